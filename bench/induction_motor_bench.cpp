@@ -1,12 +1,15 @@
 // One slip point of the induction-machine calculation on the 4-pole machine of
-// tests/magstat/induction_machine.h at about 10k and 50k nodes (argument: ring and sector
-// scale): the whole run as the timed loop, the nodes, the passes of the field solution, the
-// analyses and factorisations of the direct solver and the peak resident memory as counters.
+// tests/magstat/induction_machine.h at about 10k nodes in triangles and 40k nodes in
+// quadrilaterals (triangles for 40k nodes would pass the element limit of 70000). Arguments:
+// ring and sector scale, quadrilaterals. The whole run is the timed loop; the nodes, the passes
+// of the field solution, the analyses and factorisations of the direct solver and the peak
+// resident memory are counters.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <string>
 
 #include "../tests/magstat/induction_machine.h"
 #include "base/control_state.h"
@@ -15,6 +18,7 @@
 #include "calc/asyn/induction_motor.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_lu.h"
+#include "io/files/file_dirs.h"
 
 namespace {
 
@@ -28,14 +32,20 @@ double peak_rss_mb() {
 
 void BM_InductionMotorSlip(benchmark::State& st) {
   const int scale = static_cast<int>(st.range(0));
-  const std::string poc = (std::filesystem::temp_directory_path() / "quelm_bench_im_4p.poc").string();
+  const bool quads = st.range(1) != 0;
+  // The voltage file and the result files of the runs live in a folder of their own.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_im";
+  std::filesystem::create_directories(dir);
+  const std::string poc = (dir / "im_4p.poc").string();
   int nodes = 0, passes = 0;
   long analyses = 0, factorisations = 0;
   for (auto _ : st) {
     st.PauseTiming();
     reset_state();
-    const std::vector<int> wb = magstat::test::build_induction_machine(3e7f, 96 * scale, 2 * scale);
+    const std::vector<int> wb = magstat::test::build_induction_machine(3e7f, 96 * scale, 2 * scale, quads);
     magstat::test::write_voltage_file(poc, wb);
+    std::string in, out = dir.string();
+    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
     control().nonlin_flag = 0;
     control().batch_mode = 1;
     state().calc.fe_contr->num_nonl_it = 1.0f;
@@ -54,6 +64,7 @@ void BM_InductionMotorSlip(benchmark::State& st) {
     factorisations = calc::sparse_lu_factorisations() - f0;
     st.ResumeTiming();
   }
+  std::filesystem::remove_all(dir);
   st.counters["nodes"] = nodes;
   st.counters["passes"] = passes;
   st.counters["analyses"] = static_cast<double>(analyses);
@@ -61,6 +72,6 @@ void BM_InductionMotorSlip(benchmark::State& st) {
   st.counters["peak_MB"] = peak_rss_mb();
 }
 
-BENCHMARK(BM_InductionMotorSlip)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InductionMotorSlip)->Args({2, 0})->Args({4, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -80,6 +80,7 @@
 #include "grf/plot_settings.h"
 #include "ui/polyline_input.h"
 #include "model/materials/punch_zones.h"
+#include "ui/asyn_path_entry.h"
 #include "ui/field_masks.h"
 
 namespace quelm {
@@ -170,7 +171,7 @@ CalcRecords::CalcRecords()
     : progress(ui::make_field_mask_progress()),
       solver(std::make_unique<calc::SolverControl>()),
       nonlin(std::make_unique<calc::NonlinState>()),
-      asyn(std::make_unique<calc::AsynState>()),
+      asyn(ui::make_asyn_state()),
       fe_contr(std::make_unique<calc::FeContrData>()),
       multi_ctrl(std::make_unique<calc::MultiCtrl>()),
       ident_grid(std::make_unique<calc::IdentGrid>()),

@@ -97,10 +97,12 @@ inline void boundary_chains(const std::vector<int>& nodes) {
 // each, the outermost ring at zero potential. `material(r, phi)` chooses the material of an
 // element by the centre of its cell. The cells between rings are split along one diagonal
 // direction throughout, or, with `mirror`, along alternating ones, which makes the mesh
-// symmetric to every line from the centre through a node.
+// symmetric to every line from the centre through a node; with `quads` each cell is one
+// bilinear quadrilateral (the centre fan stays triangles).
 inline Model ring_model(const std::vector<double>& radii, int sectors,
                         const std::vector<Material>& mats,
-                        const std::function<int(double, double)>& material, bool mirror = false) {
+                        const std::function<int(double, double)>& material, bool mirror = false,
+                        bool quads = false) {
   Model m;
   detail::superelements(m, mats);
   const int centre = detail::node(0.0, 0.0);
@@ -119,7 +121,9 @@ inline Model ring_model(const std::vector<double>& radii, int sectors,
     detail::element(m, mats, material(radii[0] / 2.0, a), {centre, ring[0][k], ring[0][k1]});
     for (std::size_t i = 0; i + 1 < radii.size(); ++i) {
       const int mat = material(0.5 * (radii[i] + radii[i + 1]), a);
-      if (mirror && k % 2 == 1) {
+      if (quads) {
+        detail::element(m, mats, mat, {ring[i][k], ring[i + 1][k], ring[i + 1][k1], ring[i][k1]});
+      } else if (mirror && k % 2 == 1) {
         detail::element(m, mats, mat, {ring[i][k], ring[i + 1][k], ring[i][k1]});
         detail::element(m, mats, mat, {ring[i + 1][k], ring[i + 1][k1], ring[i][k1]});
       } else {

@@ -19,8 +19,10 @@ inline constexpr double kImSlotBottom = 0.036, kImOuter = 0.044;
 inline constexpr double kImGapPath = 0.02525;  // through the gap layer
 
 // The machine with `sectors` nodes per ring (a multiple of 24) and the rings of every zone
-// multiplied by `ring_scale`; the keys of the three windings.
-inline std::vector<int> build_induction_machine(float sigma, int sectors = 96, int ring_scale = 1) {
+// multiplied by `ring_scale`, in triangles or (`quads`) quadrilaterals between the rings; the
+// keys of the three windings.
+inline std::vector<int> build_induction_machine(float sigma, int sectors = 96, int ring_scale = 1,
+                                                bool quads = false) {
   enum { kAir, kIron, kSleeveMat, kSlot0 };
   constexpr int kPattern[6] = {0, 5, 2, 1, 4, 3};  // A+ 0, A- 1, B+ 2, B- 3, C+ 4, C- 5
   const int rs = ring_scale;
@@ -43,7 +45,7 @@ inline std::vector<int> build_induction_machine(float sigma, int sectors = 96, i
         }
         return static_cast<int>(kIron);
       },
-      true);
+      true, quads);
   model::db().se_table.conduc[static_cast<std::size_t>(m.se[kSleeveMat])] = sigma;
   std::vector<int> wb;
   for (int ph = 0; ph < 3; ++ph) {

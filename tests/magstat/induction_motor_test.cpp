@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,14 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "field_models.h"
+#include "grf/replayed_picks.h"
+#include "grf/view_hooks.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "induction_machine.h"
 #include "model/db/model_db.h"
+#include "msk/mask_front.h"
+#include "support/fake_terminal.h"
 #include "support/test_support.h"
 
 namespace quelm::magstat {
@@ -40,17 +45,23 @@ struct MotorRun {
   const test::AcMessages* messages = nullptr;
 };
 
-MotorRun run(float s1, float s2, float s3, float sigma = 3e7f, double radius = test::kImGapPath) {
-  reset_state();
-  const test::AcMessages& shown = test::install_ac_messages();
-  quelm::test::ScratchDir dir;
+// The machine solved linearly, its result files going to `dir`; the winding keys.
+std::vector<int> linear_machine(const quelm::test::ScratchDir& dir, float sigma, int batch) {
   const std::vector<int> wb = test::build_induction_machine(sigma);
   control().nonlin_flag = 0;
-  control().batch_mode = 1;
+  control().batch_mode = batch;
   state().calc.fe_contr->num_nonl_it = 1.0f;
   state().calc.solver->maxit = 1;
   std::string in, out = dir.path().string();
   io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+  return wb;
+}
+
+MotorRun run(float s1, float s2, float s3, float sigma = 3e7f, double radius = test::kImGapPath) {
+  reset_state();
+  const test::AcMessages& shown = test::install_ac_messages();
+  quelm::test::ScratchDir dir;
+  const std::vector<int> wb = linear_machine(dir, sigma, 1);
   MotorRun r;
   r.messages = &shown;
   r.status = calc::induction_motor(params(s1, s2, s3), test::write_voltage_file(dir.file("im_4p.poc"), wb), static_cast<float>(radius));
@@ -265,6 +276,43 @@ TEST_F(AsynResultFile, CartesianNonlinearRunInKilowattsAbove555WithASlipOfZero) 
   a.results = {still, run};
   calc::write_asyn_results(unit, a, kCoordCartesian);
   EXPECT_EQ(written(), quelm::test::read_file(quelm::test::fixture("asyn/asyn_kw.txt")));
+}
+
+// At a terminal a run without a radius takes the path from the pointer: the pick on the gap
+// circle gives the full circle there and its radius; the result mask then waits for RETURN.
+// A full stop instead of the pick ends the run with the model restored.
+TEST(InductionMotor, WithoutARadiusThePathIsPickedAtATerminal) {
+  for (const bool picked : {true, false}) {
+    SCOPED_TRACE(picked ? "picked" : "full stop");
+    reset_state();
+    auto term = quelm::test::install_fake_terminal();
+    msk::open_mask("MFBLANK", 0);
+    quelm::test::ScratchDir dir;
+    const std::vector<int> wb = linear_machine(dir, 3e7f, 0);
+    auto owned = std::make_unique<grf::test::ReplayedPicks>();
+    owned->pick(static_cast<float>(test::kImGapPath), 0.0f, picked ? 1 : 46);
+    grf::install_view_hooks(std::move(owned));
+    term->type(std::string(8, '\r'));  // the file name, messages, RETURN of the result mask
+    const int status = calc::induction_motor(
+        params(2.0f, 2.0f, 2.0f), test::write_voltage_file(dir.file("im_4p.poc"), wb), 0.0f);
+    if (!picked) {
+      EXPECT_NE(status, 0);
+      EXPECT_TRUE(state().calc.asyn->results.empty());
+      const auto& sr = model::db().sr_table;
+      for (int k = 1; k <= sr.hwm; ++k) {
+        if (!sr.in_use(k)) continue;
+        EXPECT_EQ(sr.type[static_cast<std::size_t>(k)], 1) << k;  // current-fed again
+      }
+      continue;
+    }
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(state().base.machine->fc_radius, test::kImGapPath, 1e-6);
+    ASSERT_EQ(state().calc.asyn->results.size(), 1u);
+    EXPECT_GT(state().calc.asyn->results[0].torque, 0.0f);
+    EXPECT_EQ(quelm::test::screen_row(1).substr(3, 62),
+              "Results of Induction-Motor Simulation: Windings open connected");
+    EXPECT_EQ(quelm::test::screen_row(22).substr(59, 16), "RESULT    RETURN");
+  }
 }
 
 }  // namespace

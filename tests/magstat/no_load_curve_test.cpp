@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,11 +55,16 @@ TEST(NoLoadCurve, FurtherPointsGoWhereTheCurveBends) {
   EXPECT_NEAR(calc::no_load_further_factors(ci, line, 20, shares)[1], 0.000999999 + 0.1 / 3, 1e-6);
 }
 
-// A coil of 20 turns in air fed with 10 A: the linear curve runs to 10 A; the sources are left
-// at the relative no-load current.
-TEST(NoLoadCurve, LinearCoilGivesAStraightCurveAndLeavesHalfTheSources) {
+// A coil of 20 turns in air fed with 10 A (one phase), solved linearly; its winding key and the
+// density of its first side.
+struct Coil {
+  int wb = 0;
+  int side = 0;
+  float j = 0.0f;
+};
+
+Coil linear_coil() {
   reset_state();
-  quelm::test::ScratchDir dir;
   const std::vector<double> xs = test::grid_lines({0.0, 0.03, 0.04, 0.08, 0.09, 0.12}, 0.01);
   const std::vector<double> ys = test::grid_lines({0.0, 0.04, 0.06, 0.1}, 0.01);
   const test::Model m = test::grid_model(xs, ys, {{1.0f}, {1.0f}, {1.0f}}, [](double x, double y) {
@@ -74,17 +80,32 @@ TEST(NoLoadCurve, LinearCoilGivesAStraightCurveAndLeavesHalfTheSources) {
   d.se_table.curd_re[static_cast<std::size_t>(m.se[1])] = j;
   d.se_table.curd_re[static_cast<std::size_t>(m.se[2])] = -j;
   test::set_linear_magnetostatic(kCoordCartesian);
+  return {wb, m.se[1], j};
+}
+
+std::vector<std::string> file_lines(const std::string& file) {
+  std::ifstream f(file);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(f, l);) lines.push_back(l);
+  return lines;
+}
+
+// The linear curve runs to 10 A; the sources are left at the relative no-load current.
+TEST(NoLoadCurve, LinearCoilGivesAStraightCurveAndLeavesHalfTheSources) {
+  const Coil coil = linear_coil();
+  const int wb = coil.wb;
+  const float j = coil.j;
+  auto& d = model::db();
+  quelm::test::ScratchDir dir;
   calc::NoLoadInput in;
   in.points = 10;
   in.i0_rel = 0.5f;
   in.symmetry = 0;
   const std::string file = dir.file("nlc.txt");
   ASSERT_EQ(calc::calc_noloadcrv(in, file), 0);
-  EXPECT_FLOAT_EQ(d.se_table.curd_re[static_cast<std::size_t>(m.se[1])], 0.5f * j);
+  EXPECT_FLOAT_EQ(d.se_table.curd_re[static_cast<std::size_t>(coil.side)], 0.5f * j);
   EXPECT_FLOAT_EQ(d.wb_table.cur_re[static_cast<std::size_t>(wb)], 5.0f);
-  std::ifstream f(file);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(f, l);) lines.push_back(l);
+  const std::vector<std::string> lines = file_lines(file);
   std::string all;
   for (const std::string& l : lines) all += l + "|\n";
   ASSERT_EQ(lines.size(), 11u + 11u) << all;
@@ -108,6 +129,54 @@ TEST(NoLoadCurve, LinearCoilGivesAStraightCurveAndLeavesHalfTheSources) {
   std::istringstream(lines[16]) >> i_mid >> i_mid >> psi_mid;
   EXPECT_NEAR(i_mid, 5.0, 1e-4);
   EXPECT_NEAR(psi_last, 2.0 * psi_mid, 2e-5);
+}
+
+// With one phase its own curve places the further points: N = 20 gives 21 rows of phase 1, the
+// current rising from 1 % to the full 10 A.
+TEST(NoLoadCurve, OnePhasePlacesTheFurtherPointsByItsOwnCurve) {
+  linear_coil();
+  quelm::test::ScratchDir dir;
+  calc::NoLoadInput in;
+  in.points = 20;
+  in.phases = 1;
+  const std::string file = dir.file("nlc.txt");
+  ASSERT_EQ(calc::calc_noloadcrv(in, file), 0);
+  const std::vector<std::string> lines = file_lines(file);
+  ASSERT_EQ(lines.size(), 11u + 21u);
+  double previous = -1.0;
+  for (std::size_t k = 11; k < lines.size(); ++k) {
+    int key = 0;
+    double i = 0.0, psi = 0.0;
+    std::istringstream(lines[k]) >> key >> i >> psi;
+    EXPECT_EQ(key, 1) << lines[k];
+    EXPECT_GT(i, previous) << lines[k];
+    previous = i;
+  }
+  EXPECT_NEAR(previous, 10.0, 1e-4);
+}
+
+// A result file that cannot be opened ends the command before any solution, sources as they
+// were; a field solution that fails makes the command fail once the file is written.
+TEST(NoLoadCurve, FailuresAreReportedAndTheFileOfAFailedRunIsStillWritten) {
+  const Coil coil = linear_coil();
+  const test::AcMessages& shown = test::install_ac_messages();
+  quelm::test::ScratchDir dir;
+  calc::NoLoadInput in;
+  in.i0_rel = 0.5f;
+  EXPECT_NE(calc::calc_noloadcrv(in, dir.file("missing/nlc.txt")), 0);
+  EXPECT_TRUE(shown.shown(" Result file of the no-load curve cannot be opened"));
+  EXPECT_FLOAT_EQ(model::db().se_table.curd_re[static_cast<std::size_t>(coil.side)], coil.j);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing/nlc.txt")));
+
+  // A time-harmonic run without a frequency or motion solves nothing: every point fails.
+  control().problem_type = kProblemMagnetodynamic;
+  control().field_freq = 0.0f;
+  const std::string file = dir.file("nlc.txt");
+  EXPECT_NE(calc::calc_noloadcrv(in, file), 0);
+  EXPECT_TRUE(shown.shown(" A field solution of the no-load curve failed"));
+  const std::vector<std::string> lines = file_lines(file);
+  ASSERT_EQ(lines.size(), 11u + 11u);
+  EXPECT_EQ(lines[9], "    winding key        current [A]         flux [VS/m]");
 }
 
 }  // namespace

@@ -116,6 +116,20 @@ TEST_F(CageBar, RefusalsChangeNothing) {
   EXPECT_EQ(model::get_wb_sr(1, subregions), 1);
 }
 
+TEST_F(CageBar, WindingWithoutABarIsRefusedAndTheRegionStaysFree) {
+  // A winding record with no subregion: there is no first bar to take the values from.
+  int empty = 0;
+  model::nxt_wbkey(empty);
+  model::writ_wb(empty, model::WbFields{});
+  ASSERT_EQ(empty, 2);
+  expect_refused("add_to_bar(50, 10, 2, 1, 1)", "add_to_bar(), Winding has no coil side");
+  const model::SeFields f = se_fields(se_at(50, 10));
+  EXPECT_EQ(f.cond_typ, 0);
+  EXPECT_EQ(f.srkey, 0);
+  std::vector<std::int32_t> subregions;
+  EXPECT_EQ(model::get_wb_sr(2, subregions), 0);
+}
+
 }  // namespace
 }  // namespace cage_bar_commands_test
 }  // namespace quelm::qsl::test

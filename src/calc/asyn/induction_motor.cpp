@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/ac/ac_field_solution.h"
+#include "calc/asyn/asyn_display.h"
 #include "calc/asyn/ele_loss_com.h"
 #include "calc/eval/force_polyline.h"
 #include "calc/eval/result_file_header.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr float kMinFrequency = 0.01f;  // Hz
 constexpr float kSlipNoLoad = 5e-4f;
 constexpr float kMinTorque = 0.005f;
-constexpr float kMinCos = 0.01f;
 constexpr int kAnswerNo = 1;
 constexpr int kConductorColour = 12;
 
@@ -248,7 +248,7 @@ int solve_slip(float s, const AsynMotorParams& par, const std::vector<Conductor>
     const float u = std::abs(uc) * l / (std::sqrt(2.0f) * pa * frac);
     const float i = std::abs(ic) * pa / std::sqrt(2.0f);
     float p = 0.0f;
-    if (std::fabs(std::cos(dphi)) >= kMinCos) {
+    if (std::fabs(std::cos(dphi)) >= kAsynMinCos) {
       p = u * i * std::cos(dphi);
       scos += std::cos(dphi);
     }
@@ -328,11 +328,13 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
     return st;
   };
   // The voltage table.
-  if (!(a.setup_done == 1 && !a.keys.empty() && a.keys.front() != 0)) {
+  const bool read_table = !(a.setup_done == 1 && !a.keys.empty() && a.keys.front() != 0);
+  if (read_table) {
     model::PocFileData data;
     std::string name = voltage_file, text;
     const int st = open_list_vc_file(0, 0, 0, name, text, data);
     if (st != 0 || data.num_windings < 1) {
+      poc_help_screen();
       write_mess(" No input file, Use editor to make file with name and extension .poc");
       return 1;
     }
@@ -342,6 +344,7 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
     a.angles.assign(data.angles.begin(), data.angles.begin() + static_cast<std::ptrdiff_t>(n));
     a.voltage_file = name;
     state().calc.multi_wdg->shape.code = model::kShapeSin;
+    im_voltage_plot(a, true);
   }
   // Voltage sources.
   model::ModelDb& d = model::db();
@@ -381,13 +384,22 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
     circle_path(radius);
   } else if (!kept) {
     // Without a radius the path is entered in the graphics window, which a batch run cannot.
-    write_mess(" No path for the force or torque calculation: give the path radius");
     a.path_x.clear();
     a.path_y.clear();
-    std::vector<Conductor> none;
-    clean_up(none);
-    return final_reset(1);
+    mp.fc_radius = 0.0f;
+    const bool interactive = c.batch_mode == 0 && !unattended_run() && a.enter_path != nullptr;
+    float entered_radius = 0.0f;
+    if (!interactive || !a.enter_path(a.path_x, a.path_y, entered_radius) || a.path_x.size() < 2) {
+      write_mess(interactive ? " No path for the force or torque calculation"
+                             : " No path for the force or torque calculation: give the path radius");
+      a.path_x.clear();
+      a.path_y.clear();
+      clean_up({});
+      return final_reset(1);
+    }
+    mp.fc_radius = entered_radius;
   }
+  im_voltage_plot(a, read_table);
   int cs = 0;
   const std::vector<Conductor> conductors = find_conductors(a.path_x, a.path_y, cs);
   if (cs != 0) {
@@ -412,7 +424,10 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
     if (st != 0) break;
     a.results.push_back(std::move(r));
   }
-  if (st == 0 && opened == 0) write_asyn_results(unit, a, control().coord_system);
+  if (st == 0) {
+    if (opened == 0) write_asyn_results(unit, a, control().coord_system);
+    asyn_result_mask(a, control().coord_system);
+  }
   clean_up(conductors);
   if (opened == 0) io::file_close_keep(unit);
   return final_reset(st);
@@ -469,18 +484,21 @@ void write_asyn_input(int unit, const AsynMotorParams& p, float turns, int maxit
   asm_line(unit);
 }
 
+std::string_view asyn_table_header(int coord_system, bool kilowatts) {
+  if (coord_system == kCoordPolar) {
+    return kilowatts ? "S LIP[%]  TORQUE[Nm]  VOLTAGE[V] CURRENT[A] POWER[kW]  COSPHI  FREQUENCY[Hz]"
+                     : " S LIP[%]  TORQUE[Nm]  VOLTAGE[V] CURRENT[A] POWER[W]  COSPHI  FREQUENCY[Hz]";
+  }
+  return kilowatts ? "S LIP[%]  FORCE X[N]  VOLTAGE[V] CURRENT[A] POWER[kW]  COSPHI  FREQUENCY[Hz]"
+                   : " S LIP[%]  FORCE X[N]  VOLTAGE[V] CURRENT[A] POWER[W]  COSPHI  FREQUENCY[Hz]";
+}
+
 void write_asyn_results(int unit, const AsynState& a, int coord_system) {
   const bool kw = a.p_max > kAsynKilowattFrom;
   const float scale = kw ? 0.001f : 1.0f;
   const bool polar = coord_system == kCoordPolar;
   asm_line(unit);
-  if (polar) {
-    asm_line(unit, kw ? "S LIP[%]  TORQUE[Nm]  VOLTAGE[V] CURRENT[A] POWER[kW]  COSPHI  FREQUENCY[Hz]"
-                  : " S LIP[%]  TORQUE[Nm]  VOLTAGE[V] CURRENT[A] POWER[W]  COSPHI  FREQUENCY[Hz]");
-  } else {
-    asm_line(unit, kw ? "S LIP[%]  FORCE X[N]  VOLTAGE[V] CURRENT[A] POWER[kW]  COSPHI  FREQUENCY[Hz]"
-                  : " S LIP[%]  FORCE X[N]  VOLTAGE[V] CURRENT[A] POWER[W]  COSPHI  FREQUENCY[Hz]");
-  }
+  asm_line(unit, asyn_table_header(coord_system, kw));
   asm_line(unit);
   const std::string t2_label = blank_pad(polar ? "Torque = P2/(s.omega) [Nm]:" : "Force = P2/(s.v) [N]", 40);
   const std::string p2_label = blank_pad(kw ? "Rotor-Losses P2 [kW]:" : "Rotor-Losses P2 [W]:", 40);
@@ -490,7 +508,7 @@ void write_asyn_results(int unit, const AsynState& a, int coord_system) {
     asm_line(unit);
     for (std::size_t i = 0; i < r.u.size(); ++i) {
       float cos_d = std::cos(r.dphi[i]);
-      if (std::fabs(cos_d) < kMinCos) cos_d = 0.0f;
+      if (std::fabs(cos_d) < kAsynMinCos) cos_d = 0.0f;
       io::write_fmt(unit, "(A6,I2, 14X, G10.3,1X, G10.3,1X, G10.3,1X, G10.3 )", "Phase:",
                     static_cast<int>(i + 1), r.u[i], r.i[i], r.p[i] * scale, cos_d);
     }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/materials/max_induct.h"
@@ -31,6 +32,11 @@ struct AsynSlipResult {
   std::vector<float> u, i, p, dphi;  // per voltage-table winding
 };
 
+// The pointer entry of the force path, made by the user interface: the points of the path (m)
+// and the radius of a circle about the origin (0 for a polyline); false when the entry was left
+// or gave fewer than two points.
+using AsynPathEntry = bool (*)(std::vector<float>& x, std::vector<float>& y, float& radius);
+
 // What a run keeps: the voltage table and the force path, reused by later runs once a run got
 // as far as its results (`setup_done`), and the results of the last run.
 struct AsynState {
@@ -44,6 +50,7 @@ struct AsynState {
   float u = 0.0f, f = 0.0f, l_eff = 0.0f, frac = 0.0f, turns = 0.0f, p_max = 0.0f;
   int n_phases = 0;
   std::vector<AsynSlipResult> results;
+  AsynPathEntry enter_path = nullptr;  // none: the path must be given by its radius
 };
 
 // The slips to compute of the three given (fractions): the second is skipped when equal to
@@ -56,9 +63,11 @@ int asyn_connection(float value);
 
 // `induction_motor`: 0, or non-zero with its message shown on every early end: a frequency
 // of at most 0.01 Hz, pole pairs or simulated poles below 1 (refused before anything changes),
-// a voltage file that cannot be read, no force path (no radius in batch mode), no conductor
-// (the question of an external search answered No), a failed field solution or path force
-// (conductivities, length factors and winding kinds restored in every case after the set-up).
+// a voltage file that cannot be read (its layout shown), no force path (radius 0: the path is
+// picked through `enter_path` at a terminal; a batch run cannot), no conductor (the question of
+// an external search answered No), a failed field solution or path force (conductivities,
+// length factors and winding kinds restored in every case after the set-up). The voltages are
+// drawn once the table is read; the results go to the result file and the result mask.
 int induction_motor(const AsynMotorParams& params, const std::string& voltage_file, float radius);
 
 // The result file (ASM): its input part (the machine data of the run and the kind of
@@ -67,12 +76,18 @@ int induction_motor(const AsynMotorParams& params, const std::string& voltage_fi
 
 // Powers above this many watts are written in kilowatts.
 inline constexpr float kAsynKilowattFrom = 555.0f;
+// A winding whose |cos dphi| is below this gives no power and counts as cos dphi 0.
+inline constexpr float kAsynMinCos = 0.01f;
 
 // The input part: the values of the script variables as given, `turns` (the wires per slot side
 // of the last table winding), "Linear Calculation" for `maxit` below 2, otherwise the curves in
 // use with their losses, `maxit` and 100 x `maxcop`; then the title of the results.
 void write_asyn_input(int unit, const AsynMotorParams& params, float turns, int maxit,
                       float maxcop, const std::vector<model::CurveInUse>& curves);
+
+// The header of the result table (file and mask): torque (polar `coord_system`) or force, power
+// in watts or kilowatts.
+std::string_view asyn_table_header(int coord_system, bool kilowatts);
 
 // The result table of the computed slips of `a` in watts, or in kilowatts when `a.p_max` is
 // above 555 W; torque or force by `coord_system` (polar: torque).

@@ -131,6 +131,54 @@ TEST(AcReluctUpdate, KneeRuleReadsACurveRecalculatedForAcAtTheSumOfTheSquares) {
   EXPECT_GT(nu2, 1.5f * nu1);  // the two readings differ
 }
 
+// The relaxed rule reads the curve at the field when By passes its crest. A field along one
+// axis reads at its own crest whatever its phase: along x with no By at all (no crest of By to
+// take) as much as along y.
+TEST(AcReluctUpdate, RelaxedRuleReadsAFieldAlongOneAxisAtItsCrest) {
+  const float b[] = {0.0f, 0.5f, 1.0f, 1.4f, 1.6f, 1.8f, 2.0f, 2.2f};
+  const float h[] = {0.0f, 80.0f, 160.0f, 400.0f, 1500.0f, 6000.0f, 20000.0f, 60000.0f};
+  const float b0 = 1.5f;
+  struct Case {
+    const char* name;
+    float re_y, im_y, re_x, im_x;  // A = (re_y y + re_x x) + j (im_y y + im_x x)
+  };
+  const Case cases[] = {
+      {"Bx real", b0, 0.0f, 0.0f, 0.0f},
+      {"Bx imaginary", 0.0f, b0, 0.0f, 0.0f},
+      {"Bx at 30 degrees", b0 * 0.8660254f, b0 * 0.5f, 0.0f, 0.0f},
+      {"By real", 0.0f, 0.0f, -b0, 0.0f},
+  };
+  constexpr int kKey = 3;
+  float want = 0.0f, dnu = 0.0f, spare = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    control().nonlin_flag = 1;
+    control().problem_type = kProblemMagnetodynamic;
+    model::mc_spline_build(20, 0, kKey, 8, b, h, 1, 0.0f);
+    model::test::curve_region(kKey);
+    model::mc_nu(0, kKey, b0 * b0, want, dnu, spare);
+    model::ModelDb& d = model::db();
+    const int e = d.ele_table.hwm;
+    const auto E = static_cast<std::size_t>(e);
+    d.ele_table.reluc_1[E] = 0.01f;
+    d.ele_table.reluc_2[E] = 0.01f;
+    for (int n = 1; n <= d.nod_table.hwm; ++n) {
+      float x = 0, y = 0;
+      model::node_xy(n, x, y);
+      d.nod_table.vp_re[static_cast<std::size_t>(n)] = c.re_y * y + c.re_x * x;
+      d.nod_table.vp_im[static_cast<std::size_t>(n)] = c.im_y * y + c.im_x * x;
+    }
+    // Full relaxation: the new reluctivity is the curve value.
+    const std::vector<int> list{e};
+    ac_update_reluctivities(list, 2, 1.0f, AcReluctRule::kRelaxed, false);
+    EXPECT_NEAR(d.ele_table.reluc_1[E], want, 1e-3f * want);
+  }
+  float at_zero = 0.0f;
+  model::mc_nu(0, kKey, 0.0f, at_zero, dnu, spare);
+  EXPECT_GT(want, 2.0f * at_zero);  // reading at 0 T would show
+}
+
 }  // namespace
 }  // namespace ac_reluct_update_test
 }  // namespace quelm::calc

@@ -51,8 +51,11 @@ bool recalculated_for_ac(int curve) {
 
 // The squared flux density that the curve is read at: the instantaneous value when By passes
 // its crest (relaxed rule), the larger of the values at the crests of Bx and By (knee rule).
+// Without any By its crest is nowhere: the field is Bx alone, read at the crest of Bx (the
+// phase of a zero By would otherwise be taken as 0 and a real Bx read at 0 T).
 float curve_b2(std::complex<double> bx, std::complex<double> by, AcReluctRule rule) {
-  const double px = std::atan2(-bx.real(), bx.imag()), py = std::atan2(-by.real(), by.imag());
+  const double px = std::atan2(-bx.real(), bx.imag());
+  const double py = std::norm(by) == 0.0 ? px : std::atan2(-by.real(), by.imag());
   const double c = std::cos(2.0 * (px - py));
   const double ax = std::norm(bx), ay = std::norm(by);
   if (rule == AcReluctRule::kRelaxed) return static_cast<float>(0.5 * (c * ax + ax + 2.0 * ay));

@@ -122,7 +122,8 @@ void store_losses(const std::vector<LossBlock>& cols, int nind) {
       samples.push_back({c.freq, c.ind[static_cast<std::size_t>(j)],
                          c.loss[static_cast<std::size_t>(j)]});
   std::string message;
-  if (fit_fe_loss_samples(samples, message) != 0) write_mess(message);
+  const bool fitted = fit_fe_loss_samples(samples, message) == 0;
+  if (!fitted) write_mess(message);
   d.mc_loss_at_15 = 0.0f;
   for (const LossBlock& c : cols) {
     if (c.freq != d.mc_base_freq) continue;
@@ -165,7 +166,7 @@ void store_losses(const std::vector<LossBlock>& cols, int nind) {
     d.mc_loss_freq[k] = cols[k].freq;
   }
   d.mc_nind = std::min(d.mc_nind, kSupplierLossRows);
-  d.mc_loss_ok = true;
+  d.mc_loss_ok = fitted;
   model::complete_loss_table();
 }
 
@@ -272,6 +273,7 @@ int open_list_file_thyss(std::string& file_name, std::string& title, std::string
   d.mc_loss_ind.fill(0.0f);
   for (auto& c : d.mc_loss) c.fill(0.0f);
   d.mc_loss_nval.fill(0);
+  d.mc_loss_ok = false;
   d.mc_base_freq = 50.0f;
   d.mc_base_ind = 1.5f;
   std::string path(trimmed(file_name));

@@ -80,6 +80,7 @@ TEST_F(SupplierLossSheet, CurveLossesResampledAndCompleted) {
   // The 100 Hz column at the inductions of the 50 Hz one, from its own points at 1.0 and 1.5 T.
   EXPECT_NEAR(d.mc_loss[1][1], loss(100, 1.2f), 1e-4f);
   EXPECT_NEAR(d.mc_loss_at_15, 2.0f, 1e-4f);
+  EXPECT_TRUE(d.mc_loss_ok);
   EXPECT_NEAR(d.mc_cw, 2.0f, 1e-3f);
   EXPECT_NEAR(d.mc_eddy_fcoef, 1.5f, 1e-3f);
   EXPECT_NEAR(d.mc_ind_coef, 2.0f, 1e-3f);
@@ -128,6 +129,9 @@ TEST_F(SupplierLossSheet, SheetCases) {
     EXPECT_FLOAT_EQ(d.mc_spec_weight, c.weight) << c.what;
     EXPECT_EQ(d.mc_nind, c.nind) << c.what;
     EXPECT_EQ(d.mc_loss_nval[0], c.points) << c.what;
+    if (c.shown.starts_with(" Loss fit")) {
+      EXPECT_FALSE(d.mc_loss_ok) << c.what;
+    }
   }
 }
 

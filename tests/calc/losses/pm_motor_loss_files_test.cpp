@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,23 @@ TEST_F(PmMotorLossFilesTest, FileThatCannotBeOpenedIsReported) {
   ASSERT_EQ(messages->lines.size(), 2u);
   EXPECT_NE(messages->lines[0].find("motor_IdIq_FFT.erg'"), std::string::npos);
   EXPECT_NE(messages->lines[1].find("motor_IdIq.erg'"), std::string::npos);
+}
+
+// Numeric tools read both tables after their nine head lines.
+TEST_F(PmMotorLossFilesTest, OctaveLoadsBothTables) {
+  if (std::system("command -v octave-cli >/dev/null 2>&1") != 0) GTEST_SKIP() << "no octave-cli";
+  pm_sim_values().h_pm_max = 450.0f;
+  write_pmok_files(curves());
+  const std::string script =
+      "a = dlmread('" + dir.file("motor_IdIq_FFT.erg") + "', '', 9, 0); b = dlmread('" +
+      dir.file("motor_IdIq.erg") + "', '', 9, 0); out = fopen('" + dir.file("read.txt") +
+      "', 'w'); fprintf(out, '%d %d %d %d %.6g %.6g %.6g\\n', size(a), size(b), a(3, 8), "
+      "b(1, 24), b(1, 60)); fclose(out);";
+  ASSERT_EQ(std::system(("octave-cli --quiet --no-window-system --eval \"" + script +
+                         "\" >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  EXPECT_EQ(quelm::test::read_file(dir.file("read.txt")), "50 37 1 61 300 450 0.02\n");
 }
 
 TEST(PmokFileName, FromTheModelFilesDirectoryAndBaseName) {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "grf/grf_fixture.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
 #include "qsl/runtime/qsl_state.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -79,6 +83,44 @@ TEST_F(PocRunCommands, RefusalsAreScriptErrors) {
   script_run().current_control = 2;
   EXPECT_NE(script_failure("update_curr_pos(2)").find("update_curr_pos(), FC_CM_TYP = 2 not permitted"),
             std::string::npos);
+}
+
+// From the third step on the currents of the steps before are drawn, one curve per winding,
+// titled with the angle of the current; a run whose currents are all 0 draws nothing.
+class PocRunDrawing : public PocRunCommands {
+ protected:
+  void SetUp() override {
+    PocRunCommands::SetUp();
+    grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+    grf::g_init_f(0, "BASE", io::run_scratch_dir() + "POCRUN");
+    grf::view().graphics_on = 1;
+  }
+  void TearDown() override {
+    grf::g_close_library();
+    PocRunCommands::TearDown();
+  }
+  bool titled() const {
+    for (const grf::test::LoggedText& t : grf::test::logged_texts(calls))
+      if (t.text.find("Angle I vs Up:  -30.00") != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(PocRunDrawing, StepsBeforeTheThirdAreDrawnFromIt) {
+  machine();
+  ASSERT_EQ(run("read_poc_file('" + poc() + "', 91, 10, -30)"), "");
+  calls.clear();  // the check diagram of the file
+  ASSERT_EQ(run("update_curr_pos(1)\nupdate_curr_pos(2)"), "");
+  EXPECT_TRUE(grf::test::logged_calls(calls, "draw").empty());
+  ASSERT_EQ(run("update_curr_pos(3)"), "");
+  EXPECT_TRUE(titled());
+  EXPECT_FALSE(grf::test::logged_calls(calls, "draw").empty());
+
+  calls.clear();
+  state().calc.multi_pos->results.pos_wdg_current.clear();
+  ASSERT_EQ(run("update_curr_pos(4)"), "");
+  EXPECT_FALSE(titled()) << "no currents kept, nothing drawn";
 }
 
 }  // namespace poc_run_commands_test

@@ -12,6 +12,7 @@
 #include "calc/losses/move_loss_results.h"
 #include "calc/losses/shape_setup.h"
 #include "calc/multiloss/multiloss_state.h"
+#include "calc/pmsim/pm_sim_values.h"
 
 namespace quelm::calc {
 
@@ -94,6 +95,8 @@ struct LossState {
   CalcInputFiles input_files;
   // The side losses and operating-point tables of the loss runs over operating points.
   MultiLossRecords multiloss;
+  // The results of the PM motor simulation that its loss result files read.
+  PmSimValues pm_sim;
 };
 
 LossState& loss_state();

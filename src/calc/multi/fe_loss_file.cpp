@@ -68,33 +68,9 @@ float loss_at_15(const model::McCurveData& d) {
     if (d.mc_loss_freq[static_cast<std::size_t>(k)] == bf) col = k;
   }
   if (col < 0) return 0.0f;
-  const auto& L = d.mc_loss[static_cast<std::size_t>(col)];
-  const auto& B = d.mc_loss_ind;
-  const int n = d.mc_loss_nval[static_cast<std::size_t>(col)];
-  auto lg = [](float v) { return v > 0.0f ? std::log10(v) : 0.0f; };
-  const float x = 0.17609125f;
-  auto at = [&](int a, int b, int c) {  // rows, 1-based
-    const auto i = static_cast<std::size_t>(a - 1), j = static_cast<std::size_t>(b - 1),
-               k = static_cast<std::size_t>(c - 1);
-    return std::pow(10.0f,
-                    interp_parabola(lg(B[i]), lg(B[j]), lg(B[k]), lg(L[i]), lg(L[j]), lg(L[k]), x));
-  };
-  if (n >= 3 && B[0] >= 1.5f) return at(1, 2, 3);
-  for (int j = 1; j + 1 <= n; ++j) {
-    const auto r = static_cast<std::size_t>(j - 1);
-    if (!(B[r] <= 1.5f && 1.5f <= B[r + 1])) continue;
-    if (j == 1) {
-      if (n >= 3 && L[2] > 0.0f) return at(1, 2, 3);
-    } else if (L[r + 1] > 0.0f) {
-      return at(j - 1, j, j + 1);
-    }
-  }
-  if (n >= 2) {
-    const auto a = static_cast<std::size_t>(n - 2), b = static_cast<std::size_t>(n - 1);
-    return std::pow(10.0f,
-                    interp_parabola(lg(B[a]), lg(B[b]), lg(B[b]), lg(L[a]), lg(L[b]), lg(L[b]), x));
-  }
-  return 0.0f;
+  const auto c = static_cast<std::size_t>(col);
+  return loss_at_induction(d.mc_loss_ind.data(), d.mc_loss[c].data(), d.mc_loss_nval[c], 1.5f)
+      .value_or(0.0f);
 }
 
 }  // namespace
@@ -114,20 +90,54 @@ float interp_parabola(float xa, float xb, float xc, float ya, float yb, float yc
   return 0.0f;
 }
 
+std::optional<float> loss_at_induction(const float* ind, const float* loss, int n, float b) {
+  if (n < 2) return std::nullopt;
+  auto lg = [](float v) { return v > 0.0f ? std::log10(v) : 0.0f; };
+  // log10 1.5 as the loss list files have always used it.
+  const float x = b == 1.5f ? 0.17609125f : lg(b);
+  const float* B = ind;
+  const float* L = loss;
+  auto at = [&](int a, int m, int c) {  // rows, 1-based
+    const auto i = static_cast<std::size_t>(a - 1), j = static_cast<std::size_t>(m - 1),
+               k = static_cast<std::size_t>(c - 1);
+    return std::pow(10.0f,
+                    interp_parabola(lg(B[i]), lg(B[j]), lg(B[k]), lg(L[i]), lg(L[j]), lg(L[k]), x));
+  };
+  if (n >= 3 && B[0] >= b) return at(1, 2, 3);
+  for (int j = 1; j + 1 <= n; ++j) {
+    const auto r = static_cast<std::size_t>(j - 1);
+    if (!(B[r] <= b && b <= B[r + 1])) continue;
+    if (j == 1) {
+      if (n >= 3 && L[2] > 0.0f) return at(1, 2, 3);
+    } else if (L[r + 1] > 0.0f) {
+      return at(j - 1, j, j + 1);
+    }
+  }
+  return at(n - 1, n, n);
+}
+
 int fit_fe_loss_coeffs(std::string& message) {
   model::McCurveData& d = model::mc_curve_data();
-  const double bf = d.mc_loss_fit[3], bi = d.mc_loss_fit[4];
-  FitData data;
+  std::vector<LossSample> samples;
   for (int k = 0; k < d.mc_nfreq; ++k) {
     const auto col = static_cast<std::size_t>(k);
-    if (d.mc_loss_freq[col] <= 0.0f || d.mc_loss_nval[col] <= 0) continue;
-    for (int j = 0; j < d.mc_loss_nval[col]; ++j) {
-      const float p = d.mc_loss[col][static_cast<std::size_t>(j)];
-      if (p <= 0.0f) continue;
-      data.f.push_back(d.mc_loss_freq[col] / bf);
-      data.b.push_back(d.mc_loss_ind[static_cast<std::size_t>(j)] / bi);
-      data.p.push_back(p);
-    }
+    if (d.mc_loss_nval[col] <= 0) continue;
+    for (int j = 0; j < d.mc_loss_nval[col]; ++j)
+      samples.push_back({d.mc_loss_freq[col], d.mc_loss_ind[static_cast<std::size_t>(j)],
+                         d.mc_loss[col][static_cast<std::size_t>(j)]});
+  }
+  return fit_fe_loss_samples(samples, message);
+}
+
+int fit_fe_loss_samples(const std::vector<LossSample>& samples, std::string& message) {
+  model::McCurveData& d = model::mc_curve_data();
+  const double bf = d.mc_base_freq, bi = d.mc_base_ind;
+  FitData data;
+  for (const LossSample& s : samples) {
+    if (s.f <= 0.0f || s.p <= 0.0f) continue;
+    data.f.push_back(s.f / bf);
+    data.b.push_back(s.b / bi);
+    data.p.push_back(s.p);
   }
   double x[3] = {1.0, 1.0, 1.0};
   const int m = static_cast<int>(data.p.size()), n = 3;

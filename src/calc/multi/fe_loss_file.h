@@ -11,7 +11,9 @@
 // Values are separated by blanks or tabs; a decimal comma is read as a point.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quelm::calc {
 
@@ -30,6 +32,21 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
 // (Levenberg-Marquardt, lmdif1) and stores them. Returns 0; 1 with fewer than three points and
 // 2 when lmdif1 does not converge, both with nothing stored and `message` telling why.
 int fit_fe_loss_coeffs(std::string& message);
+
+// One measured specific loss: frequency (Hz), induction (T), loss (W/kg).
+struct LossSample {
+  float f = 0.0f, b = 0.0f, p = 0.0f;
+};
+// The fit of `fit_fe_loss_coeffs` on the positive losses among `samples` (frequencies above 0),
+// normalised by the loss formula's base frequency and induction.
+int fit_fe_loss_samples(const std::vector<LossSample>& samples, std::string& message);
+
+// The loss at induction `b` of a column of `n` points (inductions rising), in log-log
+// coordinates: the parabola through the first three points when the first induction is `b` or
+// more; else through the pair of rows that brackets `b` and the row before it (rows 1 to 3 for
+// the first pair), a pair passed over when its upper loss is not positive; past the points the
+// line through the last two. None with fewer than two points.
+std::optional<float> loss_at_induction(const float* ind, const float* loss, int n, float b);
 
 // The value at x of the parabola through three points; the straight line through the first
 // two when the last two abscissae are equal, through the last two when the first two are; 0

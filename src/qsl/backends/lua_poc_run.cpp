@@ -4,15 +4,21 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/losses/current_shape_input.h"
+#include "calc/losses/loss_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
+#include "io/units/fortran_io.h"
+#include "model/diagram/curve_plot.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/windings/poc_file.h"
 #include "qsl/runtime/qsl_state.h"
@@ -30,6 +36,7 @@ constexpr int kPocInputMode = 3;
 constexpr float kSineRms = 0.70710677f;
 constexpr float kBlockRms = 0.81649f;
 constexpr int kRmsSamples = 50;
+constexpr int kShapeTwoCurves = 20;  // two windings drawn apart by 1.6 %
 
 void set_message(std::string& message, std::string_view text, int& status) {
   status = 1;
@@ -54,6 +61,66 @@ float shape_rms(float move_range) {
   }
   t.phases[0] = phase;
   return static_cast<float>(std::sqrt(sum / (kRmsSamples * static_cast<double>(d))));
+}
+
+// The currents of steps 1 .. n - 1 as the run kept them, one curve per winding, with the step
+// width h and the factor f into the user's unit. Nothing is drawn while every current is 0.
+void draw_step_currents(int n, double h, double f) {
+  ProgramState& s = state();
+  const ScriptPositionRun& r = s.qsl.run->script_run;
+  const calc::MultiWdgTab& t = *s.calc.multi_wdg;
+  const calc::RunGrid& kept = s.calc.multi_pos->results.pos_wdg_current;
+  const int listed = std::clamp(t.key_count, 0, calc::kMaxRunWindings);
+  const int curves = listed > 0 ? listed : std::clamp(r.shape_windings, 0, calc::kMaxRunWindings);
+  float ymax = -1e20f, ymin = 1e20f;
+  if (r.current_control == 2) {
+    ymax = ymin = 0.0f;
+  } else {
+    for (int w = 1; w <= curves; ++w)
+      for (int j = 1; j <= n; ++j) {
+        const float v = kept.at(j, w, 1, 1);
+        ymax = std::max(ymax, v);
+        ymin = std::min(ymin, v);
+      }
+    if (ymax < 0.0f || std::fabs(ymin) > ymax) ymax = -ymin;
+    ymin = -ymax;
+  }
+  if (2.0f * ymax <= 1e-6f) return;
+  std::vector<float> x(static_cast<std::size_t>(n));
+  for (int j = 1; j <= n; ++j) x[static_cast<std::size_t>(j - 1)] = static_cast<float>((j - 1) * h * f);
+  const char* x_title = r.position_mode == 0 ? " Time  [ms]:"
+                        : polar()            ? "Rotor position [Dgr]:"
+                                             : "Rotor position [mm]:";
+  const std::string x_label = blank_pad(x_title, 40);
+  const std::string y_label =
+      blank_pad(listed > 0 ? " Winding currents [A]" : "Winding Currents [A]", 40);
+  const std::string title = blank_pad("Angle I vs Up: " + io::fmt_string("( F7.2 )", -r.angle), 40);
+  const auto& rows = calc::loss_state().shape_setup.rows;
+  for (int w = 1; w <= curves; ++w) {
+    float factor = 1.0f;
+    if (t.shape.code == kShapeTwoCurves && w <= 2) factor = w == 1 ? 0.992f : 1.008f;
+    std::vector<float> y(static_cast<std::size_t>(n));
+    for (int j = 1; j <= n; ++j) y[static_cast<std::size_t>(j - 1)] = kept.at(j, w, 1, 1) * factor;
+    int colour = static_cast<std::size_t>(w) <= rows.size()
+                     ? std::abs(rows[static_cast<std::size_t>(w - 1)].colour)
+                     : 1;
+    if (colour == 7) colour = 8;
+    model::CurvePlot plot;
+    plot.x = x;
+    plot.y = y;
+    plot.first = 1;
+    plot.last = n - 1;
+    plot.colour = colour;
+    plot.x_title = x_label;
+    plot.plot_title = y_label;
+    plot.legend = title;
+    plot.xmin = 0.0f;
+    plot.xmax = x[static_cast<std::size_t>(n - 2)];
+    plot.ymin = ymin;
+    plot.ymax = ymax;
+    plot.range_mode = w == 1 ? model::kRangesGiven : model::kRangesOverlay;
+    model::plot_curves(plot);
+  }
 }
 
 }  // namespace
@@ -158,6 +225,7 @@ void lua_update_curr_pos(int n, float scale, float& position, float& step, int& 
     h = r.move_range / 1000.0 / (r.npos - 1);
     f = 1000.0;
   }
+  if (n > 2) draw_step_currents(n, h, f);
   res.pos_value[0] = 0.0f;
   for (int j = 2; j <= n; ++j)
     res.pos_value[static_cast<std::size_t>(j - 1)] =

@@ -53,32 +53,7 @@ class CurrentShapeInput : public ::testing::Test {
     state().calc.multi_ctrl->mp_mode = 1;
     state().base.machine->move_period = 180.0f;
   }
-  // A winding of one square subregion of side 10 mm at (x0, 0.1).
-  int winding(float current, float x0) {
-    int wb = 0;
-    model::nxt_wbkey(wb);
-    model::WbFields w;
-    w.col = -3;
-    w.nturns = 10.0f;
-    w.cur_re = current;
-    model::writ_wb(wb, w);
-    int sr = 0;
-    model::nxt_srkey(sr);
-    model::SrFields s;
-    s.wbkey = wb;
-    s.type = 1;
-    model::writ_sr(sr, s);
-    model::add_sr_to_wb(wb, sr);
-    RegionSpec spec;
-    spec.x0 = x0;
-    spec.y0 = 0.1f;
-    spec.size = 0.01f;
-    spec.cells = 1;
-    spec.se.srkey = sr;
-    const Region r = add_region(spec, uniform_field(0.0f, 0.0f));
-    model::add_se_to_sr(sr, r.se);
-    return wb;
-  }
+  int winding(float current, float x0) { return square_winding(current, x0); }
   int run(const std::string& text, int mode = 3) {
     name = dir.file("motor.poc");
     quelm::test::write_file(name, text);

@@ -12,6 +12,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 
@@ -74,6 +75,34 @@ inline void set_potential(const Region& r, const std::function<float(float, floa
     const auto k = static_cast<std::size_t>(n);
     t.vp_re[k] = vp(t.x[k], t.y[k]);
   }
+}
+
+// A winding of 10 turns and the given current, of one square subregion of side 10 mm at
+// (x0, 0.1). Returns its key.
+inline int square_winding(float current, float x0) {
+  int wb = 0;
+  model::nxt_wbkey(wb);
+  model::WbFields w;
+  w.col = -3;
+  w.nturns = 10.0f;
+  w.cur_re = current;
+  model::writ_wb(wb, w);
+  int sr = 0;
+  model::nxt_srkey(sr);
+  model::SrFields s;
+  s.wbkey = wb;
+  s.type = 1;
+  model::writ_sr(sr, s);
+  model::add_sr_to_wb(wb, sr);
+  RegionSpec spec;
+  spec.x0 = x0;
+  spec.y0 = 0.1f;
+  spec.size = 0.01f;
+  spec.cells = 1;
+  spec.se.srkey = sr;
+  const Region r = add_region(spec, uniform_field(0.0f, 0.0f));
+  model::add_se_to_sr(sr, r.se);
+  return wb;
 }
 
 }  // namespace quelm::calc::test

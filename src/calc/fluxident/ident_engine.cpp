@@ -17,6 +17,7 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
+#include "calc/eval/machine_data_block.h"
 #include "calc/eval/path_trace.h"
 #include "calc/eval/point_flux.h"
 #include "calc/fluxident/ident_movement.h"
@@ -34,11 +35,13 @@
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/move_steps.h"
+#include "calc/multirun/multi_result_file.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/solver/field_status.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_subregions_windings.h"
@@ -288,9 +291,12 @@ class IdentEngine {
       return false;
     }
     // The rotor is cut off along the force path when no move path is given.
-    if (mp.count == 0 && fp.count > 0) mp = fp;
+    const PathSlot& cut = mp.count > 0 ? mp : fp;
+    move_x_.assign(cut.x.begin(), cut.x.begin() + std::max(cut.count, 0));
+    move_y_.assign(cut.y.begin(), cut.y.begin() + std::max(cut.count, 0));
     const PathSlot& p2 = force_path2();
-    model::move_rotor_nodes(mp.count, mp.x, mp.y, p2.count, p2.x, p2.y, moving_);
+    model::move_rotor_nodes(static_cast<int>(move_x_.size()), move_x_, move_y_, p2.count, p2.x,
+                            p2.y, moving_);
     LossLists& lists = *state().calc.loss_lists;
     lists.rot_ele_list = moving_.rotor_iron;
     lists.rot_ele_count = static_cast<std::int32_t>(moving_.rotor_iron.size());
@@ -533,13 +539,13 @@ class IdentEngine {
   }
 
   bool move_rotor(double dx, double dy, double sec_pos) {
-    const PathSlot& mp = move_path();
     const model::MoveRegionSets& sets = model::move_region_sets();
     int status = 0, polarity = 1;
     float moved = 0.0f;
     model::airgap_cut_state().cut_question_mode = 2;
     model::connect_rotor_stator(
-        mp.count, pts(mp, mp.x), pts(mp, mp.y), static_cast<float>(mv_.translation ? dx : 0.0),
+        static_cast<int>(move_x_.size()), move_x_, move_y_,
+        static_cast<float>(mv_.translation ? dx : 0.0),
         static_cast<float>(mv_.translation ? dy : 0.0),
         static_cast<float>(mv_.rotation ? sec_pos : 0.0), mv_.rotation ? 1 : 0,
         mv_.translation ? 1 : 0, status, sets.inside, sets.outside, sets.nodes, period_,
@@ -564,10 +570,9 @@ class IdentEngine {
     // A translated mover carries force integration path 1 with it.
     const PathSlot& fp = force_path();
     if (mv_.translation && part_mode_ == 2 && fp.count >= 3 &&
-        model::pnt_in_poly(pts(fp, fp.x), pts(fp, fp.y), moving_.ref_x, moving_.ref_y) == 0 &&
-        mp.count > 0) {
-      path_x_.assign(mp.x.begin(), mp.x.begin() + mp.count);
-      path_y_.assign(mp.y.begin(), mp.y.begin() + mp.count);
+        model::pnt_in_poly(pts(fp, fp.x), pts(fp, fp.y), moving_.ref_x, moving_.ref_y) == 0) {
+      path_x_ = move_x_;
+      path_y_ = move_y_;
       for (float& x : path_x_) x += static_cast<float>(dx);
       for (float& y : path_y_) y += static_cast<float>(dy);
     }
@@ -796,12 +801,42 @@ class IdentEngine {
                            mv_.nskew == 0 && saved_skew_ != 0.0f && n > 2;
     if (averaging) {
       machine_.skew_angle = 0.0f;
-      if (args_.file_flag != 0 && args_.status == 0 && sv_.result_file) sv_.result_file(true);
+      if (args_.file_flag != 0 && args_.status == 0) result_file(true);
       machine_.skew_angle = std::fabs(saved_skew_);
       skew_average(n);
       machine_.nskew = 0;
     }
-    if (args_.file_flag != 0 && args_.status == 0 && sv_.result_file) sv_.result_file(false);
+    if (args_.file_flag != 0 && args_.status == 0) result_file(false);
+  }
+
+  // The machine data block and the result file on the result unit (three zeros: no force
+  // Fourier tables, no magnet section, no angle layout).
+  void result_file(bool unskewed) {
+    if (sv_.result_file) {
+      sv_.result_file(unskewed);
+      return;
+    }
+    const int unit = state().io.file_units->result_unit;
+    if (unit < 1) return;
+    machine_data(unit);
+    ResultFileRun run;
+    run.coord_system = control().coord_system;
+    run.move_mode = mv_.rotation ? 0 : 1;
+    run.speed = mc_.calc_speed != 0.0f ? mc_.calc_speed : machine_.speed;
+    run.pole_pairs = std::max(machine_.num_pol_pair, 1);
+    run.period = mv_.rotation ? 360.0f / static_cast<float>(run.pole_pairs) : machine_.move_period;
+    run.arm_length = machine_.arm_length;
+    run.num_par_wdgs = machine_.num_par_wdgs;
+    run.exc_kind = mc_.exc_kind;
+    run.num_id_steps = n_ang_;
+    for (int r = 0; r < n_ang_; ++r)
+      run.id_amp[static_cast<std::size_t>(r)] =
+          grid_.grid_amp[static_cast<std::size_t>(r)][static_cast<std::size_t>(
+              std::max(n_cur_ - 1, 0))];
+    run.shape_code = wdg_.shape.code;
+    run.force_calc_flag = mc_.force_eval >= 1 ? 1 : 0;
+    run.skew_angle = machine_.skew_angle;
+    file_multi(unit, 0, run);
   }
 
   void skew_average(int n) {
@@ -922,7 +957,7 @@ class IdentEngine {
   IdentMovement mv_;
   std::array<float, kMaxRunWindings> base_phases_{};
   std::vector<float> nu_position_, nu_second_, nu_section_;
-  std::vector<float> path_x_, path_y_;
+  std::vector<float> path_x_, path_y_, move_x_, move_y_;  // force path 1, the cut line
   std::vector<std::array<std::int32_t, 2>> edges1_, edges2_;
   std::vector<std::int32_t> trace1_, trace2_;
   IdentEndRatio end_ratio_;

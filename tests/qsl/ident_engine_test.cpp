@@ -4,6 +4,7 @@
 // current left unsolved with `skip_zero`; the number of positions from the request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -246,6 +247,43 @@ TEST_F(IdentEngine, PositionsFromTheRequest) {
   EXPECT_NEAR(plus.values.back(), 30.0 * kPi / 180.0, 1e-5);
   // The model is put back after every run: the request word itself is left as it was.
   EXPECT_EQ(mc.nmove, -5);
+}
+
+TEST_F(IdentEngine, SkewSectionsSolvedPerGridPoint) {
+  grid({20.0f}, {0.0f});
+  MachineParam& mp = *state().base.machine;
+  struct Case {
+    float skew;
+    int nskew;
+    int solves;  // per grid point: the sections and the unskewed pass, or S passes in place
+  };
+  std::vector<float> unskewed;
+  for (const Case& c : {Case{5.0f, 1, 1}, Case{5.0f, 3, 4}, Case{0.0f, 4, 4}}) {
+    mp.skew_angle = c.skew;
+    mp.nskew = c.nskew;
+    const calc::IdentEngineArgs args = identify();
+    ASSERT_EQ(args.status, 0) << args.message;
+    EXPECT_EQ(args.solves, c.solves) << c.skew << "/" << c.nskew;
+    // The skew settings come back as they were.
+    EXPECT_EQ(mp.skew_angle, c.skew);
+    EXPECT_EQ(mp.nskew, c.nskew);
+    std::vector<float> flux;
+    for (int e = 1; e <= 3; ++e) flux.push_back(res().flux_grid.at(1, e, 1, 1));
+    if (c.nskew == 1) unskewed = flux;
+    const double scale = std::max({std::fabs(unskewed[0]), std::fabs(unskewed[1]),
+                                   std::fabs(unskewed[2])});
+    ASSERT_GT(scale, 0.0);
+    double change = 0.0;
+    for (std::size_t e = 0; e < 3; ++e) {
+      change = std::max(change, std::fabs(double(flux[e]) - unskewed[e]));
+      // Four solutions in place are the one solution; sections over 10 electrical degrees
+      // change the flux a little.
+      EXPECT_NEAR(flux[e], unskewed[e], (c.skew == 0.0f ? 1e-5 : 0.1) * scale) << e;
+    }
+    if (c.nskew == 3) {
+      EXPECT_GT(change, 1e-4 * scale);
+    }
+  }
 }
 
 }  // namespace ident_engine_test

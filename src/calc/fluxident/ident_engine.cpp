@@ -470,6 +470,10 @@ class IdentEngine {
         } else if (s == passes) {
           unskewed();
         }
+      } else if (s > 1 && move_flag_) {
+        // Several solutions in place move the rotor again: from the unmoved model, so that it
+        // does not turn twice.
+        restore_model();
       }
       if (!set_currents(k, c, r)) return;
       if (move_flag_ && !move_rotor(dx, dy, sec_pos)) return;

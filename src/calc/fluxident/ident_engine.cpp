@@ -383,7 +383,6 @@ class IdentEngine {
     bool advance = false;
     while (exit_ == Exit::None) {
       const int k = pos.k;
-      if (nonlinear() && !nu_position_.empty()) load_reluct(nu_position_);
       x_ = mv_.translation ? (control().coord_system == kCoordRz ? 0.0 : pos.x) : 0.0;
       y_ = mv_.translation ? pos.y : 0.0;
       double value = pos.value;
@@ -398,9 +397,13 @@ class IdentEngine {
       } else {
         restore_model();
       }
+      if (nonlinear() && !nu_position_.empty()) load_reluct(nu_position_);
       std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
       move_flag_ = true;
+      // The position past the range end: every grid point is interpolated onto the end with
+      // the ratio of this position, which then stands at the end.
       interpolate_ = k > 2 && pos.end_flag;
+      if (interpolate_) end_ratio_ = ident_end_ratio(res_, mv_.range, k);
       for (int c = 1; c <= n_cur_ && exit_ == Exit::None; ++c) {
         last_c_ = c;
         for (int r = 1; r <= n_ang_ && exit_ == Exit::None; ++r) {
@@ -408,6 +411,8 @@ class IdentEngine {
           grid_point(k, c, r);
         }
       }
+      if (interpolate_)
+        res_.pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(mv_.range);
       if (exit_ != Exit::None) break;
       if (!advance) break;
       std::string message;
@@ -439,13 +444,18 @@ class IdentEngine {
       calc_wdg_currents_pos(static_cast<float>(pos_value_), done, mv_.rotation ? 1 : 0,
                             wdg_.count_pos, period, mc_.angle);
     }
-    // Warm start of the reluctivities.
+    // Warm start of the reluctivities: the second-row state, the skew-section state, or the
+    // last solution; put back after every restore of the model within the grid point.
+    std::vector<float> warm;
     if (nonlinear()) {
       if (r == 2 && c == 1 && !nu_second_.empty()) {
-        load_reluct(nu_second_);
+        warm = nu_second_;
       } else if (mv_.sections >= 2 && mv_.use_sections && !nu_section_.empty()) {
-        load_reluct(nu_section_);
+        warm = nu_section_;
+      } else {
+        save_reluct(warm);
       }
+      load_reluct(warm);
     }
     const int passes = mv_.use_sections ? mv_.sections + 1 : mv_.sections;
     IdentPointSums sums;
@@ -470,10 +480,12 @@ class IdentEngine {
         } else if (s == passes) {
           unskewed();
         }
+        if (!warm.empty()) load_reluct(s == 1 ? warm : nu_last_);
       } else if (s > 1 && move_flag_) {
         // Several solutions in place move the rotor again: from the unmoved model, so that it
         // does not turn twice.
         restore_model();
+        if (!warm.empty()) load_reluct(nu_last_);
       }
       if (!set_currents(k, c, r)) return;
       if (move_flag_ && !move_rotor(dx, dy, sec_pos)) return;
@@ -497,11 +509,8 @@ class IdentEngine {
     }
     if (exit_ != Exit::None) return;
     ident_store_point(res_, sums, mv_.sections, r, c, k, entities_);
-    if (interpolate_) {
-      const IdentEndRatio ratio = ident_end_ratio(res_, mv_.range, k);
-      end_ratio_ = ratio;
-      if (!ratio.near_end) ident_interpolate_point(res_, ratio, r, c, k, entities_);
-    }
+    if (interpolate_ && !end_ratio_.near_end)
+      ident_interpolate_point(res_, end_ratio_, r, c, k, entities_);
     if (args_.loss_flag != 0 && mv_.positions > 2) loss_data(k, c, r);
   }
 
@@ -613,6 +622,7 @@ class IdentEngine {
     if (k > 1 || c > 2) sc.maxcop = start_maxcop_;
     ns.max_nlit = std::max(ns.max_nlit, pr.passes);
     if (nonlinear()) {
+      save_reluct(nu_last_);
       if (r == 1 && c == 1) save_reluct(nu_position_);
       if (r == 2 && c == 1) save_reluct(nu_second_);
       if (s == 1 && mv_.sections >= 2) save_reluct(nu_section_);
@@ -657,7 +667,8 @@ class IdentEngine {
         if (wkey < 0 && d.wb_table.in_use(-wkey)) {
           const auto wk = static_cast<std::size_t>(-wkey);
           f = d.wb_table.volt_re[wk] * (axisym ? 1.0f : 0.001f);
-          if (e == 1) res_.step_irms[static_cast<std::size_t>(c - 1)] = d.wb_table.cur_re[wk] * npar;
+          if (e == 1)
+            res_.step_irms[static_cast<std::size_t>(c - 1)] = d.wb_table.cur_re[wk] * npar;
           wdg_.flux_key[at] = wkey;
         } else {
           int kind = kSrcWinding;
@@ -884,7 +895,8 @@ class IdentEngine {
           skew_curve_fourier(y, x, m, out, static_cast<float>(skew), a0, a, b, orders,
                              machine_.num_pol_pair);
           for (int k = 1; k <= n; ++k)
-            t->ref(k, 1, c, r) = static_cast<float>(out[static_cast<std::size_t>(k - 1)] + mean * f);
+            t->ref(k, 1, c, r) =
+                static_cast<float>(out[static_cast<std::size_t>(k - 1)] + mean * f);
         }
         for (int e = 1; e <= entities_; ++e) {
           for (int k = 1; k <= n; ++k)
@@ -960,7 +972,7 @@ class IdentEngine {
   model::MovingPartLists moving_;
   IdentMovement mv_;
   std::array<float, kMaxRunWindings> base_phases_{};
-  std::vector<float> nu_position_, nu_second_, nu_section_;
+  std::vector<float> nu_position_, nu_second_, nu_section_, nu_last_;
   std::vector<float> path_x_, path_y_, move_x_, move_y_;  // force path 1, the cut line
   std::vector<std::array<std::int32_t, 2>> edges1_, edges2_;
   std::vector<std::int32_t> trace1_, trace2_;

@@ -39,10 +39,27 @@ using Clock = std::chrono::steady_clock;
 
 bool prepare_ident(benchmark::State& st, lua_State* L, bool nonlinear, int currents) {
   const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
-  std::string code = "set_dev_data('arm_length', 100)\n";
+  // Three phases of two slots per pole and phase: per pole A+ A+ C- C- B+ B+, the next pole
+  // reversed.
+  std::string code =
+      "set_dev_data('arm_length', 100)\n"
+      "local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end\n"
+      "local belts = {{'A', 'wi'}, {'C', 'wo'}, {'B', 'wi'}}\n"
+      "for p = 1, 3 do\n"
+      "  local first = true\n"
+      "  for k = 0, 35 do\n"
+      "    if math.floor((k % 6) / 2) + 1 == p then\n"
+      "      local sense = belts[p][2]\n"
+      "      if math.floor(k / 6) % 2 == 1 then sense = sense == 'wi' and 'wo' or 'wi' end\n"
+      "      local x, y = at(45.5, 60, (k + 0.5) * 10)\n"
+      "      if first then def_new_wdg(x, y, 'yellow', belts[p][1], 10, 0, sense)\n"
+      "      else add_to_wdg(x, y, 'wsamekey', sense, 'wser') end\n"
+      "      first = false\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
   if (nonlinear)
-    code += "local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end\n"
-            "local x, y = at(0, 40, 0)\n"
+    code += "local x, y = at(0, 40, 0)\n"
             "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
             "x, y = at(60, 75, 0)\n"
             "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n";

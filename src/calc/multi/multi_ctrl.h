@@ -152,6 +152,10 @@ struct MultiCtrl {
   std::int32_t extra_line_count = 0;
   std::array<std::int32_t, 3> extra_line_points{};
   std::array<std::int32_t, 3> extra_line_crossing{};
+  // The current steps (`id_cur_index`) and angle steps (`num_id_steps`) of the grid of the
+  // flux-linkage identification run (`ident_grid`), at most 16 each.
+  std::int32_t id_cur_index = 0;
+  std::int32_t num_id_steps = 0;
   // Settings of the per-position evaluation and what it counts.
   MultiEvalWords eval;
 };
@@ -171,6 +175,10 @@ struct IdentGrid {
   // Current ranges and steps of the Psid/Psiq identification: maxiq, miniq, maxid, minid,
   // delta_id, delta_iq.
   std::array<float, 6> psi_ranges{};
+  // The grid of the flux-linkage identification run, by angle step and current step: the
+  // peak current (A) and the current angle (degrees; Id = I sin, Iq = I cos) of every point.
+  std::array<std::array<float, kMaxGridCurrents>, kMaxGridAngles> grid_amp{};
+  std::array<std::array<float, kMaxGridCurrents>, kMaxGridAngles> grid_angle{};
   bool identified = false;  // read by the PM-motor characteristics and the Ld/Lq drivers
 };
 

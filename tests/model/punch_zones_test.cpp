@@ -102,6 +102,17 @@ TEST(PunchZones, CellsOfAnIronSquareTakeTheZoneOfTheirDepth) {
   EXPECT_NEAR(get_punch_dist(m.cell_elements.at({1, 6})[1]), std::hypot(4.0 / 3.0, 1.0 / 3.0) * 1e-3, 1e-7);
   for (int e : m.cell_elements.at({6, 5})) EXPECT_EQ(get_punch_dist(e), 9.0e9f);
   EXPECT_EQ(cell_zones(m, 5, 5), (std::vector<int>{4, 4})) << "no edge next to the magnet";
+
+  // A model without superelements leaves the table; a second computation on fewer elements
+  // keeps its size, the rest "not iron".
+  const int last = m.cell_elements.at({11, 11}).back();
+  state().model.db = std::make_unique<ModelDb>();
+  calc_punch_zones();
+  EXPECT_EQ(get_punch_dist(m.cell_elements.at({0, 6})[0]), 0.0005f);
+  iron_square(1, 4);
+  calc_punch_zones();
+  EXPECT_EQ(get_punch_dist(last), 9.0e9f);
+  EXPECT_EQ(punch_zone_class(last), 4);
 }
 
 TEST(PunchZones, APeriodicSideIsNoEdge) {

@@ -21,6 +21,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/eval_plot_store.h"
 #include "calc/fieldplot/eval_diagrams.h"
+#include "eval_slot_fixture.h"
 #include "field_plot_fixture.h"
 #include "grf/grf_directory.h"
 #include "grf/grf_state.h"
@@ -75,23 +76,10 @@ class EvalPictures : public test::FieldPlotTest {
   }
 
   // Slots 1..n stored, each with one curve of four points and the title "TITLE k".
-  void store_slots(int n) {
+  static void store_slots(int n) {
     EvalPlotStore& s = eval_plots().store;
     s.plot_count = s.current_slot = n;
-    for (int k = 1; k <= n; ++k) {
-      const auto u = static_cast<std::size_t>(k);
-      s.slot_start[u] = (k - 1) * kSlotPoints;
-      s.count[u] = {4, 0};
-      s.code[u] = {kQtyAbsB, kQtyNotDrawn};
-      s.colour[u] = {3, 4};
-      s.stored[u] = 1;
-      s.divisions[u] = {5, 5};
-      s.ranges[u] = {0.0f, 0.1f, 0.0f, 0.0f, 1.0f, 0.0f};
-      s.texts[u] = {blank_pad("TITLE " + std::to_string(k), 40), std::string(40, ' '),
-                    blank_pad("DISTANCE  [mm]", 40), std::string(40, ' ')};
-      for (int i = 1; i <= 4; ++i)
-        s.x[static_cast<std::size_t>(s.slot_start[u] + i)] = {0.02f * static_cast<float>(i), 0.0f};
-    }
+    for (int k = 1; k <= n; ++k) test::store_eval_slot(k, 4, 0);
   }
   // The diagram titles drawn since the log was cleared, in order ("TITLE 3" gives 3).
   std::vector<int> titles_drawn() const {

@@ -138,8 +138,10 @@ TEST_F(EvalDiagrams, StartValuesOfTheStore) {
   init_eval_plots(0, first, redraw);
   EXPECT_EQ(s.plot_count, 2);  // no reset asked
   eval_plots().settings.reset = 1;
+  eval_plots().settings.size = kPlotSmall;
   init_eval_plots(0, first, redraw);
   EXPECT_EQ(s.plot_count, 0);
+  EXPECT_EQ(s.last_size, kPlotSmall) << "the size of the drawing to come";
   EXPECT_EQ(s.line_defined[2], 0);
   EXPECT_EQ(s.written, 1);
   EXPECT_EQ(redraw, 1);

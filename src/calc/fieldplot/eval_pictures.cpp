@@ -113,7 +113,7 @@ void redraw_in_size(int size, int& step_back) {
 std::array<float, 4> shrunk_model_viewport() {
   const std::array<float, 4>& v = eval_plots().store.model_viewport;
   const float a = grf::view().draw_param.window_aspect;
-  // A window narrower than half its height has no room beside the diagrams: keep its width.
+  // At an aspect of 3/4 or less the formula leaves the model no width: it keeps its own.
   const float d = 2.0f * a - 1.0f;
   const float width = d > 0.5f ? (2.0f - 1.0f / d) / 3.0f : 1.0f;
   return {v[0], v[1] * width, v[2] / 3.0f, v[3]};

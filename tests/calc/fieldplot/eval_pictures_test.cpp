@@ -110,6 +110,22 @@ class EvalPictures : public test::FieldPlotTest {
   Answers* answers = nullptr;
 };
 
+TEST_F(EvalPictures, TheShrunkModelViewportFollowsTheWindowAspect) {
+  struct Case {
+    float aspect, right;
+  };
+  // (2 - 1 / (2a - 1)) / 3 of the right edge; no room beside the diagrams keeps the width.
+  for (const Case c : {Case{1.0f, 1.0f / 3.0f}, Case{4.0f / 3.0f, 1.4f / 3.0f}, Case{0.6f, 1.0f}}) {
+    grf::view().draw_param.window_aspect = c.aspect;
+    eval_plots().store.model_viewport = {-1.0f, 1.0f, -0.9f, 0.9f};
+    const std::array<float, 4> v = shrunk_model_viewport();
+    EXPECT_FLOAT_EQ(v[0], -1.0f) << c.aspect;
+    EXPECT_NEAR(v[1], c.right, 1e-6f) << c.aspect;
+    EXPECT_FLOAT_EQ(v[2], -0.3f) << c.aspect;
+    EXPECT_FLOAT_EQ(v[3], 0.9f) << c.aspect;
+  }
+}
+
 TEST_F(EvalPictures, LargeSizeAsksForEachSlotFromTheLastAndWritesOnlyTheOneAnsweredYes) {
   store_slots(3);
   eval_plots().settings.size = kPlotLarge;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +70,30 @@ TEST_F(ForceDensityFiles, PolarBlocksWidenTheIndexAtTenHundredAndThousand) {
   write_nforce_dens(0.1f, unit, b.x, b.fn, b.ft, b.r, b.bn, b.bt, 12.5f, 30.0f, 3,
                     " Multiple calculation airgap 1");
   EXPECT_EQ(written(), reference("nforce_polar.txt"));
+}
+
+TEST_F(ForceDensityFiles, PolarBlocksReadBackAsTabSeparatedRows) {
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  control().coord_system = kCoordPolar;
+  const Path a(1000), b(3);
+  write_nforce_dens(0.0f, unit, a.x, a.fn, a.ft, a.r, a.bn, a.bt, 12.5f, 30.0f, 1000, " Airgap");
+  write_nforce_dens(0.1f, unit, b.x, b.fn, b.ft, b.r, b.bn, b.bt, 12.5f, 30.0f, 3, " Airgap");
+  written();
+  // The rows that start with their index, as a spreadsheet or csv reader takes them.
+  quelm::test::write_file(dir.file("read.py"),
+                          "import csv, sys\n"
+                          "rows = [r for r in csv.reader(open(sys.argv[1]), delimiter='\\t')\n"
+                          "        if r and r[0].strip().isdigit()]\n"
+                          "print(len(rows), {len(r) for r in rows}, float(rows[999][1]),\n"
+                          "      float(rows[999][2]), float(rows[1000][5]))\n");
+  const std::string command = "python3 '" + dir.file("read.py") + "' '" + dir.file(file) + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[256] = {};
+  const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+  EXPECT_EQ(pclose(pipe), 0);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(std::string(line), "1003 {7} 360.0 2000.5 0.001\n");
 }
 
 TEST_F(ForceDensityFiles, CartesianBlocksInMillimetresWithTheSkewHeader) {

@@ -225,6 +225,7 @@ void init_eval_plots(int start, int& first_out, int& redraw_out) {
     }
     grf::view().axis_flag = 1;
     s.redraw = 0;
+    s.last_size = plots.settings.size;
     s.scratch_was_open = grf::get_scratch_flag();
     grf::scratch_segment(0);
     s.redraw_all = 1;

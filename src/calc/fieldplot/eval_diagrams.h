@@ -32,8 +32,8 @@ void mark_point(float x, float y, int n);
 // `init_eval_plots`: start nonzero gives the five slots their default x-axis title and unit
 // flag (degrees in the polar system) and clears the counters; the mask's reset request, or the
 // first call, empties the store and sets the default titles and unit texts, keeps the model
-// view and sets the redraw-all flag. first_out and redraw_out receive the first-call and the
-// redraw-all flag.
+// view and the picture size as that of the last drawing, and sets the redraw-all flag.
+// first_out and redraw_out receive the first-call and the redraw-all flag.
 void init_eval_plots(int start, int& first_out, int& redraw_out);
 
 }  // namespace quelm::calc

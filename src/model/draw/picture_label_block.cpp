@@ -104,6 +104,13 @@ std::vector<LabelLine> picture_label_lines() {
   return lines;
 }
 
+void draw_cosys_label(float xn, float yn, float size) {
+  if (grf::view().graphics_on == 0) return;
+  float x = 0.0f, y = 0.0f;
+  grf::g_norm_to_window(xn, yn, x, y);
+  draw_text_at(x, y, block_cosys_label(), size, grf::view().background_colour == 7 ? 8 : 1);
+}
+
 void draw_picture_label_block() {
   float ox = 0.0f, oy = 0.0f;
   grf::g_marker_symbol(grf::kMarkerCross);

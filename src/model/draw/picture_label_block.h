@@ -35,6 +35,10 @@ struct LabelLine {
 };
 std::vector<LabelLine> picture_label_lines();
 
+// "Co-system: " and the model's co-system (cartesian, r-z, polar) at the window point of the
+// normalised (xn, yn), `size` sixtieths of the window high, in the colour of the block.
+void draw_cosys_label(float xn, float yn, float size);
+
 // Draws the block: the origin marks, then the lines of `picture_label_lines` (the file and
 // title labels right-aligned at the right edge) in colour 1, or 8 on the background 7.
 void draw_picture_label_block();

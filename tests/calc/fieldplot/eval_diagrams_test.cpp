@@ -10,6 +10,7 @@
 
 #include "base/text_helpers.h"
 #include "calc/eval/eval_plot_store.h"
+#include "eval_slot_fixture.h"
 #include "field_plot_fixture.h"
 
 namespace quelm::calc {
@@ -19,25 +20,7 @@ using test::FieldPlotTest;
 
 class EvalDiagrams : public FieldPlotTest {
  protected:
-  // Slot k with curve counts n1, n2 (codes 2 unless 0 points), x 0 .. 0.1, y 0 .. 1.
-  void store_slot(int k, int n1, int n2) {
-    EvalPlotStore& s = eval_plots().store;
-    const auto u = static_cast<std::size_t>(k);
-    s.slot_start[u] = (k - 1) * kSlotPoints;
-    s.count[u] = {n1, n2};
-    s.code[u] = {n1 > 0 ? kQtyAbsB : kQtyNotDrawn, n2 > 0 ? kQtyB1 : kQtyNotDrawn};
-    s.colour[u] = {3, 4};
-    s.stored[u] = 1;
-    s.divisions[u] = {5, 5};
-    s.ranges[u] = {0.0f, 0.1f, 0.0f, 0.0f, 1.0f, 0.0f};
-    s.texts[u] = {blank_pad("TITLE " + std::to_string(k), 40), std::string(40, ' '),
-                  blank_pad("DISTANCE  [mm]", 40), std::string(40, ' ')};
-    for (int i = 1; i <= std::max(n1, n2); ++i) {
-      const auto at = static_cast<std::size_t>(s.slot_start[u] + i);
-      s.x[at] = {0.02f * static_cast<float>(i - 1), 0.02f * static_cast<float>(i - 1)};
-      s.y[at] = {0.2f, 0.4f};
-    }
-  }
+  static void store_slot(int k, int n1, int n2) { test::store_eval_slot(k, n1, n2); }
   int curves_in(int colour) const {
     int n = 0;
     for (const test::Polyline& p : polylines())
@@ -155,8 +138,10 @@ TEST_F(EvalDiagrams, StartValuesOfTheStore) {
   init_eval_plots(0, first, redraw);
   EXPECT_EQ(s.plot_count, 2);  // no reset asked
   eval_plots().settings.reset = 1;
+  eval_plots().settings.size = kPlotSmall;
   init_eval_plots(0, first, redraw);
   EXPECT_EQ(s.plot_count, 0);
+  EXPECT_EQ(s.last_size, kPlotSmall) << "the size of the drawing to come";
   EXPECT_EQ(s.line_defined[2], 0);
   EXPECT_EQ(s.written, 1);
   EXPECT_EQ(redraw, 1);

@@ -1,13 +1,15 @@
 // The loss engine on its own services: the magnet machine of the fixtures turned along its
-// move path over one slot pitch for four operating points in two groups. Every position of
-// every point must be the field of a single solve of the model turned there with the point's
-// currents; the mean torque, the conductor loss from the stator windings and the iron losses
-// of both sides follow from those fields.
+// move path over one electrical period (180 degrees) for four operating points in two groups.
+// Every position of every point must be the field of a single solve of the model turned there
+// with the point's currents; the mean torque, the conductor loss from the stator windings and
+// the iron losses follow from those fields. And the two force paths of a run.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/source_excitation.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -50,13 +54,15 @@ class LossEngineRun : public QslFixture {
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
     ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
     quelm::test::write_file(file("10p.poc"), kPoc);
-    ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 3, "
+    ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 180, movesteps = 7, "
                   "speed = 1500}\n"
                   "model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0, "
                   "airgapdiameter = " + std::to_string(2.0f * kMoveRadius) + "}"),
               "");
     // The multi-position run leaves the sources, their shape and the move path for the engine.
     ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+    // The period of the currents (two pole pitches), which the driver of the loss run sets.
+    state().base.machine->move_period = 180.0f;
   }
 
   // The torque (machine value) of a single solve of the model turned to `degrees` with the
@@ -96,9 +102,9 @@ class LossEngineRun : public QslFixture {
 
 TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
   calc::OpTables& op = calc::multiloss_state().op;
-  // No load at two speeds, 20 A peak at 0 degrees (first group), 10 A at 90 degrees.
+  // No load at two speeds, 20 A peak (first group), 10 A (second group).
   const std::array<std::array<float, 3>, 4> points = {
-      {{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}, {1500.0f, 1.0f, 90.0f}}};
+      {{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}, {1500.0f, 1.0f, 0.0f}}};
   op.op_count = 4;
   for (std::size_t i = 0; i < 4; ++i) {
     op.op_speed[i] = points[i][0];
@@ -128,11 +134,13 @@ TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
   const int positions = state().calc.multi_ctrl->num_move_pos;
   ASSERT_GE(positions, 3);
   ASSERT_EQ(solved.size(), 4u * static_cast<std::size_t>(positions));
-  EXPECT_NEAR(solved[{1, 1}].degrees, 0.0, 1e-6);
-  EXPECT_NEAR(solved[{1, positions}].degrees, 30.0, 1e-3);
+  EXPECT_NEAR(solved[std::make_pair(1, 1)].degrees, 0.0, 1e-6);
+  EXPECT_NEAR(solved[std::make_pair(1, positions)].degrees, 180.0, 1e-3);
 
   double peak = 0.0;
-  for (const auto& [key, s] : solved) peak = std::max(peak, std::fabs(s.torque));
+  for (const auto& [key, s] : solved) {
+    peak = std::max(peak, std::fabs(s.torque));
+  }
   ASSERT_GT(peak, 0.1);
   for (int i = 1; i <= 4; ++i) {
     double sum = 0.0;
@@ -181,10 +189,11 @@ TEST_F(LossEngineRun, SecondForcePathOnTheMovePathIsDroppedForTheRunOnly) {
   op.op_speed[0] = 1500.0f;
   op.op_current[0] = 0.0f;
   state().calc.multi_ctrl->nmove = 1;
-  // Path 2: the points of path 1, its start 0.5 mm off.
+  // Path 2: the points of path 1, its start 0.5 mm nearer the axis (the move path stays the
+  // outer one).
   calc::PathSlot& p1 = calc::path_slot(calc::kSlotForcePath1);
   calc::PathSlot p2 = p1;
-  p2.x[0] += 0.0005f;
+  p2.x[0] -= 0.0005f;
   calc::path_slot(calc::kSlotForcePath2) = p2;
   std::vector<int> during;
   calc::LossEngineArgs args;

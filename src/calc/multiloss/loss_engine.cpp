@@ -642,7 +642,11 @@ class LossEngine {
     const auto ix = static_cast<std::size_t>(i - 1);
     if (args_.resistance == 0.0f) {
       const auto n = static_cast<std::size_t>(std::clamp(wdg_.key_count, 0, kMaxRunWindings));
-      const ListedWindings listed{std::span<float>(wdg_.amplitude.data(), n),
+      // Sound behaviour: the loss routine writes back currents it derives from the current
+      // densities; on a copy, so that a point without current leaves the source amplitudes
+      // of the later points as they are.
+      std::array<float, kMaxRunWindings> amplitudes = wdg_.amplitude;
+      const ListedWindings listed{std::span<float>(amplitudes.data(), n),
                                   std::span<const std::int32_t>(wdg_.keys.data(), n),
                                   {},
                                   std::span<const std::int32_t>(wdg_.kind.data(), n)};
@@ -656,6 +660,9 @@ class LossEngine {
   }
 
   void group_losses(const OpGroup& g) {
+    // Sound behaviour: the speed of a point serves its losses only; the solves of the later
+    // groups see the speed of the call, as the first group's did.
+    const float speed = machine_.speed;
     for (int k = 1; k <= g.size; ++k) {
       const int i = g.first + k - 1;
       const auto ix = static_cast<std::size_t>(i - 1);
@@ -674,6 +681,7 @@ class LossEngine {
                                                         machine_.move_period,
                                                         machine_.num_pol_pair, linear_);
     }
+    machine_.speed = speed;
   }
 
   void side_losses(int i, int k, float cur_factor) {

@@ -660,9 +660,6 @@ class LossEngine {
   }
 
   void group_losses(const OpGroup& g) {
-    // Sound behaviour: the speed of a point serves its losses only; the solves of the later
-    // groups see the speed of the call, as the first group's did.
-    const float speed = machine_.speed;
     for (int k = 1; k <= g.size; ++k) {
       const int i = g.first + k - 1;
       const auto ix = static_cast<std::size_t>(i - 1);
@@ -681,7 +678,6 @@ class LossEngine {
                                                         machine_.move_period,
                                                         machine_.num_pol_pair, linear_);
     }
-    machine_.speed = speed;
   }
 
   void side_losses(int i, int k, float cur_factor) {

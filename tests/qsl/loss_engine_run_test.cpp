@@ -102,9 +102,9 @@ class LossEngineRun : public QslFixture {
 
 TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
   calc::OpTables& op = calc::multiloss_state().op;
-  // No load at two speeds, 20 A peak (first group), 10 A (second group).
+  // No load at two speeds, 20 A peak (first group), 10 A at 45 degrees (second group).
   const std::array<std::array<float, 3>, 4> points = {
-      {{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}, {1500.0f, 1.0f, 0.0f}}};
+      {{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}, {1500.0f, 1.0f, 45.0f}}};
   op.op_count = 4;
   for (std::size_t i = 0; i < 4; ++i) {
     op.op_speed[i] = points[i][0];
@@ -151,7 +151,7 @@ TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
       if (i == 1) {
         for (float c : s.currents) EXPECT_EQ(c, 0.0f);
       }
-      EXPECT_NEAR(single_torque(s), s.torque, 2e-3 * peak);
+      EXPECT_NEAR(single_torque(s), s.torque, 1e-4 * peak);
     }
     EXPECT_NEAR(op.op_torque[static_cast<std::size_t>(i - 1)], sum / positions, 1e-4 * peak) << i;
   }

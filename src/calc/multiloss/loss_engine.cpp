@@ -16,7 +16,7 @@
 #include "calc/losses/conductor_losses.h"
 #include "calc/losses/loss_run.h"
 #include "calc/losses/magnet_losses.h"
-#include "calc/magstat/field_refine.h"
+#include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
@@ -219,15 +219,12 @@ class LossEngine {
       model::mesh_index_stale();
     }
   }
-  // The field of the point: the static solution without refinement saves or display.
+  // The field of the point, solved as a single field calculation is (the numbering of the
+  // joined model made anew, the pass state prepared, then the static solution).
   int solve() const {
     if (sv_.solve) return sv_.solve();
     int status = 0;
-    FieldRefineArgs fa;
-    fa.save_flag = 0;
-    fa.display_flag = 0;
-    float force = 0.0f, torque = 0.0f;
-    calc_field_refine(status, fa, force, torque);
+    calc_field_mag(status);
     return status;
   }
   void protocol(std::string_view text) const {

@@ -115,12 +115,9 @@ void side_losses(const SideLossArgs& a, bool rotor) {
   // Conductors and the phase resistance.
   t.cu_loss_count = 0;
   t.cu_loss_list.clear();
-  const MultiWdgTab& w = *s.calc.multi_wdg;
+  MultiWdgTab& w = *s.calc.multi_wdg;
   const auto listed_n = static_cast<std::size_t>(std::clamp(w.key_count, 0, kMaxRunWindings));
-  // On a copy of the amplitudes: the loss routine writes back the currents it derives from
-  // the current densities, which must not change the sources of the later solves.
-  std::array<float, kMaxRunWindings> amplitudes = w.amplitude;
-  const ListedWindings listed{std::span<float>(amplitudes.data(), listed_n),
+  const ListedWindings listed{std::span<float>(w.amplitude.data(), listed_n),
                               std::span<const std::int32_t>(w.keys.data(), listed_n),
                               {},
                               std::span<const std::int32_t>(w.kind.data(), listed_n)};

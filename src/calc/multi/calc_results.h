@@ -10,6 +10,8 @@ namespace quelm::calc {
 
 // Rows of the characteristic table of `calc_results` (current steps 0 to 100).
 inline constexpr int kCharacteristicRows = 101;
+// Rows (current steps) and columns (current-angle steps) of `curve_max_tab`.
+inline constexpr int kCurveMaxRows = 16;
 
 struct CalcResults {
   bool operator==(const CalcResults&) const = default;
@@ -33,6 +35,10 @@ struct CalcResults {
   // field (kA/m) and the largest demagnetised share (%) over the classes of the last pass.
   std::array<float, 4> demag_row{};
   std::array<float, 24> slice_demag_h{}, slice_demag_share{};
+  // The largest value of the final torque curve of the multiple loss calculation by current
+  // step and current-angle step, and that of the reference run.
+  std::array<std::array<float, 16>, kCurveMaxRows> curve_max_tab{};
+  float curve_max_ref = 0.0f;
 };
 
 struct CalcResultValues {

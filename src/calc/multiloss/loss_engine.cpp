@@ -10,22 +10,34 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/path_trace.h"
 #include "calc/losses/conductor_losses.h"
 #include "calc/losses/loss_run.h"
 #include "calc/losses/magnet_losses.h"
-#include "calc/magstat/field_refine.h"
+#include "calc/magstat/field_calc_entry.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/multiloss/side_losses.h"
+#include "calc/multirun/entity_tests.h"
+#include "calc/multirun/force_step.h"
+#include "calc/multirun/move_steps.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
+#include "io/units/fortran_io.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/transform/airgap_cut_state.h"
+#include "model/transform/move_rotor_nodes.h"
+#include "model/transform/rotor_move.h"
 
 namespace quelm::calc {
 
@@ -94,7 +106,70 @@ float loss_torque_skew_factor(int nskew, float skew_angle, float period, int pol
   return x > 0.0 ? static_cast<float>(std::sin(x) / x) : 1.0f;
 }
 
+LossStatusLine loss_status_line(const LossStatusFields& f) {
+  const auto field = [](std::string_view format, float v, std::size_t n) {
+    return blank_pad(io::fmt_string(format, v), n);
+  };
+  const std::string current = field("( F8.1 )", f.current, 8);
+  const std::string speed = field("( F8.1 )", f.speed, 8);
+  const std::string beta = field("( F6.1 )", f.beta, 6);
+  const std::string position = field("( F6.1 )", f.position, 6);
+  const std::string value = field("( G12.2 )", f.value, 12);
+  std::string label, unit;
+  if (f.force_eval == 0) {
+    label = "Flux";
+    unit = f.per_mm ? "[Vs/mm" : "[Vs]";
+  } else if (f.linear) {
+    label = "Force";
+    unit = f.per_mm ? "[N/mm]" : "[N]";
+  } else {
+    label = "Torque";
+    unit = f.per_mm ? "[Nm/mm" : "[Nm]";
+  }
+  if (f.axisymmetric) unit = "[N]";
+  const std::string pos_unit = f.linear ? " [mm] " : "[Dgr] ";
+  const std::string tail = position + pos_unit + " " + blank_pad(label, 6) + value + " " +
+                           blank_pad(unit, 6);
+  LossStatusLine s;
+  s.screen = current + " A" + speed + "1/min beta:" + beta + " posit:" + tail;
+  s.protocol = current + (f.tesla ? "[T]" : "[A]") + speed + "1/minbeta:" + beta + "[Degr] " +
+               tail;
+  return s;
+}
+
+LossFinalCurve loss_final_curve(std::span<const float> torques) {
+  LossFinalCurve c;
+  c.values.assign(torques.begin(), torques.end());
+  if (c.values.empty()) return c;
+  const auto [lo, hi] = std::minmax_element(c.values.begin(), c.values.end());
+  if (*hi > 0.0f && *lo < 0.0f) {
+    // A curve about zero (cogging): its ripple about the mean.
+    const float mean = loss_mean_torque(c.values);
+    for (float& v : c.values) v -= mean;
+  }
+  c.maximum = *std::max_element(c.values.begin(), c.values.end());
+  return c;
+}
+
 namespace {
+
+constexpr double kLossSamePathStart = 0.001;  // m: two paths starting closer are one
+constexpr float kLossMinMaxcop = 1e-6f;
+constexpr float kLossMaxcopFallback = 2e-5f;
+constexpr const char* kLossOutOfAir = " The polyline for force calculation goes out of air space !";
+
+std::size_t loss_path_count(const PathSlot& p) {
+  return std::min(static_cast<std::size_t>(std::max(p.count, 0)), p.x.size());
+}
+std::span<const float> path_xs(const PathSlot& p) {
+  return std::span<const float>(p.x).first(loss_path_count(p));
+}
+std::span<const float> path_ys(const PathSlot& p) {
+  return std::span<const float>(p.y).first(loss_path_count(p));
+}
+double start_radius2(const PathSlot& p) {
+  return static_cast<double>(p.x[0]) * p.x[0] + static_cast<double>(p.y[0]) * p.y[0];
+}
 
 // One run of the engine: the set-up, then one pass over the positions per group.
 class LossEngine {
@@ -118,10 +193,14 @@ class LossEngine {
       return;
     }
     if (!set_up()) return;
-    for (const OpGroup& g : op_groups(op_.op_count)) {
+    const std::vector<OpGroup> groups = op_groups(op_.op_count);
+    last_group_ = 1;
+    for (const OpGroup& g : groups) {
+      last_group_ = g.size;
       if (!pass(g)) break;
       group_losses(g);
     }
+    finish();
   }
 
  private:
@@ -140,33 +219,52 @@ class LossEngine {
       model::mesh_index_stale();
     }
   }
-  // The field of the point: the static solution without refinement saves or display.
+  // The field of the point, solved as a single field calculation is (the numbering of the
+  // joined model made anew, the pass state prepared, then the static solution).
   int solve() const {
     if (sv_.solve) return sv_.solve();
     int status = 0;
-    FieldRefineArgs fa;
-    fa.save_flag = 0;
-    fa.display_flag = 0;
-    float force = 0.0f, torque = 0.0f;
-    calc_field_refine(status, fa, force, torque);
+    calc_field_mag(status);
     return status;
   }
   void protocol(std::string_view text) const {
-    if (sv_.protocol) sv_.protocol(text);
+    if (sv_.protocol) {
+      sv_.protocol(text);
+    } else {
+      write_protocol_line(blank_pad(text, 80));
+    }
   }
   void fail(int status, std::string_view text) {
     args_.status = status;
-    args_.message = std::string(text);
+    args_.message = std::string(trimmed(text));
     write_mess(text);
+  }
+  // The engine moves the moving part itself along its move path unless the caller does.
+  bool own_move() const { return !sv_.move; }
+  std::span<const std::int32_t> stator_windings() const {
+    return sv_.stator_windings.empty() ? std::span<const std::int32_t>(stator_wdg_)
+                                       : sv_.stator_windings;
+  }
+  std::span<const std::int32_t> rotor_windings() const {
+    return sv_.rotor_windings.empty() ? std::span<const std::int32_t>(rotor_wdg_)
+                                      : sv_.rotor_windings;
   }
 
   bool set_up() {
     if (machine_.num_par_wdgs < 1.0f) machine_.num_par_wdgs = 1.0f;
+    // The magnet temperature factors of remanence and coercivity.
+    const model::MagnetDefaults& mag = *state().model.magnet;
+    const float temp = control().ctrl_word_block.real(kWordMagnTemp);
+    args_.magnet_factor_1 = 1.0f + (temp - 20.0f) * mag.temcoefbr / 100.0f;
+    args_.magnet_factor_2 = 1.0f + (temp - 20.0f) * mag.temcoefhc / 100.0f;
+    SolverControl& sc = *state().calc.solver;
+    maxcop_ = state().calc.fe_contr->error_perm / 100.0f;
+    if (maxcop_ < kLossMinMaxcop) maxcop_ = kLossMaxcopFallback;
+    sc.maxcop = maxcop_;
     const LengthFactor lf = side_length_factor();
     multiloss_state().length_factor = lf.length_factor;
     multiloss_state().sector_count = lf.sector;
     ControlState& ctl = control();
-    const SolverControl& sc = *state().calc.solver;
     const LossPositions pos = loss_run_positions(mc_.nmove);
     mc_.num_move_pos = pos.num_move_pos;
     count_ = pos.count;
@@ -182,24 +280,28 @@ class LossEngine {
       auto& fill = state().model.mc_key_curves->mck_fillf;
       fill[1] = fill[2] = 1.8f;
     }
-    if (op_.cond_temp != 0.0f) {
-      const int set = !sv_.stator_windings.empty() ? 1 : (!sv_.rotor_windings.empty() ? 2 : 0);
-      if (set != 0) state().model.cu_loss->contemp[set] = op_.cond_temp;
-    }
     linear_ = mc_.move_action != kMoveRotation;
+    if (ctl.coord_system == kCoordCartesian) mc_.move_start = 0.0f;
     double x0 = mc_.range_phi, y0 = mc_.phi_start;
     // No travel for a single position; a negative request counts as its magnitude.
     if (pos.num_move_pos < 1) x0 = y0 = 0.0;
     if (!linear_) {
+      if (own_move()) ctl.coord_system = kCoordPolar;
       if (x0 == y0) x0 = y0 + machine_.move_period;
       travel_ = kPiDouble * x0 / 180.0;
       dx_ = count_ > 1 ? travel_ / (count_ - 1) : travel_;
       dy_ = 0.0;
     } else {
+      if (own_move() && ctl.coord_system == kCoordPolar) ctl.coord_system = kCoordCartesian;
       const double div = 1000.0 * (count_ > 1 ? count_ - 1 : 1);
       dx_ = x0 / div;
       dy_ = y0 / div;
       travel_ = x0 != 0.0 ? x0 / 1000.0 : y0 / 1000.0;
+    }
+    if (own_move() && !set_up_move_path()) return false;
+    if (op_.cond_temp != 0.0f) {
+      const int set = !stator_windings().empty() ? 1 : (!rotor_windings().empty() ? 2 : 0);
+      if (set != 0) state().model.cu_loss->contemp[set] = op_.cond_temp;
     }
     std::copy(wdg_.phases.begin(), wdg_.phases.end(), base_phases_.begin());
     if (op_.op_count > kMaxOpPoints) op_.op_count = kMaxOpPoints;
@@ -212,6 +314,175 @@ class LossEngine {
     res_.pos_torque.size_for(count_ + 1, 1, kLossGroupSize, 1);
     res_.pos_wdg_current.size_for(count_ + 1, std::max(wdg_.key_count, 1), kLossGroupSize, 1);
     return true;
+  }
+
+  // The move path (force integration path 1, along which the moving part is cut off, moved
+  // and joined again, and the torque integrated) and the second force path; the moving part
+  // and its element lists; the elements along the path and the step from the band elements.
+  bool set_up_move_path() {
+    PathSlot& p1 = path_slot(kSlotForcePath1);
+    PathSlot& p2 = path_slot(kSlotForcePath2);
+    if (p1.count <= 0) {
+      if (p2.count >= 1) save_path2();
+      fail(kLossNoMesh, "No force or move path defined");
+      return false;
+    }
+    // The outer of the two paths of a rotation carries the move.
+    if (p2.count >= 1 && !linear_ && control().coord_system == kCoordPolar &&
+        start_radius2(p2) > start_radius2(p1))
+      std::swap(p1, p2);
+    work_x_.assign(path_xs(p1).begin(), path_xs(p1).end());
+    work_y_.assign(path_ys(p1).begin(), path_ys(p1).end());
+    if (p2.count >= 1) save_path2();
+    if (p2.count == p1.count &&
+        std::hypot(p2.x[0] - p1.x[0], p2.y[0] - p1.y[0]) < kLossSamePathStart)
+      p2.count = 0;
+
+    model::move_rotor_nodes(p1.count, path_xs(p1), path_ys(p1), p2.count, path_xs(p2),
+                            path_ys(p2), moving_);
+    LossLists& lists = *state().calc.loss_lists;
+    lists.rot_ele_list = moving_.rotor_iron;
+    lists.rot_ele_count = static_cast<std::int32_t>(moving_.rotor_iron.size());
+    lists.sta_ele_list = moving_.stator_iron;
+    lists.sta_ele_count = static_cast<std::int32_t>(moving_.stator_iron.size());
+    const model::MoveRegionSets& sets = model::move_region_sets();
+    const bool outer_moves = model::move_outer_region() == 1;
+    rotor_wdg_ = outer_moves ? sets.outside_windings : sets.inside_windings;
+    stator_wdg_ = outer_moves ? sets.inside_windings : sets.outside_windings;
+    // The magnets of the machine, numbered for the storage of their flux densities.
+    if (lists.magnet_se_count == 0 && !sets.magnet_se.empty()) {
+      const std::size_t n = std::min(sets.magnet_se.size(), lists.magnet_se_keys.size());
+      std::copy_n(sets.magnet_se.begin(), n, lists.magnet_se_keys.begin());
+      lists.magnet_se_count = static_cast<std::int32_t>(n);
+      set_magnet_ele_lists();
+    }
+    const SolverControl& sc = *state().calc.solver;
+    if (sc.maxit > 3 && mc_.num_move_pos > 2) {
+      // Both sides are evaluated for iron and magnet losses.
+      set_iron_reluct_list(moving_.rotor_iron);
+      set_iron_reluct_list(moving_.stator_iron);
+    }
+    keep_reluctivities();
+
+    // Observed entities of unknown kind or without key are switched off.
+    for (int i = 0; i < std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns); ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      int inside = 0;
+      ent_in_polygon(wdg_.flux_kind[at], wdg_.flux_key[at], work_x_, work_y_, inside);
+    }
+
+    const PathSlot& traced = p1.count < p2.count ? p2 : p1;
+    int air = 0;
+    trace_polyline_mesh(air, path_xs(traced), path_ys(traced), edges_, trace_);
+    if (trace_.empty()) {
+      path_error("No elements along force/move path");
+      return false;
+    }
+    if (air == 2) path_error("elements along force/move path not in air ");
+    args_.path_found = 1;
+    if (trace_.size() > 1) {
+      // The step from whole widths of the band elements along the path.
+      MoveSteps m;
+      m.range = static_cast<float>(travel_);
+      m.step = static_cast<float>(dx_);
+      m.step2 = static_cast<float>(dy_);
+      calc_move_steps(trace_, static_cast<int>(trace_.size()), linear_ ? 1 : 0, 1, m);
+      if (m.status == 0 && (m.size_r > 0.0f || m.size_phi > 0.0f)) {
+        travel_ = m.range;
+        dx_ = m.step;
+        dy_ = linear_ ? m.step2 : 0.0;
+        count_ = std::clamp(mc_.num_move_pos, 1, kLossMaxPositions);
+        mc_.num_move_pos = count_;
+      }
+    }
+    args_.status = 0;
+    args_.message.clear();
+    move_step_ = std::max(std::fabs(dx_), std::fabs(dy_));
+    // The cuts of the air gap are searched afresh on this run's path.
+    saved_cuts_ = model::airgap_cut_state();
+    cuts_saved_ = true;
+    model::AirgapCutState fresh;
+    fresh.cut_question_mode = 2;
+    model::airgap_cut_state() = fresh;
+    return true;
+  }
+  void save_path2() {
+    path_slot(kSlotForce2Copy) = path_slot(kSlotForcePath2);
+    path2_saved_ = true;
+  }
+  void path_error(std::string_view text) {
+    fail(kLossNoMesh, text);
+    mc_.eval.error_flag = 1;
+    evals().path_def.fc_radius = 0.0f;
+  }
+
+  // The reluctivities of the solved field, the start of the next position's solution.
+  void keep_reluctivities() {
+    const model::EleTable& et = model::db().ele_table;
+    nu1_ = et.reluc_1;
+    nu2_ = et.reluc_2;
+  }
+  void put_back_reluctivities() const {
+    model::EleTable& et = model::db().ele_table;
+    const std::size_t n = std::min({nu1_.size(), et.reluc_1.size(), et.reluc_2.size()});
+    std::copy_n(nu1_.begin(), n, et.reluc_1.begin());
+    std::copy_n(nu2_.begin(), n, et.reluc_2.begin());
+  }
+
+  // The moving part at (x, y) or turned by a, joined to the fixed part again.
+  int move(double x, double y, double a, int& rotor_sign) {
+    if (sv_.move) return sv_.move(x, y, a, rotor_sign);
+    const model::MoveRegionSets& sets = model::move_region_sets();
+    int status = 0;
+    float moved = 0.0f;
+    model::airgap_cut_state().cut_question_mode = 2;
+    model::connect_rotor_stator(
+        static_cast<int>(work_x_.size()), work_x_, work_y_,
+        static_cast<float>(linear_ ? x : 0.0), static_cast<float>(linear_ ? y : 0.0),
+        static_cast<float>(linear_ ? 0.0 : a), linear_ ? 0 : 1, linear_ ? 1 : 0, status,
+        sets.inside, sets.outside, sets.nodes, period_, period_kind_, rotor_sign,
+        static_cast<float>(move_step_), moved, boundary_count_, sets.outside_magnets,
+        sets.inside_magnets, sets.inside_fewer_windings, sets.outside_fewer_windings,
+        pitch_counter_);
+    return status == model::kJoinedWithNewMesh ? 0 : status;
+  }
+
+  // The force and torque on the working move path, per unit length.
+  LossForce force(float cur_factor) {
+    if (sv_.force) return sv_.force(cur_factor);
+    LossForce f;
+    if (!own_move()) return f;
+    int air = 0;
+    trace_polyline_mesh(air, work_x_, work_y_, edges_, trace_);
+    if (trace_.empty() && !work_x_.empty()) {
+      f.status = kLossForceNoMesh;
+      return f;
+    }
+    const int method = std::fabs(cur_factor) > 1.0f && !linear_ ? 1 : 0;
+    StepForce sf;
+    int error = 0;
+    calc_force_step(work_x_, work_y_, trace_, edges_, method, sf, error,
+                    args_.force_mode > 0.0f ? 1 : 0);
+    f.status = error == 1 ? 1 : 0;
+    f.torque = sf.torque;
+    f.fx = sf.fx;
+    f.fy = sf.fy;
+    return f;
+  }
+
+  // The flux densities and potentials of the solved point k for the losses after the pass.
+  void store_inductions(int k, int rotor_sign) {
+    if (sv_.store_inductions) {
+      sv_.store_inductions(k, rotor_sign);
+      return;
+    }
+    if (!state().calc.loss_arrays->el_fe_induction_1.allocated()) return;
+    LossLists& l = *state().calc.loss_lists;
+    set_el_fe_induction(l.sta_ele_list, l.sta_ele_count, l.rot_ele_list, l.rot_ele_count, 1,
+                        rotor_sign, 1, k);
+    set_el_magn_induction(rotor_sign, 1, k);
+    set_eddy_cu_vpot(l.rot_ele_list, l.rot_ele_count, rotor_sign, 1, k);
+    set_eddy_cu_vpot(l.sta_ele_list, l.sta_ele_count, 1, 1, k);
   }
 
   // The pass over the positions of one group; false ends the run.
@@ -227,8 +498,10 @@ class LossEngine {
       lists.pos_count += 1;
       res_.pos_value[static_cast<std::size_t>(n - 1)] = static_cast<float>(a);
       restore_model();
-      if (sv_.move) {
-        const int st = sv_.move(x, y, a, rotor_sign);
+      // The nonlinear solution of a position starts from the one before.
+      if (control().nonlin_flag != 0 && !nu1_.empty()) put_back_reluctivities();
+      {
+        const int st = move(x, y, a, rotor_sign);
         if (st == 31 || st == 100) {
           args_.status = st;
           return false;
@@ -237,6 +510,7 @@ class LossEngine {
       for (int k = 1; k <= g.size; ++k) {
         if (!solve_point(g, n, k, a, rotor_sign)) return false;
       }
+      if (control().nonlin_flag != 0) keep_reluctivities();
       solved_ = n;
       lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count - 1)] = static_cast<float>(a);
       lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count)] =
@@ -249,7 +523,8 @@ class LossEngine {
         a = travel_;
         last = true;
       }
-      if (mc_.num_move_pos <= 1 || n >= kLossMaxPositions - 1) break;
+      // The tables hold one position beyond the planned ones (the end of the travel).
+      if (mc_.num_move_pos <= 1 || n > count_ || n >= kLossMaxPositions - 1) break;
       if (dx_ == 0.0 && dy_ == 0.0) break;
     }
     lists.pos_count -= 1;
@@ -273,6 +548,7 @@ class LossEngine {
     const float irms = loss_step_irms(wdg_.shape.code, cur, wdg_.amplitude[0], cur_factor,
                                       machine_.num_par_wdgs, [&] { return shape_rms(); });
     res_.step_irms[static_cast<std::size_t>(k - 1)] = irms;
+    args_.largest_irms = std::max(args_.largest_irms, irms);
     int count = nsrc;
     if (count > 0) set_wdg_currents(count, cur, cur_factor);  // 0 would fill the list anew
     for (int w = 1; w <= nsrc; ++w)
@@ -280,6 +556,7 @@ class LossEngine {
           wdg_.currents[static_cast<std::size_t>(w - 1)] * cur_factor * machine_.num_par_wdgs;
     {
       const int st = solve();
+      if (k > 2 || n > 2) state().calc.solver->maxcop = maxcop_;
       if (st == kLossStatusNoSources) {
         protocol("Model has no field sources: currents or magnetization");
         // Sound behaviour: the run that solved nothing says so in its status.
@@ -293,18 +570,50 @@ class LossEngine {
         return false;
       }
     }
-    LossForce f;
-    if (sv_.force) f = sv_.force(cur_factor);
-    if (f.status == 1) {
-      fail(1, " The polyline for force calculation goes out of air space !");
+    const LossForce f = force(cur_factor);
+    if (f.status == kLossForceNoMesh) {
+      fail(kLossNoMesh, "No mesh along force integration path 1");
+      mc_.eval.error_flag = 1;
+      evals().path_def.fc_radius = 0.0f;
+      restore_model();
       return false;
     }
-    res_.pos_torque.ref(n, 1, k, 1) =
-        static_cast<float>(multiloss_state().length_factor * f.torque);
+    if (f.status == 1) {
+      write_mess_at(23, 1, 4, kLossOutOfAir);
+      args_.status = kLossNoMesh;
+      args_.message = std::string(trimmed(kLossOutOfAir));
+      mc_.eval.error_flag = 1;
+      evals().path_def.fc_radius = 0.0f;
+      path_slot(kSlotForcePath1).count = 0;
+      return false;
+    }
+    const auto torque = static_cast<float>(multiloss_state().length_factor * f.torque);
+    res_.pos_torque.ref(n, 1, k, 1) = torque;
     if (n == 1) conductor_loss(i, k, cur_factor);
-    if (sv_.store_inductions) sv_.store_inductions(k, rotor_sign);
+    status_line(i, irms, a, torque);
+    store_inductions(k, rotor_sign);
     if (sv_.after_solve) sv_.after_solve(g.first, n, k);
     return true;
+  }
+
+  // The status row of the solved point and its protocol line.
+  void status_line(int i, float irms, double a, float torque) const {
+    const auto ix = static_cast<std::size_t>(i - 1);
+    LossStatusFields f;
+    f.current = irms;
+    f.speed = op_.op_speed[ix];
+    f.beta = op_.op_beta[ix];
+    f.position = static_cast<float>(linear_ ? a * 1000.0 : a * 180.0 / kPiDouble);
+    f.value = torque;
+    f.linear = linear_;
+    f.axisymmetric = control().coord_system == kCoordRz;
+    f.per_mm = machine_.arm_length <= 1.0f;
+    f.force_eval = mc_.force_eval;
+    f.tesla = mc_.exc_kind != 1 && mc_.exc_kind != 3;
+    const LossStatusLine s = loss_status_line(f);
+    write_mess_at(24, 1, -80, "");
+    write_mess_at(24, 1, 5, s.screen);
+    protocol(s.protocol);
   }
 
   // The RMS of the first source's normalised shape over one period (50 samples).
@@ -330,11 +639,15 @@ class LossEngine {
     const auto ix = static_cast<std::size_t>(i - 1);
     if (args_.resistance == 0.0f) {
       const auto n = static_cast<std::size_t>(std::clamp(wdg_.key_count, 0, kMaxRunWindings));
-      const ListedWindings listed{std::span<float>(wdg_.amplitude.data(), n),
+      // Sound behaviour: the loss routine writes back currents it derives from the current
+      // densities; on a copy, so that a point without current leaves the source amplitudes
+      // of the later points as they are.
+      std::array<float, kMaxRunWindings> amplitudes = wdg_.amplitude;
+      const ListedWindings listed{std::span<float>(amplitudes.data(), n),
                                   std::span<const std::int32_t>(wdg_.keys.data(), n),
                                   {},
                                   std::span<const std::int32_t>(wdg_.kind.data(), n)};
-      const CuLossResult cu = calc_cu_losses_wdg(sv_.stator_windings, cur_factor, listed, 1);
+      const CuLossResult cu = calc_cu_losses_wdg(stator_windings(), cur_factor, listed, 1);
       args_.resistance = phase_resistance_from_loss(
           cu.losses, multiloss_state().length_factor, wdg_.key_count,
           res_.step_irms[static_cast<std::size_t>(k - 1)], multiloss_state().cm_armature_flag != 0,
@@ -373,7 +686,7 @@ class LossEngine {
     sa.ind_j = k;
     sa.slot = k;
     sa.magn_flag = 1;
-    sa.windings = sv_.rotor_windings;
+    sa.windings = rotor_windings();
     sa.magnet_ses = std::span<const std::int32_t>(
         lists.magnet_se_keys.data(), static_cast<std::size_t>(lists.magnet_se_count));
     sa.elements = std::span<const std::int32_t>(
@@ -383,7 +696,7 @@ class LossEngine {
     sa.elements = std::span<const std::int32_t>(
         lists.sta_ele_list.data(),
         std::min(lists.sta_ele_list.size(), static_cast<std::size_t>(lists.sta_ele_count)));
-    sa.windings = sv_.stator_windings;
+    sa.windings = stator_windings();
     calc_fe_loss_stator_pos(sa);
     const SideLossTab& sta = multiloss_state().stator;
     const SideLossTab& rot = multiloss_state().rotor;
@@ -392,6 +705,25 @@ class LossEngine {
     op_.op_fe_loss_r1[ix] = rot.reg_loss(k, 1);
     op_.op_fe_loss_r2[ix] = rot.reg_count == 2 ? rot.reg_loss(k, 2) : -1.0f;
     op_.op_magnet_loss[ix] = calc_magnet_losses_pos(1, k);
+  }
+
+  // The end of the run: the final curve of the last point solved and its maximum, and the
+  // second force path and the cuts of the air gap as the run found them.
+  void finish() {
+    if (solved_ > 0) {
+      const LossFinalCurve c =
+          loss_final_curve(res_.pos_torque.positions(solved_, 1, last_group_, 1));
+      CalcResults& r = *state().calc.results;
+      const int row = std::clamp(std::max(1, mc_.nsteps), 1, kCurveMaxRows);
+      r.curve_max_tab[static_cast<std::size_t>(row - 1)][0] = c.maximum;
+      if (args_.keep_ref == 0) r.curve_max_ref = c.maximum;
+      args_.final_curve = c.values;
+    }
+    if (path2_saved_) {
+      const PathSlot& saved = path_slot(kSlotForce2Copy);
+      if (saved.count > 0) path_slot(kSlotForcePath2) = saved;
+    }
+    if (cuts_saved_) model::airgap_cut_state() = saved_cuts_;
   }
 
   LossEngineArgs& args_;
@@ -404,8 +736,21 @@ class LossEngine {
   std::unique_ptr<model::ModelDb> snapshot_;
   std::array<float, kMaxRunWindings> base_phases_{};
   bool linear_ = false;
-  int count_ = 1, solved_ = 0;
-  double travel_ = 0.0, dx_ = 0.0, dy_ = 0.0;
+  int count_ = 1, solved_ = 0, last_group_ = 1;
+  double travel_ = 0.0, dx_ = 0.0, dy_ = 0.0, move_step_ = 0.0;
+  float maxcop_ = kLossMaxcopFallback;
+  // The move path as the run uses it, its trace, the moving part and the side windings.
+  std::vector<float> work_x_, work_y_;
+  std::vector<std::int32_t> trace_;
+  std::vector<std::array<std::int32_t, 2>> edges_;
+  model::MovingPartLists moving_;
+  std::vector<std::int32_t> stator_wdg_, rotor_wdg_;
+  std::vector<float> nu1_, nu2_;  // the reluctivity store
+  // What the moves keep between positions.
+  float period_ = 0.0f;
+  int period_kind_ = 0, boundary_count_ = 0, pitch_counter_ = 0;
+  bool path2_saved_ = false, cuts_saved_ = false;
+  model::AirgapCutState saved_cuts_;
 };
 
 }  // namespace

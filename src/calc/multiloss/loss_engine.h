@@ -8,9 +8,11 @@
 // positions per group, the model put back to its state at the call at the start of every group
 // and at every position, and the losses of a group evaluated right after its pass.
 //
-// What a position needs of the model (the moving part moved and joined, the solve, the force
-// on the move path, the storage of the element flux densities) comes through
-// `LossEngineServices`; the per-point arithmetic is exposed for its own use and tests.
+// The moving part is cut off along force integration path 1 (the move path), turned or
+// shifted to each position with `connect_rotor_stator` and joined again; the torque is
+// integrated along the same path, and the flux densities of both sides are stored per position
+// for the losses. A caller may replace these services (`LossEngineServices`); the per-point
+// arithmetic is exposed for its own use and tests.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,7 @@ inline constexpr int kLossMaxSources = 50;
 inline constexpr int kLossStatusNoSources = 308;
 inline constexpr int kLossNoMesh = 1;  // no superelements, no curves loaded, a path error
 inline constexpr int kLossTooManySources = 11;  // more sources than the position tables hold
+inline constexpr int kLossForceNoMesh = 2;      // `LossForce::status`: the path crosses no mesh
 
 // The positions of a run from `NMOVE`: `num_move_pos` as stored (a request above 800 gives
 // 799; a negative request counts as its magnitude) and the count of the steps (1 for 0).
@@ -70,6 +73,30 @@ float loss_mean_torque(std::span<const float> torques);
 float loss_torque_skew_factor(int nskew, float skew_angle, float period, int pole_pairs,
                               bool linear);
 
+// The status row of a solved point (80 characters) and its protocol line: RMS current, speed,
+// current angle, position, and torque (force, or flux when forces are not shown) with units.
+struct LossStatusFields {
+  float current = 0.0f, speed = 0.0f, beta = 0.0f;
+  float position = 0.0f;  // degrees, or mm for linear motion
+  float value = 0.0f;
+  bool linear = false, axisymmetric = false;
+  bool per_mm = false;    // the iron length is at most 1: values per mm
+  int force_eval = 1;     // 0: the flux is shown
+  bool tesla = false;     // the excitation is a magnet source (T), not a current
+};
+struct LossStatusLine {
+  std::string screen, protocol;
+};
+LossStatusLine loss_status_line(const LossStatusFields& f);
+
+// The final curve of a run from the torques of its positions: a curve that takes both signs
+// (a cogging curve) is taken about its mean; `maximum` is its largest value.
+struct LossFinalCurve {
+  std::vector<float> values;
+  float maximum = 0.0f;
+};
+LossFinalCurve loss_final_curve(std::span<const float> torques);
+
 // The arguments of the engine, in the order of its call.
 struct LossEngineArgs {
   int path_found = 0;       // out: 1 when elements were found along the move path
@@ -80,23 +107,31 @@ struct LossEngineArgs {
   float resistance = 0.0f;  // in/out: phase resistance (Ohm); 0: found at each group's start
   float phases = 3.0f;      // the factor m of the conductor loss m R I^2 / 2
   std::string message;      // out: the message of a failure
+  // out: the magnet temperature factors of remanence and coercivity, the largest RMS current
+  // of the run and the final curve (torque of the last point solved over the positions).
+  float magnet_factor_1 = 1.0f, magnet_factor_2 = 1.0f;
+  float largest_irms = 0.0f;
+  std::vector<float> final_curve;
 };
 
 // The torque and forces of a position on the move path, per unit length; `status` 1: the
-// path leaves the air space.
+// path leaves the air space, `kLossForceNoMesh`: it crosses no element.
 struct LossForce {
   int status = 0;
   double torque = 0.0, fx = 0.0, fy = 0.0;
 };
 
-// What the engine needs of the layers around it. `move` moves the moving part to the position
-// (x, y displacement in metres, a the angle in radians or the travel) and joins it across the
-// air gap; it returns its status (31 or 100 end the run) and may turn the sign of the rotor
-// side. `solve` solves the field (its status). `force` is the force on the move path.
-// `store_inductions` keeps the element flux densities of the point k of the group.
-// `group_losses` evaluates the losses of point i (place k of its group) after the pass;
-// unset, the per-side losses of both sides and the magnet losses are used. The conductor
-// windings of each side serve the conductor losses (the stator's the phase resistance).
+// What the engine needs of the layers around it; every service left unset is the engine's own.
+// `move` moves the moving part to the position (x, y displacement in metres, a the angle in
+// radians or the travel) and joins it across the air gap; it returns its status (31 or 100 end
+// the run) and may turn the sign of the rotor side. A caller's `move` owns the moving part:
+// the engine then sets up no move path, and its force is 0 unless `force` is given. `solve`
+// solves the field (its status). `force` is the force on the move path. `store_inductions`
+// keeps the element flux densities of the point k of the group. `group_losses` evaluates the
+// losses of point i (place k of its group) after the pass; unset, the per-side losses of both
+// sides and the magnet losses are used. The conductor windings of each side serve the
+// conductor losses (the stator's the phase resistance); unset, those of the two parts found
+// along the move path. `protocol` takes the protocol lines (unset: the program's sink).
 struct LossEngineServices {
   std::span<const std::int32_t> stator_windings, rotor_windings;
   std::function<void()> save_model, restore_model;

@@ -8,18 +8,22 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../losses/loss_fixture.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/eval/eval_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/materials/magnet_defaults.h"
 
 namespace quelm::calc::test {
 namespace loss_engine_test {
@@ -269,6 +273,95 @@ TEST_F(LossEngineRun, ModelWithoutSourcesEndsTheRun) {
   calc_field_multi_loss(args, sv);
   EXPECT_EQ(args.status, kLossStatusNoSources);
   EXPECT_TRUE(evaluated.empty());
+}
+
+TEST(LossStatusLine, ColumnsOfTheScreenAndProtocolForms) {
+  LossStatusFields f;
+  f.current = 32.66f;
+  f.speed = 1500.0f;
+  f.beta = 45.0f;
+  f.position = 10.0f;
+  f.value = 12.5f;
+  const LossStatusLine s = loss_status_line(f);
+  ASSERT_EQ(s.screen.size(), 80u);
+  ASSERT_EQ(s.protocol.size(), 80u);
+  // Columns 1-based as on the screen: (first, text).
+  const std::vector<std::pair<std::size_t, std::string>> screen = {
+      {1, "    32.7 A  1500.01/min beta:  45.0 posit:  10.0[Dgr]  Torque"}, {74, " [Nm]  "}};
+  for (const auto& [col, text] : screen) EXPECT_EQ(s.screen.substr(col - 1, text.size()), text);
+  EXPECT_EQ(s.protocol.substr(0, 61),
+            "    32.7[A]  1500.01/minbeta:  45.0[Degr]   10.0[Dgr]  Torque");
+  EXPECT_EQ(s.screen.substr(61, 12), s.protocol.substr(61, 12));
+  EXPECT_NE(s.screen.substr(61, 12).find("12."), std::string::npos);
+
+  // The label and the units by the kind of the run (columns 43-80).
+  struct Case {
+    const char* what;
+    bool linear, rz, per_mm, tesla;
+    int force_eval;
+    const char* pos_unit;
+    const char* label;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {"rotation per mm", false, false, true, false, 1, "[Dgr] ", "Torque", "[Nm/mm"},
+      {"linear", true, false, false, false, 1, " [mm] ", "Force ", "[N]   "},
+      {"linear per mm", true, false, true, false, 1, " [mm] ", "Force ", "[N/mm]"},
+      {"flux shown", false, false, false, false, 0, "[Dgr] ", "Flux  ", "[Vs]  "},
+      {"r-z model", true, true, true, false, 1, " [mm] ", "Force ", "[N]   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LossStatusFields g = f;
+    g.linear = c.linear;
+    g.axisymmetric = c.rz;
+    g.per_mm = c.per_mm;
+    g.force_eval = c.force_eval;
+    const LossStatusLine t = loss_status_line(g);
+    EXPECT_EQ(t.screen.substr(48, 6), c.pos_unit);
+    EXPECT_EQ(t.screen.substr(55, 6), c.label);
+    EXPECT_EQ(t.screen.substr(74, 6), c.unit);
+  }
+  f.tesla = true;
+  EXPECT_EQ(loss_status_line(f).protocol.substr(8, 3), "[T]");
+}
+
+TEST(LossFinalCurve, ACurveAboutZeroIsTakenAboutItsMean) {
+  const LossFinalCurve one_sign = loss_final_curve(std::vector<float>{1.0f, 2.0f, 3.0f});
+  EXPECT_EQ(one_sign.values, (std::vector<float>{1.0f, 2.0f, 3.0f}));
+  EXPECT_FLOAT_EQ(one_sign.maximum, 3.0f);
+  const LossFinalCurve cogging = loss_final_curve(std::vector<float>{-1.0f, 3.0f, 1.0f});
+  EXPECT_EQ(cogging.values, (std::vector<float>{-2.0f, 2.0f, 0.0f}));
+  EXPECT_FLOAT_EQ(cogging.maximum, 2.0f);
+  EXPECT_FLOAT_EQ(loss_final_curve({}).maximum, 0.0f);
+}
+
+TEST_F(LossEngineRun, OwnMoveNeedsAMovePath) {
+  // Without a move path of its own the engine cannot move anything; a second force path alone
+  // is kept in its copy.
+  sv.move = nullptr;
+  const std::vector<float> xs = {0.01f, 0.02f}, ys = {0.0f, 0.0f};
+  ASSERT_EQ(set_path_slot(kSlotForcePath2, xs, ys), 0);
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, kLossNoMesh);
+  EXPECT_EQ(args.message, "No force or move path defined");
+  EXPECT_EQ(path_slot(kSlotForce2Copy).count, 2);
+  EXPECT_TRUE(angles.empty());
+}
+
+TEST_F(LossEngineRun, MagnetTemperatureFactorsAndMaxcop) {
+  state().model.magnet->temcoefbr = -0.1f;
+  state().model.magnet->temcoefhc = -0.5f;
+  control().ctrl_word_block.set_real(kWordMagnTemp, 120.0f);
+  state().calc.fe_contr->error_perm = 0.0f;  // below 1e-6 %: the engine's 2e-5
+  calc_field_multi_loss(args, sv);
+  EXPECT_FLOAT_EQ(args.magnet_factor_1, 0.9f);
+  EXPECT_FLOAT_EQ(args.magnet_factor_2, 0.5f);
+  EXPECT_FLOAT_EQ(state().calc.solver->maxcop, 2e-5f);
+  state().calc.fe_contr->error_perm = 0.5f;
+  nodes0 = model::get_numnd();  // the run leaves the model at its last position
+  calc_field_multi_loss(args, sv);
+  EXPECT_FLOAT_EQ(state().calc.solver->maxcop, 0.005f);
 }
 
 TEST(LossEngine, NoSuperelementsRefused) {

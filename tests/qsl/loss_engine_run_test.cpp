@@ -1,0 +1,235 @@
+// The loss engine on its own services: the magnet machine of the fixtures turned along its
+// move path over one electrical period (180 degrees) for four operating points in two groups.
+// Every position of every point must be the field of a single solve of the model turned there
+// with the point's currents; the mean torque, the conductor loss from the stator windings and
+// the iron losses follow from those fields. And the two force paths of a run.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/path_trace.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multiloss/loss_engine.h"
+#include "calc/multiloss/multiloss_state.h"
+#include "calc/multirun/force_step.h"
+#include "calc/multirun/source_excitation.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
+#include "model/materials/loss_data.h"
+#include "qsl_fixture.h"
+#include "support/test_support.h"
+
+namespace quelm::qsl::test {
+namespace loss_engine_run_test {
+
+// Windings A, C, B of the pole pitch (keys 1, 2, 3), sine currents over two pole pitches.
+constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
+constexpr float kMoveRadius = 26.25f;  // mm, the middle of the inner gap ring
+constexpr double kPi = 3.141592653589793;
+
+// What the engine solved at one position for one point.
+struct Solved {
+  double degrees = 0.0, torque = 0.0;
+  std::array<float, 3> currents{};
+  float cur_factor = 0.0f;
+};
+
+class LossEngineRun : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
+    quelm::test::write_file(file("10p.poc"), kPoc);
+    ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 180, movesteps = 7, "
+                  "speed = 1500}\n"
+                  "model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0, "
+                  "airgapdiameter = " + std::to_string(2.0f * kMoveRadius) + "}"),
+              "");
+    // The multi-position run leaves the sources, their shape and the move path for the engine.
+    ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+    // The period of the currents (two pole pitches), which the driver of the loss run sets.
+    state().base.machine->move_period = 180.0f;
+  }
+
+  // The torque (machine value) of a single solve of the model turned to `degrees` with the
+  // given winding currents, integrated as the engine does on force integration path 1.
+  double single_torque(const Solved& s) {
+    EXPECT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " + std::to_string(s.degrees) +
+                  ", 'in', 'abs')"),
+              "");
+    EXPECT_EQ(call([&] {
+                calc::MultiWdgTab& t = *state().calc.multi_wdg;
+                for (std::size_t w = 0; w < 3; ++w) t.currents[w] = s.currents[w];
+                int n = 3;
+                calc::set_wdg_currents(n, t.currents, 1.0f);
+              }),
+              "");
+    EXPECT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
+    double torque = 0.0;
+    EXPECT_EQ(call([&] {
+                const calc::PathSlot& p = calc::path_slot(calc::kSlotForcePath1);
+                const std::vector<float> x(p.x.begin(), p.x.begin() + p.count);
+                const std::vector<float> y(p.y.begin(), p.y.begin() + p.count);
+                std::vector<std::array<std::int32_t, 2>> edges;
+                std::vector<std::int32_t> trace;
+                int air = 0;
+                calc::trace_polyline_mesh(air, x, y, edges, trace);
+                calc::StepForce f;
+                int error = 0;
+                calc::calc_force_step(x, y, trace, edges, s.cur_factor > 1.0f ? 1 : 0, f, error,
+                                      0);
+                EXPECT_EQ(error, 0);
+                torque = f.torque * calc::multiloss_state().length_factor;
+              }),
+              "");
+    return torque;
+  }
+};
+
+TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
+  calc::OpTables& op = calc::multiloss_state().op;
+  // No load at two speeds, 20 A peak (first group), 10 A at 45 degrees (second group).
+  const std::array<std::array<float, 3>, 4> points = {
+      {{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}, {1500.0f, 1.0f, 45.0f}}};
+  op.op_count = 4;
+  for (std::size_t i = 0; i < 4; ++i) {
+    op.op_speed[i] = points[i][0];
+    op.op_current[i] = points[i][1];
+    op.op_beta[i] = points[i][2];
+  }
+  state().base.machine->num_par_wdgs = 1.0f;
+
+  std::map<std::pair<int, int>, Solved> solved;  // (point, position)
+  calc::LossEngineArgs args;
+  args.phases = 3.0f;
+  calc::LossEngineServices sv;
+  sv.after_solve = [&](int first, int n, int k) {
+    const calc::PosResultTables& res = state().calc.multi_pos->results;
+    Solved s;
+    s.degrees = res.pos_value[static_cast<std::size_t>(n - 1)] * 180.0 / kPi;
+    s.torque = res.pos_torque.at(n, 1, k, 1);
+    for (int w = 1; w <= 3; ++w) s.currents[w - 1] = res.pos_wdg_current.at(n, w, k, 1);
+    s.cur_factor = op.op_current[static_cast<std::size_t>(first + k - 2)];
+    solved[{first + k - 1, n}] = s;
+  };
+  ASSERT_EQ(call([&] { calc::calc_field_multi_loss(args, sv); }), "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  EXPECT_EQ(args.path_found, 1);
+
+  // The positions: whole widths of the band elements, the last one at the end of the travel.
+  const int positions = state().calc.multi_ctrl->num_move_pos;
+  ASSERT_GE(positions, 3);
+  ASSERT_EQ(solved.size(), 4u * static_cast<std::size_t>(positions));
+  EXPECT_NEAR(solved[std::make_pair(1, 1)].degrees, 0.0, 1e-6);
+  EXPECT_NEAR(solved[std::make_pair(1, positions)].degrees, 180.0, 1e-3);
+
+  double peak = 0.0;
+  for (const auto& [key, s] : solved) {
+    peak = std::max(peak, std::fabs(s.torque));
+  }
+  ASSERT_GT(peak, 0.1);
+  for (int i = 1; i <= 4; ++i) {
+    double sum = 0.0;
+    for (int n = 1; n <= positions; ++n) {
+      const Solved& s = solved[{i, n}];
+      SCOPED_TRACE(testing::Message() << "point " << i << " at " << s.degrees << " degrees");
+      sum += s.torque;
+      if (i == 1) {
+        for (float c : s.currents) EXPECT_EQ(c, 0.0f);
+      }
+      EXPECT_NEAR(single_torque(s), s.torque, 1e-4 * peak);
+    }
+    EXPECT_NEAR(op.op_torque[static_cast<std::size_t>(i - 1)], sum / positions, 1e-4 * peak) << i;
+  }
+  // The loaded points differ from the cogging torque.
+  EXPECT_GT(std::fabs(op.op_torque[2] - op.op_torque[0]), 0.05 * peak);
+
+  // The final curve is the last point's over the positions; its maximum is kept.
+  ASSERT_EQ(args.final_curve.size(), static_cast<std::size_t>(positions));
+  EXPECT_FLOAT_EQ(state().calc.results->curve_max_tab[0][0],
+                  *std::max_element(args.final_curve.begin(), args.final_curve.end()));
+
+  // The phase resistance from the stator windings at the first loaded point, and the
+  // conductor losses m R I^2 / 2 of the points.
+  EXPECT_GT(args.resistance, 0.0f);
+  EXPECT_EQ(op.op_cu_loss[0], 0.0f);
+  EXPECT_NEAR(op.op_cu_loss[2], 3.0f * args.resistance * 4.0f / 2.0f, 1e-5f * op.op_cu_loss[2]);
+  EXPECT_NEAR(op.op_cu_loss[3], op.op_cu_loss[2] / 4.0f, 1e-5f * op.op_cu_loss[2]);
+
+  // The same no-load field at twice the speed: each loss term grows by 2 to the power of its
+  // frequency exponent. One iron region per side.
+  const model::FeLossInEffect used = state().model.fe_loss->in_effect[0];
+  const double lo = std::pow(2.0, std::min(used.coeffs.hyscoef, used.coeffs.edycoef));
+  const double hi = std::pow(2.0, std::max(used.coeffs.hyscoef, used.coeffs.edycoef));
+  ASSERT_GT(op.op_fe_loss_s1[0], 0.0f);
+  const double ratio = op.op_fe_loss_s1[1] / op.op_fe_loss_s1[0];
+  EXPECT_GE(ratio, lo * 0.999);
+  EXPECT_LE(ratio, hi * 1.001);
+  EXPECT_EQ(op.op_fe_loss_s2[0], -1.0f);
+  EXPECT_EQ(op.op_fe_loss_r2[0], -1.0f);
+}
+
+TEST_F(LossEngineRun, SecondForcePathOnTheMovePathIsDroppedForTheRunOnly) {
+  calc::OpTables& op = calc::multiloss_state().op;
+  op.op_count = 1;
+  op.op_speed[0] = 1500.0f;
+  op.op_current[0] = 0.0f;
+  state().calc.multi_ctrl->nmove = 1;
+  // Path 2: the points of path 1, its start 0.5 mm nearer the axis (the move path stays the
+  // outer one).
+  calc::PathSlot& p1 = calc::path_slot(calc::kSlotForcePath1);
+  calc::PathSlot p2 = p1;
+  p2.x[0] -= 0.0005f;
+  calc::path_slot(calc::kSlotForcePath2) = p2;
+  std::vector<int> during;
+  calc::LossEngineArgs args;
+  calc::LossEngineServices sv;
+  sv.after_solve = [&](int, int, int) {
+    during.push_back(calc::path_slot(calc::kSlotForcePath2).count);
+  };
+  ASSERT_EQ(call([&] { calc::calc_field_multi_loss(args, sv); }), "");
+  EXPECT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(during.size(), 1u);
+  EXPECT_EQ(during[0], 0);
+  EXPECT_EQ(calc::path_slot(calc::kSlotForcePath2), p2);
+}
+
+TEST_F(LossEngineRun, RotationMovesAlongTheOuterOfTheTwoPaths) {
+  calc::OpTables& op = calc::multiloss_state().op;
+  op.op_count = 1;
+  op.op_speed[0] = 1500.0f;
+  state().calc.multi_ctrl->nmove = 1;
+  const calc::PathSlot inner = calc::path_slot(calc::kSlotForcePath1);
+  // Path 2 in the outer gap ring, from 1 to 89 degrees at 29 mm.
+  std::vector<float> xs, ys;
+  for (int k = 0; k <= 8; ++k) {
+    const double a = (1.0 + 11.0 * k) * kPi / 180.0;
+    xs.push_back(static_cast<float>(0.029 * std::cos(a)));
+    ys.push_back(static_cast<float>(0.029 * std::sin(a)));
+  }
+  ASSERT_EQ(calc::set_path_slot(calc::kSlotForcePath2, xs, ys), 0);
+  calc::LossEngineArgs args;
+  ASSERT_EQ(call([&] { calc::calc_field_multi_loss(args); }), "");
+  // The outer path is the move path now; the inner one is the second force path.
+  const calc::PathSlot& p1 = calc::path_slot(calc::kSlotForcePath1);
+  ASSERT_EQ(p1.count, 9);
+  EXPECT_NEAR(std::hypot(p1.x[0], p1.y[0]), 0.029, 1e-6);
+  EXPECT_EQ(calc::path_slot(calc::kSlotForcePath2), inner);
+}
+
+}  // namespace loss_engine_run_test
+}  // namespace quelm::qsl::test

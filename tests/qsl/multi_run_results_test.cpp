@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -30,6 +31,9 @@ namespace multi_run_results_test {
 // apart over two pole pitches.
 constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
 constexpr double kPi = 3.141592653589793;
+// Share of the peak within which the cogging torque repeats after a slot pitch (the air-gap
+// band is meshed anew at every position).
+constexpr double kPeriodicTolerance = 0.05;
 
 struct Fourier {
   float mean = 0.0f;
@@ -69,6 +73,46 @@ class MultiRunResults : public QslFixture {
                 EXPECT_EQ(args.status, 0) << args.message;
               }),
               "");
+  }
+  // The run again with its result file; the T-idpsi column of the torque table of the first
+  // current step (`rows` rows).
+  std::vector<float> idpsi_column(int rows) {
+    std::string text;
+    EXPECT_EQ(call([&] {
+                int unit = 0;
+                io::file_open(file("run.BCH"), io::kFormText, io::kModeNew, unit);
+                state().io.file_units->result_unit = unit;
+                calc::MultiRunArgs args;
+                args.write_file = 1;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+                std::string name;
+                io::file_close(unit, name, 1, io::kModeNew);
+                state().io.file_units->result_unit = 0;
+              }),
+              "");
+    text = quelm::test::read_file(file("run.BCH"));
+    std::vector<float> ti;
+    const std::size_t at = text.find("Torque-Force");
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at == std::string::npos) return ti;
+    std::size_t line = text.find('\n', at);
+    while (line != std::string::npos && static_cast<int>(ti.size()) < rows) {
+      const std::size_t next = text.find('\n', line + 1);
+      const std::string row = text.substr(line + 1, next - line - 1);
+      line = next;
+      std::vector<std::string> cells;
+      std::size_t from = 0;
+      for (std::size_t tab; (tab = row.find('\t', from)) != std::string::npos; from = tab + 1)
+        cells.push_back(row.substr(from, tab - from));
+      cells.push_back(row.substr(from));
+      // A table row: the position index first, then seven cells.
+      if (cells.size() != 7 || cells[0].find_first_not_of(' ') == std::string::npos ||
+          !std::isdigit(static_cast<unsigned char>(cells[0][cells[0].find_first_not_of(' ')])))
+        continue;
+      ti.push_back(std::stof(cells[5]));
+    }
+    return ti;
   }
   std::vector<float> energy_force;
   const calc::PosResultTables& res() const { return state().calc.multi_pos->results; }
@@ -123,6 +167,13 @@ TEST_F(MultiRunResults, ANoLoadRunOverThePeriodGivesTheCoggingTorque) {
     mean += t / 13.0;
   }
   ASSERT_GT(peak, 1e-3);
+  // Over two slot pitches of 30 degrees the cogging torque repeats after one pitch, and its
+  // mean over a pitch is small against its peak.
+  for (std::size_t q = 0; q + 6 < before.size(); ++q)
+    EXPECT_NEAR(before[q + 6], before[q], kPeriodicTolerance * peak) << q;
+  double pitch_mean = 0.0;
+  for (std::size_t q = 0; q < 6; ++q) pitch_mean += before[q] / 6.0;
+  EXPECT_LT(std::fabs(pitch_mean), 0.02 * peak);
   // The run covering 0.94 and 0.96 of the movement period.
   values().cogg_torque = -1.0f;
   state().base.machine->move_period = 60.0f / 0.94f;
@@ -150,6 +201,14 @@ TEST_F(MultiRunResults, MeanTorqueByMaxwellStressVirtualWorkAndEnergyDerivativeA
   for (int q = 1; q <= 12; ++q) mean += res().pos_torque.at(q, 1, 1, 1) / 12.0;
   EXPECT_NEAR(maxwell, mean, 2e-4 * std::fabs(mean));
 
+  // The result file's flux-linkage torque, sum of i dpsi/dtheta, has the same mean.
+  {
+    const std::vector<float> ti = idpsi_column(13);
+    ASSERT_EQ(ti.size(), 13u);
+    double ti_mean = 0.0;
+    for (int q = 0; q < 12; ++q) ti_mean += ti[static_cast<std::size_t>(q)] / 12.0;
+    EXPECT_NEAR(ti_mean, maxwell, 0.03 * std::fabs(maxwell));
+  }
   state().calc.multi_ctrl->eval.force_method = 2;
   again(1);
   const float virtual_work = values().torque;
@@ -180,6 +239,21 @@ TEST_F(MultiRunResults, AContinuousSkewScalesEachHarmonicBySinXOverX) {
   }
   // The skew settings come back.
   EXPECT_EQ(state().base.machine->skew_angle, 10.0f);
+}
+
+TEST_F(MultiRunResults, SkewSlicesScaleTheFluxFundamentalByTheirPhasorSum) {
+  // A no-load run over the electrical period (two poles, 180 degrees): the fundamental of the
+  // winding flux gives the no-load voltage.
+  build(0.0f, 180.0f, 13);
+  const float unskewed = values().noload_voltage;
+  ASSERT_GT(unskewed, 0.0f);
+  // Two skew slices over 30 degrees solve at -15 and +15 degrees: the fundamental (two pole
+  // pairs) sums to |e^(-i 30deg) + e^(i 30deg)| / 2 = cos 30deg of its unskewed value.
+  state().base.machine->skew_angle = 30.0f;
+  state().base.machine->nskew = 2;
+  again();
+  const double slices = std::fabs(std::cos(2.0 * 15.0 * kPi / 180.0));
+  EXPECT_NEAR(values().noload_voltage / unskewed, slices, 0.02 * slices);
 }
 
 TEST_F(MultiRunResults, ALoadedContinuousSkewScalesTheMeanTorqueByTheFundamentalFactor) {

@@ -33,6 +33,11 @@ struct CalcResults {
   // field (kA/m) and the largest demagnetised share (%) over the classes of the last pass.
   std::array<float, 4> demag_row{};
   std::array<float, 24> slice_demag_h{}, slice_demag_share{};
+  // The largest torque (or force) of each current step over the positions of the last
+  // multi-position run, per current-angle pass (pass, step from [0]), and the last maximum
+  // set by a run that writes its result rows.
+  std::array<std::array<float, 16>, 16> step_maxima{};
+  float last_maximum = 0.0f;
 };
 
 struct CalcResultValues {

@@ -64,6 +64,7 @@ TEST_F(MultiRunLosses, TheLossesOfTheRunGoIntoTheResultValues) {
   EXPECT_GE(rotor, 0.0f);
   EXPECT_LT(rotor, stator);
   EXPECT_GE(values().losses_magnet[0], 0.0f);
+  values().load_case_index = 1;
   EXPECT_FLOAT_EQ(getval("fe_losses_stator"), stator);
   // The conductor losses of the stator windings at the last step, the resistance from them:
   // loss / (I_rms^2 x windings of the tables).
@@ -87,7 +88,7 @@ TEST_F(MultiRunLosses, TwoPositionsComputeNoLosses) {
 }
 
 TEST_F(MultiRunLosses, ThePhaseAnglesComeBackAfterTwoCurrentAngles) {
-  build(3);
+  build(7);
   calc::MultiWdgTab& w = *state().calc.multi_wdg;
   const auto before = w.phases;
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
@@ -99,7 +100,8 @@ TEST_F(MultiRunLosses, ThePhaseAnglesComeBackAfterTwoCurrentAngles) {
   // The second current angle's loss index holds its losses and its angle.
   EXPECT_GT(values().fe_losses_stator[1], 0.0f);
   EXPECT_EQ(values().beta_opt[1], 30.0f);
-  EXPECT_EQ(values().current, mc.currents[0]);
+  EXPECT_EQ(values().current, state().calc.multi_pos->results.step_irms[0]);
+  EXPECT_GT(values().current, 0.0f);
 }
 
 }  // namespace multi_run_losses_test

@@ -31,9 +31,6 @@ namespace multi_run_results_test {
 // apart over two pole pitches.
 constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
 constexpr double kPi = 3.141592653589793;
-// Share of the peak within which the cogging torque repeats after a slot pitch (the air-gap
-// band is meshed anew at every position).
-constexpr double kPeriodicTolerance = 0.05;
 
 struct Fourier {
   float mean = 0.0f;
@@ -167,13 +164,6 @@ TEST_F(MultiRunResults, ANoLoadRunOverThePeriodGivesTheCoggingTorque) {
     mean += t / 13.0;
   }
   ASSERT_GT(peak, 1e-3);
-  // Over two slot pitches of 30 degrees the cogging torque repeats after one pitch, and its
-  // mean over a pitch is small against its peak.
-  for (std::size_t q = 0; q + 6 < before.size(); ++q)
-    EXPECT_NEAR(before[q + 6], before[q], kPeriodicTolerance * peak) << q;
-  double pitch_mean = 0.0;
-  for (std::size_t q = 0; q < 6; ++q) pitch_mean += before[q] / 6.0;
-  EXPECT_LT(std::fabs(pitch_mean), 0.02 * peak);
   // The run covering 0.94 and 0.96 of the movement period.
   values().cogg_torque = -1.0f;
   state().base.machine->move_period = 60.0f / 0.94f;

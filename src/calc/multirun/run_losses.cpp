@@ -185,8 +185,8 @@ void MultiRun::loss_values() {
   } else if (k > 3) {
     v.resistance = resistance;
   } else {
-    const int m = std::clamp(mc_.nsteps, 1, static_cast<int>(mc_.currents.size()));
-    v.current = mc_.currents[static_cast<std::size_t>(m - 1)];
+    const int m = std::clamp(mc_.nsteps, 1, static_cast<int>(res_.step_irms.size()));
+    v.current = res_.step_irms[static_cast<std::size_t>(m - 1)];
     for (int h = 2; h <= k; ++h) {
       const auto c = static_cast<std::size_t>(h - 1);
       v.beta_opt[c] = r.snapshot_beta[c];

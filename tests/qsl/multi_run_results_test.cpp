@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -229,6 +233,9 @@ TEST_F(MultiRunResults, AContinuousSkewScalesEachHarmonicBySinXOverX) {
   }
   // The skew settings come back.
   EXPECT_EQ(state().base.machine->skew_angle, 10.0f);
+  // The maximum of the step is that of the torque before the skew.
+  EXPECT_EQ(state().calc.results->step_maxima[0][0],
+            *std::max_element(unskewed.begin(), unskewed.end()));
 }
 
 TEST_F(MultiRunResults, SkewSlicesScaleTheFluxFundamentalByTheirPhasorSum) {
@@ -244,6 +251,9 @@ TEST_F(MultiRunResults, SkewSlicesScaleTheFluxFundamentalByTheirPhasorSum) {
   again();
   const double slices = std::fabs(std::cos(2.0 * 15.0 * kPi / 180.0));
   EXPECT_NEAR(values().noload_voltage / unskewed, slices, 0.02 * slices);
+  // The maximum of the step, kept with graphics off too: the largest torque left after the
+  // mean of the full period was taken out, the cogging torque.
+  EXPECT_EQ(state().calc.results->step_maxima[0][0], values().cogg_torque);
 }
 
 TEST_F(MultiRunResults, ALoadedContinuousSkewScalesTheMeanTorqueByTheFundamentalFactor) {
@@ -257,6 +267,37 @@ TEST_F(MultiRunResults, ALoadedContinuousSkewScalesTheMeanTorqueByTheFundamental
   // The mean of a loaded run goes with sin x0 / x0 of the fundamental, x0 = p pi alpha / 360.
   const double x0 = 2.0 * kPi * 10.0 / 360.0;
   EXPECT_NEAR(s.mean / u.mean, std::sin(x0) / x0, 1e-3);
+}
+
+// With graphics on the run ends with its diagrams: among them the energy-derivative force and
+// the flux linkage and induced voltage of the last winding.
+class FinalDiagrams : public MultiRunResults {
+ protected:
+  void SetUp() override {
+    MultiRunResults::SetUp();
+    grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  }
+  void TearDown() override {
+    grf::view().graphics_on = 0;
+    MultiRunResults::TearDown();
+  }
+  bool drawn(const std::string& text) const {
+    for (const grf::test::LoggedText& t : grf::test::logged_texts(calls))
+      if (t.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(FinalDiagrams, ALoadedRunDrawsItsCurvesOnceAllPositionsAreSolved) {
+  build(10.0f, 30.0f, 13);
+  grf::view().graphics_on = 1;
+  calls.clear();
+  again(1);
+  // Titles of the diagrams that only the end of the run draws (an iron length of 100: units of
+  // the whole machine).
+  for (const char* title : {"Derivative magn energy", "[Vs]", " Voltage [V]"})
+    EXPECT_TRUE(drawn(title)) << title;
 }
 
 // An extra line along the move path with its force integrated at every position: a

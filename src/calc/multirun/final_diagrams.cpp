@@ -15,6 +15,7 @@
 #include "calc/multirun/multi_run_state.h"
 #include "grf/view_state.h"
 #include "model/diagram/curve_plot.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::calc {
 
@@ -153,6 +154,29 @@ void MultiRun::final_diagrams() {
                  model::kRangesFromData);
     }
   }
+  // A single position without force path: the flux linkage of the first column (or the
+  // induction at the last column's point) over the current steps.
+  const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
+  if (positions_ == 1 && !force_path && columns > 0) {
+    grf::view().model_shown = 0;
+    if (mc_.eval.plot_mode == 0) model::show_model(4);
+    const int passes = std::max(mc_.n_beta, 1);
+    const bool point = wdg_.flux_kind2[static_cast<std::size_t>(columns - 1)] == kInductionPoint;
+    const std::vector<float> x(t.step_curve_x.begin(), t.step_curve_x.begin() + steps);
+    std::vector<float> y(count_of(steps), 0.0f);
+    for (int s = 1; s <= steps; ++s)
+      y[count_of(s - 1)] = point ? std::hypot(res_.pos_ind_b1.at(1, columns, s, 1),
+                                              res_.pos_ind_b2.at(1, columns, s, 1))
+                                 : res_.flux_grid.at(1, 1, s, passes);
+    draw_curve(x, y, 1, steps, point ? blank_pad(" Induction [T]", kTitle) : value_title_,
+               point && mc_.move_action == kMoveShift ? "Time [ms]" : "", axis_.title, 1, 11,
+               model::kRangesFromData);
+    if (skew_.on) {
+      const std::vector<float> u(t.unskewed_step.begin(), t.unskewed_step.begin() + steps);
+      draw_curve(x, u, 1, steps, value_title_, "without skewing", axis_.title, 4, 21,
+                 model::kRangesFromData);
+    }
+  }
   column_diagrams(force_path);
 }
 
@@ -188,7 +212,8 @@ void MultiRun::column_diagrams(bool force_path) {
           y[count_of(i - 1)] = spread * res_.pos_wdg_current.at(i, w, steps, 1);
         draw_curve(d, y, 1, n, blank_pad("Winding Currents [A]", kTitle),
                    "Angle I vs Up: " + angle_text_, axis_.title,
-                   winding_colour(w), 31, model::kRangesGiven);
+                   winding_colour(w), 31,
+                   w == 1 ? model::kRangesGiven : model::kRangesOverlay);
       }
     }
   } else if (windings == 0 && columns > 0 && n > 2) {
@@ -205,7 +230,7 @@ void MultiRun::column_diagrams(bool force_path) {
         for (int i = 1; i <= n; ++i) y[count_of(i - 1)] = res_.curr_grid.at(i, w, steps, passes);
         draw_curve(d, y, 1, n, blank_pad("Winding Currents [A]", kTitle), "with skewing",
                    axis_.title, winding_colour(w), 31,
-                   model::kRangesGiven);
+                   w == 1 ? model::kRangesGiven : model::kRangesOverlay);
       }
     }
   }

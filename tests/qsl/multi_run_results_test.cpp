@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -69,6 +74,46 @@ class MultiRunResults : public QslFixture {
                 EXPECT_EQ(args.status, 0) << args.message;
               }),
               "");
+  }
+  // The run again with its result file; the T-idpsi column of the torque table of the first
+  // current step (`rows` rows).
+  std::vector<float> idpsi_column(int rows) {
+    std::string text;
+    EXPECT_EQ(call([&] {
+                int unit = 0;
+                io::file_open(file("run.BCH"), io::kFormText, io::kModeNew, unit);
+                state().io.file_units->result_unit = unit;
+                calc::MultiRunArgs args;
+                args.write_file = 1;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+                std::string name;
+                io::file_close(unit, name, 1, io::kModeNew);
+                state().io.file_units->result_unit = 0;
+              }),
+              "");
+    text = quelm::test::read_file(file("run.BCH"));
+    std::vector<float> ti;
+    const std::size_t at = text.find("Torque-Force");
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at == std::string::npos) return ti;
+    std::size_t line = text.find('\n', at);
+    while (line != std::string::npos && static_cast<int>(ti.size()) < rows) {
+      const std::size_t next = text.find('\n', line + 1);
+      const std::string row = text.substr(line + 1, next - line - 1);
+      line = next;
+      std::vector<std::string> cells;
+      std::size_t from = 0;
+      for (std::size_t tab; (tab = row.find('\t', from)) != std::string::npos; from = tab + 1)
+        cells.push_back(row.substr(from, tab - from));
+      cells.push_back(row.substr(from));
+      // A table row: the position index first, then seven cells.
+      if (cells.size() != 7 || cells[0].find_first_not_of(' ') == std::string::npos ||
+          !std::isdigit(static_cast<unsigned char>(cells[0][cells[0].find_first_not_of(' ')])))
+        continue;
+      ti.push_back(std::stof(cells[5]));
+    }
+    return ti;
   }
   std::vector<float> energy_force;
   const calc::PosResultTables& res() const { return state().calc.multi_pos->results; }
@@ -150,6 +195,14 @@ TEST_F(MultiRunResults, MeanTorqueByMaxwellStressVirtualWorkAndEnergyDerivativeA
   for (int q = 1; q <= 12; ++q) mean += res().pos_torque.at(q, 1, 1, 1) / 12.0;
   EXPECT_NEAR(maxwell, mean, 2e-4 * std::fabs(mean));
 
+  // The result file's flux-linkage torque, sum of i dpsi/dtheta, has the same mean.
+  {
+    const std::vector<float> ti = idpsi_column(13);
+    ASSERT_EQ(ti.size(), 13u);
+    double ti_mean = 0.0;
+    for (int q = 0; q < 12; ++q) ti_mean += ti[static_cast<std::size_t>(q)] / 12.0;
+    EXPECT_NEAR(ti_mean, maxwell, 0.03 * std::fabs(maxwell));
+  }
   state().calc.multi_ctrl->eval.force_method = 2;
   again(1);
   const float virtual_work = values().torque;
@@ -180,6 +233,27 @@ TEST_F(MultiRunResults, AContinuousSkewScalesEachHarmonicBySinXOverX) {
   }
   // The skew settings come back.
   EXPECT_EQ(state().base.machine->skew_angle, 10.0f);
+  // The maximum of the step is that of the torque before the skew.
+  EXPECT_EQ(state().calc.results->curve_max_tab[0][0],
+            *std::max_element(unskewed.begin(), unskewed.end()));
+}
+
+TEST_F(MultiRunResults, SkewSlicesScaleTheFluxFundamentalByTheirPhasorSum) {
+  // A no-load run over the electrical period (two poles, 180 degrees): the fundamental of the
+  // winding flux gives the no-load voltage.
+  build(0.0f, 180.0f, 13);
+  const float unskewed = values().noload_voltage;
+  ASSERT_GT(unskewed, 0.0f);
+  // Two skew slices over 30 degrees solve at -15 and +15 degrees: the fundamental (two pole
+  // pairs) sums to |e^(-i 30deg) + e^(i 30deg)| / 2 = cos 30deg of its unskewed value.
+  state().base.machine->skew_angle = 30.0f;
+  state().base.machine->nskew = 2;
+  again();
+  const double slices = std::fabs(std::cos(2.0 * 15.0 * kPi / 180.0));
+  EXPECT_NEAR(values().noload_voltage / unskewed, slices, 0.02 * slices);
+  // The maximum of the step, kept with graphics off too: the largest torque left after the
+  // mean of the full period was taken out, the cogging torque.
+  EXPECT_EQ(state().calc.results->curve_max_tab[0][0], values().cogg_torque);
 }
 
 TEST_F(MultiRunResults, ALoadedContinuousSkewScalesTheMeanTorqueByTheFundamentalFactor) {
@@ -193,6 +267,37 @@ TEST_F(MultiRunResults, ALoadedContinuousSkewScalesTheMeanTorqueByTheFundamental
   // The mean of a loaded run goes with sin x0 / x0 of the fundamental, x0 = p pi alpha / 360.
   const double x0 = 2.0 * kPi * 10.0 / 360.0;
   EXPECT_NEAR(s.mean / u.mean, std::sin(x0) / x0, 1e-3);
+}
+
+// With graphics on the run ends with its diagrams: among them the energy-derivative force and
+// the flux linkage and induced voltage of the last winding.
+class FinalDiagrams : public MultiRunResults {
+ protected:
+  void SetUp() override {
+    MultiRunResults::SetUp();
+    grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  }
+  void TearDown() override {
+    grf::view().graphics_on = 0;
+    MultiRunResults::TearDown();
+  }
+  bool drawn(const std::string& text) const {
+    for (const grf::test::LoggedText& t : grf::test::logged_texts(calls))
+      if (t.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(FinalDiagrams, ALoadedRunDrawsItsCurvesOnceAllPositionsAreSolved) {
+  build(10.0f, 30.0f, 13);
+  grf::view().graphics_on = 1;
+  calls.clear();
+  again(1);
+  // Titles of the diagrams that only the end of the run draws (an iron length of 100: units of
+  // the whole machine).
+  for (const char* title : {"Derivative magn energy", "[Vs]", " Voltage [V]"})
+    EXPECT_TRUE(drawn(title)) << title;
 }
 
 // An extra line along the move path with its force integrated at every position: a

@@ -10,7 +10,7 @@ namespace quelm::calc {
 
 // Rows of the characteristic table of `calc_results` (current steps 0 to 100).
 inline constexpr int kCharacteristicRows = 101;
-// Rows (current steps) and columns (current-angle steps) of `curve_max_tab`.
+// Current-angle passes of `curve_max_tab` (16 current steps each).
 inline constexpr int kCurveMaxRows = 16;
 
 struct CalcResults {
@@ -35,8 +35,10 @@ struct CalcResults {
   // field (kA/m) and the largest demagnetised share (%) over the classes of the last pass.
   std::array<float, 4> demag_row{};
   std::array<float, 24> slice_demag_h{}, slice_demag_share{};
-  // The largest value of the final torque curve of the multiple loss calculation by current
-  // step and current-angle step, and that of the reference run.
+  // The largest torque (or force) of each current step over the positions, per current-angle
+  // pass: [pass][current step], both from [0]. The multi-position run fills it from its force
+  // curve, the multiple loss calculation from its final torque curve. `curve_max_ref` is the
+  // last maximum, set by a run called to write its result rows (second argument 0).
   std::array<std::array<float, 16>, kCurveMaxRows> curve_max_tab{};
   float curve_max_ref = 0.0f;
 };

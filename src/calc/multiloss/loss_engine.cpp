@@ -715,7 +715,7 @@ class LossEngine {
           loss_final_curve(res_.pos_torque.positions(solved_, 1, last_group_, 1));
       CalcResults& r = *state().calc.results;
       const int row = std::clamp(std::max(1, mc_.nsteps), 1, kCurveMaxRows);
-      r.curve_max_tab[static_cast<std::size_t>(row - 1)][0] = c.maximum;
+      r.curve_max_tab[0][static_cast<std::size_t>(row - 1)] = c.maximum;
       if (args_.keep_ref == 0) r.curve_max_ref = c.maximum;
       args_.final_curve = c.values;
     }

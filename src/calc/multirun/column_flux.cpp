@@ -191,6 +191,9 @@ bool MultiRun::column_fluxes(int p, int c) {
       if (outer && moving_.stator_magnets != 0) v = -v;
       col_values_[at][0] = v;
     }
+    // A winding column carries the current its winding has at the position (the winding
+    // table keeps the current of the model as it was set up).
+    if (winding_col && wkey != 0 && mc_.exc_kind == 1) current = res_.pos_wdg_current.at(p, col, c, 1);
     col_current_[at] = current;
     if (mc_.exc_kind == 3) res_.pos_wdg_current.ref(p, col, c, 1) = current * npar;
   }

@@ -5,15 +5,18 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/force_density_files.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/multirun/source_excitation.h"
+#include "model/diagram/curve_plot.h"
 
 namespace quelm::calc {
 
@@ -149,6 +152,13 @@ void MultiRun::skew_line_forces() {
                        saved_skew_, mean, a, b, std::clamp(wanted, 0, 50),
                        rotation_ ? std::max(machine_.num_pol_pair, 1) : 1);
     std::copy(out.begin(), out.end(), ft.begin());
+    // The skewed line forces, in the slots of the line-force diagrams.
+    const std::string unit = machine_.arm_length > 1.0f ? " [N]" : " [N/mm]";
+    const int slot = std::max(mc_.nsteps, 1) > 1 ? 15 : 14;
+    draw_curve(d, fn, 1, n, blank_pad((linear_ ? " Force FX" : " Force FN") + unit, 40),
+               "blue with skew", axis_.title, 4, slot, model::kRangesFromData);
+    draw_curve(d, ft, 1, n, blank_pad((linear_ ? " Force FY" : " Force FT") + unit, 40),
+               "blue with skew", axis_.title, 4, slot + 1, model::kRangesFromData);
   }
 }
 

@@ -9,9 +9,11 @@
 
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run_state.h"
+#include "model/diagram/curve_plot.h"
 
 namespace quelm::calc {
 
@@ -129,6 +131,14 @@ void MultiRun::energy_derivative() {
   }
   args_.energy_force = f;
   args_.energy_force_x = fx;
+  // The diagram: after the finite differences of a rotation without skew in slot 12.
+  const bool finite_differences = args_.energy_fourier_only == 0;
+  const int slot = finite_differences && saved_skew_ == 0.0f && !linear_ ? 12 : 13;
+  const std::string title = saved_coord_ == kCoordCartesian
+                                ? blank_pad(" Force [N]", value_title_.size())
+                                : value_title_;
+  draw_curve(fx, f, 1, n, title, "Derivative magn energy", axis_.title, 1, slot,
+             model::kRangesFromData);
 }
 
 }  // namespace quelm::calc

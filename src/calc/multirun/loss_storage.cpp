@@ -13,6 +13,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/side_losses.h"
 #include "calc/multirun/multi_run_state.h"
+#include "calc/multirun/run_losses.h"
 #include "model/db/model_db.h"
 #include "model/transform/rotor_move.h"
 
@@ -30,47 +31,6 @@ void save_node_pot_snapshot(PositionEvalTables& t, int index) {
   t.snapshot_nodes[at] = d.nod_table.hwm;
 }
 
-// The conductor loss (W, whole machine) of the windings of one side, and the equivalent
-// resistance loss / (I^2 W) of the step's coil current I over the W windings of the table (0
-// when either is 0).
-struct SideCuLoss {
-  float loss = 0.0f, resistance = 0.0f;
-};
-SideCuLoss side_cu_loss(std::span<const std::int32_t> windings, int set, float current,
-                        float machine_factor) {
-  MultiWdgTab& w = *state().calc.multi_wdg;
-  const auto n = static_cast<std::size_t>(std::clamp(w.key_count, 0, kMaxRunWindings));
-  const ListedWindings listed{std::span<float>(w.amplitude.data(), n),
-                              std::span<const std::int32_t>(w.keys.data(), n),
-                              {},
-                              std::span<const std::int32_t>(w.kind.data(), n)};
-  SideCuLoss r;
-  r.loss = calc_cu_losses_wdg(windings, 1.0f, listed, set).losses * machine_factor;
-  if (current != 0.0f && n > 0)
-    r.resistance = r.loss / (current * current * static_cast<float>(n));
-  return r;
-}
-
-// Iron losses of both sides for every loss index up to `index`, the rotor first (it clears the
-// slot of both sides).
-void side_iron_losses(const LossLists& lists, std::span<const std::int32_t> rot_sub,
-                      std::span<const std::int32_t> sta_sub, int c, int index) {
-  for (int l = 1; l <= index; ++l) {
-    SideLossArgs a;
-    a.ind_i = c;
-    a.ind_j = l;
-    a.slot = l;
-    a.subregions = rot_sub;
-    a.elements = std::span<const std::int32_t>(
-        lists.rot_ele_list.data(), static_cast<std::size_t>(std::max(lists.rot_ele_count, 0)));
-    calc_fe_loss_rotor_pos(a);
-    a.subregions = sta_sub;
-    a.elements = std::span<const std::int32_t>(
-        lists.sta_ele_list.data(), static_cast<std::size_t>(std::max(lists.sta_ele_count, 0)));
-    calc_fe_loss_stator_pos(a);
-  }
-}
-
 }  // namespace
 
 void MultiRun::single_position_losses(int c, int k) {
@@ -86,38 +46,19 @@ void MultiRun::single_position_losses(int c, int k) {
   int sta_scale = 1, rot_scale = sign_factor_;
   if (model::move_outer_region() != 1 && moving_.stator_magnets != 0) std::swap(sta_scale, rot_scale);
   LossLists& lists = *state().calc.loss_lists;
-  const model::MoveRegionSets& sets = model::move_region_sets();
-  const bool outer_moves = model::move_outer_region() == 1;
-  const std::vector<std::int32_t>& rot_wdg = outer_moves ? sets.outside_windings : sets.inside_windings;
-  const std::vector<std::int32_t>& sta_wdg = outer_moves ? sets.inside_windings : sets.outside_windings;
+  const RunSides sides = run_sides();
   if (state().calc.loss_arrays->el_fe_induction_1.allocated()) {
     lists.pos_count = 1;
     set_el_fe_induction(lists.sta_ele_list, lists.sta_ele_count, lists.rot_ele_list,
                         lists.rot_ele_count, sta_scale, rot_scale, c, k);
     set_el_magn_induction(rot_scale, c, k);
-    side_iron_losses(lists, outer_moves ? sets.outside_subregions : sets.inside_subregions,
-                     outer_moves ? sets.inside_subregions : sets.outside_subregions, c, index);
+    // Every loss index up to this one, the rotor first (it clears the slot of both sides).
+    for (int l = 1; l <= index; ++l)
+      side_iron_loss_pair(lists, sides, c, l);
   }
 
   // Conductor losses of the windings of each side and the equivalent resistances.
-  if (args_.cu_losses == 0) return;
-  const float current = res_.step_irms[static_cast<std::size_t>(c - 1)];
-  const auto step = static_cast<std::size_t>(std::clamp(c, 1, 16) - 1);
-  if (!sta_wdg.empty()) {
-    const SideCuLoss s = side_cu_loss(sta_wdg, 1, current, mc_.machine_factor);
-    r.cu_loss_stator[step] = s.loss;
-    r.equiv_resistance[0] = s.resistance;
-  }
-  if (!rot_wdg.empty()) {
-    const SideCuLoss s = side_cu_loss(rot_wdg, 2, current, mc_.machine_factor);
-    r.cu_loss_rotor[step] = s.loss;
-    r.equiv_resistance[1] = s.resistance;
-  }
-  // That of the longer loss list first; the stator second when both are as long.
-  if (lists.sta_ele_count > lists.rot_ele_count)
-    r.equiv_resistance_ordered = {r.equiv_resistance[0], r.equiv_resistance[1]};
-  else
-    r.equiv_resistance_ordered = {r.equiv_resistance[1], r.equiv_resistance[0]};
+  if (args_.cu_losses != 0) side_conductor_losses(c, res_.step_irms[static_cast<std::size_t>(c - 1)], false);
 }
 
 void MultiRun::store_flux_densities(int p, int c, int k) {

@@ -102,6 +102,7 @@ void MultiRun::put_back_settings() {
   machine_.move_period = saved_move_period_;
   machine_.skew_angle = saved_skew_;
   model::airgap_cut_state() = saved_cuts_;
+  put_back_phases();
 }
 
 void MultiRun::restore_model() {
@@ -170,6 +171,7 @@ void MultiRun::prepare_loop() {
                           static_cast<float>(range_ * 180.0 / kPiDouble),
                           static_cast<float>(step_ * 180.0 / kPiDouble)));
   std::copy(wdg_.phases.begin(), wdg_.phases.end(), base_phases_.begin());
+  phases_saved_ = true;
   const int steps = std::max(mc_.nsteps, 1);
   const int passes = std::max(mc_.n_beta, 1);
   for (RunGrid* t : {&res_.pos_torque, &res_.force1_grid, &res_.force2_grid})

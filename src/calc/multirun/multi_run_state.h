@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/control_state.h"
@@ -79,6 +81,14 @@ class MultiRun {
   void skew_results();
   void stepped_skew();
   void continuous_skew();
+  void skewed_voltage_diagram();
+
+  // run_losses.cpp: the losses after the run and their result values.
+  void side_conductor_losses(int step, float current, bool after_run);
+  int loss_index(int pass) const;
+  void losses_after_run();
+  void loss_values();
+  void put_back_phases();
 
   // multi_setup.cpp: the set-up of the movement.
   bool set_up();
@@ -103,7 +113,15 @@ class MultiRun {
   void solve_slice(int c, int k);
 
   // running_diagrams.cpp.
+  void draw_curve(std::span<const float> x, std::span<const float> y, int first, int last,
+                  std::string_view title, std::string_view subtitle, std::string_view x_title,
+                  int colour, int slot, int range_mode);
   void compose_titles();
+  // final_diagrams.cpp: the diagrams after the run and the maxima of the current steps.
+  void final_diagrams();
+  void step_maxima();
+  void line_force_diagrams(int first_slot);
+  void column_diagrams(bool force_path);
   void running_diagrams(int p, int c, int k);
 
   // position_eval.cpp: the evaluation of a slice and the end of a pass and of a position.
@@ -199,9 +217,11 @@ class MultiRun {
   float skew_angle_ = 0.0f;
   PositionAxis axis_;
   std::string value_title_, noload_title_, current_title_, subtitle_;
+  std::array<float, 4> kept_range_{};  // x and y range of the last diagram drawn
 
   // Currents.
   std::array<float, kMaxRunWindings> base_phases_{};
+  bool phases_saved_ = false;  // base_phases_ hold the phase angles at the loop's start
   float rms_factor_ = 1.0f;
   float present_factor_ = 0.0f, previous_factor_ = 0.0f;
   float held_factor_ = 0.0f;  // the source factor the model holds (solid sources)
@@ -260,7 +280,12 @@ class MultiRun {
   bool loop_ends_ = false;                  // the stop test ended the position loop
   float run_br_max_ = 0.0f, run_br_min_ = 0.0f;  // over every slice of the run
   bool demag_seen_ = false;
+  // The losses after the run by loss index: iron losses of the stator and rotor sides, magnet
+  // losses (W, whole machine).
+  std::array<float, 3> fe_stator_sum_{}, fe_rotor_sum_{}, magnet_loss_{};
   std::string position_text_;
+  // The value of each position: torque, or the force along the movement.
+  std::array<float, kMaxPositions> position_values_{};
 };
 
 }  // namespace quelm::calc

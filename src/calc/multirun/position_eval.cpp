@@ -16,6 +16,7 @@
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/model_scans.h"
+#include "model/draw/picture_management.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
 #include "io/files/file_units.h"
@@ -103,6 +104,26 @@ void MultiRun::end_of_pass(int p, int c, int k) {
 }
 
 void MultiRun::end_of_position(int p) {
+  // The value of the position: the torque of a rotation, the force along the movement in a
+  // plane model (the larger of its two ranges; none when they are equal), the axial force in
+  // an r-z model.
+  {
+    const int step = std::max(mc_.nsteps, 1), pass = std::max(mc_.n_beta, 1);
+    float& v = position_values_[static_cast<std::size_t>(std::clamp(p, 1, kMaxPositions) - 1)];
+    const int coord = control().coord_system;
+    if (rotation_) {
+      v = res_.pos_torque.at(p, 1, step, pass);
+    } else if (coord == kCoordRz) {
+      v = res_.force2_grid.at(p, 1, step, pass);
+    } else if (coord == kCoordCartesian) {
+      const float x = std::fabs(mc_.range_phi), y = std::fabs(mc_.phi_start);
+      if (x > y) v = res_.force1_grid.at(p, 1, step, pass);
+      if (x < y) v = res_.force2_grid.at(p, 1, step, pass);
+    }
+  }
+  // A run that draws no picture of its own shows the model again.
+  if (mc_.eval.plot_mode == 0 && mc_.phase_wdg_mode == 0 && p > 3)
+    model::show_model(state().calc.fe_contr->allow_demagn > 0.0f ? 1 : 4);
   early_position_correction(p);
   axis_values_[static_cast<std::size_t>(p - 1)] =
       res_.pos_value[static_cast<std::size_t>(p - 1)] * axis_.factor;

@@ -11,15 +11,19 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fourier/sampled_fourier.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/multirun/source_excitation.h"
 #include "io/units/fortran_io.h"
+#include "model/diagram/curve_plot.h"
 
 namespace quelm::calc {
 
 namespace {
 
 constexpr std::size_t kSkewTitleLength = 80;
+constexpr std::size_t kSkewLegend = 40;
 
 // The curve y over d (n values), extended by its mirror about the last position when `extend`
 // (odd: with the sign turned), skewed continuously over alpha with periodicity P; the first n
@@ -74,7 +78,13 @@ void MultiRun::stepped_skew() {
     skew_curve_stepped(n, saved_skew_steps_, periodicity, std::fabs(saved_skew_), y, d, out);
     std::copy(out.begin(), out.end(), y.begin());
   };
-  skew(res_.pos_torque.positions(n, 1, 1, pass));
+  const std::span<float> torque = res_.pos_torque.positions(n, 1, 1, pass);
+  const std::vector<float> unskewed(torque.begin(), torque.end());
+  skew(torque);
+  const std::string& value = noload_ != 0 ? noload_title_ : value_title_;
+  draw_curve(d, unskewed, 1, n, value, "", axis_.title, 8, 11, model::kRangesFromData);
+  draw_curve(d, std::vector<float>(torque.begin(), torque.end()), 1, n, value,
+             skew_.title.substr(0, kSkewLegend), axis_.title, 4, 12, model::kRangesFromData);
   const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
   for (int k = 1; k <= pass; ++k)
     for (int w = 1; w <= columns; ++w) skew(res_.flux_grid.positions(n, w, 1, k));
@@ -98,10 +108,19 @@ void MultiRun::continuous_skew() {
   const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
   const bool torque_extends = reach > 0.45f * period && reach < 0.98f * period;
   const bool force_extends = reach > 0.45f * period && reach < 0.8f * period;
+  CalcResults& r = *state().calc.results;
+  // The torque of the first and the last current step of the last pass, before the skew.
+  std::vector<float> unskewed_first, unskewed_last;
   for (int k = 1; k <= passes; ++k) {
     for (int s = 1; s <= steps; ++s) {
-      skew_series(res_.pos_torque.positions(n, 1, s, k), d, torque_extends, false, alpha,
-                  periodicity, mean_factor);
+      const std::span<float> torque = res_.pos_torque.positions(n, 1, s, k);
+      const float largest = *std::max_element(torque.begin(), torque.end());
+      if (k <= 16 && s <= 16)
+        r.curve_max_tab[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(s - 1)] = largest;
+      if (args_.result_rows == 0) r.curve_max_ref = largest;
+      if (k == passes && s == 1) unskewed_first.assign(torque.begin(), torque.end());
+      if (k == passes && s == steps) unskewed_last.assign(torque.begin(), torque.end());
+      skew_series(torque, d, torque_extends, false, alpha, periodicity, mean_factor);
       for (RunGrid* g : {&res_.force1_grid, &res_.force2_grid})
         skew_series(g->positions(n, 1, s, k), d, force_extends, false, alpha, periodicity,
                     mean_factor);
@@ -110,7 +129,43 @@ void MultiRun::continuous_skew() {
                     periodicity, 1.0f);
     }
   }
+  // The torque of the first and the last current step without and with skew.
+  const std::string& value = noload_ != 0 ? noload_title_ : value_title_;
+  const std::string legend = skew_.title.substr(0, kSkewLegend);
+  for (int s : {1, steps}) {
+    const std::span<float> torque = res_.pos_torque.positions(n, 1, s, passes);
+    draw_curve(d, s == 1 ? unskewed_first : unskewed_last, 1, n, value, "", axis_.title, 8, 11,
+               model::kRangesFromData);
+    draw_curve(d, std::vector<float>(torque.begin(), torque.end()), 1, n, value, legend,
+               axis_.title, 4, 12, model::kRangesFromData);
+    if (steps == 1) break;
+  }
   machine_.nskew = 0;
+  skewed_voltage_diagram();
+}
+
+// The induced voltage of the last result column after the skew: the slope of its flux linkage
+// times the speed factor (an r-z model: the flux linkage itself).
+void MultiRun::skewed_voltage_diagram() {
+  const int n = computed_;
+  const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
+  if (columns != mc_.num_windings || n <= 2 || columns <= 0) return;
+  const int steps = std::max(mc_.nsteps, 1), passes = std::max(mc_.n_beta, 1);
+  const auto psi = [&](int q) { return res_.flux_grid.at(q, columns, steps, passes); };
+  const auto x = [&](int q) { return static_cast<double>(res_.pos_value[count_of(q - 1)]); };
+  std::vector<float> u(count_of(n), 0.0f);
+  float largest = 0.0f;
+  for (int i = 2; i <= n - 1; ++i) {
+    const double v = saved_coord_ == kCoordRz
+                         ? psi(i)
+                         : time_factor_ * calc_curr_slope(x(i - 1), x(i), x(i + 1), psi(i - 1),
+                                                          psi(i), psi(i + 1), x(i));
+    u[count_of(i - 1)] = static_cast<float>(v);
+    largest = std::max(largest, std::fabs(u[count_of(i - 1)]));
+  }
+  if (largest > 1e-6f)
+    draw_curve(display_coordinates(), u, 2, n - 1, blank_pad(" Voltage [V]", kSkewLegend),
+               skew_.title, axis_.title, 4, 32, model::kRangesFromData);
 }
 
 }  // namespace quelm::calc

@@ -122,6 +122,7 @@ void MultiRun::fourier_step() {
   skew_line_forces();
   line_force_files();
   fourier_values();
+  loss_values();
 }
 
 void MultiRun::fourier_values() {

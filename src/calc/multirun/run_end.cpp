@@ -106,6 +106,7 @@ void MultiRun::close_completed_run() {
   mc_.covered_range =
       static_cast<float>(rotation_ ? range_ * 180.0 / kPiDouble : range_ * 1000.0);
   force_density_2d_file();
+  losses_after_run();
   if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
   restore_model();
   const bool axisymmetric = saved_coord_ == kCoordRz;
@@ -113,6 +114,8 @@ void MultiRun::close_completed_run() {
       machine_.move_period > 0.0f &&
       mc_.covered_range >= kCoggingShare * machine_.move_period)
     cogging_torque();
+  step_maxima();
+  final_diagrams();
   if (!axisymmetric) fourier_step();
   if (args_.write_file != 0 && args_.status == 0) write_result_file();
   if (!axisymmetric) end_outputs();

@@ -7,6 +7,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multirun/multi_run_state.h"
+#include "grf/view_state.h"
 #include "model/diagram/curve_plot.h"
 
 namespace quelm::calc {
@@ -17,24 +18,34 @@ constexpr std::size_t kDiagramTitleLength = 40;
 constexpr int kCoggingMinRequest = 40;
 constexpr int kCoggingMinDone = 4;
 
-void draw_running_curve(std::span<const float> x, std::span<const float> y, int last, std::string_view title,
-          std::string_view subtitle, std::string_view x_title, int colour, int layout,
-          int range_mode) {
+}  // namespace
+
+// One curve of the run's diagrams into its slot of the diagram window. The modes that keep
+// the range take that of the last diagram drawn, so that a curve laid over another shares its
+// axes.
+void MultiRun::draw_curve(std::span<const float> x, std::span<const float> y, int first,
+                          int last, std::string_view title, std::string_view subtitle,
+                          std::string_view x_title, int colour, int slot, int range_mode) {
   model::CurvePlot plot;
   plot.x = x;
   plot.y = y;
-  plot.first = 1;
+  plot.first = first;
   plot.last = last;
-  plot.colour = colour;
+  plot.colour = colour == 7 ? 8 : colour;
   plot.plot_title = title;
   plot.legend = subtitle;
   plot.x_title = x_title;
   plot.range_mode = range_mode;
-  plot.layout = layout;
+  plot.layout = slot;
+  if (range_mode >= model::kRangesGiven) {
+    plot.xmin = kept_range_[0];
+    plot.xmax = kept_range_[1];
+    plot.ymin = kept_range_[2];
+    plot.ymax = kept_range_[3];
+  }
   model::plot_curves(plot);
+  if (grf::view().graphics_on != 0) kept_range_ = {plot.xmin, plot.xmax, plot.ymin, plot.ymax};
 }
-
-}  // namespace
 
 void MultiRun::compose_titles() {
   const bool per_mm = machine_.arm_length <= 1.0f;
@@ -70,9 +81,9 @@ void MultiRun::running_diagrams(int p, int c, int k) {
   const std::string_view title = noload_ != 0 ? noload_title_ : value_title_;
   if (done > 1 && axis_.extent != 0.0f && positions_ > 2 && mc_.force_eval > 0) {
     if (skew_.on && steps == 1) {
-      draw_running_curve(axis_values_, value_curve_, done, title, skew_.title, axis_.title, 4, 1,
+      draw_curve(axis_values_, value_curve_, 1, done, title, skew_.title, axis_.title, 4, 1,
            model::kRangesFromData);
-      draw_running_curve(axis_values_, unskewed_curve_, done, title, "without skewing", axis_.title, 1, 1,
+      draw_curve(axis_values_, unskewed_curve_, 1, done, title, "without skewing", axis_.title, 1, 1,
            model::kRangesOverlay);
     } else if (steps == 1) {
       std::vector<float> values(value_curve_.begin(), value_curve_.begin() + done);
@@ -85,7 +96,7 @@ void MultiRun::running_diagrams(int p, int c, int k) {
         mean /= shown;
         for (float& v : values) v = static_cast<float>(v - mean);
       }
-      draw_running_curve(axis_values_, values, shown, title, "without skewing", axis_.title, 1, 1,
+      draw_curve(axis_values_, values, 1, shown, title, "without skewing", axis_.title, 1, 1,
            model::kRangesFromData);
     }
   }
@@ -96,7 +107,7 @@ void MultiRun::running_diagrams(int p, int c, int k) {
     for (int w = 1; w <= sources; ++w) {
       for (int i = 1; i <= done; ++i)
         currents[static_cast<std::size_t>(i - 1)] = res_.pos_wdg_current.at(i, w, c, 1);
-      draw_running_curve(axis_values_, currents, done, current_title_, "Angle I vs Up: " + angle_text_,
+      draw_curve(axis_values_, currents, 1, done, current_title_, "Angle I vs Up: " + angle_text_,
            axis_.title, w == 1 ? 1 : (w % 7) + 1, 2,
            w == 1 ? model::kRangesFromData : model::kRangesOverlay);
     }

@@ -1,0 +1,207 @@
+// The losses of a multi-position run once all positions are solved: conductor losses and the
+// equivalent resistance of each side's windings, the iron losses of both sides and the magnet
+// losses over the stored positions, and the loss entries of the result values (`getval`).
+#include "calc/multirun/run_losses.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/program_state.h"
+#include "calc/losses/conductor_losses.h"
+#include "calc/losses/loss_state.h"
+#include "calc/losses/magnet_losses.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multiloss/multiloss_state.h"
+#include "calc/multiloss/side_losses.h"
+#include "calc/multirun/multi_run_state.h"
+#include "model/transform/rotor_move.h"
+
+namespace quelm::calc {
+
+namespace {
+
+std::span<const std::int32_t> listed(const std::vector<std::int32_t>& v, int count) {
+  return {v.data(), std::min(v.size(), count_of(count))};
+}
+
+// The iron loss of every region of a side in result slot `slot`.
+float side_total(const SideLossTab& t, int slot) {
+  if (t.reg_count <= 0) return 0.0f;
+  float sum = 0.0f;
+  for (int r = 1; r <= std::min(t.reg_count, kSideRegions); ++r) sum += t.reg_loss(slot, r);
+  return sum;
+}
+
+}  // namespace
+
+RunSides run_sides() {
+  const model::MoveRegionSets& sets = model::move_region_sets();
+  const bool outer_moves = model::move_outer_region() == 1;
+  RunSides s;
+  s.rot_wdg = outer_moves ? sets.outside_windings : sets.inside_windings;
+  s.sta_wdg = outer_moves ? sets.inside_windings : sets.outside_windings;
+  s.rot_sub = outer_moves ? sets.outside_subregions : sets.inside_subregions;
+  s.sta_sub = outer_moves ? sets.inside_subregions : sets.outside_subregions;
+  return s;
+}
+
+float equivalent_resistance(float loss, float current, int windings, bool per_phase) {
+  if (current == 0.0f) return 0.0f;
+  const float i2 = current * current;
+  if (per_phase) return loss / i2;
+  return windings > 0 ? loss / (i2 * static_cast<float>(windings)) : 0.0f;
+}
+
+SideCuLoss side_cu_loss(std::span<const std::int32_t> windings, int set, float current,
+                        float machine_factor, int windings_count, bool per_phase) {
+  MultiWdgTab& w = *state().calc.multi_wdg;
+  const auto n = static_cast<std::size_t>(std::clamp(w.key_count, 0, kMaxRunWindings));
+  const ListedWindings table{std::span<float>(w.amplitude.data(), n),
+                             std::span<const std::int32_t>(w.keys.data(), n),
+                             {},
+                             std::span<const std::int32_t>(w.kind.data(), n)};
+  SideCuLoss r;
+  r.loss = calc_cu_losses_wdg(windings, 1.0f, table, set).losses * machine_factor;
+  r.resistance = equivalent_resistance(r.loss, current, windings_count, per_phase);
+  return r;
+}
+
+void side_iron_loss_pair(const LossLists& lists, const RunSides& sides, int i, int j) {
+  SideLossArgs a;
+  a.ind_i = i;
+  a.ind_j = j;
+  a.slot = j;
+  a.subregions = sides.rot_sub;
+  a.elements = listed(lists.rot_ele_list, lists.rot_ele_count);
+  calc_fe_loss_rotor_pos(a);
+  a.subregions = sides.sta_sub;
+  a.elements = listed(lists.sta_ele_list, lists.sta_ele_count);
+  calc_fe_loss_stator_pos(a);
+}
+
+// The conductor losses of both sides at current step `step` and their equivalent resistances
+// at `current`; that of the longer loss list first in the ordered pair (the rotor's when both
+// are as long). After the run a side without loss elements keeps its earlier values, and the
+// resistance is taken over the windings of the tables (per phase: not divided).
+void MultiRun::side_conductor_losses(int step, float current, bool after_run) {
+  CalcResults& r = *state().calc.results;
+  const LossLists& lists = *state().calc.loss_lists;
+  const RunSides sides = run_sides();
+  const auto cell = static_cast<std::size_t>(std::clamp(step, 1, 16) - 1);
+  const bool per_phase = after_run && multiloss_state().cm_armature_flag != 0;
+  const int divide_by = after_run ? mc_.num_windings : state().calc.multi_wdg->key_count;
+  const auto side = [&](std::span<const std::int32_t> windings, int set, int elements,
+                        float& loss, float& resistance) {
+    if (windings.empty() || (after_run && elements <= 0)) return;
+    const SideCuLoss s =
+        side_cu_loss(windings, set, current, mc_.machine_factor, divide_by, per_phase);
+    loss = s.loss;
+    resistance = s.resistance;
+  };
+  side(sides.sta_wdg, 1, lists.sta_ele_count, r.cu_loss_stator[cell], r.equiv_resistance[0]);
+  side(sides.rot_wdg, 2, lists.rot_ele_count, r.cu_loss_rotor[cell], r.equiv_resistance[1]);
+  if (lists.sta_ele_count > lists.rot_ele_count)
+    r.equiv_resistance_ordered = {r.equiv_resistance[0], r.equiv_resistance[1]};
+  else
+    r.equiv_resistance_ordered = {r.equiv_resistance[1], r.equiv_resistance[0]};
+}
+
+// The loss index of a current-angle pass, as the flux densities were stored under it.
+int MultiRun::loss_index(int pass) const {
+  const int index = pass + mc_.snapshot_offset;
+  return (pass > 2 || index > 3) ? 3 : index;
+}
+
+void MultiRun::losses_after_run() {
+  const int n = computed_;
+  fe_stator_sum_.fill(0.0f);
+  fe_rotor_sum_.fill(0.0f);
+  magnet_loss_.fill(0.0f);
+  // Conductor losses of the last current step.
+  const int m = std::max(mc_.nsteps, 1);
+  if (n > 2 && !corrected_in_loop_ && args_.cu_losses != 0)
+    side_conductor_losses(m, res_.step_irms[static_cast<std::size_t>(std::min(m, 16) - 1)], true);
+
+  LossLists& lists = *state().calc.loss_lists;
+  if (losses_ == 0) {
+    lists.loss_pos_count = 0;
+    return;
+  }
+  if (n <= 2 || mc_.phase_wdg_mode != 0) return;
+  const RunSides sides = run_sides();
+  const int passes = std::max(mc_.n_beta, 1);
+  if (m > 1) {
+    if (alloc_stator_rotor_loss(m, passes) != 0) return;
+    SideLossArgs a;
+    a.subregions = sides.rot_sub;
+    a.elements = listed(lists.rot_ele_list, lists.rot_ele_count);
+    SideLossArgs b = a;
+    b.subregions = sides.sta_sub;
+    b.elements = listed(lists.sta_ele_list, lists.sta_ele_count);
+    for (int i = 1; i <= m; ++i)
+      for (int j = 1; j <= passes; ++j) {
+        const int kept = lists.loss_pos_count;
+        sum_rotor_loss_pos(i, j, a);
+        sum_stator_loss_pos(i, j, b);
+        lists.loss_pos_count = kept;
+      }
+    // The loss values read the last current step of each pass.
+    GridLosses& g = loss_state().grid;
+    for (int j = 1; j <= std::min(passes, 3); ++j) {
+      const auto h = static_cast<std::size_t>(j - 1);
+      fe_stator_sum_[h] = g.fe_loss_sy_ch.at(m, j) + g.fe_loss_sy_cw.at(m, j) +
+                          g.fe_loss_st_ch.at(m, j) + g.fe_loss_st_cw.at(m, j);
+      fe_rotor_sum_[h] = g.fe_loss_r_ch.at(m, j) + g.fe_loss_r_cw.at(m, j);
+    }
+    return;
+  }
+  for (int j = 1; j <= passes; ++j) {
+    const int index = loss_index(j);
+    const int kept = lists.loss_pos_count;
+    side_iron_loss_pair(lists, sides, 1, index);
+    lists.loss_pos_count = kept;
+    const auto h = static_cast<std::size_t>(index - 1);
+    fe_stator_sum_[h] = side_total(multiloss_state().stator, index);
+    fe_rotor_sum_[h] = side_total(multiloss_state().rotor, index);
+    magnet_loss_[h] = calc_magnet_losses_pos(1, index);
+  }
+}
+
+// The loss entries of the result values: the first cells for a no-load run or a single pass,
+// otherwise the current, the current angle and the losses of each further loss index; the
+// equivalent resistance of the longer loss list. The phase angles of the windings go back to
+// those before the loop.
+void MultiRun::loss_values() {
+  CalcResultValues& v = *state().calc.result_values;
+  const CalcResults& r = *state().calc.results;
+  const int k = std::max(mc_.n_beta, 1) + mc_.snapshot_offset;
+  const float resistance = r.equiv_resistance_ordered[0];
+  if (noload_ != 0 || k == 1) {
+    v.resistance = resistance;
+    v.fe_losses_stator[0] = fe_stator_sum_[0];
+    v.fe_losses_rotor[0] = fe_rotor_sum_[0];
+    v.losses_magnet[0] = magnet_loss_[0];
+  } else if (k > 3) {
+    v.resistance = resistance;
+  } else {
+    const int m = std::clamp(mc_.nsteps, 1, static_cast<int>(res_.step_irms.size()));
+    v.current = res_.step_irms[static_cast<std::size_t>(m - 1)];
+    for (int h = 2; h <= k; ++h) {
+      const auto c = static_cast<std::size_t>(h - 1);
+      v.beta_opt[c] = r.snapshot_beta[c];
+      v.fe_losses_stator[c] = fe_stator_sum_[c];
+      v.fe_losses_rotor[c] = fe_rotor_sum_[c];
+      v.losses_magnet[c] = magnet_loss_[c];
+    }
+    v.resistance = resistance;
+  }
+  put_back_phases();
+}
+
+void MultiRun::put_back_phases() {
+  if (!phases_saved_) return;
+  std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
+}
+
+}  // namespace quelm::calc

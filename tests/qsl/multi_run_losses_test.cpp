@@ -1,0 +1,108 @@
+// The losses after a loaded multi-position run on the small four-pole PM sector: iron losses of
+// stator and rotor and the magnet losses from the flux densities stored at every position go
+// into the result values that `getval` reads, with the conductor losses and the equivalent
+// resistance of the stator windings; a run of two positions computes none; the phase angles of
+// the windings come back after a run over two current angles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "base/program_state.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/multi_run.h"
+#include "qsl_fixture.h"
+#include "support/test_support.h"
+
+namespace quelm::qsl::test {
+namespace multi_run_losses_test {
+
+constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
+
+class MultiRunLosses : public QslFixture {
+ protected:
+  void build(int steps) {
+    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
+    quelm::test::write_file(file("10p.poc"), kPoc);
+    ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 90, movesteps = " +
+                  std::to_string(steps) + ", speed = 1500}\n"
+                  "model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}"),
+              "");
+    ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  }
+  void again() {
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                args.losses = 1;
+                args.cu_losses = 1;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+  }
+  calc::CalcResultValues& values() const { return *state().calc.result_values; }
+  const calc::CalcResults& results() const { return *state().calc.results; }
+  float getval(const std::string& id) {
+    return static_cast<float>(std::stod(eval("getval('" + id + "')")));
+  }
+};
+
+TEST_F(MultiRunLosses, TheLossesOfTheRunGoIntoTheResultValues) {
+  build(7);
+  values().fe_losses_stator = {-1.0f, -1.0f, -1.0f};
+  values().fe_losses_rotor = {-1.0f, -1.0f, -1.0f};
+  values().losses_magnet = {-1.0f, -1.0f, -1.0f};
+  values().resistance = -1.0f;
+  again();
+  // The stator iron carries the alternating field; the rotor iron turns with the magnets and
+  // sees only the slot ripple.
+  const float stator = values().fe_losses_stator[0], rotor = values().fe_losses_rotor[0];
+  EXPECT_GT(stator, 0.0f);
+  EXPECT_GE(rotor, 0.0f);
+  EXPECT_LT(rotor, stator);
+  EXPECT_GE(values().losses_magnet[0], 0.0f);
+  values().load_case_index = 1;
+  EXPECT_FLOAT_EQ(getval("fe_losses_stator"), stator);
+  // The conductor losses of the stator windings at the last step, the resistance from them:
+  // loss / (I_rms^2 x windings of the tables).
+  const float cu = results().cu_loss_stator[0];
+  ASSERT_GT(cu, 0.0f);
+  const int windings = state().calc.multi_ctrl->num_windings;
+  ASSERT_GT(windings, 0);
+  const float irms = state().calc.multi_pos->results.step_irms[0];
+  ASSERT_GT(irms, 0.0f);
+  EXPECT_NEAR(values().resistance, cu / (irms * irms * windings), 1e-5f * values().resistance);
+  EXPECT_GT(values().resistance, 0.0f);
+}
+
+TEST_F(MultiRunLosses, TwoPositionsComputeNoLosses) {
+  build(2);
+  values().fe_losses_stator[0] = -1.0f;
+  values().resistance = -1.0f;
+  again();
+  EXPECT_EQ(values().fe_losses_stator[0], -1.0f);
+  EXPECT_EQ(values().resistance, -1.0f);
+}
+
+TEST_F(MultiRunLosses, ThePhaseAnglesComeBackAfterTwoCurrentAngles) {
+  build(7);
+  calc::MultiWdgTab& w = *state().calc.multi_wdg;
+  const auto before = w.phases;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.n_beta = 2;
+  state().calc.ident_grid->angles[0] = 0.0f;
+  state().calc.ident_grid->angles[1] = 30.0f;
+  again();
+  EXPECT_EQ(w.phases, before);
+  // The second current angle's loss index holds its losses and its angle.
+  EXPECT_GT(values().fe_losses_stator[1], 0.0f);
+  EXPECT_EQ(values().beta_opt[1], 30.0f);
+  EXPECT_EQ(values().current, state().calc.multi_pos->results.step_irms[0]);
+  EXPECT_GT(values().current, 0.0f);
+}
+
+}  // namespace multi_run_losses_test
+}  // namespace quelm::qsl::test

@@ -126,6 +126,7 @@ void draw_ele_outline(int access, int element_key, int colour) {
   grf::g_flush();
 }
 
+namespace path_drawing {
 namespace {
 
 constexpr int kPolarCoords = 2;  // the coordinate mode of radius and angle
@@ -137,17 +138,18 @@ void to_cartesian(int coord, float c1, float c2, float& x, float& y) {
 }
 
 }  // namespace
+}  // namespace path_drawing
 
 void draw_pnt_mark(int coord, float c1, float c2) {
   if (grf::view().graphics_on == 0) return;
   float x = 0.0f, y = 0.0f;
-  to_cartesian(coord, c1, c2, x, y);
+  path_drawing::to_cartesian(coord, c1, c2, x, y);
   grf::g_move(x, y);
 }
 
 void draw_path_arc(int coord, float c1, float c2) {
   if (grf::view().graphics_on == 0) return;
-  if (coord != kPolarCoords) {
+  if (coord != path_drawing::kPolarCoords) {
     grf::g_draw(c1, c2);
     return;
   }

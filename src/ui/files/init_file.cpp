@@ -28,6 +28,7 @@
 
 namespace quelm::ui {
 
+namespace init_file_dialog {
 namespace {
 
 constexpr std::string_view kMenuItems = "FILMODDEFDIRFILDIRNEWFILEXIT  ";
@@ -301,9 +302,10 @@ void InitFileDialog::run() {
 }
 
 }  // namespace
+}  // namespace init_file_dialog
 
 void init_file(const InitFileRequest& request, InitFileResult& result) {
-  InitFileDialog(request, result).run();
+  init_file_dialog::InitFileDialog(request, result).run();
 }
 
 InitFileChoice init_file(std::string_view extension) {

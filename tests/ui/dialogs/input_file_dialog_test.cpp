@@ -149,8 +149,9 @@ TEST_F(InputFileDialog, TheFormIsChosenOnlyWhenTheCallerLeavesItOpen) {
   InitFileResult r = run(0, 0);
   EXPECT_EQ(r.in_file, folder + "f1.TXA");
   EXPECT_EQ(state().io.file_dir_table->data_output_form, 2) << "the output form follows";
-  // Form 1: FILMOD only copies the form; the listing looks for binary files and finds none.
-  term->type(std::string(kUp) + kUp + "\r" + kDown + kDown + "\r" + kDown + kDown + "\r");
+  // Form 1: FILMOD only copies the form; the listing looks for binary files and finds none (the
+  // message waits for a key).
+  term->type(std::string(kUp) + kUp + "\r" + kDown + kDown + "\r" + "x" + kDown + kDown + "\r");
   r = run(0, 1);
   EXPECT_EQ(r.ok, 0);
   EXPECT_TRUE(shown(" No files found !"));

@@ -174,6 +174,28 @@ TEST(PlotFiles, ABatchScriptWritesSvgAndEpsThatRenderWithItsColours) {
 }
 
 
+// A batch script clears the picture and writes it: the written picture carries the axes symbol
+// and the label block that the fresh start drew.
+TEST(PlotFiles, ABatchPictureCarriesTheAxesSymbolAndTheLabelBlock) {
+  if (!renderer_writes_svg()) GTEST_SKIP() << "the renderer writes no plot files yet";
+  ScratchDir dir;
+  write_file(dir.file("job.qsl"),
+             "new_model('labels', 'label block')\n"
+             "nc_line(0, 0, 100, 0, 4) nc_line(100, 0, 100, 80, 4)\n"
+             "adapt_window()\n"
+             "grf_clear()\n"
+             "draw_ndchns(0)\n"
+             "save_metafile('labels.svg')\n");
+  const RunResult result = run_quelm({"-b", "job.qsl"}, dir.path().string());
+  ASSERT_EQ(result.status, 0) << read_file(dir.file("QUELM-QSL.log"));
+  ASSERT_TRUE(fs::exists(dir.file("labels.svg")));
+  const std::string svg = read_file(dir.file("labels.svg"));
+  // A new model is in the polar co-system: the symbol is labelled R and PHI.
+  for (const char* text : {"QUELM - DC", "Version 8.4.0", "Co-system: polar", "[Dgr]", "Linear",
+                           ">R<", ">PHI<"})
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+}
+
 // The C-core of the example, built and meshed by a batch script, its superelements filled and
 // its mesh drawn, written as SVG and Encapsulated PostScript: inside the steel of the left leg
 // the picture shows the steel's colour (4, blue), in the coil inside the window the coil's.

@@ -2,6 +2,7 @@
 // list and the file selection menus, on a fake terminal, over files in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,19 @@ TEST_F(FileDialogs, ModelFileListComparesFortyCharacters) {
   EXPECT_FALSE(ui::list_model_files("other", names));
   EXPECT_TRUE(ui::list_model_files(std::string(40, 'm') + "different", names))
       << "only 40 characters count";
+}
+
+TEST_F(FileDialogs, ModelFileListChecksANameBeyondTheListByItsFile) {
+  for (int i = 0; i < 205; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "m%03d.I7", i);
+    files({name});
+  }
+  std::vector<std::string> names;
+  EXPECT_TRUE(ui::list_model_files("m204", names)) << "the 205th file is not listed but exists";
+  EXPECT_EQ(names.size(), 200u);
+  EXPECT_FALSE(ui::list_model_files("m205", names));
+  EXPECT_FALSE(ui::list_model_files("m*", names)) << "a pattern is no name";
 }
 
 TEST_F(FileDialogs, WindowedFieldsShowTheStartAndKeepTheRestUnlessEdited) {

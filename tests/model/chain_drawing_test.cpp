@@ -268,6 +268,31 @@ TEST_F(ChainDrawing, InfiniteLayerCornersGetTwoMarkersEach) {
   for (std::size_t i = 0; i < got.size(); ++i) expect_mark(got[i], want[i], std::to_string(i));
 }
 
+// Two squares side by side share their middle edge: drawn as one group the edge is left out,
+// each square alone keeps all four.
+TEST_F(ChainDrawing, AGroupOfSuperelementsDropsTheChainTheyShare) {
+  const int n1 = add_node(0.0f, 0.0f), n2 = add_node(0.01f, 0.0f), n3 = add_node(0.02f, 0.0f);
+  const int n4 = add_node(0.02f, 0.01f), n5 = add_node(0.01f, 0.01f), n6 = add_node(0.0f, 0.01f);
+  const int shared = add_chain(n2, n5);
+  const int left = add_se(), right = add_se();
+  writ_se_ndchn(left, std::vector<std::int32_t>{add_chain(n1, n2), shared, add_chain(n5, n6), add_chain(n6, n1)});
+  writ_se_ndchn(right, std::vector<std::int32_t>{add_chain(n2, n3), add_chain(n3, n4), add_chain(n5, n4), -shared});
+  auto strokes_ending_at = [&](float x, float y) {
+    return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
+      float a = 0, b = 0;
+      return std::sscanf(c.c_str(), "draw %f %f", &a, &b) == 2 && std::fabs(a - x) < 1e-6f &&
+             std::fabs(b - y) < 1e-6f;
+    });
+  };
+  draw_se_boundary(std::vector<std::int32_t>{left, right}, 1);
+  EXPECT_EQ(draws().size(), 6u);
+  EXPECT_EQ(strokes_ending_at(0.01f, 0.01f), 0) << "the shared edge n2-n5 is not drawn";
+  calls.clear();
+  draw_se_boundary(std::vector<std::int32_t>{left}, 1);
+  EXPECT_EQ(draws().size(), 4u);
+  EXPECT_EQ(strokes_ending_at(0.01f, 0.01f), 1);
+}
+
 TEST_F(ChainDrawing, NothingIsDrawnWhileGraphicsAreOff) {
   const int a = add_node_bc(0.01f, 0.0f, 1), b = add_node_bc(0.02f, 0.0f, 2);
   const int chain = add_chain(a, b);

@@ -56,6 +56,18 @@ TEST(BuiltinMasks, LookupComparesTheBaseNameWithTheStartOfEachEntry) {
   }
 }
 
+TEST(BuiltinMasks, AMaskWhoseNameBeginsAnotherIsFoundByItsExtension) {
+  // MFSELFIL is the start of MFSELFIL1..3: the program's ".MAS" ends the name, whatever the order.
+  const BuiltinMask table[] = {{"MFSELFIL1.MASK", "", "", {}, {}}, {"MFSELFIL.MASK", "", "", {}, {}}};
+  EXPECT_EQ(find_builtin_entry(table, "MFSELFIL.MAS "), 1);
+  EXPECT_EQ(find_builtin_entry(table, "MFSELFIL1.MAS "), 0);
+  for (const char* name : {"MFSELFIL", "MFSELFIL1", "MFSELFIL2", "MFSELFIL3"}) {
+    const int entry = find_builtin_entry(builtin_masks(), std::string(name) + ".MAS ");
+    ASSERT_GE(entry, 0) << name;
+    EXPECT_EQ(builtin_masks()[static_cast<std::size_t>(entry)].name, std::string(name) + ".MASK");
+  }
+}
+
 TEST(BuiltinMasks, AMissingMaskStopsWithItsBaseName) {
   try {
     mskopen_iomask("C:/QUELM/FEMMASK/NOSUCH.MAS ");

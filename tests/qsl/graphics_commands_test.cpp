@@ -243,8 +243,13 @@ TEST_F(GraphicsCommands, TheMetafileHoldsWhatTheScriptDrew) {
   const std::string empty = quelm::test::read_file(file("empty.pic"));
   const std::string point = quelm::test::read_file(file("point.pic"));
   EXPECT_GT(point.size(), empty.size());
+  // The cleared picture holds the axes symbol and the label block of the fresh start, but not
+  // the point: drawing it again and clearing gives the same picture, without a second block.
   ASSERT_EQ(run("grf_clear() save_metafile('cleared.pic')"), "");
-  EXPECT_EQ(quelm::test::read_file(file("cleared.pic")).size(), empty.size());
+  const std::string cleared = quelm::test::read_file(file("cleared.pic"));
+  EXPECT_NE(cleared.find("Version 8.4.0"), std::string::npos);
+  ASSERT_EQ(run("point(1, 2, 'red', 'x') grf_clear() save_metafile('again.pic')"), "");
+  EXPECT_EQ(quelm::test::read_file(file("again.pic")).size(), cleared.size());
 }
 
 TEST_F(GraphicsCommands, SaveMetafileWithoutAModelFileRaisesItsReason) {

@@ -31,9 +31,12 @@ std::string downs(int n) {
   for (int i = 0; i < n; ++i) s += kDown;
   return s;
 }
-// The file selection: a new file of the name, or an existing one typed by its name.
-std::string new_file(const std::string& name) { return downs(1) + "\r" + name + "\r"; }
-std::string existing_file(const std::string& name) { return downs(2) + "\r" + "\r\r" + name + "\r"; }
+// The file selection: a new file of the name (its title kept), or an existing one typed by its
+// name into the first empty entry of the listing.
+std::string new_file(const std::string& name) { return downs(1) + "\r" + name + "\r" + "\r"; }
+std::string existing_file(const std::string& name) {
+  return "\r" + downs(1) + "\r" + "\x05\x15" + name + "\r";
+}
 
 class SmxMenu : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #include "model/draw/chain_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -254,15 +255,19 @@ void draw_se_cond_nodes() {
 void draw_se_boundary(std::span<const std::int32_t> superelements, int colour) {
   if (chain_graphics_off()) return;
   grf::g_color(colour);
-  std::vector<std::int32_t> chains;
+  // The chains of the whole group; one that two of its superelements share lies inside the
+  // group and is left out.
+  std::vector<std::int32_t> group, chains;
   for (std::int32_t se : superelements) {
     int key = se;
     if (!db().se_table.in_use(key)) continue;
     read_se_ndchn(kByKey, key, chains);
-    for (std::int32_t chain : chains) {
-      DrawnChain c;
-      if (chain_record(std::abs(chain), c)) stroke_chain(c, false);
-    }
+    for (std::int32_t chain : chains) group.push_back(std::abs(chain));
+  }
+  for (std::int32_t chain : group) {
+    if (std::count(group.begin(), group.end(), chain) > 1) continue;
+    DrawnChain c;
+    if (chain_record(chain, c)) stroke_chain(c, false);
   }
   grf::g_flush();
 }

@@ -44,8 +44,9 @@ void draw_bcond_nodes(int colour);
 // The corner nodes of the superelement of the infinite boundary layer, when there is one: two
 // circles beside each in the boundary-condition colour.
 void draw_se_cond_nodes();
-// The boundaries of the superelements (their node chains, bent about the origin where a chain
-// is an arc) in the colour; keys not in use are skipped.
+// The outline of a group of superelements (their node chains, bent about the origin where a
+// chain is an arc) in the colour: a chain that two of them share lies inside the group and is
+// not drawn. Keys not in use are skipped.
 void draw_se_boundary(std::span<const std::int32_t> superelements, int colour);
 
 }  // namespace quelm::model

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "base/control_state.h"
+#include "grf/grf_directory.h"
 #include "grf/grf_primitives.h"
+#include "grf/grf_state.h"
 #include "grf/scratch_segment.h"
 #include "grf/view_state.h"
 #include "model/draw/draw_primitives.h"
@@ -41,6 +43,24 @@ void draw_corner_marks(Point corner) {
   grf::g_marker(corner.x, corner.y);
 }
 
+// The segment of the axes while nothing else is open: the picture file holds segments only.
+class AxesSegment {
+ public:
+  AxesSegment() {
+    const grf::GrfState& g = grf::grf_state();
+    opened_ = g.picture_current && !g.segment_open;
+    if (opened_) grf::g_create_segment(kAxesSegment);
+  }
+  ~AxesSegment() {
+    if (opened_) grf::g_close_segment();
+  }
+  AxesSegment(const AxesSegment&) = delete;
+  AxesSegment& operator=(const AxesSegment&) = delete;
+
+ private:
+  bool opened_ = false;
+};
+
 }  // namespace
 
 void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
@@ -52,6 +72,7 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
   }
   std::optional<grf::ScratchSegmentPause> pause;
   if (keep_scratch == 0) pause.emplace();
+  const AxesSegment segment;
 
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grf::g_get_window(xmin, xmax, ymin, ymax);

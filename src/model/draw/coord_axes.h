@@ -3,14 +3,23 @@
 // co-system.
 #pragma once
 
+#include <string_view>
+
 namespace quelm::model {
+
+// The segment of the picture that takes the symbol and the label block when they are drawn
+// while no other segment is open; a fresh start of the pictures deletes it with the scratch
+// segments, as the symbol is drawn anew then.
+inline constexpr std::string_view kAxesSegment = "AXES";
 
 // Draws the symbol in the colour |colour| and, when the colour is not negative, the label block
 // of the picture (model/draw/picture_label_block.h). With keep_colour 0 a colour equal to the background
 // is stepped to the next one that differs from it (`next_colour`); any other value keeps it, so
 // that the background colour erases the symbol. With keep_scratch 0 the scratch segment is
 // closed while the symbol is drawn and opened again as it was (the symbol is not transient);
-// any other value draws into whatever segment is open. Nothing while graphics are off or
+// any other value draws into whatever segment is open. With no segment open the drawing goes
+// into the segment kAxesSegment of the current picture, so that a written picture holds it
+// too. Nothing while graphics are off or
 // before the graphics window has been set up (the axis switch of the view state).
 void draw_coord_axes(int colour, int keep_colour, int keep_scratch);
 

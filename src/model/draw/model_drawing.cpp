@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "base/numbers.h"
 #include "base/control_state.h"
@@ -125,9 +126,39 @@ void draw_ele_outline(int access, int element_key, int colour) {
   grf::g_flush();
 }
 
-void draw_pnt_mark(int, float, float) {}
+namespace path_drawing {
+namespace {
 
-void draw_path_arc(int, float, float) {}
+constexpr int kPolarCoords = 2;  // the coordinate mode of radius and angle
+
+void to_cartesian(int coord, float c1, float c2, float& x, float& y) {
+  x = c1;
+  y = c2;
+  if (coord == kPolarCoords) pol_to_cart(c1, c2, x, y);
+}
+
+}  // namespace
+}  // namespace path_drawing
+
+void draw_pnt_mark(int coord, float c1, float c2) {
+  if (grf::view().graphics_on == 0) return;
+  float x = 0.0f, y = 0.0f;
+  path_drawing::to_cartesian(coord, c1, c2, x, y);
+  grf::g_move(x, y);
+}
+
+void draw_path_arc(int coord, float c1, float c2) {
+  if (grf::view().graphics_on == 0) return;
+  if (coord != path_drawing::kPolarCoords) {
+    grf::g_draw(c1, c2);
+    return;
+  }
+  std::vector<float> xs(kArcWorkPoints), ys(kArcWorkPoints);
+  grf::g_get_position(xs[0], ys[0]);
+  pol_to_cart(c1, c2, xs[1], ys[1]);
+  const int n = arc_points(kArcWorkPoints, xs, ys);
+  for (int i = 1; i < n; ++i) grf::g_draw(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
+}
 
 
 void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour) {

@@ -34,10 +34,12 @@ void draw_ele_fill(int access, int key, int colour, int style);
 // The current-direction mark of a superelement carrying the current density `curd`
 // (draw_se_current_mark of winding_drawing.h).
 void draw_se_magn(int se, float curd, int colour);
-// A point marker in the current colour at a point of the coordinate mode (2: radius, angle).
+// Moves the pen, drawing nothing, to the point of the coordinate mode (2: radius and angle,
+// any other x and y). Nothing while graphics are off.
 void draw_pnt_mark(int coord, float c1, float c2);
 // A line from the pen position to the point of the coordinate mode; in the polar mode (2) it
-// follows the arc between the two radii and angles.
+// follows the arc about the origin (`arc_points`, straight where the radii differ). Nothing
+// while graphics are off.
 void draw_path_arc(int coord, float c1, float c2);
 
 // The polar arc polyline of arc_polar_points (model/geometry/plane_geometry) in the colour,

@@ -42,7 +42,8 @@ std::string block_cosys_label() {
 
 std::string block_number_line(std::string_view label, float value, std::string_view unit) {
   std::string line(label);
-  line.append(print_zahl(value));
+  // The number without the padding of its table text, so that the unit stays in the field.
+  line.append(trimmed(print_zahl(value)));
   if (!unit.empty()) {
     line.push_back(' ');
     line.append(unit);

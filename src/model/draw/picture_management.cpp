@@ -28,9 +28,10 @@ namespace quelm::model {
 namespace {
 
 // The segments of transient drawings, deleted at every fresh start: markers and other scratch
-// drawing, colour gradations, convergence plots, harmonic plots, diagrams of the main routine.
-constexpr std::array<std::string_view, 5> kTransientSegments = {"SCRATCH", "COLGRAD", "CONVPLOT",
-                                                                "FOURPLOT", "PLOT_2D"};
+// drawing, colour gradations, convergence plots, harmonic plots, diagrams of the main routine,
+// and the axes symbol with the label block, which the fresh start draws again.
+constexpr std::array<std::string_view, 6> kTransientSegments = {
+    "SCRATCH", "COLGRAD", "CONVPLOT", "FOURPLOT", "PLOT_2D", kAxesSegment};
 // Segments that always follow the current view, never frozen.
 constexpr std::array<std::string_view, 3> kUnfrozenSegments = {"PLOT2D", "PLOT3D", "CONVPLOT"};
 constexpr int kDirectoryRoom = 50;

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
 #include "grf/grf_directory.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/scratch_segment.h"
 #include "grf/view_state.h"
+#include "model/draw/picture_label_block.h"
+#include "model/draw/picture_management.h"
 #include "support/test_support.h"
 
 namespace quelm::model {
@@ -106,6 +110,48 @@ TEST_F(CoordAxes, ScratchSegmentTakenOutOfTheWayUnlessKept) {
     EXPECT_EQ(!records.empty(), c.recorded) << c.keep_scratch;
     grf::g_delete_segment("SCRATCH");
   }
+  EXPECT_TRUE(messages.empty());
+}
+
+// With nothing but the scratch segment open, the symbol and the label block go into a segment
+// of their own, so that a written picture holds them; a fresh start draws them anew instead of
+// adding a second copy.
+class FixedCurrent : public PictureLabelSource {
+ public:
+  PictureOperatingPoint operating_point() override {
+    PictureOperatingPoint p;
+    p.current = 1500.0f;
+    return p;
+  }
+};
+
+TEST_F(CoordAxes, WithoutAnOpenSegmentTheAxesGoIntoTheirOwnSegment) {
+  control().problem_type = kProblemMagnetostatic;
+  state().model.picture_labels = std::make_unique<FixedCurrent>();
+  grf::scratch_segment(1);
+  draw_coord_axes(1, 0, 0);
+  EXPECT_EQ(grf::get_scratch_flag(), 1);
+  grf::scratch_segment(0);
+  auto axes_file = [] {
+    if (grf::seg_index(kAxesSegment) == -2) return std::string();
+    return quelm::test::read_file(grf::segment_file_name(grf::grf_state().segment.number));
+  };
+  auto copies = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  std::string held = axes_file();
+  EXPECT_EQ(copies(held, "QUELM - DC"), 1);
+  EXPECT_EQ(copies(held, "Version 8.4.0"), 1);
+  EXPECT_EQ(copies(held, "Current  : 1.50 [kA]"), 1);
+
+  grf::view().window_open = 1;
+  redraw_pictures();
+  redraw_pictures();
+  grf::scratch_segment(0);
+  held = axes_file();
+  EXPECT_EQ(copies(held, "Version 8.4.0"), 1) << "one copy after two fresh starts";
   EXPECT_TRUE(messages.empty());
 }
 

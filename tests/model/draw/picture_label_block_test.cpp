@@ -12,6 +12,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
@@ -37,6 +38,9 @@ std::vector<std::string> texts() {
   for (const LabelLine& l : picture_label_lines()) t.push_back(l.text);
   return t;
 }
+
+// The number as a status line shows it: the table text without its padding.
+std::string number(float value) { return std::string(trimmed(print_zahl(value))); }
 
 bool has(const std::vector<std::string>& lines, const std::string& text) {
   return std::find(lines.begin(), lines.end(), text) != lines.end();
@@ -73,17 +77,18 @@ TEST(PictureLabelBlock, LargeValuesAreShownInThousands) {
   state().base.machine->speed = 12000.0f;
   control().ctrl_word_block.set_logical(kWordMoveFlag, true);
   auto lines = texts();
-  EXPECT_TRUE(has(lines, "Current  :" + print_zahl(1.5f) + " [kA]"));
-  EXPECT_TRUE(has(lines, "Angle I-Up:" + print_zahl(30.0f) + " [Dgr]"));
-  EXPECT_TRUE(has(lines, "Speed    " + print_zahl(12.0f) + " [k/min]"));
+  EXPECT_TRUE(has(lines, "Current  :" + number(1.5f) + " [kA]"));
+  EXPECT_TRUE(has(lines, "Current  : 1.50 [kA]")) << "the unit fits the 40-character field";
+  EXPECT_TRUE(has(lines, "Angle I-Up:" + number(30.0f) + " [Dgr]"));
+  EXPECT_TRUE(has(lines, "Speed    " + number(12.0f) + " [k/min]"));
   EXPECT_TRUE(has(lines, "Move intern Linear"));
   // Without motion the same value is a frequency; 1000 A stays in amperes.
   p.current = 1000.0f;
   use(p);
   control().ctrl_word_block.set_logical(kWordMoveFlag, false);
   lines = texts();
-  EXPECT_TRUE(has(lines, "Current  :" + print_zahl(1000.0f) + " [A]"));
-  EXPECT_TRUE(has(lines, "Frequency" + print_zahl(12.0f) + " [kHz]"));
+  EXPECT_TRUE(has(lines, "Current  :" + number(1000.0f) + " [A]"));
+  EXPECT_TRUE(has(lines, "Frequency" + number(12.0f) + " [kHz]"));
   EXPECT_TRUE(has(lines, "Linear"));
 }
 
@@ -93,7 +98,7 @@ TEST(PictureLabelBlock, TransientLeavesTheFirstPlacesEmpty) {
   state().base.machine->npols_gen = 1;
   const auto lines = picture_label_lines();
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[3].text, "Scale factor" + print_zahl(4.0f));
+  EXPECT_EQ(lines[3].text, "Scale factor" + number(4.0f));
   EXPECT_FLOAT_EQ(lines[3].yn, -0.64f);
   EXPECT_FLOAT_EQ(lines[4].yn, -0.60f);
 }

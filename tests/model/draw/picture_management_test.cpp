@@ -59,7 +59,7 @@ class Pictures : public grf::test::KernelTest {
     grf::g_picture_directory(count, names, 0);
     std::set<std::string> found;
     for (std::string_view name :
-         {"SCRATCH", "COLGRAD", "CONVPLOT", "FOURPLOT", "PLOT_2D", "MODEL", "OTHER"})
+         {"SCRATCH", "COLGRAD", "CONVPLOT", "FOURPLOT", "PLOT_2D", "MODEL", "OTHER", "AXES"})
       if (grf::seg_index(name) != -2) found.emplace(name);
     EXPECT_EQ(static_cast<int>(found.size()), count);
     return found;
@@ -126,7 +126,10 @@ TEST_F(Pictures, RedrawHidesEverySegmentDeletesTheTransientOnesAndReplaysNothing
     EXPECT_EQ(grf::get_scratch_flag(), scratch_open ? 1 : 0);
     EXPECT_EQ(grf::grf_state().segment_open, scratch_open);
     grf::g_close_segment();
-    std::set<std::string> expected{"MODEL", "OTHER"};
+    // The axes drawn by the fresh start are in their own segment, shown.
+    std::set<std::string> expected{"MODEL", "OTHER", "AXES"};
+    EXPECT_GT(records("AXES"), 0u);
+    EXPECT_TRUE(visible("AXES"));
     if (scratch_open) {
       expected.insert("SCRATCH");
       EXPECT_EQ(records("SCRATCH"), 0u) << "open again, empty";
@@ -136,7 +139,7 @@ TEST_F(Pictures, RedrawHidesEverySegmentDeletesTheTransientOnesAndReplaysNothing
     EXPECT_FALSE(visible("OTHER"));
     calls.clear();
     grf::g_draw_picture(1);
-    EXPECT_EQ(count("draw"), 0) << "hidden segments are not replayed";
+    EXPECT_FALSE(called("draw 0.5 0.5")) << "hidden segments are not replayed";
     for (const std::string& name : expected) grf::g_delete_segment(name);
   }
   EXPECT_TRUE(messages.empty());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "calc/eval/mag_voltage.h"
 #include "model/materials/mc_spline.h"
 #include "calc/solver/solver_control.h"
+#include "calc/solver/progress_sink.h"
 #include "ac_models.h"
 #include "field_models.h"
 #include "model/db/model_db.h"
@@ -329,6 +331,34 @@ TEST(CCore, SaturatedTimeHarmonicIterationSettlesOnAFinerQuadrilateralMesh) {
   EXPECT_GT(tight.pass, r.pass + 10);
   EXPECT_LT(std::abs(r.leg - tight.leg), 0.005 * std::abs(tight.leg));
   EXPECT_LT(std::abs(r.gap - tight.gap), 0.005 * std::abs(tight.gap));
+}
+
+// The pass state each pass shows.
+class PassRecorder : public calc::ProgressSink {
+ public:
+  void iteration(const calc::FieldIterValues& v) override { passes.push_back(v); }
+  std::vector<calc::FieldIterValues> passes;
+};
+
+// Cut off by the pass limit, the saturated iteration ends with its closing full pass and shows
+// itself unsettled: the last display holds a pass beyond the limit and a permeability change
+// above the tolerance, and no stop by oscillation is claimed.
+TEST(CCore, SaturatedTimeHarmonicIterationAtThePassLimitShowsItsUnsettledChange) {
+  reset_state();
+  CCore c;
+  build(c, 3e7f);
+  test::set_conductor(c.model.se[kIron], 2e6f);
+  auto sink = std::make_unique<PassRecorder>();
+  PassRecorder& rec = *sink;
+  state().calc.progress = std::move(sink);
+  test::AcMessages& m = test::install_ac_messages();
+  ASSERT_EQ(solve_ac_nonlinear(50.0, 12), 0);
+  ASSERT_FALSE(rec.passes.empty());
+  const calc::FieldIterValues& last = rec.passes.back();
+  EXPECT_EQ(last.pass, 13);
+  EXPECT_EQ(last.maxit, 12);
+  EXPECT_GT(last.reluct_change, last.maxcop);
+  EXPECT_FALSE(m.shown(" Iteration stopped because of oscillations in mue-correction"));
 }
 
 }  // namespace

@@ -298,7 +298,7 @@ int solve_level(AcDriver driver, bool& stopped) {
   // the knee rule only. The relaxed rule moves each reluctivity a part of the way towards its
   // curve value per pass; a matrix stiffened by the full derivative then moves the potentials
   // only a part of their step as well, and on a fine saturated mesh the reluctivities trail the
-  // field until the pass limit (a saturated C-core of 3.3k nodes at 50 Hz: 60 passes with it,
+  // field until the pass limit (a saturated C-core of 3.4k nodes at 50 Hz: 60 passes with it,
   // 38 without, the same field).
   const bool tangent = rule == AcReluctRule::kKnee;
   float postit_change = 0.0f;

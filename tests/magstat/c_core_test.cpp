@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@
 #include "calc/eval/mag_voltage.h"
 #include "model/materials/mc_spline.h"
 #include "calc/solver/solver_control.h"
+#include "calc/solver/progress_sink.h"
 #include "ac_models.h"
 #include "field_models.h"
+#include "model/db/model_db.h"
 #include "model/materials/mc_attach.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
@@ -57,9 +61,10 @@ struct CCore {
 };
 
 // Builds the core with the coil current density j (of linear triangles, or with `quads` of
-// bilinear quadrilaterals) and prepares the curves: the steel curve of the fixtures, or the
-// curve file `curve_path` when one is given.
-void build(CCore& c, float j, bool quads = false, const std::string& curve_path = "") {
+// bilinear quadrilaterals, on a grid of `step`) and prepares the curves: the steel curve of the
+// fixtures, or the curve file `curve_path` when one is given.
+void build(CCore& c, float j, bool quads = false, const std::string& curve_path = "",
+           double step = 0.005) {
   std::string path = curve_path;
   if (path.empty()) {
     path = c.dir.file("M330.MC");
@@ -71,10 +76,10 @@ void build(CCore& c, float j, bool quads = false, const std::string& curve_path 
   model::attach_mc_check(model::kExpectSoftIron, c.curve, mu_r, br, name, status, message, 60);
   ASSERT_EQ(status, 0) << message;
   const std::vector<double> xs = test::grid_lines(
-      {-0.03, -0.012, -0.002, 0.0, 0.02, 0.022, 0.032, 0.08, 0.1, 0.13}, 0.005);
+      {-0.03, -0.012, -0.002, 0.0, 0.02, 0.022, 0.032, 0.08, 0.1, 0.13}, step);
   const std::vector<double> ys = test::grid_lines(
       {-0.03, 0.0, 0.02, 0.03, 0.05 - kGap / 2, 0.05, 0.05 + kGap / 2, 0.07, 0.08, 0.1, 0.13},
-      0.005);
+      step);
   c.model = test::grid_model(xs, ys,
                              {{1.0f}, {1.0f / 2000.0f, 0.0f, c.curve}, {1.0f, j}, {1.0f, -j}},
                              material, quads);
@@ -233,13 +238,13 @@ double leg_flux_density(const test::Model& m) {
   return top;
 }
 
-int solve_ac_nonlinear(double hz, int maxit) {
+int solve_ac_nonlinear(double hz, int maxit, float maxcop = 0.005f) {
   control().problem_type = kProblemMagnetodynamic;
   control().field_freq = static_cast<float>(2.0 * M_PI * hz);
   control().nonlin_flag = 1;
   state().calc.fe_contr->num_nonl_it = static_cast<float>(maxit);
   state().calc.solver->maxit = maxit;
-  state().calc.solver->maxcop = 0.005f;
+  state().calc.solver->maxcop = maxcop;
   int status = -1;
   calc::calc_field_mag(status);
   return status;
@@ -275,6 +280,85 @@ TEST(CCore, SaturatedTimeHarmonicIterationConvergesAndMeetsTheStaticFieldAtLowFr
       EXPECT_NEAR(leg_flux_density(c.model), b_static, 0.01 * b_static);
     }
   }
+}
+
+// The complex flux per metre between two points of the core: the difference of the potentials
+// of the nearest nodes.
+std::complex<double> flux_between(double x1, double y1, double x2, double y2) {
+  const model::NodTable& nt = model::db().nod_table;
+  auto potential = [&](double x, double y) {
+    int best = 0;
+    double d = 1e30;
+    for (int k = 1; k <= nt.hwm; ++k) {
+      const auto K = static_cast<std::size_t>(k);
+      if (!nt.in_use(k) || std::hypot(nt.x[K] - x, nt.y[K] - y) >= d) continue;
+      d = std::hypot(nt.x[K] - x, nt.y[K] - y);
+      best = k;
+    }
+    const auto B = static_cast<std::size_t>(best);
+    return std::complex<double>(nt.vp_re[B], nt.vp_im[B]);
+  };
+  return potential(x1, y1) - potential(x2, y2);
+}
+
+// On a finer mesh of quadrilaterals (4 mm, 2k nodes; the skin of the conducting iron is about
+// a grid step deep) the same deep saturation at 50 Hz settles below the tolerance well within
+// the pass limit, and its fluxes through the coil leg and across the gap are those of a run
+// held to a five times tighter tolerance for all 60 passes.
+TEST(CCore, SaturatedTimeHarmonicIterationSettlesOnAFinerQuadrilateralMesh) {
+  struct Run {
+    int pass = 0;
+    float change = 0.0f;
+    std::complex<double> leg, gap;
+  };
+  auto run = [](float maxcop) {
+    reset_state();
+    CCore c;
+    build(c, 3e7f, true, "", 0.004);
+    test::set_conductor(c.model.se[kIron], 2e6f);
+    EXPECT_EQ(solve_ac_nonlinear(50.0, 60, maxcop), 0);
+    Run r;
+    r.pass = state().calc.nonlin->pass;
+    r.change = state().calc.nonlin->norm;
+    r.leg = flux_between(0.0, 0.05, 0.02, 0.05);
+    r.gap = flux_between(0.08, 0.05, 0.1, 0.05);
+    return r;
+  };
+  const Run r = run(0.005f);
+  EXPECT_LT(r.change, 0.005f);
+  EXPECT_LT(r.pass, 45);
+  const Run tight = run(0.001f);
+  EXPECT_GT(tight.pass, r.pass + 10);
+  EXPECT_LT(std::abs(r.leg - tight.leg), 0.005 * std::abs(tight.leg));
+  EXPECT_LT(std::abs(r.gap - tight.gap), 0.005 * std::abs(tight.gap));
+}
+
+// The pass state each pass shows.
+class PassRecorder : public calc::ProgressSink {
+ public:
+  void iteration(const calc::FieldIterValues& v) override { passes.push_back(v); }
+  std::vector<calc::FieldIterValues> passes;
+};
+
+// Cut off by the pass limit, the saturated iteration ends with its closing full pass and shows
+// itself unsettled: the last display holds a pass beyond the limit and a permeability change
+// above the tolerance, and no stop by oscillation is claimed.
+TEST(CCore, SaturatedTimeHarmonicIterationAtThePassLimitShowsItsUnsettledChange) {
+  reset_state();
+  CCore c;
+  build(c, 3e7f);
+  test::set_conductor(c.model.se[kIron], 2e6f);
+  auto sink = std::make_unique<PassRecorder>();
+  PassRecorder& rec = *sink;
+  state().calc.progress = std::move(sink);
+  test::AcMessages& m = test::install_ac_messages();
+  ASSERT_EQ(solve_ac_nonlinear(50.0, 12), 0);
+  ASSERT_FALSE(rec.passes.empty());
+  const calc::FieldIterValues& last = rec.passes.back();
+  EXPECT_EQ(last.pass, 13);
+  EXPECT_EQ(last.maxit, 12);
+  EXPECT_GT(last.reluct_change, last.maxcop);
+  EXPECT_FALSE(m.shown(" Iteration stopped because of oscillations in mue-correction"));
 }
 
 }  // namespace

@@ -294,6 +294,13 @@ int solve_level(AcDriver driver, bool& stopped) {
   // The induction-machine solution follows the knee rule; the eddy-current solutions the
   // relaxed one.
   const AcReluctRule rule = driver == AcDriver::kInduction ? AcReluctRule::kKnee : AcReluctRule::kRelaxed;
+  // The tangent term of the correction passes (the curve's d nu / d(B^2) in the matrix) serves
+  // the knee rule only. The relaxed rule moves each reluctivity a part of the way towards its
+  // curve value per pass; a matrix stiffened by the full derivative then moves the potentials
+  // only a part of their step as well, and on a fine saturated mesh the reluctivities trail the
+  // field until the pass limit (a saturated C-core of 3.4k nodes at 50 Hz: 60 passes with it,
+  // 38 without, the same field).
+  const bool tangent = rule == AcReluctRule::kKnee;
   float postit_change = 0.0f;
   int oscillations = 0;
   clear_ele_dnu_db2();
@@ -308,7 +315,7 @@ int solve_level(AcDriver driver, bool& stopped) {
       // The reluctivities follow the latest solution; the tangent term is dropped once the
       // update switches it off.
       ns.norm_prev = ns.norm;
-      ns.norm = ac_update_reluctivities(s.elements, ns.pass, sc.relax_fact, rule, ns.extra_terms == 1);
+      ns.norm = ac_update_reluctivities(s.elements, ns.pass, sc.relax_fact, rule, tangent && ns.extra_terms == 1);
     }
     float d_wdg = 0.0f, d_pot = 0.0f;
     st = solve_pass(ns.pass, s, driver, full, d_wdg, d_pot);

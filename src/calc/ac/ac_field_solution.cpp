@@ -14,6 +14,7 @@
 #include "calc/ac/ac_element_flux.h"
 #include "calc/ac/ac_local_error.h"
 #include "calc/ac/ac_reluct_update.h"
+#include "calc/ac/ac_solve_messages.h"
 #include "calc/ac/ac_system.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_energy.h"
@@ -40,21 +41,15 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr int kStatusRow = 23, kInfoRow = 24;
+constexpr int kStatusRow = 23;
 constexpr float kRelaxStart = 0.2f;
 constexpr float kRelaxFloor = 0.13f;
 
-void status_line(const char* text) { write_mess_at(kStatusRow, 1, 9, text); }
+void status_line(const char* text) { ac_status_line(text); }
 
 // The statistics line: unknowns and entries of the system (the triplets of the direct solver,
 // the used slots of the own store).
-void info_line(int n) {
-  const int entries = get_solver_flag() == 1 ? sparse_lu_count() : nelo() - 1;
-  char text[96];
-  std::snprintf(text, sizeof text, "Number of unknowns :%7d Number of NZE:%7d used from max.%7d", n,
-                entries, kUnsymSlots);
-  write_mess_at(kInfoRow, 1, 9, text);
-}
+void info_line(int n) { ac_info_line(n, get_solver_flag() == 1 ? sparse_lu_count() : nelo() - 1); }
 
 // Reports an outcome of the element part; returns the field-pass status.
 int element_failure(int st, AcDriver driver) {
@@ -122,16 +117,7 @@ int solve_system(AcSystem& s, AcDriver driver, bool factorise) {
   if (factorise) {
     status_line(" Factorization...");
     fact_sys_com(store, n, nelo(), fs);
-    if (fs == kStoreFull) {
-      write_mess(" Problem too large. Reduce mesh");
-      info_line(n);
-      return kStatusTooLarge;
-    }
-    if (fs != 0) {
-      // A zero pivot: the system is singular in the natural order (no silent zero unknown).
-      write_mess(" Factorization failed");
-      return kStatusSolver;
-    }
+    if (const int st = own_store_factor_status(fs, n); st != 0) return st;
     info_line(n);
     status_line(" Solving system equations...");
   }

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "calc/ac/ac_reluct_update.h"
+#include "calc/ac/ac_solve_messages.h"
 #include "calc/ac/ac_system.h"
 #include "calc/fe/element_state.h"
 #include "calc/magstat/node_numbering.h"
@@ -23,17 +24,11 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr int kStatusRow = 23, kInfoRow = 24;
+constexpr int kStatusRow = 23;
 
-void status_line(const char* text) { write_mess_at(kStatusRow, 1, 9, text); }
+void status_line(const char* text) { ac_status_line(text); }
 
-void info_line(int n) {
-  const int entries = get_solver_flag() == 1 ? sparse_lu_vel_count() : nelo() - 1;
-  char text[96];
-  std::snprintf(text, sizeof text, "Number of unknowns :%7d Number of NZE:%7d used from max.%7d", n,
-                entries, kUnsymSlots);
-  write_mess_at(kInfoRow, 1, 9, text);
-}
+void info_line(int n) { ac_info_line(n, get_solver_flag() == 1 ? sparse_lu_vel_count() : nelo() - 1); }
 
 int element_failure(int st) {
   switch (st) {
@@ -91,15 +86,7 @@ int solve_pass(int pass, AcSystem& s, float& change) {
   } else {
     status_line(" Factorization...");
     fact_sys_vel(store, n, nelo(), fs);
-    if (fs == kStoreFull) {
-      write_mess(" Problem too large. Reduce mesh");
-      info_line(n);
-      return kStatusTooLarge;
-    }
-    if (fs != 0) {
-      write_mess(" Factorization failed");
-      return kStatusSolver;
-    }
+    if (const int failed = own_store_factor_status(fs, n); failed != 0) return failed;
     status_line(" Solving system equations...");
     info_line(n);
     solve_sys_vel(s.rhs_re, store, n);

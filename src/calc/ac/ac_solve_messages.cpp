@@ -1,0 +1,38 @@
+#include "calc/ac/ac_solve_messages.h"
+
+#include <cstdio>
+
+#include "base/messages.h"
+#include "calc/solver/field_status.h"
+#include "calc/solver/sparse_state.h"
+#include "calc/solver/sparse_store.h"
+
+namespace quelm::calc {
+
+namespace {
+constexpr int kStatusRow = 23, kInfoRow = 24;
+}  // namespace
+
+void ac_status_line(const char* text) { write_mess_at(kStatusRow, 1, 9, text); }
+
+void ac_info_line(int n, int entries) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Number of unknowns :%7d Number of NZE:%7d used from max.%7d", n,
+                entries, kUnsymSlots);
+  write_mess_at(kInfoRow, 1, 9, text);
+}
+
+int own_store_factor_status(int fs, int n) {
+  if (fs == kStoreFull) {
+    write_mess(" Problem too large. Reduce mesh");
+    ac_info_line(n, nelo() - 1);
+    return kStatusTooLarge;
+  }
+  if (fs != 0) {
+    write_mess(" Factorization failed");
+    return kStatusSolver;
+  }
+  return 0;
+}
+
+}  // namespace quelm::calc

@@ -41,6 +41,34 @@ int magnet_triangle(float nu2) {
   return e;
 }
 
+// The iron curve of the field tests.
+constexpr float kIronB[] = {0.0f, 0.5f, 1.0f, 1.4f, 1.6f, 1.8f, 2.0f, 2.2f};
+constexpr float kIronH[] = {0.0f, 80.0f, 160.0f, 400.0f, 1500.0f, 6000.0f, 20000.0f, 60000.0f};
+
+// A fresh nonlinear time-harmonic model of one iron triangle at reluctivity 0.01 on the iron
+// curve under `key` (of kind `kind` unless 0), in the field of the potential
+// A = (re_y y + re_x x) + j (im_y y + im_x x). Returns the element.
+int iron_triangle(int key, int kind, float re_y, float re_x, float im_y, float im_x) {
+  reset_state();
+  control().nonlin_flag = 1;
+  control().problem_type = kProblemMagnetodynamic;
+  model::mc_spline_build(20, 0, key, 8, kIronB, kIronH, 1, 0.0f);
+  if (kind != 0) model::mc_key_curves().key(key)->kind = kind;
+  model::test::curve_region(key);
+  model::ModelDb& d = model::db();
+  const int e = d.ele_table.hwm;
+  const auto E = static_cast<std::size_t>(e);
+  d.ele_table.reluc_1[E] = 0.01f;
+  d.ele_table.reluc_2[E] = 0.01f;
+  for (int n = 1; n <= d.nod_table.hwm; ++n) {
+    float x = 0, y = 0;
+    model::node_xy(n, x, y);
+    d.nod_table.vp_re[static_cast<std::size_t>(n)] = re_y * y + re_x * x;
+    d.nod_table.vp_im[static_cast<std::size_t>(n)] = im_y * y + im_x * x;
+  }
+  return e;
+}
+
 TEST(AcReluctUpdate, MagnetKeepsItsReluctivityAndTurnsIntoTheRealFieldUnlessFixed) {
   struct Case {
     float nu2;
@@ -91,33 +119,17 @@ TEST(AcReluctUpdate, KneeValuesWithoutSuperelementsOrWithoutACurveOnTheLast) {
 // alternating fields (negative kind) at |Bx|^2 + |By|^2: in a circular field of 1.7 T these are
 // 1.7^2 and twice that. The curve value is what the rule keeps as the second reluctivity.
 TEST(AcReluctUpdate, KneeRuleReadsACurveRecalculatedForAcAtTheSumOfTheSquares) {
-  const float b[] = {0.0f, 0.5f, 1.0f, 1.4f, 1.6f, 1.8f, 2.0f, 2.2f};
-  const float h[] = {0.0f, 80.0f, 160.0f, 400.0f, 1500.0f, 6000.0f, 20000.0f, 60000.0f};
   const float b0 = 1.7f;
   struct Case {
     int kind;
     float b2;
   };
   for (const Case& k : {Case{model::kCurveSoftIron, b0 * b0}, Case{model::kCurveSoftIronAc, 2.0f * b0 * b0}}) {
-    reset_state();
-    control().nonlin_flag = 1;
-    control().problem_type = kProblemMagnetodynamic;
     constexpr int kKey = 3;
-    model::mc_spline_build(20, 0, kKey, 8, b, h, 1, 0.0f);
-    model::mc_key_curves().key(kKey)->kind = k.kind;
-    model::test::curve_region(kKey);
-    model::ModelDb& d = model::db();
-    const int e = d.ele_table.hwm;
-    const auto E = static_cast<std::size_t>(e);
-    d.ele_table.reluc_1[E] = 0.01f;
-    d.ele_table.reluc_2[E] = 0.01f;
     // A = B0 (y + j (-x)): Bx = B0 real, By = j B0.
-    for (int n = 1; n <= d.nod_table.hwm; ++n) {
-      float x = 0, y = 0;
-      model::node_xy(n, x, y);
-      d.nod_table.vp_re[static_cast<std::size_t>(n)] = b0 * y;
-      d.nod_table.vp_im[static_cast<std::size_t>(n)] = -b0 * x;
-    }
+    const int e = iron_triangle(kKey, k.kind, b0, 0.0f, 0.0f, -b0);
+    model::ModelDb& d = model::db();
+    const auto E = static_cast<std::size_t>(e);
     float nu = 0.0f, dnu = 0.0f, spare = 0.0f;
     model::mc_nu(0, kKey, k.b2, nu, dnu, spare);
     ASSERT_GT(k.b2, ac_knee_values().b2);
@@ -135,8 +147,6 @@ TEST(AcReluctUpdate, KneeRuleReadsACurveRecalculatedForAcAtTheSumOfTheSquares) {
 // axis reads at its own crest whatever its phase: along x with no By at all (no crest of By to
 // take) as much as along y.
 TEST(AcReluctUpdate, RelaxedRuleReadsAFieldAlongOneAxisAtItsCrest) {
-  const float b[] = {0.0f, 0.5f, 1.0f, 1.4f, 1.6f, 1.8f, 2.0f, 2.2f};
-  const float h[] = {0.0f, 80.0f, 160.0f, 400.0f, 1500.0f, 6000.0f, 20000.0f, 60000.0f};
   const float b0 = 1.5f;
   struct Case {
     const char* name;
@@ -152,23 +162,10 @@ TEST(AcReluctUpdate, RelaxedRuleReadsAFieldAlongOneAxisAtItsCrest) {
   float want = 0.0f, dnu = 0.0f, spare = 0.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_state();
-    control().nonlin_flag = 1;
-    control().problem_type = kProblemMagnetodynamic;
-    model::mc_spline_build(20, 0, kKey, 8, b, h, 1, 0.0f);
-    model::test::curve_region(kKey);
+    const int e = iron_triangle(kKey, 0, c.re_y, c.re_x, c.im_y, c.im_x);
     model::mc_nu(0, kKey, b0 * b0, want, dnu, spare);
     model::ModelDb& d = model::db();
-    const int e = d.ele_table.hwm;
     const auto E = static_cast<std::size_t>(e);
-    d.ele_table.reluc_1[E] = 0.01f;
-    d.ele_table.reluc_2[E] = 0.01f;
-    for (int n = 1; n <= d.nod_table.hwm; ++n) {
-      float x = 0, y = 0;
-      model::node_xy(n, x, y);
-      d.nod_table.vp_re[static_cast<std::size_t>(n)] = c.re_y * y + c.re_x * x;
-      d.nod_table.vp_im[static_cast<std::size_t>(n)] = c.im_y * y + c.im_x * x;
-    }
     // Full relaxation: the new reluctivity is the curve value.
     const std::vector<int> list{e};
     ac_update_reluctivities(list, 2, 1.0f, AcReluctRule::kRelaxed, false);

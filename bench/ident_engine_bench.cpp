@@ -63,20 +63,8 @@ bool prepare_ident(benchmark::State& st, lua_State* L, bool nonlinear, int curre
             "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
             "x, y = at(60, 75, 0)\n"
             "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n";
-  if (luaL_dostring(L, code.c_str()) != LUA_OK) {
-    st.SkipWithError(lua_tostring(L, -1));
-    return false;
-  }
-  lua_getglobal(L, "move_radius");
-  const double radius = lua_tonumber(L, -1) * 1e-3;
-  lua_pop(L, 1);
-  int status = 0;
-  std::string curve_text, check_text;
-  calc::load_mc_for_calc(status, curve_text, check_text);
-  if (status != 0) {
-    st.SkipWithError("the curves were not loaded");
-    return false;
-  }
+  double radius = 0.0;
+  if (!bench::run_and_load_curves(L, code, st, radius)) return false;
   calc::SolverControl& sc = *state().calc.solver;
   sc.maxit = nonlinear ? 300 : 1;
   control().nonlin_flag = nonlinear ? 1 : 0;

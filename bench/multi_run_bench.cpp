@@ -74,20 +74,8 @@ bool prepare(benchmark::State& st, lua_State* L, bool nonlinear) {
             "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
             "x, y = at(60, 75, 0)\n"
             "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n";
-  if (luaL_dostring(L, code.c_str()) != LUA_OK) {
-    st.SkipWithError(lua_tostring(L, -1));
-    return false;
-  }
-  lua_getglobal(L, "move_radius");
-  const double radius = lua_tonumber(L, -1) * 1e-3;
-  lua_pop(L, 1);
-  int status = 0;
-  std::string curve_text, check_text;
-  calc::load_mc_for_calc(status, curve_text, check_text);
-  if (status != 0) {
-    st.SkipWithError("the curves were not loaded");
-    return false;
-  }
+  double radius = 0.0;
+  if (!bench::run_and_load_curves(L, code, st, radius)) return false;
   state().calc.fe_contr->num_nonl_it = 300.0f;
   state().calc.fe_contr->error_perm = 0.05f;
   state().calc.solver->permode = 1;

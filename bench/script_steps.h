@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/program_state.h"
+#include "calc/magstat/curve_loading.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
@@ -44,6 +45,28 @@ inline bool call(benchmark::State& st, lua_State* L, const char* name) {
   if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
     st.SkipWithError(lua_tostring(L, -1));
     lua_pop(L, 1);
+    return false;
+  }
+  return true;
+}
+
+// Runs `code` in the script state, reads the radius of the move path that the model script
+// left in `move_radius` (mm) as metres, and loads the curves for the calculation. False, with
+// the benchmark skipped, when either fails.
+inline bool run_and_load_curves(lua_State* L, const std::string& code, benchmark::State& st,
+                                double& radius) {
+  if (luaL_dostring(L, code.c_str()) != LUA_OK) {
+    st.SkipWithError(lua_tostring(L, -1));
+    return false;
+  }
+  lua_getglobal(L, "move_radius");
+  radius = lua_tonumber(L, -1) * 1e-3;
+  lua_pop(L, 1);
+  int status = 0;
+  std::string curve_text, check_text;
+  calc::load_mc_for_calc(status, curve_text, check_text);
+  if (status != 0) {
+    st.SkipWithError("the curves were not loaded");
     return false;
   }
   return true;

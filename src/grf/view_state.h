@@ -149,6 +149,7 @@ struct ViewState {
   // marks of single superelements are then drawn in colour 3.
   int colour_plot_26 = 0;
   std::array<std::string, kPictureTextLines> picture_text;  // FLINE1..FLINE5, 40 characters
+  std::array<float, 2> picture_text_pos{};  // the upper left corner last asked for, m
   std::string model_title;                                  // 40 characters
 
   // `line_colour_map`: the kernel colour of each colour 1..16 of `draw_line_col`.

@@ -60,35 +60,64 @@ bool arc_foot(double px, double py, float x1, float y1, float x2, float y2, doub
   return true;
 }
 
-}  // namespace
-
-void pick_point(float& x, float& y, float factor, int& key, int& status) {
-  status = 1;
+// The nearest geometry point closer than sqrt(limit2); its key, or 0, and (x, y) moved onto it.
+int nearest_point(float& x, float& y, float limit2) {
+  int found = 0;
   const int count = model::get_numpt();
-  if (count == 0) return;
-  const grf::Window& w = grf::grf_state().zoom_window;
-  float limit = ((w[0] - w[1]) * (w[0] - w[1]) + (w[2] - w[3]) * (w[2] - w[3])) * kRadiusShare *
-                factor * factor;
   float bx = x, by = y;
   for (int i = 0; i < count; ++i) {
     int k = 0;
     float px = 0, py = 0;
     if (!model::read_pnt(i == 0 ? 0 : 1, k, px, py)) break;
     const float d2 = (x - px) * (x - px) + (y - py) * (y - py);
-    if (d2 >= limit) continue;
-    status = 0;
-    key = k;
-    limit = d2;
+    if (d2 >= limit2) continue;
+    found = k;
+    limit2 = d2;
     bx = px;
     by = py;
     if (d2 < kOnPoint) break;
   }
-  if (status == 0) {
+  if (found != 0) {
     x = bx;
     y = by;
+  }
+  return found;
+}
+
+float zoom_diagonal2() {
+  const grf::Window& w = grf::grf_state().zoom_window;
+  return (w[0] - w[1]) * (w[0] - w[1]) + (w[2] - w[3]) * (w[2] - w[3]);
+}
+
+}  // namespace
+
+void pick_point(float& x, float& y, float factor, int& key, int& status) {
+  status = 1;
+  if (model::get_numpt() == 0) return;
+  const int found = nearest_point(x, y, zoom_diagonal2() * kRadiusShare * factor * factor);
+  if (found != 0) {
+    status = 0;
+    key = found;
   } else {
     model::message_ok(" Point not selected!!");
   }
+}
+
+void find_geom_point_near(float& x, float& y, int& key, int pick_mode) {
+  key = 0;
+  constexpr int kLastMode = 10;
+  if (pick_mode > kLastMode) return;
+  float share = 1.0f;
+  switch (pick_mode) {
+    case 0: share = 0.1f; break;
+    case 1: share = 0.8f; break;
+    case 3: case 4: share = 0.025f; break;
+    case 5: share = 0.02f; break;
+    case 6: share = 0.005f; break;
+    case 8: share = 0.2f; break;
+    default: share = pick_mode < 0 ? 0.02f : 1.0f; break;
+  }
+  key = nearest_point(x, y, zoom_diagonal2() * share * share);
 }
 
 void pick_line(float x, float y, int& key, int& status) {

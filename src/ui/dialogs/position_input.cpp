@@ -1,0 +1,210 @@
+#include "ui/dialogs/position_input.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "model/chains/ndchn_store.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/winding_drawing.h"
+#include "model/geometry/coord_helpers.h"
+#include "msk/field_editors.h"
+#include "msk/forms.h"
+#include "msk/key_input.h"
+#include "msk/mask_front.h"
+#include "msk/mask_library.h"
+#include "msk/menus.h"
+#include "ui/geometry_pick.h"
+#include "ui/polyline_input.h"
+
+namespace quelm::ui {
+
+namespace position_input {
+namespace {
+
+constexpr int kLocatorPlacement = 8;  // the box in the top right corner
+constexpr int kEditAttr = 4;
+constexpr float kMm = 1000.0f;
+constexpr int kKeyRightButton = -3;
+constexpr int kSnapChainFrom = -8;     // -8 .. -1: the nearest node-chain point
+constexpr int kSnapGeometryTo = -10;   // -10 and below: the nearest geometry point
+constexpr int kRegionLocateMode = -6;
+constexpr int kPromptRow = 23;
+constexpr int kScreenWidth = 80;
+constexpr float kRegionArcPercent = 3.0f;
+
+// The texts of the DEVICE and COSYS fields: the devices, then the co-systems.
+constexpr std::string_view kDeviceTexts[] = {" Tablet", " Pointer", " Keyboard"};
+constexpr std::string_view kCosysTexts[] = {"x-y", "r-z", "r-ph"};
+
+bool polar() { return state().base.control->coord_system == kCoordPolar; }
+
+void show_text(std::string_view field, std::string_view text) {
+  std::string value(text);
+  int term = 0, status = 0;
+  msk::mskchar(field, msk::kEditShow, value, 0, term, status);
+}
+
+void show_real(std::string_view field, float value) {
+  int term = 0, status = 0;
+  msk::mskreal(field, msk::kEditShow, value, 0, term, status);
+}
+
+template <std::size_t N>
+std::string_view entry(const std::string_view (&texts)[N], int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < N ? texts[i] : std::string_view();
+}
+
+// Edits two real fields of the box as one group; the terminator that ended it.
+int edit_pair(std::string_view names, float& first, float& second) {
+  std::vector<int> table;
+  msk::mskmenu_display(2, names, table);
+  msk::FormValues values;
+  values.ints = {0, 0};
+  values.reals = {first, second};
+  values.texts = {"", ""};
+  values.chars = "  ";
+  int status = 0, term = 0;
+  msk::mskanz(2, names, table, 0, values, status);
+  msk::mskmut(2, names, table, 0, kEditAttr, values, term);
+  first = values.reals[0];
+  second = values.reals[1];
+  return term;
+}
+
+// KEY of the terminator that ended typed input.
+int key_of_terminator(int term) {
+  if (term >= msk::kTermKeypad0 && term < msk::kTermKeypad0 + 10) return term - msk::kTermKeypad0;
+  if (term == msk::kTermMinus) return kPosKeyMinus;
+  if (term == msk::kTermComma) return kPosKeyComma;
+  if (term == msk::kTermPeriod) return kPosKeyEnd;
+  return kPosKeyOther;
+}
+
+// The marker of the polyline colour at (x, y), and in the inset view when it is shown.
+void mark_point(float x, float y, int symbol) {
+  grf::g_color(grf::fill_colour(grf::colour_var(grf::kColourInput)));
+  grf::g_marker_symbol(symbol);
+  grf::g_marker(x, y);
+  model::mark_overview(x, y);
+  grf::g_flush();
+}
+
+bool inside(const grf::Window& w, float x, float y) {
+  return w[0] <= x && x <= w[1] && w[2] <= y && y <= w[3];
+}
+
+// The model point that the inset view shows at the window point (x, y).
+void through_inset(float& x, float& y) {
+  const grf::DrawParam& d = grf::view().draw_param;
+  const grf::Window& frame = d.overview_window;
+  const grf::Window& shown = d.overview_prev;
+  if (frame[1] != frame[0]) x = shown[0] + (x - frame[0]) * (shown[1] - shown[0]) / (frame[1] - frame[0]);
+  if (frame[3] != frame[2]) y = shown[2] + (y - frame[2]) * (shown[3] - shown[2]) / (frame[3] - frame[2]);
+}
+
+}  // namespace
+}  // namespace position_input
+
+void input_position(int mark, float& x, float& y, int& key, float& r, float& phi, int& pick_mode) {
+  namespace pi = position_input;
+  const int symbol = mark / 10;
+  r = 0;
+  phi = 0;
+  pick_mode = kPickMainView;
+  msk::open_mask("MFPOSI", pi::kLocatorPlacement);
+  const ControlState& c = *state().base.control;
+  pi::show_text("DEVICE", pi::entry(pi::kDeviceTexts, c.device));
+  pi::show_text("COSYS", pi::entry(pi::kCosysTexts, c.coord_system));
+
+  if (c.device == kDeviceKeyboard) {
+    pick_mode = kPickKeyboard;
+    int term = 0;
+    if (pi::polar()) {
+      float rad = 0;
+      model::cart_to_pol(x, y, r, rad);
+      float radius = r * pi::kMm, angle = model::rad_to_deg(rad);
+      term = pi::edit_pair("RADIUSANGLE ", radius, angle);
+      r = radius / pi::kMm;
+      phi = angle;
+      model::pol_to_cart(r, model::deg_to_rad(phi), x, y);
+    } else {
+      float c1 = x * pi::kMm, c2 = y * pi::kMm;
+      term = pi::edit_pair("COORD1COORD2", c1, c2);
+      x = c1 / pi::kMm;
+      y = c2 / pi::kMm;
+    }
+    pi::mark_point(x, y, symbol);
+    key = pi::key_of_terminator(term);
+    return;
+  }
+
+  msk::msk_keypad(0);
+  key = kPosKeyEnd;
+  grf::g_get_locator_position(x, y, key);
+  if (key >= '0' && key <= '9') key -= '0';
+  msk::msk_keypad(1);
+  if (key == pi::kKeyRightButton) {
+    key = kPosKeyEnd;
+    return;
+  }
+  if (key >= 0) return;
+
+  const grf::DrawParam& d = grf::view().draw_param;
+  if (d.overview_flag != 0 && pi::inside(d.overview_window, x, y)) {
+    pick_mode = kPickInset;
+    pi::mark_point(x, y, symbol);
+    pi::through_inset(x, y);
+  }
+  if (mark >= pi::kSnapChainFrom && mark <= -1) {
+    int hit = 0, node = 0, chain = 0;
+    model::find_ndchn_point(x, y, hit, pick_mode, node, chain);
+  } else if (mark <= pi::kSnapGeometryTo) {
+    int point_key = 0;
+    find_geom_point_near(x, y, point_key, pick_mode);
+  }
+  if (pi::polar()) {
+    float radius = 0, rad = 0;
+    model::cart_to_pol(x, y, radius, rad);
+    float angle = model::rad_to_deg(rad);
+    while (angle < 0) angle += 360.0f;
+    pi::show_real("RADIUS", radius * pi::kMm);
+    pi::show_real("ANGLE", angle);
+  } else {
+    pi::show_real("COORD1", x * pi::kMm);
+    pi::show_real("COORD2", y * pi::kMm);
+  }
+  if (symbol > 0) pi::mark_point(x, y, symbol);
+  key = kPosKeyPoint;
+}
+
+void locate_with_zoom(int, float& x, float& y, int& key) {
+  float r = 0, phi = 0;
+  int pick_mode = 0;
+  input_position(0, x, y, key, r, phi, pick_mode);
+}
+
+void input_region_poly(int& n, std::span<float> xs, std::span<float> ys) {
+  namespace pi = position_input;
+  write_mess_at(pi::kPromptRow, 1, 0, " Enclose the region, terminate with <.>:");
+  std::string kept;
+  int window = 0;
+  msk::get_mask_on_screen(kept, window);
+  n = 0;
+  float x = 0, y = 0;
+  int key = 0;
+  model::locate_rph(pi::kRegionLocateMode, x, y, key);
+  while (key != kPosKeyEnd) {
+    add_polyline_pnt(n, x, y, xs, ys, 1, key, 1, -1, pi::kRegionArcPercent);
+    model::locate_rph(pi::kRegionLocateMode, x, y, key);
+  }
+  msk::open_mask(kept, window);
+  write_mess_at(pi::kPromptRow, 1, -pi::kScreenWidth, " ");  // the row cleared
+}
+
+}  // namespace quelm::ui

@@ -1,0 +1,38 @@
+// One point, or a polygon of points, in model coordinates: a click in the graphics window or
+// values typed into the locator box MFPOSI, as the input device of the graphics parameters
+// says. Typed values are millimetres (radius and angle in degrees in the polar co-system).
+#pragma once
+
+#include <span>
+
+namespace quelm::ui {
+
+// KEY values of `input_position`.
+inline constexpr int kPosKeyPoint = -1;     // left button: a point was given
+inline constexpr int kPosKeyMinus = 45;     // keypad <-> ended the typed input
+inline constexpr int kPosKeyComma = 44;     // keypad <+> (the comma key)
+inline constexpr int kPosKeyEnd = 46;       // right button or keypad <.>: end of the points
+inline constexpr int kPosKeyOther = 998;    // RETURN, ENTER, arrows, PF1..PF4
+
+// `PICKMODE` of `input_position`.
+inline constexpr int kPickMainView = 1;
+inline constexpr int kPickInset = 0;
+inline constexpr int kPickKeyboard = -1;
+
+// `input_position`: one point. `mark` is the marker symbol times ten; besides, -8 .. -1 snaps a
+// click to the nearest node-chain point, -10 and below to the nearest geometry point. (x, y) in
+// metres are the previous point on entry (the start values of typed input) and the point on
+// return; r and phi (degrees) are set only by polar typed input. A click in the inset view is
+// taken as the model point the inset shows there. The point is shown in the box and marked in
+// the polyline colour; a snapped point (negative symbol) is not marked.
+void input_position(int mark, float& x, float& y, int& key, float& r, float& phi, int& pick_mode);
+
+// `locate_with_zoom`: the locator with keypad commands. This version takes one point with
+// `input_position` (no marker); the keypad commands come back in `key` to the caller.
+void locate_with_zoom(int mode, float& x, float& y, int& key);
+
+// `input_region_poly`: a closed region given point by point with the locator, ended with <.>;
+// n the number of points in xs, ys (the closing side is not repeated).
+void input_region_poly(int& n, std::span<float> xs, std::span<float> ys);
+
+}  // namespace quelm::ui

@@ -1,0 +1,188 @@
+// One point from the locator box or a click: typed millimetres and degrees, clicks through the
+// inset view, snapping and marking, and the region polygon.
+#include "ui/dialogs/position_input.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "grf/grf_fixture.h"
+#include "grf/grf_primitives.h"
+#include "grf/grf_state.h"
+#include "grf/replayed_picks.h"
+#include "grf/view_hooks.h"
+#include "grf/view_state.h"
+#include "model/db/db_points_lines.h"
+#include "support/fake_terminal.h"
+
+namespace quelm::ui {
+namespace position_input_test {
+
+class PositionInput : public grf::test::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    term = test::install_fake_terminal();
+    auto hooks = std::make_unique<grf::test::ReplayedPicks>();
+    picks = hooks.get();
+    grf::install_view_hooks(std::move(hooks));
+    grf::g_create_picture("QUELM-DC");
+    grf::g_create_segment("POS");
+    grf::grf_state().zoom_window = {-1.0f, 1.0f, -1.0f, 1.0f};
+    calls.clear();
+  }
+  void TearDown() override {
+    grf::install_view_hooks(nullptr);
+    KernelTest::TearDown();
+  }
+  std::vector<std::string> markers() const { return grf::test::logged_calls(calls, "marker"); }
+  std::vector<std::string> symbols() const { return grf::test::logged_calls(calls, "symbol"); }
+
+  std::shared_ptr<test::FakeTerminalData> term;
+  grf::test::ReplayedPicks* picks = nullptr;
+};
+
+TEST_F(PositionInput, AClickIsMarkedBySymbolAndSnappedByTheNegativeCodes) {
+  state().base.control->coord_system = kCoordCartesian;
+  int key_point = 0;
+  model::nxt_ptkey(key_point);
+  model::writ_pnt(key_point, 0.30f, 0.20f);
+  struct Case {
+    int mark;
+    float x, y;     // expected point
+    int markers;    // markers drawn
+    int symbol;     // the symbol of the marker, when one is drawn
+  };
+  const Case cases[] = {
+      {25, 0.31f, 0.21f, 1, 2},    // symbol 2, no snapping
+      {-25, 0.30f, 0.20f, 0, 0},   // snapped onto the geometry point, symbol -2 not marked
+      {-9, 0.31f, 0.21f, 0, 0},    // neither snapping nor marking
+      {5, 0.31f, 0.21f, 0, 0},     // symbol 0
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    picks->pick(0.31f, 0.21f, -1);
+    float x = 0, y = 0, r = 9, phi = 9;
+    int key = 0, mode = 7;
+    input_position(c.mark, x, y, key, r, phi, mode);
+    EXPECT_EQ(key, kPosKeyPoint) << c.mark;
+    EXPECT_EQ(mode, kPickMainView) << c.mark;
+    EXPECT_FLOAT_EQ(x, c.x) << c.mark;
+    EXPECT_FLOAT_EQ(y, c.y) << c.mark;
+    EXPECT_EQ(r, 0.0f);
+    EXPECT_EQ(phi, 0.0f);
+    ASSERT_EQ(markers().size(), static_cast<std::size_t>(c.markers)) << c.mark;
+    if (c.markers > 0) {
+      EXPECT_EQ(symbols().back(), "symbol " + std::to_string(c.symbol));
+    }
+  }
+  EXPECT_NE(test::screen_row(5).find("310"), std::string::npos) << test::screen_row(5);
+  EXPECT_NE(test::screen_row(6).find("210"), std::string::npos) << test::screen_row(6);
+}
+
+TEST_F(PositionInput, TheRightButtonEndsAndAKeyComesBackWithThePointer) {
+  picks->pick(0.1f, 0.2f, -3);
+  picks->pick(0.4f, 0.5f, '7');
+  float x = 0, y = 0, r = 0, phi = 0;
+  int key = 0, mode = 0;
+  input_position(20, x, y, key, r, phi, mode);
+  EXPECT_EQ(key, kPosKeyEnd);
+  EXPECT_FLOAT_EQ(x, 0.1f);
+  input_position(20, x, y, key, r, phi, mode);
+  EXPECT_EQ(key, 7);
+  EXPECT_FLOAT_EQ(x, 0.4f);
+  EXPECT_FLOAT_EQ(y, 0.5f);
+  EXPECT_TRUE(markers().empty());
+}
+
+TEST_F(PositionInput, AClickInTheInsetGivesTheModelPointItShows) {
+  grf::DrawParam& d = grf::view().draw_param;
+  d.overview_flag = 1;
+  d.overview_window = {0.6f, 1.0f, -1.0f, -0.6f};
+  d.overview_prev = {0.10f, 0.12f, 0.30f, 0.32f};
+  picks->pick(0.7f, -0.7f, -1);
+  float x = 0, y = 0, r = 0, phi = 0;
+  int key = 0, mode = 7;
+  input_position(10, x, y, key, r, phi, mode);
+  EXPECT_EQ(mode, kPickInset);
+  EXPECT_NEAR(x, 0.105f, 1e-6f);
+  EXPECT_NEAR(y, 0.315f, 1e-6f);
+  // The click is marked where it was made, then the model point.
+  const std::vector<std::string> m = markers();
+  ASSERT_GE(m.size(), 2u);
+  EXPECT_NE(m.front(), m.back());
+  EXPECT_EQ(symbols().back(), "symbol 1");
+}
+
+TEST_F(PositionInput, PolarPointerInputShowsANonNegativeAngle) {
+  state().base.control->coord_system = kCoordPolar;
+  picks->pick(0.0866025f, -0.05f, -1);
+  float x = 0, y = 0, r = 0, phi = 0;
+  int key = 0, mode = 0;
+  input_position(0, x, y, key, r, phi, mode);
+  EXPECT_NE(test::screen_row(6).find("330"), std::string::npos) << test::screen_row(6);
+  EXPECT_NE(test::screen_row(5).find("100"), std::string::npos) << test::screen_row(5);
+  EXPECT_EQ(r, 0.0f);  // only typed polar input sets the radius and angle
+}
+
+TEST_F(PositionInput, TypedValuesAreMillimetresAndDegrees) {
+  state().base.control->device = kDeviceKeyboard;
+  state().base.control->coord_system = kCoordPolar;
+  term->type("50\r90\r");
+  float x = 0.03f, y = 0, r = 0, phi = 0;
+  int key = 0, mode = 0;
+  input_position(0, x, y, key, r, phi, mode);
+  EXPECT_EQ(mode, kPickKeyboard);
+  EXPECT_NEAR(x, 0.0f, 1e-7f);
+  EXPECT_NEAR(y, 0.05f, 1e-7f);
+  EXPECT_FLOAT_EQ(r, 0.05f);
+  EXPECT_NEAR(phi, 90.0f, 1e-4f);
+  EXPECT_EQ(key, kPosKeyOther);
+  EXPECT_TRUE(term->input.empty());
+  EXPECT_EQ(grf::test::logged_calls(calls, "symbol").back(), "symbol 0");  // marked, symbol 0
+
+  // Cartesian: the start values are the previous point; the keypad keys give their codes.
+  state().base.control->coord_system = kCoordCartesian;
+  struct Case {
+    const char* keys;
+    int key;
+  };
+  const Case cases[] = {{"\x1bOq", 1}, {"\x1bOm", kPosKeyMinus}, {"\x1bOl", kPosKeyComma},
+                        {"\x1bOn", kPosKeyEnd}, {"\x1bOP", kPosKeyOther}};
+  for (const Case& c : cases) {
+    term->type(std::string("12") + c.keys);
+    x = 0.002f;
+    y = 0.004f;
+    input_position(30, x, y, key, r, phi, mode);
+    EXPECT_EQ(key, c.key) << c.key;
+    EXPECT_FLOAT_EQ(x, 0.012f) << c.key;
+    EXPECT_FLOAT_EQ(y, 0.004f) << c.key;
+    EXPECT_EQ(r, 0.0f);
+  }
+}
+
+TEST_F(PositionInput, TheRegionPolygonEndsWithTheFullStop) {
+  state().base.control->coord_system = kCoordCartesian;
+  std::array<float, 16> xs{}, ys{};
+  int n = -1;
+  picks->pick(0, 0, 46);
+  input_region_poly(n, xs, ys);
+  EXPECT_EQ(n, 0);
+  picks->pick(0.0f, 0.0f, -1);
+  picks->pick(0.5f, 0.0f, -1);
+  picks->pick(0.5f, 0.5f, -1);
+  picks->pick(0, 0, 46);
+  input_region_poly(n, xs, ys);
+  EXPECT_EQ(n, 3);
+  EXPECT_FLOAT_EQ(xs[1], 0.5f);
+  EXPECT_FLOAT_EQ(ys[2], 0.5f);
+  EXPECT_TRUE(picks->pending.empty());
+}
+
+}  // namespace position_input_test
+}  // namespace quelm::ui

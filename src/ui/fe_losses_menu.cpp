@@ -249,7 +249,7 @@ Region polygon_region(int& npoly, std::span<float> xp, std::span<float> yp) {
   int answer = 2;  // Yes
   if (npoly >= 1)
     msk::ask_choice("Define new polygon for loss evaluation ? ( Yes/No )",
-                    "    No       Yes     Cancel  ", 9, answer);
+                    "    No       Yes    Cancel ", 9, answer);
   const int n_cap = static_cast<int>(std::min<std::size_t>({xp.size(), yp.size(),
                                                               static_cast<std::size_t>(kMaxPolygonPoints)}));
   if (npoly < 1 || answer == 2) {

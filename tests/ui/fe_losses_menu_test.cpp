@@ -194,6 +194,36 @@ TEST_F(FeLossesMenu, PolygonRange) {
   }
 }
 
+// A kept polygon: the question proposes a new one (Yes takes the picks); Cancel keeps it.
+TEST_F(FeLossesMenu, KeptPolygonReusedOrDrawnAnew) {
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool all;
+    int npoly;
+  } cases[] = {
+      {"Yes: two new points are dropped", "\r", false, 0},
+      {"Cancel: the kept polygon", " \r", true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float square[4][2] = {{-0.001f, -0.001f}, {0.021f, -0.001f}, {0.021f, 0.021f}, {-0.001f, 0.021f}};
+    npoly = 4;
+    for (int i = 0; i < 4; ++i) {
+      xpoly[static_cast<std::size_t>(i)] = square[i][0];
+      ypoly[static_cast<std::size_t>(i)] = square[i][1];
+    }
+    picks->pending.clear();
+    picks->pick(0.0f, 0.0f);
+    picks->pick(0.01f, 0.01f);
+    picks->pick(0.0f, 0.0f, 46);
+    if (unit < 0) io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
+    run(3, "\r\r" + c.answer + kKeepGroup + kLeave);
+    EXPECT_EQ(npoly, c.npoly);
+    EXPECT_EQ(elements.size(), c.all ? iron.elements.size() : 0u);
+  }
+}
+
 // After a multi-position run of three positions the mask with the simulations is used and the
 // material factor starts from 1.
 TEST_F(FeLossesMenu, StoredPositionsUseTheSimulationMask) {

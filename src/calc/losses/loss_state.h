@@ -97,6 +97,13 @@ struct LossState {
   MultiLossRecords multiloss;
   // The results of the PM motor simulation that its loss result files read.
   PmSimValues pm_sim;
+  // The loss evaluation menu: `sim_selection`, the stored simulation (1 to 3) it evaluates;
+  // `sim_factor`, its factor from the model to the machine; `eval_area_type`, the kind of area
+  // last chosen (1 region, 2 superelement, 3 polygon, 4 whole model), read by the other
+  // evaluations of the post-processing menu.
+  std::int32_t sim_selection = 1;
+  float sim_factor = 1.0f;
+  std::int32_t eval_area_type = 1;
 };
 
 LossState& loss_state();

@@ -1,6 +1,7 @@
 #include "calc/magstat/result_reset.h"
 
 #include "base/program_state.h"
+#include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
@@ -18,6 +19,7 @@ void lua_clear_fe_results() {
     nodes.vp_im[static_cast<std::size_t>(k)] = 0.0f;
   }
   s.calc.loss_lists->loss_pos_count = 0;
+  loss_state().sim_selection = 0;
   s.calc.multi_ctrl->n_cur = 0;
   s.calc.multi_ctrl->n_beta = 0;
   *s.calc.result_values = CalcResultValues{};

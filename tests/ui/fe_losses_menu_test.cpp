@@ -1,0 +1,240 @@
+// The loss evaluation menu on a fake terminal, with pointer picks replayed: the frequency from
+// the speed, the loss data edited in the mask, the kinds of area and the result file.
+#include "ui/fe_losses_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../calc/losses/loss_fixture.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/losses/loss_state.h"
+#include "calc/multi/loss_arrays.h"
+#include "grf/replayed_picks.h"
+#include "grf/view_hooks.h"
+#include "io/files/file_units.h"
+#include "model/materials/loss_data.h"
+#include "model/materials/mc_key_curves.h"
+#include "msk/mask_front.h"
+#include "support/fake_terminal.h"
+#include "support/test_support.h"
+
+namespace quelm::ui {
+namespace fe_losses_menu_test {
+namespace {
+
+const std::string kDown = "\x1b[B";
+const std::string kKeepGroup(17, '\r');
+// Leaves the menu: down to RETURN and take it.
+const std::string kLeave = kDown + "\r";
+
+class FeLossesMenu : public testing::Test {
+ protected:
+  void SetUp() override {
+    term = quelm::test::install_fake_terminal();
+    auto owned = std::make_unique<grf::test::ReplayedPicks>();
+    picks = owned.get();
+    grf::install_view_hooks(std::move(owned));
+    control().coord_system = kCoordCartesian;
+    control().ctrl_word_block.set_integer(kWordMoveFlag, 1);
+    MachineParam& m = *state().base.machine;
+    m.speed = 3000.0f;
+    m.num_pol_pair = 2;
+    model::FeLossCoeffs& fe = *state().model.fe_loss;
+    fe.basfreq[1] = 50.0f;
+    fe.basind[1] = 1.5f;
+    fe.ch[1] = 4.0f;
+    fe.cw[1] = 2.0f;
+    fe.hyscoef[1] = 1.0f;
+    fe.edycoef[1] = 2.0f;
+    fe.indcoef[1] = 2.0f;
+    fe.spweight[1] = 7.6f;
+    fe.fillfact[1] = 1.0f;
+    // An iron square of 20 mm at 1.5 T: 8 elements.
+    calc::test::RegionSpec spec;
+    spec.size = 0.02f;
+    spec.nu = 0.001f;
+    iron = calc::test::add_region(spec, calc::test::uniform_field(1.5f, 0.0f));
+    io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
+  }
+  std::string run(int area_type, const std::string& keys) {
+    term->type(keys);
+    fe_losses(npoly, xpoly, ypoly, unit, area_type, elements);
+    io::file_close_keep(unit);
+    unit = -1;
+    return quelm::test::read_file(dir.file("losses.txt"));
+  }
+  // The value of the first result line that starts with `text`.
+  static float result(const std::string& file, const std::string& text) {
+    const std::size_t at = file.find(text);
+    if (at == std::string::npos) return -1.0f;
+    const std::size_t end = file.find('\n', at);
+    const std::string line = file.substr(at, end - at);
+    return std::stof(line.substr(line.rfind('\t') + 1));
+  }
+  static std::string mask_name() {
+    std::string name;
+    int placement = 0;
+    msk::get_mask_on_screen(name, placement);
+    return name;
+  }
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
+  grf::test::ReplayedPicks* picks = nullptr;
+  calc::test::Region iron;
+  quelm::test::ScratchDir dir;
+  int unit = -1;
+  int npoly = 0;
+  std::array<float, 10000> xpoly{}, ypoly{};
+  std::vector<std::int32_t> elements;
+};
+
+// The results are printed with four digits (G12.4): compared to 5e-4.
+// p = (ch r + cw r^2) rho ffactor at r = f / 50, over 4e-4 m^2 and 1 mm of length.
+float iron_loss(float f, float ffactor) {
+  const float r = f / 50.0f;
+  return (4.0f * r + 2.0f * r * r) * 7600.0f * ffactor * 4e-4f * 0.001f;
+}
+
+TEST_F(FeLossesMenu, TheWholeModelAtTheFrequencyOfTheSpeed) {
+  const std::string file = run(4, "\r\r" + kKeepGroup + kLeave);
+  EXPECT_FLOAT_EQ(state().model.fe_loss->loss_frequency, 100.0f);
+  // Nothing edited: the coefficients of set 1, the material factor 1.8 of the opened mask.
+  EXPECT_EQ(state().model.fe_loss->override_on, 0);
+  EXPECT_FLOAT_EQ(state().model.mc_key_curves->mck_fillf[1], 1.8f);
+  EXPECT_EQ(file.rfind("Losses [W/mm]: in iron and conductors\n", 0), 0u) << file;
+  EXPECT_NEAR(result(file, "Iron-Losses      [W/mm] in: \tRange          \t"), iron_loss(100.0f, 1.8f),
+              5e-4f * iron_loss(100.0f, 1.8f));
+  EXPECT_NE(file.find("Peak eff. C-Density [A/mm2] in SE  : "), std::string::npos);
+  EXPECT_EQ(elements.size(), iron.elements.size());
+}
+
+// Without the movement word the frequency is the speed and the material factor 1, which
+// switches the mask's coefficients on.
+TEST_F(FeLossesMenu, WithoutMovementTheSpeedIsTheFrequency) {
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 0);
+  state().base.machine->speed = 60.0f;
+  const std::string file = run(4, "\r\r" + kKeepGroup + kLeave);
+  EXPECT_FLOAT_EQ(state().model.fe_loss->loss_frequency, 60.0f);
+  EXPECT_EQ(state().model.fe_loss->override_on, 1);
+  EXPECT_FLOAT_EQ(state().model.fe_loss->override_coeffs.ffactor, 1.0f);
+  EXPECT_NEAR(result(file, "Iron-Losses      [W/mm] in: "), iron_loss(60.0f, 1.0f),
+              5e-4f * iron_loss(60.0f, 1.0f));
+}
+
+// A conductor value edited alone puts the mask's coefficients in use; the limits apply.
+TEST_F(FeLossesMenu, EditingAConductorValueSwitchesTheOverrideOn) {
+  const std::string group = std::string(9, '\r') + "0.5\r" + "\r" + "0.5\r" + std::string(5, '\r');
+  run(4, "\r\r" + group + kLeave);
+  const model::CuLossParams& cu = *state().model.cu_loss;
+  EXPECT_EQ(state().model.fe_loss->override_on, 1);
+  EXPECT_FLOAT_EQ(cu.cufilfact[1], 0.5f);
+  EXPECT_FLOAT_EQ(cu.cuconduct[1], 5.6e7f);  // below 1 S/m
+  EXPECT_FLOAT_EQ(state().model.fe_loss->override_coeffs.ffactor, 1.8f);
+}
+
+// Picks one after another until the full stop: each superelement picked is one block.
+TEST_F(FeLossesMenu, PickedSuperelementsUntilTheFullStop) {
+  picks->pick(0.005f, 0.003f);
+  picks->pick(0.015f, 0.012f);
+  picks->pick(0.0f, 0.0f, 46);
+  const std::string file = run(2, "\r\r" + kKeepGroup + kKeepGroup + kLeave);
+  EXPECT_TRUE(picks->pending.empty());
+  std::size_t blocks = 0;
+  for (std::size_t at = file.find("\tSuperelement   \t"); at != std::string::npos;
+       at = file.find("Iron-Losses      [W/mm] in: \tSuperelement   \t", at + 1))
+    ++blocks;
+  EXPECT_EQ(blocks, 2u) << file;
+  EXPECT_EQ(file.find("Losses [W/mm]: in iron"), file.rfind("Losses [W/mm]: in iron"));  // one head
+  EXPECT_NEAR(result(file, "Iron-Losses      [W/mm] in: \tSuperelement"), iron_loss(100.0f, 1.8f),
+              5e-4f * iron_loss(100.0f, 1.8f));
+}
+
+// Any region: a winding is reported with its current, the iron by its superelement.
+TEST_F(FeLossesMenu, AnyRegionTellsWindingsFromSuperelements) {
+  calc::test::square_winding(-12.5f, 0.05f);
+  picks->pick(0.055f, 0.105f);
+  picks->pick(0.005f, 0.003f);
+  picks->pick(0.0f, 0.0f, 46);
+  const std::string file = run(1, "\r\r" + kKeepGroup + kKeepGroup + kLeave);
+  EXPECT_NE(file.find("Conductor-Losses [W/mm] in: \tWinding        \t"), std::string::npos) << file;
+  EXPECT_FLOAT_EQ(result(file, "Peak eff. Current [A]       in WD: "), 12.5f);
+  EXPECT_NEAR(result(file, "Iron-Losses      [W/mm] in: \tSuperelement"), iron_loss(100.0f, 1.8f),
+              5e-4f * iron_loss(100.0f, 1.8f));
+  EXPECT_EQ(elements.size(), iron.elements.size());
+}
+
+// A polygon around the square takes all its elements; one of two points is dropped.
+TEST_F(FeLossesMenu, PolygonRange) {
+  struct Case {
+    const char* what;
+    std::vector<std::array<float, 2>> points;
+    bool all;  // every element of the square, else none
+    int npoly;
+  } cases[] = {
+      {"around the square", {{-0.001f, -0.001f}, {0.021f, -0.001f}, {0.021f, 0.021f}, {-0.001f, 0.021f}}, true, 4},
+      {"two points", {{-0.001f, -0.001f}, {0.021f, 0.021f}}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& p : c.points) picks->pick(p[0], p[1]);
+    picks->pick(0.0f, 0.0f, 46);
+    npoly = 0;
+    if (unit < 0) io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
+    const std::string file = run(3, "\r\r" + kKeepGroup + kLeave);
+    EXPECT_EQ(elements.size(), c.all ? iron.elements.size() : 0u);
+    EXPECT_EQ(npoly, c.npoly);
+    const float want = c.all ? iron_loss(100.0f, 1.8f) : 0.0f;
+    EXPECT_NEAR(result(file, "Iron-Losses      [W/mm] in: \tRange"), want, 5e-4f * iron_loss(100.0f, 1.8f));
+  }
+}
+
+// A kept polygon: the question proposes a new one (Yes takes the picks); Cancel keeps it.
+TEST_F(FeLossesMenu, KeptPolygonReusedOrDrawnAnew) {
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool all;
+    int npoly;
+  } cases[] = {
+      {"Yes: two new points are dropped", "\r", false, 0},
+      {"Cancel: the kept polygon", " \r", true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float square[4][2] = {{-0.001f, -0.001f}, {0.021f, -0.001f}, {0.021f, 0.021f}, {-0.001f, 0.021f}};
+    npoly = 4;
+    for (int i = 0; i < 4; ++i) {
+      xpoly[static_cast<std::size_t>(i)] = square[i][0];
+      ypoly[static_cast<std::size_t>(i)] = square[i][1];
+    }
+    picks->pending.clear();
+    picks->pick(0.0f, 0.0f);
+    picks->pick(0.01f, 0.01f);
+    picks->pick(0.0f, 0.0f, 46);
+    if (unit < 0) io::file_open(dir.file("losses.txt"), io::kFormText, io::kModeNew, unit);
+    run(3, "\r\r" + c.answer + kKeepGroup + kLeave);
+    EXPECT_EQ(npoly, c.npoly);
+    EXPECT_EQ(elements.size(), c.all ? iron.elements.size() : 0u);
+  }
+}
+
+// After a multi-position run of three positions the mask with the simulations is used and the
+// material factor starts from 1.
+TEST_F(FeLossesMenu, StoredPositionsUseTheSimulationMask) {
+  state().calc.loss_lists->loss_pos_count = 3;
+  run(4, "\r\r\r" + kKeepGroup + kLeave);
+  EXPECT_EQ(mask_name(), "MFFELOAR");
+  EXPECT_FLOAT_EQ(state().model.mc_key_curves->mck_fillf[1], 1.0f);
+  EXPECT_EQ(state().calc.loss_lists->loss_pos_count, 3);
+  EXPECT_EQ(calc::loss_state().sim_selection, 1);
+}
+
+}  // namespace
+}  // namespace fe_losses_menu_test
+}  // namespace quelm::ui

@@ -9,17 +9,17 @@
 
 namespace quelm::calc {
 
-namespace {
+namespace ac_solve_messages {
 constexpr int kStatusRow = 23, kInfoRow = 24;
-}  // namespace
+}  // namespace ac_solve_messages
 
-void ac_status_line(const char* text) { write_mess_at(kStatusRow, 1, 9, text); }
+void ac_status_line(const char* text) { write_mess_at(ac_solve_messages::kStatusRow, 1, 9, text); }
 
 void ac_info_line(int n, int entries) {
   char text[96];
   std::snprintf(text, sizeof text, "Number of unknowns :%7d Number of NZE:%7d used from max.%7d", n,
                 entries, kUnsymSlots);
-  write_mess_at(kInfoRow, 1, 9, text);
+  write_mess_at(ac_solve_messages::kInfoRow, 1, 9, text);
 }
 
 int own_store_factor_status(int fs, int n) {

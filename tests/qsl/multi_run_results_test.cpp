@@ -118,6 +118,19 @@ class MultiRunResults : public QslFixture {
     }
     return ti;
   }
+  // An extra line along the move path, with the force density asked for: the run integrates
+  // its force at every position.
+  void line_along_move_path() {
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    const calc::PathSlot& move = calc::path_slot(calc::kSlotMovePath);
+    ASSERT_GT(move.count, 1);
+    mc.force_dens_eval = 1;
+    mc.extra_line_count = 1;
+    mc.extra_line_points[0] = move.count;
+    mc.eval.line_x[0].assign(move.x.begin(), move.x.begin() + move.count);
+    mc.eval.line_y[0].assign(move.y.begin(), move.y.begin() + move.count);
+    mc.eval.line_use[0] = 0;
+  }
   std::vector<float> energy_force;
   std::string fixture_settings;  // Lua run after the fixture is loaded, before the build
   const calc::PosResultTables& res() const { return state().calc.multi_pos->results; }
@@ -346,15 +359,7 @@ TEST_F(FinalDiagrams, WithGraphicsOffNoDiagramIsDrawn) {
 // keeps the display coordinates of its positions in the comparison array.
 TEST_F(FinalDiagrams, LineForcesSetTheComparisonOfTheForceDensityDiagrams) {
   build(10.0f, 30.0f, 7);
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  const calc::PathSlot& move = calc::path_slot(calc::kSlotMovePath);
-  ASSERT_GT(move.count, 1);
-  mc.force_dens_eval = 1;
-  mc.extra_line_count = 1;
-  mc.extra_line_points[0] = move.count;
-  mc.eval.line_x[0].assign(move.x.begin(), move.x.begin() + move.count);
-  mc.eval.line_y[0].assign(move.y.begin(), move.y.begin() + move.count);
-  mc.eval.line_use[0] = 0;
+  line_along_move_path();
   grf::view().graphics_on = 1;
   // The viewport in which the title of the normal force density is written.
   const auto title_viewport = [&] {
@@ -404,15 +409,7 @@ class LineForces : public MultiRunResults {
  protected:
   void check(float current) {
     build(current, 30.0f, 7);
-    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    const calc::PathSlot& move = calc::path_slot(calc::kSlotMovePath);
-    ASSERT_GT(move.count, 1);
-    mc.force_dens_eval = 1;
-    mc.extra_line_count = 1;
-    mc.extra_line_points[0] = move.count;
-    mc.eval.line_x[0].assign(move.x.begin(), move.x.begin() + move.count);
-    mc.eval.line_y[0].assign(move.y.begin(), move.y.begin() + move.count);
-    mc.eval.line_use[0] = 0;
+    line_along_move_path();
     const std::string name = file("line1.txt");
     ASSERT_EQ(call([&] {
                 int unit = 0;

@@ -30,6 +30,7 @@
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/static_field_state.h"
 #include "store/defaults/default_state.h"
+#include "store/buffers/work_buffers.h"
 #include "io/files/dir_search.h"
 #include "model/draw/drawing_work.h"
 #include "model/draw/dxf_entities.h"
@@ -199,7 +200,10 @@ CalcRecords::CalcRecords()
       field_plots(std::make_unique<calc::FieldPlotState>()),
       clock(std::make_unique<calc::CalcClock>()),
       run_report(std::make_unique<calc::RunReport>()),
-      ts_state(std::make_unique<ts::TsState>()) {}
+      ts_state(std::make_unique<ts::TsState>()) {
+  // The runs reach the material buffer of the work files through the loss state.
+  losses->material_buffer = {store::save_wrkbuf_mat, store::rest_wrkbuf_mat};
+}
 CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()

@@ -11,6 +11,7 @@
 
 #include "base/program_state.h"
 #include "base/machine_param.h"
+#include "calc/losses/loss_state.h"
 #include "io/buffer_fixture.h"
 #include "store/defaults/db_reset.h"
 #include "io/files/file_dirs.h"
@@ -408,6 +409,21 @@ TEST_F(MaterialBuffer, GivesEveryElementItsSavedMagnetisation) {
   EXPECT_EQ(mag(m.elements[3]), std::make_pair(0.0f, 0.0f));
   EXPECT_NE(reluc, 5.0f);
   EXPECT_EQ(model::db().ele_table.reluc_1[static_cast<std::size_t>(m.elements[0])], 5.0f);
+}
+
+// The program installs these routines as the runs' way to the buffer.
+TEST_F(MaterialBuffer, TheRunsReachItThroughTheLossState) {
+  const test::SampleModel m = build_sample_model();
+  const calc::MaterialBufferService& b = calc::loss_state().material_buffer;
+  ASSERT_TRUE(b.save && b.restore);
+  int n = 0;
+  ASSERT_EQ(b.save(n), store::kModelFileOk);
+  EXPECT_EQ(n, model::db().ele_table.hwm);
+  const auto first = mag(m.elements[0]);
+  ASSERT_NE(first, std::make_pair(0.0f, 0.0f));
+  set_mag(m.elements[0], 0.0f, 0.0f);
+  ASSERT_EQ(b.restore(n), store::kModelFileOk);
+  EXPECT_EQ(mag(m.elements[0]), first);
 }
 
 TEST_F(MaterialBuffer, ValuesAreInterleavedPerElementAndASmallerCountReadsOnlyThoseKeys) {

@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/program_state.h"
 #include "calc/losses/demag_check.h"
+#include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
+#include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -107,6 +110,89 @@ TEST_F(MultiRunDemag, WithoutIrreversibleDemagnetisationNoLineIsShown) {
   EXPECT_TRUE(hc_lines().empty());
   // The maxima table is kept all the same.
   EXPECT_GT(state().calc.result_values->demag_maxima[0], 0.0f);
+}
+
+// The magnetisation magnitude of elements 1..n.
+std::vector<float> magnitudes(const std::vector<std::pair<float, float>>& m) {
+  std::vector<float> out;
+  for (const auto& [a, b] : m) out.push_back(std::hypot(a, b));
+  return out;
+}
+
+std::vector<std::pair<float, float>> model_magnetisation(int n) {
+  const model::EleTable& el = model::db().ele_table;
+  std::vector<std::pair<float, float>> m;
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k)
+    m.emplace_back(el.mag_1[k], el.mag_2[k]);
+  return m;
+}
+
+// A material buffer in memory in place of the work file: every save and read-back recorded.
+TEST_F(MultiRunDemag, DamagedMagnetsCarryFromStepToStepThroughTheMaterialBuffer) {
+  std::vector<std::vector<std::pair<float, float>>> saves;
+  std::vector<int> restores;
+  calc::MaterialBufferService& b = calc::loss_state().material_buffer;
+  b.save = [&](int& n) {
+    n = model::db().ele_table.hwm;
+    saves.push_back(model_magnetisation(n));
+    return 0;
+  };
+  b.restore = [&](int n) {
+    restores.push_back(n);
+    model::EleTable& el = model::db().ele_table;
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
+      el.mag_1[k] = saves.back()[k - 1].first;
+      el.mag_2[k] = saves.back()[k - 1].second;
+    }
+    return 0;
+  };
+  const int hwm = model::db().ele_table.hwm;
+  const std::vector<std::pair<float, float>> at_call = model_magnetisation(hwm);
+  // A limit of 60 % of the coercive field: the magnets are damaged at every position.
+  again(1.0f, 60.0f);
+  const int positions = state().calc.multi_ctrl->num_move_pos;
+  ASSERT_EQ(positions, 4);
+  // Saved at the start, after every current step (one per position) and once more at the end.
+  ASSERT_EQ(saves.size(), static_cast<std::size_t>(positions + 2));
+  EXPECT_EQ(saves.front(), at_call);
+  // Read back before every position after the first, never more elements than the model has.
+  ASSERT_EQ(restores.size(), static_cast<std::size_t>(positions - 1));
+  for (const int n : restores) EXPECT_LE(n, hwm);
+  // The damage only grows: each step starts from the magnets the step before left. The buffer
+  // holds them in the frame of the model at the call (the rotor's magnets turned back), so a
+  // lowered magnet keeps the direction it had at the call.
+  const std::vector<float> start = magnitudes(saves.front());
+  std::vector<float> before = start;
+  bool damaged = false;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(positions); ++i) {
+    const std::vector<float> now = magnitudes(saves[i]);
+    for (std::size_t k = 0; k < now.size() && k < before.size(); ++k) {
+      EXPECT_LE(now[k], before[k] * 1.0001f + 1e-3f) << "step " << i << ", element " << k + 1;
+      damaged = damaged || now[k] < start[k] * 0.999f;
+      if (start[k] > 0.0f && now[k] > 0.01f * start[k]) {
+        const auto [a1, a2] = saves.front()[k];
+        const auto [b1, b2] = saves[i][k];
+        EXPECT_LT(std::fabs(a1 * b2 - a2 * b1), 2e-3f * start[k] * now[k])
+            << "step " << i << ", element " << k + 1;
+        EXPECT_GT(a1 * b1 + a2 * b2, 0.0f) << "step " << i << ", element " << k + 1;
+      }
+    }
+    before = now;
+  }
+  EXPECT_TRUE(damaged);
+  // At the end the model and the buffer hold the magnets as they were at the call.
+  EXPECT_EQ(model_magnetisation(hwm), at_call);
+  EXPECT_EQ(saves.back(), at_call);
+}
+
+// Without demagnetisation the buffer is left alone.
+TEST_F(MultiRunDemag, WithoutDemagnetisationTheMaterialBufferIsNotUsed) {
+  int calls = 0;
+  calc::MaterialBufferService& b = calc::loss_state().material_buffer;
+  b.save = [&](int&) { return ++calls, 0; };
+  b.restore = [&](int) { return ++calls, 0; };
+  again(0.0f, 0.0f);
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace multi_run_demag_test

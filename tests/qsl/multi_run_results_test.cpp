@@ -24,6 +24,7 @@
 #include "grf/gd_device.h"
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
+#include "model/diagram/curve_plot.h"
 #include "io/files/file_units.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -54,7 +55,9 @@ class MultiRunResults : public QslFixture {
   // The run over `degrees` from 0 in `steps` positions at `current` A peak.
   void build(float current, float degrees, int steps, float skew = 0.0f) {
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" + fixture_settings +
+                  "\npm_poles(0, true)"),
+              "");
     quelm::test::write_file(file("10p.poc"), kPoc);
     ASSERT_EQ(run("multi = {peakcurrent = " + std::to_string(current) +
                   ", movepos0 = 0, movepos1 = " + std::to_string(degrees) +
@@ -115,7 +118,21 @@ class MultiRunResults : public QslFixture {
     }
     return ti;
   }
+  // An extra line along the move path, with the force density asked for: the run integrates
+  // its force at every position.
+  void line_along_move_path() {
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    const calc::PathSlot& move = calc::path_slot(calc::kSlotMovePath);
+    ASSERT_GT(move.count, 1);
+    mc.force_dens_eval = 1;
+    mc.extra_line_count = 1;
+    mc.extra_line_points[0] = move.count;
+    mc.eval.line_x[0].assign(move.x.begin(), move.x.begin() + move.count);
+    mc.eval.line_y[0].assign(move.y.begin(), move.y.begin() + move.count);
+    mc.eval.line_use[0] = 0;
+  }
   std::vector<float> energy_force;
+  std::string fixture_settings;  // Lua run after the fixture is loaded, before the build
   const calc::PosResultTables& res() const { return state().calc.multi_pos->results; }
   calc::CalcResultValues& values() const { return *state().calc.result_values; }
   int positions() const { return state().calc.multi_ctrl->num_move_pos; }
@@ -183,6 +200,30 @@ TEST_F(MultiRunResults, ANoLoadRunOverThePeriodGivesTheCoggingTorque) {
   EXPECT_EQ(values().cogg_torque, *std::max_element(t.begin(), t.end()));
   EXPECT_NEAR(values().cogg_torque, *std::max_element(before.begin(), before.end()) - mean, 1e-4 * peak);
   EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("getval('cogg_torque')"))), values().cogg_torque);
+}
+
+// A slotted stator (slot pitch 30 degrees, slots 10 degrees wide): the cogging torque of a
+// no-load run repeats after a slot pitch and has no mean over one.
+TEST_F(MultiRunResults, TheCoggingTorqueOfASlottedStatorRepeatsWithTheSlotPitch) {
+  fixture_settings = "poles_slot_width = 10";
+  build(0.0f, 60.0f, 13);
+  ASSERT_EQ(positions(), 13);
+  const std::vector<float> t = torque();
+  double peak = 0.0, pitch_mean = 0.0;
+  for (const float v : t) peak = std::max(peak, std::fabs(double(v)));
+  // Far above the mesh noise of the slotless stator (about 0.01 Nm).
+  ASSERT_GT(peak, 0.2);
+  // Positions 5 degrees apart: position q + 6 lies one slot pitch after position q.
+  for (std::size_t q = 0; q + 6 < t.size(); ++q)
+    EXPECT_NEAR(t[q + 6], t[q], 0.03 * peak) << "at " << 5 * q << " degrees";
+  for (std::size_t q = 0; q < 6; ++q) pitch_mean += t[q] / 6.0;
+  EXPECT_LT(std::fabs(pitch_mean), 0.02 * peak);
+  // Over the movement period the run gives it as the largest value after the mean is removed.
+  state().base.machine->move_period = 60.0f;
+  again();
+  double mean = 0.0;
+  for (const float v : t) mean += v / 13.0;
+  EXPECT_NEAR(values().cogg_torque, *std::max_element(t.begin(), t.end()) - mean, 5e-3 * peak);
 }
 
 TEST_F(MultiRunResults, MeanTorqueByMaxwellStressVirtualWorkAndEnergyDerivativeAgree) {
@@ -300,6 +341,67 @@ TEST_F(FinalDiagrams, ALoadedRunDrawsItsCurvesOnceAllPositionsAreSolved) {
     EXPECT_TRUE(drawn(title)) << title;
 }
 
+TEST_F(FinalDiagrams, WithGraphicsOffNoDiagramIsDrawn) {
+  build(10.0f, 30.0f, 13);
+  grf::view().graphics_on = 0;
+  calls.clear();
+  again(1);
+  // The meshing of the air-gap band at each position leaves the caller's switch alone.
+  EXPECT_EQ(grf::view().graphics_on, 0);
+  const std::vector<grf::test::LoggedText> texts = grf::test::logged_texts(calls);
+  EXPECT_TRUE(texts.empty()) << texts.front().text;
+  for (const char* title : {"Derivative magn energy", "[Vs]", " Voltage [V]"})
+    EXPECT_FALSE(drawn(title)) << title;
+}
+
+// A run without skew that draws its line forces sets the comparison count of the force-density
+// diagrams: the next run draws the force density along path 1 into slot 23 instead of 14 and
+// keeps the display coordinates of its positions in the comparison array.
+TEST_F(FinalDiagrams, LineForcesSetTheComparisonOfTheForceDensityDiagrams) {
+  build(10.0f, 30.0f, 7);
+  line_along_move_path();
+  grf::view().graphics_on = 1;
+  // The viewport in which the title of the normal force density is written.
+  const auto title_viewport = [&] {
+    std::string viewport;
+    for (const std::string& c : calls) {
+      if (c.starts_with("viewport ")) viewport = c;
+      if (c.starts_with("text '") && c.find(" Force FN [N/mm2]") != std::string::npos)
+        return viewport;
+    }
+    return std::string("no title");
+  };
+  const auto slot_viewport = [&](int slot) {
+    calls.clear();
+    const std::vector<float> x{0.0f, 1.0f}, y{0.0f, 1.0f};
+    model::CurvePlot p;
+    p.x = x;
+    p.y = y;
+    p.first = 1;
+    p.last = 2;
+    p.plot_title = " Force FN [N/mm2]";
+    p.range_mode = model::kRangesFromData;
+    p.layout = slot;
+    model::plot_curves(p);
+    return title_viewport();
+  };
+  const std::string slot14 = slot_viewport(14), slot23 = slot_viewport(23);
+  ASSERT_NE(slot14, slot23);
+  calc::PositionEvalTables& t = state().calc.multi_pos->results.eval;
+  t.compare_count = 0;
+  calls.clear();
+  again();
+  EXPECT_EQ(title_viewport(), slot14);
+  EXPECT_EQ(t.compare_count, 7);
+  EXPECT_EQ(t.compare_x[0], 0.0f);  // nothing kept yet
+  calls.clear();
+  again();
+  EXPECT_EQ(title_viewport(), slot23);
+  // The display coordinates of the seven positions, in degrees.
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(t.compare_x[static_cast<std::size_t>(i)], 5.0f * i, 1e-3f) << i;
+  EXPECT_EQ(t.compare_x[7], 0.0f);
+}
+
 // An extra line along the move path with its force integrated at every position: a
 // currentless rotation takes the mean out of its tangential force, a loaded one keeps it; the
 // line's force-over-position file is written on its unit.
@@ -307,15 +409,7 @@ class LineForces : public MultiRunResults {
  protected:
   void check(float current) {
     build(current, 30.0f, 7);
-    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    const calc::PathSlot& move = calc::path_slot(calc::kSlotMovePath);
-    ASSERT_GT(move.count, 1);
-    mc.force_dens_eval = 1;
-    mc.extra_line_count = 1;
-    mc.extra_line_points[0] = move.count;
-    mc.eval.line_x[0].assign(move.x.begin(), move.x.begin() + move.count);
-    mc.eval.line_y[0].assign(move.y.begin(), move.y.begin() + move.count);
-    mc.eval.line_use[0] = 0;
+    line_along_move_path();
     const std::string name = file("line1.txt");
     ASSERT_EQ(call([&] {
                 int unit = 0;

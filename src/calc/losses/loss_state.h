@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "calc/losses/material_buffer_service.h"
 #include "calc/losses/move_loss_results.h"
 #include "calc/losses/shape_setup.h"
 #include "calc/multiloss/multiloss_state.h"
@@ -88,6 +89,8 @@ struct LossState {
   float magnet_skin_factor = 1.0f;
   GridLosses grid;
   PfeSink pfe;
+  // The material buffer that carries the damage of the demagnetisation check.
+  MaterialBufferService material_buffer;
   // The losses of the load points of the last multi-position run.
   MoveLossResults move;
   // The windings set up from the last current-shape file read.

@@ -19,6 +19,7 @@ inline constexpr int kHarmonicRowOrders = 100;  // entry k - 1 holds order k
 inline constexpr int kSnapshotSlots = 3;
 inline constexpr int kAirgapHarmSlots = 7;      // slots 1..4 hold orders 1, 3, 5, 7
 inline constexpr int kAirgapHarmSteps = 16;     // current steps and angle steps
+inline constexpr std::size_t kComparePositions = 800;  // the positions of a run at most
 
 // Settings of the per-position evaluation, set by the caller of the run.
 struct MultiEvalWords {
@@ -104,6 +105,13 @@ struct PositionEvalTables {
   }
   std::int32_t ag_harm_count = 0;
   std::int32_t ag_harm_on = 0;  // 1 once the run stored air-gap harmonics (`ag_harm_on`)
+
+  // The comparison of the force-density diagrams: a run without skew that draws its line
+  // forces sets the count to its positions; while it is set, later runs draw the force density
+  // along path 1 into slots 23/24 and keep the display coordinates of that many positions in the
+  // array. Kept from run to run (`size_for` leaves them).
+  std::int32_t compare_count = 0;
+  std::array<float, kComparePositions> compare_x{};
 
   // Vector potential of every node at the first position of a pass, by snapshot index.
   std::array<std::vector<float>, kSnapshotSlots> snapshots;

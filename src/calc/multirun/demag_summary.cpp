@@ -89,7 +89,10 @@ void MultiRun::demag_step_summary(int p, int c) {
     for (const float v : slice_max_) cell = larger_valid(cell, v);
   (void)p;
   (void)c;
-  if (state().calc.fe_contr->allow_demagn <= 0.0f || demag_total_ <= 0.0) return;
+  if (state().calc.fe_contr->allow_demagn <= 0.0f) return;
+  // The damaged magnets carry into the next step.
+  save_step_materials();
+  if (demag_total_ <= 0.0) return;
   const CtrlWordBlock& w = control().ctrl_word_block;
   const float hc = run_hc_limit(state().model.fe_loss->basind[6], w.real(model::kWordMaxMag),
                                 state().model.magnet->temp_factor,

@@ -57,13 +57,13 @@ void MultiRun::step_maxima() {
 }
 
 // The normal and the tangential force of the last extra line whose forces were computed.
-void MultiRun::line_force_diagrams(int first_slot) {
+bool MultiRun::line_force_diagrams(int first_slot) {
   const int lines = std::clamp(mc_.extra_line_count, 0, kMaxExtraLines);
-  if (lines == 0 || mc_.force_dens_eval == 0) return;
+  if (lines == 0 || mc_.force_dens_eval == 0) return false;
   int line = -1;
   for (int l = 0; l < lines; ++l)
     if (mc_.eval.line_use[static_cast<std::size_t>(l)] < 1) line = l;
-  if (line < 0) return;
+  if (line < 0) return false;
   const bool per_machine = machine_.arm_length > 1.0f;
   const std::string unit = per_machine ? " [N]" : " [N/mm]";
   const std::string normal = (linear_ ? " Force FX" : " Force FN") + unit;
@@ -77,6 +77,7 @@ void MultiRun::line_force_diagrams(int first_slot) {
              model::kRangesFromData);
   draw_curve(d, ft, 1, n, blank_pad(tangential, kTitle), "", axis_.title, 1, first_slot + 1,
              model::kRangesFromData);
+  return true;
 }
 
 void MultiRun::final_diagrams() {
@@ -98,7 +99,7 @@ void MultiRun::final_diagrams() {
       for (float& x : out) x *= 1e-6f;
       return out;
     };
-    const int slot = steps > 1 ? 15 : 14;
+    const int slot = t.compare_count > 0 ? (steps > 1 ? 24 : 23) : (steps > 1 ? 15 : 14);
     const bool skewed = saved_skew_ > 0.0f;
     const std::string second = skewed ? " blue with skew" : "";
     draw_curve(t.path1.x, scaled(t.path1.fn), 1, count, blank_pad(" Force FN [N/mm2]", kTitle),
@@ -113,6 +114,10 @@ void MultiRun::final_diagrams() {
       draw_curve(t.path1.x, scaled(t.path1_ft_skewed), 1, count,
                  blank_pad(" Force FT [N/mm2]", kTitle), " blue with skew", axis_.title, 4,
                  slot + 1, model::kRangesOverlay);
+    if (t.compare_count > 0) {
+      const auto kept = std::min({count_of(t.compare_count), d.size(), t.compare_x.size()});
+      std::copy_n(d.begin(), kept, t.compare_x.begin());
+    }
   }
 
   const std::vector<float> force = first_n(t.second_value, n);
@@ -139,7 +144,7 @@ void MultiRun::final_diagrams() {
     else
       draw_curve(d, force, 2, n, title, "without skewing", axis_.title, 8, 11,
                  model::kRangesFromData);
-    line_force_diagrams(14);
+    if (line_force_diagrams(14)) t.compare_count = n;
   }
 
   // A single position over several current steps: the values of each step.

@@ -13,6 +13,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/fe/element_state.h"
 #include "calc/losses/demag_check.h"
+#include "calc/losses/loss_state.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_chol.h"
@@ -23,6 +24,8 @@
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
 #include "model/draw/picture_management.h"
+#include "model/transform/move_reduction.h"
+#include "model/transform/rotor_move.h"
 
 namespace quelm::calc {
 
@@ -114,6 +117,54 @@ void MultiRun::restore_model() {
   held_factor_ = mc_.currents[0];
 }
 
+void MultiRun::save_material_buffer() {
+  const MaterialBufferService& b = loss_state().material_buffer;
+  if (!b.save) return;
+  int n = 0;
+  // A failed save keeps the buffer of the save before.
+  if (b.save(n) != 0) return;
+  material_saved_ = true;
+  material_count_ = n;
+}
+
+void MultiRun::restore_material_buffer() {
+  const MaterialBufferService& b = loss_state().material_buffer;
+  if (!material_saved_ || !b.restore) return;
+  // The model at the call may hold fewer elements than the meshed model the buffer was saved
+  // from; the elements beyond are those of the band meshed anew at the next move.
+  b.restore(std::min(material_count_, model::db().ele_table.hwm));
+}
+
+void MultiRun::save_step_materials() {
+  if (!material_saved_) return;
+  model::EleTable& el = model::db().ele_table;
+  const auto n = static_cast<std::size_t>(std::max(el.hwm, 0));
+  // Every position starts from the model at the call, so the buffer holds the magnets in its
+  // frame: the moving part's magnets turned back by the last move, then the model's own
+  // values put back exactly.
+  const std::vector<float> mag_1(el.mag_1.begin() + 1, el.mag_1.begin() + 1 + n),
+      mag_2(el.mag_2.begin() + 1, el.mag_2.begin() + 1 + n);
+  if (moved_) {
+    const model::MoveRegionSets& sets = model::move_region_sets();
+    if (rotation_) {
+      model::turn_move_magnets({sets.inside, sets.outside, sets.inside_magnets,
+                                sets.outside_magnets, 0, 0},
+                               model::move_outer_region() == 1, -moved_angle_, move_polarity_);
+    } else if (move_polarity_ < 0) {
+      model::negate_magnets(sets.inside);
+    }
+  }
+  save_material_buffer();
+  std::copy(mag_1.begin(), mag_1.end(), el.mag_1.begin() + 1);
+  std::copy(mag_2.begin(), mag_2.end(), el.mag_2.begin() + 1);
+}
+
+void MultiRun::put_back_material_buffer() {
+  if (!material_saved_) return;
+  save_material_buffer();
+  material_saved_ = false;
+}
+
 bool MultiRun::start() {
   args_.status = kRunDone;
   args_.message.clear();
@@ -132,6 +183,12 @@ bool MultiRun::start() {
   snapshot_ = model::db().clone();
   if (services_.save_undo) services_.save_undo();
   if (services_.save_temp) services_.save_temp();
+  // The demagnetisation check lowers the magnets' magnetisation: their state goes to the
+  // material buffer, which carries it from one current step to the next.
+  material_saved_ = false;
+  material_count_ = 0;
+  moved_ = false;
+  if (state().calc.fe_contr->allow_demagn > 0.0f) save_material_buffer();
   saved_cuts_ = model::airgap_cut_state();
   saved_coord_ = control().coord_system;
   saved_move_period_ = machine_.move_period;
@@ -212,7 +269,10 @@ void MultiRun::loop() {
 
 void MultiRun::position(int p) {
   res_.pos_value[static_cast<std::size_t>(p - 1)] = static_cast<float>(running_pos_);
-  if (p > 1) restore_model();
+  if (p > 1) {
+    restore_model();
+    restore_material_buffer();
+  }
   move_slice_ = 1;
   const int steps = std::max(mc_.nsteps, 1);
   const int passes = std::max(mc_.n_beta, 1);
@@ -224,6 +284,7 @@ void MultiRun::position(int p) {
         // A skewed slice starts from the model at the call, then gets its sources.
         if (skew_.on) {
           restore_model();
+          restore_material_buffer();
           move_slice_ = 1;
         }
         slice_sources(p, c);

@@ -52,6 +52,15 @@ class MultiRun {
   void refuse(int status, std::string_view text);
   void put_back_settings();
   void restore_model();
+  // The material buffer of a run with demagnetisation: saved at the start and after every
+  // current step, read back whenever a position or slice starts from the model at the call,
+  // and at the end made to hold the magnets as they were at the call again.
+  void save_material_buffer();
+  void restore_material_buffer();
+  void put_back_material_buffer();
+  // After a current step: the magnets saved in the frame of the model at the call (the moved
+  // part's magnets turned back by the last move), the model itself left as it is.
+  void save_step_materials();
   void prepare_loop();
   void loop();
   void position(int p);
@@ -120,7 +129,8 @@ class MultiRun {
   // final_diagrams.cpp: the diagrams after the run and the maxima of the current steps.
   void final_diagrams();
   void step_maxima();
-  void line_force_diagrams(int first_slot);
+  // The line-force diagrams of the last extra line with forces; false when none is drawn.
+  bool line_force_diagrams(int first_slot);
   void column_diagrams(bool force_path);
   void running_diagrams(int p, int c, int k);
 
@@ -280,6 +290,12 @@ class MultiRun {
   bool loop_ends_ = false;                  // the stop test ended the position loop
   float run_br_max_ = 0.0f, run_br_min_ = 0.0f;  // over every slice of the run
   bool demag_seen_ = false;
+  bool material_saved_ = false;  // the material buffer was saved at the start
+  int material_count_ = 0;       // elements in the buffer at its last save
+  // The last move of the moving part: its reduced angle and polarity sign.
+  bool moved_ = false;
+  float moved_angle_ = 0.0f;
+  int move_polarity_ = 1;
   // The losses after the run by loss index: iron losses of the stator and rotor sides, magnet
   // losses (W, whole machine).
   std::array<float, 3> fe_stator_sum_{}, fe_rotor_sum_{}, magnet_loss_{};

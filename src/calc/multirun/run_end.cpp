@@ -84,6 +84,7 @@ void MultiRun::end_of_run() {
     path_slot(kSlotForcePath1).count = 0;
   }
   // The settings go back on every way out, whatever the number of positions.
+  put_back_material_buffer();
   put_back_settings();
   mc_.restart_word = 0;
   restore_path2();
@@ -203,6 +204,7 @@ void MultiRun::end_direct() {
   mc_.num_move_pos = std::max(computed_, 0);
   restore_path2();
   restore_model();
+  put_back_material_buffer();
   machine_.skew_angle = saved_skew_;
   machine_.nskew = saved_skew_steps_;
   put_back_settings();

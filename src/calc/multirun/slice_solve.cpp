@@ -12,6 +12,7 @@
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
+#include "grf/view_state.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/transform/rotor_move.h"
 
@@ -41,6 +42,9 @@ bool MultiRun::move_slice(int p) {
     const auto step = static_cast<float>(std::max(std::fabs(step_), std::fabs(step2_)));
     model::airgap_cut_state().cut_question_mode = 2;
     const auto t0 = std::chrono::steady_clock::now();
+    // Meshing the air-gap band switches the graphics on to show its progress; the run keeps
+    // the caller's switch, so that a run with graphics off draws no diagram.
+    const int graphics = grf::view().graphics_on;
     model::connect_rotor_stator(
         path1.count, std::span<const float>(path1.x).first(count_of(path1.count)),
         std::span<const float>(path1.y).first(count_of(path1.count)), dx, dy, angle,
@@ -48,6 +52,7 @@ bool MultiRun::move_slice(int p) {
         period_, period_kind_, polarity, step, moved, boundary_count_, sets.outside_magnets,
         sets.inside_magnets, sets.inside_fewer_windings, sets.outside_fewer_windings,
         pitch_counter_);
+    grf::view().graphics_on = graphics;
     args_.stats.move_s += seconds_since(t0);
     if (status != 0 && status != model::kJoinedWithNewMesh) {
       // The move put the model back as it was; the run ends with the positions done.
@@ -58,6 +63,9 @@ bool MultiRun::move_slice(int p) {
       return false;
     }
     sign_factor_ = polarity;
+    moved_ = true;
+    moved_angle_ = moved;
+    move_polarity_ = polarity;
   }
   move_slice_ = skew_.steps > 1 ? 1 : 0;
 

@@ -113,6 +113,11 @@ void turn_move_sources(const MoveSides& sides, bool outer_moves, float angle, in
   if (reversed && sides.inside_fewer_windings == 1) negate_current_densities(sides.inside);
   if (outer_moves && reversed && sides.outside_fewer_windings == 1 && !sides.outside.empty())
     negate_current_densities(sides.outside);
+  turn_move_magnets(sides, outer_moves, angle, polarity);
+}
+
+void turn_move_magnets(const MoveSides& sides, bool outer_moves, float angle, int polarity) {
+  const bool reversed = polarity < 0;
   if (sides.inside_magnets == 1) {
     if (!outer_moves) {
       turn_magnets(sides.inside, angle, polarity);

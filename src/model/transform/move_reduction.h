@@ -45,5 +45,8 @@ struct MoveSides {
 // negative sign, and the current densities of the side with the fewer windings reverse for a
 // negative sign (outside ones only while the outer region moves).
 void turn_move_sources(const MoveSides& sides, bool outer_moves, float angle, int polarity);
+// The magnet part of `turn_move_sources` alone. Called with -angle and the same polarity it
+// turns the magnets of a moved model back to the frame of its start position.
+void turn_move_magnets(const MoveSides& sides, bool outer_moves, float angle, int polarity);
 
 }  // namespace quelm::model

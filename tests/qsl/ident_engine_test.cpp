@@ -451,8 +451,8 @@ TEST_F(IdentEngine, LossesPerGridPoint) {
   mc.nmove = 3;
   mc.range_phi = 30.0f;
   state().model.fe_loss->loss_frequency = 50.0f;
-  state().model.fe_loss->override_on = 1;
-  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);
+  state().model.fe_loss->override_on = 1;  // iron loss coefficients for every iron region
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);  // a moving run, not a time series
   calc::IdentEngineArgs in;
   in.loss_flag = 1;
   const calc::IdentEngineArgs args = identify(in);

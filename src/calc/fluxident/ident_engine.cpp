@@ -278,8 +278,8 @@ class IdentEngine {
     if (mv_.positions > 2 && args_.loss_flag != 0)
       alloc_loss_arrays(mv_.positions + 1, std::max(n_cur_, 1), std::max(n_ang_, 1));
     protocol(io_header());
-    // The run draws nothing of its own: the graphics are switched off for it and put back at
-    // its end.
+    // The graphics are off for the run (the air-gap mesher of the rotor move switches them on
+    // again outside batch runs); the caller's word comes back at its end.
     graphics_word_ = grf::view().graphics_on;
     graphics_saved_ = true;
     grf::view().graphics_on = 0;

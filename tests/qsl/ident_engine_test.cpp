@@ -16,6 +16,7 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
+#include "calc/losses/loss_state.h"
 #include "calc/fluxident/ident_engine.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/move_paths.h"
@@ -24,6 +25,10 @@
 #include "calc/multiloss/side_losses.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/solver/solver_control.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
+#include "model/db/db_nodes.h"
+#include "model/materials/loss_data.h"
 #include "model/windings/poc_file.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -114,8 +119,34 @@ class IdentEngine : public QslFixture {
   calc::IdentEngineArgs identify(int skip_zero = 0) {
     calc::IdentEngineArgs args;
     args.skip_zero = skip_zero;
-    EXPECT_EQ(call([&] { calc::calc_field_multi_3(args); }), "");
+    return identify(args);
+  }
+  calc::IdentEngineArgs identify(calc::IdentEngineArgs args,
+                                 const calc::IdentEngineServices& services = {}) {
+    EXPECT_EQ(call([&] { calc::calc_field_multi_3(args, services); }), "");
     return args;
+  }
+
+  // Force integration path 1 on the circle of radius r (metres) over the sector.
+  static void force_path_at(float r) {
+    calc::PathSpec spec;
+    spec.x1 = r;
+    std::vector<float> xs, ys;
+    calc::def_move_path(spec, xs, ys);
+    calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+  }
+
+  // The fundamental (electrical period of half a turn) of a curve over the positions
+  // 0, step, ... below half a turn: its amplitude.
+  static double fundamental(const std::vector<double>& degrees, const std::vector<double>& v) {
+    Cx s = 0.0;
+    int n = 0;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      if (degrees[k] >= 180.0 - 1e-3) break;
+      s += v[k] * std::polar(1.0, -2.0 * degrees[k] * kPi / 180.0);
+      ++n;
+    }
+    return n > 0 ? 2.0 * std::abs(s) / n : 0.0;
   }
 
   const calc::PosResultTables& res() const { return state().calc.multi_pos->results; }
@@ -284,6 +315,200 @@ TEST_F(IdentEngine, SkewSectionsSolvedPerGridPoint) {
       EXPECT_GT(change, 1e-4 * scale);
     }
   }
+}
+
+// The set-up refuses a run it cannot make: nothing is solved, the done word is set, the move
+// path cleared and the model is as it was.
+TEST_F(IdentEngine, SetUpRefusals) {
+  grid({10.0f}, {0.0f});
+  struct Case {
+    const char* name;
+    int nmove;
+    float range;
+    bool paths;
+    int entities;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no path, nothing observed", 0, 0.0f, false, 0, "No force or move path defined"},
+      {"several positions over no range", 5, 0.0f, true, 3,
+       "Move range is 0 for more than one position: nothing to step over"},
+  };
+  const int nodes = model::get_numnd();
+  const std::vector<float> fx = calc::path_slot(calc::kSlotForcePath1).x;
+  const std::vector<float> fy = calc::path_slot(calc::kSlotForcePath1).y;
+  const int fcount = calc::path_slot(calc::kSlotForcePath1).count;
+  for (const Case& c : cases) {
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.ident_word = 0;
+    mc.nmove = c.nmove;
+    mc.range_phi = c.range;
+    mc.pos_wdg_count = c.entities;
+    calc::set_path_slot(calc::kSlotForcePath1, fx, fy);
+    calc::path_slot(calc::kSlotForcePath1).count = c.paths ? fcount : 0;
+    calc::path_slot(calc::kSlotMovePath).count = c.paths ? fcount : 0;
+    const calc::IdentEngineArgs args = identify();
+    EXPECT_EQ(args.status, calc::kIdentFailed) << c.name;
+    EXPECT_EQ(args.message, c.message) << c.name;
+    EXPECT_EQ(args.solves, 0) << c.name;
+    EXPECT_EQ(mc.ident_word, 1) << c.name;
+    EXPECT_EQ(calc::path_slot(calc::kSlotMovePath).count, 0) << c.name;
+    EXPECT_EQ(model::get_numnd(), nodes) << c.name;
+  }
+}
+
+// A force path that leaves the air space, or crosses no mesh, ends the run with status 1 and
+// its message; the model is put back.
+TEST_F(IdentEngine, ForcePathErrorsEndTheRun) {
+  grid({10.0f}, {0.0f});
+  struct Case {
+    const char* name;
+    float radius;  // m: of force path 1 (the move path stays in the gap)
+    const char* message;
+    int solves;
+  };
+  const Case cases[] = {
+      {"through the rotor iron", 0.015f,
+       " The polyline for force calculation goes out of air space !", 1},
+      {"outside the model", 0.5f, "No mesh along force integration path 1", 0},
+  };
+  const calc::PathSlot gap = calc::path_slot(calc::kSlotForcePath1);
+  const int nodes = model::get_numnd();
+  for (const Case& c : cases) {
+    calc::path_slot(calc::kSlotMovePath) = gap;
+    force_path_at(c.radius);
+    const calc::IdentEngineArgs args = identify();
+    EXPECT_EQ(args.status, calc::kIdentFailed) << c.name;
+    EXPECT_EQ(args.message, c.message) << c.name;
+    EXPECT_EQ(args.solves, c.solves) << c.name;
+    EXPECT_EQ(calc::path_slot(calc::kSlotMovePath).count, 0) << c.name;
+    EXPECT_EQ(model::get_numnd(), nodes) << c.name;
+  }
+}
+
+// A skewed rotor without skew sections: the result file is written of the unskewed curves,
+// then the curves are averaged over the skew and written again. The averaging takes the
+// fundamental of the flux linkages and the mean torque down by sin(h)/h, h half the electrical
+// skew angle.
+TEST_F(IdentEngine, SkewAveragingAfterTheRunAndTheResultFile) {
+  grid({20.0f}, {0.0f});
+  MachineParam& mp = *state().base.machine;
+  mp.skew_angle = 30.0f;
+  mp.nskew = 0;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 7;  // 30 degree steps: 0 to 180 degrees
+  mc.range_phi = 180.0f;
+  std::vector<bool> files;
+  std::vector<double> degrees, flux_before, torque_before;
+  auto curve = [&](const calc::RunGrid& t, int e) {
+    std::vector<double> v;
+    for (int k = 1; k <= mc.num_move_pos; ++k) v.push_back(t.at(k, e, 1, 1));
+    return v;
+  };
+  calc::IdentEngineServices sv;
+  sv.result_file = [&](bool unskewed) {
+    files.push_back(unskewed);
+    if (!unskewed) return;
+    EXPECT_EQ(mp.skew_angle, 0.0f);  // the unskewed file is written without skew
+    degrees.clear();
+    for (int k = 1; k <= mc.num_move_pos; ++k)
+      degrees.push_back(res().pos_value[static_cast<std::size_t>(k - 1)] * 180.0 / kPi);
+    flux_before = curve(res().flux_grid, 1);
+    torque_before = curve(res().pos_torque, 1);
+  };
+  calc::IdentEngineArgs in;
+  in.file_flag = 1;
+  const calc::IdentEngineArgs args = identify(in, sv);
+  ASSERT_EQ(args.status, 0) << args.message;
+  EXPECT_EQ(files, (std::vector<bool>{true, false}));
+  ASSERT_GE(degrees.size(), 7u);
+  EXPECT_NEAR(degrees[1], 30.0, 1e-3);
+  EXPECT_EQ(mp.skew_angle, 30.0f);
+  EXPECT_EQ(mp.nskew, 0);
+
+  const double h = 2.0 * kPi * 30.0 / 180.0 * 0.5, f = std::sin(h) / h;
+  const double before = fundamental(degrees, flux_before);
+  const double after = fundamental(degrees, curve(res().flux_grid, 1));
+  ASSERT_GT(before, 1e-4);
+  // Seven positions over the period: the resynthesis is near the factor, not on it.
+  EXPECT_NEAR(after / before, f, 0.1);
+  EXPECT_LT(after / before, 0.98);
+  double mean_before = 0.0, mean_after = 0.0;
+  const std::vector<double> torque_after = curve(res().pos_torque, 1);
+  for (std::size_t k = 0; k < torque_before.size(); ++k) {
+    mean_before += torque_before[k];
+    mean_after += torque_after[k];
+  }
+  ASSERT_GT(std::fabs(mean_before), 1e-3 * torque_before.size());
+  EXPECT_NEAR(mean_after / mean_before, f, 0.1);
+}
+
+// With losses asked for, a complete run over more than two positions gives the loss arrays of
+// every grid point: Nc by Nr.
+TEST_F(IdentEngine, LossesPerGridPoint) {
+  grid({0.0f, 20.0f}, {0.0f, 90.0f, 45.0f});
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 3;
+  mc.range_phi = 30.0f;
+  state().model.fe_loss->loss_frequency = 50.0f;
+  state().model.fe_loss->override_on = 1;  // iron loss coefficients for every iron region
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);  // a moving run, not a time series
+  calc::IdentEngineArgs in;
+  in.loss_flag = 1;
+  const calc::IdentEngineArgs args = identify(in);
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_GT(mc.num_move_pos, 2);
+  const calc::GridLosses& g = calc::loss_state().grid;
+  ASSERT_TRUE(g.fe_loss_sy_ch.held());
+  EXPECT_EQ(g.fe_loss_sy_ch.ni(), 2);
+  EXPECT_EQ(g.fe_loss_sy_ch.nj(), 3);
+  EXPECT_EQ(g.ma_loss_r.ni(), 2);
+  EXPECT_EQ(g.ma_loss_r.nj(), 3);
+}
+
+// The run switches the graphics off for itself; the air-gap mesher of the rotor move switches
+// them on again outside batch runs, and from then on the run draws its diagrams: the torque and
+// the winding currents of the positions so far, and at the end the skew-averaged torque. At
+// its end the caller's graphics word is back.
+TEST_F(IdentEngine, DiagramsOfTheRun) {
+  grid({20.0f}, {0.0f});
+  state().base.machine->skew_angle = 30.0f;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 5;
+  mc.range_phi = 30.0f;
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 1;
+  const int before = grf::view().graphics_on;
+  int at_first_solve = -1;
+  calc::IdentEngineServices sv;
+  sv.after_solve = [&](int k, int, int, int) {
+    if (k == 1) at_first_solve = grf::view().graphics_on;
+  };
+  const calc::IdentEngineArgs args = identify(calc::IdentEngineArgs{}, sv);
+  const int after = grf::view().graphics_on;
+  grf::view().graphics_on = 0;
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_GT(mc.num_move_pos, 2);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(at_first_solve, 0);
+  std::vector<std::string> texts;
+  for (const grf::test::LoggedText& t : grf::test::logged_texts(calls)) {
+    const std::size_t end = t.text.find_last_not_of(' ');
+    texts.push_back(end == std::string::npos ? "" : t.text.substr(0, end + 1));
+  }
+  auto last = [&](std::string_view prefix) {
+    int at = -1;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].rfind(prefix, 0) == 0) at = static_cast<int>(i);
+    return at;
+  };
+  EXPECT_GE(last("Winding Currents [A]"), 0);
+  EXPECT_GE(last("Angle I vs Up:      0.0"), 0);
+  EXPECT_GE(last("position [Dgr]"), 0);
+  // The skew diagram is the last one.
+  EXPECT_GT(last("skew-angle:"), last("Winding Currents [A]"));
+  EXPECT_GT(last("skew-angle:"), last("Angle I vs Up:"));
 }
 
 }  // namespace ident_engine_test

@@ -5,6 +5,7 @@
 // the iron losses follow from those fields. And the two force paths of a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/source_excitation.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
@@ -229,6 +232,54 @@ TEST_F(LossEngineRun, RotationMovesAlongTheOuterOfTheTwoPaths) {
   ASSERT_EQ(p1.count, 9);
   EXPECT_NEAR(std::hypot(p1.x[0], p1.y[0]), 0.029, 1e-6);
   EXPECT_EQ(calc::path_slot(calc::kSlotForcePath2), inner);
+}
+
+// With graphics on, the run draws the torque of the positions solved so far before every point,
+// the winding currents of the first point of the group, and at the end the final curve: the
+// no-load point solved last takes the cogging ordinate, and the final curve keeps it.
+TEST_F(LossEngineRun, DiagramsOfTheRun) {
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 1;
+  calc::OpTables& op = calc::multiloss_state().op;
+  op.op_count = 2;
+  for (std::size_t i = 0; i < 2; ++i) {
+    op.op_speed[i] = 1500.0f;
+    op.op_beta[i] = 30.0f;
+  }
+  op.op_current[0] = 2.0f;
+  op.op_current[1] = 0.0f;
+  calc::LossEngineArgs args;
+  args.resistance = 0.1f;
+  const std::string error = call([&] { calc::calc_field_multi_loss(args); });
+  grf::view().graphics_on = 0;
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_GT(state().calc.multi_ctrl->num_move_pos, 2);
+
+  std::vector<std::string> texts;
+  for (const grf::test::LoggedText& t : grf::test::logged_texts(calls)) {
+    const std::size_t end = t.text.find_last_not_of(' ');
+    texts.push_back(end == std::string::npos ? "" : t.text.substr(0, end + 1));
+  }
+  auto count = [&](const std::string& text) {
+    return std::count(texts.begin(), texts.end(), text);
+  };
+  auto last = [&](const std::string& text) {
+    const auto it = std::find(texts.rbegin(), texts.rend(), text);
+    return it == texts.rend() ? -1 : static_cast<int>(texts.rend() - it) - 1;
+  };
+  // An iron length of 100 mm: the machine's torque.
+  EXPECT_GT(count(" Torque [Nm]"), 0);
+  EXPECT_GT(count(" Cogging Torque [Nm]"), 0);
+  EXPECT_GT(count("position [Dgr]"), 0);
+  EXPECT_GT(count("Winding Currents [A]"), 0);
+  EXPECT_GT(count("Angle I vs Up:   30.0"), 0);
+  // The final curve comes last, with the cogging ordinate of the last point solved.
+  ASSERT_EQ(count("without skew"), 1);
+  EXPECT_GT(last("without skew"), last("without skewing"));
+  EXPECT_GT(last("without skew"), last("Winding Currents [A]"));
+  EXPECT_GT(last(" Cogging Torque [Nm]"), last(" Torque [Nm]"));
 }
 
 }  // namespace loss_engine_run_test

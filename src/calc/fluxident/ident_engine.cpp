@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/eval/machine_data_block.h"
@@ -30,6 +31,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/losses/loss_run.h"
+#include "calc/multiloss/loss_engine.h"
 #include "calc/multiloss/side_losses.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/entity_tests.h"
@@ -41,6 +43,7 @@
 #include "calc/magstat/static_field_state.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
+#include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_elements.h"
@@ -49,6 +52,11 @@
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
+#include "model/diagram/curve_plot.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
+#include "model/draw/sketch_lines.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
@@ -74,6 +82,12 @@ constexpr std::size_t kWordFluxSign = 12;  // control word: flux of a moved oute
 constexpr double kEndHarmonics = 0.99;     // air-gap harmonics beyond this share of the range
 constexpr double kExtendBelow = 0.8;       // curves shorter than this share of the period mirror
 constexpr std::size_t kProtocolLine = 90;
+constexpr std::size_t kDiagramTitle = 40;
+constexpr double kDegPerRad = 57.29578;
+constexpr float kLeastDrawnCurrent = 0.001f;  // A: smaller currents are not drawn
+constexpr int kPathColour = 4;
+constexpr int kRed = 1;
+constexpr int kPointSymbol = 1;
 
 std::span<const float> first_n(const std::vector<float>& v, int n) {
   return std::span<const float>(v).first(static_cast<std::size_t>(std::clamp<int>(
@@ -121,7 +135,11 @@ class IdentEngine {
       if (exit_ == Exit::Direct) return;
     } else {
       loop();
-      if (exit_ == Exit::Direct) return;
+      if (exit_ == Exit::Direct) {
+        // Nothing else is put back on this way out, but the graphics are the caller's.
+        grf::view().graphics_on = graphics_word_;
+        return;
+      }
       if (exit_ == Exit::None) completion();
     }
     end_of_run();
@@ -260,7 +278,26 @@ class IdentEngine {
     if (mv_.positions > 2 && args_.loss_flag != 0)
       alloc_loss_arrays(mv_.positions + 1, std::max(n_cur_, 1), std::max(n_ang_, 1));
     protocol(io_header());
+    // The graphics are off for the run (the air-gap mesher of the rotor move switches them on
+    // again outside batch runs); the caller's word comes back at its end.
+    graphics_word_ = grf::view().graphics_on;
+    graphics_saved_ = true;
+    grf::view().graphics_on = 0;
+    diagram_labels();
     return true;
+  }
+
+  // The texts of the run's diagrams: the position axis (the current or magnetisation axis of a
+  // single position over several current steps) and the torque and current ordinates.
+  void diagram_labels() {
+    if (mv_.positions < 2 && mc_.nsteps > 1) {
+      x_title_ = mc_.exc_kind == 2 ? "Magnetization [T]" : "Wdg. RMS-Current [A]";
+    } else {
+      x_title_ = mv_.rotation ? "position [Dgr]" : "position [mm]";
+    }
+    x_title_ = blank_pad(x_title_, kDiagramTitle);
+    diagram_x_.assign(static_cast<std::size_t>(kIdentMaxPositions + 1), 0.0f);
+    diagram_y_ = diagram_x_;
   }
 
   std::string io_header() const {
@@ -394,8 +431,10 @@ class IdentEngine {
       res_.pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(value);
       if (k == 1) {
         advance = true;
+        if (mv_.positions > 2) model::redraw_pictures();
       } else {
         restore_model();
+        if (mv_.positions >= 3) model::redraw_pictures();
       }
       if (nonlinear() && !nu_position_.empty()) load_reluct(nu_position_);
       std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
@@ -494,6 +533,7 @@ class IdentEngine {
       if (!evaluate_fluxes(c, flux)) return;
       StepForce f;
       if (mc_.force_eval >= 1 && !forces(f)) return;
+      last_force_ = f;
       if (s <= mv_.sections) {
         const double g = section_sign_ * lf_;
         ident_add_pass(sums, g, f.torque, f.fx, f.fy,
@@ -509,9 +549,45 @@ class IdentEngine {
     }
     if (exit_ != Exit::None) return;
     ident_store_point(res_, sums, mv_.sections, r, c, k, entities_);
+    if (r == n_ang_ && c == n_cur_) diagram_value(k, last_force_);
     if (interpolate_ && !end_ratio_.near_end)
       ident_interpolate_point(res_, end_ratio_, r, c, k, entities_);
+    if (r == 1 && c == n_cur_) running_diagrams(k, c);
     if (args_.loss_flag != 0 && mv_.positions > 2) loss_data(k, c, r);
+  }
+
+  // The value of position k in the torque diagram: the torque of a rotation, the force along
+  // the travel of a translation, for the whole machine.
+  void diagram_value(int k, const StepForce& f) {
+    const double v = mv_.rotation ? f.torque : (mv_.step_x != 0.0 ? f.fx : f.fy);
+    diagram_x_[static_cast<std::size_t>(k - 1)] = static_cast<float>(
+        std::fabs(pos_value_ * (mv_.rotation ? kDegPerRad : 1000.0)));
+    diagram_y_[static_cast<std::size_t>(k - 1)] = static_cast<float>(v * lf_);
+    diagram_count_ = k;
+  }
+
+  // The model picture and the diagrams of the positions so far: the torque (or force) and the
+  // currents of the windings at the current step c.
+  void running_diagrams(int k, int c) {
+    model::show_model(4);
+    const std::string legend =
+        "Angle I vs Up: " + io::fmt_string("( F8.1 )", grid_.grid_angle[0][0]);
+    draw_run_curve(diagram_x_, diagram_y_, diagram_count_,
+                   blank_pad("Torque [Nm]", kDiagramTitle), x_title_, legend);
+    const int sources = std::clamp(wdg_.key_count, 0, kMaxRunWindings);
+    std::vector<float> currents;
+    for (int w = 1; w <= sources; ++w)
+      for (int p = 1; p <= k; ++p) currents.push_back(res_.pos_wdg_current.at(p, w, c, 1));
+    RunCurrentDiagram d;
+    d.x = diagram_x_;
+    d.last = k;
+    d.sources = sources;
+    d.least = kLeastDrawnCurrent;
+    const std::string y_title = blank_pad("Winding Currents [A]", kDiagramTitle);
+    d.y_title = y_title;
+    d.x_title = x_title_;
+    d.legend = legend;
+    draw_run_currents(d, currents);
   }
 
   bool set_currents(int k, int c, int r) {
@@ -556,6 +632,7 @@ class IdentEngine {
     int status = 0, polarity = 1;
     float moved = 0.0f;
     model::airgap_cut_state().cut_question_mode = 2;
+    model::redraw_pictures();
     model::connect_rotor_stator(
         static_cast<int>(move_x_.size()), move_x_, move_y_,
         static_cast<float>(mv_.translation ? dx : 0.0),
@@ -589,6 +666,10 @@ class IdentEngine {
       for (float& x : path_x_) x += static_cast<float>(dx);
       for (float& y : path_y_) y += static_cast<float>(dy);
     }
+    if (mv_.translation)
+      for (std::size_t i = 0; i + 1 < std::min(path_x_.size(), path_y_.size()); ++i)
+        model::draw_line_dxf(path_x_[i], path_y_[i], path_x_[i + 1], path_y_[i + 1],
+                             kPathColour);
     return true;
   }
 
@@ -705,6 +786,7 @@ class IdentEngine {
       const RegionPick p = pick_region_at_point(x, y, 0, kind);
       if (p.error != 0) {
         write_mess("No evaluation element at red point ");
+        model::draw_symbol(x, y, kRed, kPointSymbol);
         evals().path_def.fc_radius = 0.0f;
         args_.status = kIdentFailed;
         args_.message = "No evaluation element at red point ";
@@ -797,6 +879,12 @@ class IdentEngine {
   void loss_data(int k, int c, int r) {
     LossLists& lists = *state().calc.loss_lists;
     lists.pos_count = k;
+    // The loss routines take the positions of the stored series from the loss position table:
+    // this position, and the range end after it until the next position is stored.
+    if (k >= 1 && k < static_cast<int>(lists.loss_pos_table.size())) {
+      lists.loss_pos_table[static_cast<std::size_t>(k - 1)] = static_cast<float>(pos_value_);
+      lists.loss_pos_table[static_cast<std::size_t>(k)] = static_cast<float>(mv_.range);
+    }
     const int sta_sign = 1, rot_sign = rotor_sign_;
     set_el_fe_induction(lists.sta_ele_list, lists.sta_ele_count, lists.rot_ele_list,
                         lists.rot_ele_count, sta_sign, rot_sign, c, r);
@@ -854,6 +942,15 @@ class IdentEngine {
     file_multi(unit, 0, run);
   }
 
+  // The skew-averaged curve of the first table at the first angle step.
+  void skew_diagram(const std::vector<float>& x, const RunGrid& t, int n, int c) const {
+    std::vector<float> y(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) y[static_cast<std::size_t>(k - 1)] = t.at(k, 1, c, 1);
+    const std::string title =
+        "skew-angle:" + io::fmt_string("( G5.2 )", std::fabs(saved_skew_)) + " inf-Steps:";
+    draw_run_curve(x, y, n, blank_pad("Torque [Nm]", kDiagramTitle), x_title_, title);
+  }
+
   void skew_average(int n) {
     const double skew = std::fabs(saved_skew_);
     double h = 0.0, scale = 0.0;
@@ -897,6 +994,7 @@ class IdentEngine {
           for (int k = 1; k <= n; ++k)
             t->ref(k, 1, c, r) =
                 static_cast<float>(out[static_cast<std::size_t>(k - 1)] + mean * f);
+          if (r == 1 && t == &res_.pos_torque) skew_diagram(x, *t, n, c);
         }
         for (int e = 1; e <= entities_; ++e) {
           for (int k = 1; k <= n; ++k)
@@ -928,6 +1026,9 @@ class IdentEngine {
     mc_.nsteps = saved_nsteps_;
     if (snapshot_) restore_model();
     model::airgap_cut_state() = saved_cuts_;
+    if (graphics_saved_) grf::view().graphics_on = graphics_word_;
+    model::redraw_pictures();
+    model::draw_model();
     std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
     mc_.phase_wdg_mode = saved_phase_mode_;
     state().model.magnet->temp_factor = 1.0f;
@@ -985,6 +1086,14 @@ class IdentEngine {
   int last_c_ = 0, last_r_ = 0, solved_ = 0;
   double section_sign_ = 1.0, lf_ = 1.0, x_ = 0.0, y_ = 0.0, pos_value_ = 0.0;
   bool move_flag_ = true, interpolate_ = false;
+  // The diagrams: the axis text, the positions and values drawn, the last force, and the
+  // graphics word of the caller.
+  std::string x_title_;
+  std::vector<float> diagram_x_, diagram_y_;
+  int diagram_count_ = 0;
+  StepForce last_force_;
+  int graphics_word_ = 0;
+  bool graphics_saved_ = false;
 };
 
 }  // namespace ident_engine_detail

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -31,6 +32,8 @@
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
+#include "model/diagram/curve_plot.h"
+#include "model/draw/picture_management.h"
 #include "io/units/fortran_io.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
@@ -151,11 +154,108 @@ LossFinalCurve loss_final_curve(std::span<const float> torques) {
   return c;
 }
 
+namespace loss_diagram_detail {
+
+constexpr std::size_t kTitleLength = 40;
+constexpr float kMagnetWiden = 1.2f;
+constexpr float kCurveApart = 0.008f;
+constexpr int kSpreadShape = 20;
+
+// One curve of points 1..last into its quarter of the window; the given ranges are the x
+// range of the points and (ymin, ymax).
+void draw_loss_curve(std::span<const float> x, std::span<const float> y, int last,
+                     std::string_view title, std::string_view legend, std::string_view x_title,
+                     int colour, int slot, int mode, float ymin = 0.0f, float ymax = 0.0f) {
+  model::CurvePlot plot;
+  plot.x = x;
+  plot.y = y;
+  plot.first = 1;
+  plot.last = last;
+  plot.colour = colour;
+  plot.plot_title = title;
+  plot.legend = legend;
+  plot.x_title = x_title;
+  plot.range_mode = mode;
+  plot.layout = slot;
+  if (mode >= model::kRangesGiven) {
+    const auto n =
+        static_cast<std::size_t>(std::clamp<int>(last, 0, static_cast<int>(x.size())));
+    const auto [lo, hi] = std::minmax_element(x.begin(), x.begin() + n);
+    plot.xmin = n > 0 ? *lo : 0.0f;
+    plot.xmax = n > 0 ? *hi : 0.0f;
+    plot.ymin = ymin;
+    plot.ymax = ymax;
+  }
+  model::plot_curves(plot);
+}
+
+}  // namespace loss_diagram_detail
+
+
+LossDiagramTitles loss_diagram_titles(const LossDiagramCase& c) {
+  using loss_diagram_detail::kTitleLength;
+  const bool per_mm = c.arm_length <= 1.0f;
+  std::string value, cogging, legend = "without skew";
+  if (c.linear && c.axisymmetric) {
+    value = " Force Fz [N]";
+    cogging = " Cogging Force [N]";
+    legend.clear();
+  } else if (c.linear) {
+    value = per_mm ? " Force [N/mm]" : " Force [N]";
+    cogging = per_mm ? " Cogging Force [N/mm]" : " Cogging Force [N]";
+  } else {
+    value = per_mm ? " Torque [Nm/mm]" : " Torque [Nm]";
+    cogging = per_mm ? " Cogging Torque [Nm/mm]" : " Cogging Torque [Nm]";
+  }
+  if (c.force_eval == 0)
+    value = per_mm && c.coord_system != kCoordPolar ? " Flux 1 [Vs/mm]" : " Flux 1 [Vs]";
+  LossDiagramTitles t;
+  t.x_title = blank_pad(c.linear ? "position [mm]" : "position [Dgr]", kTitleLength);
+  t.value = blank_pad(value, kTitleLength);
+  t.cogging = blank_pad(cogging, kTitleLength);
+  t.legend = blank_pad(legend, kTitleLength);
+  t.currents = blank_pad("Winding Currents [A]", kTitleLength);
+  return t;
+}
+
+void draw_run_curve(std::span<const float> x, std::span<const float> y, int last,
+                    std::string_view y_title, std::string_view x_title, std::string_view legend) {
+  loss_diagram_detail::draw_loss_curve(x, y, last, y_title, legend, x_title, 1, 1,
+                                       model::kRangesFromData);
+}
+
+void draw_run_currents(const RunCurrentDiagram& d, std::span<const float> currents) {
+  using namespace loss_diagram_detail;
+  const int n = std::max(d.last, 0);
+  if (n < 2 || d.sources < 1 || currents.size() < static_cast<std::size_t>(n * d.sources))
+    return;
+  float top = 0.0f;
+  for (float v : currents.first(static_cast<std::size_t>(n * d.sources)))
+    top = std::max(top, std::fabs(v));
+  if (d.magnet_sources) top *= kMagnetWiden;
+  if (top <= d.least || top <= 0.0f) return;
+  std::vector<float> curve(static_cast<std::size_t>(n));
+  float apart = kCurveApart;
+  for (int w = 1; w <= d.sources; ++w) {
+    float scale = 1.0f;
+    if (d.shape_code == kSpreadShape && w % 3 != 0) {
+      scale = 1.0f - apart;
+      apart = -apart;
+    }
+    for (int i = 0; i < n; ++i)
+      curve[static_cast<std::size_t>(i)] =
+          currents[static_cast<std::size_t>((w - 1) * n + i)] * scale;
+    draw_loss_curve(d.x, curve, n, d.y_title, d.legend, d.x_title, w == 1 ? 1 : (w % 7) + 1, 2,
+                    w == 1 ? model::kRangesGiven : model::kRangesOverlay, -top, top);
+  }
+}
+
 namespace {
 
 constexpr double kLossSamePathStart = 0.001;  // m: two paths starting closer are one
 constexpr float kLossMinMaxcop = 1e-6f;
 constexpr float kLossMaxcopFallback = 2e-5f;
+constexpr float kLossNoCurrent = 1e-6f;  // a current factor below this: a point without current
 constexpr const char* kLossOutOfAir = " The polyline for force calculation goes out of air space !";
 
 std::size_t loss_path_count(const PathSlot& p) {
@@ -311,6 +411,15 @@ class LossEngine {
       return false;
     }
     alloc_loss_arrays(mc_.num_move_pos + 1, 1, std::max(op_.op_count, 1));
+    LossDiagramCase dc;
+    dc.linear = linear_;
+    dc.axisymmetric = ctl.coord_system == kCoordRz;
+    dc.arm_length = machine_.arm_length;
+    dc.force_eval = mc_.force_eval;
+    dc.coord_system = ctl.coord_system;
+    titles_ = loss_diagram_titles(dc);
+    diagram_x_.assign(static_cast<std::size_t>(count_ + 1), 0.0f);
+    diagram_y_ = diagram_x_;
     res_.pos_torque.size_for(count_ + 1, 1, kLossGroupSize, 1);
     res_.pos_wdg_current.size_for(count_ + 1, std::max(wdg_.key_count, 1), kLossGroupSize, 1);
     return true;
@@ -496,6 +605,7 @@ class LossEngine {
     solved_ = 0;
     for (int n = 1;; ++n) {
       lists.pos_count += 1;
+      if (mc_.num_move_pos > 2) model::redraw_pictures();
       res_.pos_value[static_cast<std::size_t>(n - 1)] = static_cast<float>(a);
       restore_model();
       // The nonlinear solution of a position starts from the one before.
@@ -511,6 +621,7 @@ class LossEngine {
         if (!solve_point(g, n, k, a, rotor_sign)) return false;
       }
       if (control().nonlin_flag != 0) keep_reluctivities();
+      diagram_value(n, g);
       solved_ = n;
       lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count - 1)] = static_cast<float>(a);
       lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count)] =
@@ -539,6 +650,7 @@ class LossEngine {
     const float cur_factor = op_.op_current[ix] / machine_.num_par_wdgs;
     for (std::size_t w = 0; w < wdg_.phases.size(); ++w)
       wdg_.phases[w] = base_phases_[w] + op_.op_beta[ix];
+    running_diagrams(n, k, cur_factor, op_.op_beta[ix]);
     int done = 0;
     float period = machine_.move_period;
     const int nsrc = wdg_.key_count;
@@ -571,6 +683,7 @@ class LossEngine {
       }
     }
     const LossForce f = force(cur_factor);
+    last_force_ = f;
     if (f.status == kLossForceNoMesh) {
       fail(kLossNoMesh, "No mesh along force integration path 1");
       mc_.eval.error_flag = 1;
@@ -589,11 +702,58 @@ class LossEngine {
     }
     const auto torque = static_cast<float>(multiloss_state().length_factor * f.torque);
     res_.pos_torque.ref(n, 1, k, 1) = torque;
+    diagram_x_[static_cast<std::size_t>(n - 1)] =
+        static_cast<float>(std::fabs(linear_ ? a * 1000.0 : a * 180.0 / kPiDouble));
     if (n == 1) conductor_loss(i, k, cur_factor);
     status_line(i, irms, a, torque);
     store_inductions(k, rotor_sign);
     if (sv_.after_solve) sv_.after_solve(g.first, n, k);
     return true;
+  }
+
+  // The diagrams before point k of a group is solved at position n: the torque of the positions
+  // solved so far (the cogging ordinate for a point without current) and, for the first point,
+  // its winding currents.
+  void running_diagrams(int n, int k, float cur_factor, float beta) {
+    if (mc_.num_move_pos > 2) {
+      cogging_ = std::fabs(cur_factor) < kLossNoCurrent;
+      draw_run_curve(diagram_x_, diagram_y_, n - 1, cogging_ ? titles_.cogging : titles_.value,
+                     titles_.x_title, "without skewing");
+    }
+    if (k == 1 && cur_factor > kLossNoCurrent && n > 2) {
+      const int done = n - 1;
+      const int sources = std::clamp(wdg_.key_count, 0, kLossMaxSources);
+      std::vector<float> currents;
+      currents.reserve(static_cast<std::size_t>(sources * done));
+      for (int w = 1; w <= sources; ++w)
+        for (int p = 1; p <= done; ++p) currents.push_back(res_.pos_wdg_current.at(p, w, 1, 1));
+      // The angle text of the point is written in six columns and shown with a blank after it.
+      const std::string legend =
+          "Angle I vs Up: " + blank_pad(io::fmt_string("( F6.1 )", beta), 7);
+      RunCurrentDiagram d;
+      d.x = diagram_x_;
+      d.last = done;
+      d.sources = sources;
+      d.shape_code = wdg_.shape.code;
+      d.magnet_sources = mc_.exc_kind == 2;
+      d.y_title = titles_.currents;
+      d.x_title = titles_.x_title;
+      d.legend = legend;
+      draw_run_currents(d, currents);
+    }
+  }
+
+  // The value of position n in the torque diagram: the torque of the last point solved there;
+  // for linear motion the force along the larger travel.
+  void diagram_value(int n, const OpGroup& g) {
+    float v = res_.pos_torque.at(n, 1, g.size, 1);
+    if (linear_) {
+      const double lf = control().coord_system == kCoordRz ? 1.0 : machine_.arm_length;
+      v = static_cast<float>(lf * (std::fabs(mc_.range_phi) > std::fabs(mc_.phi_start)
+                                       ? last_force_.fx
+                                       : last_force_.fy));
+    }
+    diagram_y_[static_cast<std::size_t>(n - 1)] = v;
   }
 
   // The status row of the solved point and its protocol line.
@@ -718,6 +878,9 @@ class LossEngine {
       r.curve_max_tab[0][static_cast<std::size_t>(row - 1)] = c.maximum;
       if (args_.keep_ref == 0) r.curve_max_ref = c.maximum;
       args_.final_curve = c.values;
+      model::redraw_pictures();
+      draw_run_curve(diagram_x_, c.values, solved_, cogging_ ? titles_.cogging : titles_.value,
+                     titles_.x_title, titles_.legend);
     }
     if (path2_saved_) {
       const PathSlot& saved = path_slot(kSlotForce2Copy);
@@ -751,6 +914,12 @@ class LossEngine {
   int period_kind_ = 0, boundary_count_ = 0, pitch_counter_ = 0;
   bool path2_saved_ = false, cuts_saved_ = false;
   model::AirgapCutState saved_cuts_;
+  // The diagrams: their texts, the abscissae and values of the positions, the last force, and
+  // whether the last torque diagram took the cogging ordinate.
+  LossDiagramTitles titles_;
+  std::vector<float> diagram_x_, diagram_y_;
+  LossForce last_force_;
+  bool cogging_ = false;
 };
 
 }  // namespace

@@ -97,6 +97,44 @@ struct LossFinalCurve {
 };
 LossFinalCurve loss_final_curve(std::span<const float> torques);
 
+// The diagrams of a run (nothing is drawn while graphics are off): the torque (or force, or
+// flux) over the positions solved so far, the winding currents of the first point of a group,
+// and the final curve.
+// The texts of the diagrams of a run, 40 characters each, blank-filled.
+struct LossDiagramTitles {
+  std::string x_title;  // "position [Dgr]" or "position [mm]"
+  std::string value;    // the ordinate of a loaded point
+  std::string cogging;  // the ordinate of a point without current
+  std::string legend;   // "without skew", blank in r-z models
+  std::string currents; // the ordinate of the current diagram
+};
+struct LossDiagramCase {
+  bool linear = false, axisymmetric = false;
+  float arm_length = 1.0f;
+  int force_eval = 1;    // 0: the flux of the first entity is shown
+  int coord_system = 0;
+};
+LossDiagramTitles loss_diagram_titles(const LossDiagramCase& c);
+
+// A curve of the positions 1..last into the upper left quarter of the window (the torque of
+// the positions solved so far, or the final curve).
+void draw_run_curve(std::span<const float> x, std::span<const float> y, int last,
+                    std::string_view y_title, std::string_view x_title, std::string_view legend);
+
+// The currents of the sources over the positions 1..last into the upper right quarter, one
+// curve per source (`currents` source by source, `last` values each), over a range symmetric
+// about 0 from the largest magnitude (widened by 1.2 for magnet sources); nothing when that is
+// not above `least`. With the shape code 20 the curves are drawn apart by 0.8 % (every third
+// source unchanged) so that equal currents stay visible.
+struct RunCurrentDiagram {
+  std::span<const float> x;
+  int last = 0, sources = 0, shape_code = 0;
+  bool magnet_sources = false;
+  float least = 0.0f;
+  std::string_view y_title, x_title, legend;
+};
+void draw_run_currents(const RunCurrentDiagram& d, std::span<const float> currents);
+
 // The arguments of the engine, in the order of its call.
 struct LossEngineArgs {
   int path_found = 0;       // out: 1 when elements were found along the move path

@@ -104,6 +104,41 @@ TEST(LossTorqueSkew, StepsContinuousAndNone) {
   EXPECT_FLOAT_EQ(loss_mean_torque({}), 0.0f);
 }
 
+TEST(LossDiagramTitles, ByMotionLengthAndEvaluation) {
+  struct Case {
+    const char* what;
+    LossDiagramCase c;
+    const char *x, *value, *cogging, *legend;
+  };
+  const Case cases[] = {
+      {"rotation per mm", {false, false, 1.0f, 1, kCoordPolar}, "position [Dgr]",
+       " Torque [Nm/mm]", " Cogging Torque [Nm/mm]", "without skew"},
+      {"rotation, whole machine", {false, false, 100.0f, 1, kCoordPolar}, "position [Dgr]",
+       " Torque [Nm]", " Cogging Torque [Nm]", "without skew"},
+      {"linear per mm", {true, false, 1.0f, 1, kCoordCartesian}, "position [mm]",
+       " Force [N/mm]", " Cogging Force [N/mm]", "without skew"},
+      {"linear, r-z model", {true, true, 1.0f, 1, kCoordRz}, "position [mm]", " Force Fz [N]",
+       " Cogging Force [N]", ""},
+      {"flux per mm, linear", {true, false, 1.0f, 0, kCoordCartesian}, "position [mm]",
+       " Flux 1 [Vs/mm]", " Cogging Force [N/mm]", "without skew"},
+      {"flux of a rotation", {false, false, 1.0f, 0, kCoordPolar}, "position [Dgr]",
+       " Flux 1 [Vs]", " Cogging Torque [Nm/mm]", "without skew"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LossDiagramTitles t = loss_diagram_titles(c.c);
+    for (const std::string* s : {&t.x_title, &t.value, &t.cogging, &t.legend, &t.currents})
+      EXPECT_EQ(s->size(), 40u);
+    EXPECT_EQ(t.x_title.substr(0, std::string(c.x).size()), c.x);
+    EXPECT_EQ(t.value.substr(0, std::string(c.value).size()), c.value);
+    EXPECT_EQ(t.value[std::string(c.value).size()], ' ');
+    EXPECT_EQ(t.cogging.substr(0, std::string(c.cogging).size()), c.cogging);
+    EXPECT_EQ(t.legend.substr(0, std::string(c.legend).size()), c.legend);
+    EXPECT_EQ(t.legend.find_first_not_of(' ') == std::string::npos, *c.legend == '\0');
+    EXPECT_EQ(t.currents.substr(0, 20), "Winding Currents [A]");
+  }
+}
+
 // The fake move adds a node to the model.
 void add_node() {
   int key = 0;

@@ -38,24 +38,10 @@ constexpr float kResidPerTol = 10.0f;
 constexpr int kMinPasses = 3;            // the passes up to this one never end the solution
 constexpr int kWordPassState = 18;       // control word cleared before the passes
 
-float watch_magnitude(float bx, float by) {
-  if (std::fabs(bx) > 0.001f && std::fabs(by) < 0.001f) return std::fabs(bx);
-  if (std::fabs(by) > 0.001f && std::fabs(bx) < 0.001f) return std::fabs(by);
-  const float b2 = bx * bx + by * by;
-  return b2 > 0.0f ? std::sqrt(b2) : 0.0f;
-}
-
 void show_pass(int show_flag) {
   SolverControl& sc = *state().calc.solver;
   StaticFieldState& sf = static_field();
-  float mu = 0.0f;
-  if (watched_element_mu(mu)) {
-    float bx = 0.0f, by = 0.0f;
-    ele_induc(sc.watch_element, bx, by);
-    progress().outline_element(sc.watch_element, 1);
-    sf.watch_mu = mu;
-    sf.watch_b = watch_magnitude(bx, by);
-  } else {
+  if (!update_watched_element()) {
     sc.watch_flag = 0;
     sc.watch_element = 0;
     sf.watch_mu = 1.0f;

@@ -57,25 +57,9 @@ constexpr float kNodeRelaxStart = 0.2f;      // node relaxation at the start of 
 constexpr int kDrawModeRefine = 1;
 constexpr char kPlotX[] = "NUMBER OF ITERATIONS";
 
-// The flux density shown for the watched element.
-float watch_magnitude(float bx, float by) {
-  if (std::fabs(bx) > 0.001f && std::fabs(by) < 0.001f) return std::fabs(bx);
-  if (std::fabs(by) > 0.001f && std::fabs(bx) < 0.001f) return std::fabs(by);
-  const float b2 = bx * bx + by * by;
-  return b2 > 0.0f ? std::sqrt(b2) : 0.0f;
-}
-
 void show_watch_element(int display_flag) {
-  SolverControl& sc = *state().calc.solver;
   StaticFieldState& sf = static_field();
-  float mu = 0.0f;
-  if (watched_element_mu(mu)) {
-    float bx = 0.0f, by = 0.0f;
-    ele_induc(sc.watch_element, bx, by);
-    progress().outline_element(sc.watch_element, 1);
-    sf.watch_mu = mu;
-    sf.watch_b = watch_magnitude(bx, by);
-  }
+  update_watched_element();
   if (display_flag != 1) return;
   progress().iteration(pass_iteration_values(sf.watch_mu, sf.watch_b));
 }
@@ -188,6 +172,27 @@ bool report_pass_status(int code, int& status) {
   }
   if (text != nullptr) write_mess(text);
   status = code;
+  return true;
+}
+
+// The flux density shown for the watched element.
+static float watch_magnitude(float bx, float by) {
+  if (std::fabs(bx) > 0.001f && std::fabs(by) < 0.001f) return std::fabs(bx);
+  if (std::fabs(by) > 0.001f && std::fabs(bx) < 0.001f) return std::fabs(by);
+  const float b2 = bx * bx + by * by;
+  return b2 > 0.0f ? std::sqrt(b2) : 0.0f;
+}
+
+bool update_watched_element() {
+  float mu = 0.0f;
+  if (!watched_element_mu(mu)) return false;
+  const SolverControl& sc = *state().calc.solver;
+  StaticFieldState& sf = static_field();
+  float bx = 0.0f, by = 0.0f;
+  ele_induc(sc.watch_element, bx, by);
+  progress().outline_element(sc.watch_element, 1);
+  sf.watch_mu = mu;
+  sf.watch_b = watch_magnitude(bx, by);
   return true;
 }
 

@@ -33,6 +33,11 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
 // watch ended (its values back to 1 and 0), when there is none or it is not in the model.
 bool watched_element_mu(float& mu);
 
+// The watched element's values for the iteration display: its relative permeability and the
+// magnitude of its flux density into `static_field()`, the element outlined. False, and
+// nothing written, when there is no watched element (see `watched_element_mu`).
+bool update_watched_element();
+
 // `plot_refine_conv`: one point (index, 100 value) of the convergence plot of a refinement:
 // index 0 prepares the plot over 1..count_max, index 1 chooses the top of the y axis from the
 // value, indices 1 to 19 draw it with the limit line at 100 limit; from 20 on points are only

@@ -48,6 +48,12 @@ void close_signal_handler(int sig) {
   r.close_signal = sig;
 }
 
+// While a key is awaited: a close request is acted on, a Ctrl-C taken.
+void at_key_wait() {
+  act_on_close_request();
+  msk::msk_take_interrupt();
+}
+
 void install_handler(int sig) {
   struct sigaction act {};
   act.sa_handler = close_signal_handler;
@@ -60,7 +66,7 @@ void install_handler(int sig) {
 
 void install_close_handlers() {
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) install_handler(sig);
-  state().platform.console->idle_hook = act_on_close_request;
+  state().platform.console->idle_hook = at_key_wait;
   state().platform.console->input_end_hook = close_on_input_end;
   install_close_query(close_requested);
 }
@@ -111,15 +117,25 @@ void act_on_close_request() {
   std::exit(kExitAbnormal);
 }
 
-int get_break_flag() { return roads().break_flag; }
+int get_break_flag() {
+  msk::msk_take_interrupt();
+  return roads().break_flag;
+}
 
 void set_break_flag(int value) { roads().break_flag = value; }
 
-void ctrl_c_handler() {
+namespace {
+
+void take_ctrl_c(msk::SigintCallback next) {
   roads().break_flag = 1;
-  msk::msk_set_sigint(ctrl_c_handler);
-  // A replay of an input log is broken off at its next line; here only the flag is set.
-  msk::msk_break_replay();
+  msk::msk_set_sigint(next);
+  msk::msk_break_replay();  // the replay ends at its next line
 }
+
+}  // namespace
+
+void ctrl_c_handler() { take_ctrl_c(ctrl_c_rearm); }
+
+void ctrl_c_rearm() { take_ctrl_c(ctrl_c_handler); }
 
 }  // namespace quelm

@@ -127,6 +127,10 @@ struct ViewState {
   float bar_right_edge = -1.0f;
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance
+  // `locator_colour`: the colour number of the points the window-parameter menu's locator marks.
+  int locator_colour = 5;
+  // `locator_cmd_active`: 1 while the locator with keypad commands waits for its point.
+  int locator_cmd_active = 0;
   // The switch that lets the coordinate axes be drawn (`draw_coord_axes`): set when the
   // graphics window is set up and by the view reset of a model.
   int axis_flag = 0;

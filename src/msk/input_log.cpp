@@ -77,6 +77,7 @@ std::string line_format(std::string_view rest) {
 bool next_line(std::string& line) {
   MskState& s = log_ms();
   if (!s.log_replaying) return false;
+  msk_take_interrupt();  // a Ctrl-C since the last line breaks the replay off here
   if (s.replay_break != 0) {
     s.replay_break = 0;
     msklogerr("Log-file reading broken by ^C");

@@ -108,6 +108,9 @@ struct MskState {
   // Terminal services.
   int terminal_screen = -1;
   SigintCallback sigint_callback = nullptr;
+  // Set by the interrupt handler, which does nothing else; the program takes the interrupt at
+  // its next key read or loop check (`msk_take_interrupt`).
+  volatile std::sig_atomic_t interrupt_pending = 0;
   HardcopyCallback hardcopy_callback = nullptr;
   DebuggerCallback debugger_callback = nullptr;
   CommandLineCallback command_line_callback = nullptr;
@@ -126,7 +129,7 @@ struct MskState {
   int log_line_count = 0;
   int log_mark_width = 0;
   std::string log_name;  // the log last chosen or named, for the playback's error messages
-  volatile std::sig_atomic_t replay_break = 0;  // set by the interrupt handler
+  int replay_break = 0;  // set by the Ctrl-C routine: the replay ends at its next line
   bool hardcopy_mark = false;
   // Screen hardcopies: the file-name stem, whether one was given, the number of the last file.
   std::string hardcopy_stem;

@@ -58,8 +58,11 @@ void msk_put_char(char c) {
 }
 
 int msk_get_char() {
+  msk_take_interrupt();
   select_and_reset();
-  return platform::sc_getc();
+  const int c = platform::sc_getc();
+  msk_take_interrupt();  // a Ctrl-C typed while the key was awaited
+  return c;
 }
 
 void msk_fatal(std::string_view text) { QUELM_THROW(FatalError, std::string(text)); }
@@ -75,13 +78,22 @@ SignalHandler msk_set_sigint(SigintCallback callback) {
   return before;
 }
 
-void msk_sigint_handler(int sig) {
-  // One interrupt per installation; the next one, unless the callback installs the handler
-  // again, ends the run with the terminal given back.
-  std::signal(sig, msk_signal_exit);
+void msk_sigint_handler(int) {
+  // Runs beside the program: only the note. A second interrupt before the program took the
+  // first adds nothing (the note stands).
+  terminal_ms().interrupt_pending = 1;
+}
+
+bool msk_take_interrupt() {
+  MskState& s = terminal_ms();
+  if (s.interrupt_pending == 0) return false;
+  // One interrupt per installation: unless the routine installs the handler again, the next
+  // interrupt ends the run with the terminal given back.
+  std::signal(SIGINT, msk_signal_exit);
+  s.interrupt_pending = 0;
   platform::write_stderr("control C catched\n");
-  SigintCallback callback = terminal_ms().sigint_callback;
-  if (callback) callback();
+  if (SigintCallback callback = s.sigint_callback) callback();
+  return true;
 }
 
 void msk_signal_exit(int sig) {

@@ -27,9 +27,15 @@ int msk_get_char();
 
 // Installs the routine to call on the next interrupt (Ctrl-C); one interrupt is caught per
 // installation, a later one ends the run like msk_signal_exit. Returns the handler before.
+// The handler itself only notes the interrupt; the routine runs in the program's own course,
+// when `msk_take_interrupt` finds the note.
 using SignalHandler = void (*)(int);
 SignalHandler msk_set_sigint(SigintCallback callback);
 void msk_sigint_handler(int sig);
+// Takes a noted interrupt: "control C catched" on standard error and the installed routine.
+// Called at every key read (typed or played back from an input log), while a key is awaited,
+// and by the loop checks of long work. False when no interrupt was noted.
+bool msk_take_interrupt();
 // Ends the run on a signal: gives the terminal back, "Interrupt." (SIGINT) or "Terminated."
 // (SIGTERM) on standard error, exit status 1.
 void msk_signal_exit(int sig);

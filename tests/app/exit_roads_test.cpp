@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "base/errors.h"
@@ -9,8 +10,13 @@
 #include "base/program_state.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_open.h"
+#include "msk/field_editors.h"
+#include "msk/input_log.h"
 #include "msk/mask_library.h"
+#include "msk/msk_state.h"
+#include "msk/terminal_services.h"
 #include "qsl/runtime/qsl_state.h"
+#include "support/fake_terminal.h"
 #include "support/test_support.h"
 
 namespace quelm {
@@ -107,6 +113,79 @@ TEST_F(OpenModel, ClosingTheGraphicsWindowTakesTheCloseRoad) {
 TEST(EmergencySave, WithoutAModelNothingIsWritten) {
   EXPECT_EQ(emergency_save(1), "");
   EXPECT_EQ(emergency_recovery_save(), "");
+}
+
+// Ctrl-C on the mask screen: the interrupt handler only leaves its note; the program takes it
+// where it reads a key or a loop asks for `break_flag`.
+class CtrlC : public testing::Test {
+ protected:
+  void SetUp() override {
+    term = test::install_fake_terminal();
+    msk::mskinit("MFCOILAC");  // BRKEY 0 .. 100
+    dir.enter();
+    before = std::signal(SIGINT, SIG_DFL);
+  }
+  void TearDown() override { std::signal(SIGINT, before); }
+  int raw_break_flag() const { return state().app.exit_roads->break_flag; }
+  msk::SigintCallback installed() const { return state().msk.masks->sigint_callback; }
+
+  std::shared_ptr<test::FakeTerminalData> term;
+  test::ScratchDir dir;
+  msk::SignalHandler before = SIG_DFL;
+};
+
+// The loop check takes the Ctrl-C, and each routine arms the other for the next one.
+TEST_F(CtrlC, TheLoopCheckTakesItAndTheTwoRoutinesArmEachOther) {
+  msk::msk_set_sigint(ctrl_c_handler);
+  testing::internal::CaptureStderr();
+  for (msk::SigintCallback next : {ctrl_c_rearm, ctrl_c_handler, ctrl_c_rearm}) {
+    set_break_flag(0);
+    std::raise(SIGINT);
+    EXPECT_EQ(raw_break_flag(), 0) << "the handler only leaves a note";
+    EXPECT_EQ(get_break_flag(), 1);
+    EXPECT_EQ(installed(), next);
+    EXPECT_EQ(get_break_flag(), 1) << "the flag stays until a loop clears it";
+  }
+  testing::internal::GetCapturedStderr();
+}
+
+// During a replay the next line is not read: the replay ends with its report and the key comes
+// from the keyboard. Both routines do it, so a second Ctrl-C stops a later replay too.
+TEST_F(CtrlC, DuringAReplayTheNextKeyReadEndsIt) {
+  testing::internal::CaptureStderr();
+  for (msk::SigintCallback routine : {ctrl_c_handler, ctrl_c_rearm}) {
+    test::write_file(dir.file("long.MLO"), "MFCOILAC  1 22  1 80\n  BRKEY        12 <RETURN>    0\n");
+    msk::mskopen_rlog_file("long.MLO");
+    ASSERT_TRUE(state().msk.masks->log_replaying);
+    msk::msk_set_sigint(routine);
+    set_break_flag(0);
+    term->output.clear();
+    std::raise(SIGINT);
+    EXPECT_TRUE(state().msk.masks->log_replaying);
+    EXPECT_EQ(raw_break_flag(), 0);
+    term->type(" 3\r");
+    int value = 5, t = -1, status = -1;
+    msk::mskint("BRKEY", msk::kEditInput, value, 0, t, status);
+    EXPECT_NE(term->output.find("Log-file reading broken by ^C"), std::string::npos);
+    EXPECT_FALSE(state().msk.masks->log_replaying);
+    EXPECT_EQ(value, 3) << "typed, not replayed";
+    EXPECT_EQ(raw_break_flag(), 1);
+  }
+  testing::internal::GetCapturedStderr();
+}
+
+// A Ctrl-C typed while a key is awaited is taken with that key.
+TEST_F(CtrlC, ATypedCtrlCIsTakenAtTheKeyRead) {
+  msk::msk_set_sigint(ctrl_c_handler);
+  set_break_flag(0);
+  testing::internal::CaptureStderr();
+  term->type("\x03" " 4\r");
+  int value = 5, t = -1, status = -1;
+  msk::mskint("BRKEY", msk::kEditInput, value, 0, t, status);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "control C catched\n");
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(raw_break_flag(), 1);
+  EXPECT_EQ(installed(), ctrl_c_rearm);
 }
 
 }  // namespace

@@ -89,11 +89,16 @@ TEST(TerminalServices, NoFreeScreenIsFatal) {
 int interrupts = 0;
 void count_interrupt() { ++interrupts; }
 
+// The handler only notes the interrupt; the routine runs when the program takes the note.
 TEST(TerminalServices, OneInterruptIsCaughtPerInstallation) {
   interrupts = 0;
   SignalHandler before = msk_set_sigint(count_interrupt);
   testing::internal::CaptureStderr();
   std::raise(SIGINT);
+  std::raise(SIGINT);  // a second one before the first was taken adds nothing
+  EXPECT_EQ(interrupts, 0) << "nothing runs inside the handler";
+  EXPECT_TRUE(msk_take_interrupt());
+  EXPECT_FALSE(msk_take_interrupt());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "control C catched\n");
   EXPECT_EQ(interrupts, 1);
   SignalHandler after = std::signal(SIGINT, before);

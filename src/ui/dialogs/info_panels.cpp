@@ -108,4 +108,6 @@ void make_choice(std::string_view prompt, int& index) {
   ip::clear_prompt_row();
 }
 
+void plot_noop() {}
+
 }  // namespace quelm::ui

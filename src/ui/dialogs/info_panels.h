@@ -1,5 +1,6 @@
 // Small panels over the current mask: how full the model database is, the five lines of
-// picture text, and the make/correct/leave question of the slot-parameter menu.
+// picture text, and the make/correct/leave question of the slot-parameter menu; and the empty
+// hook of the diagram printers.
 #pragma once
 
 #include <string_view>
@@ -18,5 +19,8 @@ void fem_text_param();
 // `make_choice`: the prompt on row 23 and the answer in the field NOMOD of the mask on the
 // screen: 1 Make, 2 Yes, 3 Escape (`index` in: the proposal).
 void make_choice(std::string_view prompt, int& index);
+
+// `plot_noop`: the empty hook of the axis and diagram printers; does nothing.
+void plot_noop();
 
 }  // namespace quelm::ui

@@ -28,6 +28,7 @@ namespace position_input {
 namespace {
 
 constexpr int kLocatorPlacement = 8;  // the box in the top right corner
+constexpr int kWindowMenuPlacement = 10;  // the box of the window-parameter menu, on the left
 constexpr int kEditAttr = 4;
 constexpr float kMm = 1000.0f;
 constexpr int kKeyRightButton = -3;
@@ -86,9 +87,10 @@ int key_of_terminator(int term) {
   return kPosKeyOther;
 }
 
-// The marker of the polyline colour at (x, y), and in the inset view when it is shown.
-void mark_point(float x, float y, int symbol) {
-  grf::g_color(grf::fill_colour(grf::colour_var(grf::kColourInput)));
+// The marker in the colour number (through the colour map) at (x, y), and in the inset view
+// when it is shown.
+void mark_point(float x, float y, int symbol, int colour) {
+  grf::g_color(grf::fill_colour(colour));
   grf::g_marker_symbol(symbol);
   grf::g_marker(x, y);
   model::mark_overview(x, y);
@@ -108,57 +110,99 @@ void through_inset(float& x, float& y) {
   if (frame[3] != frame[2]) y = shown[2] + (y - frame[2]) * (shown[3] - shown[2]) / (frame[3] - frame[2]);
 }
 
+int polyline_colour() { return grf::colour_var(grf::kColourInput); }
+
+bool in_inset(float x, float y) {
+  const grf::DrawParam& d = grf::view().draw_param;
+  return d.overview_flag != 0 && inside(d.overview_window, x, y);
+}
+
+void show_device_and_cosys() {
+  const ControlState& c = *state().base.control;
+  show_text("DEVICE", entry(kDeviceTexts, c.device));
+  show_text("COSYS", entry(kCosysTexts, c.coord_system));
+}
+
+// Typed input: the pair of the co-system edited in the box, starting from (x, y). Polar: r (m)
+// and phi (degrees) are the typed values and (x, y) their Cartesian point; otherwise r and phi
+// stay 0. The terminator that ended the input.
+int type_point(float& x, float& y, float& r, float& phi) {
+  if (polar()) {
+    float rad = 0;
+    model::cart_to_pol(x, y, r, rad);
+    float radius = r * kMm, angle = model::rad_to_deg(rad);
+    const int term = edit_pair("RADIUSANGLE ", radius, angle);
+    r = radius / kMm;
+    phi = angle;
+    model::pol_to_cart(r, model::deg_to_rad(phi), x, y);
+    return term;
+  }
+  float c1 = x * kMm, c2 = y * kMm;
+  const int term = edit_pair("COORD1COORD2", c1, c2);
+  x = c1 / kMm;
+  y = c2 / kMm;
+  return term;
+}
+
+// A click or a key in the graphics window, the keypad numeric meanwhile: the locator's code
+// (-1 left, -3 right button, else the key; a digit as its value) and the cursor position.
+int read_pointer(float& x, float& y) {
+  msk::msk_keypad(0);
+  int key = kPosKeyEnd;
+  grf::g_get_locator_position(x, y, key);
+  if (key >= '0' && key <= '9') key -= '0';
+  msk::msk_keypad(1);
+  return key;
+}
+
+// The point in the box: radius (mm) and angle (degrees) in the polar co-system, the angle
+// raised into 0 .. 360 when asked; otherwise the two coordinates in mm.
+void show_point(float x, float y, bool angle_not_negative) {
+  if (polar()) {
+    float radius = 0, rad = 0;
+    model::cart_to_pol(x, y, radius, rad);
+    float angle = model::rad_to_deg(rad);
+    if (angle_not_negative)
+      while (angle < 0) angle += 360.0f;
+    show_real("RADIUS", radius * kMm);
+    show_real("ANGLE", angle);
+  } else {
+    show_real("COORD1", x * kMm);
+    show_real("COORD2", y * kMm);
+  }
+}
+
 }  // namespace
 }  // namespace position_input
 
 void input_position(int mark, float& x, float& y, int& key, float& r, float& phi, int& pick_mode) {
   namespace pi = position_input;
   const int symbol = mark / 10;
+  const int colour = pi::polyline_colour();
   r = 0;
   phi = 0;
   pick_mode = kPickMainView;
   msk::open_mask("MFPOSI", pi::kLocatorPlacement);
-  const ControlState& c = *state().base.control;
-  pi::show_text("DEVICE", pi::entry(pi::kDeviceTexts, c.device));
-  pi::show_text("COSYS", pi::entry(pi::kCosysTexts, c.coord_system));
+  pi::show_device_and_cosys();
 
-  if (c.device == kDeviceKeyboard) {
+  if (state().base.control->device == kDeviceKeyboard) {
     pick_mode = kPickKeyboard;
-    int term = 0;
-    if (pi::polar()) {
-      float rad = 0;
-      model::cart_to_pol(x, y, r, rad);
-      float radius = r * pi::kMm, angle = model::rad_to_deg(rad);
-      term = pi::edit_pair("RADIUSANGLE ", radius, angle);
-      r = radius / pi::kMm;
-      phi = angle;
-      model::pol_to_cart(r, model::deg_to_rad(phi), x, y);
-    } else {
-      float c1 = x * pi::kMm, c2 = y * pi::kMm;
-      term = pi::edit_pair("COORD1COORD2", c1, c2);
-      x = c1 / pi::kMm;
-      y = c2 / pi::kMm;
-    }
-    pi::mark_point(x, y, symbol);
+    const int term = pi::type_point(x, y, r, phi);
+    pi::mark_point(x, y, symbol, colour);
     key = pi::key_of_terminator(term);
     return;
   }
 
-  msk::msk_keypad(0);
-  key = kPosKeyEnd;
-  grf::g_get_locator_position(x, y, key);
-  if (key >= '0' && key <= '9') key -= '0';
-  msk::msk_keypad(1);
+  key = pi::read_pointer(x, y);
   if (key == pi::kKeyRightButton) {
     key = kPosKeyEnd;
     return;
   }
   if (key >= 0) return;
 
-  const grf::DrawParam& d = grf::view().draw_param;
-  if (d.overview_flag != 0 && pi::inside(d.overview_window, x, y)) {
+  if (pi::in_inset(x, y)) {
     pick_mode = kPickInset;
-    pi::mark_point(x, y, symbol);
+    pi::mark_point(x, y, symbol, colour);
     pi::through_inset(x, y);
   }
   if (mark >= pi::kSnapChainFrom && mark <= -1) {
@@ -168,25 +212,40 @@ void input_position(int mark, float& x, float& y, int& key, float& r, float& phi
     int point_key = 0;
     find_geom_point_near(x, y, point_key, pick_mode);
   }
-  if (pi::polar()) {
-    float radius = 0, rad = 0;
-    model::cart_to_pol(x, y, radius, rad);
-    float angle = model::rad_to_deg(rad);
-    while (angle < 0) angle += 360.0f;
-    pi::show_real("RADIUS", radius * pi::kMm);
-    pi::show_real("ANGLE", angle);
-  } else {
-    pi::show_real("COORD1", x * pi::kMm);
-    pi::show_real("COORD2", y * pi::kMm);
-  }
-  if (symbol > 0) pi::mark_point(x, y, symbol);
+  pi::show_point(x, y, true);
+  if (symbol > 0) pi::mark_point(x, y, symbol, colour);
   key = kPosKeyPoint;
+}
+
+void input_position_win(int mark, float& x, float& y, int& key) {
+  namespace pi = position_input;
+  const grf::ViewState& v = grf::view();
+  // Under the locator with keypad commands the box stands where it always does; for the
+  // window-parameter menu it lies on the left, beside that menu's mask.
+  if (v.locator_cmd_active != 0) msk::open_mask("MFPOSI", pi::kLocatorPlacement);
+  else msk::open_mask("MFPOSIW", pi::kWindowMenuPlacement);
+  if (mark > 0) pi::show_device_and_cosys();
+
+  const bool typed = state().base.control->device == kDeviceKeyboard;
+  if (typed) {
+    float r = 0, phi = 0;
+    key = pi::key_of_terminator(pi::type_point(x, y, r, phi));
+  } else {
+    // Every answer of the locator, a key or either button, is taken as a point.
+    key = pi::read_pointer(x, y);
+  }
+  if (pi::in_inset(x, y)) pi::through_inset(x, y);
+  if (mark <= 0) return;
+  if (!typed) pi::show_point(x, y, false);
+  pi::mark_point(x, y, mark, v.locator_colour);
 }
 
 void locate_with_zoom(int, float& x, float& y, int& key) {
   float r = 0, phi = 0;
   int pick_mode = 0;
+  grf::view().locator_cmd_active = 1;
   input_position(0, x, y, key, r, phi, pick_mode);
+  grf::view().locator_cmd_active = 0;
 }
 
 void input_region_poly(int& n, std::span<float> xs, std::span<float> ys) {

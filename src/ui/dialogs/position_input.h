@@ -27,8 +27,19 @@ inline constexpr int kPickKeyboard = -1;
 // the polyline colour; a snapped point (negative symbol) is not marked.
 void input_position(int mark, float& x, float& y, int& key, float& r, float& phi, int& pick_mode);
 
+// `input_position_win`: the same for the window-parameter menu. The box lies on the left of
+// the screen (MFPOSIW), or where `input_position` puts it while the locator with keypad
+// commands waits (`locator_cmd_active`). `mark` is the marker symbol itself; no snapping, and
+// `key` is what the locator gave (-1 left, -3 right button, a key; a digit as its value, typed
+// input as `input_position` maps it). Every answer is taken as a point, a click in the inset
+// view as the model point shown there; typed values too. With `mark` positive the device and
+// co-system are shown, the point of a click is shown (the polar angle as it comes, -180 .. 180)
+// and the point is marked in `locator_colour`; otherwise nothing is shown or marked.
+void input_position_win(int mark, float& x, float& y, int& key);
+
 // `locate_with_zoom`: the locator with keypad commands. This version takes one point with
-// `input_position` (no marker); the keypad commands come back in `key` to the caller.
+// `input_position` (no marker, `locator_cmd_active` set meanwhile); the keypad commands come
+// back in `key` to the caller.
 void locate_with_zoom(int mode, float& x, float& y, int& key);
 
 // `input_region_poly`: a closed region given point by point with the locator, ended with <.>;

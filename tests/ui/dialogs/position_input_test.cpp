@@ -184,5 +184,143 @@ TEST_F(PositionInput, TheRegionPolygonEndsWithTheFullStop) {
   EXPECT_TRUE(picks->pending.empty());
 }
 
+// The colour of the last marker drawn: the "color" call before it.
+std::string colour_of_last_marker(const std::vector<std::string>& log) {
+  std::string colour;
+  std::string last;
+  for (const std::string& line : log) {
+    if (line.rfind("color ", 0) == 0) colour = line;
+    if (line.rfind("marker ", 0) == 0) last = colour;
+  }
+  return last;
+}
+
+// The window-parameter variant: the mark is the symbol itself and drawn in `locator_colour`
+// (through the colour map), no snapping, and every answer of the locator is a point whose code
+// comes back as it was given.
+TEST_F(PositionInput, TheWindowVariantTakesEveryAnswerAsAPointInTheLocatorColour) {
+  state().base.control->coord_system = kCoordCartesian;
+  int key_point = 0;
+  model::nxt_ptkey(key_point);
+  model::writ_pnt(key_point, 0.30f, 0.20f);  // no snapping onto it, whatever the mark
+  grf::view().locator_colour = 6;
+  grf::view().colour_table[5] = 14;
+  grf::colour_var(grf::kColourInput) = 3;
+  struct Case {
+    int mark;
+    int code;  // the locator's answer
+    int key;
+    bool marked;
+  };
+  const Case cases[] = {
+      {-25, -1, kPosKeyPoint, false},  // neither snapped nor marked
+      {0, -1, kPosKeyPoint, false},
+      {3, -1, kPosKeyPoint, true},
+      {3, -3, -3, true},   // the right button is a point too
+      {3, '7', 7, true},   // and so is a key, its digit as the value
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    picks->pick(0.31f, 0.21f, c.code);
+    float x = 0, y = 0;
+    int key = 0;
+    input_position_win(c.mark, x, y, key);
+    EXPECT_EQ(key, c.key) << c.mark << " " << c.code;
+    EXPECT_FLOAT_EQ(x, 0.31f) << c.mark;
+    EXPECT_FLOAT_EQ(y, 0.21f) << c.mark;
+    ASSERT_EQ(markers().size(), c.marked ? 1u : 0u) << c.mark << " " << c.code;
+    if (!c.marked) {
+      EXPECT_EQ(test::screen_row(11).find("310"), std::string::npos) << "nothing shown";
+      continue;
+    }
+    EXPECT_EQ(symbols().back(), "symbol 3");
+    EXPECT_EQ(colour_of_last_marker(calls), "color 14");
+    EXPECT_NE(test::screen_row(11).find("310"), std::string::npos) << test::screen_row(11);
+    EXPECT_NE(test::screen_row(9).find("Pointer"), std::string::npos) << test::screen_row(9);
+  }
+}
+
+// The box lies on the left (rows 8 to 20) for the window-parameter menu, and in the top right
+// corner while the locator with keypad commands waits.
+TEST_F(PositionInput, TheWindowVariantsBoxStandsWhereTheLocatorCommandsSay) {
+  state().base.control->coord_system = kCoordCartesian;
+  picks->pick(0.31f, 0.21f, -1);
+  float x = 0, y = 0;
+  int key = 0;
+  input_position_win(2, x, y, key);
+  EXPECT_EQ(test::screen_row(9).find("LOCATOR"), 3u) << test::screen_row(9);
+  EXPECT_NE(test::screen_row(11).find("co1:"), std::string::npos);
+  EXPECT_EQ(test::screen_row(2).find("LOCATOR"), std::string::npos);
+
+  grf::view().locator_cmd_active = 1;
+  picks->pick(0.31f, 0.21f, -1);
+  input_position_win(2, x, y, key);
+  EXPECT_EQ(test::screen_row(2).find("LOCATOR"), 61u) << test::screen_row(2);
+  EXPECT_NE(test::screen_row(5).find("310"), std::string::npos) << test::screen_row(5);
+}
+
+TEST_F(PositionInput, TheWindowVariantShowsThePolarAngleAsItComes) {
+  state().base.control->coord_system = kCoordPolar;
+  picks->pick(0.0866025f, -0.05f, -1);
+  float x = 0, y = 0;
+  int key = 0;
+  input_position_win(1, x, y, key);
+  EXPECT_NE(test::screen_row(12).find("-30"), std::string::npos) << test::screen_row(12);
+  EXPECT_NE(test::screen_row(11).find("100"), std::string::npos) << test::screen_row(11);
+}
+
+// Typed input: the terminator gives the key as for `input_position`, a typed point inside the
+// inset is taken as the model point shown there, and with a mark of 0 nothing is marked (where
+// `input_position` marks with symbol 0).
+TEST_F(PositionInput, TheWindowVariantMapsATypedPointThroughTheInset) {
+  state().base.control->device = kDeviceKeyboard;
+  state().base.control->coord_system = kCoordPolar;
+  term->type("50\r90\r");
+  float x = 0.03f, y = 0;
+  int key = 0;
+  input_position_win(0, x, y, key);
+  EXPECT_EQ(key, kPosKeyOther);
+  EXPECT_NEAR(x, 0.0f, 1e-7f);
+  EXPECT_NEAR(y, 0.05f, 1e-7f);
+  EXPECT_TRUE(markers().empty());
+
+  state().base.control->coord_system = kCoordCartesian;
+  grf::DrawParam& d = grf::view().draw_param;
+  d.overview_flag = 1;
+  d.overview_window = {0.6f, 1.0f, -1.0f, -0.6f};
+  d.overview_prev = {0.10f, 0.12f, 0.30f, 0.32f};
+  term->type("700\r-700\x1bOn");
+  x = y = 0;
+  input_position_win(4, x, y, key);
+  EXPECT_EQ(key, kPosKeyEnd);
+  EXPECT_NEAR(x, 0.105f, 1e-6f);
+  EXPECT_NEAR(y, 0.315f, 1e-6f);
+  // The model point, and the same point in the inset; the typed point is not marked first.
+  ASSERT_EQ(markers().size(), 2u);
+  EXPECT_EQ(markers()[0], "marker 0.105 0.315");
+  EXPECT_TRUE(term->input.empty());
+}
+
+// While the locator with keypad commands waits for its point, `locator_cmd_active` is 1.
+TEST_F(PositionInput, TheLocatorWithCommandsIsMarkedActiveWhileItWaits) {
+  struct Seen : grf::test::ReplayedPicks {
+    int active = -1;
+    bool logged_locator(std::string& record) override {
+      active = grf::view().locator_cmd_active;
+      return ReplayedPicks::logged_locator(record);
+    }
+  };
+  auto hooks = std::make_unique<Seen>();
+  Seen* seen = hooks.get();
+  grf::install_view_hooks(std::move(hooks));
+  seen->pick(0.2f, 0.1f, -1);
+  float x = 0, y = 0;
+  int key = 0;
+  locate_with_zoom(0, x, y, key);
+  EXPECT_EQ(seen->active, 1);
+  EXPECT_EQ(grf::view().locator_cmd_active, 0);
+  EXPECT_FLOAT_EQ(x, 0.2f);
+}
+
 }  // namespace position_input_test
 }  // namespace quelm::ui

@@ -17,6 +17,7 @@
 #include "grf/view_state.h"
 #include "model/diagram/diagram_frame.h"
 #include "msk/mask_front.h"
+#include "platform/terminal_device.h"
 #include "support/fake_terminal.h"
 
 namespace quelm::ui {
@@ -169,13 +170,42 @@ class SetColourMask : public ColourSet {
   std::shared_ptr<test::FakeTerminalData> term;
 };
 
+// A terminal that notes the points colour as each key is read.
+class SnoopingTerminal final : public platform::TerminalDevice {
+ public:
+  SnoopingTerminal(std::shared_ptr<test::FakeTerminalData> data, std::vector<int>& seen)
+      : data_(std::move(data)), seen_(seen) {}
+  void begin() override {}
+  void end() override {}
+  void write(std::string_view bytes) override { data_->output.append(bytes); }
+  bool flush() override { return true; }
+  int read_byte(int timeout_ms) override {
+    if (data_->input.empty()) return timeout_ms < 0 ? platform::kReadEnd : platform::kReadTimeout;
+    seen_.push_back(calc::colour_set_var(2));
+    const int c = data_->input.front();
+    data_->input.pop_front();
+    return c;
+  }
+  bool utf8() const override { return true; }
+
+ private:
+  std::shared_ptr<test::FakeTerminalData> data_;
+  std::vector<int>& seen_;
+};
+
 TEST_F(SetColourMask, ASingleColourWaitsForTheBackgroundAndReturnSavesTheSet) {
-  term->type(repeat(kDown, 2) + "\r" + " \r");  // POINTS: black -> dark blue
+  std::vector<int> seen;
+  platform::sc_set_device(std::make_unique<SnoopingTerminal>(term, seen));
+  const std::string points = repeat(kDown, 2) + "\r" + " \r";
+  term->type(points);  // POINTS: black -> dark blue
   term->type(std::string(kUp) + "\r" + " \r");  // BCKGND: white -> black, applied
   term->type(repeat(kDown, 15) + "\r");         // RETURN
   fem_setcol();
   EXPECT_TRUE(term->input.empty());
   EXPECT_EQ(hooks->reads, 1);
+  // Back in the menu after POINTS the colour was not taken yet; the background took it along.
+  ASSERT_GT(seen.size(), points.size());
+  EXPECT_EQ(seen[points.size()], 8);
   EXPECT_EQ(hooks->points_at_frame, (std::vector<int>{9}));
   EXPECT_EQ(grf::view().background_colour, 8);
   EXPECT_EQ(grf::colour_var(grf::kColourGeometry), 9);

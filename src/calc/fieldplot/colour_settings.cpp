@@ -8,6 +8,7 @@
 
 namespace quelm::calc {
 
+namespace colour_settings {
 namespace {
 
 // The colour-table entry of each field after the background.
@@ -32,26 +33,28 @@ void apply(const ColourSet& colours) {
 }
 
 }  // namespace
+}  // namespace colour_settings
 
 std::int32_t& colour_set_var(int k) {
   if (k <= kColourSetBackground || k > kColourSetCount) return grf::view().background_colour;
-  return grf::colour_var(kTableEntry[static_cast<std::size_t>(k - 2)]);
+  return grf::colour_var(colour_settings::kTableEntry[static_cast<std::size_t>(k - 2)]);
 }
 
 void colour_set(int mode, ColourSet& colours) {
+  namespace cs = colour_settings;
   switch (mode) {
     case kColourSetGet:
       grf::view_hooks().rest_par();
       for (int k = 1; k <= kColourSetCount; ++k) colours[static_cast<std::size_t>(k - 1)] = colour_set_var(k);
       return;
     case kColourSetApply:
-      apply(colours);
+      cs::apply(colours);
       model::plot_state().plot_bg = grf::view().background_colour;
       return;
     case kColourSetSave: {
-      apply(colours);
+      cs::apply(colours);
       grf::se_outline_colour() = colour_set_var(kColourSetContour);
-      grf::colour_var(kLocatorColour) = colour_set_var(kColourSetBoundary);
+      grf::colour_var(cs::kLocatorColour) = colour_set_var(kColourSetBoundary);
       grf::view_hooks().save_par();
       int curve = colour_set_var(kColourSetAxes2d);
       model::set_plot_colours(grf::view().background_colour, curve);

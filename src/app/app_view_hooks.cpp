@@ -20,6 +20,7 @@ class AppViewHooks : public grf::ViewHooks {
   void message_ok(std::string_view text) override { model::message_ok(text); }
   void close_inset_view() override { model::close_inset_view(); }
   void save_par() override { store::save_par(); }
+  void rest_par() override { store::rest_par(); }
 };
 
 // The operating point of the label block from the results of the machine calculations: the

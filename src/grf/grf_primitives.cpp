@@ -298,4 +298,6 @@ void g_get_locator_position(float& x, float& y, int& key) {
 
 void g_locator_rotation(bool on) { grf_state().locator_rotation = on; }
 
+void g_set_locator_mode(int mode) { grf_state().locator_mode = mode; }
+
 }  // namespace quelm::grf

@@ -75,5 +75,8 @@ void g_project_3d(float& x, float& y, float z);
 // the pick is handed to the input log.
 void g_get_locator_position(float& x, float& y, int& key);
 void g_locator_rotation(bool on);
+// The locator mode: 1 the positions come from a tablet, 0 from the pointer. Only kept: the
+// screen of this version has no tablet.
+void g_set_locator_mode(int mode);
 
 }  // namespace quelm::grf

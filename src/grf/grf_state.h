@@ -103,6 +103,7 @@ struct GrfState {
   std::array<float, 3> eye{};
   // Rotation of located positions.
   bool locator_rotation = false;
+  int locator_mode = 0;  // 1 tablet, 0 pointer (`g_set_locator_mode`)
   float locator_cos = 1.0f, locator_sin = 0.0f;
   float aspect = 4.0f / 3.0f;  // of the graphics window, as it was opened
   // Polygon work arrays (clipping builds its result in them) and the buffers into which

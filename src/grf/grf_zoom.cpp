@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::string_view kTooSmall = " Enlargement too small !! ";
 constexpr double kMinRelativeExtent = 0.00001;
+// Share of a window's extent left free on each side of the picture.
+constexpr double kFrameMargin = 0.025 / 1.05;
 
 // An extent that a window can represent: above the relative limit (not NaN either).
 bool representable(float lo, float hi) {
@@ -41,6 +43,22 @@ double area_ratio(bool height_over_width) {
 Window frame_aspect(const Window& area) {
   const double k = view().draw_param.window_aspect;
   return {area[0], static_cast<float>(area[0] + k * (static_cast<double>(area[1]) - area[0])), area[2], area[3]};
+}
+
+Window frame_margin(const Window& window) {
+  const double a = view().draw_param.window_aspect;
+  const double w = static_cast<double>(window[1]) - window[0];
+  const double h = static_cast<double>(window[3]) - window[2];
+  const double e = w * kFrameMargin, f = h * kFrameMargin;
+  const double left = window[0] + e;
+  return {static_cast<float>(left), static_cast<float>(left + (w - 2.0 * e) / a),
+          static_cast<float>(window[2] + f), static_cast<float>(window[3] - f)};
+}
+
+Window frame_no_margin(const Window& window) {
+  const double a = view().draw_param.window_aspect;
+  const double w = static_cast<double>(window[1]) - window[0];
+  return {window[0], static_cast<float>(window[0] + w / a), window[2], window[3]};
 }
 
 void zoom_push(const Window& window) {
@@ -131,6 +149,12 @@ void zoom_to_rectangle(float& x1, float& y1, float& x2, float& y2, int keep, int
 void zoom_push_area(float x1, float y1, float x2, float y2, int& status) {
   const Window previous = push_current();
   grf_state().zoom_window = frame_aspect({x1, x2, y1, y2});
+  set_zoom_window(previous, status);
+}
+
+void zoom_set_area(float x1, float y1, float x2, float y2, int& status) {
+  const Window previous = push_current();
+  grf_state().zoom_window = {std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
   set_zoom_window(previous, status);
 }
 

@@ -11,6 +11,13 @@ namespace quelm::grf {
 // The window of an area (x1, x2, y1, y2) in the graphics window's aspect k:
 // (x1, x1 + k (x2 - x1), y1, y2).
 Window frame_aspect(const Window& area);
+// The part of a window (xmin, xmax, ymin, ymax) that a picture of the graphics window's aspect
+// a covers: with margins e = 0.025/1.05 of the width and f of the height,
+// (xmin + e, xmin + e + (xmax - xmin - 2e) / a, ymin + f, ymax - f).
+Window frame_margin(const Window& window);
+// The same without margins: (xmin, xmin + (xmax - xmin) / a, ymin, ymax), the window as the
+// window fields of the graphics parameters show it.
+Window frame_no_margin(const Window& window);
 // Pushes a window onto the zoom history; the 101st push drops the oldest.
 void zoom_push(const Window& window);
 
@@ -27,6 +34,9 @@ void zoom_fit_box(float& x1, float& y1, float& x2, float& y2, int keep, int& sta
 void zoom_to_rectangle(float& x1, float& y1, float& x2, float& y2, int keep, int& status);
 // Zooms to the rectangle of the two points, keeping no aspect.
 void zoom_push_area(float x1, float y1, float x2, float y2, int& status);
+// Makes the rectangle of the two points the window as it is, without the aspect of the
+// graphics window; the current window is pushed first.
+void zoom_set_area(float x1, float y1, float x2, float y2, int& status);
 // Goes back to the newest window of the history (with an empty history sets the current
 // window again).
 void zoom_back(int& status);

@@ -22,6 +22,8 @@ class ViewHooks {
   virtual void draw_view_frame(int clear);
   // Writes the parameter file of the run.
   virtual void save_par() {}
+  // Reads the parameter file of the run again.
+  virtual void rest_par() {}
   // A pending graphics record of the input log being replayed ("GLOCAT: " and the values);
   // false when none.
   virtual bool logged_locator(std::string& record) { return false; }

@@ -82,6 +82,7 @@ struct MultiCtrl {
   bool short_circuit_flag = false;            // multi-position result file and short-circuit driver
   bool loss_pm_flag = false;                  // multi-position, loss and PM-motor calculations
   std::int32_t linear_flag = 0;       // 0 rotating machine, 1 linear machine (excitation files)
+  std::int32_t polar_view_word = 0;   // set to 1 by the redraw of a polar view (graphics panels)
   // Explicit-mode flag of the multi-position calculation and the current-waveform reader, set
   // by script (`set_sim_data`).
   std::int32_t explicit_mode = 0;

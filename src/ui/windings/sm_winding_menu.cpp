@@ -114,7 +114,7 @@ void define_branch(Menu& m) {
     msk::mskchar("BRNAME", mode, m.name, mode == msk::kEditShow ? kAttrShown : kAttrInput, term, status);
   for (int mode : {msk::kEditShow, msk::kEditInput, msk::kEditShow})
     msk::mskreal("NTURNS", mode, m.turns, mode == msk::kEditShow ? kAttrShown : kAttrInput, term, status);
-  select_colour(0, m.colour);
+  select_colour(kColourChoose, m.colour);
   constexpr const char* kSelect = " Select sub-winding with <locator>, terminate with <.> :";
   prompt(kSelect);
   int number = 0, picked = 0, end = 0;
@@ -215,7 +215,7 @@ void show_branch(Menu& m, int& key, bool edit) {
   if (!edit) return;
   msk::mskreal("NTURNS", msk::kEditInput, turns, kAttrInput, term, shown);
   msk::mskreal("NTURNS", msk::kEditShow, turns, kAttrShown, term, shown);
-  select_colour(0, colour);
+  select_colour(kColourChoose, colour);
   int old_colour = 0;
   float old_turns = 0.0f;
   model::read_wn(model::kByKey, key, old_colour, name, old_turns);
@@ -306,7 +306,7 @@ void sm_wind_menu() {
       case 6: model::redraw_pictures(); break;
       case 7:
         m.colour = 1;
-        select_colour(0, m.colour);
+        select_colour(kColourChoose, m.colour);
         for (int n = 1; n <= calc::get_num_wdg_mtx(); ++n) calc::draw_subwdg_outline(n, m.colour);
         break;
       case 8:

@@ -466,6 +466,71 @@ TEST_F(IdentEngine, LossesPerGridPoint) {
   EXPECT_EQ(g.ma_loss_r.nj(), 3);
 }
 
+// The iron losses of every grid point, from the flux densities stored per position over one
+// electrical period (half a turn of the four-pole rotor): the stator yoke sees the magnet field
+// turn, the rotor only the armature field, so its losses grow with the current. Doubling the
+// loss frequency multiplies the hysteresis part by 2^alpha_h and the eddy part by 2^alpha_w,
+// and a grid point's losses are those of a run of that point alone.
+TEST_F(IdentEngine, IronLossesPerGridPointFollowTheLossLaw) {
+  const std::vector<float> amps{0.0f, 20.0f}, betas{0.0f, 90.0f};
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 7;  // 30 degree steps
+  mc.range_phi = 180.0f;
+  // The frequency exponents of both loss sets (the iron has no curve of its own).
+  model::FeLossCoeffs& fe = *state().model.fe_loss;
+  for (int set : {1, 2}) {
+    fe.hyscoef[static_cast<std::size_t>(set)] = 1.3f;
+    fe.edycoef[static_cast<std::size_t>(set)] = 1.8f;
+  }
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);  // a moving run, not a time series
+  struct Losses {
+    float yoke_h, yoke_e, rotor_h, rotor_e;
+  };
+  using Table = std::vector<std::vector<Losses>>;  // [current step][angle step]
+  auto run_at = [&](float frequency, const std::vector<float>& a, const std::vector<float>& b) {
+    grid(a, b);
+    fe.loss_frequency = frequency;
+    calc::IdentEngineArgs in;
+    in.loss_flag = 1;
+    const calc::IdentEngineArgs args = identify(in);
+    EXPECT_EQ(args.status, 0) << args.message;
+    const calc::GridLosses& g = calc::loss_state().grid;
+    EXPECT_EQ(g.fe_loss_sy_ch.ni(), static_cast<int>(a.size()));
+    EXPECT_EQ(g.fe_loss_sy_ch.nj(), static_cast<int>(b.size()));
+    Table t(a.size(), std::vector<Losses>(b.size()));
+    for (int i = 1; i <= g.fe_loss_sy_ch.ni(); ++i)
+      for (int j = 1; j <= g.fe_loss_sy_ch.nj(); ++j)
+        t[i - 1][j - 1] = {g.fe_loss_sy_ch.at(i, j), g.fe_loss_sy_cw.at(i, j),
+                           g.fe_loss_r_ch.at(i, j), g.fe_loss_r_cw.at(i, j)};
+    return t;
+  };
+  const Table at50 = run_at(50.0f, amps, betas);
+  ASSERT_EQ(mc.num_move_pos, 7);
+  const Table at100 = run_at(100.0f, amps, betas);
+  const double kh = std::pow(2.0, 1.3), ke = std::pow(2.0, 1.8);
+  for (std::size_t c = 0; c < amps.size(); ++c) {
+    for (std::size_t r = 0; r < betas.size(); ++r) {
+      const Losses& l = at50[c][r];
+      const Losses& h = at100[c][r];
+      EXPECT_GT(l.yoke_h, 0.0f) << c << " " << r;
+      EXPECT_GT(l.yoke_e, 0.0f) << c << " " << r;
+      EXPECT_NEAR(h.yoke_h / l.yoke_h, kh, 1e-3 * kh) << c << " " << r;
+      EXPECT_NEAR(h.yoke_e / l.yoke_e, ke, 1e-3 * ke) << c << " " << r;
+      EXPECT_GT(at50[1][r].rotor_h, 10.0f * at50[0][r].rotor_h) << r;
+      if (c == 1) {
+        ASSERT_GT(l.rotor_e, 0.0f) << r;
+        EXPECT_NEAR(h.rotor_e / l.rotor_e, ke, 1e-3 * ke) << r;
+      }
+    }
+  }
+  // The point at 20 A, 0 degrees solved alone.
+  const Table alone = run_at(50.0f, {20.0f}, {0.0f});
+  const Losses& in_grid = at50[1][0];
+  EXPECT_NEAR(alone[0][0].yoke_h, in_grid.yoke_h, 1e-4 * in_grid.yoke_h);
+  EXPECT_NEAR(alone[0][0].yoke_e, in_grid.yoke_e, 1e-4 * in_grid.yoke_e);
+  EXPECT_NEAR(alone[0][0].rotor_h, in_grid.rotor_h, 1e-4 * in_grid.rotor_h);
+}
+
 // The run switches the graphics off for itself; the air-gap mesher of the rotor move switches
 // them on again outside batch runs, and from then on the run draws its diagrams: the torque and
 // the winding currents of the positions so far, and at the end the skew-averaged torque. At

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
 #include "calc/fluxident/ident_engine.h"
+#include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
@@ -458,6 +460,67 @@ TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
               }
             }),
             "");
+}
+
+// With nonlinear steel every grid point starts from the reluctivities of the point solved
+// before it (the second row from those of the first point's second row, every position from
+// its first point at the position before): a warm-started point gives the flux linkages of the
+// same point solved alone from the start, within the stopping rule, in fewer passes.
+TEST_F(IdentEngine, NonlinearWarmStartsSaveNotChangeTheSolution) {
+  const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
+  ASSERT_EQ(run("local x, y = pd2c(14, 45)\n"
+                "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+                "x, y = pd2c(43, 45)\n"
+                "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)"),
+            "");
+  EXPECT_EQ(call([] {
+              int status = 0;
+              std::string curves, check;
+              calc::load_mc_for_calc(status, curves, check);
+              EXPECT_EQ(status, 0) << curves << check;
+            }),
+            "");
+  state().calc.solver->maxit = 300;
+  control().nonlin_flag = 1;
+  state().calc.fe_contr->error_perm = 0.05f;
+  // The passes of every solution of a run, by position and angle step.
+  std::map<std::array<int, 3>, int> passes;  // (k, c, r)
+  calc::IdentEngineServices sv;
+  sv.after_solve = [&](int k, int c, int r, int) {
+    passes[{k, c, r}] = state().calc.nonlin->pass;
+  };
+  auto run_grid = [&](const std::vector<float>& amps, const std::vector<float>& betas) {
+    passes.clear();
+    grid(amps, betas);
+    const calc::IdentEngineArgs args = identify(calc::IdentEngineArgs{}, sv);
+    EXPECT_EQ(args.status, 0) << args.message;
+  };
+
+  // One position: the second current step starts from the first.
+  run_grid({60.0f, 61.0f}, {0.0f});
+  const std::map<std::array<int, 3>, int> warm = passes;
+  const std::array<double, 3> warm_flux = fluxes(1, 2, 1);
+  run_grid({61.0f}, {0.0f});
+  const int cold = passes[{1, 1, 1}];
+  const std::array<double, 3> cold_flux = fluxes(1, 1, 1);
+  EXPECT_GE(cold, 6);
+  EXPECT_LT(warm.at({1, 2, 1}), cold);
+  const double scale = std::max({std::fabs(cold_flux[0]), std::fabs(cold_flux[1]),
+                                 std::fabs(cold_flux[2])});
+  ASSERT_GT(scale, 1e-3);
+  for (std::size_t w = 0; w < 3; ++w)
+    EXPECT_NEAR(warm_flux[w], cold_flux[w], 5e-4 * scale) << w;
+
+  // Three positions 2 degrees apart: each grid point starts from the same point at the
+  // position before, the second angle step of the first position from the start.
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 2;
+  mc.range_phi = 2.0f;
+  run_grid({60.0f}, {0.0f, 10.0f});
+  ASSERT_EQ(passes.size(), 6u);
+  EXPECT_GE(passes.at({1, 1, 2}), cold - 2);
+  for (int k = 2; k <= 3; ++k)
+    for (int r = 1; r <= 2; ++r) EXPECT_LT(passes.at({k, 1, r}), passes.at({1, 1, r})) << k << r;
 }
 
 // The set-up refuses a run it cannot make: nothing is solved, the done word is set, the move

@@ -1,8 +1,9 @@
 // The multiple loss calculation (`calc_field_multi_loss`) on the four-pole magnet machine of
 // tests/fixtures/airgap/airgap_machines.qsl (its antiperiodic pole pitch, linear steel): one
 // group of three operating points (no load, 20 A at 0 degrees, 20 A at 45 degrees) over one slot
-// pitch of 30 degrees, the positions from the widths of the band elements (argument: the
-// requested positions). Reported, in seconds of wall time:
+// pitch of 30 degrees, the positions from the widths of the band elements (argument 0: the
+// requested positions; argument 1: the node distance of the air gap in micrometres, 500 gives
+// about 2k nodes, 170 about 10k). Reported, in seconds of wall time:
 //   per_position  the run divided by its positions (each position: the model back, the rotor
 //                 turned and joined, three solves with their forces and stored flux densities)
 //   losses        the losses of the three points after the pass
@@ -33,10 +34,11 @@ double seconds_since(Clock::time_point t0) {
 
 // The machine built and a multi-position run of it, which leaves the sources, their shape and
 // the move path for the engine.
-std::string model_script(int positions) {
+std::string model_script(int positions, int gap_um) {
   const std::string fixture = std::string(QUELM_FIXTURES_DIR) + "/airgap/airgap_machines.qsl";
   return "exit_on_error = true\n"
          "dofile(\"" + fixture + "\")\n"
+         "gap_ndt = " + std::to_string(gap_um / 1000.0) + "\n"
          "pm_poles(0, true)\n"
          "local f = io.open('10p.poc', 'w')\n"
          "f:write('3\\n1\\n2\\n3\\n0\\n240\\n120\\n180\\nsin  \\n0\\n0\\n')\n"
@@ -57,7 +59,7 @@ void BM_LossEngineGroup(benchmark::State& st) {
   const std::string script = (dir / "loss_engine_model.qsl").string();
   {
     std::ofstream out(script);
-    out << model_script(static_cast<int>(st.range(0)));
+    out << model_script(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
   }
   double total = 0.0, losses = 0.0;
   int positions = 0, nodes = 0;
@@ -102,4 +104,9 @@ void BM_LossEngineGroup(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_LossEngineGroup)->Arg(7)->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LossEngineGroup)
+    ->Args({7, 500})
+    ->Args({25, 500})
+    ->Args({7, 170})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <vector>
 
 #include "ac_models.h"
@@ -139,6 +140,13 @@ TEST(AcMovingPlate, PlateMovingWithTheFieldCarriesNoEddyCurrent) {
   model::se_velocity_nodes(status, count);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 9 * (kCells + 1));
+  // Over a list of superelements: the plate's nodes when it is listed, none when only the
+  // air is.
+  const std::vector<std::int32_t> plate{sync.model.se[kPlate]}, air_only{sync.model.se[kAir]};
+  model::se_velocity_nodes(status, count, plate);
+  EXPECT_EQ(count, 9 * (kCells + 1));
+  model::se_velocity_nodes(status, count, air_only);
+  EXPECT_EQ(count, 0);
 }
 
 // The own linked store (its unsymmetric pairs hold the motion matrix) solves the moving plate

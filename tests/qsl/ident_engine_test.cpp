@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,20 +17,26 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
+#include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
 #include "calc/fluxident/ident_engine.h"
+#include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/side_losses.h"
+#include "calc/multirun/entity_tests.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/solver/solver_control.h"
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
 #include "model/db/db_nodes.h"
+#include "model/db/point_search.h"
 #include "model/materials/loss_data.h"
+#include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_tables.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -317,6 +324,205 @@ TEST_F(IdentEngine, SkewSectionsSolvedPerGridPoint) {
   }
 }
 
+// Observed entities given by points: a winding picked at a point of its coil side gives the
+// flux linkage of the winding at every position; a point on the moving part is carried with
+// it, so that the element picked at the last position is the one under the point at the
+// start; a point off the mesh ends the run with its message.
+TEST_F(IdentEngine, PointEntitiesArePickedWhereTheModelStands) {
+  grid({20.0f}, {0.0f});
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 5;
+  mc.range_phi = 30.0f;
+  mc.pos_wdg_count = 5;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  auto point_entity = [&](std::size_t at, int kind, double r_mm, double deg) {
+    t.flux_kind[at] = kind;
+    t.flux_key[at] = 0;
+    t.flux_kind2[at] = 20;  // no second point
+    t.flux_key2[at] = 0;
+    t.pt_x[at] = static_cast<float>(r_mm / 1000.0 * std::cos(deg * kPi / 180.0));
+    t.pt_y[at] = static_cast<float>(r_mm / 1000.0 * std::sin(deg * kPi / 180.0));
+  };
+  point_entity(3, calc::kSrcWinding, 33.0, 15.0);  // in the coil side of winding A
+  point_entity(4, 1, 14.0, 30.0);                  // an element of the rotor iron
+  int element_at_start = 0;
+  EXPECT_EQ(call([&] {
+              const calc::RegionPick p = calc::pick_region_at_point(t.pt_x[4], t.pt_y[4], 0, 1);
+              ASSERT_EQ(p.error, 0);
+              element_at_start = p.key;
+            }),
+            "");
+  ASSERT_GT(element_at_start, 0);
+  const calc::IdentEngineArgs args = identify();
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_GT(mc.num_move_pos, 2);
+  const double psi_scale = std::fabs(res().flux_grid.at(1, 1, 1, 1));
+  ASSERT_GT(psi_scale, 1e-4);
+  for (int k = 1; k <= mc.num_move_pos; ++k) {
+    EXPECT_NEAR(res().flux_grid.at(k, 4, 1, 1), res().flux_grid.at(k, 1, 1, 1), 1e-5 * psi_scale)
+        << k;
+    EXPECT_NE(res().flux_grid.at(k, 5, 1, 1), 0.0f) << k;
+  }
+  EXPECT_EQ(t.flux_key[3], 1);  // winding A
+  EXPECT_EQ(t.flux_key[4], element_at_start);
+
+  // The same entity off the mesh.
+  t.pt_x[4] = 0.07f;
+  t.pt_y[4] = 0.0f;
+  calc::path_slot(calc::kSlotMovePath).count = 0;
+  const calc::IdentEngineArgs off = identify();
+  EXPECT_EQ(off.status, calc::kIdentFailed);
+  EXPECT_EQ(off.message, "No evaluation element at red point ");
+  EXPECT_EQ(off.solves, 1);
+}
+
+// A translation: the mover of the linear machine shifted over one pole pitch (12 mm) past two
+// coil sides in the stator slots. The positions are displacements in metres, the flux linkage
+// at the end of the pitch is that of the start reversed, and at a position in between it is
+// that of the machine built with its mover there.
+TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
+  const std::string coils =
+      "def_new_wdg(3, 7.5, 'yellow', 'A', 100, 0, 'wi')\n"
+      "def_new_wdg(9, 7.5, 'yellow', 'B', 100, 0, 'wi')\n";
+  ASSERT_EQ(run("linear_mover(1.5, 2)\n" + coils), "");  // the fixture's file is loaded
+  MachineParam& mp = *state().base.machine;
+  mp.move_period = 24.0f;
+  // The polygon round the mover, its lower side in the middle of the mover's gap band.
+  for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+  const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
+  const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
+  calc::set_path_slot(calc::kSlotForcePath1, x, y);
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.move_action = calc::kMoveLinear;
+  mc.nmove = 13;  // beyond the requests that define the phase windings anew
+  mc.range_phi = 12.0f;
+  mc.pos_wdg_count = mc.num_windings = 2;
+  mc.force_eval = 0;
+  // The two coil sides by their keys in this model, in the excitation and the observed list.
+  std::array<int, 2> keys{};
+  auto find_keys = [&] {
+    EXPECT_EQ(call([&] {
+                for (std::size_t w = 0; w < 2; ++w) {
+                  int status = 0;
+                  model::find_wb_at_xy(0.003f + 0.006f * static_cast<float>(w), 0.0075f, keys[w],
+                                       status);
+                  EXPECT_EQ(status, 0);
+                }
+              }),
+              "");
+  };
+  find_keys();
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  t.key_count = t.count_pos = 2;
+  t.shape.code = model::kShapeCon;
+  for (std::size_t w = 0; w < 2; ++w) {
+    t.keys[w] = t.flux_key[w] = keys[w];
+    t.kind[w] = t.flux_kind[w] = calc::kSrcWinding;
+    t.amplitude[w] = t.phases[w] = 0.0f;
+  }
+  state().calc.solver->maxit = 1;  // the steel is linear
+  control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+  // The caller defined the two coil sides as the phase windings before.
+  model::windings().phase_tabs.num_phases = 2;
+  grid({0.0f}, {0.0f});
+  const calc::IdentEngineArgs args = identify();
+  ASSERT_EQ(args.status, 0) << args.message;
+  const int n = mc.num_move_pos;
+  ASSERT_GE(n, 7);
+  for (int k = 2; k <= n; ++k)
+    EXPECT_GT(res().pos_value[static_cast<std::size_t>(k - 1)],
+              res().pos_value[static_cast<std::size_t>(k - 2)]) << k;
+  EXPECT_NEAR(res().pos_value[static_cast<std::size_t>(n - 1)], 0.012, 1e-6);
+  const double peak = std::fabs(res().flux_grid.at(1, 1, 1, 1));
+  ASSERT_GT(peak, 1e-3);
+  for (int e = 1; e <= 2; ++e)
+    EXPECT_NEAR(res().flux_grid.at(n, e, 1, 1), -res().flux_grid.at(1, e, 1, 1), 5e-3 * peak);
+
+  const int k = n / 2;
+  const double d_mm = res().pos_value[static_cast<std::size_t>(k - 1)] * 1000.0;
+  ASSERT_GT(d_mm, 3.0);
+  const std::array<float, 2> run_flux{res().flux_grid.at(k, 1, 1, 1), res().flux_grid.at(k, 2, 1, 1)};
+  const float lf = calc::side_length_factor().length_factor;  // of the run: 100 mm of stack
+  EXPECT_FLOAT_EQ(lf, 100.0f);
+  ASSERT_EQ(run("linear_mover(" + std::to_string(1.5 + d_mm) + ", 2)\n" + coils), "");
+  find_keys();
+  EXPECT_EQ(call([&] {
+              int status = 0;
+              calc::calc_field_mag(status);
+              EXPECT_EQ(status, 0);
+              for (int w = 1; w <= 2; ++w) {
+                int kind = calc::kSrcWinding;
+                float fr = 0.0f, fi = 0.0f, cr = 0.0f, ci = 0.0f, turns = 1.0f;
+                calc::calc_flux_wdg(kind, keys[static_cast<std::size_t>(w - 1)], fr, fi, cr, ci,
+                                    turns);
+                EXPECT_NEAR(run_flux[static_cast<std::size_t>(w - 1)], fr * 0.001 * lf, 0.01 * peak)
+                    << w;
+              }
+            }),
+            "");
+}
+
+// With nonlinear steel every grid point starts from the reluctivities of the point solved
+// before it (the second row from those of the first point's second row, every position from
+// its first point at the position before): a warm-started point gives the flux linkages of the
+// same point solved alone from the start, within the stopping rule, in fewer passes.
+TEST_F(IdentEngine, NonlinearWarmStartsSaveNotChangeTheSolution) {
+  const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
+  ASSERT_EQ(run("local x, y = pd2c(14, 45)\n"
+                "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+                "x, y = pd2c(43, 45)\n"
+                "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)"),
+            "");
+  EXPECT_EQ(call([] {
+              int status = 0;
+              std::string curves, check;
+              calc::load_mc_for_calc(status, curves, check);
+              EXPECT_EQ(status, 0) << curves << check;
+            }),
+            "");
+  state().calc.solver->maxit = 300;
+  control().nonlin_flag = 1;
+  state().calc.fe_contr->error_perm = 0.05f;
+  // The passes of every solution of a run, by position and angle step.
+  std::map<std::array<int, 3>, int> passes;  // (k, c, r)
+  calc::IdentEngineServices sv;
+  sv.after_solve = [&](int k, int c, int r, int) {
+    passes[{k, c, r}] = state().calc.nonlin->pass;
+  };
+  auto run_grid = [&](const std::vector<float>& amps, const std::vector<float>& betas) {
+    passes.clear();
+    grid(amps, betas);
+    const calc::IdentEngineArgs args = identify(calc::IdentEngineArgs{}, sv);
+    EXPECT_EQ(args.status, 0) << args.message;
+  };
+
+  // One position: the second current step starts from the first.
+  run_grid({60.0f, 61.0f}, {0.0f});
+  const std::map<std::array<int, 3>, int> warm = passes;
+  const std::array<double, 3> warm_flux = fluxes(1, 2, 1);
+  run_grid({61.0f}, {0.0f});
+  const int cold = passes[{1, 1, 1}];
+  const std::array<double, 3> cold_flux = fluxes(1, 1, 1);
+  EXPECT_GE(cold, 6);
+  EXPECT_LT(warm.at({1, 2, 1}), cold);
+  const double scale = std::max({std::fabs(cold_flux[0]), std::fabs(cold_flux[1]),
+                                 std::fabs(cold_flux[2])});
+  ASSERT_GT(scale, 1e-3);
+  for (std::size_t w = 0; w < 3; ++w)
+    EXPECT_NEAR(warm_flux[w], cold_flux[w], 5e-4 * scale) << w;
+
+  // Three positions 2 degrees apart: each grid point starts from the same point at the
+  // position before, the second angle step of the first position from the start.
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 2;
+  mc.range_phi = 2.0f;
+  run_grid({60.0f}, {0.0f, 10.0f});
+  ASSERT_EQ(passes.size(), 6u);
+  EXPECT_GE(passes.at({1, 1, 2}), cold - 2);
+  for (int k = 2; k <= 3; ++k)
+    for (int r = 1; r <= 2; ++r) EXPECT_LT(passes.at({k, 1, r}), passes.at({1, 1, r})) << k << r;
+}
+
 // The set-up refuses a run it cannot make: nothing is solved, the done word is set, the move
 // path cleared and the model is as it was.
 TEST_F(IdentEngine, SetUpRefusals) {
@@ -464,6 +670,71 @@ TEST_F(IdentEngine, LossesPerGridPoint) {
   EXPECT_EQ(g.fe_loss_sy_ch.nj(), 3);
   EXPECT_EQ(g.ma_loss_r.ni(), 2);
   EXPECT_EQ(g.ma_loss_r.nj(), 3);
+}
+
+// The iron losses of every grid point, from the flux densities stored per position over one
+// electrical period (half a turn of the four-pole rotor): the stator yoke sees the magnet field
+// turn, the rotor only the armature field, so its losses grow with the current. Doubling the
+// loss frequency multiplies the hysteresis part by 2^alpha_h and the eddy part by 2^alpha_w,
+// and a grid point's losses are those of a run of that point alone.
+TEST_F(IdentEngine, IronLossesPerGridPointFollowTheLossLaw) {
+  const std::vector<float> amps{0.0f, 20.0f}, betas{0.0f, 90.0f};
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 7;  // 30 degree steps
+  mc.range_phi = 180.0f;
+  // The frequency exponents of both loss sets (the iron has no curve of its own).
+  model::FeLossCoeffs& fe = *state().model.fe_loss;
+  for (int set : {1, 2}) {
+    fe.hyscoef[static_cast<std::size_t>(set)] = 1.3f;
+    fe.edycoef[static_cast<std::size_t>(set)] = 1.8f;
+  }
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);  // a moving run, not a time series
+  struct Losses {
+    float yoke_h, yoke_e, rotor_h, rotor_e;
+  };
+  using Table = std::vector<std::vector<Losses>>;  // [current step][angle step]
+  auto run_at = [&](float frequency, const std::vector<float>& a, const std::vector<float>& b) {
+    grid(a, b);
+    fe.loss_frequency = frequency;
+    calc::IdentEngineArgs in;
+    in.loss_flag = 1;
+    const calc::IdentEngineArgs args = identify(in);
+    EXPECT_EQ(args.status, 0) << args.message;
+    const calc::GridLosses& g = calc::loss_state().grid;
+    EXPECT_EQ(g.fe_loss_sy_ch.ni(), static_cast<int>(a.size()));
+    EXPECT_EQ(g.fe_loss_sy_ch.nj(), static_cast<int>(b.size()));
+    Table t(a.size(), std::vector<Losses>(b.size()));
+    for (int i = 1; i <= g.fe_loss_sy_ch.ni(); ++i)
+      for (int j = 1; j <= g.fe_loss_sy_ch.nj(); ++j)
+        t[i - 1][j - 1] = {g.fe_loss_sy_ch.at(i, j), g.fe_loss_sy_cw.at(i, j),
+                           g.fe_loss_r_ch.at(i, j), g.fe_loss_r_cw.at(i, j)};
+    return t;
+  };
+  const Table at50 = run_at(50.0f, amps, betas);
+  ASSERT_EQ(mc.num_move_pos, 7);
+  const Table at100 = run_at(100.0f, amps, betas);
+  const double kh = std::pow(2.0, 1.3), ke = std::pow(2.0, 1.8);
+  for (std::size_t c = 0; c < amps.size(); ++c) {
+    for (std::size_t r = 0; r < betas.size(); ++r) {
+      const Losses& l = at50[c][r];
+      const Losses& h = at100[c][r];
+      EXPECT_GT(l.yoke_h, 0.0f) << c << " " << r;
+      EXPECT_GT(l.yoke_e, 0.0f) << c << " " << r;
+      EXPECT_NEAR(h.yoke_h / l.yoke_h, kh, 1e-3 * kh) << c << " " << r;
+      EXPECT_NEAR(h.yoke_e / l.yoke_e, ke, 1e-3 * ke) << c << " " << r;
+      EXPECT_GT(at50[1][r].rotor_h, 10.0f * at50[0][r].rotor_h) << r;
+      if (c == 1) {
+        ASSERT_GT(l.rotor_e, 0.0f) << r;
+        EXPECT_NEAR(h.rotor_e / l.rotor_e, ke, 1e-3 * ke) << r;
+      }
+    }
+  }
+  // The point at 20 A, 0 degrees solved alone.
+  const Table alone = run_at(50.0f, {20.0f}, {0.0f});
+  const Losses& in_grid = at50[1][0];
+  EXPECT_NEAR(alone[0][0].yoke_h, in_grid.yoke_h, 1e-4 * in_grid.yoke_h);
+  EXPECT_NEAR(alone[0][0].yoke_e, in_grid.yoke_e, 1e-4 * in_grid.yoke_e);
+  EXPECT_NEAR(alone[0][0].rotor_h, in_grid.rotor_h, 1e-4 * in_grid.rotor_h);
 }
 
 // The run switches the graphics off for itself; the air-gap mesher of the rotor move switches

@@ -49,6 +49,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
+#include "model/db/element_selection.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
@@ -60,6 +61,7 @@
 #include "model/geometry/polygon_tests.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/regions/velocity_nodes.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/move_rotor_nodes.h"
 #include "model/transform/rotor_move.h"
@@ -275,8 +277,10 @@ class IdentEngine {
     }
     lf_ = side_length_factor().length_factor;
 
-    if (mv_.positions > 2 && args_.loss_flag != 0)
+    if (mv_.positions > 2 && args_.loss_flag != 0) {
+      list_magnet_ses(model::move_region_sets().magnet_se);
       alloc_loss_arrays(mv_.positions + 1, std::max(n_cur_, 1), std::max(n_ang_, 1));
+    }
     protocol(io_header());
     // The graphics are off for the run (the air-gap mesher of the rotor move switches them on
     // again outside batch runs); the caller's word comes back at its end.
@@ -344,7 +348,10 @@ class IdentEngine {
       mc_.num_move_pos = 0;
       return false;
     }
-    part_mode_ = mv_.translation && !moving_.rotor_iron.empty() ? 2 : 1;
+    // A translated mover made of superelements carries force integration path 1 with it.
+    std::vector<std::int32_t> moving_ses;
+    model::se_of_elements(moving_.rotor_iron, moving_ses);
+    part_mode_ = mv_.translation && !moving_ses.empty() ? 2 : 1;
     inside_ = 0;
     for (int e = 1; e <= entities_; ++e) {
       const auto at = static_cast<std::size_t>(e - 1);
@@ -679,15 +686,29 @@ class IdentEngine {
     ns.pass_tol = kStateTolerance;
     trace1_.clear();
     trace2_.clear();
+    // The nodes of moving superelements are marked in the solution itself, unless the
+    // superelements away from the force paths are given: then only those are marked here.
+    int slim_flag = 1;
     if (mc_.force_eval >= 1) {
       int air = 0;
       trace_polyline_mesh(air, path_x_, path_y_, edges1_, trace1_);
       if (trace1_.empty() && !path_x_.empty()) return no_mesh();
+      off_path1_.clear();
+      off_path2_.clear();
+      model::se_without_elements(trace1_, off_path1_);
       const PathSlot& p2 = force_path2();
       if (p2.count > 0) {
         air = 0;
         trace_polyline_mesh(air, pts(p2, p2.x), pts(p2, p2.y), edges2_, trace2_);
         if (trace2_.empty()) return no_mesh();
+        model::se_without_elements(trace2_, off_path2_);
+      }
+      if (off_path1_.size() >= 2 && off_path2_.size() >= 2)
+        off_path1_.insert(off_path1_.end(), off_path2_.begin(), off_path2_.end());
+      if (off_path1_.size() >= 2) {
+        int scratch = 0, count = 0;
+        model::se_velocity_nodes(scratch, count, off_path1_);
+        slim_flag = 0;
       }
     }
     // The mesh of the air gap is new at every move: the equations are numbered afresh.
@@ -697,7 +718,7 @@ class IdentEngine {
     neqns() = 0;
     model::calc_model_extents();
     int status = 0;
-    const PosNonlinResult pr = calc_field_pos_nonlin(status, 1, 1);
+    const PosNonlinResult pr = calc_field_pos_nonlin(status, slim_flag, 1);
     sf.field_calc_done = 1;
     ++args_.solves;
     if (k > 1 || c > 2) sc.maxcop = start_maxcop_;
@@ -1045,10 +1066,16 @@ class IdentEngine {
       return std::span<const std::int32_t>(v).first(
           std::min(v.size(), static_cast<std::size_t>(std::max(n, 0))));
     };
+    // The magnets of both sides are evaluated: the magnet grid tables hold their losses.
+    const std::span<const std::int32_t> magnets(
+        lists.magnet_se_keys.data(),
+        static_cast<std::size_t>(std::clamp(lists.magnet_se_count, 0, kMaxMagnetSe)));
     for (int i = 1; i <= ni; ++i) {
       for (int j = 1; j <= nj; ++j) {
         SideLossArgs sa;
         sa.cur_fact = 1.0f;
+        sa.magn_flag = 1;
+        sa.magnet_ses = magnets;
         sa.ind_i = i;
         sa.ind_j = j;
         sa.slot = j;
@@ -1077,6 +1104,7 @@ class IdentEngine {
   std::vector<float> path_x_, path_y_, move_x_, move_y_;  // force path 1, the cut line
   std::vector<std::array<std::int32_t, 2>> edges1_, edges2_;
   std::vector<std::int32_t> trace1_, trace2_;
+  std::vector<std::int32_t> off_path1_, off_path2_;  // superelements away from each path
   IdentEndRatio end_ratio_;
   float magnet_temp_ = 0.0f, start_maxcop_ = 0.0f, saved_skew_ = 0.0f;
   float move_angle_ = 0.0f, period_ = 0.0f;

@@ -284,6 +284,15 @@ void set_magnet_ele_lists() {
   l.magnet_ele_next = r;
 }
 
+void list_magnet_ses(std::span<const std::int32_t> magnet_se) {
+  LossLists& l = *state().calc.loss_lists;
+  if (l.magnet_se_count != 0 || magnet_se.empty()) return;
+  const std::size_t n = std::min(magnet_se.size(), l.magnet_se_keys.size());
+  std::copy_n(magnet_se.begin(), n, l.magnet_se_keys.begin());
+  l.magnet_se_count = static_cast<std::int32_t>(n);
+  set_magnet_ele_lists();
+}
+
 float calc_skew_factor(float angle_deg, int steps, int order, int pole_pairs) {
   if (steps <= 1 || angle_deg == 0.0f) return 1.0f;
   float a = deg_to_rad_f(angle_deg) * static_cast<float>(pole_pairs) /

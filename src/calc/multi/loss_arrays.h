@@ -122,6 +122,9 @@ float interp_ele_nodes(int n, ShapeFn shape, std::span<const float> values, floa
 
 // Numbers the elements of the magnet superelements with one running index.
 void set_magnet_ele_lists();
+// The magnet superelements of the run (at most 200), numbered as above, unless a list is held
+// already.
+void list_magnet_ses(std::span<const std::int32_t> magnet_se);
 
 // Skew factor |sum_{m=0}^{N-1} exp(i m nu a)| / N with a = (pi angle / 180) p / (N - 1); 1 for
 // N <= 1 or angle 0.

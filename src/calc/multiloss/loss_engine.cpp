@@ -459,12 +459,7 @@ class LossEngine {
     rotor_wdg_ = outer_moves ? sets.outside_windings : sets.inside_windings;
     stator_wdg_ = outer_moves ? sets.inside_windings : sets.outside_windings;
     // The magnets of the machine, numbered for the storage of their flux densities.
-    if (lists.magnet_se_count == 0 && !sets.magnet_se.empty()) {
-      const std::size_t n = std::min(sets.magnet_se.size(), lists.magnet_se_keys.size());
-      std::copy_n(sets.magnet_se.begin(), n, lists.magnet_se_keys.begin());
-      lists.magnet_se_count = static_cast<std::int32_t>(n);
-      set_magnet_ele_lists();
-    }
+    list_magnet_ses(sets.magnet_se);
     const SolverControl& sc = *state().calc.solver;
     if (sc.maxit > 3 && mc_.num_move_pos > 2) {
       // Both sides are evaluated for iron and magnet losses.

@@ -1,5 +1,6 @@
 #include "model/regions/velocity_nodes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -8,7 +9,11 @@
 
 namespace quelm::model {
 
-void se_velocity_nodes(int& status, int& count) {
+namespace {
+
+// Every superelement, or with `listed` only those in `only`.
+void mark_velocity_nodes(int& status, int& count, std::span<const std::int32_t> only,
+                         bool listed) {
   // The nodes of the elements of superelements with a velocity are counted once each; slim
   // elements are left as they are, so the status is always 0.
   status = 0;
@@ -20,6 +25,10 @@ void se_velocity_nodes(int& status, int& count) {
     if (!et.in_use(e)) continue;
     const int se = std::abs(et.sekey[static_cast<std::size_t>(e)]);
     if (!d.se_table.in_use(se)) continue;
+    if (listed && std::none_of(only.begin(), only.end(),
+                               [&](std::int32_t k) { return std::abs(k) == se; })) {
+      continue;
+    }
     const auto S = static_cast<std::size_t>(se);
     if (d.se_table.vel_sys[S] < 0 || (d.se_table.velo_1[S] == 0.0f && d.se_table.velo_2[S] == 0.0f)) {
       continue;
@@ -34,6 +43,14 @@ void se_velocity_nodes(int& status, int& count) {
       ++count;
     }
   }
+}
+
+}  // namespace
+
+void se_velocity_nodes(int& status, int& count) { mark_velocity_nodes(status, count, {}, false); }
+
+void se_velocity_nodes(int& status, int& count, std::span<const std::int32_t> se_keys) {
+  mark_velocity_nodes(status, count, se_keys, true);
 }
 
 }  // namespace quelm::model

@@ -19,6 +19,7 @@
 #include "io/files/run_scratch.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/runtime/qsl_state.h"
+#include "model/hardcopy_fixture.h"
 #include "support/test_support.h"
 
 namespace quelm::ui {
@@ -41,15 +42,7 @@ class AskHardcopy : public grf::test::KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    grf::g_create_picture("QUELM-DC");
-    grf::g_create_segment("LINES");
-    grf::g_move(0.0f, 0.0f);
-    grf::g_draw(0.5f, 0.5f);
-    grf::g_close_segment();
-    state().io.file_units->model_file_name = "motor.I7";
-    state().io.model_file->model_name = "motor";
-    std::string in, out = dir.path().string() + "/";
-    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
+    model::test::hardcopy_test_model(dir.path().string() + "/");
     control().batch_mode = 1;
   }
   bool written(const char* name) const { return fs::exists(dir.file(name)); }
@@ -90,15 +83,7 @@ class ScriptHardcopy : public qsl::test::QslFixture {
     QslFixture::SetUp();
     grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
     grf::g_init_f(0, "BASE", io::run_scratch_dir() + "KERNEL");
-    grf::g_create_picture("QUELM-DC");
-    grf::g_create_segment("LINES");
-    grf::g_move(0.0f, 0.0f);
-    grf::g_draw(0.5f, 0.5f);
-    grf::g_close_segment();
-    state().io.file_units->model_file_name = "motor.I7";
-    state().io.model_file->model_name = "motor";
-    std::string in, out = path().string() + "/";
-    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
+    model::test::hardcopy_test_model(path().string() + "/");
     control().batch_mode = 1;
     qsl::qsl_state().context.running_script_path = "job.qsl";
   }

@@ -24,6 +24,7 @@
 #include "model/draw/hardcopy.h"
 #include "msk/mask_front.h"
 #include "support/fake_terminal.h"
+#include "model/hardcopy_fixture.h"
 #include "support/test_support.h"
 #include "ui/dialogs/hardcopy_mask.h"
 
@@ -58,17 +59,8 @@ class HardcopyMenuDialog : public grf::test::KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    grf::g_create_picture("QUELM-DC");
-    grf::g_create_segment("LINES");
-    grf::g_move(0.0f, 0.0f);
-    grf::g_draw(0.5f, 0.5f);
-    grf::g_close_segment();
-    state().io.file_units->model_file_name = "motor.I7";
-    state().io.model_file->model_name = "motor";
     folder = dir.path().string() + "/";
-    std::string in = folder, out = folder;
-    std::int32_t form = 2, out_form = 2;
-    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out, form, out_form);
+    model::test::hardcopy_test_model(folder);
     term = test::install_fake_terminal();
     auto sink = std::make_unique<NotedMessages>();
     noted = sink.get();

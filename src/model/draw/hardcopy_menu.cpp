@@ -9,8 +9,8 @@
 namespace quelm::model {
 
 void hardcopy_menu() {
-  if (HardcopyDialog* dialog = state().model.hardcopy_dialog.get(); dialog != nullptr && dialog->run())
-    return;
+  HardcopyDialog* dialog = state().model.hardcopy_dialog.get();
+  if (dialog != nullptr && dialog->run()) return;
   std::string name;
   int status = 0;
   def_metafile_new(name, status, 0);

@@ -25,6 +25,7 @@ namespace {
 constexpr std::size_t kHardcopyTypeLength = 5;
 
 constexpr std::string_view kPictureExtension = "PIC";
+constexpr int kTextFiles = 2;  // the file menu's form of text files: picture files are text
 constexpr int kWorkingRow = 24;
 constexpr int kWorkingColumn = 60;
 constexpr std::string_view kWorking = " working...";
@@ -56,8 +57,8 @@ void write_typed_hardcopy(std::int32_t device) {
 void show_picture_file(HardcopyForm& form, int& item, HardcopyMenu& menu) {
   std::string path;
   int open_mode = kMenuExistingOnly, status = 1;
-  file_select_menu1(path, kPictureExtension, kPictureExtension, io::kKindHardcopy, 2, open_mode, 0,
-                    status);
+  file_select_menu1(path, kPictureExtension, kPictureExtension, io::kKindHardcopy, kTextFiles,
+                    open_mode, 0, status);
   fem_hardcopy(kHardcopyMaskLoad, item, menu);
   if (status != 0) return;
   hardcopy_form(kHardcopyFormDeviceOnly, form);

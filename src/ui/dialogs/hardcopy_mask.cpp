@@ -31,7 +31,8 @@ constexpr int kOrientationWidth = 10;
 constexpr int kPortrait = 1;
 constexpr int kLandscape = 2;
 
-void choice(std::string_view field, int mode, std::string_view alternatives, int width, int& value) {
+void choice(std::string_view field, int mode, std::string_view alternatives, int width,
+            int& value) {
   int term = 0, status = 0;
   msk::mskchoice(field, mode, alternatives, width, mode == msk::kEditShow ? 0 : kEditAttr, value,
                  term, status);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,9 @@ class HardcopyMenuDialog : public grf::test::KernelTest {
     term->output.clear();
   }
   bool written(const std::string& name) const { return fs::exists(folder + name); }
+  std::ptrdiff_t file_count() const {
+    return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
+  }
   bool shown(std::string_view text) const { return term->output.find(text) != std::string::npos; }
   std::string mask_on_screen() const {
     std::string name;
@@ -227,7 +232,8 @@ TEST_F(HardcopyMenuDialog, BelowTheMenusTheInstalledDialogRunsElseTheFileIsWritt
     bool installed, shown;
     const char* file;  // the next numbered file, when the picture is written without the dialog
   };
-  const Case cases[] = {{false, false, "motor_0001.svg"}, {true, false, "motor_0002.svg"}, {true, true, nullptr}};
+  const Case cases[] = {
+      {false, false, "motor_0001.svg"}, {true, false, "motor_0002.svg"}, {true, true, nullptr}};
   for (const Case& c : cases) {
     FixedDialog* dialog = nullptr;
     if (c.installed) {
@@ -235,7 +241,7 @@ TEST_F(HardcopyMenuDialog, BelowTheMenusTheInstalledDialogRunsElseTheFileIsWritt
       dialog = d.get();
       state().model.hardcopy_dialog = std::move(d);
     }
-    const auto files_before = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
+    const auto files_before = file_count();
     model::hardcopy_menu();
     if (dialog != nullptr) {
       EXPECT_EQ(dialog->runs, 1);
@@ -243,7 +249,7 @@ TEST_F(HardcopyMenuDialog, BelowTheMenusTheInstalledDialogRunsElseTheFileIsWritt
     if (c.file != nullptr) {
       EXPECT_TRUE(written(c.file)) << c.file;
     } else {
-      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), files_before);
+      EXPECT_EQ(file_count(), files_before);
     }
   }
 }

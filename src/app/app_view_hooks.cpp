@@ -2,14 +2,17 @@
 
 #include <memory>
 
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "grf/view_hooks.h"
+#include "model/draw/hardcopy.h"
 #include "model/draw/picture_label_block.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/winding_drawing.h"
 #include "store/modelfile/param_file.h"
+#include "ui/dialogs/hardcopy_dialogs.h"
 
 namespace quelm::app {
 
@@ -40,11 +43,22 @@ class CalcLabelSource : public model::PictureLabelSource {
   }
 };
 
+// The hardcopy dialog of the mask screen for the calculations and drawings below the menus.
+class ScreenHardcopyDialog : public model::HardcopyDialog {
+ public:
+  bool run() override {
+    if (unattended_run()) return false;
+    ui::hardcopy_menu();
+    return true;
+  }
+};
+
 }  // namespace
 
 void install_app_view_hooks() {
   grf::install_view_hooks(std::make_unique<AppViewHooks>());
   state().model.picture_labels = std::make_unique<CalcLabelSource>();
+  state().model.hardcopy_dialog = std::make_unique<ScreenHardcopyDialog>();
 }
 
 }  // namespace quelm::app

@@ -1,6 +1,7 @@
 // The graphics kernel's hooks of the running program: the message box, the inset view and the
-// parameter file of the layers above the kernel, and the operating point of the picture's
-// label block. The main routine installs them at its start.
+// parameter file of the layers above the kernel, the operating point of the picture's
+// label block and the hardcopy dialog of the mask screen. The main routine installs them at its
+// start.
 #pragma once
 
 namespace quelm::app {

@@ -14,6 +14,7 @@
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "model/draw/picture_label_block.h"
+#include "model/draw/hardcopy.h"
 #include "base/messages.h"
 #include "base/work_control.h"
 #include "calc/losses/demag_check.h"

@@ -68,6 +68,7 @@ struct MeshIndex;
 struct MeshSettings;
 struct ModelDb;
 struct ModelDrawingWork;
+class HardcopyDialog;
 class PictureLabelSource;
 struct MoveRegionSets;
 struct AirgapCutState;
@@ -261,6 +262,9 @@ struct ModelRecords {
   // Where the label block of the model picture takes the operating point from (the program
   // installs it; none: all zeros).
   std::unique_ptr<model::PictureLabelSource> picture_labels;
+  // The hardcopy dialog of the mask screen (the program installs it; none: the picture is
+  // written without questions).
+  std::unique_ptr<model::HardcopyDialog> hardcopy_dialog;
   // The magnetisation-curve file being worked on.
   std::unique_ptr<model::McCurveData> mc_curve_data;
   // `magnet_defaults`

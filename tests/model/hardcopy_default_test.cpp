@@ -14,6 +14,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "support/test_support.h"
 
 namespace quelm::model {
@@ -23,15 +24,7 @@ class QuickHardcopy : public grf::test::KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    grf::g_create_picture("QUELM-DC");
-    grf::g_create_segment("LINES");
-    grf::g_move(0.0f, 0.0f);
-    grf::g_draw(0.5f, 0.5f);
-    grf::g_close_segment();
-    state().io.file_units->model_file_name = "motor.I7";
-    state().io.model_file->model_name = "motor";
-    std::string in, out = dir.path().string();
-    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
+    test::hardcopy_test_model(dir.path().string() + "/");
     state().grf.hardcopy->device = grf::kHardcopySvg;
   }
   quelm::test::ScratchDir dir;

@@ -9,8 +9,9 @@
 
 namespace quelm::model {
 
-// Mode of `hardcopy_settings` that returns the settings; any other mode stores them.
+// Modes of `hardcopy_settings`: 1 returns the settings; any other mode (2) stores them.
 inline constexpr int kHardcopyFetch = 1;
+inline constexpr int kHardcopyStore = 2;
 
 // Mode 1 returns device, paper, orientation, the current size (sx, sy), the portrait size
 // (px, py) and the landscape size (lx, ly). Any other mode stores device, paper and orientation
@@ -47,10 +48,19 @@ void def_metafile_new(std::string& name, int& status, int m);
 // kernel's error text when the kernel refused).
 int write_hardcopy(std::string_view file, std::string& reason, bool script_model = false);
 
-// The hardcopy dialog of the current picture. Until the hardcopy mask is built it writes the
-// picture under the next free numbered name of the current device (`def_metafile_new`, so the
-// output-file dialog may change it) with `write_hardcopy`; a failure is shown on the message
-// line.
+// The hardcopy dialog of the mask screen, which the program installs in
+// `state().model.hardcopy_dialog` (the layers below the menus cannot reach the masks).
+class HardcopyDialog {
+ public:
+  virtual ~HardcopyDialog() = default;
+  // Runs the dialog; false when it cannot be shown (nobody at the screen to answer).
+  virtual bool run() = 0;
+};
+
+// The hardcopy dialog of the current picture: the installed dialog. Without one, or when it
+// cannot be shown (a batch run), the picture is written under the next free numbered name of
+// the current device (`def_metafile_new`, so the output-file dialog may change it) with
+// `write_hardcopy`; a failure is shown on the message line.
 void hardcopy_menu();
 
 // The quick hardcopy: the drawing state kept (`show_metafile` mode 0), the pictures written with

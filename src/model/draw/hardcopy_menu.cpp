@@ -1,12 +1,16 @@
-// The least hardcopy dialog: the proposed name and the picture written under it.
+// The hardcopy dialog as the layers below the menus call it: the dialog the program installed,
+// else the picture written under the proposed name.
 #include <string>
 
 #include "base/messages.h"
+#include "base/program_state.h"
 #include "model/draw/hardcopy.h"
 
 namespace quelm::model {
 
 void hardcopy_menu() {
+  HardcopyDialog* dialog = state().model.hardcopy_dialog.get();
+  if (dialog != nullptr && dialog->run()) return;
   std::string name;
   int status = 0;
   def_metafile_new(name, status, 0);

@@ -1,5 +1,5 @@
-// The hardcopy question of the calculations and result drawings, with the automatic hardcopy
-// of a script run.
+// The hardcopy dialog on the mask MFHDCPY, and the hardcopy question of the calculations and
+// result drawings, with the automatic hardcopy of a script run.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,19 @@ namespace quelm::ui {
 // "eps" and every type beginning with "ps" PostScript in colour; 0 for any other text.
 std::int32_t hardcopy_device_of_type(std::string_view type);
 
+// `hardcopy_menu`: the hardcopy dialog over the mask on the screen. OPTION edits the form and
+// stores the settings, then the menu comes again; SAVEP writes the pictures under the next free
+// numbered name of the device (nothing when there is none); GETP shows the pictures of a chosen
+// picture file (".PIC") until a key is pressed; EXIT returns. At the end the model's pictures,
+// window and viewport are back as the dialog found them, and so is the mask before.
+void hardcopy_menu();
+
 // `ask_hardcopy`: nothing while `hardcopy_request` is 0. While a script runs (`batch_mode`) a
 // blank `hardcopy_type` (taken from the script variable m.hardcopy_type when the script sets
 // it) returns at once; a known type writes the pictures to the next free numbered file of its
 // device (the device setting is kept as it was), an unknown one is a script error naming it.
 // Then " Hardcopy ( Yes/No ) ? " is asked (No proposed; a run without a console answers No)
-// and Yes runs the hardcopy dialog.
+// and Yes runs the hardcopy dialog (`hardcopy_menu`).
 void ask_hardcopy();
 
 }  // namespace quelm::ui

@@ -8,12 +8,18 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "grf/gd_device.h"
+#include "grf/grf_directory.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "io/files/run_scratch.h"
+#include "qsl/qsl_fixture.h"
+#include "qsl/runtime/qsl_state.h"
+#include "model/hardcopy_fixture.h"
 #include "support/test_support.h"
 
 namespace quelm::ui {
@@ -36,15 +42,7 @@ class AskHardcopy : public grf::test::KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    grf::g_create_picture("QUELM-DC");
-    grf::g_create_segment("LINES");
-    grf::g_move(0.0f, 0.0f);
-    grf::g_draw(0.5f, 0.5f);
-    grf::g_close_segment();
-    state().io.file_units->model_file_name = "motor.I7";
-    state().io.model_file->model_name = "motor";
-    std::string in, out = dir.path().string() + "/";
-    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
+    model::test::hardcopy_test_model(dir.path().string() + "/");
     control().batch_mode = 1;
   }
   bool written(const char* name) const { return fs::exists(dir.file(name)); }
@@ -76,6 +74,36 @@ TEST_F(AskHardcopy, AnUnknownOrBlankTypeWritesNothing) {
   h.hardcopy_request = 0;
   ask_hardcopy();
   EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A batch script run: the type comes from the script variable m.hardcopy_type.
+class ScriptHardcopy : public qsl::test::QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+    grf::g_init_f(0, "BASE", io::run_scratch_dir() + "KERNEL");
+    model::test::hardcopy_test_model(path().string() + "/");
+    control().batch_mode = 1;
+    qsl::qsl_state().context.running_script_path = "job.qsl";
+  }
+  void TearDown() override {
+    grf::g_close_library();
+    QslFixture::TearDown();
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(ScriptHardcopy, TheScriptVariableChoosesTheFileAndAnUnknownTypeIsAScriptError) {
+  ASSERT_EQ(run("m = {hardcopy_type = 'Svg'}"), "");
+  EXPECT_EQ(failure([] { ask_hardcopy(); }), "");
+  EXPECT_TRUE(fs::exists(file("motor_0001.svg")));
+
+  ASSERT_EQ(run("m.hardcopy_type = 'pdf'"), "");
+  const std::string error = failure([] { ask_hardcopy(); });
+  EXPECT_NE(error.find("Unknown hardcopy type \"pdf\""), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(file("motor_0002.svg")));
+  EXPECT_FALSE(fs::exists(file("motor_0001.PS")));
 }
 
 }  // namespace hardcopy_dialogs_test

@@ -1,0 +1,30 @@
+// The model of the hardcopy tests, in a started graphics library: the picture "QUELM-DC" with
+// one line in its segment LINES, the model "motor" with its file, and the hardcopies going to
+// a folder of the test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/program_state.h"
+#include "grf/grf_primitives.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
+
+namespace quelm::model::test {
+
+inline void hardcopy_test_model(const std::string& folder) {
+  grf::g_create_picture("QUELM-DC");
+  grf::g_create_segment("LINES");
+  grf::g_move(0.0f, 0.0f);
+  grf::g_draw(0.5f, 0.5f);
+  grf::g_close_segment();
+  state().io.file_units->model_file_name = "motor.I7";
+  state().io.model_file->model_name = "motor";
+  std::string in = folder, out = folder;
+  std::int32_t form = 2, out_form = 2;
+  io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out, form, out_form);
+}
+
+}  // namespace quelm::model::test

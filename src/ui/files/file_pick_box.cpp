@@ -96,13 +96,14 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
     status = 1;
     return;
   }
-  for (std::string& n : names) n.resize(std::min(n.size(), kListedNameWidth));
+  // The box shows the first 40 characters of a name; the picked name is taken whole, so that
+  // a longer name still names its file.
   int picked = 0;
   std::string picked_name;
   name_list_select(names, kMaxListedNames, "    *** SELECT FILE BOX ***", picked, picked_name,
                    status);
   if (status != 0) return;
-  name = std::string(trimmed(picked_name));
+  name = std::string(trimmed(names[static_cast<std::size_t>(picked - 1)]));
   path = file_make_name(in_dir, name, extension, 0);
   status = 0;
 }

@@ -108,7 +108,6 @@ struct ViewState {
   int graphics_on = 0;  // every drawing routine returns at once while 0
   int graphics_mode = 0;  // main menus, locator, pre-processor menus
   int background_colour = 7;
-  int contour_colour = 8;  // CNTCOL: the outline of a group of superelements (black)
   // The colour variables, entry k at [k - 1]; entry 5 lives in the control block.
   std::array<std::int32_t, kColourEntries> colours{};
   // The colour variables as the parameter file carries them, with their count.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,34 +20,42 @@ namespace quelm::test {
 namespace input_file_tmux_test {
 namespace {
 
-// One tmux server of its own (its own socket), ended with the test.
+// One tmux server of its own (its own socket) running the program in the folder, ended with
+// the test.
 class Tmux {
  public:
-  explicit Tmux(const std::string& command)
+  explicit Tmux(const std::string& folder)
       : socket_("quelm-e2e-" + std::to_string(::getpid())) {
-    run("new-session -d -s run -x 100 -y 30 " + quoted(command));
+    run("new-session -d -s run -x 100 -y 30 -c " + quoted(folder) + " -e LANG=C.UTF-8 " +
+        quoted(QUELM_BINARY));
   }
   ~Tmux() { run("kill-server"); }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
 
   void keys(const std::string& names) { run("send-keys -t run " + names); }
-  std::string screen() const {
+  // The screen as text, or with its colours.
+  std::string screen(bool escapes = false) const {
     std::string out;
-    FILE* pipe = ::popen(("tmux -L " + socket_ + " capture-pane -p -t run 2>/dev/null").c_str(), "r");
+    const std::string options = escapes ? " -e" : "";
+    FILE* pipe =
+        ::popen(("tmux -L " + socket_ + " capture-pane -p" + options + " -t run 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) return out;
     char buf[4096];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
     ::pclose(pipe);
     return out;
   }
-  // Waits (at most half a minute) until the screen shows the text.
-  bool shows(const std::string& text) const {
+  // Waits (at most half a minute) until the condition holds.
+  static bool wait_for(const std::function<bool()>& condition) {
     for (int i = 0; i < 300; ++i) {
-      if (screen().find(text) != std::string::npos) return true;
+      if (condition()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return condition();
+  }
+  bool shows(const std::string& text) const {
+    return wait_for([&] { return screen().find(text) != std::string::npos; });
   }
 
  private:
@@ -63,6 +72,9 @@ std::vector<std::string> lines_of(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
+
+// The highlight is red on bright green (background 102).
+bool highlighted(const std::string& row) { return row.find("102") != std::string::npos; }
 
 // The row of the screen that holds the text (-1: none).
 int row_of(const std::vector<std::string>& rows, const std::string& text) {
@@ -83,7 +95,7 @@ TEST(InputFileTmux, ThePickBoxListsTheModelsOfTheFolderAndOpensThePickedOne) {
   ASSERT_EQ(run_quelm({"-b", "make.qsl"}, folder).status, 0);
   write_file(folder + "/notes.txt", "not a model\n");
 
-  Tmux tmux("cd " + folder + " && exec " + QUELM_BINARY);
+  Tmux tmux(folder);
   ASSERT_TRUE(tmux.shows("Select Input File")) << tmux.screen();
   tmux.keys("Enter");  // the first item of the main menu
   ASSERT_TRUE(tmux.shows("*** SELECT INPUT FILE ***")) << tmux.screen();
@@ -101,10 +113,12 @@ TEST(InputFileTmux, ThePickBoxListsTheModelsOfTheFolderAndOpensThePickedOne) {
   const int beta = row_of(rows, "\xe2\x94\x82 beta ");
   ASSERT_GT(beta, up);
   for (int i = up; i < beta; ++i) tmux.keys("Down");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  rows = lines_of(tmux.screen());
-  ASSERT_GT(static_cast<int>(rows.size()), beta);
-  EXPECT_NE(rows[static_cast<std::size_t>(beta)].find("beta"), std::string::npos) << tmux.screen();
+  const auto beta_row = [&] {
+    const std::vector<std::string> now = lines_of(tmux.screen(true));
+    return static_cast<int>(now.size()) > beta ? now[static_cast<std::size_t>(beta)] : std::string();
+  };
+  ASSERT_TRUE(Tmux::wait_for([&] { return highlighted(beta_row()); })) << tmux.screen(true);
+  EXPECT_NE(beta_row().find("beta"), std::string::npos) << "the highlighted name is shown";
   tmux.keys("Enter");
   EXPECT_TRUE(tmux.shows("File: ./beta.I7")) << tmux.screen();
 }

@@ -305,7 +305,7 @@ TEST_F(ChainDrawing, AGroupIsFilledInItsColourAndOutlinedInTheContourColour) {
   writ_se_ndchn(right, std::vector<std::int32_t>{add_chain(n2, n3), add_chain(n3, n4), -add_chain(n5, n4), -shared});
   add_element(1, left, {n1, n2, n5});
   add_element(1, right, {n2, n3, n4});
-  grf::view().contour_colour = 4;
+  grf::se_colour() = 4;  // the contour colour
 
   draw_se_boundary(std::vector<std::int32_t>{left, right}, 6);
 

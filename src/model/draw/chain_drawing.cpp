@@ -257,7 +257,8 @@ void draw_se_cond_nodes() {
 void draw_se_boundary(std::span<const std::int32_t> superelements, int colour) {
   if (chain_graphics_off()) return;
   for (std::int32_t se : superelements) draw_se_fill(kByKey, se, colour, kFillOnly);
-  grf::g_color(grf::view().contour_colour);
+  // The contour colour of the colour set (CNTCOL) is the superelement colour variable.
+  grf::g_color(grf::se_colour());
   // The signed chains of each superelement in turn, each list closed by a 0. A chain that two
   // of them share lies inside the group: both of its entries become 0.
   std::vector<std::int32_t> group, chains;

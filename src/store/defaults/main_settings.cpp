@@ -53,7 +53,6 @@ void init_main_settings() {
 
   view.colour_count = grf::kColourEntries;
   view.background_colour = 7;
-  view.contour_colour = 8;
   s.grf.plot->curve_colour = 7;
   s.grf.plot->plot_word = 8;
   for (int k = 1; k <= grf::kColourEntries; ++k) grf::colour_var(k) = kStartColours[k - 1];

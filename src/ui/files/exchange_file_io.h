@@ -17,9 +17,9 @@ inline constexpr int kExchangeActionWrite = 3;
 // text file picked in the file selection menu, action 3 writes one named in the output-file
 // dialog, after the title has been asked (an old file of the name is kept as "~"); any other
 // action only prepares the mesh-generation counters. A file that the exchange routine failed
-// to write is not kept: an old file of the name comes back. `status`: 0 done; the answer that left a dialog; 1 when the file could not be
-// opened; else the exchange routine's status, of which 5001 and 5002 are shown on the message
-// row. `model_name` is the same afterwards.
+// to write is not kept: an old file of the name comes back. `status`: 0 done; the answer that
+// left a dialog; 1 when the file could not be opened; else the exchange routine's status, of
+// which 5001 and 5002 are shown on the message row. `model_name` is the same afterwards.
 void own_format_file_io(int type, int action, int& status);
 
 // The message-row text of an exchange status; empty for the statuses not reported.

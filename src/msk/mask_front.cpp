@@ -24,6 +24,8 @@ constexpr int kMaskDirLength = 1023;
 constexpr std::size_t kMaskPathLength = 80;
 constexpr std::size_t kCompared = 20;
 constexpr std::size_t kMessageLength = 80;
+constexpr int kMessageRow = 24;
+constexpr int kMessageRowAttr = kMaskReverse | kMaskBlink;
 constexpr std::size_t kQuestionLength = 70;
 constexpr int kScreenColumns = 80;
 constexpr int kQuestionPlacement = 15;
@@ -183,8 +185,13 @@ void ScreenMessages::write_mess_at(int row, int column, int attribute,
 }
 
 void ScreenMessages::write_mess_row(std::string_view text) {
-  write_mess_at(24, 1, -1, "");
-  write_mess_at(24, 1, 0, text.substr(0, kMessageLength));
+  const std::string_view message = first_chars(trimmed(text), kMessageLength);
+  if (unattended_run()) {
+    write_mess_at(kMessageRow, 1, 0, message);
+    return;
+  }
+  // The whole row, so that nothing of a longer message before stays beside the new one.
+  mskput_text(kMessageRow, 1, kMessageRowAttr, blank_pad(message, kMessageLength));
 }
 
 void ScreenMessages::choice_dialog(std::string_view question, int set, int& answer) {

@@ -35,8 +35,8 @@ class ScreenMessages : public MessageSink {
   // the mask library shows no screen (a quiet run, or not started yet) a text goes to standard
   // error like the message line.
   void write_mess_at(int row, int column, int attribute, std::string_view text) override;
-  // Clears the fixed message row of the mask screen and writes the text there (at most 80
-  // characters).
+  // Writes the text (at most 80 characters) over the whole fixed message row 24 of the mask
+  // screen, reverse and blinking.
   void write_mess_row(std::string_view text) override;
   // Asks the question (cut to 70 characters) with the buttons of the set and returns the
   // chosen button's number in `answer`, whose value on entry is the proposed button. A run

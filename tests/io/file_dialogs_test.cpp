@@ -129,6 +129,33 @@ TEST_F(FileDialogs, FileListOffersTheFilesOfTheInputFormOnly) {
   EXPECT_EQ(path, folder + "c.I7A");
 }
 
+// A name longer than the box's 40 characters is shown cut but picked whole: its file is found.
+TEST_F(FileDialogs, FileListReturnsALongNameWhole) {
+  const std::string long_name = std::string(40, 'm') + "_rotor";
+  files({long_name + ".I7"});
+  term->type(std::string(kDown) + "\r");
+  std::string name, path;
+  int status = -1;
+  ui::file_list_select(kKindModel, "I7A", "I7", name, path, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(name, long_name);
+  EXPECT_EQ(path, folder + long_name + ".I7");
+  EXPECT_FALSE(shown("_rotor")) << "the box shows 40 characters";
+}
+
+// Seven names fit one page: DOWN leaves the box ("=> exit"), it never goes down; eight do not.
+TEST_F(FileDialogs, PickBoxGoesDownOnlyWhenMoreNamesFollow) {
+  for (int count : {7, 8}) {
+    term->output.clear();
+    term->type("\r");  // UP of the first page leaves
+    int picked = 0, status = -1;
+    std::string name;
+    ui::name_list_select(numbered(count), ui::kMaxListedNames, "title", picked, name, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(shown(" => go down"), count == 8) << count;
+  }
+}
+
 TEST_F(FileDialogs, FileListWithoutFiles) {
   term->type("\r");
   std::string name = "x", path;

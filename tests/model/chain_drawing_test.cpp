@@ -293,6 +293,41 @@ TEST_F(ChainDrawing, AGroupOfSuperelementsDropsTheChainTheyShare) {
   EXPECT_EQ(strokes_ending_at(0.01f, 0.01f), 1);
 }
 
+// A group is filled superelement by superelement in the caller's colour, then outlined in the
+// contour colour: each chain from its from-node as its sign says, in one stroke along the loop.
+TEST_F(ChainDrawing, AGroupIsFilledInItsColourAndOutlinedInTheContourColour) {
+  const int n1 = add_node(0.0f, 0.0f), n2 = add_node(0.01f, 0.0f), n3 = add_node(0.02f, 0.0f);
+  const int n4 = add_node(0.02f, 0.01f), n5 = add_node(0.01f, 0.01f), n6 = add_node(0.0f, 0.01f);
+  const int shared = add_chain(n2, n5);
+  const int left = add_se(), right = add_se();
+  // The left loop n1 n2 n5 n6 with its third chain stored the other way round.
+  writ_se_ndchn(left, std::vector<std::int32_t>{add_chain(n1, n2), shared, -add_chain(n6, n5), add_chain(n6, n1)});
+  writ_se_ndchn(right, std::vector<std::int32_t>{add_chain(n2, n3), add_chain(n3, n4), -add_chain(n5, n4), -shared});
+  add_element(1, left, {n1, n2, n5});
+  add_element(1, right, {n2, n3, n4});
+  grf::se_colour() = 4;  // the contour colour
+
+  draw_se_boundary(std::vector<std::int32_t>{left, right}, 6);
+
+  const std::vector<std::string> fills = grf::test::logged_calls(calls, "fill");
+  EXPECT_EQ(fills.size(), 2u) << "one fill per superelement";
+  EXPECT_EQ(count("polygattr 1 1 6"), 2) << "filled without edge in the group's colour";
+  const auto outline = std::find(calls.begin(), calls.end(), "color 4");
+  ASSERT_NE(outline, calls.end());
+  EXPECT_EQ(std::count_if(calls.begin(), outline, [](const std::string& c) { return c.starts_with("draw"); }), 0)
+      << "the outline follows the fills";
+  EXPECT_EQ(std::count_if(outline, calls.end(), [](const std::string& c) { return c.starts_with("fill"); }), 0);
+  // The left loop in one stroke from n1 (the shared chain lifts the pen at n2), then the
+  // right one from n2.
+  std::vector<std::string> strokes;
+  for (auto it = outline; it != calls.end(); ++it)
+    if (it->starts_with("move") || it->starts_with("draw")) strokes.push_back(*it);
+  const std::vector<std::string> want{"move 0 0",       "draw 0.01 0",    "move 0.01 0.01",
+                                      "draw 0 0.01",    "draw 0 0",       "move 0.01 0",
+                                      "draw 0.02 0",    "draw 0.02 0.01", "draw 0.01 0.01"};
+  EXPECT_EQ(strokes, want);
+}
+
 TEST_F(ChainDrawing, NothingIsDrawnWhileGraphicsAreOff) {
   const int a = add_node_bc(0.01f, 0.0f, 1), b = add_node_bc(0.02f, 0.0f, 2);
   const int chain = add_chain(a, b);

@@ -182,7 +182,8 @@ TEST_F(WindingDrawing, BoundariesOffMarksOnlyTheLastSubregionOfAWinding) {
     ASSERT_EQ(centres.size(), c.marks) << c.boundaries_off;
     EXPECT_NEAR(centres.back().first, -0.05f, 1e-6);
     EXPECT_NEAR(centres.back().second, 0.0f, 1e-6);
-    EXPECT_EQ(count("color 5") > 0, c.boundaries) << c.boundaries_off;
+    // The boundaries: the superelements filled in the winding's colour and outlined.
+    EXPECT_EQ(count("polygattr 1 1 5") > 0, c.boundaries) << c.boundaries_off;
     // Every subregion keeps its asterisk in colour 1 at its label point.
     EXPECT_EQ(count("symbol 3"), 3) << c.boundaries_off;
   }
@@ -245,6 +246,27 @@ TEST_F(WindingDrawing, MarkDirectionFollowsTheCoSystemAndTheExcitation) {
 
     EXPECT_EQ(symbol_shapes(), std::string(1, c.shape))
         << c.coord << " " << c.curdir << " " << c.by_excitation << " " << c.kind;
+  }
+}
+
+// The list marks every subregion it is given, whatever the winding drawing's mark-once
+// switch, and only the first sign counts.
+TEST_F(WindingDrawing, AListOfSubregionsIsMarkedWholeByTheFirstSign) {
+  struct Case {
+    int sign_re, sign_im;
+    const char* shapes;
+  };
+  const Case cases[] = {{1, 0, "ooo"}, {-1, 1, "xxx"}, {0, 1, "   "}, {0, 0, "   "}};
+  std::vector<std::int32_t> list;
+  for (float x : {0.05f, 0.0f, -0.05f}) list.push_back(add_subregion(add_square_se(x, 0.02f), 1));
+  grf::view().wdg_mark_once = 1;
+  for (const Case& c : cases) {
+    calls.clear();
+    draw_sr_list_polar(list, c.sign_re, c.sign_im, 3);
+    EXPECT_EQ(symbol_shapes(), c.shapes) << c.sign_re << " " << c.sign_im;
+    const std::vector<Label> got = labels();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].text, "3");
   }
 }
 

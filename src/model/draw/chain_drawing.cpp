@@ -15,6 +15,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/draw/draw_primitives.h"
+#include "model/draw/se_drawing.h"
 #include "model/mesh/mesh_delete.h"
 
 namespace quelm::model {
@@ -22,6 +23,7 @@ namespace quelm::model {
 namespace {
 
 constexpr int kChainWhite = 7, kChainBlack = 8, kLightBlue = 15;
+constexpr int kFillOnly = 1;  // style of draw_se_fill: the fill without its edge
 
 bool chain_graphics_off() { return grf::view().graphics_on == 0; }
 
@@ -254,20 +256,49 @@ void draw_se_cond_nodes() {
 
 void draw_se_boundary(std::span<const std::int32_t> superelements, int colour) {
   if (chain_graphics_off()) return;
-  grf::g_color(colour);
-  // The chains of the whole group; one that two of its superelements share lies inside the
-  // group and is left out.
+  for (std::int32_t se : superelements) draw_se_fill(kByKey, se, colour, kFillOnly);
+  // The contour colour of the colour set (CNTCOL) is the superelement colour variable.
+  grf::g_color(grf::se_colour());
+  // The signed chains of each superelement in turn, each list closed by a 0. A chain that two
+  // of them share lies inside the group: both of its entries become 0.
   std::vector<std::int32_t> group, chains;
   for (std::int32_t se : superelements) {
     int key = se;
     if (!db().se_table.in_use(key)) continue;
     read_se_ndchn(kByKey, key, chains);
-    for (std::int32_t chain : chains) group.push_back(std::abs(chain));
+    group.insert(group.end(), chains.begin(), chains.end());
+    group.push_back(0);
   }
+  for (auto it = group.begin(); it != group.end(); ++it) {
+    if (*it == 0) continue;
+    const auto twin = std::find_if(it + 1, group.end(),
+                                   [&](std::int32_t c) { return std::abs(c) == std::abs(*it); });
+    if (twin != group.end()) *it = *twin = 0;
+  }
+  // The chains in list order, each from its from-node as its sign says; a 0 lifts the pen.
+  bool pen_down = false;
+  ChainXy pen;
   for (std::int32_t chain : group) {
-    if (std::count(group.begin(), group.end(), chain) > 1) continue;
     DrawnChain c;
-    if (chain_record(chain, c)) stroke_chain(c, false);
+    if (chain == 0 || !chain_record(std::abs(chain), c)) {
+      pen_down = false;
+      continue;
+    }
+    if (chain < 0) std::swap(c.start, c.end);
+    ChainXy from, to, middle;
+    if (c.start == 0 || c.end == 0 || !node_at(c.start, from) || !node_at(c.end, to)) {
+      pen_down = false;
+      continue;
+    }
+    // A pen that is not where the chain starts (the lists are closed loops, so only after a
+    // lifted pen) is moved there first.
+    if (!pen_down || pen.x != from.x || pen.y != from.y) grf::g_move(from.x, from.y);
+    const bool arc = c.start < 0 || c.end < 0;
+    const int mode = arc ? arc_mode(from, to) : kCoordCartesian;
+    if (c.middle > 0 && node_at(c.middle, middle)) draw_to_arc(mode, middle.x, middle.y);
+    draw_to_arc(mode, to.x, to.y);
+    pen = to;
+    pen_down = true;
   }
   grf::g_flush();
 }

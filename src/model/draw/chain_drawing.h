@@ -44,9 +44,11 @@ void draw_bcond_nodes(int colour);
 // The corner nodes of the superelement of the infinite boundary layer, when there is one: two
 // circles beside each in the boundary-condition colour.
 void draw_se_cond_nodes();
-// The outline of a group of superelements (their node chains, bent about the origin where a
-// chain is an arc) in the colour: a chain that two of them share lies inside the group and is
-// not drawn. Keys not in use are skipped.
+// A group of superelements (a subregion, a winding): each filled in the colour (no edge), then
+// their outline in the contour colour (CNTCOL), chain by chain in the order of their boundary
+// lists, each from the node its sign makes the first, bent about the origin where a chain is an
+// arc. A chain that two of them share lies inside the group and is not drawn. Keys not in use
+// are skipped.
 void draw_se_boundary(std::span<const std::int32_t> superelements, int colour);
 
 }  // namespace quelm::model

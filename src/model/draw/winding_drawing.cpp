@@ -118,15 +118,14 @@ void draw_sr_polarization(int sr, int shown_dir, int wb) {
   draw_text_at(x, y, label, kLabelSize, colour);
 }
 
-void draw_sr_list_polar(std::span<const std::int32_t> subregions, int sign_re, int sign_im,
+void draw_sr_list_polar(std::span<const std::int32_t> subregions, int sign_re, int /*sign_im*/,
                         int wb) {
   if (off()) return;
-  const int sign = sign_re != 0 ? sign_of(sign_re) : sign_of(sign_im);
+  const int sign = sign_of(sign_re);
   const std::size_t n = std::min(subregions.size(), kMaxWdgSubregions);
   for (std::size_t i = 0; i < n; ++i) {
     const int sr = subregions[i];
-    if (!db().sr_table.in_use(sr) || !marks_subregion(i, n)) continue;
-    draw_sr_polarization(sr, sign * shown_direction(sr), wb);
+    if (db().sr_table.in_use(sr)) draw_sr_polarization(sr, sign * shown_direction(sr), wb);
   }
   grf::g_flush();
 }

@@ -24,9 +24,9 @@ namespace quelm::model {
 // 0.032 (outer windings) of 0.8 x the view width when its radius lies more than 2 % below or
 // above the mean winding radius. Nothing for number 0.
 void draw_sr_polarization(int sr, int shown_dir, int wb);
-// The marks of the listed subregions of winding wb: each subregion's shown direction (its
-// stored direction, negated outside the r-z system) times the sign sign_re of the excitation,
-// or sign_im where sign_re is 0 (both 0: the circle alone).
+// The marks of every listed subregion, labelled wb: each subregion's shown direction (its
+// stored direction, negated outside the r-z system) times the sign of sign_re (0: the circle
+// alone). sign_im is not read: the marks show the real part of the excitation.
 void draw_sr_list_polar(std::span<const std::int32_t> subregions, int sign_re, int sign_im,
                         int wb);
 // The marks of a winding's subregions by their stored directions.

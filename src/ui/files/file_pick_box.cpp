@@ -10,6 +10,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/dir_file_names.h"
 #include "msk/field_editors.h"
+#include "msk/forms.h"
 #include "msk/menus.h"
 
 namespace quelm::ui {
@@ -22,10 +23,6 @@ constexpr int kEntries = 9;
 constexpr std::string_view kEntryNames = "UP    FILE1 FILE2 FILE3 FILE4 FILE5 FILE6 FILE7 DOWN  ";
 constexpr int kTitleAttr = 5;
 constexpr int kHighlightAttr = 5;
-
-std::string field_name(int entry) {
-  return std::string(kEntryNames.substr(static_cast<std::size_t>((entry - 1) * 6), 6));
-}
 
 }  // namespace
 
@@ -47,23 +44,25 @@ void name_list_select(const std::vector<std::string>& names, int maximum, std::s
   if (count < 1) {
     write_mess(" No names for selecting !");
   } else {
+    // The nine entries are shown as field values, so that the highlight shows the name under it.
+    msk::FormValues entries;
+    entries.texts.assign(kEntries, std::string(kListedNameWidth, ' '));
+    auto entry = [&](int f) -> std::string& { return entries.texts[static_cast<std::size_t>(f - 1)]; };
     int page = 1;
     for (;;) {
       for (int f = 2; f <= 8; ++f) {
         int index = (page - 1) * kPageNames + f - 1;
-        std::string text =
-            index <= count ? blank_pad(names[static_cast<std::size_t>(index - 1)], kListedNameWidth)
-                           : std::string(kListedNameWidth, ' ');
-        msk::mskchar(field_name(f), msk::kEditShow, text, 0, term, shown);
+        entry(f) = index <= count
+                       ? blank_pad(names[static_cast<std::size_t>(index - 1)], kListedNameWidth)
+                       : std::string(kListedNameWidth, ' ');
       }
-      std::string up = page == 1 ? " => exit" : " => go up";
-      bool more = count > page * kPageNames && maximum > page * kPageNames;
-      std::string down = more ? " => go down" : " => exit";
-      msk::mskchar("UP", msk::kEditShow, up, 0, term, shown);
-      msk::mskchar("DOWN", msk::kEditShow, down, 0, term, shown);
+      const bool more = count > page * kPageNames && maximum > page * kPageNames;
+      entry(1) = blank_pad(page == 1 ? " => exit" : " => go up", kListedNameWidth);
+      entry(kEntries) = blank_pad(more ? " => go down" : " => exit", kListedNameWidth);
       int f = page == 1 ? 1 : kEntries;
-      msk::mskmenu(kEntries, kEntryNames, table, static_cast<int>(kListedNameWidth), kHighlightAttr,
-                   f, term);
+      msk::mskanz(kEntries, kEntryNames, table, 0, entries, shown);
+      msk::mskselect_field(kEntries, kEntryNames, table, 0, kHighlightAttr, entries, f, term);
+      msk::mskanz(kEntries, kEntryNames, table, 0, entries, shown);
       picked = (page - 1) * kPageNames + f - 1;
       if (f == 1 && page == 1) break;
       if (f == 1) {
@@ -97,13 +96,14 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
     status = 1;
     return;
   }
-  for (std::string& n : names) n.resize(std::min(n.size(), kListedNameWidth));
+  // The box shows the first 40 characters of a name; the picked name is taken whole, so that
+  // a longer name still names its file.
   int picked = 0;
   std::string picked_name;
   name_list_select(names, kMaxListedNames, "    *** SELECT FILE BOX ***", picked, picked_name,
                    status);
   if (status != 0) return;
-  name = std::string(trimmed(picked_name));
+  name = std::string(trimmed(names[static_cast<std::size_t>(picked - 1)]));
   path = file_make_name(in_dir, name, extension, 0);
   status = 0;
 }

@@ -13,14 +13,16 @@ inline constexpr int kMaxListedNames = 200;
 inline constexpr std::size_t kListedNameWidth = 40;
 
 // Lists the files of the kind's input directory with the extension of its input form (binary
-// or text) and lets the user pick one. Status 0: `name` (at most 40 characters, without
-// directory and extension) and `path` (input directory, name, dot, extension); status 1:
-// nothing found (" No files found !") or nothing picked.
+// or text) and lets the user pick one; the box shows the first 40 characters of a name.
+// Status 0: `name` (the whole name, without directory and extension) and `path` (input
+// directory, name, dot, extension); status 1: nothing found (" No files found !") or nothing
+// picked.
 void file_list_select(int kind, std::string_view text_extension, std::string_view binary_extension,
                       std::string& name, std::string& path, int& status);
 
 // The pick box over `names` (at most `maximum` of them) with the title. Status 0: the user
-// picked entry `picked` (1-based), whose text is `picked_name`; status 1: the box was left
+// picked entry `picked` (1-based), whose text (cut or blank-padded to 40 characters) is
+// `picked_name`; status 1: the box was left
 // or there was nothing to pick (" No names for selecting !").
 void name_list_select(const std::vector<std::string>& names, int maximum, std::string_view title,
                       int& picked, std::string& picked_name, int& status);

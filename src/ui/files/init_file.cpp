@@ -99,6 +99,7 @@ class InitFileDialog {
   InitFileResult& out_;
   std::vector<int> menu_table_, list_table_;
   msk::FormValues list_;
+  std::array<std::string, kPageNames> page_names_;  // the whole names of the page listed
   std::string in_copy_, out_copy_;
 };
 
@@ -143,6 +144,7 @@ bool InitFileDialog::list_directory() {
       out_.name = blank_pad(file_get_ext(out_.in_file, kNameMode), kNameLength);
       ++count;
       list_.texts[static_cast<std::size_t>(count - 1)] = blank_pad(first_chars(out_.name, kListWidth), kListWidth);
+      page_names_[static_cast<std::size_t>(count - 1)] = out_.name;
       io::findfile(pattern, context, out_.in_file, result);
       if (result != 0) {
         for (int i = count; i < kPageNames; ++i)
@@ -163,7 +165,8 @@ bool InitFileDialog::list_directory() {
     msk::mskselect_field(kListCount, kListFields, list_table_, 0, kHighlightAttr, list_, picked, term);
     show_list();
     if (picked >= 1 && picked < limit) {
-      out_.name = blank_pad(list_.texts[static_cast<std::size_t>(picked - 1)], kNameLength);
+      // The entry shows the first 40 characters; the name is taken whole.
+      out_.name = page_names_[static_cast<std::size_t>(picked - 1)];
       edit_name_field(kFieldShow, "FILNAM", out_.name);
       out_.new_flag = 0;
       return check_file();

@@ -80,6 +80,17 @@ TEST_F(CoordAxes, ColourIsTakenAsItsMagnitudeAndSteppedOffTheBackgroundUnlessKep
   }
 }
 
+// A negative colour draws the symbol alone in its magnitude; a positive one adds the block.
+TEST_F(CoordAxes, ANegativeColourDrawsTheSymbolWithoutTheLabelBlock) {
+  control().coord_system = kCoordCartesian;
+  draw_coord_axes(-3, 1, 1);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"text 'X'", "text 'Y'"}));
+  EXPECT_TRUE(called("color 3"));
+  calls.clear();
+  draw_coord_axes(3, 1, 1);
+  EXPECT_GT(texts().size(), 2u) << "the label block follows the symbol";
+}
+
 TEST_F(CoordAxes, NothingBeforeTheWindowIsSetUpOrWhileGraphicsAreOff) {
   struct Case {
     int graphics_on, axis_flag;

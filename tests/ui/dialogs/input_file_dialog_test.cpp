@@ -91,6 +91,18 @@ TEST_F(InputFileDialog, ExitOfTheLastPageGoesBackToTheMenu) {
   EXPECT_TRUE(term->input.empty());
 }
 
+// An entry shows the first 40 characters of a long name; picking it opens the file itself.
+TEST_F(InputFileDialog, ALongNameIsListedCutAndPickedWhole) {
+  const std::string long_name = std::string(40, 'm') + "_stator";
+  test::write_file(folder + long_name + ".TXB", "x");
+  term->type("\r\r");
+  const InitFileResult r = run();
+  EXPECT_EQ(r.ok, 1);
+  EXPECT_EQ(r.in_file, folder + long_name + ".TXB");
+  EXPECT_EQ(trimmed(r.name), long_name);
+  EXPECT_FALSE(shown("_stator")) << "the list shows 40 characters";
+}
+
 TEST_F(InputFileDialog, AnEmptyEntryLetsTheUserTypeAnExistingName) {
   files(2);
   test::write_file(folder + "other.TXB", "x");

@@ -1,0 +1,111 @@
+#include "ui/files/exchange_file_io.h"
+
+#include <string>
+
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "grf/view_state.h"
+#include "io/files/dir_file_names.h"
+#include "io/files/dir_search.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
+#include "model/db/model_scans.h"
+#include "model/draw/own_format_exchange.h"
+#include "ui/files/file_dialogs.h"
+#include "ui/files/file_select_menus.h"
+#include "ui/files/title_input.h"
+
+namespace quelm::ui {
+
+namespace exchange_file_io {
+namespace {
+
+constexpr int kAsciiForm = 2;
+constexpr int kAskKeepBackup = 1;  // ask before overwriting; the old file stays as a backup
+constexpr int kTitleMask = 1;      // the title on its own mask
+
+void exchange(int type, int unit, int action, std::string& title, int& status) {
+  if (type == kExchangeGeometry) {
+    model::eximp_geom_own_format(unit, action, title, status);
+  } else {
+    int work_flag = 0;
+    model::eximp_nc_own_format(unit, action, title, work_flag, status);
+  }
+}
+
+// Read: an existing file picked from the menu.
+void read_file(int type, int action, std::string& path, std::string_view extension, int& status) {
+  int open_mode = kMenuExistingOnly;
+  file_select_menu1(path, extension, extension, io::kKindText, kAsciiForm, open_mode,
+                    kAskKeepBackup, status);
+  if (status != 0) return;
+  int unit = 0;
+  io::file_open(path, io::kFormText, open_mode, unit);
+  if (unit <= 0) {
+    status = 1;  // the reason is on the message line
+    return;
+  }
+  std::string title(io::kModelTitleLength, ' ');
+  exchange(type, unit, action, title, status);
+  io::file_close_keep(unit);
+}
+
+// Write: a file named in the output-file dialog, with the title asked first. An old file of
+// the name is kept as a backup ("~") and comes back when the routine could not write the new one.
+void write_file(int type, std::string& path, std::string_view extension, int& status) {
+  int open_mode = 0;
+  file_save_dialog(path, extension, extension, io::kKindText, kAsciiForm, open_mode,
+                   kAskKeepBackup, status);
+  if (status != 0) return;
+  const bool had_old = io::file_found(path);
+  int kept = 0;
+  io::file_keep_backup(path, kept);
+  int unit = 0;
+  if (kept == 0) io::file_open(path, io::kFormText, io::kModeNew, unit);
+  if (unit <= 0) {
+    status = 1;  // the reason is on the message line
+    return;
+  }
+  std::string title = grf::view().model_title;
+  input_title(kTitleMask, title);
+  exchange(type, unit, kExchangeActionWrite, title, status);
+  std::string closed;
+  io::file_close(unit, closed, status == 0 ? 1 : 0, io::kModeNew);
+  if (status != 0 && had_old) io::file_rename_c(path + "~", path, kept);
+}
+
+}  // namespace
+}  // namespace exchange_file_io
+
+std::string_view exchange_status_message(int status) {
+  switch (status) {
+    case model::kExchangeGenerationError: return " Error during node-chains generation";
+    case model::kExchangeReadError: return " Unknown Co-system of datas. Correct data file!";
+    default: return "";
+  }
+}
+
+void own_format_file_io(int type, int action, int& status) {
+  namespace f = exchange_file_io;
+  // The mesh-complete word is kept in its companion, as before every generation of chains.
+  CtrlWordBlock& words = control().ctrl_word_block;
+  words.set_integer(model::kWordMeshCompleteSaved, words.integer(model::kWordMeshComplete));
+  std::string& model_name = state().io.model_file->model_name;
+  const std::string kept_model_name = model_name;
+
+  const std::string_view extension = type == kExchangeGeometry ? "GEO" : "NCH";
+  std::string path = io::file_name_curdir(extension);
+  status = 0;
+  if (action == kExchangeActionResetRead || action == kExchangeActionReadAdd) {
+    f::read_file(type, action, path, extension, status);
+  } else if (action == kExchangeActionWrite) {
+    f::write_file(type, path, extension, status);
+  }
+  const std::string_view message = exchange_status_message(status);
+  if (!message.empty()) write_mess_row(message);
+  model_name = kept_model_name;
+}
+
+}  // namespace quelm::ui

@@ -1,5 +1,5 @@
-// The identification run with the winding shift on the linear four-pole PM sector (three coil
-// sides, one per phase, 12 slots on the full circle): the current pattern moves on by one slot
+// The identification run with the winding shift on the linear four-pole PM sector with a slotted
+// stator (three slots of one coil side each, one per phase; 12 slots on the full circle): the current pattern moves on by one slot
 // per position instead of the rotor, the positions follow from the slot pitch, and the flux
 // linkages of every shift step are those of the rotor turned by as many slot pitches.
 #include <gtest/gtest.h>
@@ -37,8 +37,9 @@ class IdentWindingShift : public QslFixture {
   void SetUp() override {
     QslFixture::SetUp();
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)\n"
-                  "solve()"),
+    // Slots of 10 degrees around the belt centres, steel teeth between them.
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npoles_slot_width = 10\n"
+                  "pm_poles(0, true)\nsolve()"),
               "");
     MachineParam& mp = *state().base.machine;
     mp.num_par_wdgs = 1.0f;
@@ -86,14 +87,12 @@ class IdentWindingShift : public QslFixture {
     g.grid_amp[0][1] = 20.0f;
   }
 
-  // A run over `degrees` in `nmove` moves; with `slots` the machine data know the slots, and
-  // the run shifts the windings.
-  calc::IdentEngineArgs identify(int nmove, float degrees, int slots,
+  // A run over `degrees` in `nmove` moves.
+  calc::IdentEngineArgs identify(int nmove, float degrees,
                                  const calc::IdentEngineServices& services = {}) {
     calc::MultiCtrl& mc = *state().calc.multi_ctrl;
     mc.nmove = nmove;
     mc.range_phi = degrees;
-    state().base.machine->tot_num_slot = slots;
     calc::IdentEngineArgs args;
     EXPECT_EQ(call([&] { calc::calc_field_multi_3(args, services); }), "");
     return args;
@@ -123,17 +122,19 @@ class IdentWindingShift : public QslFixture {
   }
 };
 
-// Each shift step moves the current pattern one slot (30 degrees) on, which seen from the
-// magnets is the rotor turned by one slot pitch the other way round the pattern: the stored
-// curves equal those of the run that turns the rotor. They differ by the mesh only (the turned
-// rotor is joined to the stator by a new air-gap mesh at every position, the shifted windings
-// are solved on the mesh as it is). Three shifts over the pole pitch of the antiperiodic sector
-// reverse every coil side: on the same mesh the magnets' flux linkages change sign exactly.
+// Each shift step moves the current pattern one slot (30 degrees) back, which seen from the
+// magnets is the rotor turned one slot pitch on: the stored curves equal those of the run that
+// turns the rotor (a longer run, 7.5 degrees a step, taken at every fourth position). They
+// differ by the mesh only: the turned rotor is joined to the stator by a new air-gap mesh at
+// every position, the shifted windings are solved on the mesh as it is. Three shifts over the
+// pole pitch of the antiperiodic sector reverse every coil side: on the same mesh the magnets'
+// flux linkages change sign exactly.
 TEST_F(IdentWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
   const int subregions = model::get_numsr();
   const int nodes = model::get_numnd();
-  const calc::IdentEngineArgs shifted = identify(4, 90.0f, kSlots);
+  const calc::IdentEngineArgs shifted = identify(4, 90.0f);
   ASSERT_EQ(shifted.status, 0) << shifted.message;
+  EXPECT_EQ(state().base.machine->tot_num_slot, kSlots);
   const Curves shift = curves();
   // Four positions in slot pitches over the range.
   ASSERT_EQ(shift.degrees.size(), 4u);
@@ -144,11 +145,17 @@ TEST_F(IdentWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
   EXPECT_EQ(state().calc.multi_ctrl->phase_wdg_mode, 0);
   for (int e = 1; e <= 3; ++e) EXPECT_EQ(state().calc.multi_wdg->keys[e - 1], e);
 
-  const calc::IdentEngineArgs turned = identify(4, 90.0f, 0);
+  const calc::IdentEngineArgs turned = identify(13, 90.0f);
   ASSERT_EQ(turned.status, 0) << turned.message;
-  const Curves turn = curves();
-  ASSERT_EQ(turn.degrees.size(), 4u);
-  EXPECT_EQ(turn.degrees, shift.degrees);
+  const Curves all = curves();
+  ASSERT_EQ(all.degrees.size(), 13u);
+  Curves turn;
+  for (std::size_t k = 0; k < 13; k += 4) {
+    turn.degrees.push_back(all.degrees[k]);
+    turn.flux.push_back(all.flux[k]);
+    turn.torque.push_back(all.torque[k]);
+  }
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(turn.degrees[k], shift.degrees[k], 1e-3);
 
   double psi = 0.0, torque = 0.0;
   for (const auto& f : turn.flux)
@@ -156,14 +163,15 @@ TEST_F(IdentWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
   for (const auto& t : turn.torque) torque = std::max(torque, std::fabs(t[1]));
   ASSERT_GT(psi, 1e-4);
   ASSERT_GT(torque, 1e-2);
-  // The mesh of the turned rotor puts the two runs some 1e-4 of the largest flux linkage and
-  // 2e-3 of the largest torque apart (the torque at no load, the magnets against an unslotted
-  // stator, is mesh noise of either run and is not compared); a shift one slot the wrong way,
-  // or a wrapped coil side left unreversed, moves a linkage by a third of its peak or more.
+  // The mesh of the turned rotor puts the two runs some 2e-4 of the largest flux linkage and
+  // 5e-4 of the largest torque apart (the small no-load torque is mesh noise in either run and
+  // lies within the same bound); a shift one slot the wrong way, or a wrapped coil side
+  // left unreversed, moves a linkage by a third of its peak or more.
   for (std::size_t k = 0; k < 4; ++k) {
     for (std::size_t i = 0; i < 6; ++i)
       EXPECT_NEAR(shift.flux[k][i], turn.flux[k][i], 1e-3 * psi) << "position " << k << " " << i;
-    EXPECT_NEAR(shift.torque[k][1], turn.torque[k][1], 1e-2 * torque) << "position " << k;
+    for (std::size_t c = 0; c < 2; ++c)
+      EXPECT_NEAR(shift.torque[k][c], turn.torque[k][c], 1e-2 * torque) << "position " << k;
   }
   for (std::size_t e = 0; e < 3; ++e)
     EXPECT_NEAR(shift.flux[3][e], -shift.flux[0][e], 1e-5 * psi) << e;
@@ -178,7 +186,7 @@ TEST_F(IdentWindingShift, PositionsFromTheSlotPitchAndGraphicsOn) {
   std::vector<int> graphics;
   calc::IdentEngineServices sv;
   sv.after_solve = [&](int, int, int, int) { graphics.push_back(grf::view().graphics_on); };
-  const calc::IdentEngineArgs args = identify(5, 60.0f, kSlots, sv);
+  const calc::IdentEngineArgs args = identify(5, 60.0f, sv);
   ASSERT_EQ(args.status, 0) << args.message;
   EXPECT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
   EXPECT_NEAR(res().pos_value[2], 60.0 * kPi / 180.0, 1e-5);

@@ -65,6 +65,7 @@
 #include "model/transform/move_rotor_nodes.h"
 #include "model/transform/rotor_move.h"
 #include "model/draw/winding_drawing.h"
+#include "model/windings/coil_centres.h"
 #include "model/windings/phase_wdgs_multi.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/winding_tables.h"
@@ -364,6 +365,10 @@ class IdentEngine {
       if (sv_.save_model_file) sv_.save_model_file();
       const float r = machine_.fc_radius;
       model::def_phase_wdgs(inside_ != 0 ? -r : r);
+      // The slots of the machine as the coil-side table counts them: the winding shift and
+      // its step go by them.
+      int model_slots = 0;
+      machine_.tot_num_slot = model::machine_slot_count(model_slots);
     }
     if (model::windings().phase_tabs.num_phases < 1) {
       write_mess("No winding defined! ");

@@ -13,6 +13,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/fluxident/ident_engine.h"
+#include "calc/losses/loss_state.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -89,11 +90,11 @@ class IdentWindingShift : public QslFixture {
 
   // A run over `degrees` in `nmove` moves.
   calc::IdentEngineArgs identify(int nmove, float degrees,
-                                 const calc::IdentEngineServices& services = {}) {
+                                 const calc::IdentEngineServices& services = {},
+                                 calc::IdentEngineArgs args = {}) {
     calc::MultiCtrl& mc = *state().calc.multi_ctrl;
     mc.nmove = nmove;
     mc.range_phi = degrees;
-    calc::IdentEngineArgs args;
     EXPECT_EQ(call([&] { calc::calc_field_multi_3(args, services); }), "");
     return args;
   }
@@ -178,7 +179,8 @@ TEST_F(IdentWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
 }
 
 // The positions come from the slot pitch, not from the request; the graphics are on for every
-// solution of a shift run and the caller's word comes back at its end.
+// solution of a shift run and the caller's word comes back at its end. The element values of
+// the losses are not collected: the rotor does not move, so there are no loss arrays.
 TEST_F(IdentWindingShift, PositionsFromTheSlotPitchAndGraphicsOn) {
   std::vector<std::string> calls;
   grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
@@ -186,7 +188,9 @@ TEST_F(IdentWindingShift, PositionsFromTheSlotPitchAndGraphicsOn) {
   std::vector<int> graphics;
   calc::IdentEngineServices sv;
   sv.after_solve = [&](int, int, int, int) { graphics.push_back(grf::view().graphics_on); };
-  const calc::IdentEngineArgs args = identify(5, 60.0f, sv);
+  calc::IdentEngineArgs in;
+  in.loss_flag = 1;
+  const calc::IdentEngineArgs args = identify(5, 60.0f, sv, in);
   ASSERT_EQ(args.status, 0) << args.message;
   EXPECT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
   EXPECT_NEAR(res().pos_value[2], 60.0 * kPi / 180.0, 1e-5);
@@ -196,6 +200,7 @@ TEST_F(IdentWindingShift, PositionsFromTheSlotPitchAndGraphicsOn) {
   EXPECT_LE(args.solves, 4 * 2);
   EXPECT_EQ(graphics, std::vector<int>(static_cast<std::size_t>(args.solves), 1));
   EXPECT_EQ(grf::view().graphics_on, 0);
+  EXPECT_FALSE(calc::loss_state().grid.fe_loss_sy_ch.held());
 }
 
 }  // namespace ident_winding_shift_test

@@ -31,24 +31,8 @@ using test::build_ring;
 using test::Ring;
 using test::ring_of;
 
-// Winding and stored direction of the coil side in every slot superelement (0, 0 when free).
-struct Owner {
-  int wb = 0, dir = 0;
-  bool operator==(const Owner&) const = default;
-};
-std::vector<Owner> owners(const Ring& r) {
-  std::vector<Owner> out;
-  for (const auto& slot : r.slot_se) {
-    for (int se : slot) {
-      int key = se, sr = 0, wb = 0;
-      get_upkeys_se(kByKey, key, sr, wb);
-      Owner o;
-      if (sr != 0) o = {wb, read_sr_fields(sr).curdir};
-      out.push_back(o);
-    }
-  }
-  return out;
-}
+using Owner = test::SlotOwner;
+std::vector<Owner> owners(const Ring& r) { return test::slot_owners(r); }
 
 void side(const Ring& r, int slot, int layer, int& wb, int dir, float turns = 10.0f,
           float current = 5.0f) {

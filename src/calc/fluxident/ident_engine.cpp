@@ -58,13 +58,13 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/sketch_lines.h"
+#include "model/draw/winding_drawing.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/move_rotor_nodes.h"
 #include "model/transform/rotor_move.h"
-#include "model/draw/winding_drawing.h"
 #include "model/windings/coil_centres.h"
 #include "model/windings/phase_wdgs_multi.h"
 #include "model/windings/phase_windings.h"
@@ -386,9 +386,8 @@ class IdentEngine {
   }
 
   // The winding shift instead of the movement: the phase windings rebuilt from the tables, the
-  // step one slot pitch and the positions those of the range in that step. The moving part
-  // seen from the shifted windings turns the other way: with the windings inside the force
-  // path (on the moving part) the sums take the sign -1.
+  // step one slot pitch and the positions those of the range in that step. With the windings
+  // inside the force path (on the moving part) the sums of forces and torque take the sign -1.
   bool shift_windings() {
     IdentShiftRequest rq;
     rq.nmove = mc_.nmove;

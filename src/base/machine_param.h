@@ -47,6 +47,9 @@ struct MachineParam {
   // is their magnitude) and the peak current of the torque calculation (A).
   float skew_steps = 0.0f;
   float peak_current = 0.0f;
+  // The step of the winding shift of the multi-position runs: the slot pitch, rad (0 outside
+  // polar models).
+  float phase_wdg_step = 0.0f;
 };
 
 struct MotorSimParam {

@@ -18,6 +18,8 @@
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
 #include "model/regions/se_label_points.h"
@@ -115,6 +117,26 @@ inline Ring build_ring(const RingSpec& spec) {
     ring.slot_label.push_back(labels);
   }
   return ring;
+}
+
+// Winding and stored direction of the coil side in a slot superelement (0, 0 when free).
+struct SlotOwner {
+  int wb = 0, dir = 0;
+  bool operator==(const SlotOwner&) const = default;
+};
+// The owner of every slot superelement of the ring, slot by slot, inner layer first.
+inline std::vector<SlotOwner> slot_owners(const Ring& r) {
+  std::vector<SlotOwner> out;
+  for (const auto& slot : r.slot_se) {
+    for (int se : slot) {
+      int key = se, sr = 0, wb = 0;
+      get_upkeys_se(kByKey, key, sr, wb);
+      SlotOwner o;
+      if (sr != 0) o = {wb, read_sr_fields(sr).curdir};
+      out.push_back(o);
+    }
+  }
+  return out;
 }
 
 // A 12-slot, 2-pole ring turned by `offset` (radians) with a three-phase single-layer winding:

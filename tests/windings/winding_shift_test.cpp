@@ -35,29 +35,8 @@ void side(const Ring& r, int slot, int layer, int& wb, int dir, float turns = 10
   ASSERT_EQ(status, 0) << text;
 }
 
-// Winding and stored direction of the coil side in each slot superelement (0, 0 when free).
-struct Owner {
-  int wb = 0, dir = 0;
-  bool operator==(const Owner&) const = default;
-};
-std::vector<Owner> owners(const Ring& r) {
-  std::vector<Owner> out;
-  for (const auto& slot : r.slot_se) {
-    for (int se : slot) {
-      int key = se, sr = 0, wb = 0;
-      get_upkeys_se(kByKey, key, sr, wb);
-      Owner o;
-      if (sr != 0) {
-        SrFields s;
-        int k = sr;
-        read_sr(kByKey, k, s);
-        o = {wb, s.curdir};
-      }
-      out.push_back(o);
-    }
-  }
-  return out;
-}
+using Owner = test::SlotOwner;
+std::vector<Owner> owners(const Ring& r) { return test::slot_owners(r); }
 
 // A balanced two-layer winding of four phases on 12 slots: phase p in the slots s with
 // s mod 4 = p, inner layer +1, outer layer -1.

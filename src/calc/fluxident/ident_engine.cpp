@@ -24,6 +24,7 @@
 #include "calc/fluxident/ident_movement.h"
 #include "calc/fluxident/ident_progress.h"
 #include "calc/fluxident/ident_results.h"
+#include "calc/fluxident/ident_winding_shift.h"
 #include "calc/fluxident/pos_nonlin_solve.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/losses/loss_state.h"
@@ -58,6 +59,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/sketch_lines.h"
+#include "model/draw/winding_drawing.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
@@ -65,6 +67,8 @@
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/move_rotor_nodes.h"
 #include "model/transform/rotor_move.h"
+#include "model/windings/coil_centres.h"
+#include "model/windings/phase_wdgs_multi.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/winding_tables.h"
 
@@ -277,7 +281,7 @@ class IdentEngine {
     }
     lf_ = side_length_factor().length_factor;
 
-    if (mv_.positions > 2 && args_.loss_flag != 0) {
+    if (mv_.positions > 2 && args_.loss_flag != 0 && !shift_) {
       list_magnet_ses(model::move_region_sets().magnet_se);
       alloc_loss_arrays(mv_.positions + 1, std::max(n_cur_, 1), std::max(n_ang_, 1));
     }
@@ -368,6 +372,10 @@ class IdentEngine {
       if (sv_.save_model_file) sv_.save_model_file();
       const float r = machine_.fc_radius;
       model::def_phase_wdgs(inside_ != 0 ? -r : r);
+      // The slots of the machine as the coil-side table counts them: the winding shift and
+      // its step go by them.
+      int model_slots = 0;
+      machine_.tot_num_slot = model::machine_slot_count(model_slots);
     }
     if (model::windings().phase_tabs.num_phases < 1) {
       write_mess("No winding defined! ");
@@ -379,8 +387,43 @@ class IdentEngine {
       exit_ = Exit::Direct;
       return false;
     }
-    mc_.phase_wdg_mode = 0;  // the positions come from moving the rotor
+    mc_.phase_wdg_mode = 0;
+    section_sign_ = 1.0;
+    return shift_windings();
+  }
+
+  // The winding shift instead of the movement: the phase windings rebuilt from the tables, the
+  // step one slot pitch and the positions those of the range in that step. With the windings
+  // inside the force path (on the moving part) the sums of forces and torque take the sign -1.
+  bool shift_windings() {
+    IdentShiftRequest rq;
+    rq.nmove = mc_.nmove;
+    rq.slots = machine_.tot_num_slot;
+    rq.phases = model::windings().phase_tabs.num_phases;
+    rq.pole_pairs = machine_.num_pol_pair;
+    rq.coord_system = control().coord_system;
+    rq.windings = model::get_numwb();
+    if (!mv_.rotation || !ident_winding_shift_wanted(rq)) return true;
+    shift_ = true;
+    mc_.phase_wdg_mode = 1;
+    section_sign_ = inside_ != 0 ? -1.0 : 1.0;
+    if (!rebuilt(model::def_phase_wdgs_multi())) return false;
+    const double step = machine_.phase_wdg_step;
+    mv_.step_x = step;
+    mv_.step_y = 0.0;
+    mv_.step_max = std::fabs(step);
+    mv_.positions = std::clamp(ident_shift_positions(mv_.range, step), 1, kIdentMaxPositions);
+    mc_.num_move_pos = mv_.positions;
     return true;
+  }
+
+  // The rebuilt phase windings into the run's lists; a coil side left without its region ends
+  // the run (its fluxes would be those of a winding that lost coil sides).
+  bool rebuilt(const model::PhaseWdgRebuild& r) {
+    ident_publish_phase_windings(r);
+    if (r.complete) return true;
+    fail(kIdentFailed, "Phase windings not rebuilt: a coil-side centre lies in no superelement");
+    return false;
   }
 
   // The elements along the force path and, when it runs through quadrilaterals, the step
@@ -402,7 +445,8 @@ class IdentEngine {
       const int type = et.type[static_cast<std::size_t>(trace[i])];
       if (type == kQuadTri || type == kQuadEight) quad = true;
     }
-    if (trace.size() >= 2 && quad) {
+    // The shift moves by whole slots: the step stays the slot pitch.
+    if (trace.size() >= 2 && quad && !shift_) {
       MoveSteps m;
       m.range = static_cast<float>(mv_.range);
       m.step = static_cast<float>(mv_.step_x);
@@ -439,13 +483,19 @@ class IdentEngine {
       if (k == 1) {
         advance = true;
         if (mv_.positions > 2) model::redraw_pictures();
+      } else if (shift_) {
+        // The windings one slot on; the rotor stays.
+        if (mv_.positions > 2) model::redraw_pictures();
+        if (!rebuilt(model::def_phase_wdgs_multi2())) break;
+        model::redraw_pictures();
+        model::draw_windings(2);
       } else {
         restore_model();
         if (mv_.positions >= 3) model::redraw_pictures();
       }
       if (nonlinear() && !nu_position_.empty()) load_reluct(nu_position_);
       std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
-      move_flag_ = true;
+      move_flag_ = !shift_;
       // The position past the range end: every grid point is interpolated onto the end with
       // the ratio of this position, which then stands at the end.
       interpolate_ = k > 2 && pos.end_flag;
@@ -515,7 +565,7 @@ class IdentEngine {
     unskewed();
     for (int s = 1; s <= passes && exit_ == Exit::None; ++s) {
       if (mv_.use_sections) {
-        restore_model();
+        if (!shift_) restore_model();
         if (s == 1) {
           const double offset = mv_.rotation ? mv_.skew_angle * kPiDouble / 360.0
                                              : mv_.skew_angle / 2000.0;
@@ -534,6 +584,7 @@ class IdentEngine {
         if (!warm.empty()) load_reluct(nu_last_);
       }
       if (!set_currents(k, c, r)) return;
+      if (shift_) grf::view().graphics_on = 1;
       if (move_flag_ && !move_rotor(dx, dy, sec_pos)) return;
       if (!solve(k, c, r, s)) return;
       std::array<float, kIdentMaxEntities> flux{};
@@ -560,7 +611,7 @@ class IdentEngine {
     if (interpolate_ && !end_ratio_.near_end)
       ident_interpolate_point(res_, end_ratio_, r, c, k, entities_);
     if (r == 1 && c == n_cur_) running_diagrams(k, c);
-    if (args_.loss_flag != 0 && mv_.positions > 2) loss_data(k, c, r);
+    if (args_.loss_flag != 0 && mv_.positions > 2 && !shift_) loss_data(k, c, r);
   }
 
   // The value of position k in the torque diagram: the torque of a rotation, the force along
@@ -576,7 +627,7 @@ class IdentEngine {
   // The model picture and the diagrams of the positions so far: the torque (or force) and the
   // currents of the windings at the current step c.
   void running_diagrams(int k, int c) {
-    model::show_model(4);
+    if (!shift_) model::show_model(4);
     const std::string legend =
         "Angle I vs Up: " + io::fmt_string("( F8.1 )", grid_.grid_angle[0][0]);
     draw_run_curve(diagram_x_, diagram_y_, diagram_count_,
@@ -1053,7 +1104,7 @@ class IdentEngine {
     std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
     mc_.phase_wdg_mode = saved_phase_mode_;
     state().model.magnet->temp_factor = 1.0f;
-    if (args_.loss_flag != 0 && mv_.positions > 2 && last_c_ > 0) grid_losses();
+    if (args_.loss_flag != 0 && mv_.positions > 2 && last_c_ > 0 && !shift_) grid_losses();
   }
 
   void grid_losses() {
@@ -1114,6 +1165,7 @@ class IdentEngine {
   int last_c_ = 0, last_r_ = 0, solved_ = 0;
   double section_sign_ = 1.0, lf_ = 1.0, x_ = 0.0, y_ = 0.0, pos_value_ = 0.0;
   bool move_flag_ = true, interpolate_ = false;
+  bool shift_ = false;  // the windings are shifted instead of the rotor moved
   // The diagrams: the axis text, the positions and values drawn, the last force, and the
   // graphics word of the caller.
   std::string x_title_;

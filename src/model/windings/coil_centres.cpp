@@ -99,6 +99,17 @@ float coil_side_limit(float radius, const std::vector<ModelCoilSide>& sides, boo
   return limit;
 }
 
+int machine_slot_count(int& model_slots) {
+  int sections = 1;
+  model_sector_count(sections);
+  WdgExtent extent;
+  get_wdg_extent(control().coord_system == kCoordPolar ? kMachineRotating : kMachineLinearX,
+                 extent);
+  model_slots = windings().wdg_slot_count;
+  if (extent.in_slot != 0) --model_slots;
+  return model_slots * sections;
+}
+
 void calc_coil_centres(float radius, int& status) {
   namespace d = coil_centres_detail;
   status = 0;
@@ -117,14 +128,9 @@ void calc_coil_centres(float radius, int& status) {
   cs.num_coil_sides = 0;
   bool outer = radius > 0.0f;
 
-  int sections = 1;
-  model_sector_count(sections);
+  int slots = 0;
+  mp.tot_num_slot = machine_slot_count(slots);
   const bool polar = control().coord_system == kCoordPolar;
-  WdgExtent extent;
-  get_wdg_extent(polar ? kMachineRotating : kMachineLinearX, extent);
-  int slots = ws.wdg_slot_count;
-  if (extent.in_slot != 0) --slots;
-  mp.tot_num_slot = slots * sections;
 
   const std::vector<ModelCoilSide> seen = model_coil_sides();
   if (seen.empty()) {

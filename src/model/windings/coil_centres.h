@@ -33,6 +33,11 @@ std::vector<ModelCoilSide> model_coil_sides();
 // region" on the message line (not in batch mode) otherwise.
 void calc_coil_centres(float radius, int& status);
 
+// The slots of the machine (`tot_num_slot`): those the slot search counts in the model
+// (`get_wdg_extent`, one fewer when it starts in a slot; into `model_slots`) times the sectors
+// on the full circle. A model without iron between its coil sides has none.
+int machine_slot_count(int& model_slots);
+
 // The limit between the coil sides taken and those left, for a signed `radius` (m): coil sides
 // at clearly different radii (more than 1 % apart) take their mean radius when |radius| lies
 // above the innermost one; coil sides on one radius take 0.99 times it when |radius| lies above

@@ -16,6 +16,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/winding_drawing.h"
+#include "model/windings/phase_wdgs_multi.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
@@ -26,35 +27,6 @@ namespace lua_shift_windings_detail {
 
 constexpr int kTakenApart = 4;
 constexpr int kPresent = 8;
-
-// The next winding colour: 2, 3, 5, 6, 2, ... (4 and 7 are left out).
-int next_colour(int c) {
-  ++c;
-  if (c == 4) c = 5;
-  if (c >= 7) c = 2;
-  return c;
-}
-
-// Moves every phase by one slot: entry k takes entry k + step.
-void shift_tables(model::PhaseTabs& pt, int step) {
-  const int n = pt.num_positions;
-  if (n < 1) return;
-  for (int p = 0; p < pt.num_phases; ++p) {
-    const auto pp = static_cast<std::size_t>(p);
-    const auto key = pt.wkey[pp], dir = pt.dir[pp];
-    const auto turns = pt.turns[pp];
-    for (int k = 0; k < n; ++k) {
-      const auto from = static_cast<std::size_t>((k + step) % n);
-      const auto to = static_cast<std::size_t>(k);
-      pt.wkey[pp][to] = key[from];
-      pt.dir[pp][to] = dir[from];
-      pt.turns[pp][to] = turns[from];
-      // Coil sides that wrap round from the start to the end change direction where the
-      // phases do not balance.
-      if (pt.balanced == 0 && k + step >= n) pt.dir[pp][to] = -pt.dir[pp][to];
-    }
-  }
-}
 
 // The coil sides of winding `key` taken apart: drawn over, deleted, their superelements free.
 void take_apart(int key) {
@@ -117,7 +89,7 @@ int lua_shift_windings(float& r, std::string& message) {
   const model::SavedWdgTab& saved = ws.saved;
   if (saved.num_saved_wdgs > 0) {
     model::PhaseTabs& pt = ws.phase_tabs;
-    sw::shift_tables(pt, ws.wdg_layers == 2 ? 2 : 1);
+    model::shift_phase_tabs(pt, ws.wdg_layers == 2 ? 2 : 1);
     for (int i = 0; i < saved.num_saved_wdgs; ++i) {
       sw::take_apart(std::abs(saved.sw_key[static_cast<std::size_t>(i)]));
     }
@@ -136,7 +108,7 @@ int lua_shift_windings(float& r, std::string& message) {
         run.keys[static_cast<std::size_t>(i)] = key;
         run.kind[static_cast<std::size_t>(i)] = calc::kRunKindWire;
       }
-      c = sw::next_colour(c);
+      c = model::next_phase_colour(c);
     }
   }
   model::redraw_pictures();

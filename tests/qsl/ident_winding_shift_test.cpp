@@ -1,0 +1,207 @@
+// The identification run with the winding shift on the linear four-pole PM sector with a slotted
+// stator (three slots of one coil side each, one per phase; 12 slots on the full circle): the current pattern moves on by one slot
+// per position instead of the rotor, the positions follow from the slot pitch, and the flux
+// linkages of every shift step are those of the rotor turned by as many slot pitches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/fluxident/ident_engine.h"
+#include "calc/losses/loss_state.h"
+#include "calc/multi/move_paths.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/solver/solver_control.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_state.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/windings/poc_file.h"
+#include "qsl_fixture.h"
+#include "support/test_support.h"
+
+namespace quelm::qsl::test {
+namespace ident_winding_shift_test {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kSlots = 12;
+
+class IdentWindingShift : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+    // Slots of 10 degrees around the belt centres, steel teeth between them.
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npoles_slot_width = 10\n"
+                  "pm_poles(0, true)\nsolve()"),
+              "");
+    MachineParam& mp = *state().base.machine;
+    mp.num_par_wdgs = 1.0f;
+    mp.num_pol_pair = 2;
+    mp.npols_gen = 1;
+    mp.arm_length = 100.0f;
+    mp.move_period = 180.0f;
+    mp.fc_radius = 0.02625f;
+    state().calc.solver->maxit = 1;
+    control().nonlin_flag = 0;
+    calc::PathSpec spec;
+    spec.x1 = mp.fc_radius;
+    std::vector<float> xs, ys;
+    calc::def_move_path(spec, xs, ys);
+    calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+    calc::path_slot(calc::kSlotMovePath).count = 0;
+    calc::path_slot(calc::kSlotForcePath2).count = 0;
+
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.move_action = 0;
+    mc.phi_start = 0.0f;
+    mc.nsteps = 1;
+    mc.pos_wdg_count = 3;
+    mc.num_windings = 3;
+    mc.current_source = 3;
+    mc.exc_kind = 1;
+    mc.force_eval = 1;
+    // Windings A, C, B (keys 1, 2, 3) at the electrical angles 0, 240, 120 degrees.
+    const float phases[3] = {0.0f, -240.0f, -120.0f};
+    calc::MultiWdgTab& t = *state().calc.multi_wdg;
+    t.key_count = t.count_pos = 3;
+    t.shape.code = model::kShapeCon;
+    for (std::size_t w = 0; w < 3; ++w) {
+      t.keys[w] = static_cast<int>(w) + 1;
+      t.kind[w] = calc::kSrcWinding;
+      t.phases[w] = phases[w];
+      t.flux_kind[w] = calc::kSrcWinding;
+      t.flux_key[w] = static_cast<int>(w) + 1;
+    }
+    // No-load and 20 A along the q axis.
+    mc.id_cur_index = 2;
+    mc.num_id_steps = 1;
+    calc::IdentGrid& g = *state().calc.ident_grid;
+    g.grid_amp[0][0] = 0.0f;
+    g.grid_amp[0][1] = 20.0f;
+  }
+
+  // A run over `degrees` in `nmove` moves.
+  calc::IdentEngineArgs identify(int nmove, float degrees,
+                                 const calc::IdentEngineServices& services = {},
+                                 calc::IdentEngineArgs args = {}) {
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.nmove = nmove;
+    mc.range_phi = degrees;
+    EXPECT_EQ(call([&] { calc::calc_field_multi_3(args, services); }), "");
+    return args;
+  }
+
+  const calc::PosResultTables& res() const { return state().calc.multi_pos->results; }
+
+  // Flux linkages (entity, current step) and torque (current step) of every position.
+  struct Curves {
+    std::vector<double> degrees;
+    std::vector<std::vector<double>> flux;  // [position][3 x current step + entity]
+    std::vector<std::vector<double>> torque;
+  };
+  Curves curves() const {
+    Curves c;
+    for (int k = 1; k <= state().calc.multi_ctrl->num_move_pos; ++k) {
+      c.degrees.push_back(res().pos_value[static_cast<std::size_t>(k - 1)] * 180.0 / kPi);
+      std::vector<double> f, t;
+      for (int cur = 1; cur <= 2; ++cur) {
+        for (int e = 1; e <= 3; ++e) f.push_back(res().flux_grid.at(k, e, cur, 1));
+        t.push_back(res().pos_torque.at(k, 1, cur, 1));
+      }
+      c.flux.push_back(f);
+      c.torque.push_back(t);
+    }
+    return c;
+  }
+};
+
+// Each shift step moves the current pattern one slot (30 degrees) back, which seen from the
+// magnets is the rotor turned one slot pitch on: the stored curves equal those of the run that
+// turns the rotor (a longer run, 7.5 degrees a step, taken at every fourth position). They
+// differ by the mesh only: the turned rotor is joined to the stator by a new air-gap mesh at
+// every position, the shifted windings are solved on the mesh as it is. Three shifts over the
+// pole pitch of the antiperiodic sector reverse every coil side: on the same mesh the magnets'
+// flux linkages change sign exactly.
+TEST_F(IdentWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
+  const int subregions = model::get_numsr();
+  const int nodes = model::get_numnd();
+  const calc::IdentEngineArgs shifted = identify(4, 90.0f);
+  ASSERT_EQ(shifted.status, 0) << shifted.message;
+  EXPECT_EQ(state().base.machine->tot_num_slot, kSlots);
+  const Curves shift = curves();
+  // Four positions in slot pitches over the range.
+  ASSERT_EQ(shift.degrees.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(shift.degrees[k], 30.0 * k, 1e-3);
+  // The model and the run's words as they were.
+  EXPECT_EQ(model::get_numsr(), subregions);
+  EXPECT_EQ(model::get_numnd(), nodes);
+  EXPECT_EQ(state().calc.multi_ctrl->phase_wdg_mode, 0);
+  for (int e = 1; e <= 3; ++e) EXPECT_EQ(state().calc.multi_wdg->keys[e - 1], e);
+
+  const calc::IdentEngineArgs turned = identify(13, 90.0f);
+  ASSERT_EQ(turned.status, 0) << turned.message;
+  const Curves all = curves();
+  ASSERT_EQ(all.degrees.size(), 13u);
+  Curves turn;
+  for (std::size_t k = 0; k < 13; k += 4) {
+    turn.degrees.push_back(all.degrees[k]);
+    turn.flux.push_back(all.flux[k]);
+    turn.torque.push_back(all.torque[k]);
+  }
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(turn.degrees[k], shift.degrees[k], 1e-3);
+
+  double psi = 0.0, torque = 0.0;
+  for (const auto& f : turn.flux)
+    for (double v : f) psi = std::max(psi, std::fabs(v));
+  for (const auto& t : turn.torque) torque = std::max(torque, std::fabs(t[1]));
+  ASSERT_GT(psi, 1e-4);
+  ASSERT_GT(torque, 1e-2);
+  // The mesh of the turned rotor puts the two runs some 2e-4 of the largest flux linkage and
+  // 5e-4 of the largest torque apart (the small no-load torque is mesh noise in either run and
+  // lies within the same bound); a shift one slot the wrong way, or a wrapped coil side
+  // left unreversed, moves a linkage by a third of its peak or more.
+  for (std::size_t k = 0; k < 4; ++k) {
+    for (std::size_t i = 0; i < 6; ++i)
+      EXPECT_NEAR(shift.flux[k][i], turn.flux[k][i], 1e-3 * psi) << "position " << k << " " << i;
+    for (std::size_t c = 0; c < 2; ++c)
+      EXPECT_NEAR(shift.torque[k][c], turn.torque[k][c], 1e-2 * torque) << "position " << k;
+  }
+  for (std::size_t e = 0; e < 3; ++e)
+    EXPECT_NEAR(shift.flux[3][e], -shift.flux[0][e], 1e-5 * psi) << e;
+}
+
+// The positions come from the slot pitch, not from the request; the graphics are on for every
+// solution of a shift run and the caller's word comes back at its end. The element values of
+// the losses are not collected: the rotor does not move, so there are no loss arrays.
+TEST_F(IdentWindingShift, PositionsFromTheSlotPitchAndGraphicsOn) {
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 0;
+  std::vector<int> graphics;
+  calc::IdentEngineServices sv;
+  sv.after_solve = [&](int, int, int, int) { graphics.push_back(grf::view().graphics_on); };
+  calc::IdentEngineArgs in;
+  in.loss_flag = 1;
+  const calc::IdentEngineArgs args = identify(5, 60.0f, sv, in);
+  ASSERT_EQ(args.status, 0) << args.message;
+  EXPECT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
+  EXPECT_NEAR(res().pos_value[2], 60.0 * kPi / 180.0, 1e-5);
+  // Three positions (and the one past the range end, when the step lands beyond it) of two
+  // grid points.
+  EXPECT_GE(args.solves, 3 * 2);
+  EXPECT_LE(args.solves, 4 * 2);
+  EXPECT_EQ(graphics, std::vector<int>(static_cast<std::size_t>(args.solves), 1));
+  EXPECT_EQ(grf::view().graphics_on, 0);
+  EXPECT_FALSE(calc::loss_state().grid.fe_loss_sy_ch.held());
+}
+
+}  // namespace ident_winding_shift_test
+}  // namespace quelm::qsl::test

@@ -32,8 +32,10 @@
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
 #include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/material_state.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_tables.h"
@@ -466,6 +468,59 @@ TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
               }
             }),
             "");
+}
+
+// Conducting magnets on the rotor: the eddy-current losses of every grid point come from the
+// potentials stored at the magnet elements over the positions, and below the skin limit they
+// grow with the square of the speed (and so of the frequency).
+TEST_F(IdentEngine, ConductingMagnetsHaveEddyLossesPerGridPoint) {
+  model::ModelDb& d = model::db();
+  std::vector<std::size_t> magnet_ses;
+  for (std::size_t e = 1; e < d.ele_table.sekey.size(); ++e) {
+    if (!d.ele_table.in_use(static_cast<int>(e)) ||
+        (d.ele_table.mag_1[e] == 0.0f && d.ele_table.mag_2[e] == 0.0f))
+      continue;
+    const auto se = static_cast<std::size_t>(std::abs(d.ele_table.sekey[e]));
+    if (std::find(magnet_ses.begin(), magnet_ses.end(), se) == magnet_ses.end())
+      magnet_ses.push_back(se);
+  }
+  ASSERT_FALSE(magnet_ses.empty());
+  for (std::size_t se : magnet_ses) d.se_table.conduc[se] = 1e5f;  // S/m, a bonded magnet
+  model::material_state().mat_defaults.magnet_conductivity = -1.0f;  // each magnet its own
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 7;  // 30 degree steps over one electrical period
+  mc.range_phi = 180.0f;
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);
+  const std::vector<float> amps{0.0f, 20.0f}, betas{0.0f, 90.0f};
+  using Table = std::vector<std::vector<float>>;  // [current step][angle step]
+  auto run_at = [&](float rpm) {
+    grid(amps, betas);
+    MachineParam& mp = *state().base.machine;
+    mp.speed = rpm;
+    state().model.fe_loss->loss_frequency = rpm * static_cast<float>(mp.num_pol_pair) / 60.0f;
+    calc::IdentEngineArgs in;
+    in.loss_flag = 1;
+    const calc::IdentEngineArgs args = identify(in);
+    EXPECT_EQ(args.status, 0) << args.message;
+    const calc::GridLosses& g = calc::loss_state().grid;
+    Table t(amps.size(), std::vector<float>(betas.size(), 0.0f));
+    EXPECT_EQ(g.ma_loss_r.ni(), static_cast<int>(amps.size()));
+    EXPECT_EQ(g.ma_loss_r.nj(), static_cast<int>(betas.size()));
+    for (int i = 1; i <= std::min(g.ma_loss_r.ni(), static_cast<int>(amps.size())); ++i)
+      for (int j = 1; j <= std::min(g.ma_loss_r.nj(), static_cast<int>(betas.size())); ++j)
+        t[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = g.ma_loss_r.at(i, j);
+    return t;
+  };
+  const Table slow = run_at(1500.0f);
+  const Table fast = run_at(3000.0f);
+  for (std::size_t c = 0; c < amps.size(); ++c) {
+    for (std::size_t r = 0; r < betas.size(); ++r) {
+      ASSERT_GT(slow[c][r], 0.0f) << c << " " << r;
+      EXPECT_NEAR(fast[c][r] / slow[c][r], 4.0, 0.02) << c << " " << r;
+    }
+  }
+  // The stator current adds its own field to the magnets' change.
+  EXPECT_NE(slow[1][1], slow[0][1]);
 }
 
 // A short translation request defines the phase windings itself: the two stator coil sides,

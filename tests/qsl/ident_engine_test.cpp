@@ -32,8 +32,10 @@
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
 #include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/material_state.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_tables.h"
@@ -154,6 +156,50 @@ class IdentEngine : public QslFixture {
       ++n;
     }
     return n > 0 ? 2.0 * std::abs(s) / n : 0.0;
+  }
+
+  // The linear mover of the air-gap fixtures with two coil sides in the stator slots, the force
+  // path the polygon round the mover (its lower side in the middle of the mover's gap band),
+  // a translation of `nmove` moves over one pole pitch (12 mm) and the two coil sides as the
+  // excited and observed windings, by their keys in this model.
+  static constexpr const char* kMoverCoils =
+      "def_new_wdg(3, 7.5, 'yellow', 'A', 100, 0, 'wi')\n"
+      "def_new_wdg(9, 7.5, 'yellow', 'B', 100, 0, 'wi')\n";
+  void find_mover_coils(std::array<int, 2>& keys) {
+    EXPECT_EQ(call([&] {
+                for (std::size_t w = 0; w < 2; ++w) {
+                  int status = 0;
+                  model::find_wb_at_xy(0.003f + 0.006f * static_cast<float>(w), 0.0075f, keys[w],
+                                       status);
+                  EXPECT_EQ(status, 0);
+                }
+              }),
+              "");
+  }
+  void linear_mover_run(int nmove, std::array<int, 2>& keys) {
+    ASSERT_EQ(run(std::string("linear_mover(1.5, 2)\n") + kMoverCoils), "");
+    state().base.machine->move_period = 24.0f;
+    for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+    const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
+    const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
+    calc::set_path_slot(calc::kSlotForcePath1, x, y);
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.move_action = calc::kMoveLinear;
+    mc.nmove = nmove;
+    mc.range_phi = 12.0f;
+    mc.pos_wdg_count = mc.num_windings = 2;
+    mc.force_eval = 0;
+    find_mover_coils(keys);
+    calc::MultiWdgTab& t = *state().calc.multi_wdg;
+    t.key_count = t.count_pos = 2;
+    t.shape.code = model::kShapeCon;
+    for (std::size_t w = 0; w < 2; ++w) {
+      t.keys[w] = t.flux_key[w] = keys[w];
+      t.kind[w] = t.flux_kind[w] = calc::kSrcWinding;
+      t.amplitude[w] = t.phases[w] = 0.0f;
+    }
+    state().calc.solver->maxit = 1;  // the steel is linear
+    control().ctrl_word_block.set_logical(kWordMoveFlag, true);
   }
 
   const calc::PosResultTables& res() const { return state().calc.multi_pos->results; }
@@ -381,47 +427,9 @@ TEST_F(IdentEngine, PointEntitiesArePickedWhereTheModelStands) {
 // at the end of the pitch is that of the start reversed, and at a position in between it is
 // that of the machine built with its mover there.
 TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
-  const std::string coils =
-      "def_new_wdg(3, 7.5, 'yellow', 'A', 100, 0, 'wi')\n"
-      "def_new_wdg(9, 7.5, 'yellow', 'B', 100, 0, 'wi')\n";
-  ASSERT_EQ(run("linear_mover(1.5, 2)\n" + coils), "");  // the fixture's file is loaded
-  MachineParam& mp = *state().base.machine;
-  mp.move_period = 24.0f;
-  // The polygon round the mover, its lower side in the middle of the mover's gap band.
-  for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
-  const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
-  const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
-  calc::set_path_slot(calc::kSlotForcePath1, x, y);
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.move_action = calc::kMoveLinear;
-  mc.nmove = 13;  // beyond the requests that define the phase windings anew
-  mc.range_phi = 12.0f;
-  mc.pos_wdg_count = mc.num_windings = 2;
-  mc.force_eval = 0;
-  // The two coil sides by their keys in this model, in the excitation and the observed list.
   std::array<int, 2> keys{};
-  auto find_keys = [&] {
-    EXPECT_EQ(call([&] {
-                for (std::size_t w = 0; w < 2; ++w) {
-                  int status = 0;
-                  model::find_wb_at_xy(0.003f + 0.006f * static_cast<float>(w), 0.0075f, keys[w],
-                                       status);
-                  EXPECT_EQ(status, 0);
-                }
-              }),
-              "");
-  };
-  find_keys();
-  calc::MultiWdgTab& t = *state().calc.multi_wdg;
-  t.key_count = t.count_pos = 2;
-  t.shape.code = model::kShapeCon;
-  for (std::size_t w = 0; w < 2; ++w) {
-    t.keys[w] = t.flux_key[w] = keys[w];
-    t.kind[w] = t.flux_kind[w] = calc::kSrcWinding;
-    t.amplitude[w] = t.phases[w] = 0.0f;
-  }
-  state().calc.solver->maxit = 1;  // the steel is linear
-  control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+  linear_mover_run(13, keys);  // beyond the requests that define the phase windings anew
   // The caller defined the two coil sides as the phase windings before.
   model::windings().phase_tabs.num_phases = 2;
   grid({0.0f}, {0.0f});
@@ -444,8 +452,8 @@ TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
   const std::array<float, 2> run_flux{res().flux_grid.at(k, 1, 1, 1), res().flux_grid.at(k, 2, 1, 1)};
   const float lf = calc::side_length_factor().length_factor;  // of the run: 100 mm of stack
   EXPECT_FLOAT_EQ(lf, 100.0f);
-  ASSERT_EQ(run("linear_mover(" + std::to_string(1.5 + d_mm) + ", 2)\n" + coils), "");
-  find_keys();
+  ASSERT_EQ(run("linear_mover(" + std::to_string(1.5 + d_mm) + ", 2)\n" + kMoverCoils), "");
+  find_mover_coils(keys);
   EXPECT_EQ(call([&] {
               int status = 0;
               calc::calc_field_mag(status);
@@ -460,6 +468,98 @@ TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
               }
             }),
             "");
+}
+
+// Conducting magnets on the rotor: the eddy-current losses of every grid point come from the
+// potentials stored at the magnet elements over the positions, and below the skin limit they
+// grow with the square of the speed (and so of the frequency).
+TEST_F(IdentEngine, ConductingMagnetsHaveEddyLossesPerGridPoint) {
+  model::ModelDb& d = model::db();
+  std::vector<std::size_t> magnet_ses;
+  for (std::size_t e = 1; e < d.ele_table.sekey.size(); ++e) {
+    if (!d.ele_table.in_use(static_cast<int>(e)) ||
+        (d.ele_table.mag_1[e] == 0.0f && d.ele_table.mag_2[e] == 0.0f))
+      continue;
+    const auto se = static_cast<std::size_t>(std::abs(d.ele_table.sekey[e]));
+    if (std::find(magnet_ses.begin(), magnet_ses.end(), se) == magnet_ses.end())
+      magnet_ses.push_back(se);
+  }
+  ASSERT_FALSE(magnet_ses.empty());
+  for (std::size_t se : magnet_ses) d.se_table.conduc[se] = 1e5f;  // S/m, a bonded magnet
+  model::material_state().mat_defaults.magnet_conductivity = -1.0f;  // each magnet its own
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 7;  // 30 degree steps over one electrical period
+  mc.range_phi = 180.0f;
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);
+  const std::vector<float> amps{0.0f, 20.0f}, betas{0.0f, 90.0f};
+  using Table = std::vector<std::vector<float>>;  // [current step][angle step]
+  auto run_at = [&](float rpm) {
+    grid(amps, betas);
+    MachineParam& mp = *state().base.machine;
+    mp.speed = rpm;
+    state().model.fe_loss->loss_frequency = rpm * static_cast<float>(mp.num_pol_pair) / 60.0f;
+    calc::IdentEngineArgs in;
+    in.loss_flag = 1;
+    const calc::IdentEngineArgs args = identify(in);
+    EXPECT_EQ(args.status, 0) << args.message;
+    const calc::GridLosses& g = calc::loss_state().grid;
+    Table t(amps.size(), std::vector<float>(betas.size(), 0.0f));
+    EXPECT_EQ(g.ma_loss_r.ni(), static_cast<int>(amps.size()));
+    EXPECT_EQ(g.ma_loss_r.nj(), static_cast<int>(betas.size()));
+    for (int i = 1; i <= std::min(g.ma_loss_r.ni(), static_cast<int>(amps.size())); ++i)
+      for (int j = 1; j <= std::min(g.ma_loss_r.nj(), static_cast<int>(betas.size())); ++j)
+        t[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = g.ma_loss_r.at(i, j);
+    return t;
+  };
+  const Table slow = run_at(1500.0f);
+  const Table fast = run_at(3000.0f);
+  for (std::size_t c = 0; c < amps.size(); ++c) {
+    for (std::size_t r = 0; r < betas.size(); ++r) {
+      ASSERT_GT(slow[c][r], 0.0f) << c << " " << r;
+      EXPECT_NEAR(fast[c][r] / slow[c][r], 4.0, 0.02) << c << " " << r;
+    }
+  }
+  // The stator current adds its own field to the magnets' change.
+  EXPECT_NE(slow[1][1], slow[0][1]);
+}
+
+// A short translation request defines the phase windings itself: the two stator coil sides,
+// told apart from the mover across the direction of motion, become the phases in their order
+// along the machine, and the run gives the flux linkages of the long request at the positions
+// both share.
+TEST_F(IdentEngine, ShortTranslationDefinesThePhaseWindingsOfTheLinearMachine) {
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  std::array<int, 2> keys{};
+  linear_mover_run(13, keys);
+  model::windings().phase_tabs.num_phases = 2;  // long requests take the caller's windings
+  grid({0.0f}, {0.0f});
+  ASSERT_EQ(identify().status, 0);
+  std::map<long, std::array<float, 2>> long_run;  // by the position in micrometres
+  for (int k = 1; k <= mc.num_move_pos; ++k)
+    long_run[std::lround(res().pos_value[static_cast<std::size_t>(k - 1)] * 1e6)] = {
+        res().flux_grid.at(k, 1, 1, 1), res().flux_grid.at(k, 2, 1, 1)};
+  const double peak = std::fabs(long_run.begin()->second[0]);
+  ASSERT_GT(peak, 1e-3);
+
+  linear_mover_run(6, keys);
+  model::windings().phase_tabs.num_phases = 0;
+  const calc::IdentEngineArgs args = identify();
+  ASSERT_EQ(args.status, 0) << args.message;
+  const model::PhaseTabs& pt = model::windings().phase_tabs;
+  ASSERT_EQ(pt.num_phases, 2);
+  ASSERT_EQ(pt.num_positions, 2);
+  EXPECT_EQ(pt.wkey[0][0], keys[0]);  // x = 3 mm first
+  EXPECT_EQ(pt.wkey[1][1], keys[1]);
+  int shared = 0;
+  for (int k = 1; k <= mc.num_move_pos; ++k) {
+    const auto at = long_run.find(std::lround(res().pos_value[static_cast<std::size_t>(k - 1)] * 1e6));
+    if (at == long_run.end()) continue;
+    ++shared;
+    for (int e = 1; e <= 2; ++e)
+      EXPECT_NEAR(res().flux_grid.at(k, e, 1, 1), at->second[static_cast<std::size_t>(e - 1)],
+                  1e-4 * peak) << k << " " << e;
+  }
+  EXPECT_GE(shared, 3);
 }
 
 // With nonlinear steel every grid point starts from the reluctivities of the point solved

@@ -963,6 +963,12 @@ class IdentEngine {
     set_el_magn_induction(rot_sign, c, r);
     set_eddy_cu_vpot(lists.rot_ele_list, lists.rot_ele_count, rot_sign, c, r);
     set_eddy_cu_vpot(lists.sta_ele_list, lists.sta_ele_count, sta_sign, c, r);
+    // The side lists hold the iron of each part; the magnets' eddy-current losses need their
+    // potentials too.
+    set_eddy_cu_vpot(moving_.rotor_magnet_els, static_cast<int>(moving_.rotor_magnet_els.size()),
+                     rot_sign, c, r);
+    set_eddy_cu_vpot(moving_.stator_magnet_els,
+                     static_cast<int>(moving_.stator_magnet_els.size()), sta_sign, c, r);
   }
 
   // ---- Completion -------------------------------------------------------------------------

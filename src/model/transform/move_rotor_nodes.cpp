@@ -28,6 +28,17 @@ std::vector<std::int32_t> iron_of(const std::vector<std::int32_t>& elements) {
   return iron;
 }
 
+std::vector<std::int32_t> magnets_of(const std::vector<std::int32_t>& elements) {
+  const ModelDb& d = db();
+  std::vector<std::int32_t> magnets;
+  for (const std::int32_t k : elements) {
+    if (!d.ele_table.in_use(k)) continue;
+    const auto e = static_cast<std::size_t>(k);
+    if (d.ele_table.mag_1[e] != 0.0f || d.ele_table.mag_2[e] != 0.0f) magnets.push_back(k);
+  }
+  return magnets;
+}
+
 }  // namespace
 
 void move_rotor_nodes(int np1, std::span<const float> x1, std::span<const float> y1, int np2,
@@ -43,6 +54,8 @@ void move_rotor_nodes(int np1, std::span<const float> x1, std::span<const float>
   const bool outer = move_outer_region() == 1;
   out.rotor_iron = iron_of(outer ? sets.outside : sets.inside);
   out.stator_iron = iron_of(outer ? sets.inside : sets.outside);
+  out.rotor_magnet_els = magnets_of(outer ? sets.outside : sets.inside);
+  out.stator_magnet_els = magnets_of(outer ? sets.inside : sets.outside);
   out.ref_x = cx;
   out.ref_y = cy;
   out.rotor_magnets = outer ? sets.outside_magnets : sets.inside_magnets;

@@ -73,11 +73,20 @@ int choose_coil_sides(float radius, std::vector<ModelCoilSide>& sides, bool tell
     if (tell) pw::tell(" No windings found in specified region");
     return kPhaseNoneFound;
   }
+  // Outside polar models the sides of the air gap lie apart across the direction of motion:
+  // the coil sides are told apart by that coordinate (y when they spread along x), and both
+  // rules apply. Their distance from the origin would mix in the position along the machine,
+  // and with the outer rule missing no coil side could ever be taken there.
+  std::vector<ModelCoilSide> across = all;
+  if (control().coord_system != kCoordPolar) {
+    const bool along_y = pw::machine_order(all) == kMachineLinearY;
+    for (ModelCoilSide& c : across) c.r = along_y ? c.x : c.y;
+  }
   bool outer = radius > 0.0f;
-  const float limit = coil_side_limit(radius, all, outer);
-  const bool polar = control().coord_system == kCoordPolar;
-  for (const ModelCoilSide& c : all) {
-    if ((polar && outer && c.r > limit) || (!outer && c.r < limit)) sides.push_back(c);
+  const float limit = coil_side_limit(radius, across, outer);
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const float r = across[k].r;
+    if ((outer && r > limit) || (!outer && r < limit)) sides.push_back(all[k]);
   }
   if (sides.empty()) {
     if (tell) pw::tell(" No windings found in specified region");

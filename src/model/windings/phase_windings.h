@@ -35,7 +35,8 @@ inline constexpr int kPhaseTablesFull = 3;    // more than 11 phases or 100 coil
 
 // The coil sides of the windings (`model_coil_sides`) on one side of the separating radius (m),
 // the limit as `coil_side_limit` moves it: positive takes those outside it, negative those
-// inside its magnitude; outside polar models only the inner rule applies. Ordered along the machine: polar models by angle in
+// inside its magnitude. Outside polar models the "radius" of a coil side is its coordinate
+// across the motion (y, or x when the centres spread along y). Ordered along the machine: polar models by angle in
 // [0, 2 pi), the inner one first among those within 1.001 times the smallest angle; others
 // along x or y, whichever the centres spread over more; each centre marked. With `tell` the
 // status texts go to row 23 of the mask screen outside batch runs.

@@ -18,6 +18,7 @@
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
+#include "model/diagram/curve_plot_steps.h"
 #include "model/diagram/diagram_annotations.h"
 #include "model/diagram/diagram_frame.h"
 #include "model/diagram/diagram_titles.h"
@@ -47,43 +48,20 @@ const std::string kXTitle = blank_pad(" Harmonics order", 30);
 const std::string kYTitle = blank_pad(" Spectrum of Harmonics", 30);
 
 using Viewport = std::array<float, 4>;
-struct PlacedViewport {
-  int code;
-  Viewport viewport;
-};
 
-constexpr PlacedViewport kSpecViewports[] = {
+constexpr DiagramLayout kSpecViewports[] = {
     {1, {-0.9f, 0.0f, 0.1f, 1.0f}},   {2, {0.05f, 0.95f, 0.1f, 1.0f}},
     {3, {-0.9f, 0.0f, -0.8f, 0.1f}},  {4, {0.05f, 0.95f, -0.8f, 0.1f}},
     {6, {-1.0f, 0.3f, -0.35f, 0.85f}}, {7, {0.0f, 1.2f, -0.35f, 0.85f}},
 };
-constexpr PlacedViewport kSpec2Viewports[] = {
+constexpr DiagramLayout kSpec2Viewports[] = {
     {1, {-1.0f, 0.0f, 0.0f, 0.95f}},  {2, {0.0f, 1.0f, 0.0f, 0.95f}},
     {3, {-1.0f, 0.0f, -0.9f, 0.05f}}, {4, {0.0f, 1.0f, -0.9f, 0.05f}},
     {6, {-1.0f, 0.3f, -0.35f, 0.85f}}, {7, {0.0f, 1.2f, -0.35f, 0.85f}},
 };
-constexpr PlacedViewport kInducCells[] = {
-    {11, {1.6f, 2.1f, 0.46f, 0.92f}},  {41, {1.6f, 2.1f, 0.46f, 0.92f}},
-    {12, {1.1f, 1.6f, 0.46f, 0.92f}},  {42, {1.1f, 1.6f, 0.46f, 0.92f}},
-    {13, {0.6f, 1.05f, 0.46f, 0.92f}}, {14, {0.1f, 0.6f, 0.46f, 0.92f}},
-    {15, {-0.3f, 0.15f, 0.46f, 0.92f}}, {21, {1.6f, 2.1f, 0.0f, 0.46f}},
-    {22, {1.1f, 1.6f, 0.0f, 0.46f}},   {23, {0.6f, 1.05f, 0.0f, 0.46f}},
-    {24, {0.15f, 0.6f, 0.0f, 0.46f}},  {25, {-0.3f, 0.15f, 0.0f, 0.46f}},
-    {31, {1.6f, 2.1f, -0.46f, 0.0f}},  {32, {1.1f, 1.6f, -0.46f, 0.0f}},
-    {33, {0.6f, 1.1f, -0.46f, 0.0f}},  {50, {-0.2f, 1.9f, -1.0f, 1.0f}},
-};
 
 void set_viewport(const Viewport& v) { grf::g_viewport(v[0], v[1], v[2], v[3]); }
 
-// The viewport of the code in the table; false for a code the table does not hold.
-bool viewport_of(std::span<const PlacedViewport> table, int code, Viewport& v) {
-  for (const PlacedViewport& p : table)
-    if (p.code == code) {
-      v = p.viewport;
-      return true;
-    }
-  return false;
-}
 
 // The largest of the values (by magnitude when asked), from -1e20, values that are not
 // numbers skipped.
@@ -304,7 +282,7 @@ bool ask_write_and_draw(std::span<const float> amplitudes, int n) {
 
 // Set-up of a decade spectrum: the picture for position 0 or below, the viewport, colours,
 // axes and titles; the scale of its bars (a cap of a fifth of the order spacing each side).
-BarScale open_decade_spectrum(int position, std::span<const PlacedViewport> viewports, int bottom,
+BarScale open_decade_spectrum(int position, std::span<const DiagramLayout> viewports, int bottom,
                               int top, const SpectrumAxis& axis, std::string_view unit,
                               std::string_view title, SavedView& saved) {
   if (position <= 0) {
@@ -312,7 +290,7 @@ BarScale open_decade_spectrum(int position, std::span<const PlacedViewport> view
     open_spectrum_picture(position, saved);
   }
   Viewport v{-1.0f, 1.0f, -1.0f, 1.0f};
-  if (position == 0 || viewport_of(viewports, std::abs(position), v)) set_viewport(v);
+  if (position == 0 || find_layout(viewports, position, v)) set_viewport(v);
   set_spectrum_colours();
   draw_decade_axes(bottom, top, axis, unit, title);
   const FrameBox b = plot_frame_box();
@@ -453,7 +431,7 @@ void draw_spec_induc(std::span<const float> amplitudes, int n, std::string_view 
   grf::g_window(-1.0f, 1.0f, -1.0f, 1.0f);
   grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);
   Viewport v{-1.0f, 1.0f, -1.0f, 1.0f};
-  viewport_of(kInducCells, std::abs(position), v);
+  find_layout(kDiagramCells, position, v);
   set_viewport(v);
   set_spectrum_colours();
   grf::g_lwidth(kAxisLine);

@@ -18,20 +18,13 @@ namespace quelm::model {
 namespace curve_pair_plot {
 namespace {
 
-// The panels by the absolute value of the panel code; any other code is the whole area.
-constexpr std::array<DiagramLayout, 24> kPanels = {{
+// The panels by the absolute value of the panel code, then the cells of the page of small
+// diagrams; any other code is the whole area.
+constexpr std::array<DiagramLayout, 8> kPanels = {{
     {1, {-0.9f, 0.0f, 0.1f, 1.0f}},     {2, {0.1f, 1.0f, 0.1f, 1.0f}},
     {3, {-0.9f, 0.0f, -0.8f, 0.1f}},    {4, {0.1f, 1.0f, -0.8f, 0.1f}},
     {6, {-0.96f, 0.34f, -0.42f, 0.85f}}, {7, {0.3f, 1.6f, -0.42f, 0.85f}},
     {8, {0.5f, 1.4f, 0.1f, 1.0f}},      {10, {-1.06f, -0.31f, 0.46f, 0.92f}},
-    {11, {1.6f, 2.1f, 0.46f, 0.92f}},   {41, {1.6f, 2.1f, 0.46f, 0.92f}},
-    {12, {1.1f, 1.6f, 0.46f, 0.92f}},   {42, {1.1f, 1.6f, 0.46f, 0.92f}},
-    {13, {0.6f, 1.05f, 0.46f, 0.92f}},  {14, {0.1f, 0.6f, 0.46f, 0.92f}},
-    {15, {-0.3f, 0.15f, 0.46f, 0.92f}}, {21, {1.6f, 2.1f, 0.0f, 0.46f}},
-    {22, {1.1f, 1.6f, 0.0f, 0.46f}},    {23, {0.6f, 1.05f, 0.0f, 0.46f}},
-    {24, {0.15f, 0.6f, 0.0f, 0.46f}},   {25, {-0.3f, 0.15f, 0.0f, 0.46f}},
-    {31, {1.6f, 2.1f, -0.46f, 0.0f}},   {32, {1.1f, 1.6f, -0.46f, 0.0f}},
-    {33, {0.6f, 1.1f, -0.46f, 0.0f}},   {50, {-0.2f, 1.9f, -1.0f, 1.0f}},
 }};
 constexpr float kNarrowPage = 1.2f;  // the cleared width for panels up to 4
 constexpr float kWidePage = 1.6f;
@@ -42,13 +35,9 @@ constexpr float kDocuSize = 0.6f;
 constexpr float kDocuY = -0.82f;
 
 void set_panel_viewport(int panel) {
-  const int code = std::abs(panel);
-  for (const DiagramLayout& p : kPanels)
-    if (p.code == code) {
-      grf::g_viewport(p.viewport[0], p.viewport[1], p.viewport[2], p.viewport[3]);
-      return;
-    }
-  grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);
+  std::array<float, 4> v{-1.0f, 1.0f, -1.0f, 1.0f};
+  if (!find_layout(kPanels, panel, v)) find_layout(kDiagramCells, panel, v);
+  grf::g_viewport(v[0], v[1], v[2], v[3]);
 }
 
 }  // namespace

@@ -44,11 +44,19 @@ void data_range(std::span<const float> v, int first, int last, float& low, float
   high = *hi;
 }
 
-void set_layout_viewport(std::span<const DiagramLayout> table, int layout) {
-  using namespace curve_plot_steps;
+bool find_layout(std::span<const DiagramLayout> table, int layout, std::array<float, 4>& v) {
   const int code = std::abs(layout);
   for (const DiagramLayout& l : table)
-    if (l.code == code) grf::g_viewport(l.viewport[0], l.viewport[1], l.viewport[2], l.viewport[3]);
+    if (l.code == code) {
+      v = l.viewport;
+      return true;
+    }
+  return false;
+}
+
+void set_layout_viewport(std::span<const DiagramLayout> table, int layout) {
+  std::array<float, 4> v{};
+  if (find_layout(table, layout, v)) grf::g_viewport(v[0], v[1], v[2], v[3]);
 }
 
 void set_curve_plot_state(float left, float right, float bottom, float top, float x_low,

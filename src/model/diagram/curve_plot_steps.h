@@ -24,6 +24,23 @@ void clear_diagram_window(float right);
 // Minimum and maximum of the 1-based points first..last.
 void data_range(std::span<const float> v, int first, int last, float& low, float& high);
 
+// The cells of the page of small diagrams (codes 11-15, 21-25, 31-33, 41, 42) and the page
+// beside the model (50), shared by the spectra and the two-curve diagram.
+inline constexpr std::array<DiagramLayout, 16> kDiagramCells = {{
+    {11, {1.6f, 2.1f, 0.46f, 0.92f}},  {41, {1.6f, 2.1f, 0.46f, 0.92f}},
+    {12, {1.1f, 1.6f, 0.46f, 0.92f}},  {42, {1.1f, 1.6f, 0.46f, 0.92f}},
+    {13, {0.6f, 1.05f, 0.46f, 0.92f}}, {14, {0.1f, 0.6f, 0.46f, 0.92f}},
+    {15, {-0.3f, 0.15f, 0.46f, 0.92f}}, {21, {1.6f, 2.1f, 0.0f, 0.46f}},
+    {22, {1.1f, 1.6f, 0.0f, 0.46f}},   {23, {0.6f, 1.05f, 0.0f, 0.46f}},
+    {24, {0.15f, 0.6f, 0.0f, 0.46f}},  {25, {-0.3f, 0.15f, 0.0f, 0.46f}},
+    {31, {1.6f, 2.1f, -0.46f, 0.0f}},  {32, {1.1f, 1.6f, -0.46f, 0.0f}},
+    {33, {0.6f, 1.1f, -0.46f, 0.0f}},  {50, {-0.2f, 1.9f, -1.0f, 1.0f}},
+}};
+
+// The viewport of |layout| in the table into `v`; false (and `v` unchanged) for a code the
+// table does not hold.
+bool find_layout(std::span<const DiagramLayout> table, int layout, std::array<float, 4>& v);
+
 // The viewport of |layout| in the table; a code the table does not hold keeps the viewport.
 void set_layout_viewport(std::span<const DiagramLayout> table, int layout);
 

@@ -18,6 +18,7 @@
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
 #include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
 #include "model/materials/loss_data.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -128,24 +129,33 @@ std::vector<std::pair<float, float>> model_magnetisation(int n) {
 }
 
 // A material buffer in memory in place of the work file: every save and read-back recorded.
-TEST_F(MultiRunDemag, DamagedMagnetsCarryFromStepToStepThroughTheMaterialBuffer) {
+struct BufferRecord {
   std::vector<std::vector<std::pair<float, float>>> saves;
   std::vector<int> restores;
-  calc::MaterialBufferService& b = calc::loss_state().material_buffer;
-  b.save = [&](int& n) {
-    n = model::db().ele_table.hwm;
-    saves.push_back(model_magnetisation(n));
-    return 0;
-  };
-  b.restore = [&](int n) {
-    restores.push_back(n);
-    model::EleTable& el = model::db().ele_table;
-    for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
-      el.mag_1[k] = saves.back()[k - 1].first;
-      el.mag_2[k] = saves.back()[k - 1].second;
-    }
-    return 0;
-  };
+  void install() {
+    calc::MaterialBufferService& b = calc::loss_state().material_buffer;
+    b.save = [this](int& n) {
+      n = model::db().ele_table.hwm;
+      saves.push_back(model_magnetisation(n));
+      return 0;
+    };
+    b.restore = [this](int n) {
+      restores.push_back(n);
+      model::EleTable& el = model::db().ele_table;
+      for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
+        el.mag_1[k] = saves.back()[k - 1].first;
+        el.mag_2[k] = saves.back()[k - 1].second;
+      }
+      return 0;
+    };
+  }
+};
+
+TEST_F(MultiRunDemag, DamagedMagnetsCarryFromStepToStepThroughTheMaterialBuffer) {
+  BufferRecord buffer;
+  buffer.install();
+  const std::vector<std::vector<std::pair<float, float>>>& saves = buffer.saves;
+  const std::vector<int>& restores = buffer.restores;
   const int hwm = model::db().ele_table.hwm;
   const std::vector<std::pair<float, float>> at_call = model_magnetisation(hwm);
   // A limit of 60 % of the coercive field: the magnets are damaged at every position.
@@ -183,6 +193,47 @@ TEST_F(MultiRunDemag, DamagedMagnetsCarryFromStepToStepThroughTheMaterialBuffer)
   // At the end the model and the buffer hold the magnets as they were at the call.
   EXPECT_EQ(model_magnetisation(hwm), at_call);
   EXPECT_EQ(saves.back(), at_call);
+}
+
+// The share on the "HC_Limit :" line of a position is the area of the magnet elements that the
+// check leaves below 95 % of the strongest remanence it met, over the whole magnet area: the
+// magnetisation before and after each check are the buffer's saves. Once damage carries over,
+// the lowered elements fall into other magnet classes of the next solve, and the share must
+// still describe the one magnet. The result file's demagnetisation block repeats the last one.
+TEST_F(MultiRunDemag, TheShareOfEachStepIsTheDemagnetisedPartOfTheMagnetArea) {
+  BufferRecord buffer;
+  buffer.install();
+  again(1.0f, 60.0f);
+  const int positions = state().calc.multi_ctrl->num_move_pos;
+  const std::vector<std::string> lines = hc_lines();
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(positions));
+  ASSERT_EQ(buffer.saves.size(), static_cast<std::size_t>(positions + 2));
+  std::vector<float> area;
+  for (std::size_t k = 1; k < buffer.saves.front().size() + 1; ++k)
+    area.push_back(model::calc_ele_area(model::db().ele_table.type[k], static_cast<int>(k)));
+  float share = 0.0f;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(positions); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<float> before = magnitudes(buffer.saves[i - 1]);
+    const std::vector<float> after = magnitudes(buffer.saves[i]);
+    const float strongest = *std::max_element(before.begin(), before.end());
+    double total = 0.0, damaged = 0.0;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+      if (!(before[k] > 1e-5f)) continue;
+      total += area[k];
+      if (after[k] < 0.95f * strongest) damaged += area[k];
+    }
+    ASSERT_GT(total, 0.0);
+    share = std::stof(lines[i - 1].substr(53, 7));
+    EXPECT_NEAR(share, 100.0 * damaged / total, 0.02);
+    for (int m = 1; m <= calc::kDemagClasses; ++m)
+      EXPECT_LE(state().calc.demag->m95_entmag_h.at(static_cast<int>(i), 1, 1, 1, m), 100.0f);
+  }
+  EXPECT_GT(share, 0.0f);
+  const std::string label = " Area demagnetized         % ";
+  const std::size_t at = result.find(label);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NEAR(std::stof(result.substr(at + label.size() + 1, 10)), share, 0.005f);
 }
 
 // Without demagnetisation the buffer is left alone.

@@ -33,10 +33,11 @@ constexpr float kMovedColour = 5;
 constexpr std::size_t kMaxDemagCells = std::size_t{1} << 31;
 
 // The magnet class of a squared remanence among the model's distinct squared magnitudes
-// ref[0..3] (0 when none lies within 1 %); `first` is the lowest class tested.
-int band_class(float w, const std::array<float, 4>& ref, int first) {
-  int c = 0;
-  for (int k = first; k <= kDemagClasses; ++k) {
+// ref[0..3]: the last of classes 2..4 within 1 %, else 1 (the strongest magnet and any
+// remanence that matches no other class).
+int band_class(float w, const std::array<float, 4>& ref) {
+  int c = 1;
+  for (int k = 2; k <= kDemagClasses; ++k) {
     const float r = ref[static_cast<std::size_t>(k - 1)];
     if (0.99f * r <= w && w <= 1.01f * r) c = k;
   }
@@ -151,6 +152,15 @@ int demag(int ext1, int ext2, int ext3, int ext4, int ext5) {
   return kDemagAllocFailed;
 }
 
+float demag_area_share(const DemagPosition& p) {
+  double area = 0.0, demag = 0.0;
+  for (std::size_t c = 0; c < kDemagClasses; ++c) {
+    area += p.class_area[c];
+    demag += p.class_demag[c];
+  }
+  return area > 0.0 ? static_cast<float>(demag * 100.0 / area) : 0.0f;
+}
+
 float demag_h_limit(float hc_min, float temp_factor, float br_max, float nu_min) {
   if (hc_min > 0.0f) return -(temp_factor * br_max * kNu0 * nu_min / 1000.0f * hc_min / 100.0f);
   return -std::fabs(hc_min);
@@ -174,24 +184,26 @@ void calc_demag_elements(float angle, int turn_scale, int turn_flag, DemagPositi
   out.h_limit = demag_h_limit(s.model.fe_loss->basind[6], tf, w.real(model::kWordMaxMag),
                               w.real(model::kWordMinMagnetReluc));
   const float h_limit = out.h_limit;
-  std::array<double, kDemagClasses> sum{}, dem{};
+  // Areas summed in double: a class's demagnetised area, summed over part of the same
+  // elements in the same order, then never exceeds the class area.
+  std::array<double, kDemagClasses> sum{}, dem{}, area{};
   float pass_max = 0.0f;
-  int cls = 0;
+  // The class each magnet element with a field got in the first pass (0: none).
+  std::vector<std::uint8_t> first_class(static_cast<std::size_t>(std::max(et.hwm, 0)) + 1, 0);
 
   // First pass: the opposing field of every magnet element with a field.
   for (int e = 1; e <= et.hwm; ++e) {
     if (!et.in_use(e)) continue;
     const auto k = static_cast<std::size_t>(e);
     if (!(std::fabs(et.mag_1[k]) > kMagnetLimit || std::fabs(et.mag_2[k]) > kMagnetLimit)) continue;
-    cls = 0;
     const MagnetEle m = read_magnet(e, et.mag_1[k], et.mag_2[k], tf);
     if (!m.field()) continue;
-    const float w2 = m.br * m.br;
-    cls = std::max(band_class(w2, ref, 2), 1);
+    const int cls = band_class(m.br * m.br, ref);
     const auto c = static_cast<std::size_t>(cls - 1);
+    first_class[k] = static_cast<std::uint8_t>(cls);
     pass_max = std::max(pass_max, m.br);
     out.br_min = std::min(out.br_min, m.br);
-    out.class_area[c] += m.area;
+    area[c] += m.area;
     const float h = h_along(m.theta, m.bx, m.by, m.br, et.reluc_1[k]);
     if (h < 0.0f) {
       sum[c] += static_cast<double>(m.area) * std::fabs(h);
@@ -202,12 +214,13 @@ void calc_demag_elements(float angle, int turn_scale, int turn_flag, DemagPositi
   DemagArrays& arrays = *s.calc.demag;
   for (int c = 1; c <= kDemagClasses; ++c) {
     const auto u = static_cast<std::size_t>(c - 1);
-    if (!(out.class_area[u] > 0.0f)) continue;
+    out.class_area[u] = static_cast<float>(area[u]);
+    if (!(area[u] > 0.0)) continue;
+    out.class_demag[u] = static_cast<float>(dem[u]);
     put_class_result(arrays.entmagn_h, i1, i2, i3, i4, c, out.class_hmax[u]);
-    put_class_result(arrays.av_entmag_h, i1, i2, i3, i4, c,
-                     static_cast<float>(sum[u] / out.class_area[u]));
+    put_class_result(arrays.av_entmag_h, i1, i2, i3, i4, c, static_cast<float>(sum[u] / area[u]));
     put_class_result(arrays.m95_entmag_h, i1, i2, i3, i4, c,
-                     static_cast<float>(dem[u] * 100.0 / out.class_area[u]));
+                     static_cast<float>(dem[u] * 100.0 / area[u]));
   }
 
   // Second pass: irreversible demagnetisation of the elements beyond the limit.
@@ -225,8 +238,9 @@ void calc_demag_elements(float angle, int turn_scale, int turn_flag, DemagPositi
       visited = true;
       MagnetEle m = read_magnet(e, et.mag_1[k], et.mag_2[k], tf);
       if (m.field()) {
-        const int c = band_class(m.br * m.br, ref, 1);
-        if (c != 0) cls = c;
+        // The class of the first pass: the bands of the second would put an element whose
+        // remanence matches none of them into the class of the element before it.
+        const int cls = first_class[k];
         const float h = h_along(m.theta, m.bx, m.by, m.br, et.reluc_1[k]);
         if (h < h_limit) {
           ++demag_count;
@@ -268,9 +282,10 @@ void calc_demag_elements(float angle, int turn_scale, int turn_flag, DemagPositi
     if (visited) {
       for (int c = 1; c <= kDemagClasses; ++c) {
         const auto u = static_cast<std::size_t>(c - 1);
-        if (out.class_area[u] > 0.0f)
-          put_class_result(arrays.m95_entmag_h, i1, i2, i3, i4, c,
-                           static_cast<float>(dem95[u] * 100.0 / out.class_area[u]));
+        if (!(area[u] > 0.0)) continue;
+        out.class_demag[u] = static_cast<float>(dem95[u]);
+        put_class_result(arrays.m95_entmag_h, i1, i2, i3, i4, c,
+                         static_cast<float>(dem95[u] * 100.0 / area[u]));
       }
     }
   }

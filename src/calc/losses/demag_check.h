@@ -56,6 +56,10 @@ int demag(int ext1, int ext2, int ext3, int ext4, int ext5);
 struct DemagPosition {
   std::array<float, kDemagClasses> class_area{};  // magnet area per class (m^2)
   std::array<float, kDemagClasses> class_hmax{};  // largest opposing field per class (kA/m)
+  // Demagnetised area per class (m^2), the part of class_area behind the share stored in
+  // `m95_entmag_h`: beyond the limit, or, after the irreversible pass, below 95 % of the
+  // strongest remanence.
+  std::array<float, kDemagClasses> class_demag{};
   float br_max = 0.0f;   // 0.95 times the largest remanence of the position (T)
   float br_min = 100.0f; // smallest remanence magnitude seen (T)
   float h_limit = 0.0f;  // the limit field strength (kA/m, not positive)
@@ -65,6 +69,9 @@ struct DemagPosition {
 // the coercive field of the strongest magnet at its temperature when positive, else -|hc_min|.
 float demag_h_limit(float hc_min, float temp_factor, float br_max, float nu_min);
 
+// The demagnetised share of the whole magnet area of one check, per cent (0 without magnets).
+float demag_area_share(const DemagPosition& p);
+
 // `calc_demag_elements`: checks every magnet element of the present solution (evaluated in
 // cartesian components; the coordinate system is put back on every way out) and writes the
 // class results at (i1, i2, i3, i4, class) of the arrays of `demag` when those hold the
@@ -73,7 +80,9 @@ float demag_h_limit(float hc_min, float temp_factor, float br_max, float nu_min)
 // every magnet element's magnetisation back into the element table: multiplied by
 // `turn_scale` and, with `turn_flag` and the element's moved flag (`moved_flags` by element
 // key), turned back by `angle` (radians) to the rotor's start position when it lies on the
-// moving side of the force path radius. The limit is `hc_min` of the loss data.
+// moving side of the force path radius. The limit is `hc_min` of the loss data. An element
+// keeps the class of the first pass in the second, so that a class's share never counts area
+// outside the class (an element lowered at an earlier position may match no class band).
 void calc_demag_elements(float angle, int turn_scale, int turn_flag, DemagPosition& out,
                          int& demag_count, int apply_flag,
                          std::span<const std::int32_t> moved_flags, int i1, int i2, int i3,

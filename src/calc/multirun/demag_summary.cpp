@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/losses/demag_check.h"
 #include "calc/solver/solver_control.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multirun/multi_run_state.h"
@@ -67,18 +68,29 @@ void MultiRun::demag_pass_summary(int p, int c, int k) {
   const DemagArrays& d = *state().calc.demag;
   for (std::size_t j = 0; j < slice_demag_.size() && j < slice_max_.size(); ++j) {
     const int s = static_cast<int>(j) + 1;
+    // The demagnetised part of the whole magnet area. The classes' shares are not added up:
+    // each is of its own class area, and damage carried from the positions before spreads
+    // one magnet over several classes.
+    const float slice_share = demag_area_share(slice_demag_[j]);
+    if (!std::isnan(slice_share)) ar_ra_entmagn_[j] = slice_share;
     for (int m = 1; m <= kDemagClasses; ++m) {
       const float share = demag_cell(d.m95_entmag_h, p, c, k, s, m);
       const float h = demag_cell(d.entmagn_h, p, c, k, s, m);
       slice_max_[j] = larger_valid(slice_max_[j],
                                    slice_demag_[j].class_hmax[static_cast<std::size_t>(m - 1)]);
-      if (!std::isnan(share)) ar_ra_entmagn_[j] += share;
       if (j < r.slice_demag_h.size()) {
         r.slice_demag_h[j] = larger_valid(r.slice_demag_h[j], h);
         r.slice_demag_share[j] = larger_valid(r.slice_demag_share[j], share);
       }
     }
   }
+}
+
+float MultiRun::step_demag_share() const {
+  // That of the step's most demagnetised slice.
+  float share = 0.0f;
+  for (const float v : ar_ra_entmagn_) share = larger_valid(share, v);
+  return share;
 }
 
 void MultiRun::demag_step_summary(int p, int c) {
@@ -97,10 +109,7 @@ void MultiRun::demag_step_summary(int p, int c) {
   const float hc = run_hc_limit(state().model.fe_loss->basind[6], w.real(model::kWordMaxMag),
                                 state().model.magnet->temp_factor,
                                 w.real(model::kWordMinMagnetReluc));
-  // The share of the step: that of its most demagnetised slice.
-  float share = 0.0f;
-  for (const float v : ar_ra_entmagn_) share = larger_valid(share, v);
-  const std::string line = hc_limit_line(hc, share);
+  const std::string line = hc_limit_line(hc, step_demag_share());
   write_mess_at(kMessageRow, 1, -static_cast<int>(kLineWidth), "");
   write_mess_at(kMessageRow, 1, kMessageColour, line);
   protocol(line);

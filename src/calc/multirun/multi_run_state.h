@@ -167,6 +167,8 @@ class MultiRun {
   // demag_summary.cpp: the demagnetisation totals of a pass and of a current step.
   void demag_pass_summary(int p, int c, int k);
   void demag_step_summary(int p, int c);
+  // The demagnetised share of the magnet area in the last current step (per cent).
+  float step_demag_share() const;
 
   // slice_lines.cpp: air-gap harmonics, line evaluations and line forces.
   void airgap_harmonics(int c, int k);
@@ -284,7 +286,7 @@ class MultiRun {
   int demag_count_ = 0;
   float h_limit_ = 0.0f;
   std::vector<DemagPosition> slice_demag_;  // what the check of each slice gave back
-  std::vector<float> ar_ra_entmagn_;        // per slice: demagnetised share summed over classes
+  std::vector<float> ar_ra_entmagn_;        // per slice: demagnetised share of the magnets
   double demag_total_ = 0.0;                // the class totals over all passes so far
   PositionStop stop_;                       // the stop test of the position loop
   bool loop_ends_ = false;                  // the stop test ended the position loop

@@ -137,7 +137,7 @@ void MultiRun::close_after_failure() {
 void MultiRun::end_outputs() {
   const int unit = state().io.file_units->result_unit;
   if (unit > 0 && state().calc.fe_contr->allow_demagn > 0.0f && demag_seen_)
-    print_demagn_data(state().calc.result_values->area_demagn, run_br_max_, run_br_min_,
+    print_demagn_data(step_demag_share(), run_br_max_, run_br_min_,
                       h_limit_, unit);
   state().calc.multi_pos->load_pos_count = computed_;
   if (unit > 0 && args_.loss_data != 0) print_basic_losses_data(unit);

@@ -144,6 +144,54 @@ TEST_F(DemagCheck, AnElementAtTwiceTheLimitKeepsHalfItsRemanence) {
   EXPECT_EQ(arrays().entmagn_h.at(2, 1, 1, 1, 1), 0.0f);
 }
 
+// One 1.2 T magnet in five squares: four of them are driven beyond the limit at position 1 and
+// lose remanence down to 1.0, 0.9, 0.8 and 0.5 T. The next solve finds the model's magnitudes
+// anew (1.2, 1.0, 0.9 and 0.8 T take the four classes; 0.5 T falls in none), and position 2,
+// in the same field, damages nothing more: its shares must describe the same magnet.
+TEST_F(DemagCheck, DamageCarriedToTheNextPositionKeepsEveryShareWithinItsArea) {
+  limit(25.0f);
+  irreversible(true);
+  const float h_limit = demag_h_limit(25.0f, 1.0f, 1.2f, kNuMagnet);
+  const float c = kNuMagnet * kNu0 / 1000.0f;
+  // The field along the magnet that lowers 1.2 T to `left`: H = h_limit x 1.2 / left.
+  auto lowering_to = [&](float left) { return 1.2f + h_limit * 1.2f / left / c; };
+  magnet(0.0f, 1.2f, 1.2f, 0.0f);
+  const float left[] = {1.0f, 0.9f, 0.8f, 0.5f};
+  std::vector<Region> lowered;
+  for (std::size_t i = 0; i < 4; ++i)
+    lowered.push_back(magnet(10.0f * static_cast<float>(i + 1), 1.2f, lowering_to(left[i]), 0.0f));
+  model::calc_model_extents();
+  ASSERT_EQ(demag(2, 1, 1, 1, 4), 0);
+  int count = 0;
+  DemagPosition first;
+  calc_demag_elements(0.0f, 1, 0, first, count, 1, {}, 1, 1, 1, 1);
+  for (std::size_t i = 0; i < 4; ++i)
+    for (int e : lowered[i].elements) ASSERT_NEAR(mag_1(e), left[i], 1e-4f) << i;
+  EXPECT_NEAR(arrays().m95_entmag_h.at(1, 1, 1, 1, 1), 80.0f, 1e-3f);
+  EXPECT_NEAR(demag_area_share(first), 80.0f, 1e-3f);
+
+  model::calc_model_extents();
+  const int lowered_before = count;
+  DemagPosition second;
+  calc_demag_elements(0.0f, 1, 0, second, count, 1, {}, 2, 1, 1, 1);
+  ASSERT_EQ(count, lowered_before);  // nothing more is damaged
+  // Class 1 holds the undamaged square and the 0.5 T one; each other class one lowered square.
+  struct Case {
+    int cls;
+    float area, share;
+  };
+  const Case cases[] = {{1, 8.0f, 50.0f}, {2, 4.0f, 100.0f}, {3, 4.0f, 100.0f}, {4, 4.0f, 100.0f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.cls);
+    const auto u = static_cast<std::size_t>(k.cls - 1);
+    EXPECT_NEAR(second.class_area[u], k.area, 1e-4f);
+    EXPECT_NEAR(arrays().m95_entmag_h.at(2, 1, 1, 1, k.cls), k.share, 1e-3f);
+    EXPECT_NEAR(second.class_demag[u], k.area * k.share / 100.0f, 1e-4f);
+  }
+  // The magnet as a whole: the same 80 % as at position 1.
+  EXPECT_NEAR(demag_area_share(second), 80.0f, 1e-3f);
+}
+
 TEST_F(DemagCheck, IndicesBeyondTheArraysWriteNothing) {
   magnet(0.0f, 1.2f, 0.6f, 0.0f);
   model::calc_model_extents();

@@ -39,6 +39,7 @@
 #include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_tables.h"
+#include "conducting_magnets.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -474,19 +475,7 @@ TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
 // potentials stored at the magnet elements over the positions, and below the skin limit they
 // grow with the square of the speed (and so of the frequency).
 TEST_F(IdentEngine, ConductingMagnetsHaveEddyLossesPerGridPoint) {
-  model::ModelDb& d = model::db();
-  std::vector<std::size_t> magnet_ses;
-  for (std::size_t e = 1; e < d.ele_table.sekey.size(); ++e) {
-    if (!d.ele_table.in_use(static_cast<int>(e)) ||
-        (d.ele_table.mag_1[e] == 0.0f && d.ele_table.mag_2[e] == 0.0f))
-      continue;
-    const auto se = static_cast<std::size_t>(std::abs(d.ele_table.sekey[e]));
-    if (std::find(magnet_ses.begin(), magnet_ses.end(), se) == magnet_ses.end())
-      magnet_ses.push_back(se);
-  }
-  ASSERT_FALSE(magnet_ses.empty());
-  for (std::size_t se : magnet_ses) d.se_table.conduc[se] = 1e5f;  // S/m, a bonded magnet
-  model::material_state().mat_defaults.magnet_conductivity = -1.0f;  // each magnet its own
+  ASSERT_FALSE(make_magnets_conducting(1e5f).empty());  // S/m, a bonded magnet
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
   mc.nmove = 7;  // 30 degree steps over one electrical period
   mc.range_phi = 180.0f;
@@ -507,8 +496,11 @@ TEST_F(IdentEngine, ConductingMagnetsHaveEddyLossesPerGridPoint) {
     EXPECT_EQ(g.ma_loss_r.ni(), static_cast<int>(amps.size()));
     EXPECT_EQ(g.ma_loss_r.nj(), static_cast<int>(betas.size()));
     for (int i = 1; i <= std::min(g.ma_loss_r.ni(), static_cast<int>(amps.size())); ++i)
-      for (int j = 1; j <= std::min(g.ma_loss_r.nj(), static_cast<int>(betas.size())); ++j)
+      for (int j = 1; j <= std::min(g.ma_loss_r.nj(), static_cast<int>(betas.size())); ++j) {
         t[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = g.ma_loss_r.at(i, j);
+        // The stator holds no magnets: the machine's magnet loss is the rotor's alone.
+        EXPECT_EQ(g.ma_loss_s.at(i, j), 0.0f) << i << " " << j;
+      }
     return t;
   };
   const Table slow = run_at(1500.0f);

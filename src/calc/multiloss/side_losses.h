@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace quelm::calc {
 
@@ -52,6 +53,12 @@ struct MagnetSeLoss {
   float loss = 0.0f, area = 0.0f, weight = 0.0f, inertia = 0.0f;
 };
 MagnetSeLoss calc_magnet_loss_se(std::span<const std::int32_t> magnet_ses, int ind_i, int ind_j);
+
+// The superelements of `magnet_ses` that hold an element of `side_magnets` (the magnet
+// elements of one side), in the order of `magnet_ses`. Each side evaluates only its own
+// magnets, so that the magnet losses of the two sides add up to those of the machine.
+std::vector<std::int32_t> side_magnet_ses(std::span<const std::int32_t> magnet_ses,
+                                          std::span<const std::int32_t> side_magnets);
 
 // `sum_rotor_loss_pos`, `sum_stator_loss_pos`: the side routine on slot j, condensed into the
 // grid loss arrays at (i, j) (`alloc_stator_rotor_loss` sizes them). The stator books region 1

@@ -40,6 +40,7 @@
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_tables.h"
 #include "conducting_magnets.h"
+#include "ident_run_fixture.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -59,58 +60,11 @@ Cx space_vector(const std::array<double, 3>& v) {
   return s * (2.0 / 3.0);
 }
 
-class IdentEngine : public QslFixture {
+class IdentEngine : public IdentRunFixture {
  protected:
   void SetUp() override {
     QslFixture::SetUp();
-    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)\n"
-                  "solve()"),
-              "");
-    MachineParam& mp = *state().base.machine;
-    mp.num_par_wdgs = 1.0f;
-    mp.num_pol_pair = 2;
-    mp.npols_gen = 1;
-    mp.arm_length = 100.0f;
-    mp.skew_angle = 0.0f;
-    mp.nskew = 0;
-    mp.move_period = 180.0f;
-    mp.fc_radius = 0.02625f;
-    calc::SolverControl& sc = *state().calc.solver;
-    sc.maxit = 1;
-    control().nonlin_flag = 0;
-
-    // Force integration path 1: the circle through the middle of the gap.
-    calc::PathSpec spec;
-    spec.x1 = mp.fc_radius;
-    std::vector<float> xs, ys;
-    calc::def_move_path(spec, xs, ys);
-    calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
-    calc::path_slot(calc::kSlotMovePath).count = 0;
-    calc::path_slot(calc::kSlotForcePath2).count = 0;
-
-    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    mc.nmove = 0;
-    mc.move_action = 0;
-    mc.range_phi = 0.0f;
-    mc.phi_start = 0.0f;
-    mc.nsteps = 1;
-    mc.pos_wdg_count = 3;
-    mc.num_windings = 3;
-    mc.current_source = 3;
-    mc.exc_kind = 1;
-    mc.force_eval = 1;
-    calc::MultiWdgTab& t = *state().calc.multi_wdg;
-    t.key_count = t.count_pos = 3;
-    t.shape.code = model::kShapeCon;  // amplitude times cos(phase): the same at every position
-    for (std::size_t w = 0; w < 3; ++w) {
-      t.keys[w] = static_cast<int>(w) + 1;
-      t.kind[w] = calc::kSrcWinding;
-      t.amplitude[w] = 0.0f;
-      t.phases[w] = static_cast<float>(-kAxis[w]);
-      t.flux_kind[w] = calc::kSrcWinding;
-      t.flux_key[w] = static_cast<int>(w) + 1;
-    }
+    build_ident_model("pm_poles(0, true)", 0.02625f);  // the circle through the middle of the gap
   }
 
   // The grid: current steps of `amps`, angle steps of `betas` (degrees).

@@ -24,6 +24,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/windings/poc_file.h"
+#include "ident_run_fixture.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -33,7 +34,7 @@ namespace ident_winding_shift_test {
 constexpr double kPi = 3.141592653589793;
 constexpr int kSlots = 12;
 
-class IdentWindingShift : public QslFixture {
+class IdentWindingShift : public IdentRunFixture {
  protected:
   void SetUp() override {
     QslFixture::SetUp();
@@ -42,49 +43,10 @@ class IdentWindingShift : public QslFixture {
   }
 
   // The machine the script builds, its move path the arc of `move_radius` (m) in the inner
-  // gap ring, and the run's tables for its three windings.
+  // gap ring, and a grid of no load and 20 A along the q axis.
   void build(const std::string& machine, float move_radius) {
-    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" + machine + "\nsolve()"),
-              "");
-    MachineParam& mp = *state().base.machine;
-    mp.num_par_wdgs = 1.0f;
-    mp.num_pol_pair = 2;
-    mp.npols_gen = 1;
-    mp.arm_length = 100.0f;
-    mp.move_period = 180.0f;
-    mp.fc_radius = move_radius;
-    state().calc.solver->maxit = 1;
-    control().nonlin_flag = 0;
-    calc::PathSpec spec;
-    spec.x1 = mp.fc_radius;
-    std::vector<float> xs, ys;
-    calc::def_move_path(spec, xs, ys);
-    calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
-    calc::path_slot(calc::kSlotMovePath).count = 0;
-    calc::path_slot(calc::kSlotForcePath2).count = 0;
-
+    build_ident_model(machine, move_radius);
     calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    mc.move_action = 0;
-    mc.phi_start = 0.0f;
-    mc.nsteps = 1;
-    mc.pos_wdg_count = 3;
-    mc.num_windings = 3;
-    mc.current_source = 3;
-    mc.exc_kind = 1;
-    mc.force_eval = 1;
-    // Windings A, C, B (keys 1, 2, 3) at the electrical angles 0, 240, 120 degrees.
-    const float phases[3] = {0.0f, -240.0f, -120.0f};
-    calc::MultiWdgTab& t = *state().calc.multi_wdg;
-    t.key_count = t.count_pos = 3;
-    t.shape.code = model::kShapeCon;
-    for (std::size_t w = 0; w < 3; ++w) {
-      t.keys[w] = static_cast<int>(w) + 1;
-      t.kind[w] = calc::kSrcWinding;
-      t.phases[w] = phases[w];
-      t.flux_kind[w] = calc::kSrcWinding;
-      t.flux_key[w] = static_cast<int>(w) + 1;
-    }
     // No-load and 20 A along the q axis.
     mc.id_cur_index = 2;
     mc.num_id_steps = 1;
@@ -125,6 +87,18 @@ class IdentWindingShift : public QslFixture {
       c.torque.push_back(t);
     }
     return c;
+  }
+
+  // The shift run over 90 degrees: four positions in slot pitches, the slots of the machine
+  // counted, the phase-winding mode put back.
+  void shift_run(Curves& shift) {
+    const calc::IdentEngineArgs shifted = identify(4, 90.0f);
+    ASSERT_EQ(shifted.status, 0) << shifted.message;
+    EXPECT_EQ(state().base.machine->tot_num_slot, kSlots);
+    shift = curves();
+    ASSERT_EQ(shift.degrees.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(shift.degrees[k], 30.0 * k, 1e-3);
+    EXPECT_EQ(state().calc.multi_ctrl->phase_wdg_mode, 0);
   }
 
   // The run that turns the rotor over the same 90 degrees (7.5 degrees a step, taken at every
@@ -182,17 +156,12 @@ class IdentRotorWindingShift : public IdentWindingShift {
 TEST_F(IdentWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
   const int subregions = model::get_numsr();
   const int nodes = model::get_numnd();
-  const calc::IdentEngineArgs shifted = identify(4, 90.0f);
-  ASSERT_EQ(shifted.status, 0) << shifted.message;
-  EXPECT_EQ(state().base.machine->tot_num_slot, kSlots);
-  const Curves shift = curves();
-  // Four positions in slot pitches over the range.
-  ASSERT_EQ(shift.degrees.size(), 4u);
-  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(shift.degrees[k], 30.0 * k, 1e-3);
+  Curves shift;
+  shift_run(shift);
+  ASSERT_FALSE(HasFatalFailure());
   // The model and the run's words as they were.
   EXPECT_EQ(model::get_numsr(), subregions);
   EXPECT_EQ(model::get_numnd(), nodes);
-  EXPECT_EQ(state().calc.multi_ctrl->phase_wdg_mode, 0);
   for (int e = 1; e <= 3; ++e) EXPECT_EQ(state().calc.multi_wdg->keys[e - 1], e);
 
   double psi = 0.0;
@@ -206,13 +175,9 @@ TEST_F(IdentWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
 // stator): the shift run moves the current pattern along the rotor's coil sides, and its flux
 // linkages and torques are those of the run that turns the rotor with its windings.
 TEST_F(IdentRotorWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
-  const calc::IdentEngineArgs shifted = identify(4, 90.0f);
-  ASSERT_EQ(shifted.status, 0) << shifted.message;
-  EXPECT_EQ(state().base.machine->tot_num_slot, kSlots);
-  const Curves shift = curves();
-  ASSERT_EQ(shift.degrees.size(), 4u);
-  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(shift.degrees[k], 30.0 * k, 1e-3);
-  EXPECT_EQ(state().calc.multi_ctrl->phase_wdg_mode, 0);
+  Curves shift;
+  shift_run(shift);
+  ASSERT_FALSE(HasFatalFailure());
   double psi = 0.0;
   expect_turned_rotor_gives(shift, psi);
 }

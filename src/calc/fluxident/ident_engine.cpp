@@ -1129,25 +1129,19 @@ class IdentEngine {
           std::min(v.size(), static_cast<std::size_t>(std::max(n, 0))));
     };
     // The magnets are evaluated, each side its own: the magnet grid tables hold their losses.
-    const std::span<const std::int32_t> magnets(
-        lists.magnet_se_keys.data(),
-        static_cast<std::size_t>(std::clamp(lists.magnet_se_count, 0, kMaxMagnetSe)));
-    const std::vector<std::int32_t> rotor_magnets =
-        side_magnet_ses(magnets, moving_.rotor_magnet_els);
-    const std::vector<std::int32_t> stator_magnets =
-        side_magnet_ses(magnets, moving_.stator_magnet_els);
+    const SideMagnets magnets = listed_side_magnets(moving_);
     for (int i = 1; i <= ni; ++i) {
       for (int j = 1; j <= nj; ++j) {
         SideLossArgs sa;
         sa.cur_fact = 1.0f;
         sa.magn_flag = 1;
-        sa.magnet_ses = rotor_magnets;
+        sa.magnet_ses = magnets.rotor;
         sa.ind_i = i;
         sa.ind_j = j;
         sa.slot = j;
         sa.elements = span_of(lists.rot_ele_list, lists.rot_ele_count);
         sum_rotor_loss_pos(i, j, sa);
-        sa.magnet_ses = stator_magnets;
+        sa.magnet_ses = magnets.stator;
         sa.elements = span_of(lists.sta_ele_list, lists.sta_ele_count);
         sum_stator_loss_pos(i, j, sa);
       }

@@ -849,14 +849,8 @@ class LossEngine {
     sa.magn_flag = 1;
     sa.windings = rotor_windings();
     // Each side its own magnets.
-    const std::span<const std::int32_t> magnets(
-        lists.magnet_se_keys.data(),
-        static_cast<std::size_t>(std::clamp(lists.magnet_se_count, 0, kMaxMagnetSe)));
-    const std::vector<std::int32_t> rotor_magnets =
-        side_magnet_ses(magnets, moving_.rotor_magnet_els);
-    const std::vector<std::int32_t> stator_magnets =
-        side_magnet_ses(magnets, moving_.stator_magnet_els);
-    sa.magnet_ses = rotor_magnets;
+    const SideMagnets magnets = listed_side_magnets(moving_);
+    sa.magnet_ses = magnets.rotor;
     sa.elements = std::span<const std::int32_t>(
         lists.rot_ele_list.data(),
         std::min(lists.rot_ele_list.size(), static_cast<std::size_t>(lists.rot_ele_count)));
@@ -865,7 +859,7 @@ class LossEngine {
         lists.sta_ele_list.data(),
         std::min(lists.sta_ele_list.size(), static_cast<std::size_t>(lists.sta_ele_count)));
     sa.windings = stator_windings();
-    sa.magnet_ses = stator_magnets;
+    sa.magnet_ses = magnets.stator;
     calc_fe_loss_stator_pos(sa);
     const SideLossTab& sta = multiloss_state().stator;
     const SideLossTab& rot = multiloss_state().rotor;

@@ -17,6 +17,7 @@
 #include "calc/losses/magnet_losses.h"
 #include "calc/losses/magnet_losses_vpot.h"
 #include "calc/losses/region_iron_losses.h"
+#include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/multiloss_state.h"
@@ -205,6 +206,15 @@ std::vector<std::int32_t> side_magnet_ses(std::span<const std::int32_t> magnet_s
   for (std::int32_t se : magnet_ses)
     if (std::binary_search(held.begin(), held.end(), std::abs(se))) out.push_back(se);
   return out;
+}
+
+SideMagnets listed_side_magnets(const model::MovingPartLists& moving) {
+  const LossLists& lists = *state().calc.loss_lists;
+  const std::span<const std::int32_t> magnets(
+      lists.magnet_se_keys.data(),
+      static_cast<std::size_t>(std::clamp(lists.magnet_se_count, 0, kMaxMagnetSe)));
+  return {side_magnet_ses(magnets, moving.rotor_magnet_els),
+          side_magnet_ses(magnets, moving.stator_magnet_els)};
 }
 
 void calc_fe_loss_rotor_pos(const SideLossArgs& a) { side_losses(a, true); }

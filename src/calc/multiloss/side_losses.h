@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "model/transform/move_rotor_nodes.h"
+
 namespace quelm::calc {
 
 // What the side routines evaluate.
@@ -59,6 +61,12 @@ MagnetSeLoss calc_magnet_loss_se(std::span<const std::int32_t> magnet_ses, int i
 // magnets, so that the magnet losses of the two sides add up to those of the machine.
 std::vector<std::int32_t> side_magnet_ses(std::span<const std::int32_t> magnet_ses,
                                           std::span<const std::int32_t> side_magnets);
+// The listed magnet superelements of a run (`magnet_se_keys`) split by the magnet elements of
+// the moving part (`rotor`) and of the fixed part (`stator`).
+struct SideMagnets {
+  std::vector<std::int32_t> rotor, stator;
+};
+SideMagnets listed_side_magnets(const model::MovingPartLists& moving);
 
 // `sum_rotor_loss_pos`, `sum_stator_loss_pos`: the side routine on slot j, condensed into the
 // grid loss arrays at (i, j) (`alloc_stator_rotor_loss` sizes them). The stator books region 1

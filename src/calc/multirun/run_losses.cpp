@@ -4,6 +4,7 @@
 #include "calc/multirun/run_losses.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/program_state.h"
@@ -43,12 +44,9 @@ RunSides run_sides(const model::MovingPartLists& moving) {
   s.sta_wdg = outer_moves ? sets.inside_windings : sets.outside_windings;
   s.rot_sub = outer_moves ? sets.outside_subregions : sets.inside_subregions;
   s.sta_sub = outer_moves ? sets.inside_subregions : sets.outside_subregions;
-  const LossLists& lists = *state().calc.loss_lists;
-  const std::span<const std::int32_t> magnets(
-      lists.magnet_se_keys.data(),
-      static_cast<std::size_t>(std::clamp(lists.magnet_se_count, 0, kMaxMagnetSe)));
-  s.rot_magnets = side_magnet_ses(magnets, moving.rotor_magnet_els);
-  s.sta_magnets = side_magnet_ses(magnets, moving.stator_magnet_els);
+  SideMagnets magnets = listed_side_magnets(moving);
+  s.rot_magnets = std::move(magnets.rotor);
+  s.sta_magnets = std::move(magnets.stator);
   return s;
 }
 

@@ -69,6 +69,18 @@ class LossEngineRun : public QslFixture {
     state().base.machine->move_period = 180.0f;
   }
 
+  // The operating points (speed 1/min, current factor, beta degrees), one winding in parallel.
+  void set_points(const std::vector<std::array<float, 3>>& points) {
+    calc::OpTables& op = calc::multiloss_state().op;
+    op.op_count = static_cast<int>(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      op.op_speed[i] = points[i][0];
+      op.op_current[i] = points[i][1];
+      op.op_beta[i] = points[i][2];
+    }
+    state().base.machine->num_par_wdgs = 1.0f;
+  }
+
   // The torque (machine value) of a single solve of the model turned to `degrees` with the
   // given winding currents, integrated as the engine does on force integration path 1.
   double single_torque(const Solved& s) {
@@ -107,15 +119,8 @@ class LossEngineRun : public QslFixture {
 TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
   calc::OpTables& op = calc::multiloss_state().op;
   // No load at two speeds, 20 A peak (first group), 10 A at 45 degrees (second group).
-  const std::array<std::array<float, 3>, 4> points = {
-      {{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}, {1500.0f, 1.0f, 45.0f}}};
-  op.op_count = 4;
-  for (std::size_t i = 0; i < 4; ++i) {
-    op.op_speed[i] = points[i][0];
-    op.op_current[i] = points[i][1];
-    op.op_beta[i] = points[i][2];
-  }
-  state().base.machine->num_par_wdgs = 1.0f;
+  set_points({{{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f},
+               {1500.0f, 1.0f, 45.0f}}});
 
   std::map<std::pair<int, int>, Solved> solved;  // (point, position)
   calc::LossEngineArgs args;
@@ -195,15 +200,7 @@ TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
 TEST_F(LossEngineRun, ConductingMagnetsHaveEddyLossesInTheRotorTable) {
   calc::OpTables& op = calc::multiloss_state().op;
   // No load at two speeds and 20 A peak: one group of three points.
-  const std::array<std::array<float, 3>, 3> points = {
-      {{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}}};
-  op.op_count = 3;
-  for (std::size_t i = 0; i < 3; ++i) {
-    op.op_speed[i] = points[i][0];
-    op.op_current[i] = points[i][1];
-    op.op_beta[i] = points[i][2];
-  }
-  state().base.machine->num_par_wdgs = 1.0f;
+  set_points({{{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}}});
   struct Result {
     std::array<float, 3> rotor_magnets{}, stator_magnets{}, stator_iron{}, rotor_iron{};
   };

@@ -39,6 +39,8 @@
 #include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_tables.h"
+#include "conducting_magnets.h"
+#include "ident_run_fixture.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -58,58 +60,11 @@ Cx space_vector(const std::array<double, 3>& v) {
   return s * (2.0 / 3.0);
 }
 
-class IdentEngine : public QslFixture {
+class IdentEngine : public IdentRunFixture {
  protected:
   void SetUp() override {
     QslFixture::SetUp();
-    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)\n"
-                  "solve()"),
-              "");
-    MachineParam& mp = *state().base.machine;
-    mp.num_par_wdgs = 1.0f;
-    mp.num_pol_pair = 2;
-    mp.npols_gen = 1;
-    mp.arm_length = 100.0f;
-    mp.skew_angle = 0.0f;
-    mp.nskew = 0;
-    mp.move_period = 180.0f;
-    mp.fc_radius = 0.02625f;
-    calc::SolverControl& sc = *state().calc.solver;
-    sc.maxit = 1;
-    control().nonlin_flag = 0;
-
-    // Force integration path 1: the circle through the middle of the gap.
-    calc::PathSpec spec;
-    spec.x1 = mp.fc_radius;
-    std::vector<float> xs, ys;
-    calc::def_move_path(spec, xs, ys);
-    calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
-    calc::path_slot(calc::kSlotMovePath).count = 0;
-    calc::path_slot(calc::kSlotForcePath2).count = 0;
-
-    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    mc.nmove = 0;
-    mc.move_action = 0;
-    mc.range_phi = 0.0f;
-    mc.phi_start = 0.0f;
-    mc.nsteps = 1;
-    mc.pos_wdg_count = 3;
-    mc.num_windings = 3;
-    mc.current_source = 3;
-    mc.exc_kind = 1;
-    mc.force_eval = 1;
-    calc::MultiWdgTab& t = *state().calc.multi_wdg;
-    t.key_count = t.count_pos = 3;
-    t.shape.code = model::kShapeCon;  // amplitude times cos(phase): the same at every position
-    for (std::size_t w = 0; w < 3; ++w) {
-      t.keys[w] = static_cast<int>(w) + 1;
-      t.kind[w] = calc::kSrcWinding;
-      t.amplitude[w] = 0.0f;
-      t.phases[w] = static_cast<float>(-kAxis[w]);
-      t.flux_kind[w] = calc::kSrcWinding;
-      t.flux_key[w] = static_cast<int>(w) + 1;
-    }
+    build_ident_model("pm_poles(0, true)", 0.02625f);  // the circle through the middle of the gap
   }
 
   // The grid: current steps of `amps`, angle steps of `betas` (degrees).
@@ -474,19 +429,7 @@ TEST_F(IdentEngine, TranslationShiftsTheMoverOverThePitch) {
 // potentials stored at the magnet elements over the positions, and below the skin limit they
 // grow with the square of the speed (and so of the frequency).
 TEST_F(IdentEngine, ConductingMagnetsHaveEddyLossesPerGridPoint) {
-  model::ModelDb& d = model::db();
-  std::vector<std::size_t> magnet_ses;
-  for (std::size_t e = 1; e < d.ele_table.sekey.size(); ++e) {
-    if (!d.ele_table.in_use(static_cast<int>(e)) ||
-        (d.ele_table.mag_1[e] == 0.0f && d.ele_table.mag_2[e] == 0.0f))
-      continue;
-    const auto se = static_cast<std::size_t>(std::abs(d.ele_table.sekey[e]));
-    if (std::find(magnet_ses.begin(), magnet_ses.end(), se) == magnet_ses.end())
-      magnet_ses.push_back(se);
-  }
-  ASSERT_FALSE(magnet_ses.empty());
-  for (std::size_t se : magnet_ses) d.se_table.conduc[se] = 1e5f;  // S/m, a bonded magnet
-  model::material_state().mat_defaults.magnet_conductivity = -1.0f;  // each magnet its own
+  ASSERT_FALSE(make_magnets_conducting(1e5f).empty());  // S/m, a bonded magnet
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
   mc.nmove = 7;  // 30 degree steps over one electrical period
   mc.range_phi = 180.0f;
@@ -507,8 +450,11 @@ TEST_F(IdentEngine, ConductingMagnetsHaveEddyLossesPerGridPoint) {
     EXPECT_EQ(g.ma_loss_r.ni(), static_cast<int>(amps.size()));
     EXPECT_EQ(g.ma_loss_r.nj(), static_cast<int>(betas.size()));
     for (int i = 1; i <= std::min(g.ma_loss_r.ni(), static_cast<int>(amps.size())); ++i)
-      for (int j = 1; j <= std::min(g.ma_loss_r.nj(), static_cast<int>(betas.size())); ++j)
+      for (int j = 1; j <= std::min(g.ma_loss_r.nj(), static_cast<int>(betas.size())); ++j) {
         t[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = g.ma_loss_r.at(i, j);
+        // The stator holds no magnets: the machine's magnet loss is the rotor's alone.
+        EXPECT_EQ(g.ma_loss_s.at(i, j), 0.0f) << i << " " << j;
+      }
     return t;
   };
   const Table slow = run_at(1500.0f);

@@ -24,6 +24,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/windings/poc_file.h"
+#include "ident_run_fixture.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -33,53 +34,19 @@ namespace ident_winding_shift_test {
 constexpr double kPi = 3.141592653589793;
 constexpr int kSlots = 12;
 
-class IdentWindingShift : public QslFixture {
+class IdentWindingShift : public IdentRunFixture {
  protected:
   void SetUp() override {
     QslFixture::SetUp();
-    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
     // Slots of 10 degrees around the belt centres, steel teeth between them.
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npoles_slot_width = 10\n"
-                  "pm_poles(0, true)\nsolve()"),
-              "");
-    MachineParam& mp = *state().base.machine;
-    mp.num_par_wdgs = 1.0f;
-    mp.num_pol_pair = 2;
-    mp.npols_gen = 1;
-    mp.arm_length = 100.0f;
-    mp.move_period = 180.0f;
-    mp.fc_radius = 0.02625f;
-    state().calc.solver->maxit = 1;
-    control().nonlin_flag = 0;
-    calc::PathSpec spec;
-    spec.x1 = mp.fc_radius;
-    std::vector<float> xs, ys;
-    calc::def_move_path(spec, xs, ys);
-    calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
-    calc::path_slot(calc::kSlotMovePath).count = 0;
-    calc::path_slot(calc::kSlotForcePath2).count = 0;
+    build("poles_slot_width = 10\npm_poles(0, true)", 0.02625f);
+  }
 
+  // The machine the script builds, its move path the arc of `move_radius` (m) in the inner
+  // gap ring, and a grid of no load and 20 A along the q axis.
+  void build(const std::string& machine, float move_radius) {
+    build_ident_model(machine, move_radius);
     calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    mc.move_action = 0;
-    mc.phi_start = 0.0f;
-    mc.nsteps = 1;
-    mc.pos_wdg_count = 3;
-    mc.num_windings = 3;
-    mc.current_source = 3;
-    mc.exc_kind = 1;
-    mc.force_eval = 1;
-    // Windings A, C, B (keys 1, 2, 3) at the electrical angles 0, 240, 120 degrees.
-    const float phases[3] = {0.0f, -240.0f, -120.0f};
-    calc::MultiWdgTab& t = *state().calc.multi_wdg;
-    t.key_count = t.count_pos = 3;
-    t.shape.code = model::kShapeCon;
-    for (std::size_t w = 0; w < 3; ++w) {
-      t.keys[w] = static_cast<int>(w) + 1;
-      t.kind[w] = calc::kSrcWinding;
-      t.phases[w] = phases[w];
-      t.flux_kind[w] = calc::kSrcWinding;
-      t.flux_key[w] = static_cast<int>(w) + 1;
-    }
     // No-load and 20 A along the q axis.
     mc.id_cur_index = 2;
     mc.num_id_steps = 1;
@@ -121,6 +88,62 @@ class IdentWindingShift : public QslFixture {
     }
     return c;
   }
+
+  // The shift run over 90 degrees: four positions in slot pitches, the slots of the machine
+  // counted, the phase-winding mode put back.
+  void shift_run(Curves& shift) {
+    const calc::IdentEngineArgs shifted = identify(4, 90.0f);
+    ASSERT_EQ(shifted.status, 0) << shifted.message;
+    EXPECT_EQ(state().base.machine->tot_num_slot, kSlots);
+    shift = curves();
+    ASSERT_EQ(shift.degrees.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(shift.degrees[k], 30.0 * k, 1e-3);
+    EXPECT_EQ(state().calc.multi_ctrl->phase_wdg_mode, 0);
+  }
+
+  // The run that turns the rotor over the same 90 degrees (7.5 degrees a step, taken at every
+  // fourth position) gives the flux linkages and torques of the shift run `shift` (positions
+  // 0, 30, 60, 90 degrees); `psi` its largest flux linkage.
+  void expect_turned_rotor_gives(const Curves& shift, double& psi) {
+    const calc::IdentEngineArgs turned = identify(13, 90.0f);
+    ASSERT_EQ(turned.status, 0) << turned.message;
+    const Curves all = curves();
+    ASSERT_EQ(all.degrees.size(), 13u);
+    Curves turn;
+    for (std::size_t k = 0; k < 13; k += 4) {
+      turn.degrees.push_back(all.degrees[k]);
+      turn.flux.push_back(all.flux[k]);
+      turn.torque.push_back(all.torque[k]);
+    }
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(turn.degrees[k], shift.degrees[k], 1e-3);
+
+    psi = 0.0;
+    double torque = 0.0;
+    for (const auto& f : turn.flux)
+      for (double v : f) psi = std::max(psi, std::fabs(v));
+    for (const auto& t : turn.torque) torque = std::max(torque, std::fabs(t[1]));
+    ASSERT_GT(psi, 1e-4);
+    ASSERT_GT(torque, 1e-2);
+    // The mesh of the turned rotor puts the two runs some 2e-4 of the largest flux linkage and
+    // 5e-4 of the largest torque apart (the small no-load torque is mesh noise in either run and
+    // lies within the same bound); a shift one slot the wrong way, or a wrapped coil side
+    // left unreversed, moves a linkage by a third of its peak or more.
+    for (std::size_t k = 0; k < 4; ++k) {
+      for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(shift.flux[k][i], turn.flux[k][i], 1e-3 * psi) << "position " << k << " " << i;
+      for (std::size_t c = 0; c < 2; ++c)
+        EXPECT_NEAR(shift.torque[k][c], turn.torque[k][c], 1e-2 * torque) << "position " << k;
+    }
+  }
+};
+
+// The four-pole machine inside out: the windings on the rotor.
+class IdentRotorWindingShift : public IdentWindingShift {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    build("pm_inside_out()", 0.02125f);
+  }
 };
 
 // Each shift step moves the current pattern one slot (30 degrees) back, which seen from the
@@ -133,49 +156,30 @@ class IdentWindingShift : public QslFixture {
 TEST_F(IdentWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
   const int subregions = model::get_numsr();
   const int nodes = model::get_numnd();
-  const calc::IdentEngineArgs shifted = identify(4, 90.0f);
-  ASSERT_EQ(shifted.status, 0) << shifted.message;
-  EXPECT_EQ(state().base.machine->tot_num_slot, kSlots);
-  const Curves shift = curves();
-  // Four positions in slot pitches over the range.
-  ASSERT_EQ(shift.degrees.size(), 4u);
-  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(shift.degrees[k], 30.0 * k, 1e-3);
+  Curves shift;
+  shift_run(shift);
+  ASSERT_FALSE(HasFatalFailure());
   // The model and the run's words as they were.
   EXPECT_EQ(model::get_numsr(), subregions);
   EXPECT_EQ(model::get_numnd(), nodes);
-  EXPECT_EQ(state().calc.multi_ctrl->phase_wdg_mode, 0);
   for (int e = 1; e <= 3; ++e) EXPECT_EQ(state().calc.multi_wdg->keys[e - 1], e);
 
-  const calc::IdentEngineArgs turned = identify(13, 90.0f);
-  ASSERT_EQ(turned.status, 0) << turned.message;
-  const Curves all = curves();
-  ASSERT_EQ(all.degrees.size(), 13u);
-  Curves turn;
-  for (std::size_t k = 0; k < 13; k += 4) {
-    turn.degrees.push_back(all.degrees[k]);
-    turn.flux.push_back(all.flux[k]);
-    turn.torque.push_back(all.torque[k]);
-  }
-  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(turn.degrees[k], shift.degrees[k], 1e-3);
-
-  double psi = 0.0, torque = 0.0;
-  for (const auto& f : turn.flux)
-    for (double v : f) psi = std::max(psi, std::fabs(v));
-  for (const auto& t : turn.torque) torque = std::max(torque, std::fabs(t[1]));
-  ASSERT_GT(psi, 1e-4);
-  ASSERT_GT(torque, 1e-2);
-  // The mesh of the turned rotor puts the two runs some 2e-4 of the largest flux linkage and
-  // 5e-4 of the largest torque apart (the small no-load torque is mesh noise in either run and
-  // lies within the same bound); a shift one slot the wrong way, or a wrapped coil side
-  // left unreversed, moves a linkage by a third of its peak or more.
-  for (std::size_t k = 0; k < 4; ++k) {
-    for (std::size_t i = 0; i < 6; ++i)
-      EXPECT_NEAR(shift.flux[k][i], turn.flux[k][i], 1e-3 * psi) << "position " << k << " " << i;
-    for (std::size_t c = 0; c < 2; ++c)
-      EXPECT_NEAR(shift.torque[k][c], turn.torque[k][c], 1e-2 * torque) << "position " << k;
-  }
+  double psi = 0.0;
+  expect_turned_rotor_gives(shift, psi);
+  ASSERT_FALSE(HasFatalFailure());
   for (std::size_t e = 0; e < 3; ++e)
     EXPECT_NEAR(shift.flux[3][e], -shift.flux[0][e], 1e-5 * psi) << e;
+}
+
+// The windings on the rotor, inside the force path (the machine inside out, its magnet on the
+// stator): the shift run moves the current pattern along the rotor's coil sides, and its flux
+// linkages and torques are those of the run that turns the rotor with its windings.
+TEST_F(IdentRotorWindingShift, ShiftStepsEqualTheRotorTurnedBySlotPitches) {
+  Curves shift;
+  shift_run(shift);
+  ASSERT_FALSE(HasFatalFailure());
+  double psi = 0.0;
+  expect_turned_rotor_gives(shift, psi);
 }
 
 // The positions come from the slot pitch, not from the request; the graphics are on for every

@@ -32,6 +32,7 @@
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
+#include "conducting_magnets.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -66,6 +67,18 @@ class LossEngineRun : public QslFixture {
     ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
     // The period of the currents (two pole pitches), which the driver of the loss run sets.
     state().base.machine->move_period = 180.0f;
+  }
+
+  // The operating points (speed 1/min, current factor, beta degrees), one winding in parallel.
+  void set_points(const std::vector<std::array<float, 3>>& points) {
+    calc::OpTables& op = calc::multiloss_state().op;
+    op.op_count = static_cast<int>(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      op.op_speed[i] = points[i][0];
+      op.op_current[i] = points[i][1];
+      op.op_beta[i] = points[i][2];
+    }
+    state().base.machine->num_par_wdgs = 1.0f;
   }
 
   // The torque (machine value) of a single solve of the model turned to `degrees` with the
@@ -106,15 +119,8 @@ class LossEngineRun : public QslFixture {
 TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
   calc::OpTables& op = calc::multiloss_state().op;
   // No load at two speeds, 20 A peak (first group), 10 A at 45 degrees (second group).
-  const std::array<std::array<float, 3>, 4> points = {
-      {{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}, {1500.0f, 1.0f, 45.0f}}};
-  op.op_count = 4;
-  for (std::size_t i = 0; i < 4; ++i) {
-    op.op_speed[i] = points[i][0];
-    op.op_current[i] = points[i][1];
-    op.op_beta[i] = points[i][2];
-  }
-  state().base.machine->num_par_wdgs = 1.0f;
+  set_points({{{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f},
+               {1500.0f, 1.0f, 45.0f}}});
 
   std::map<std::pair<int, int>, Solved> solved;  // (point, position)
   calc::LossEngineArgs args;
@@ -184,6 +190,56 @@ TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
   EXPECT_LE(ratio, hi * 1.001);
   EXPECT_EQ(op.op_fe_loss_s2[0], -1.0f);
   EXPECT_EQ(op.op_fe_loss_r2[0], -1.0f);
+}
+
+// Conducting magnets on the rotor: the rotor table holds the eddy-current losses of the magnets
+// of every operating point, from the potentials stored at the magnet elements over the
+// positions; below the skin limit they grow with the square of the speed. The stator holds no
+// magnets, and the iron losses are those of the run with insulating magnets (run before it on
+// the same tables, which its no-load points must leave as they were).
+TEST_F(LossEngineRun, ConductingMagnetsHaveEddyLossesInTheRotorTable) {
+  calc::OpTables& op = calc::multiloss_state().op;
+  // No load at two speeds and 20 A peak: one group of three points.
+  set_points({{{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f}}});
+  struct Result {
+    std::array<float, 3> rotor_magnets{}, stator_magnets{}, stator_iron{}, rotor_iron{};
+  };
+  auto run_engine = [&] {
+    Result r;
+    calc::LossEngineArgs args;
+    args.phases = 3.0f;
+    const calc::LossEngineServices sv;
+    const auto amplitudes = state().calc.multi_wdg->amplitude;
+    EXPECT_EQ(call([&] { calc::calc_field_multi_loss(args, sv); }), "");
+    EXPECT_EQ(args.status, 0) << args.message;
+    // The losses of the no-load points leave the source amplitudes of the next run alone.
+    EXPECT_EQ(state().calc.multi_wdg->amplitude, amplitudes);
+    const calc::MultiLossRecords& rec = calc::multiloss_state();
+    for (std::size_t k = 0; k < 3; ++k) {
+      r.rotor_magnets[k] = rec.rotor.magn_loss[k];
+      r.stator_magnets[k] = rec.stator.magn_loss[k];
+      r.stator_iron[k] = op.op_fe_loss_s1[k];
+      r.rotor_iron[k] = op.op_fe_loss_r1[k];
+    }
+    return r;
+  };
+  const Result insulating = run_engine();
+  ASSERT_FALSE(make_magnets_conducting(1e5f).empty());  // S/m, a bonded magnet
+  const Result conducting = run_engine();
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k + 1);
+    EXPECT_EQ(insulating.rotor_magnets[k], 0.0f);
+    EXPECT_GT(conducting.rotor_magnets[k], 0.0f);
+    EXPECT_EQ(conducting.stator_magnets[k], 0.0f);
+    EXPECT_GT(conducting.stator_iron[k], 0.0f);
+    EXPECT_NEAR(conducting.stator_iron[k], insulating.stator_iron[k],
+                1e-4 * insulating.stator_iron[k]);
+    EXPECT_NEAR(conducting.rotor_iron[k], insulating.rotor_iron[k],
+                1e-4 * insulating.stator_iron[k]);
+  }
+  EXPECT_NEAR(conducting.rotor_magnets[1] / conducting.rotor_magnets[0], 4.0, 0.02);
+  // The stator current adds its own field to the magnets' change.
+  EXPECT_NE(conducting.rotor_magnets[2], conducting.rotor_magnets[0]);
 }
 
 TEST_F(LossEngineRun, SecondForcePathOnTheMovePathIsDroppedForTheRunOnly) {

@@ -5,6 +5,7 @@
 // the windings come back after a run over two current angles.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -12,7 +13,9 @@
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multiloss/multiloss_state.h"
 #include "calc/multirun/multi_run.h"
+#include "conducting_magnets.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -102,6 +105,50 @@ TEST_F(MultiRunLosses, ThePhaseAnglesComeBackAfterTwoCurrentAngles) {
   EXPECT_EQ(values().beta_opt[1], 30.0f);
   EXPECT_EQ(values().current, state().calc.multi_pos->results.step_irms[0]);
   EXPECT_GT(values().current, 0.0f);
+}
+
+// Conducting magnets on the rotor, two current angles: the rotor table holds the eddy-current
+// losses of the magnets at both loss indices, from the potentials stored at the magnet elements
+// over the positions; at twice the speed they grow fourfold (below the skin limit). The stator holds no magnets, and
+// the iron losses are those of the run with insulating magnets.
+TEST_F(MultiRunLosses, ConductingMagnetsHaveEddyLossesAtEveryLossIndex) {
+  build(7);
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.n_beta = 2;
+  state().calc.ident_grid->angles[0] = 0.0f;
+  state().calc.ident_grid->angles[1] = 90.0f;
+  struct Result {
+    std::array<float, 2> rotor_magnets{}, stator_magnets{}, stator_iron{};
+  };
+  auto run_at = [&](float speed) {
+    // As the driver does: the machine's speed and the run's.
+    state().base.machine->speed = speed;
+    mc.calc_speed = speed;
+    again();
+    Result r;
+    const calc::MultiLossRecords& rec = calc::multiloss_state();
+    for (std::size_t h = 0; h < 2; ++h) {
+      r.rotor_magnets[h] = rec.rotor.magn_loss[h];
+      r.stator_magnets[h] = rec.stator.magn_loss[h];
+      r.stator_iron[h] = rec.stator.reg_loss(static_cast<int>(h) + 1, 1);
+    }
+    return r;
+  };
+  const Result insulating = run_at(1500.0f);
+  ASSERT_FALSE(make_magnets_conducting(1e5f).empty());  // S/m, a bonded magnet
+  const Result slow = run_at(1500.0f);
+  const Result fast = run_at(3000.0f);
+  for (std::size_t h = 0; h < 2; ++h) {
+    SCOPED_TRACE(h + 1);
+    EXPECT_EQ(insulating.rotor_magnets[h], 0.0f);
+    ASSERT_GT(slow.rotor_magnets[h], 0.0f);
+    EXPECT_EQ(slow.stator_magnets[h], 0.0f);
+    EXPECT_NEAR(fast.rotor_magnets[h] / slow.rotor_magnets[h], 4.0, 0.02);
+    EXPECT_GT(insulating.stator_iron[h], 0.0f);
+    EXPECT_NEAR(slow.stator_iron[h], insulating.stator_iron[h], 1e-4 * insulating.stator_iron[h]);
+  }
+  // The current angle changes the field the magnets see.
+  EXPECT_NE(slow.rotor_magnets[1], slow.rotor_magnets[0]);
 }
 
 }  // namespace multi_run_losses_test

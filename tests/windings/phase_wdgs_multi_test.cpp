@@ -76,6 +76,10 @@ TEST(ShiftPhaseTabsTest, EntriesMoveOnAndTurnWhenTheyWrapRound) {
       // Balanced phases: the wrapped entries keep their directions.
       {"balanced once", 1, 1, 1, {2, 3, 12, 1}, {1, 1, 1, 1}},
       {"balanced two layers six times", 2, 1, 6, {1, 2, 11, 12}, {1, 1, 1, 1}},
+      // Backward: the last position comes to the front, reversed; the others move on by one.
+      {"one layer back once", -1, 0, 1, {12, 1, 10, 11}, {-1, 1, 1, 1}},
+      {"two layers back once", -2, 0, 1, {11, 12, 9, 10}, {-1, -1, 1, 1}},
+      {"balanced back once", -1, 1, 1, {12, 1, 10, 11}, {1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     PhaseTabs pt = one_phase(12, c.balanced);

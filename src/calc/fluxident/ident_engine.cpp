@@ -394,7 +394,8 @@ class IdentEngine {
 
   // The winding shift instead of the movement: the phase windings rebuilt from the tables, the
   // step one slot pitch and the positions those of the range in that step. With the windings
-  // inside the force path (on the moving part) the sums of forces and torque take the sign -1.
+  // inside the force path (on the moving part) the pattern moves the other way along them:
+  // the rotor turned on carries its windings forward against the magnets of the stator.
   bool shift_windings() {
     IdentShiftRequest rq;
     rq.nmove = mc_.nmove;
@@ -406,7 +407,11 @@ class IdentEngine {
     if (!mv_.rotation || !ident_winding_shift_wanted(rq)) return true;
     shift_ = true;
     mc_.phase_wdg_mode = 1;
-    section_sign_ = inside_ != 0 ? -1.0 : 1.0;
+    // Sound behaviour: the torque and forces keep the sign of the run that turns the rotor
+    // (a sign -1 for rotor windings would reverse them already at the first position, whose
+    // field is that of the model as it stands).
+    section_sign_ = 1.0;
+    shift_backward_ = inside_ != 0;
     if (!rebuilt(model::def_phase_wdgs_multi())) return false;
     const double step = machine_.phase_wdg_step;
     mv_.step_x = step;
@@ -486,7 +491,7 @@ class IdentEngine {
       } else if (shift_) {
         // The windings one slot on; the rotor stays.
         if (mv_.positions > 2) model::redraw_pictures();
-        if (!rebuilt(model::def_phase_wdgs_multi2())) break;
+        if (!rebuilt(model::def_phase_wdgs_multi2(shift_backward_))) break;
         model::redraw_pictures();
         model::draw_windings(2);
       } else {
@@ -1123,21 +1128,20 @@ class IdentEngine {
       return std::span<const std::int32_t>(v).first(
           std::min(v.size(), static_cast<std::size_t>(std::max(n, 0))));
     };
-    // The magnets of both sides are evaluated: the magnet grid tables hold their losses.
-    const std::span<const std::int32_t> magnets(
-        lists.magnet_se_keys.data(),
-        static_cast<std::size_t>(std::clamp(lists.magnet_se_count, 0, kMaxMagnetSe)));
+    // The magnets are evaluated, each side its own: the magnet grid tables hold their losses.
+    const SideMagnets magnets = listed_side_magnets(moving_);
     for (int i = 1; i <= ni; ++i) {
       for (int j = 1; j <= nj; ++j) {
         SideLossArgs sa;
         sa.cur_fact = 1.0f;
         sa.magn_flag = 1;
-        sa.magnet_ses = magnets;
+        sa.magnet_ses = magnets.rotor;
         sa.ind_i = i;
         sa.ind_j = j;
         sa.slot = j;
         sa.elements = span_of(lists.rot_ele_list, lists.rot_ele_count);
         sum_rotor_loss_pos(i, j, sa);
+        sa.magnet_ses = magnets.stator;
         sa.elements = span_of(lists.sta_ele_list, lists.sta_ele_count);
         sum_stator_loss_pos(i, j, sa);
       }
@@ -1172,6 +1176,7 @@ class IdentEngine {
   double section_sign_ = 1.0, lf_ = 1.0, x_ = 0.0, y_ = 0.0, pos_value_ = 0.0;
   bool move_flag_ = true, interpolate_ = false;
   bool shift_ = false;  // the windings are shifted instead of the rotor moved
+  bool shift_backward_ = false;  // rotor windings: the pattern moves the other way
   // The diagrams: the axis text, the positions and values drawn, the last force, and the
   // graphics word of the caller.
   std::string x_title_;

@@ -587,6 +587,12 @@ class LossEngine {
     set_el_magn_induction(rotor_sign, 1, k);
     set_eddy_cu_vpot(l.rot_ele_list, l.rot_ele_count, rotor_sign, 1, k);
     set_eddy_cu_vpot(l.sta_ele_list, l.sta_ele_count, 1, 1, k);
+    // The side lists hold the iron of each part; the magnets' eddy-current losses need their
+    // potentials too.
+    set_eddy_cu_vpot(moving_.rotor_magnet_els, static_cast<int>(moving_.rotor_magnet_els.size()),
+                     rotor_sign, 1, k);
+    set_eddy_cu_vpot(moving_.stator_magnet_els,
+                     static_cast<int>(moving_.stator_magnet_els.size()), 1, 1, k);
   }
 
   // The pass over the positions of one group; false ends the run.
@@ -842,8 +848,9 @@ class LossEngine {
     sa.slot = k;
     sa.magn_flag = 1;
     sa.windings = rotor_windings();
-    sa.magnet_ses = std::span<const std::int32_t>(
-        lists.magnet_se_keys.data(), static_cast<std::size_t>(lists.magnet_se_count));
+    // Each side its own magnets.
+    const SideMagnets magnets = listed_side_magnets(moving_);
+    sa.magnet_ses = magnets.rotor;
     sa.elements = std::span<const std::int32_t>(
         lists.rot_ele_list.data(),
         std::min(lists.rot_ele_list.size(), static_cast<std::size_t>(lists.rot_ele_count)));
@@ -852,6 +859,7 @@ class LossEngine {
         lists.sta_ele_list.data(),
         std::min(lists.sta_ele_list.size(), static_cast<std::size_t>(lists.sta_ele_count)));
     sa.windings = stator_windings();
+    sa.magnet_ses = magnets.stator;
     calc_fe_loss_stator_pos(sa);
     const SideLossTab& sta = multiloss_state().stator;
     const SideLossTab& rot = multiloss_state().rotor;

@@ -1,8 +1,10 @@
 #include "calc/multiloss/side_losses.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,14 @@
 #include "calc/losses/magnet_losses.h"
 #include "calc/losses/magnet_losses_vpot.h"
 #include "calc/losses/region_iron_losses.h"
+#include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
 
 namespace quelm::calc {
@@ -117,7 +121,11 @@ void side_losses(const SideLossArgs& a, bool rotor) {
   t.cu_loss_list.clear();
   MultiWdgTab& w = *s.calc.multi_wdg;
   const auto listed_n = static_cast<std::size_t>(std::clamp(w.key_count, 0, kMaxRunWindings));
-  const ListedWindings listed{std::span<float>(w.amplitude.data(), listed_n),
+  // On a copy of the source amplitudes: for a point without current the conductor routine
+  // puts the currents of the last solved field in their place, which the next solve (of the
+  // next group, or the next run) would take as its amplitudes.
+  std::array<float, kMaxRunWindings> amplitudes = w.amplitude;
+  const ListedWindings listed{std::span<float>(amplitudes.data(), listed_n),
                               std::span<const std::int32_t>(w.keys.data(), listed_n),
                               {},
                               std::span<const std::int32_t>(w.kind.data(), listed_n)};
@@ -182,6 +190,31 @@ MagnetSeLoss calc_magnet_loss_se(std::span<const std::int32_t> magnet_ses, int i
   const MagnetLossSums sums =
       calc_magnet_losses_el(elements, static_cast<int>(elements.size()), 1, ind_i, ind_j);
   return {sums.losses, sums.area, sums.mass, sums.inertia};
+}
+
+std::vector<std::int32_t> side_magnet_ses(std::span<const std::int32_t> magnet_ses,
+                                          std::span<const std::int32_t> side_magnets) {
+  const model::EleTable& et = model::db().ele_table;
+  std::vector<std::int32_t> held;
+  for (std::int32_t e : side_magnets) {
+    const auto k = static_cast<std::size_t>(std::abs(e));
+    if (k == 0 || k >= et.sekey.size()) continue;
+    held.push_back(std::abs(et.sekey[k]));
+  }
+  std::sort(held.begin(), held.end());
+  std::vector<std::int32_t> out;
+  for (std::int32_t se : magnet_ses)
+    if (std::binary_search(held.begin(), held.end(), std::abs(se))) out.push_back(se);
+  return out;
+}
+
+SideMagnets listed_side_magnets(const model::MovingPartLists& moving) {
+  const LossLists& lists = *state().calc.loss_lists;
+  const std::span<const std::int32_t> magnets(
+      lists.magnet_se_keys.data(),
+      static_cast<std::size_t>(std::clamp(lists.magnet_se_count, 0, kMaxMagnetSe)));
+  return {side_magnet_ses(magnets, moving.rotor_magnet_els),
+          side_magnet_ses(magnets, moving.stator_magnet_els)};
 }
 
 void calc_fe_loss_rotor_pos(const SideLossArgs& a) { side_losses(a, true); }

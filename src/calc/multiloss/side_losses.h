@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
+
+#include "model/transform/move_rotor_nodes.h"
 
 namespace quelm::calc {
 
@@ -52,6 +55,18 @@ struct MagnetSeLoss {
   float loss = 0.0f, area = 0.0f, weight = 0.0f, inertia = 0.0f;
 };
 MagnetSeLoss calc_magnet_loss_se(std::span<const std::int32_t> magnet_ses, int ind_i, int ind_j);
+
+// The superelements of `magnet_ses` that hold an element of `side_magnets` (the magnet
+// elements of one side), in the order of `magnet_ses`. Each side evaluates only its own
+// magnets, so that the magnet losses of the two sides add up to those of the machine.
+std::vector<std::int32_t> side_magnet_ses(std::span<const std::int32_t> magnet_ses,
+                                          std::span<const std::int32_t> side_magnets);
+// The listed magnet superelements of a run (`magnet_se_keys`) split by the magnet elements of
+// the moving part (`rotor`) and of the fixed part (`stator`).
+struct SideMagnets {
+  std::vector<std::int32_t> rotor, stator;
+};
+SideMagnets listed_side_magnets(const model::MovingPartLists& moving);
 
 // `sum_rotor_loss_pos`, `sum_stator_loss_pos`: the side routine on slot j, condensed into the
 // grid loss arrays at (i, j) (`alloc_stator_rotor_loss` sizes them). The stator books region 1

@@ -46,7 +46,7 @@ void MultiRun::single_position_losses(int c, int k) {
   int sta_scale = 1, rot_scale = sign_factor_;
   if (model::move_outer_region() != 1 && moving_.stator_magnets != 0) std::swap(sta_scale, rot_scale);
   LossLists& lists = *state().calc.loss_lists;
-  const RunSides sides = run_sides();
+  const RunSides sides = run_sides(moving_);
   if (state().calc.loss_arrays->el_fe_induction_1.allocated()) {
     lists.pos_count = 1;
     set_el_fe_induction(lists.sta_ele_list, lists.sta_ele_count, lists.rot_ele_list,
@@ -93,6 +93,12 @@ void MultiRun::store_flux_densities(int p, int c, int k) {
   set_el_magn_induction(rot_scale, c, loss_index);
   set_eddy_cu_vpot(lists.rot_ele_list, lists.rot_ele_count, rot_scale, c, loss_index);
   set_eddy_cu_vpot(lists.sta_ele_list, lists.sta_ele_count, sta_scale, c, loss_index);
+  // The side lists hold the iron of each part; the magnets' eddy-current losses need their
+  // potentials too.
+  set_eddy_cu_vpot(moving_.rotor_magnet_els, static_cast<int>(moving_.rotor_magnet_els.size()),
+                   rot_scale, c, loss_index);
+  set_eddy_cu_vpot(moving_.stator_magnet_els, static_cast<int>(moving_.stator_magnet_els.size()),
+                   sta_scale, c, loss_index);
   // The positions stored so far, for the element data commands.
   lists.loss_pos_count = p - 1;
   lists.loss_pos_table[static_cast<std::size_t>(p - 1)] = res_.pos_value[static_cast<std::size_t>(p - 1)];

@@ -99,6 +99,8 @@ bool MultiRun::set_up() {
   if (!trace_move_path()) return false;
 
   if (positions_ > 2 && losses_ != 0) {
+    // The magnets of the machine, numbered for the storage of their flux densities.
+    list_magnet_ses(model::move_region_sets().magnet_se);
     const bool one_step = mc_.nsteps <= 1;
     alloc_loss_arrays(positions_ + 1, one_step ? 1 : mc_.nsteps, one_step ? 3 : mc_.n_beta);
   }

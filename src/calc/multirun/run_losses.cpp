@@ -4,6 +4,7 @@
 #include "calc/multirun/run_losses.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/program_state.h"
@@ -35,7 +36,7 @@ float side_total(const SideLossTab& t, int slot) {
 
 }  // namespace
 
-RunSides run_sides() {
+RunSides run_sides(const model::MovingPartLists& moving) {
   const model::MoveRegionSets& sets = model::move_region_sets();
   const bool outer_moves = model::move_outer_region() == 1;
   RunSides s;
@@ -43,6 +44,9 @@ RunSides run_sides() {
   s.sta_wdg = outer_moves ? sets.inside_windings : sets.outside_windings;
   s.rot_sub = outer_moves ? sets.outside_subregions : sets.inside_subregions;
   s.sta_sub = outer_moves ? sets.inside_subregions : sets.outside_subregions;
+  SideMagnets magnets = listed_side_magnets(moving);
+  s.rot_magnets = std::move(magnets.rotor);
+  s.sta_magnets = std::move(magnets.stator);
   return s;
 }
 
@@ -74,9 +78,12 @@ void side_iron_loss_pair(const LossLists& lists, const RunSides& sides, int i, i
   a.slot = j;
   a.subregions = sides.rot_sub;
   a.elements = listed(lists.rot_ele_list, lists.rot_ele_count);
+  a.magn_flag = 1;
+  a.magnet_ses = sides.rot_magnets;
   calc_fe_loss_rotor_pos(a);
   a.subregions = sides.sta_sub;
   a.elements = listed(lists.sta_ele_list, lists.sta_ele_count);
+  a.magnet_ses = sides.sta_magnets;
   calc_fe_loss_stator_pos(a);
 }
 
@@ -87,7 +94,7 @@ void side_iron_loss_pair(const LossLists& lists, const RunSides& sides, int i, i
 void MultiRun::side_conductor_losses(int step, float current, bool after_run) {
   CalcResults& r = *state().calc.results;
   const LossLists& lists = *state().calc.loss_lists;
-  const RunSides sides = run_sides();
+  const RunSides sides = run_sides(moving_);
   const auto cell = static_cast<std::size_t>(std::clamp(step, 1, 16) - 1);
   const bool per_phase = after_run && multiloss_state().cm_armature_flag != 0;
   const int divide_by = after_run ? mc_.num_windings : state().calc.multi_wdg->key_count;
@@ -129,16 +136,19 @@ void MultiRun::losses_after_run() {
     return;
   }
   if (n <= 2 || mc_.phase_wdg_mode != 0) return;
-  const RunSides sides = run_sides();
+  const RunSides sides = run_sides(moving_);
   const int passes = std::max(mc_.n_beta, 1);
   if (m > 1) {
     if (alloc_stator_rotor_loss(m, passes) != 0) return;
     SideLossArgs a;
     a.subregions = sides.rot_sub;
     a.elements = listed(lists.rot_ele_list, lists.rot_ele_count);
+    a.magn_flag = 1;
+    a.magnet_ses = sides.rot_magnets;
     SideLossArgs b = a;
     b.subregions = sides.sta_sub;
     b.elements = listed(lists.sta_ele_list, lists.sta_ele_count);
+    b.magnet_ses = sides.sta_magnets;
     for (int i = 1; i <= m; ++i)
       for (int j = 1; j <= passes; ++j) {
         const int kept = lists.loss_pos_count;

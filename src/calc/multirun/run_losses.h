@@ -6,17 +6,21 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "calc/multi/loss_arrays.h"
+#include "model/transform/move_rotor_nodes.h"
 
 namespace quelm::calc {
 
 // The windings and the listed subregions of the rotor (the moving side) and of the stator, as
-// the last sort of the moving region found them.
+// the last sort of the moving region found them, and the listed magnet superelements of each
+// side (of the magnet elements of `moving`).
 struct RunSides {
   std::span<const std::int32_t> rot_wdg, sta_wdg, rot_sub, sta_sub;
+  std::vector<std::int32_t> rot_magnets, sta_magnets;
 };
-RunSides run_sides();
+RunSides run_sides(const model::MovingPartLists& moving);
 
 // The equivalent resistance loss / (I^2 W) of a side (per phase: loss / I^2, whatever W); 0
 // without current, and 0 for W <= 0 unless per phase.
@@ -31,8 +35,9 @@ struct SideCuLoss {
 SideCuLoss side_cu_loss(std::span<const std::int32_t> windings, int set, float current,
                         float machine_factor, int windings_count, bool per_phase);
 
-// The iron losses of the rotor, then of the stator (the rotor routine clears the slot of both
-// sides) from the flux densities stored at grid point (i, j), into result slot j.
+// The iron and magnet losses of the rotor, then of the stator (the rotor routine clears the
+// slot of both sides) from the flux densities and potentials stored at grid point (i, j), into
+// result slot j.
 void side_iron_loss_pair(const LossLists& lists, const RunSides& sides, int i, int j);
 
 }  // namespace quelm::calc

@@ -142,7 +142,7 @@ void detach_wdg_coil_sides(int& key) {
 
 void shift_phase_tabs(PhaseTabs& pt, int step) {
   const int n = std::clamp(pt.num_positions, 0, kMaxPhasePositions);
-  if (n < 1 || step < 1) return;
+  if (n < 1 || step == 0 || std::abs(step) >= n) return;
   const int phases = std::clamp(pt.num_phases, 0, kMaxPhaseWdgs);
   for (int p = 0; p < phases; ++p) {
     const auto row = static_cast<std::size_t>(p);
@@ -150,13 +150,14 @@ void shift_phase_tabs(PhaseTabs& pt, int step) {
     const auto dir = pt.dir[row];
     const auto turns = pt.turns[row];
     for (int k = 0; k < n; ++k) {
-      const auto from = static_cast<std::size_t>((k + step) % n);
+      const auto from = static_cast<std::size_t>(((k + step) % n + n) % n);
       const auto to = static_cast<std::size_t>(k);
       pt.wkey[row][to] = key[from];
       pt.turns[row][to] = turns[from];
-      // What wraps round from the start to the end re-enters the other pole: reversed where
+      // What wraps round from one end to the other re-enters the other pole: reversed where
       // the phases do not balance within the model.
-      pt.dir[row][to] = pt.balanced != 1 && k + step >= n ? -dir[from] : dir[from];
+      const bool wraps = k + step >= n || k + step < 0;
+      pt.dir[row][to] = pt.balanced != 1 && wraps ? -dir[from] : dir[from];
     }
   }
 }
@@ -178,11 +179,12 @@ PhaseWdgRebuild def_phase_wdgs_multi() {
   return out;
 }
 
-PhaseWdgRebuild def_phase_wdgs_multi2() {
+PhaseWdgRebuild def_phase_wdgs_multi2(bool backward) {
   WindingState& ws = windings();
   PhaseTabs& pt = ws.phase_tabs;
   if (pt.num_phases < 1) return {};
-  shift_phase_tabs(pt, ws.wdg_layers == 1 ? 1 : 2);
+  const int step = ws.wdg_layers == 1 ? 1 : 2;
+  shift_phase_tabs(pt, backward ? -step : step);
   for (int p = 0; p < std::clamp(pt.num_phases, 0, kMaxPhaseWdgs); ++p) {
     int key = std::abs(ws.saved.sw_key[static_cast<std::size_t>(p)]);
     del_coil_sides(key);

@@ -36,7 +36,8 @@ int next_phase_colour(int c);
 
 // Moves every phase of the tables on by `step` coil-side positions: position k takes what
 // position k + step held, the first `step` positions go to the end in their order. Their
-// directions turn unless the phases balance (`balanced` 1); winding keys keep their sign.
+// directions turn unless the phases balance (`balanced` 1); winding keys keep their sign. A
+// negative step moves them the other way: the last |step| positions come to the front.
 void shift_phase_tabs(PhaseTabs& tabs, int step);
 
 // `def_phase_wdgs_multi`: every phase winding detached (`detach_wdg_coil_sides`) and re-created
@@ -49,9 +50,10 @@ void shift_phase_tabs(PhaseTabs& tabs, int step);
 PhaseWdgRebuild def_phase_wdgs_multi();
 
 // `def_phase_wdgs_multi2`: the tables moved on by one slot (one position for one layer, two
-// otherwise), every phase winding removed with `del_coil_sides` and re-created as above, the
-// direction marks of each winding drawn after each of its coil sides. Stops, as
-// `def_phase_wdgs_multi` does, at a centre outside every superelement. Without phases nothing.
-PhaseWdgRebuild def_phase_wdgs_multi2();
+// otherwise; `backward` the other way), every phase winding removed with `del_coil_sides` and
+// re-created as above, the direction marks of each winding drawn after each of its coil sides.
+// Stops, as `def_phase_wdgs_multi` does, at a centre outside every superelement. Without phases
+// nothing.
+PhaseWdgRebuild def_phase_wdgs_multi2(bool backward = false);
 
 }  // namespace quelm::model

@@ -13,8 +13,9 @@ int ele_type_nodes(int type) {
 }
 
 void get_mesh_order() {
-  // Straight over the table: the node-chain store asks this for every chain it writes, so a
-  // record-by-record read of the whole mesh each time made laying a band of chains quadratic.
+  // Straight over the table: the node-chain store asks this for every chain it writes, and a
+  // record-by-record read of the whole mesh each time was most of the cost of laying chains
+  // beside a large mesh.
   ModelDb& d = db();
   EleTable& t = d.ele_table;
   const int count = d.db_counters[NUMEL];

@@ -1,7 +1,11 @@
 // Laying node chains through the node-chain store: 10,000 chains into one model, as a
 // template-built machine lays them (separate chains, chains meeting end to end, and a grid of
-// crossing chains that the store splits at every crossing).
+// crossing chains that the store splits at every crossing); and 1,000 chains beside a meshed
+// disc of about 50,000 triangles, as the parts after the first one are laid.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
 
 #include "base/program_state.h"
 #include "grf/grf_state.h"
@@ -9,6 +13,9 @@
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_line.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_superelements.h"
+#include "model/mesh/mesh_front.h"
 
 namespace {
 
@@ -103,5 +110,43 @@ void BM_LayArcsAndDeleteAll(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LayArcsAndDeleteAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A disc of radius 0.1 about (-0.5, 0.5) meshed with about 50,000 triangles, then 1,000
+// separate chains laid in the unit square beside it.
+void BM_LayChainsBesideAMesh(benchmark::State& state) {
+  int elements = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fresh_model();
+    grf::grf_state().zoom_window = {-0.7f, 1.1f, -0.1f, 1.1f};
+    int se;
+    nxt_sekey(se);
+    writ_se(se, SeFields{});
+    BoundaryRing ring;
+    constexpr int kBoundaryNodes = 880;
+    for (int k = 0; k < kBoundaryNodes; ++k) {
+      const double a = -2.0 * std::numbers::pi * k / kBoundaryNodes;  // clockwise
+      ring.push(0, static_cast<float>(-0.5 + 0.1 * std::cos(a)),
+                static_cast<float>(0.5 + 0.1 * std::sin(a)));
+    }
+    int last = 0;
+    if (mesh_adv_front(se, ring, 1, last) != 0) {
+      state.SkipWithError("meshing failed");
+      break;
+    }
+    elements = get_numel();
+    state.ResumeTiming();
+    for (int i = 0; i < kChains / 10; ++i) {
+      const float x = 0.03f * static_cast<float>(i % 30);
+      const float y = 0.03f * static_cast<float>(i / 30);
+      float x2 = x + 0.02f, y2 = y + 0.01f;
+      ndchn_line(x, y, x2, y2, 2, 0.0f);
+    }
+    benchmark::DoNotOptimize(get_numnc());
+  }
+  state.counters["elements"] = elements;
+  state.counters["chains"] = static_cast<double>(get_numnc());
+}
+BENCHMARK(BM_LayChainsBesideAMesh)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -73,5 +73,33 @@ TEST(PolygonStrips, AnswersAsThePlainPointInPolygonTest) {
   }
 }
 
+// A closed path (last point repeating the first) long enough to be cut into strips and one too
+// short for it: both answer as the plain test on the path without its repeated point.
+TEST(PolygonStrips, ClosedPathAnswersAsThePlainTestOnItsOpenPolygon) {
+  const Polygon s = star();
+  Polygon shorter{"Short", {0, 0, 1, 1, 2, 2}, {0, 2, 2, 1, 1, 0}};
+  for (Polygon p : {s, shorter}) {
+    SCOPED_TRACE(p.name);
+    const std::vector<float> open_x = p.x, open_y = p.y;
+    p.x.push_back(p.x.front());
+    p.y.push_back(p.y.front());
+    p.x.push_back(99.0f);  // beyond the count the path is given: never part of it
+    p.y.push_back(99.0f);
+    const ClosedPath path(static_cast<int>(p.x.size()) - 1, p.x, p.y);
+    EXPECT_EQ(path.vertices(), static_cast<int>(open_x.size()));
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(p.name == "Star" ? -0.06f : -0.5f,
+                                            p.name == "Star" ? 0.06f : 2.5f);
+    for (int k = 0; k < 300; ++k) {
+      const float x = u(rng), y = u(rng);
+      EXPECT_EQ(path.test(x, y), pnt_in_poly(open_x, open_y, x, y)) << x << ", " << y;
+    }
+    for (std::size_t i = 0; i < open_x.size(); ++i) {
+      const float x = open_x[i], y = open_y[i];
+      EXPECT_EQ(path.test(x, y), pnt_in_poly(open_x, open_y, x, y)) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quelm::model

@@ -333,14 +333,32 @@ int get_ele_nbr_dedup(int ele, int& n1, int& n2) {
   return 0;
 }
 
+namespace {
+constexpr std::size_t kSmallEdgeList = 32;
+}  // namespace
+
 void get_ele_list_edges(std::span<const std::int32_t> elements, EdgeLoops& loops) {
   struct Edge {
     int a, b, mid;
     bool live;
   };
   std::vector<Edge> edges;
+  // A small list (the patch about a node, which the smoothing asks for again and again) finds
+  // the reverse edge by a scan of the edges so far; a large one keeps them by (a, b). Either
+  // way the first live edge b -> a cancels against a -> b.
+  const bool small = elements.size() <= kSmallEdgeList;
   std::unordered_map<std::uint64_t, std::vector<int>> open;  // (a, b) -> live positions
   auto add_edge = [&](int a, int b, int mid) {
+    if (small) {
+      for (Edge& e : edges) {
+        if (e.live && e.a == b && e.b == a) {
+          e.live = false;
+          return;
+        }
+      }
+      edges.push_back({a, b, mid, true});
+      return;
+    }
     auto reverse = open.find(edge_id(b, a));
     if (reverse != open.end() && !reverse->second.empty()) {
       edges[static_cast<std::size_t>(reverse->second.front())].live = false;

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <span>
 
+#include "model/geometry/polygon_strips.h"
+
 namespace quelm::model {
 
 // Where the edge (xi, yi)-(xj, yj) meets the horizontal through (px, py), the lower end of the
@@ -28,18 +30,24 @@ inline int edge_crossing_side(double xi, double yi, double xj, double yj, double
 int pnt_in_poly(std::span<const float> xs, std::span<const float> ys, float px, float py);
 
 // A closed path of n points whose last point repeats the first, as the polygon of its first
-// n - 1 points (no more than the arrays hold) for pnt_in_poly.
+// n - 1 points (no more than the arrays hold) for pnt_in_poly. A long path is cut into strips
+// once (same answers), since its callers test every node of the mesh against it.
 struct ClosedPath {
+  static constexpr std::size_t kStripsFrom = 16;
   std::span<const float> xs, ys;
+  PolygonStrips strips;
   ClosedPath(int n, std::span<const float> x, std::span<const float> y) {
     const std::size_t m =
         std::min({static_cast<std::size_t>(std::max(n - 1, 0)), x.size(), y.size()});
     xs = x.first(m);
     ys = y.first(m);
+    if (m >= kStripsFrom) strips.build(xs, ys);
   }
   int vertices() const { return static_cast<int>(xs.size()); }
   // 0 inside, 1 on the outline, 2 outside, -2 for fewer than 3 vertices.
-  int test(float px, float py) const { return pnt_in_poly(xs, ys, px, py); }
+  int test(float px, float py) const {
+    return xs.size() >= kStripsFrom ? strips.locate(px, py) : pnt_in_poly(xs, ys, px, py);
+  }
 };
 // The same in double precision; a horizontal edge through the point counts as boundary.
 int pnt_in_poly_dbl(std::span<const double> xs, std::span<const double> ys, double px, double py);

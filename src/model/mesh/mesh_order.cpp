@@ -13,22 +13,29 @@ int ele_type_nodes(int type) {
 }
 
 void get_mesh_order() {
-  int& flag = control().elem_order_flag;
-  const int count = get_numel();
+  // Straight over the table: the node-chain store asks this for every chain it writes, and a
+  // record-by-record read of the whole mesh each time was most of the cost of laying chains
+  // beside a large mesh.
+  ModelDb& d = db();
+  EleTable& t = d.ele_table;
+  const int count = d.db_counters[NUMEL];
   bool first = false, second = false;
-  for (int i = 0; i < count; ++i) {
-    int ele = 0, type = 0, se = 0;
-    float r1, r2, m1, m2;
-    read_ele_sign(i == 0 ? kFirstRecord : kNextRecord, ele, type, se, r1, r2, m1, m2);
-    if (ele <= 0) break;
-    if (se <= 0) continue;
-    if (ele_second_order(type)) {
+  int seen = 0, last = 0;
+  for (int k = 1; k <= t.hwm && seen < count; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    ++seen;
+    last = k;
+    if (t.sekey[u] <= 0) continue;
+    if (ele_second_order(t.type[u])) {
       second = true;
     } else {
       first = true;
     }
   }
-  flag = (first && second) ? kOrderMixed : (second ? kOrderSecond : kOrderFirst);
+  if (last > 0) t.cursor = last;  // where reading every record leaves the cursor
+  control().elem_order_flag =
+      (first && second) ? kOrderMixed : (second ? kOrderSecond : kOrderFirst);
 }
 
 }  // namespace quelm::model

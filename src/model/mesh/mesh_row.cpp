@@ -169,7 +169,10 @@ void remove_made(RowWork& w, bool erase) {
     del_ele(e);
   }
   w.elements.clear();
-  for (std::int32_t n : w.inner_nodes) del_nod(n);
+  // The inner nodes in one pass over the elements and chains, not one pass per node; a node not
+  // in use stops before any is deleted.
+  for (std::int32_t n : w.inner_nodes) set_nptr(kByKey, n);
+  del_nod_list(w.inner_nodes);
   w.inner_nodes.clear();
 }
 

@@ -16,6 +16,8 @@
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/multirun/multi_run.h"
 #include "conducting_magnets.h"
+#include "model/materials/magnet_defaults.h"
+#include "model/regions/magnet_scan.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -26,9 +28,11 @@ constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
 
 class MultiRunLosses : public QslFixture {
  protected:
-  void build(int steps) {
+  void build(int steps, const std::string& settings = "") {
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" + settings +
+                  "\npm_poles(0, true)"),
+              "");
     quelm::test::write_file(file("10p.poc"), kPoc);
     ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 90, movesteps = " +
                   std::to_string(steps) + ", speed = 1500}\n"
@@ -149,6 +153,43 @@ TEST_F(MultiRunLosses, ConductingMagnetsHaveEddyLossesAtEveryLossIndex) {
   }
   // The current angle changes the field the magnets see.
   EXPECT_NE(slow.rotor_magnets[1], slow.rotor_magnets[0]);
+}
+
+// The magnet losses of the result values: per harmonic of the flux density stored in the
+// magnets, the eddy-current loss of a plate of the segment width. A slotted stator, so that the
+// magnets turning with the rotor see the slot harmonic (order 3 of the 90-degree window, above
+// the 0.01 T that an order up to 3 needs); 13 positions, so that the window resolves it.
+// Without a segment width, given or found by a magnet scan, the plate has no width and no loss;
+// a width left at 0 after a scan takes the scanned one. Below the skin limit the loss grows with
+// the square of the frequency.
+TEST_F(MultiRunLosses, TheMagnetLossOfTheResultNeedsASegmentWidth) {
+  build(13, "poles_slot_width = 10");
+  ASSERT_FALSE(make_magnets_conducting(1e5f).empty());
+  model::MagnetDefaults& md = *state().model.magnet;
+  ASSERT_EQ(model::magnet_scan().width, 0.0f);
+  ASSERT_EQ(md.seg_width, 0.0f);
+  auto run_at = [&](float speed) {
+    state().base.machine->speed = speed;
+    state().calc.multi_ctrl->calc_speed = speed;
+    values().losses_magnet[0] = -1.0f;
+    again();
+    return values().losses_magnet[0];
+  };
+  EXPECT_EQ(run_at(1500.0f), 0.0f);
+  // The side table's loss needs no width: the magnets do carry eddy currents.
+  EXPECT_GT(calc::multiloss_state().rotor.magn_loss[0], 0.0f);
+
+  int found = 0, status = 0;
+  model::scan_se_magnets(found, status);
+  ASSERT_EQ(found, 1);
+  const float identified = model::magnet_scan().width;
+  ASSERT_GT(identified, 0.0f);
+  md.seg_width = 0.0f;
+  const float slow = run_at(1500.0f);
+  EXPECT_EQ(md.seg_width, identified);
+  ASSERT_GT(slow, 0.0f);
+  EXPECT_NEAR(run_at(3000.0f) / slow, 4.0, 0.02);
+  EXPECT_EQ(md.seg_width, identified);
 }
 
 }  // namespace multi_run_losses_test

@@ -18,6 +18,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/material_state.h"
 #include "model/mesh/element_geometry.h"
+#include "model/regions/magnet_scan.h"
 
 namespace quelm::calc {
 
@@ -32,16 +33,6 @@ double magnet_skin_depth(double sigma, double f) {
   return std::sqrt(10.0 / (1.1 * sigma * f)) * 1000.0 / (2.0 * std::numbers::pi);
 }
 
-// The segment width and length, with their defaults: the width found by the magnet scan, the
-// iron length.
-void magnet_segment_defaults(float& width, float& length) {
-  model::MagnetDefaults& md = *state().model.magnet;
-  CtrlWordBlock& words = control().ctrl_word_block;
-  if (words.real(kWordMagnLength) <= 0.0f)
-    words.set_real(kWordMagnLength, state().base.machine->arm_length / 1000.0f);
-  width = md.seg_width;
-  length = words.real(kWordMagnLength);
-}
 
 double magnet_element_sigma(const model::ModelDb& d, int e) {
   const int se = std::abs(static_cast<int>(d.ele_table.sekey[static_cast<std::size_t>(e)]));
@@ -52,6 +43,17 @@ double magnet_element_sigma(const model::ModelDb& d, int e) {
 }
 
 }  // namespace
+
+void magnet_segment_defaults(float& width, float& length) {
+  model::MagnetDefaults& md = *state().model.magnet;
+  const float identified = model::magnet_scan().width;
+  if (identified > 0.0f && md.seg_width <= 0.0f) md.seg_width = identified;
+  CtrlWordBlock& words = control().ctrl_word_block;
+  if (words.real(kWordMagnLength) <= 0.0f)
+    words.set_real(kWordMagnLength, state().base.machine->arm_length / 1000.0f);
+  width = md.seg_width;
+  length = words.real(kWordMagnLength);
+}
 
 float calc_magnet_losses_pos(int i, int j) {
   ProgramState& s = state();

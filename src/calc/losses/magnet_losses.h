@@ -6,6 +6,12 @@
 
 namespace quelm::calc {
 
+// The magnet segment's width and axial length (m), with their defaults written back: a width
+// not given (at most 0) becomes the widest magnet the last magnet scan found, when it found
+// one; a length not given the iron length. Without either the width stays 0, and a plate of no
+// width carries no eddy currents.
+void magnet_segment_defaults(float& width, float& length);
+
 // `calc_magnet_losses_pos`: the magnet losses of the machine (W) from the flux densities of the
 // magnet element table stored at the operating point (i, j). The loss density of every
 // conducting magnet element goes into the element table's loss-density column; the dominant

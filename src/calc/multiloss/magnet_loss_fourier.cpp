@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "calc/fourier/flux_fourier.h"
 #include "calc/losses/loss_run.h"
+#include "calc/losses/magnet_losses.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/period_window.h"
 #include "calc/multi/loss_arrays.h"
@@ -18,7 +19,6 @@
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
-#include "model/materials/magnet_defaults.h"
 #include "model/materials/material_state.h"
 #include "model/mesh/element_geometry.h"
 
@@ -43,11 +43,9 @@ MagnetFourierLoss calc_magnet_loss_four(std::span<const std::int32_t> elements, 
   LossState& ls = loss_state();
   ls.harmonic_count = run.steps == 2 ? 1 : 100;
   const MachineParam& mp = *s.base.machine;
-  model::MagnetDefaults& md = *s.model.magnet;
-  CtrlWordBlock& words = control().ctrl_word_block;
-  if (words.real(kWordMagnLength) <= 0.0f)
-    words.set_real(kWordMagnLength, mp.arm_length / 1000.0f);
-  const double w = md.seg_width, l = words.real(kWordMagnLength);
+  float seg_width = 0.0f, seg_length = 0.0f;
+  magnet_segment_defaults(seg_width, seg_length);
+  const double w = seg_width, l = seg_length;
   double big = std::max(w, l), c0 = std::min(w, l);
   if (mp.arm_length <= 1.1f) {
     big = 20.0 * w;
@@ -138,7 +136,7 @@ MagnetFourierLoss calc_magnet_loss_four(std::span<const std::int32_t> elements, 
   }
   ls.magnet_skin_factor = 1.0f;
   if (inertia > 0.0) {
-    const double spec = words.real(kWordMagnWeight);
+    const double spec = control().ctrl_word_block.real(kWordMagnWeight);
     inertia *= spec;
     weight *= last_length * spec;
   }

@@ -15,7 +15,6 @@ namespace quelm::ui {
 
 namespace {
 
-constexpr int kPickMarked = -6;
 constexpr int kPickUnmarked = 6;
 constexpr float kNodeTolerance = 1.0f;
 constexpr float kPointFactor = 0.15f;

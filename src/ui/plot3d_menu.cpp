@@ -71,7 +71,7 @@ constexpr std::string_view kColourChoices =
     " Light grey";
 
 constexpr std::string_view kSaveQuestion = " Save data to file? ( Yes/No )";
-constexpr int kNo = 1, kYes = 2;
+constexpr int kYes = 2;  // the second answer (the first is No)
 
 std::string quantity_choices() {
   std::string s;

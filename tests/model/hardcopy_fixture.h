@@ -14,13 +14,18 @@
 
 namespace quelm::model::test {
 
-inline void hardcopy_test_model(const std::string& folder) {
+// The picture with its one line, and the model's file name.
+inline void hardcopy_test_picture() {
   grf::g_create_picture("QUELM-DC");
   grf::g_create_segment("LINES");
   grf::g_move(0.0f, 0.0f);
   grf::g_draw(0.5f, 0.5f);
   grf::g_close_segment();
   state().io.file_units->model_file_name = "motor.I7";
+}
+
+inline void hardcopy_test_model(const std::string& folder) {
+  hardcopy_test_picture();
   state().io.model_file->model_name = "motor";
   std::string in = folder, out = folder;
   std::int32_t form = 2, out_form = 2;

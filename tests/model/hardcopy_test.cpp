@@ -23,6 +23,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/files/run_scratch.h"
+#include "model/hardcopy_fixture.h"
 #include "msk/msk_state.h"
 #include "support/test_support.h"
 
@@ -217,12 +218,7 @@ class HardcopyFiles : public grf::test::KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    grf::g_create_picture("QUELM-DC");
-    grf::g_create_segment("LINES");
-    grf::g_move(0.0f, 0.0f);
-    grf::g_draw(0.5f, 0.5f);
-    grf::g_close_segment();
-    state().io.file_units->model_file_name = "motor.I7";
+    test::hardcopy_test_picture();
   }
   std::string file(const std::string& name) const { return io::run_scratch_dir() + name; }
 };

@@ -962,18 +962,7 @@ class IdentEngine {
       lists.loss_pos_table[static_cast<std::size_t>(k - 1)] = static_cast<float>(pos_value_);
       lists.loss_pos_table[static_cast<std::size_t>(k)] = static_cast<float>(mv_.range);
     }
-    const int sta_sign = 1, rot_sign = rotor_sign_;
-    set_el_fe_induction(lists.sta_ele_list, lists.sta_ele_count, lists.rot_ele_list,
-                        lists.rot_ele_count, sta_sign, rot_sign, c, r);
-    set_el_magn_induction(rot_sign, c, r);
-    set_eddy_cu_vpot(lists.rot_ele_list, lists.rot_ele_count, rot_sign, c, r);
-    set_eddy_cu_vpot(lists.sta_ele_list, lists.sta_ele_count, sta_sign, c, r);
-    // The side lists hold the iron of each part; the magnets' eddy-current losses need their
-    // potentials too.
-    set_eddy_cu_vpot(moving_.rotor_magnet_els, static_cast<int>(moving_.rotor_magnet_els.size()),
-                     rot_sign, c, r);
-    set_eddy_cu_vpot(moving_.stator_magnet_els,
-                     static_cast<int>(moving_.stator_magnet_els.size()), sta_sign, c, r);
+    store_side_fields(moving_, 1, rotor_sign_, c, r);
   }
 
   // ---- Completion -------------------------------------------------------------------------

@@ -33,7 +33,6 @@ double magnet_skin_depth(double sigma, double f) {
   return std::sqrt(10.0 / (1.1 * sigma * f)) * 1000.0 / (2.0 * std::numbers::pi);
 }
 
-
 double magnet_element_sigma(const model::ModelDb& d, int e) {
   const int se = std::abs(static_cast<int>(d.ele_table.sekey[static_cast<std::size_t>(e)]));
   if (!d.se_table.in_use(se)) return 0.0;

@@ -581,18 +581,7 @@ class LossEngine {
       return;
     }
     if (!state().calc.loss_arrays->el_fe_induction_1.allocated()) return;
-    LossLists& l = *state().calc.loss_lists;
-    set_el_fe_induction(l.sta_ele_list, l.sta_ele_count, l.rot_ele_list, l.rot_ele_count, 1,
-                        rotor_sign, 1, k);
-    set_el_magn_induction(rotor_sign, 1, k);
-    set_eddy_cu_vpot(l.rot_ele_list, l.rot_ele_count, rotor_sign, 1, k);
-    set_eddy_cu_vpot(l.sta_ele_list, l.sta_ele_count, 1, 1, k);
-    // The side lists hold the iron of each part; the magnets' eddy-current losses need their
-    // potentials too.
-    set_eddy_cu_vpot(moving_.rotor_magnet_els, static_cast<int>(moving_.rotor_magnet_els.size()),
-                     rotor_sign, 1, k);
-    set_eddy_cu_vpot(moving_.stator_magnet_els,
-                     static_cast<int>(moving_.stator_magnet_els.size()), 1, 1, k);
+    store_side_fields(moving_, 1, rotor_sign, 1, k);
   }
 
   // The pass over the positions of one group; false ends the run.

@@ -217,6 +217,20 @@ SideMagnets listed_side_magnets(const model::MovingPartLists& moving) {
           side_magnet_ses(magnets, moving.stator_magnet_els)};
 }
 
+void store_side_fields(const model::MovingPartLists& moving, int sta_sign, int rot_sign, int i3,
+                       int i4) {
+  const LossLists& l = *state().calc.loss_lists;
+  set_el_fe_induction(l.sta_ele_list, l.sta_ele_count, l.rot_ele_list, l.rot_ele_count, sta_sign,
+                      rot_sign, i3, i4);
+  set_el_magn_induction(rot_sign, i3, i4);
+  set_eddy_cu_vpot(l.rot_ele_list, l.rot_ele_count, rot_sign, i3, i4);
+  set_eddy_cu_vpot(l.sta_ele_list, l.sta_ele_count, sta_sign, i3, i4);
+  set_eddy_cu_vpot(moving.rotor_magnet_els, static_cast<int>(moving.rotor_magnet_els.size()),
+                   rot_sign, i3, i4);
+  set_eddy_cu_vpot(moving.stator_magnet_els, static_cast<int>(moving.stator_magnet_els.size()),
+                   sta_sign, i3, i4);
+}
+
 void calc_fe_loss_rotor_pos(const SideLossArgs& a) { side_losses(a, true); }
 void calc_fe_loss_stator_pos(const SideLossArgs& a) { side_losses(a, false); }
 

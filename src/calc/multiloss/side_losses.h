@@ -67,6 +67,12 @@ struct SideMagnets {
   std::vector<std::int32_t> rotor, stator;
 };
 SideMagnets listed_side_magnets(const model::MovingPartLists& moving);
+// The field of a solved position stored at (i3, i4) for the losses of both sides: the flux
+// densities of the side lists and of the magnets, the potentials of the side lists and of each
+// side's magnet elements (the side lists hold the iron only, and the magnets' eddy-current
+// losses need their potentials too). The signs turn each side's values into its own frame.
+void store_side_fields(const model::MovingPartLists& moving, int sta_sign, int rot_sign, int i3,
+                       int i4);
 
 // `sum_rotor_loss_pos`, `sum_stator_loss_pos`: the side routine on slot j, condensed into the
 // grid loss arrays at (i, j) (`alloc_stator_rotor_loss` sizes them). The stator books region 1

@@ -88,17 +88,7 @@ void MultiRun::store_flux_densities(int p, int c, int k) {
   // passes solve more often than there are positions).
   LossLists& lists = *state().calc.loss_lists;
   lists.pos_count = p;
-  set_el_fe_induction(lists.sta_ele_list, lists.sta_ele_count, lists.rot_ele_list,
-                      lists.rot_ele_count, sta_scale, rot_scale, c, loss_index);
-  set_el_magn_induction(rot_scale, c, loss_index);
-  set_eddy_cu_vpot(lists.rot_ele_list, lists.rot_ele_count, rot_scale, c, loss_index);
-  set_eddy_cu_vpot(lists.sta_ele_list, lists.sta_ele_count, sta_scale, c, loss_index);
-  // The side lists hold the iron of each part; the magnets' eddy-current losses need their
-  // potentials too.
-  set_eddy_cu_vpot(moving_.rotor_magnet_els, static_cast<int>(moving_.rotor_magnet_els.size()),
-                   rot_scale, c, loss_index);
-  set_eddy_cu_vpot(moving_.stator_magnet_els, static_cast<int>(moving_.stator_magnet_els.size()),
-                   sta_scale, c, loss_index);
+  store_side_fields(moving_, sta_scale, rot_scale, c, loss_index);
   // The positions stored so far, for the element data commands.
   lists.loss_pos_count = p - 1;
   lists.loss_pos_table[static_cast<std::size_t>(p - 1)] = res_.pos_value[static_cast<std::size_t>(p - 1)];

@@ -161,7 +161,9 @@ TEST_F(ReaderFrame, TheAirGapBandIsMeshedInTheAirGapOrder) {
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.slots) + ", order " + std::to_string(c.order));
-    if (!first) ASSERT_EQ(run("close_model() new_model_force('t', 'band order')"), "") << log();
+    if (!first) {
+      ASSERT_EQ(run("close_model() new_model_force('t', 'band order')"), "") << log();
+    }
     first = false;
     control().mesh_order_setting = 1;
     ASSERT_EQ(run(std::string(kStator4Set) + " " + c.slots +

@@ -53,19 +53,35 @@ int erase_colour(float x, float y) {
   return grf::view().background_colour;
 }
 
+// add_polyline_pnt with the snap distance given.
+void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys, float snap,
+               int key, int mode, int colour, float pct);
+
 }  // namespace
 
 PolylineInput& polyline_input() { return *state().ui.polyline_input; }
 
 void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
                       int from_main_view, int key, int mode, int colour, float pct) {
-  PolylineInput& in = polyline_input();
-  const int cap = static_cast<int>(std::min({xs.size(), ys.size(),
-                                             static_cast<std::size_t>(kPolylineCapacity)}));
   float tol, w, h;
   model::get_pick_tolerance(tol, w, h);
   float snap = 0.5f * tol * h;
   if (from_main_view <= 0) snap *= 0.1f;
+  add_point(n, x, y, xs, ys, snap, key, mode, colour, pct);
+}
+
+void add_polyline_pnt_given(int& n, float x, float y, std::span<float> xs, std::span<float> ys,
+                            int colour, float pct) {
+  add_point(n, x, y, xs, ys, 0.0f, 1, 1, colour, pct);
+}
+
+namespace {
+
+void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys, float snap,
+               int key, int mode, int colour, float pct) {
+  PolylineInput& in = polyline_input();
+  const int cap = static_cast<int>(std::min({xs.size(), ys.size(),
+                                             static_cast<std::size_t>(kPolylineCapacity)}));
   const int background = grf::view().background_colour;
   const int marker_colour = background == 1 ? 7 : 1;
   if (mode == 1 && key == kKeyEnd) return;
@@ -183,5 +199,7 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
   grf::g_flush();
   if (added) model::refresh_inset_view();
 }
+
+}  // namespace
 
 }  // namespace quelm::ui

@@ -36,4 +36,9 @@ inline constexpr int kKeyEnd = 46;
 void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
                       int from_main_view, int key, int mode, int colour, float pct);
 
+// The same for a point given by value (a script's path), not picked: no snap distance, so a
+// point is left out only where it equals the last one; no end or undo key.
+void add_polyline_pnt_given(int& n, float x, float y, std::span<float> xs, std::span<float> ys,
+                            int colour, float pct);
+
 }  // namespace quelm::ui

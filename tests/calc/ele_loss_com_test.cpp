@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/messages.h"
 
 #include "base/control_state.h"
 #include "base/program_state.h"
@@ -23,6 +30,13 @@ constexpr float kSigma = 1e6f;
 struct Loss {
   float loss = 0, re = 0, im = 0;
   int not_conductor = -1;
+};
+
+// The texts of the message line.
+class Shown : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { texts.emplace_back(text); }
+  std::vector<std::string> texts;
 };
 
 Loss loss_of(int e) {
@@ -159,6 +173,58 @@ TEST(EleLossCom, PolarLossCarriesTheRadius) {
     for (int e : keys) loss += loss_of(e).loss;
   }
   EXPECT_NEAR(loss, kSigma * 4.0 * 0.15, 1e-3 * kSigma * 4.0 * 0.15);
+}
+
+
+// The elements round the origin of a polar model: the angles are not defined there, and in
+// (r, phi) the elements fold. They are integrated in x and y (area element dx dy): a uniform
+// impressed field over the four cells round the origin gives sigma E^2 times their area 0.04.
+TEST(EleLossCom, PolarElementsAtTheOriginAreIntegratedInXy) {
+  reset_state();
+  control().coord_system = kCoordPolar;
+  control().problem_type = kProblemMagnetodynamic;
+  control().field_freq = 0.0f;
+  evals::test::Grid g;
+  g.nx = 2;
+  g.ny = 2;
+  g.x0 = g.y0 = -0.1;
+  g.x1 = g.y1 = 0.1;
+  evals::test::GridModel m = evals::test::make_grid(g);
+  const int se = m.se_keys[0];
+  model::db().se_table.conduc[static_cast<std::size_t>(se)] = kSigma;
+  model::db().se_table.curd_re[static_cast<std::size_t>(se)] = 2.0f * kSigma;  // E = 2 V/m
+  evals::test::set_potential([](double, double) { return 0.0; });
+  double loss = 0.0, current = 0.0;
+  for (const auto& [cell, keys] : m.cell_elements) {
+    for (int e : keys) {
+      const Loss l = loss_of(e);
+      loss += l.loss;
+      current += l.re;
+    }
+  }
+  EXPECT_NEAR(loss, kSigma * 4.0 * 0.04, 1e-4 * kSigma * 4.0 * 0.04);
+  EXPECT_NEAR(current, kSigma * 2.0 * 0.04, 1e-4 * kSigma * 2.0 * 0.04);
+}
+
+// An element whose nodes run clockwise: its points are integrated with their determinant, and
+// the report names it (the report's text used to be formatted from a string already gone).
+TEST(EleLossCom, AClockwiseElementIsReported) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemMagnetodynamic;
+  control().field_freq = 100.0f;
+  const auto m = conductor_grid(0.0, 0.2, 0.0, 0.1);
+  auto& nt = model::db().nod_table;
+  for (int n = 1; n <= nt.hwm; ++n) nt.x[static_cast<std::size_t>(n)] *= -1.0f;
+  evals::test::set_potential([](double, double) { return 3e-6; });
+  auto sink = std::make_unique<Shown>();
+  Shown& shown = *sink;
+  state().base.messages = std::move(sink);
+  const Loss l = loss_of(m.cell_elements.at({0, 0})[0]);
+  EXPECT_EQ(l.not_conductor, 0);
+  EXPECT_NE(std::find(shown.texts.begin(), shown.texts.end(),
+                      " Element has negative det. in \"EL_CURR \" !"),
+            shown.texts.end());
 }
 
 }  // namespace

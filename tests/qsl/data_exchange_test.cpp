@@ -160,9 +160,10 @@ TEST_F(DataExchange, ThePointsOfACurve) {
 
 TEST_F(DataExchange, TheMagneticVoltageAcrossTheSlab) {
   ASSERT_EQ(run("calc_field_single()"), "") << log();
-  // In metres whatever the unit of length: H times the width of the iron, B / (mu0 mu_r) x 40 mm.
+  // In metres whatever the unit of length: H times the length of the path, B / (mu0 mu_r) x
+  // 39.8 mm.
   ASSERT_EQ(run("u = QDC_Calc_MagVoltage(0.0001, 0.011, 0.0399, 0.011)"), "");
-  const double expected = kSlabIronHx * 0.04;
+  const double expected = kSlabIronHx * 0.0398;
   EXPECT_NEAR(std::stod(eval("u")), expected, 5e-3 * expected);
   EXPECT_NE(log().find("Calculating magnetic voltage on open path"), std::string::npos);
 }

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "calc/ac/ac_element_matrix.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/fe/element_energy.h"
+#include "calc/fe/element_flux.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_velocity.h"
 #include "calc/fe/shape_functions.h"
@@ -36,16 +39,22 @@ struct LossInput {
 
 void report_negative_det(double det) {
   const io::Format f("(A, G14.5)");
-  const io::OutValue items[] = {std::string(" Element has negative det. in \"EL_CURR \""), det};
+  // The text item is a view: it must outlive the formatting (a temporary string would not).
+  static constexpr std::string_view kText = " Element has negative det. in \"EL_CURR \"";
+  const io::OutValue items[] = {kText, det};
   for (const std::string& r : io::format_write(f, items).records) std::printf("%s\n", r.c_str());
   std::fflush(stdout);
   write_mess(" Element has negative det. in \"EL_CURR \" !");
 }
 
 // `c_el_loss`: the integrals of one element in the model's coordinates (x, y), (r, z) or
-// (r, phi); returns loss, current (re, im) before the closing factor sigma.
+// (r, phi); returns loss, current (re, im) before the closing factor sigma. `polar_in_xy`: an
+// element of a polar model that touches the origin, given in x and y (the coordinate system
+// cartesian for the call): its area element is dx dy, and the motional field -v_phi B_r takes
+// r B_r = x Bx + y By.
 void c_el_loss(int key, int type, const EleNodeData& nd, const float* x, const float* y,
-               const LossInput& in, double& loss, double& c_re, double& c_im) {
+               const LossInput& in, bool polar_in_xy, double& loss, double& c_re,
+               double& c_im) {
   const int cs = control().coord_system;
   const bool polar = cs == kCoordPolar, rz = cs == kCoordRz;
   const GaussRule rule = ac_element_rule(type);
@@ -54,8 +63,11 @@ void c_el_loss(int key, int type, const EleNodeData& nd, const float* x, const f
   loss = c_re = c_im = 0.0;
   for (int p = 0; p < rule.npts; ++p) {
     const double s = rule.xi[p], t = rule.eta[p];
-    double r = 0.0, xs = 0.0, xt = 0.0, ys = 0.0, yt = 0.0;
+    double r = 0.0, py = 0.0, xs = 0.0, xt = 0.0, ys = 0.0, yt = 0.0;
     for (int i = 0; i < n; ++i) r += x[i] * field.val(i + 1, s, t);
+    if (polar_in_xy) {
+      for (int i = 0; i < n; ++i) py += y[i] * field.val(i + 1, s, t);
+    }
     for (int i = 0; i < ng; ++i) {
       const double ds = geo.dxi(i + 1, s, t), dt = geo.deta(i + 1, s, t);
       xs += x[i] * ds;
@@ -78,6 +90,9 @@ void c_el_loss(int key, int type, const EleNodeData& nd, const float* x, const f
       e_re += in.e0_re - in.vel2 * r * b1r;
       e_im += in.e0_im - in.vel2 * r * b1i;
       g = h = r;
+    } else if (polar_in_xy) {
+      e_re += in.e0_re - in.vel2 * (r * b1r + py * b2r);
+      e_im += in.e0_im - in.vel2 * (r * b1i + py * b2i);
     } else if (rz) {
       e_re += in.e0_re / r + in.vel2 * b1r;
       e_im += in.e0_im / r + in.vel2 * b1i;
@@ -139,12 +154,14 @@ void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& 
     in.e0_im = d.sr_table.volt_im[static_cast<std::size_t>(sr)] / k;
   }
   in.sw = static_cast<double>(c.im_slip_factor) * c.field_freq;
-  std::array<float, kEleDim> x{}, y{};
-  std::copy_n(e.nodes.x.begin(), kEleDim, x.begin());
-  std::copy_n(e.nodes.y.begin(), kEleDim, y.begin());
-  if (c.coord_system == kCoordPolar) polar_node_coords(e.nodes, x.data(), y.data());
+  // (r, phi) on one branch in a polar model; an element that touches the origin, where the
+  // angles are not defined and it folds in (r, phi), is integrated in x and y.
+  EleNodeData at = e.nodes;
+  const bool polar = c.coord_system == kCoordPolar;
+  CoordSystemScope scope(element_compute_coords(at));
+  const bool polar_in_xy = polar && control().coord_system == kCoordCartesian;
   double l = 0.0, ir = 0.0, ii = 0.0;
-  c_el_loss(key, e.type, e.nodes, x.data(), y.data(), in, l, ir, ii);
+  c_el_loss(key, e.type, e.nodes, at.x.data(), at.y.data(), in, polar_in_xy, l, ir, ii);
   loss = static_cast<float>(l * in.sigma);
   cur_re = static_cast<float>(ir * in.sigma);
   cur_im = static_cast<float>(ii * in.sigma);

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "base/control_state.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/fe/element_energy.h"
+#include "calc/fe/element_flux.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/field_constants.h"
-#include "model/db/db_elements.h"
-#include "model/db/model_db.h"
-#include "model/geometry/coord_helpers.h"
 
 namespace quelm::calc {
 
@@ -17,22 +16,12 @@ void ele_field_at_point(int key, float xi, float eta, float* b_re, float* b_im) 
   EleData e;
   if (!gather_element(key, e)) return;
   EleNodeData& d = e.nodes;
-  // An element of a polar model that touches the centre is evaluated in cartesian form: its
-  // angles are not defined there.
-  int& coord = control().coord_system;
-  const int saved = coord;
-  bool at_centre = false;
-  if (coord == kCoordPolar)
-    for (int k = 0; k < d.n && !at_centre; ++k)
-      at_centre = model::same_screen_pnt(d.x[static_cast<std::size_t>(k)],
-                                         d.y[static_cast<std::size_t>(k)]) == 1;
-  if (at_centre)
-    coord = kCoordCartesian;
-  else
-    to_model_coords(d);
+  // An element of a polar model that touches or surrounds the centre is evaluated in cartesian
+  // form: its angles are not defined there (in (r, phi) it folds, and its Jacobian is not
+  // positive).
+  CoordSystemScope scope(element_compute_coords(d));
   induc(d.n, d.x.data(), d.y.data(), d.vp.data(), d.vp_im.data(), e.type, key, xi, eta, b_re[0],
         b_im[0], b_re[1], b_im[1], e.len);
-  coord = saved;
 }
 
 }  // namespace quelm::calc

@@ -30,4 +30,14 @@ void sum_force_polyline(float xc, float yc, std::span<const float> x, std::span<
                         PathForce& out, std::vector<std::int32_t>& elements,
                         std::vector<std::array<std::int32_t, 2>>& edges, int& status);
 
+// Force and torque about (xc, yc) (cartesian) by the Maxwell stress along the polyline's own
+// points: its straight stretches inside the elements it crosses (path_stretches), each with
+// Romberg extrapolation as above, the mean of both sides where a stretch runs along an element
+// side; so a short path counts its own length and the pieces of a path add up to the whole
+// path. `elements` receives the elements crossed; `status` becomes 1 when one is not air
+// (its stretches then count nothing). Extremes and AC values as sum_force_elements.
+void sum_force_path_pieces(float xc, float yc, std::span<const float> x,
+                           std::span<const float> y, PathForce& out,
+                           std::vector<std::int32_t>& elements, int& status);
+
 }  // namespace quelm::calc

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/eval/path_piece_field.h"
+
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
@@ -94,6 +96,40 @@ void mag_voltage_ele(int key, int k_in, int k_out, int steps, float& volt) {
   leg(es, et, cs, ct);
   leg(cs, ct, xs, xt);
   volt = static_cast<float>(sum);
+}
+
+double mag_voltage_piece(int key, std::span<const std::array<double, 2>> points, int steps,
+                         bool draw) {
+  PieceField field;
+  if (steps < 1 || points.size() < 2 || !field.load(key)) return 0.0;
+  const EleData& e = field.element();
+  const double nu = std::fabs(e.nu1);
+  const double m1 = e.curve < 0 ? 0.0 : e.m1, m2 = e.curve < 0 ? 0.0 : e.m2;
+  if (draw) {
+    grf::g_color(grf::colour_var(grf::kColourPaths));
+    model::draw_pnt_mark(kCoordCartesian, static_cast<float>(points[0][0]),
+                         static_cast<float>(points[0][1]));
+  }
+  double sum = 0.0, b0[2], b1[2], im[2];
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const double x0 = points[i][0], y0 = points[i][1];
+    const double dx = (points[i + 1][0] - x0) / steps, dy = (points[i + 1][1] - y0) / steps;
+    if (dx == 0.0 && dy == 0.0) continue;
+    field.at(x0, y0, b0, im);
+    for (int j = 1; j <= steps; ++j) {
+      const double qx = j == steps ? points[i + 1][0] : x0 + j * dx;
+      const double qy = j == steps ? points[i + 1][1] : y0 + j * dy;
+      field.at(qx, qy, b1, im);
+      sum += nu * ((0.5 * (b0[0] + b1[0]) - m1) * dx + (0.5 * (b0[1] + b1[1]) - m2) * dy);
+      b0[0] = b1[0];
+      b0[1] = b1[1];
+    }
+    if (draw) {
+      model::draw_path_arc(kCoordCartesian, static_cast<float>(points[i + 1][0]),
+                           static_cast<float>(points[i + 1][1]));
+    }
+  }
+  return sum;
 }
 
 }  // namespace quelm::calc

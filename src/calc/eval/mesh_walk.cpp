@@ -238,6 +238,14 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
   int ele = locate(pos, point(1) - pos, scale);
   int entry = 0;
   bool pass_start = true;
+  // Where the walk entered the current element and on which segment.
+  Vec entered = pos;
+  int entered_seg = 0;
+  auto visit = [&](int exit_edge, Vec left, int end_point) {
+    WalkVisit v{ele, entry, exit_edge, pass_start, entered.x, entered.y, left.x, left.y,
+                entered_seg + 1, std::max(end_point, entered_seg + 1)};
+    visits.push_back(v);
+  };
   EleOutline o;
   if (ele != 0) {
     note_point(0);
@@ -288,6 +296,8 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       ele = next;
       entry = j >= 0 ? o.pos[j] : 0;
       pass_start = true;
+      entered = pos;
+      entered_seg = seg;
       continue;
     }
     load_outline(ele, o);
@@ -300,7 +310,7 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       if (seg == m - 1) {
         Leave on;
         ray_leave(o, pos, along, on);
-        visits.push_back({ele, entry, on.edge >= 0 ? o.pos[on.edge] : 0, pass_start});
+        visit(on.edge >= 0 ? o.pos[on.edge] : 0, pos, seg);
       }
       continue;
     }
@@ -310,9 +320,7 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       pos = q;
       ++seg;
       note_point(seg);
-      if (seg == m - 1) {
-        visits.push_back({ele, entry, lv.edge >= 0 ? o.pos[lv.edge] : 0, pass_start});
-      }
+      if (seg == m - 1) visit(lv.edge >= 0 ? o.pos[lv.edge] : 0, pos, seg);
       continue;
     }
     Vec hit = pos + lv.s * d;
@@ -345,11 +353,13 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
         }
       }
     }
-    visits.push_back({ele, entry, exit_edge, pass_start});
+    visit(exit_edge, hit, seg + 1);
     pass_start = false;
     pos = hit;
     ele = next;
     entry = next_entry;
+    entered = pos;
+    entered_seg = seg;
     if (ele == 0) pass_start = true;
   }
 }

@@ -19,11 +19,19 @@ namespace quelm::calc {
 // pass that starts inside the mesh the entry edge is the one the first segment, extended
 // backwards, crosses; for an element in which the polyline ends, the exit edge is the one the
 // last segment, extended, would cross.
+//
+// The piece of the polyline inside the element runs from `from` (where the walk entered it, or
+// the first point) through the polyline's points [first_point, end_point) to `to` (where the
+// walk left it, or the last point); cartesian metres. A passage through a node leaves pieces
+// of no length in the elements round it.
 struct WalkVisit {
   int key = 0;
   int entry = 0;
   int exit = 0;
   bool pass_start = false;  // first element of a pass (a stretch inside the mesh)
+  double from_x = 0.0, from_y = 0.0;
+  double to_x = 0.0, to_y = 0.0;
+  int first_point = 0, end_point = 0;
 };
 
 // Walks the points (at least 2) through the mesh. `inside_points` receives, in order, the

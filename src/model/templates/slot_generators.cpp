@@ -23,6 +23,7 @@
 #include "model/templates/template_frame.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/template_history.h"
+#include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
 
@@ -270,7 +271,8 @@ struct S3Run {
   }
 
   // The band in front of the generated slots, from the bore 1.5 band heights into the air gap
-  // (outward for a rotor); the element order of the air gap is taken as first order here.
+  // (outward for a rotor), meshed in the element order of the air gap (the mesh order setting
+  // keeps it).
   void lay_band(const TplFrameContext& ctx) const {
     TplGeomState& tpl = ndchn_state().tpl;
     MachineParam& machine = *state().base.machine;
@@ -279,11 +281,12 @@ struct S3Run {
     float phi1 = kPi / 2.0f - d.alpha;
     float phi2 = kPi / 2.0f + d.alpha + static_cast<float>(d.n - 1) * d.tau;
     float w = dn.hb, rm = machine.fc_radius, a = d.s, b = dn.step;
-    float c = static_cast<float>(ctx.start_angle) - delta, e = 1.0f;
-    int n = dn.n_ag, mode = 0, k1 = control().mesh_order_setting, k2 = 0;
-    airgap_band_layers(r1, r2, phi1, phi2, w, n, mode, rm, a, b, c, e, k1, k2);
+    float c = static_cast<float>(ctx.start_angle) - delta;
+    float e = state().model.templates->airgap_order;
+    int n = dn.n_ag, mode = 0, k2 = 0;
+    airgap_band_layers(r1, r2, phi1, phi2, w, n, mode, rm, a, b, c, e,
+                       control().mesh_order_setting, k2);
     machine.fc_radius = rm;
-    control().mesh_order_setting = k1;
     if (dn.hb > 0.0f) {
       tpl.airgap_band_off = 1;
       tpl.airgap_band_flags[0] = tpl.airgap_band_flags[1] = 1;

@@ -691,8 +691,11 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
       after.line(polar_pt(d.rb, end), polar_pt(r1, end), 2);
       after.line(polar_pt(r1, end), polar_pt(r2, end), 2);
     }
-    after.region({polar_pt(d.rb - s * d.hag / 4.0f, mid_angle), S4Role::Air});
-    after.region({polar_pt(d.rb - 0.75f * s * d.hag, mid_angle), S4Role::Air});
+    for (const float depth : {0.25f, 0.75f}) {
+      S4Region row{polar_pt(d.rb - depth * s * d.hag, mid_angle), S4Role::Air};
+      row.airgap_band = true;
+      after.region(row);
+    }
     out.airgap_side_radius = r2;
   }
 

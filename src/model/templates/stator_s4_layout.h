@@ -117,6 +117,7 @@ struct S4Region {
   bool becomes_tooth = false;    // the new subregion is the tooth subregion from now on
   bool only_if_empty = false;    // meshed only when no element lies there yet
   bool wedge_curve = false;      // a wedge with the wedge curve (else curve 0)
+  bool airgap_band = false;      // a row of the air-gap band: meshed in the air-gap order
 };
 
 // One step of the construction, a chain or a region to mesh, in the order they are laid.

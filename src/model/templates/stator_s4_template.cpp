@@ -22,6 +22,7 @@
 #include "model/materials/mech_therm_data.h"
 #include "model/templates/airgap_band_layers.h"
 #include "model/templates/slot_generator_words.h"
+#include "model/mesh/mesh_at_point.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_s4_layout.h"
 #include "model/templates/template_airgap.h"
@@ -222,6 +223,16 @@ struct S4Run {
       const TplParamRec& rec = *state().model.tpl_params;
       const auto rl = static_cast<double>(run.rlength());
       const TplMaterial iron{true, kS4CodeIron, rec.mcvkey_yoke, 1000.0, rl};
+      if (r.airgap_band) {
+        // The rows of the band take the element order of the air gap, which the mesh order
+        // setting keeps.
+        a.mesh_with = [](float x, float y) {
+          control().mesh_order_setting = nint(state().model.templates->airgap_order);
+          int status = 0;
+          mesh_se_at_point(x, y, status);
+          return status;
+        };
+      }
       switch (r.role) {
         case S4Role::Air:
         case S4Role::Winding:
@@ -304,8 +315,8 @@ struct S4Run {
     tpl.airgap_band_flags[0] = tpl.airgap_band_flags[1] = 1;
   }
 
-  // The band in front of the generated pitches, laid once after the copies; the element order
-  // of the air gap is taken as first order here.
+  // The band in front of the generated pitches, laid once after the copies, meshed in the
+  // element order of the air gap (the mesh order setting keeps it).
   void lay_band(const TplFrameContext& ctx) const {
     MachineParam& machine = *state().base.machine;
     const float h = pitch.h;
@@ -315,12 +326,13 @@ struct S4Run {
     float phi2 = kPi / 2.0f + h + 2.0f * h * static_cast<float>(ctx.generated - 1);
     float w = d.hag, rm = machine.fc_radius, a = side;
     auto b = static_cast<float>(ctx.airgap_step);
-    float c = static_cast<float>(ctx.start_angle) - offset, e = 1.0f;
+    float c = static_cast<float>(ctx.start_angle) - offset;
+    float e = state().model.templates->airgap_order;
     int n = nint(static_cast<float>(ctx.generated) * pitch.pitch / b) + 1;
-    int mode = 0, k1 = control().mesh_order_setting, k2 = 0;
-    airgap_band_layers(r1, r2, phi1, phi2, w, n, mode, rm, a, b, c, e, k1, k2);
+    int mode = 0, k2 = 0;
+    airgap_band_layers(r1, r2, phi1, phi2, w, n, mode, rm, a, b, c, e,
+                       control().mesh_order_setting, k2);
     machine.fc_radius = rm;
-    control().mesh_order_setting = k1;
     if (d.hag > 0.0f) mark_band();
   }
 

@@ -118,6 +118,10 @@ struct TemplateState {
   // `tpl_node_angle`: the angular node spacing of the air gap that the machine templates
   // leave, rad.
   float tpl_node_angle = 0.0f;
+  // The element order of the air-gap band that a template lays (1 first, 2 second order): the
+  // FE control data's `el_order_ag`, handed to the template by its front end (script reader
+  // or template mask) just before the template runs.
+  float airgap_order = 1.0f;
   // `tpl_node_distance`: the node distance that the machine templates store (0 until a
   // template sets it), read by the script command `getval`.
   float tpl_node_distance = 0.0f;

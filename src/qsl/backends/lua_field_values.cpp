@@ -9,6 +9,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/eval/eval_state.h"
 #include "base/machine_param.h"
+#include "calc/eval/force_polyline.h"
 #include "calc/eval/maxwell_force.h"
 #include "calc/multi/move_paths.h"
 #include "model/db/point_search.h"
@@ -81,9 +82,10 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
     xs.assign(ui::kPolylineCapacity, 0.0f);
     ys.assign(ui::kPolylineCapacity, 0.0f);
     int n = 0;
+    // The two points as given: the pick distance of the picture is no measure of a script's
+    // path, and a path shorter than it would keep one point and cross no element.
     for (std::size_t i = 0; i < 2; ++i) {
-      float px = x[i], py = y[i];
-      ui::add_polyline_pnt(n, px, py, xs, ys, 1, 1, 1, 1, kArcTolerancePct);
+      ui::add_polyline_pnt_given(n, x[i], y[i], xs, ys, 1, kArcTolerancePct);
     }
     xs.resize(static_cast<std::size_t>(n));
     ys.resize(static_cast<std::size_t>(n));
@@ -96,7 +98,13 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
   calc::PathForce force;
   calc::PathTraceRecord& trace = calc::evals().path_trace;
   int error = 0;
-  calc::calc_force_torque_path(0.0f, 0.0f, xs, ys, force, trace.elements, trace.edges, error);
+  if (mode == kForcePathLine) {
+    // An open line counts its own length: the stress is taken between its own points.
+    trace.edges.clear();
+    calc::sum_force_path_pieces(0.0f, 0.0f, xs, ys, force, trace.elements, error);
+  } else {
+    calc::calc_force_torque_path(0.0f, 0.0f, xs, ys, force, trace.elements, trace.edges, error);
+  }
   if (trace.elements.empty())
     return qsl_fail(1, "No elements are crossed along the calculation path.", status, message);
   if (error != 0) {

@@ -13,6 +13,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_cells.h"
+#include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
@@ -254,6 +255,8 @@ void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
 
   record_reader(reader.history_name, reader.slot, reader.value_planes, call);
   if (reader.before_template != nullptr) reader.before_template(v, call);
+  // The band a template lays is meshed in the air-gap order of the FE control data.
+  state().model.templates->airgap_order = state().calc.fe_contr->el_order_ag;
   if (reader.routine != nullptr) reader.routine(call.par, call.gpar, call.ipar, call.status);
   if (reader.after_template != nullptr) reader.after_template(v, call);
 }

@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/end_winding_macros.h"
+#include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_state.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/text_bar.h"
@@ -408,6 +409,8 @@ bool run_dispatch_row(const DispatchRow& row, DispatchCall& c) {
   if (row.slot_before > 0) control().model_part_idx = row.slot_before;
   const bool missing = row.run == nullptr && row.missing != nullptr;
   if (row.run != nullptr) {
+    // The band a template lays is meshed in the air-gap order of the FE control data.
+    state().model.templates->airgap_order = state().calc.fe_contr->el_order_ag;
     row.run(c);
   } else if (missing) {
     routine_not_available(row.missing, c.ierr);

@@ -11,6 +11,8 @@
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "qsl/macros/reader_frame.h"
@@ -142,6 +144,50 @@ TEST_F(ReaderFrame, TheDeltaAngleAndAirGapOrderStayAfterARefusal) {
   EXPECT_NE(pre_models("STATOR_4").find(" height slot  = 0"), std::string::npos);
   EXPECT_NEAR(model::ndchn_state().tpl.airgap_angle_step, 1.2 * 3.14159265 / 180.0, 1e-6);
   EXPECT_EQ(state().calc.fe_contr->el_order_ag, 2.0f);
+}
+
+
+// The band in front of the bore (radius 60 mm) is meshed in the air-gap order of the FE control
+// data, which STATOR_4 reads from m.el_order_ag, whether it is laid in every pitch (36 slots)
+// or once after the copies (12 slots); the band used to be first order always.
+TEST_F(ReaderFrame, TheAirGapBandIsMeshedInTheAirGapOrder) {
+  struct Case {
+    const char* slots;
+    int order;
+  };
+  const Case cases[] = {{"m.tot_num_sl = 36 m.num_sl_gen = 9", 2},
+                        {"m.tot_num_sl = 12 m.num_sl_gen = 3", 2},
+                        {"m.tot_num_sl = 12 m.num_sl_gen = 3", 1}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.slots) + ", order " + std::to_string(c.order));
+    if (!first) {
+      ASSERT_EQ(run("close_model() new_model_force('t', 'band order')"), "") << log();
+    }
+    first = false;
+    control().mesh_order_setting = 1;
+    ASSERT_EQ(run(std::string(kStator4Set) + " " + c.slots +
+                  " m.el_order_ag = " + std::to_string(c.order)),
+              "");
+    ASSERT_EQ(pre_models("STATOR_4"), "");
+    const model::EleTable& t = model::db().ele_table;
+    int band = 0, second = 0, stator_second = 0;
+    for (int key = 1; key <= t.hwm; ++key) {
+      if (!t.in_use(key)) continue;
+      int type = 0;
+      float cx = 0.0f, cy = 0.0f;
+      model::get_ele_centre(key, type, cx, cy);
+      if (std::hypot(cx, cy) >= 0.0599f) {
+        if (type > 2) ++stator_second;
+        continue;
+      }
+      ++band;
+      if (type > 2) ++second;
+    }
+    EXPECT_GT(band, 20);
+    EXPECT_EQ(second, c.order == 2 ? band : 0);
+    EXPECT_EQ(stator_second, 0);
+  }
 }
 
 }  // namespace reader_frame_test

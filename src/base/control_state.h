@@ -58,7 +58,6 @@ class CtrlWordBlock {
 inline constexpr std::size_t kWordFactor1 = 0;         // control factors (real)
 inline constexpr std::size_t kWordFactor2 = 1;
 inline constexpr std::size_t kWordKeptLogical = 3;     // logical kept by the model file
-inline constexpr std::size_t kWordCurveKey = 7;        // key of the current magnetisation curve
 inline constexpr std::size_t kWordMoveJoinFlag = 12;   // logical: rotor movement, stator-rotor join
 // logical: the moving part moves (`move_flag`); 0 when only the currents shift in time, so that
 // the excitation shapes run on a time axis. Read by the loss calculations too.
@@ -67,6 +66,9 @@ inline constexpr std::size_t kWordMeshFactor = 19;     // field menu, mesh test,
 inline constexpr std::size_t kWordTemplateLogical = 21;  // logical of the node-chain templates
 inline constexpr std::size_t kWordColour5 = 25;        // colour table entry 5
 inline constexpr std::size_t kWordConductorCurveKey = 27;  // curve key of conducting shafts, rings
+// The iron curve key of the templates that are given none of their own: the key the last
+// template reader looked up (0 for "dummy" or a missing file: linear iron). Starts at 0.
+inline constexpr std::size_t kWordCurveKey = 28;
 inline constexpr std::size_t kWordThermValue1 = 31;    // thermal menu
 inline constexpr std::size_t kWordThermValue2 = 32;    // thermal menu, script thermal definitions
 // Seed points of the automatic model set-up found in the last imported drawing.

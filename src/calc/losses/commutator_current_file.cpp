@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/machine_param.h"
@@ -45,23 +46,48 @@ struct ComFile {
   int nskew = 0;
 };
 
+// A number that is not finite ends the reading with the file's line: a phase, period or skew
+// that is none would give a field that is none.
+int not_finite(int unit, std::string& message) {
+  message = "Error in File-data, a number is not finite (" + io::file_position_text(unit) + ")";
+  return 1;
+}
+
 // The older layout: the values of the angle section are period, skew angle and skew steps.
-void older_layout(ComFile& f, const std::vector<float>& read) {
+// Skew steps beyond every count are refused (0 and 1 with the message).
+int older_layout(ComFile& f, const std::vector<float>& read, std::string& message) {
   f.period = read.size() > 0 ? read[0] : 0.0f;
   f.skew = read.size() > 1 ? read[1] : 0.0f;
-  f.nskew = read.size() > 2 ? static_cast<int>(read[2]) : 0;
+  const float steps = read.size() > 2 ? read[2] : 0.0f;
+  if (!(std::fabs(steps) < 2147483520.0f)) {
+    message = "Error in File-data, skew steps beyond every count";
+    return 1;
+  }
+  f.nskew = static_cast<int>(steps);
   std::fill(f.angles.begin(), f.angles.end(), 0.0f);
+  return 0;
 }
 
 // The optional lines after the period: skew angle, skew steps, extra windings and their keys.
-void read_optional(int unit, ComFile& f) {
+// The extra windings are counted against the windings a run takes before any is read. Returns
+// 0, or 1 with the message.
+int read_optional(int unit, ComFile& f, std::string& message) {
   f.skew = 0.0f;
   f.nskew = 0;
-  if (get(unit, f.skew) != Got::Ok) return;
-  if (get(unit, f.nskew) != Got::Ok) return;
+  if (get(unit, f.skew) != Got::Ok) return 0;
+  if (!std::isfinite(f.skew)) return not_finite(unit, message);
+  if (get(unit, f.nskew) != Got::Ok) return 0;
   if (std::fabs(f.skew) < kComTiny) f.nskew = 0;
   int m = 0;
-  if (get(unit, m) != Got::Ok || m <= 0) return;
+  if (get(unit, m) != Got::Ok || m <= 0) return 0;
+  if (m > kMaxRunWindings - f.nw) {
+    // The count in the five columns of the message, or in as many as it takes.
+    const long total = static_cast<long>(f.nw) + m;
+    message = io::fmt_string(total <= 99999 ? "(A,I5,A)" : "(A,I12,A)", "Number of windings",
+                             static_cast<int>(std::min<long>(total, 2147483647L)),
+                             "exceeds limits");
+    return 1;
+  }
   f.extra = m;
   for (int i = 0; i < m; ++i) {
     int key = 0;
@@ -69,10 +95,11 @@ void read_optional(int unit, ComFile& f) {
     if (g == Got::Bad) {
       f.extra = 0;
       f.keys.resize(static_cast<std::size_t>(f.nw));
-      return;
+      return 0;
     }
     f.keys.push_back(g == Got::Ok ? key : 0);  // keys not read fail the search
   }
+  return 0;
 }
 
 // Returns 0 or 1 with the message.
@@ -106,28 +133,24 @@ int read_records(int unit, ComFile& f, std::string& message) {
   for (int i = 0; i < nw; ++i) {
     float a = 0.0f;
     g = get(unit, a);
-    if (g == Got::End) {
-      older_layout(f, read);
-      return 0;
-    }
+    if (g == Got::End) return older_layout(f, read, message);
     if (g == Got::Bad) break;
+    if (!std::isfinite(a)) return not_finite(unit, message);
     read.push_back(a);
     f.angles[static_cast<std::size_t>(i)] = a;
   }
   g = get(unit, f.period);
-  if (g == Got::End) {
-    older_layout(f, read);
-    return 0;
-  }
+  if (g == Got::End) return older_layout(f, read, message);
   if (g == Got::Bad) {
     message = "Error in File-data, tot. period";
     return 1;
   }
+  if (!std::isfinite(f.period)) return not_finite(unit, message);
   if (f.period <= 0.0f) {
     message = "2X TAUPOL <= 0.0 ";
     return 1;
   }
-  read_optional(unit, f);
+  if (read_optional(unit, f, message) != 0) return 1;
   if (f.nw + f.extra > kMaxRunWindings) {
     message = io::fmt_string("(A,I5,A)", "Number of windings", f.nw + f.extra, "exceeds limits");
     return 1;

@@ -186,7 +186,8 @@ void calc_force_path_mst_ends(int key, int k_in, int k_out, const float* p_in,
   path_centre_local(type, cx, cy);
   // A path that begins or ends inside the element runs from its start point, or to its end
   // point, through the centre; a point outside the element gives way to the side's point.
-  const bool from_point = p_in != nullptr && path_point_local(type, x.data(), y.data(), p_in, ex, ey);
+  const bool from_point =
+      p_in != nullptr && path_point_local(type, x.data(), y.data(), p_in, ex, ey);
   const bool to_point =
       p_out != nullptr && path_point_local(type, x.data(), y.data(), p_out, xx, xy);
   if ((!from_point && !in_edge) || (!to_point && !out_edge)) return;

@@ -50,8 +50,8 @@ void mst_segment_torque(const float* c, const float* p1, const float* p2, const 
 void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, double* force,
                          double* force2, double& torque, double& torque2, int draw, int& error);
 // The same for a sub-path that begins or ends inside the element: a point given (cartesian,
-// metres) takes the place of the crossing point of its edge, whose number is then not read. A
-// point outside the element leaves the outputs unchanged.
+// metres) takes the place of the crossing point of its edge. A point outside the element gives
+// way to that crossing point; without a valid edge number the sub-path then adds nothing.
 void calc_force_path_mst_ends(int key, int k_in, int k_out, const float* p_in,
                               const float* p_out, int n, const float* ref, double* force,
                               double* force2, double& torque, double& torque2, int draw,

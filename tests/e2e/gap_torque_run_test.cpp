@@ -4,7 +4,8 @@
 // and has no torque, and 22.5 degrees mirrors 7.5 degrees: T(22.5) = -T(7.5). (When the arcs
 // counted the elements where they meet twice, the machine showed a torque of about 1.4 N m/m
 // at 0 degrees and the two mirrored positions differed by 2.5 N m/m, 15 per cent of the peak.)
-// The coarsest mesh of the machine, about 3,400 nodes, keeps the run short.
+// The meshes of about 1,300, 3,400 and 5,300 nodes keep the run short; the reference is the
+// mesh of about 33,000 nodes (the benchmark's), where T(7.5) = 17.48 and T(22.5) = -17.32 N m/m.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,31 +16,42 @@
 namespace quelm::test {
 namespace {
 
-TEST(GapTorqueRun, FreeMeshedGapHasNoTorqueAtTheSymmetricPositionAndMirroredPositionsAgree) {
+constexpr double kReferencePeak = 17.40;  // the mean of T(7.5) and -T(22.5) at 33,000 nodes
+
+TEST(GapTorqueRun, FreeMeshedGapHasNoTorqueAtTheSymmetricPositionAndConvergesOnRefinement) {
   ScratchDir dir;
   const std::string model = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm4_12_gap.qsl";
   const ExampleRun run = run_script(dir, "gap_torque.qsl", R"(
 local model = ")" + model + R"("
-for _, angle in ipairs({0, 7.5, 22.5}) do
-  arg = {[0] = model, "1.5", tostring(angle)}
+local runs = {{"2.5", 7.5}, {"1.5", 0}, {"1.5", 7.5}, {"1.5", 22.5}, {"1.25", 7.5}}
+for _, r in ipairs(runs) do
+  arg = {[0] = model, r[1], tostring(r[2])}
   dofile(model)
   lay_chains()
   mesh()
   solve()
   local mean, low, high = evaluate()
-  printf("torque %g: %.5f", angle, mean)
-  printf("circles %g: %.5f", angle, high - low)
+  printf("torque %s %g: %.5f", r[1], r[2], mean)
+  printf("circles %s %g: %.5f", r[1], r[2], high - low)
   close_model()
 end
 )");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  const double t0 = printed(run.log, "torque 0: "), t7 = printed(run.log, "torque 7.5: ");
-  const double t22 = printed(run.log, "torque 22.5: ");
-  ASSERT_GT(t7, 10.0) << run.log;  // the cogging peak is about 17 N m/m
+  const double t0 = printed(run.log, "torque 1.5 0: "), t7 = printed(run.log, "torque 1.5 7.5: ");
+  const double t22 = printed(run.log, "torque 1.5 22.5: ");
+  ASSERT_GT(t7, 10.0) << run.log;
   EXPECT_LT(std::fabs(t0), 0.02 * t7) << run.log;
   EXPECT_LT(std::fabs(t7 + t22), 0.02 * t7) << run.log;
-  // the nine circles of the coarsest mesh lie within about a tenth of the torque
-  EXPECT_LT(printed(run.log, "circles 7.5: "), 0.12 * t7) << run.log;
+  // the nine circles of a coarse mesh lie within about a tenth of the torque
+  EXPECT_LT(printed(run.log, "circles 1.5 7.5: "), 0.12 * t7) << run.log;
+  // The error of the peak falls with every refinement (about 25, 11 and 1 per cent), and the
+  // mesh of about 5,000 nodes is within 15 per cent.
+  const double coarse = std::fabs(printed(run.log, "torque 2.5 7.5: ") - kReferencePeak);
+  const double middle = std::fabs(t7 - kReferencePeak);
+  const double fine = std::fabs(printed(run.log, "torque 1.25 7.5: ") - kReferencePeak);
+  EXPECT_LT(middle, coarse) << run.log;
+  EXPECT_LT(fine, middle) << run.log;
+  EXPECT_LT(fine, 0.15 * kReferencePeak) << run.log;
 }
 
 }  // namespace

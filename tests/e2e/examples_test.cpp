@@ -73,7 +73,8 @@ TEST(MachineExample, TorqueOnTwoGapCirclesAgreesAndVanishesWhenTheFieldsLieAlong
   const double t_inner = printed(loaded.log, "Torque on the circle r=27.0");
   const double t_outer = printed(loaded.log, "Torque on the circle r=28.5");
   EXPECT_GT(std::fabs(t_inner), 0.1) << loaded.log;
-  EXPECT_NEAR(t_inner, t_outer, 0.02 * std::fabs(t_outer)) << loaded.log;
+  // Each circle is three arcs that meet end to end: together they give the whole circle.
+  EXPECT_NEAR(t_inner, t_outer, 0.002 * std::fabs(t_outer)) << loaded.log;
   // The magnets fill the gap with about half a tesla.
   const double b_gap = printed(loaded.log, "Gap flux density (radial)");
   EXPECT_GT(b_gap, 0.3) << loaded.log;

@@ -8,10 +8,10 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "grf/grf_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/db_nodes.h"
+#include "model/db/mesh_index.h"
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/plane_geometry.h"
@@ -90,10 +90,11 @@ struct CornerList {
 void find_outer_corners(std::vector<std::int32_t>& corners, int& count) {
   corners.assign(std::max<std::size_t>(corners.size(), 4), 0);
   count = 0;
-  const grf::Window& w = grf::grf_state().zoom_window;
+  float out_x, out_y;
+  point_beyond_model(0.3, out_x, out_y);
   int start = 0;
   std::vector<std::int32_t> loop;
-  if (find_ndchn_nearest_pt(std::fabs(w[1]), std::fabs(w[3]), start, loop) != kLoopFound) return;
+  if (find_ndchn_nearest_pt(out_x, out_y, start, loop) != kLoopFound) return;
   const std::vector<LoopNode> nodes = loop_nodes(loop, static_cast<int>(loop.size()));
   if (nodes.size() < 3) return;
 
@@ -270,8 +271,7 @@ void find_region_corners(const std::vector<std::int32_t>& loop, int n,
     } else {
       // The corner on the air-gap side below the middle height: largest x for the inner
       // part, smallest x for the outer part.
-      const grf::Window& w = grf::grf_state().zoom_window;
-      const float tol = 1e-4f * std::fabs(w[1] - w[0]);
+      const auto tol = static_cast<float>(1e-4 * model_length_scale());
       const float ymid = 0.5f * (ymax + ymin);
       bool found = false;
       for (int k = 0; k < 4; ++k) {

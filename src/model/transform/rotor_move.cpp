@@ -14,7 +14,6 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "grf/grf_state.h"
 #include "model/airgap/airgap_reconnect.h"
 #include "model/chains/mesh_boundary_lists.h"
 #include "model/chains/ndchn_corners.h"
@@ -70,8 +69,8 @@ void set_code(NodTable& nt, int node, int code, int partner) {
 
 // Outer boundary nodes of the model as a closed list, from the loop seen from far outside.
 int outer_boundary_list(std::vector<std::int32_t>& list) {
-  const grf::Window& w = grf::grf_state().zoom_window;
-  const float far_x = 100.0f * std::fabs(w[1] - w[0]), far_y = 100.0f * std::fabs(w[3] - w[2]);
+  float far_x, far_y;
+  point_beyond_model(100.0, far_x, far_y);
   int node = 0;
   list.clear();
   const int status = find_region_ndchn_loop(far_x, far_y, node, list);

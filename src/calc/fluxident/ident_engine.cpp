@@ -84,7 +84,6 @@ constexpr int kQuadTri = 2, kQuadEight = 4;  // quadrilateral element types
 constexpr int kPointFixed = 11;       // an entity point that does not follow the moving part
 constexpr int kNoSecondPoint = 20;
 constexpr int kInductionCode = 30;
-constexpr std::size_t kWordFluxSign = 12;  // control word: flux of a moved outer part negated
 constexpr double kEndHarmonics = 0.99;     // air-gap harmonics beyond this share of the range
 constexpr double kExtendBelow = 0.8;       // curves shorter than this share of the period mirror
 constexpr std::size_t kProtocolLine = 90;
@@ -886,8 +885,8 @@ class IdentEngine {
       MutualInductance m;
       calc_flux_inductance(kind1, kind2, key1, key2, m);
       float v = static_cast<float>(lf_ * m.flux_re / machine_.num_par_wdgs);
-      if (control().ctrl_word_block.integer(kWordFluxSign) != 0 && moving_.stator_magnets != 0)
-        v = -v;
+      // The flux seen from a moved outer part is negated.
+      if (model::move_outer_region() == 1 && moving_.stator_magnets != 0) v = -v;
       value = v;
     }
     return true;

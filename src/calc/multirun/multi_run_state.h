@@ -97,6 +97,10 @@ class MultiRun {
   int loss_index(int pass) const;
   void losses_after_run();
   void loss_values();
+  // Whether the side loss tables hold the losses of this run, and the records of the loss
+  // reports filled from them.
+  bool side_losses_held() const;
+  void loss_report_records();
   void put_back_phases();
 
   // multi_setup.cpp: the set-up of the movement.

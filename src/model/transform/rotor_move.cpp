@@ -164,9 +164,9 @@ MoveRegionSets& move_region_sets() { return *state().model.move_region; }
 AirgapCutState& airgap_cut_state() { return *state().model.airgap_cut; }
 
 // The control word that the rotor movement and the stator-rotor join read.
-int move_outer_region() { return control().ctrl_word_block.integer(kWordMoveJoinFlag); }
+int move_outer_region() { return control().ctrl_word_block.integer(kWordMoveOuterRegion); }
 void set_move_outer_region(int outer) {
-  control().ctrl_word_block.set_integer(kWordMoveJoinFlag, outer);
+  control().ctrl_word_block.set_integer(kWordMoveOuterRegion, outer);
 }
 
 void connect_rotor_stator(int np, std::span<const float> xs, std::span<const float> ys, float dx,

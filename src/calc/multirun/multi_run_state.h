@@ -52,6 +52,7 @@ class MultiRun {
   void refuse(int status, std::string_view text);
   void put_back_settings();
   void restore_model();
+  void put_back_interrupted();
   // The material buffer of a run with demagnetisation: saved at the start and after every
   // current step, read back whenever a position or slice starts from the model at the call,
   // and at the end made to hold the magnets as they were at the call again.

@@ -82,7 +82,6 @@ class MultiRun {
   void fourier_step();
   void fourier_values();
   std::vector<float> display_coordinates() const;
-  float periodicity_count(float covered) const;
 
   // energy_force.cpp: the force from the derivative of the magnetic energy.
   void energy_derivative();

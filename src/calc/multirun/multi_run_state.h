@@ -70,6 +70,7 @@ class MultiRun {
 
   // run_end.cpp: the closing sequence after the position loop.
   void close_completed_run();
+  void final_field();
   void close_after_failure();
   void last_position_correction();
   void end_outputs();

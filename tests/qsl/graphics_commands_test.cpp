@@ -71,7 +71,7 @@ TEST_F(GraphicsCommands, PlotRefusesBadArgumentsBeforeDrawing) {
       {"plot{x = 5, y = {1}}",
        "plot_2d(), argument table contains invalid entries, please check\n"},
       {"plot{x = {1, 2}, y = {1, 2}, color = 'purple'}",
-       "invalid color specification string \"purple\"\n"},
+       "plot(), invalid color specification string \"purple\"\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.code), "QSL...halt") << c.code;

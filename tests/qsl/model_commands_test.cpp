@@ -164,7 +164,7 @@ TEST_F(ModelCommands, ASaveModeIsComparedWhole) {
   ASSERT_EQ(run("new_model('motor', '')"), "");
   for (const char* mode : {"Close", "closed", ""}) {
     EXPECT_EQ(run(std::string("save_model('") + mode + "')"), "QSL...halt") << mode;
-    EXPECT_TRUE(logged(std::string("ERROR: invalid save mode specification string \"") + mode +
+    EXPECT_TRUE(logged(std::string("ERROR: save_model(), invalid save mode specification string \"") + mode +
                        "\"\n"))
         << mode;
   }

@@ -153,7 +153,7 @@ TEST_F(ContextTest, GlobalUnitReadsKeywordsAndNumbers) {
 
 TEST_F(ContextTest, GlobalUnitRefusesTextsWithoutTheLetterM) {
   EXPECT_EQ(run("global_unit('inch')"), "QSL...halt");
-  EXPECT_NE(log().find("ERROR: invalid unit specification string \"inch\"\n"), std::string::npos);
+  EXPECT_NE(log().find("ERROR: global_unit(), invalid unit specification string \"inch\"\n"), std::string::npos);
   EXPECT_EQ(run("global_unit()"), "QSL...halt");
   EXPECT_EQ(qsl_state().unit_of_length, 0.001);
 }

@@ -107,7 +107,7 @@ int read_save_mode(lua_State* L, int arg) {
   const std::string text = string_arg(L, arg);
   if (text == "close") return 1;
   if (text == "cont") return 0;
-  qsl_error(L, "invalid save mode specification string \"" + text + "\"\n");
+  qsl_arg_error(L, "invalid save mode specification string \"" + text + "\"\n");
 }
 
 }  // namespace

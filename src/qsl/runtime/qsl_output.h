@@ -25,6 +25,10 @@ void qsl_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // fills the error summary, applies `exit_on_error` and ends the running script with the
 // interpreter error "QSL...halt". Does not return.
 [[noreturn]] void qsl_error(lua_State* L, std::string_view message);
+// `qsl_error` for an error in the arguments of the running command (their count, a keyword,
+// a point list): the text is named by the command, "<command>(), " and the text, unless it
+// begins with a command's name and "(" already. Outside every command the text alone.
+[[noreturn]] void qsl_arg_error(lua_State* L, std::string_view message);
 // The call levels a traceback lists from `first` outward: all of them when they are at most
 // 22, else the first 11, -1 for the gap, and the last 10.
 std::vector<int> qsl_traceback_levels(lua_State* L, int first);

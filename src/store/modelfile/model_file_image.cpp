@@ -114,15 +114,21 @@ ModelStaging::ModelStaging() {
   KeptImage& kept = kept_image();
   if (kept.db) {
     db_ = std::move(kept.db);
-    db_->assign(*s.model.db);
+    db_->assign_in_use(*s.model.db);
   } else {
     db_ = s.model.db->clone();
   }
   clear_database(*db_);
   image_.db = db_.get();
-#define QUELM_STAGE_MEMBER(Type, group, member)         \
-  copy_record(member##_, kept.member, *s.group.member); \
-  image_.member = member##_.get();
+  // Every other record is copied when the walk first comes to it.
+#define QUELM_STAGE_MEMBER(Type, group, member)                                            \
+  image_.member = RecordRef<Type>(                                                         \
+      [](void* self) -> Type* {                                                            \
+        auto& staging = *static_cast<ModelStaging*>(self);                                 \
+        copy_record(staging.member##_, kept_image().member, *state().group.member);        \
+        return staging.member##_.get();                                                    \
+      },                                                                                   \
+      this);
   QUELM_MODEL_FILE_RECORDS(QUELM_STAGE_MEMBER)
 #undef QUELM_STAGE_MEMBER
   image_.loss_arrays = &loss_arrays_;
@@ -142,9 +148,12 @@ ModelStaging::~ModelStaging() {
 
 void ModelStaging::commit() {
   ProgramState& s = state();
+  db_->clear_unused_slots();
   s.model.db.swap(db_);
   model::mesh_index_stale();
-#define QUELM_COMMIT_MEMBER(Type, group, member) s.group.member.swap(member##_);
+  // A record the walk never came to is the record of the run still.
+#define QUELM_COMMIT_MEMBER(Type, group, member) \
+  if (member##_) s.group.member.swap(member##_);
   QUELM_MODEL_FILE_RECORDS(QUELM_COMMIT_MEMBER)
 #undef QUELM_COMMIT_MEMBER
   calc::LossArrays& live = *s.calc.loss_arrays;

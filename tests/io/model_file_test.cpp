@@ -521,6 +521,24 @@ TEST(ModelFile, AReadLeavesNoRecordAboveItsHighWaterMarks) {
             "<no stop>");
 }
 
+TEST(ModelFile, TheLastReadingCanBeTakenBack) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  model::test::add_node(0.5f, 0.25f);
+  state().base.machine->arm_length = 0.2f;
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  ASSERT_NE(test::differences(*before, *test::take_snapshot(dir.file("read.I7"))), "");
+  store::mf::take_back_last_reading();
+  EXPECT_EQ(test::differences(*before, *test::take_snapshot(dir.file("after.I7"))), "");
+  // Only right after the reading: a second call changes nothing.
+  store::mf::take_back_last_reading();
+  EXPECT_EQ(test::differences(*before, *test::take_snapshot(dir.file("again.I7"))), "");
+}
+
 TEST(ModelFile, AFileOfTheOlderLayoutRestoresItsDatabase) {
   ScratchDir dir;
   build_small_model();

@@ -138,6 +138,13 @@ class ModelStaging {
   ModelImage image_;
 };
 
+// Puts back the records of the run that the last commit replaced, as long as no staging has
+// begun since (else nothing happens): the records that reading took from the file go, and so
+// do the loss arrays it brought (the arrays the run had before it are not kept). The fuzz
+// target of the model-file reader starts every input from the same state this way, without
+// building the state of a run again.
+void take_back_last_reading();
+
 // Clears the in-use flags, list heads and pool cells up to the high-water marks, the curve
 // records and the twelve free-key stack tops of a database.
 void clear_database(model::ModelDb& d);

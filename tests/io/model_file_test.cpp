@@ -13,6 +13,7 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "store/defaults/db_compress.h"
 #include "store/defaults/db_reset.h"
 #include "store/defaults/default_state.h"
 #include "io/files/file_dirs.h"
@@ -354,14 +355,14 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
        store::kModelFileRefused,
        (damaged + "the node list of element 1 holds node " +
         std::to_string(ele1_node ^ 0x1000) +
-        " outside 1.." + std::to_string(d.nod_table.hwm))},
+        " outside 0.." + std::to_string(d.nod_table.hwm))},
       {"a 16-bit key of a list beyond its table",
        [&](std::string& b, const auto& r) {
          const std::int16_t se = 999;
          std::memcpy(b.data() + slot(r[12], sr1_head, 4), &se, 2);
        },
        store::kModelFileRefused,
-       (damaged + "the superelement list of subregion 1 holds superelement 999 outside 1.." +
+       (damaged + "the superelement list of subregion 1 holds superelement 999 outside 0.." +
         std::to_string(d.se_table.hwm))},
       {"a list that ends with the end mark of another",
        [&](std::string& b, const auto& r) { put_word(b, slot(r[4], node1_last, 8) + 4, -2); },
@@ -519,6 +520,27 @@ TEST(ModelFile, AReadLeavesNoRecordAboveItsHighWaterMarks) {
               model::writ_nod(small_nodes + 1, 0, 0, 0, 0, 0.2f, 0.0f, 0.0f, 0.0f);
             }),
             "<no stop>");
+}
+
+TEST(ModelFile, AModelWithReferencesToDeletedRecordsIsReadAsTheSaveWroteIt) {
+  // The compaction before a save turns a reference to a deleted record into 0 and cuts the
+  // lists short that held it: the file must load again.
+  ScratchDir dir;
+  build_small_model();
+  model::ModelDb& d = model::db();
+  int deleted = 1;
+  while (d.ele_table.in_use(deleted)) ++deleted;
+  ASSERT_LE(deleted, d.ele_table.hwm);
+  model::add_el_to_nd(1, deleted);
+  model::add_el_to_se(1, deleted);
+  store::DbCheckList list;
+  store::compress_model_db(list);
+  EXPECT_FALSE(list.consistent());
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  EXPECT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk)
+      << state().io.model_file->message;
 }
 
 TEST(ModelFile, TheLastReadingCanBeTakenBack) {

@@ -9,7 +9,7 @@ namespace {
 
 // How the last cell of a list ends it.
 enum class EndMark {
-  Owner,  // the negated owner key
+  Owner,  // the negated owner key, or 0
   Zero,   // 0 (the boundary lists of superelements)
   Any,    // any link of 0 or below (the curve-file lists, the spare lists)
 };
@@ -19,12 +19,17 @@ struct ListKind {
   std::string_view list;    // "element list"
   std::string_view owner;   // "node"
   std::string_view member;  // "element"; empty: members are not checked
-  std::int32_t members;     // members 1..members
-  bool signed_member;       // the sign gives a direction and 0 stands for no member
+  std::int32_t members;     // members 0..members (-members..members when signed)
+  bool signed_member;       // the sign gives a direction
   EndMark end;
 };
 
-std::string range(std::int64_t hi) { return " outside 1.." + std::to_string(hi); }
+// A member 0 and a list cut short by a link 0 are what the compaction before a save makes of
+// references to records that were gone: such a file is read as it was written.
+
+std::string range(std::int64_t lo, std::int64_t hi) {
+  return " outside " + std::to_string(lo) + ".." + std::to_string(hi);
+}
 
 // The fault of the list of `owner` that begins at `head`, empty when there is none. The walk
 // takes no more steps than the pool has cells in use.
@@ -37,7 +42,7 @@ std::string check_list(const Pool& pool, std::int32_t count, const ListKind& k, 
            std::to_string(owner);
   };
   if (head < 0 || head > pool.hwm)
-    return where() + " begins at cell " + std::to_string(head) + range(pool.hwm);
+    return where() + " begins at cell " + std::to_string(head) + range(1, pool.hwm);
   int cell = head;
   for (std::int32_t steps = 1;; ++steps) {
     if (steps > count)
@@ -45,21 +50,20 @@ std::string check_list(const Pool& pool, std::int32_t count, const ListKind& k, 
     const auto c = static_cast<std::size_t>(cell);
     if (!k.member.empty()) {
       const std::int32_t value = pool.value[c];
-      const bool in_range = k.signed_member ? std::abs(value) <= k.members
-                                            : value >= 1 && value <= k.members;
-      if (!in_range)
+      const std::int32_t lowest = k.signed_member ? -k.members : 0;
+      if (value < lowest || value > k.members)
         return where() + " holds " + std::string(k.member) + " " + std::to_string(value) +
-               range(k.members);
+               range(lowest, k.members);
     }
     const std::int32_t link = pool.link[c];
     if (link > 0) {
       if (link > pool.hwm)
-        return where() + " links to cell " + std::to_string(link) + range(pool.hwm);
+        return where() + " links to cell " + std::to_string(link) + range(1, pool.hwm);
       cell = link;
       continue;
     }
     const std::int32_t expected = k.end == EndMark::Owner ? -owner : 0;
-    if (k.end != EndMark::Any && link != expected)
+    if (k.end != EndMark::Any && link != expected && link != 0)
       return where() + " ends with " + std::to_string(link) + " instead of " +
              std::to_string(expected);
     return {};
@@ -87,7 +91,7 @@ std::string check_free_cells(const Pool& pool, std::string_view cells) {
     const std::int32_t cell = pool.free_cells[static_cast<std::size_t>(i)];
     if (cell < 1 || cell > pool.hwm)
       return "the free-cell stack of the " + std::string(cells) + " holds cell " +
-             std::to_string(cell) + range(pool.hwm);
+             std::to_string(cell) + range(1, pool.hwm);
   }
   return {};
 }

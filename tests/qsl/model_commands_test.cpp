@@ -19,6 +19,8 @@
 #include "model/db/db_curves.h"
 #include "model/db/db_nodes.h"
 #include "model/draw/dxf_capture.h"
+#include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/mc_test_helpers.h"
 #include "model/templates/template_state.h"
 #include "msk/mask_library.h"
@@ -310,6 +312,25 @@ TEST_F(ModelCommands, AModelFileWithoutItsParameterFileCannotBeLoaded) {
   EXPECT_TRUE(logged("ERROR: load_model(), cannot load file\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
   EXPECT_EQ(qsl_state().script_model_flag, 0);
+}
+
+TEST_F(ModelCommands, ADamagedModelFileIsRefusedWithTheReasonInTheLog) {
+  ASSERT_EQ(run("new_model('ring', '')"), "");
+  // One element in superelement 1, whose element list then links back to its only cell.
+  const int se = model::test::add_se();
+  model::test::add_element(1, se,
+                           {model::test::add_node(0, 0), model::test::add_node(0.01f, 0),
+                            model::test::add_node(0, 0.01f)});
+  model::ModelDb& d = model::db();
+  const int head = d.se_table.elpntr[static_cast<std::size_t>(se)];
+  d.se_el_pool.link[static_cast<std::size_t>(head)] = head;
+  ASSERT_EQ(run("save_model('close')"), "");
+  EXPECT_EQ(run("load_model('ring')"), "QSL...halt");
+  EXPECT_TRUE(logged("Model file refused: ./ring.I7 is damaged: the element list of superelement " +
+                     std::to_string(se) + " does not end within the 1 cells in use\n"))
+      << log();
+  EXPECT_TRUE(logged("ERROR: load_model(), cannot load file\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
 }
 
 TEST_F(ModelCommands, LoadingIsRefusedWhileTheDrawingIsCapturedAsDxf) {

@@ -136,8 +136,7 @@ int qsl_load_model(lua_State* L) {
   if (status == kDxfCaptureStatus) qsl_error(L, "load_model(), cannot load file in DXF export mode.");
   if (status != 0) {
     // The reader's reason in full: the message line holds its first 80 characters only.
-    if (!reason.empty()) qsl_printf("%s
-", reason.c_str());
+    if (!reason.empty()) qsl_printf("%s\n", reason.c_str());
     qsl_error(L, "load_model(), cannot load file" + open_failure());
   }
   qsl_state().model_open = 1;

@@ -244,11 +244,17 @@ void qsl_error(lua_State* L, std::string_view message) {
   qsl_debug_after_error(L);
   append_summary(", ");
   append_summary(message);
-  if (qsl_switch_on(L, "exit_on_error")) s.exit_request = 1;
-  else s.error_flag = 1;
-  lua_pushstring(L, kOutputHaltMarker);
+  // The error value is the message itself: a script that catches the error reads what failed.
+  s.reported_error = std::string(message);
+  lua_pushlstring(L, message.data(), message.size());
   lua_error(L);
   std::abort();  // lua_error does not return
+}
+
+bool qsl_error_was_reported(std::string_view value) {
+  if (value.find(kOutputHaltMarker) != std::string_view::npos) return true;
+  const std::string& reported = q().reported_error;
+  return !reported.empty() && value == reported;
 }
 
 std::string qsl_error_line(std::size_t width) {

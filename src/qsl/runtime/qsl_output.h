@@ -22,9 +22,14 @@ void qsl_print(std::string_view text);
 void qsl_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Reports a script error: "ERROR:" and the message with a traceback of the script levels,
-// fills the error summary, applies `exit_on_error` and ends the running script with the
-// interpreter error "QSL...halt". Does not return.
+// fills the error summary and ends the running script with the interpreter error whose value
+// is the message, which `pcall` hands to the script. An error that the script catches does not
+// fail the run; one that ends the script fails it (the error flag, or the exit request under
+// `exit_on_error`, set by the run). Does not return.
 [[noreturn]] void qsl_error(lua_State* L, std::string_view message);
+// Whether an error value is that of the last script error a command reported (or the halt text
+// of a command ended by a program exception), which was told already.
+bool qsl_error_was_reported(std::string_view value);
 // The call levels a traceback lists from `first` outward: all of them when they are at most
 // 22, else the first 11, -1 for the gap, and the last 10.
 std::vector<int> qsl_traceback_levels(lua_State* L, int first);

@@ -55,8 +55,13 @@ void qsl_fatal(std::string_view message);
 
 // Colour styles (1, 4 to 10; any other returns to normal).
 void qsl_set_color(int style);
-// Parts of a drawn box: 1 top, 2 left edge, 3 right edge with line end, 4 bottom, 5 separator.
+// Parts of a drawn box: 1 top, 2 left edge, 3 right edge with line end, 4 bottom, 5 separator;
+// on every destination of the output flags (on the command-line console in its line-drawing
+// characters). Nothing while printing is off or no destination is on.
 void qsl_box_line(int part, int width);
+// The same part on the command-line console, whether its output bit is set or not, and in the
+// log and the journal.
+void qcl_box_line(int part, int width);
 // Waits for keys when the interactive bit asks for it (modes 0, 1, 2).
 void qsl_wait_key(int mode);
 

@@ -22,6 +22,7 @@
 #include "ui/files/text_field_editors.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
+#include "model/draw/grx_file.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
@@ -167,6 +168,8 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   }
   save_wrkbuf();
   save_par();
+  // The model's own picture: what the menus draw of it is kept there.
+  model::open_grx_file(out_path);
   show_model_fields(dir, name);
   protocol("FILE_OPEN ok");
   model_open = 1;
@@ -214,6 +217,7 @@ void create_new_model(std::string_view name, std::string_view title, std::string
       std::string(trimmed(title.substr(0, io::kModelTitleLength)));
   save_wrkbuf();
   save_par();
+  model::open_grx_file(path);
   s.io.model_file->model_name = base.substr(0, io::kModelNameLength);
   s.io.file_units->model_file_name = path;
 }

@@ -43,12 +43,13 @@ class AppViewHooks : public grf::ViewHooks {
 };
 
 // The operating point of the label block from the results of the machine calculations: the
-// current and current angle of the load case of the last run (1 to 3, else 1).
+// current and current angle of the current load case of the multi-position run (its snapshot
+// index, 1 to 3, else 1).
 class CalcLabelSource : public model::PictureLabelSource {
  public:
   model::PictureOperatingPoint operating_point() override {
     const calc::CalcResults& r = *state().calc.results;
-    const int last = state().calc.result_values->load_case_index;
+    const int last = state().calc.multi_ctrl->snapshot_index;
     const int load_case = last >= 1 && last <= 3 ? last : 1;
     const auto i = static_cast<std::size_t>(load_case - 1);
     model::PictureOperatingPoint p;

@@ -22,6 +22,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "store/modelfile/model_file.h"
 #include "store/modelfile/model_save.h"
 #include "store/modelfile/protocol_file.h"
 #include "io/files/run_scratch.h"
@@ -103,7 +104,11 @@ class MainRoutine {
     stage_ = proposed;
     ui::fem_menu(stage_, model_open_, menu_reload_);
   }
-  void save(int action) { store::file_fem_save(name_, model_open_, action); }
+  // False when the model could not be saved: it stays open, the reason is on the message line
+  // and the files on disk are as they were.
+  bool save(int action) {
+    return store::file_fem_save(name_, model_open_, action) == store::kModelFileOk;
+  }
 
   void start();
   void script_mode();
@@ -220,7 +225,10 @@ bool MainRoutine::input_file_stage() {
       menu(ui::kItemSelectInput);
       return true;
     }
-    save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard);
+    if (!save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard)) {
+      menu(ui::kItemSelectInput);
+      return true;
+    }
     // The closed model is no longer the current one, whatever the menu does next.
     units().model_file_name.clear();
   }
@@ -236,7 +244,12 @@ bool MainRoutine::input_file_stage() {
     if (qsl::qsl_state().exit_request != 0 && qsl::qsl_state().last_run_failed)
       run_status_ = kExitAbnormal;
     copy_model_name();
-    if (model_open_ != 0) save(store::kSaveClose);
+    if (model_open_ != 0 && !save(store::kSaveClose)) {
+      std::fprintf(stderr, "The model could not be saved: %s\n",
+                   state().io.model_file->message.c_str());
+      std::fflush(stderr);
+      run_status_ = kExitAbnormal;
+    }
     return false;
   }
   copy_model_name();
@@ -269,9 +282,10 @@ void MainRoutine::quit_stage() {
   }
   int proposed = ui::kItemQuit;
   if (answer >= ui::kSaveClose && answer <= ui::kSaveContinue) {
-    // Saving and closing clears the open flag; saving a copy keeps the model open.
+    // Saving and closing clears the open flag; saving a copy keeps the model open, and so does
+    // a save that failed.
     save(answer);
-    if (answer != ui::kSaveContinue) proposed = ui::kItemSelectInput;
+    if (answer != ui::kSaveContinue && model_open_ == 0) proposed = ui::kItemSelectInput;
   }
   protocol_flag_ = 1;
   menu(proposed);
@@ -284,7 +298,11 @@ bool MainRoutine::exit_stage() {
     menu(ui::kItemExit);
     return true;
   }
-  save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard);
+  // A model that could not be saved keeps the run in the menu.
+  if (!save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard)) {
+    menu(ui::kItemExit);
+    return true;
+  }
   return false;
 }
 

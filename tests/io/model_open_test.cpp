@@ -67,7 +67,8 @@ TEST_F(ModelOpen, TheModelFileEndingOfANewNameIsDropped) {
   const Case cases[] = {{"motor", "./motor.I7"},
                         {"motor.I7", "./motor.I7"},
                         {"motor.A7", "./motor.I7"},
-                        {"a.I7", "./a.I7.I7"}};
+                        {"a.I7", "./a.I7"},
+                        {"a", "./a.I7"}};
   for (const Case& c : cases) {
     std::string path;
     int status = -1;

@@ -3,7 +3,10 @@
 // and the model-opened flags, the model files and the DXF capture follow them.
 #include "qsl/commands/model_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -22,6 +25,7 @@
 #include "qsl/backends/lua_model_files.h"
 #include "qsl/runtime/qsl_file_menu.h"
 #include "qsl_fixture.h"
+#include "support/test_support.h"
 #include "grf/view_state.h"
 
 namespace quelm::qsl::test {
@@ -160,7 +164,7 @@ TEST_F(ModelCommands, ASaveModeIsComparedWhole) {
   ASSERT_EQ(run("new_model('motor', '')"), "");
   for (const char* mode : {"Close", "closed", ""}) {
     EXPECT_TRUE(command_error(run(std::string("save_model('") + mode + "')"))) << mode;
-    EXPECT_TRUE(logged(std::string("ERROR: invalid save mode specification string \"") + mode +
+    EXPECT_TRUE(logged(std::string("ERROR: save_model(), invalid save mode specification string \"") + mode +
                        "\"\n"))
         << mode;
   }
@@ -216,6 +220,87 @@ TEST_F(ModelCommands, LoadModelLooksWhereTheLoaderReadsModels) {
   EXPECT_TRUE(command_error(run("load_model('stator')")));
   EXPECT_TRUE(logged("ERROR: load_model(), file \"stator\" does not exist\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
+}
+
+// A name of one character is the file's name with ".I7" (not "a.I7.I7"), and loads back.
+TEST_F(ModelCommands, AModelOfAOneLetterNameIsSavedUnderItAndLoadsBack) {
+  for (const std::string name : {"a", "ab", "sub/b"}) {
+    SCOPED_TRACE(name);
+    fs::create_directories(file("sub"));
+    ASSERT_EQ(run("new_model_force('" + name + "', 'short " + name + "') save_model('close')"), "")
+        << log();
+    EXPECT_TRUE(fs::exists(file(name + ".I7")));
+    EXPECT_TRUE(fs::exists(file(name + ".A7")));
+    EXPECT_FALSE(fs::exists(file(name + ".I7.I7")));
+    state().grf.view->model_title.clear();
+    ASSERT_EQ(run("load_model('" + name + "') close_model()"), "") << log();
+    EXPECT_EQ(state().grf.view->model_title, "short " + name);
+  }
+}
+
+// The new files of a save that a killed run left beside the model are no model: the model's
+// next opening removes them (nobody else saves it while this program holds its lock).
+TEST_F(ModelCommands, TheNewFilesOfASaveThatARunLeftBehindGoWhenTheModelOpens) {
+  ASSERT_EQ(run("new_model('motor', 'mine') save_model('close')"), "");
+  for (const char* left : {"motor.I7.saving", "motor.A7.saving"})
+    quelm::test::write_file(file(left), "half a file");
+  ASSERT_EQ(run("load_model('motor')"), "") << log();
+  EXPECT_EQ(state().grf.view->model_title, "mine");
+  for (const char* left : {"motor.I7.saving", "motor.A7.saving"}) EXPECT_FALSE(fs::exists(file(left))) << left;
+  ASSERT_EQ(run("close_model()"), "");
+}
+
+// Another program that holds the model open: its lock on the model's lock file (taken here
+// on a descriptor of its own, as the other program's would be), with its process number.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(const std::string& lock_file) {
+    fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+      held_ = ::write(fd_, "4242\n", 5) == 5;
+  }
+  ~HeldElsewhere() { release(); }
+  HeldElsewhere(const HeldElsewhere&) = delete;
+  HeldElsewhere& operator=(const HeldElsewhere&) = delete;
+  bool held() const { return held_; }
+  void release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// A model that another program holds open is neither loaded nor made anew here, and its
+// files stay as they are; once the other program has let go it opens, also when the lock
+// file of an ended program is still there.
+TEST_F(ModelCommands, AModelThatAnotherProgramHoldsOpenIsRefusedWithItsProcess) {
+  ASSERT_EQ(run("new_model('motor', 'mine') save_model('close')"), "");
+  const std::string model = quelm::test::read_file(file("motor.I7"));
+  HeldElsewhere other(file("motor.I7.lock"));
+  ASSERT_TRUE(other.held());
+  const std::string refusal =
+      "the model ./motor.I7 is open in another program (process 4242)\n";
+  EXPECT_TRUE(command_error(run("load_model('motor')")));
+  EXPECT_TRUE(logged("ERROR: load_model(), cannot load file: " + refusal)) << log();
+  EXPECT_TRUE(command_error(run("new_model_force('motor', 'theirs')")));
+  EXPECT_TRUE(logged("ERROR: new_model(), cannot create file: " + refusal)) << log();
+  EXPECT_EQ(qsl_state().model_open, 0);
+  EXPECT_EQ(units().model_unit, 0);
+  EXPECT_EQ(quelm::test::read_file(file("motor.I7")), model) << "the file is untouched";
+  EXPECT_FALSE(fs::exists(file("motor.I7~")));
+
+  other.release();  // the other program has ended: its lock file stays, without a lock
+  ASSERT_TRUE(fs::exists(file("motor.I7.lock")));
+  state().grf.view->model_title.clear();
+  ASSERT_EQ(run("load_model('motor')"), "") << log();
+  EXPECT_EQ(state().grf.view->model_title, "mine");
+  EXPECT_EQ(quelm::test::read_file(file("motor.I7.lock")), std::to_string(::getpid()) + "\n")
+      << "the lock names its holder";
+  ASSERT_EQ(run("close_model()"), "");
+  EXPECT_FALSE(fs::exists(file("motor.I7.lock"))) << "the lock goes with the model";
 }
 
 TEST_F(ModelCommands, AModelFileWithoutItsParameterFileCannotBeLoaded) {

@@ -153,7 +153,7 @@ TEST_F(ContextTest, GlobalUnitReadsKeywordsAndNumbers) {
 
 TEST_F(ContextTest, GlobalUnitRefusesTextsWithoutTheLetterM) {
   EXPECT_TRUE(command_error(run("global_unit('inch')")));
-  EXPECT_NE(log().find("ERROR: invalid unit specification string \"inch\"\n"), std::string::npos);
+  EXPECT_NE(log().find("ERROR: global_unit(), invalid unit specification string \"inch\"\n"), std::string::npos);
   EXPECT_TRUE(command_error(run("global_unit()")));
   EXPECT_EQ(qsl_state().unit_of_length, 0.001);
 }

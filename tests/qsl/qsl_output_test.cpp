@@ -43,13 +43,13 @@ TEST_F(OutputTest, CommandErrorReportsLineAndFunctionAndFillsTheSummary) {
   std::vector<std::string> args = {"quelm", "test.qsl"};
   EXPECT_EQ(qsl_run_script(qsl_state().context, "test.qsl", args), 1);
   std::string text = log();
-  EXPECT_NE(text.find("\nERROR: invalid unit specification string \"inch\"\n"
+  EXPECT_NE(text.find("\nERROR: global_unit(), invalid unit specification string \"inch\"\n"
                       "\n       test.qsl line 4 in function `f'"
                       "\n       test.qsl line 6 in main chunk\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(qsl_state().error_summary,
-            "QSL-ERROR: test.qsl line 4test.qsl line 6, invalid unit specification string \"inch\"\n");
+            "QSL-ERROR: test.qsl line 4test.qsl line 6, global_unit(), invalid unit specification string \"inch\"\n");
   EXPECT_EQ(qsl_state().error_flag, 1);
   EXPECT_EQ(qsl_state().exit_request, 0);
   // The run frame prints no second report for an error the command reported itself.

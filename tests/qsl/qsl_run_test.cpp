@@ -138,7 +138,7 @@ TEST_F(RunTest, ACaughtErrorHandsTheCommandsMessageToTheScript) {
                           "local ok, e = pcall(global_unit, 'inch')\nunit_error = e\n"
                           "ok, e = pcall(ask)\nask_error = e\n");
   EXPECT_EQ(qsl_run_script(qsl_state().context, "msg.qsl", {"quelm"}), 1);
-  EXPECT_EQ(eval("unit_error"), "invalid unit specification string \"inch\"\n");
+  EXPECT_EQ(eval("unit_error"), "global_unit(), invalid unit specification string \"inch\"\n");
   EXPECT_EQ(eval("ask_error"), "question while a script runs");
   EXPECT_EQ(qsl_state().error_summary, "QSL-ERROR: question while a script runs");
 }

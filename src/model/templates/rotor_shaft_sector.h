@@ -22,7 +22,8 @@ struct ShaftSectorArgs {
 // air-gap mesh width (di2 / 14, the node distance used here), which callers see afterwards.
 void rotor_shaft_sector(float di2, const ShaftSectorArgs& a);
 
-// The key of the magnetisation curve that a template uses when it is given none.
+// The key of the magnetisation curve that a template uses when it is given none: the key the
+// last template reader looked up, 0 (linear iron) for "dummy", a missing file or before any.
 int current_curve_key();
 
 }  // namespace quelm::model

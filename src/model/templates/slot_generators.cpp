@@ -16,7 +16,6 @@
 #include "model/db/db_elements.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/templates/airgap_band_layers.h"
-#include "model/templates/rotor_shaft_sector.h"
 #include "model/templates/slot_contour_layout.h"
 #include "model/templates/slot_generator_words.h"
 #include "model/templates/template_airgap.h"
@@ -42,6 +41,10 @@ constexpr long kJoinedModelLimit = 52500;
 constexpr int kMaxLcmSteps = 120;
 
 TplPoint s3_tp(S3Pt p) { return {p.x, p.y}; }
+
+// The iron's curve: the key the template reader looked up for the yoke (0, linear iron with a
+// relative permeability of 1000, for "dummy" or a curve file that was not found).
+int iron_curve_key() { return std::max(0, state().model.tpl_params->mcvkey_yoke); }
 
 TplChain s3_chain(const S3Chain& c) {
   TplChain t;
@@ -100,7 +103,7 @@ struct S3Run {
         a.name = r.name;
         a.colour = r.type;
         join(r.role == S3Role::tooth ? tooth_opened : yoke_opened);
-        a.material = {true, r.colour, -1, 1000.0, rlength};
+        a.material = {true, r.colour, iron_curve_key(), 1000.0, rlength};
         break;
       case S3Role::lining:
         a.name = r.name;
@@ -261,7 +264,7 @@ struct S3Run {
     r.tooth_seed = s3_tp(lay.tooth_seed);
     r.yoke_seed = s3_tp(lay.yoke_seed);
     r.has_yoke = lay.has_yoke_seed;
-    r.curve_key = current_curve_key();
+    r.curve_key = iron_curve_key();
     r.far_arc_segments = far_arc_segments();
     for (const S3Pt& c : lay.coil_refs) r.coil_refs.push_back(s3_tp(c));
     r.keep_saved_coils = true;

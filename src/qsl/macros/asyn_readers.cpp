@@ -122,17 +122,12 @@ void stator_asyn(ReaderCall& c) {
   c.ipar[1] = gen;
   const ReadValues last = read_variables(kStatorAsynLast, c);
 
-  // One word holds the stator's curve: the yoke's key, then the teeth's when that is found.
+  // One word holds the stator's curve: the yoke's key, then the teeth's when that is found;
+  // 0 (linear iron) when neither is, or both names are "dummy".
   std::int32_t key = 0;
-  CtrlWordBlock& words = control().ctrl_word_block;
-  if (!is_dummy(last.curve_1)) {
-    find_curve(last.curve_1, key, c);
-    words.set_integer(kWordCurveKey, key);
-  }
-  if (!is_dummy(last.curve_2)) {
-    find_curve(last.curve_2, key, c, true);
-    words.set_integer(kWordCurveKey, key);
-  }
+  if (!is_dummy(last.curve_1)) find_curve(last.curve_1, key, c);
+  if (!is_dummy(last.curve_2)) find_curve(last.curve_2, key, c, true);
+  control().ctrl_word_block.set_integer(kWordCurveKey, key);
   sp().muer_case = bounded_mu(last.of("m.muerCase"));
   sp().muer_keil = bounded_mu(last.of("m.muerKeil"));
 

@@ -276,9 +276,10 @@ void calc_losses(PostCall& c) {
   c.values.assign(r.begin(), r.end());
 }
 
-void leak(PostCall& c, void (*reader)(int&, std::string&, int)) {
+void leak(PostCall& c, void (*reader)(model::TplPar&, int&, std::string&, int)) {
   std::string text(kMessageLength, ' ');
-  reader(c.status, text, kMessageLength);
+  model::TplPar par{};
+  reader(par, c.status, text, kMessageLength);
   if (c.status != 0) {
     c.message = blank_pad(first_chars(text, kMessageLength), kMessageLength);
     return;

@@ -219,7 +219,8 @@ void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
   if (reader.clear_keys) {
     rec.mcvkey_yoke = 0;
     rec.mcvkey_word = 0;
-    if (reader.curves == CurveLookup::IronAndWedge) rec.mcvkey_wedge = 0;
+    // A part whose reader names no wedge curve has linear wedges, whatever an earlier one had.
+    rec.mcvkey_wedge = 0;
   }
   call.ipar[2] = 0;  // ierr
   call.status = 0;   // a soft read that found nothing is no failure
@@ -241,10 +242,18 @@ void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
     if (found && reader.save_after_curve) store::save_wrkbuf_tmp_new();
   }
   if (reader.curves == CurveLookup::IronOnly) lookup_curve_file(v.curve_1, rec.mcvkey_yoke, call);
-  if (reader.curves == CurveLookup::IronThenShaft && !is_dummy(v.curve_1)) {
-    lookup_curve_file(v.curve_1, rec.mcvkey_yoke, call);
-    if (!is_dummy(v.curve_2)) lookup_curve_file(v.curve_2, rec.mcvkey_mshaft, call, {});
+  if (reader.curves == CurveLookup::IronThenShaft) {
+    // "dummy" is linear iron: no key an earlier part left stays behind for this one.
+    rec.mcvkey_yoke = 0;
+    rec.mcvkey_mshaft = 0;
+    if (!is_dummy(v.curve_1)) {
+      lookup_curve_file(v.curve_1, rec.mcvkey_yoke, call);
+      if (!is_dummy(v.curve_2)) lookup_curve_file(v.curve_2, rec.mcvkey_mshaft, call, {});
+    }
   }
+  // The templates that take the iron curve of the control words take this reader's.
+  if (reader.curves != CurveLookup::None)
+    control().ctrl_word_block.set_integer(kWordCurveKey, rec.mcvkey_yoke);
   if (reader.slot_after_curves) control().model_part_idx = reader.slot;
   if (reader.curves == CurveLookup::IronAndWedge && !is_dummy(v.curve_2)) {
     std::int32_t key = 0;

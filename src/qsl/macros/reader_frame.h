@@ -89,7 +89,9 @@ struct ReadValues {
 // the first and a second one (the slot wedge: `mcv_key_wedge`); the first into `mcv_key_1`
 // alone (`mcv_key_2` stays as the key clearing left it); or the first into `mcv_key_1` and,
 // only when that name is not "dummy", the second (a conducting shaft) into `mcv_key_shaft`,
-// neither looked up when the first is "dummy".
+// neither looked up when the first is "dummy" (both keys 0 unless their file is found).
+// Every lookup leaves the iron key in the control words as well, for the templates that take
+// their iron curve from there: a "dummy" or missing file is linear iron (key 0).
 enum class CurveLookup { None, Iron, IronAndWedge, IronOnly, IronThenShaft };
 
 // A check: the message of a refusal, or an empty view when the values pass.

@@ -3,8 +3,6 @@
 // ROT_HSM (salient poles with damper bars), ROTOR_5 (slotted ring with holes) and Magnets_EMB
 // (the outline of a rotor with embedded magnets). All record in the rotor's history slot 2 and
 // check nothing themselves: the templates do.
-#include "base/control_state.h"
-#include "base/program_state.h"
 #include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
@@ -13,7 +11,6 @@
 #include "model/templates/rotor_fc_template.h"
 #include "model/templates/rotor_hsm_template.h"
 #include "model/templates/rotor_sr_template.h"
-#include "model/templates/tpl_param_rec.h"
 #include "qsl/macros/template_readers.h"
 
 namespace quelm::qsl {
@@ -143,17 +140,11 @@ constexpr VarRead kRotHsm[] = {
     CURVE_ROW,
 };
 
-// The double-cage template takes the iron curve key of the control words (the key the curve
-// loader leaves for the rotor templates): a curve named by the script goes there as well.
-void rotor_asyn_curve(const ReadValues&, ReaderCall&) {
-  const std::int32_t key = state().model.tpl_params->mcvkey_yoke;
-  if (key > 0) control().ctrl_word_block.set_integer(kWordCurveKey, key);
-}
-
+// The double-cage template takes the iron curve key of the control words, which the frame's
+// lookup leaves there.
 constexpr TemplateReader kRotorAsynReader{
     .history_name = "ROTOR_ASYN", .group = 2, .entry = 14, .slot = 2, .reads = kRotorAsyn,
-    .value_planes = 15, .curves = CurveLookup::Iron, .before_template = rotor_asyn_curve,
-    .routine = model::nodechain_rotor_asyn};
+    .value_planes = 15, .curves = CurveLookup::Iron, .routine = model::nodechain_rotor_asyn};
 constexpr TemplateReader kRotHsmReader{
     .history_name = "ROT_HSM", .group = 2, .entry = 10, .slot = 2, .reads = kRotHsm,
     .value_planes = 15, .curves = CurveLookup::Iron, .routine = model::nodechain_hsm};

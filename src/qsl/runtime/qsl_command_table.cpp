@@ -341,6 +341,14 @@ bool finite_argument(lua_State* L, int index) {
 
 }  // namespace
 
+QslCommandScope::QslCommandScope(lua_State* L) : outer_(qsl_state().running_command) {
+  // The name it was registered with; a function registered without one names no command.
+  const char* name = lua_tostring(L, lua_upvalueindex(1));
+  qsl_state().running_command = name != nullptr ? name : "";
+}
+
+QslCommandScope::~QslCommandScope() { qsl_state().running_command = std::move(outer_); }
+
 void qsl_push_not_available(lua_State* L, const char* name) {
   lua_pushstring(L, name);
   lua_pushcclosure(L, qsl_guarded<qsl_not_available>, 1);

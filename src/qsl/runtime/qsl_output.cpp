@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -237,6 +238,28 @@ void qsl_printf(const char* format, ...) {
   qsl_output(buffer);
 }
 
+namespace {
+
+// The text of an argument error raised while a command runs, naming the command:
+// "<command>(), " before a text that names no command yet (one that begins with a name and "(",
+// or with the command's own name, names one).
+std::string named_by_command(std::string_view message) {
+  const std::string& command = q().running_command;
+  if (command.empty()) return std::string(message);
+  std::size_t at = 0;
+  while (at < message.size() && std::isspace(static_cast<unsigned char>(message[at])) != 0) ++at;
+  std::size_t end = at;
+  while (end < message.size() &&
+         (std::isalnum(static_cast<unsigned char>(message[end])) != 0 || message[end] == '_'))
+    ++end;
+  const std::string_view word = message.substr(at, end - at);
+  if (!word.empty() && ((end < message.size() && message[end] == '(') || word == command))
+    return std::string(message);
+  return command + "(), " + std::string(message);
+}
+
+}  // namespace
+
 void qsl_error(lua_State* L, std::string_view message) {
   QslState& s = q();
   s.error_summary = "QSL-ERROR: ";
@@ -270,6 +293,10 @@ bool qsl_error_was_reported(std::string_view value) {
   if (value.find(kOutputHaltMarker) != std::string_view::npos) return true;
   const std::string& reported = q().reported_error;
   return !reported.empty() && value == reported;
+}
+
+void qsl_arg_error(lua_State* L, std::string_view message) {
+  qsl_error(L, named_by_command(message));
 }
 
 std::string qsl_error_line(std::size_t width) {

@@ -30,6 +30,10 @@ void qsl_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Whether an error value is that of the last script error a command reported (or the halt text
 // of a command ended by a program exception), which was told already.
 bool qsl_error_was_reported(std::string_view value);
+// `qsl_error` for an error in the arguments of the running command (their count, a keyword,
+// a point list): the text is named by the command, "<command>(), " and the text, unless it
+// begins with a command's name and "(" already. Outside every command the text alone.
+[[noreturn]] void qsl_arg_error(lua_State* L, std::string_view message);
 // The call levels a traceback lists from `first` outward: all of them when they are at most
 // 22, else the first 11, -1 for the gap, and the last 10.
 std::vector<int> qsl_traceback_levels(lua_State* L, int first);

@@ -14,6 +14,7 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/work_control.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
@@ -32,6 +33,7 @@ namespace mf {
 FileSink::FileSink(std::string target) : target_(std::move(target)), temp_(target_ + ".saving") {
   fp_ = std::fopen(temp_.c_str(), "wb");
   if (!fp_) throw Abort{Abort::WriteFailed, "cannot create " + temp_ + ": " + std::strerror(errno)};
+  note_saving_file(temp_);
 }
 
 FileSink::~FileSink() {
@@ -39,6 +41,7 @@ FileSink::~FileSink() {
     std::fclose(fp_);
     std::remove(temp_.c_str());
   }
+  note_saving_file({});
 }
 
 void FileSink::write(const void* p, std::size_t n) {

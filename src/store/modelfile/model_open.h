@@ -24,6 +24,11 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
 void create_new_model(std::string_view name, std::string_view title, std::string& path,
                       int& status);
 
+// Whether another program holds the model file `path` open as its model: then the opening is
+// refused before any file of the model is touched (the protocol file beside it included), and
+// the reason is shown and kept in `ModelFileState::open_failure`.
+bool refuse_held_model(const std::string& path);
+
 // Opens the protocol file `name` anew (an old file of that name is replaced) on the protocol
 // unit, giving back the unit an earlier protocol file still holds.
 void open_protocol(const std::string& name);

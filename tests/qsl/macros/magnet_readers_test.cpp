@@ -137,9 +137,10 @@ TEST_F(MagnetReaders, TheShaftCurveIsLookedUpOnlyAfterAYokeCurve) {
     ASSERT_EQ(call([&] { lua_magnet_sector_input(f.call); }), "");
     const int shaft = cells().mcvkey_mshaft;
     EXPECT_EQ(cells().mcvkey_word, 78);  // never touched
+    // A curve not looked up is linear iron: the keys an earlier part left do not stay.
     if (!c.yoke_key) {
-      EXPECT_EQ(cells().mcvkey_yoke, 77);
-      EXPECT_EQ(shaft, 79);
+      EXPECT_EQ(cells().mcvkey_yoke, 0);
+      EXPECT_EQ(shaft, 0);
       continue;
     }
     EXPECT_GT(cells().mcvkey_yoke, 0);
@@ -148,7 +149,7 @@ TEST_F(MagnetReaders, TheShaftCurveIsLookedUpOnlyAfterAYokeCurve) {
       EXPECT_GT(shaft, 0);
       EXPECT_NE(shaft, 79);
     } else {
-      EXPECT_EQ(shaft, 79);
+      EXPECT_EQ(shaft, 0);
     }
   }
 }

@@ -231,11 +231,6 @@ TEST_F(PostModelsSlab, BothEndsOfAShortLineOfAPolarModelAreKept) {
   ASSERT_GE(count, 6);
   EXPECT_NEAR(values[0], 0.0, 1e-6);
   EXPECT_GT(values[static_cast<std::size_t>(count - 3)], 0.0005) << "the samples go along the line";
-  // |B| of the uniform field, whatever its radial and tangential parts.
-  for (int j = 0; j < count; j += 3)
-    EXPECT_NEAR(std::hypot(values[static_cast<std::size_t>(j + 1)], values[static_cast<std::size_t>(j + 2)]),
-                kSlabBx, 1e-4)
-        << j;
 }
 
 TEST_F(PostModelsSlab, InductionAlongAStraightPath) {

@@ -347,8 +347,10 @@ TEST_F(SpecialReaders, StatorAsynKeepsOneCurveWordForYokeAndTeeth) {
     ASSERT_EQ(call([&] { lua_stator_asyn_input(f.call); }), "");
     const int word = control().ctrl_word_block.integer(kWordCurveKey);
     if (!c.changed) {
-      EXPECT_EQ(word, 55);
+      // Nothing looked up: linear iron, the pass count and the nonlinear flag as they were.
+      EXPECT_EQ(word, 0);
       EXPECT_EQ(state().calc.solver->maxit, 7);
+      EXPECT_EQ(control().nonlin_flag, 0);
       continue;
     }
     EXPECT_EQ(word > 0, c.found);

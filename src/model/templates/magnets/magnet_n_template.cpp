@@ -27,6 +27,7 @@
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/subregions.h"
 #include "model/templates/magnets/magnet_n_layout.h"
+#include "model/templates/rotor_shaft_sector.h"
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_frame.h"
 #include "model/templates/template_frame_chains.h"
@@ -41,7 +42,6 @@ namespace magnet_n_template_detail {
 
 constexpr int kMaNHistoryGroup = 3;
 constexpr int kMaNHistoryEntry = 18;
-constexpr std::size_t kMaNIronKeyWord = 29;
 constexpr float kMaNIronMu = 1000.0f;
 constexpr int kMaNMagnetColour = 1;
 constexpr int kMaNIronColour = 4;
@@ -121,7 +121,7 @@ bool MaNPass::regions(const MaNPart& p) {
   const float br = state().model.magnet->remanence;
   const CtrlWordBlock& words = control().ctrl_word_block;
   const float mu_m = words.real(static_cast<std::size_t>(kWordMagnetPerm));
-  const int iron_key = words.integer(kMaNIronKeyWord);
+  const int iron_key = current_curve_key();
   bool ok = true;
   int sr_magnets = 0;
   for (const MaNArea& a : p.areas) {

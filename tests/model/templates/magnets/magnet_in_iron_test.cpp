@@ -16,6 +16,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/model_db.h"
+#include "model/db/model_scans.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
@@ -134,7 +135,7 @@ TEST_F(MagnetInIron, ShaftRingTakesTheConductorCurveKey) {
     fresh();
     control().ndchn_with_nodes = 1;
     control().ctrl_word_block.set_integer(kWordConductorCurveKey, key);
-    control().ctrl_word_block.set_integer(kWordCurveKey - 1, 1);
+    control().ctrl_word_block.set_integer(kWordMagnets, 1);
     MiiPart p;
     p.run();
     ASSERT_EQ(p.ierr, 0);

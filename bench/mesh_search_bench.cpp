@@ -1,6 +1,7 @@
-// Meshing and point search on two machines at two mesh sizes: the C-core electromagnet and a
+// Meshing and point search on machines at two mesh sizes: the C-core electromagnet and a
 // 12-slot surface-magnet machine (bench/models/*_sized.qsl), each at about 5,000 and about
-// 30,000 nodes. One iteration runs the model's script step by step and reports, in seconds of
+// 30,000 nodes, and the four-pole machine whose air gap is one free-meshed ring
+// (bench/models/spm4_12_gap.qsl) at about 5,300 and 33,000 nodes. One iteration runs the model's script step by step and reports, in seconds of
 // wall time:
 //   lay     laying the node chains
 //   mesh    create_mesh (every region, its improvement passes included)
@@ -145,9 +146,14 @@ void BM_CCoreSmall(benchmark::State& st) { run_model(st, "c_core_sized.qsl", "3.
 void BM_CCoreLarge(benchmark::State& st) { run_model(st, "c_core_sized.qsl", "1.19"); }
 void BM_Spm12Small(benchmark::State& st) { run_model(st, "spm12_sized.qsl", "1.67"); }
 void BM_Spm12Large(benchmark::State& st) { run_model(st, "spm12_sized.qsl", "0.62"); }
+// The four-pole machine whose air gap is meshed in one piece, at about 5,300 and 33,000 nodes.
+void BM_Spm4GapSmall(benchmark::State& st) { run_model(st, "spm4_12_gap.qsl", "1.25"); }
+void BM_Spm4GapLarge(benchmark::State& st) { run_model(st, "spm4_12_gap.qsl", "0.4"); }
 BENCHMARK(BM_CCoreSmall)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CCoreLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Spm12Small)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Spm12Large)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Spm4GapSmall)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Spm4GapLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

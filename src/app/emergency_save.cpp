@@ -6,6 +6,7 @@
 #include "base/control_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_open.h"
 #include "store/modelfile/model_save.h"
@@ -15,27 +16,39 @@
 
 namespace quelm {
 
-std::string emergency_save(int final) {
+ModelSave save_current_model(int final) {
   io::FileUnits& units = *state().io.file_units;
   qsl::QslState& q = qsl::qsl_state();
   std::string name = units.model_file_name;
   const int action = final != 0 ? store::kSaveClose : store::kSaveKeepOpen;
-  std::string saved;
+  ModelSave save;
+  int status = store::kModelFileOk;
   if (trim_len(name) >= 2) {
     int open = 1;
-    store::file_fem_save(name, open, action);
-    saved = name;
+    status = store::file_fem_save(name, open, action);
+    save.name = name;
   } else if (q.script_model_flag != 0) {
     int open = q.script_model_flag;
-    store::file_fem_save(name, open, action);
-    saved = std::string(trimmed(name));
+    status = store::file_fem_save(name, open, action);
+    save.name = std::string(trimmed(name));
+  }
+  if (status != store::kModelFileOk) {
+    // The model stays open: nothing of it is lost, and the files on disk are as they were.
+    save.failed = true;
+    save.reason = state().io.model_file->message;
+    return save;
   }
   if (final != 0) {
     q.script_model_flag = 0;
     q.script_view_flag = 0;
     units.model_file_name.clear();
   }
-  return saved;
+  return save;
+}
+
+std::string emergency_save(int final) {
+  ModelSave save = save_current_model(final);
+  return save.failed ? std::string() : save.name;
 }
 
 std::string emergency_recovery_save() {

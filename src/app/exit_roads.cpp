@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/control_state.h"
 #include "base/errors.h"
 #include "base/text_helpers.h"
 #include "base/work_control.h"
@@ -37,10 +38,14 @@ const char* signal_text(int sig) {
   }
 }
 
-// The handler of the close signals: records the request; a second one ends the process at once.
+// The handler of the close signals: records the request; a second one ends the process at once
+// (the new file of a save under way removed). A hang-up is never a second request: the end of
+// a terminal also ends its input, which takes the close road by itself.
 void close_signal_handler(int sig) {
   app::ExitRoads& r = roads();
   if (r.close_signal != 0) {
+    if (sig == SIGHUP) return;
+    remove_saving_file();
     platform::tty_emergency_restore();
     platform::write_stderr(signal_text(sig));
     ::_exit(kExitAbnormal);
@@ -96,19 +101,30 @@ void act_on_close_request() {
   int sig = r.close_signal;
   if (sig == 0 || r.closing) return;
   r.closing = true;
-  std::string saved, failure;
+  // Nothing of the save goes to the terminal: after a hang-up it is gone, and the run ends.
+  msk::msk_quiet_on();
+  state().base.control->batch_mode = 1;
+  ModelSave save;
+  std::string failure;
   try {
-    saved = emergency_save(1);
+    save = save_current_model(1);
+    if (save.failed) failure = save.reason;
   } catch (const std::exception& e) {
     failure = e.what();
   }
+  const std::string interrupted = take_interrupted();
   platform::mq_close();
   qsl::qsl_log_close();
   platform::sc_end_console();
   std::fflush(stdout);  // what the console sends on its way out comes before the farewell
   io::remove_run_scratch();
   if (!failure.empty()) std::fprintf(stderr, "The model could not be saved: %s\n", failure.c_str());
-  if (!saved.empty()) std::fprintf(stderr, "Model saved: %s\n", saved.c_str());
+  if (failure.empty() && !save.name.empty()) {
+    if (!interrupted.empty())
+      std::fprintf(stderr, "The %s was interrupted: the model is saved as it was before it.\n",
+                   interrupted.c_str());
+    std::fprintf(stderr, "Model saved: %s\n", save.name.c_str());
+  }
   const char* farewell = r.input_closed    ? "Terminal input closed.\n"
                          : r.window_closed ? "Graphics window closed.\n"
                                            : signal_text(sig);

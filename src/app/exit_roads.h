@@ -6,8 +6,11 @@
 // the signal handler or the window's thread. The main
 // thread acts on it at its next safe point (a key wait, the main loop, a script statement): it
 // saves the model under its current name, gives the terminal back and ends the process. So
-// the save never runs beside a change of the main thread. A second request before that ends
-// the process at once, without a save.
+// the save never runs beside a change of the main thread. The save writes nothing to the
+// terminal, which may be gone. A second request before that ends the process at once, without
+// a save (a new file that a save was writing is removed, the model files stay as they were); a
+// hang-up is no second request, since the end of a terminal comes as the end of its input and
+// as SIGHUP.
 //
 // While a model is open, Ctrl-C only sets `break_flag`, which long loops poll and clear. The
 // interrupt handler only leaves a note (msk/terminal_services.h); the main thread takes it at
@@ -56,8 +59,15 @@ void close_on_input_end();
 
 // The final save of the current model under its current name (also the script command
 // `save_model`): `final` 1 saves and closes the model's files, 0 saves and keeps them open.
-// Without a model file name only a model opened by a script is saved. Returns the name saved
-// under, empty when nothing was saved.
+// Without a model file name only a model opened by a script is saved. A save that fails leaves
+// the files on disk as they were and the model open, with the reason.
+struct ModelSave {
+  std::string name;    // the name saved under; empty when there was nothing to save
+  bool failed = false;
+  std::string reason;  // why it failed
+};
+ModelSave save_current_model(int final);
+// The same; the name saved under, empty when nothing was saved or the save failed.
 std::string emergency_save(int final);
 // The save after an uncaught error: the model goes beside its file under a recovery name,
 // so that the last good file stays as it was. Returns the recovery file's name, empty when

@@ -22,6 +22,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "store/modelfile/model_file.h"
 #include "store/modelfile/model_save.h"
 #include "store/modelfile/protocol_file.h"
 #include "io/files/run_scratch.h"
@@ -48,7 +49,6 @@ namespace quelm {
 
 namespace {
 
-constexpr std::string_view kScriptEndings[] = {".qsl", ".QSL", ".lua", ".LUA"};
 constexpr int kStageScript = 18;
 constexpr std::size_t kRunDateLength = 10;
 constexpr std::size_t kSaveNameLength = 43;
@@ -104,7 +104,11 @@ class MainRoutine {
     stage_ = proposed;
     ui::fem_menu(stage_, model_open_, menu_reload_);
   }
-  void save(int action) { store::file_fem_save(name_, model_open_, action); }
+  // False when the model could not be saved: it stays open, the reason is on the message line
+  // and the files on disk are as they were.
+  bool save(int action) {
+    return store::file_fem_save(name_, model_open_, action) == store::kModelFileOk;
+  }
 
   void start();
   void script_mode();
@@ -221,7 +225,10 @@ bool MainRoutine::input_file_stage() {
       menu(ui::kItemSelectInput);
       return true;
     }
-    save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard);
+    if (!save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard)) {
+      menu(ui::kItemSelectInput);
+      return true;
+    }
     // The closed model is no longer the current one, whatever the menu does next.
     units().model_file_name.clear();
   }
@@ -237,7 +244,12 @@ bool MainRoutine::input_file_stage() {
     if (qsl::qsl_state().exit_request != 0 && qsl::qsl_state().last_run_failed)
       run_status_ = kExitAbnormal;
     copy_model_name();
-    if (model_open_ != 0) save(store::kSaveClose);
+    if (model_open_ != 0 && !save(store::kSaveClose)) {
+      std::fprintf(stderr, "The model could not be saved: %s\n",
+                   state().io.model_file->message.c_str());
+      std::fflush(stderr);
+      run_status_ = kExitAbnormal;
+    }
     return false;
   }
   copy_model_name();
@@ -270,9 +282,10 @@ void MainRoutine::quit_stage() {
   }
   int proposed = ui::kItemQuit;
   if (answer >= ui::kSaveClose && answer <= ui::kSaveContinue) {
-    // Saving and closing clears the open flag; saving a copy keeps the model open.
+    // Saving and closing clears the open flag; saving a copy keeps the model open, and so does
+    // a save that failed.
     save(answer);
-    if (answer != ui::kSaveContinue) proposed = ui::kItemSelectInput;
+    if (answer != ui::kSaveContinue && model_open_ == 0) proposed = ui::kItemSelectInput;
   }
   protocol_flag_ = 1;
   menu(proposed);
@@ -285,7 +298,11 @@ bool MainRoutine::exit_stage() {
     menu(ui::kItemExit);
     return true;
   }
-  save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard);
+  // A model that could not be saved keeps the run in the menu.
+  if (!save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard)) {
+    menu(ui::kItemExit);
+    return true;
+  }
   return false;
 }
 
@@ -359,19 +376,10 @@ int MainRoutine::run_stages() {
 
 bool script_arg_search(std::string& name) {
   const auto& args = state().base.startup->arg_list;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    // The whole argument: a path with blanks is one argument here.
-    std::string arg(trimmed(args[i]));
-    if (arg.empty() || arg[0] == '-' || arg.size() <= 4) continue;
-    for (std::string_view ending : kScriptEndings) {
-      if (arg.compare(arg.size() - 4, 4, ending) == 0) {
-        name = arg;
-        return true;
-      }
-    }
-  }
-  name.clear();
-  return false;
+  const std::size_t i = script_arg_index(args);
+  // The whole argument: a path with blanks is one argument here.
+  name = i > 0 ? std::string(trimmed(args[i])) : std::string();
+  return i > 0;
 }
 
 int ask_save_model(int mode, const std::string& name) {

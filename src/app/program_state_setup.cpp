@@ -41,6 +41,7 @@
 #include "io/files/model_file_state.h"
 #include "store/modelfile/param_file.h"
 #include "io/files/run_scratch.h"
+#include "io/files/model_lock.h"
 #include "io/units/unit_table.h"
 #include "model/templates/cad_param_table.h"
 #include "grf/gd_device.h"
@@ -109,7 +110,8 @@ IoRecords::IoRecords()
       lun_pool(std::make_unique<io::LunPool>()),
       file_units(std::make_unique<io::FileUnits>()),
       model_file(std::make_unique<io::ModelFileState>()),
-      scratch(std::make_unique<io::RunScratch>()) {}
+      scratch(std::make_unique<io::RunScratch>()),
+      model_lock(std::make_unique<io::ModelLock>()) {}
 IoRecords::~IoRecords() = default;
 
 MskRecords::MskRecords()

@@ -58,9 +58,15 @@ class CtrlWordBlock {
 inline constexpr std::size_t kWordFactor1 = 0;         // control factors (real)
 inline constexpr std::size_t kWordFactor2 = 1;
 inline constexpr std::size_t kWordKeptLogical = 3;     // logical kept by the model file
-inline constexpr std::size_t kWordMoveJoinFlag = 12;   // logical: rotor movement, stator-rotor join
-// logical: the moving part moves (`move_flag`); 0 when only the currents shift in time, so that
-// the excitation shapes run on a time axis. Read by the loss calculations too.
+// integer (`move_outer_region`): 1 when the part outside the move path (the stator side) is
+// the one that moves, 0 when the part inside it (the rotor) moves. Set by whoever moves a part
+// (the rotor moves, the multi-position runs, `rotate`, `displace`) before the moving region is
+// selected; read by the rotor move, the stator-rotor join and the evaluations of a run.
+inline constexpr std::size_t kWordMoveOuterRegion = 12;
+// The motion flag (`move_flag`), 1 or 0: 1 when the positions of a run are positions of the
+// moving part, 0 when the part stands and only the currents shift in time, so that the
+// excitation shapes run on a time axis. Set by the calculation readers from m.move_action;
+// read by the multi-position runs and the loss calculations.
 inline constexpr std::size_t kWordMoveFlag = 13;
 inline constexpr std::size_t kWordMeshFactor = 19;     // field menu, mesh test, result files
 inline constexpr std::size_t kWordTemplateLogical = 21;  // logical of the node-chain templates

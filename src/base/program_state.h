@@ -28,6 +28,7 @@ struct FileDirTable;
 struct FileUnits;
 struct LunPool;
 struct ModelFileState;
+struct ModelLock;
 struct RunScratch;
 class UnitTable;
 }  // namespace io
@@ -199,6 +200,8 @@ struct IoRecords {
   std::unique_ptr<io::ModelFileState> model_file;
   // The scratch folder of this run.
   std::unique_ptr<io::RunScratch> scratch;
+  // The lock of the open model's file, which tells other programs that it is open here.
+  std::unique_ptr<io::ModelLock> model_lock;
 };
 
 // The mask library.

@@ -1,5 +1,10 @@
 #include "base/work_control.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
 #include "base/program_state.h"
 
 namespace quelm {
@@ -19,6 +24,33 @@ bool close_pending() {
 
 void safe_point() {
   if (close_pending()) throw CloseRequest{};
+}
+
+void note_interrupted(std::string_view what) {
+  if (work().interrupted.empty()) work().interrupted = std::string(what);
+}
+
+std::string take_interrupted() {
+  std::string what;
+  what.swap(work().interrupted);
+  return what;
+}
+
+void note_saving_file(std::string_view path) {
+  WorkControl& w = work();
+  w.saving = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (path.empty() || path.size() >= w.saving_file.size()) return;
+  std::memcpy(w.saving_file.data(), path.data(), path.size());
+  w.saving_file[path.size()] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  w.saving = 1;
+}
+
+void remove_saving_file() {
+  WorkControl& w = work();
+  if (w.saving == 0) return;
+  ::unlink(w.saving_file.data());
 }
 
 void note_limit_stop(int status, std::string text) {

@@ -11,7 +11,10 @@
 // here; the layer that started it tells the user and reports the status.
 #pragma once
 
+#include <array>
+#include <csignal>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelm {
@@ -29,6 +32,13 @@ struct LimitStop {
 struct WorkControl {
   bool (*close_pending)() = nullptr;  // installed by the entry; none: no close request ever
   std::vector<LimitStop> limit_stops;  // noted and not yet taken
+  // What a close request interrupted and put back before the save ("the field solution"),
+  // for the close road's report; empty when nothing was.
+  std::string interrupted;
+  // The new file a save is writing beside its target, read by the signal handler that ends
+  // the run at once (`saving` 1 while `saving_file` holds a whole name).
+  std::array<char, 4096> saving_file{};
+  volatile std::sig_atomic_t saving = 0;
 };
 
 // Installs the query that tells whether a close request waits.
@@ -37,6 +47,18 @@ void install_close_query(bool (*query)());
 bool close_pending();
 // At a safe point of a long loop: throws CloseRequest when a close request waits.
 void safe_point();
+
+// Work that a close request unwound at a safe point and that put the model back as it was
+// before it notes so here, for the close road: `what` names it ("the field solution").
+void note_interrupted(std::string_view what);
+// The note, and forgets it.
+std::string take_interrupted();
+
+// A save notes the new file it writes beside its target while the file exists (empty: none),
+// so that a run ended at once in the middle of the save leaves no such file behind.
+void note_saving_file(std::string_view path);
+// Removes the noted file. Async-signal-safe: for the signal handler that ends the run at once.
+void remove_saving_file();
 
 // Notes a computation that stopped on a limit.
 void note_limit_stop(int status, std::string text);

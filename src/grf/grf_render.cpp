@@ -122,19 +122,22 @@ void write_attributes(int unit, const SegmentPlotAttributes& a, int device) {
   }
 }
 
+// The end of a picture's page: a page of PostScript or HPGL, the group of an SVG picture (the
+// document itself is closed once, after the last picture).
 void write_showpage(int unit, int device) {
   if (device == kDevPostScript)
     ps_showpage(unit);
   else if (device == kDevHpgl)
     hpgl_showpage(unit);
   else
-    svg_close(unit);
+    svg_end_picture(unit);
 }
 
 // Replays every visible segment of the current picture in drawing order; false when a segment
-// file cannot be opened.
-bool render_picture(int unit, int device) {
+// file cannot be opened. `index` counts the pictures of the file from 0.
+bool render_picture(int unit, int device, int index) {
   GrfState& g = grf_state();
+  if (device == kDevSvg) svg_start_picture(unit, index);
   for (int slot : g.order) {
     const int number = g.picture.children[static_cast<std::size_t>(slot - 1)];
     if (number < 0) continue;
@@ -169,7 +172,13 @@ void g_write_scale_factors(int unit, const Window& w, const Window& v, int line_
     p.m = (p.sx + p.sy) / 2.0;
     ps_write_window_setup(unit, w, line_width);
   } else if (device == kDevSvg) {
-    p.k = (p.sx + p.sy) / 2.0;
+    // One scale for both axes, the smaller of the two, and the window centred in its viewport:
+    // a window whose aspect differs from the page's shows whole, undistorted.
+    p.k = std::min(p.sx, p.sy);
+    const double cx = ((double(v[0]) + v[1]) * 0.5 + 1.0) * 0.5 * pw;
+    const double cy = ((double(v[2]) + v[3]) * 0.5 + 1.0) * 0.5 * ph;
+    p.tx = cx - (double(w[0]) + w[1]) * 0.5 * p.k;
+    p.ty = cy - (double(w[2]) + w[3]) * 0.5 * p.k;
   }
 }
 
@@ -249,15 +258,17 @@ void g_render_pictures(std::span<const std::string> names, std::string_view devi
   } else if (dev->device == kDevHpgl) {
     g_write_hpgl_header(unit, width_cm, height_cm);
   } else {
-    svg_write_header(unit, width_cm, height_cm);
+    svg_write_header(unit, width_cm, height_cm, pictures);
   }
+  int index = 0;
   for (const std::string& name : names) {
     if (pic_index(name) == -2) {
       g_lib_error(kErrPictureNotFound);
       return;
     }
-    if (!render_picture(unit, dev->device)) return;
+    if (!render_picture(unit, dev->device, index++)) return;
   }
+  if (dev->device == kDevSvg) svg_close(unit);
   out.commit();
 }
 

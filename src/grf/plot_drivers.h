@@ -70,6 +70,8 @@ PlotDriverState& plot_driver_state();
 
 // Common to the devices (grf_render.cpp).
 // Computes sx, sy, tx, ty for the window and viewport; PostScript also writes its set-up block.
+// SVG draws both axes with one scale k, the smaller of sx and sy, with tx and ty that centre the
+// window in the viewport.
 void g_write_scale_factors(int unit, const Window& window, const Window& viewport, int line_width,
                            int device);
 // A window (kind 14) or viewport (kind 15) record: the current one of the plot and the kernel.
@@ -102,9 +104,14 @@ void hpgl_write_record(int unit, const Primitive& p, const float* x, const float
 void hpgl_showpage(int unit);
 
 // SVG (plot_svg.cpp).
-void svg_write_header(int unit, float width_cm, float height_cm);
+// The document's start, as high as `pictures` pages of the plot height.
+void svg_write_header(int unit, float width_cm, float height_cm, int pictures);
+// The group of the next picture, moved down by the pages before it, and its end.
+void svg_start_picture(int unit, int index);
+void svg_end_picture(int unit);
 void svg_start_segment(const SegmentPlotAttributes& a);
 void svg_write_record(int unit, const Primitive& p, const float* x, const float* y);
+// The document's end, once after the last picture.
 void svg_close(int unit);
 // "rgb(r,g,b)" of a kernel colour 1..54, grey for 55, colour 1 for any other index.
 std::string svg_color_name(int colour);

@@ -1,7 +1,9 @@
-// SVG plot files: one SVG 1.1 document per picture with absolute coordinates in units of
-// 0.1 cm, one scale k for both axes and the y axis turned downward (X = x k + tx,
-// Y = PH - (y k + ty)); polygons, lines, markers and texts each become one element. Numbers in
+// SVG plot files: one SVG 1.1 document with absolute coordinates in units of 0.1 cm, one page
+// of PH below the other for each picture (a group moved down by the pages before it), one
+// scale k for both axes and the y axis turned downward (X = x k + tx, Y = PH - (y k + ty));
+// polygons, lines, markers and texts each become one element. Numbers in
 // attributes are the list-directed form of a 32-bit real without its blanks.
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -9,6 +11,7 @@
 #include "base/text_helpers.h"
 #include "grf/plot_drivers.h"
 #include "grf/window/gd_colour_table.h"
+#include "grf/window/gd_window.h"
 #include "io/units/fortran_format.h"
 #include "io/units/fortran_io.h"
 
@@ -76,7 +79,9 @@ std::string xml_text(std::string_view text) {
 void set_text_attributes(float width, float height, int hjust, int vjust) {
   PlotDriverState& p = plot_driver_state();
   plot_take_text_attributes(width, height, hjust, vjust);
-  p.svg_font_size = height * p.k;
+  // No text smaller than the window's smallest font, as a share of the page height.
+  const double smallest = static_cast<double>(p.ph) * kGdMinFontHeight / kGdCanvasHeight;
+  p.svg_font_size = std::max(static_cast<double>(height) * p.k, smallest);
   p.svg_anchor = hjust == 2 ? "middle" : hjust == 3 ? "end" : "start";
   p.svg_vertical = vjust == 2 ? "middle" : vjust == 3 ? "top" : "bottom";
 }
@@ -166,17 +171,25 @@ std::string svg_color_name(int colour) {
   return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
-void svg_write_header(int unit, float width_cm, float height_cm) {
+void svg_write_header(int unit, float width_cm, float height_cm, int pictures) {
   PlotDriverState& p = plot_driver_state();
   p.pw = static_cast<int>(kSvgUnitsPerCm * width_cm);
   p.ph = static_cast<int>(kSvgUnitsPerCm * height_cm);
   const int width = static_cast<int>(kSvgUnitsPerCm * width_cm + kExtraWidth);
   io::write_fmt(unit, svg_formats().line,
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"      width=\"" + std::to_string(width) +
-                    "\" height=\"" + std::to_string(p.ph) +
+                    "\" height=\"" + std::to_string(p.ph * std::max(pictures, 1)) +
                     "\"><defs><style type=\"text/css\"><![CDATA[  text {     font-family: \"Courier\";}]]>"
                     "</style></defs>");
 }
+
+void svg_start_picture(int unit, int index) {
+  const PlotDriverState& p = plot_driver_state();
+  io::write_fmt(unit, svg_formats().line,
+                "<g transform=\"translate(0," + std::to_string(p.ph * index) + ")\">");
+}
+
+void svg_end_picture(int unit) { io::write_fmt(unit, svg_formats().line, "</g>"); }
 
 void svg_start_segment(const SegmentPlotAttributes& a) {
   set_text_attributes(a.text_width, a.text_height, a.hjust, a.vjust);

@@ -1,10 +1,8 @@
 #include "ui/field_lines_command.h"
 
-#include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "grf/plot_settings.h"
+#include "calc/fieldplot/plot_file.h"
 #include "grf/view_state.h"
-#include "model/draw/hardcopy.h"
 #include "model/draw/model_contour.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_symbols_drawing.h"
@@ -39,20 +37,12 @@ void draw_flines_cmd(std::string_view file_name, int number, int& status, std::s
   flines_param(kFlinesStore, settings);
   draw_flux_lines(number);
 
-  const std::string_view name = trimmed(file_name);
-  if (name.empty() || file_name.front() == ' ') return;
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && name.substr(dot + 1) == "svg")
-    state().grf.hardcopy->device = grf::kHardcopySvg;
-  if (dot != std::string_view::npos && name.substr(dot + 1) == "png")
-    state().grf.hardcopy->device = grf::kHardcopyPng;
-  model::save_rest_views(0);
+  if (trimmed(file_name).empty() || file_name.front() == ' ') return;
   std::string reason;
-  if (model::write_hardcopy(name, reason, script_model) != 0) {
+  if (calc::write_plot_file(file_name, reason, script_model) != 0) {
     status = 1;
     message = blank_pad(" " + reason, message_length);
   }
-  model::save_rest_views(1);
 }
 
 }  // namespace quelm::ui

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "app/program_entry.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_open.h"
 #include "msk/field_editors.h"
@@ -108,6 +109,36 @@ TEST_F(OpenModel, ClosingTheGraphicsWindowTakesTheCloseRoad) {
   EXPECT_TRUE(close_requested());
   EXPECT_EXIT(act_on_close_request(), testing::ExitedWithCode(kExitAbnormal),
               "Model saved: ./motor.I7\nGraphics window closed.\n");
+}
+
+// A second close request ends the run at once, and the new file of a save under way goes with
+// it; a hang-up after a close request (the end of the terminal comes as the end of its input
+// and as SIGHUP) is no second request.
+TEST(CloseSignals, ASecondSignalEndsAtOnceWithoutTheFileOfASaveUnderWay) {
+  test::ScratchDir dir;
+  const std::string saving = dir.file("motor.I7.saving");
+  test::write_file(saving, "half a model");
+  EXPECT_EXIT(
+      {
+        install_close_handlers();
+        note_saving_file(saving);
+        std::raise(SIGTERM);
+        std::raise(SIGHUP);
+        std::raise(SIGHUP);
+        if (!close_requested()) std::exit(3);
+        std::raise(SIGTERM);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(kExitAbnormal), "Terminated.");
+  EXPECT_FALSE(fs::exists(saving));
+  EXPECT_EXIT(
+      {
+        install_close_handlers();
+        std::raise(SIGHUP);
+        std::raise(SIGHUP);
+        std::exit(close_requested() ? 7 : 3);
+      },
+      testing::ExitedWithCode(7), "");
 }
 
 TEST(EmergencySave, WithoutAModelNothingIsWritten) {

@@ -325,6 +325,164 @@ TEST_F(TmuxModel, TerminationSavesTheModelOnTheMainThreadAndEndsAbnormally) {
   EXPECT_FALSE(exists("my_motor.stp"));
 }
 
+// The files of the folder whose names end in the text.
+std::vector<std::string> files_ending(const std::string& folder, const std::string& ending) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+      found.push_back(name);
+  }
+  return found;
+}
+
+// A change typed on the command line after the model was written (four nodes of a rectangle),
+// and then the terminal is lost: by a hang-up signal, or by the end of the tmux session, which
+// ends the terminal's input and hangs it up at once. The change is saved as on a termination;
+// no new file of a save and no lock is left beside the model.
+TEST_F(TmuxModel, TheLossOfTheTerminalSavesTheChangedModel) {
+  struct Case {
+    const char* how;
+    bool kill_session;
+  };
+  for (const Case& c : {Case{"SIGHUP", false}, Case{"kill-session", true}}) {
+    SCOPED_TRACE(c.how);
+    create_model();
+    keys({"C-b"});
+    ASSERT_TRUE(shows("QCL $")) << screen();
+    keys({":qsl", "Enter"});
+    ASSERT_TRUE(shows("QSL $")) << screen();
+    keys({"nc_rec(0, 0, 10, 10, '----', 0)\\;", "Enter"});
+    keys({"print('changed')\\;", "Enter"});
+    ASSERT_TRUE(wait_for([&] { return screen().find("\nchanged") != std::string::npos; })) << screen();
+    if (c.kill_session) {
+      tmux({"kill-session", "-t", "q"});
+    } else {
+      const std::string pid = pane("#{pane_pid}");
+      run({"kill", "-HUP", pid.substr(0, pid.size() - 1)});
+      ASSERT_TRUE(ended_with("1")) << screen();
+      EXPECT_TRUE(wait_for([&] {
+        const std::string all = tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out;
+        return all.find("Model saved: ./my_motor.I7\nHangup.") != std::string::npos;
+      })) << tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out;
+      tmux({"kill-session", "-t", "q"});
+    }
+    // The run has ended once it gave up the lock of its model.
+    ASSERT_TRUE(wait_for([&] { return !exists("my_motor.I7.lock"); }));
+    EXPECT_TRUE(files_ending(dir_.path().string(), ".saving").empty());
+    test::write_file(dir_.file("reread.qsl"),
+                     "load_model('my_motor')\nprintf('nodes %d', get_mod_data('num_nodes'))\n");
+    const test::RunResult r = test::run_quelm({"-b", "reread.qsl"}, dir_.path().string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string log = test::read_file(dir_.file("QUELM-QSL.log"));
+    EXPECT_NE(log.find("nodes 40\n"), std::string::npos) << "the change is in the file\n" << log;
+    for (const char* name : {"my_motor.I7", "my_motor.A7", "my motor.PROT", "reread.qsl"})
+      std::filesystem::remove(dir_.file(name));
+  }
+}
+
+// The C-core of the examples (its steel curve beside the script), solved and saved; then solved
+// again from reset permeabilities, iterating from a field far from the converged one, with a
+// tolerance it never reaches: a termination comes in the middle of that solution.
+std::string solving_c_core() {
+  std::string script = test::read_file(std::string(QUELM_SOURCE_DIR) + "/examples/c_core.qsl");
+  script = script.substr(0, script.find("local passes = calc_field_single"));
+  return script +
+         "calc_field_single({maxit = 300, maxcop = 0.001, permode = 'reset'})\n"
+         "printf('solved %.9g', induc_xy(90, 50))\n"
+         "save_model('cont')\n"
+         "print('solving')\n"
+         "calc_field_single({maxit = 100000, maxcop = 1e-9, permode = 'reset'})\n"
+         "print('solved again')\n";
+}
+
+TEST_F(Tmux, ATerminationInTheMiddleOfASolutionSavesTheModelAsItWasBeforeIt) {
+  std::filesystem::copy_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC",
+                             dir_.file("M330.MC"));
+  test::write_file(dir_.file("solve.qsl"), solving_c_core());
+  start({"-b", "solve.qsl"});
+  const std::string log_path = dir_.file("QUELM-QSL.log");
+  ASSERT_TRUE(wait_for([&] {
+    return std::filesystem::exists(log_path) &&
+           test::read_file(log_path).find("solving\n") != std::string::npos;
+  })) << screen();
+  const std::string first = test::read_file(log_path);
+  const std::size_t at = first.find("solved ") + 7;
+  const std::string solved = first.substr(at, first.find('\n', at) - at);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well inside a solution
+  const std::string pid = pane("#{pane_pid}");
+  run({"kill", "-TERM", pid.substr(0, pid.size() - 1)});
+  ASSERT_TRUE(ended_with("1")) << screen();
+  EXPECT_TRUE(wait_for([&] {
+    const std::string all = tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out;
+    return all.find("The field solution was interrupted: the model is saved as it was before "
+                    "it.\nModel saved: ./c_core.I7\nTerminated.") != std::string::npos;
+  })) << tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out;
+
+  test::write_file(dir_.file("reread.qsl"),
+                   "load_model('c_core')\nglobal_unit('mm')\ncosys('cartesian')\n"
+                   "printf('reread %.9g', induc_xy(90, 50))\n");
+  const test::RunResult r = test::run_quelm({"-b", "reread.qsl"}, dir_.path().string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string log = test::read_file(log_path);
+  EXPECT_NE(log.find("reread " + solved + "\n"), std::string::npos)
+      << "the converged field " << solved << ", not the one of the solution broken off\n" << log;
+}
+
+// A script function that writes every node's key and coordinates into a file.
+constexpr const char* kNodesToFile = R"(
+function nodes_to(file)
+  local f = io.open(file, "w")
+  for k = 1, get_mod_data("node_hidx") do
+    local ok, x, y = pcall(get_node_data, "xy", k)
+    if ok then f:write(string.format("%d:%.9g:%.9g\n", k, x, y)) end
+  end
+  f:close()
+end
+)";
+
+TEST_F(Tmux, ATerminationInTheMiddleOfAMultiPositionRunSavesTheRotorWhereItStood) {
+  test::write_file(dir_.file("multi.qsl"),
+                   std::string("exit_on_error = true\ndofile('") +
+                       test::fixture("airgap/airgap_machines.qsl") + "')\n" + kNodesToFile + R"(
+pm_poles(0, true)
+local f = io.open("10p.poc", "w")
+f:write("3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n")
+f:close()
+model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}
+save_model('cont')
+nodes_to('before.txt')
+multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 799, speed = 1500}
+calc_field_multi(300, 1, 0.05)
+)");
+  start({"-b", "multi.qsl"});
+  // The status line of each position goes to standard error: the rotor has turned twice.
+  const auto history = [&] { return tmux({"capture-pane", "-p", "-S", "-200", "-t", "q"}).out; };
+  const auto positions = [&] {
+    const std::string all = history();
+    int n = 0;
+    for (std::size_t at = all.find("M-Pos:"); at != std::string::npos; at = all.find("M-Pos:", at + 1)) ++n;
+    return n;
+  };
+  ASSERT_TRUE(wait_for([&] { return positions() >= 3; })) << screen();
+  const std::string pid = pane("#{pane_pid}");
+  run({"kill", "-TERM", pid.substr(0, pid.size() - 1)});
+  ASSERT_TRUE(ended_with("1")) << screen();
+  EXPECT_TRUE(wait_for([&] {
+    return history().find("The multi-position run was interrupted: the model is saved as it was "
+                          "before it.\nModel saved: ./pm_sector.I7\nTerminated.") != std::string::npos;
+  })) << history();
+
+  test::write_file(dir_.file("reread.qsl"),
+                   std::string(kNodesToFile) + "load_model('pm_sector')\nnodes_to('after.txt')\n");
+  const test::RunResult r = test::run_quelm({"-b", "reread.qsl"}, dir_.path().string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string before = test::read_file(dir_.file("before.txt"));
+  EXPECT_GT(before.size(), 1000u);
+  EXPECT_TRUE(test::read_file(dir_.file("after.txt")) == before)
+      << "the nodes stand where they stood before the run";
+}
+
 TEST_F(Tmux, ScratchFilesOfOthersInTheWorkingFolderStay) {
   const char* others[] = {"old.TMP", "run.CAL", "pic.GRX", "a.GR2", "b.GR3", "c.GR4", "d.TMC"};
   for (const char* name : others) test::write_file(dir_.file(name), "theirs");

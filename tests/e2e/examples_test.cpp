@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -73,7 +74,8 @@ TEST(MachineExample, TorqueOnTwoGapCirclesAgreesAndVanishesWhenTheFieldsLieAlong
   const double t_inner = printed(loaded.log, "Torque on the circle r=27.0");
   const double t_outer = printed(loaded.log, "Torque on the circle r=28.5");
   EXPECT_GT(std::fabs(t_inner), 0.1) << loaded.log;
-  EXPECT_NEAR(t_inner, t_outer, 0.02 * std::fabs(t_outer)) << loaded.log;
+  // Each circle is three arcs that meet end to end: together they give the whole circle.
+  EXPECT_NEAR(t_inner, t_outer, 0.002 * std::fabs(t_outer)) << loaded.log;
   // The magnets fill the gap with about half a tesla.
   const double b_gap = printed(loaded.log, "Gap flux density (radial)");
   EXPECT_GT(b_gap, 0.3) << loaded.log;
@@ -92,6 +94,35 @@ TEST(MachineExample, TorqueOnTwoGapCirclesAgreesAndVanishesWhenTheFieldsLieAlong
   const double psi_c = printed(aligned.log, "Flux linkage phase C");
   EXPECT_NEAR(psi_b, psi_c, 0.02 * std::fabs(psi_a)) << aligned.log;
   EXPECT_NEAR(psi_b, -0.5 * psi_a, 0.1 * std::fabs(psi_a)) << aligned.log;
+}
+
+// Pictures drawn and written while the machine is built and after it is solved change none of
+// its numbers: no evaluation measures its distances in the view.
+TEST(MachineExample, PicturesChangeNoPrintedNumber) {
+  ScratchDir plain_dir, drawn_dir;
+  const ExampleRun plain = run_example(plain_dir, "machine.qsl");
+  ASSERT_EQ(plain.result.status, 0) << plain.result.err << plain.log;
+
+  std::string script = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/machine.qsl");
+  auto insert_after = [&](const std::string& line, const std::string& text) {
+    const std::size_t at = script.find(line);
+    ASSERT_NE(at, std::string::npos) << line;
+    script.insert(script.find('\n', at) + 1, text);
+  };
+  insert_after("create_mesh()", "grf_clear()\nadapt_window()\ndraw_spels()\nsave_metafile('mesh.svg')\n");
+  insert_after("local passes = calc_field_single(",
+               "adapt_window()\nfield_lines('fl.png', 10)\n"
+               "color_gradation(0, 0, 'tot', 'Babs', 0, 0, 'b.svg')\n");
+  std::filesystem::copy_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC", drawn_dir.file("M330.MC"));
+  const ExampleRun drawn = run_script(drawn_dir, "drawn.qsl", script);
+  ASSERT_EQ(drawn.result.status, 0) << drawn.result.err << drawn.log;
+  ASSERT_TRUE(std::filesystem::exists(drawn_dir.file("b.svg"))) << drawn.log;
+  for (const char* label : {"Rotor angle", "Nonlinear passes", "Gap flux density (radial)",
+                            "Flux linkage phase A", "Flux linkage phase B", "Flux linkage phase C",
+                            "Torque on the circle r=27.0", "Torque on the circle r=28.5"}) {
+    EXPECT_FALSE(printed_line(plain.log, label).empty()) << label << "\n" << plain.log;
+    EXPECT_EQ(printed_line(drawn.log, label), printed_line(plain.log, label)) << label;
+  }
 }
 
 TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyIsCaught) {

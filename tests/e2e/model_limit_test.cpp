@@ -30,7 +30,8 @@ TEST(ModelLimits, FillingTheNodeTableIsRefusedWithTheScriptLine) {
     model::writ_nod(key, 0, 0, 0, 0, 1.0f + 0.001f * static_cast<float>(i % 1000),
                     1.0f + 0.001f * static_cast<float>(i / 1000), 0.0f, 0.0f);
   }
-  ASSERT_EQ(emergency_save(0), "./full.I7");
+  // Saved and closed: a model that this program held open would be refused to the run below.
+  ASSERT_EQ(emergency_save(1), "./full.I7");
   write_file(dir.file("job.qsl"),
              "load_model('full')\nglobal_unit('mm')\nnc_line(0, 0, 10, 0, 5)\n"
              "nc_line(0, 0, 10, 0, 20)\nprint('not reached')\n");

@@ -11,6 +11,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/db_test_helpers.h"
 #include "model/chains/ndchn_state.h"
+#include "grf/grf_state.h"
 #include "grf/view_state.h"
 
 namespace quelm::calc {
@@ -36,18 +37,25 @@ float radius(const std::vector<float>& x, const std::vector<float>& y, std::size
   return std::hypot(x[i], y[i]);
 }
 
+// Near and far count relative to the model's size, whatever the view shows.
 TEST(DefMovePath, CentreNearTheOriginSnapsOntoIt) {
-  PathSpec s;
-  s.xc = 1e-5f;
-  s.yc = -1e-5f;
-  s.x1 = 0.03f;
-  std::vector<float> x, y;
-  def_move_path(s, x, y);
-  EXPECT_EQ(s.xc, 0.0f);
-  EXPECT_EQ(s.yc, 0.0f);
-  s.xc = 0.9f;  // far from it, relative to the window of 2 x 2
-  def_move_path(s, x, y);
-  EXPECT_EQ(s.xc, 0.9f);
+  add_node(-1.0f, -1.0f);  // a model of 2 x 2
+  add_node(1.0f, 1.0f);
+  for (const grf::Window view : {grf::Window{-1.0f, 1.0f, -1.0f, 1.0f}, grf::Window{-1e-4f, 1e-4f, -1e-4f, 1e-4f},
+                                 grf::Window{-100.0f, 100.0f, -100.0f, 100.0f}}) {
+    grf::grf_state().zoom_window = view;
+    PathSpec s;
+    s.xc = 1e-5f;
+    s.yc = -1e-5f;
+    s.x1 = 0.03f;
+    std::vector<float> x, y;
+    def_move_path(s, x, y);
+    EXPECT_EQ(s.xc, 0.0f) << view[1];
+    EXPECT_EQ(s.yc, 0.0f) << view[1];
+    s.xc = 0.9f;  // far from it, relative to the model of 2 x 2
+    def_move_path(s, x, y);
+    EXPECT_EQ(s.xc, 0.9f) << view[1];
+  }
 }
 
 TEST(DefMovePath, CircleWithoutNodeChainsHasHalfDegreeSteps) {

@@ -266,14 +266,16 @@ TEST_F(Render, SvgElements) {
   const std::vector<std::string> lines = lines_of(text);
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines[0].find("version=\"1.1\"      width=\"500\" height=\"150\">"), std::string::npos) << lines[0];
-  // sx = 200, sy = 150: k = 175, tx = ty = 0.
+  // sx = 200, sy = 150: one scale k = 150 for both axes, the smaller, so that the square window
+  // is not stretched over the wider page; tx = 25 centres it, ty = 0.
   const std::vector<std::vector<std::string>> runs = {
-      {" <line x1=\"43.7500000\" y1=\"62.5000000\" x2=\"131.250000\" y2=\"62.5000000\" "
+      {"<g transform=\"translate(0,0)\">"},
+      {" <line x1=\"62.5000000\" y1=\"75.0000000\" x2=\"137.500000\" y2=\"75.0000000\" "
        "style=\"stroke:rgb(0,255,0);stroke-width:1;\" />",
-       // A font size of 21.7 at the top: 22 units below the point.
-       " <text x=\"87.5000000\" y=\"84.5000000\" style=\"font-size: 22; text-anchor: start;\">a&lt;b &amp; \xc3\xa9</text>",
+       // A font size of 18.6 at the top: 19 units below the point.
+       " <text x=\"100.000000\" y=\"94.0000000\" style=\"font-size: 19; text-anchor: start;\">a&lt;b &amp; \xc3\xa9</text>",
        "<polygon points=\""},
-      {"\" style=\"stroke:black;fill:rgb(225,0,0);stroke-width:1;\" />", "</svg>", ""},
+      {"\" style=\"stroke:black;fill:rgb(225,0,0);stroke-width:1;\" />", "</g>", "</svg>", ""},
   };
   for (const auto& run : runs) EXPECT_TRUE(holds_run(lines, run)) << run.front();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "<polygon points=\""), 1);
@@ -349,6 +351,26 @@ TEST_F(RenderedFilesOpen, SvgInRsvgAndXmllint) {
   render("SVG", "all.svg");
   EXPECT_EQ(run("xmllint --noout " + file("all.svg")), 0);
   EXPECT_EQ(run("rsvg-convert -o " + file("all.png") + " " + file("all.svg")), 0);
+}
+
+// Several pictures make one SVG document, a page below the other, with one end.
+TEST_F(RenderedFilesOpen, SeveralPicturesMakeOneValidSvg) {
+  if (!have_tool("rsvg-convert") || !have_tool("xmllint")) GTEST_SKIP() << "rsvg-convert or xmllint missing";
+  draw_everything();
+  g_create_picture("SECOND");
+  g_create_segment("S2");
+  g_move(0.1f, 0.1f);
+  g_draw(0.9f, 0.9f);
+  g_close_segment();
+  const std::string text = render("SVG", "two.svg", {"PLOT", "SECOND"});
+  const std::vector<std::string> lines = lines_of(text);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "</svg>"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "</g>"), 2);
+  EXPECT_NE(text.find("<g transform=\"translate(0,100)\">"), std::string::npos);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("height=\"200\""), std::string::npos) << lines[0];
+  EXPECT_EQ(run("xmllint --noout " + file("two.svg")), 0);
+  EXPECT_EQ(run("rsvg-convert -o " + file("two.png") + " " + file("two.svg")), 0);
 }
 
 TEST_F(RenderedFilesOpen, HpglInHp2xx) {

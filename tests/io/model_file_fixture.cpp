@@ -242,7 +242,7 @@ void build_calc_state() {
   words.set_real(kWordMagnWeight, 7.4f);
   words.set_real(kWordMagnCond, 600000.0f);
   words.set_logical(kWordKeptLogical, true);
-  words.set_logical(kWordMoveJoinFlag, true);
+  words.set_integer(kWordMoveOuterRegion, 1);
   words.set_logical(kWordMoveFlag, true);
   words.set_real(kWordThermValue1, 7.5f);
   s.base.control->model_part_idx = 2;

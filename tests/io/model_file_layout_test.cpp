@@ -463,7 +463,7 @@ void build_tiny_model() {
   s.calc.multi_ctrl->short_circuit_flag = true;
   s.base.control->ctrl_word_block.set_logical(kWordKeptLogical, false);
   s.calc.results->multi_pos = {0.5f, 2.0f, -3.0f, 4.0f};
-  s.base.control->ctrl_word_block.set_logical(kWordMoveJoinFlag, true);
+  s.base.control->ctrl_word_block.set_integer(kWordMoveOuterRegion, 1);
   s.base.control->ctrl_word_block.set_logical(kWordMoveFlag, false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/control_state.h"
 #include "calc/eval/smx_matrix.h"
 #include "field_models.h"
 #include "model/db/db_superelements.h"
@@ -16,8 +17,9 @@ using test::Material;
 
 enum { kAir, kCoilIn, kCoilOut };
 
-// A 4 cm square of air with two coil sides of 1 cm x 2 cm and 1 cm x 1 cm.
+// A 4 cm square of air with two coil sides of 1 cm x 2 cm and 1 cm x 1 cm, in x and y.
 test::Model coil_model() {
+  control().coord_system = kCoordCartesian;
   return test::grid_model(test::grid_lines({0.0, 0.01, 0.02, 0.03, 0.04}, 0.005),
                           test::grid_lines({0.0, 0.01, 0.02, 0.03, 0.04}, 0.005),
                           {{1.0f}, {1.0f}, {1.0f}}, [](double x, double y) {

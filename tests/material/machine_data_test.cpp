@@ -185,14 +185,31 @@ TEST(MachineDataTest, OneWindingIdentifiesNoArmature) {
   EXPECT_EQ(r.nothing_found, 1);
 }
 
+// A superelement of one quadrilateral element between the radii r0, r1 and the angles a0, a1
+// (radians): straight sides in r and phi, the polar model's own element shape.
+int add_polar_cell_se(double r0, double r1, double a0, double a1) {
+  auto at = [](double r, double a) {
+    return test::add_node(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)));
+  };
+  const int a = at(r0, a0), b = at(r1, a0), c = at(r1, a1), d = at(r0, a1);
+  const int se = test::add_se(7);
+  test::add_element(2, se, {a, b, c, d}, 1.0f);
+  const std::vector<std::int32_t> chains{test::add_chain(a, b), test::add_chain(b, c),
+                                         test::add_chain(c, d), test::add_chain(d, a)};
+  writ_se_ndchn(se, chains);
+  return se;
+}
+
 TEST(MachineDataTest, CurrentRegionsOutsideWindingsExcite) {
   stator();  // the full circle: 1 sector
-  const int se1 = add_rect_se(0.015f, -0.005f, 0.025f, 0.005f);
-  add_rect_se(-0.025f, -0.005f, -0.015f, 0.005f);
+  // The polar model takes its elements in r and phi: a cell of 15 to 25 mm over 0.4 rad holds
+  // (0.025^2 - 0.015^2) / 2 x 0.4 = 8e-5 m^2.
+  const int se1 = add_polar_cell_se(0.015, 0.025, -0.2, 0.2);
+  add_polar_cell_se(0.015, 0.025, kPi - 0.2, kPi + 0.2);
   SeFields f;
   int k = se1;
   read_se(2, k, f);
-  f.curd_re = 1e6f;  // 1e6 A/m^2 on 1e-4 m^2: 100 A
+  f.curd_re = 1.25e6f;  // 1.25e6 A/m^2 on 8e-5 m^2: 100 A
   rewr_se(se1, f);
   Result r = run(0.0f);
   EXPECT_EQ(r.current_regions_found, 1);

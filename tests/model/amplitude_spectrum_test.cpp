@@ -325,7 +325,8 @@ TEST_F(Spectra, ASmallLinearSpectrumInItsCell) {
   grf::g_viewport(-0.5f, 0.5f, -0.5f, 0.5f);
   draw_spec_induc(a, 3, "Bx", "", 1, "", 21, 1);
   EXPECT_TRUE(asked.empty());
-  EXPECT_TRUE(has_call(calls, "viewport 1.6 2.1 0 0.46"));
+  // The cell 1.6 .. 2.1 fitted into the 4:3 window, which ends at 1.667.
+  EXPECT_TRUE(has_call(calls, "viewport 1.36364 1.66667 0 0.46"));
   EXPECT_FLOAT_EQ(plot_state().y_high, 2.0f);
   EXPECT_FLOAT_EQ(plot_state().y_low, 0.0f);
   const std::vector<Bar> b = bars(calls);

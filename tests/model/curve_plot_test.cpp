@@ -183,10 +183,13 @@ TEST_F(CurvePlots, LayoutCodesPlaceAndClear) {
   };
   const Case cases[] = {
       {-3, "fill -1 -1 1.2 -1 1.2 1 -1 1", "viewport -0.9 0 -0.8 0.1"},
-      {-7, "fill -1 -1 1.5 -1 1.5 1 -1 1", "viewport 0.35 1.6 -0.42 0.85"},
+      // Right of the model area the cells, laid out up to x = 2.1, are fitted into the 4:3
+      // window, which ends at 1.667: x from 1 to 2.1 becomes 1 to 1.667.
+      {-7, "fill -1 -1 1.5 -1 1.5 1 -1 1", "viewport 0.35 1.36364 -0.42 0.85"},
       {0, "fill -1 -1 1.2 -1 1.2 1 -1 1", "viewport -1 1 -1 1"},
-      {13, nullptr, "viewport 0.6 1.1 0.46 0.92"},
-      {122, nullptr, "viewport 1.1 1.6 -0.46 0"},
+      {13, nullptr, "viewport 0.6 1.06061 0.46 0.92"},
+      {122, nullptr, "viewport 1.06061 1.36364 -0.46 0"},
+      {31, nullptr, "viewport 1.36364 1.66667 -0.46 0"},  // the script diagram's default
       {5, nullptr, "viewport -1 1 -1 1"},
   };
   for (const Case& c : cases) {

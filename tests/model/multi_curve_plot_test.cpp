@@ -88,7 +88,8 @@ TEST_F(Families, LayoutZeroClearsAndDocumentsLayout13DoesNeither) {
   p.layout = -7;
   plot_curves_multi(p);
   EXPECT_TRUE(has_call(calls, "fill -1 -1 1.6 -1 1.6 1 -1 1"));
-  EXPECT_TRUE(has_call(calls, "viewport 0.3 1.6 -0.42 0.85"));
+  // The cell right of the model area fitted into the 4:3 window (x from 1 to 2.1 onto 1 to 1.667).
+  EXPECT_TRUE(has_call(calls, "viewport 0.3 1.36364 -0.42 0.85"));
   calls.clear();
   p.layout = 13;
   plot_curves_multi(p);
@@ -168,7 +169,8 @@ TEST_F(LossValues, DecadeAxesTheLineTheMarkersAndTheFrequencyTable) {
   table = {"50 Hz", "100 Hz", "400 Hz and a long tail"};
   LossValuePlot p = values(5);
   plot_loss_curves(p);
-  EXPECT_TRUE(has_call(calls, "viewport -0.8 1.3 -1 1"));
+  // Right of x = 1 fitted into the 4:3 window: 1.3 of the layout is 1.182.
+  EXPECT_TRUE(has_call(calls, "viewport -0.8 1.18182 -1 1"));
   EXPECT_FLOAT_EQ(plot_state().y_low, -2.0f);
   EXPECT_FLOAT_EQ(plot_state().y_high, 1.0f);
   EXPECT_EQ(plot_state().n_yint, 3);

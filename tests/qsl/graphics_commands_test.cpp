@@ -71,10 +71,10 @@ TEST_F(GraphicsCommands, PlotRefusesBadArgumentsBeforeDrawing) {
       {"plot{x = 5, y = {1}}",
        "plot_2d(), argument table contains invalid entries, please check\n"},
       {"plot{x = {1, 2}, y = {1, 2}, color = 'purple'}",
-       "invalid color specification string \"purple\"\n"},
+       "plot(), invalid color specification string \"purple\"\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run(c.code), "QSL...halt") << c.code;
+    EXPECT_TRUE(command_error(run(c.code))) << c.code;
     EXPECT_TRUE(logged(std::string("ERROR: ") + c.message)) << c.code;
   }
   EXPECT_EQ(count("draw"), 0);
@@ -210,9 +210,10 @@ TEST_F(GraphicsCommands, SaveMetafileChoosesTheDeviceByTheTextAfterTheLastDot) {
     const char* name;
     bool metafile;  // the current device (the metafile) is kept
   };
+  // The ending chooses: ".svg", ".png", ".eps", ".ps" and ".PS"; any other keeps the device.
   const Case cases[] = {
-      {"a.pic", true}, {"a.ps", true},    {"noext", true},   {"a.svg", false},
-      {"a.svgz", false}, {"a.b.eps", false}, {"a.PS", false},
+      {"a.pic", true},   {"a.ps", false},    {"noext", true},  {"a.svg", false},
+      {"a.svgz", true},  {"a.b.eps", false}, {"a.PS", false},  {"a.png", false},
   };
   for (const Case& c : cases) {
     const std::string error = run(std::string("save_metafile('") + c.name + "')");
@@ -252,10 +253,11 @@ TEST_F(GraphicsCommands, TheMetafileHoldsWhatTheScriptDrew) {
   EXPECT_EQ(quelm::test::read_file(file("again.pic")).size(), cleared.size());
 }
 
-TEST_F(GraphicsCommands, SaveMetafileWithoutAModelFileRaisesItsReason) {
-  EXPECT_EQ(run("point(0, 0, 'red', 'x') save_metafile('a.svg')"), "QSL...halt");
-  EXPECT_TRUE(logged("ERROR: save_metafile(), no model file is open\n"));
-  EXPECT_FALSE(fs::exists(file("a.svg")));
+// The script names the file: a drawing of its own (a diagram of script data) needs no model.
+TEST_F(GraphicsCommands, SaveMetafileNeedsNoModelFile) {
+  EXPECT_EQ(run("point(0, 0, 'red', 'x') save_metafile('a.svg')"), "") << log();
+  ASSERT_TRUE(fs::exists(file("a.svg")));
+  EXPECT_NE(quelm::test::read_file(file("a.svg")).find("<svg"), std::string::npos);
 }
 
 TEST_F(GraphicsCommands, ExportResults1DFillsTheTableWith101To110) {
@@ -263,7 +265,7 @@ TEST_F(GraphicsCommands, ExportResults1DFillsTheTableWith101To110) {
   EXPECT_EQ(eval("#row"), "10");
   EXPECT_EQ(eval("row[1]"), "101.0");
   EXPECT_EQ(eval("row[10]"), "110.0");
-  EXPECT_EQ(run("export_results_1D('anything', 'a.b')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("export_results_1D('anything', 'a.b')")));
   // The table writer refuses the name with its own script error.
   EXPECT_TRUE(logged("ERROR: A dot in array names \"a.b\" is not permitted."));
 }

@@ -3,7 +3,10 @@
 // and the model-opened flags, the model files and the DXF capture follow them.
 #include "qsl/commands/model_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -16,12 +19,15 @@
 #include "model/db/db_curves.h"
 #include "model/db/db_nodes.h"
 #include "model/draw/dxf_capture.h"
+#include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/mc_test_helpers.h"
 #include "model/templates/template_state.h"
 #include "msk/mask_library.h"
 #include "qsl/backends/lua_model_files.h"
 #include "qsl/runtime/qsl_file_menu.h"
 #include "qsl_fixture.h"
+#include "support/test_support.h"
 #include "grf/view_state.h"
 
 namespace quelm::qsl::test {
@@ -58,7 +64,7 @@ TEST_F(ModelCommands, ASecondModelIsRefusedWhileOneIsOpen) {
   ASSERT_EQ(run("new_model('motor', '')"), "");
   for (const char* code : {"new_model('other', '')", "new_model_force('other', '')",
                            "load_model('motor')"}) {
-    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(command_error(run(code))) << code;
     EXPECT_TRUE(logged("ERROR: Model already opened\n")) << code;
   }
   EXPECT_FALSE(fs::exists(file("other.I7")));
@@ -67,7 +73,7 @@ TEST_F(ModelCommands, ASecondModelIsRefusedWhileOneIsOpen) {
 
 TEST_F(ModelCommands, AnExistingModelFileIsOnlyOverwrittenByTheForcedForm) {
   ASSERT_EQ(run("new_model('motor', 'first') save_model('close')"), "");
-  EXPECT_EQ(run("new_model('motor', 'second')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("new_model('motor', 'second')")));
   EXPECT_TRUE(logged("ERROR: new_model(), file \"motor\" already exists\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
 
@@ -82,7 +88,7 @@ TEST_F(ModelCommands, NewModelDoesNotOverwriteAFileInTheChosenModelDirectory) {
   fs::create_directory(file("models"));
   ASSERT_EQ(run("set_dir('models') new_model('motor', '') save_model('close')"), "");
   EXPECT_TRUE(fs::exists(file("models/motor.I7")));
-  EXPECT_EQ(run("new_model('motor', '')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("new_model('motor', '')")));
   EXPECT_TRUE(logged("ERROR: new_model(), file \"motor\" already exists\n"));
 }
 
@@ -92,10 +98,10 @@ TEST_F(ModelCommands, ANewModelNamedWithADirectoryIsCreatedThere) {
   for (const char* made : {"sub/rotor.I7", "sub/rotor.A7", "sub/rotor.PROT"})
     EXPECT_TRUE(fs::exists(file(made))) << made;
   EXPECT_FALSE(fs::exists(file("rotor.I7")));
-  EXPECT_EQ(run("new_model('sub/rotor', 'again')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("new_model('sub/rotor', 'again')")));
   EXPECT_TRUE(logged("ERROR: new_model(), file \"sub/rotor\" already exists\n"));
   // A directory that is not there: nothing is created and the model stays closed.
-  EXPECT_EQ(run("new_model('missing/rotor', '')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("new_model('missing/rotor', '')")));
   EXPECT_TRUE(logged("ERROR: new_model(), cannot create file\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
   EXPECT_FALSE(fs::exists(file("rotor.I7")));
@@ -140,7 +146,7 @@ TEST_F(ModelCommands, SaveModesKeepOrCloseTheModel) {
     EXPECT_EQ(qsl_state().script_model_flag, c.stays_open ? 1 : 0) << c.mode;
     EXPECT_EQ(units().model_file_name.empty(), !c.stays_open) << c.mode;
     if (c.stays_open) {
-      EXPECT_EQ(run("load_model('motor')"), "QSL...halt") << c.mode;
+      EXPECT_TRUE(command_error(run("load_model('motor')"))) << c.mode;
       ASSERT_EQ(run("close_model()"), "");
     }
   }
@@ -159,8 +165,8 @@ TEST_F(ModelCommands, ANumberModeGivesAHintOnlyAboveVerbosityTwo) {
 TEST_F(ModelCommands, ASaveModeIsComparedWhole) {
   ASSERT_EQ(run("new_model('motor', '')"), "");
   for (const char* mode : {"Close", "closed", ""}) {
-    EXPECT_EQ(run(std::string("save_model('") + mode + "')"), "QSL...halt") << mode;
-    EXPECT_TRUE(logged(std::string("ERROR: invalid save mode specification string \"") + mode +
+    EXPECT_TRUE(command_error(run(std::string("save_model('") + mode + "')"))) << mode;
+    EXPECT_TRUE(logged(std::string("ERROR: save_model(), invalid save mode specification string \"") + mode +
                        "\"\n"))
         << mode;
   }
@@ -178,7 +184,7 @@ TEST_F(ModelCommands, AMissingModelFileIsNamedWithoutItsExtension) {
       {"load_model('mesh.msh')", "ERROR: load_model(), file \"mesh\" does not exist\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run(c.code), "QSL...halt") << c.code;
+    EXPECT_TRUE(command_error(run(c.code))) << c.code;
     EXPECT_TRUE(logged(c.message)) << c.code;
   }
   EXPECT_EQ(qsl_state().model_open, 0);
@@ -189,7 +195,7 @@ TEST_F(ModelCommands, LoadModelLooksInTheDirectoryOfSetDir) {
   fs::create_directory(file("sub"));
   fs::rename(file("rotor.I7"), file("sub/rotor.I7"));
   fs::rename(file("rotor.A7"), file("sub/rotor.A7"));
-  ASSERT_EQ(run("load_model('rotor')"), "QSL...halt");
+  ASSERT_TRUE(command_error(run("load_model('rotor')")));
   ASSERT_EQ(run("set_dir('sub') r = load_model('rotor')"), "");
   EXPECT_EQ(eval("r"), "0");
   EXPECT_EQ(state().grf.view->model_title, "in sub");
@@ -213,18 +219,118 @@ TEST_F(ModelCommands, LoadModelLooksWhereTheLoaderReadsModels) {
     ASSERT_EQ(run("close_model()"), "");
   }
   // The model input directory is now sub: the file of the current directory is not taken.
-  EXPECT_EQ(run("load_model('stator')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("load_model('stator')")));
   EXPECT_TRUE(logged("ERROR: load_model(), file \"stator\" does not exist\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
+}
+
+// A name of one character is the file's name with ".I7" (not "a.I7.I7"), and loads back.
+TEST_F(ModelCommands, AModelOfAOneLetterNameIsSavedUnderItAndLoadsBack) {
+  for (const std::string name : {"a", "ab", "sub/b"}) {
+    SCOPED_TRACE(name);
+    fs::create_directories(file("sub"));
+    ASSERT_EQ(run("new_model_force('" + name + "', 'short " + name + "') save_model('close')"), "")
+        << log();
+    EXPECT_TRUE(fs::exists(file(name + ".I7")));
+    EXPECT_TRUE(fs::exists(file(name + ".A7")));
+    EXPECT_FALSE(fs::exists(file(name + ".I7.I7")));
+    state().grf.view->model_title.clear();
+    ASSERT_EQ(run("load_model('" + name + "') close_model()"), "") << log();
+    EXPECT_EQ(state().grf.view->model_title, "short " + name);
+  }
+}
+
+// The new files of a save that a killed run left beside the model are no model: the model's
+// next opening removes them (nobody else saves it while this program holds its lock).
+TEST_F(ModelCommands, TheNewFilesOfASaveThatARunLeftBehindGoWhenTheModelOpens) {
+  ASSERT_EQ(run("new_model('motor', 'mine') save_model('close')"), "");
+  for (const char* left : {"motor.I7.saving", "motor.A7.saving"})
+    quelm::test::write_file(file(left), "half a file");
+  ASSERT_EQ(run("load_model('motor')"), "") << log();
+  EXPECT_EQ(state().grf.view->model_title, "mine");
+  for (const char* left : {"motor.I7.saving", "motor.A7.saving"}) EXPECT_FALSE(fs::exists(file(left))) << left;
+  ASSERT_EQ(run("close_model()"), "");
+}
+
+// Another program that holds the model open: its lock on the model's lock file (taken here
+// on a descriptor of its own, as the other program's would be), with its process number.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(const std::string& lock_file) {
+    fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+      held_ = ::write(fd_, "4242\n", 5) == 5;
+  }
+  ~HeldElsewhere() { release(); }
+  HeldElsewhere(const HeldElsewhere&) = delete;
+  HeldElsewhere& operator=(const HeldElsewhere&) = delete;
+  bool held() const { return held_; }
+  void release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// A model that another program holds open is neither loaded nor made anew here, and its
+// files stay as they are; once the other program has let go it opens, also when the lock
+// file of an ended program is still there.
+TEST_F(ModelCommands, AModelThatAnotherProgramHoldsOpenIsRefusedWithItsProcess) {
+  ASSERT_EQ(run("new_model('motor', 'mine') save_model('close')"), "");
+  const std::string model = quelm::test::read_file(file("motor.I7"));
+  HeldElsewhere other(file("motor.I7.lock"));
+  ASSERT_TRUE(other.held());
+  const std::string refusal =
+      "the model ./motor.I7 is open in another program (process 4242)\n";
+  EXPECT_TRUE(command_error(run("load_model('motor')")));
+  EXPECT_TRUE(logged("ERROR: load_model(), cannot load file: " + refusal)) << log();
+  EXPECT_TRUE(command_error(run("new_model_force('motor', 'theirs')")));
+  EXPECT_TRUE(logged("ERROR: new_model(), cannot create file: " + refusal)) << log();
+  EXPECT_EQ(qsl_state().model_open, 0);
+  EXPECT_EQ(units().model_unit, 0);
+  EXPECT_EQ(quelm::test::read_file(file("motor.I7")), model) << "the file is untouched";
+  EXPECT_FALSE(fs::exists(file("motor.I7~")));
+
+  other.release();  // the other program has ended: its lock file stays, without a lock
+  ASSERT_TRUE(fs::exists(file("motor.I7.lock")));
+  state().grf.view->model_title.clear();
+  ASSERT_EQ(run("load_model('motor')"), "") << log();
+  EXPECT_EQ(state().grf.view->model_title, "mine");
+  EXPECT_EQ(quelm::test::read_file(file("motor.I7.lock")), std::to_string(::getpid()) + "\n")
+      << "the lock names its holder";
+  ASSERT_EQ(run("close_model()"), "");
+  EXPECT_FALSE(fs::exists(file("motor.I7.lock"))) << "the lock goes with the model";
 }
 
 TEST_F(ModelCommands, AModelFileWithoutItsParameterFileCannotBeLoaded) {
   ASSERT_EQ(run("new_model('rotor', '') save_model('close')"), "");
   fs::remove(file("rotor.A7"));
-  EXPECT_EQ(run("load_model('rotor')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("load_model('rotor')")));
   EXPECT_TRUE(logged("ERROR: load_model(), cannot load file\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
   EXPECT_EQ(qsl_state().script_model_flag, 0);
+}
+
+TEST_F(ModelCommands, ADamagedModelFileIsRefusedWithTheReasonInTheLog) {
+  ASSERT_EQ(run("new_model('ring', '')"), "");
+  // One element in superelement 1, whose element list then links back to its only cell.
+  const int se = model::test::add_se();
+  model::test::add_element(1, se,
+                           {model::test::add_node(0, 0), model::test::add_node(0.01f, 0),
+                            model::test::add_node(0, 0.01f)});
+  model::ModelDb& d = model::db();
+  const int head = d.se_table.elpntr[static_cast<std::size_t>(se)];
+  d.se_el_pool.link[static_cast<std::size_t>(head)] = head;
+  ASSERT_EQ(run("save_model('close')"), "");
+  EXPECT_TRUE(command_error(run("load_model('ring')")));
+  EXPECT_TRUE(logged("Model file refused: ./ring.I7 is damaged: the element list of superelement " +
+                     std::to_string(se) + " does not end within the 1 cells in use\n"))
+      << log();
+  EXPECT_TRUE(logged("ERROR: load_model(), cannot load file\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
 }
 
 TEST_F(ModelCommands, LoadingIsRefusedWhileTheDrawingIsCapturedAsDxf) {
@@ -232,7 +338,7 @@ TEST_F(ModelCommands, LoadingIsRefusedWhileTheDrawingIsCapturedAsDxf) {
   quelm::test::write_file(file("mesh.msh"), "$MeshFormat\n");
   model::dxf_capture().dxf_capture_on = 1;  // a capture as the CAD exchange will open it
   for (const char* code : {"load_model('rotor')", "load_model('mesh.msh')"}) {
-    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(command_error(run(code))) << code;
     EXPECT_TRUE(logged("ERROR: load_model(), cannot load file in DXF export mode.\n")) << code;
     EXPECT_EQ(qsl_state().model_open, 0) << code;
     EXPECT_EQ(units().model_unit, 0) << code;
@@ -299,7 +405,7 @@ TEST_F(ModelCommands, SearchMcvFileAttachesTheCurveAndReportsAMissingFile) {
   EXPECT_EQ(model::get_nummc(), 1);
   EXPECT_TRUE(logged("iret=0,mckey=0,filename_return=,text1=\n"));
 
-  EXPECT_EQ(run("search_mcv_file('M400')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("search_mcv_file('M400')")));
   EXPECT_TRUE(logged("iret=1,mckey=0,filename_return=,text1= File not found: M400.MC\n"));
   EXPECT_TRUE(logged("ERROR: search_mcv_file(),  File not found: M400.MC\n"));
 }

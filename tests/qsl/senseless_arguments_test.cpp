@@ -132,7 +132,7 @@ TEST_F(SenselessArguments, EachCommandRefusesThemByNameAndArgumentAndLeavesTheMo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     const std::size_t before = log().size();
-    EXPECT_EQ(run(c.code), "QSL...halt");
+    EXPECT_TRUE(command_error(run(c.code)));
     const std::string added = log().substr(before);
     EXPECT_NE(added.find(std::string("ERROR: ") + c.error), std::string::npos) << added;
     EXPECT_EQ(counts(), model);

@@ -1,5 +1,5 @@
 // The back end of the script command `field_lines`: the refused number of lines, the picture
-// file, and the device that only a name ending in ".svg" switches to SVG.
+// file, and the device that only a name ending in ".svg" chooses SVG for, for that file only.
 #include "ui/field_lines_command.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +49,15 @@ TEST_F(FieldLinesCommand, ANumberOfZeroOrLessIsRefusedAndDrawsNothing) {
   }
 }
 
-TEST_F(FieldLinesCommand, ASvgNameWritesAPictureThatRendersAndKeepsTheDevice) {
+// The name's ending chooses the device of that file only: the run's device is the same
+// afterwards.
+TEST_F(FieldLinesCommand, ASvgNameWritesAPictureThatRendersAndLeavesTheRunsDevice) {
   const std::string svg = file("LINES.svg");
+  state().grf.hardcopy->device = grf::kHardcopyPsColour;
   draw_flines_cmd(svg + "   ", 20, status, message, 40);
   ASSERT_EQ(status, 0) << message;
   EXPECT_EQ(message, std::string(40, ' '));
-  EXPECT_EQ(state().grf.hardcopy->device, grf::kHardcopySvg);
+  EXPECT_EQ(state().grf.hardcopy->device, grf::kHardcopyPsColour);
   ASSERT_TRUE(fs::exists(svg));
   EXPECT_NE(quelm::test::read_file(svg).find("<svg"), std::string::npos);
   FlinesSettings settings;

@@ -11,6 +11,10 @@
 
 namespace quelm::calc {
 
+namespace {
+constexpr double kNodeAtCentre = 0.025;
+}  // namespace
+
 void ele_field_at_point(int key, float xi, float eta, float* b_re, float* b_im) {
   b_re[0] = b_re[1] = b_im[0] = b_im[1] = 0.0f;
   EleData e;

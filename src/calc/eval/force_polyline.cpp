@@ -138,7 +138,7 @@ bool air_field(int key, PieceField& field, int& error) {
 
 void sum_force_elements(float xc, float yc, std::span<const std::int32_t> elements,
                         std::span<const std::array<std::int32_t, 2>> edges, PathForce& out,
-                        int& status) {
+                        int& status, const PathEnds* ends) {
   out = PathForce{};
   float c[2] = {xc, yc};
   if (control().coord_system == kCoordPolar) model::cart_to_pol(xc, yc, c[0], c[1]);
@@ -146,11 +146,16 @@ void sum_force_elements(float xc, float yc, std::span<const std::int32_t> elemen
   double sum[6] = {};  // fx, fy, t and the pulsating fx, fy, t
   const std::size_t count = std::min(elements.size(), edges.size());
   for (std::size_t e = 0; e < count; ++e) {
-    if (edges[e][0] == -1 || edges[e][1] == -1) continue;
+    // The first and the last element of an open path hold its end points: the path begins and
+    // ends there, not on the sides through which the trace enters and leaves them.
+    const float* p_in = ends != nullptr && e == 0 ? ends->start.data() : nullptr;
+    const float* p_out = ends != nullptr && e + 1 == count ? ends->end.data() : nullptr;
+    if ((edges[e][0] == -1 && p_in == nullptr) || (edges[e][1] == -1 && p_out == nullptr))
+      continue;
     romberg_six(ac, sum, [&](int steps, double* v) {
       double f[2] = {0.0, 0.0}, f2[2] = {0.0, 0.0}, t = 0.0, t2 = 0.0;
-      calc_force_path_mst(elements[e], edges[e][0], edges[e][1], steps, c, f, f2, t, t2, 1,
-                          status);
+      calc_force_path_mst_ends(elements[e], edges[e][0], edges[e][1], p_in, p_out, steps, c, f,
+                               f2, t, t2, 1, status);
       v[0] = f[0];
       v[1] = f[1];
       v[2] = t;
@@ -170,8 +175,14 @@ void sum_force_polyline(float xc, float yc, std::span<const float> x, std::span<
   int air = 0;
   trace_polyline_mesh(air, x, y, edges, elements);
   const std::size_t n = std::min(x.size(), y.size());
-  join_path_at_nodes(elements, edges, n > 2 && x[0] == x[n - 1] && y[0] == y[n - 1]);
-  sum_force_elements(xc, yc, elements, edges, out, status);
+  const bool closed = n > 2 && x[0] == x[n - 1] && y[0] == y[n - 1];
+  join_path_at_nodes(elements, edges, closed);
+  if (closed || n < 2) {
+    sum_force_elements(xc, yc, elements, edges, out, status);
+    return;
+  }
+  const PathEnds ends{{x[0], y[0]}, {x[n - 1], y[n - 1]}};
+  sum_force_elements(xc, yc, elements, edges, out, status, &ends);
 }
 
 void sum_force_path_pieces(float xc, float yc, std::span<const float> x,

@@ -10,6 +10,8 @@
 #include "calc/fe/element_energy.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_nodes.h"
+#include "calc/fe/ele_local_coords.h"
+#include "calc/fe/shape_functions.h"
 #include "calc/fe/element_interp.h"
 #include "calc/eval/element_path_points.h"
 #include "calc/fe/field_constants.h"
@@ -109,9 +111,41 @@ void mst_segment_torque(const float* c, const float* p1, const float* p2, const 
   t = x * f[1] - y * f[0];
 }
 
+namespace {
+
+// Local coordinates of the cartesian point p in the element whose nodes (model coordinates as
+// the stress integral uses them) are x, y; false when the point lies outside the element.
+bool path_point_local(int type, const float* x, const float* y, const float* p, float& u,
+                      float& v) {
+  float px = p[0], py = p[1];
+  if (control().coord_system == kCoordPolar) {
+    model::cart_to_pol(p[0], p[1], px, py);
+    // The angle on the branch of the element's first node.
+    while (py - y[0] > kPi) py -= 2.0f * kPi;
+    while (py - y[0] < -kPi) py += 2.0f * kPi;
+  }
+  if (interp_ele_field(type, ele_geo_nodes(type), x, y, px, py, u, v) != 0) return false;
+  constexpr float kSlack = 1e-3f;
+  const bool triangle = type == 1 || type == 3 || type == 5;
+  if (triangle) return u >= -kSlack && v >= -kSlack && u + v <= 1.0f + kSlack;
+  return std::fabs(u) <= 1.0f + kSlack && std::fabs(v) <= 1.0f + kSlack;
+}
+
+}  // namespace
+
 void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, double* force,
                          double* force2, double& torque, double& torque2, int draw, int& error) {
-  if (k_in < 1 || k_in > 10 || k_out < 1 || k_out > 10 || k_in == k_out) return;
+  calc_force_path_mst_ends(key, k_in, k_out, nullptr, nullptr, n, ref, force, force2, torque,
+                           torque2, draw, error);
+}
+
+void calc_force_path_mst_ends(int key, int k_in, int k_out, const float* p_in,
+                              const float* p_out, int n, const float* ref, double* force,
+                              double* force2, double& torque, double& torque2, int draw,
+                              int& error) {
+  const bool in_edge = k_in >= 1 && k_in <= 10, out_edge = k_out >= 1 && k_out <= 10;
+  if ((p_in == nullptr && !in_edge) || (p_out == nullptr && !out_edge)) return;
+  if (p_in == nullptr && p_out == nullptr && k_in == k_out) return;
   force[0] = force[1] = force2[0] = force2[1] = 0.0;
   torque = torque2 = 0.0;
   CoordSystemScope scope;
@@ -150,8 +184,16 @@ void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, 
 
   float cx, cy, ex, ey, xx, xy;
   path_centre_local(type, cx, cy);
-  edge_local_point(type, k_in, ex, ey);
-  edge_local_point(type, k_out, xx, xy);
+  // A path that begins or ends inside the element runs from its start point, or to its end
+  // point, through the centre; a point outside the element gives way to the side's point.
+  const bool from_point =
+      p_in != nullptr && path_point_local(type, x.data(), y.data(), p_in, ex, ey);
+  const bool to_point =
+      p_out != nullptr && path_point_local(type, x.data(), y.data(), p_out, xx, xy);
+  if ((!from_point && !in_edge) || (!to_point && !out_edge)) return;
+  if (!from_point && !to_point && k_in == k_out) return;
+  if (!from_point) edge_local_point(type, k_in, ex, ey);
+  if (!to_point) edge_local_point(type, k_out, xx, xy);
   if (draw != 0) {
     grf::g_color(grf::colour_var(grf::kColourPaths));
     float px, py;

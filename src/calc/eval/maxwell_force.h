@@ -49,6 +49,13 @@ void mst_segment_torque(const float* c, const float* p1, const float* p2, const 
 // `error` to 1. A polar element touching the origin is evaluated in x-y form.
 void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, double* force,
                          double* force2, double& torque, double& torque2, int draw, int& error);
+// The same for a sub-path that begins or ends inside the element: a point given (cartesian,
+// metres) takes the place of the crossing point of its edge. A point outside the element gives
+// way to that crossing point; without a valid edge number the sub-path then adds nothing.
+void calc_force_path_mst_ends(int key, int k_in, int k_out, const float* p_in,
+                              const float* p_out, int n, const float* ref, double* force,
+                              double* force2, double& torque, double& torque2, int draw,
+                              int& error);
 
 // Results of a path sum. Forces in N/m, torques in N m/m (r-z models: N); the extremes are
 // the smallest and largest absolute contribution of one element (force_path_romberg) or the

@@ -9,14 +9,20 @@
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/field_constants.h"
 #include "calc/fe/shape_functions.h"
-#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "calc/fe/transf_matr.h"
 
 namespace quelm::calc {
+
+namespace {
+// A node this near the origin, as a share of the model's length, leaves the element's angles
+// undefined: the element is taken in cartesian form.
+constexpr double kNodeAtOrigin = 0.0224;
+}  // namespace
 
 float ele_interp_value_m(int n, const float* v, int type, const float* m, float xi, float eta) {
   if (n > kEleDim) n = kEleDim;
@@ -77,16 +83,12 @@ void ele_hier_matrix(int n, int key, float* m) {
 }
 
 void ele_near_origin(const float* r, const float* phi, int n, int& flag) {
-  float ou, ov;
-  grf::g_window_to_norm(0.0f, 0.0f, ou, ov);
   float x[kEleDim], y[kEleDim];
   if (n > kEleDim) n = kEleDim;
   for (int i = 0; i < n; ++i) {
     x[i] = r[i] < 1e-15f ? 0.0f : r[i] * std::cos(phi[i]);
     y[i] = r[i] < 1e-15f ? 0.0f : r[i] * std::sin(phi[i]);
-    float u, v;
-    grf::g_window_to_norm(x[i], y[i], u, v);
-    if ((u - ou) * (u - ou) + (v - ov) * (v - ov) < 0.002f) {
+    if (model::near_model_origin(x[i], y[i], kNodeAtOrigin)) {
       flag = 1;
       return;
     }

@@ -20,10 +20,10 @@ void ele_interp_value(int n, const float* v, int type, int key, float xi, float 
 void ele_hier_matrix(int n, int key, float* m);
 
 // Whether the polygon of n nodes given as (r, phi) touches or surrounds the origin: flag 1 when
-// a node lies within the squared distance 0.002 of the origin in the normalised coordinates of
-// the current graphics window, or when no edge proves the origin outside (an edge with the
-// origin on its right whose midpoint lies farther from the origin than the edge is long);
-// else 0.
+// a node lies within 0.0224 of the model's own length (model::model_length_scale) of the
+// origin, or when no edge proves the origin outside (an edge with the origin on its right whose
+// midpoint lies farther from the origin than the edge is long); else 0. The view does not
+// count.
 void ele_near_origin(const float* r, const float* phi, int n, int& flag);
 
 // Refinement marks of a whole list: keys copied, mark 2 where the error exceeds t1 + t2, else

@@ -16,6 +16,8 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "base/work_control.h"
+#include "calc/magstat/kept_model.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/eval/machine_data_block.h"
@@ -84,7 +86,6 @@ constexpr int kQuadTri = 2, kQuadEight = 4;  // quadrilateral element types
 constexpr int kPointFixed = 11;       // an entity point that does not follow the moving part
 constexpr int kNoSecondPoint = 20;
 constexpr int kInductionCode = 30;
-constexpr std::size_t kWordFluxSign = 12;  // control word: flux of a moved outer part negated
 constexpr double kEndHarmonics = 0.99;     // air-gap harmonics beyond this share of the range
 constexpr double kExtendBelow = 0.8;       // curves shorter than this share of the period mirror
 constexpr std::size_t kProtocolLine = 90;
@@ -133,6 +134,20 @@ class IdentEngine {
         machine_(*state().base.machine) {}
 
   void run() {
+    // The engine keeps the model at the call itself. A close request that ends it puts the
+    // model and the settings back as the run's end does.
+    KeptModel kept("flux-linkage identification", KeptModel::OwnCopy{});
+    try {
+      run_points();
+    } catch (const CloseRequest&) {
+      if (kept.outermost()) put_back_settings();
+      kept.put_back();
+      throw;
+    }
+  }
+
+ private:
+  void run_points() {
     args_.status = kIdentDone;
     args_.message.clear();
     args_.solves = 0;
@@ -151,7 +166,6 @@ class IdentEngine {
     end_of_run();
   }
 
- private:
   void protocol(std::string_view text) const {
     if (sv_.protocol) sv_.protocol(text);
   }
@@ -886,8 +900,8 @@ class IdentEngine {
       MutualInductance m;
       calc_flux_inductance(kind1, kind2, key1, key2, m);
       float v = static_cast<float>(lf_ * m.flux_re / machine_.num_par_wdgs);
-      if (control().ctrl_word_block.integer(kWordFluxSign) != 0 && moving_.stator_magnets != 0)
-        v = -v;
+      // The flux seen from a moved outer part is negated.
+      if (model::move_outer_region() == 1 && moving_.stator_magnets != 0) v = -v;
       value = v;
     }
     return true;
@@ -1090,21 +1104,26 @@ class IdentEngine {
       mc_.ident_word = 1;
       move_path().count = 0;
     }
+    const bool skew_applied = exit_ == Exit::None && !mv_.use_sections && saved_skew_ != 0.0f &&
+                              mv_.nskew == 0 && mc_.num_move_pos > 2;
+    put_back_settings();
+    if (skew_applied) machine_.nskew = 0;
+    model::redraw_pictures();
+    model::draw_model();
+    if (args_.loss_flag != 0 && mv_.positions > 2 && last_c_ > 0 && !shift_) grid_losses();
+  }
+
+  // The model and the settings of the call.
+  void put_back_settings() {
     machine_.skew_angle = saved_skew_;
-    machine_.nskew = exit_ == Exit::None && !mv_.use_sections && saved_skew_ != 0.0f &&
-                             mv_.nskew == 0 && mc_.num_move_pos > 2
-                         ? 0
-                         : saved_nskew_;
+    machine_.nskew = saved_nskew_;
     mc_.nsteps = saved_nsteps_;
     if (snapshot_) restore_model();
     model::airgap_cut_state() = saved_cuts_;
     if (graphics_saved_) grf::view().graphics_on = graphics_word_;
-    model::redraw_pictures();
-    model::draw_model();
     std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
     mc_.phase_wdg_mode = saved_phase_mode_;
     state().model.magnet->temp_factor = 1.0f;
-    if (args_.loss_flag != 0 && mv_.positions > 2 && last_c_ > 0 && !shift_) grid_losses();
   }
 
   void grid_losses() {

@@ -54,23 +54,19 @@ int not_finite(int unit, std::string& message) {
 }
 
 // The older layout: the values of the angle section are period, skew angle and skew steps.
-// Skew steps beyond every count are refused (0 and 1 with the message).
-int older_layout(ComFile& f, const std::vector<float>& read, std::string& message) {
+// False when the skew steps are no count (beyond the range of a count, or not a number).
+bool older_layout(ComFile& f, const std::vector<float>& read) {
   f.period = read.size() > 0 ? read[0] : 0.0f;
   f.skew = read.size() > 1 ? read[1] : 0.0f;
   const float steps = read.size() > 2 ? read[2] : 0.0f;
-  if (!(std::fabs(steps) < 2147483520.0f)) {
-    message = "Error in File-data, skew steps beyond every count";
-    return 1;
-  }
+  if (!(std::fabs(steps) < 2.0e9f)) return false;
   f.nskew = static_cast<int>(steps);
   std::fill(f.angles.begin(), f.angles.end(), 0.0f);
-  return 0;
+  return true;
 }
 
 // The optional lines after the period: skew angle, skew steps, extra windings and their keys.
-// The extra windings are counted against the windings a run takes before any is read. Returns
-// 0, or 1 with the message.
+// Returns 0, or 1 with the message for a skew angle that is not finite.
 int read_optional(int unit, ComFile& f, std::string& message) {
   f.skew = 0.0f;
   f.nskew = 0;
@@ -80,15 +76,8 @@ int read_optional(int unit, ComFile& f, std::string& message) {
   if (std::fabs(f.skew) < kComTiny) f.nskew = 0;
   int m = 0;
   if (get(unit, m) != Got::Ok || m <= 0) return 0;
-  if (m > kMaxRunWindings - f.nw) {
-    // The count in the five columns of the message, or in as many as it takes.
-    const long total = static_cast<long>(f.nw) + m;
-    message = io::fmt_string(total <= 99999 ? "(A,I5,A)" : "(A,I12,A)", "Number of windings",
-                             static_cast<int>(std::min<long>(total, 2147483647L)),
-                             "exceeds limits");
-    return 1;
-  }
   f.extra = m;
+  if (m > kMaxRunWindings - f.nw) return 0;  // more than the tables hold: refused by the caller
   for (int i = 0; i < m; ++i) {
     int key = 0;
     const Got g = get(unit, key);
@@ -100,6 +89,13 @@ int read_optional(int unit, ComFile& f, std::string& message) {
     f.keys.push_back(g == Got::Ok ? key : 0);  // keys not read fail the search
   }
   return 0;
+}
+
+// The older layout of the values read; 0, or 1 with the message.
+int older_layout_read(ComFile& f, const std::vector<float>& read, std::string& message) {
+  if (older_layout(f, read)) return 0;
+  message = "Error in File-data, skew steps";
+  return 1;
 }
 
 // Returns 0 or 1 with the message.
@@ -133,14 +129,14 @@ int read_records(int unit, ComFile& f, std::string& message) {
   for (int i = 0; i < nw; ++i) {
     float a = 0.0f;
     g = get(unit, a);
-    if (g == Got::End) return older_layout(f, read, message);
+    if (g == Got::End) return older_layout_read(f, read, message);
     if (g == Got::Bad) break;
     if (!std::isfinite(a)) return not_finite(unit, message);
     read.push_back(a);
     f.angles[static_cast<std::size_t>(i)] = a;
   }
   g = get(unit, f.period);
-  if (g == Got::End) return older_layout(f, read, message);
+  if (g == Got::End) return older_layout_read(f, read, message);
   if (g == Got::Bad) {
     message = "Error in File-data, tot. period";
     return 1;
@@ -151,8 +147,12 @@ int read_records(int unit, ComFile& f, std::string& message) {
     return 1;
   }
   if (read_optional(unit, f, message) != 0) return 1;
-  if (f.nw + f.extra > kMaxRunWindings) {
-    message = io::fmt_string("(A,I5,A)", "Number of windings", f.nw + f.extra, "exceeds limits");
+  // The sum in a wider integer: an extra count near the largest integer would overflow it.
+  const long total = static_cast<long>(f.nw) + f.extra;
+  if (total > kMaxRunWindings) {
+    message = io::fmt_string("(A,I5,A)", "Number of windings",
+                             static_cast<int>(std::min<long>(total, 2147483647L)),
+                             "exceeds limits");
     return 1;
   }
   return 0;

@@ -2,6 +2,8 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
+#include "calc/magstat/kept_model.h"
 #include "calc/magstat/ac_solvers.h"
 #include "base/control_state.h"
 #include "calc/magstat/field_refine.h"
@@ -21,9 +23,8 @@ namespace {
 
 constexpr float kFreqLimit = 0.001f;  // rad/s
 
-}  // namespace
-
-void calc_field_mag(int& status) {
+// The calculation of `calc_field_mag`.
+void solve_field(int& status) {
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
   NonlinState& ns = *state().calc.nonlin;
@@ -92,6 +93,18 @@ void calc_field_mag(int& status) {
   }
   write_mess_at(22, 1, -75, "");
   sc.refine = 0;
+}
+
+}  // namespace
+
+void calc_field_mag(int& status) {
+  KeptModel kept("field solution");
+  try {
+    solve_field(status);
+  } catch (const CloseRequest&) {
+    kept.put_back();
+    throw;
+  }
 }
 
 }  // namespace quelm::calc

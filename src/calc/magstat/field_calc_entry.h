@@ -12,6 +12,8 @@ namespace quelm::calc {
 // state and the magnet temperature factor and calls `calc_field_refine`. A model without field
 // sources gives 308 with " Model has no field sources: v-potential, currents or magnetization ".
 // `field_freq` is an angular frequency (rad/s); its limit 0.001 applies to that value.
+// A close request that ends the calculation at a safe point puts the database and the solution
+// controls back as they were at the call (kept_model.h) before CloseRequest goes on.
 void calc_field_mag(int& status);
 
 }  // namespace quelm::calc

@@ -5,7 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "base/control_state.h"
+#include "calc/solver/solver_control.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 
@@ -66,6 +71,14 @@ struct StaticFieldState {
   std::array<float, kConvPlotSlots> plot_x{};
   std::array<float, kConvPlotSlots> plot_y{};
   float plot_top = 0.0f;
+
+  // The model as the outermost running work that a close request may end found it
+  // (kept_model.h): the database (its storage kept from one work to the next), the solution
+  // controls, and the depth of the works running.
+  std::unique_ptr<model::ModelDb> kept_db;
+  SolverControl kept_solver;
+  ControlState kept_control;
+  int kept_depth = 0;
 };
 
 StaticFieldState& static_field();

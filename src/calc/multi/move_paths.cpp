@@ -8,6 +8,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_window.h"
+#include "model/db/mesh_index.h"
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/draw_primitives.h"
@@ -44,8 +45,13 @@ bool in_mesh(float x, float y) {
 }
 
 void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vector<float>& ys) {
-  float tol, w, h;
-  model::get_pick_tolerance(tol, w, h);
+  // A centre within the pick distance of the origin, as a share of the model's size (not of the
+  // view), is the origin.
+  float tol, view_w, view_h;
+  model::get_pick_tolerance(tol, view_w, view_h);
+  const model::TreeBox box = model::node_extent();
+  const float w = box.empty() ? 0.0f : 0.8f * static_cast<float>(box.x1 - box.x0);
+  const float h = box.empty() ? 0.0f : static_cast<float>(box.y1 - box.y0);
   if (w != 0.0f && h != 0.0f &&
       tol >= std::sqrt((s.xc / w) * (s.xc / w) + (s.yc / h) * (s.yc / h))) {
     s.xc = 0.0f;

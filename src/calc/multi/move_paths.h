@@ -19,14 +19,14 @@ struct PathSpec {
 };
 
 // Points of a movement or force path (at most 10000). A centre within the pick distance of
-// the origin (relative to the window) becomes exactly the origin. Kind 2: from start - 0.021
-// to end - 0.021 rad at the given radius. Mode 1: counter-clockwise from point 1 to point 2,
-// the radius running linearly from one to the other. Circles start at -0.004 rad and close on
-// their first point; on a sector model (node chains whose largest angle is below 1.8 pi) they start
-// 0.04 rad before the smallest node-chain angle and stay open. At least 45 points, one per
-// reference length of the model (1 % of its extent) and at most 0.5 degrees apart. A start
-// point inside the mesh is moved on by up to nine steps of 0.005 rad to one outside it, when
-// there is one.
+// the origin (relative to the box of the nodes, not to the view) becomes exactly the origin.
+// Kind 2: from start - 0.021 to end - 0.021 rad at the given radius. Mode 1: counter-clockwise
+// from point 1 to point 2, the radius running linearly from one to the other. Circles start at
+// -0.004 rad and close on their first point; on a sector model (node chains whose largest angle
+// is below 1.8 pi) they start 0.04 rad before the smallest node-chain angle and stay open. At
+// least 45 points, one per reference length of the model (1 % of its extent) and at most 0.5
+// degrees apart. A start point inside the mesh is moved on by up to nine steps of 0.005 rad to
+// one outside it, when there is one.
 void def_move_path(PathSpec& spec, std::vector<float>& x, std::vector<float>& y);
 
 // Points of a path for the winding routines: at least 150, at most about 800 steps per turn;

@@ -12,12 +12,14 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "base/work_control.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/path_trace.h"
 #include "calc/losses/conductor_losses.h"
 #include "calc/losses/loss_run.h"
 #include "calc/losses/magnet_losses.h"
 #include "calc/magstat/field_calc_entry.h"
+#include "calc/magstat/kept_model.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
@@ -284,6 +286,23 @@ class LossEngine {
         op_(multiloss_state().op) {}
 
   void run() {
+    // The engine keeps the model at the call itself: the field solutions of its points keep
+    // none. A close request that ends it puts the model back as the run's end does.
+    KeptModel kept("loss calculation", KeptModel::OwnCopy{});
+    try {
+      run_points();
+    } catch (const CloseRequest&) {
+      if (kept.outermost()) {
+        restore_model();
+        finish_settings();
+      }
+      kept.put_back();
+      throw;
+    }
+  }
+
+ private:
+  void run_points() {
     args_.status = 0;
     args_.message.clear();
     save_model();
@@ -303,7 +322,6 @@ class LossEngine {
     finish();
   }
 
- private:
   void save_model() {
     if (sv_.save_model) {
       sv_.save_model();
@@ -874,6 +892,11 @@ class LossEngine {
       draw_run_curve(diagram_x_, c.values, solved_, cogging_ ? titles_.cogging : titles_.value,
                      titles_.x_title, titles_.legend);
     }
+    finish_settings();
+  }
+
+  // The second force path and the air-gap cuts as at the call.
+  void finish_settings() {
     if (path2_saved_) {
       const PathSlot& saved = path_slot(kSlotForce2Copy);
       if (saved.count > 0) path_slot(kSlotForcePath2) = saved;

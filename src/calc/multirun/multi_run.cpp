@@ -10,10 +10,12 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "base/work_control.h"
 #include "calc/eval/eval_state.h"
 #include "calc/fe/element_state.h"
 #include "calc/losses/demag_check.h"
 #include "calc/losses/loss_state.h"
+#include "calc/magstat/kept_model.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_chol.h"
@@ -57,7 +59,16 @@ void MultiRun::run() {
   // from one position to the next.
   std::unique_ptr<ElementMatrixCache>& cache = state().calc.element_state->matrix_cache;
   cache = std::make_unique<ElementMatrixCache>();
-  run_phases();
+  // The run keeps the model at the call itself: the field solutions of its positions keep none.
+  KeptModel kept("multi-position run", KeptModel::OwnCopy{});
+  try {
+    run_phases();
+  } catch (const CloseRequest&) {
+    if (kept.outermost()) put_back_interrupted();
+    kept.put_back();
+    cache.reset();
+    throw;
+  }
   args_.stats.matrices_formed = cache->formed();
   args_.stats.matrices_reused = cache->reused();
   cache.reset();
@@ -115,6 +126,19 @@ void MultiRun::restore_model() {
   args_.stats.restore_s += seconds_since(t0);
   model::mesh_index_stale();
   held_factor_ = mc_.currents[0];
+}
+
+// A close request ends the run at a safe point: the model goes back as the run's own end puts
+// it back (the rotor at its start, the mesh, materials and currents of the call, the settings
+// and the second force path), and the positions computed so far are not taken as a result.
+void MultiRun::put_back_interrupted() {
+  restore_model();
+  put_back_settings();
+  restore_path2();
+  mc_.num_move_pos = std::max(computed_, 0);
+  state().calc.multi_pos->load_pos_count = computed_;
+  state().calc.multi_pos->results_valid = false;
+  mc_.restart_word = 0;
 }
 
 void MultiRun::save_material_buffer() {

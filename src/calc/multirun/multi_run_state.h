@@ -52,6 +52,7 @@ class MultiRun {
   void refuse(int status, std::string_view text);
   void put_back_settings();
   void restore_model();
+  void put_back_interrupted();
   // The material buffer of a run with demagnetisation: saved at the start and after every
   // current step, read back whenever a position or slice starts from the model at the call,
   // and at the end made to hold the magnets as they were at the call again.
@@ -69,6 +70,7 @@ class MultiRun {
 
   // run_end.cpp: the closing sequence after the position loop.
   void close_completed_run();
+  void final_field();
   void close_after_failure();
   void last_position_correction();
   void end_outputs();
@@ -81,7 +83,6 @@ class MultiRun {
   void fourier_step();
   void fourier_values();
   std::vector<float> display_coordinates() const;
-  float periodicity_count(float covered) const;
 
   // energy_force.cpp: the force from the derivative of the magnetic energy.
   void energy_derivative();
@@ -97,6 +98,10 @@ class MultiRun {
   int loss_index(int pass) const;
   void losses_after_run();
   void loss_values();
+  // Whether the side loss tables hold the losses of this run, and the records of the loss
+  // reports filled from them.
+  bool side_losses_held() const;
+  void loss_report_records();
   void put_back_phases();
 
   // multi_setup.cpp: the set-up of the movement.

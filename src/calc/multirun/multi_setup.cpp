@@ -269,7 +269,9 @@ bool MultiRun::first_move() {
   lists.rot_ele_count = static_cast<std::int32_t>(moving_.rotor_iron.size());
   lists.sta_ele_list = moving_.stator_iron;
   lists.sta_ele_count = static_cast<std::int32_t>(moving_.stator_iron.size());
-  if (moving_.rotor_iron.empty()) {
+  // A run that moves nothing (the currents shift in time) needs no moving part: without a path
+  // its side lists stay empty.
+  if (moving_.rotor_iron.empty() && (move_flag_ || path1.count > 0)) {
     refuse(kRunRefused, "Rotor has no iron");
     positions_ = 0;
     return false;

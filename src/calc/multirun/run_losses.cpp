@@ -4,11 +4,15 @@
 #include "calc/multirun/run_losses.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
+#include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "calc/losses/conductor_losses.h"
+#include "calc/losses/iron_loss_element.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/magnet_losses.h"
 #include "calc/multi/calc_results.h"
@@ -133,9 +137,22 @@ void MultiRun::losses_after_run() {
   LossLists& lists = *state().calc.loss_lists;
   if (losses_ == 0) {
     lists.loss_pos_count = 0;
+    loss_report_records();
     return;
   }
-  if (n <= 2 || mc_.phase_wdg_mode != 0) return;
+  if (n <= 2 || mc_.phase_wdg_mode != 0) {
+    loss_report_records();
+    return;
+  }
+  // Iron losses need the positions over half a period; the run says when it has fewer.
+  const IronLossRange range = iron_loss_range();
+  if (range.too_short) {
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "No iron losses: positions over %.4g of a period of %.4g; half a period needed",
+                  static_cast<double>(range.covered), static_cast<double>(range.period));
+    write_mess(text);
+  }
   const RunSides sides = run_sides(moving_);
   const int passes = std::max(mc_.n_beta, 1);
   if (m > 1) {
@@ -156,10 +173,11 @@ void MultiRun::losses_after_run() {
         sum_stator_loss_pos(i, j, b);
         lists.loss_pos_count = kept;
       }
-    // The loss values read the last current step of each pass.
+    loss_report_records();
+    // The loss values read the last current step of each pass, under the pass's loss index.
     GridLosses& g = loss_state().grid;
     for (int j = 1; j <= std::min(passes, 3); ++j) {
-      const auto h = static_cast<std::size_t>(j - 1);
+      const auto h = static_cast<std::size_t>(loss_index(j) - 1);
       fe_stator_sum_[h] = g.fe_loss_sy_ch.at(m, j) + g.fe_loss_sy_cw.at(m, j) +
                           g.fe_loss_st_ch.at(m, j) + g.fe_loss_st_cw.at(m, j);
       fe_rotor_sum_[h] = g.fe_loss_r_ch.at(m, j) + g.fe_loss_r_cw.at(m, j);
@@ -176,6 +194,7 @@ void MultiRun::losses_after_run() {
     fe_rotor_sum_[h] = side_total(multiloss_state().rotor, index);
     magnet_loss_[h] = calc_magnet_losses_pos(1, index);
   }
+  loss_report_records();
 }
 
 // The loss entries of the result values: the first cells for a no-load run or a single pass,
@@ -187,16 +206,33 @@ void MultiRun::loss_values() {
   const CalcResults& r = *state().calc.results;
   const int k = std::max(mc_.n_beta, 1) + mc_.snapshot_offset;
   const float resistance = r.equiv_resistance_ordered[0];
-  if (noload_ != 0 || k == 1) {
+  const int m = std::clamp(mc_.nsteps, 1, static_cast<int>(res_.step_irms.size()));
+  // The load cases the run computed; the magnet losses of each by both methods.
+  v.load_case_index = std::clamp(k, 1, 3);
+  const MultiLossRecords& sides = multiloss_state();
+  const bool first_cells = noload_ != 0 || k == 1;
+  for (int h = first_cells ? 1 : 2; h <= (first_cells ? 1 : std::min(k, 3)); ++h) {
+    const auto c = static_cast<std::size_t>(h - 1);
+    // The side tables hold the losses of this run only when it computed them at one current
+    // step.
+    const bool held = side_losses_held();
+    v.magnet_losses[c] = {held ? sides.stator.magn_loss[c] : 0.0f,
+                          held ? sides.rotor.magn_loss[c] : 0.0f, magnet_loss_[c]};
+  }
+  // The phase current of a run under load.
+  if (noload_ == 0) v.current = res_.step_irms[static_cast<std::size_t>(m - 1)];
+  if (first_cells) {
     v.resistance = resistance;
     v.fe_losses_stator[0] = fe_stator_sum_[0];
     v.fe_losses_rotor[0] = fe_rotor_sum_[0];
     v.losses_magnet[0] = magnet_loss_[0];
+    if (noload_ != 0) {
+      v.fe_losses_stator_noload = fe_stator_sum_[0];
+      v.fe_losses_rotor_noload = fe_rotor_sum_[0];
+    }
   } else if (k > 3) {
     v.resistance = resistance;
   } else {
-    const int m = std::clamp(mc_.nsteps, 1, static_cast<int>(res_.step_irms.size()));
-    v.current = res_.step_irms[static_cast<std::size_t>(m - 1)];
     for (int h = 2; h <= k; ++h) {
       const auto c = static_cast<std::size_t>(h - 1);
       v.beta_opt[c] = r.snapshot_beta[c];
@@ -207,6 +243,81 @@ void MultiRun::loss_values() {
     v.resistance = resistance;
   }
   put_back_phases();
+}
+
+bool MultiRun::side_losses_held() const {
+  return losses_ != 0 && computed_ > 2 && mc_.phase_wdg_mode == 0 && std::max(mc_.nsteps, 1) == 1;
+}
+
+// What the loss reports of the result file read of the run: the losses of each load point (one
+// per current-angle pass, under its loss index) with the regions of both sides, the
+// resistances, and the weights, areas and inertias of both sides. Nothing of an earlier run is
+// left when the run computed no losses at one current step.
+void MultiRun::loss_report_records() {
+  MoveLossResults& m = loss_state().move;
+  m = MoveLossResults{};
+  LossRegionTotals& totals = run_report().loss_region_totals;
+  totals = LossRegionTotals{};
+  if (!side_losses_held()) return;
+  const MultiLossRecords& sides = multiloss_state();
+  const CalcResults& r = *state().calc.results;
+  const auto regions = [](const SideLossTab& t) {
+    std::vector<LossRegion> list;
+    for (int k = 1; k <= std::clamp(t.reg_count, 0, kMaxLossRegions); ++k)
+      list.push_back({t.reg_name[static_cast<std::size_t>(k - 1)],
+                      t.reg_mcv[static_cast<std::size_t>(k - 1)]});
+    return list;
+  };
+  m.stator = regions(sides.stator);
+  m.rotor = regions(sides.rotor);
+  m.res_stator = r.equiv_resistance[0];
+  m.res_rotor = r.equiv_resistance[1];
+  m.res_extra_1 = r.equiv_resistance_ordered[0];
+  m.res_extra_2 = r.equiv_resistance_ordered[1];
+  m.res_flag = true;
+  m.stator_magnets = moving_.stator_magnets != 0;
+  m.set_angle = mc_.shape_phase;
+  const auto fill_side = [](const SideLossTab& t, int slot, std::array<float, kMaxLossRegions>& fe,
+                            std::array<RegionHarmonics, kMaxLossRegions>& harm) {
+    for (int k = 1; k <= std::clamp(t.reg_count, 0, kMaxLossRegions); ++k) {
+      const auto at = static_cast<std::size_t>(k - 1);
+      fe[at] = t.reg_loss(slot, k);
+      for (int n = 1; n <= std::min(kSideOrders, kMaxLossHarmonics); ++n) {
+        const auto o = static_cast<std::size_t>(n - 1);
+        harm[at].order[o] = t.loss_ord(slot, n, k);
+        harm[at].hyst[o] = t.loss_hyst(slot, n, k);
+        harm[at].eddy[o] = t.loss_eddy(slot, n, k);
+      }
+    }
+  };
+  const int passes = std::min(std::max(mc_.n_beta, 1), 3);
+  for (int j = 1; j <= passes; ++j) {
+    const int index = loss_index(j);
+    const auto h = static_cast<std::size_t>(index - 1);
+    MoveLossPoint pt;
+    pt.angle = r.snapshot_beta[h];
+    pt.current = r.snapshot_current[h];
+    pt.cu_stator = r.cu_loss_stator[0];
+    pt.cu_rotor = r.cu_loss_rotor[0];
+    pt.magnet_stator = sides.stator.magn_loss[h];
+    pt.magnet_rotor = sides.rotor.magn_loss[h];
+    pt.magnet_b = magnet_loss_[h];
+    pt.eddy_stator = sides.stator.ec_loss[h];
+    pt.eddy_rotor = sides.rotor.ec_loss[h];
+    fill_side(sides.stator, index, pt.fe_stator, pt.harm_stator);
+    fill_side(sides.rotor, index, pt.fe_rotor, pt.harm_rotor);
+    m.points.push_back(pt);
+  }
+  for (std::size_t side = 0; side < 2; ++side) {
+    const SideLossTab& t = side == 0 ? sides.stator : sides.rotor;
+    totals.iron_weight[side] = t.fe_weight;
+    totals.conductor_weight[side] = t.cu_weight;
+    totals.magnet_weight[side] = t.magn_weight;
+    totals.iron_area[side] = t.fe_area;
+    totals.slot_area[side] = t.slot_area;
+    totals.magnet_area[side] = t.magn_area;
+    totals.inertia[side] = t.inertia;
+  }
 }
 
 void MultiRun::put_back_phases() {

@@ -1,5 +1,7 @@
 // Backup names: before a file is rewritten its old contents are kept under the name with
 // "~" appended, and put back when the new file is discarded.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -63,6 +65,19 @@ void file_keep_backup(std::string_view name, int& status) {
   }
   file_rename_c(file, backup, status);
   if (status != 0) write_mess("Could not rename " + file + " -> " + backup);
+}
+
+void file_keep_backup_copy(std::string_view name, int& status) {
+  status = 0;
+  const std::string file(name);
+  if (!exists(file)) return;
+  const std::string backup = file + "~";
+  std::error_code ec;
+  fs::remove(backup, ec);
+  if (::link(file.c_str(), backup.c_str()) == 0) return;
+  if (fs::copy_file(file, backup, fs::copy_options::overwrite_existing, ec)) return;
+  status = 1;
+  write_mess("Could not keep " + file + " as " + backup + ": " + ec.message());
 }
 
 void file_undo_rename(std::string_view name, int& status) {

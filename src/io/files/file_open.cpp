@@ -31,6 +31,8 @@ void file_open(std::string_view name, int form, int mode, int& unit) {
 
   if (mode == kModeOld) {
     spec.status = FileStatus::Old;
+  } else if (mode == kModeInPlace) {
+    spec.status = FileStatus::Unknown;
   } else if (mode < 0) {
     int status = 0;
     file_rename(file, status);

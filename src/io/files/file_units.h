@@ -44,6 +44,7 @@ inline constexpr int kModeOld = 1;        // read or update an existing file
 inline constexpr int kModeNew = 2;        // new file; an existing one is deleted first (also 0)
 inline constexpr int kModeAppend = 3;     // append to an existing file
 inline constexpr int kModeNewAppend = 4;  // new file for appending; an existing one is deleted
+inline constexpr int kModeInPlace = 5;    // an existing file as it stands, else a new one
                                           // negative: new file, the old one kept as backup
 
 // Opens the named file. `unit` receives the unit number; -1 when the pool gave none or the
@@ -83,6 +84,11 @@ void file_rename(std::string_view name, int& status);
 // written, whatever its extension (an older backup goes): status 0 done or no file of the name,
 // 1 failed (the reason is on the message line).
 void file_keep_backup(std::string_view name, int& status);
+// Keeps the contents of an existing file under its backup name (the name and "~") while the
+// file itself stays as it is: a second name of the same file (a hard link), or a copy where
+// the file system has none. An earlier backup is replaced. Status 0 done or no file, 1 failed
+// (reported on the message line; the file is untouched).
+void file_keep_backup_copy(std::string_view name, int& status);
 // Moves the backup back to the name: 0 done or nothing to restore, 1 failed, 2 not by the rule.
 void file_undo_rename(std::string_view name, int& status);
 // Renames or removes one file: status 0 done, 1 failed.

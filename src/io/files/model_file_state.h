@@ -38,6 +38,9 @@ struct ModelFileState {
 
   // The message of the last model-file save or restore that failed (empty after a success).
   std::string message;
+  // Why the last opening of a model for its saves failed where the file layer did not say
+  // so itself (another program holds the model open, its first save failed); empty otherwise.
+  std::string open_failure;
 };
 
 inline constexpr std::size_t kModelTitleLength = 40;

@@ -12,7 +12,6 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "grf/grf_state.h"
 #include "grf/view_state.h"
 #include "model/airgap/airgap_corner_connect.h"
 #include "model/airgap/airgap_magnet_probe.h"
@@ -24,6 +23,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
 #include "model/draw/chain_drawing.h"
@@ -62,12 +62,8 @@ float angle(float x, float y) {
   return phi;
 }
 
-// The point outside the model: twice the upper right corner of the view.
-void outside_point(float& x, float& y) {
-  const grf::Window& w = grf::grf_state().zoom_window;
-  x = std::fabs(2.0f * w[1]);
-  y = std::fabs(2.0f * w[3]);
-}
+// The point outside the model: its length beyond the upper right corner of its nodes' box.
+void outside_point(float& x, float& y) { point_beyond_model(1.0, x, y); }
 
 void say(std::string& msg, int len, std::string_view text) {
   if (len > 0) msg = blank_pad(text, static_cast<std::size_t>(len));

@@ -8,14 +8,13 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "grf/grf_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/db_nodes.h"
+#include "model/db/mesh_index.h"
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/plane_geometry.h"
-#include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
 namespace {
@@ -90,10 +89,11 @@ struct CornerList {
 void find_outer_corners(std::vector<std::int32_t>& corners, int& count) {
   corners.assign(std::max<std::size_t>(corners.size(), 4), 0);
   count = 0;
-  const grf::Window& w = grf::grf_state().zoom_window;
+  float out_x, out_y;
+  point_beyond_model(0.3, out_x, out_y);
   int start = 0;
   std::vector<std::int32_t> loop;
-  if (find_ndchn_nearest_pt(std::fabs(w[1]), std::fabs(w[3]), start, loop) != kLoopFound) return;
+  if (find_ndchn_nearest_pt(out_x, out_y, start, loop) != kLoopFound) return;
   const std::vector<LoopNode> nodes = loop_nodes(loop, static_cast<int>(loop.size()));
   if (nodes.size() < 3) return;
 
@@ -270,8 +270,7 @@ void find_region_corners(const std::vector<std::int32_t>& loop, int n,
     } else {
       // The corner on the air-gap side below the middle height: largest x for the inner
       // part, smallest x for the outer part.
-      const grf::Window& w = grf::grf_state().zoom_window;
-      const float tol = 1e-4f * std::fabs(w[1] - w[0]);
+      const auto tol = static_cast<float>(1e-4 * model_length_scale());
       const float ymid = 0.5f * (ymax + ymin);
       bool found = false;
       for (int k = 0; k < 4; ++k) {
@@ -313,16 +312,24 @@ void find_region_corners(const std::vector<std::int32_t>& loop, int n,
     flagged = flagged || c > 0;
   }
 
+  // A loop without a corner bounds a full ring. The machine data say whether the model holds
+  // every pole (whatever built the parts: a magnet template, a winding template or the magnet
+  // scan of a model built by hand); without them a full ring cannot be told from a sector.
   const MachineParam& mp = *state().base.machine;
-  const bool all_poles =
-      mp.num_pol_pair > 0 && nint(state().model.tpl_params->npols_gen) == 2 * mp.num_pol_pair;
-  if (!flagged && all_poles && !nodes.empty()) {
-    status = kRegionCornersFullModel;
+  const bool all_poles = mp.num_pol_pair > 0 && mp.npols_gen == 2 * mp.num_pol_pair;
+  if (!flagged && !nodes.empty()) {
+    if (all_poles) {
+      status = kRegionCornersFullModel;
+      return;
+    }
+    status = kRegionCornersFailed;
+    msg = kTextFullRingPoles;
+    mode = 0;
     return;
   }
   if (!scanned || c < 2 || c > 4) {
     status = kRegionCornersFailed;
-    msg = " more than 4 corners ";
+    msg = kTextMoreThanFourCorners;
     mode = 0;
     return;
   }

@@ -336,6 +336,25 @@ const MeshIndex::Tree& node_index() {
   return part;
 }
 
+TreeBox node_extent() { return node_index().tree.bounds(); }
+
+double model_length_scale() {
+  const TreeBox b = node_extent();
+  return b.empty() ? 0.0 : std::max(b.x1 - b.x0, b.y1 - b.y0);
+}
+
+bool near_model_origin(double x, double y, double fraction) {
+  const double d2 = x * x + y * y, reach = fraction * model_length_scale();
+  return d2 == 0.0 || d2 < reach * reach;
+}
+
+void point_beyond_model(double reach, float& x, float& y) {
+  const TreeBox b = node_extent();
+  const double length = b.empty() ? 1.0 : std::max(model_length_scale(), 1e-6);
+  x = static_cast<float>((b.empty() ? 0.0 : b.x1) + reach * length);
+  y = static_cast<float>((b.empty() ? 0.0 : b.y1) + reach * length);
+}
+
 void chains_near_box(double x0, double y0, double x1, double y1, std::vector<std::int32_t>& keys) {
   const MeshIndex::ChainGrid& g = chain_grid();
   if (!(x0 <= x1 && y0 <= y1)) {

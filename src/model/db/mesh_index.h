@@ -148,6 +148,17 @@ void visit_nodes_near(double x, double y, Fn&& fn, Limit&& limit);
 // The node tree, built for the current mesh.
 const MeshIndex::Tree& node_index();
 
+// The box of the nodes in use; empty when there is none.
+TreeBox node_extent();
+// The model's own length, which the tolerances and steps of the evaluations scale with
+// (never the view): the larger side of the box of the nodes; 0 without nodes.
+double model_length_scale();
+// Whether the point lies at the origin or within `fraction` of the model's own length of it.
+bool near_model_origin(double x, double y, double fraction);
+// A point outside the model, whatever the view: `reach` times the model's length beyond the
+// upper right corner of the box of the nodes (the origin's side of it without nodes).
+void point_beyond_model(double reach, float& x, float& y);
+
 // The node chains that start or end at the node, in ascending key order (chains whose end keys
 // are negated, arcs, are listed under the node's key).
 std::span<const std::int32_t> chains_at_node(int node);

@@ -28,14 +28,21 @@ float pick_radius2(float tol) {
   return tol * tol * 0.01f * (dx * dx + dy * dy);
 }
 
+// The same with the diagonal of the box of the nodes in place of the view.
+float model_pick_radius2(float tol) {
+  const TreeBox b = node_extent();
+  if (b.empty()) return 0.0f;
+  const auto dx = static_cast<float>(b.x1 - b.x0), dy = static_cast<float>(b.y1 - b.y0);
+  return tol * tol * 0.01f * (dx * dx + dy * dy);
+}
+
 // Nearest node within the radius, the first in key order among equally near ones; a node closer
 // than 1e-5 (squared 1e-10) ends the search at once, the first such node in key order. The point
 // is snapped. The node cursor is left as a walk through the nodes in key order leaves it: on the
 // node of an exact hit, else on the last node.
-void nearest_node(float& x, float& y, float tol, int& key, int& status) {
+void nearest_node(float& x, float& y, float r2, int& key, int& status) {
   key = 0;
   status = 1;
-  const float r2 = pick_radius2(tol);
   if (get_numnd() <= 0) return;
   NodTable& t = db().nod_table;
   float best = r2;  // the squared distance to beat, as the walk narrows it
@@ -179,11 +186,15 @@ void get_pick_tolerance(float& tolerance, float& width, float& height) {
 }
 
 void find_nod_near(float& x, float& y, float tol, int& key, int& status) {
-  nearest_node(x, y, tol, key, status);
+  nearest_node(x, y, pick_radius2(tol), key, status);
+}
+
+void find_nod_near_model(float& x, float& y, float tol, int& key, int& status) {
+  nearest_node(x, y, model_pick_radius2(tol), key, status);
 }
 
 void find_nod_at_xy(float& x, float& y, float tol, int& key, int& status) {
-  nearest_node(x, y, tol, key, status);
+  nearest_node(x, y, pick_radius2(tol), key, status);
   if (status != 0) return;
   const NodTable& t = db().nod_table;
   int partner = t.per_nd[static_cast<std::size_t>(key)];

@@ -32,6 +32,9 @@ void get_pick_tolerance(float& tolerance, float& width, float& height);
 
 // Nearest node within 0.1 x tol x the diagonal of the model view; the point is snapped to it.
 void find_nod_near(float& x, float& y, float tol, int& key, int& status);
+// As find_nod_near within 0.1 x tol x the diagonal of the box of the nodes, whatever the view:
+// for the script commands, whose results must not depend on what is drawn.
+void find_nod_near_model(float& x, float& y, float tol, int& key, int& status);
 // As find_nod_near; a node found whose periodic partner carries a periodic constraint
 // (code 8 or 9, either sign) gives the partner.
 void find_nod_at_xy(float& x, float& y, float tol, int& key, int& status);

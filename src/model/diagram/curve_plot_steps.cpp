@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "grf/grf_primitives.h"
+#include "grf/grf_state.h"
 #include "grf/view_state.h"
 #include "model/diagram/diagram_frame.h"
 #include "model/diagram/diagram_titles.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kRed = 1, kWhite = 7, kBlack = 8, kSkyBlue = 15, kLightGrey = 16;
 constexpr int kAxisIntervals = 4;
 constexpr int kAxisTextSize = 2;
+constexpr float kLayoutRight = 2.1f;  // the right edge of the window the layouts were made for
 
 }  // namespace
 }  // namespace curve_plot_steps
@@ -49,9 +51,21 @@ bool find_layout(std::span<const DiagramLayout> table, int layout, std::array<fl
   for (const DiagramLayout& l : table)
     if (l.code == code) {
       v = l.viewport;
+      fit_layout_to_window(v);
       return true;
     }
   return false;
+}
+
+void fit_layout_to_window(std::array<float, 4>& v) {
+  using namespace curve_plot_steps;
+  // The cells right of the model area were laid out for a window reaching to x = 2.1; a
+  // narrower window (x to 2 A - 1 for its aspect A) takes that strip squeezed to its width.
+  const float right = 2.0f * grf::grf_state().aspect - 1.0f;
+  if (!(right > 1.0f && right < kLayoutRight)) return;
+  const float squeeze = (right - 1.0f) / (kLayoutRight - 1.0f);
+  for (std::size_t i : {std::size_t{0}, std::size_t{1}})
+    if (v[i] > 1.0f) v[i] = 1.0f + (std::min(v[i], kLayoutRight) - 1.0f) * squeeze;
 }
 
 void set_layout_viewport(std::span<const DiagramLayout> table, int layout) {

@@ -37,9 +37,15 @@ inline constexpr std::array<DiagramLayout, 16> kDiagramCells = {{
     {33, {0.6f, 1.1f, -0.46f, 0.0f}},  {50, {-0.2f, 1.9f, -1.0f, 1.0f}},
 }};
 
-// The viewport of |layout| in the table into `v`; false (and `v` unchanged) for a code the
-// table does not hold.
+// The viewport of |layout| in the table into `v`, fitted to the window
+// (`fit_layout_to_window`); false (and `v` unchanged) for a code the table does not hold.
 bool find_layout(std::span<const DiagramLayout> table, int layout, std::array<float, 4>& v);
+
+// The layouts place diagrams right of the model area up to x = 2.1. A window whose right edge
+// (2 A - 1 for its aspect A, 1.667 for 4:3) lies short of that gets the strip from 1 to 2.1
+// squeezed onto 1 .. its edge, so that every cell lies inside the window and its plot files;
+// x up to 1 stays.
+void fit_layout_to_window(std::array<float, 4>& v);
 
 // The viewport of |layout| in the table; a code the table does not hold keeps the viewport.
 void set_layout_viewport(std::span<const DiagramLayout> table, int layout);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -178,6 +179,26 @@ int write_hardcopy(std::string_view file, std::string& reason, bool script_model
   reason = std::string(trimmed(grf::g_lib_error_text(g.last_lib_error)));
   if (reason.empty()) reason = "the picture file could not be written";
   return 1;
+}
+
+int device_of_file_name(std::string_view file, int current) {
+  const std::string_view name = trimmed(file);
+  for (const auto& [ending, device] :
+       {std::pair<std::string_view, int>{".svg", grf::kHardcopySvg}, {".png", grf::kHardcopyPng},
+        {".eps", grf::kHardcopyPsColour}, {".ps", grf::kHardcopyPsColour},
+        {".PS", grf::kHardcopyPsColour}}) {
+    if (name.size() > ending.size() && name.ends_with(ending)) return device;
+  }
+  return current;
+}
+
+int write_picture_file(std::string_view file, std::string& reason, bool script_model) {
+  std::int32_t& device = state().grf.hardcopy->device;
+  const std::int32_t kept = device;
+  device = device_of_file_name(file, kept);
+  const int status = write_hardcopy(file, reason, script_model);
+  device = kept;
+  return status;
 }
 
 void show_metafile(int mode, std::string_view file) {

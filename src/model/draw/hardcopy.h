@@ -48,6 +48,15 @@ void def_metafile_new(std::string& name, int& status, int m);
 // kernel's error text when the kernel refused).
 int write_hardcopy(std::string_view file, std::string& reason, bool script_model = false);
 
+// The hardcopy device that a picture file's name asks for by its ending: ".svg" SVG, ".png"
+// PNG, ".eps", ".ps" or ".PS" PostScript in colour; `current` for any other name (leading and
+// trailing blanks do not count).
+int device_of_file_name(std::string_view file, int current);
+
+// Writes the current pictures to the file (`write_hardcopy`) with the device its name asks for
+// (`device_of_file_name`), for this file only: the run's hardcopy device is the same afterwards.
+int write_picture_file(std::string_view file, std::string& reason, bool script_model = false);
+
 // The hardcopy dialog of the mask screen, which the program installs in
 // `state().model.hardcopy_dialog` (the layers below the menus cannot reach the masks).
 class HardcopyDialog {
@@ -62,6 +71,10 @@ class HardcopyDialog {
 // the current device (`def_metafile_new`, so the output-file dialog may change it) with
 // `write_hardcopy`; a failure is shown on the message line.
 void hardcopy_menu();
+// Asks " Hardcopy ? ( Yes/No )" (No proposed; a run without a console answers No). On Yes the
+// views of all pictures are frozen (`save_rest_views` 0), the hardcopy dialog runs, the views are
+// released and the scratch flag is set again.
+void ask_hardcopy_views();
 
 // The quick hardcopy: the drawing state kept (`show_metafile` mode 0), the pictures written with
 // the current settings under the next free numbered name with the letter M in front

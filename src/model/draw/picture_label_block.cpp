@@ -24,6 +24,9 @@ constexpr std::size_t kBlockFieldWidth = 40;
 std::string block_program_label() {
   const ControlState& c = control();
   switch (c.problem_type) {
+    // A time-harmonic solution may be asked of a magnetostatic problem (a frequency given to
+    // the single field calculation): the frequency it leaves tells the picture's solution.
+    case kProblemMagnetostatic:
     case kProblemMagnetodynamic: return c.field_freq != 0.0f ? "QUELM - AC" : "QUELM - DC";
     case kProblemTransient: return "QUELM - TS";
     case kProblemMechanical: return "QUELM - ME";
@@ -42,8 +45,12 @@ std::string block_cosys_label() {
 
 std::string block_number_line(std::string_view label, float value, std::string_view unit) {
   std::string line(label);
-  // The number without the padding of its table text, so that the unit stays in the field.
-  line.append(trimmed(print_zahl(value)));
+  // The number without the padding of its table text, so that the unit stays in the field; one
+  // blank between label and number where neither brings one.
+  const std::string text = print_zahl(value);
+  const std::string_view digits = trimmed(text);
+  if (!line.empty() && line.back() != ' ' && !digits.starts_with(' ')) line.push_back(' ');
+  line.append(digits);
   if (!unit.empty()) {
     line.push_back(' ');
     line.append(unit);
@@ -92,7 +99,8 @@ std::vector<LabelLine> picture_label_lines() {
   } else {
     y += kBlockStatusStep;
   }
-  if (p.unit_mode == 0 && m.npols_gen > 0)
+  // A model without pole pairs has no scale factor to show (not a factor 0).
+  if (p.unit_mode == 0 && m.npols_gen > 0 && m.num_pol_pair > 0)
     add(block_number_line("Scale factor", 2.0f * static_cast<float>(m.num_pol_pair) /
                                         static_cast<float>(m.npols_gen), ""));
   else if (p.unit_mode > 0 && p.second_scale > 0.0f)

@@ -33,6 +33,8 @@ class BoxTree {
   void build(std::span<const TreeBox> boxes);
   void clear();
   std::size_t size() const { return order_.size() + everywhere_.size(); }
+  // The box of the placed items; empty when none is placed.
+  TreeBox bounds() const { return nodes_.empty() ? TreeBox{} : nodes_.front().box; }
 
   // Calls fn(item) for every item whose box holds the point (bounds included), and for the
   // unplaced items.

@@ -7,6 +7,7 @@
 #include "base/work_control.h"
 #include "base/control_state.h"
 #include "calc/fe/ele_integration.h"
+#include "model/db/mesh_index.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
@@ -264,11 +265,11 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
 
   // Seeds: the chains of the loop bounding the meshed region seen from far outside and, when the
   // origin lies in no element, of the loop around the origin.
-  float pick, width, height;
-  get_pick_tolerance(pick, width, height);
+  float far_x, far_y;
+  point_beyond_model(10.0, far_x, far_y);
   std::vector<std::int32_t> outer, inner;
   int node = 0;
-  find_region_ndchn_loop(10.0f * width, 10.0f * height, node, outer);
+  find_region_ndchn_loop(far_x, far_y, node, outer);
   int ele, st;
   find_ele_at_xy(0.0f, 0.0f, ele, st);
   if (ele == 0) find_region_ndchn_loop(0.0f, 0.0f, node, inner);

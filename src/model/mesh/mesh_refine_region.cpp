@@ -2,7 +2,7 @@
 
 #include "base/messages.h"
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "model/db/mesh_index.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
@@ -86,10 +86,11 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
   // The whole model can be put back if the refinement fails, slivers repaired included.
   store::save_wrkbuf_tmp();
   if (!region.empty()) {
-    const grf::Window& w = grf::grf_state().zoom_window;
+    float far_x, far_y;
+    point_beyond_model(10.0, far_x, far_y);
     std::vector<std::int32_t> outline, touched;
     int node = 0;
-    find_ndchn_nearest_pt(10.0f * (w[1] - w[0]), 10.0f * (w[3] - w[2]), node, outline);
+    find_ndchn_nearest_pt(far_x, far_y, node, outline);
     for (std::int32_t se : region) {
       std::vector<std::int32_t> list = se_element_keys(se);
       if (list.empty()) continue;

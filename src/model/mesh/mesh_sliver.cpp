@@ -8,6 +8,7 @@
 
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
+#include "model/db/mesh_index.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
@@ -307,9 +308,8 @@ int mesh_improve_se(int se, std::vector<std::int32_t>& elements,
   if (control().elem_order_flag == 3 || outline.empty() || get_numse() < 2) return 0;
   std::vector<std::int32_t> boundary;
   read_spel_nd(se, boundary);
-  float tolerance, width, height;
-  get_pick_tolerance(tolerance, width, height);
-  const double g_min = 0.0012 * std::min(width, height);
+  // Edges shorter than this share of the model's length are not split further.
+  const double g_min = 0.0012 * model_length_scale();
 
   // Nodes where the outline touches itself, and the boundary edges in the sense an element
   // next to them runs them (against the boundary list).

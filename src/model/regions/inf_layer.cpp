@@ -6,7 +6,7 @@
 
 #include "base/messages.h"
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "model/db/mesh_index.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/db/db_elements.h"
@@ -153,8 +153,8 @@ bool def_bcond_inf_layer() {
   if (find_inf_layer_se(layer)) return true;
 
   // The contour first: without one nothing is deleted and no superelement written.
-  const grf::Window& w = grf::grf_state().zoom_window;
-  const float fx = 1000.0f * std::fabs(w[0] - w[1]), fy = 1000.0f * std::fabs(w[2] - w[3]);
+  float fx, fy;
+  point_beyond_model(1000.0, fx, fy);
   std::vector<std::int32_t> chains;
   BoundaryRing ring;
   if (trace_outer_contour(fx, fy, 0, chains, ring) != 0 || ring.size() == 0) return true;

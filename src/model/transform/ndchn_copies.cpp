@@ -9,9 +9,9 @@
 
 #include "base/control_state.h"
 #include "grf/grf_segment_copy.h"
-#include "grf/grf_state.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_nodes.h"
+#include "model/db/mesh_index.h"
 #include "model/db/point_search.h"
 #include "model/draw/dxf_capture.h"
 #include "model/draw/dxf_entities.h"
@@ -203,8 +203,7 @@ void mirror_matrix(int node1, int node2, int pos1, int pos2, int& n_pairs,
   xy_of(node1, xa, ya);
   xy_of(node2, xb, yb);
   const double len = std::hypot(xb - xa, yb - ya);
-  const grf::Window& win = grf::grf_state().zoom_window;
-  if (len < 1.6e-20 * (static_cast<double>(win[1]) - win[0])) {
+  if (len < 1.6e-20 * model_length_scale()) {
     status = kTransfAxisNodes;
     return;
   }

@@ -14,7 +14,6 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "grf/grf_state.h"
 #include "model/airgap/airgap_reconnect.h"
 #include "model/chains/mesh_boundary_lists.h"
 #include "model/chains/ndchn_corners.h"
@@ -70,8 +69,8 @@ void set_code(NodTable& nt, int node, int code, int partner) {
 
 // Outer boundary nodes of the model as a closed list, from the loop seen from far outside.
 int outer_boundary_list(std::vector<std::int32_t>& list) {
-  const grf::Window& w = grf::grf_state().zoom_window;
-  const float far_x = 100.0f * std::fabs(w[1] - w[0]), far_y = 100.0f * std::fabs(w[3] - w[2]);
+  float far_x, far_y;
+  point_beyond_model(100.0, far_x, far_y);
   int node = 0;
   list.clear();
   const int status = find_region_ndchn_loop(far_x, far_y, node, list);
@@ -165,9 +164,9 @@ MoveRegionSets& move_region_sets() { return *state().model.move_region; }
 AirgapCutState& airgap_cut_state() { return *state().model.airgap_cut; }
 
 // The control word that the rotor movement and the stator-rotor join read.
-int move_outer_region() { return control().ctrl_word_block.integer(kWordMoveJoinFlag); }
+int move_outer_region() { return control().ctrl_word_block.integer(kWordMoveOuterRegion); }
 void set_move_outer_region(int outer) {
-  control().ctrl_word_block.set_integer(kWordMoveJoinFlag, outer);
+  control().ctrl_word_block.set_integer(kWordMoveOuterRegion, outer);
 }
 
 void connect_rotor_stator(int np, std::span<const float> xs, std::span<const float> ys, float dx,

@@ -12,14 +12,19 @@ namespace quelm::qsl {
 
 // The inputs of a run, by meaning (the calculation readers fill the same record).
 struct FastMultiInput {
-  int move_action = 0;        // 0 rotate (the only movement of this build)
+  // The movement: a polar model turns its rotor, a cartesian or r-z model shifts its mover
+  // (0 and 1 alike); 2 or more: nothing moves, the currents shift over the time range.
+  int move_action = 0;
   float arm_length = 0.0f;    // effective iron length, mm (0 becomes 1)
-  float pole_pairs = 0.0f;    // 0 becomes 1
-  float model_poles = 0.0f;   // poles in the model (below 1 becomes 1)
+  float pole_pairs = 0.0f;    // 0 becomes 1; linear: the pole factor of the results
+  float model_poles = 0.0f;   // poles in the model (below 1 becomes 1); linear: the two-pole
+                              // width, mm, the period of the movement
   float skew_angle = 0.0f;    // degrees
   float skew_steps = 0.0f;    // skew sections, 0 continuous
   float radius1 = 0.0f;       // radius of force path 1 in the air gap, mm; 0: from the air-gap
-                              // nodes
+                              // nodes. A linear run: the position of the air-gap line (y for
+                              // a movement in x, x for one in y), mm, beyond which the moving
+                              // part lies; 1: the script's move-path polyline
   float radius2 = 0.0f;       // radius of a path in a second air gap, mm; 0 none
   float force_paths = 0.0f;   // extra force paths (at most 3; any switches the force evaluation
                               // on): their points from `input_move_path`, whose failure ends
@@ -31,9 +36,10 @@ struct FastMultiInput {
                               // (no file), 2 (a current list) refused
   float max_current = 100.0f; // last current of the current steps, %
   float current_steps = 1.0f;
-  float range_phi = 0.0f;     // move range (end angle), degrees
-  float phi_start = 0.0f;     // start angle, degrees
-  float speed = 0.0f;         // 1/min
+  float range_phi = 0.0f;     // move range (end angle), degrees; linear: range in x, mm; in
+                              // time: the time range, s (0: one period)
+  float phi_start = 0.0f;     // start angle, degrees; linear: range in y, mm
+  float speed = 0.0f;         // 1/min; linear: m/s; in time: the frequency of the currents, Hz
   int move_steps = 0;
   std::string poc_file;       // current-waveform file
   // The iteration settings of the call, put back after it: passes (0 keeps the stored ones),
@@ -45,7 +51,10 @@ struct FastMultiInput {
 
 // Status 0 done, 1 with the message when the run could not be set up, else the status of the
 // multi-position run with " Error in Multiple I/x-calculation " (status 11: " Problem with move
-// path definition, co_system wrong "). The message is blank-padded to 80 characters.
+// path definition, co_system wrong "). The message is blank-padded to 80 characters. With the
+// loss switch of the FE control data on, the run computes the iron, magnet and conductor losses
+// and the result file gets the loss data, the machine parameters and the losses of the load
+// points; the calculation time ends the result file.
 void fast_multi(FastMultiInput& in, int& status, std::string& message);
 
 // The same for the calculation readers ("mult_cal_fast", "mult_cal_f_cur"), in the layout of

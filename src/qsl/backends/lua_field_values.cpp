@@ -98,8 +98,10 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
   calc::PathForce force;
   calc::PathTraceRecord& trace = calc::evals().path_trace;
   int error = 0;
-  if (mode == kForcePathLine) {
-    // An open line counts its own length: the stress is taken between its own points.
+  if (mode == kForcePathLine && xs.size() == 2) {
+    // A straight line counts its own length: the stress is taken between its own points. Two
+    // points of a polar model on one radius are joined along their arc, which the trace of the
+    // elements follows with its end points.
     trace.edges.clear();
     calc::sum_force_path_pieces(0.0f, 0.0f, xs, ys, force, trace.elements, error);
   } else {

@@ -70,8 +70,13 @@ void lua_load_model(std::string_view name, int& status) {
   s.base.control->batch_mode = 1;
   const std::string path(trimmed(name));
   const FileNameParts parts = file_split_name(path);
-  const std::string protocol =
-      file_make_name(s.io.file_dir_table->pair(io::kKindModel).out_dir, parts.name, "PROT", 0);
+  const std::string& out_dir = s.io.file_dir_table->pair(io::kKindModel).out_dir;
+  // A model that another program holds open: nothing of it is touched, not even its protocol.
+  if (store::refuse_held_model(file_make_name(out_dir, parts.name, "I7", 0))) {
+    status = 1;
+    return;
+  }
+  const std::string protocol = file_make_name(out_dir, parts.name, "PROT", 0);
   if (trim_len(protocol) > kMinNameLength) store::open_protocol(protocol);
   int model_open = 0, spare = 0;
   store::file_model_dialog(path, io::kFileFormBinary, model_open, spare, status);

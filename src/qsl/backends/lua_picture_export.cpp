@@ -5,7 +5,6 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "grf/plot_settings.h"
 #include "model/draw/hardcopy.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -17,26 +16,11 @@ namespace {
 
 constexpr std::size_t kPictureMessageLength = 60;
 
-// The hardcopy device that the file's extension asks for; `current` for any other.
-int device_of_name(std::string_view name, int current) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return current;
-  const std::string_view extension = name.substr(dot + 1);
-  if (extension.starts_with("svg")) return grf::kHardcopySvg;
-  if (extension.starts_with("eps") || trimmed(extension) == "PS") return grf::kHardcopyPsColour;
-  return current;
-}
-
 }  // namespace
 
 int save_picture_file(std::string_view name, std::string& reason) {
-  std::int32_t& device = state().grf.hardcopy->device;
-  const std::int32_t kept = device;
-  device = device_of_name(name, kept);
-  // A model that a script started may have no model file yet (a DXF capture blanks it).
-  const int status = model::write_hardcopy(name, reason, qsl_state().script_model_flag != 0);
-  device = kept;
-  return status;
+  // The script names the file: the picture (a diagram of script data, say) needs no model.
+  return model::write_picture_file(name, reason, true);
 }
 
 void lua_export_results_1d(std::string_view, std::string_view table, int& count, int& status,

@@ -7,10 +7,10 @@
 
 namespace quelm::qsl {
 
-// Writes the current pictures to the file: a name whose text after its last "." starts with
-// "svg" as SVG, with "eps" or is exactly "PS" as PostScript in colour, any other with the
-// current hardcopy device, which is left as it was. Returns 0 when the file was written, else
-// 1 with the reason.
+// Writes the current pictures to the file with the device its ending asks for (".svg" SVG,
+// ".png" PNG, ".eps", ".ps" or ".PS" PostScript in colour; model::write_picture_file), any
+// other name with the run's hardcopy device, which is left as it was; no model file is needed.
+// Returns 0 when the file was written, else 1 with the reason.
 int save_picture_file(std::string_view name, std::string& reason);
 
 // Writes the row 101, 102 ... 110 to the global script table of the name; `count` becomes 10.

@@ -10,6 +10,7 @@
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
+#include "io/files/model_file_state.h"
 #include "model/mesh/gmsh_import.h"
 #include "qsl/backends/lua_join_models.h"
 #include "qsl/backends/lua_model_files.h"
@@ -69,6 +70,13 @@ std::string load_path(const std::string& name) {
   return file_make_name(in_dir, parts.name, parts.extension, 0);
 }
 
+// Why the model could not be opened for its saves, as the end of the command's error (another
+// program holds it open, its first save failed); empty when the file layer told the reason.
+std::string open_failure() {
+  const std::string& why = state().io.model_file->open_failure;
+  return why.empty() ? std::string() : ": " + why;
+}
+
 void refuse_while_open(lua_State* L) {
   if (qsl_state().model_open == 1) qsl_error(L, "Model already opened");
 }
@@ -87,7 +95,7 @@ int new_model_command(lua_State* L, bool force) {
     qsl_printf("New model \"%s\", \"%s\"\n", stem.c_str(), title.c_str());
   int status = 0;
   start_new_model(name, title, status);
-  if (status != 0) qsl_error(L, "new_model(), cannot create file");
+  if (status != 0) qsl_error(L, "new_model(), cannot create file" + open_failure());
   qsl_state().model_open = 1;
   forget_initial_moves();
   lua_pushinteger(L, 0);
@@ -99,7 +107,7 @@ int read_save_mode(lua_State* L, int arg) {
   const std::string text = string_arg(L, arg);
   if (text == "close") return 1;
   if (text == "cont") return 0;
-  qsl_error(L, "invalid save mode specification string \"" + text + "\"\n");
+  qsl_arg_error(L, "invalid save mode specification string \"" + text + "\"\n");
 }
 
 }  // namespace
@@ -121,10 +129,16 @@ int qsl_load_model(lua_State* L) {
   }
   if (qsl_get_verbosity(L) > 0) qsl_printf("Load model \"%s\"\n", stem.c_str());
   int status = 0;
+  std::string& reason = state().io.model_file->message;
+  reason.clear();
   if (mesh_file) model::import_gmsh_model(name, status);
   else lua_load_model(name, status);
   if (status == kDxfCaptureStatus) qsl_error(L, "load_model(), cannot load file in DXF export mode.");
-  if (status != 0) qsl_error(L, "load_model(), cannot load file");
+  if (status != 0) {
+    // The reader's reason in full: the message line holds its first 80 characters only.
+    if (!reason.empty()) qsl_printf("%s\n", reason.c_str());
+    qsl_error(L, "load_model(), cannot load file" + open_failure());
+  }
   qsl_state().model_open = 1;
   forget_initial_moves();
   lua_pushinteger(L, 0);
@@ -136,7 +150,9 @@ int qsl_save_model(lua_State* L) {
       L, 1, read_save_mode, "save_model(), please prefer a string as argument (\"close\", \"cont\")");
   if (qsl_get_verbosity(L) > 0)
     qsl_print(mode == 0 ? "Save model and continue\n" : "Save model and close files\n");
-  emergency_save(mode);
+  const ModelSave save = save_current_model(mode);
+  // A save that failed fails the script: the model stays open, its files as they were.
+  if (save.failed) qsl_error(L, "save_model(), " + save.reason);
   // Every mode but 0 closes the model's files: the script's model is closed then.
   if (mode != 0) qsl_state().model_open = 0;
   platform::mq_publish_flag(1);

@@ -145,7 +145,7 @@ bool get_wb_key_xy(float x, float y, int& key) {
 
 bool get_node_key_xy(float x, float y, int& key) {
   int status = 1;
-  model::find_nod_near(x, y, kKeysNodePick, key, status);
+  model::find_nod_near_model(x, y, kKeysNodePick, key, status);
   return status == 0 && key > 0;
 }
 

@@ -1,5 +1,6 @@
 #include "qsl/data/dev_model_data.h"
 
+#include <algorithm>
 #include <lua.hpp>
 #include <vector>
 
@@ -74,7 +75,11 @@ bool dev_read_sim_data(std::string_view name, DevData& data) {
   data.clear();
   ProgramState& s = state();
   if (name == "num_move_steps") {
-    data.set_int(s.calc.loss_lists->loss_pos_count);
+    // The move steps n of the last multi-position run, its positions being the steps 1 to
+    // n + 1: those of the flux densities it stored for the element data, else those between
+    // the positions it computed.
+    const int stored = s.calc.loss_lists->loss_pos_count;
+    data.set_int(stored > 0 ? stored : std::max(s.calc.multi_ctrl->num_move_pos - 1, 0));
   } else if (name == "state_of_problem") {
     data.set_int(control().problem_type);
   } else if (name == "explicit_mode") {

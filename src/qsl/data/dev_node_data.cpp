@@ -41,7 +41,7 @@ int qsl_get_node_data(lua_State* L) {
     const std::string name = dev_name_arg(L);
     const int key = dev_key_arg(L, "get_node_data", "node", [](float x, float y, int& found) {
       int status = 1;
-      model::find_nod_near(x, y, kNodeDataPick, found, status);
+      model::find_nod_near_model(x, y, kNodeDataPick, found, status);
       return status == 0;
     });
     if (key <= 0) qsl_error(L, "get_node_data(), ndkey has to be greater than 0\n");

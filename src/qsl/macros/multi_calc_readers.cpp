@@ -133,7 +133,9 @@ void read_and_run(CalcCall& c, Member member) {
   if (!area_refusal.empty()) return c.fail(area_refusal);
 
   // Normalise and publish.
-  control().ctrl_word_block.set_logical(kWordMoveJoinFlag, rec.move_action <= 1.0f);
+  // The motion flag: the positions move the part (rotation or linear motion), else the
+  // currents shift in time.
+  control().ctrl_word_block.set_integer(kWordMoveFlag, rec.move_action <= 1.0f ? 1 : 0);
   c.par[0] = rec.move_action;
   c.par[1] = mp.arm_length <= 1.0f ? 1.0f : mp.arm_length;
   if (motion == Motion::Rotate && mp.speed == 0.0f) mp.speed = 3000.0f;

@@ -168,10 +168,12 @@ void set_magnet_defaults() {
   w.set_real(kWordFactor1, 1.0f);
   w.set_real(kWordFactor2, 1.0f);
   w.set_real(model::kWordMagnetPerm, 1.05f);
-  for (std::size_t n : {3, 5, 7, 13}) w.set_integer(n, 1);
+  for (std::size_t n : {3, 5, 7}) w.set_integer(n, 1);
   for (std::size_t n :
-       {4, 6, 8, 9, 11, 12, 16, 26, 27, 28, 29, 33, 38, 39, 40, 41, 43, 47, 49, 56, 59, 60, 61})
+       {4, 6, 8, 9, 11, 16, 26, 27, 28, 29, 33, 38, 39, 40, 41, 43, 47, 49, 56, 59, 60, 61})
     w.set_integer(n, 0);
+  w.set_integer(kWordMoveFlag, 1);         // the positions move the part
+  w.set_integer(kWordMoveOuterRegion, 0);  // the part inside the move path moves
   w.set_real(kWordMeshFactor, 1.0f);
   w.set_real(kWordThermValue1, 7.6f);
   w.set_real(kWordThermValue2, 100.0f);

@@ -188,12 +188,13 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   });
   if (reading) words.set_logical(kWordKeptLogical, kept_logical);
   w.record("( G15.7 )", [&](Fields& f) { f.f32s(m.results->multi_pos); });
-  bool move_join = words.logical(kWordMoveJoinFlag);
-  w.record("(L2 )", [&](Fields& f) { f.l32(move_join); });
+  // The moving side, an integer 0 or 1, kept as a logical.
+  bool outer_moves = words.integer(kWordMoveOuterRegion) == 1;
+  w.record("(L2 )", [&](Fields& f) { f.l32(outer_moves); });
   bool move_flag = words.logical(kWordMoveFlag);
   w.record("(L2 )", [&](Fields& f) { f.l32(move_flag); });
   if (reading) {
-    words.set_logical(kWordMoveJoinFlag, move_join);
+    words.set_integer(kWordMoveOuterRegion, outer_moves ? 1 : 0);
     words.set_logical(kWordMoveFlag, move_flag);
     // A multi-position result of exactly 1.0 is no result.
     if (w.binary_form())

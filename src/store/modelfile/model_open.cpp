@@ -1,6 +1,7 @@
 #include "store/modelfile/model_open.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "base/file_names.h"
@@ -16,12 +17,15 @@
 #include "io/files/file_units.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_open.h"
+#include "store/modelfile/model_save.h"
+#include "io/files/model_lock.h"
 #include "io/files/model_file_state.h"
 #include "store/modelfile/param_file.h"
 #include "store/modelfile/protocol_file.h"
 #include "ui/files/text_field_editors.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
+#include "model/draw/grx_file.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
@@ -46,21 +50,65 @@ bool exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
-// An existing file of the name is moved to its backup name ("~" appended) before the new file
-// is written, so that the only copy of a model is never lost; false when that fails.
-bool keep_backup(const std::string& path) {
-  int status = 0;
-  io::file_keep_backup(path, status);
-  return status == 0;
+// What an opening for the saves found: whether the model file and its parameter file existed.
+struct Opened {
+  bool ok = false;
+  bool model_existed = false;
+  bool param_existed = false;
+};
+
+std::string param_file_of(const std::string& path) {
+  const FileNameParts parts = file_split_name(path);
+  return file_make_name(parts.directory, parts.name, "A7", 0);
 }
 
-// The model file and its parameter file kept as backups, then opened anew with the work files.
-bool open_for_writing(const std::string& path) {
-  const FileNameParts parts = file_split_name(path);
-  if (!keep_backup(path) || !keep_backup(file_make_name(parts.directory, parts.name, "A7", 0)))
-    return false;
-  file_fem_open(path, io::kModeNew, 1);
-  return state().io.file_units->model_unit > 0;
+void refuse_open(const std::string& text) {
+  state().io.model_file->open_failure = text;
+  write_mess(text);
+}
+
+// The model file and its parameter file made ready for the saves of the open model. The
+// model's lock comes first: a model that another program holds open is refused with nothing
+// touched. The files there are kept as backups ("~") and opened as they stand: each save
+// replaces a file whole once the new one is complete, so none is ever emptied before. A save's
+// new file that a run ended in the middle of a save left behind is removed: while the lock is
+// held no other program saves this model. Then the work files are made anew.
+Opened open_for_writing(const std::string& path) {
+  Opened o;
+  state().io.model_file->open_failure.clear();
+  std::string held;
+  if (!io::lock_model_file(path, held)) {
+    refuse_open(held);
+    return o;
+  }
+  const std::string param = param_file_of(path);
+  o.model_existed = exists(path);
+  o.param_existed = exists(param);
+  for (const std::string& file : {path, param}) {
+    std::remove((file + ".saving").c_str());
+    // A backup that cannot be made is reported there; the file itself stays whole anyway.
+    int status = 0;
+    io::file_keep_backup_copy(file, status);
+  }
+  file_fem_open(path, io::kModeInPlace, 1);
+  o.ok = state().io.file_units->model_unit > 0;
+  if (!o.ok) io::unlock_model_file();
+  return o;
+}
+
+// The first save of a model just opened for its saves. When it fails, the reason is kept for
+// the caller, the model's files are closed (the lock given up with them), the files the
+// opening made are removed and those that were there before stay as they were.
+bool first_save(const std::string& path, const Opened& o) {
+  if (save_wrkbuf() == kModelFileOk && save_par()) return true;
+  state().io.model_file->open_failure = state().io.model_file->message;
+  std::string name = path;
+  int open_flag = 1;
+  file_fem_save(name, open_flag, kSaveDiscard);
+  if (!o.model_existed) std::remove(path.c_str());
+  if (!o.param_existed) std::remove(param_file_of(path).c_str());
+  state().io.file_units->model_file_name.clear();
+  return false;
 }
 
 // Shows where the model came from on the mask on the screen.
@@ -85,6 +133,14 @@ void set_forms(std::int32_t input_form) {
 }
 
 }  // namespace
+
+bool refuse_held_model(const std::string& path) {
+  std::string held;
+  state().io.model_file->open_failure.clear();
+  if (!io::model_file_held_elsewhere(path, held)) return false;
+  refuse_open(held);
+  return true;
+}
 
 void close_protocol() {
   io::FileUnits& u = *state().io.file_units;
@@ -111,6 +167,7 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   spare = 0;
   status = 0;
   model_open = 0;
+  s.io.model_file->open_failure.clear();
   protocol("enter READ_EXISTING_FILE");
 
   FileNameParts parts = file_split_name(path);
@@ -160,13 +217,18 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   std::string out_path;
   io::file_check_overwrite(1, name, "I7A", "I7", io::kKindModel, 1, out_path, status);
   // An answer other than Yes leaves the file there untouched; the model is not taken on.
-  if (status != io::kOverwriteWrite || !open_for_writing(out_path)) {
-    if (status == io::kOverwriteWrite) status = 1;
+  if (status != io::kOverwriteWrite) {
     u.model_file_name.clear();
     return;
   }
-  save_wrkbuf();
-  save_par();
+  const Opened opened = open_for_writing(out_path);
+  if (!opened.ok || !first_save(out_path, opened)) {
+    status = 1;
+    u.model_file_name.clear();
+    return;
+  }
+  // The model's own picture: what the menus draw of it is kept there.
+  model::open_grx_file(out_path);
   show_model_fields(dir, name);
   protocol("FILE_OPEN ok");
   model_open = 1;
@@ -179,8 +241,9 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   ProgramState& s = state();
   io::FileDirTable& dirs = *s.io.file_dir_table;
   status = 0;
+  s.io.model_file->open_failure.clear();
   std::string given(trimmed(name));
-  if (given.size() >= 5 && given[given.size() - 3] == '.' && given.back() == '7')
+  if (given.size() >= 4 && given[given.size() - 3] == '.' && given.back() == '7')
     given.resize(given.size() - 3);
   dirs.model_input_form = io::kFileFormBinary;
   dirs.model_file_form = io::kFileFormBinary;
@@ -200,9 +263,18 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   // No or Cancel to the overwrite question: the file there stays, nothing is created. A run
   // without a console, where nobody answers, creates the model; the old file is kept as backup.
   if (status != io::kOverwriteWrite && msk::msk_get_mode() == msk::kRunInteractive) return;
+  // The lock first: the protocol file of a model that another program holds stays as it is.
+  std::string held;
+  if (!io::lock_model_file(path, held)) {
+    refuse_open(held);
+    status = 1;
+    s.io.file_units->model_file_name.clear();
+    return;
+  }
 
   open_protocol(file_make_name(dir, base, "PROT", 0));
-  if (!open_for_writing(path)) {
+  const Opened opened = open_for_writing(path);
+  if (!opened.ok) {
     status = 1;
     s.io.file_units->model_file_name.clear();
     return;
@@ -212,8 +284,11 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   model::init_view_state();
   s.grf.view->model_title =
       std::string(trimmed(title.substr(0, io::kModelTitleLength)));
-  save_wrkbuf();
-  save_par();
+  if (!first_save(path, opened)) {
+    status = 1;
+    return;
+  }
+  model::open_grx_file(path);
   s.io.model_file->model_name = base.substr(0, io::kModelNameLength);
   s.io.file_units->model_file_name = path;
 }

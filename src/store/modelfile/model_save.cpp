@@ -15,6 +15,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_open.h"
 #include "io/files/model_file_state.h"
+#include "io/files/model_lock.h"
 #include "store/modelfile/param_file.h"
 #include "model/materials/punch_zones.h"
 #include "grf/view_state.h"
@@ -82,20 +83,52 @@ void final_steps() {
   model::free_punch_zones();
 }
 
-void save_and_close() {
-  save_par();
-  compress_and_check(state().base.control->batch_mode == 0);
-  save_par();
-  save_wrkbuf();
-  close_model_files();
-  close_work_files();
+// The parameter file and the model file written on their units: status 0, or the status of the
+// first that failed, whose message stays in `ModelFileState::message`.
+int save_files() {
+  io::ModelFileState& m = *state().io.model_file;
+  const bool params = save_par();
+  const std::string params_message = m.message;
+  const int status = save_wrkbuf();
+  if (status != kModelFileOk) return status;
+  if (params) return kModelFileOk;
+  m.message = params_message;
+  return kModelFileNotSaved;
 }
 
-// Asks for the new file; false (and the old name back) when the user left without one.
+// Closes every file of the model and gives its lock up.
+void close_model() {
+  close_model_files();
+  close_work_files();
+  io::unlock_model_file();
+}
+
+// A model whose save failed stays open with its files, so that nothing of it is lost.
+int save_and_close(int& open_flag) {
+  save_par();
+  compress_and_check(state().base.control->batch_mode == 0);
+  const int status = save_files();
+  if (status != kModelFileOk) return status;
+  close_model();
+  open_flag = 0;
+  return kModelFileOk;
+}
+
+// Refuses a new file that another program holds open as its model.
+bool held_elsewhere(const std::string& name) {
+  std::string message;
+  if (!io::model_file_held_elsewhere(name, message)) return false;
+  state().io.model_file->message = "Model file not saved: " + message;
+  write_mess(state().io.model_file->message);
+  return true;
+}
+
+// Asks for the new file; false (and the old name back) when the user left without one, or
+// when another program holds the file open.
 bool ask_new_file(std::string& name, const std::string& old_name) {
   int open_mode = 0, result = 0;
   ui::file_save_dialog(name, "I7A", "I7", io::kKindModel, 0, open_mode, 0, result);
-  if (result == 0) return true;
+  if (result == 0 && !held_elsewhere(name)) return true;
   name = old_name;
   state().io.file_units->model_file_name = old_name;
   return false;
@@ -107,35 +140,43 @@ std::string edited_title() {
   return title;
 }
 
-// Opens the new model file and its parameter file in the form chosen in the dialog.
+// Opens the new model file and its parameter file in the form chosen in the dialog, as they
+// stand: the save replaces them whole.
 void open_new_files(const std::string& name) {
   io::FileDirTable& dirs = *state().io.file_dir_table;
   const std::int32_t form = dirs.model_file_form;
-  file_fem_open(name, io::kModeNew, 0);
+  file_fem_open(name, io::kModeInPlace, 0);
   dirs.model_file_form = form;
 }
 
-void save_old_layout(std::string& name, int& open_flag) {
+int save_old_layout(std::string& name, int& open_flag) {
   ProgramState& s = state();
   io::FileDirTable& dirs = *s.io.file_dir_table;
   dirs.model_input_form = io::kFileFormBinary;
   dirs.model_file_form = io::kFileFormBinary;
   const std::string old_name = name;
-  if (!ask_new_file(name, old_name)) return;
+  if (!ask_new_file(name, old_name)) return kModelFileOk;
   const std::string title = edited_title();
   close_model_files();
   close_work_files();
   open_new_files(name);
   s.grf.view->model_title = title;
   compress_and_check();
-  save_par();
-  save_wrkbuf_old_version();
+  const bool params = save_par();
+  const std::string params_message = s.io.model_file->message;
+  int status = save_wrkbuf_old_version();
+  if (status == kModelFileOk && !params) {
+    s.io.model_file->message = params_message;
+    status = kModelFileNotSaved;
+  }
   close_model_files();
+  io::unlock_model_file();
   s.io.file_units->model_file_name = old_name;
   open_flag = 0;
+  return status;
 }
 
-void save_copy(std::string& name) {
+int save_copy(std::string& name) {
   ProgramState& s = state();
   io::FileDirTable& dirs = *s.io.file_dir_table;
   const std::string out_dir = dirs.pair(io::kKindModel).out_dir;
@@ -151,9 +192,7 @@ void save_copy(std::string& name) {
     name = old_name;
     s.io.file_units->model_file_name = old_name;
     dirs.model_file_form = io::kFileFormBinary;
-    save_wrkbuf();
-    save_par();
-    return;
+    return save_files();
   }
   const std::string new_title = edited_title();
   close_model_files();
@@ -163,8 +202,8 @@ void save_copy(std::string& name) {
   compress_and_check();
   // Neither the copy nor the model saved again below carries the multi-position loss results.
   s.calc.loss_lists->loss_pos_count = 0;
-  save_par();
-  save_wrkbuf();
+  const int copy_status = save_files();
+  const std::string copy_message = s.io.model_file->message;
   close_model_files();
 
   dirs.pair(io::kKindModel).out_dir = out_dir;
@@ -173,36 +212,35 @@ void save_copy(std::string& name) {
   name = old_name;
   s.io.file_units->model_file_name = old_name;
   dirs.model_file_form = io::kFileFormBinary;
-  file_fem_open(old_name, -2, 1);
-  save_wrkbuf();
-  save_par();
+  file_fem_open(old_name, io::kModeInPlace, 1);
+  const int status = save_files();
+  if (status != kModelFileOk || copy_status == kModelFileOk) return status;
+  s.io.model_file->message = copy_message;
+  return copy_status;
 }
 
 }  // namespace
 
-void file_fem_save(std::string& name, int& open_flag, int action) {
+int file_fem_save(std::string& name, int& open_flag, int action) {
   ProgramState& s = state();
   name = s.io.file_units->model_file_name;
+  int status = kModelFileOk;
   switch (action) {
-    case kSaveNothing: return;
-    case kSaveClose:
-      save_and_close();
-      open_flag = 0;
-      break;
+    case kSaveNothing: return kModelFileOk;
+    case kSaveClose: status = save_and_close(open_flag); break;
     case kSaveKeepOpen:
       compress_and_check();
-      save_par();
-      save_wrkbuf();
+      status = save_files();
       break;
-    case kSaveOldLayout: save_old_layout(name, open_flag); break;
-    case kSaveCopy: save_copy(name); break;
+    case kSaveOldLayout: status = save_old_layout(name, open_flag); break;
+    case kSaveCopy: status = save_copy(name); break;
     default:
-      close_model_files();
-      close_work_files();
+      close_model();
       open_flag = 0;
       break;
   }
   final_steps();
+  return status;
 }
 
 }  // namespace quelm::store

@@ -22,7 +22,11 @@ inline constexpr int kSaveKeepOpen = 5;   // save in place and keep everything o
 // exist before the model was opened. The saving paths compact the database first (its keys
 // change and go on in memory) and report inconsistent references on the message line without
 // stopping the save; action 1 shows neither the progress message nor the report in batch mode.
-// Actions 2 and 3 write the model as it is in memory, unsaved changes included.
-void file_fem_save(std::string& name, int& open_flag, int action);
+// Actions 2 and 3 write the model as it is in memory, unsaved changes included. Closing the
+// model gives up its lock (io/files/model_lock.h); a new name that another program holds open
+// as its model is refused. Returns `kModelFileOk` (store/modelfile/model_file.h), or the status
+// of a file that could not be written: its message stays in `ModelFileState::message`, the
+// files on disk are as they were before the save, and with action 1 the model stays open.
+int file_fem_save(std::string& name, int& open_flag, int action);
 
 }  // namespace quelm::store

@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
@@ -32,6 +35,7 @@
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "base/numbers.h"
+#include "base/work_control.h"
 
 namespace quelm::store {
 
@@ -534,11 +538,11 @@ bool sync_file(const std::string& path) {
 
 }  // namespace
 
-void save_par() {
+bool save_par() {
   ProgramState& s = state();
   fill_param_colours();
   const int unit = s.io.file_units->param_unit;
-  if (unit == 0) return;
+  if (unit == 0) return true;
   s.io.model_file->data_layout_no = io::kParamLayoutNo;
   const Values v = gather();
   const bool binary = s.io.file_dir_table->model_file_form == io::kFileFormBinary;
@@ -553,7 +557,7 @@ void save_par() {
   if (name.empty()) {
     io::file_rewind(unit);
     write(unit);
-    return;
+    return true;
   }
   // The records go into a new file beside the parameter file, which replaces it once it is
   // complete on disk: a run that ends at any moment leaves a whole parameter file.
@@ -563,17 +567,27 @@ void save_par() {
   spec.file = temp;
   spec.status = io::FileStatus::Replace;
   spec.form = form;
-  bool written = units.open(unit, spec) == io::kIostatOk;
-  if (written) {
+  std::string failure;
+  if (units.open(unit, spec) != io::kIostatOk) {
+    failure = units.message();
+  } else {
+    note_saving_file(temp);
     write(unit);
-    written = units.close(unit) == io::kIostatOk && sync_file(temp) &&
-              std::rename(temp.c_str(), name.c_str()) == 0;
+    if (units.close(unit) != io::kIostatOk) failure = "cannot write " + temp + ": " + units.message();
+    else if (!sync_file(temp)) failure = "cannot write " + temp + ": " + std::strerror(errno);
+    else if (std::rename(temp.c_str(), name.c_str()) != 0)
+      failure = "cannot replace " + name + ": " + std::strerror(errno);
   }
-  if (!written) std::remove(temp.c_str());
+  if (!failure.empty()) std::remove(temp.c_str());
+  note_saving_file({});
   // The unit is connected again to the parameter file, as it was.
   spec.file = name;
   spec.status = io::FileStatus::Old;
   units.open(unit, spec);
+  if (failure.empty()) return true;
+  s.io.model_file->message = "Parameter file not saved: " + failure;
+  write_mess(s.io.model_file->message);
+  return false;
 }
 
 void rest_par() {

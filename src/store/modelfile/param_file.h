@@ -19,8 +19,11 @@ struct ParamFileWords {
 };
 
 // Writes the parameter file on the parameter unit of `file_units`, in the form of
-// `model_file_form`; nothing when no parameter file is open.
-void save_par();
+// `model_file_form`; nothing when no parameter file is open. The new file replaces the old one
+// only when it is complete on disk. False when it could not be written: the old file is as it
+// was, and "Parameter file not saved: " with the reason is shown and kept in
+// `ModelFileState::message`.
+bool save_par();
 // Reads the parameter file in the form of `model_input_form` and corrects out-of-range values.
 void rest_par();
 

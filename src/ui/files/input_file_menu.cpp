@@ -91,6 +91,11 @@ bool InputFileMenu::open_from_list(std::string& path, int& model_open, int& spar
   }
   model_open = spare = 0;
   show_name();
+  // A model that another program holds open is refused before its protocol is touched.
+  if (store::refuse_held_model(file_make_name(out_dir_, name_, "I7", 0))) {
+    status = 1;
+    return true;
+  }
   std::string protocol = file_make_name(out_dir_, name_, "PROT", 0);
   if (protocol.size() > 2) store::open_protocol(protocol);
   int loaded = 0;
@@ -184,6 +189,11 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   show_name();
   path = file_make_name(in_dir_, name_, extension(), 0);
   model_open = spare = 0;
+  // A model that another program holds open is refused before its protocol is touched.
+  if (store::refuse_held_model(file_make_name(out_dir, name_, "I7", 0))) {
+    status = 1;
+    return;
+  }
   // The protocol file (in the input directory) is opened before the model is read, so that
   // the reading is written into this model's protocol.
   store::open_protocol(file_make_name(out_dir, name_, "PROT", 0));

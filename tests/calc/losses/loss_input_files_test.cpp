@@ -12,6 +12,7 @@
 #include "calc/losses/loss_state.h"
 #include "calc/losses/operating_point_file.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "io/units/fortran_io.h"
 #include "model/db/db_subregions_windings.h"
 #include "support/test_support.h"
 
@@ -137,10 +138,9 @@ TEST_F(LossInputFiles, CommutatorFileRefusals) {
   for (int k = 0; k < 51; ++k) text += "2\n";
   EXPECT_EQ(cmm(text).status, 1);
   EXPECT_EQ(message, "Number of windings  201exceeds limits");
-  // Seven million extra windings are refused before one of their keys is read (the reading of
-  // them took 24 s).
-  EXPECT_EQ(cmm("2\n1\n2\n0\n90\n360\n0\n0\n7000000\n1\n").status, 1);
-  EXPECT_EQ(message, "Number of windings     7000002exceeds limits");
+  // An extra count at the largest integer: the count of windings does not overflow.
+  EXPECT_EQ(cmm("2\n1\n2\n0\n90\n360\n0\n0\n2147483647\n").status, 1);
+  EXPECT_EQ(message, io::fmt_string("(A,I5,A)", "Number of windings", 2147483647, "exceeds limits"));
 }
 
 TEST_F(LossInputFiles, CommutatorFileNumbersThatAreNotFinite) {
@@ -157,9 +157,6 @@ TEST_F(LossInputFiles, CommutatorFileNumbersThatAreNotFinite) {
       {"phase angle", "2\n1\n2\nnan\n90\n360\n", at + "4 of " + path + ")"},
       {"period", "2\n1\n2\n0\n90\ninf\n", at + "6 of " + path + ")"},
       {"skew angle", "2\n1\n2\n0\n90\n360\n-inf\n0\n", at + "7 of " + path + ")"},
-      // The older layout: skew steps of 1e30 were turned into an integer they do not fit.
-      {"skew steps", "3\n1\n2\n3\n0.1\n0\n1e30\n",
-       "Error in File-data, skew steps beyond every count"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,6 +194,29 @@ TEST_F(LossInputFiles, CommutatorFileLayouts) {
   EXPECT_EQ(mp.skew_angle, 0.0f);
   EXPECT_EQ(mp.nskew, 0);
   EXPECT_EQ(t.phases[0], 0.0f);
+}
+
+// Files the fuzz target of the reader found: a skew-step count beyond the range of a count in
+// the older layout (its conversion was undefined), and an extra-winding count of millions that
+// the reader walked through before it found it beyond the tables.
+TEST_F(LossInputFiles, CommutatorFilesOfTheFuzzTarget) {
+  windings(3);
+  struct Case {
+    const char* fixture;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"fuzz/cmm_skew_steps_overflow.cmm", "Error in File-data, skew steps"},
+      {"fuzz/cmm_extra_windings_7000000.cmm",
+       io::fmt_string("(A,I5,A)", "Number of windings", 7000003, "exceeds limits")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const Read r = cmm(quelm::test::read_file(quelm::test::fixture(c.fixture)));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(state().calc.multi_wdg->key_count, 0);
+  }
 }
 
 }  // namespace loss_input_files_test

@@ -52,7 +52,10 @@ TEST(PictureLabelBlock, ProgramLabelFollowsTheProblemType) {
     float freq;
     std::string label;
   };
-  const Case cases[] = {{kProblemMagnetostatic, 0, "QUELM - DC"}, {kProblemElectrostatic, 0, "QUELM - DC"},
+  // A time-harmonic solution of a magnetostatic problem (a frequency given to the single field
+  // calculation) is an AC picture.
+  const Case cases[] = {{kProblemMagnetostatic, 0, "QUELM - DC"}, {kProblemMagnetostatic, 314, "QUELM - AC"},
+                        {kProblemElectrostatic, 0, "QUELM - DC"}, {kProblemElectrostatic, 314, "QUELM - DC"},
                         {kProblemMagnetodynamic, 0, "QUELM - DC"}, {kProblemMagnetodynamic, 314, "QUELM - AC"},
                         {kProblemTransient, 0, "QUELM - TS"},   {kProblemMechanical, 0, "QUELM - ME"},
                         {kProblemThermal, 0, "QUELM - TH"}};
@@ -79,7 +82,8 @@ TEST(PictureLabelBlock, LargeValuesAreShownInThousands) {
   auto lines = texts();
   EXPECT_TRUE(has(lines, "Current  :" + number(1.5f) + " [kA]"));
   EXPECT_TRUE(has(lines, "Current  : 1.50 [kA]")) << "the unit fits the 40-character field";
-  EXPECT_TRUE(has(lines, "Angle I-Up:" + number(30.0f) + " [Dgr]"));
+  // One blank between label and number also where the number's text brings none.
+  EXPECT_TRUE(has(lines, "Angle I-Up: 30 [Dgr]"));
   EXPECT_TRUE(has(lines, "Speed    " + number(12.0f) + " [k/min]"));
   EXPECT_TRUE(has(lines, "Move intern Linear"));
   // Without motion the same value is a frequency; 1000 A stays in amperes.
@@ -87,8 +91,8 @@ TEST(PictureLabelBlock, LargeValuesAreShownInThousands) {
   use(p);
   control().ctrl_word_block.set_logical(kWordMoveFlag, false);
   lines = texts();
-  EXPECT_TRUE(has(lines, "Current  :" + number(1000.0f) + " [A]"));
-  EXPECT_TRUE(has(lines, "Frequency" + number(12.0f) + " [kHz]"));
+  EXPECT_TRUE(has(lines, "Current  : 1000 [A]"));
+  EXPECT_TRUE(has(lines, "Frequency 12 [kHz]"));
   EXPECT_TRUE(has(lines, "Linear"));
 }
 
@@ -98,9 +102,34 @@ TEST(PictureLabelBlock, TransientLeavesTheFirstPlacesEmpty) {
   state().base.machine->npols_gen = 1;
   const auto lines = picture_label_lines();
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[3].text, "Scale factor" + number(4.0f));
+  EXPECT_EQ(lines[3].text, "Scale factor 4");
   EXPECT_FLOAT_EQ(lines[3].yn, -0.64f);
   EXPECT_FLOAT_EQ(lines[4].yn, -0.60f);
+}
+
+// The scale factor stands only where the model has pole pairs, one blank after its label.
+TEST(PictureLabelBlock, TheScaleFactorNeedsPolePairs) {
+  control().problem_type = kProblemMagnetostatic;
+  MachineParam& m = *state().base.machine;
+  struct Case {
+    int pole_pairs, poles_simulated;
+    const char* line;  // nullptr: no scale factor line
+  };
+  const Case cases[] = {{0, 1, nullptr}, {0, 0, nullptr}, {2, 0, nullptr}, {2, 1, "Scale factor 4"},
+                        {3, 2, "Scale factor 3"}};
+  for (const Case& c : cases) {
+    m.num_pol_pair = c.pole_pairs;
+    m.npols_gen = c.poles_simulated;
+    const auto lines = texts();
+    const auto scale = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& t) { return t.starts_with("Scale factor"); });
+    if (c.line == nullptr) {
+      EXPECT_TRUE(scale == lines.end()) << c.pole_pairs << " " << c.poles_simulated;
+    } else {
+      ASSERT_NE(scale, lines.end()) << c.pole_pairs << " " << c.poles_simulated;
+      EXPECT_EQ(*scale, c.line);
+    }
+  }
 }
 
 class LabelBlockDrawn : public grf::test::KernelTest {

@@ -280,7 +280,9 @@ TEST_F(CalcReaders, TheFramePublishesTheMachineAndTheMotion) {
     EXPECT_EQ(machine().num_par_wdgs, c.par_wdgs);
     EXPECT_EQ(machine().arm_length, 100.0f);
     EXPECT_EQ(machine().num_pol_pair, 2);
-    EXPECT_TRUE(control().ctrl_word_block.logical(kWordMoveJoinFlag));
+    EXPECT_EQ(control().ctrl_word_block.integer(kWordMoveFlag), 1);
+    // The motion flag is no word of the moving side: the rotor stays the part that moves.
+    EXPECT_EQ(control().ctrl_word_block.integer(kWordMoveOuterRegion), 0);
   }
   // Under linear motion a speed of 0 stays; no move clears the motion flag.
   ASSERT_EQ(fast("m.move_action = 1 m.two_pole_wi = 20 m.skew_linear = 0 m.line = 1 "
@@ -293,7 +295,8 @@ TEST_F(CalcReaders, TheFramePublishesTheMachineAndTheMotion) {
                 .error,
             "");
   EXPECT_EQ(machine().speed, 50.0f);
-  EXPECT_FALSE(control().ctrl_word_block.logical(kWordMoveJoinFlag));
+  EXPECT_EQ(control().ctrl_word_block.integer(kWordMoveFlag), 0);
+  EXPECT_EQ(control().ctrl_word_block.integer(kWordMoveOuterRegion), 0);
 }
 
 TEST_F(CalcReaders, WhatMultCalFastLeavesOptionalAndWhatItNormalises) {
@@ -359,7 +362,8 @@ TEST_F(CalcReaders, MultCalFCurComparesThePoleNumbersOfAPolarModel) {
     EXPECT_EQ(machine().num_pol_pair, c.published);
     // The motion flag and the speed default come before the comparison.
     EXPECT_EQ(machine().speed, 3000.0f);
-    EXPECT_TRUE(control().ctrl_word_block.logical(kWordMoveJoinFlag));
+    EXPECT_EQ(control().ctrl_word_block.integer(kWordMoveFlag), 1);
+    EXPECT_EQ(control().ctrl_word_block.integer(kWordMoveOuterRegion), 0);
   }
 }
 

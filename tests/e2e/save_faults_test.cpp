@@ -1,0 +1,158 @@
+// Saves that cannot be made, through the program in batch mode: a disk too full for the model
+// file, and a second run in the folder that would open the model a first run holds open. The
+// run fails with the reason, and the files on disk stay as they were.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "example_runs.h"
+
+namespace quelm::test {
+namespace save_faults_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> saving_files(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".saving") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+// A folder whose disk holds two model files but not three: a tmpfs of 60 MB (a model file is
+// about 25 MB), where the test may mount one. Elsewhere the run's writes are cut off by a file
+// size limit of 20 MB instead (`ulimit -f`, its signal ignored), which the model file's write
+// meets in the same way, with "File too large".
+class SmallDisk {
+ public:
+  SmallDisk() {
+    mounted_ = ::geteuid() == 0 &&
+               std::system(("mount -t tmpfs -o size=60m tmpfs '" + folder() +
+                            "' >/dev/null 2>&1").c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) std::system(("umount '" + folder() + "' >/dev/null 2>&1").c_str());
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  std::string folder() const { return dir_.path().string(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  bool mounted() const { return mounted_; }
+  // Runs the script in the folder: on the small disk as it is, or under the size limit.
+  RunResult run_limited(const std::string& script) const {
+    if (mounted_) return run_quelm({"-b", script}, folder());
+    const std::string command = "cd '" + folder() + "' && sh -c \"trap '' XFSZ; ulimit -f 20000; exec '" +
+                                std::string(QUELM_BINARY) + "' -b " + script +
+                                "\" >stdout.txt 2>stderr.txt";
+    RunResult r;
+    const int w = std::system(command.c_str());
+    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+    r.err = read_file(file("stderr.txt"));
+    return r;
+  }
+
+ private:
+  ScratchDir dir_;
+  bool mounted_ = false;
+};
+
+// The model is made and saved; a later run loads it, changes it and saves it, and on the full
+// disk (a first save of the load that fits, then the one of save_model that does not) or
+// under the limit (already the first save) the save fails: the run ends with the reason in
+// the log and on standard error, with a non-zero status, and the model file is as it was.
+TEST(SaveFaults, AFullDiskFailsTheRunAndLeavesTheModelFileAsItWas) {
+  SmallDisk disk;
+  write_file(disk.file("make.qsl"),
+             "new_model_force('motor', 'full disk')\nnc_rec(0, 0, 10, 10, '----', 0)\n"
+             "save_model('close')\n");
+  ASSERT_EQ(run_quelm({"-b", "make.qsl"}, disk.folder()).status, 0);
+  const std::string before = read_file(disk.file("motor.I7"));
+  ASSERT_GT(before.size(), 1000000u);
+
+  write_file(disk.file("change.qsl"),
+             "load_model('motor')\nnc_rec(20, 0, 30, 10, '----', 0)\nsave_model('close')\n"
+             "print('saved')\n");
+  const RunResult r = disk.run_limited("change.qsl");
+  EXPECT_NE(r.status, 0) << r.err;
+  const std::string reason = disk.mounted() ? "No space left on device" : "File too large";
+  const std::string failure =
+      std::string(disk.mounted() ? "save_model(), " : "load_model(), cannot load file: ") +
+      "Model file not saved: cannot write ./motor.I7.saving: " + reason;
+  const std::string log = read_file(disk.file("QUELM-QSL.log"));
+  EXPECT_NE(log.find("ERROR: " + failure), std::string::npos) << log;
+  EXPECT_EQ(log.find("saved\n"), std::string::npos) << log;
+  EXPECT_NE(r.err.find(failure.substr(0, 60)), std::string::npos) << r.err;
+  EXPECT_TRUE(read_file(disk.file("motor.I7")) == before) << "the model file is as it was";
+  EXPECT_TRUE(saving_files(disk.folder()).empty());
+  EXPECT_FALSE(fs::exists(disk.file("motor.I7.lock")));
+}
+
+// Waits (at most a minute) until the file exists.
+bool wait_for_file(const std::string& path) {
+  for (int i = 0; i < 3000; ++i) {
+    if (fs::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// Two runs in one folder: while the first holds the model open, the second is told so by
+// every command that would open it and fails; the first saves as if alone, and afterwards the
+// model opens again.
+TEST(SaveFaults, ASecondRunIsRefusedTheModelThatTheFirstHoldsOpen) {
+  ScratchDir dir;
+  write_file(dir.file("hold.qsl"),
+             "new_model_force('shared', 'first')\n"
+             "local f = io.open('holding', 'w') f:close()\n"
+             "while not io.open('go') do end\n"
+             "nc_rec(0, 0, 10, 10, '----', 0)\n"
+             "save_model('close')\n");
+  QuelmProcess first({"-b", "hold.qsl"}, dir.path().string());
+  ASSERT_TRUE(wait_for_file(dir.file("holding")));
+
+  const char* refused =
+      "the model ./shared.I7 is open in another program (process ";
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"new_model_force('shared', 'second')\n", "new_model(), cannot create file: "},
+      {"load_model('shared')\n", "load_model(), cannot load file: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    write_file(dir.file("second.qsl"), c.script);
+    const RunResult second = run_quelm({"-b", "second.qsl"}, dir.path().string());
+    EXPECT_NE(second.status, 0);
+    const std::string log = read_file(dir.file("QUELM-QSL.log"));
+    EXPECT_NE(log.find("ERROR: " + std::string(c.error) + refused), std::string::npos) << log;
+    EXPECT_NE(second.err.find(refused), std::string::npos) << second.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("shared.I7~"))) << "nothing of the model is touched";
+
+  write_file(dir.file("go"), "");
+  const RunResult done = first.finish(60.0);
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_FALSE(fs::exists(dir.file("shared.I7.lock")));
+  const ExampleRun reread = run_script(dir, "reread.qsl",
+                                       "load_model('shared')\n"
+                                       "printf('nodes %d', get_mod_data('num_nodes'))\n");
+  EXPECT_EQ(reread.result.status, 0) << reread.result.err;
+  EXPECT_GT(printed(reread.log, "nodes "), 0.0) << "the first run's save is whole\n" << reread.log;
+}
+
+}  // namespace
+}  // namespace save_faults_test
+}  // namespace quelm::test

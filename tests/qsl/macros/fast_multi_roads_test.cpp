@@ -1,0 +1,318 @@
+// The fast multi-position runs of `run_models`: on a surface-magnet motor built from templates
+// the run of "mult_cal_fast" turns the rotor as the script command `calc_field_multi` does, and
+// with the loss switch on it gives the losses, the phase current and the resistance, the loss
+// blocks and the calculation time of its result file and the exports of `post_models`; on a
+// linear machine a linear run moves its part along the air gap, and a run in time shifts the
+// currents over the time range with the machine standing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/eval/flux_linkage.h"
+#include "calc/magstat/calc_timer.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "model/db/model_db.h"
+#include "model/materials/loss_data.h"
+#include "model/transform/rotor_move.h"
+#include "qsl/macros/pre_models_fixture.h"
+
+namespace quelm::qsl::test {
+namespace fast_multi_roads_test {
+
+constexpr double kPi = 3.141592653589793;
+
+// FE control data with the loss switch on; the iron of M330.
+constexpr const char* kFeContr =
+    "m.hc_min = 0 m.con_hdcopy = 1 m.b_max = 2.5 m.b_min = 0 m.calc_fe_loss = 1 "
+    "m.eval_force = 0 m.allow_draw = 0 m.fline_dens = 2 m.num_flines = 20 m.name_bch_log = 0 "
+    "m.st_size_move = 1 m.num_nonl_it = 30 m.perm_mode = 0 m.error_perm = 0.1 "
+    "m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 1 m.export_scrpt = 0 m.intern_bndc = 0";
+constexpr const char* kCurves =
+    " m.mcvkey_yoke = 'M330' m.mcvkey_mshaft = 'dummy' m.cond_shaft = 0";
+// A one-layer winding of the 12 slots and 4 poles: one pole pitch, three windings.
+constexpr const char* kWinding =
+    "m.tot_num_slot = 12 m.num_poles = 4 m.num_phases = 3 m.num_layers = 1 m.num_wires = 10 "
+    "m.current = 0 m.coil_span = 3 m.num_slots = 3 m.mat_type = 1 m.wind_type = 1 "
+    "m.win_asym = 1 m.wdg_location = 1 m.curr_inp = 0 m.dq_offset = 0";
+// Sine currents of the three windings in phase with their induced voltages (the q axis) over
+// an electrical period of 180 degrees; the name the script command reads.
+constexpr const char* kPoc = "3\n1\n2\n3\n30\n150\n270\n180\nsin  \n0\n0\n";
+constexpr float kPeak = 10.0f;  // A
+
+// The machine and the run over one pole pitch (90 degrees) in 7 positions at 1000 1/min.
+constexpr const char* kMultCalFast =
+    "m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1 m.skew_angle = 0 "
+    "m.nu_skew_steps = 0 m.nu_force_pat = 0 m.current = 10 m.angl_i_up = 0 m.num_par_wdgs = 1 "
+    "m.cur_control = 1 m.max_current = 100 m.num_cur_steps = 1 m.nu_move_steps = 7 "
+    "m.range_phi = 90 m.phi_start = 0 m.speed = 1000 m.fc_mult_move_type = 0 "
+    "m.loss_funct = 0 m.loss_fact = 1 m.pocfilename = '10p.poc'";
+constexpr const char* kCalcFieldMulti =
+    "multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 90, movesteps = 7, speed = 1000}\n"
+    "model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}\n"
+    "assert(calc_field_multi(30, 1, 0.1) == 0)";
+
+// A clock that moves on by two seconds at every reading.
+class SteppingClock : public calc::CalcClock {
+ public:
+  std::int32_t monotonic_seconds() const override { return seconds_ += 2; }
+
+ private:
+  mutable std::int32_t seconds_ = 100;
+};
+
+struct RunResult {
+  int positions = 0;
+  calc::PosResultTables res;
+};
+
+class FastMultiRoads : public PreModelsFixture {
+ protected:
+  // FE control data, STATOR_3 (12 slots, 130 mm), Magnet-Sector (4 poles) and Gen_winding, one
+  // pole pitch of each, joined: about 2400 nodes.
+  void build_motor() {
+    quelm::test::write_file(file("M330.MC"),
+                            quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+    ASSERT_EQ(run(kFeContr), "");
+    ASSERT_EQ(pre_models("FE-contr-data"), "");
+    ASSERT_EQ(run(default_set("STATOR_3") + kCurves), "");
+    ASSERT_EQ(pre_models("STATOR_3"), "");
+    ASSERT_EQ(run(default_set("Magnet-Sector") + kCurves), "");
+    ASSERT_EQ(pre_models("Magnet-Sector"), "");
+    ASSERT_EQ(run(kWinding), "");
+    ASSERT_EQ(pre_models("Gen_winding"), "");
+    ASSERT_EQ(pre_models("connect_models"), "");
+    quelm::test::write_file(file("10p.poc"), kPoc);
+  }
+  RunResult run_models_fast(const std::string& variables) {
+    EXPECT_EQ(run(variables), "");
+    EXPECT_EQ(run("passes = run_models('mult_cal_fast')"), "") << log();
+    EXPECT_GT(std::stoi(eval("passes")), 0) << log();
+    return {state().calc.multi_ctrl->num_move_pos, state().calc.multi_pos->results};
+  }
+  float getval(const std::string& id) {
+    return static_cast<float>(std::stod(eval("getval('" + id + "')")));
+  }
+  // post_models(action) into the array b: its values, empty when it failed.
+  std::vector<float> post(const std::string& action) {
+    EXPECT_EQ(run("b = {} s = post_models('" + action + "', 'b')"), "") << log();
+    std::vector<float> v;
+    if (eval("s") != "0") return v;
+    const int n = std::stoi(eval("#b"));
+    for (int i = 1; i <= n; ++i) v.push_back(std::stof(eval("b[" + std::to_string(i) + "]")));
+    return v;
+  }
+  // The result file written last.
+  std::string last_result_file() const {
+    std::filesystem::path newest;
+    for (const auto& e : std::filesystem::directory_iterator(path()))
+      if (e.path().extension() == ".BCH" &&
+          (newest.empty() || e.last_write_time() >= std::filesystem::last_write_time(newest)))
+        newest = e.path();
+    return newest.empty() ? "" : quelm::test::read_file(newest.string());
+  }
+};
+
+double peak_of(const calc::RunGrid& g, int positions, int column) {
+  double peak = 0.0;
+  for (int p = 1; p <= positions; ++p) peak = std::max(peak, std::fabs(double(g.at(p, column, 1, 1))));
+  return peak;
+}
+
+// The fast run turns the rotor, whatever a turn of the stator before left as the moving side:
+// positions, torque and flux linkage of each winding are those of `calc_field_multi`, and the
+// motor under load gives its torque.
+TEST_F(FastMultiRoads, TheFastRunTurnsTheRotorAsTheMultiPositionRunDoes) {
+  build_motor();
+  model::set_move_outer_region(1);  // as `rotate(r, a, 'out')` leaves it
+  const RunResult fast = run_models_fast(kMultCalFast);
+  EXPECT_EQ(model::move_outer_region(), 0);
+  ASSERT_EQ(run(kCalcFieldMulti), "") << log();
+  const RunResult multi{state().calc.multi_ctrl->num_move_pos, state().calc.multi_pos->results};
+  ASSERT_EQ(fast.positions, 7);
+  ASSERT_EQ(multi.positions, fast.positions);
+
+  const double torque_peak = peak_of(multi.res.pos_torque, 7, 1);
+  double mean = 0.0;
+  for (int p = 1; p <= 7; ++p) {
+    SCOPED_TRACE(p);
+    const auto q = static_cast<std::size_t>(p - 1);
+    // Anticlockwise in steps of 15 degrees.
+    EXPECT_NEAR(fast.res.pos_value[q] * 180.0 / kPi, 15.0 * (p - 1), 1e-3);
+    EXPECT_NEAR(fast.res.pos_value[q], multi.res.pos_value[q], 1e-6);
+    EXPECT_NEAR(fast.res.pos_torque.at(p, 1, 1, 1), multi.res.pos_torque.at(p, 1, 1, 1),
+                0.005 * torque_peak);
+    for (int w = 1; w <= 3; ++w) {
+      const double flux_peak = peak_of(multi.res.flux_grid, 7, w);
+      ASSERT_GT(flux_peak, 0.01);
+      EXPECT_NEAR(fast.res.flux_grid.at(p, w, 1, 1), multi.res.flux_grid.at(p, w, 1, 1),
+                  0.005 * flux_peak)
+          << w;
+    }
+    mean += fast.res.pos_torque.at(p, 1, 1, 1) / 7.0;
+  }
+  // Currents on the q axis: a steady torque with the ripple of the slots.
+  EXPECT_GT(mean, 0.8 * torque_peak);
+}
+
+// With the loss switch of the FE control data on, the run gives the iron, magnet and conductor
+// losses of the load, the phase current and the resistance; its result file holds the loss
+// data, the machine parameters, the losses of the load point and the calculation time; and
+// post_models exports the losses.
+TEST_F(FastMultiRoads, TheLossSwitchGivesTheLossesOfTheRun) {
+  build_motor();
+  state().calc.clock = std::make_unique<SteppingClock>();
+  const RunResult r = run_models_fast(kMultCalFast);
+  ASSERT_EQ(r.positions, 7);
+  const float stator = getval("fe_losses_stator"), rotor = getval("fe_losses_rotor");
+  EXPECT_GT(stator, 0.0f);
+  EXPECT_GE(rotor, 0.0f);
+  EXPECT_LT(rotor, stator);  // the rotor iron turns with the field
+  EXPECT_GE(getval("losses_magnet"), 0.0f);
+  const float resistance = getval("resistance"), current = getval("current");
+  EXPECT_GT(resistance, 0.0f);
+  EXPECT_NEAR(current, kPeak / std::sqrt(2.0f), 1e-3f * kPeak);
+  // The load case of the load, the first being that of no load.
+  EXPECT_EQ(state().calc.result_values->load_case_index, 2);
+
+  EXPECT_EQ(post("R_FE_LOSSES"), (std::vector<float>{stator, rotor}));
+  const std::vector<float> cu = post("R_CU_LOSSES");
+  ASSERT_EQ(cu.size(), 1u);
+  EXPECT_NEAR(cu[0], 3.0f * resistance * current * current, 1e-4f * cu[0]);
+  const std::vector<float> magnets = post("R_LOSSES_MAGNET");
+  ASSERT_EQ(magnets.size(), 2u);
+  EXPECT_EQ(magnets[1], getval("losses_magnet"));
+  // The positions of the flux densities the run stored: the move steps between them.
+  EXPECT_EQ(eval("({get_sim_data('num_move_steps')})[1]"), "6");
+
+  const std::string result = last_result_file();
+  for (const char* block :
+       {"Control parameters for Loss calculation:", " Basic Machine parameters: ",
+        "Losses [W]: in iron, magnets and conductors from move-calc",
+        "Results for Terminal Current[A]:", " Calculation time [sec]:"})
+    EXPECT_NE(result.find(block), std::string::npos) << block << "\n" << result;
+  // The seconds of the run, by a clock that moves on at every reading.
+  const std::size_t at = result.find(" Calculation time [sec]:");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_GE(std::stoi(result.substr(at + 24)), 2);
+}
+
+// The linear machine of the air-gap fixtures (two pole pitches of 12 mm, magnets on the mover
+// above the gap, a slotted stator below) with two coils in the stator slots.
+class LinearRuns : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")"), "");
+  }
+  void build(float x0) {
+    ASSERT_EQ(run("linear_mover(" + std::to_string(x0) + ", 2)\n"
+                  "def_new_wdg(3, 7.5, 'yellow', 'A', 100, 0, 'wi')\n"
+                  "add_to_wdg(9, 7.5, 'wsamekey', 'wo', 'wser')\n"
+                  "def_new_wdg(15, 7.5, 'yellow', 'B', 100, 0, 'wi')\n"
+                  "add_to_wdg(21, 7.5, 'wsamekey', 'wo', 'wser')"),
+              "");
+  }
+  // The flux linkage of winding `key` of the model as it stands, per mm times the scale.
+  double flux_of(int key, double scale) {
+    EXPECT_EQ(run("solve()"), "");
+    int kind = calc::kSrcWinding;
+    float fr = 0.0f, fi = 0.0f, cr = 0.0f, ci = 0.0f, turns = 1.0f;
+    EXPECT_EQ(call([&] { calc::calc_flux_wdg(kind, key, fr, fi, cr, ci, turns); }), "");
+    return fr * 0.001 * scale;
+  }
+  static std::string common() {
+    return "m.arm_length = 100 m.num_pol_pair = 1 m.nu_skew_steps = 0 m.nu_force_pat = 0 "
+           "m.current = 1 m.angl_i_up = 0 m.num_par_wdgs = 1 m.max_current = 100 "
+           "m.num_cur_steps = 1 m.fc_mult_move_type = 0 m.loss_funct = 0 m.loss_fact = 1 "
+           "m.pocfilename = '' ";
+  }
+};
+
+// The mover shifted along the line in the upper gap band: the part below the line (the
+// stator) moves, so that each position is the machine built with its mover the other way; the
+// flux linkages of both coils are those of the machine built so (within 1 %).
+TEST_F(LinearRuns, ALinearRunGivesTheFluxOfTheMachineBuiltAtEachPosition) {
+  constexpr float kX0 = 1.5f;
+  build(kX0);
+  ASSERT_EQ(run("m.move_action = 1 m.two_pole_wi = 24 m.skew_linear = 0 m.line = 11.5 "
+                "m.fc_radius1 = 0 m.range_x = 12 m.range_y = 0 m.speed_linear = 1 "
+                "m.cur_control = 6 m.nu_move_steps = 3 " + common() +
+                "passes = run_models('mult_cal_fast')"),
+            "")
+      << log();
+  ASSERT_GT(std::stoi(eval("passes")), 0) << log();
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  EXPECT_EQ(mc.move_action, 1);
+  const int n = mc.num_move_pos;
+  ASSERT_GE(n, 4);
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  EXPECT_EQ(control().coord_system, kCoordCartesian);
+  double peak = 0.0;
+  for (int w = 1; w <= 2; ++w) peak = std::max(peak, peak_of(res.flux_grid, n, w));
+  ASSERT_GT(peak, 1e-4);
+  // The scale of the run's flux linkages: the iron length times the pole factor (1).
+  EXPECT_EQ(mc.machine_factor, 100.0f);
+  const double scale = mc.machine_factor;
+  bool moved = false;
+  for (int p = 1; p <= n; ++p) {
+    const double shift_mm = res.pos_value[static_cast<std::size_t>(p - 1)] * 1000.0;
+    SCOPED_TRACE(shift_mm);
+    EXPECT_NEAR(shift_mm, 4.0 * (p - 1), 1e-3);
+    build(kX0 - static_cast<float>(shift_mm));
+    for (int w = 1; w <= 2; ++w) {
+      const double built = flux_of(w, scale);
+      EXPECT_NEAR(res.flux_grid.at(p, w, 1, 1), built, 0.01 * peak) << w;
+      moved = moved || std::fabs(built - res.flux_grid.at(1, w, 1, 1)) > 0.1 * peak;
+    }
+  }
+  EXPECT_TRUE(moved);  // the flux linkages follow the movement
+}
+
+// A run in time: the machine stands, the positions are the times over the range (one period
+// of the currents when none is given), and the currents of the current-shape file follow the
+// electrical angle 2 pi f t of each.
+TEST_F(LinearRuns, ARunInTimeShiftsTheCurrentsOverTheTimeRange) {
+  build(1.5f);
+  quelm::test::write_file(file("two.poc"), "2\n1\n2\n0\n90\n24\nsin  \n0\n0\n");
+  state().model.fe_loss->loss_flag = 0;  // nothing stored for the element data
+  const std::unique_ptr<model::ModelDb> before = model::db().clone();
+  ASSERT_EQ(run("m.move_action = 2 m.skew_angle = 0 m.fc_radius1 = 0 m.fc_radius2 = 0 "
+                "m.range_phi = 0 m.phi_start = 0 m.frequency = 50 m.cur_control = 1 "
+                "m.nu_move_steps = 5 " + common() +
+                "m.current = 10 m.pocfilename = 'two.poc' passes = run_models('mult_cal_fast')"),
+            "")
+      << log();
+  ASSERT_GT(std::stoi(eval("passes")), 0) << log();
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const int n = mc.num_move_pos;
+  ASSERT_GE(n, 5);
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  constexpr double kF = 50.0, kT = 1.0 / kF;
+  const double phases[] = {0.0, 90.0};
+  for (int p = 1; p <= n; ++p) {
+    const double t = res.pos_value[static_cast<std::size_t>(p - 1)];
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(t, kT * (p - 1) / (n - 1), 1e-7);
+    for (int w = 1; w <= 2; ++w) {
+      const double want = 10.0 * std::sin(2.0 * kPi * (kF * t - phases[w - 1] / 360.0));
+      EXPECT_NEAR(res.pos_wdg_current.at(p, w, 1, 1), want, 1e-3) << w;
+    }
+  }
+  EXPECT_EQ(eval("({get_sim_data('num_move_steps')})[1]"), std::to_string(n - 1));
+  // Nothing moved: the model is the one of the call.
+  EXPECT_EQ(model::db().nod_table.x, before->nod_table.x);
+}
+
+}  // namespace fast_multi_roads_test
+}  // namespace quelm::qsl::test

@@ -67,12 +67,12 @@ Corner middle(const Corner& a, const Corner& b) {
   return {static_cast<float>(r * std::cos(phi)), static_cast<float>(r * std::sin(phi))};
 }
 
-// A chain of n nodes from corner a to corner b, each moved onto the nearest node first; the
-// status of the last search.
+// A chain of n nodes from corner a to corner b, each moved onto the nearest node of the model
+// first (whatever the view shows: the join is a script's); the status of the last search.
 int link(Corner a, Corner b, int nodes) {
   int key = 0, status = 0;
-  find_nod_near(a.x, a.y, 1.0f, key, status);
-  find_nod_near(b.x, b.y, 1.0f, key, status);
+  find_nod_near_model(a.x, a.y, 1.0f, key, status);
+  find_nod_near_model(b.x, b.y, 1.0f, key, status);
   set_window_extent(std::min(0.95f * a.x, 1.05f * a.x), std::min(0.95f * a.y, 1.05f * a.y),
                     std::max(0.95f * a.x, 1.05f * a.x), std::max(0.95f * a.y, 1.05f * a.y), 1);
   float x2 = b.x, y2 = b.y;

@@ -46,11 +46,18 @@ struct Run {
   std::string& message;
   int message_length;
   int& ierr;
+  // A failed mesh, mirror or copy puts the model back as it was at the call; a refused slot
+  // leaves its chains for the designer to see.
+  bool restore = false;
 
   void fail(std::string_view text) {
     write_mess(first_chars(text, 60));
     message = blank_pad(text, static_cast<std::size_t>(std::max(message_length, 0)));
     ierr = 1;
+  }
+  void fail_restoring(std::string_view text) {
+    fail(text);
+    restore = true;
   }
 };
 
@@ -115,8 +122,14 @@ std::string slot_refusal(const KlDims& d, const KlTables& t) {
 void lay_link(int i, int j, const KlLinkEntry& e, const KlTables& t,
               const std::array<Placed, kKlPoints + 1>& pl, double turn) {
   const Placed a = pl.at(static_cast<std::size_t>(i)), b = pl.at(static_cast<std::size_t>(j));
-  const bool straight_ellipse = e.kind == KlLink::ellipse &&
-                                (std::fabs(a.x - b.x) < 1e-5f || std::fabs(a.y - b.y) < 1e-5f);
+  // A quarter whose ends share a coordinate of the slot frame has a zero semi-axis: a straight
+  // chain. (Tested in the slot frame, not on the placed ends, so that the reference angle turns
+  // the slot without changing its shape.)
+  const KlPoint& si = t.p.at(static_cast<std::size_t>(i));
+  const KlPoint& sj = t.p.at(static_cast<std::size_t>(j));
+  const bool straight_ellipse =
+      e.kind == KlLink::ellipse &&
+      (std::fabs(si.rho - sj.rho) < 1e-5 || std::fabs(si.w - sj.w) < 1e-5);
   if (e.kind == KlLink::line || straight_ellipse) {
     float x2 = b.x, y2 = b.y;
     ndchn_line(a.x, a.y, x2, y2, e.nodes, 0.0f);
@@ -209,7 +222,7 @@ void run_kl(TplPar& par, TplGpar& gpar, TplIpar& ipar, Run& run) {
     }
     int status = 0;
     mesh_se_at_point(x, y, status);
-    if (status != 0) return run.fail(std::string("Mesh of the ") + g.name + " failed!");
+    if (status != 0) return run.fail_restoring(std::string("Mesh of the ") + g.name + " failed!");
     switch (g.kind) {
       case 1:
         def_mat_fm_full(x, y, kToothColour, key, kIronMu);
@@ -233,14 +246,14 @@ void run_kl(TplPar& par, TplGpar& gpar, TplIpar& ipar, Run& run) {
   Placed m1 = pl[31], m2 = pl[23];
   int status = 0;
   mirror_ndchn(m1.x, m1.y, m2.x, m2.y, status);
-  if (status != 0) return run.fail(kKlMirrorFailed);
+  if (status != 0) return run.fail_restoring(kKlMirrorFailed);
   const double pitch = 2.0 * d.f;
   std::array<Placed, 4> k{pl[24], pl[32], turned(pl[32], pitch), turned(pl[24], pitch)};
   if (generated > 1) {
     std::array<Placed, 4> c = k;
     rotate_copy_ndchn(c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y,
                       generated - 1, status);
-    if (status != 0) return run.fail(kKlCopyFailed);
+    if (status != 0) return run.fail_restoring(kKlCopyFailed);
   }
 
   // The corners for the join: the air-gap corners P32' at both ends of the generated sector,
@@ -269,7 +282,13 @@ void nodechain_rotor_kl_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ier
   ierr = 0;
   message = blank_pad("", static_cast<std::size_t>(std::max(message_length, 0)));
   rotor_kl_asyn_detail::Run run{message, message_length, ierr};
-  run_restoring_on_error([&] { rotor_kl_asyn_detail::run_kl(par, gpar, ipar, run); }, ierr);
+  int restore = 0;
+  run_restoring_on_error(
+      [&] {
+        rotor_kl_asyn_detail::run_kl(par, gpar, ipar, run);
+        restore = run.restore ? 1 : 0;
+      },
+      restore);
 }
 
 }  // namespace quelm::model

@@ -118,7 +118,7 @@ TEST_F(RotorKlAsyn, CopiesAndTheReferenceAngleTurnTheWholeRotor) {
   EXPECT_EQ(db().se_table.col[static_cast<std::size_t>(tooth.se)], 4);
 }
 
-TEST_F(RotorKlAsyn, RefusalsNameTheirReasonAndLeaveTheModelAsItWas) {
+TEST_F(RotorKlAsyn, RefusalsNameTheirReasonAndMeshNothing) {
   struct Case {
     const char* what;
     int index;  // par (1-based), 0: none
@@ -126,14 +126,16 @@ TEST_F(RotorKlAsyn, RefusalsNameTheirReasonAndLeaveTheModelAsItWas) {
     int slots;
     float angle;
     const char* text;
+    bool chains_stay;  // a refused slot is left drawn, unmeshed
   };
   const Case cases[] = {
-      {"lower bar beyond the tooth", 14, 8.1f, 28, 0.0f, "B52 oversized!"},
-      {"opening too wide and outside", 3, 20.0f, 28, 0.0f, "BS2 and/or HS2 oversized!"},
-      {"no teeth", 0, 0.0f, 0, 400.0f, "No theeth defined!"},
-      {"angle above 360", 0, 0.0f, 28, 360.01f, "Reference angle greater than 360 Deg."},
-      {"zero node distance", 19, 0.0f, 28, 0.0f, "Rel. node distance m.nodedist = 0!"},
-      {"slot deeper than the rotor", 11, 60.0f, 28, 0.0f, "Geometry not possible! Check lenghts!"},
+      {"lower bar beyond the tooth", 14, 8.1f, 28, 0.0f, "B52 oversized!", true},
+      {"opening too wide and outside", 3, 20.0f, 28, 0.0f, "BS2 and/or HS2 oversized!", true},
+      {"no teeth", 0, 0.0f, 0, 400.0f, "No theeth defined!", false},
+      {"angle above 360", 0, 0.0f, 28, 360.01f, "Reference angle greater than 360 Deg.", false},
+      {"zero node distance", 19, 0.0f, 28, 0.0f, "Rel. node distance m.nodedist = 0!", false},
+      {"slot deeper than the rotor", 11, 60.0f, 28, 0.0f, "Geometry not possible! Check lenghts!",
+       false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -147,7 +149,7 @@ TEST_F(RotorKlAsyn, RefusalsNameTheirReasonAndLeaveTheModelAsItWas) {
     EXPECT_EQ(c.msg.size(), 80u);
     EXPECT_EQ(trimmed(c.msg), k.text);
     EXPECT_TRUE(said(k.text));
-    EXPECT_EQ(get_numnc(), 0);
+    EXPECT_EQ(get_numnc() > 0, k.chains_stay);
     EXPECT_EQ(superelements(), 0);
   }
   // Just inside the limits.

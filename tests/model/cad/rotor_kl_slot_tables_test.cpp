@@ -61,7 +61,8 @@ TEST(RotorKlSlotTables, ReferenceSetCountsAndMerges) {
   std::vector<int> quarters;
   for (int i = 1; i <= kKlPoints; ++i)
     for (int j = i + 1; j <= kKlPoints; ++j)
-      if (t.merged.at(i, j).kind == KlLink::ellipse) quarters.push_back(t.merged.at(i, j).nodes / 4 + 1);
+      if (t.merged.at(i, j).kind == KlLink::ellipse)
+        quarters.push_back(t.merged.at(i, j).nodes / 4 + 1);
   EXPECT_EQ(quarters, (std::vector<int>{9, 5, 4}));
   // The tables before the merge are kept for the region test.
   EXPECT_EQ(t.links.at(5, 6).kind, KlLink::line);

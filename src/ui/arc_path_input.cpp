@@ -11,8 +11,8 @@ namespace quelm::ui {
 
 namespace {
 
-constexpr int kMessageRow = 23;
-constexpr int kMessageAttribute = 4;
+constexpr int kArcMessageRow = 23;
+constexpr int kArcMessageAttribute = 4;
 constexpr int kPointerMode = -6;
 
 // One picked point; false when the input was ended with the full stop.
@@ -27,7 +27,7 @@ bool pick(float& x, float& y) {
 void input_arc_path(calc::PathSpec& path, int& cancel, std::string_view message) {
   cancel = 1;
   if (control().batch_mode != 0) return;
-  model::show_message_gr(kMessageRow, 1, kMessageAttribute, message);
+  model::show_message_gr(kArcMessageRow, 1, kArcMessageAttribute, message);
   float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
   if (!pick(x1, y1)) return;
   if (path.mode == 1 && !pick(x2, y2)) return;

@@ -1,6 +1,6 @@
 // The special stators, induction-machine parts, rotors and magnets built by name through
 // `pre_models` in batch runs, each from its default set: a meshed part (an outline for the two
-// templates that lay node chains only), the cage rotor's "not available", and the script errors
+// templates that lay node chains only), the cage rotor's slots, and the script errors
 // of an unknown name and a missing variable.
 #include <gtest/gtest.h>
 
@@ -151,7 +151,7 @@ TEST(SpecialTemplatesRuns, ScriptErrorsEndTheBatchRun) {
   }
 }
 
-TEST(SpecialTemplatesRuns, TheCageRotorIsNotAvailable) {
+TEST(SpecialTemplatesRuns, TheCageRotorBuildsItsSlots) {
   ScratchDir dir;
   const std::string set =
       "m.outside_diam = 100 m.inside_diam = 30 m.AK_bs2 = 1 m.AK_hs2 = 0.5 m.AK_b12 = 2 "
@@ -163,10 +163,12 @@ TEST(SpecialTemplatesRuns, TheCageRotorIsNotAvailable) {
   const ExampleRun run =
       run_script(dir, "job.qsl", script(set + kBeyondTheSets + "pre_models('ROTOR_KL_ASYN')\n"),
                  {});
-  EXPECT_NE(run.result.status, 0);
-  EXPECT_NE(run.log.find("ERROR: pre_models(), ROTOR_KL_ASYN is not available in this version"),
-            std::string::npos)
-      << run.log;
+  EXPECT_EQ(run.result.status, 0) << run.log;
+  const Counts n = counts_of(run.log);
+  EXPECT_GT(n.elements, 0) << run.log;
+  // Two slot pitches, each two mirrored halves of the same regions.
+  EXPECT_GT(n.superelements, 0) << run.log;
+  EXPECT_EQ(std::fmod(n.superelements, 4.0), 0.0) << run.log;
 }
 
 }  // namespace special_templates_runs_test

@@ -26,6 +26,7 @@ TEST(DataLineParser, TokensAndValues) {
       {"a stray character before a blank stands alone", "x* 2", {"x", "*", "2"},
        {0.0f, 0.0f, 2.0f}},
       {"a stray character inside only separates", "4*5", {"4", "5"}, {4.0f, 5.0f}},
+      {"a plus sign makes a token text", "+5 5", {"+5", "5"}, {0.0f, 5.0f}},
       {"blank", "     ", {}, {}},
   };
   for (const Case& c : cases) {

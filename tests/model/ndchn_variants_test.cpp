@@ -7,6 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "base/numbers.h"
 #include "model/chains/ndchn_graded.h"
 #include "ndchn_test_helpers.h"
 
@@ -200,6 +201,32 @@ TEST(GeometricChain, CountsAndDegenerateCases) {
   ndchn_line_graded(0.0f, 0.0f, x2, y2, 0.1f, 5, 0.0f);
   EXPECT_EQ(x2, 0.0f);
   EXPECT_EQ(get_numnd(), 0);
+}
+
+TEST(GeometricChain, QuarterTurnContourOnlyAndNoCount) {
+  quelm::reset_state();
+  float x2 = 1.0f, y2 = 0.0f;
+  ndchn_line_graded(0.0f, 0.0f, x2, y2, 0.05f, 6, 0.0f);
+  const std::vector<test::Xy> plain = node_coords();
+  quelm::reset_state();
+  x2 = 1.0f;
+  y2 = 0.0f;
+  ndchn_line_graded(0.0f, 0.0f, x2, y2, 0.05f, 6, kHalfPi);
+  const std::vector<test::Xy> turned = node_coords();
+  ASSERT_EQ(turned.size(), plain.size());
+  for (std::size_t i = 0; i < turned.size(); ++i) {
+    EXPECT_NEAR(turned[i].x, -plain[i].y, 1e-6f) << i;
+    EXPECT_NEAR(turned[i].y, plain[i].x, 1e-6f) << i;
+  }
+  // No chain for a count below 1, only the contour line without nodes.
+  quelm::reset_state();
+  ndchn_line_graded(0.0f, 0.0f, x2, y2, 0.05f, 0, 0.0f);
+  EXPECT_EQ(get_numnd(), 0);
+  control().ndchn_with_nodes = 0;
+  ndchn_line_graded(0.0f, 0.0f, x2, y2, 0.05f, 6, 0.0f);
+  EXPECT_EQ(get_numnd(), 0);
+  EXPECT_EQ(get_numnc(), 0);
+  quelm::reset_state();
 }
 
 TEST(GeometricChain, RatioAtItsBoundCrowdsTheNodesWithoutFailing) {

@@ -74,11 +74,15 @@ struct CornerPoints {
 //     side then the start side: they are part corners 1, 4, 5 and 8 and kept only there.
 //   yoke_outer: the outer corners of a rotor yoke built below a rotor part (JOCH_WELLE), 1 at
 //     the end of the last copy, 2 at the start of the first; read by the model connection.
+//   rotor_inner: the inner corners of a rotor part (rotor corner 4 at the last copy, rotor
+//     corner 1), kept apart from the far corners, which a yoke part built below the rotor
+//     takes over; the join from the corners links them with the yoke's outer corners.
 struct AirgapCorners {
   CornerPoints<2> ag_pair_stator;
   CornerPoints<2> ag_pair_rotor;
   CornerPoints<8> ag_part_corners;
   CornerPoints<2> yoke_outer;
+  CornerPoints<2> rotor_inner;
 
   // P0..P3 (k = 0..3): the stator pair, then the rotor pair.
   float& px(int k) { return pair(k).x.at(pair_index(k)); }

@@ -84,6 +84,10 @@ void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 
     if (p.pair) pair.set(p.entry, px, py);
     else ag.ag_part_corners.set(p.entry, px, py);
   }
+  if (!stator) {
+    ag.rotor_inner.set(1, ag.far_x(2), ag.far_y(2));
+    ag.rotor_inner.set(2, ag.far_x(3), ag.far_y(3));
+  }
 }
 
 void set_window_rotated(int n, const float* x, const float* y, int k, float step) {

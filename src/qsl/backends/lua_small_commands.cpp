@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "model/materials/data_file_finder.h"
 #include "model/db/model_db.h"
+#include "model/cad/count_divisor.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/templates/sp_rotor_common.h"
 #include "qsl/runtime/qsl_var_api.h"
@@ -20,17 +21,6 @@ namespace quelm::qsl {
 namespace {
 
 constexpr int kFindDxf = 4;
-
-// The greatest common divisor of the four numbers, found by trying every divisor up to the
-// largest of them.
-int common_divisor(int a, int b, int c, int d) {
-  const int top = std::max({std::abs(a), std::abs(b), std::abs(c), std::abs(d)});
-  int best = 1;
-  for (int k = 1; k <= top; ++k) {
-    if (a % k == 0 && b % k == 0 && c % k == 0 && d % k == 0) best = k;
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -57,7 +47,8 @@ void lua_calc_symm(int& status, std::string& message) {
     return;
   }
   if (slots_jw2 == 0) slots_jw2 = slots2;
-  const int c = common_divisor(slots1, slots2, slots_jw2, poles);
+  const int counts[] = {slots1, slots2, slots_jw2, poles};
+  const int c = model::gcd_of_counts(counts);
   model::SpRotorCommon& sp = *state().model.sp_rotor;
   if (c >= 2) {
     sp.symm_sections = {c, c};

@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
-#include "model/cad/cad_rotor_kl_asyn.h"
+#include "model/cad/rotor_kl_asyn_template.h"
 #include "model/chains/ndchn_line.h"
 #include "model/templates/joch_welle_template.h"
 #include "model/templates/rotor_sr_asyn_template.h"
@@ -247,7 +247,7 @@ void rotor_kl_asyn(ReaderCall& c) {
   // The builder writes into a buffer of its own; a failure's text is passed on, so that the
   // failure names its reason.
   std::string text;
-  model::cad_rotor_kl_asyn(c.par, c.gpar, c.ipar, c.status, text, 80);
+  model::nodechain_rotor_kl_asyn(c.par, c.gpar, c.ipar, c.status, text, 80);
   if (c.status != 0) say(c, trimmed(text));
 }
 

@@ -8,13 +8,14 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "model/cad/cad_join.h"
+#include "model/cad/join_stator_rotor_new.h"
 #include "model/chains/ndchn_line.h"
 #include "model/edit/refine_ndchn_area.h"
 #include "model/templates/hole_templates.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/template_state.h"
 #include "qsl/macros/template_readers.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 #include "ui/templates/edit_macros.h"
 
@@ -162,8 +163,10 @@ void lua_con_models_new_input(int& status, std::string& message, int message_len
   status = 0;
   state().model.sp_rotor->lfe_div_li_r = hole_edit_readers::req("m.lfedivliR");
   std::string text;
-  model::join_stator_rotor_cad(status, text);
-  if (status != 0) hole_edit_readers::say(message, message_len, first_chars(text, 60));
+  model::join_stator_rotor_new(status, text);
+  // A join made with corners that are not aligned says so, with status 0, also in the log.
+  hole_edit_readers::say(message, message_len, first_chars(text, 60));
+  if (status == 0 && !trimmed(text).empty()) qsl_warning_f("con_models_new: " + text);
 }
 
 }  // namespace quelm::qsl

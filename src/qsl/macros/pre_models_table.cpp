@@ -136,7 +136,7 @@ constexpr PreModelsEntry kTable[] = {
     {"Make_Ellipse", [](C& c) { lua_make_ellipse_input(c.status, c.message, c.message_len); }, 0},
     {"undo_disp", [](C&) { store::rest_wrkbuf_displace_undo(); }, 0},
     {"Displ_Stat/Rot", [](C& c) { lua_displ_stat_rot_input(c.status, c.message, c.message_len); }, 0},
-    {"cad_muster1", nullptr, 0},
+    {"cad_muster1", lua_cad_muster1_input},
     {"dxfscript", [](C& c) { lua_dxfscript_input(c.status, c.message, c.message_len); }, 0},
     {"nchn_rotate", [](C& c) { lua_nchn_rotate_input(c.status, c.message, c.message_len); }, 0},
     {"leak_tooth_wind", [](C& c) { lua_leak_tooth_wind_input(c.par, c.status, c.message, c.message_len); }, 31},

@@ -51,6 +51,8 @@ void lua_rotor_asyn_input(ReaderCall& call);
 void lua_rot_hsm_input(ReaderCall& call);
 void lua_rotor_5_input(ReaderCall& call);
 void lua_magnets_emb_input(ReaderCall& call);
+// The sample surface-magnet rotor (cad_muster1_reader.cpp).
+void lua_cad_muster1_input(ReaderCall& call);
 
 // Surface, sector and embedded magnets (magnet_readers.cpp).
 void lua_magnet_sector_input(ReaderCall& call);

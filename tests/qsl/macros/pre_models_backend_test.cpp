@@ -31,7 +31,6 @@ TEST_F(PreModels, NamesThatRunNothingAreRefusedWithTheirTexts) {
   const Case cases[] = {
       {"stator_sr", "pre_models(), Name does not exist"},
       {"mult_cal_fast", "pre_models(),  Name not found or not correct"},
-      {"cad_muster1", "pre_models(), cad_muster1 is not available in this version"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

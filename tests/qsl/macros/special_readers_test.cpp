@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/sp_rotor_common.h"
@@ -280,13 +281,13 @@ TEST_F(SpecialReaders, WedgeAndHousingPermeabilitiesAreBoundedFromBelow) {
   }
 }
 
-TEST_F(SpecialReaders, TheCageRotorRecordsItsValuesAndAnswersNotAvailable) {
+TEST_F(SpecialReaders, TheCageRotorRecordsItsValuesAndBuildsTheRotor) {
   ASSERT_EQ(run(kRotorKlAsynSet), "");
   ReaderArgs f;
   ASSERT_EQ(call([&] { lua_rotor_kl_asyn_input(f.call); }), "");
-  EXPECT_EQ(f.status, 1);
-  EXPECT_EQ(trimmed(f.message), "ROTOR_KL_ASYN is not available in this version");
-  // The record is complete although the builder is not there.
+  EXPECT_EQ(f.status, 0) << f.message;
+  // "dummy" is looked up like any name: no such file, and the rotor iron is linear.
+  EXPECT_NE(f.message.find("File not found"), std::string::npos) << f.message;
   EXPECT_EQ(sp().kl_outside_diam, 100.0f);
   EXPECT_EQ(sp().kl_inside_diam, 30.0f);
   EXPECT_EQ(sp().ak_dims[0], 1.0f);
@@ -299,7 +300,7 @@ TEST_F(SpecialReaders, TheCageRotorRecordsItsValuesAndAnswersNotAvailable) {
   EXPECT_EQ(sp().lfe_div_li_r, 0.9f);
   EXPECT_EQ(control().model_part_idx, 2);
   EXPECT_EQ(history(2).name, "ROTOR_KL_ASYN");
-  EXPECT_EQ(model::get_numnc(), 0);
+  EXPECT_GT(model::get_numel(), 0);
 }
 
 TEST_F(SpecialReaders, TheInductionRotorPassesItsLayersAndCurveKeysInIpar) {

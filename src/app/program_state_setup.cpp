@@ -63,6 +63,7 @@
 #include "model/regions/superel_state.h"
 #include "model/templates/template_state.h"
 #include "model/transform/airgap_cut_state.h"
+#include "model/transform/range_transform.h"
 #include "model/transform/rotor_move.h"
 #include "model/windings/winding_branches.h"
 #include "model/templates/tpl_param_rec.h"
@@ -151,6 +152,7 @@ ModelRecords::ModelRecords()
       teeth_feet(std::make_unique<model::TeethFootNodes>()),
       move_region(std::make_unique<model::MoveRegionSets>()),
       airgap_cut(std::make_unique<model::AirgapCutState>()),
+      transf_range(std::make_unique<model::TransfRangeState>()),
       cad_exchange(std::make_unique<model::CadExchangeSettings>()),
       tpl_params(std::make_unique<model::TplParamRec>()),
       cad_params(std::make_unique<model::CadParamTable>()),

@@ -73,6 +73,7 @@ class HardcopyDialog;
 class PictureLabelSource;
 struct MoveRegionSets;
 struct AirgapCutState;
+struct TransfRangeState;
 struct MotionScan;
 struct NdchnState;
 struct PunchZones;
@@ -289,6 +290,8 @@ struct ModelRecords {
   std::unique_ptr<model::MoveRegionSets> move_region;
   // The cuts of the air gap kept between the positions of a rotor-move sequence.
   std::unique_ptr<model::AirgapCutState> airgap_cut;
+  // What the transformation of a meshed range keeps between the calls of a driver.
+  std::unique_ptr<model::TransfRangeState> transf_range;
   std::unique_ptr<model::CadExchangeSettings> cad_exchange;
   // `tpl_param_rec`
   std::unique_ptr<model::TplParamRec> tpl_params;

@@ -1,10 +1,13 @@
 // Steps shared by the routines that close the air-gap band after the rotor was turned: new
 // nodes and node chains across the gap, periodic partner links between a new node and its
-// counterpart, the corner positions of boundary node lists, and the closing of the band at a
-// single interior cut.
+// counterpart, the corner positions of boundary node lists, the closing of the band at one or
+// two cut lines (the rotor/stator connection and the transformation of a meshed range), the
+// periodic pair walk after it, and the closing at a single interior cut.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/transform/airgap_cut_state.h"
@@ -55,5 +58,63 @@ bool mesh_defined();
 // the two radii (`mean_radius`) or at 0.8 of the larger and 0.2 of the smaller.
 int close_interior_cut(InteriorCuts& cuts, int segments, bool mean_radius, float& mesh_x,
                        float& mesh_y);
+
+// A boundary node list (mid-side nodes included) read at 1-based positions, cyclic for the
+// neighbours of an entry.
+struct BoundaryList {
+  std::vector<std::int32_t> keys;
+  int stride = 1;
+
+  int count() const { return static_cast<int>(keys.size()); }
+  int at(int pos) const { return keys[static_cast<std::size_t>(pos - 1)]; }
+  int corners() const { return corner_count(count(), stride); }
+  int last_corner() const { return 1 + (corners() - 1) * stride; }
+  // Counter-clockwise angle at the entry, in degrees, from the direction towards the previous
+  // entry to the direction towards the next one; `reverse` exchanges the two.
+  double angle(int pos, bool reverse = false) const;
+  // First corner position of the list with the angle at least `min_angle`, walking forwards from
+  // `from`; 0 when none.
+  int forward_to_corner(int from, double min_angle) const;
+  // First corner position, walking backwards from the last, whose reverse angle is at most
+  // `max_angle`; 0 when none.
+  int backward_to_corner(double max_angle) const;
+  int position_of(int node) const;
+};
+BoundaryList list_through(int node, int stride, int& status);
+
+// What the closing at two cut lines leaves for the periodic repair.
+struct CutLineClosing {
+  int status = 0;       // 1 no boundary list at a line; else that of the meshing
+  bool meshed = false;  // the band stands meshed (locally or by the failure report)
+  int arc_nodes = 0;    // arc nodes made (negative: none, the positions ran backwards)
+  int segments = 1;     // chains of each new straight line
+};
+
+// The band closed at the first two cut lines of `a` (column 1 the end nearer the origin after
+// the call): the outer ends moved to the corners of the outer gap surface and the lines put in
+// the order of that surface, the inner ends moved to the corners of the inner surface, the
+// stretch of the inner surface that slid out of the band laid again as arc nodes at the other
+// end (each at the periodic image of its node), two straight lines to the outer ends, and the
+// band meshed at the centroid of the new corner (or (mesh_x, mesh_y) as given, or between the
+// lines). Both lines must have both ends.
+CutLineClosing close_cut_lines(BoundaryCuts& a, int n, std::span<const int> cut_segments,
+                               int stride, float& mesh_x, float& mesh_y);
+
+// Periodic codes of the two lines, each the larger code of its end nodes; only the first of
+// the two that is periodic (3 or more) is kept. Both 0 when `periodic` is false.
+std::array<int, 2> cut_line_codes(const BoundaryCuts& a, bool periodic);
+
+// The list of the pair walk: the boundary through the outer end of line 1, or, when that has
+// fewer than three entries, the loop of node chains nearest to a far point. Returns 5 when a
+// list was built, else the status of the loop search.
+int repair_list(const BoundaryCuts& a, int stride, BoundaryList& list);
+
+// The periodic partners along the two sides of the band: from the outer ends of the lines the
+// walk goes outwards on both sides at once (wrapping round the list) for stride * arc_nodes +
+// segments + 1 steps; each pair gets the code of the periodic line (the node on that line's
+// side carries it and points to the other, which gets 0 and points back). The walk stops at
+// the first pair that already carries a code.
+void pair_walk(const BoundaryList& list, const BoundaryCuts& a, const std::array<int, 2>& codes,
+               int stride, int arc_nodes, int segments);
 
 }  // namespace quelm::model::band

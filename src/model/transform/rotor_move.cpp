@@ -119,8 +119,8 @@ int pair_sector_sides(bool from_a, AirgapCutState& cs) {
   return status;
 }
 
-// Mid-side nodes of periodic boundary chains of a second-order mesh get the pairing of their
-// chains' end nodes.
+}  // namespace
+
 void pair_periodic_mid_nodes() {
   const ModelDb& d = db();
   NodTable& nt = db().nod_table;
@@ -147,8 +147,6 @@ void pair_periodic_mid_nodes() {
     set_code(nt, m2, 0, m1);
   }
 }
-
-}  // namespace
 
 void reuse_airgap_cuts() {
   // The restored model holds the crossed chains again under the same keys.

@@ -91,6 +91,11 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
                           int outside_magnets, int inside_magnets, int inside_fewer_windings,
                           int outside_fewer_windings, int& pitch_counter);
 
+// The mid-side nodes of the periodic boundary chains of a second-order mesh paired as the
+// chains' end nodes are: the mid node of a chain whose end nodes carry a periodic code gets the
+// code and points to the mid node of the chain between their partners, which points back.
+void pair_periodic_mid_nodes();
+
 // The cuts of a sequence at a later position: the chains the first position deleted are deleted
 // again by their keys (the caller has restored the model, which holds them again) and the cut
 // end nodes found then are copied back; nothing is searched.

@@ -1,0 +1,257 @@
+// The transformation of a meshed range on the sector of the band fixture: the rotor turned by
+// a part of the period or reduced by whole periods, the magnets and current densities that
+// follow the antiperiodic sides, and the refused moves that leave the model as it was.
+#include "model/transform/range_transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "model/airgap/band_fixture.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
+#include "model/mesh_model_helpers.h"
+#include "model/transform/message_log.h"
+#include "model/transform/turned_rotor_check.h"
+
+namespace quelm::model {
+namespace range_transform_test {
+
+using Keys = std::vector<std::int32_t>;
+
+// The range: from the origin out to the middle of the band, 10 degrees before the first side
+// to 10 degrees past the second, and back to the origin.
+struct Range {
+  std::vector<float> x, y;
+  int count() const { return static_cast<int>(x.size()); }
+};
+
+Range band_range(const band_test::SectorSpec& spec) {
+  Range p;
+  const double r = 0.5 * (spec.r1 + spec.r2);
+  p.x.push_back(0.0f);
+  p.y.push_back(0.0f);
+  for (double deg = spec.offset - 10.0; deg <= spec.offset + spec.deg + 10.0 + 1e-9; deg += 5.0) {
+    p.x.push_back(static_cast<float>(r * std::cos(band_test::rad(deg))));
+    p.y.push_back(static_cast<float>(r * std::sin(band_test::rad(deg))));
+  }
+  return p;
+}
+
+struct Turn {
+  int status = -1;
+  TransfRangeLists lists;
+  TransfResult result;
+};
+
+Turn turn(const Range& range, double angle, int periodic_mode = 1) {
+  Turn t;
+  float dx = 0.0f, dy = 0.0f;
+  transf_ndchn_mesh(range.count(), range.x, range.y, dx, dy, static_cast<float>(angle), 1, 0,
+                    t.status, 0, periodic_mode, t.lists, t.result);
+  return t;
+}
+
+// Every element of the rotor magnetised along x, and the rotor's superelements (one or more
+// elements each) carrying a current density.
+void magnetise_rotor(const band_test::SectorSpec& spec) {
+  ModelDb& d = db();
+  EleTable& e = d.ele_table;
+  for (int k = 1; k <= e.hwm; ++k) {
+    if (!e.in_use(k)) continue;
+    int type = 0;
+    float r = 0.0f, phi = 0.0f;
+    get_ele_centre_pol(k, type, r, phi);
+    if (r > spec.r1) continue;
+    e.mag_1[static_cast<std::size_t>(k)] = 1.0f;
+    e.mag_2[static_cast<std::size_t>(k)] = 0.0f;
+    d.se_table.curd_re[static_cast<std::size_t>(std::abs(e.sekey[static_cast<std::size_t>(k)]))] =
+        5.0f;
+  }
+}
+
+void make_antiperiodic() {
+  NodTable& t = db().nod_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.in_use(k) && t.bc[static_cast<std::size_t>(k)] == 4)
+      t.bc[static_cast<std::size_t>(k)] = 3;
+  }
+}
+
+TEST(RangeTransform, ATurnWithinThePeriodStaysAndOneOfAtLeast98PercentIsReduced) {
+  const double p = std::numbers::pi / 2.0;  // the sector of 90 degrees
+  struct Case {
+    const char* name;
+    double turn;  // in periods
+    bool antiperiodic;
+    double applied;  // in periods
+    int sign, wraps;
+    double magnet_angle;  // of the rotor magnets after the move (rad), |m| = 1
+  };
+  const Case cases[] = {
+      {"0.97 of the period is turned as it is", 0.97, true, 0.97, 1, 0, 0.97 * p},
+      {"0.99 periodic: back by 0.01", 0.99, false, -0.01, 1, 1, -0.01 * p},
+      {"0.99 antiperiodic: back by 0.01, reversed", 0.99, true, -0.01, -1, 1,
+       -0.01 * p + std::numbers::pi},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const band_test::SectorSpec spec;
+    band_test::build_sector(spec);
+    if (c.antiperiodic) make_antiperiodic();
+    magnetise_rotor(spec);
+    const test::TurnedRotorCheck rotor(spec.r1);
+    const Turn t = turn(band_range(spec), c.turn * p);
+    ASSERT_EQ(t.status, 0);
+    EXPECT_NEAR(t.result.work_angle, c.applied * p, 1e-6);
+    EXPECT_NEAR(t.result.period, p, 1e-6);
+    EXPECT_EQ(t.result.boundary_kind, c.antiperiodic ? 3 : 4);
+    EXPECT_EQ(t.result.sign, c.sign);
+    EXPECT_EQ(t.result.wraps, c.wraps);
+    rotor.expect_turned_by(c.applied * 90.0);
+    EXPECT_GT(band_test::check_periodic_pairs(spec.deg), 0);
+    const EleTable& e = db().ele_table;
+    int magnets = 0;
+    for (const std::int32_t k : t.lists.elements) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!e.in_use(k) || std::hypot(e.mag_1[u], e.mag_2[u]) < 0.5f) continue;
+      ++magnets;
+      EXPECT_NEAR(e.mag_1[u], std::cos(c.magnet_angle), 1e-5);
+      EXPECT_NEAR(e.mag_2[u], std::sin(c.magnet_angle), 1e-5);
+    }
+    EXPECT_GT(magnets, 10);
+  }
+}
+
+TEST(RangeTransform, OnePeriodOfAnAntiperiodicModelReversesEachMagnetAndCurrentDensityOnce) {
+  struct Case {
+    const char* name;
+    int periodic_mode;
+    float curd;  // of the rotor superelements afterwards
+  };
+  const Case cases[] = {
+      {"with the current densities", 1, -5.0f},
+      {"magnets only", 2, 5.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const band_test::SectorSpec spec;
+    band_test::build_sector(spec);
+    make_antiperiodic();
+    magnetise_rotor(spec);
+    const test::TurnedRotorCheck rotor(spec.r1);
+    const Turn t = turn(band_range(spec), std::numbers::pi / 2.0, c.periodic_mode);
+    ASSERT_EQ(t.status, 0);
+    EXPECT_EQ(t.result.work_angle, 0.0f);
+    EXPECT_EQ(t.result.sign, -1);
+    EXPECT_EQ(state().base.machine->move_period, 180.0f);  // 90 degrees, doubled
+    rotor.expect_turned_by(0.0);
+    const ModelDb& d = db();
+    int magnets = 0;
+    for (const std::int32_t k : t.lists.elements) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!d.ele_table.in_use(k)) continue;
+      ++magnets;
+      EXPECT_EQ(d.ele_table.mag_1[u], -1.0f);
+      EXPECT_EQ(d.ele_table.mag_2[u], 0.0f);
+      const auto se = static_cast<std::size_t>(std::abs(d.ele_table.sekey[u]));
+      EXPECT_EQ(d.se_table.curd_re[se], c.curd);
+    }
+    EXPECT_GT(magnets, 10);
+    // The stator outside the range keeps its (missing) sources.
+    for (int k = 1; k <= d.ele_table.hwm; ++k) {
+      if (!d.ele_table.in_use(k)) continue;
+      int type = 0;
+      float r = 0.0f, phi = 0.0f;
+      get_ele_centre_pol(k, type, r, phi);
+      if (r > spec.r2) {
+        EXPECT_EQ(d.ele_table.mag_1[static_cast<std::size_t>(k)], 0.0f);
+      }
+    }
+  }
+}
+
+TEST(RangeTransform, ARefusedMoveLeavesTheModelAsAtTheCall) {
+  struct Case {
+    const char* name;
+    int given_elements;   // the caller's element count (0: collected)
+    bool crossing_range;  // else a range that crosses no chain
+    const char* text;
+  };
+  const Case cases[] = {
+      {"four elements given", 4, true, "Transformation not successful, no elements in range !!"},
+      {"no cut while the caller gives elements", 6, false,
+       "Transformation not successful, nodechain on m-path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    std::vector<std::string> texts;
+    state().base.messages = std::make_unique<test::MessageLineLog>(texts);
+    const band_test::SectorSpec spec;
+    band_test::build_sector(spec);
+    const test::ModelPrint before = test::model_print();
+    Range range = band_range(spec);
+    if (!c.crossing_range) {
+      range = Range{{0.001f, 0.002f, 0.002f, 0.001f}, {0.001f, 0.001f, 0.002f, 0.002f}};
+    }
+    Turn t;
+    t.lists.n_elem = c.given_elements;
+    for (int k = 1; k <= c.given_elements; ++k) t.lists.elements.push_back(k);
+    float dx = 0.0f, dy = 0.0f;
+    transf_ndchn_mesh(range.count(), range.x, range.y, dx, dy, 0.3f, 1, 0, t.status, 0, 1, t.lists,
+                      t.result);
+    EXPECT_EQ(t.status, kTransfRefused);
+    EXPECT_EQ(test::model_print(), before);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), c.text);
+  }
+}
+
+TEST(RangeTransform, NothingIsDoneForAShortRangeOrNoMovement) {
+  const band_test::SectorSpec spec;
+  band_test::build_sector(spec);
+  const test::ModelPrint before = test::model_print();
+  const Range range = band_range(spec);
+  const Range short_range{{0.0f, 0.03f, 0.0f}, {0.0f, 0.0f, 0.03f}};
+  EXPECT_EQ(turn(short_range, 0.3).status, 0);
+  EXPECT_EQ(turn(range, 0.0).status, 0);
+  EXPECT_EQ(test::model_print(), before);
+}
+
+TEST(RangeTransform, LaterPositionsFromTheSavedModelReuseTheListsOfTheFirst) {
+  const band_test::SectorSpec spec;
+  band_test::build_sector(spec);
+  const std::unique_ptr<ModelDb> saved = db().clone();
+  const test::TurnedRotorCheck rotor(spec.r1);
+  const Range range = band_range(spec);
+  Turn t = turn(range, band_test::rad(20.0));
+  ASSERT_EQ(t.status, 0);
+  rotor.expect_turned_by(20.0);
+  const TransfRangeLists first = t.lists;
+  ASSERT_GT(first.n_outer, 0);
+  // The driver puts the saved model back and turns again to the next absolute angle.
+  state().model.db = saved->clone();
+  mesh_index_stale();
+  float dx = 0.0f, dy = 0.0f;
+  transf_ndchn_mesh(range.count(), range.x, range.y, dx, dy,
+                    static_cast<float>(band_test::rad(35.0)), 1, 0, t.status, 0, 1, t.lists,
+                    t.result);
+  ASSERT_EQ(t.status, 0);
+  EXPECT_EQ(t.lists.elements, first.elements);
+  EXPECT_EQ(t.lists.nodes, first.nodes);
+  rotor.expect_turned_by(35.0);
+}
+
+}  // namespace range_transform_test
+}  // namespace quelm::model

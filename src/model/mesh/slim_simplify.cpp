@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "base/program_state.h"
-#include "base/control_state.h"
 #include "model/db/model_db.h"
 #include "model/templates/template_state.h"
 #include "model/draw/model_drawing.h"
@@ -87,10 +86,9 @@ void couple(int node, int to, bool back = true) {
   if (back) t.per_nd[ut] = -node;
 }
 
-float lin_limit() {
-  return control().coord_system == kCoordRz ? 0.25f
-                                                        : state().model.cad_exchange->slim_tolerance;
-}
+// The relative apex height of a slim first-order triangle, the same in the r-z system: a larger
+// one there would tie the nodes of the regular 4:1 triangles of a graded mesh.
+float lin_limit() { return state().model.cad_exchange->slim_tolerance; }
 }  // namespace
 
 int slim_simplify_lin(double xa, double ya, double xb, double yb, double xc, double yc,

@@ -1,7 +1,7 @@
-// The slim-element pass that every field solution runs first: a rectangle of 188 x 187 cells,
+// The slim-element pass that every field solution runs first: a rectangle of 186 x 186 cells,
 // each split into two triangles (about 70 000 elements in four superelements), where every
 // tenth row of cells is a layer of 0.05 mm under 1 mm between nodes, so that the pass ties the
-// nodes across each layer (about 3 500 slim triangles); the outer boundary is at zero
+// nodes across each of the 19 layers (about 7 000 slim triangles); the outer boundary is at zero
 // potential, so the first superelement also hands conditions on. Reports the time of one pass
 // (which first removes the ties of the one before), the element count and the nodes tied.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ namespace {
 using namespace quelm;
 using namespace quelm::model;
 
-constexpr int kCellsX = 188, kCellsY = 187;
+constexpr int kCellsX = 186, kCellsY = 186;  // 69 192 elements, within the 70 000 of the model
 constexpr double kCell = 1e-3, kLayer = 0.05e-3;
 
 int grid_elements() {

@@ -211,12 +211,16 @@ TEST(SlimCouplings, ApexOverTheMiddleOrAWellShapedTriangleChangesNothing) {
   EXPECT_EQ(bc(f), 0);
 }
 
-TEST(SlimSteps, RzSystemUsesTheLargerTolerance) {
+TEST(SlimSteps, RzSystemUsesTheSameTolerance) {
+  // An apex at 0.2 of the long side (a regular 4:1 triangle of a graded mesh) stays in both
+  // systems; one at 0.1 is tied in r-z as in x-y.
   const int a = add_node(1, 0), b = add_node(2, 0), c = add_node(1.95f, 0.2f);
   int changed = 0;
   EXPECT_EQ(slim_simplify_lin(1, 0, 2, 0, 1.95, 0.2, 1.0, a, b, c, changed, 2, 0), 0);
   control().coord_system = kCoordRz;
-  EXPECT_EQ(slim_simplify_lin(1, 0, 2, 0, 1.95, 0.2, 1.0, a, b, c, changed, 2, 0), 1);
+  EXPECT_EQ(slim_simplify_lin(1, 0, 2, 0, 1.95, 0.2, 1.0, a, b, c, changed, 2, 0), 0);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(slim_simplify_lin(1, 0, 2, 0, 1.95, 0.1, 1.0, a, b, c, changed, 2, 0), 1);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(bc(c), 4);
 }

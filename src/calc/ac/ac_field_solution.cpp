@@ -34,6 +34,7 @@
 #include "model/db/model_db.h"
 #include "model/materials/mc_reluct.h"
 #include "model/mesh/ele_refine.h"
+#include "model/regions/slim_couplings.h"
 #include "model/regions/velocity_nodes.h"
 #include "store/buffers/work_buffer_tmp.h"
 
@@ -42,6 +43,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr int kStatusRow = 23;
+constexpr int kNoticeAttr = 9;  // attribute of a notice on the status row
 constexpr float kRelaxStart = 0.2f;
 constexpr float kRelaxFloor = 0.13f;
 
@@ -373,6 +375,7 @@ int run_levels(AcDriver driver) {
   float energy_prev = 0.0f, change = 0.0f, change_max = 0.0f;
   bool refining = refine != 0;
   bool stopped = false;  // the iteration has stopped: later solutions are one pass each
+  bool slim_shown = false;  // the notice of simplified slim elements, once a call
   std::vector<float> errors;
   std::vector<std::int32_t> marked, marks;
   while (true) {
@@ -381,6 +384,10 @@ int run_levels(AcDriver driver) {
       if (sf.node_prep_flag == 1) {
         int vs = 0, count = 0;
         model::se_velocity_nodes(vs, count);
+        if (vs == 1 && !slim_shown) {
+          write_mess_at(kStatusRow, 1, kNoticeAttr, model::kSlimSimplifiedText);
+        }
+        slim_shown = slim_shown || vs == 1;
       }
       const int st = solve_level(driver, stopped);
       if (st != 0) return st;

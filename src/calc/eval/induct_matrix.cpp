@@ -17,6 +17,8 @@
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/vp_pass.h"
+#include "model/regions/slim_couplings.h"
+#include "model/regions/velocity_nodes.h"
 #include "base/messages.h"
 #include "model/chains/ndchn_open_check.h"
 #include "model/db/model_scans.h"
@@ -30,6 +32,8 @@
 namespace quelm::calc {
 
 namespace {
+
+constexpr int kNoticeRow = 23, kNoticeAttr = 9;  // the notice of simplified slim elements
 
 constexpr std::string_view kRowFormat = "(6(1PG15.7E2))";
 constexpr std::string_view kSolutionFailed =
@@ -118,6 +122,10 @@ int calc_mtx_new(std::string& file_name, std::vector<model::MtxRegion>& regions,
 
   clear_se_currents();
   set_break_flag(0);
+  // The slim elements are tied as in every field solution (the keeper takes the ties back).
+  int slim = 0, moving = 0;
+  model::se_velocity_nodes(slim, moving);
+  if (slim == 1) write_mess_at(kNoticeRow, 1, kNoticeAttr, model::kSlimSimplifiedText);
   int result = kMtxDone;
   std::vector<float> row(regions.size(), 0.0f);
   for (std::size_t i = 0; i < regions.size(); ++i) {

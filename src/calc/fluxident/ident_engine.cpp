@@ -759,6 +759,7 @@ class IdentEngine {
     // The nodes of moving superelements are marked in the solution itself, unless the
     // superelements away from the force paths are given: then only those are marked here.
     int slim_flag = 1;
+    int slim_status = 0;  // 1 when the superelements away from the paths had slim elements
     if (mc_.force_eval >= 1) {
       int air = 0;
       trace_polyline_mesh(air, path_x_, path_y_, edges1_, trace1_);
@@ -776,8 +777,8 @@ class IdentEngine {
       if (off_path1_.size() >= 2 && off_path2_.size() >= 2)
         off_path1_.insert(off_path1_.end(), off_path2_.begin(), off_path2_.end());
       if (off_path1_.size() >= 2) {
-        int scratch = 0, count = 0;
-        model::se_velocity_nodes(scratch, count, off_path1_);
+        int count = 0;
+        model::se_velocity_nodes(slim_status, count, off_path1_);
         slim_flag = 0;
       }
     }
@@ -787,7 +788,9 @@ class IdentEngine {
     ns.extra_terms = 1;
     neqns() = 0;
     model::calc_model_extents();
-    int status = 0;
+    // The solution shows the notice of simplified slim elements for a status that comes in
+    // positive.
+    int status = slim_status;
     const PosNonlinResult pr = calc_field_pos_nonlin(status, slim_flag, 1);
     sf.field_calc_done = 1;
     ++args_.solves;

@@ -38,6 +38,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr float kNoChange = 1e10f;
+constexpr int kSlimRow = 23, kSlimAttr = 9;  // the notice of simplified slim elements
 
 // The passes of a level and their stopping rule.
 constexpr float kPassTolLinear = 2e-6f;      // pass tolerance of a linear level
@@ -275,6 +276,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
   std::string pass_limit, refine_limit;
   std::vector<float> errors;
   std::vector<std::int32_t> marked, marks;
+  bool slim_shown = false;  // the notice of simplified slim elements, once a call
   while (true) {  // a run (repeated once without refinement after a refinement)
     ns.norm_prev = ns.norm;
     int level = 0;
@@ -292,6 +294,10 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
       if (args.velocity_flag != 0) {
         int st = 0, count = 0;
         model::se_velocity_nodes(st, count);
+        if (st == 1 && !slim_shown) {
+          write_mess_at(kSlimRow, 1, kSlimAttr, model::kSlimSimplifiedText);
+        }
+        slim_shown = slim_shown || st == 1;
       }
       status = 0;
       int ele_count = 0, nn = 0;

@@ -18,6 +18,7 @@
 #include "calc/solver/sparse_lu.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
+#include "model/regions/slim_couplings.h"
 #include "model/regions/velocity_nodes.h"
 
 namespace quelm::calc {
@@ -25,6 +26,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr int kStatusRow = 23;
+constexpr int kNoticeAttr = 9;  // attribute of a notice on the status row
 
 void status_line(const char* text) { ac_status_line(text); }
 
@@ -119,6 +121,7 @@ int motion_field_solution() {
   if (static_field().node_prep_flag == 1) {
     int vs = 0, count = 0;
     model::se_velocity_nodes(vs, count);
+    if (vs == 1) write_mess_at(kStatusRow, 1, kNoticeAttr, model::kSlimSimplifiedText);
   }
   AcSystem s;
   s.real_system = true;

@@ -1,12 +1,9 @@
-// The slim-element steps belong to the CAD exchange, which is not built yet; they are written
-// here to what the mesh checks before a solution need of them.
 #include "model/mesh/slim_simplify.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "base/program_state.h"
-#include "base/control_state.h"
 #include "model/db/model_db.h"
 #include "model/templates/template_state.h"
 #include "model/draw/model_drawing.h"
@@ -57,34 +54,41 @@ int transfer(int n, int c, int m) {
     from = n, to = c;
   }
   const auto uf = static_cast<std::size_t>(from), ut = static_cast<std::size_t>(to);
+  // A periodic node keeps its link: its partner would lose the equation it is numbered with.
+  if (t.per_nd[ut] > 0) return 0;
   t.bc[ut] = t.bc[uf];
   t.vp_re[ut] = t.vp_re[uf];
   t.vp_im[ut] = t.vp_im[uf];
   t.per_nd[ut] = -1;
+  // The middle node follows only when it is free and unlinked; it is marked like the end node,
+  // so that the next pass takes its condition back with the others.
   if (m != 0 && t.in_use(m)) {
     const auto um = static_cast<std::size_t>(m);
-    t.bc[um] = t.bc[uf];
-    t.vp_re[um] = t.vp_re[uf];
-    t.vp_im[um] = t.vp_im[uf];
+    if (t.bc[um] == 0 && t.per_nd[um] == 0) {
+      t.bc[um] = t.bc[uf];
+      t.vp_re[um] = t.vp_re[uf];
+      t.vp_im[um] = t.vp_im[uf];
+      t.per_nd[um] = -1;
+    }
   }
   return to;
 }
 
-// Pass 2: `node` gets code 4 and is coupled to `to`; a positive partner of it is handed to `to`.
-void couple(int node, int to) {
+// Pass 2: `node` gets code 4 and follows `to`; a positive (periodic) partner of it is handed to
+// `to`. With `back` the link of `to` names `node` in return.
+void couple(int node, int to, bool back = true) {
   NodTable& t = db().nod_table;
   const auto u = static_cast<std::size_t>(node), ut = static_cast<std::size_t>(to);
   t.bc[u] = 4;
   const int p = t.per_nd[u];
   if (p > 0 && t.in_use(p)) t.per_nd[static_cast<std::size_t>(p)] = to;
   t.per_nd[u] = -to;
-  t.per_nd[ut] = -node;
+  if (back) t.per_nd[ut] = -node;
 }
 
-float lin_limit() {
-  return control().coord_system == kCoordRz ? 0.25f
-                                                        : state().model.cad_exchange->slim_tolerance;
-}
+// The relative apex height of a slim first-order triangle, the same in the r-z system: a larger
+// one there would tie the nodes of the regular 4:1 triangles of a graded mesh.
+float lin_limit() { return state().model.cad_exchange->slim_tolerance; }
 }  // namespace
 
 int slim_simplify_lin(double xa, double ya, double xb, double yb, double xc, double yc,
@@ -134,12 +138,11 @@ int slim_simplify_quad(double xa, double ya, double xb, double yb, double xc, do
   }
   if (t.bc[un] != 0 || t.bc[uc] != 0 || t.per_nd[uc] < 0) return 0;
   couple(c, n);
+  // The middle node follows N as well when it is free and in no coupling: a condition of its
+  // own stays, and a node that another one follows keeps its equation.
   if (m != 0 && t.in_use(m)) {
     const auto um = static_cast<std::size_t>(m);
-    t.bc[um] = 4;
-    const int pm = t.per_nd[um];
-    if (pm != 0 && t.in_use(std::abs(pm))) t.per_nd[static_cast<std::size_t>(std::abs(pm))] = n;
-    t.per_nd[um] = -n;
+    if (t.bc[um] == 0 && t.per_nd[um] >= 0) couple(m, n, false);
   }
   changed = 1;
   mark(c, 1, element, true);

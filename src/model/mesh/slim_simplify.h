@@ -8,7 +8,8 @@ namespace quelm::model {
 
 // Corners of the triangle: A-B its longest side, C the apex (cartesian, metres); len_ab the
 // length of A-B; keys of A, B, C. `changed` is set to 1 on a change and never cleared. Returns 1
-// when a change was drawn, else 0. `element` serves the drawing only.
+// when a change was drawn, else 0. `element` serves the drawing only. The relative apex height
+// limit is `slim_tolerance` (0.12 by default), in the r-z system as well.
 int slim_simplify_lin(double xa, double ya, double xb, double yb, double xc, double yc,
                       double len_ab, int key_a, int key_b, int key_c, int& changed, int pass,
                       int element);

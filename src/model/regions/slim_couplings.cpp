@@ -1,6 +1,8 @@
 #include "model/regions/slim_couplings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "grf/grf_primitives.h"
 #include "model/db/db_elements.h"
@@ -115,18 +117,15 @@ void release_slim_couplings(bool solution) {
 
 void node_bc_arrays() { release_slim_couplings(true); }
 
-int couple_slim_elements(std::vector<std::int32_t>& superelements) {
+namespace {
+// The pass over the superelements in the order given (pass 1, the condition hand-over, on the
+// first of them until nothing changes; pass 2, the couplings, once over each).
+int couple_in(const std::vector<std::int32_t>& superelements) {
   release_slim_couplings(false);
-  superelements.clear();
-  const SeTable& st = db().se_table;
-  for (int k = 1; k <= st.hwm; ++k) {
-    if (st.in_use(k)) superelements.push_back(k);
-  }
   int changed = 0;
   int pass = 1;
   for (std::int32_t se : superelements) {
-    // Pass 1 hands conditions on until nothing changes (each round gives a free node a code, so
-    // it ends); then the superelement is scanned once in pass 2.
+    // Each round of pass 1 gives a free node a code, so the rounds end.
     while (pass == 1) {
       if (scan(se, 1) != 0) {
         changed = 1;
@@ -138,6 +137,28 @@ int couple_slim_elements(std::vector<std::int32_t>& superelements) {
   }
   grf::g_flush();
   return changed;
+}
+}  // namespace
+
+int couple_slim_elements(std::vector<std::int32_t>& superelements) {
+  superelements.clear();
+  const SeTable& st = db().se_table;
+  for (int k = 1; k <= st.hwm; ++k) {
+    if (st.in_use(k)) superelements.push_back(k);
+  }
+  return couple_in(superelements);
+}
+
+int couple_slim_elements_listed(std::span<const std::int32_t> se_keys) {
+  std::vector<std::int32_t> listed;
+  const SeTable& st = db().se_table;
+  for (int k = 1; k <= st.hwm; ++k) {
+    if (st.in_use(k) && std::any_of(se_keys.begin(), se_keys.end(),
+                                    [k](std::int32_t s) { return std::abs(s) == k; })) {
+      listed.push_back(k);
+    }
+  }
+  return couple_in(listed);
 }
 
 }  // namespace quelm::model

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace quelm::model {
@@ -16,5 +18,14 @@ void node_bc_arrays();
 // hand-over, repeated on the first superelement while it changes; pass 2, the couplings, once
 // over each). `superelements` gets the keys of all superelements. Returns 1 when a node changed.
 int couple_slim_elements(std::vector<std::int32_t>& superelements);
+
+// The same over the listed superelements only (keys by absolute value, taken in key order);
+// the couplings of the last solution are removed everywhere first.
+int couple_slim_elements_listed(std::span<const std::int32_t> se_keys);
+
+// The notice of the field solutions after a pass that tied nodes: the tied nodes are marked in
+// red (marker *) in the model drawing.
+inline constexpr std::string_view kSlimSimplifiedText =
+    " Slim elements have been simplified at RED * !!";
 
 }  // namespace quelm::model

@@ -6,17 +6,23 @@
 
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/regions/slim_couplings.h"
 
 namespace quelm::model {
 
 namespace {
 
+int couple_slim_elements_all() {
+  std::vector<std::int32_t> superelements;
+  return couple_slim_elements(superelements);
+}
+
 // Every superelement, or with `listed` only those in `only`.
 void mark_velocity_nodes(int& status, int& count, std::span<const std::int32_t> only,
                          bool listed) {
-  // The nodes of the elements of superelements with a velocity are counted once each; slim
-  // elements are left as they are, so the status is always 0.
-  status = 0;
+  // First the slim elements are simplified (the nodes of their flat triangles tied); then the
+  // nodes of the elements of superelements with a velocity are counted once each.
+  status = listed ? couple_slim_elements_listed(only) : couple_slim_elements_all();
   count = 0;
   const ModelDb& d = db();
   const EleTable& et = d.ele_table;

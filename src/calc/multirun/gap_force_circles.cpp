@@ -18,7 +18,7 @@ namespace {
 
 // Relative spread of the point radii up to which a path counts as a circle about the origin.
 constexpr double kRoundness = 1e-4;
-// Probes of a free layer per band width, and the farthest probe in band widths.
+// Probes of a free layer per band width; the farthest lies one band width away.
 constexpr int kProbesPerWidth = 8;
 
 // The mean radius of the points; 0 when they do not lie on one circle about the origin.

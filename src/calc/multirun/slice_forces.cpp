@@ -91,7 +91,16 @@ bool MultiRun::slice_forces() {
   const std::span<const float> x2 = std::span<const float>(p2.x).first(count_of(p2.count));
   const std::span<const float> y2 = std::span<const float>(p2.y).first(count_of(p2.count));
   if (p2.count > 0) {
-    calc_force_step(x2, y2, trace2_, edges2_, method, f2, error, args_.draw_flag);
+    if (rotation_ && method == 1) {
+      // Path 2 in the other gap likewise, on the circles of its own gap.
+      if (!gap_radii2_found_) {
+        gap_radii2_ = gap_circle_radii(x2, y2, trace2_);
+        gap_radii2_found_ = true;
+      }
+      calc_gap_force_step(x2, y2, trace2_, edges2_, gap_radii2_, f2, error, args_.draw_flag);
+    } else {
+      calc_force_step(x2, y2, trace2_, edges2_, method, f2, error, args_.draw_flag);
+    }
     if (error != 0) return out_of_air(kSlotForcePath2);
   }
   const bool outer = model::move_outer_region() == 1;

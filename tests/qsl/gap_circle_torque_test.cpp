@@ -98,13 +98,14 @@ TEST_F(GapCircleTorque, ClosedCircleStartedAnywhereIsTheSumOfItsArcs) {
 }
 
 // The machine with linear iron (relative permeability 1000) against the independent solution
-// of the same machine on a structured grid (polar_grid_machine.h, about 36,000 nodes; its
-// value at 7.5 degrees falls from -5.24 to -5.05 and -4.98 N m/m as the grid is halved twice,
-// with slot openings of 8 degrees). The field of both agrees along the gap within about 1 per
-// cent away from the slot openings; the cogging torque of the free mesh of about 5,000 nodes
-// (mean of the nine circles) is -5.9 N m/m, that of 16,000 nodes -5.6. With the openings of
+// of the same machine on a structured grid (polar_grid_machine.h, about 53,000 nodes; its
+// value at 7.5 degrees goes from -5.24 to -5.05 and -4.98 N m/m as the grid is halved twice,
+// with slot openings of 8 degrees; its band integral agrees with the energy's derivative).
+// The field of both agrees along the gap within about 1 per cent away from the slot openings;
+// the cogging torque of the free mesh of about 5,000 nodes (mean of the nine circles) is
+// -5.9 N m/m, that of 16,000 nodes -5.6. With the openings of
 // 4 degrees of the benchmark the linear machine has almost no cogging torque (the independent
-// solution 0.22 to 0.25 N m/m): the 17 N m/m of the M330 machine come from its saturated
+// solution 0.14 to 0.25 N m/m): the 17 N m/m of the M330 machine come from its saturated
 // stator (1.9 T in the yoke, 1.6 to 1.8 T in the teeth).
 TEST_F(GapCircleTorque, LinearMachineAgreesWithAnIndependentSolution) {
   PolarGridMachine pm;

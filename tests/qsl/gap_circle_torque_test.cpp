@@ -103,7 +103,8 @@ TEST_F(GapCircleTorque, ClosedCircleStartedAnywhereIsTheSumOfItsArcs) {
 // with slot openings of 8 degrees; its band integral agrees with the energy's derivative).
 // The field of both agrees along the gap within about 1 per cent away from the slot openings;
 // the cogging torque of the free mesh of about 5,000 nodes (mean of the nine circles) is
-// -5.9 N m/m, that of 16,000 nodes -5.6. With the openings of
+// -5.9 N m/m, that of 16,000 nodes -5.6 (with the sides of the slot openings meshed as finely
+// as the gap, -5.08 at 5,400 and -5.05 at 12,000 nodes). With the openings of
 // 4 degrees of the benchmark the linear machine has almost no cogging torque (the independent
 // solution 0.14 to 0.25 N m/m): the 17 N m/m of the M330 machine come from its saturated
 // stator (1.9 T in the yoke, 1.6 to 1.8 T in the teeth).

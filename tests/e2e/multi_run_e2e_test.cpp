@@ -2,6 +2,7 @@
 // one slot pitch by `calc_field_multi`, its result listing, and the model after the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -171,6 +172,46 @@ printf("noload frequency %.7g", getval("frequency"))
   EXPECT_NEAR(voltage, 2.0 * 3.14159265358979 * printed(run.log, "noload frequency") * flux,
               1e-4 * voltage)
       << run.log;
+}
+
+}  // namespace multi_run_e2e_test
+}  // namespace quelm::test
+
+namespace quelm::test {
+namespace multi_run_e2e_test {
+
+// The cogging torque of the four-pole sector with a slotted stator (slots of 10 degrees) over
+// one slot pitch at no load, in steps of 2.5 degrees (a little over two node steps of the gap):
+// at 0, 15 and 30 degrees the machine is mirror-symmetric and has no torque, and
+// T(theta) = -T(30 - theta). Taken on the force path in the band that the move meshes anew
+// at every position, the mirrored positions differed by up to 4 per cent of the peak (0.0135
+// of 0.32 Nm); on the circles of the layer beside the band by 0.5 per cent.
+TEST(MultiRunE2e, CoggingOverASlotPitchIsMirrorSymmetric) {
+  ScratchDir dir;
+  const ExampleRun run = run_airgap_script(dir, R"(
+poles_slot_width = 10
+pm_poles(0, true)
+local f = io.open("10p.poc", "w")
+f:write("3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n")
+f:close()
+model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}
+multi = {peakcurrent = 0, movepos0 = 0, movepos1 = 30, movesteps = 13, speed = 1500}
+printf("status %d", calc_field_multi(300, 1, 0.05))
+)");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(printed_line(run.log, "status"), "status 0") << run.log;
+  const std::string listing = read_file(dir.file("pm_sector_001.BCH"));
+  std::vector<double> torque;
+  for (const std::vector<double>& row : table_rows(listing, "F-Path\t   Angle"))
+    torque.push_back(row.at(6));
+  ASSERT_EQ(torque.size(), 13u) << listing;
+  double peak = 0.0;
+  for (const double t : torque) peak = std::max(peak, std::fabs(t));
+  ASSERT_GT(peak, 0.2) << listing;
+  for (const std::size_t symmetric : {0u, 6u, 12u})
+    EXPECT_LT(std::fabs(torque[symmetric]), 0.01 * peak) << symmetric << "\n" << listing;
+  for (std::size_t i = 1; i < 6; ++i)
+    EXPECT_LT(std::fabs(torque[i] + torque[12 - i]), 0.015 * peak) << i << "\n" << listing;
 }
 
 }  // namespace multi_run_e2e_test

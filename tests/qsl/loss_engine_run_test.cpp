@@ -26,6 +26,7 @@
 #include "calc/multiloss/loss_engine.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/multirun/force_step.h"
+#include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/source_excitation.h"
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
@@ -106,8 +107,13 @@ class LossEngineRun : public QslFixture {
                 calc::trace_polyline_mesh(air, x, y, edges, trace);
                 calc::StepForce f;
                 int error = 0;
-                calc::calc_force_step(x, y, trace, edges, s.cur_factor > 1.0f ? 1 : 0, f, error,
-                                      0);
+                if (s.cur_factor > 1.0f) {
+                  // The Maxwell stress of a turn: the mean of the circles across the gap.
+                  const std::vector<double> radii = calc::gap_circle_radii(x, y, trace);
+                  calc::calc_gap_force_step(x, y, trace, edges, radii, f, error, 0);
+                } else {
+                  calc::calc_force_step(x, y, trace, edges, 0, f, error, 0);
+                }
                 EXPECT_EQ(error, 0);
                 torque = f.torque * calc::multiloss_state().length_factor;
               }),

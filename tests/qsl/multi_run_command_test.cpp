@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,7 +24,9 @@
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/eval/path_trace.h"
 #include "calc/multirun/curve_utilities.h"
+#include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/multirun/skew_slices.h"
 #include "base/machine_param.h"
@@ -86,7 +90,29 @@ class MultiRunCommand : public QslFixture {
     EXPECT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
                   "local _, _, t = force_torque()\nsingle_torque = t"),
               "");
-    return std::stod(eval("single_torque"));
+    // A turning run takes the torque as the mean of the circles across the gap: the torque of
+    // force_torque() times the ratio of that mean to the stress on force path 1.
+    double ratio = 1.0;
+    EXPECT_EQ(call([&] {
+                const calc::PathSlot& p1 = calc::path_slot(calc::kSlotForcePath1);
+                const std::vector<float> x(p1.x.begin(), p1.x.begin() + p1.count);
+                const std::vector<float> y(p1.y.begin(), p1.y.begin() + p1.count);
+                std::vector<std::array<std::int32_t, 2>> edges;
+                std::vector<std::int32_t> trace;
+                int air = 0;
+                calc::trace_polyline_mesh(air, x, y, edges, trace);
+                calc::StepForce path, gap;
+                int error = 0;
+                calc::calc_force_step(x, y, trace, edges, 1, path, error, 0);
+                EXPECT_EQ(error, 0);
+                const std::vector<double> radii = calc::gap_circle_radii(x, y, trace);
+                EXPECT_FALSE(radii.empty());
+                calc::calc_gap_force_step(x, y, trace, edges, radii, gap, error, 0);
+                EXPECT_EQ(error, 0);
+                if (path.torque != 0.0f) ratio = static_cast<double>(gap.torque) / path.torque;
+              }),
+              "");
+    return std::stod(eval("single_torque")) * ratio;
   }
   // The bytes of the model-file records of a database (written from a copy, so that the
   // writer's cursor moves do not reach the model).

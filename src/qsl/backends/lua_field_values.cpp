@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/program_state.h"
@@ -9,6 +10,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/eval/eval_state.h"
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "calc/eval/force_polyline.h"
 #include "calc/eval/maxwell_force.h"
 #include "calc/multi/move_paths.h"
@@ -23,6 +25,38 @@ namespace {
 // Radius tolerance (percent) within which two points of a straight path in a polar model are
 // joined along the arc between them.
 constexpr float kArcTolerancePct = 1.0f;
+// The largest angle of one chord of an arc of a force path, as the circular force paths have
+// it (rad): a chord of a coarser arc cuts through the rows of a thin air gap.
+constexpr double kArcChordStep = kPiDouble / 360.0;
+
+// The chords of the arcs of a polar path laid again at most kArcChordStep apart: a piece whose
+// radius changes little (within the tolerance of the arc) follows its arc, the radius
+// changing in proportion to the angle; the path's points all stay.
+void refine_arcs(std::vector<float>& xs, std::vector<float>& ys) {
+  if (xs.size() < 2) return;
+  std::vector<float> x{xs[0]}, y{ys[0]};
+  for (std::size_t i = 1; i < xs.size(); ++i) {
+    const double r1 = std::hypot(static_cast<double>(xs[i - 1]), static_cast<double>(ys[i - 1]));
+    const double r2 = std::hypot(static_cast<double>(xs[i]), static_cast<double>(ys[i]));
+    const double a1 = std::atan2(static_cast<double>(ys[i - 1]), static_cast<double>(xs[i - 1]));
+    double da = std::atan2(static_cast<double>(ys[i]), static_cast<double>(xs[i])) - a1;
+    if (da > kPiDouble) da -= 2.0 * kPiDouble;
+    if (da < -kPiDouble) da += 2.0 * kPiDouble;
+    const int pieces = static_cast<int>(std::ceil(std::fabs(da) / kArcChordStep));
+    if (pieces > 1 && std::fabs(r2 - r1) < (r1 + r2) * kArcTolerancePct * 0.01) {
+      for (int k = 1; k < pieces; ++k) {
+        const double t = static_cast<double>(k) / pieces;
+        const double r = r1 + t * (r2 - r1), a = a1 + t * da;
+        x.push_back(static_cast<float>(r * std::cos(a)));
+        y.push_back(static_cast<float>(r * std::sin(a)));
+      }
+    }
+    x.push_back(xs[i]);
+    y.push_back(ys[i]);
+  }
+  xs = std::move(x);
+  ys = std::move(y);
+}
 
 }  // namespace
 
@@ -89,6 +123,7 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
     }
     xs.resize(static_cast<std::size_t>(n));
     ys.resize(static_cast<std::size_t>(n));
+    if (coord == kCoordPolar && xs.size() > 2) refine_arcs(xs, ys);
   } else {
     return qsl_fail(1, "Error in path definition.", status, message);
   }

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,30 +15,10 @@
 #include "calc/parallel/position_farm.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
+#include "support/worker_count.h"
 
 namespace quelm::qsl::test {
 namespace parallel_positions_test {
-
-// The environment variable QUELM_THREADS while the object lives.
-class Workers {
- public:
-  explicit Workers(int n) {
-    if (const char* v = std::getenv("QUELM_THREADS")) kept_ = std::string(v);
-    ::setenv("QUELM_THREADS", std::to_string(n).c_str(), 1);
-  }
-  ~Workers() {
-    if (kept_) {
-      ::setenv("QUELM_THREADS", kept_->c_str(), 1);
-    } else {
-      ::unsetenv("QUELM_THREADS");
-    }
-  }
-  Workers(const Workers&) = delete;
-  Workers& operator=(const Workers&) = delete;
-
- private:
-  std::optional<std::string> kept_;
-};
 
 // The listing without the lines that tell its own name, when it was written and how long the
 // run took.
@@ -124,7 +102,7 @@ class ParallelPositions : public QslFixture {
   }
   // The run with n workers: what its failure added to the log ("" when it succeeded).
   std::string multi(int workers, int rmod) {
-    Workers w(workers);
+    quelm::test::WorkerCount w(workers);
     return script_failure("calc_field_multi(300, " + std::to_string(rmod) + ", 0.05)");
   }
   static const calc::FarmStats& farm() { return calc::parallel_state().last; }

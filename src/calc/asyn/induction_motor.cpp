@@ -420,9 +420,12 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
                      sc.maxit < 2 ? std::vector<model::CurveInUse>{} : model::get_max_induct());
   }
   int st = 0;
-  // Each slip is solved from the initial reluctivities: the slips go to workers in turn.
+  // Each slip is solved from the initial reluctivities, but from the numbering and the field of
+  // the slip before it, which a worker that passed that slip over does not hold: the run takes
+  // no worker's solution, and the slips go one after the other until each slip starts from a
+  // state of its own.
   const std::vector<float> slips = asyn_slips(par[11] / 100.0f, par[12] / 100.0f, par[13] / 100.0f);
-  PositionFarm farm(static_cast<int>(slips.size()), SolveStart::Initial);
+  PositionFarm farm(static_cast<int>(slips.size()), SolveStart::Initial, false);
   const auto slip_loop = [&] {
     for (std::size_t i = 0; i < slips.size(); ++i) {
       const int index = static_cast<int>(i) + 1;

@@ -499,6 +499,12 @@ class IdentEngine {
     const SolveStart start = nonlinear() ? SolveStart::FromPrevious : SolveStart::Initial;
     controls_ = SolveControls::now(start, state().calc.solver->relax_fact);
     farm_ = std::make_unique<PositionFarm>(mv_.positions + 1, start, farm_allowed());
+    // Grid points of windings fed by currents: the flux evaluation leaves its values in the
+    // windings' records (a coupled winding's come from its solution).
+    bool coupled = false;
+    for (int e = 0; e < std::clamp(mc_.num_windings, 0, entities_); ++e)
+      coupled = coupled || wdg_.keys[static_cast<std::size_t>(e)] < 0;
+    if (!coupled) farm_->evaluations_write_windings();
     struct FarmEnd {
       std::unique_ptr<PositionFarm>& farm;
       ~FarmEnd() { farm.reset(); }

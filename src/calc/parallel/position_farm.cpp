@@ -8,8 +8,6 @@
 #include <chrono>
 #include <cstring>
 #include <utility>
-#include <cstdio>
-#include <cstdlib>
 
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -57,7 +55,6 @@ PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
 }
 
 PositionFarm::~PositionFarm() {
-  if (!in_worker() && getenv("QUELM_FARM_DEBUG")) fprintf(stderr, "FARM workers %d taken %d here %d refused %d\n", stats_.workers, stats_.taken, stats_.solved_here, stats_.refused);
   stop();
   if (!in_worker()) parallel_state().last = stats_;
 }
@@ -94,7 +91,7 @@ void PositionFarm::worker_environment() {
   grf::view().graphics_on = 0;
   install_close_query(nullptr);
   use_private_elemat_unit();
-  capture_ = std::make_unique<SolveCapture>(*door_, start_);
+  capture_ = std::make_unique<SolveCapture>(*door_, start_, winding_values_);
 }
 
 bool PositionFarm::start(const std::function<void()>& body) {
@@ -260,7 +257,7 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve) 
     std::vector<std::byte> record;
     if (wait_for(owner(key[0]), key, record)) {
       int status = 0;
-      if (take_solve_record(record, solve_start_fingerprint(start_), status)) {
+      if (take_solve_record(record, solve_start_fingerprint(start_, winding_values_), status)) {
         ++stats_.taken;
         return status;
       }

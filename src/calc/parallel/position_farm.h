@@ -68,6 +68,10 @@ class PositionFarm {
   PositionFarm(const PositionFarm&) = delete;
   PositionFarm& operator=(const PositionFarm&) = delete;
 
+  // Before `start`: the solutions of the run feed their windings by currents, and its
+  // evaluations write the voltages and flux linkages of the windings into the model (which the
+  // workers, evaluating nothing, do not): those values are no input of a solution.
+  void evaluations_write_windings() { winding_values_ = false; }
   // Workers planned (0: the run goes on alone).
   int planned() const { return static_cast<int>(owner_first_.size()); }
   // Forks the workers, each of which runs `body` (the run's loop in its worker form) and ends.
@@ -108,6 +112,7 @@ class PositionFarm {
 
   int positions_ = 0;
   SolveStart start_ = SolveStart::Initial;
+  bool winding_values_ = true;  // the winding values are part of a solution's fingerprint
   std::vector<int> owner_first_;  // per worker: its first position (blocks)
   std::vector<std::unique_ptr<Channel>> workers_;
   std::mutex mutex_;

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string>
 #include <utility>
-#include <unistd.h>
-#include <cstdio>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
@@ -123,40 +121,19 @@ constexpr std::uint32_t kDnuPart = 0xFFFFFFFFu;
 // The parts of the database a solution starts from: the mesh, its sources and field, and the
 // reluctivities unless it starts from those of another solution. Where the walks through the
 // tables stopped and the values of the evaluations are no input of a solution.
-unsigned solve_input_kinds(SolveStart start) {
+unsigned solve_input_kinds(SolveStart start, bool winding_values) {
   unsigned kinds = model::db_kind_bit(model::DbPartKind::Mesh) |
                    model::db_kind_bit(model::DbPartKind::Field);
+  if (winding_values) kinds |= model::db_kind_bit(model::DbPartKind::WindingValues);
   if (start == SolveStart::Initial) kinds |= model::db_kind_bit(model::DbPartKind::Reluctivities);
   return kinds;
 }
 
 }  // namespace
 
-static void debug_parts(SolveStart start) {
-  if (!getenv("QUELM_FARM_DEBUG2")) return;
-  auto parts = model::db_parts(model::db());
-  std::string out = std::to_string(getpid()) + " ";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (auto b : parts[i].bytes) h = (h ^ (unsigned char)b) * 0x100000001B3ull;
-    out += std::to_string(i) + ":" + std::to_string(h % 100000) + " ";
-  }
-  Fingerprint c(1); control_words(control(), c);
-  { const ControlState& k = control(); out += " CS " + std::to_string(k.coord_system) + "," + std::to_string(k.problem_type)+ "," + std::to_string(k.field_freq)+ "," + std::to_string(k.nonlin_flag)+ "," + std::to_string(k.mag_count) + " W";
-    for (auto w : k.ctrl_word_block.words()) out += std::to_string(w) + ","; }
-  { const SolverControl& k = *state().calc.solver; out += " SC " + std::to_string(k.maxit) + "," + std::to_string(k.maxcop)+ "," + std::to_string(k.permode)+ "," + std::to_string(k.relax_fact)+ "," + std::to_string(k.refine) + "," + std::to_string(k.watch_element); }
-  { const FeContrData& k = *state().calc.fe_contr; out += " FE " + std::to_string(k.num_nonl_it) + "," + std::to_string(k.error_perm)+ "," + std::to_string(k.perm_mode); }
-  Fingerprint so(1); solver_words(*state().calc.solver, so);
-  Fingerprint fe(1); fe_contr_words(*state().calc.fe_contr, fe);
-  out += " C" + std::to_string(c.value()%100000) + " S" + std::to_string(so.value()%100000) + " F" + std::to_string(fe.value()%100000) + " T" + std::to_string(state().model.magnet->temp_factor);
-  fprintf(stderr, "PARTS %s\n", out.c_str());
-  (void)start;
-}
-
-std::uint64_t solve_start_fingerprint(SolveStart start) {
-  debug_parts(start);
+std::uint64_t solve_start_fingerprint(SolveStart start, bool winding_values) {
   const bool previous = start == SolveStart::FromPrevious;
-  Fingerprint f(model::db_fingerprint(model::db(), solve_input_kinds(start)));
+  Fingerprint f(model::db_fingerprint(model::db(), solve_input_kinds(start, winding_values)));
   // The words of the model scan are computed afresh by every solution before it reads them.
   ControlState c = control();
   model::reset_model_extent_words(c);
@@ -189,8 +166,8 @@ void SolveControls::put_back() const {
   if (relax_from_start) sc.relax_fact = relax;
 }
 
-SolveCapture::SolveCapture(CapturedMessages& door, SolveStart start)
-    : door_(door), start_(start) {}
+SolveCapture::SolveCapture(CapturedMessages& door, SolveStart start, bool winding_values)
+    : door_(door), start_(start), winding_values_(winding_values) {}
 
 SolveCapture::~SolveCapture() = default;
 
@@ -201,7 +178,7 @@ void SolveCapture::before() {
     db_ = model::db().clone();
   }
   dnu_ = state().calc.element_state->dnu_store;
-  fingerprint_ = solve_start_fingerprint(start_);
+  fingerprint_ = solve_start_fingerprint(start_, winding_values_);
   limit_stops_ = state().base.work->limit_stops.size();
   analyses_ = chol().analyses;
   factorisations_ = chol().factorisations;

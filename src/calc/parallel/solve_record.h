@@ -46,13 +46,15 @@ struct SolveControls {
   bool taken = false;  // nothing is put back before the controls were taken
 };
 
-// The fingerprint of the state a solution starts from.
-std::uint64_t solve_start_fingerprint(SolveStart start);
+// The fingerprint of the state a solution starts from. Without `winding_values` the voltages
+// and flux linkages of the windings are left out: a run of current-fed windings whose
+// evaluations write them there, which its workers do not make.
+std::uint64_t solve_start_fingerprint(SolveStart start, bool winding_values = true);
 
 // The worker's side: the state before each solution, and the record after it.
 class SolveCapture {
  public:
-  SolveCapture(CapturedMessages& door, SolveStart start);
+  SolveCapture(CapturedMessages& door, SolveStart start, bool winding_values);
   ~SolveCapture();
   SolveCapture(const SolveCapture&) = delete;
   SolveCapture& operator=(const SolveCapture&) = delete;
@@ -64,6 +66,7 @@ class SolveCapture {
  private:
   CapturedMessages& door_;
   SolveStart start_;
+  bool winding_values_ = true;
   std::unique_ptr<model::ModelDb> db_;  // the database before the solution
   std::vector<float> dnu_;
   std::uint64_t fingerprint_ = 0;

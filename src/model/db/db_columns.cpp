@@ -35,6 +35,7 @@ class PartList {
 };
 
 constexpr DbPartKind kField = DbPartKind::Field;
+constexpr DbPartKind kWinding = DbPartKind::WindingValues;
 
 }  // namespace
 
@@ -75,12 +76,12 @@ std::vector<DbPart> db_parts(ModelDb& d) {
   SrTable& sr = d.sr_table;
   l.table(sr).add(sr.type).add(sr.col).add(sr.name).add(sr.curdir).add(sr.wbkey).add(sr.nturns);
   l.add(sr.word).add(sr.area).add(sr.cur_re, kField).add(sr.cur_im, kField);
-  l.add(sr.volt_re, kField).add(sr.volt_im, kField).add(sr.sepntr);
+  l.add(sr.volt_re, kWinding).add(sr.volt_im, kWinding).add(sr.sepntr);
   l.pool(d.sr_se_pool);
   WbTable& wb = d.wb_table;
   l.table(wb).add(wb.col).add(wb.name).add(wb.nturns).add(wb.first_srkey).add(wb.word);
-  l.add(wb.value).add(wb.cur_re, kField).add(wb.cur_im, kField).add(wb.volt_re, kField);
-  l.add(wb.volt_im, kField).add(wb.extra_1).add(wb.extra_2).add(wb.srpntr).add(wb.group);
+  l.add(wb.value).add(wb.cur_re, kField).add(wb.cur_im, kField).add(wb.volt_re, kWinding);
+  l.add(wb.volt_im, kWinding).add(wb.extra_1).add(wb.extra_2).add(wb.srpntr).add(wb.group);
   l.add(wb.ext_src_words).add(wb.ext_src_values).add(wb.cage_count).add(wb.cage_values);
   l.pool(d.wb_sr_pool);
   l.table(d.mc_table).word(d.mc_table.count).add(d.mc_table.name).add(d.mc_table.name2);

@@ -21,6 +21,8 @@ enum class DbPartKind : std::uint8_t {
   Reluctivities,  // the element reluctivities
   Results,        // the element values of the evaluations (losses), which no solution reads
   Cursor,         // the cursors of the tables and pools, where the last walk through one stopped
+  WindingValues,  // the voltages and flux linkages of subregions and windings, which the
+                  // solutions of coupled or voltage-fed windings and the evaluations write
 };
 
 struct DbPart {
@@ -33,7 +35,7 @@ std::vector<DbPart> db_parts(ModelDb& d);
 
 // A 64-bit fingerprint of the parts of `d` whose kind is in `kinds` (bit 1 << kind).
 inline constexpr unsigned db_kind_bit(DbPartKind k) { return 1u << static_cast<unsigned>(k); }
-inline constexpr unsigned kDbAllKinds = 0x1Fu;
+inline constexpr unsigned kDbAllKinds = 0x3Fu;
 std::uint64_t db_fingerprint(ModelDb& d, unsigned kinds = kDbAllKinds);
 
 }  // namespace quelm::model

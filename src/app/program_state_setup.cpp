@@ -26,6 +26,7 @@
 #include "calc/solver/solver_control.h"
 #include "calc/eval/smx_matrix.h"
 #include "calc/eval/run_report.h"
+#include "calc/parallel/position_farm.h"
 #include "ts/ts_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
@@ -205,6 +206,7 @@ CalcRecords::CalcRecords()
       field_plots(std::make_unique<calc::FieldPlotState>()),
       clock(std::make_unique<calc::CalcClock>()),
       run_report(std::make_unique<calc::RunReport>()),
+      parallel(std::make_unique<calc::ParallelState>()),
       ts_state(std::make_unique<ts::TsState>()) {
   // The runs reach the material buffer of the work files through the loss state.
   losses->material_buffer = {store::save_wrkbuf_mat, store::rest_wrkbuf_mat};

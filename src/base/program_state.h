@@ -115,6 +115,7 @@ struct MultiMuTab;
 struct MultiPosTab;
 struct MultiWdgTab;
 struct NonlinState;
+struct ParallelState;
 struct AsynState;
 struct RunReport;
 struct SmxState;
@@ -397,6 +398,9 @@ struct CalcRecords {
   std::unique_ptr<calc::CalcClock> clock;
   // Run quantities that the result-file blocks report.
   std::unique_ptr<calc::RunReport> run_report;
+  // The worker processes of the runs over many positions: whether this process is one, and
+  // what the last run's workers did.
+  std::unique_ptr<calc::ParallelState> parallel;
   // The time-step value and time of the time stepping (`ts_state`).
   std::unique_ptr<ts::TsState> ts_state;
 };

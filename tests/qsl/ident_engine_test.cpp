@@ -28,6 +28,7 @@
 #include "calc/multiloss/side_losses.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/source_excitation.h"
+#include "calc/parallel/position_farm.h"
 #include "calc/solver/solver_control.h"
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
@@ -43,6 +44,7 @@
 #include "ident_run_fixture.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
+#include "support/worker_count.h"
 
 namespace quelm::qsl::test {
 namespace ident_engine_test {
@@ -286,6 +288,33 @@ TEST_F(IdentEngine, PositionsFromTheRequest) {
   EXPECT_NEAR(plus.values.back(), 30.0 * kPi / 180.0, 1e-5);
   // The model is put back after every run: the request word itself is left as it was.
   EXPECT_EQ(mc.nmove, -5);
+}
+
+// The positions on workers, each grid point of the linear machine solved from the initial
+// reluctivities: the tables of the serial run, value for value.
+TEST_F(IdentEngine, PositionsOnWorkersGiveTheSerialTables) {
+  grid({0.0f, 20.0f}, {0.0f, 90.0f});
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.range_phi = 30.0f;
+  mc.nmove = 3;
+  calc::PosResultTables serial;
+  {
+    const quelm::test::WorkerCount one(1);
+    ASSERT_EQ(identify().status, 0);
+    serial = res();
+  }
+  const int positions = mc.num_move_pos;
+  ASSERT_GE(positions, 3);
+  const quelm::test::WorkerCount three(3);
+  const calc::IdentEngineArgs args = identify();
+  ASSERT_EQ(args.status, 0) << args.message;
+  EXPECT_EQ(calc::parallel_state().last.workers, 3);
+  EXPECT_EQ(calc::parallel_state().last.taken, args.solves);
+  EXPECT_EQ(calc::parallel_state().last.solved_here, 0);
+  EXPECT_TRUE(res().flux_grid == serial.flux_grid);
+  EXPECT_TRUE(res().curr_grid == serial.curr_grid);
+  EXPECT_TRUE(res().pos_torque == serial.pos_torque);
+  EXPECT_NE(res().flux_grid.at(positions, 1, 2, 2), 0.0f);
 }
 
 TEST_F(IdentEngine, SkewSectionsSolvedPerGridPoint) {

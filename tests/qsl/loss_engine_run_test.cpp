@@ -28,6 +28,7 @@
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/source_excitation.h"
+#include "calc/parallel/position_farm.h"
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
 #include "model/db/mesh_index.h"
@@ -36,6 +37,7 @@
 #include "conducting_magnets.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
+#include "support/worker_count.h"
 
 namespace quelm::qsl::test {
 namespace loss_engine_run_test {
@@ -196,6 +198,39 @@ TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
   EXPECT_LE(ratio, hi * 1.001);
   EXPECT_EQ(op.op_fe_loss_s2[0], -1.0f);
   EXPECT_EQ(op.op_fe_loss_r2[0], -1.0f);
+}
+
+// The positions of each group on workers, from the initial reluctivities: the tables of the
+// serial run, value for value.
+TEST_F(LossEngineRun, PositionsOnWorkersGiveTheSerialTables) {
+  set_points({{{1500.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 30.0f}}});
+  // The engine leaves the windings at the angle of its last point: each run starts from the
+  // same angles.
+  const auto phases = state().calc.multi_wdg->phases;
+  const auto loss_run = [&](int workers) {
+    const quelm::test::WorkerCount count(workers);
+    state().calc.multi_wdg->phases = phases;
+    calc::LossEngineArgs args;
+    args.phases = 3.0f;
+    EXPECT_EQ(call([&] { calc::calc_field_multi_loss(args); }), "");
+    EXPECT_EQ(args.status, 0) << args.message;
+    return args;
+  };
+  // The first run after the set-up starts from the field of the set-up's multi-position run,
+  // every later one from that of the run before: the serial run to compare with is a later one.
+  (void)loss_run(1);
+  const calc::LossEngineArgs serial = loss_run(1);
+  const calc::MultiLossRecords serial_losses = calc::multiloss_state();
+  const calc::RunGrid serial_torque = state().calc.multi_pos->results.pos_torque;
+  const calc::LossEngineArgs farmed = loss_run(3);
+  EXPECT_EQ(calc::parallel_state().last.workers, 3);
+  EXPECT_GT(calc::parallel_state().last.taken, 0);
+  EXPECT_EQ(calc::parallel_state().last.solved_here, 0);
+  EXPECT_TRUE(calc::multiloss_state() == serial_losses);
+  EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
+  EXPECT_EQ(farmed.final_curve, serial.final_curve);
+  EXPECT_EQ(farmed.resistance, serial.resistance);
+  EXPECT_GT(serial_losses.op.op_fe_loss_s1[1], 0.0f);
 }
 
 // Conducting magnets on the rotor: the rotor table holds the eddy-current losses of the magnets

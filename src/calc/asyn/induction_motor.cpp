@@ -21,6 +21,7 @@
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/parallel/position_farm.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
@@ -183,9 +184,10 @@ float angle_0_2pi(float a) {
   return a;
 }
 
-// One slip: solution, path force, rotor losses, phase quantities. 0 or the status.
+// One slip: solution, path force, rotor losses, phase quantities. 0 or the status. The
+// solution is the farm's (slip `index`); a worker of the farm solves and evaluates nothing.
 int solve_slip(float s, const AsynMotorParams& par, const std::vector<Conductor>& conductors,
-               AsynSlipResult& r) {
+               AsynSlipResult& r, PositionFarm& farm, int index) {
   model::ModelDb& d = model::db();
   AsynState& a = asyn();
   const MachineParam& mp = *state().base.machine;
@@ -202,8 +204,8 @@ int solve_slip(float s, const AsynMotorParams& par, const std::vector<Conductor>
     d.se_table.conduc[static_cast<std::size_t>(c.se)] = c.sigma * s;
   }
   state().calc.solver->permode = 1;
-  const int st = c_calc_vp_com();
-  if (st != 0) return st;
+  const int st = farm.solve({index, 0, 0, 0}, [] { return c_calc_vp_com(); });
+  if (st != 0 || farm.in_worker()) return st;
   PathForce force;
   std::vector<std::int32_t> elements;
   std::vector<std::array<std::int32_t, 2>> edges;
@@ -418,12 +420,24 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
                      sc.maxit < 2 ? std::vector<model::CurveInUse>{} : model::get_max_induct());
   }
   int st = 0;
-  for (const float s : asyn_slips(par[11] / 100.0f, par[12] / 100.0f, par[13] / 100.0f)) {
-    AsynSlipResult r;
-    st = solve_slip(s, par, conductors, r);
-    if (st != 0) break;
-    a.results.push_back(std::move(r));
-  }
+  // Each slip is solved from the initial reluctivities, but from the numbering and the field of
+  // the slip before it, which a worker that passed that slip over does not hold: the run takes
+  // no worker's solution, and the slips go one after the other until each slip starts from a
+  // state of its own.
+  const std::vector<float> slips = asyn_slips(par[11] / 100.0f, par[12] / 100.0f, par[13] / 100.0f);
+  PositionFarm farm(static_cast<int>(slips.size()), SolveStart::Initial, false);
+  const auto slip_loop = [&] {
+    for (std::size_t i = 0; i < slips.size(); ++i) {
+      const int index = static_cast<int>(i) + 1;
+      if (farm.in_worker() && !farm.own(index)) continue;
+      AsynSlipResult r;
+      st = solve_slip(slips[i], par, conductors, r, farm, index);
+      if (st != 0) break;
+      if (!farm.in_worker()) a.results.push_back(std::move(r));
+    }
+  };
+  farm.start(slip_loop);
+  slip_loop();
   if (st == 0) {
     if (opened == 0) write_asyn_results(unit, a, control().coord_system);
     asyn_result_mask(a, control().coord_system);

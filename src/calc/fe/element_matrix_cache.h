@@ -28,6 +28,11 @@ class ElementMatrixCache {
   void keep(int key, const EleMatrixInputs& in, const EleSystem& e);
   long reused() const { return reused_; }
   long formed() const { return formed_; }
+  // Counts the matrices that a copy of the run formed and reused in its own cache.
+  void count_elsewhere(long formed, long reused) {
+    formed_ += formed;
+    reused_ += reused;
+  }
 
  private:
   struct Entry {

@@ -28,6 +28,7 @@
 #include "calc/fluxident/ident_results.h"
 #include "calc/fluxident/ident_winding_shift.h"
 #include "calc/fluxident/pos_nonlin_solve.h"
+#include "calc/parallel/position_farm.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/loss_arrays.h"
@@ -485,12 +486,46 @@ class IdentEngine {
 
   // ---- Position, grid and section loop ----------------------------------------------------
 
+  // The positions solved by workers: not while the windings are shifted (each position shifts
+  // them on from the one before), nor with the demagnetisation check.
+  bool farm_allowed() const {
+    return !shift_ && state().calc.fe_contr->allow_demagn <= 0.0f;
+  }
+  bool in_worker() const { return farm_ && farm_->in_worker(); }
+
+  // The positions, current steps and angle steps. Its workers go through it in their form: the
+  // positions of the others passed over, no evaluation. A nonlinear position starts from the
+  // solution of the position before: the workers take contiguous blocks.
   void loop() {
+    const SolveStart start = nonlinear() ? SolveStart::FromPrevious : SolveStart::Initial;
+    controls_ = SolveControls::now(start, state().calc.solver->relax_fact);
+    farm_ = std::make_unique<PositionFarm>(mv_.positions + 1, start, farm_allowed());
+    // Grid points of windings fed by currents: the flux evaluation leaves its values in the
+    // windings' records (a coupled winding's come from its solution).
+    bool coupled = false;
+    for (int e = 0; e < std::clamp(mc_.num_windings, 0, entities_); ++e)
+      coupled = coupled || wdg_.keys[static_cast<std::size_t>(e)] < 0;
+    if (!coupled) farm_->evaluations_write_windings();
+    struct FarmEnd {
+      std::unique_ptr<PositionFarm>& farm;
+      ~FarmEnd() { farm.reset(); }
+    } farm_end{farm_};
+    farm_->start([this] { positions(); });
+    positions();
+  }
+
+  void positions() {
     IdentPosition pos;
     int done = 0;
     bool advance = false;
     while (exit_ == Exit::None) {
       const int k = pos.k;
+      if (in_worker() && !farm_->own(k)) {
+        if (k == 1) advance = true;
+        std::string message;
+        if (!ident_advance(mv_, pos, done, message)) break;
+        continue;
+      }
       x_ = mv_.translation ? (control().coord_system == kCoordRz ? 0.0 : pos.x) : 0.0;
       y_ = mv_.translation ? pos.y : 0.0;
       double value = pos.value;
@@ -502,7 +537,7 @@ class IdentEngine {
       res_.pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(value);
       if (k == 1) {
         advance = true;
-        if (mv_.positions > 2) model::redraw_pictures();
+        if (mv_.positions > 2 && !in_worker()) model::redraw_pictures();
       } else if (shift_) {
         // The windings one slot on; the rotor stays.
         if (mv_.positions > 2) model::redraw_pictures();
@@ -511,7 +546,7 @@ class IdentEngine {
         model::draw_windings(2);
       } else {
         restore_model();
-        if (mv_.positions >= 3) model::redraw_pictures();
+        if (mv_.positions >= 3 && !in_worker()) model::redraw_pictures();
       }
       if (nonlinear() && !nu_position_.empty()) load_reluct(nu_position_);
       std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
@@ -607,6 +642,8 @@ class IdentEngine {
       if (shift_) grf::view().graphics_on = 1;
       if (move_flag_ && !move_rotor(dx, dy, sec_pos)) return;
       if (!solve(k, c, r, s)) return;
+      // A worker evaluates nothing: the run does, in its order.
+      if (in_worker()) continue;
       std::array<float, kIdentMaxEntities> flux{};
       if (!evaluate_fluxes(c, flux)) return;
       StepForce f;
@@ -625,7 +662,7 @@ class IdentEngine {
       progress_line(c, r, flux[0], f);
       if (sv_.after_solve) sv_.after_solve(k, c, r, s);
     }
-    if (exit_ != Exit::None) return;
+    if (exit_ != Exit::None || in_worker()) return;
     ident_store_point(res_, sums, mv_.sections, r, c, k, entities_);
     if (r == n_ang_ && c == n_cur_) diagram_value(k, last_force_);
     if (interpolate_ && !end_ratio_.near_end)
@@ -785,18 +822,23 @@ class IdentEngine {
     }
     // The mesh of the air gap is new at every move: the equations are numbered afresh.
     StaticFieldState& sf = static_field();
-    sf.node_prep_flag = 1;
-    ns.extra_terms = 1;
-    neqns() = 0;
-    model::calc_model_extents();
-    // The solution shows the notice of simplified slim elements for a status that comes in
-    // positive.
-    int status = slim_status;
-    const PosNonlinResult pr = calc_field_pos_nonlin(status, slim_flag, 1);
-    sf.field_calc_done = 1;
+    controls_.put_back();
+    const auto solution = [&] {
+      sf.node_prep_flag = 1;
+      ns.extra_terms = 1;
+      neqns() = 0;
+      model::calc_model_extents();
+      // The solution shows the notice of simplified slim elements for a status that comes in
+      // positive.
+      int st = slim_status;
+      const PosNonlinResult pr = calc_field_pos_nonlin(st, slim_flag, 1);
+      sf.field_calc_done = 1;
+      ns.max_nlit = std::max(ns.max_nlit, pr.passes);
+      return st;
+    };
+    const int status = farm_ ? farm_->solve({k, c, r, s}, solution) : solution();
     ++args_.solves;
     if (k > 1 || c > 2) sc.maxcop = start_maxcop_;
-    ns.max_nlit = std::max(ns.max_nlit, pr.passes);
     if (nonlinear()) {
       save_reluct(nu_last_);
       if (r == 1 && c == 1) save_reluct(nu_position_);
@@ -1194,6 +1236,10 @@ class IdentEngine {
   IdentMovement mv_;
   std::array<float, kMaxRunWindings> base_phases_{};
   std::vector<float> nu_position_, nu_second_, nu_section_, nu_last_;
+  // The workers of the position loop (none: the run alone) and the controls each solve
+  // starts from.
+  std::unique_ptr<PositionFarm> farm_;
+  SolveControls controls_;
   std::vector<float> path_x_, path_y_, move_x_, move_y_;  // force path 1, the cut line
   std::vector<std::array<std::int32_t, 2>> edges1_, edges2_;
   std::vector<std::int32_t> trace1_, trace2_;

@@ -31,6 +31,7 @@
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/source_excitation.h"
+#include "calc/parallel/position_farm.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
@@ -613,8 +614,37 @@ class LossEngine {
     store_side_fields(moving_, 1, rotor_sign, 1, k);
   }
 
-  // The pass over the positions of one group; false ends the run.
+  // The positions solved by workers: not with the caller's own solve or move, nor with the
+  // demagnetisation check, whose magnets carry their state from one solve to the next.
+  bool farm_allowed() const {
+    return !sv_.solve && !sv_.move && !sv_.save_model && !sv_.restore_model &&
+           state().calc.fe_contr->allow_demagn <= 0.0f;
+  }
+  bool in_worker() const { return farm_ && farm_->in_worker(); }
+  // A nonlinear solution starts from the previous position's reluctivities unless the
+  // permeability mode resets them.
+  static bool from_previous() {
+    return control().nonlin_flag != 0 && state().calc.solver->permode != 1;
+  }
+
+  // The pass over the positions of one group; false ends the run. Its workers go through it in
+  // their form: the positions of the others passed over, no evaluation.
   bool pass(const OpGroup& g) {
+    const SolveStart start = from_previous() ? SolveStart::FromPrevious : SolveStart::Initial;
+    controls_ = SolveControls::now(start, state().calc.solver->relax_fact);
+    farm_ = std::make_unique<PositionFarm>(count_ + 1, start, farm_allowed());
+    struct FarmEnd {
+      std::unique_ptr<PositionFarm>& farm;
+      ~FarmEnd() { farm.reset(); }
+    } farm_end{farm_};
+    bool done = true;
+    const auto body = [&] { done = positions(g); };
+    farm_->start(body);
+    body();
+    return done;
+  }
+
+  bool positions(const OpGroup& g) {
     double x = 0.0, y = 0.0, a = 0.0;
     int rotor_sign = 1;
     bool last = false;
@@ -624,27 +654,32 @@ class LossEngine {
     solved_ = 0;
     for (int n = 1;; ++n) {
       lists.pos_count += 1;
-      if (mc_.num_move_pos > 2) model::redraw_pictures();
-      res_.pos_value[static_cast<std::size_t>(n - 1)] = static_cast<float>(a);
-      restore_model();
-      // The nonlinear solution of a position starts from the one before.
-      if (control().nonlin_flag != 0 && !nu1_.empty()) put_back_reluctivities();
-      {
-        const int st = move(x, y, a, rotor_sign);
-        if (st == 31 || st == 100) {
-          args_.status = st;
-          return false;
+      if (!in_worker() || farm_->own(n)) {
+        if (mc_.num_move_pos > 2 && !in_worker()) model::redraw_pictures();
+        res_.pos_value[static_cast<std::size_t>(n - 1)] = static_cast<float>(a);
+        restore_model();
+        // The nonlinear solution of a position starts from the one before.
+        if (from_previous() && !nu1_.empty()) put_back_reluctivities();
+        {
+          const int st = move(x, y, a, rotor_sign);
+          if (st == 31 || st == 100) {
+            args_.status = st;
+            return false;
+          }
+        }
+        for (int k = 1; k <= g.size; ++k) {
+          if (!solve_point(g, n, k, a, rotor_sign)) return false;
+        }
+        if (control().nonlin_flag != 0) keep_reluctivities();
+        if (!in_worker()) {
+          diagram_value(n, g);
+          solved_ = n;
+          lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count - 1)] =
+              static_cast<float>(a);
+          lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count)] =
+              static_cast<float>(travel_);
         }
       }
-      for (int k = 1; k <= g.size; ++k) {
-        if (!solve_point(g, n, k, a, rotor_sign)) return false;
-      }
-      if (control().nonlin_flag != 0) keep_reluctivities();
-      diagram_value(n, g);
-      solved_ = n;
-      lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count - 1)] = static_cast<float>(a);
-      lists.loss_pos_table[static_cast<std::size_t>(lists.pos_count)] =
-          static_cast<float>(travel_);
       x += dx_;
       y += dy_;
       a += dx_;
@@ -669,7 +704,7 @@ class LossEngine {
     const float cur_factor = op_.op_current[ix] / machine_.num_par_wdgs;
     for (std::size_t w = 0; w < wdg_.phases.size(); ++w)
       wdg_.phases[w] = base_phases_[w] + op_.op_beta[ix];
-    running_diagrams(n, k, cur_factor, op_.op_beta[ix]);
+    if (!in_worker()) running_diagrams(n, k, cur_factor, op_.op_beta[ix]);
     int done = 0;
     float period = machine_.move_period;
     const int nsrc = wdg_.key_count;
@@ -686,7 +721,8 @@ class LossEngine {
       res_.pos_wdg_current.ref(n, w, k, 1) =
           wdg_.currents[static_cast<std::size_t>(w - 1)] * cur_factor * machine_.num_par_wdgs;
     {
-      const int st = solve();
+      controls_.put_back();
+      const int st = farm_ ? farm_->solve({n, k, 0, 0}, [this] { return solve(); }) : solve();
       if (k > 2 || n > 2) state().calc.solver->maxcop = maxcop_;
       if (st == kLossStatusNoSources) {
         protocol("Model has no field sources: currents or magnetization");
@@ -701,6 +737,8 @@ class LossEngine {
         return false;
       }
     }
+    // A worker evaluates nothing: the run does, in its order.
+    if (in_worker()) return true;
     const LossForce f = force(cur_factor);
     last_force_ = f;
     if (f.status == kLossForceNoMesh) {
@@ -938,6 +976,9 @@ class LossEngine {
   model::MovingPartLists moving_;
   std::vector<std::int32_t> stator_wdg_, rotor_wdg_;
   std::vector<float> nu1_, nu2_;  // the reluctivity store
+  // The workers of a pass (none: the run alone) and the controls each solve starts from.
+  std::unique_ptr<PositionFarm> farm_;
+  SolveControls controls_;
   // What the moves keep between positions.
   float period_ = 0.0f;
   int period_kind_ = 0, boundary_count_ = 0, pitch_counter_ = 0;

@@ -34,7 +34,6 @@ namespace quelm::calc {
 namespace {
 
 constexpr std::size_t kRunProtocolLine = 80;
-constexpr float kRunRelaxFact = 0.3f;
 
 }  // namespace
 
@@ -285,14 +284,39 @@ void MultiRun::prepare_loop() {
   model::redraw_pictures();
 }
 
+bool MultiRun::farm_allowed() const {
+  // With the demagnetisation check the magnets carry their state from one position to the
+  // next, and only the first solve of a run refines the mesh: such a run goes position after
+  // position.
+  return state().calc.fe_contr->allow_demagn <= 0.0f && state().calc.solver->refine == 0;
+}
+
 void MultiRun::loop() {
   // The loop ends at the planned count (the tables are sized for it) or earlier by the stop
-  // test of a position.
-  for (int p = 1; p <= positions_ && exit_ == LoopExit::None && !loop_ends_; ++p) position(p);
+  // test of a position. Its workers go through it in their form from here on.
+  const SolveStart start =
+      state().calc.solver->permode == 1 ? SolveStart::Initial : SolveStart::FromPrevious;
+  solve_controls_ = SolveControls::now(start, kRunRelaxFact);
+  farm_ = std::make_unique<PositionFarm>(positions_, start, farm_allowed());
+  // The workers end with the loop, also when a close request ends it.
+  struct FarmEnd {
+    std::unique_ptr<PositionFarm>& farm;
+    ~FarmEnd() { farm.reset(); }
+  } farm_end{farm_};
+  const auto body = [this] {
+    for (int p = 1; p <= positions_ && exit_ == LoopExit::None && !loop_ends_; ++p) position(p);
+  };
+  farm_->start(body);
+  body();
 }
 
 void MultiRun::position(int p) {
   res_.pos_value[static_cast<std::size_t>(p - 1)] = static_cast<float>(running_pos_);
+  // A worker solves its own positions only.
+  if (in_worker() && !farm_->own(p)) {
+    advance_position();
+    return;
+  }
   if (p > 1) {
     restore_model();
     restore_material_buffer();
@@ -325,24 +349,29 @@ void MultiRun::position(int p) {
         const bool traced = trace_force_paths(c, k);
         args_.stats.evaluate_s += seconds_since(t0);
         if (!traced) break;
-        solve_slice(c, k);
+        solve_slice(p, c, k, s);
         if (exit_ != LoopExit::None) break;
+        // A worker evaluates nothing: the run does, in its order.
+        if (in_worker()) continue;
         t0 = std::chrono::steady_clock::now();
         evaluate_slice(p, c, k, s);
         args_.stats.evaluate_s += seconds_since(t0);
         if (services_.after_solve) services_.after_solve(p, c, k, s);
       }
-      if (exit_ == LoopExit::None) {
+      if (exit_ == LoopExit::None && !in_worker()) {
         end_of_pass(p, c, k);
         demag_pass_summary(p, c, k);
       }
     }
-    if (exit_ == LoopExit::None) demag_step_summary(p, c);
+    if (exit_ == LoopExit::None && !in_worker()) demag_step_summary(p, c);
   }
-  if (exit_ == LoopExit::None) {
-    computed_ = p;
-    end_of_position(p);
+  if (exit_ != LoopExit::None) return;
+  if (in_worker()) {
+    advance_position();
+    return;
   }
+  computed_ = p;
+  end_of_position(p);
 }
 
 }  // namespace quelm::calc

@@ -23,6 +23,7 @@
 #include "calc/multirun/multi_run.h"
 #include "calc/multirun/position_stop.h"
 #include "calc/multirun/skew_slices.h"
+#include "calc/parallel/position_farm.h"
 #include "model/db/model_db.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/move_rotor_nodes.h"
@@ -30,6 +31,9 @@
 namespace quelm::calc {
 
 inline std::size_t count_of(int n) { return static_cast<std::size_t>(n > 0 ? n : 0); }
+
+// The relaxation of the reluctivities a run's solutions start from.
+inline constexpr float kRunRelaxFact = 0.3f;
 
 // How the loop leaves: on, or out to the end of the run, or out without the end outputs.
 enum class LoopExit { None, ToEnd, Direct };
@@ -64,7 +68,13 @@ class MultiRun {
   void save_step_materials();
   void prepare_loop();
   void loop();
+  // The positions on worker processes: whether the run may farm them out, and this process
+  // one of the workers.
+  bool farm_allowed() const;
+  bool in_worker() const { return farm_ && farm_->in_worker(); }
   void position(int p);
+  // The next position and the stop test of the loop.
+  void advance_position();
   void end_of_run();
   void end_direct();
 
@@ -124,7 +134,7 @@ class MultiRun {
   // slice_solve.cpp: move, preparation and solve of a slice.
   bool move_slice(int p);
   bool trace_force_paths(int c, int k);
-  void solve_slice(int c, int k);
+  void solve_slice(int p, int c, int k, int s);
 
   // running_diagrams.cpp.
   void draw_curve(std::span<const float> x, std::span<const float> y, int first, int last,
@@ -313,6 +323,10 @@ class MultiRun {
   std::string position_text_;
   // The value of each position: torque, or the force along the movement.
   std::array<float, kMaxPositions> position_values_{};
+  // The workers of the position loop (none: the run alone).
+  std::unique_ptr<PositionFarm> farm_;
+  // The controls every solve of the loop starts from: as at the loop's start.
+  SolveControls solve_controls_;
 };
 
 }  // namespace quelm::calc

@@ -102,7 +102,7 @@ void MultiRun::pass_head(int p, int c, int k) {
   float shown = std::max(mc_.n_beta, 1) == 1 ? grid.angles[0] : grid.angles[1];
   if (std::max(mc_.n_beta, 1) == 1 && shown == 0.0f) shown = mc_.shape_phase;
   angle_text_ = io::fmt_string("( F7.2 )", shown);
-  running_diagrams(p, c, k);
+  if (!in_worker()) running_diagrams(p, c, k);
 
   const float step_factor = mc_.currents[static_cast<std::size_t>(c - 1)];
   if (currents_from_shapes(mc_.current_source) ||

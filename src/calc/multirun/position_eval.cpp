@@ -128,6 +128,10 @@ void MultiRun::end_of_position(int p) {
   early_position_correction(p);
   axis_values_[static_cast<std::size_t>(p - 1)] =
       res_.pos_value[static_cast<std::size_t>(p - 1)] * axis_.factor;
+  advance_position();
+}
+
+void MultiRun::advance_position() {
   const bool placed_at_end = stop_.reached;
   const double coordinate = std::hypot(run_offset1_, run_offset2_);
   if (linear_) {

@@ -87,8 +87,9 @@ bool MultiRun::move_slice(int p) {
 }
 
 bool MultiRun::trace_force_paths(int c, int k) {
-  // The reluctivities of the side lists as the set-up or the solves before left them.
-  if (currents_set_ != 0 && control().nonlin_flag != 0) {
+  // The reluctivities of the side lists as the set-up or the solves before left them (a solve
+  // from the initial reluctivities sets them anew).
+  if (currents_set_ != 0 && control().nonlin_flag != 0 && state().calc.solver->permode != 1) {
     const int col = c == 1 && k == 1 ? 0 : 1;
     model::EleTable& et = model::db().ele_table;
     auto put_back = [&](const std::vector<std::int32_t>& list, const std::vector<float>& saved) {
@@ -129,13 +130,18 @@ bool MultiRun::trace_force_paths(int c, int k) {
   return true;
 }
 
-void MultiRun::solve_slice(int c, int k) {
+void MultiRun::solve_slice(int p, int c, int k, int s) {
   mc_.restart_word = 0;
-  int status = 0;
   const auto t0 = std::chrono::steady_clock::now();
   // The solve of `calc_field_single`: MAXIT from the FE control data, the reluctivities reset
-  // or kept by the permeability mode.
-  calc_field_mag(status);
+  // or kept by the permeability mode, from the controls of the loop's start.
+  solve_controls_.put_back();
+  const auto solve = [] {
+    int st = 0;
+    calc_field_mag(st);
+    return st;
+  };
+  const int status = farm_ ? farm_->solve({p, c, k, s}, solve) : solve();
   args_.stats.solve_s += seconds_since(t0);
   ++args_.stats.solves;
   args_.stats.passes += state().calc.nonlin->pass;

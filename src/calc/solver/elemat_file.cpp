@@ -26,8 +26,9 @@ void write_elemat_record(const char* who, const io::RecordWriter& w) {
 
 int elemat_unit() {
   ProgramState& s = state();
-  if (const int cal = s.io.file_units->work_unit(io::WorkFile::Cal); cal != 0) return cal;
   ElematScratch& es = *s.calc.elemat_scratch;
+  if (const int cal = s.io.file_units->work_unit(io::WorkFile::Cal); cal != 0 && !es.private_unit)
+    return cal;
   io::UnitTable& units = *s.io.units;
   if (es.unit == 0 || !units.is_open(es.unit)) {
     if (es.unit == 0) io::mskget_lun(es.unit);
@@ -37,6 +38,13 @@ int elemat_unit() {
     units.open(es.unit, spec);
   }
   return es.unit;
+}
+
+void use_private_elemat_unit() {
+  ElematScratch& es = *state().calc.elemat_scratch;
+  es.private_unit = true;
+  // A scratch unit of the parent is the parent's too: this process opens one of its own.
+  es.unit = 0;
 }
 
 namespace {

@@ -18,6 +18,9 @@ inline constexpr int kEleMatRows = 9;
 // The scratch unit used while no model is open (0 until first use).
 struct ElematScratch {
   int unit = 0;
+  // The scratch unit also while a model is open: a worker process of a run, whose copy of the
+  // model's work file is the parent's.
+  bool private_unit = false;
 };
 
 // Append one group at the current position. An order outside 0..9 is refused
@@ -32,6 +35,9 @@ void rest_elemat_dbl(int& n, double* s, double* q);
 // The unit of the element-matrix file: the model's "CAL" work file while a model is open, else
 // the scratch unit (opened on first use).
 int elemat_unit();
+// From now on the element matrices go to a scratch file of this process's own (a worker
+// process), the model's work file being left to the process that opened it.
+void use_private_elemat_unit();
 // Writes one record to the element-matrix unit; a failing write ends the run (IOException
 // naming `who`).
 void write_elemat_record(const char* who, const io::RecordWriter& w);

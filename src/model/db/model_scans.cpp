@@ -26,11 +26,8 @@ float positive_angle(float y, float x) {
 }
 }  // namespace
 
-void calc_model_extents() {
-  ControlState& c = control();
+void reset_model_extent_words(ControlState& c) {
   CtrlWordBlock& w = c.ctrl_word_block;
-  ModelDb& d = db();
-
   w.set_integer(kWordMagnetCurves, 1);
   c.mag_count = 0;
   w.set_integer(kWordMagnets, 0);
@@ -42,6 +39,14 @@ void calc_model_extents() {
   w.set_real(kWordMaxPerm, 1.0f);
   w.set_real(kWordMaxMag, 0.0f);
   for (int i = 0; i < 4; ++i) w.set_real(static_cast<std::size_t>(kWordMagnitudes + i), 0.0f);
+}
+
+void calc_model_extents() {
+  ControlState& c = control();
+  CtrlWordBlock& w = c.ctrl_word_block;
+  ModelDb& d = db();
+
+  reset_model_extent_words(c);
   const int count = get_numel();
   if (count == 0) return;
 

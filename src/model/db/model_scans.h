@@ -1,6 +1,10 @@
 // Model scans for the calculations and the reset of the view state for a new model.
 #pragma once
 
+namespace quelm {
+struct ControlState;
+}
+
 namespace quelm::model {
 
 // Control words that the scans and resets use (numbered from 0).
@@ -22,6 +26,9 @@ inline constexpr int kWordMinMagnetReluc = 55;
 // Scans every element for the permeability range of the iron, the magnets (strength and
 // orientation) and currents, into the control words above and the magnitude count.
 void calc_model_extents();
+// The words of the scan above at their values before it: every calculation that scans the
+// model computes them afresh from the model.
+void reset_model_extent_words(ControlState& c);
 // nonlin_flag = 1 when some superelement has a magnetisation-curve type, else 0.
 void scan_se_word3();
 // Resets the drawing and model-dependent state for a new or newly loaded model.

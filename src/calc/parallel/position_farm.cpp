@@ -1,0 +1,271 @@
+#include "calc/parallel/position_farm.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/work_control.h"
+#include "calc/solver/elemat_file.h"
+#include "calc/solver/progress_sink.h"
+#include "grf/gd_device.h"
+#include "grf/view_state.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr std::uint32_t kMessageRecord = 1;  // the record of one solution
+constexpr std::uint32_t kMessageDone = 2;    // the worker went through its loop
+
+// How long the run waits for a record before it looks at a close request again.
+constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+
+struct FrameHead {
+  std::uint32_t kind = 0;
+  SolveKey key{};
+  std::uint64_t length = 0;
+};
+
+bool key_before(const SolveKey& a, const SolveKey& b) { return a < b; }
+
+}  // namespace
+
+ParallelState& parallel_state() { return *state().calc.parallel; }
+
+PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
+    : positions_(positions), start_(start) {
+  if (!allowed || parallel_state().in_worker || positions < 2) return;
+  const int workers = std::min(platform::worker_limit(), positions);
+  if (workers < 2) return;
+  // Positions in turn (worker w begins with position w + 1), or in blocks as equal as they
+  // come, the longer ones first.
+  const int base = positions / workers, extra = positions % workers;
+  int first = 1;
+  for (int w = 0; w < workers; ++w) {
+    owner_first_.push_back(start_ == SolveStart::Initial ? w + 1 : first);
+    first += base + (w < extra ? 1 : 0);
+  }
+}
+
+PositionFarm::~PositionFarm() {
+  stop();
+  if (!in_worker()) parallel_state().last = stats_;
+}
+
+int PositionFarm::owner(int position) const {
+  const int workers = planned();
+  if (workers == 0 || position < 1) return -1;
+  if (start_ == SolveStart::Initial) return (position - 1) % workers;
+  int w = 0;
+  while (w + 1 < workers && owner_first_[static_cast<std::size_t>(w + 1)] <= position) ++w;
+  return w;
+}
+
+bool PositionFarm::own(int position) const { return in_worker() && owner(position) == worker_; }
+
+// The worker's copy of the process: it says nothing, draws nothing, takes no close request and
+// keeps its element matrices in a work file of its own.
+void PositionFarm::worker_environment() {
+  ProgramState& s = state();
+  parallel_state().in_worker = true;
+  MessageSink& parent_door = *s.base.messages;
+  auto door = std::make_unique<CapturedMessages>(parent_door.unattended_run(),
+                                                 parent_door.script_running(),
+                                                 parent_door.script_file_in_use());
+  door_ = door.get();
+  // The parent's objects are the parent's: they are left as they are, never destroyed here.
+  (void)s.base.messages.release();
+  s.base.messages = std::move(door);
+  (void)s.calc.progress.release();
+  s.calc.progress = std::make_unique<ProgressSink>();
+  grf::GdState& gd = grf::gd_state();
+  (void)gd.device.release();
+  gd.switched_off = true;
+  grf::view().graphics_on = 0;
+  install_close_query(nullptr);
+  use_private_elemat_unit();
+  capture_ = std::make_unique<SolveCapture>(*door_, start_, winding_values_);
+}
+
+bool PositionFarm::start(const std::function<void()>& body) {
+  if (planned() == 0) return false;
+  std::vector<int> parent_fds;
+  for (int w = 0; w < planned(); ++w) {
+    auto ch = std::make_unique<Channel>();
+    const bool forked = platform::fork_worker(
+        [&, w](int fd) {
+          worker_ = w;
+          fd_ = fd;
+          workers_.clear();  // the parent's channels: their descriptors are closed already
+          worker_environment();
+          body();
+          send(kMessageDone, SolveKey{}, {});
+          return 0;
+        },
+        parent_fds, ch->process);
+    if (!forked) break;
+    parent_fds.push_back(ch->process.fd);
+    workers_.push_back(std::move(ch));
+  }
+  if (workers_.size() < 2) {
+    stop();
+    owner_first_.clear();
+    return false;
+  }
+  // Workers that could not be started leave their positions to the run.
+  stats_.workers = static_cast<int>(workers_.size());
+  if (::pipe(wake_) != 0) {
+    stop();
+    owner_first_.clear();
+    return false;
+  }
+  reader_ = std::thread([this] { read_loop(); });
+  return true;
+}
+
+void PositionFarm::stop() {
+  if (reader_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    const char c = 0;
+    (void)platform::write_all(wake_[1], &c, 1);
+    reader_.join();
+  }
+  for (int& fd : wake_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  for (auto& ch : workers_) platform::end_worker(ch->process);
+  workers_.clear();
+}
+
+void PositionFarm::send(std::uint32_t kind, const SolveKey& key,
+                        const std::vector<std::byte>& bytes) {
+  FrameHead head;
+  head.kind = kind;
+  head.key = key;
+  head.length = bytes.size();
+  // A parent that is gone ends the worker (SIGPIPE, or the parent-death signal).
+  if (!platform::write_all(fd_, &head, sizeof head) ||
+      !platform::write_all(fd_, bytes.data(), bytes.size()))
+    ::_exit(1);
+}
+
+// The reader of the run: takes every worker's messages as they come, so that no worker waits
+// for the run to reach its position.
+void PositionFarm::read_loop() {
+  std::vector<pollfd> fds;
+  std::vector<std::byte> buffer(1 << 20);
+  while (true) {
+    fds.clear();
+    fds.push_back({wake_[0], POLLIN, 0});
+    std::vector<Channel*> open;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) return;
+      for (auto& ch : workers_) {
+        if (ch->ended) continue;
+        fds.push_back({ch->process.fd, POLLIN, 0});
+        open.push_back(ch.get());
+      }
+    }
+    if (open.empty()) return;
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[0].revents != 0) return;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      if (fds[i + 1].revents == 0) continue;
+      Channel& ch = *open[i];
+      const ssize_t n = ::read(ch.process.fd, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (n <= 0) {
+        ch.ended = true;
+        arrived_.notify_all();
+        continue;
+      }
+      ch.partial.insert(ch.partial.end(), buffer.begin(), buffer.begin() + n);
+      // Every whole message goes to the queue of its worker.
+      std::size_t used = 0;
+      while (ch.partial.size() - used >= sizeof(FrameHead)) {
+        FrameHead head;
+        std::memcpy(&head, ch.partial.data() + used, sizeof head);
+        if (ch.partial.size() - used - sizeof head < head.length) break;
+        Message m;
+        m.kind = head.kind;
+        m.key = head.key;
+        const auto* from = ch.partial.data() + used + sizeof head;
+        m.bytes.assign(from, from + head.length);
+        used += sizeof head + head.length;
+        if (m.kind == kMessageDone) {
+          ch.ended = true;
+        } else {
+          ch.queue.push_back(std::move(m));
+        }
+      }
+      ch.partial.erase(ch.partial.begin(), ch.partial.begin() + static_cast<std::ptrdiff_t>(used));
+      arrived_.notify_all();
+    }
+  }
+}
+
+// The record of solution `key` from worker w; false when the worker made none.
+bool PositionFarm::wait_for(int w, const SolveKey& key, std::vector<std::byte>& record) {
+  if (w < 0 || w >= static_cast<int>(workers_.size())) return false;
+  Channel& ch = *workers_[static_cast<std::size_t>(w)];
+  while (true) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      // Records of solutions the run does not make (it left its loop on another road) are
+      // passed over.
+      while (!ch.queue.empty() && key_before(ch.queue.front().key, key)) ch.queue.pop_front();
+      if (!ch.queue.empty()) {
+        if (ch.queue.front().key != key) return false;
+        record = std::move(ch.queue.front().bytes);
+        ch.queue.pop_front();
+        return true;
+      }
+      if (ch.ended) return false;
+      arrived_.wait_for(lock, kWaitSlice);
+    }
+    // A close request ends the run here (the farm's end then kills the workers).
+    safe_point();
+  }
+}
+
+int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve) {
+  if (in_worker()) {
+    capture_->before();
+    const int status = solve();
+    send(kMessageRecord, key, capture_->after(status));
+    return status;
+  }
+  if (running()) {
+    // The run's own solution would look at a close request: so does the taking of a record.
+    safe_point();
+    std::vector<std::byte> record;
+    if (wait_for(owner(key[0]), key, record)) {
+      int status = 0;
+      if (take_solve_record(record, solve_start_fingerprint(start_, winding_values_), status)) {
+        ++stats_.taken;
+        return status;
+      }
+      ++stats_.refused;
+    }
+    ++stats_.solved_here;
+  }
+  return solve();
+}
+
+}  // namespace quelm::calc

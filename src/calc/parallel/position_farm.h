@@ -1,0 +1,131 @@
+// The positions of a run solved on worker processes.
+//
+// A run over many positions (rotor angles, operating points, slips, frequencies) makes one or
+// more field solutions per position. With a farm, the run forks its workers once it is set up;
+// each worker is a copy of the run at that moment and goes through the run's loop in its worker
+// form: it moves and sources its own positions as the run does and makes their solutions,
+// handing each one back as a record (`SolveCapture`), but evaluates nothing, draws nothing and
+// writes no file. The run itself goes through its loop as it does alone, in position order, and
+// at each solution takes over the record of the worker that made it (`take_solve_record`), so
+// that every evaluation, file, diagram, protocol line and message comes from the run in its
+// order. A record that was not made from the very state the run solves from (its fingerprint),
+// or that is missing because its worker ended, is solved by the run itself.
+//
+// Positions that start from the initial reluctivities (`SolveStart::Initial`) go to the workers
+// in turn; the run's results are then those of the serial run, byte for byte. Positions that
+// start from the previous position's solution (`SolveStart::FromPrevious`) go to the workers in
+// contiguous blocks that each worker solves in order, its first position from the initial
+// reluctivities; every value then agrees with the serial run within the run's stopping
+// tolerance.
+//
+// The number of workers is `platform::worker_limit()` (the usable cores, capped by
+// QUELM_THREADS), at most one per position; with fewer than two the run is the serial one. A
+// close request (SIGTERM, SIGHUP, Ctrl-C) is taken by the run while it waits for a record; the
+// farm's end kills the workers at once.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "calc/parallel/solve_record.h"
+#include "platform/worker_processes.h"
+
+namespace quelm::calc {
+
+// A solution of the run: its position and the indices of the solution inside it (current
+// step, angle pass, slice ...), in the order of the run's loop.
+using SolveKey = std::array<int, 4>;
+
+// What the last farm did (for the tests and benchmarks).
+struct FarmStats {
+  int workers = 0;
+  int taken = 0;        // solutions taken over from the workers
+  int solved_here = 0;  // solutions the run made itself (no record, or not its state)
+  int refused = 0;      // records not taken: made from another state
+};
+
+// The records of the farms of this run, in the program state.
+struct ParallelState {
+  bool in_worker = false;  // this process is a worker of a farm
+  FarmStats last;
+};
+
+ParallelState& parallel_state();
+
+class PositionFarm {
+ public:
+  // The plan for `positions` positions (1 .. positions) of the kind `start`. No worker is
+  // planned inside a worker, for fewer than two positions, or when `allowed` is false.
+  PositionFarm(int positions, SolveStart start, bool allowed = true);
+  ~PositionFarm();
+  PositionFarm(const PositionFarm&) = delete;
+  PositionFarm& operator=(const PositionFarm&) = delete;
+
+  // Before `start`: the solutions of the run feed their windings by currents, and its
+  // evaluations write the voltages and flux linkages of the windings into the model (which the
+  // workers, evaluating nothing, do not): those values are no input of a solution.
+  void evaluations_write_windings() { winding_values_ = false; }
+  // Workers planned (0: the run goes on alone).
+  int planned() const { return static_cast<int>(owner_first_.size()); }
+  // Forks the workers, each of which runs `body` (the run's loop in its worker form) and ends.
+  // False when none could be started: the run goes on alone.
+  bool start(const std::function<void()>& body);
+  // The workers run (the run's side).
+  bool running() const { return !workers_.empty(); }
+  // This process is one of the farm's workers.
+  bool in_worker() const { return worker_ >= 0; }
+  // In a worker: whether it solves the position.
+  bool own(int position) const;
+
+  // The solution `key` (position first) made by `solve`, which returns its status: in a worker
+  // `solve` is made and its record handed back; in the run the record of the worker is taken
+  // over, or `solve` is made when there is none to take.
+  int solve(const SolveKey& key, const std::function<int()>& solve);
+
+  const FarmStats& stats() const { return stats_; }
+
+ private:
+  struct Message {
+    std::uint32_t kind = 0;
+    SolveKey key{};
+    std::vector<std::byte> bytes;
+  };
+  struct Channel {
+    platform::WorkerProcess process;
+    std::deque<Message> queue;
+    std::vector<std::byte> partial;  // bytes read of the message on its way
+    bool ended = false;
+  };
+  int owner(int position) const;
+  void worker_environment();
+  void send(std::uint32_t kind, const SolveKey& key, const std::vector<std::byte>& bytes);
+  bool wait_for(int w, const SolveKey& key, std::vector<std::byte>& record);
+  void read_loop();
+  void stop();
+
+  int positions_ = 0;
+  SolveStart start_ = SolveStart::Initial;
+  bool winding_values_ = true;  // the winding values are part of a solution's fingerprint
+  std::vector<int> owner_first_;  // per worker: its first position (blocks)
+  std::vector<std::unique_ptr<Channel>> workers_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::thread reader_;
+  int wake_[2] = {-1, -1};  // wakes the reader at the end
+  bool stopping_ = false;
+  // In a worker.
+  int worker_ = -1;
+  int fd_ = -1;
+  std::unique_ptr<SolveCapture> capture_;
+  CapturedMessages* door_ = nullptr;
+  FarmStats stats_;
+};
+
+}  // namespace quelm::calc

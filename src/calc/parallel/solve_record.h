@@ -1,0 +1,82 @@
+// A field solution made by a worker process, handed to the parent, which takes it over in
+// place of solving itself: what the solution changed of the model (the parts of the database
+// that differ after it, `db_parts`), the records of the solution (pass state, solver controls,
+// control words, numbering, element lists), the limits it stopped on, the counts of its sparse
+// solver and element matrices, and what it said.
+//
+// The record carries the fingerprint of the state the solution started from: the database,
+// the control words and the solver controls. The parent takes a record only when its own state
+// before the solution has the same fingerprint, so that the record is exactly the solution the
+// parent would have made; otherwise it solves itself. In a run whose positions start from the
+// previous position's solution (`SolveStart::FromPrevious`), the reluctivities and the
+// relaxation a solution starts from are left out of the fingerprint and taken over whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "calc/parallel/captured_messages.h"
+
+namespace quelm::model {
+struct ModelDb;
+}
+
+namespace quelm::calc {
+
+enum class SolveStart { Initial, FromPrevious };
+
+// The controls that every field solution of a run starts from, so that no solution depends on
+// the solutions made before it: a solution leaves the pass limit at one after a linear or a
+// two-pass solution, the nonlinearity switch off after a linear one, the frequency at 0 and the
+// relaxation where its last pass left it. The run takes them at the start of its loop and puts
+// them back before each solution: the pass limit, the switch and the frequency, and, for
+// solutions from the initial reluctivities, the run's relaxation.
+struct SolveControls {
+  static SolveControls now(SolveStart start, float relax);
+  void put_back() const;
+
+  int maxit = 0;
+  int nonlin_flag = 0;
+  float field_freq = 0.0f;
+  bool relax_from_start = false;
+  float relax = 0.0f;
+  bool taken = false;  // nothing is put back before the controls were taken
+};
+
+// The fingerprint of the state a solution starts from. Without `winding_values` the voltages
+// and flux linkages of the windings are left out: a run of current-fed windings whose
+// evaluations write them there, which its workers do not make.
+std::uint64_t solve_start_fingerprint(SolveStart start, bool winding_values = true);
+
+// The worker's side: the state before each solution, and the record after it.
+class SolveCapture {
+ public:
+  SolveCapture(CapturedMessages& door, SolveStart start, bool winding_values);
+  ~SolveCapture();
+  SolveCapture(const SolveCapture&) = delete;
+  SolveCapture& operator=(const SolveCapture&) = delete;
+
+  void before();
+  // The record of the solution that ended with `status`.
+  std::vector<std::byte> after(int status);
+
+ private:
+  CapturedMessages& door_;
+  SolveStart start_;
+  bool winding_values_ = true;
+  std::unique_ptr<model::ModelDb> db_;  // the database before the solution
+  std::vector<float> dnu_;
+  std::uint64_t fingerprint_ = 0;
+  std::size_t limit_stops_ = 0;
+  long analyses_ = 0, factorisations_ = 0, formed_ = 0, reused_ = 0;
+};
+
+// The parent's side: takes the record over when it was made from a state of the fingerprint
+// `fingerprint`; `status` receives the solution's status. False (nothing changed) when the
+// fingerprints differ, the record is damaged or the solution asked a question.
+bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerprint, int& status);
+
+}  // namespace quelm::calc

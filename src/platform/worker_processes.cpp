@@ -1,0 +1,122 @@
+#include "platform/worker_processes.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace quelm::platform {
+
+namespace {
+
+// The worker's signals: the terminal's and the job-control signals are the parent's to act on,
+// SIGTERM and SIGPIPE end the worker.
+void worker_signals() {
+  for (const int sig : {SIGINT, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU})
+    ::signal(sig, SIG_IGN);
+  for (const int sig : {SIGTERM, SIGPIPE, SIGCHLD}) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void to_null(int fd, int flags) {
+  const int null = ::open("/dev/null", flags);
+  if (null < 0) return;
+  ::dup2(null, fd);
+  if (null != fd) ::close(null);
+}
+
+}  // namespace
+
+int usable_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<int>(n) : 1;
+}
+
+int worker_limit() {
+  int limit = usable_cores();
+  if (const char* text = std::getenv("QUELM_THREADS"); text != nullptr && *text != '\0') {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (errno == 0 && end != text && *end == '\0' && v >= 1 && v < limit) limit = static_cast<int>(v);
+  }
+  return limit;
+}
+
+bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> close_in_child,
+                 WorkerProcess& out) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  // A pipe of a megabyte (where the system allows it) takes a record in fewer steps.
+  (void)::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+  // Buffered output of the parent must not be written a second time by the copy.
+  std::fflush(nullptr);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    worker_signals();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
+    ::close(fds[0]);
+    for (const int fd : close_in_child) ::close(fd);
+    to_null(STDIN_FILENO, O_RDONLY);
+    to_null(STDOUT_FILENO, O_WRONLY);
+    int status = 1;
+    try {
+      status = body(fds[1]);
+    } catch (...) {
+      status = 1;
+    }
+    ::_exit(status);
+  }
+  ::close(fds[1]);
+  out.pid = pid;
+  out.fd = fds[0];
+  return true;
+}
+
+void end_worker(WorkerProcess& w) {
+  if (w.pid > 0) {
+    ::kill(w.pid, SIGKILL);
+    while (::waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (w.fd >= 0) ::close(w.fd);
+  w = WorkerProcess{};
+}
+
+bool write_all(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace quelm::platform

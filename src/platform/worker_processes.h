@@ -1,0 +1,45 @@
+// Worker processes of a calculation: how many the machine gives this process, and the fork of a
+// worker that hands its results back through a pipe.
+//
+// A worker is a copy of this process made by `fork` at a point where the calculation is set up:
+// it owns everything the process holds at that moment and changes nothing the process sees.
+// It reads no terminal and writes none (its standard input and output go to /dev/null; its
+// standard error stays for the reports of a crash), takes no terminal signal (SIGINT, SIGHUP,
+// SIGQUIT and the job-control signals are ignored, SIGTERM ends it), and dies with its parent.
+// Its end is `_exit`, so that no destructor and no exit handler of the process runs twice.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <span>
+
+namespace quelm::platform {
+
+// The processors this process may run on (its CPU affinity), at least 1.
+int usable_cores();
+
+// The most workers a calculation may use: the usable cores, capped by the environment variable
+// QUELM_THREADS when it holds a whole number of at least 1 (1: no workers, the serial run).
+int worker_limit();
+
+struct WorkerProcess {
+  pid_t pid = -1;
+  int fd = -1;  // the parent's end of the pipe (reading)
+};
+
+// Forks a worker that runs `body` with the writing end of its pipe and ends with its status
+// (`_exit`; 1 when it throws). `close_in_child` are descriptors of the parent that the worker
+// closes first (the pipes of the workers forked before it). False when no process or pipe could
+// be made (nothing is left open then).
+bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> close_in_child,
+                 WorkerProcess& out);
+
+// Ends the worker at once (SIGKILL), closes the parent's end of its pipe and reaps it.
+void end_worker(WorkerProcess& w);
+
+// Writes all bytes, again after an interrupted call; false on any other failure.
+bool write_all(int fd, const void* data, std::size_t size);
+
+}  // namespace quelm::platform

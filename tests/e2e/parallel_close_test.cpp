@@ -1,0 +1,100 @@
+// A terminating signal while the workers of a multi-position run solve its positions: the run
+// ends within moments, the model is saved as it was before the run, and no worker outlives it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "example_runs.h"
+
+namespace quelm::test {
+namespace {
+
+constexpr const char* kNodesToFile = R"(
+function nodes_to(file)
+  local f = io.open(file, "w")
+  for k = 1, get_mod_data("node_hidx") do
+    local ok, x, y = pcall(get_node_data, "xy", k)
+    if ok then f:write(string.format("%d:%.9g:%.9g\n", k, x, y)) end
+  end
+  f:close()
+end
+)";
+
+// The processes whose working folder is `dir` (the run and its workers).
+int processes_in(const std::filesystem::path& dir) {
+  int n = 0;
+  std::error_code ec;
+  const std::filesystem::path want = std::filesystem::canonical(dir, ec);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code e;
+    const std::filesystem::path cwd = std::filesystem::read_symlink(entry.path() / "cwd", e);
+    if (!e && cwd == want) ++n;
+  }
+  return n;
+}
+
+template <class F>
+bool within(double seconds, F&& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
+  ScratchDir dir;
+  write_file(dir.file("multi.qsl"), std::string("exit_on_error = true\ndofile('") +
+                                        fixture("airgap/airgap_machines.qsl") + "')\n" +
+                                        kNodesToFile + R"(
+pm_poles(0, true)
+local f = io.open("10p.poc", "w")
+f:write("3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n")
+f:close()
+model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}
+save_model('cont')
+nodes_to('before.txt')
+multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 799, speed = 1500}
+calc_field_multi(300, 1, 0.05)
+)");
+  ::setenv("QUELM_THREADS", "3", 1);
+  QuelmProcess run({"-b", "multi.qsl"}, dir.path().string());
+  ::unsetenv("QUELM_THREADS");
+  // The run and its three workers.
+  ASSERT_TRUE(within(120.0, [&] { return processes_in(dir.path()) >= 4; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.signal(SIGTERM);
+  const auto sent = std::chrono::steady_clock::now();
+  const RunResult result = run.finish(60.0);
+  ASSERT_NE(result.status, -1) << "the run did not end after the signal";
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("The multi-position run was interrupted: the model is saved as it "
+                            "was before it.\nModel saved: ./pm_sector.I7\nTerminated."),
+            std::string::npos)
+      << result.err;
+  // No worker is left once the run has ended.
+  EXPECT_TRUE(within(1.0, [&] { return processes_in(dir.path()) == 0; }));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 30.0);
+
+  const ExampleRun reread = run_script(dir, "reread.qsl",
+                                       std::string(kNodesToFile) +
+                                           "load_model('pm_sector')\nnodes_to('after.txt')\n");
+  ASSERT_EQ(reread.result.status, 0) << reread.result.err;
+  const std::string before = read_file(dir.file("before.txt"));
+  EXPECT_GT(before.size(), 1000u);
+  EXPECT_TRUE(read_file(dir.file("after.txt")) == before)
+      << "the nodes stand where they stood before the run";
+}
+
+}  // namespace
+}  // namespace quelm::test

@@ -1,0 +1,172 @@
+// The positions of a multi-position run solved by worker processes (QUELM_THREADS workers):
+// positions from the initial reluctivities give the result file of the serial run byte for
+// byte, positions from the previous position's solution agree with it within the stopping
+// tolerance, and a solution that fails in a worker ends the run as it ends the serial one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/program_state.h"
+#include "base/messages.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/parallel/position_farm.h"
+#include "qsl_fixture.h"
+#include "support/test_support.h"
+#include "support/worker_count.h"
+
+namespace quelm::qsl::test {
+namespace parallel_positions_test {
+
+// The listing without the lines that tell its own name, when it was written and how long the
+// run took.
+std::string without_clock(const std::string& listing) {
+  std::istringstream in(listing);
+  std::string out;
+  bool time_value = false;
+  for (std::string line; std::getline(in, line);) {
+    if (time_value) {
+      time_value = false;
+      continue;
+    }
+    if (line.rfind(" Date:", 0) == 0 || line.rfind("File name:", 0) == 0) continue;
+    if (line.find("Calculation time [sec]:") != std::string::npos) time_value = true;
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The torque column of the listing's force table.
+std::vector<double> torques(const std::string& listing) {
+  std::vector<double> t;
+  std::istringstream in(listing);
+  int skip = 0;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("F-Path\t   Angle", 0) == 0) {
+      inside = true;
+      skip = 2;
+    } else if (line.empty() || line[0] == '[') {
+      inside = false;
+    }
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    if (!inside) continue;
+    std::vector<double> row;
+    std::istringstream items(line);
+    for (std::string item; std::getline(items, item, '\t');) row.push_back(std::stod(item));
+    if (row.size() == 7) t.push_back(row[6]);
+  }
+  return t;
+}
+
+// The message line's texts, in their order.
+class MessageLine : public MessageSink {
+ public:
+  explicit MessageLine(std::string& texts) : texts_(texts) {}
+  void write_mess(std::string_view text) override { texts_ += std::string(text) + "\n"; }
+
+ private:
+  std::string& texts_;
+};
+
+class ParallelPositions : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    state().base.messages = std::make_unique<MessageLine>(messages_);
+  }
+  std::string messages_;
+  // The four-pole magnet sector with M330 steel and its three windings, one slot pitch in
+  // seven positions.
+  void build(bool magnets = true, float current = 10.0f) {
+    const std::string steel = quelm::test::fixture("curves/M330.MC");
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" +
+                  quelm::test::fixture("airgap/airgap_machines.qsl") + "\")\n" +
+                  "pm_poles(0, true)\n"
+                  "for _, r in ipairs({14, 43}) do\n"
+                  "  local x, y = pd2c(r, 45)\n"
+                  "  def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+                  "end\n" +
+                  (magnets ? "" : "local x, y = pd2c(22.5, 45)\ndef_mat_air(x, y)\n")),
+              "");
+    quelm::test::write_file(file("10p.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n");
+    ASSERT_EQ(run("model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}\n"
+                  "multi = {peakcurrent = " + std::to_string(current) +
+                  ", movepos0 = 0, movepos1 = 30, movesteps = 7, speed = 1500}"),
+              "");
+  }
+  // The run with n workers: what its failure added to the log ("" when it succeeded).
+  std::string multi(int workers, int rmod) {
+    quelm::test::WorkerCount w(workers);
+    return script_failure("calc_field_multi(300, " + std::to_string(rmod) + ", 0.05)");
+  }
+  static const calc::FarmStats& farm() { return calc::parallel_state().last; }
+};
+
+TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResultFile) {
+  build();
+  ASSERT_EQ(multi(1, 1), "");
+  EXPECT_EQ(farm().workers, 0);
+  const std::string serial = quelm::test::read_file(file("pm_sector_001.BCH"));
+  const calc::RunGrid serial_torque = state().calc.multi_pos->results.pos_torque;
+  ASSERT_EQ(torques(serial).size(), 7u) << serial;
+  const std::string serial_messages = messages_;
+  const struct {
+    int workers;
+    const char* file;
+  } cases[] = {{2, "pm_sector_002.BCH"}, {4, "pm_sector_003.BCH"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.workers) + " workers");
+    ASSERT_EQ(multi(c.workers, 1), "");
+    // Every solution came from a worker.
+    EXPECT_EQ(farm().workers, c.workers);
+    EXPECT_EQ(farm().taken, 7);
+    EXPECT_EQ(farm().solved_here, 0);
+    EXPECT_EQ(without_clock(quelm::test::read_file(file(c.file))), without_clock(serial));
+    // The same messages in the same order.
+    EXPECT_EQ(messages_.substr(messages_.size() - serial_messages.size()), serial_messages);
+    EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
+  }
+}
+
+TEST_F(ParallelPositions, PositionsFromThePreviousSolutionAgreeWithTheSerialRun) {
+  build();
+  ASSERT_EQ(multi(1, 0), "");
+  const std::vector<double> serial = torques(quelm::test::read_file(file("pm_sector_001.BCH")));
+  ASSERT_EQ(serial.size(), 7u);
+  double peak = 0.0;
+  for (const double t : serial) peak = std::max(peak, std::fabs(t));
+  ASSERT_GT(peak, 1.0);
+  ASSERT_EQ(multi(3, 0), "");
+  // Three blocks of positions (3, 2 and 2), each worker's first position solved from the
+  // initial reluctivities.
+  EXPECT_EQ(farm().workers, 3);
+  EXPECT_EQ(farm().taken, 7);
+  const std::vector<double> blocks = torques(quelm::test::read_file(file("pm_sector_002.BCH")));
+  ASSERT_EQ(blocks.size(), 7u);
+  for (std::size_t i = 0; i < serial.size(); ++i)
+    EXPECT_NEAR(blocks[i], serial[i], 2e-3 * peak) << "position " << i + 1;
+}
+
+TEST_F(ParallelPositions, ASolutionThatFailsInAWorkerEndsTheRunWithItsMessage) {
+  // Neither magnets nor currents: the first position's solution finds no field source.
+  build(false, 0.0f);
+  const std::string serial = multi(1, 1);
+  EXPECT_NE(serial.find("Field calculation failed, status"), std::string::npos) << serial;
+  const std::string serial_messages = messages_;
+  EXPECT_NE(serial_messages.find("Model has no field sources"), std::string::npos)
+      << serial_messages;
+  const std::string parallel = multi(3, 1);
+  EXPECT_EQ(parallel, serial);
+  EXPECT_EQ(farm().taken, 1) << "the failed solution came from its worker";
+  // The worker's message stands in the place of the serial run's.
+  EXPECT_EQ(messages_.substr(serial_messages.size()), serial_messages);
+}
+
+}  // namespace parallel_positions_test
+}  // namespace quelm::qsl::test

@@ -373,9 +373,8 @@ void draw_title() {
   const float x = (w[1] + w[0]) / (2.0f * a - 1.0f) * 0.5f;
   const float y = w[3] - 5.5f * (w[3] - w[2]) / kTitleDivisor;
   // A blank title still writes its first character.
-  std::string title(trimmed(v.model_title));
-  if (title.empty()) title = " ";
-  grf::g_text(x, y, title);
+  const std::string_view text = trimmed(v.model_title);
+  grf::g_text(x, y, text.empty() ? std::string(1, ' ') : std::string(text));
   grf::g_flush();
 }
 

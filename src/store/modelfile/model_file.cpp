@@ -291,8 +291,9 @@ Form form_of(int flag) { return flag == io::kFileFormBinary ? Form::Binary : For
 
 // The records of the file as the writers set them: reserved words 0.
 void prepare_write(ModelImage& m) {
-  m.model_file->reserved_floats.fill(0.0f);
-  m.model_file->reserved_ints = {0, 0};
+  auto& file = *m.model_file;
+  file.reserved_floats = {};
+  file.reserved_ints = {0, 0};
 }
 
 int write_file(const std::string& name, Form form, bool older_layout) {

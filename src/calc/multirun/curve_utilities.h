@@ -33,6 +33,11 @@ void skew_average_fourier(std::span<const float> y, std::span<const float> x, in
 // the movement period the positions cover. 0 for fewer than 2 positions or no span.
 float series_periodicity(std::span<const float> x);
 
+// The whole movement periods that a series spanning `span` covers: the nearest whole number of
+// periods, at least 1 (1 without a period). Order k of the series' Fourier analysis is then the
+// harmonic k / periods of the movement period.
+int whole_periods(float span, float period);
+
 // The slope at x of the curve through three successive samples: the derivative of their
 // parabola when the spacing is regular enough (x3 - x2 > 0.8 (x2 - x1); 0 when the parabola's
 // determinant is below 1e-14), else the backward difference of the first two (0 when x1 = x2).

@@ -566,7 +566,7 @@ TEST_F(MultiRunCommand, AMissingWaveformFileStopsTheScriptWithTheCommandsName) {
   build(7);
   std::remove(file("10p.poc").c_str());
   const std::size_t before = log().size();
-  EXPECT_EQ(run("calc_field_multi(300, 1, 0.05)"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("calc_field_multi(300, 1, 0.05)")));
   const std::string added = log().substr(before);
   EXPECT_NE(added.find("ERROR: calc_field_multi(),\n No files or Error in read file xx.poc"),
             std::string::npos)

@@ -119,6 +119,9 @@ struct QslState {
   // command's text or the interpreter's message) and the place (script and line) if known.
   std::string error_reason;
   std::string error_place;
+  // The error value of the last script error a command reported (its message, as the log
+  // shows it): the run end and the command line do not report such an error a second time.
+  std::string reported_error;
   // The name of the script command that runs (the innermost one), empty between commands: the
   // errors raised while it runs name it.
   std::string running_command;

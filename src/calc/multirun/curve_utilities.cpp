@@ -98,6 +98,14 @@ int whole_periods(float span, float period) {
   return std::max(1, static_cast<int>(std::lround(static_cast<double>(span) / period)));
 }
 
+WindowReading window_reading(float span, float period, std::size_t positions) {
+  constexpr float kPeriodFrom = 0.6f, kHalfPeriodFrom = 0.4f;
+  if (!(period > 0.0f) || positions < 2) return WindowReading::Periods;
+  if (span >= kPeriodFrom * period) return WindowReading::Periods;
+  if (span >= kHalfPeriodFrom * period) return WindowReading::HalfPeriod;
+  return WindowReading::Short;
+}
+
 double calc_curr_slope(double x1, double x2, double x3, double y1, double y2, double y3,
                        double x) {
   if (x3 - x2 > 0.8 * (x2 - x1)) {

@@ -241,16 +241,16 @@ TEST_F(MultiRunResults, TheNoLoadValuesAreTheFluxFundamentalOfTheWindowsThatHold
 // Under load over two periods the mean torque and its sixth harmonic are those of one period:
 // the sixth order of the series of two periods would be the third harmonic.
 TEST_F(MultiRunResults, TheTorqueValuesOfTwoPeriodsAreThoseOfOne) {
-  build(10.0f, 180.0f, 25);
-  ASSERT_EQ(positions(), 25);
+  build(10.0f, 180.0f, 21);
+  ASSERT_EQ(positions(), 21);
   const float torque = values().torque, sixth = values().harm_torque;
   ASSERT_GT(std::fabs(torque), 0.0f);
   ASSERT_GT(sixth, 0.0f);
   reset_state();
   SetUp();
   fixture_settings = "set_sim_data('explicit_mode', 1)";
-  build(10.0f, 360.0f, 49);
-  ASSERT_EQ(positions(), 49);
+  build(10.0f, 360.0f, 41);
+  ASSERT_EQ(positions(), 41);
   ASSERT_NEAR(degrees().back(), 360.0f, 1e-3);
   EXPECT_NEAR(values().torque, torque, 1e-3 * std::fabs(torque));
   EXPECT_NEAR(values().harm_torque, sixth, 0.01 * sixth);

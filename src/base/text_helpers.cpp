@@ -1,6 +1,8 @@
 #include "base/text_helpers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace quelm {
 
@@ -64,6 +66,13 @@ std::string lua_string_body(std::string_view text, char quote) {
     }
   }
   return out;
+}
+
+std::string number_text(double value) {
+  if (std::isnan(value)) return "nan";  // whatever its sign bit
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
 }
 
 }  // namespace quelm

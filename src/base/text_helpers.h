@@ -38,4 +38,8 @@ std::string to_lower(std::string_view source, int count);
 // other byte, also of a UTF-8 letter, stays as it is.
 std::string lua_string_body(std::string_view text, char quote);
 
+// A number in the shortest form of printf's "%g" (six significant digits): "1e+30", "-5",
+// "0.001", "inf", "-inf"; "nan" for every NaN.
+std::string number_text(double value);
+
 }  // namespace quelm

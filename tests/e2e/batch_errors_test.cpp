@@ -92,14 +92,20 @@ TEST(ScriptNumbers, NumbersThatAreNotFiniteAreRefusedByEveryCommand) {
   }
 }
 
-TEST(ScriptNumbers, ANegativeNodeCountKeepsItsMeaningAndLaysNothing) {
+TEST(ScriptNumbers, ANegativeNodeCountIsRefusedAndLaysNothing) {
+  // A negative count has no meaning (it laid nothing, or a chord through the mesh for an arc):
+  // the command refuses it with its argument and the batch run fails.
   ScratchDir dir;
   write_file(dir.file("job.qsl"), "new_model_force('m', 'm')\nglobal_unit('mm')\n"
-                                  "nc_line(0, 0, 10, 0, -3)\n"
-                                  "printf('nodes %d', get_mod_data('num_nodes'))\n");
+                                  "pcall(nc_line, 0, 0, 10, 0, -3)\n"
+                                  "printf('nodes %d', get_mod_data('num_nodes'))\n"
+                                  "nc_line(0, 0, 10, 0, -3)\n");
   const RunResult result = run_quelm({"-b", "job.qsl"}, dir.path().string());
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(read_file(dir.file("QUELM-QSL.log")).find("nodes 0\n"), std::string::npos);
+  EXPECT_NE(result.status, 0) << result.err;
+  const std::string log = read_file(dir.file("QUELM-QSL.log"));
+  EXPECT_NE(log.find("nodes 0\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("ERROR: nc_line(), argument 5 must not be negative (-3)"), std::string::npos)
+      << log;
 }
 
 TEST(ErrorLine, TheOneLineReportKeepsTheReasonBeforeTheScriptAndLine) {

@@ -148,6 +148,10 @@ TEST_F(SmxBufferFile, DamagedFilesAreRefusedWithNothingChanged) {
       {"a link direction of 2", 32, "         3         2         3", 0},
       {"a link beyond the pool", 33, "         5         1        99", 0},
       {"a flag of 3", 29, "    3         1         2     10.00     Phase U             ", 0},
+      {"a matrix value that is not finite", 22,
+       "  -0.1500000E-04             NaN  -0.2300000E-04   0.2400000E-04", 0},
+      {"turns that are not finite", 30, "    1         4         4      -Inf     Field               ",
+       0},
   };
   for (const Case& c : cases) {
     five_by_hand();
@@ -169,6 +173,10 @@ TEST_F(SmxBufferFile, DamagedFilesAreRefusedWithNothingChanged) {
     EXPECT_TRUE(smx().table.size() == before_table.table.size() && smx().matrix == before_table.matrix)
         << c.what;
     EXPECT_TRUE(model::winding_branches() == before_branches) << c.what;
+    if (c.what == std::string("a matrix value that is not finite")) {
+      EXPECT_EQ(message, " The SM matrix file is damaged: a number that is not finite (line 22 of " +
+                             dir.file("in.SMX") + ")");
+    }
   }
 }
 

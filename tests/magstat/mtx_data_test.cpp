@@ -58,6 +58,47 @@ TEST(MtxDataFile, WrittenSequenceReadsBackWithItsTitle) {
   io::file_close(unit, name, 1, io::kModeNew);
 }
 
+TEST(MtxDataFile, DamagedRegionListsAreRefusedAndTheListKept) {
+  // Turns that are not finite would scale a region's test current to no number; a count beyond
+  // the list's 250 regions does not fit it.
+  quelm::test::ScratchDir dir;
+  std::vector<MtxRegion> regions = {{3, 5, "SE3", 1.0f}, {4, 6, "SR4", 2.5f}};
+  std::string title = "Two regions";
+  int unit = -1;
+  io::file_open(dir.file("c.MTX"), io::kFormText, io::kModeNew, unit);
+  ASSERT_EQ(model::manage_mtx_data(model::kMtxWrite, unit, "c", title, regions), 0);
+  std::string name = dir.file("c.MTX");
+  io::file_close(unit, name, 1, io::kModeNew);
+  const std::string good = quelm::test::read_file(dir.file("c.MTX"));
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const std::size_t at = text.rfind(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  struct Case {
+    std::string text;
+    int status;
+  };
+  const Case cases[] = {
+      {replaced("2.500", "  NaN"), model::kMtxNotFinite},
+      {replaced("1.000", "  Inf"), model::kMtxNotFinite},
+      {replaced("    2\n", "  251\n"), model::kMtxBadCount},
+  };
+  for (const Case& c : cases) {
+    quelm::test::write_file(dir.file("bad.MTX"), c.text);
+    io::file_open(dir.file("bad.MTX"), io::kFormText, io::kModeOld, unit);
+    std::string read_title = "kept";
+    std::vector<MtxRegion> read = {{9, 7, "OLD", 3.0f}};
+    EXPECT_EQ(model::manage_mtx_data(model::kMtxRead, unit, "", read_title, read), c.status)
+        << c.text;
+    EXPECT_EQ(read_title, "kept");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, "OLD");
+    io::file_close_keep(unit);
+  }
+}
+
 TEST(MtxRegionCheck, StopsAtTheFirstMissingRegionAndRefreshesWindingsBeforeIt) {
   const test::Model m = test::grid_model({0.0, 0.01, 0.02}, {0.0, 0.01}, {{1.0f}, {1.0f}},
                                          [](double x, double) { return x < 0.01 ? 0 : 1; });

@@ -56,8 +56,6 @@ TEST(MgnFileTest, RefusesBadFilesWithTheirMessages) {
       {"pm_empty.mgn", "Error in File-data, no EOF (end of File) "},
       {"pm_bad_row.mgn", "Error in File-data "},
       {"pm_bad_count.mgn", "Error in File-data, No of approximations"},
-      // Found by the fuzz target: an exponent beyond every integer in a number.
-      {"pm_huge_exponent.mgn", "Error in File-data, no EOF (end of File) "},
   };
   for (const Case& c : cases) {
     MagnetTables t;
@@ -70,6 +68,44 @@ TEST(MgnFileTest, RefusesBadFilesWithTheirMessages) {
     EXPECT_EQ(t.n_a(), 0) << c.file;  // nothing of a refused file is kept
     EXPECT_EQ(t.n_r(), 0) << c.file;
   }
+}
+
+TEST(MgnFileTest, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
+  // NaN or Inf in a magnetisation table ended as B = nan in a run that exited 0.
+  struct Case {
+    const char* text;
+    int line;
+  };
+  const Case cases[] = {
+      {"2\n0 1 0\n90 nan 1\n", 3},
+      {"2\n0 1 0\n90 0.5 1\n2\n10 inf\n30 1\n", 5},
+      {"2\n-inf 1 0\n90 0.5 1\n", 2},
+  };
+  quelm::test::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string path = dir.file("pm.mgn");
+    quelm::test::write_file(path, c.text);
+    MagnetTables t;
+    std::string message;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open_list_magn_file(path, t, message), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, "Error in File-data, a number is not finite (line " +
+                           std::to_string(c.line) + " of " + path + ")");
+    EXPECT_EQ(t.n_a(), 0);
+    EXPECT_EQ(t.n_r(), 0);
+  }
+  // Found by the fuzz target: an exponent beyond every integer in a number. Its value is an
+  // infinity, refused at its line (before, the reading went on to the end of the file).
+  MagnetTables t;
+  std::string message;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(open_list_magn_file(mgn("pm_huge_exponent.mgn"), t, message), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(message, "Error in File-data, a number is not finite (line 2 of " +
+                         mgn("pm_huge_exponent.mgn") + ")");
+  EXPECT_EQ(t.n_a(), 0);
 }
 
 TEST(MgnFileTest, MissingFileIsReported) {

@@ -102,6 +102,30 @@ TEST(LossFile, RefusedFilesGiveTheirMessages) {
   }
 }
 
+TEST(LossFile, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
+  struct Case {
+    const char* text;
+    int line;
+  };
+  const Case cases[] = {
+      {"t\nnan 1.5\n", 2},
+      {"t\n50 1.5\n2 inf\n", 3},
+      {"t\n50 1.5\n2 3\n50 nan\n", 4},
+      {"t\n50 1.5\n2 3\n50 100\n0.5 1 -inf\n", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const VbfRead r = read_vbf(c.text);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("Error in File-data, a number is not finite (line " +
+                              std::to_string(c.line) + " of ",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_TRUE(r.err.ends_with("LOSS.vbf)\n")) << r.err;
+  }
+}
+
 TEST(LossFile, CountsAreLimitedAndAnEmptyLineEndsTheTable) {
   std::string text = "t\n50 1.5\n30 25\n50 100 200 400 800\n";
   text += "0.5 1 2 3 4 5\n1.0 2 3 4 5 6\n1.5 3 4 5 6 7\n\n1.7 9 9 9 9 9\n";

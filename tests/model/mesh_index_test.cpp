@@ -476,5 +476,22 @@ TEST(ChainsNearBox, NameEveryChainThatReachesTheBox) {
   check("nodes moved");
 }
 
+// A chain far beyond any model (a node at 1e27 m, as a runaway template value once laid it)
+// is kept with the chains found everywhere instead of taking a grid cell for each cell it
+// covers, which grew the index to gigabytes; the searches still name it.
+TEST(ChainsNearBox, AChainFarBeyondTheModelTakesNoCellEach) {
+  control().coord_system = kCoordCartesian;
+  set_window_extent(0.0f, 0.0f, 0.1f, 0.1f, 0);
+  float x2 = 0.1f, y2 = 0.0f;
+  ndchn_line(0.0f, 0.0f, x2, y2, 5, 0.0f);
+  const int far = test::add_chain(test::add_node(0.0f, 0.05f), test::add_node(1e27f, 0.05f));
+  std::vector<std::int32_t> keys;
+  chains_near_box(0.01f, 0.04f, 0.02f, 0.06f, keys);
+  EXPECT_TRUE(std::binary_search(keys.begin(), keys.end(), far));
+  std::size_t cells = 0;
+  for (const auto& level : mesh_index().chain_grid.cells) cells += level.size();
+  EXPECT_LT(cells, 100u);
+}
+
 }  // namespace
 }  // namespace quelm::model

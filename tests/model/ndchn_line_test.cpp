@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "base/work_control.h"
+#include "model/db/model_db.h"
 #include "model/draw/dxf_entities.h"
 #include "model/db/db_points_lines.h"
 #include "ndchn_test_helpers.h"
@@ -130,6 +133,32 @@ TEST(StraightChain, ContourOnlyModeDrawsOneSegmentAndStoresNothing) {
   ASSERT_EQ(model::dxf_capture().entities.size(), 1u);
   EXPECT_EQ(model::dxf_capture().entities[0].kind, 'L');
   EXPECT_EQ(model::dxf_capture().entities[0].v[2], 1.0);
+}
+
+// A chain with a point beyond the model's extent (or one that is not finite) is not laid: the
+// store notes the refusal for the command that laid it, and the model keeps its nodes.
+TEST(ChainStore, APointBeyondTheModelsExtentLaysNothingAndIsNoted) {
+  quelm::reset_state();
+  control().ndchn_with_nodes = 1;
+  float x2 = 0.1f, y2 = 0.0f;
+  ndchn_line(0.0f, 0.0f, x2, y2, 5, 0.0f);
+  const int nodes = db().db_counters[NUMND];
+  ASSERT_EQ(nodes, 5);
+  take_limit_stops();
+  for (float far : {1e27f, -150.0f, std::nanf("")}) {
+    SCOPED_TRACE(far);
+    float fx = far, fy = 0.05f;
+    ndchn_line(0.0f, 0.05f, fx, fy, 5, 0.0f);
+    EXPECT_EQ(db().db_counters[NUMND], nodes);
+    const std::vector<LimitStop> stops = take_limit_stops();
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].text, "a node chain beyond the model's extent (100 m) was not laid");
+  }
+  // Within the extent, 99 m away, the chain is laid.
+  float fx = 99.0f, fy = 0.05f;
+  ndchn_line(0.0f, 0.05f, fx, fy, 3, 0.0f);
+  EXPECT_EQ(db().db_counters[NUMND], nodes + 3);
+  EXPECT_TRUE(take_limit_stops().empty());
 }
 
 }  // namespace

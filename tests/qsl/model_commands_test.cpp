@@ -325,7 +325,7 @@ TEST_F(ModelCommands, ADamagedModelFileIsRefusedWithTheReasonInTheLog) {
   const int head = d.se_table.elpntr[static_cast<std::size_t>(se)];
   d.se_el_pool.link[static_cast<std::size_t>(head)] = head;
   ASSERT_EQ(run("save_model('close')"), "");
-  EXPECT_EQ(run("load_model('ring')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("load_model('ring')")));
   EXPECT_TRUE(logged("Model file refused: ./ring.I7 is damaged: the element list of superelement " +
                      std::to_string(se) + " does not end within the 1 cells in use\n"))
       << log();

@@ -285,6 +285,41 @@ TEST(PocFileReaderTest, BadFilesAreRefusedWithTheirMessage) {
   }
 }
 
+TEST(PocFileReaderTest, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
+  // NaN or Inf in a phase angle ended as B = nan in a run that exited 0.
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+  };
+  const std::string head = "2\n1\n2\n0.0\n180.0\n";
+  const Case cases[] = {
+      {"phase angle NaN", "2\n1\n2\n0.0\nnan\n360.0\nsin  \n", 5},
+      {"phase angle Inf", "2\n1\n2\ninf\n180.0\n360.0\nsin  \n", 4},
+      {"period NaN", head + "nan\nsin  \n", 6},
+      {"harmonic amplitude", head + "360.0\nhar  \n2\n1.0 0.0\ninf 0.0\n", 10},
+      {"harmonic order", head + "360.0\nhsp  \n1\n1e30 1.0 0.0\n", 9},
+      {"table value", head + "360.0\nfun  \n2\n0.0 0.0\n180.0 -nan\n", 10},
+      {"skew angle", head + "360.0\nsin  \ninf\n2\n", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int status = 0;
+    std::string msg;
+    testing::internal::CaptureStderr();
+    read_text(c.text, status, msg);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    const std::string at = "(line " + std::to_string(c.line) + " of ";
+    if (std::string(c.name) == "harmonic order") {
+      EXPECT_EQ(msg.rfind("Error in File-data, harmonics values " + at, 0), 0u) << msg;
+    } else {
+      EXPECT_EQ(msg.rfind("Error in File-data, a number is not finite " + at, 0), 0u) << msg;
+    }
+    EXPECT_TRUE(msg.ends_with("test.poc)")) << msg;
+  }
+}
+
 TEST(PocFileReaderTest, ShapeWordsAndTheirTables) {
   const std::string head = "3\n1\n2\n3\n";
   struct Case {

@@ -154,6 +154,39 @@ TEST(WidFileTest, DamagedFilesChangeNothing) {
     EXPECT_EQ(windings().coil_sides, before.coil_sides);
     EXPECT_EQ(windings().saved, before.saved);
   }
+  // Numbers that are not finite are refused at their line: a coil side's turns, radius or
+  // angle, a saved winding's current.
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  struct NotFinite {
+    std::string text;
+    int line;
+  };
+  const NotFinite not_finite[] = {
+      {replaced("10.0000           50.0000       330.0000", "nan           50.0000       330.0000"),
+       7},
+      {replaced("55.5000       200.0000", "inf       200.0000"), 9},
+      {replaced("-1.00000000      0.500000000", "-1.00000000      -inf"), 14},
+  };
+  for (const NotFinite& c : not_finite) {
+    const std::string path = dir.file("nan.WID");
+    quelm::test::write_file(path, c.text);
+    int machine_type = 7;
+    std::string reason;
+    int unit = -1;
+    io::file_open(path, io::kFormText, io::kModeOld, unit);
+    EXPECT_EQ(read_wid_file(unit, machine_type, &reason), 1) << c.text;
+    io::file_close_keep(unit);
+    EXPECT_EQ(reason, "a number is not finite (line " + std::to_string(c.line) + " of " + path +
+                          ")");
+    EXPECT_EQ(machine_type, 7);
+    EXPECT_EQ(windings().coil_sides, before.coil_sides);
+    EXPECT_EQ(windings().saved, before.saved);
+  }
   // A file without the location code keeps the one of the model.
   state().model.tpl_params->wdg_location = 2;
   const std::string path = dir.file("short.WID");

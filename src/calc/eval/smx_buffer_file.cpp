@@ -1,12 +1,14 @@
 #include "calc/eval/smx_buffer_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "base/text_helpers.h"
 #include "calc/eval/smx_matrix.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "model/windings/winding_branches.h"
@@ -37,6 +39,7 @@ constexpr std::array<std::string_view, 3> kCountLabels = {
 
 constexpr std::string_view kSubWindingFormat = "( 2I10, A20, 2I10 )";
 constexpr std::string_view kMatrixFormat = "( 4( G16.7 ) )";
+constexpr std::size_t kMatrixValuesPerLine = 4;
 constexpr std::string_view kBranchFormat = "( ( I5, 2(I10), F10.2, 5X, A20 ) )";
 constexpr std::string_view kCellFormat = "( 3(I10) )";
 
@@ -93,6 +96,17 @@ class Reader {
   void refuse(std::string text) {
     if (failure_.empty()) failure_ = std::move(text);
   }
+  // Refuses values that are not all finite, naming the line of the first: the values were
+  // read `per_line` to a line from the line `first` on (0: the line read last).
+  void require_finite(std::span<const float> values, long first = 0, std::size_t per_line = 1) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (std::isfinite(values[i])) continue;
+      const long line = first > 0 ? first + static_cast<long>(i / per_line) : 0;
+      refuse("a number that is not finite (" + io::file_position_text(unit_, line) + ")");
+      return;
+    }
+  }
+  int unit() const { return unit_; }
 
  private:
   int unit_;
@@ -138,9 +152,11 @@ bool read_image(int unit, Image& im, std::string& why) {
   }
   r.skip_records("the matrix", 3);
   im.triangle.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2, 0.0f);
-  if (n > 0)
-    r.read("the matrix", kMatrixFormat, std::span<float>(im.triangle));
-  else
+  if (n > 0) {
+    const long first = io::file_record_number(r.unit()) + 1;
+    if (r.read("the matrix", kMatrixFormat, std::span<float>(im.triangle)))
+      r.require_finite(im.triangle, first, kMatrixValuesPerLine);
+  } else
     r.skip_records("the matrix", 1);
   r.skip_records("the SM windings", 3);
   r.read("the SM-winding counters", "( 6(I10) )", std::span<std::int32_t>(im.counters));
@@ -165,6 +181,7 @@ bool read_image(int unit, Image& im, std::string& why) {
     w.name = blank_pad(name, model::kWnNameLength);
     if (w.flag != 0 && w.flag != 1) r.refuse("an SM-winding flag other than 0 and 1");
     if (w.head < 0 || w.head > last_cell) r.refuse("an SM-winding list outside the links");
+    r.require_finite(std::span<const float>(&w.turns, 1));
     im.records.push_back(w);
   }
   for (int l = 1; l <= last_cell; ++l) {

@@ -26,8 +26,9 @@ void save_smxbuf(int unit, const SmxFileHead& head);
 // `rest_smxbuf`: reads a file written by save_smxbuf from `unit` into `head`, the sub-winding
 // table, the matrix (the triangle read fills both halves) and the SM windings. Returns 0 when
 // it was read. A short or malformed file, counts beyond the 500 sub-windings, SM windings or
-// links beyond the capacity of `wn_table`, or numbers that point outside the tables are
-// refused: the result is non-zero, `message` says why, and nothing is changed.
+// links beyond the capacity of `wn_table`, numbers that point outside the tables, or an
+// inductance or number of turns that is not finite (named with its line) are refused: the
+// result is non-zero, `message` says why, and nothing is changed.
 int rest_smxbuf(int unit, SmxFileHead& head, std::string& message);
 
 }  // namespace quelm::calc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/machine_param.h"
@@ -45,6 +46,13 @@ struct ComFile {
   int nskew = 0;
 };
 
+// A number that is not finite ends the reading with the file's line: a phase, period or skew
+// that is none would give a field that is none.
+int not_finite(int unit, std::string& message) {
+  message = "Error in File-data, a number is not finite (" + io::file_position_text(unit) + ")";
+  return 1;
+}
+
 // The older layout: the values of the angle section are period, skew angle and skew steps.
 // False when the skew steps are no count (beyond the range of a count, or not a number).
 bool older_layout(ComFile& f, const std::vector<float>& read) {
@@ -58,26 +66,29 @@ bool older_layout(ComFile& f, const std::vector<float>& read) {
 }
 
 // The optional lines after the period: skew angle, skew steps, extra windings and their keys.
-void read_optional(int unit, ComFile& f) {
+// Returns 0, or 1 with the message for a skew angle that is not finite.
+int read_optional(int unit, ComFile& f, std::string& message) {
   f.skew = 0.0f;
   f.nskew = 0;
-  if (get(unit, f.skew) != Got::Ok) return;
-  if (get(unit, f.nskew) != Got::Ok) return;
+  if (get(unit, f.skew) != Got::Ok) return 0;
+  if (!std::isfinite(f.skew)) return not_finite(unit, message);
+  if (get(unit, f.nskew) != Got::Ok) return 0;
   if (std::fabs(f.skew) < kComTiny) f.nskew = 0;
   int m = 0;
-  if (get(unit, m) != Got::Ok || m <= 0) return;
+  if (get(unit, m) != Got::Ok || m <= 0) return 0;
   f.extra = m;
-  if (m > kMaxRunWindings - f.nw) return;  // more than the tables hold: refused by the caller
+  if (m > kMaxRunWindings - f.nw) return 0;  // more than the tables hold: refused by the caller
   for (int i = 0; i < m; ++i) {
     int key = 0;
     const Got g = get(unit, key);
     if (g == Got::Bad) {
       f.extra = 0;
       f.keys.resize(static_cast<std::size_t>(f.nw));
-      return;
+      return 0;
     }
     f.keys.push_back(g == Got::Ok ? key : 0);  // keys not read fail the search
   }
+  return 0;
 }
 
 // The older layout of the values read; 0, or 1 with the message.
@@ -120,6 +131,7 @@ int read_records(int unit, ComFile& f, std::string& message) {
     g = get(unit, a);
     if (g == Got::End) return older_layout_read(f, read, message);
     if (g == Got::Bad) break;
+    if (!std::isfinite(a)) return not_finite(unit, message);
     read.push_back(a);
     f.angles[static_cast<std::size_t>(i)] = a;
   }
@@ -129,13 +141,18 @@ int read_records(int unit, ComFile& f, std::string& message) {
     message = "Error in File-data, tot. period";
     return 1;
   }
+  if (!std::isfinite(f.period)) return not_finite(unit, message);
   if (f.period <= 0.0f) {
     message = "2X TAUPOL <= 0.0 ";
     return 1;
   }
-  read_optional(unit, f);
-  if (f.nw + f.extra > kMaxRunWindings) {
-    message = io::fmt_string("(A,I5,A)", "Number of windings", f.nw + f.extra, "exceeds limits");
+  if (read_optional(unit, f, message) != 0) return 1;
+  // The sum in a wider integer: an extra count near the largest integer would overflow it.
+  const long total = static_cast<long>(f.nw) + f.extra;
+  if (total > kMaxRunWindings) {
+    message = io::fmt_string("(A,I5,A)", "Number of windings",
+                             static_cast<int>(std::min<long>(total, 2147483647L)),
+                             "exceeds limits");
     return 1;
   }
   return 0;

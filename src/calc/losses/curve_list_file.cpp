@@ -1,5 +1,8 @@
 #include "calc/losses/curve_list_file.h"
 
+#include <cmath>
+#include <vector>
+
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -46,15 +49,29 @@ int read_curve(const std::string& path, int w, std::string& title, const char* t
     return 1;
   }
   if (t.tab_x.empty()) t.size_shape_tables();
-  int count = 0;
+  // The points are read whole before they replace the column: a point that is no number
+  // refuses the file with its line, and the column stays as it was.
+  std::vector<float> xs, ys;
   float x = 0.0f, y = 0.0f;
-  while (ios == 0 && count < kMaxShapePoints) {
+  while (ios == 0 && static_cast<int>(xs.size()) < kMaxShapePoints) {
     if (io::read_list(unit, x, y) != io::kIostatOk) break;
-    ++count;
-    t.tab_x[MultiWdgTab::shape_cell(w, count)] = x;
-    t.tab_y[MultiWdgTab::shape_cell(w, count)] = y;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+      write_mess("Error in File-data, a number is not finite (" + io::file_position_text(unit) +
+                 ")");
+      title.clear();
+      io::file_close_keep(unit);
+      return 1;
+    }
+    xs.push_back(x);
+    ys.push_back(y);
   }
   io::file_close_keep(unit);
+  int count = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    ++count;
+    t.tab_x[MultiWdgTab::shape_cell(w, count)] = xs[i];
+    t.tab_y[MultiWdgTab::shape_cell(w, count)] = ys[i];
+  }
   title = std::string(trimmed(title));
   // A curve that stops just short of a full turn is closed at 360.
   if (count > 0 && count < kMaxShapePoints) {

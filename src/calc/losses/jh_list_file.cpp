@@ -1,5 +1,6 @@
 #include "calc/losses/jh_list_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +27,19 @@ constexpr float kWrongFormatLimit = -100.0f;
 int fail(const std::string& message) {
   write_mess(message);
   return 1;
+}
+
+bool all_finite(const std::vector<float>& values) {
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// The refusal of the line read last: a number on it is not finite (a curve point or parameter
+// that is no number would give a field that is none).
+int not_finite(int unit) {
+  return fail("Error in File-data, a number is not finite (" + io::file_position_text(unit) +
+              ")");
 }
 
 struct Reader {
@@ -78,6 +92,7 @@ int read_points(Reader& r) {
       if (r.points >= kFewPoints) break;
       return fail("Error in File-data ");
     }
+    if (!all_finite(v)) return not_finite(r.unit);
     const float x = v[0];
     const std::vector<float> y(v.begin() + 1, v.end());
     if (first && r.kind == model::kCurveSoftIron && !(x == 0.0f && y[0] == 0.0f)) {
@@ -131,9 +146,13 @@ int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, Mc
     float n = 0.0f;
     ios = read_line(unit, line);
     if (ios == 0) ios = io::read_string_list(line, n);
-    const int m = static_cast<int>(std::lround(n - 1.0f));
+    // A count beyond every table is taken as such, not as the integer it would wrap to.
+    const float columns = std::isfinite(n) ? std::clamp(n, -1e6f, 1e6f) : 0.0f;
+    const int m = static_cast<int>(std::lround(columns - 1.0f));
     if (ios > 0) {
       status = fail("Error in File-data ");
+    } else if (ios == 0 && !std::isfinite(n)) {
+      status = not_finite(unit);
     } else if (ios < 0) {
       status = 0;
     } else if (m < 1) {
@@ -144,6 +163,8 @@ int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, Mc
       std::vector<float> head(static_cast<std::size_t>(m + 1), 0.0f);
       if (io::read_string_list(line, head) != 0) {
         status = fail("Error in File-data ");
+      } else if (!all_finite(head)) {
+        status = not_finite(unit);
       } else {
         mc.mc_ncurv = m;
         for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) mc.mc_par[k] = head[k + 1];

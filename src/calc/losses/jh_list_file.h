@@ -17,7 +17,8 @@ using McTable = std::array<model::McCurveData::Curve, model::kMcFileCurves>;
 // value per curve, for kinds 1 and 2 the value and an H (A/m) per curve. `input_b` 0: the
 // values are J (B = J + mu0 H); else B. Curves of kind 1 start at the origin. A `file_name` of
 // 6 characters or less opens the file selection. Returns 0, 1 with the message on the message
-// line, or the status of the file selection.
+// line (a number that is not finite is refused with its line), or the status of the file
+// selection.
 int open_list_file_jh(std::string& file_name, std::string& title, McTable& b, McTable& h, int kind,
                       int input_b);
 

@@ -1,6 +1,7 @@
 #include "calc/losses/supplier_loss_sheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -43,10 +44,21 @@ class Lines {
     if (line.size() > length) line.resize(length);
     return true;
   }
+  // The refusal of the line read last: a number on it is not finite.
+  std::string not_finite() const {
+    return "Error in File-data, a number is not finite (" + io::file_position_text(unit_) + ")";
+  }
 
  private:
   int unit_;
 };
+
+// The first `n` values of a line are finite.
+bool finite_values(const model::DataLine& d, int n) {
+  for (int i = 0; i < n && i < d.count(); ++i)
+    if (!std::isfinite(d.values[static_cast<std::size_t>(i)])) return false;
+  return true;
+}
 
 std::string left_adjusted(const std::string& line) {
   return std::string(trimmed(line));
@@ -84,7 +96,8 @@ struct LossBlock {
   int count = 0;  // places holding a point
 };
 
-// The data lines of one block after its heading. Returns the places moved past.
+// The data lines of one block after its heading. Returns the places moved past; -1 for a line
+// whose induction or loss is not finite.
 int read_block(Lines& in, LossBlock& col) {
   std::string line;
   int place = 1;
@@ -93,6 +106,7 @@ int read_block(Lines& in, LossBlock& col) {
     const model::DataLine d = model::read_data_array(line);
     if (!first_line && d.count() < 2) break;
     first_line = false;
+    if (!finite_values(d, 2)) return -1;
     if (d.count() < 2 || !(d.values[1] > 0.0f)) continue;
     const auto p = static_cast<std::size_t>(place - 1);
     col.ind[p] = d.values[0];
@@ -197,16 +211,19 @@ struct Sheet {
       if (g > 5.0f && g < 10.0f) d.mc_spec_weight = g;
     }
     if (!in.next(line)) return fail();
-    bool more = read_jh(line);
+    bool more = true;
+    if (!read_jh(line, more)) return fail(in.not_finite());
     std::vector<LossBlock> cols;
     int nind = 0;
     while (more && starts_block(line) && static_cast<int>(cols.size()) < kSupplierLossBlocks) {
       const auto f = block_frequency(line);
       if (!f) return fail();
+      if (!std::isfinite(*f)) return fail(in.not_finite());
       LossBlock col;
       col.freq = *f;
       if (!in.next(line)) break;  // the block's heading
       const int moved = read_block(in, col);
+      if (moved < 0) return fail(in.not_finite());
       if (col.freq > 0.0f) {
         cols.push_back(col);
         nind = std::max(nind, moved);
@@ -217,13 +234,13 @@ struct Sheet {
     return 0;
   }
 
-  // The J(H) section from line 6; `line` receives the line after it. False at the end of the
-  // file.
-  bool read_jh(std::string& line) {
+  // The J(H) section from line 6; `line` receives the line after it, `more` false at the end
+  // of the file. False for a point whose field or polarisation is not finite.
+  bool read_jh(std::string& line, bool& more) {
     model::McCurveData& d = model::mc_curve_data();
     int points = 0;
     bool first = true;
-    bool more = true;
+    more = true;
     while (true) {
       if (!in.next(line)) {
         more = false;
@@ -232,6 +249,7 @@ struct Sheet {
       const model::DataLine j = model::read_data_array(line);
       if (!first && j.count() < 3) break;
       first = false;
+      if (!finite_values(j, 3)) return false;
       if (j.count() >= 3 && j.values[0] > 0.0f && j.values[2] > 0.0f) {
         const auto p = static_cast<std::size_t>(points);
         const float hv = j.values[0];
@@ -246,11 +264,12 @@ struct Sheet {
       }
     }
     d.mc_npts[0] = points;
-    return more && in.next(line);
+    more = more && in.next(line);
+    return true;
   }
 
-  int fail() {
-    write_mess(kReadError);
+  int fail(const std::string& message = kReadError) {
+    write_mess(message);
     return 1;
   }
 };

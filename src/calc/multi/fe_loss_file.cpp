@@ -181,17 +181,29 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
     std::string name;
     io::file_close(unit, name, 1, 1);
   };
+  // A value that is no number would be fitted and calculated as one: the file is refused at
+  // its line.
+  auto finite = [&](const std::vector<float>& values) {
+    if (std::all_of(values.begin(), values.end(), [](float x) { return std::isfinite(x); }))
+      return true;
+    fail("Error in File-data, a number is not finite (" + io::file_position_text(unit) + ")");
+    return false;
+  };
   std::string line;
   if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 1");
   title = std::string(trimmed(line.substr(0, std::min<std::size_t>(line.size(), 80))));
   if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
   std::vector<float> v = line_values(line);
+  if (!finite(v)) return;
   if (v.size() < 2) return fail("Error in File-data, line 2");
   d.mc_base_freq = d.mc_loss_fit[3] = v[0];
   d.mc_base_ind = d.mc_loss_fit[4] = v[1];
   if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
   v = line_values(line);
+  if (!finite(v)) return;
   if (v.size() < 2) return fail("Error in File-data, line 2");
+  // Counts beyond the table are the table's size, not the integers they would wrap to.
+  for (float& c : v) c = std::clamp(c, -1e6f, 1e6f);
   int nf = std::min(static_cast<int>(std::lround(v[0])), model::kMcLossCols);
   int nb = std::min(static_cast<int>(std::lround(v[1])), model::kMcLossRows);
   if (nb < 3) return fail(" less than 2 Induction values ");
@@ -204,6 +216,7 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   d.mc_loss_ind.fill(0.0f);
   if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
   v = line_values(line);
+  if (!finite(v)) return;
   if (v.empty()) return fail("Error in File-data, No. of Columns too small: >= 2)");
   nf = std::min(static_cast<int>(v.size()), model::kMcLossCols);
   for (int k = 0; k < nf; ++k)
@@ -213,6 +226,7 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   for (int j = 0; j < nb; ++j) {
     if (units.read_line(unit, line) != io::kIostatOk) return fail("Error in File-data, line 2");
     v = line_values(line);
+    if (!finite(v)) return;
     if (v.empty()) break;
     d.mc_loss_ind[static_cast<std::size_t>(j)] = v[0];
     for (int k = 0; k < nf && k + 1 < static_cast<int>(v.size()); ++k) {

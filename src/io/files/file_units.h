@@ -68,6 +68,13 @@ void file_close_keep(int& unit);
 void file_delete(std::string_view name);
 void file_endfile(int unit);
 void file_rewind(int unit);
+// The record of the unit's file that the last read took: its line in a text file (0 before the
+// first read, and for a unit that is not open). The readers name it in their refusals.
+long file_record_number(int unit);
+// Where the last read of the unit stands, for a refusal: "line 4 of pm.mgn" (a text file) or
+// "record 4 of motor.I7" (binary records), the file as it was opened; with `record` from 1 on
+// that record instead (a value found inside what one read took).
+std::string file_position_text(int unit, long record = 0);
 
 // Moves an existing file to its backup name (the name and "~"): status 0 done, 1 failed or
 // no file, 2 no backup by the rule (the file-name part has no "." or more than two characters

@@ -31,6 +31,15 @@ void file_close(int& unit, std::string& name, int keep, int mode) {
   unit = 0;
 }
 
+long file_record_number(int unit) { return state().io.units->record_number(unit); }
+
+std::string file_position_text(int unit, long record) {
+  const UnitTable& units = *state().io.units;
+  return std::string(units.is_formatted(unit) ? "line " : "record ") +
+         std::to_string(record > 0 ? record : units.record_number(unit)) + " of " +
+         units.name_of(unit);
+}
+
 void file_close_keep(int& unit) {
   std::string name;
   file_close(unit, name, 1, 1);

@@ -154,6 +154,7 @@ int UnitTable::rewind(int unit) {
   seek(c->fp, 0, SEEK_SET);
   c->writing = false;
   c->may_have_tail = true;
+  c->records = 0;
   return kIostatOk;
 }
 
@@ -198,6 +199,7 @@ int UnitTable::backspace(int unit) {
   }
   c->writing = false;
   c->may_have_tail = true;
+  if (c->records > 0) --c->records;
   return kIostatOk;
 }
 
@@ -218,6 +220,11 @@ std::string UnitTable::name_of(int unit) const {
 bool UnitTable::is_formatted(int unit) const {
   const Connection* c = find(unit);
   return c && c->spec.form == FileForm::Formatted;
+}
+
+long UnitTable::record_number(int unit) const {
+  const Connection* c = find(unit);
+  return c ? c->records : 0;
 }
 
 int UnitTable::prepare_write(Connection& c) {
@@ -257,6 +264,7 @@ int UnitTable::write_record(int unit, std::span<const std::byte> data) {
   if (std::fwrite(&len, 4, 1, c->fp) != 1 || (len > 0 && std::fwrite(data.data(), 1, data.size(), c->fp) != data.size()) ||
       std::fwrite(&len, 4, 1, c->fp) != 1)
     return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
+  ++c->records;
   return kIostatOk;
 }
 
@@ -285,6 +293,7 @@ int UnitTable::read_record(int unit, std::vector<std::byte>& data) {
       std::fread(&tail, 1, 4, c->fp) != 4)
     return fail(kIostatBadRecord, "truncated record on unit " + std::to_string(unit));
   if (tail != head) return fail(kIostatBadRecord, "damaged record framing on unit " + std::to_string(unit));
+  ++c->records;
   return kIostatOk;
 }
 
@@ -332,6 +341,8 @@ int UnitTable::write_lines(int unit, const std::vector<std::string>& records, bo
         ((!last || advance) && std::fputc('\n', c->fp) == EOF))
       return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
   }
+  // A line left open by a non-advancing write is counted when it is begun.
+  if (!records.empty()) c->records += static_cast<long>(records.size()) - (c->partial_line ? 1 : 0);
   c->partial_line = !advance && !records.empty();
   return kIostatOk;
 }
@@ -350,6 +361,7 @@ int UnitTable::read_line(int unit, std::string& line) {
     ch = std::fgetc(c->fp);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();  // lines written on another system
+  ++c->records;
   return kIostatOk;
 }
 

@@ -59,6 +59,10 @@ class UnitTable {
   // The name the unit was opened with (empty for scratch files and free units).
   std::string name_of(int unit) const;
   bool is_formatted(int unit) const;
+  // The number of the record the last sequential read or write took (the line of a text
+  // file), counted from the start of the file: 0 after opening or rewinding, one less after a
+  // backspace; 0 for a unit that is not connected.
+  long record_number(int unit) const;
 
   // Unformatted sequential records.
   int write_record(int unit, std::span<const std::byte> data);
@@ -86,6 +90,7 @@ class UnitTable {
     bool writing = false;       // last operation was a write
     bool may_have_tail = true;  // records may follow the current position
     bool partial_line = false;  // a non-advancing write left its line open
+    long records = 0;           // sequential records before the current position
   };
 
   Connection* find(int unit);

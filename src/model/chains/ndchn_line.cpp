@@ -18,7 +18,14 @@ float chain_length(float x1, float y1, float x2, float y2) {
 }
 }  // namespace
 
-int nint(float x) { return static_cast<int>(std::lround(x)); }
+int nint(float x) {
+  // Beyond the integers (or not a number) the nearest integer is the limit (0 for NaN), not
+  // what the conversion of an out-of-range value would give.
+  if (std::isnan(x)) return 0;
+  if (x >= 2147483648.0f) return 2147483647;
+  if (x < -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(std::lround(x));
+}
 
 void ndchn_line(float x1, float y1, float& x2, float& y2, int count, float angle) {
   if (count <= 0) return;

@@ -8,7 +8,7 @@ namespace quelm::model {
 // Largest number of nodes of one straight chain.
 inline constexpr int kMaxLineNodes = 499;
 
-// NINT: nearest integer, halves away from zero.
+// NINT: nearest integer, halves away from zero; saturated at the integer limits, 0 for NaN.
 int nint(float x);
 
 // Lays the chain from (x1, y1) to (x2, y2) with `count` nodes (above 499 cut to 499, 1 taken as

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/work_control.h"
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
@@ -21,6 +22,7 @@
 #include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
+#include "model/chains/chain_limits.h"
 #include "model/chains/ndchn_crossings.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store_steps.h"
@@ -37,6 +39,21 @@ namespace quelm::model {
 namespace {
 
 double sq(double v) { return v * v; }
+
+// Whether the first n points lie within the model's extent. A polyline with a point beyond it
+// (or not finite) is no part of a machine and is not laid: the refusal is noted for the command
+// that laid it.
+bool laid_within_extent(std::span<const float> x, std::span<const float> y, int n) {
+  for (int i = 0; i < n; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    if (!within_model_extent(x[u], y[u])) {
+      note_limit_stop(kStatusBeyondLimits,
+                      "a node chain beyond the model's extent (100 m) was not laid");
+      return false;
+    }
+  }
+  return true;
+}
 
 // Search radius factor of find_ndchn_point by kind.
 double search_factor(int kind) {
@@ -339,6 +356,7 @@ void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int
     s.store_mode = 0;
   }
   if (n < 2) return;
+  if (!laid_within_extent(x, y, n)) return;
   const auto last = static_cast<std::size_t>(n - 1);
   int hit = 0, node = 0, first_chain = 0, last_chain = 0;
   find_ndchn_point(x[0], y[0], hit, kind, node, first_chain);
@@ -575,6 +593,10 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
   int n = std::abs(n_signed);
   n = std::min({n, static_cast<int>(xin.size()), static_cast<int>(yin.size())});
   if (n < 2) return;
+  if (!laid_within_extent(xin, yin, n)) {
+    status = 1;
+    return;
+  }
   s.ndchn_check_flag = 0;
 
   float width = 0.0f;

@@ -14,6 +14,9 @@ namespace {
 // about the origin (the line traces do so beyond 0.15 rad); the margin covers the rounding.
 constexpr double kArcAngle = 0.149;
 
+// The most grid cells a chain is entered in; a chain whose box spans more lies everywhere.
+constexpr std::int64_t kMaxChainCells = 64;
+
 bool current(const MeshIndex::Part& part, const DbTable& table, std::int32_t count) {
   return part.built == part.generation && part.db == &db() && part.hwm == table.hwm &&
          part.count == count;
@@ -203,6 +206,13 @@ void enter_chain(MeshIndex::ChainGrid& g, int key) {
   }
   const std::int64_t i0 = cell_of(b.x0, cell), i1 = cell_of(b.x1, cell);
   const std::int64_t j0 = cell_of(b.y0, cell), j1 = cell_of(b.y1, cell);
+  // A chain far larger than the top level's cells (beyond any model's extent) would take a cell
+  // entry for each cell it covers: it is kept with the chains that lie everywhere instead.
+  if ((i1 - i0 + 1) * (j1 - j0 + 1) > kMaxChainCells) {
+    w[0] = -2;
+    g.everywhere.push_back(key);
+    return;
+  }
   auto& cells = g.cells[static_cast<std::size_t>(level)];
   for (std::int64_t i = i0; i <= i1; ++i) {
     for (std::int64_t j = j0; j <= j1; ++j) cells[cell_key(i, j)].push_back(key);

@@ -1,6 +1,7 @@
 #include "model/materials/mgn_file.h"
 
 #include <array>
+#include <cmath>
 
 #include "base/messages.h"
 #include "msk/mask_front.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr std::string_view kErrorCount = "Error in File-data, No of approximations";
 constexpr std::string_view kErrorEnd = "Error in File-data, no EOF (end of File) ";
 constexpr std::string_view kErrorData = "Error in File-data ";
+constexpr std::string_view kNotFinite = "Error in File-data, a number is not finite";
 constexpr std::string_view kNoInput =
     " No input file, Use editor to make file with name and extension .mgn";
 
@@ -64,6 +66,13 @@ bool read_rows(int unit, int n, std::array<std::vector<float>*, 3> columns, int 
     if (ios != io::kIostatOk) {
       message = std::string(ios < 0 ? kErrorEnd : kErrorData);
       return false;
+    }
+    // A magnetisation that is not a number would end as a flux density that is none.
+    for (int c = 0; c < width; ++c) {
+      if (!std::isfinite(v[static_cast<std::size_t>(c)])) {
+        message = std::string(kNotFinite) + " (" + io::file_position_text(unit) + ")";
+        return false;
+      }
     }
     for (int c = 0; c < width; ++c) columns[static_cast<std::size_t>(c)]->push_back(v[c]);
   }

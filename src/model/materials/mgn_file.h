@@ -26,7 +26,8 @@ struct MagnetTables {
 // Reads the named file into `tables`. Without a name the file selection is offered (outside
 // scripts); when no file is chosen the format help is shown and the status is non-zero.
 // Returns 0, or 1 with the message also shown on the message line: a read error or an early
-// end of the file, fewer than 2 or more than 250 points, a file that cannot be opened.
+// end of the file, fewer than 2 or more than 250 points, a number that is not finite ("Error
+// in File-data, a number is not finite (line 4 of pm.mgn)"), a file that cannot be opened.
 int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string& message);
 
 }  // namespace quelm::model

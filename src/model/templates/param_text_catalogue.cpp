@@ -310,4 +310,45 @@ std::span<const CatalogueEntry> param_text_catalogue() {
 
 std::span<const char* const> names_without_texts() { return kWithoutTexts; }
 
+namespace {
+
+// The unit of a line that ends in the variable `name`: what its last brackets hold before it.
+bool unit_of_line(std::string_view text, std::string_view name, std::string& unit) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() <= name.size() || text.substr(text.size() - name.size()) != name) return false;
+  std::string_view label = text.substr(0, text.size() - name.size());
+  if (label.back() != ' ' && label.back() != ']') return false;
+  // Some lines end their label in "=" after the unit ("Air gap  Gap [mm]  =  m.airgap").
+  auto trim = [&label] {
+    while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+  };
+  trim();
+  if (!label.empty() && label.back() == '=') {
+    label.remove_suffix(1);
+    trim();
+  }
+  unit.clear();
+  if (label.empty() || label.back() != ']') return true;
+  const std::size_t open = label.rfind('[');
+  if (open == std::string_view::npos) return true;
+  std::string_view inside = label.substr(open + 1, label.size() - open - 2);
+  while (!inside.empty() && inside.front() == ' ') inside.remove_prefix(1);
+  unit = std::string(inside);
+  return true;
+}
+
+}  // namespace
+
+std::string catalogue_unit(std::string_view name) {
+  std::string unit;
+  for (const CatalogueEntry& entry : param_text_catalogue()) {
+    for (const CatalogueLine& line : entry.lines) {
+      for (const char* text : {line.text, line.polar_text}) {
+        if (text != nullptr && unit_of_line(text, name, unit) && !unit.empty()) return unit;
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace quelm::model

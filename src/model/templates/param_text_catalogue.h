@@ -7,6 +7,8 @@
 
 #include <array>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace quelm::model {
 
@@ -38,6 +40,11 @@ std::span<const CatalogueEntry> param_text_catalogue();
 
 // The names that have no texts: asking for them is answered "Not yet implemented".
 std::span<const char* const> names_without_texts();
+
+// The unit the catalogue gives the script variable `name` ("m.airgap"): the text between the
+// brackets just before the variable on the first line that names it ("mm", "Deg; mm", "A");
+// empty when no line names it, or none with a unit.
+std::string catalogue_unit(std::string_view name);
 
 // The largest number of phases of the AC winding generator (shown in its phase-count line).
 inline constexpr int kMaxWindingPhases = 200;

@@ -1,5 +1,7 @@
 #include "model/windings/mtx_data.h"
 
+#include <cmath>
+
 #include <array>
 #include <string_view>
 
@@ -72,6 +74,8 @@ int read_part(int unit, std::string& title, std::vector<MtxRegion>& regions) {
     const int st = io::read_fmt(unit, "( 2I5, 15X, A20, G14.4 )", r.key, r.kind,
                                 io::text_ref(name, kMtxNameLength), r.turns);
     if (st != io::kIostatOk) return st;
+    // Turns that are no number would scale the region's test current to none.
+    if (!std::isfinite(r.turns)) return kMtxNotFinite;
     r.name = std::string(trimmed(name));
     read.push_back(std::move(r));
   }

@@ -39,13 +39,15 @@ inline constexpr int kMtxWrite = 2;
 
 // A region list of a count below 0 or above 250.
 inline constexpr int kMtxBadCount = 9001;
+// A region whose turns are not a finite number.
+inline constexpr int kMtxNotFinite = 9002;
 inline constexpr const char* kMtxBadFile = " The MTX file is damaged: no region list read ";
 
 // `manage_mtx_data`: mode 0 empties the sequence and the title; mode 1 reads the title and the
 // sequence from the file open on `unit`; mode 2 writes the region part from the start of the
 // file, with `file_name` as the name line. Other modes do nothing. Returns 0, or the IOSTAT of
-// the failed read or write, or kMtxBadCount; a failed read leaves title and sequence as they
-// were.
+// the failed read or write, kMtxBadCount or kMtxNotFinite; a failed read leaves title and
+// sequence as they were.
 int manage_mtx_data(int mode, int unit, std::string_view file_name, std::string& title,
                     std::vector<MtxRegion>& regions);
 

@@ -1,6 +1,7 @@
 #include "model/windings/poc_file.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -103,6 +104,18 @@ bool ended(int& status, std::string& msg) {
   return false;
 }
 
+// The values just read are finite; otherwise the file is refused at their line: a phase angle,
+// period or current that is not a number would give a field that is none.
+bool finite(int unit, std::initializer_list<float> values, int& status, std::string& msg) {
+  for (float v : values) {
+    if (std::isfinite(v)) continue;
+    msg = "Error in File-data, a number is not finite (" + io::file_position_text(unit) + ")";
+    status = 1;
+    return false;
+  }
+  return true;
+}
+
 void rec_points(PocFileData& d) {
   float t = d.period;
   std::vector<float> x(10);
@@ -169,7 +182,6 @@ bool read_harmonics(int unit, PocFileData& d, int& status, std::string& msg) {
     float order = 0.0f;
     if (d.shape == kShapeHsp) {
       g = get(unit, order, d.point_y[k], d.point_x[k]);
-      d.harmonic_order[k] = static_cast<int>(std::lround(order));
     } else {
       g = get(unit, d.point_y[k], d.point_x[k]);
     }
@@ -178,6 +190,16 @@ bool read_harmonics(int unit, PocFileData& d, int& status, std::string& msg) {
       msg = "Error in File-data, harmonics values";
       status = 1;
       return false;
+    }
+    if (!finite(unit, {order, d.point_y[k], d.point_x[k]}, status, msg)) return false;
+    if (d.shape == kShapeHsp) {
+      // An order beyond every integer is no harmonic order.
+      if (!(std::fabs(order) < 2147483520.0f)) {
+        msg = "Error in File-data, harmonics values (" + io::file_position_text(unit) + ")";
+        status = 1;
+        return false;
+      }
+      d.harmonic_order[k] = static_cast<int>(std::lround(order));
     }
   }
   return true;
@@ -225,6 +247,7 @@ bool read_tables(int unit, PocFileData& d, bool phases_zero, int& status, std::s
         status = 1;
         return false;
       }
+      if (!finite(unit, {d.curve_x[w][s], d.curve_y[w][s]}, status, msg)) return false;
     }
   }
   if (!own_tables) {
@@ -277,6 +300,7 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
       status = 1;
       return;
     }
+    if (!finite(unit, {d.angles[i]}, status, msg)) return;
   }
   g = get(unit, d.period);
   if (g == Got::End) return (void)ended(status, msg);
@@ -285,6 +309,7 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
     status = 1;
     return;
   }
+  if (!finite(unit, {d.period}, status, msg)) return;
   if (d.period <= 0.0f) {
     msg = "2*POLEWITH  smaller than zero in poc-File";
     status = 1;
@@ -340,6 +365,7 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
 
   d.skew_angle = 0.0f;
   g = get(unit, d.skew_angle);
+  if (g == Got::Ok && !finite(unit, {d.skew_angle}, status, msg)) return;
   if (g != Got::Ok) {
     d.skew_angle = 0.0f;
     d.nskew = 0;

@@ -111,9 +111,10 @@ struct PocFileData {
 
 // Reads the file. `required_kind` 0 accepts any shape; `single` non-zero reads for one winding
 // only (a file of more is read whole, with a notice). Status 0 done (the skew lines may be
-// missing); 1 an error in the file's data, an end of file at a line that must be there among
-// them, or tables for more than 50 windings; its message is in `msg` and on the message line;
-// 2 the file cannot be opened.
+// missing); 1 an error in the file's data (among them a number that is not finite, "Error in
+// File-data, a number is not finite (line 5 of motor_4p.poc)"), an end of file at a line that
+// must be there among them, or tables for more than 50 windings; its message is in `msg` and
+// on the message line; 2 the file cannot be opened.
 void read_poc_file(std::string_view path, int required_kind, int single, PocFileData& data,
                    int& status, std::string& msg);
 

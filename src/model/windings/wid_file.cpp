@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/templates/tpl_param_rec.h"
@@ -84,21 +87,32 @@ int write_wid_file(int unit, std::string_view name, int machine_type) {
   return ios;
 }
 
-int read_wid_file(int unit, int& machine_type) {
+int read_wid_file(int unit, int& machine_type, std::string* reason) {
   // Read into copies: a file that breaks off or does not fit the tables changes nothing.
   CoilSideTab cs = windings().coil_sides;
   SavedWdgTab sw = windings().saved;
   int type = 0;
+  auto refuse = [&](const char* what) {
+    if (reason != nullptr) *reason = std::string(what) + " (" + io::file_position_text(unit) + ")";
+    return 1;
+  };
+  auto finite = [](std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+  };
+  if (reason != nullptr) reason->clear();
   if (!skip(unit) || !skip(unit) || io::read_list(unit, cs.num_coil_sides) != 0 || !skip(unit) ||
       io::read_list(unit, type) != 0 || !skip(unit)) {
-    return 1;
+    return refuse("a record cannot be read");
   }
-  if (cs.num_coil_sides < 0 || cs.num_coil_sides > kMaxCoilSides) return 1;
+  if (cs.num_coil_sides < 0 || cs.num_coil_sides > kMaxCoilSides)
+    return refuse("the number of coil sides lies outside 0 to 400");
   for (int i = 0; i < cs.num_coil_sides; ++i) {
     const auto k = static_cast<std::size_t>(i);
     int index = 0;
     float a = 0.0f, b = 0.0f;
-    if (io::read_list(unit, index, cs.cs_wkey[k], cs.cs_turns[k], a, b) != 0) return 1;
+    if (io::read_list(unit, index, cs.cs_wkey[k], cs.cs_turns[k], a, b) != 0)
+      return refuse("a coil side cannot be read");
+    if (!finite({cs.cs_turns[k], a, b})) return refuse("a number is not finite");
     if (type == kMachineRotating) {
       pol_to_cart(a / kMm, b * kDegToRadF, cs.cs_x[k], cs.cs_y[k]);
     } else {
@@ -106,13 +120,16 @@ int read_wid_file(int unit, int& machine_type) {
       cs.cs_y[k] = b / kMm;
     }
   }
-  if (!skip(unit) || io::read_list(unit, sw.num_saved_wdgs) != 0 || !skip(unit)) return 1;
-  if (sw.num_saved_wdgs < 0 || sw.num_saved_wdgs > kMaxSavedWdgs) return 1;
+  if (!skip(unit) || io::read_list(unit, sw.num_saved_wdgs) != 0 || !skip(unit))
+    return refuse("a record cannot be read");
+  if (sw.num_saved_wdgs < 0 || sw.num_saved_wdgs > kMaxSavedWdgs)
+    return refuse("the number of saved windings lies outside 0 to 200");
   for (int i = 0; i < sw.num_saved_wdgs; ++i) {
     const auto k = static_cast<std::size_t>(i);
     if (io::read_list(unit, sw.sw_key[k], sw.sw_cur1[k], sw.sw_cur2[k], sw.sw_type[k]) != 0) {
-      return 1;
+      return refuse("a saved winding cannot be read");
     }
+    if (!finite({sw.sw_cur1[k], sw.sw_cur2[k]})) return refuse("a number is not finite");
   }
   // The writer ends with the location code; a file without it keeps the present one.
   int location = 0;

@@ -30,8 +30,10 @@ std::string wid_title(std::string_view name);
 int write_wid_file(int unit, std::string_view name, int machine_type);
 
 // Reads a file written by write_wid_file from `unit` into the winding tables and the location
-// code, and the machine type. Returns 0; or 1 when a record cannot be read or a count lies
-// outside the tables (400 coil sides, 200 windings): the tables are then as they were.
-int read_wid_file(int unit, int& machine_type);
+// code, and the machine type. Returns 0; or 1 when a record cannot be read, a count lies
+// outside the tables (400 coil sides, 200 windings) or a number is not finite: the tables are
+// then as they were, and `reason` (when given) says what was wrong and where ("a number is
+// not finite (line 7 of motor.WID)").
+int read_wid_file(int unit, int& machine_type, std::string* reason = nullptr);
 
 }  // namespace quelm::model

@@ -6,6 +6,7 @@
 #include "qsl/airgap/airgap_node_potentials.h"
 #include "qsl/airgap/airgap_step_files.h"
 #include "qsl/data/dev_access.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
@@ -15,6 +16,11 @@ namespace airgap_commands {
 // A length argument in metres (single precision, as the evaluation takes it).
 float length_arg(lua_State* L, int index) {
   return static_cast<float>(luaL_checknumber(L, index)) * dev_unit();
+}
+// The radius of an evaluation, above 0 (the field about the origin has no value at 0 or
+// inside out), in metres.
+float radius_arg(lua_State* L, int index) {
+  return static_cast<float>(qsl_positive_arg(L, index)) * dev_unit();
 }
 int push(lua_State* L, std::initializer_list<double> values) {
   for (double v : values) lua_pushnumber(L, v);
@@ -37,29 +43,29 @@ int qsl_evalBNP_fourcoeff(lua_State* L) {
 }
 
 int qsl_evalBNP_Avecpot(lua_State* L) {
-  const float r = length_arg(L, 1);
-  const int n = static_cast<int>(luaL_checknumber(L, 2));
+  const float r = radius_arg(L, 1);
+  const int n = qsl_count_arg(L, 2);
   double amplitude = 0.0, phase = 0.0;
   const bool ok = evalAGNP_Avecpot(agnp_state(), r, n, amplitude, phase);
   return push(L, {amplitude, phase, ok ? 1.0 : 0.0});
 }
 
 int qsl_evalBNP_vecpot(lua_State* L) {
-  const float r = length_arg(L, 1);
+  const float r = radius_arg(L, 1);
   const auto theta = static_cast<float>(luaL_checknumber(L, 2));
   return push(L, {evalAGNP_vecpot(agnp_state(), r, theta), 1.0});
 }
 
 int qsl_evalBNP_Ainduc(lua_State* L) {
-  const float r = length_arg(L, 1);
-  const int n = static_cast<int>(luaL_checknumber(L, 2));
+  const float r = radius_arg(L, 1);
+  const int n = qsl_count_arg(L, 2);
   double br = 0.0, bt = 0.0, pr = 0.0, pt = 0.0;
   const bool ok = evalAGNP_Ainduc(agnp_state(), r, n, br, bt, pr, pt);
   return push(L, {br, bt, pr, pt, ok ? 1.0 : 0.0});
 }
 
 int qsl_evalBNP_induc(lua_State* L) {
-  const float r = length_arg(L, 1);
+  const float r = radius_arg(L, 1);
   const auto theta = static_cast<float>(luaL_checknumber(L, 2));
   double br = 0.0, bt = 0.0;
   evalAGNP_induc(agnp_state(), r, theta, br, bt);
@@ -67,15 +73,15 @@ int qsl_evalBNP_induc(lua_State* L) {
 }
 
 int qsl_evalBNP_Aforcedens(lua_State* L) {
-  const float r = length_arg(L, 1);
-  const int n = static_cast<int>(luaL_checknumber(L, 2));
+  const float r = radius_arg(L, 1);
+  const int n = qsl_count_arg(L, 2);
   double amplitude = 0.0, phase = 0.0;
   const bool ok = evalAGNP_Aforcedens(agnp_state(), r, n, amplitude, phase);
   return push(L, {amplitude, 0.0, phase, 0.0, ok ? 1.0 : 0.0});
 }
 
 int qsl_evalBNP_forcedens(lua_State* L) {
-  const float r = length_arg(L, 1);
+  const float r = radius_arg(L, 1);
   const auto theta = static_cast<float>(luaL_checknumber(L, 2));
   double fn = 0.0, ft = 0.0;
   evalAGNP_forcedens(agnp_state(), r, theta, fn, ft);
@@ -94,7 +100,7 @@ int qsl_evalBNP_init(lua_State* L) {
   std::size_t length = 0;
   const char* text = luaL_checklstring(L, 1, &length);
   const std::string name(text, length);
-  const int method = static_cast<int>(luaL_checknumber(L, 2));
+  const int method = qsl_int_arg(L, 2);
   const float x0 = length_arg(L, 3), y0 = length_arg(L, 4);
   return push(L, {static_cast<double>(evalAGNP_init(name, method, x0, y0))});
 }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <lua.hpp>
 #include <string>
 
 #include "base/control_state.h"
+#include "base/text_helpers.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/chains/chain_limits.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/db/db_room.h"
@@ -28,13 +31,27 @@ void polar_nonneg(double x, double y, float& r, float& phi) {
   if (phi < 0.0f) phi = static_cast<float>(phi + kTwoPiDouble);
 }
 
-// The node count from the reference node distance; a distance of 0 or below cannot give one.
+// The node count from the reference node distance; a distance of 0 or below cannot give one,
+// nor one that would need more nodes than the model holds.
 int count_from_distance(lua_State* L, const char* command, double length) {
   double distance = qsl_state().node_distance;
   if (!(distance > 0.0))
     qsl_error(L, std::string(command) +
                      "(), a node count of 0 needs a reference node distance above 0 (ndt)");
+  std::string message;
+  if (model::check_node_distance(length, distance, message) != 0)
+    qsl_error(L, std::string(command) + "(), " + message + " (ndt)");
   return qsl_node_count(length, distance);
+}
+
+// A coordinate or radius argument (script units) that lies beyond the model's extent is no
+// part of a machine: the command is refused before it lays anything.
+double extent_arg(lua_State* L, int arg) {
+  const double value = luaL_checknumber(L, arg);
+  if (!(std::fabs(qsl_length(value)) <= model::kModelExtent))
+    qsl_error(L, qsl_command_name(L) + "(), argument " + std::to_string(arg) +
+                     " lies beyond the model's extent (100 m): " + number_text(value));
+  return value;
 }
 
 // Refuses a command whose chains of `nodes` nodes in all could fill the node or node-chain
@@ -139,14 +156,20 @@ int polar_to_cart_command(lua_State* L, const AngleUnit& unit) {
 
 long qsl_nearest_integer(double y) {
   double f = std::floor(y), g = std::ceil(y);
-  return static_cast<long>(std::fabs(g - y) <= std::fabs(f - y) ? g : f);
+  const double nearest = std::fabs(g - y) <= std::fabs(f - y) ? g : f;
+  // Beyond the range of the result (or not a number) the nearest integer is its limit.
+  constexpr double kLimit = 9.2e18;
+  if (std::isnan(nearest)) return 0;
+  if (nearest >= kLimit) return std::numeric_limits<long>::max();
+  if (nearest <= -kLimit) return std::numeric_limits<long>::min();
+  return static_cast<long>(nearest);
 }
 
 int qsl_node_count(double length, double distance) {
   double l = static_cast<double>(qsl_nearest_integer(length / distance));
   if (l == 0.0) return 1;
   bool more = std::fabs(length / (l + 1.0) - distance) <= std::fabs(length / l - distance);
-  return static_cast<int>(more ? l + 2.0 : l + 1.0);
+  return qsl_trunc(more ? l + 2.0 : l + 1.0);
 }
 
 double qsl_vector_length(TPoint p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -211,30 +234,30 @@ int qsl_vlen(lua_State* L) {
 }
 
 int qsl_nc_line(lua_State* L) {
-  double x1 = luaL_checknumber(L, 1), y1 = luaL_checknumber(L, 2);
-  double x2 = luaL_checknumber(L, 3), y2 = luaL_checknumber(L, 4);
-  int n = qsl_int_arg(L, 5);
+  double x1 = extent_arg(L, 1), y1 = extent_arg(L, 2);
+  double x2 = extent_arg(L, 3), y2 = extent_arg(L, 4);
+  int n = qsl_count_arg(L, 5);
   line_command(L, "nc_line", x1, y1, x2, y2, n);
   return 0;
 }
 
 int qsl_nc_line_cont(lua_State* L) {
-  double x2 = luaL_checknumber(L, 1), y2 = luaL_checknumber(L, 2);
-  int n = qsl_int_arg(L, 3);
+  double x2 = extent_arg(L, 1), y2 = extent_arg(L, 2);
+  int n = qsl_count_arg(L, 3);
   const QslState& s = qsl_state();
   line_command(L, "nc_line_cont", s.last_chain_end_x, s.last_chain_end_y, x2, y2, n);
   return 0;
 }
 
 int qsl_nc_rec(lua_State* L) {
-  double x1 = static_cast<float>(luaL_checknumber(L, 1));
-  double y1 = static_cast<float>(luaL_checknumber(L, 2));
-  double x2 = static_cast<float>(luaL_checknumber(L, 3));
-  double y2 = static_cast<float>(luaL_checknumber(L, 4));
+  double x1 = static_cast<float>(extent_arg(L, 1));
+  double y1 = static_cast<float>(extent_arg(L, 2));
+  double x2 = static_cast<float>(extent_arg(L, 3));
+  double y2 = static_cast<float>(extent_arg(L, 4));
   luaL_checktype(L, 5, LUA_TSTRING);
   std::size_t len = 0;
   const char* outline = luaL_checklstring(L, 5, &len);
-  int n = qsl_int_arg(L, 6);
+  int n = qsl_count_arg(L, 6);
   const char* kBadOutline = "nc_rec(), incorrect outline specification";
   if (len != 4) qsl_error(L, kBadOutline);
   const double sides[4][4] = {
@@ -256,9 +279,9 @@ int qsl_nc_circle(lua_State* L) {
   int args = lua_gettop(L);
   int n = 0;
   if (args == 5) {
-    TPoint start{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
-    TPoint end{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
-    n = qsl_int_arg(L, 5);
+    TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
+    TPoint end{extent_arg(L, 3), extent_arg(L, 4)};
+    n = qsl_count_arg(L, 5);
     float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
     polar_nonneg(start.x, start.y, r1, phi1);
     polar_nonneg(end.x, end.y, r2, phi2);
@@ -270,8 +293,8 @@ int qsl_nc_circle(lua_State* L) {
       nc_circle_direct(start, end, n, 0.0);
     }
   } else if (args == 3) {
-    TPoint start{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
-    n = qsl_int_arg(L, 3);
+    TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
+    n = qsl_count_arg(L, 3);
     float r = 0.0f, phi = 0.0f;
     polar_nonneg(start.x, start.y, r, phi);
     n = full_circle(L, "nc_circle", start, {}, r, phi, n, true);
@@ -284,11 +307,15 @@ int qsl_nc_circle_m(lua_State* L) {
   int args = lua_gettop(L);
   int n = 0;
   if (args == 8 || args == 7) {
-    TPoint start{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
-    TPoint end{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
-    TPoint centre{luaL_checknumber(L, 5), luaL_checknumber(L, 6)};
-    double rm = args == 8 ? luaL_checknumber(L, 7) : 0.0;
-    n = qsl_int_arg(L, args);
+    TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
+    TPoint end{extent_arg(L, 3), extent_arg(L, 4)};
+    TPoint centre{extent_arg(L, 5), extent_arg(L, 6)};
+    double rm = 0.0;
+    if (args == 8) {
+      rm = extent_arg(L, 7);
+      qsl_require_positive(L, 7, rm);
+    }
+    n = qsl_count_arg(L, args);
     float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
     polar_nonneg(start.x - centre.x, start.y - centre.y, r1, phi1);
     polar_nonneg(end.x - centre.x, end.y - centre.y, r2, phi2);
@@ -300,16 +327,17 @@ int qsl_nc_circle_m(lua_State* L) {
       nc_circle_m_direct(start, end, centre, args == 8 ? rm : r1, n, 0.0);
     }
   } else if (args == 5) {
-    TPoint start{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
-    TPoint centre{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
-    n = qsl_int_arg(L, 5);
+    TPoint start{extent_arg(L, 1), extent_arg(L, 2)};
+    TPoint centre{extent_arg(L, 3), extent_arg(L, 4)};
+    n = qsl_count_arg(L, 5);
     float r = 0.0f, phi = 0.0f;
     polar_nonneg(start.x - centre.x, start.y - centre.y, r, phi);
     n = full_circle(L, "nc_circle_m", start, centre, r, phi, n, false);
   } else if (args == 4) {
-    TPoint centre{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
-    double r = luaL_checknumber(L, 3);
-    n = qsl_int_arg(L, 4);
+    TPoint centre{extent_arg(L, 1), extent_arg(L, 2)};
+    double r = extent_arg(L, 3);
+    qsl_require_positive(L, 3, r);
+    n = qsl_count_arg(L, 4);
     if (n == 0) n = count_from_distance(L, "nc_circle_m", kTwoPiDouble * r);
     check_room(L, "nc_circle_m", 2 * arc_nodes(n / 2 + 1));
     float bx = 0.0f, by = 0.0f;

@@ -16,7 +16,7 @@ namespace {
 int copy_command(lua_State* L, NdchnCopyKind kind, const char* name, const char* trace) {
   std::array<float, 8> xy{};
   for (int i = 0; i < 8; ++i) xy[static_cast<std::size_t>(i)] = qsl_length_arg(L, i + 1);
-  const int n = qsl_int_arg(L, 9);
+  const int n = qsl_positive_count_arg(L, 9);
   if (qsl_trace_on(L)) qsl_print(trace);
   const int status = lua_copy_nodechains(kind, xy, n);
   if (status != 0) qsl_error(L, std::string(name) + "(), " + ndchn_copy_status_text(status));

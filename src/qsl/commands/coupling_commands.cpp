@@ -6,6 +6,7 @@
 
 #include "base/text_helpers.h"
 #include "qsl/backends/data_exchange.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
@@ -27,7 +28,7 @@ int qsl_qlm_get_mc_name(lua_State* L) {
 }
 
 int qsl_qlm_getdata_fet(lua_State* L) {
-  const int kind = static_cast<int>(luaL_checknumber(L, 1));
+  const int kind = qsl_int_arg(L, 1);
   int status = 0;
   lua_data_fet(1, kind, 0, FetValues{}, status);
   if (status == 0) return 0;
@@ -36,9 +37,9 @@ int qsl_qlm_getdata_fet(lua_State* L) {
 }
 
 int qsl_qlm_setdata_fet(lua_State* L) {
-  const int kind = static_cast<int>(luaL_checknumber(L, 1));
-  const int index = static_cast<int>(luaL_checknumber(L, 2));
-  const int type = static_cast<int>(luaL_checknumber(L, 3));
+  const int kind = qsl_int_arg(L, 1);
+  const int index = qsl_int_arg(L, 2);
+  const int type = qsl_int_arg(L, 3);
   const double value = luaL_checknumber(L, 4);
   FetValues v;
   if (type == 1) v.flag = static_cast<std::int32_t>(value);
@@ -53,7 +54,7 @@ int qsl_qlm_setdata_fet(lua_State* L) {
 }
 
 int qsl_qlm_get_nonlinmat(lua_State* L) {
-  const int n = static_cast<int>(luaL_checknumber(L, 1));
+  const int n = qsl_int_arg(L, 1);
   qsl_printf("Getting nonlinear material data\n");
   lua_get_nonlin_mat(n);
   return 0;

@@ -52,7 +52,7 @@ int mkdir_if_missing(const std::string& path) {
 }
 
 int qsl_pickdist(lua_State* L) {
-  double distance = luaL_checknumber(L, 1);
+  double distance = qsl_positive_arg(L, 1);
   grf::view().max_dist = static_cast<float>(distance);
   if (qsl_trace_on(L)) qsl_printf("Pick distance is %g\n", distance);
   return 0;

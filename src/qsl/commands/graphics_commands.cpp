@@ -107,7 +107,7 @@ int qsl_draw_spels(lua_State* L) {
 }
 
 int qsl_draw_ndchns(lua_State* L) {
-  const auto marker = static_cast<int>(luaL_checknumber(L, 1));
+  const auto marker = qsl_int_arg(L, 1);
   trace(L, "Draw node chains\n");
   qsl_graphics_on();
   draw_ndchns_direct(marker);
@@ -159,7 +159,7 @@ int qsl_text(lua_State* L) {
   const std::string text = qsl_text_arg(L, 3, kTextLength);
   const int colour = qsl_number_or_keyword(L, 4, qsl_parse_colour,
                                            "text(), please prefer a string as the 4th argument");
-  const auto size = static_cast<float>(luaL_checknumber(L, 5));
+  const auto size = static_cast<float>(qsl_positive_arg(L, 5));
   qsl_graphics_on();
   text_direct(p, text, size, colour);
   return 0;

@@ -172,7 +172,7 @@ int qsl_def_mat_fm(lua_State* L) {
     colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
                                    "def_mat_fm(), please prefer a string as the 3rd argument");
   double mu_r = luaL_checknumber(L, args - 1);
-  double length = luaL_checknumber(L, args);
+  double length = qsl_positive_arg(L, args);
   if (qsl_trace_on(L)) qsl_printf("Define FE material ur=%g, length=%g%%\n", mu_r, length);
   require_superelement(L, "def_mat_fm", x, y);
   require_permeability(L, "def_mat_fm", x, y, mu_r);
@@ -186,8 +186,8 @@ int qsl_set_mat_cond(lua_State* L) {
   int args = lua_gettop(L);
   if (args != 3 && args != 4) qsl_error(L, "set_mat_cond(), wrong number of arguments");
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
-  double conductivity = luaL_checknumber(L, 3);
-  double length = args == 4 ? luaL_checknumber(L, 4) : 0.0;
+  double conductivity = qsl_nonnegative_arg(L, 3);
+  double length = args == 4 ? qsl_nonnegative_arg(L, 4) : 0.0;
   if (qsl_trace_on(L)) {
     if (length > 0.0)
       qsl_printf("Set material property conductivity cond=%g S/m, length=%g%%\n", conductivity,
@@ -267,8 +267,8 @@ int qsl_def_mat_pm(lua_State* L) {
                                    "def_mat_pm(), please prefer a string as the 7th argument");
   int args = lua_gettop(L);
   if (args != 8 && args != 9) qsl_error(L, "def_mat_pm(), wrong number of arguments");
-  double conductivity = args == 9 ? luaL_checknumber(L, 8) : 0.0;
-  double length = luaL_checknumber(L, args);
+  double conductivity = args == 9 ? qsl_nonnegative_arg(L, 8) : 0.0;
+  double length = qsl_positive_arg(L, args);
   if (qsl_trace_on(L)) {
     if (args == 8) qsl_printf("Define PM material Br=%g T, ur=%g, length=%g%%\n", br, mu_r, length);
     else
@@ -292,8 +292,8 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
   double mu_r = luaL_checknumber(L, 5);
   double alpha = luaL_checknumber(L, 6);
   std::string file = qsl_text_arg(L, 7, kFileNameLength);
-  double conductivity = luaL_checknumber(L, 8);
-  double length = luaL_checknumber(L, 9);
+  double conductivity = qsl_nonnegative_arg(L, 8);
+  double length = qsl_positive_arg(L, 9);
   if (qsl_trace_on(L))
     qsl_printf("Define PM material Br=%g T, ur=%g, cond=%g S/m, length=%g%%, file='%s'\n", br,
                mu_r, conductivity, length, file.c_str());
@@ -316,7 +316,7 @@ int qsl_def_mat_fm_nlin(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_int_arg(L, 3);
   std::string curve = qsl_text_arg(L, 4, kFileNameLength);
-  double length = luaL_checknumber(L, 5);
+  double length = qsl_positive_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define nonlin. ferromagn. material \"%s\", length=%g%%\n", curve.c_str(), length);
   CallStatus call(kMessageLength);
@@ -336,8 +336,8 @@ int qsl_def_mat_pm_nlin(lua_State* L) {
   std::string curve = qsl_text_arg(L, 4, kFileNameLength);
   double angle = luaL_checknumber(L, 5);
   int kind = qsl_int_arg(L, 6);
-  double conductivity = args == 8 ? luaL_checknumber(L, 7) : 0.0;
-  double length = luaL_checknumber(L, args);
+  double conductivity = args == 8 ? qsl_nonnegative_arg(L, 7) : 0.0;
+  double length = qsl_positive_arg(L, args);
   if (qsl_trace_on(L))
     qsl_printf("Define nonlin. PM material \"%s\", cond=%g S/m, length=%g%%\n", curve.c_str(),
                conductivity, length);

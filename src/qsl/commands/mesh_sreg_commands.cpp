@@ -199,7 +199,7 @@ int qsl_refine_mesh(lua_State* L) {
   }
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   const std::string region = luaL_checkstring(L, 3);
-  const int level = qsl_int_arg(L, 4);
+  const int level = qsl_positive_count_arg(L, 4);
   int kind = 0;
   if (region == "spel") kind = kRefineSpel;
   else if (region == "sreg") kind = kRefineSreg;

@@ -404,10 +404,10 @@ int qsl_add_to_bar(lua_State* L) {
 
 int qsl_def_wdg_material(lua_State* L) {
   int key = qsl_int_arg(L, 1);
-  double conductivity = luaL_checknumber(L, 2);
+  double conductivity = qsl_nonnegative_arg(L, 2);
   double mu_r = luaL_checknumber(L, 3);
-  double fill = luaL_checknumber(L, 4);
-  double length = luaL_checknumber(L, 5);
+  double fill = qsl_positive_arg(L, 4);
+  double length = qsl_positive_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, permeability=%g, "
                "fillfactor=%g, relativ lenght=%g\n",
@@ -422,10 +422,10 @@ int qsl_def_wdg_material(lua_State* L) {
 
 int qsl_def_wdg_material_nl(lua_State* L) {
   int key = qsl_int_arg(L, 1);
-  double conductivity = luaL_checknumber(L, 2);
+  double conductivity = qsl_nonnegative_arg(L, 2);
   std::string curve = qsl_text_arg(L, 3, kFileNameLength);
-  double fill = luaL_checknumber(L, 4);
-  double length = luaL_checknumber(L, 5);
+  double fill = qsl_positive_arg(L, 4);
+  double length = qsl_positive_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, material=%s, fillfactor=%g, "
                "relativ lenght=%g\n",

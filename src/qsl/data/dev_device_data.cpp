@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
@@ -119,30 +120,45 @@ void write_cond_length(float v, float v2) {
   cu_loss().culength[2] = v2;
 }
 
+// What a count or length of the device data must be to mean something: any value, or not
+// negative (a pole or slot number of 0 leaves it to be found from the model; an armature
+// length below 1e-6 is taken as 1 mm, the length of results per millimetre).
+enum class Least { Any, NotNegative };
+
 // One named item of the device data: how it is read (none: the name is not read) and how it is
-// written with the number of values it takes (0: the name is not written).
+// written with the number of values it takes (0: the name is not written), and what its values
+// must be.
 struct DeviceItem {
   std::string_view name;
   void (*read)(DevData& data);
   std::size_t count;
   void (*write)(float v, float v2);
+  Least least = Least::Any;
 };
+
+// The refusal of a value without meaning, naming its argument of set_dev_data (the values
+// follow the name, from argument 2); empty when the value passes.
+std::string refusal(Least least, float v, int arg) {
+  if (least == Least::Any || v >= 0.0f) return {};
+  return "argument " + std::to_string(arg) + " must not be negative (" + number_text(v) + ")";
+}
 
 // Lengths in script units; fill factors in per cent.
 constexpr DeviceItem kDeviceItems[] = {
     {"num_poles", [](DevData& data) { data.set_int(2 * state().base.machine->num_pol_pair); }, 1,
-     [](float v, float) { state().base.machine->num_pol_pair = qsl_trunc(v) / 2; }},
+     [](float v, float) { state().base.machine->num_pol_pair = qsl_trunc(v) / 2; },
+     Least::NotNegative},
     {"num_slots",
      [](DevData& data) { data.set_int(qsl_trunc(state().model.tpl_params->tot_num_slot)); }, 1,
      [](float v, float) {
        state().model.tpl_params->tot_num_slot = static_cast<float>(qsl_trunc(v));
-     }},
+     }, Least::NotNegative},
     {"num_wdg_layers",
      [](DevData& data) { data.set_reals({cu_loss().numlayers[1], cu_loss().numlayers[2]}); }, 2,
      [](float v, float v2) {
        cu_loss().numlayers[1] = static_cast<float>(qsl_trunc(v));
        cu_loss().numlayers[2] = static_cast<float>(qsl_trunc(v2));
-     }},
+     }, Least::NotNegative},
     {"arm_length",
      [](DevData& data) {
        data.set_reals({state().base.machine->arm_length / 1000.0f / dev_unit()});
@@ -165,9 +181,9 @@ constexpr DeviceItem kDeviceItems[] = {
      }},
     {"magnseg_length",
      [](DevData& data) { data.set_reals({words().real(kWordMagnLength) / dev_unit()}); }, 1,
-     [](float v, float) { check_magnseg_length(v * dev_unit()); }},
+     [](float v, float) { check_magnseg_length(v * dev_unit()); }, Least::NotNegative},
     {"magnseg_width", [](DevData& data) { data.set_reals({magnet_data().seg_width / dev_unit()}); },
-     1, [](float v, float) { check_magnseg_width(v * dev_unit()); }},
+     1, [](float v, float) { check_magnseg_width(v * dev_unit()); }, Least::NotNegative},
     {"magn_conduc",
      [](DevData& data) { data.set_reals({std::fabs(words().real(kWordMagnCond))}); }, 1,
      [](float v, float) { write_magnet_conductivity(v); }},
@@ -179,8 +195,8 @@ constexpr DeviceItem kDeviceItems[] = {
      [](float v, float) { magnet_data().temcoefhc = v; }},
     {"magn_temp", [](DevData& data) { data.set_reals({words().real(kWordMagnTemp)}); }, 1,
      [](float v, float) { words().set_real(kWordMagnTemp, v); }},
-    {"cond_rel_length", read_cond_length, 2, write_cond_length},
-    {"rel_cond_length", read_cond_length, 2, write_cond_length},
+    {"cond_rel_length", read_cond_length, 2, write_cond_length, Least::NotNegative},
+    {"rel_cond_length", read_cond_length, 2, write_cond_length, Least::NotNegative},
     {"cond_fillfact",
      [](DevData& data) {
        data.set_reals({cu_loss().cufilfact[1] * 100.0f, cu_loss().cufilfact[2] * 100.0f});
@@ -207,7 +223,7 @@ constexpr DeviceItem kDeviceItems[] = {
        const float unit = dev_unit();
        cu_loss().conheight[1] = v * unit * 1000.0f;
        cu_loss().conheight[2] = v2 * unit * 1000.0f;
-     }},
+     }, Least::NotNegative},
     {"cond_spec_weight", [](DevData& data) { data.set_reals({cu_loss().conductor_value}); }, 1,
      [](float v, float) { cu_loss().conductor_value = v; }},
     {"cond_temp",
@@ -264,6 +280,10 @@ bool access_dev_data(std::string_view name, std::span<const float> values, std::
   if (values.size() != item->count) {
     message = "Wrong number of arguments";
     return false;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    message = refusal(item->least, values[i], static_cast<int>(i) + 2);
+    if (!message.empty()) return false;
   }
   item->write(values[0], item->count == 2 ? values[1] : 0.0f);
   return true;

@@ -1,7 +1,9 @@
 // The steps of the template reader frame.
 #include "qsl/macros/reader_frame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 #include "base/control_state.h"
@@ -10,11 +12,14 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
+#include "model/chains/chain_limits.h"
 #include "model/chains/ndchn_line.h"
+#include "model/templates/param_text_catalogue.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_cells.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 #include "qsl/runtime/script_file_finders.h"
@@ -41,7 +46,7 @@ void place_value(const VarRead& r, float value, const std::string& text, ReaderC
       call.gpar.at(at(r.index)) = value;
       break;
     case Place::Ipar:
-      call.ipar.at(at(r.index)) = static_cast<std::int32_t>(value);
+      call.ipar.at(at(r.index)) = qsl_trunc(value);
       break;
     case Place::Curve1:
       v.curve_1 = text;
@@ -50,6 +55,56 @@ void place_value(const VarRead& r, float value, const std::string& text, ReaderC
       v.curve_2 = text;
       break;
   }
+}
+
+// The lengths that no parameter line labels in millimetres: the outer diameter and the cage-slot
+// dimensions of ROTOR_KL_ASYN and the star-shaft height of JOCH_WELLE.
+constexpr std::string_view kUnlabelledLengths[] = {
+    "m.outside_diam", "m.AK_bs2", "m.AK_hs2",    "m.AK_b12", "m.AK_h22",    "m.AK_b22",
+    "m.AK_b32",       "m.AK_h32", "m.AK_b42",    "m.AK_h42", "m.AK_bstr52", "m.AK_h52",
+    "m.AK_b52",       "m.AK_h62", "m.AK_b62",    "m.AK_bstr62", "m.AK_h72", "m.JW_hSW2",
+};
+// The counts of what the templates lay round the machine or in a slot: slots, poles, holes,
+// winding layers, magnets and the slots of JOCH_WELLE.
+constexpr std::string_view kPartCounts[] = {
+    "m.tot_num_sl",    "m.num_sl_gen", "m.num_poles", "m.npols_gen",     "m.tot_num_holes",
+    "m.num_holes_gen", "m.num_holes",  "m.num_layer", "m.magn_num",      "m.circle_num",
+    "m.st_ma_num",     "m.ro_ma_num",  "m.slot_num",  "m.JW_tnSlotsJW2",
+};
+// The counts of the nodes of one chain.
+constexpr std::string_view kChainNodeCounts[] = {"m.num_nodes"};
+
+bool listed(std::span<const std::string_view> names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A length in millimetres: the parameter lines give the variable (or the name it is kept or
+// described under) the unit "mm" ("Deg; mm" for the angle or length of a rotating or a linear
+// machine), or it is one of the few they do not label.
+bool is_length(const VarRead& r) {
+  for (std::string_view name : {r.name, r.alias, r.cell}) {
+    if (name.empty()) continue;
+    const std::string unit = model::catalogue_unit(name);
+    if (unit == "mm" || unit == "Deg; mm" || unit == "Deg;mm") return true;
+  }
+  return listed(kUnlabelledLengths, r.name);
+}
+
+// The value of a variable the script gave, checked against what the model can hold before any
+// of the part is laid: a length within the model's extent, a count of slots, poles or layers
+// within the nodes the model holds, the nodes of a chain within one chain. A value beyond them
+// ends the script with the variable's name.
+void check_model_limits(const VarRead& r, double value) {
+  std::string message;
+  int status = 0;
+  if (listed(kChainNodeCounts, r.name)) {
+    status = model::check_chain_nodes(r.name, value, message);
+  } else if (listed(kPartCounts, r.name)) {
+    status = model::check_part_count(r.name, value, message);
+  } else if (is_length(r)) {
+    status = model::check_part_length(r.name, value / 1000.0, value, "mm", message);
+  }
+  if (status != 0) qsl_error_f("pre_models(), " + message);
 }
 
 const model::TplCell* cell_of(const VarRead& r) {
@@ -109,20 +164,24 @@ ReadValues read_variables(std::span<const VarRead> reads, ReaderCall& call) {
         } else {
           qsl_getfloat(r.name, value, status);
         }
+        if (status == 0) check_model_limits(r, value);
         break;
       case ReadKind::Integer: {
-        int n = static_cast<int>(r.preset);
+        // Read as a real and truncated as the integer reads truncate, so that a count beyond
+        // the model is refused with the value the script gave.
+        float given = r.preset;
         if (r.soft) {
           if (cell != nullptr) model::set_tpl_cell(*cell, r.preset);
-          qsl_getint_soft(r.name, n, status);
+          qsl_getfloat_soft(r.name, given, status);
         } else if (!r.alias.empty()) {
-          qsl_getint_soft(r.name, n, status);
-          if (status != 0) qsl_getint_soft(r.alias, n, status);
-          if (status != 0) qsl_getint(r.name, n, status);
+          qsl_getfloat_soft(r.name, given, status);
+          if (status != 0) qsl_getfloat_soft(r.alias, given, status);
+          if (status != 0) qsl_getfloat(r.name, given, status);
         } else {
-          qsl_getint(r.name, n, status);
+          qsl_getfloat(r.name, given, status);
         }
-        value = static_cast<float>(n);
+        if (status == 0) check_model_limits(r, given);
+        value = static_cast<float>(qsl_trunc(given));
         break;
       }
       case ReadKind::Text:

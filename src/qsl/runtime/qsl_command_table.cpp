@@ -47,6 +47,7 @@
 #include "qsl/commands/curve_file_commands.h"
 #include "qsl/commands/stretch_condition_commands.h"
 #include "qsl/runtime/qsl_commands.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_model_bridge.h"
@@ -302,15 +303,6 @@ int qsl_not_available(lua_State* L) {
 
 const char* const kHaltMarker = "QSL...halt";
 
-// The name the running command was called by: the one it was registered with, else the one
-// the interpreter knows.
-std::string command_name(lua_State* L) {
-  if (const char* name = lua_tostring(L, lua_upvalueindex(1))) return name;
-  lua_Debug ar;
-  if (lua_getstack(L, 0, &ar) != 0 && lua_getinfo(L, "n", &ar) != 0 && ar.name != nullptr)
-    return ar.name;
-  return "?";
-}
 
 // A value that is a number, or a text the interpreter reads as one, and is NaN or infinite.
 bool non_finite(lua_State* L, int index) {
@@ -375,7 +367,7 @@ void qsl_check_arguments(lua_State* L) {
   const int args = lua_gettop(L);
   for (int i = 1; i <= args; ++i) {
     if (finite_argument(L, i)) continue;
-    qsl_error(L, command_name(L) + "(), argument " + std::to_string(i) +
+    qsl_error(L, qsl_command_name(L) + "(), argument " + std::to_string(i) +
                      " is not a finite number");
   }
 }
@@ -385,7 +377,7 @@ int qsl_report_limit_stops(lua_State* L) {
   if (stops.empty()) return 0;
   const bool unattended = msk::msk_get_mode() != msk::kRunInteractive;
   for (const LimitStop& stop : stops) {
-    const std::string text = command_name(L) + "(), " + stop.text;
+    const std::string text = qsl_command_name(L) + "(), " + stop.text;
     qsl_warning(L, text);
     if (unattended) std::fprintf(stderr, "WARNING: %s\n", text.c_str());
     ++qsl_state().limit_stops;

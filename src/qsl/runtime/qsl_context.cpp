@@ -238,7 +238,7 @@ int qsl_do_string(lua_State* L, std::string_view text) {
 int qsl_global_unit(lua_State* L) {
   QslState& s = qsl_state();
   if (lua_isnumber(L, 1)) {
-    s.unit_of_length = lua_tonumber(L, 1);
+    s.unit_of_length = qsl_positive_arg(L, 1);
     if (qsl_hints_on(L))
       qsl_warning_print("global_unit(), please prefer a string as argument (\"m\", \"cm\", \"mm\")");
   } else if (lua_type(L, 1) == LUA_TSTRING) {
@@ -251,7 +251,7 @@ int qsl_global_unit(lua_State* L) {
 }
 
 int qsl_ndt(lua_State* L) {
-  double distance = luaL_checknumber(L, 1);
+  double distance = qsl_positive_arg(L, 1);
   qsl_state().node_distance = distance;
   if (qsl_trace_on(L)) qsl_printf("Reference node distance is %g\n", distance);
   return 0;

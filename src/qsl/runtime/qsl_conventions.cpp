@@ -134,6 +134,55 @@ int qsl_table_entries(lua_State* L, int index) {
 
 int qsl_int_arg(lua_State* L, int arg) { return qsl_trunc(luaL_checknumber(L, arg)); }
 
+std::string qsl_command_name(lua_State* L) {
+  if (const char* name = lua_tostring(L, lua_upvalueindex(1))) return name;
+  lua_Debug ar;
+  if (lua_getstack(L, 0, &ar) != 0 && lua_getinfo(L, "n", &ar) != 0 && ar.name != nullptr)
+    return ar.name;
+  return "?";
+}
+
+namespace {
+
+[[noreturn]] void refuse_argument(lua_State* L, int arg, std::string_view what, double value) {
+  qsl_error(L, qsl_command_name(L) + "(), argument " + std::to_string(arg) + " " +
+                   std::string(what) + " (" + number_text(value) + ")");
+}
+
+}  // namespace
+
+void qsl_require_positive(lua_State* L, int arg, double value) {
+  if (!(value > 0.0)) refuse_argument(L, arg, "must be above 0", value);
+}
+
+void qsl_require_nonnegative(lua_State* L, int arg, double value) {
+  if (!(value >= 0.0)) refuse_argument(L, arg, "must not be negative", value);
+}
+
+int qsl_count_arg(lua_State* L, int arg) {
+  const double value = luaL_checknumber(L, arg);
+  qsl_require_nonnegative(L, arg, value);
+  return qsl_trunc(value);
+}
+
+int qsl_positive_count_arg(lua_State* L, int arg) {
+  const double value = luaL_checknumber(L, arg);
+  if (!(value >= 1.0)) refuse_argument(L, arg, "must be 1 at least", value);
+  return qsl_trunc(value);
+}
+
+double qsl_positive_arg(lua_State* L, int arg) {
+  const double value = luaL_checknumber(L, arg);
+  qsl_require_positive(L, arg, value);
+  return value;
+}
+
+double qsl_nonnegative_arg(lua_State* L, int arg) {
+  const double value = luaL_checknumber(L, arg);
+  qsl_require_nonnegative(L, arg, value);
+  return value;
+}
+
 int qsl_trunc(double value) {
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return std::numeric_limits<int>::max();

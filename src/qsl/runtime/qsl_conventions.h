@@ -50,6 +50,25 @@ int qsl_int_arg(lua_State* L, int arg);
 // A value truncated toward zero to a 32-bit integer, saturated at its limits; NaN gives 0.
 int qsl_trunc(double value);
 
+// The name the running command was called by (the name it was registered with).
+std::string qsl_command_name(lua_State* L);
+
+// The counts, lengths and radii of the commands, refused where they have no meaning with the
+// command's name and the argument's number, as the arguments that are not finite are:
+// a count that must not be negative (0 asks for one from the reference node distance):
+// "nc_circle(), argument 3 must not be negative (-5)";
+int qsl_count_arg(lua_State* L, int arg);
+// a count of one at least: "update_curr_pos(), argument 1 must be 1 at least (0)";
+int qsl_positive_count_arg(lua_State* L, int arg);
+// a length or radius above 0, as the number given: "text(), argument 5 must be above 0 (0)";
+double qsl_positive_arg(lua_State* L, int arg);
+// a length that must not be negative, as the number given.
+double qsl_nonnegative_arg(lua_State* L, int arg);
+// The same tests of a value the command has in hand already (a field of a table argument, an
+// optional argument given): a script error naming the argument when the test fails.
+void qsl_require_positive(lua_State* L, int arg, double value);
+void qsl_require_nonnegative(lua_State* L, int arg, double value);
+
 // The status and blank-padded message of N characters (60 or 200) that a command hands to its
 // computational routine.
 struct CallStatus {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <lua.hpp>
 
+#include "base/text_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 
@@ -93,6 +94,24 @@ int truncate_to_int(float f) {
   qsl_error(context_state(), "Parameter \"" + std::string(name) + "\" undefined");
 }
 
+// The value of a variable a computational routine reads: a number that is not finite, or one
+// beyond the range of the 4-byte real it is read into, is refused with the variable's name
+// before any routine builds on it.
+bool lookup_real(std::string_view name, float& value) {
+  lua_State* L = context_state();
+  StackGuard guard(L);
+  push_value(L, name);
+  int is_num = 0;
+  const lua_Number n = lua_tonumberx(L, -1, &is_num);
+  if (!is_num) return false;
+  const std::string text = "Parameter \"" + std::string(name) + "\" = " + number_text(n);
+  if (!std::isfinite(n)) qsl_error(L, text + " is not a finite number");
+  const auto real = static_cast<float>(n);
+  if (!std::isfinite(real)) qsl_error(L, text + " lies beyond the range of a 4-byte real");
+  value = real;
+  return true;
+}
+
 // The name of a computational array write: up to its first blank.
 std::string_view write_name(std::string_view name) {
   std::size_t blank = name.find(' ');
@@ -167,13 +186,13 @@ void computational_write(std::string_view name, std::span<const T> values, int& 
 }  // namespace
 
 void qsl_getfloat(std::string_view name, float& value, int& status) {
-  if (!lookup_number(context_state(), name, value)) undefined(name);
+  if (!lookup_real(name, value)) undefined(name);
   status = 0;
 }
 
 void qsl_getint(std::string_view name, int& value, int& status) {
   float f = 0;
-  if (!lookup_number(context_state(), name, f)) undefined(name);
+  if (!lookup_real(name, f)) undefined(name);
   value = truncate_to_int(f);
   status = 0;
 }
@@ -187,12 +206,12 @@ void qsl_getstring(std::string_view name, std::string& buffer, int& status, std:
 }
 
 void qsl_getfloat_soft(std::string_view name, float& value, int& status) {
-  status = lookup_number(context_state(), name, value) ? 0 : 1;
+  status = lookup_real(name, value) ? 0 : 1;
 }
 
 void qsl_getint_soft(std::string_view name, int& value, int& status) {
   float f = 0;
-  if (!lookup_number(context_state(), name, f)) {
+  if (!lookup_real(name, f)) {
     status = 1;
     return;
   }

@@ -22,7 +22,10 @@ inline constexpr int kMaxArrayElements = 1000000;
 
 // --- Operations for computational routines (the context's Lua state) ----------------------
 
-// A number: value set, status 0; otherwise the script error "Parameter \"%s\" undefined".
+// A number: value set, status 0; otherwise the script error "Parameter \"%s\" undefined". A
+// number that is not finite, or beyond the range of a 4-byte real, raises "Parameter \"%s\" =
+// nan is not a finite number" or "... lies beyond the range of a 4-byte real" (also in the soft
+// forms): no routine builds a part or a calculation on it.
 void qsl_getfloat(std::string_view name, float& value, int& status);
 // As `qsl_getfloat`, the value truncated toward zero to an integer.
 void qsl_getint(std::string_view name, int& value, int& status);

@@ -114,7 +114,8 @@ void open_mtx_file(MtxList& list) {
     list.file_name = path;
   } else {
     if (model::manage_mtx_data(model::kMtxRead, unit, "", list.title, list.regions) != 0) {
-      write_mess(model::kMtxBadFile);
+      write_mess(std::string(trimmed(model::kMtxBadFile)) + " (" +
+                 io::file_position_text(unit) + ")");
       io::file_close_keep(unit);
       list.selected = 0;
       return;

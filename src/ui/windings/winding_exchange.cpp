@@ -94,8 +94,9 @@ int import_wid_file(const std::string& path, int& machine_type, std::string& mes
     message = " WID-file cannot be opened ";
     return 1;
   }
-  if (model::read_wid_file(unit, machine_type) != 0) {
-    message = model::kWidReadError;
+  std::string reason;
+  if (model::read_wid_file(unit, machine_type, &reason) != 0) {
+    message = std::string(model::kWidReadError) + ": " + reason;
     write_mess(message);
     io::file_close_keep(unit);
     return 1;

@@ -64,6 +64,26 @@ TEST(CurveListFile, PointsAndTheClosingPoint) {
   EXPECT_EQ(loss_state().input_files.list_files.size(), std::size(cases));
 }
 
+TEST(CurveListFile, APointThatIsNotFiniteRefusesTheFileAndKeepsTheColumn) {
+  quelm::test::ScratchDir dir;
+  const std::string path = dir.file("curve.txt");
+  quelm::test::write_file(path, curve(3, 90.0f));
+  std::string title;
+  ASSERT_EQ(open_list_file_direct(path, title), 0);
+  const MultiWdgTab& t = *state().calc.multi_wdg;
+  const float y2 = t.tab_y_at(1, 2);
+  for (const char* point : {"0.2 nan\n", "inf 2\n"}) {
+    SCOPED_TRACE(point);
+    quelm::test::write_file(path, std::string("a\nb\n0.1 1\n") + point + "0.3 3\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open_list_file_direct(path, title), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error in File-data, a number is not finite (line 4 of " + path + ")\n");
+    EXPECT_EQ(t.tab_n[0], 3);
+    EXPECT_EQ(t.tab_y_at(1, 2), y2);
+  }
+}
+
 TEST(CurveListFile, TheListHoldsAHundredFiles) {
   quelm::test::ScratchDir dir;
   const std::string path = dir.file("curve.txt");

@@ -47,12 +47,33 @@ TEST_F(JhListFile, RefusedFiles) {
        "Error in File-data, Number of points < 3"},
       {"H first for kind 2", "t\n2 0\n-500 0.1\n", 2, " Wrong file-format: 1.col: H, 2.col: B"},
       {"a bad line among few", "t\n2 0\n0 0\n0.5 x\n", 1, "Error in File-data"},
+      {"a million columns", "t\n1e9\n", 1, " Number of Columns too large (max. 10 )"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Read r = read(c.text, c.kind);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.shown, c.message + "\n");
+  }
+}
+
+TEST_F(JhListFile, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int line;
+  };
+  const Case cases[] = {
+      {"column count", "t\nnan\n", 2},
+      {"curve parameter", "t\n3 0 inf\n", 2},
+      {"a point", "t\n2 0\n0 0\n0.5 100\n0.8 -inf\n", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r = read(c.text, 1);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.shown, "Error in File-data, a number is not finite (line " +
+                           std::to_string(c.line) + " of " + dir.file("steel.jhb") + ")\n");
   }
 }
 

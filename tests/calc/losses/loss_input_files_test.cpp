@@ -95,6 +95,15 @@ TEST_F(LossInputFiles, OperatingPoints) {
   r = ntbi(head + "x x x 1\n1500 12\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.shown, "Error in File-data, No data\n");
+  // A number of more digits than a 4-byte real holds is no operating point, nor a count.
+  const std::string huge(60, '9');
+  const std::string path = dir.file("points.NTBI");
+  r = ntbi(head + "x x x 1\n1500 " + huge + " 40\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.shown, "Error in File-data, a number is not finite (line 5 of " + path + ")\n");
+  r = ntbi(head + "x x x " + huge + "\n1500 12 40\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.shown, "Error in File-data, a number is not finite (line 4 of " + path + ")\n");
 }
 
 TEST_F(LossInputFiles, CommutatorFileRefusals) {
@@ -129,6 +138,34 @@ TEST_F(LossInputFiles, CommutatorFileRefusals) {
   for (int k = 0; k < 51; ++k) text += "2\n";
   EXPECT_EQ(cmm(text).status, 1);
   EXPECT_EQ(message, "Number of windings  201exceeds limits");
+  // An extra count at the largest integer: the count of windings does not overflow.
+  EXPECT_EQ(cmm("2\n1\n2\n0\n90\n360\n0\n0\n2147483647\n").status, 1);
+  EXPECT_EQ(message, io::fmt_string("(A,I5,A)", "Number of windings", 2147483647, "exceeds limits"));
+}
+
+TEST_F(LossInputFiles, CommutatorFileNumbersThatAreNotFinite) {
+  windings(3);
+  const MachineParam kept = *state().base.machine;
+  struct Case {
+    const char* what;
+    const char* text;
+    std::string message;
+  };
+  const std::string at = "Error in File-data, a number is not finite (line ";
+  const std::string path = dir.file("motor.cmm");
+  const Case cases[] = {
+      {"phase angle", "2\n1\n2\nnan\n90\n360\n", at + "4 of " + path + ")"},
+      {"period", "2\n1\n2\n0\n90\ninf\n", at + "6 of " + path + ")"},
+      {"skew angle", "2\n1\n2\n0\n90\n360\n-inf\n0\n", at + "7 of " + path + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(cmm(c.text).status, 1);
+    EXPECT_EQ(message, c.message);
+    // Nothing of the file is taken.
+    EXPECT_EQ(state().base.machine->move_period, kept.move_period);
+    EXPECT_EQ(state().calc.multi_wdg->key_count, 0);
+  }
 }
 
 TEST_F(LossInputFiles, CommutatorFileLayouts) {

@@ -117,6 +117,16 @@ TEST_F(SupplierLossSheet, SheetCases) {
        "X330 Sheet PC\nc\nd x 7650\nr\ni\n" + jh, 0, " wrong file", 7.65f, 0, 0},
       {"a sheet that ends in its head", "M330 Sheet PC\nc\n", 1, "Error in File-data,....",
        7.6f, 0, 0},
+      // Numbers that are not finite: a field strength of more digits than a 4-byte real
+      // holds, a frequency of infinity, a loss value of more digits.
+      {"a field strength that is not finite",
+       head("d x 7650") + "100 0 0.5\n" + std::string(60, '9') + " 0 1.0\n\n", 1,
+       "Error in File-data, a number is not finite (line 7 of ", 7.65f, 0, 0},
+      {"a frequency that is not finite", head("d x 7650") + jh + "f=inf Hz\nB P\n1.0 1\n", 1,
+       "Error in File-data, a number is not finite (line 10 of ", 7.65f, 0, 0},
+      {"a loss that is not finite",
+       head("d x 7650") + jh + "f=50 Hz\nB P\n1.0 " + std::string(60, '9') + "\n", 1,
+       "Error in File-data, a number is not finite (line 12 of ", 7.65f, 0, 0},
   };
   for (const Case& c : cases) {
     const Read r = read(c.text);

@@ -1,0 +1,160 @@
+// Counts, lengths and radii without meaning: each command refuses a negative or zero count,
+// length or radius (and a coordinate beyond the model's extent) with its name and the
+// argument's number before it changes anything; the meshed model stays as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/db/model_db.h"
+#include "qsl/runtime/qsl_state.h"
+#include "qsl_fixture.h"
+
+namespace quelm::qsl::test {
+namespace senseless_arguments_test {
+namespace {
+
+// A 40 mm block with a coil beside it in a 120 mm air box, meshed.
+constexpr const char* kBlockModel =
+    "global_unit('mm')\n"
+    "ndt(10)\n"
+    "nc_rec(0, 0, 40, 40, '----', 0)\n"
+    "nc_rec(-30, 10, -20, 30, '----', 0)\n"
+    "nc_rec(-40, -40, 80, 80, '----', 0)\n"
+    "create_mesh()\n"
+    "def_mat_fm(20, 20, 1000, 100)\n"
+    "def_new_wdg(-25, 20, 'red', 'coil', 50, 3, 'wi')\n";
+
+struct Counts {
+  int nodes = 0, elements = 0, chains = 0, windings = 0;
+  bool operator==(const Counts&) const = default;
+};
+
+Counts counts() {
+  const model::ModelDb& d = model::db();
+  return {d.db_counters[model::NUMND], d.db_counters[model::NUMEL],
+          d.db_counters[model::NUMNC], d.db_counters[model::NUMWB]};
+}
+
+class SenselessArguments : public QslFixture {};
+
+TEST_F(SenselessArguments, EachCommandRefusesThemByNameAndArgumentAndLeavesTheModel) {
+  quelm::test::write_file(file("M330.MC"),
+                          quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  ASSERT_EQ(run(kBlockModel), "") << log();
+  const Counts model = counts();
+  ASSERT_GT(model.elements, 50);
+  const double node_distance = qsl_state().node_distance;
+  const double unit = qsl_state().unit_of_length;
+
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      // Node chains: a count of 0 asks for one from the node distance, a negative one lays a
+      // chord through the mesh (the full circle of nc_circle(x, y, -5) cut 3,990 elements).
+      {"nc_line(0, 60, 10, 60, -5)", "nc_line(), argument 5 must not be negative (-5)"},
+      {"nc_line_cont(10, 70, -3)", "nc_line_cont(), argument 3 must not be negative (-3)"},
+      {"nc_rec(50, 50, 60, 60, '----', -2)", "nc_rec(), argument 6 must not be negative (-2)"},
+      {"nc_circle(10, 30, -5)", "nc_circle(), argument 3 must not be negative (-5)"},
+      {"nc_circle(30, 0, 0, 30, -5)", "nc_circle(), argument 5 must not be negative (-5)"},
+      {"nc_circle_m(20, 20, -5, 8)", "nc_circle_m(), argument 3 must be above 0 (-5)"},
+      {"nc_circle_m(20, 20, 0, 8)", "nc_circle_m(), argument 3 must be above 0 (0)"},
+      {"nc_circle_m(20, 20, 5, -8)", "nc_circle_m(), argument 4 must not be negative (-8)"},
+      {"nc_circle_m(30, 0, 0, 30, 0, 0, -30, 5)",
+       "nc_circle_m(), argument 7 must be above 0 (-30)"},
+      {"nc_circle_m(30, 0, 0, 30, 0, 0, 30, -5)",
+       "nc_circle_m(), argument 8 must not be negative (-5)"},
+      {"nc_circle_m(30, 0, 0, 30, 0, 0, -5)",
+       "nc_circle_m(), argument 7 must not be negative (-5)"},
+      {"nc_circle_m(30, 0, 0, 0, -5)", "nc_circle_m(), argument 5 must not be negative (-5)"},
+      {"nc_line(0, 0, 1e30, 0, 5)",
+       "nc_line(), argument 3 lies beyond the model's extent (100 m): 1e+30"},
+      {"nc_circle_m(0, 0, 2e5, 8)",
+       "nc_circle_m(), argument 3 lies beyond the model's extent (100 m): 200000"},
+      // The node distance of a count of 0 that the model could never hold.
+      {"ndt(1e-9) nc_line(0, 60, 10, 60, 0)",
+       "nc_line(), the node distance 1e-09 would need more nodes than the model holds (80000) "
+       "on a chain of length 10 (ndt)"},
+      // Units, node and pick distances.
+      {"ndt(-1)", "ndt(), argument 1 must be above 0 (-1)"},
+      {"ndt(0)", "ndt(), argument 1 must be above 0 (0)"},
+      {"pickdist(-1)", "pickdist(), argument 1 must be above 0 (-1)"},
+      {"pickdist(0)", "pickdist(), argument 1 must be above 0 (0)"},
+      {"global_unit(-1)", "global_unit(), argument 1 must be above 0 (-1)"},
+      {"global_unit(0)", "global_unit(), argument 1 must be above 0 (0)"},
+      // Copies and refinement levels.
+      {"rotate_copy_nodechains(0, 0, 40, 0, 0, 40, 0, 0, 0)",
+       "rotate_copy_nodechains(), argument 9 must be 1 at least (0)"},
+      {"translate_copy_nodechains(0, 0, 40, 0, 0, 40, 0, 0, -2)",
+       "translate_copy_nodechains(), argument 9 must be 1 at least (-2)"},
+      {"refine_mesh(20, 20, 'spel', 0)", "refine_mesh(), argument 4 must be 1 at least (0)"},
+      {"refine_mesh(20, 20, 'spel', -1)", "refine_mesh(), argument 4 must be 1 at least (-1)"},
+      // Relative lengths of materials and windings, fill factors, conductivities.
+      {"def_mat_fm(20, 20, 1000, 0)", "def_mat_fm(), argument 4 must be above 0 (0)"},
+      {"def_mat_fm(20, 20, 'blue', 1000, -100)", "def_mat_fm(), argument 5 must be above 0 (-100)"},
+      {"def_mat_fm_nlin(20, 20, 4, 'M330.MC', 0)",
+       "def_mat_fm_nlin(), argument 5 must be above 0 (0)"},
+      {"def_mat_pm(20, 20, 4, 1.2, 1.05, 0, 1, -100)",
+       "def_mat_pm(), argument 8 must be above 0 (-100)"},
+      {"def_mat_pm(20, 20, 4, 1.2, 1.05, 0, 1, -5e6, 100)",
+       "def_mat_pm(), argument 8 must not be negative (-5e+06)"},
+      {"def_mat_pm_nlin(20, 20, 4, 'M330.MC', 0, 3, 0)",
+       "def_mat_pm_nlin(), argument 7 must be above 0 (0)"},
+      {"def_mat_pm_brfunc(20, 20, 4, 1.2, 1.05, 0, 'pm.mgn', 0, -100)",
+       "def_mat_pm_brfunc(), argument 9 must be above 0 (-100)"},
+      {"set_mat_cond(20, 20, -5e6)", "set_mat_cond(), argument 3 must not be negative (-5e+06)"},
+      {"set_mat_cond(20, 20, 5e6, -100)", "set_mat_cond(), argument 4 must not be negative (-100)"},
+      {"def_wdg_material(1, 5.8e7, 1, 50, 0)", "def_wdg_material(), argument 5 must be above 0 (0)"},
+      {"def_wdg_material(1, 5.8e7, 1, -50, 100)",
+       "def_wdg_material(), argument 4 must be above 0 (-50)"},
+      {"def_wdg_material(1, -5.8e7, 1, 50, 100)",
+       "def_wdg_material(), argument 2 must not be negative (-5.8e+07)"},
+      {"def_wdg_material_nl(1, 5.8e7, 'M330.MC', 50, -100)",
+       "def_wdg_material_nl(), argument 5 must be above 0 (-100)"},
+      // Text sizes, the radii and orders of the air-gap evaluations.
+      {"text(10, 10, 'abc', 'red', 0)", "text(), argument 5 must be above 0 (0)"},
+      {"evalBNP_Avecpot(-10, 1)", "evalBNP_Avecpot(), argument 1 must be above 0 (-10)"},
+      {"evalBNP_Avecpot(10, -1)", "evalBNP_Avecpot(), argument 2 must not be negative (-1)"},
+      {"evalBNP_vecpot(0, 0)", "evalBNP_vecpot(), argument 1 must be above 0 (0)"},
+      {"evalBNP_Ainduc(-10, 1)", "evalBNP_Ainduc(), argument 1 must be above 0 (-10)"},
+      {"evalBNP_induc(-10, 0)", "evalBNP_induc(), argument 1 must be above 0 (-10)"},
+      {"evalBNP_Aforcedens(10, -2)", "evalBNP_Aforcedens(), argument 2 must not be negative (-2)"},
+      {"evalBNP_forcedens(0, 0)", "evalBNP_forcedens(), argument 1 must be above 0 (0)"},
+      // Counts and lengths of the machine data.
+      {"set_dev_data('num_poles', -4)", "set_dev_data(),\nargument 2 must not be negative (-4)"},
+      {"set_dev_data('num_slots', -36)", "set_dev_data(),\nargument 2 must not be negative (-36)"},
+      {"set_dev_data('cond_height', 2, -3)",
+       "set_dev_data(),\nargument 3 must not be negative (-3)"},
+      {"set_dev_data('num_wdg_layers', 2, -1)",
+       "set_dev_data(),\nargument 3 must not be negative (-1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::size_t before = log().size();
+    EXPECT_TRUE(command_error(run(c.code)));
+    const std::string added = log().substr(before);
+    EXPECT_NE(added.find(std::string("ERROR: ") + c.error), std::string::npos) << added;
+    EXPECT_EQ(counts(), model);
+    // The refused settings keep their values (a case may set one before the refused command).
+    qsl_state().node_distance = node_distance;
+    EXPECT_EQ(qsl_state().unit_of_length, unit);
+  }
+}
+
+TEST_F(SenselessArguments, CountsOfZeroAndMeaningfulValuesStillWork) {
+  ASSERT_EQ(run(kBlockModel), "") << log();
+  EXPECT_EQ(run("nc_line(0, 60, 10, 60, 0)\n"
+                "n = nc_circle_m(20, 100, 5, 8)\n"
+                "ndt(0.5) pickdist(0.01) global_unit(0.001)\n"
+                "set_dev_data('num_poles', 0)\n"
+                "set_dev_data('arm_length', 0)\n"
+                "set_dev_data('num_wdg_layers', 2, 0)\n"),
+            "")
+      << log();
+  EXPECT_EQ(eval("n"), "8");
+}
+
+}  // namespace
+}  // namespace senseless_arguments_test
+}  // namespace quelm::qsl::test

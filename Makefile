@@ -1,10 +1,11 @@
 # The two commands of a fresh clone:
-#   make run   set up, build the program, run the example script in batch mode
+#   make run   set up, build the program, run the example script in batch mode (the PM motor;
+#              another with EXAMPLE=examples/machine.qsl)
 #   make test  set up, build with the sanitizers, run every test
 # and for the edit-compile loop:
 #   make test-quick  the same build, the unit tests only (no end-to-end runs, no tmux)
 JOBS ?= $(shell nproc)
-EXAMPLE ?= examples/machine.qsl
+EXAMPLE ?= examples/pm_motor.qsl
 FUZZ_SECONDS ?= 20
 
 .PHONY: setup release debug run test test-quick bench fuzz clean

@@ -125,6 +125,45 @@ TEST(MachineExample, PicturesChangeNoPrintedNumber) {
   }
 }
 
+// The flagship example, the surface-magnet motor from templates, over a few positions: it ends
+// well, writes its model, the result files of both runs and the two pictures, and prints every
+// number of its table with its unit; the loaded mean torque is near the torque of the
+// fundamental 1.5 p psi1 I it prints beside it (the physics itself is checked on a smaller mesh
+// in the tests of the templates).
+TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "pm_motor.qsl", {"7"});
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  for (const char* name : {"pm_motor.I7", "pm_motor_001.BCH", "pm_motor_002.BCH",
+                           "pm_motor_flux.svg", "pm_motor_b.svg"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
+  EXPECT_NE(run.log.find("7 positions per run"), std::string::npos) << run.log;
+  // Over steps of 30 degrees the slot harmonics fall between the positions: of the cogging
+  // torque, the ripple, the rotor and magnet losses only the printing is checked.
+  const struct {
+    const char* label;
+    bool positive;
+  } numbers[] = {{"cogging torque (peak)", false},
+                 {"back-EMF per phase (fundamental, rms)", true},
+                 {"flux linkage per phase (peak)", true},
+                 {"mean torque", true},
+                 {"1.5 p psi1 I", true},
+                 {"torque ripple (6th harmonic)", false},
+                 {"phase current (rms)", true},
+                 {"iron losses stator", true},
+                 {"iron losses rotor", false},
+                 {"magnet losses", false},
+                 {"copper losses", true}};
+  for (const auto& n : numbers) {
+    const double v = printed(run.log, n.label);
+    EXPECT_TRUE(std::isfinite(v)) << n.label << "\n" << run.log;
+    EXPECT_TRUE(n.positive ? v > 0.0 : v >= 0.0) << n.label << " " << v;
+  }
+  const double torque = printed(run.log, "mean torque");
+  EXPECT_NEAR(torque, printed(run.log, "1.5 p psi1 I"), 0.05 * torque) << run.log;
+  EXPECT_NEAR(printed(run.log, "phase current (rms)"), 10.0 / std::sqrt(2.0), 1e-3) << run.log;
+}
+
 TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyIsCaught) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "ring_copies.qsl");

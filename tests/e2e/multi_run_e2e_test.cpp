@@ -128,7 +128,8 @@ printf("windings kept %s", winding_fingerprint() == windings and "yes" or "no")
 
 // The result values of a loaded and a no-load run read back by `getval` in the same script:
 // the mean torque is the mean of the listing's positions, the frequency comes from the speed
-// and the pole pairs, and the no-load voltage is the flux of the fundamental times omega.
+// and the pole pairs, and the no-load voltage over the electrical period is the flux of the
+// fundamental times omega.
 TEST(MultiRunE2e, GetvalReadsTheResultValuesOfTheRun) {
   ScratchDir dir;
   const ExampleRun run = run_airgap_script(dir, std::string(kPmSector) + R"(
@@ -138,7 +139,7 @@ printf("torque %.7g", getval("torque"))
 printf("speed %.7g", getval("speed"))
 printf("frequency %.7g", getval("frequency"))
 printf("pole pairs %.7g", getval("no_pol_pairs"))
-multi = {peakcurrent = 0, movepos0 = 0, movepos1 = 60, movesteps = 13, speed = 1500}
+multi = {peakcurrent = 0, movepos0 = 0, movepos1 = 180, movesteps = 13, speed = 1500}
 printf("no load %d", calc_field_multi(300, 1, 0.05))
 printf("noload voltage %.7g", getval("noload_voltage"))
 printf("noload flux %.7g", getval("flux_noload"))

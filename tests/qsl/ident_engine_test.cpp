@@ -724,6 +724,53 @@ TEST_F(IdentEngine, SkewAveragingAfterTheRunAndTheResultFile) {
   EXPECT_NEAR(mean_after / mean_before, f, 0.1);
 }
 
+// The continuous skew after a run over one slot pitch of the 12-slot stator (30 degrees, less
+// than 0.8 of the electrical period, so that the torque is mirrored about its last position to
+// 60 degrees): each harmonic of that series gets the factor sin x / x of the harmonic it is of
+// the machine, x = k 6 alpha pi / 360 for order k of the 60 degrees, as skew slices would
+// give it; not the factor of order k of the pole pairs (0.98 instead of 0.83 for order 1).
+TEST_F(IdentEngine, AContinuousSkewGivesEachTorqueHarmonicItsOwnFactor) {
+  grid({20.0f}, {0.0f});
+  MachineParam& mp = *state().base.machine;
+  constexpr float kSkew = 20.0f;
+  mp.skew_angle = kSkew;
+  mp.nskew = 0;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 7;  // 5 degree steps: 0 to 30 degrees
+  mc.range_phi = 30.0f;
+  std::vector<double> degrees, before;
+  calc::IdentEngineServices sv;
+  sv.result_file = [&](bool unskewed) {
+    if (!unskewed) return;
+    for (int k = 1; k <= mc.num_move_pos; ++k) {
+      degrees.push_back(res().pos_value[static_cast<std::size_t>(k - 1)] * 180.0 / kPi);
+      before.push_back(res().pos_torque.at(k, 1, 1, 1));
+    }
+  };
+  calc::IdentEngineArgs in;
+  in.file_flag = 1;
+  const calc::IdentEngineArgs args = identify(in, sv);
+  ASSERT_EQ(args.status, 0) << args.message;
+  ASSERT_EQ(degrees.size(), 7u);
+  ASSERT_NEAR(degrees.back(), 30.0, 1e-3);
+  std::vector<double> after;
+  for (int k = 1; k <= 7; ++k) after.push_back(res().pos_torque.at(k, 1, 1, 1));
+  // Order k of the series mirrored about 30 degrees: 12 distinct positions over 60 degrees.
+  const auto harmonic = [](const std::vector<double>& v, int k) {
+    std::vector<double> m(v);
+    for (std::size_t j = 1; j + 1 < v.size(); ++j) m.push_back(v[v.size() - 1 - j]);
+    Cx s = 0.0;
+    for (std::size_t j = 0; j < m.size(); ++j)
+      s += m[j] * std::polar(1.0, -2.0 * kPi * k * static_cast<double>(j) /
+                                      static_cast<double>(m.size()));
+    return 2.0 * std::abs(s) / static_cast<double>(m.size());
+  };
+  // The ripple of the slots (order 1: six per revolution); the higher orders are too small.
+  const double x = 6 * kSkew * kPi / 360.0;
+  ASSERT_GT(harmonic(before, 1), 1e-3 * std::fabs(before[0]));
+  EXPECT_NEAR(harmonic(after, 1) / harmonic(before, 1), std::sin(x) / x, 0.02);
+}
+
 // With losses asked for, a complete run over more than two positions gives the loss arrays of
 // every grid point: Nc by Nr.
 TEST_F(IdentEngine, LossesPerGridPoint) {

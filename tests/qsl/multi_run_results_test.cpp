@@ -54,14 +54,15 @@ Fourier fourier(const std::vector<float>& x, const std::vector<float>& y, int or
 class MultiRunResults : public QslFixture {
  protected:
   // The run over `degrees` from 0 in `steps` positions at `current` A peak.
-  void build(float current, float degrees, int steps, float skew = 0.0f) {
+  void build(float current, float degrees, int steps, float skew = 0.0f, float start = 0.0f) {
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
     ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" + fixture_settings +
                   "\npm_poles(0, true)"),
               "");
     quelm::test::write_file(file("10p.poc"), kPoc);
     ASSERT_EQ(run("multi = {peakcurrent = " + std::to_string(current) +
-                  ", movepos0 = 0, movepos1 = " + std::to_string(degrees) +
+                  ", movepos0 = " + std::to_string(start) +
+                  ", movepos1 = " + std::to_string(start + degrees) +
                   ", movesteps = " + std::to_string(steps) + ", speed = 1500}\n"
                   "model = {poles = 4, simpoles = 1, stacklength = 100, skew = " +
                   std::to_string(skew) + ", skewsteps = 0, airgapdiameter = 52.5}"),
@@ -155,26 +156,10 @@ TEST_F(MultiRunResults, ANoLoadRunOverThePeriodGivesTheCoggingTorque) {
   ASSERT_EQ(positions(), 13);
   // 60 degrees of a period of 180: no cogging torque.
   EXPECT_EQ(values().cogg_torque, 0.0f);
-  // The no-load voltage: omega times the fundamental of the flux of the last winding, mirrored
-  // with odd symmetry to 2n - 1 samples, over root 2.
-  {
-    const std::vector<float> d = degrees();
-    std::vector<float> x = d, y;
-    const int w = state().calc.multi_ctrl->num_windings;
-    ASSERT_GE(w, 1);
-    for (int q = 1; q <= 13; ++q) y.push_back(res().flux_grid.at(q, w, 1, 1));
-    for (int j = 1; j <= 12; ++j) {
-      y.push_back(-y[static_cast<std::size_t>(12 - j)]);
-      x.push_back(d.back() + d[static_cast<std::size_t>(j)]);
-    }
-    const Fourier f = fourier(x, y, 11);
-    ASSERT_GT(f.amp[1], 0.0f);
-    const float omega = state().calc.multi_ctrl->omega;
-    EXPECT_NEAR(omega, 2.0 * kPi * 1500.0 * 2.0 / 60.0, 1e-3);
-    EXPECT_NEAR(values().noload_voltage, omega * f.amp[1] / std::sqrt(2.0), 1e-4 * values().noload_voltage);
-    EXPECT_NEAR(values().flux_noload, f.amp[1] / std::sqrt(2.0), 1e-4 * values().flux_noload);
-    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("getval('noload_voltage')"))), values().noload_voltage);
-  }
+  // A third of the period holds no fundamental of the flux linkage: the no-load values are 0.
+  EXPECT_EQ(values().noload_voltage, 0.0f);
+  EXPECT_EQ(values().flux_noload, 0.0f);
+  EXPECT_NEAR(state().calc.multi_ctrl->omega, 2.0 * kPi * 1500.0 * 2.0 / 60.0, 1e-3);
   // The no-load run leaves the torque values alone.
   EXPECT_EQ(values().torque, 0.0f);
   EXPECT_EQ(values().harm_torque, 0.0f);
@@ -201,6 +186,74 @@ TEST_F(MultiRunResults, ANoLoadRunOverThePeriodGivesTheCoggingTorque) {
   EXPECT_EQ(values().cogg_torque, *std::max_element(t.begin(), t.end()));
   EXPECT_NEAR(values().cogg_torque, *std::max_element(before.begin(), before.end()) - mean, 1e-4 * peak);
   EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("getval('cogg_torque')"))), values().cogg_torque);
+}
+
+// The no-load voltage and flux are the r.m.s. fundamental of the flux linkage of the last
+// winding whatever window of the movement period (180 degrees) the run covers: one period (the
+// test's own Fourier coefficient of its flux, and the reference of the others), two periods,
+// and half of one continued as the antiperiodic wave, from 0, from a start where the flux passes
+// through 0 and from one where it is far from 0 (which a mirror about the window's end would
+// not continue); a third of the period holds no fundamental and gives 0.
+TEST_F(MultiRunResults, TheNoLoadValuesAreTheFluxFundamentalOfTheWindowsThatHoldIt) {
+  struct Case {
+    float start, degrees;
+    int steps;
+    bool value;  // the window holds the fundamental
+  } cases[] = {{0, 180, 13, true}, {0, 360, 25, true}, {0, 90, 7, true},
+               {30, 90, 7, true}, {75, 90, 7, true}, {75, 60, 5, false}};
+  double reference = 0.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " + " << c.degrees);
+    reset_state();
+    SetUp();
+    // A window longer than the period only in the explicit mode.
+    fixture_settings = c.degrees > 180.0f ? "set_sim_data('explicit_mode', 1)" : "";
+    build(0.0f, c.degrees, c.steps, 0.0f, c.start);
+    ASSERT_EQ(positions(), c.steps);
+    ASSERT_NEAR(degrees().back(), c.start + c.degrees, 1e-3);
+    const float omega = state().calc.multi_ctrl->omega;
+    if (reference == 0.0) {
+      // The first case: its own values, within 1 % of order 1 of the discrete series of the
+      // distinct positions (the run's piecewise-linear integrals differ by less).
+      const int w = state().calc.multi_ctrl->num_windings;
+      double re = 0.0, im = 0.0;
+      for (int q = 1; q < c.steps; ++q) {
+        const double angle = 2.0 * kPi * (q - 1) / (c.steps - 1);
+        re += res().flux_grid.at(q, w, 1, 1) * std::cos(angle);
+        im += res().flux_grid.at(q, w, 1, 1) * std::sin(angle);
+      }
+      const double discrete = 2.0 * std::hypot(re, im) / (c.steps - 1) / std::sqrt(2.0);
+      ASSERT_GT(discrete, 0.0);
+      EXPECT_NEAR(values().flux_noload, discrete, 0.01 * discrete);
+      reference = values().flux_noload;
+    }
+    // The flux at the window's start: 0 at 30 degrees, 0.7 of its peak and more at 75.
+    if (c.start == 75.0f) {
+      EXPECT_GT(std::fabs(res().flux_grid.at(1, state().calc.multi_ctrl->num_windings, 1, 1)),
+                reference);
+    }
+    const double expected = c.value ? reference : 0.0;
+    EXPECT_NEAR(values().flux_noload, expected, 0.01 * reference);
+    EXPECT_NEAR(values().noload_voltage, omega * expected, 0.01 * omega * reference);
+  }
+}
+
+// Under load over two periods the mean torque and its sixth harmonic are those of one period:
+// the sixth order of the series of two periods would be the third harmonic.
+TEST_F(MultiRunResults, TheTorqueValuesOfTwoPeriodsAreThoseOfOne) {
+  build(10.0f, 180.0f, 21);
+  ASSERT_EQ(positions(), 21);
+  const float torque = values().torque, sixth = values().harm_torque;
+  ASSERT_GT(std::fabs(torque), 0.0f);
+  ASSERT_GT(sixth, 0.0f);
+  reset_state();
+  SetUp();
+  fixture_settings = "set_sim_data('explicit_mode', 1)";
+  build(10.0f, 360.0f, 41);
+  ASSERT_EQ(positions(), 41);
+  ASSERT_NEAR(degrees().back(), 360.0f, 1e-3);
+  EXPECT_NEAR(values().torque, torque, 1e-3 * std::fabs(torque));
+  EXPECT_NEAR(values().harm_torque, sixth, 0.01 * sixth);
 }
 
 // A slotted stator (slot pitch 30 degrees, slots 10 degrees wide): the cogging torque of a

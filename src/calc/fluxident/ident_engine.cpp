@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/control_state.h"
@@ -1125,6 +1126,8 @@ class IdentEngine {
         x[static_cast<std::size_t>(n - 1 + j)] =
             x[static_cast<std::size_t>(n - 1)] + x[static_cast<std::size_t>(j)];
     const int orders0 = static_cast<int>(std::lround(0.5 * m - 1));
+    const float periodicity =
+        series_periodicity(std::span<const float>(x.data(), static_cast<std::size_t>(m)));
     for (int r = 1; r <= n_ang_; ++r) {
       for (int c = 1; c <= n_cur_; ++c) {
         for (RunGrid* t : {&res_.pos_torque, &res_.force1_grid, &res_.force2_grid}) {
@@ -1141,8 +1144,10 @@ class IdentEngine {
           std::array<float, kFourCoeffOrders> a{}, b{};
           std::array<float, kFourCoeffOrders + 1> amp{};
           four_coeff(m, orders, 0, x, y, a0, a, b, amp);
+          // Order k of the series is harmonic k 360 / span of a revolution (a wavelength of
+          // 360 mm), whatever part of the period the positions cover.
           skew_curve_fourier(y, x, m, out, static_cast<float>(skew), a0, a, b, orders,
-                             machine_.num_pol_pair);
+                             periodicity);
           for (int k = 1; k <= n; ++k)
             t->ref(k, 1, c, r) =
                 static_cast<float>(out[static_cast<std::size_t>(k - 1)] + mean * f);

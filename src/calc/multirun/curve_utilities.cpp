@@ -93,6 +93,19 @@ float series_periodicity(std::span<const float> x) {
   return span > 0.0 ? static_cast<float>(360.0 / span) : 0.0f;
 }
 
+int whole_periods(float span, float period) {
+  if (!(period > 0.0f) || !(span > 0.0f)) return 1;
+  return std::max(1, static_cast<int>(std::lround(static_cast<double>(span) / period)));
+}
+
+WindowReading window_reading(float span, float period, std::size_t positions) {
+  constexpr float kPeriodFrom = 0.6f, kHalfPeriodFrom = 0.4f;
+  if (!(period > 0.0f) || positions < 2) return WindowReading::Periods;
+  if (span >= kPeriodFrom * period) return WindowReading::Periods;
+  if (span >= kHalfPeriodFrom * period) return WindowReading::HalfPeriod;
+  return WindowReading::Short;
+}
+
 double calc_curr_slope(double x1, double x2, double x3, double y1, double y2, double y3,
                        double x) {
   if (x3 - x2 > 0.8 * (x2 - x1)) {

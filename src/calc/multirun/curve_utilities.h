@@ -4,6 +4,7 @@
 // the odd harmonics of the air-gap induction along a line of air-gap elements.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,6 +33,20 @@ void skew_average_fourier(std::span<const float> y, std::span<const float> x, in
 // its skew factor sin t / t has t = k P alpha pi / 360 = k pi alpha / span, whatever part of
 // the movement period the positions cover. 0 for fewer than 2 positions or no span.
 float series_periodicity(std::span<const float> x);
+
+// The whole movement periods that a series spanning `span` covers: the nearest whole number of
+// periods, at least 1 (1 without a period). Order k of the series' Fourier analysis is then the
+// harmonic k / periods of the movement period.
+int whole_periods(float span, float period);
+
+// How the window of a series of positions (span x(n) - x(1), display units) reads as the
+// movement period: a window of 0.6 of the period and more as whole periods (`whole_periods` of
+// them), a shorter one down to 0.4 of it as the first half of an antiperiodic wave (the flux
+// linkage of a machine turns its sign after half an electrical period), a window below that
+// (or between) as no period by either reading. Without a period (or with a single position)
+// the window is taken as it stands, as one period.
+enum class WindowReading { Periods, HalfPeriod, Short };
+WindowReading window_reading(float span, float period, std::size_t positions);
 
 // The slope at x of the curve through three successive samples: the derivative of their
 // parabola when the spacing is regular enough (x3 - x2 > 0.8 (x2 - x1); 0 when the parabola's

@@ -32,27 +32,8 @@ void clear_from(FourierWork& f, int n, int len) {
   }
 }
 
-// How a flux curve's window of positions (display units, from d(1)) reads as the movement
-// period: the series of the positions is the derivative's only where its period is the
-// movement period. A window of 0.6 of the period and more is taken as the period, a shorter one
-// down to 0.4 of it as the first half of the antiperiodic wave (the flux linkage of a machine
-// turns its sign after half an electrical period), as the current sections of the file read
-// a curve; a window below that is no period by either reading. Without a period (or with a
-// single position) the window is taken as it stands.
-enum class FluxWindow { Period, HalfPeriod, Short };
-
 // The half-wave mode of `four_coeff_long`: the first half of an antiperiodic wave, mean 0.
 constexpr int kHalfWave = 1;
-constexpr float kPeriodBelow = 0.6f;
-constexpr float kHalfPeriodBelow = 0.4f;
-
-FluxWindow flux_window(const Layout& l, const std::vector<float>& d) {
-  if (!(l.period > 0.0f) || d.size() < 2) return FluxWindow::Period;
-  const float window = d.back() - d.front();
-  if (window >= kPeriodBelow * l.period) return FluxWindow::Period;
-  if (window >= kHalfPeriodBelow * l.period) return FluxWindow::HalfPeriod;
-  return FluxWindow::Short;
-}
 
 void flux_table(Layout& l, int b, int w, int s) {
   const int u = l.unit;
@@ -67,15 +48,24 @@ void flux_table(Layout& l, int b, int w, int s) {
   FourierWork f;
   int n = four_order_count(p);
   float mean = 0.0f, span = 0.0f;
-  const FluxWindow window = flux_window(l, d);
-  four_coeff_long(p, n, window == FluxWindow::HalfPeriod ? kHalfWave : 0, d, y, mean, f.a, f.b,
+  // The series of the positions is the derivative's only where its period is the movement
+  // period (or where the window is the first half of the antiperiodic flux, as the current
+  // sections of the file read a curve).
+  const float window_span = d.back() - d.front();
+  const WindowReading window = window_reading(window_span, l.period, d.size());
+  four_coeff_long(p, n, window == WindowReading::HalfPeriod ? kHalfWave : 0, d, y, mean, f.a, f.b,
                   f.c, span);
-  const int fourier_flag = window == FluxWindow::Short ? 0 : l.fourier_flag;
+  const int fourier_flag = window == WindowReading::Short ? 0 : l.fourier_flag;
+  // Over a window of several movement periods order k of the series is the harmonic k /
+  // periods of the period, whose angular frequency is k omega / periods.
+  const float omega = window == WindowReading::Periods
+                          ? l.omega / static_cast<float>(whole_periods(window_span, l.period))
+                          : l.omega;
   f.v[0] = 0.0f;
   for (int k = 1; k <= n; ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
-    const float kw = static_cast<float>(k) * l.omega;
-    f.v[static_cast<std::size_t>(k)] = static_cast<float>(k) * f.c[static_cast<std::size_t>(k)] * l.omega;
+    const float kw = static_cast<float>(k) * omega;
+    f.v[static_cast<std::size_t>(k)] = kw * f.c[static_cast<std::size_t>(k)];
     const float a = f.a[i];
     f.a[i] = kw * f.b[i];
     f.b[i] = -kw * a;

@@ -276,16 +276,17 @@ TEST_F(ResultLayout, VoltagesFromTheSlopeAndFromTheSeriesAgree) {
 }
 
 // The Fourier voltage of a flux table only where the series of the positions is one of the
-// movement period (180 degrees: two pole pairs): a window of the period and one of half of it
-// (read as the first half of the antiperiodic flux) give omega times the derivative of the flux,
-// psi = 0.1 cos(2 theta), where a window of a sixth of it gives 0 in the column (the resistive
-// drop alone in the last) and no Fourier table.
+// movement period (180 degrees: two pole pairs): a window of the period, one of two periods (a
+// whole revolution, whose order 2 is the fundamental) and one of half of it (read as the first
+// half of the antiperiodic flux) give omega times the derivative of the flux, psi = 0.1 cos(2
+// theta), where a window of a sixth of it gives 0 in the column (the resistive drop alone in
+// the last) and no Fourier table.
 TEST_F(ResultLayout, TheFourierVoltageStandsOnlyWhereTheSeriesIsOneOfThePeriod) {
   struct Case {
     int positions;  // one degree apart from 0
     bool linear;    // a linearly falling flux instead of the cosine
     bool fourier;   // the column holds the Fourier voltage
-  } cases[] = {{181, false, true}, {91, false, true}, {31, true, false}};
+  } cases[] = {{181, false, true}, {361, false, true}, {91, false, true}, {31, true, false}};
   const double omega = 2.0 * 3.14159265 * 1500.0 * 2.0 / 60.0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.positions);

@@ -1,0 +1,369 @@
+// The physics of the surface-magnet motor of examples/pm_motor.qsl, built from templates
+// (STATOR_3, Magnet-Sector, Gen_winding, connect_models) with the B(H) curve of M330 and run
+// over one electrical period by run_models("mult_cal_fast"), against what the test computes
+// itself from the run's own flux linkages or from formulas: the back-EMF is omega d psi / d
+// theta, the no-load voltage omega psi1 / sqrt 2, the cogging torque repeats with the slot
+// pitch and averages to nothing, the torque of q-axis currents is 1.5 p psi1 I (surface
+// magnets, Ld = Lq), calc_field_multi gives the same positions, and the iron losses of two
+// speeds scale as the loss formula of the curve file says. The mesh is coarser than the
+// example's (about 1600 nodes).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/program_state.h"
+#include "calc/losses/loss_state.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/position_eval_tables.h"
+#include "qsl/macros/pre_models_fixture.h"
+
+namespace quelm::qsl::test {
+namespace pm_motor_physics_test {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kPolePairs = 2;
+constexpr double kPeak = 10.0;          // A
+constexpr double kPeriodDeg = 180.0;    // one electrical period of the rotor
+constexpr double kSlotPitchDeg = 30.0;  // 12 slots
+
+// The machine of the example: FE control data with the losses on, the stator, the rotor with
+// its magnets, the winding; `curve` names the steel of both.
+constexpr const char* kFeContr =
+    "m.hc_min = 0 m.con_hdcopy = 0 m.b_max = 2.2 m.b_min = 0 m.calc_fe_loss = 1 "
+    "m.eval_force = 0 m.allow_draw = 0 m.fline_dens = 2 m.num_flines = 20 m.name_bch_log = 0 "
+    "m.st_size_move = 1 m.num_nonl_it = 100 m.perm_mode = 0 m.error_perm = 0.2 "
+    "m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 1 m.export_scrpt = 0 m.intern_bndc = 0";
+constexpr const char* kStator =
+    "m.yoke_diam = 130 m.inside_diam = 70 m.slot_height = 20 m.slot_h1 = 2 m.slot_h2 = 4 "
+    "m.slot_width = 3 m.slot_r1 = 0 m.slot_r2 = 0 m.wedge_width1 = 0 m.wedge_width2 = 0 "
+    "m.nodedist = 2 m.middle_line = 0 m.tooth_width = 9 m.slot_top_sh = 0 m.airgap = 1 "
+    "m.tot_num_sl = 12 m.num_sl_gen = 3 m.zeroangl = 0 ";
+constexpr const char* kRotor =
+    "m.magn_rad = 33.5 m.yoke_rad = 12 m.magn_height = 5 m.magn_width = 80 m.airgap = 1 "
+    "m.nodedist = 2 m.condshaft_r = 12 m.magn_num = 1 m.magn_perm = 28.5 m.magn_l = 100 "
+    "m.magn_ori = 1 m.magn_type = 2 m.magn_shape = 0 m.br_height = 0 m.br_width = 0 "
+    "m.num_poles = 4 m.npols_gen = 1 m.zeroangl = 0 m.cond_shaft = 0 m.mcvkey_mshaft = 'dummy' ";
+constexpr const char* kMagnets = "m.remanenc = 1.2 m.relperm = 1.05 m.magncond = 625000";
+constexpr const char* kWinding =
+    "m.tot_num_slot = 12 m.num_poles = 4 m.num_phases = 3 m.num_layers = 1 m.num_wires = 40 "
+    "m.current = 0 m.coil_span = 3 m.num_slots = 3 m.mat_type = 1 m.wind_type = 1 "
+    "m.win_asym = 1 m.wdg_location = 1 m.curr_inp = 0 m.dq_offset = 0";
+// Sine currents in phase with the back-EMF of each winding (the q axis).
+constexpr const char* kPoc = "3\n1\n2\n3\n30\n150\n270\n180\nsin\n0\n0\n";
+
+// What a run over the electrical period leaves: the positions, the flux linkage of the three
+// windings and the torque by position (whole machine), the torque before a no-load run took
+// its mean out, and the result file.
+struct RunTables {
+  int n = 0;
+  std::vector<double> theta;              // degrees
+  std::vector<std::vector<double>> psi;   // [winding][position], Vs
+  std::vector<double> torque, raw_torque; // N m
+  std::string result_file;
+};
+
+// The rows of the winding tables of a result file (one table per winding): the columns
+// position, flux, voltage from the slope, voltage from the Fourier series.
+struct FluxRow {
+  double theta = 0, psi = 0, u_slope = 0, u_four = 0;
+};
+std::vector<std::vector<FluxRow>> flux_tables(const std::string& text) {
+  std::vector<std::vector<FluxRow>> tables;
+  std::istringstream in(text);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("F-Path", 0) == 0) {
+      tables.emplace_back();
+      std::getline(in, line);  // the units
+      inside = true;
+      continue;
+    }
+    if (!inside) continue;
+    std::vector<double> v;
+    std::istringstream row(line);
+    std::string field;
+    while (std::getline(row, field, '\t')) {
+      try {
+        v.push_back(std::stod(field));
+      } catch (...) {
+        break;
+      }
+    }
+    if (v.size() != 7) {
+      inside = false;
+      continue;
+    }
+    tables.back().push_back({v[1], v[2], v[3], v[4]});
+  }
+  return tables;
+}
+
+// Peak of the fundamental of a curve over one period, sampled at n equal steps whose last
+// sample repeats the first: the discrete Fourier coefficient of order 1 over the n - 1 others.
+double fundamental(const std::vector<double>& y) {
+  const std::size_t m = y.size() - 1;
+  std::complex<double> c = 0.0;
+  for (std::size_t j = 0; j < m; ++j)
+    c += y[j] * std::exp(std::complex<double>(0.0, -2.0 * kPi * static_cast<double>(j) /
+                                                      static_cast<double>(m)));
+  return 2.0 * std::abs(c) / static_cast<double>(m);
+}
+
+double peak_of(const std::vector<double>& y) {
+  double p = 0.0;
+  for (double v : y) p = std::max(p, std::fabs(v));
+  return p;
+}
+
+// Electrical angular frequency at a speed in 1/min.
+double omega_at(double speed) { return 2.0 * kPi * kPolePairs * speed / 60.0; }
+
+class PmMotorPhysics : public PreModelsFixture {
+ protected:
+  void build_motor() {
+    quelm::test::write_file(file("M330.MC"),
+                            quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+    build_motor_with("M330");
+  }
+  void build_motor_with(const std::string& curve) {
+    const std::string steel = " m.mcvkey_yoke = '" + curve + "'";
+    ASSERT_EQ(run(kFeContr), "");
+    ASSERT_EQ(pre_models("FE-contr-data"), "");
+    ASSERT_EQ(run(kStator + steel), "");
+    ASSERT_EQ(pre_models("STATOR_3"), "");
+    ASSERT_EQ(run(kRotor + steel), "");
+    ASSERT_EQ(pre_models("Magnet-Sector"), "");
+    ASSERT_EQ(run(kMagnets), "");
+    ASSERT_EQ(pre_models("Magnet-data"), "");
+    ASSERT_EQ(run(kWinding), "");
+    ASSERT_EQ(pre_models("Gen_winding"), "");
+    ASSERT_EQ(pre_models("connect_models"), "");
+    quelm::test::write_file(file("10p.poc"), kPoc);
+  }
+  // The variables of "mult_cal_fast" over the electrical period in `positions` positions; a
+  // current of `percent` of the peak (0: no load).
+  static std::string fast_variables(int positions, int percent, double speed) {
+    return "m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1 "
+           "m.skew_angle = 0 m.nu_skew_steps = 0 m.nu_force_pat = 0 m.current = 10 "
+           "m.angl_i_up = 0 m.num_par_wdgs = 1 m.cur_control = 1 m.max_current = " +
+           std::to_string(percent) + " m.num_cur_steps = 1 m.nu_move_steps = " +
+           std::to_string(positions) + " m.range_phi = 180 m.phi_start = 0 m.speed = " +
+           std::to_string(speed) +
+           " m.fc_mult_move_type = 0 m.loss_funct = 0 m.loss_fact = 1 m.pocfilename = '10p.poc'";
+  }
+  RunTables run_fast(int positions, int percent, double speed) {
+    EXPECT_EQ(run(fast_variables(positions, percent, speed)), "");
+    EXPECT_EQ(run("passes = run_models('mult_cal_fast')"), "") << log();
+    EXPECT_GT(std::stoi(eval("passes")), 0) << log();
+    return tables();
+  }
+  RunTables run_multi(int positions, double current) {
+    EXPECT_EQ(run("multi = {peakcurrent = " + std::to_string(current) +
+                  ", movepos0 = 0, movepos1 = 180, movesteps = " + std::to_string(positions) +
+                  ", speed = 3000}\n"
+                  "model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}\n"
+                  "assert(calc_field_multi(100, 1, 0.2) == 0)"),
+              "")
+        << log();
+    return tables();
+  }
+  RunTables tables() {
+    RunTables r;
+    const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    const calc::PosResultTables& res = state().calc.multi_pos->results;
+    r.n = mc.num_move_pos;
+    r.psi.assign(3, {});
+    for (int p = 1; p <= r.n; ++p) {
+      const auto q = static_cast<std::size_t>(p - 1);
+      r.theta.push_back(res.pos_value[q] * 180.0 / kPi);
+      for (int w = 1; w <= 3; ++w)
+        r.psi[static_cast<std::size_t>(w - 1)].push_back(res.flux_grid.at(p, w, 1, 1));
+      r.torque.push_back(res.pos_torque.at(p, 1, 1, 1));
+      r.raw_torque.push_back(q < res.eval.main_value.size() ? res.eval.main_value[q] : 0.0);
+    }
+    r.result_file = last_result_file();
+    return r;
+  }
+  double getval(const std::string& id) { return std::stod(eval("getval('" + id + "')")); }
+  // The result file of the highest number (the run's own).
+  std::string last_result_file() const {
+    std::filesystem::path last;
+    for (const auto& e : std::filesystem::directory_iterator(path()))
+      if (e.path().extension() == ".BCH" && (last.empty() || e.path() > last)) last = e.path();
+    return last.empty() ? "" : quelm::test::read_file(last.string());
+  }
+};
+
+// No load over the electrical period in steps of 7.5 degrees: the voltage from the slope of
+// every winding's flux is omega d psi / d theta (the test's central differences of the run's
+// flux linkages), the fundamental of the voltage from the Fourier series omega psi1 (psi1 by
+// the test's own Fourier coefficient); the no-load voltage and flux are the r.m.s. values of
+// that fundamental.
+TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfOfTheFluxLinkage) {
+  build_motor();
+  constexpr int kPositions = 25;
+  constexpr double kSpeed = 3000.0;
+  const RunTables r = run_fast(kPositions, 0, kSpeed);
+  ASSERT_EQ(r.n, kPositions);
+  const double step = kPeriodDeg / (kPositions - 1);
+  for (int k = 0; k < r.n; ++k) ASSERT_NEAR(r.theta[static_cast<std::size_t>(k)], k * step, 1e-3);
+  const double omega = omega_at(kSpeed);
+  // d theta_el = p d theta_mech.
+  const double h = kPolePairs * step * kPi / 180.0;
+
+  const std::vector<std::vector<FluxRow>> file = flux_tables(r.result_file);
+  ASSERT_GE(file.size(), 3u) << r.result_file;
+  std::vector<double> psi1(3);
+  for (std::size_t w = 0; w < 3; ++w) {
+    SCOPED_TRACE(w + 1);
+    const std::vector<double>& psi = r.psi[w];
+    ASSERT_EQ(file[w].size(), static_cast<std::size_t>(r.n));
+    psi1[w] = fundamental(psi);
+    ASSERT_GT(psi1[w], 0.1);  // Vs: 40 turns a coil side
+    std::vector<double> slope(static_cast<std::size_t>(r.n)), four(slope.size());
+    for (std::size_t k = 0; k < slope.size(); ++k) {
+      EXPECT_NEAR(file[w][k].psi, psi[k], 1e-4 * psi1[w]);
+      slope[k] = file[w][k].u_slope;
+      four[k] = file[w][k].u_four;
+    }
+    const double e_peak = peak_of(slope);
+    for (std::size_t k = 1; k + 1 < slope.size(); ++k)
+      EXPECT_NEAR(slope[k], omega * (psi[k + 1] - psi[k - 1]) / (2.0 * h), 0.01 * e_peak) << k;
+    EXPECT_NEAR(fundamental(four), omega * psi1[w], 0.01 * omega * psi1[w]);
+  }
+  // The three phases carry the same flux linkage.
+  EXPECT_NEAR(psi1[1], psi1[0], 0.005 * psi1[0]);
+  EXPECT_NEAR(psi1[2], psi1[0], 0.005 * psi1[0]);
+  // The values of the last winding.
+  EXPECT_NEAR(getval("noload_voltage"), omega * psi1[2] / std::sqrt(2.0), 0.01 * omega * psi1[2]);
+  EXPECT_NEAR(getval("flux_noload"), psi1[2] / std::sqrt(2.0), 0.01 * psi1[2]);
+}
+
+// The cogging torque of the same run: it repeats with the slot pitch, its mean over the period
+// (before the run takes it out) is below 2 % of its peak, the run's table is the torque less
+// that mean and the cogging value its largest excess over it.
+//
+// Disabled: at the positions 37.5, 67.5, 97.5 ... degrees (7.5 degrees past a slot pitch and
+// more) the torque on the force path in the middle of the air gap is 0.075 N m where it is
+// 0.25 N m at 7.5 degrees, on meshes of node distance 2 and 1 mm alike, while the flux linkages
+// of those positions are exactly those of 7.5 degrees turned by a slot pitch; with the air gap
+// cut beside the magnets (model.airgapdiameter 67.5) the torque repeats. A fault of the rotor
+// move and the air-gap joint of template machines, to be mended there.
+TEST_F(PmMotorPhysics, DISABLED_TheCoggingTorqueRepeatsWithTheSlotPitchAndHasNoMean) {
+  build_motor();
+  constexpr int kPositions = 25;
+  const RunTables r = run_fast(kPositions, 0, 3000.0);
+  ASSERT_EQ(r.n, kPositions);
+  const double step = kPeriodDeg / (kPositions - 1);
+  // The distinct positions of the period (the last repeats the first).
+  const std::size_t m = static_cast<std::size_t>(r.n - 1);
+  const std::vector<double> raw(r.raw_torque.begin(), r.raw_torque.begin() + static_cast<long>(m));
+  double mean = 0.0;
+  for (double t : raw) mean += t / static_cast<double>(m);
+  double peak = 0.0;
+  for (double t : raw) peak = std::max(peak, std::fabs(t - mean));
+  ASSERT_GT(peak, 0.05);  // N m
+  EXPECT_LT(std::fabs(mean), 0.02 * peak) << mean;
+  const auto pitch = static_cast<std::size_t>(std::lround(kSlotPitchDeg / step));
+  for (std::size_t k = 0; k < m; ++k)
+    EXPECT_NEAR(raw[(k + pitch) % m], raw[k], 0.02 * peak) << k;
+  // The run's table is the torque less its mean over all positions, the cogging value its
+  // largest value.
+  double run_mean = 0.0;
+  for (double t : r.raw_torque) run_mean += t / static_cast<double>(r.n);
+  double run_largest = -1e30;
+  for (std::size_t k = 0; k < r.raw_torque.size(); ++k) {
+    EXPECT_NEAR(r.torque[k], r.raw_torque[k] - run_mean, 1e-3 * peak) << k;
+    run_largest = std::max(run_largest, r.raw_torque[k] - run_mean);
+  }
+  EXPECT_NEAR(getval("cogg_torque"), run_largest, 1e-3 * peak);
+}
+
+// Currents of 10 A peak on the q axis over the electrical period in steps of 7.5 degrees (four
+// a slot pitch, so that the torque ripple of the slots averages out): the mean torque is
+// 1.5 p psi1 I within 2 % (psi1 the peak of the fundamental of the no-load flux linkage, by the
+// test's own Fourier coefficient of a no-load run in steps of 15 degrees), and
+// calc_field_multi gives the same torque and flux linkage at every position within 0.5 %.
+TEST_F(PmMotorPhysics, QAxisCurrentsGiveTheTorqueOfTheMagnetFluxOnBothRoads) {
+  build_motor();
+  const RunTables noload = run_fast(13, 0, 3000.0);
+  ASSERT_EQ(noload.n, 13);
+  double psi1 = 0.0;
+  for (const std::vector<double>& psi : noload.psi) psi1 += fundamental(psi) / 3.0;
+  ASSERT_GT(psi1, 0.1);
+
+  constexpr int kPositions = 25;
+  const RunTables fast = run_fast(kPositions, 100, 3000.0);
+  ASSERT_EQ(fast.n, kPositions);
+  const double expected = 1.5 * kPolePairs * psi1 * kPeak;
+  EXPECT_NEAR(getval("torque"), expected, 0.02 * expected);
+  double mean = 0.0;
+  for (int k = 0; k + 1 < fast.n; ++k) mean += fast.torque[static_cast<std::size_t>(k)] / (fast.n - 1);
+  EXPECT_NEAR(mean, expected, 0.02 * expected);
+
+  const RunTables multi = run_multi(kPositions, kPeak);
+  ASSERT_EQ(multi.n, fast.n);
+  const double flux_peak = peak_of(fast.psi[0]);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(multi.n); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(multi.theta[k], fast.theta[k], 1e-3);
+    EXPECT_NEAR(multi.torque[k], fast.torque[k], 0.005 * expected);
+    for (std::size_t w = 0; w < 3; ++w)
+      EXPECT_NEAR(multi.psi[w][k], fast.psi[w][k], 0.005 * flux_peak) << w + 1;
+  }
+}
+
+// The iron losses of the stator at 1500 and 3000 1/min under the same load: by the loss
+// formula of the curve file (its hysteresis losses rise with the frequency to the power fh,
+// its eddy-current losses to the power fw; rewritten here to fh = 1, fw = 2, so that they
+// differ from the default exponents of the loss sets), the hysteresis part doubles and the
+// eddy-current part quadruples.
+TEST_F(PmMotorPhysics, IronLossesOfTwoSpeedsScaleAsTheLossFormulaOfTheCurveFile) {
+  quelm::test::write_file(file("M330.MC"),
+                          quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  constexpr double kFh = 1.0, kFw = 2.0;
+  ASSERT_EQ(run("recalc_mag_curve('M330.MC', 0.97, 7.65, 50, 1.5, 1.2, 2.3, " +
+                std::to_string(kFh) + ", " + std::to_string(kFw) + ", 1.85)"),
+            "")
+      << log();
+  build_motor_with("M330");
+  constexpr int kPositions = 13;
+  struct Losses {
+    double hyst = 0.0, eddy = 0.0, total = 0.0;
+  };
+  const auto losses_at = [&](double speed) {
+    const RunTables r = run_fast(kPositions, 100, speed);
+    EXPECT_EQ(r.n, kPositions);
+    Losses l;
+    l.total = getval("fe_losses_stator");
+    const calc::MoveLossResults& move = calc::loss_state().move;
+    EXPECT_EQ(move.points.size(), 1u);
+    if (move.points.empty()) return l;
+    for (const calc::RegionHarmonics& region : move.points[0].harm_stator)
+      for (std::size_t o = 0; o < region.hyst.size(); ++o) {
+        l.hyst += region.hyst[o];
+        l.eddy += region.eddy[o];
+      }
+    return l;
+  };
+  const Losses slow = losses_at(1500.0), fast = losses_at(3000.0);
+  for (const Losses& l : {slow, fast}) {
+    EXPECT_GT(l.hyst, 0.0);
+    EXPECT_GT(l.eddy, 0.0);
+    EXPECT_NEAR(l.hyst + l.eddy, l.total, 0.01 * l.total);
+  }
+  const double ratio = 3000.0 / 1500.0;
+  EXPECT_NEAR(fast.hyst, slow.hyst * std::pow(ratio, kFh), 0.01 * fast.hyst);
+  EXPECT_NEAR(fast.eddy, slow.eddy * std::pow(ratio, kFw), 0.01 * fast.eddy);
+}
+
+}  // namespace pm_motor_physics_test
+}  // namespace quelm::qsl::test

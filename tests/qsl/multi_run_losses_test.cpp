@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"

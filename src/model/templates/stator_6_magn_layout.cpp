@@ -106,6 +106,10 @@ std::vector<S6mPoint> s6m_r4_inner(const S6mLayout& l, int n) {
       out.push_back({p6.x + (p7.x - p6.x) * t, p6.y + (p7.y - p6.y) * t});
     }
   }
+  // A circle R4 smaller than the housing touches it at P7: the air between them ends there in
+  // a point, and its last element is as thin as the last interval is short. The interval at P7
+  // is taken twice as long.
+  if (r4p < l.rp && out.size() >= 2) out.pop_back();
   return out;
 }
 
@@ -192,7 +196,6 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
   }
   const float rho_c = std::max(s6m_abs(p[2]), l.r2);
   if (h >= rho_c) return refuse(kS6mNoFlank);
-  if (half_b1 > l.r1) return refuse(kS6mPoleTooWide);
   S6mPoint c{std::sqrt(rho_c * rho_c - h * h), h};
   // A corner inward of the face end and not outside the face circle would turn the flank back
   // over the face (with E1 0 and R2 up to R1 it lies on the face itself): the face then runs up
@@ -252,6 +255,8 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
     }
   }
   if (p[3].x > half_b1) {
+    // The face runs up to the pole width only when the face circle reaches it.
+    if (half_b1 > l.r1) return refuse(kS6mPoleTooWide);
     l.r3 = 0.0f;
     const S6mPoint edge{half_b1, std::sqrt(l.r1 * l.r1 - half_b1 * half_b1) - l.e1};
     p[3] = p[4] = edge;
@@ -271,6 +276,10 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
         p[4].y + (p[7].x - p[4].x) * (p[5].y - p[4].y) / (p[5].x - p[4].x);
     if (p[7].y > flank_at_p7) return refuse(kS6mPoleEndAboveR4);
   }
+  // The housing runs from the angle A4 to the pole end and on to the pole boundary: a pole end
+  // inside the angle A4 would lay the housing twice over the same arc, with open ends.
+  if (std::abs(s6m_abs(p[6]) - l.rp) > 0.001f * l.rp && s6m_angle(p[6]) < l.a4 - 1e-4f)
+    return refuse(kS6mPoleEndInsideA4);
   // Key points that meet are one point, not two a rounding error apart.
   for (const auto& [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{4, 5},
                             std::pair{5, 6}, std::pair{6, 7}, std::pair{10, 11},

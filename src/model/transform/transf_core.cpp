@@ -428,7 +428,8 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     }
     float xc = static_cast<float>(xd), yc = static_cast<float>(yd);
     int key = 0, st = 0;
-    find_nod_near(xc, yc, 1e-4f, key, st);
+    // Within a hundred-thousandth of the model's own extent, whatever the view shows.
+    find_nod_near_model(xc, yc, 1e-4f, key, st);
     if (st == 0 && key == pair_list[0].a) closed = 1;
   }
 
@@ -448,6 +449,14 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     load_seam();
     run.chain_map_index(true);
     const bool merge_last = closed != 0 && c == n_copies && mirror_flag == 0;
+    if (merge_last) {
+      // The last copy closes the turn: the image of the source's second stretch is the first
+      // piece's first stretch, node for node. The seam is joined before any element is formed,
+      // so that no other node can be taken for a seam node however near it lies.
+      for (std::size_t i = 0; i < pairs_work.size(); ++i) {
+        run.map_append(m, pairs_work[i].b, w.seam_first[i]);
+      }
+    }
     se_dst.clear();
 
     // Superelements with their elements and nodes.
@@ -519,11 +528,8 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
           float xi = 0.0f, yi = 0.0f;
           run.affine_.point(nf.x, nf.y, xi, yi);
           int target = 0;
-          if (merge_last) target = find_nod_near_list(xi, yi, w.seam_first, 0.005f);
-          if (target == 0) {
-            nxt_nkey(target);
-            writ_nod(target, NodFields{nf.bc, 0, 0, xi, yi, nf.vp_re, nf.vp_im});
-          }
+          nxt_nkey(target);
+          writ_nod(target, NodFields{nf.bc, 0, 0, xi, yi, nf.vp_re, nf.vp_im});
           run.map_append(m, node, target);
           targets[transf_u(i)] = target;
         }
@@ -543,7 +549,9 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
         if (mirror_flag != 0) mirror_node_order(ef.type, list);
         writ_ele_nd(ele_copy, list);
         for (std::int32_t node : list) add_el_to_nd(node, ele_copy);
-        if (c == 1 && !ele_shape_ok(ele_copy, ef.type)) {
+        // No copy may hold an element without area: the first copy is tested as its source
+        // was, every copy for repeated corners and zero or negative area (a closing seam).
+        if ((c == 1 && !ele_shape_ok(ele_copy, ef.type)) || !ele_area_sound(ele_copy, ef.type)) {
           check_ele_shape(ele_copy, ef.type);
           fail = kTransfBadElement;
           redraw_after = true;
@@ -553,9 +561,14 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     }
     if (fail != 0) break;
 
-    // Nodes of the region that belong to no copied element.
+    // Nodes of the region that belong to no copied element. A seam node keeps its partner of
+    // the seam (and the first piece's node where the last copy closes the turn).
     for (std::int32_t& node : w.sel_nodes) {
       if (node == 0) continue;
+      if (const int entry = run.map_lookup(node); entry > 0) {
+        node = w.map_dst[transf_u(entry)];
+        continue;
+      }
       int key = node;
       NodFields nf;
       if (!read_nod_raw(2, key, nf)) continue;

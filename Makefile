@@ -39,7 +39,8 @@ test-quick: debug
 bench: release
 	build/release/bench/quelm_bench
 
-# The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default).
+# The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default), four at a
+# time (FUZZ_JOBS).
 fuzz: setup
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 

@@ -50,10 +50,14 @@ void BM_ReluctivityLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_ReluctivityLookup);
 
+// Each preparation starts from the stored curve; the curve store alone is put back between
+// them (a whole state reset per iteration cost far more than the preparation it measures).
 void BM_PrepareSteelCurve(benchmark::State& state) {
+  steel_store();
+  const McCurveData stored = mc_curve_data();
   for (auto _ : state) {
     state.PauseTiming();
-    steel_store();
+    mc_curve_data() = stored;
     state.ResumeTiming();
     calc_mc_nu_tab();
     benchmark::DoNotOptimize(mc_curve_data().mc_nur[0][10]);

@@ -11,6 +11,8 @@
 #include "model/draw/picture_label_block.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/winding_drawing.h"
+#include "msk/input_log.h"
+#include "msk/mask_library.h"
 #include "store/modelfile/param_file.h"
 #include "ui/dialogs/hardcopy_dialogs.h"
 
@@ -18,12 +20,26 @@ namespace quelm::app {
 
 namespace {
 
+// The pointer picks' records of the input log (".MLO"): "GLOCAT: ", x, y and the key.
+constexpr int kLocatorRecordLength = 50;
+
 class AppViewHooks : public grf::ViewHooks {
  public:
   void message_ok(std::string_view text) override { model::message_ok(text); }
   void close_inset_view() override { model::close_inset_view(); }
+  void draw_view_frame(int clear) override { model::draw_view_frame(clear); }
   void save_par() override { store::save_par(); }
   void rest_par() override { store::rest_par(); }
+  // While an input log is played back every pick comes from its next record; a line that is
+  // none ends the playback (the mask library reports it) and the pick comes from the window.
+  bool logged_locator(std::string& record) override {
+    if (!msk::msk_replaying()) return false;
+    int found = 0;
+    msk::msklog_read(record, kLocatorRecordLength, found);
+    return found != 0;
+  }
+  // While an input log is written every pick is recorded in it.
+  void log_locator(std::string_view record) override { msk::msklog_write(record); }
 };
 
 // The operating point of the label block from the results of the machine calculations: the

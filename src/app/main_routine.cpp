@@ -49,7 +49,6 @@ namespace quelm {
 
 namespace {
 
-constexpr std::string_view kScriptEndings[] = {".qsl", ".QSL", ".lua", ".LUA"};
 constexpr int kStageScript = 18;
 constexpr std::size_t kRunDateLength = 10;
 constexpr std::size_t kSaveNameLength = 43;
@@ -377,19 +376,10 @@ int MainRoutine::run_stages() {
 
 bool script_arg_search(std::string& name) {
   const auto& args = state().base.startup->arg_list;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    // The whole argument: a path with blanks is one argument here.
-    std::string arg(trimmed(args[i]));
-    if (arg.empty() || arg[0] == '-' || arg.size() <= 4) continue;
-    for (std::string_view ending : kScriptEndings) {
-      if (arg.compare(arg.size() - 4, 4, ending) == 0) {
-        name = arg;
-        return true;
-      }
-    }
-  }
-  name.clear();
-  return false;
+  const std::size_t i = script_arg_index(args);
+  // The whole argument: a path with blanks is one argument here.
+  name = i > 0 ? std::string(trimmed(args[i])) : std::string();
+  return i > 0;
 }
 
 int ask_save_model(int mode, const std::string& name) {

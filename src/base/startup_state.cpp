@@ -54,6 +54,18 @@ std::vector<std::string> program_args_from(int argc, char** argv) {
   return parse_entry_options(argc, argv).arg_list;
 }
 
+std::size_t script_arg_index(const std::vector<std::string>& args) {
+  static constexpr std::string_view kEndings[] = {".qsl", ".QSL", ".lua", ".LUA"};
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    arg = arg.substr(0, arg.find_last_not_of(' ') + 1);  // npos + 1: nothing left
+    if (arg.size() <= 4 || arg[0] == '-') continue;
+    for (std::string_view ending : kEndings)
+      if (arg.substr(arg.size() - 4) == ending) return i;
+  }
+  return 0;
+}
+
 std::string current_dir() {
   std::array<char, 4096> buffer{};
   if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};

@@ -43,6 +43,14 @@ EntryOptions parse_entry_options(int argc, char** argv);
 // The argument list alone.
 std::vector<std::string> program_args_from(int argc, char** argv);
 
+// The index in an argument list (element 0 the program) of the script the program runs: the
+// first argument that does not begin with "-" and ends in ".qsl", ".QSL", ".lua" or ".LUA"
+// after at least one character (trailing blanks ignored, blanks inside belong to the name);
+// 0 when there is none. The arguments after it are the script's own: no layer of the program
+// reads an option or an input log among them (the entry's options above excepted, which the
+// entry takes out wherever they stand).
+std::size_t script_arg_index(const std::vector<std::string>& args);
+
 // The current working directory (empty when it cannot be read).
 std::string current_dir();
 // The full path of the running program, or `fallback` when the system does not tell it.

@@ -1,5 +1,7 @@
 #include "msk/mask_library.h"
 
+#include <vector>
+
 #include "base/startup_state.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -25,6 +27,13 @@ constexpr std::size_t kArgLength = 255;
 MskState& library_ms() { return *state().msk.masks; }
 
 std::string up_to_blank(std::string_view text) { return std::string(text.substr(0, text.find(' '))); }
+
+// The end of the program's own arguments: the script's arguments (after its name) are its own,
+// a negative number among them too.
+std::size_t options_end(const std::vector<std::string>& args) {
+  const std::size_t script = script_arg_index(args);
+  return script > 0 ? script : args.size();
+}
 
 }  // namespace
 
@@ -104,7 +113,7 @@ void msk_options() {
   MskState& s = library_ms();
   s.run_mode = kRunInteractive;
   const auto& args = state().base.startup->arg_list;
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  for (std::size_t i = 1; i < options_end(args); ++i) {
     std::string arg = args[i].substr(0, kArgLength);
     if (arg.empty() || arg[0] != '-') continue;
     char option = arg.size() > 1 ? arg[1] : ' ';
@@ -166,7 +175,7 @@ void msklog_state(int set, int& writing, int& replaying, int& unit, int& count) 
 
 void msk_replay_args() {
   const auto& args = state().base.startup->arg_list;
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  for (std::size_t i = 1; i < options_end(args); ++i) {
     std::string arg = args[i].substr(0, kArgLength);
     if (!arg.empty() && arg[0] == '-') continue;
     mskopen_rlog_file(arg);

@@ -22,7 +22,8 @@ void mskinit(std::string_view name);
 // Ends the library: terminal reset, PATCH file removed, units given back.
 void mskfinit();
 // Reads the options -b and -g of the program's arguments into the run mode; any other argument
-// beginning with "-" stops the run with "Unknown parameter:" and the argument.
+// beginning with "-" stops the run with "Unknown parameter:" and the argument. The arguments
+// after the script's name are the script's and are not read.
 void msk_options();
 int msk_get_mode();
 void msk_set_mode(int mode);
@@ -38,7 +39,7 @@ void mskget_prev_name(std::string& name, int& window, int& depth, int length = k
 // Input-log state: with set != 0 the replay flag and line count take the given values; with
 // set 0 they are returned. The log unit is always returned.
 void msklog_state(int set, int& writing, int& replaying, int& unit, int& count);
-// Starts the replay of the input logs named on the command line.
+// Starts the replay of the input logs named on the command line (before the script's name).
 void msk_replay_args();
 
 }  // namespace quelm::msk

@@ -5,16 +5,11 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
+#include "base/startup_state.h"
 
 namespace quelm::platform {
 
 namespace {
-
-bool is_script_name(std::string_view a) {
-  for (std::string_view ext : {".qsl", ".QSL", ".lua", ".LUA"})
-    if (a.size() > ext.size() && a.substr(a.size() - ext.size()) == ext) return true;
-  return false;
-}
 
 // An integer read from the first six characters, blanks ignored (an all-blank field reads 0).
 bool read_i6(std::string_view text, long& value) {
@@ -38,9 +33,11 @@ bool read_i6(std::string_view text, long& value) {
 void mq_checkargs(const std::vector<std::string>& args, int& port, int& publisher_port) {
   port = -1;
   publisher_port = -1;
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  // The port stands before the script; what follows the script is the script's.
+  const std::size_t script = script_arg_index(args);
+  const std::size_t end = script > 0 ? script : args.size();
+  for (std::size_t i = 1; i < end; ++i) {
     const std::string& a = args[i];
-    if (is_script_name(a)) break;
     if (!a.empty() && a[0] == '-') continue;
     long value = 0;
     if (!read_i6(a, value)) continue;

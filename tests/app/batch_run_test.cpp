@@ -79,6 +79,54 @@ TEST(BatchRun, AFailedScriptEndsWithANonZeroStatus) {
   EXPECT_NE(r.err.find("broken"), std::string::npos) << r.out << r.err;
 }
 
+TEST(BatchRun, EveryArgumentAfterTheScriptIsTheScripts) {
+  ScratchDir dir;
+  test::write_file(dir.file("job.qsl"),
+                   "print('n=' .. #arg .. ' args=' .. table.concat(arg, ','))\n");
+  // A negative number, what looks like an option of the program and an input log's name.
+  auto r = run_quelm({"-b", "job.qsl", "-30", "-b", "-x", "run.MLO", "7"}, dir.path().string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("Unknown parameter"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("cannot open"), std::string::npos) << r.err;
+  EXPECT_NE(test::read_file(dir.file("QUELM-QSL.log")).find("n=5 args=-30,-b,-x,run.MLO,7"),
+            std::string::npos);
+  // Before the script an unknown option still stops the run.
+  auto refused = run_quelm({"-b", "-30", "job.qsl"}, dir.path().string());
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.err.find("Unknown parameter:-30"), std::string::npos) << refused.err;
+}
+
+// A failed command under pcall hands its message to the script, which goes on; the run ends
+// well. An error that nothing catches ends the run with a failure.
+TEST(BatchRun, ACaughtCommandErrorIsTheScriptsAndAnUncaughtOneFailsTheRun) {
+  ScratchDir dir;
+  const std::string caught =
+      "local ok, e = pcall(field_lines, 'a.svg', 0)\n"
+      "print('caught: ' .. tostring(ok) .. ' ' .. e)\n"
+      "print('went on')\n";
+  test::write_file(dir.file("caught.qsl"), caught);
+  auto r = run_quelm({"-b", "caught.qsl"}, dir.path().string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("QSL-ERROR"), std::string::npos) << r.err;
+  const std::string log = test::read_file(dir.file("QUELM-QSL.log"));
+  EXPECT_NE(log.find("\nERROR: field_lines(),  Number of field lines is invalid!\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("caught: false field_lines(),  Number of field lines is invalid!\nwent on\n"),
+            std::string::npos)
+      << log;
+
+  test::write_file(dir.file("uncaught.qsl"), caught + "field_lines('a.svg', -1)\nprint('not reached')\n");
+  auto failed = run_quelm({"-b", "uncaught.qsl"}, dir.path().string());
+  EXPECT_NE(failed.status, 0);
+  // One line of the message width (80 characters), the reason first.
+  EXPECT_NE(failed.err.find("QSL-ERROR: field_lines(), Number of field lines is invalid! "
+                            "(uncaught.qsl line 4"),
+            std::string::npos)
+      << failed.err;
+  EXPECT_EQ(test::read_file(dir.file("QUELM-QSL.log")).find("not reached"), std::string::npos);
+}
+
 TEST(BatchRun, AnInputLogThatCannotBeOpenedIsReported) {
   ScratchDir dir;
   test::write_file(dir.file("job.qsl"), "-- nothing\n");

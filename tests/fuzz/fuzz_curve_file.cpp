@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::setup_once();
   if (size < 1) return 0;
   const bool binary = (data[0] & 1) != 0;
-  const std::string path = fuzz::input_file(data + 1, size - 1, binary ? "MC" : "MCA");
+  const std::string path = fuzz::input_file(data + 1, size - 1, binary ? "curve.MC" : "curve.MCA");
   int unit = model::open_mc_file(path);
   if (unit <= 0) return 0;
   model::manage_mc_data(model::kMcRead, unit, model::mc_curve_data().mc_file_form);

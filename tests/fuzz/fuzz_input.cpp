@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 
 #include "base/program_state.h"
+#include "io/files/file_units.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
 
@@ -14,22 +14,24 @@ namespace quelm::fuzz {
 
 namespace {
 
-// The scratch files of this process, by extension; removed when the run ends.
-struct ScratchFiles {
-  ~ScratchFiles() {
-    for (const auto& [extension, path] : paths) std::remove(path.c_str());
+// The scratch folder of this process, removed when the run ends. In memory when there is a
+// /dev/shm: every input is written once and read back, and on a disk file system the
+// truncation and the journal cost more than the reader.
+struct ScratchDir {
+  ScratchDir() {
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
+      base = std::filesystem::temp_directory_path();
+    path = base / ("quelm-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path, ec);
   }
-  std::map<std::string, std::string> paths;
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
 };
-
-// A folder in memory when there is one: every input is written once and read back, and on a
-// disk file system the truncation and the journal cost more than the reader.
-std::filesystem::path scratch_dir() {
-  std::error_code ec;
-  const std::filesystem::path shm = "/dev/shm";
-  if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
-  return std::filesystem::temp_directory_path();
-}
 
 }  // namespace
 
@@ -42,17 +44,25 @@ void setup_once() {
   msk::msk_quiet_on();
 }
 
-std::string input_file(const std::uint8_t* data, std::size_t size, const std::string& extension) {
-  static const std::filesystem::path dir = scratch_dir();
-  static ScratchFiles files;
-  std::string& path = files.paths[extension];
-  if (path.empty())
-    path = (dir / ("quelm-fuzz-" + std::to_string(::getpid()) + "." + extension)).string();
+std::string input_file(const std::uint8_t* data, std::size_t size, const std::string& name) {
+  static const ScratchDir dir;
+  const std::string path = (dir.path / name).string();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return path;
   if (size > 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
   return path;
+}
+
+int input_unit(const std::uint8_t* data, std::size_t size, const std::string& name) {
+  int unit = 0;
+  io::file_open(input_file(data, size, name), io::kFormText, io::kModeOld, unit);
+  return unit > 0 ? unit : 0;
+}
+
+void close_unit(int& unit) {
+  if (unit > 0) io::file_close_keep(unit);
+  unit = 0;
 }
 
 }  // namespace quelm::fuzz

@@ -10,7 +10,13 @@ namespace quelm::fuzz {
 
 // Sets the program up once: default state, no console, nothing asked.
 void setup_once();
-// Writes the input into this process's scratch file with the extension and returns its path.
-std::string input_file(const std::uint8_t* data, std::size_t size, const std::string& extension);
+// Writes the input as the file `name` in this process's scratch folder (in memory where
+// /dev/shm is there, and holding nothing else, so that readers that look a name up in a folder
+// find only it) and returns its path.
+std::string input_file(const std::uint8_t* data, std::size_t size, const std::string& name);
+// The input as a file, opened as a text file on a unit of the program (0: it cannot be opened).
+int input_unit(const std::uint8_t* data, std::size_t size, const std::string& name);
+// Closes a unit of `input_unit`, keeping the file.
+void close_unit(int& unit);
 
 }  // namespace quelm::fuzz

@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quelm;
   fuzz::setup_once();
-  const std::string path = fuzz::input_file(data, size, "mgn");
+  const std::string path = fuzz::input_file(data, size, "magnet.mgn");
   model::MagnetTables tables;
   std::string message;
   model::open_list_magn_file(path, tables, message);

@@ -1,20 +1,76 @@
-// The model file reader (binary records ".I7" and text ".I7A"); the first byte of the input
-// chooses the form, the rest is the file.
+// The model file reader (binary records ".I7" and text ".I7A") on the bytes of the input, with
+// the checks of the database lists it makes; the first byte of the input chooses the form, the
+// rest is the file. A file the reader takes is walked list by list, as the first drawing of a
+// loaded model does: no walk may fail on a database the reader has let in.
+#include <vector>
+
 #include "base/errors.h"
 #include "fuzz_input.h"
 #include "io/files/file_dirs.h"
+#include "model/db/db_access.h"
+#include "model/db/db_curves.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "store/modelfile/model_file.h"
+#include "store/modelfile/model_file_image.h"
+
+namespace {
+
+using namespace quelm;
+
+// Every list of the database, through the accessors of the program.
+void walk_every_list() {
+  model::ModelDb& d = model::db();
+  std::vector<std::int32_t> keys;
+  for (int se = 1; se <= d.se_table.hwm; ++se) {
+    if (!d.se_table.in_use(se)) continue;
+    int key = se;
+    model::get_se_ele(model::kByKey, key, keys);
+    key = se;
+    model::read_se_ndchn(model::kByKey, key, keys);
+  }
+  for (int node = 1; node <= d.nod_table.hwm; ++node) {
+    if (!d.nod_table.in_use(node)) continue;
+    int key = node;
+    model::read_nd_ele(model::kByKey, key, model::kMaxElements, keys);
+  }
+  for (int element = 1; element <= d.ele_table.hwm; ++element) {
+    if (!d.ele_table.in_use(element)) continue;
+    int key = element;
+    model::EleNodes nodes{};
+    model::read_ele_nd(model::kByKey, key, nodes);
+  }
+  for (int sr = 1; sr <= d.sr_table.hwm; ++sr) {
+    if (!d.sr_table.in_use(sr)) continue;
+    int key = sr;
+    model::get_sr_se(model::kByKey, key, keys);
+  }
+  for (int wb = 1; wb <= d.wb_table.hwm; ++wb)
+    if (d.wb_table.in_use(wb)) model::get_wb_sr_list(wb, keys);
+  model::get_mc_keys(keys);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quelm::fuzz::setup_once();
+  fuzz::setup_once();
   if (size < 1) return 0;
   const bool binary = (data[0] & 1) != 0;
-  const std::string path = quelm::fuzz::input_file(data + 1, size - 1, binary ? "I7" : "I7A");
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  int status = store::kModelFileRefused;
   try {
-    quelm::store::read_model_file(path, binary ? quelm::io::kFileFormBinary : 0);
-  } catch (const quelm::ProgramStop& stop) {
+    status = store::read_model_bytes(binary ? "fuzz.I7" : "fuzz.I7A", bytes,
+                                     binary ? io::kFileFormBinary : 0);
+  } catch (const ProgramStop& stop) {
     // A model beyond the capacities ends a batch run by design; any other stop is a finding.
-    if (stop.type() != "ProgramStop" || stop.message() != quelm::store::kModelTooLargeText) throw;
+    if (stop.type() != "ProgramStop" || stop.message() != store::kModelTooLargeText) throw;
   }
+  if (status != store::kModelFileOk) return 0;  // a refused file leaves the state as it was
+  walk_every_list();
+  // The next input starts from the state of the run again.
+  store::mf::take_back_last_reading();
   return 0;
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::setup_once();
   if (size < 1) return 0;
   const bool binary = (data[0] & 1) != 0;
-  const std::string path = fuzz::input_file(data + 1, size - 1, binary ? "A7" : "A7A");
+  const std::string path = fuzz::input_file(data + 1, size - 1, binary ? "model.A7" : "model.A7A");
   io::FileUnits& units = *state().io.file_units;
   state().io.file_dir_table->model_input_form = binary ? io::kFileFormBinary : 0;
   int unit = 0;

@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quelm;
   fuzz::setup_once();
-  const std::string path = fuzz::input_file(data, size, "poc");
+  const std::string path = fuzz::input_file(data, size, "currents.poc");
   model::PocFileData poc;
   int status = 0;
   std::string message;

@@ -434,6 +434,34 @@ TEST(CompressModelDb, SurvivingSlotsAboveTheNewHighWaterMarkAreNotFoundAnyMore) 
   EXPECT_EQ(key, 5);
 }
 
+TEST(CompressModelDb, ARecordWrittenAboveTheNewHighWaterMarkStartsWithEmptyLists) {
+  // Superelement 3 moves down to key 2; its lists must not stay behind at key 3, where the
+  // next new superelement is written.
+  int n1 = add_node(0, 0), n2 = add_node(1, 0), n3 = add_node(0, 1);
+  int se[3] = {add_se(), add_se(), add_se()};
+  for (int s : se) add_element(1, s, {n1, n2, n3});
+  int chain = add_chain(n1, n2);
+  writ_se_ndchn(se[2], std::vector<std::int32_t>{chain, -chain});
+  del_se(se[1]);
+  store::DbCheckList list;
+  store::compress_model_db(list);
+  ASSERT_EQ(db().se_table.hwm, 2);
+  const int fresh = add_se();
+  ASSERT_EQ(fresh, 3);
+  Keys elements, chains;
+  int key = fresh;
+  EXPECT_EQ(get_se_ele(2, key, elements), 0);
+  key = fresh;
+  EXPECT_EQ(read_se_ndchn(2, key, chains), 0);
+  const int element = add_element(1, fresh, {n1, n2, n3});
+  key = 2;
+  get_se_ele(2, key, elements);
+  EXPECT_EQ(elements.size(), 1u) << "the element list of the superelement that moved";
+  key = fresh;
+  get_se_ele(2, key, elements);
+  EXPECT_EQ(elements, Keys{element});
+}
+
 // ---- Planted inconsistencies ----------------------------------------------------------------
 
 // A small consistent model: winding 1 with subregion 1 with superelement 1, elements 1 and 2 in

@@ -13,6 +13,7 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "store/defaults/db_compress.h"
 #include "store/defaults/db_reset.h"
 #include "store/defaults/default_state.h"
 #include "io/files/file_dirs.h"
@@ -245,7 +246,7 @@ struct Damage {
   const char* name;
   std::function<void(std::string& bytes, const std::vector<test::RecordSpan>& records)> apply;
   int status;
-  const char* message;
+  std::string message;  // empty: any message
 };
 
 TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
@@ -254,6 +255,32 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
   std::string good_file = dir.file("good.I7");
   ASSERT_EQ(store::write_model_file(good_file, kBinary), store::kModelFileOk);
   const std::string good = read_file(good_file);
+  const std::string damaged_file = dir.file("damaged.I7");
+  const std::string damaged = "Model file refused: " + damaged_file + " is damaged: ";
+
+  // Where the lists of the model stand in the file: a slot of a table record, a cell of a pool
+  // record (value, then link).
+  const model::ModelDb& d = model::db();
+  auto slot = [](const test::RecordSpan& r, int key, std::size_t bytes_per_slot) {
+    return r.offset + 4 + static_cast<std::size_t>(key - 1) * bytes_per_slot;
+  };
+  auto last_cell = [](const auto& pool, int head) {
+    while (pool.link[static_cast<std::size_t>(head)] > 0)
+      head = pool.link[static_cast<std::size_t>(head)];
+    return head;
+  };
+  const int se1_head = d.se_table.elpntr[1];
+  const int se1_last = last_cell(d.se_el_pool, se1_head);
+  const int node5_head = d.nod_table.el_pntr[5];
+  const int node1_last = last_cell(d.nd_el_pool, d.nod_table.el_pntr[1]);
+  const int ele1_head = d.ele_table.nd_pntr[1];
+  const int se1_boundary = d.se_table.ncpntr[1];
+  const int sr1_head = d.sr_table.sepntr[1];
+  const int se1_boundary_link = d.se_nc_pool.link[static_cast<std::size_t>(se1_boundary)];
+  const int ele1_node = d.el_nd_pool.value[static_cast<std::size_t>(ele1_head)];
+  auto count = [&](model::DbCounter c) { return std::to_string(d.db_counters[c]); };
+  auto cells = [](const auto& pool) { return std::to_string(pool.hwm); };
+  ASSERT_GT(d.se_el_pool.top, 0);  // the deleted element gave its cell back
 
   const std::vector<Damage> cases = {
       {"cut inside the header", [](std::string& b, const auto&) { b.resize(100); },
@@ -263,14 +290,14 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
        store::kModelFileRefused, "Model file refused: the file ends before record 5"},
       {"cut in the middle of the file",
        [](std::string& b, const auto& r) { b.resize(r[r.size() / 2].offset + 6); },
-       store::kModelFileRefused, nullptr},
+       store::kModelFileRefused, ""},
       {"release record cut inside", [](std::string& b, const auto& r) { b.resize(r.back().offset + 6); },
-       store::kModelFileRefused, nullptr},
+       store::kModelFileRefused, ""},
       {"cut inside the free-key stacks",
        [](std::string& b, const auto& r) { b.resize(r[24].offset); }, store::kModelFileRefused,
        "Model file refused: the file ends before record 25"},
       {"last byte missing", [](std::string& b, const auto&) { b.pop_back(); }, store::kModelFileRefused,
-       nullptr},
+       ""},
       {"point high-water mark beyond its capacity",
        [](std::string& b, const auto&) { put_word(b, 4 + 8, 30501); }, store::kModelFileRefused,
        "Model file refused: point high-water mark 30501 outside 0..30500"},
@@ -289,17 +316,72 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
          put_word(b, r[1].offset, 8);
          put_word(b, r[1].offset + 4 + r[1].length, 8);
        },
-       store::kModelFileRefused, nullptr},
+       store::kModelFileRefused, ""},
       {"written by a newer release",
        [](std::string& b, const auto& r) { put_word(b, r.back().offset + 4, 9999); },
        store::kModelFileRefused, "Model file refused: it was written by the newer release 9999"},
       {"more records after the release number",
        [](std::string& b, const auto& r) { b += b.substr(r.back().offset); }, store::kModelFileRefused,
-       nullptr},
+       ""},
       {"a text file", [](std::string& b, const auto&) { b = "not a model file\n"; },
-       store::kModelFileRefused, nullptr},
+       store::kModelFileRefused, ""},
       {"an empty file", [](std::string& b, const auto&) { b.clear(); }, store::kModelFileRefused,
        "Model file refused: the file ends before record 1"},
+      // The lists of the database: the first walk of a damaged one would not end.
+      {"the last cell of an element list links back to the first",
+       [&](std::string& b, const auto& r) { put_word(b, slot(r[10], se1_last, 8) + 4, se1_head); },
+       store::kModelFileRefused,
+       (damaged + "the element list of superelement 1 does not end within the " +
+        count(model::NUMSEE) + " cells in use")},
+      {"a flipped bit in a list head",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[3], 5, 42) + 4, node5_head ^ 0x10000);
+       },
+       store::kModelFileRefused,
+       (damaged + "the element list of node 5 begins at cell " +
+        std::to_string(node5_head ^ 0x10000) + " outside 1.." + cells(d.nd_el_pool))},
+      {"a flipped bit in a list link",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[9], se1_boundary, 8) + 4, se1_boundary_link ^ 0x100000);
+       },
+       store::kModelFileRefused,
+       (damaged + "the boundary list of superelement 1 links to cell " +
+        std::to_string(se1_boundary_link ^ 0x100000) +
+        " outside 1.." + cells(d.se_nc_pool))},
+      {"a flipped bit in a key of a list",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[7], ele1_head, 8), ele1_node ^ 0x1000);
+       },
+       store::kModelFileRefused,
+       (damaged + "the node list of element 1 holds node " +
+        std::to_string(ele1_node ^ 0x1000) +
+        " outside 0.." + std::to_string(d.nod_table.hwm))},
+      {"a 16-bit key of a list beyond its table",
+       [&](std::string& b, const auto& r) {
+         const std::int16_t se = 999;
+         std::memcpy(b.data() + slot(r[12], sr1_head, 4), &se, 2);
+       },
+       store::kModelFileRefused,
+       (damaged + "the superelement list of subregion 1 holds superelement 999 outside 0.." +
+        std::to_string(d.se_table.hwm))},
+      {"a list that ends with the end mark of another",
+       [&](std::string& b, const auto& r) { put_word(b, slot(r[4], node1_last, 8) + 4, -2); },
+       store::kModelFileRefused,
+       (damaged + "the element list of node 1 ends with -2 instead of -1")},
+      {"a flipped byte in the count of a pool",
+       [&](std::string& b, const auto&) { put_word(b, 4 + 8 * 12, 2); },
+       store::kModelFileRefused,
+       (damaged + "the element list of superelement 1 does not end within the 2 cells in use")
+           },
+      {"the count of a pool beyond its capacity",
+       [&](std::string& b, const auto&) { put_word(b, 4 + 8 * 12, 80001); },
+       store::kModelFileRefused,
+       "Model file refused: superelement-to-element cell count 80001 outside 0..80000"},
+      {"a free cell outside its pool",
+       [&](std::string& b, const auto& r) { put_word(b, r[32].offset + 4, 0); },
+       store::kModelFileRefused,
+       (damaged + "the free-cell stack of the superelement-to-element cells holds cell 0 outside "
+                  "1.." + cells(d.se_el_pool))},
   };
 
   // The model in memory: a different one, which every refusal leaves as it is.
@@ -313,10 +395,9 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
   for (const Damage& c : cases) {
     std::string bytes = good;
     c.apply(bytes, binary_records(good));
-    std::string file = dir.file("damaged.I7");
-    write_file(file, bytes);
-    EXPECT_EQ(store::read_model_file(file, kBinary), c.status) << c.name;
-    if (c.message) {
+    write_file(damaged_file, bytes);
+    EXPECT_EQ(store::read_model_file(damaged_file, kBinary), c.status) << c.name;
+    if (!c.message.empty()) {
       EXPECT_EQ(state().io.model_file->message, c.message) << c.name;
     }
     EXPECT_FALSE(state().io.model_file->message.empty()) << c.name;
@@ -411,6 +492,75 @@ TEST(ModelFile, AReadAfterARefusedOneStartsFromTheModelInMemory) {
   }
 }
 
+TEST(ModelFile, AReadLeavesNoRecordAboveItsHighWaterMarks) {
+  // A refused file of a larger model leaves its records in the reader's copy; the copy of the
+  // next reading holds the model in memory up to its high-water marks only, and the file read
+  // into it must not find those records above its own.
+  ScratchDir dir;
+  build_small_model();
+  ASSERT_EQ(store::write_model_file(dir.file("small.I7"), kBinary), store::kModelFileOk);
+  const int small_nodes = model::db().nod_table.hwm;
+  for (int k = 0; k < 20; ++k) model::add_el_to_nd(model::test::add_node(0.1f, 0.01f * k), 1);
+  const int large_nodes = model::db().nod_table.hwm;
+  ASSERT_EQ(store::write_model_file(dir.file("large.I7"), kBinary), store::kModelFileOk);
+  const std::string large = read_file(dir.file("large.I7"));
+  write_file(dir.file("cut.I7"), large.substr(0, binary_records(large).back().offset + 6));
+
+  reset_state();
+  EXPECT_EQ(store::read_model_file(dir.file("cut.I7"), kBinary), store::kModelFileRefused);
+  ASSERT_EQ(store::read_model_file(dir.file("small.I7"), kBinary), store::kModelFileOk);
+  const model::ModelDb& d = model::db();
+  ASSERT_EQ(d.nod_table.hwm, small_nodes);
+  for (int k = small_nodes + 1; k <= large_nodes; ++k) {
+    EXPECT_FALSE(d.nod_table.in_use(k)) << k;
+    EXPECT_EQ(d.nod_table.el_pntr[static_cast<std::size_t>(k)], 0) << k;
+  }
+  // A node written at the next key above is a new record, not a duplicated key.
+  EXPECT_EQ(model::test::stop_text([&] {
+              model::writ_nod(small_nodes + 1, 0, 0, 0, 0, 0.2f, 0.0f, 0.0f, 0.0f);
+            }),
+            "<no stop>");
+}
+
+TEST(ModelFile, AModelWithReferencesToDeletedRecordsIsReadAsTheSaveWroteIt) {
+  // The compaction before a save turns a reference to a deleted record into 0 and cuts the
+  // lists short that held it: the file must load again.
+  ScratchDir dir;
+  build_small_model();
+  model::ModelDb& d = model::db();
+  int deleted = 1;
+  while (d.ele_table.in_use(deleted)) ++deleted;
+  ASSERT_LE(deleted, d.ele_table.hwm);
+  model::add_el_to_nd(1, deleted);
+  model::add_el_to_se(1, deleted);
+  store::DbCheckList list;
+  store::compress_model_db(list);
+  EXPECT_FALSE(list.consistent());
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  EXPECT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk)
+      << state().io.model_file->message;
+}
+
+TEST(ModelFile, TheLastReadingCanBeTakenBack) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  reset_state();
+  model::test::add_node(0.5f, 0.25f);
+  state().base.machine->arm_length = 0.2f;
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
+  ASSERT_NE(test::differences(*before, *test::take_snapshot(dir.file("read.I7"))), "");
+  store::mf::take_back_last_reading();
+  EXPECT_EQ(test::differences(*before, *test::take_snapshot(dir.file("after.I7"))), "");
+  // Only right after the reading: a second call changes nothing.
+  store::mf::take_back_last_reading();
+  EXPECT_EQ(test::differences(*before, *test::take_snapshot(dir.file("again.I7"))), "");
+}
+
 TEST(ModelFile, AFileOfTheOlderLayoutRestoresItsDatabase) {
   ScratchDir dir;
   build_small_model();
@@ -461,6 +611,14 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
   std::string file = dir.file("m.I7A");
   ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
   const std::string good = read_file(file);
+  // The same model with the element list of superelement 1 closed into a ring.
+  model::ModelDb& d = model::db();
+  int last = d.se_table.elpntr[1];
+  while (d.se_el_pool.link[static_cast<std::size_t>(last)] > 0)
+    last = d.se_el_pool.link[static_cast<std::size_t>(last)];
+  d.se_el_pool.link[static_cast<std::size_t>(last)] = d.se_table.elpntr[1];
+  ASSERT_EQ(store::write_model_file(dir.file("ring.I7A"), kAscii), store::kModelFileOk);
+  const std::string ring = read_file(dir.file("ring.I7A"));
   reset_state();
   auto before = test::take_snapshot(dir.file("before.I7"));
   struct Case {
@@ -483,6 +641,7 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
       {"a letter in a count", bad_number, nullptr},
       {"lines after the last record", good + "  1  2  3\n", nullptr},
       {"binary data", std::string("\0\0\0\0", 4) + good, nullptr},
+      {"an element list closed into a ring", ring, nullptr},
   };
   for (const Case& c : cases) {
     write_file(dir.file("bad.I7A"), c.text);

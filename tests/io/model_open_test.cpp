@@ -13,7 +13,11 @@
 #include "store/modelfile/param_file.h"
 #include "msk/mask_library.h"
 #include "support/test_support.h"
+#include "grf/grf_state.h"
 #include "grf/view_state.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_window.h"
+#include "model/draw/grx_file.h"
 
 namespace quelm::io {
 namespace model_open_test {
@@ -117,6 +121,32 @@ TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
   EXPECT_EQ(fs::file_size("motor.I7"), written.size()) << "and the model is written anew";
   EXPECT_EQ(state().grf.view->model_title, "stator only") << "from the parameter file";
   close_model();
+}
+
+// The menus draw an opened model at once (its window set to the node chains, the pictures
+// started afresh): the picture they draw into must be there. Without one the window change
+// told "G_LIB:no picture has been opened." and nothing drawn was kept.
+TEST_F(ModelOpen, AnOpenedOrNewModelHasAPictureToDrawInto) {
+  std::string path;
+  int status = -1;
+  store::create_new_model("motor", "", path, status);
+  EXPECT_TRUE(model::picture_file_open());
+  float x2 = 0.04f, y2 = 0.0f;
+  model::ndchn_line(0.0f, 0.0f, x2, y2, 4, 0.0f);  // a chain, which the window is fitted to
+  ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
+  close_model();
+  model::close_graphics();
+  ASSERT_FALSE(model::picture_file_open());
+  int open = 0, spare = 0;
+  store::file_model_dialog("motor.I7", 1, open, spare, status);
+  ASSERT_EQ(open, 1);
+  EXPECT_TRUE(model::picture_file_open());
+  const int errors = grf::grf_state().lib_errors;
+  model::set_window_ndchn(1);
+  EXPECT_EQ(grf::grf_state().lib_errors, errors);
+  EXPECT_TRUE(grf::grf_state().segment_open) << "the scratch segment takes what is drawn next";
+  close_model();
+  model::close_graphics();
 }
 
 TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {

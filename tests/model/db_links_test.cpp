@@ -3,10 +3,15 @@
 // the curve file.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "base/program_state.h"
+#include "model/chains/ndchn_relations.h"
+#include "model/db/db_access.h"
 #include "model/db/db_curves.h"
+#include "model/db/element_selection.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
@@ -494,6 +499,70 @@ TEST(CurveFileList, RemovingACurveNotInTheListReportsAndChangesNothing) {
   Keys got;
   EXPECT_EQ(get_mc_keys(got), 1);
   EXPECT_EQ(db().cf_mc_count, 1);
+}
+
+// A list whose last cell links back to its first, as a damaged file could leave it: every walk
+// of it stops with the integrity error of its routine instead of running on for ever.
+TEST(DamagedList, ALinkBackIntoTheListStopsEveryWalker) {
+  ModelDb& d = db();
+  int se = add_se();
+  add_el_to_se(se, 40);
+  add_el_to_se(se, 41);
+  writ_se_ndchn(se, std::vector<std::int32_t>{5, -9});
+  int node = add_node(0, 0);
+  add_el_to_nd(node, 11);
+  add_el_to_nd(node, 12);
+  int sr = 0;
+  nxt_srkey(sr);
+  writ_sr(sr, SrFields{});
+  add_se_to_sr(sr, se);
+  int wb = 0;
+  nxt_wbkey(wb);
+  writ_wb(wb, WbFields{});
+  add_sr_to_wb(wb, sr);
+  writ_mc(1, "C.MC", "C", "");
+  add_mc_to_cf(1);
+  // The last cell of each list links to the first.
+  auto close_up = [](auto& pool, int head) {
+    using Word = typename std::decay_t<decltype(pool.link)>::value_type;
+    int last = head;
+    while (pool.link[static_cast<std::size_t>(last)] > 0)
+      last = pool.link[static_cast<std::size_t>(last)];
+    pool.link[static_cast<std::size_t>(last)] = static_cast<Word>(head);
+  };
+  close_up(d.se_el_pool, d.se_table.elpntr[static_cast<std::size_t>(se)]);
+  close_up(d.se_nc_pool, d.se_table.ncpntr[static_cast<std::size_t>(se)]);
+  close_up(d.nd_el_pool, d.nod_table.el_pntr[static_cast<std::size_t>(node)]);
+  close_up(d.sr_se_pool, d.sr_table.sepntr[static_cast<std::size_t>(sr)]);
+  close_up(d.wb_sr_pool, d.wb_table.srpntr[static_cast<std::size_t>(wb)]);
+  close_up(d.cf_mc_pool, d.cf_table.head[1]);
+
+  Keys keys;
+  struct Walk {
+    const char* routine;
+    std::function<void()> walk;
+  };
+  const Walk walks[] = {
+      {"GET_SE_ELE", [&] { int k = se; get_se_ele(kByKey, k, keys); }},
+      {"ADD_EL_TO_SE", [&] { add_el_to_se(se, 42); }},
+      {"DEL_EL_TO_SE", [&] { del_el_to_se(99, se); }},
+      {"READ_SE_NDCHN", [&] { int k = se; read_se_ndchn(kByKey, k, keys); }},
+      {"GET_NDCHN_SE_LIST", [&] { get_ndchn_se_list(7, keys); }},
+      {"ADD_EL_TO_ND", [&] { add_el_to_nd(node, 13); }},
+      {"DEL_ELE_FROM_NOD", [&] { del_ele_from_nod(node, 99); }},
+      {"GET_SR_SE", [&] { int k = sr; get_sr_se(kByKey, k, keys); }},
+      {"ADD_SE_TO_SR", [&] { add_se_to_sr(sr, se + 1); }},
+      {"DEL_SE_TO_SR", [&] { int k = sr; del_se_to_sr(se + 1, k); }},
+      {"GET_WB_SR_LIST", [&] { get_wb_sr_list(wb, keys); }},
+      {"ADD_SR_TO_WB", [&] { add_sr_to_wb(wb, sr + 1); }},
+      {"DEL_SR_TO_WB", [&] { int k = wb; del_sr_to_wb(sr + 1, k); }},
+      {"GET_MC_KEYS", [&] { get_mc_keys(keys); }},
+      {"ADD_MC_TO_CF", [&] { add_mc_to_cf(2); }},
+      {"DEL_MC_TO_CF", [&] { del_mc_to_cf(2); }},
+  };
+  for (const Walk& w : walks)
+    EXPECT_EQ(stop_text(w.walk), std::string(" Data structure error: subroutine ") + w.routine)
+        << w.routine;
 }
 
 }  // namespace

@@ -314,3 +314,81 @@ TEST_F(HardcopyFiles, GivingBackWithoutAShownMetafileOnlyRestoresTheView) {
 
 }  // namespace hardcopy_test
 }  // namespace quelm::model
+
+namespace quelm::model {
+namespace hardcopy_views_test {
+
+// The choice dialog answered with `answer`, the question kept.
+class Answering : public MessageSink {
+ public:
+  explicit Answering(int answer) : answer_(answer) {}
+  void choice_dialog(std::string_view question, int set, int& answer) override {
+    questions.emplace_back(question);
+    sets.push_back(set);
+    proposed.push_back(answer);
+    answer = answer_;
+  }
+  std::vector<std::string> questions;
+  std::vector<int> sets, proposed;
+
+ private:
+  int answer_;
+};
+
+// The hardcopy dialog: counts its runs and sees whether the views of the segments were frozen.
+class FreezeSeeingDialog : public HardcopyDialog {
+ public:
+  bool run() override {
+    ++runs;
+    grf::seg_index("LINES");
+    frozen = grf::grf_state().segment.window_override;
+    return true;
+  }
+  int runs = 0;
+  bool frozen = false;
+};
+
+class HardcopyViews : public grf::test::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    test::hardcopy_test_picture();
+    auto dialog = std::make_unique<FreezeSeeingDialog>();
+    this->dialog = dialog.get();
+    state().model.hardcopy_dialog = std::move(dialog);
+  }
+  Answering& answer(int a) {
+    auto sink = std::make_unique<Answering>(a);
+    Answering& s = *sink;
+    state().base.messages = std::move(sink);
+    return s;
+  }
+  FreezeSeeingDialog* dialog = nullptr;
+};
+
+TEST_F(HardcopyViews, YesRunsTheHardcopyDialogOverFrozenViews) {
+  const Answering& sink = answer(kAnswerYes);
+  grf::view().scratch_open = 0;
+  ask_hardcopy_views();
+  ASSERT_EQ(sink.questions, std::vector<std::string>{" Hardcopy ? ( Yes/No )"});
+  EXPECT_EQ(sink.sets, std::vector<int>{kChoiceNoYes});
+  EXPECT_EQ(sink.proposed, std::vector<int>{kAnswerNo});
+  EXPECT_EQ(dialog->runs, 1);
+  EXPECT_TRUE(dialog->frozen);
+  grf::seg_index("LINES");
+  EXPECT_FALSE(grf::grf_state().segment.window_override) << "released afterwards";
+  EXPECT_EQ(grf::view().scratch_open, 1);
+}
+
+TEST_F(HardcopyViews, NoAsksOnlyAndARunWithoutAConsoleAnswersNo) {
+  answer(kAnswerNo);
+  ask_hardcopy_views();
+  EXPECT_EQ(dialog->runs, 0);
+  // The default sink of a run without a console keeps the proposal, No.
+  state().base.messages = std::make_unique<MessageSink>();
+  ask_hardcopy_views();
+  EXPECT_EQ(dialog->runs, 0);
+}
+
+}  // namespace hardcopy_views_test
+}  // namespace quelm::model

@@ -13,7 +13,6 @@
 #include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "model/db_test_helpers.h"
-#include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
 namespace {
@@ -207,14 +206,15 @@ TEST(RegionCorners, LoopWithoutCornersIsAFullModelOnlyWithAllPoles) {
   };
   const Case cases[] = {
       {2, 4, kRegionCornersFullModel, "NODECHAINS FOUND"},
-      {2, 1, kRegionCornersFailed, " more than 4 corners "},
-      {0, 0, kRegionCornersFailed, " more than 4 corners "},
+      {2, 1, kRegionCornersFailed, kTextFullRingPoles},
+      {0, 0, kRegionCornersFailed, kTextFullRingPoles},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.poles_in_model);
     reset_state();
+    // The machine data hold the poles, whichever template (or none) built the parts.
     state().base.machine->num_pol_pair = c.pole_pairs;
-    state().model.tpl_params->npols_gen = static_cast<float>(c.poles_in_model);
+    state().base.machine->npols_gen = c.poles_in_model;
     // The outer circle of a full ring (the inner circle bounds the hole).
     std::vector<Pt> outer, inner;
     arc_pts(outer, 0.08, 0, 360, 36);

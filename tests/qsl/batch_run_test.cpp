@@ -36,15 +36,17 @@ TEST(BatchRun, ScriptErrorGivesLineLogJournalAndFailureStatus) {
   BatchRun run = run_script(dir, "x = 1\nglobal_unit('inch')\nprint('never')\n", {"-b", "job.qsl"});
   EXPECT_NE(run.result.status, 0);
   const std::string report =
-      "\nERROR: invalid unit specification string \"inch\"\n\n       job.qsl line 2 in main chunk\n";
+      "\nERROR: global_unit(), invalid unit specification string \"inch\"\n\n"
+      "       job.qsl line 2 in main chunk\n";
   EXPECT_NE(run.log.find(report), std::string::npos) << run.log;
   EXPECT_NE(run.journal.find(report), std::string::npos);
   EXPECT_EQ(run.log.find("never"), std::string::npos);
-  // Standard error has the error in one line, the reason before the place.
-  EXPECT_NE(run.result.err.find(
-                "QSL-ERROR: invalid unit specification string \"inch\" (job.qsl line 2)\n"),
-            std::string::npos)
-      << run.result.err;
+  // Standard error has the error in one line of 80 characters, the reason before the place,
+  // which the width cuts.
+  const std::string line =
+      "QSL-ERROR: global_unit(), invalid unit specification string \"inch\" (job.qsl line\n";
+  EXPECT_NE(run.result.err.find(line), std::string::npos) << run.result.err;
+  EXPECT_EQ(line.size(), 81u);
 }
 
 TEST(BatchRun, CommandNotBuiltYetStopsTheScriptWithItsNameAndLine) {

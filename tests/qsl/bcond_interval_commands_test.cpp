@@ -137,7 +137,7 @@ class IntervalCommandTest : public QslFixture {
   // Runs code that must fail with the error text in the log.
   void expect_refused(const std::string& code, const std::string& error) {
     const std::size_t before = log().size();
-    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(command_error(run(code))) << code;
     const std::string added = log().substr(before);
     EXPECT_NE(added.find("ERROR: " + error), std::string::npos) << code << "\n" << added;
   }
@@ -234,13 +234,13 @@ TEST_F(IntervalCommandTest, WrongPointListsAreRefusedBeforeAnyChange) {
     const char* error;
   };
   const Case cases[] = {
-      {"def_bcond_int_to(1, 2, 3)", "Wrong number of point definition\n"},
-      {"def_bcond_int_tc(20, 1, 2, 3, 4, 5)", "Wrong number of point definition\n"},
+      {"def_bcond_int_to(1, 2, 3)", "def_bcond_int_to(), Wrong number of point definition\n"},
+      {"def_bcond_int_tc(20, 1, 2, 3, 4, 5)", "def_bcond_int_tc(), Wrong number of point definition\n"},
       {"def_bcond_int_to(-20, -20, 20, 20)",
-       "Define one (for cricle) or at least 3 three points\n"},
-      {"def_bcond_int_do()", "Define one (for cricle) or at least 3 three points\n"},
-      {"def_bcond_int_tc(20)", "Define one (for cricle) or at least 3 three points\n"},
-      {points_1001, "Numbre of number exceeds definition\n"},
+       "def_bcond_int_to(), Define one (for cricle) or at least 3 three points\n"},
+      {"def_bcond_int_do()", "def_bcond_int_do(), Define one (for cricle) or at least 3 three points\n"},
+      {"def_bcond_int_tc(20)", "def_bcond_int_tc(), Define one (for cricle) or at least 3 three points\n"},
+      {points_1001, "def_bcond_int_do(), Numbre of number exceeds definition\n"},
   };
   for (const Case& c : cases) expect_refused(c.code, c.error);
   const model::NodTable& t = nodes();

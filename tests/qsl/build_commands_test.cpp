@@ -38,7 +38,7 @@ class ModelCommandTest : public QslFixture {
   // Runs one command that must fail; its script error must be in the log.
   void expect_refused(const std::string& code, const std::string& error) {
     const std::size_t before = log().size();
-    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(command_error(run(code))) << code;
     const std::string added = log().substr(before);
     EXPECT_NE(added.find("ERROR: " + error + "\n"), std::string::npos) << code << "\n" << added;
   }
@@ -289,7 +289,7 @@ TEST_F(ModelCommandTest, BarSideJoinsTheBarWindingWithItsConductorValues) {
   EXPECT_FLOAT_EQ(f.conduc, 3.5e7f);
   EXPECT_FLOAT_EQ(f.rlength, 0.9f);
   // A bar side needs a winding to join.
-  ASSERT_EQ(run("def_new_bar(500, 500, 'red', 'x', 1, 0, wi, 1)"), "QSL...halt");
+  ASSERT_TRUE(command_error(run("def_new_bar(500, 500, 'red', 'x', 1, 0, wi, 1)")));
   expect_refused("add_to_bar(50, 10, -1, 1, 2)", "add_to_bar(), define new winding first");
 }
 

@@ -55,7 +55,7 @@ class CageBar : public QslFixture {
   }
   void expect_refused(const std::string& code, const std::string& error) {
     const std::size_t before = log().size();
-    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(command_error(run(code))) << code;
     EXPECT_NE(log().substr(before).find("ERROR: " + error), std::string::npos) << log().substr(before);
   }
 };

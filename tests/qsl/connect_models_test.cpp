@@ -17,6 +17,7 @@
 #include "model/airgap/airgap_fixture.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "qsl/commands/model_commands.h"
 #include "qsl_fixture.h"
 
@@ -104,6 +105,97 @@ TEST_F(ConnectModels, TwoSectorsBuiltByHandAreJoinedAndPassTheChecks) {
   EXPECT_EQ(eval("r"), "0");
   EXPECT_EQ(model::get_numse(), 3);
   EXPECT_TRUE(ag::sides_paired(0.06f, 4));
+}
+
+// A full ring built as two parts, each meshed alone: a rotor of a steel disc (to 15 mm) and four
+// magnets (15 to 20 mm), and a steel stator ring (21 to 40 mm). The join needs the machine data
+// to say that the model holds all poles (2 x pole pairs = poles in the model): the scan of the
+// magnets says it, or the data given; then the gap is meshed and the outer boundary held at
+// zero. Without them the join says what to set.
+TEST_F(ConnectModels, AFullRingBuiltAsTwoPartsIsJoinedWhenTheModelHoldsAllPoles) {
+  struct Case {
+    const char* name;
+    bool magnets;
+    int pole_pairs, poles_in_model;  // machine data before the join
+    const char* error;               // nullptr: joined
+  } cases[] = {
+      {"the magnet scan gives the poles", true, 0, 1, nullptr},
+      {"the machine data give them", false, 2, 4, nullptr},
+      {"no poles given", false, 0, 1, "connect_models(),  Full ring: set the poles in the model to 2 x pole pairs"},
+      {"the poles of a sector", false, 2, 1, "connect_models(),  Full ring: set the poles in the model to 2 x pole pairs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    SetUp();
+    state().base.machine->num_pol_pair = c.pole_pairs;
+    state().base.machine->npols_gen = c.poles_in_model;
+    ASSERT_EQ(run(std::string(R"(
+global_unit('mm')
+local function arc(r, a1, a2)
+  local x1, y1 = pd2c(r, a1)
+  local x2, y2 = pd2c(r, a2)
+  nc_circle(x1, y1, x2, y2, 0)
+end
+ndt(3)
+for k = 0, 3 do
+  arc(15, 90 * k, 90 * k + 90)
+  arc(20, 90 * k, 90 * k + 90)
+  local x1, y1 = pd2c(15, 90 * k)
+  local x2, y2 = pd2c(20, 90 * k)
+  nc_line(x1, y1, x2, y2, 0)
+end
+for k = 0, 1 do
+  arc(21, 180 * k, 180 * k + 180)
+  arc(40, 180 * k, 180 * k + 180)
+end
+create_mesh_se(0, 5)
+def_mat_fm(0, 5, "blue", 1000, 100)
+for k = 0, 3 do
+  local x, y = pd2c(17.5, 90 * k + 45)
+  create_mesh_se(x, y)
+  def_mat_fm(x, y, "blue", 1000, 100)
+  if magnets then def_mat_pm(x, y, "red", 1.1, 1.05, 90 * k + 45 + (k % 2) * 180, "parallel", 100) end
+end
+local x, y = pd2c(30, 10)
+create_mesh_se(x, y)
+def_mat_fm(x, y, "blue", 1000, 100)
+)").insert(0, c.magnets ? "magnets = true\n" : "magnets = false\n")),
+              "")
+        << log();
+    const int parts = model::get_numse();
+    const std::string error = run("connect_models()");
+    if (c.error != nullptr) {
+      EXPECT_NE(error, "");
+      EXPECT_NE(log().find(c.error), std::string::npos) << log();
+      EXPECT_EQ(model::get_numse(), parts);
+      continue;
+    }
+    ASSERT_EQ(error, "") << log();
+    EXPECT_EQ(model::get_numse(), parts + 1);  // the gap
+    int element = 0, status = 0;
+    model::find_ele_at_xy(0.0205f, 0.0f, element, status);
+    EXPECT_NE(element, 0) << "the gap is meshed";
+    const model::test::MeshCheck m = model::test::check_whole_mesh();
+    EXPECT_EQ(m.inverted, 0);
+    EXPECT_EQ(m.overused, 0);
+    EXPECT_EQ(m.open_inside, 0);
+    // Zero potential all round the outside; a full ring has no periodic sides.
+    const model::NodTable& t = model::db().nod_table;
+    int outer = 0, periodic = 0;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (!t.in_use(k)) continue;
+      const auto u = static_cast<std::size_t>(k);
+      if (std::hypot(t.x[u], t.y[u]) > 0.0399f) {
+        ++outer;
+        EXPECT_EQ(t.bc[u], 1) << "node " << k;
+      }
+      if (std::abs(t.bc[u]) >= 3) ++periodic;
+    }
+    EXPECT_GT(outer, 20);
+    EXPECT_EQ(periodic, 0);
+    EXPECT_EQ(state().base.machine->npols_gen, 2 * state().base.machine->num_pol_pair);
+  }
 }
 
 }  // namespace

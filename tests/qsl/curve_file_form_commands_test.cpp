@@ -54,7 +54,7 @@ class CurveFileFormTest : public QslFixture {
   }
   void expect_refused(const std::string& code, const std::string& error) {
     const std::size_t before = log().size();
-    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(command_error(run(code))) << code;
     const std::string added = log().substr(before);
     EXPECT_NE(added.find("ERROR: " + error + "\n"), std::string::npos) << code << "\n" << added;
   }

@@ -101,18 +101,18 @@ TEST_F(KeyLists, FailuresLeaveTheVariableAsItWas) {
     std::string message;
   };
   const Case cases[] = {
-      {"get_elem_keys(0, 'ek')", "Superelement key is not valid"},
+      {"get_elem_keys(0, 'ek')", "get_elem_keys(), Superelement key is not valid"},
       {"get_elem_keys(" + k(empty) + ", 'ek')", "can't determine element keys"},
       {"get_elem_keys(100, 100, 'ek')",
        "can't determine the superelement key, please check coordinates"},
-      {"get_elem_keys(1, 2, 3, 'ek')", "wrong number of arguments"},
+      {"get_elem_keys(1, 2, 3, 'ek')", "get_elem_keys(), wrong number of arguments"},
       {"get_spel_keys(100, 100, 'ek')",
        "can't determine the superelement key, please check coordinates"},
       {"get_sreg_keys(100, 100, 'ek')",
        "can't determine the winding key, please check coordinates"},
       {"get_sreg_keys(7, 'ek')", "can't determine subregion keys"},
-      {"get_wdg_keys(1, 'ek')", "wrong number of arguments"},
-      {"get_node_keys(1, 'ek')", "wrong number of arguments"},
+      {"get_wdg_keys(1, 'ek')", "get_wdg_keys(), wrong number of arguments"},
+      {"get_node_keys(1, 'ek')", "get_node_keys(), wrong number of arguments"},
       {"get_node_keys(0, 0, 0, 9, 'ek')", "can't determine node keys"},
       {"get_wdg_keys('a.b')", "get_wbkeys(),\ncan't define array for output to script"},
       {"get_elem_keys('" + std::string(256, 'v') + "')",
@@ -137,7 +137,7 @@ TEST_F(DrawCommands, DrawingTakesKeysOrPointsAndChecksOnlyElementKeys) {
      "draw_wdg(" +
      k(wb_1) + ", 4, 1)\n");
   EXPECT_EQ(error("draw_elem(99, 2, 1)"), "draw_elem(),\nread_elem: no valid element");
-  EXPECT_EQ(error("draw_sreg(1, 2)"), "Number of arguments have to be 3 or 4");
+  EXPECT_EQ(error("draw_sreg(1, 2)"), "draw_sreg(), Number of arguments have to be 3 or 4");
 }
 
 TEST_F(DrawCommands, MarksAndColourSteps) {

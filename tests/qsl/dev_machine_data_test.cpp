@@ -119,7 +119,7 @@ TEST_F(DeviceData, FailuresAreScriptErrorsWithTheirTexts) {
       {"set_dev_data('cond_fillfact', 45)", "set_dev_data(),\nWrong number of arguments"},
       {"set_dev_data('num_poles', 4, 5)", "set_dev_data(),\nWrong number of arguments"},
       {"set_dev_data('pole_pairs', 4)", "set_dev_data(),\nUnknown machine data type to set"},
-      {"set_dev_data('num_poles')", "Number of arguments have to be equal 2 or 3"},
+      {"set_dev_data('num_poles')", "set_dev_data(), Number of arguments have to be equal 2 or 3"},
   };
   for (const ErrorCase& c : cases) EXPECT_EQ(error(c.code), c.message) << c.code;
 }
@@ -150,7 +150,7 @@ TEST_F(ModelData, SimulationDataAndTheExplicitMode) {
       {"set_sim_data('explicit_mode', 1, 2)", "set_sim_data(),\nWrong number of arguments"},
       {"set_sim_data('num_move_steps', 10)",
        "set_sim_data(),\nUnknown simulation data type to set"},
-      {"set_sim_data('explicit_mode')", "Number of arguments have to be equal 2 or 3"},
+      {"set_sim_data('explicit_mode')", "set_sim_data(), Number of arguments have to be equal 2 or 3"},
       {"get_sim_data('steps')", "get_sim_data(),\nunknown simulation data to read"},
       {"get_sim_data()", "get_sim_data(), wrong number of arguments\n"},
       {"get_mod_data('nodes')", "get_mod_data(),\nunknown model data type to read"},

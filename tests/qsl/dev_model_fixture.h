@@ -101,12 +101,16 @@ class DevModelFixture : public QslFixture {
   void ok(const std::string& code) { ASSERT_EQ(run(code), "") << code << "\n" << log(); }
   // Runs script text that must fail; the message of its script error.
   std::string error(const std::string& code) {
-    EXPECT_EQ(run(code), "QSL...halt") << code;
+    const std::string value = run(code);
+    EXPECT_TRUE(command_error(value)) << code;
     const std::string text = log();
     const std::size_t start = text.rfind("ERROR: ");
     if (start == std::string::npos) return "(no error in the log)";
     const std::size_t end = text.find("\n       ", start);
-    return text.substr(start + 7, end - start - 7);
+    const std::string message = text.substr(start + 7, end - start - 7);
+    // The script that catches the error reads the message of the log.
+    EXPECT_EQ(value, message) << code;
+    return message;
   }
   // The line of the last script error in the traceback ("line N").
   std::string error_line() {

@@ -63,8 +63,8 @@ TEST_F(NodeData, FailuresAreScriptErrorsWithTheirTexts) {
       {"set_node_data('vpot', " + n + ", 1)", "set_node_data(),\nwrong number of arguments"},
       {"set_node_data('xy', " + n + ", 1)", "set_node_data(),\nunknown node data type to set"},
       {"set_node_data('bndcnd', " + freed + ", 1)", "set_node_data(),\nno valid node selected"},
-      {"set_node_data('bndcnd', " + n + ")", "number of arguments have to be 3 or 4"},
-      {"set_node_data('bndcnd', " + n + ", 1, 2, 3)", "number of arguments have to be 3 or 4"},
+      {"set_node_data('bndcnd', " + n + ")", "set_node_data(), number of arguments have to be 3 or 4"},
+      {"set_node_data('bndcnd', " + n + ", 1, 2, 3)", "set_node_data(), number of arguments have to be 3 or 4"},
   };
   for (const ErrorCase& c : cases) EXPECT_EQ(error(c.code), c.message) << c.code;
 }
@@ -165,7 +165,7 @@ TEST_F(ElemData, FailuresAreScriptErrorsWithTheirTexts) {
       {"set_elem_data('type', " + e + ", 1, 1)",
        "set_elem_data(),\nunknown element data type to set"},
       {"set_elem_data('mag', 100, 1, 1)", "set_elem_data(),\nno valid element selected"},
-      {"set_elem_data('mag', " + e + ")", "number of arguments have to be 3 or 4"},
+      {"set_elem_data('mag', " + e + ")", "set_elem_data(), number of arguments have to be 3 or 4"},
   };
   for (const ErrorCase& c : cases) EXPECT_EQ(error(c.code), c.message) << c.code;
 }

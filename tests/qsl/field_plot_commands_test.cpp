@@ -80,14 +80,14 @@ TEST_F(FieldPlotCommands, InvalidRegionsAndQuantitiesAreScriptErrors) {
       {"field_lines('plot.svg', -3)", "field_lines(),  Number of field lines is invalid!"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run(c.code), "QSL...halt") << c.code;
+    EXPECT_TRUE(command_error(run(c.code))) << c.code;
     EXPECT_TRUE(logged(std::string("ERROR: ") + c.message)) << c.code << "\n" << log();
   }
 }
 
 TEST_F(FieldPlotCommands, NumericCodesGiveTheHintAtVerbosityThree) {
   control().coord_system = kCoordPolar;
-  EXPECT_EQ(run("verbosity = 3 color_gradation(0, 0, 13, 5, 0, 0, '')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("verbosity = 3 color_gradation(0, 0, 13, 5, 0, 0, '')")));
   EXPECT_TRUE(logged("using \"sr | sreg\"")) << log();
   EXPECT_TRUE(logged("using \"Br\"")) << log();
   EXPECT_TRUE(logged("Subregion not found"));

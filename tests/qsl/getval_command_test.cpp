@@ -99,7 +99,7 @@ TEST_F(GetvalCommand, AnUnknownIdentifierIsAScriptErrorThatListsTheIdentifiers) 
     SCOPED_TRACE(name);
     protocol.clear();
     const std::size_t start = log().size();
-    EXPECT_EQ(run(std::string("getval('") + name + "')"), "QSL...halt");
+    EXPECT_TRUE(command_error(run(std::string("getval('") + name + "')")));
     const std::string error = log().substr(start);
     const std::string id = std::string(name).substr(0, 20);
     EXPECT_NE(error.find("ERROR: getval(), Identifier not found: " + id + "\n"), std::string::npos)

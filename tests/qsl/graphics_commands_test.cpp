@@ -71,10 +71,10 @@ TEST_F(GraphicsCommands, PlotRefusesBadArgumentsBeforeDrawing) {
       {"plot{x = 5, y = {1}}",
        "plot_2d(), argument table contains invalid entries, please check\n"},
       {"plot{x = {1, 2}, y = {1, 2}, color = 'purple'}",
-       "invalid color specification string \"purple\"\n"},
+       "plot(), invalid color specification string \"purple\"\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run(c.code), "QSL...halt") << c.code;
+    EXPECT_TRUE(command_error(run(c.code))) << c.code;
     EXPECT_TRUE(logged(std::string("ERROR: ") + c.message)) << c.code;
   }
   EXPECT_EQ(count("draw"), 0);
@@ -265,7 +265,7 @@ TEST_F(GraphicsCommands, ExportResults1DFillsTheTableWith101To110) {
   EXPECT_EQ(eval("#row"), "10");
   EXPECT_EQ(eval("row[1]"), "101.0");
   EXPECT_EQ(eval("row[10]"), "110.0");
-  EXPECT_EQ(run("export_results_1D('anything', 'a.b')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("export_results_1D('anything', 'a.b')")));
   // The table writer refuses the name with its own script error.
   EXPECT_TRUE(logged("ERROR: A dot in array names \"a.b\" is not permitted."));
 }

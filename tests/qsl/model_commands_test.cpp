@@ -19,6 +19,8 @@
 #include "model/db/db_curves.h"
 #include "model/db/db_nodes.h"
 #include "model/draw/dxf_capture.h"
+#include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/mc_test_helpers.h"
 #include "model/templates/template_state.h"
 #include "msk/mask_library.h"
@@ -62,7 +64,7 @@ TEST_F(ModelCommands, ASecondModelIsRefusedWhileOneIsOpen) {
   ASSERT_EQ(run("new_model('motor', '')"), "");
   for (const char* code : {"new_model('other', '')", "new_model_force('other', '')",
                            "load_model('motor')"}) {
-    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(command_error(run(code))) << code;
     EXPECT_TRUE(logged("ERROR: Model already opened\n")) << code;
   }
   EXPECT_FALSE(fs::exists(file("other.I7")));
@@ -71,7 +73,7 @@ TEST_F(ModelCommands, ASecondModelIsRefusedWhileOneIsOpen) {
 
 TEST_F(ModelCommands, AnExistingModelFileIsOnlyOverwrittenByTheForcedForm) {
   ASSERT_EQ(run("new_model('motor', 'first') save_model('close')"), "");
-  EXPECT_EQ(run("new_model('motor', 'second')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("new_model('motor', 'second')")));
   EXPECT_TRUE(logged("ERROR: new_model(), file \"motor\" already exists\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
 
@@ -86,7 +88,7 @@ TEST_F(ModelCommands, NewModelDoesNotOverwriteAFileInTheChosenModelDirectory) {
   fs::create_directory(file("models"));
   ASSERT_EQ(run("set_dir('models') new_model('motor', '') save_model('close')"), "");
   EXPECT_TRUE(fs::exists(file("models/motor.I7")));
-  EXPECT_EQ(run("new_model('motor', '')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("new_model('motor', '')")));
   EXPECT_TRUE(logged("ERROR: new_model(), file \"motor\" already exists\n"));
 }
 
@@ -96,10 +98,10 @@ TEST_F(ModelCommands, ANewModelNamedWithADirectoryIsCreatedThere) {
   for (const char* made : {"sub/rotor.I7", "sub/rotor.A7", "sub/rotor.PROT"})
     EXPECT_TRUE(fs::exists(file(made))) << made;
   EXPECT_FALSE(fs::exists(file("rotor.I7")));
-  EXPECT_EQ(run("new_model('sub/rotor', 'again')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("new_model('sub/rotor', 'again')")));
   EXPECT_TRUE(logged("ERROR: new_model(), file \"sub/rotor\" already exists\n"));
   // A directory that is not there: nothing is created and the model stays closed.
-  EXPECT_EQ(run("new_model('missing/rotor', '')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("new_model('missing/rotor', '')")));
   EXPECT_TRUE(logged("ERROR: new_model(), cannot create file\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
   EXPECT_FALSE(fs::exists(file("rotor.I7")));
@@ -144,7 +146,7 @@ TEST_F(ModelCommands, SaveModesKeepOrCloseTheModel) {
     EXPECT_EQ(qsl_state().script_model_flag, c.stays_open ? 1 : 0) << c.mode;
     EXPECT_EQ(units().model_file_name.empty(), !c.stays_open) << c.mode;
     if (c.stays_open) {
-      EXPECT_EQ(run("load_model('motor')"), "QSL...halt") << c.mode;
+      EXPECT_TRUE(command_error(run("load_model('motor')"))) << c.mode;
       ASSERT_EQ(run("close_model()"), "");
     }
   }
@@ -163,8 +165,8 @@ TEST_F(ModelCommands, ANumberModeGivesAHintOnlyAboveVerbosityTwo) {
 TEST_F(ModelCommands, ASaveModeIsComparedWhole) {
   ASSERT_EQ(run("new_model('motor', '')"), "");
   for (const char* mode : {"Close", "closed", ""}) {
-    EXPECT_EQ(run(std::string("save_model('") + mode + "')"), "QSL...halt") << mode;
-    EXPECT_TRUE(logged(std::string("ERROR: invalid save mode specification string \"") + mode +
+    EXPECT_TRUE(command_error(run(std::string("save_model('") + mode + "')"))) << mode;
+    EXPECT_TRUE(logged(std::string("ERROR: save_model(), invalid save mode specification string \"") + mode +
                        "\"\n"))
         << mode;
   }
@@ -182,7 +184,7 @@ TEST_F(ModelCommands, AMissingModelFileIsNamedWithoutItsExtension) {
       {"load_model('mesh.msh')", "ERROR: load_model(), file \"mesh\" does not exist\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run(c.code), "QSL...halt") << c.code;
+    EXPECT_TRUE(command_error(run(c.code))) << c.code;
     EXPECT_TRUE(logged(c.message)) << c.code;
   }
   EXPECT_EQ(qsl_state().model_open, 0);
@@ -193,7 +195,7 @@ TEST_F(ModelCommands, LoadModelLooksInTheDirectoryOfSetDir) {
   fs::create_directory(file("sub"));
   fs::rename(file("rotor.I7"), file("sub/rotor.I7"));
   fs::rename(file("rotor.A7"), file("sub/rotor.A7"));
-  ASSERT_EQ(run("load_model('rotor')"), "QSL...halt");
+  ASSERT_TRUE(command_error(run("load_model('rotor')")));
   ASSERT_EQ(run("set_dir('sub') r = load_model('rotor')"), "");
   EXPECT_EQ(eval("r"), "0");
   EXPECT_EQ(state().grf.view->model_title, "in sub");
@@ -217,7 +219,7 @@ TEST_F(ModelCommands, LoadModelLooksWhereTheLoaderReadsModels) {
     ASSERT_EQ(run("close_model()"), "");
   }
   // The model input directory is now sub: the file of the current directory is not taken.
-  EXPECT_EQ(run("load_model('stator')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("load_model('stator')")));
   EXPECT_TRUE(logged("ERROR: load_model(), file \"stator\" does not exist\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
 }
@@ -283,9 +285,9 @@ TEST_F(ModelCommands, AModelThatAnotherProgramHoldsOpenIsRefusedWithItsProcess) 
   ASSERT_TRUE(other.held());
   const std::string refusal =
       "the model ./motor.I7 is open in another program (process 4242)\n";
-  EXPECT_EQ(run("load_model('motor')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("load_model('motor')")));
   EXPECT_TRUE(logged("ERROR: load_model(), cannot load file: " + refusal)) << log();
-  EXPECT_EQ(run("new_model_force('motor', 'theirs')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("new_model_force('motor', 'theirs')")));
   EXPECT_TRUE(logged("ERROR: new_model(), cannot create file: " + refusal)) << log();
   EXPECT_EQ(qsl_state().model_open, 0);
   EXPECT_EQ(units().model_unit, 0);
@@ -306,10 +308,29 @@ TEST_F(ModelCommands, AModelThatAnotherProgramHoldsOpenIsRefusedWithItsProcess) 
 TEST_F(ModelCommands, AModelFileWithoutItsParameterFileCannotBeLoaded) {
   ASSERT_EQ(run("new_model('rotor', '') save_model('close')"), "");
   fs::remove(file("rotor.A7"));
-  EXPECT_EQ(run("load_model('rotor')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("load_model('rotor')")));
   EXPECT_TRUE(logged("ERROR: load_model(), cannot load file\n"));
   EXPECT_EQ(qsl_state().model_open, 0);
   EXPECT_EQ(qsl_state().script_model_flag, 0);
+}
+
+TEST_F(ModelCommands, ADamagedModelFileIsRefusedWithTheReasonInTheLog) {
+  ASSERT_EQ(run("new_model('ring', '')"), "");
+  // One element in superelement 1, whose element list then links back to its only cell.
+  const int se = model::test::add_se();
+  model::test::add_element(1, se,
+                           {model::test::add_node(0, 0), model::test::add_node(0.01f, 0),
+                            model::test::add_node(0, 0.01f)});
+  model::ModelDb& d = model::db();
+  const int head = d.se_table.elpntr[static_cast<std::size_t>(se)];
+  d.se_el_pool.link[static_cast<std::size_t>(head)] = head;
+  ASSERT_EQ(run("save_model('close')"), "");
+  EXPECT_TRUE(command_error(run("load_model('ring')")));
+  EXPECT_TRUE(logged("Model file refused: ./ring.I7 is damaged: the element list of superelement " +
+                     std::to_string(se) + " does not end within the 1 cells in use\n"))
+      << log();
+  EXPECT_TRUE(logged("ERROR: load_model(), cannot load file\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
 }
 
 TEST_F(ModelCommands, LoadingIsRefusedWhileTheDrawingIsCapturedAsDxf) {
@@ -317,7 +338,7 @@ TEST_F(ModelCommands, LoadingIsRefusedWhileTheDrawingIsCapturedAsDxf) {
   quelm::test::write_file(file("mesh.msh"), "$MeshFormat\n");
   model::dxf_capture().dxf_capture_on = 1;  // a capture as the CAD exchange will open it
   for (const char* code : {"load_model('rotor')", "load_model('mesh.msh')"}) {
-    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(command_error(run(code))) << code;
     EXPECT_TRUE(logged("ERROR: load_model(), cannot load file in DXF export mode.\n")) << code;
     EXPECT_EQ(qsl_state().model_open, 0) << code;
     EXPECT_EQ(units().model_unit, 0) << code;
@@ -384,7 +405,7 @@ TEST_F(ModelCommands, SearchMcvFileAttachesTheCurveAndReportsAMissingFile) {
   EXPECT_EQ(model::get_nummc(), 1);
   EXPECT_TRUE(logged("iret=0,mckey=0,filename_return=,text1=\n"));
 
-  EXPECT_EQ(run("search_mcv_file('M400')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("search_mcv_file('M400')")));
   EXPECT_TRUE(logged("iret=1,mckey=0,filename_return=,text1= File not found: M400.MC\n"));
   EXPECT_TRUE(logged("ERROR: search_mcv_file(),  File not found: M400.MC\n"));
 }

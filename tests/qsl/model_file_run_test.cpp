@@ -136,7 +136,7 @@ TEST_F(ModelFileRun, AFailedModelCommandEndsTheBatchRunWithItsErrorAndLine) {
       {"new_model('stator', 'again')\n",
        "ERROR: new_model(), file \"stator\" already exists\n       job.qsl line 1"},
       {"new_model('rotor', '')\nsave_model('Close')\n",
-       "ERROR: invalid save mode specification string \"Close\"\n\n       job.qsl line 2"},
+       "ERROR: save_model(), invalid save mode specification string \"Close\"\n\n       job.qsl line 2"},
       {"load_model('broken')\n", "ERROR: load_model(), cannot load file\n       job.qsl line 1"},
       {"new_model('missing/rotor', '')\n",
        "ERROR: new_model(), cannot create file\n       job.qsl line 1"},

@@ -107,6 +107,17 @@ class MultiRunCommand : public QslFixture {
     return testing::AssertionFailure() << "the database differs from byte " << at << " on ("
                                        << got.size() << " and " << want.size() << " bytes)";
   }
+  // The same apart from the field of a solution: the node potentials and the element
+  // reluctivities (a completed run ends with the field of the model it put back).
+  testing::AssertionResult unchanged_but_the_field_since(const model::ModelDb& before) const {
+    const std::unique_ptr<model::ModelDb> with_field = before.clone();
+    const model::ModelDb& now = model::db();
+    with_field->nod_table.vp_re = now.nod_table.vp_re;
+    with_field->nod_table.vp_im = now.nod_table.vp_im;
+    with_field->ele_table.reluc_1 = now.ele_table.reluc_1;
+    with_field->ele_table.reluc_2 = now.ele_table.reluc_2;
+    return unchanged_since(*with_field);
+  }
 };
 
 TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelComesBack) {
@@ -117,7 +128,7 @@ TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelCo
   const float iterations = fe.num_nonl_it, error_perm = fe.error_perm;
   const std::unique_ptr<model::ModelDb> before = model::db().clone();
   ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
-  EXPECT_TRUE(unchanged_since(*before));
+  EXPECT_TRUE(unchanged_but_the_field_since(*before));
   // The iteration settings of the call are put back.
   EXPECT_EQ(sc.maxit, maxit);
   EXPECT_EQ(sc.permode, permode);
@@ -132,7 +143,7 @@ TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelCo
               calc::MultiRunArgs args;
               calc::calc_field_multi(args);
               EXPECT_EQ(args.status, 0) << args.message;
-              EXPECT_TRUE(unchanged_since(*at_run));
+              EXPECT_TRUE(unchanged_but_the_field_since(*at_run));
             }),
             "");
   ASSERT_EQ(mc.num_move_pos, 4);
@@ -450,7 +461,7 @@ TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
   for (int p = 1; p <= 5; ++p)
     EXPECT_NEAR(res.pos_value[static_cast<std::size_t>(p - 1)], 0.004 * (p - 1), 1e-6) << p;
   EXPECT_EQ(mc.pos_counter, 5);  // one solve per position
-  EXPECT_TRUE(unchanged_since(*before));
+  EXPECT_TRUE(unchanged_but_the_field_since(*before));
   EXPECT_EQ(control().coord_system, kCoordCartesian);
 }
 
@@ -555,7 +566,7 @@ TEST_F(MultiRunCommand, AMissingWaveformFileStopsTheScriptWithTheCommandsName) {
   build(7);
   std::remove(file("10p.poc").c_str());
   const std::size_t before = log().size();
-  EXPECT_EQ(run("calc_field_multi(300, 1, 0.05)"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("calc_field_multi(300, 1, 0.05)")));
   const std::string added = log().substr(before);
   EXPECT_NE(added.find("ERROR: calc_field_multi(),\n No files or Error in read file xx.poc"),
             std::string::npos)

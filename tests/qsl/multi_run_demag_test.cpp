@@ -106,6 +106,40 @@ TEST_F(MultiRunDemag, EachCurrentStepShowsItsHcLimitAndTheRunFeedsTheMagnetSecti
   EXPECT_NE(result.find("Demagnetisation:"), std::string::npos);
 }
 
+// The demagnetisation results of the run (`post_models` "AV_DEMAGN": average, maximum, area)
+// are the values of the last line of the magnet section: H av, H max and the share.
+TEST_F(MultiRunDemag, TheRunSetsTheDemagnetisationResultsFromItsMagnetSection) {
+  calc::CalcResultValues& v = *state().calc.result_values;
+  v.av_demagn = v.max_demagn = v.area_demagn = -1.0f;
+  again(1.0f, -200.0f);
+  const std::size_t at = result.rfind("Situation of max. Demagnetization:");
+  ASSERT_NE(at, std::string::npos) << result;
+  std::vector<std::string> last;
+  std::size_t line = result.find('\n', at);
+  while (line != std::string::npos && line + 1 < result.size()) {
+    const std::size_t next = result.find('\n', line + 1);
+    const std::string row = result.substr(line + 1, next - line - 1);
+    line = next;
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = row.find('\t', from)) != std::string::npos; from = tab + 1)
+      cells.push_back(row.substr(from, tab - from));
+    cells.push_back(row.substr(from));
+    if (cells.size() < 5) break;
+    last = cells;
+  }
+  // Displacement, the currents of the three windings, H max, H av and the share.
+  ASSERT_EQ(last.size(), 7u) << result.substr(at, 600);
+  EXPECT_NEAR(v.max_demagn, std::stod(last[4]), 0.006);
+  EXPECT_NEAR(v.av_demagn, std::stod(last[5]), 0.006);
+  EXPECT_NEAR(v.area_demagn, std::stod(last[6]), 6e-5);
+  EXPECT_NE(v.max_demagn, 0.0f);
+  ASSERT_EQ(run("post_models('AV_DEMAGN', 'd')"), "");
+  EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("d[1]"))), v.av_demagn);
+  EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("d[2]"))), v.max_demagn);
+  EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("d[3]"))), v.area_demagn);
+}
+
 TEST_F(MultiRunDemag, WithoutIrreversibleDemagnetisationNoLineIsShown) {
   again(0.0f, 0.0f);
   EXPECT_TRUE(hc_lines().empty());

@@ -74,7 +74,9 @@ TEST_F(MultiRunIronLosses, TwiceTheSpeedScalesEachLossTermByItsFrequencyExponent
   EXPECT_EQ(fast.area, slow.area);
   for (std::size_t u = 0; u < 3; ++u) {
     SCOPED_TRACE(u + 1);
-    EXPECT_EQ(fast.freq[u], 2 * slow.freq[u]);
+    // The order of the harmonic at both speeds: its electrical order times the two pole pairs.
+    EXPECT_EQ(slow.freq[u], 2 * static_cast<int>(u + 1));
+    EXPECT_EQ(fast.freq[u], slow.freq[u]);
     EXPECT_NEAR(fast.p_hyst[u], std::pow(2.0, alpha_h) * slow.p_hyst[u],
                 1e-3 * slow.p_hyst[0] + 1e-9);
     EXPECT_NEAR(fast.p_eddy[u], std::pow(2.0, alpha_w) * slow.p_eddy[u],

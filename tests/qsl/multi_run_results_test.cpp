@@ -24,6 +24,7 @@
 #include "grf/gd_device.h"
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
+#include "model/db/model_db.h"
 #include "model/diagram/curve_plot.h"
 #include "io/files/file_units.h"
 #include "qsl_fixture.h"
@@ -252,6 +253,33 @@ TEST_F(MultiRunResults, MeanTorqueByMaxwellStressVirtualWorkAndEnergyDerivativeA
   double energy_mean = 0.0;
   for (int q = 0; q < 12; ++q) energy_mean += f[static_cast<std::size_t>(q)] / 12.0;
   EXPECT_NEAR(energy_mean, maxwell, 0.03 * std::fabs(maxwell));
+}
+
+// The run ends with the field of the model it put back: the model at the call, solved once more
+// at its start position, as a single solution of that model gives it; by the script command
+// as by the run itself.
+TEST_F(MultiRunResults, TheRunEndsWithTheFieldOfTheModelItPutBack) {
+  build(10.0f, 30.0f, 4);
+  model::NodTable& t = model::db().nod_table;
+  for (const bool command : {true, false}) {
+    SCOPED_TRACE(command ? "calc_field_multi" : "the run");
+    for (int k = 1; k <= t.hwm; ++k) t.vp_re[static_cast<std::size_t>(k)] = 0.0f;
+    if (command) {
+      ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "") << log();
+    } else {
+      again();
+    }
+    std::vector<float> after_run(t.vp_re.begin(), t.vp_re.begin() + t.hwm + 1);
+    float largest = 0.0f;
+    for (const float v : after_run) largest = std::max(largest, std::fabs(v));
+    ASSERT_GT(largest, 0.0f) << "no field after the run";
+    ASSERT_EQ(run("calc_field_single(300, 1, 0.05)"), "") << log();
+    float differs = 0.0f;
+    for (int k = 1; k <= t.hwm; ++k)
+      differs = std::max(differs, std::fabs(t.vp_re[static_cast<std::size_t>(k)] -
+                                            after_run[static_cast<std::size_t>(k)]));
+    EXPECT_LT(differs, 2e-3f * largest);
+  }
 }
 
 TEST_F(MultiRunResults, AContinuousSkewScalesEachHarmonicBySinXOverX) {

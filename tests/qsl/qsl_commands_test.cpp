@@ -74,7 +74,7 @@ TEST_F(KeywordTest, UnknownWordsRaiseTheReadersError) {
   for (const Case& c : cases) {
     std::string error;
     read_keyword(*this, L, c.reader, c.text, error);
-    EXPECT_EQ(error, "QSL...halt") << c.text;
+    EXPECT_TRUE(command_error(error)) << c.text;
     EXPECT_NE(log().find(std::string("ERROR: ") + c.message), std::string::npos) << c.text;
   }
 }
@@ -123,7 +123,7 @@ TEST_F(KeywordTest, ValueWithoutATextFormIsRefused) {
     lua_newtable(L);
     qsl_parse_colour(L, lua_gettop(L));
   });
-  EXPECT_EQ(error, "QSL...halt");
+  EXPECT_TRUE(command_error(error));
   EXPECT_NE(log().find("invalid color specification: a text expected, got table"), std::string::npos);
 }
 
@@ -174,7 +174,7 @@ TEST_F(DirCommandTest, ChdirCreatesOneLevelBelowTheStartDirectoryAndReturns) {
   EXPECT_NE(log().find("Set directory \"" + (path() / "results").string() + "\"\n"), std::string::npos);
   EXPECT_EQ(run("chdir()"), "");
   EXPECT_EQ(std::filesystem::current_path(), path());
-  EXPECT_EQ(run("chdir('a/b')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("chdir('a/b')")));
   EXPECT_NE(log().find("chdir \"" + (path() / "a/b").string() + "\": No such file or directory"),
             std::string::npos);
   EXPECT_EQ(run("verbosity = 0 chdir('quiet')"), "");
@@ -194,7 +194,7 @@ TEST_F(DirCommandTest, SetDirSetsEveryKindAndKeepsTheScriptDirectory) {
     EXPECT_EQ(quelm::trimmed(in), "models/");
     EXPECT_EQ(quelm::trimmed(out), "models/");
   }
-  EXPECT_EQ(run("set_dir('missing')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("set_dir('missing')")));
   EXPECT_NE(log().find("set_dir() \"missing\": No such file or directory"), std::string::npos);
   EXPECT_EQ(qsl_state().script_directory, "models");
 }
@@ -207,9 +207,9 @@ TEST_F(DirCommandTest, SetDirByTypeFoldsTheTypeAndRefusesUnknownOnes) {
   EXPECT_EQ(quelm::trimmed(in), "curves/");
   io::file_dirs(1, 1, in, out);
   EXPECT_EQ(quelm::trimmed(in), "./");
-  EXPECT_EQ(run("set_dir_by_type('curves', 'mcvx')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("set_dir_by_type('curves', 'mcvx')")));
   EXPECT_NE(log().find("set_dir_by_type(), unknown file type 'mcvx'"), std::string::npos);
-  EXPECT_EQ(run("set_dir_by_type('nowhere', 'poc')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("set_dir_by_type('nowhere', 'poc')")));
   EXPECT_NE(log().find("set_dir(), cannot open directory \"nowhere\""), std::string::npos);
 }
 
@@ -285,7 +285,7 @@ TEST_F(SandboxTest, MissingTableIsReportedAndTheTestGoesOn) {
 
 TEST_F(SandboxTest, PublishNeedsATopicAndAValue) {
   EXPECT_EQ(run("publish('topic', 'a', 1, 2.5)"), "");
-  EXPECT_EQ(run("publish('topic')"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("publish('topic')")));
   EXPECT_NE(log().find("publish(), wrong number of Arguments"), std::string::npos);
 }
 

@@ -99,13 +99,13 @@ TEST_F(ContextTest, EveryNameOfTheCommandSetIsAFunction) {
 
 TEST_F(ContextTest, CommandsNotBuiltYetStopTheScriptWithTheirName) {
   for (const std::string& name : qsl_unavailable_commands()) {
-    EXPECT_EQ(run(name + "()"), "QSL...halt") << name;
+    EXPECT_TRUE(command_error(run(name + "()"))) << name;
     EXPECT_NE(log().find("ERROR: " + name + " is not available in this version"),
               std::string::npos)
         << name;
   }
   for (const char* name : {"rotor_identification", "calc_noLoadCrv"})
-    EXPECT_EQ(run(std::string(name) + "('torque')"), "QSL...halt") << name;
+    EXPECT_TRUE(command_error(run(std::string(name) + "('torque')"))) << name;
   // Never the interpreter's own "attempt to call a nil value".
   EXPECT_EQ(log().find("attempt to call"), std::string::npos);
 }
@@ -152,9 +152,9 @@ TEST_F(ContextTest, GlobalUnitReadsKeywordsAndNumbers) {
 }
 
 TEST_F(ContextTest, GlobalUnitRefusesTextsWithoutTheLetterM) {
-  EXPECT_EQ(run("global_unit('inch')"), "QSL...halt");
-  EXPECT_NE(log().find("ERROR: invalid unit specification string \"inch\"\n"), std::string::npos);
-  EXPECT_EQ(run("global_unit()"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("global_unit('inch')")));
+  EXPECT_NE(log().find("ERROR: global_unit(), invalid unit specification string \"inch\"\n"), std::string::npos);
+  EXPECT_TRUE(command_error(run("global_unit()")));
   EXPECT_EQ(qsl_state().unit_of_length, 0.001);
 }
 

@@ -80,9 +80,9 @@ TEST_F(DebugTest, BreakpointSpecifications) {
       {"-5.9", 0, nullptr},
       {"'none'", 0, nullptr},
       {"none", 0, nullptr},
-      {"'Here'", 0, "ERROR: invalid breakpoint specification string \"Here\"\n"},
-      {"{}", 0, "ERROR: invalid breakpoint specification string\n"},
-      {"", 0, "ERROR: invalid breakpoint specification string\n"},
+      {"'Here'", 0, "ERROR: set_break(), invalid breakpoint specification string \"Here\"\n"},
+      {"{}", 0, "ERROR: set_break(), invalid breakpoint specification string\n"},
+      {"", 0, "ERROR: set_break(), invalid breakpoint specification string\n"},
   };
   for (const Case& c : cases) {
     console = {};
@@ -422,7 +422,7 @@ TEST_F(DebugTest, AfterAScriptErrorTheConsoleCanOnlyLeave) {
   EXPECT_TRUE(shown("$ s\nError: CommandNotFoundException: command not found: s\n"));
   EXPECT_TRUE(shown("$ d v\nv = \t1\n"));
   // The error then takes its course.
-  EXPECT_TRUE(logged("ERROR: invalid breakpoint specification string \"x\"\n"));
+  EXPECT_TRUE(logged("ERROR: set_break(), invalid breakpoint specification string \"x\"\n"));
   EXPECT_EQ(qsl_state().error_flag, 1);
   EXPECT_EQ(eval("after"), "nil");
   EXPECT_FALSE(qsl_state().context.in_debug_mode);

@@ -41,6 +41,7 @@ class QslFixture : public ::testing::Test {
   }
   // Runs script text in protected mode; the error text, or "" on success.
   std::string run(const std::string& code) {
+    qsl_state().reported_error.clear();
     int rc = luaL_loadbuffer(L, code.data(), code.size(), "test");
     if (rc == LUA_OK) rc = lua_pcall(L, 0, 0, 0);
     if (rc == LUA_OK) return "";
@@ -50,6 +51,7 @@ class QslFixture : public ::testing::Test {
   }
   // Runs C++ code as a script command in protected mode; the error text, or "" on success.
   std::string call(const std::function<void()>& body) {
+    qsl_state().reported_error.clear();
     lua_pushlightuserdata(L, const_cast<std::function<void()>*>(&body));
     lua_pushcclosure(L, [](lua_State* S) -> int {
       auto* f = static_cast<std::function<void()>*>(lua_touserdata(S, lua_upvalueindex(1)));
@@ -61,6 +63,11 @@ class QslFixture : public ::testing::Test {
     std::string e = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
     lua_pop(L, 1);
     return e;
+  }
+  // Whether the error value of `run` or `call` is the script error a command reported there:
+  // its message, as the log shows it.
+  static bool command_error(const std::string& value) {
+    return !value.empty() && value == qsl_state().reported_error;
   }
   // The value of a script expression as text.
   std::string eval(const std::string& expression) {

@@ -43,13 +43,13 @@ TEST_F(OutputTest, CommandErrorReportsLineAndFunctionAndFillsTheSummary) {
   std::vector<std::string> args = {"quelm", "test.qsl"};
   EXPECT_EQ(qsl_run_script(qsl_state().context, "test.qsl", args), 1);
   std::string text = log();
-  EXPECT_NE(text.find("\nERROR: invalid unit specification string \"inch\"\n"
+  EXPECT_NE(text.find("\nERROR: global_unit(), invalid unit specification string \"inch\"\n"
                       "\n       test.qsl line 4 in function `f'"
                       "\n       test.qsl line 6 in main chunk\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(qsl_state().error_summary,
-            "QSL-ERROR: test.qsl line 4test.qsl line 6, invalid unit specification string \"inch\"\n");
+            "QSL-ERROR: test.qsl line 4test.qsl line 6, global_unit(), invalid unit specification string \"inch\"\n");
   EXPECT_EQ(qsl_state().error_flag, 1);
   EXPECT_EQ(qsl_state().exit_request, 0);
   // The run frame prints no second report for an error the command reported itself.
@@ -77,24 +77,41 @@ TEST_F(OutputTest, ExitOnErrorTrueSetsTheExitRequestInsteadOfTheErrorFlag) {
     int exit_request;
     int error_flag;
   };
-  // Only the boolean true counts; the number 1 leaves the switch off.
+  // Only the boolean true counts; the number 1 leaves the switch off. The run that the error
+  // ends sets the flags, as the error reaches it.
   const Case cases[] = {{"true", 1, 0}, {"1", 0, 1}, {"false", 0, 1}};
   for (const Case& c : cases) {
     qsl_state().error_flag = 0;
     qsl_state().exit_request = 0;
-    run(std::string("exit_on_error = ") + c.setting);
-    EXPECT_EQ(run("global_unit('inch')"), "QSL...halt");
+    quelm::test::write_file(file("eoe.qsl"), std::string("exit_on_error = ") + c.setting +
+                                                 "\nglobal_unit('inch')\n");
+    EXPECT_EQ(qsl_run_script(qsl_state().context, "eoe.qsl", {"quelm"}), 1) << c.setting;
     EXPECT_EQ(qsl_state().exit_request, c.exit_request) << c.setting;
     EXPECT_EQ(qsl_state().error_flag, c.error_flag) << c.setting;
   }
 }
 
+// A script error that the script catches is the script's business: the run goes on and ends
+// well, with neither flag set, whatever exit_on_error says.
+TEST_F(OutputTest, ACaughtErrorSetsNeitherFlag) {
+  for (const char* setting : {"true", "false"}) {
+    qsl_state().error_flag = 0;
+    qsl_state().exit_request = 0;
+    quelm::test::write_file(file("caught.qsl"), std::string("exit_on_error = ") + setting +
+                                                    "\npcall(global_unit, 'inch')\n");
+    EXPECT_EQ(qsl_run_script(qsl_state().context, "caught.qsl", {"quelm"}), 0) << setting;
+    EXPECT_EQ(qsl_state().exit_request, 0) << setting;
+    EXPECT_EQ(qsl_state().error_flag, 0) << setting;
+    EXPECT_FALSE(qsl_state().last_run_failed) << setting;
+  }
+}
+
 TEST_F(OutputTest, MessagesOfRoutinesAreLimitedTo254Characters) {
-  EXPECT_EQ(call([] { qsl_error_f(std::string(255, 'e')); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([] { qsl_error_f(std::string(255, 'e')); })));
   EXPECT_NE(log().find("ERROR: L_ERROR: Maximum error message length exceeded."), std::string::npos);
-  EXPECT_EQ(call([] { qsl_error_f(std::string(254, 'f')); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([] { qsl_error_f(std::string(254, 'f')); })));
   EXPECT_NE(log().find("ERROR: " + std::string(248, 'f')), std::string::npos);
-  EXPECT_EQ(call([] { qsl_warning_f(std::string(255, 'w')); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([] { qsl_warning_f(std::string(255, 'w')); })));
   EXPECT_NE(log().find("L_WARNING: Maximum error message length exceeded."), std::string::npos);
   EXPECT_EQ(call([] { qsl_warning_f("mind the gap"); }), "");
   EXPECT_NE(log().find("\nWARNING: mind the gap\n"), std::string::npos);

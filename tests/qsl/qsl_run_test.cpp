@@ -130,6 +130,19 @@ TEST_F(RunTest, ExceptionOfACommandEndsTheRunEvenWhenTheScriptCatchesIt) {
   EXPECT_EQ(qsl_state().unit_of_length, 0.001);
 }
 
+// The script that catches a command's error reads the command's message; an exception of the
+// program still ends the run after the script.
+TEST_F(RunTest, ACaughtErrorHandsTheCommandsMessageToTheScript) {
+  lua_register(L, "ask", qsl_guarded<throwing_command>);
+  quelm::test::write_file(file("msg.qsl"),
+                          "local ok, e = pcall(global_unit, 'inch')\nunit_error = e\n"
+                          "ok, e = pcall(ask)\nask_error = e\n");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "msg.qsl", {"quelm"}), 1);
+  EXPECT_EQ(eval("unit_error"), "global_unit(), invalid unit specification string \"inch\"\n");
+  EXPECT_EQ(eval("ask_error"), "question while a script runs");
+  EXPECT_EQ(qsl_state().error_summary, "QSL-ERROR: question while a script runs");
+}
+
 TEST_F(RunTest, IntegrityErrorOfTheDatabaseEndsTheProgram) {
   lua_register(L, "broken", qsl_guarded<integrity_command>);
   quelm::test::write_file(file("db.qsl"), "broken()\n");

@@ -13,13 +13,13 @@ using VarApiTest = QslFixture;
 TEST_F(VarApiTest, MandatoryReadOfAMissingFieldEndsTheScriptSoftReadReportsStatus) {
   float value = 7.0f;
   int status = 0;
-  EXPECT_EQ(call([&] { qsl_getfloat("m.yoke_rad", value, status); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([&] { qsl_getfloat("m.yoke_rad", value, status); })));
   EXPECT_NE(log().find("ERROR: Parameter \"m.yoke_rad\" undefined"), std::string::npos);
   EXPECT_EQ(call([&] { qsl_getfloat_soft("m.yoke_rad", value, status); }), "");
   EXPECT_EQ(status, 1);
   EXPECT_EQ(value, 7.0f);
   run("x = 5");
-  EXPECT_EQ(call([&] { qsl_getfloat("x.y", value, status); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([&] { qsl_getfloat("x.y", value, status); })));
   EXPECT_NE(log().find("Parameter \"x.y\" undefined"), std::string::npos);
 }
 
@@ -78,11 +78,11 @@ TEST_F(VarApiTest, ArrayReadsSkipNonNumbersAndReportTheCount) {
 TEST_F(VarApiTest, ArrayReadErrors) {
   std::vector<float> values;
   int count = 1000001, status = 0;
-  EXPECT_EQ(call([&] { qsl_getfloatarray("t", values, count, status); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([&] { qsl_getfloatarray("t", values, count, status); })));
   EXPECT_EQ(status, 1);
   EXPECT_NE(log().find("Maximum number of array elements (1000000) exceeded."), std::string::npos);
   count = 0;
-  EXPECT_EQ(call([&] { qsl_getfloatarray("nothing", values, count, status); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([&] { qsl_getfloatarray("nothing", values, count, status); })));
   EXPECT_NE(log().find("Array \"nothing\" is unknown."), std::string::npos);
   EXPECT_EQ(call([&] { qsl_getfloatarray_soft("nothing", values, count, status); }), "");
   EXPECT_EQ(status, 1);
@@ -97,13 +97,13 @@ TEST_F(VarApiTest, ArrayWritesReplaceTablesAndRefuseDotsAndVoidNames) {
   EXPECT_EQ(eval("#res"), "3");
   EXPECT_EQ(eval("res[1] == 0.100000001490116"), "false");
   EXPECT_EQ(eval("string.format('%.15f', res[1])"), "0.100000001490116");
-  EXPECT_EQ(call([&] { qsl_setfloatarray("a.b", values, status); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([&] { qsl_setfloatarray("a.b", values, status); })));
   EXPECT_EQ(status, 1);
   EXPECT_NE(log().find("A dot in array names \"a.b\" is not permitted."), std::string::npos);
-  EXPECT_EQ(call([&] { qsl_setfloatarray("    ", values, status); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([&] { qsl_setfloatarray("    ", values, status); })));
   EXPECT_NE(log().find("Void variable descriptor."), std::string::npos);
   run("n = 5");
-  EXPECT_EQ(call([&] { qsl_setfloatarray("n", values, status); }), "QSL...halt");
+  EXPECT_TRUE(command_error(call([&] { qsl_setfloatarray("n", values, status); })));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(eval("n"), "5");
 }

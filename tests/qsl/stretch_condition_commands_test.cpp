@@ -129,7 +129,7 @@ TEST_F(StretchConditionTest, EachCommandStoresItsKindOnItsStretchInItsCoordinate
     if (*c.error == '\0') {
       EXPECT_EQ(run(c.command), "") << c.command << "\n" << last_log(before);
     } else {
-      EXPECT_EQ(run(c.command), "QSL...halt") << c.command;
+      EXPECT_TRUE(command_error(run(c.command))) << c.command;
       EXPECT_NE(last_log(before).find(std::string("ERROR: ") + c.error), std::string::npos)
           << c.command << "\n" << last_log(before);
     }
@@ -143,7 +143,7 @@ TEST_F(StretchConditionTest, BoundaryStretchOffTheBoundaryIsRaisedWithTheRoutine
   control().coord_system = kCoordCartesian;
   // The chain across the square is no part of the boundary loop.
   const std::size_t before = log().size();
-  EXPECT_EQ(run("def_bcond_dyo(-20, 0, 20, 0)"), "QSL...halt");
+  EXPECT_TRUE(command_error(run("def_bcond_dyo(-20, 0, 20, 0)")));
   EXPECT_NE(last_log(before).find("ERROR: def_bcond_dyo(),\nThis node is not a boundary node\n"),
             std::string::npos)
       << last_log(before);
@@ -168,7 +168,7 @@ TEST_F(StretchWithoutChainsTest, EachFamilyRaisesItsRoutinesMessage) {
   };
   for (const Refusal& c : cases) {
     const std::size_t before = log().size();
-    EXPECT_EQ(run(c.command), "QSL...halt") << c.command;
+    EXPECT_TRUE(command_error(run(c.command))) << c.command;
     const std::string added = log().substr(before);
     EXPECT_NE(added.find(std::string("ERROR: ") + c.error), std::string::npos)
         << c.command << "\n" << added;

@@ -46,11 +46,15 @@ struct ComFile {
 };
 
 // The older layout: the values of the angle section are period, skew angle and skew steps.
-void older_layout(ComFile& f, const std::vector<float>& read) {
+// False when the skew steps are no count (beyond the range of a count, or not a number).
+bool older_layout(ComFile& f, const std::vector<float>& read) {
   f.period = read.size() > 0 ? read[0] : 0.0f;
   f.skew = read.size() > 1 ? read[1] : 0.0f;
-  f.nskew = read.size() > 2 ? static_cast<int>(read[2]) : 0;
+  const float steps = read.size() > 2 ? read[2] : 0.0f;
+  if (!(std::fabs(steps) < 2.0e9f)) return false;
+  f.nskew = static_cast<int>(steps);
   std::fill(f.angles.begin(), f.angles.end(), 0.0f);
+  return true;
 }
 
 // The optional lines after the period: skew angle, skew steps, extra windings and their keys.
@@ -63,6 +67,7 @@ void read_optional(int unit, ComFile& f) {
   int m = 0;
   if (get(unit, m) != Got::Ok || m <= 0) return;
   f.extra = m;
+  if (m > kMaxRunWindings - f.nw) return;  // more than the tables hold: refused by the caller
   for (int i = 0; i < m; ++i) {
     int key = 0;
     const Got g = get(unit, key);
@@ -73,6 +78,13 @@ void read_optional(int unit, ComFile& f) {
     }
     f.keys.push_back(g == Got::Ok ? key : 0);  // keys not read fail the search
   }
+}
+
+// The older layout of the values read; 0, or 1 with the message.
+int older_layout_read(ComFile& f, const std::vector<float>& read, std::string& message) {
+  if (older_layout(f, read)) return 0;
+  message = "Error in File-data, skew steps";
+  return 1;
 }
 
 // Returns 0 or 1 with the message.
@@ -106,19 +118,13 @@ int read_records(int unit, ComFile& f, std::string& message) {
   for (int i = 0; i < nw; ++i) {
     float a = 0.0f;
     g = get(unit, a);
-    if (g == Got::End) {
-      older_layout(f, read);
-      return 0;
-    }
+    if (g == Got::End) return older_layout_read(f, read, message);
     if (g == Got::Bad) break;
     read.push_back(a);
     f.angles[static_cast<std::size_t>(i)] = a;
   }
   g = get(unit, f.period);
-  if (g == Got::End) {
-    older_layout(f, read);
-    return 0;
-  }
+  if (g == Got::End) return older_layout_read(f, read, message);
   if (g == Got::Bad) {
     message = "Error in File-data, tot. period";
     return 1;

@@ -26,11 +26,42 @@ namespace {
 
 constexpr float kMaxLossFrequency = 10000.0f;
 constexpr float kMinOrderInduction = 0.01f;  // T
+constexpr float kMinLossRange = 0.45f;       // of a movement period
 
 float harmonic_phase_deg(float a, float b) {
   float p = std::atan2(b, a) * 57.29578f;
   if (p < 0.0f) p += 360.0f;
   return p;
+}
+
+// The lowest induction of curve `key`'s loss table at which every frequency column holds a
+// loss (0 when none does).
+float table_floor_induction(int key) {
+  const model::McKeyCurves& mc = *state().model.mc_key_curves;
+  const auto K = static_cast<std::size_t>(key);
+  const int nind = std::clamp(mc.mck_nind[K], 0, model::kLossTableSize);
+  const int nfreq = std::clamp(mc.mck_nfreq[K], 0, model::kLossTableSize);
+  float floor = 0.0f;
+  for (int j = 0; j < nfreq; ++j) {
+    const auto J = static_cast<std::size_t>(j);
+    if (!(mc.mck_loss_freq[K][J] > 0.0f)) continue;
+    float lowest = 0.0f;
+    for (int i = 0; i < nind; ++i) {
+      const auto I = static_cast<std::size_t>(i);
+      const float b = mc.mck_loss_ind[K][I];
+      if (b > 0.0f && mc.mck_loss[K][I][J] > 0.0f && (lowest == 0.0f || b < lowest)) lowest = b;
+    }
+    floor = std::max(floor, lowest);
+  }
+  return floor;
+}
+
+// The measured specific loss (W/kg) of the curve at the frequency f and the induction b; below
+// the table's lowest induction the loss there, scaled by the curve's induction exponent.
+float table_loss(const IronLossCoeffs& c, float floor, float f, float b) {
+  if (floor > 0.0f && b < floor)
+    return model::get_fe_loss_table(c.curve, 0.0f, f, floor) * std::pow(b / floor, c.beta);
+  return model::get_fe_loss_table(c.curve, 0.0f, f, b);
 }
 
 }  // namespace
@@ -76,6 +107,14 @@ IronLossCoeffs iron_loss_coeffs(int set, int curve_word) {
   return c;
 }
 
+IronLossRange iron_loss_range() {
+  IronLossRange r;
+  r.period = state().base.machine->move_period;
+  r.covered = position_scale_of_run(1.0f) * run_samples().last_position();
+  r.too_short = kMinLossRange * r.period > r.covered;
+  return r;
+}
+
 void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out) {
   ProgramState& s = state();
   model::FeLossCoeffs& fe = *s.model.fe_loss;
@@ -105,14 +144,21 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
   const IronLossCoeffs c = iron_loss_coeffs(set, d.se_table.mcv_typ[S]);
   const float rho = fe.spweight[set];
   const float t = position_scale(1.0f);
-  if (0.45f * period > t * run.last_position()) return;
+  if (iron_loss_range().too_short) return;
 
   const int m = run.steps + 1;
-  std::array<float, kMaxPositions + 1> x{}, c1{}, c2{};
+  SampleRow x_read{}, b1_read{}, b2_read{};
   if (!run_flux_densities(s.calc.loss_arrays->el_fe_induction_1,
-                          s.calc.loss_arrays->el_fe_induction_2, element, i, j, m, t, x, c1, c2))
+                          s.calc.loss_arrays->el_fe_induction_2, element, i, j, m, t, x_read,
+                          b1_read, b2_read))
     return;
-  const PeriodWindow w = calc_period_window(x, c1, c2, m, t);
+  // Room for a half period continued over the whole period.
+  std::array<float, 2 * kMaxPositions + 1> x{}, c1{}, c2{};
+  std::copy(x_read.begin(), x_read.end(), x.begin());
+  std::copy(b1_read.begin(), b1_read.end(), c1.begin());
+  std::copy(b2_read.begin(), b2_read.end(), c2.begin());
+  const int samples = extend_half_period(x, c1, c2, m, t);
+  const PeriodWindow w = calc_period_window(x, c1, c2, samples, t);
   const int pc = std::max(loss_state().period_count, 1);
   out.fr = w.ratio / static_cast<float>(pc);
   if (w.m < 2) return;
@@ -165,6 +211,7 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
   const float dist = model::get_punch_dist(element);
   const float density = rho * 1000.0f * c.kf;
   const int funct = fe.loss_funct;
+  const float floor = c.table ? table_floor_induction(c.curve) : 0.0f;
   for (int k = 1; k <= nh - 2; ++k) {
     const auto u = static_cast<std::size_t>(k - 1);
     const float fk = static_cast<float>(k) * f * w.ratio / static_cast<float>(pc);
@@ -174,8 +221,15 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
       const float bk = amp / fill;
       if (bk <= kMinOrderInduction) continue;
       if (c.table) {
-        out.pw[u] = model::get_fe_loss_table(c.curve, 0.0f, fk, bk) * density;
-        out.ph[u] = 0.0f;
+        // The measured loss, split into its hysteresis and eddy-current parts as the curve's
+        // loss formula divides it at this frequency; the hysteresis part with the factor of
+        // rotating and biased fields.
+        const float total = table_loss(c, floor, fk, bk) * density;
+        const float hyst = c.ch * std::pow(fk / c.f0, c.alpha_h);
+        const float eddy = c.cw * std::pow(fk / c.f0, c.alpha_w);
+        const float share = hyst + eddy > 0.0f ? hyst / (hyst + eddy) : 0.0f;
+        out.ph[u] = total * share * khy_k;
+        out.pw[u] = total * (1.0f - share);
       } else {
         const float bpow = std::pow(bk / c.b0, c.beta);
         out.ph[u] = c.ch * khy_k * std::pow(fk / c.f0, c.alpha_h) * bpow * density;

@@ -39,4 +39,13 @@ IronLossCoeffs iron_loss_coeffs(int set, int curve_word);
 // move step and runs shorter than 45 % of a movement period give nothing.
 void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out);
 
+// The range the stored positions of the run cover and the movement period, in the unit of the
+// period window (degrees, millimetres, seconds); `too_short` when the range is below 45 % of
+// the period, too little for the iron losses (the element engine gives none).
+struct IronLossRange {
+  float covered = 0.0f, period = 0.0f;
+  bool too_short = false;
+};
+IronLossRange iron_loss_range();
+
 }  // namespace quelm::calc

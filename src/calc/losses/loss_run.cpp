@@ -20,13 +20,16 @@ RunSamples run_samples() {
 }
 
 float position_scale(float time_scale) {
-  MultiCtrl& mc = *state().calc.multi_ctrl;
-  if (control().ctrl_word_block.integer(kWordMoveFlag) == 0) {
-    mc.move_action = kMoveTime;
-    return time_scale;
-  }
-  if (mc.move_action == kMoveRotation) return 57.2958f;
-  if (mc.move_action == kMoveLinear) return 1000.0f;
+  if (control().ctrl_word_block.integer(kWordMoveFlag) == 0)
+    state().calc.multi_ctrl->move_action = kMoveTime;
+  return position_scale_of_run(time_scale);
+}
+
+float position_scale_of_run(float time_scale) {
+  if (control().ctrl_word_block.integer(kWordMoveFlag) == 0) return time_scale;
+  const int action = state().calc.multi_ctrl->move_action;
+  if (action == kMoveRotation) return 57.2958f;
+  if (action == kMoveLinear) return 1000.0f;
   return time_scale;
 }
 

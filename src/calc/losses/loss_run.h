@@ -36,6 +36,8 @@ RunSamples run_samples();
 // millimetres for a linear movement, `time_scale` for a movement in time. A run whose moving
 // part does not move is a movement in time (its movement mode becomes 2).
 float position_scale(float time_scale);
+// The same scale, the movement mode left as it is.
+float position_scale_of_run(float time_scale);
 
 // The samples of one stored element or magnet entry at the operating point (i, j): x[l] = t
 // times the position, the two components in tesla, l = 1..m (at x[l - 1]). false, and nothing

@@ -23,4 +23,17 @@ struct PeriodWindow {
 PeriodWindow calc_period_window(std::span<float> x, std::span<float> c1, std::span<float> c2,
                                 int n, float t);
 
+// `extend_half_period`: samples (as for `calc_period_window`) that cover from 0.45 up to 0.95
+// of a movement period, cut at half a period when they reach beyond it, and whose curve turns
+// its sign over the half period (as the field of a stator element does while the rotor turns by
+// a pole pitch), continued over the second half of the period: x(n + j) = x(n) + x(1 + j) -
+// x(1), c(n + j) = c(1) + c(n) - c(1 + j), j = 1..n - 1, which closes the curve at the end of
+// the period. Whether the curve turns its sign or repeats itself over the half period is told
+// by its values and slopes at the two ends. Returns the number of samples: 2n - 1 when
+// continued (n those of the half), else the n given, with the samples as they were (a curve
+// that repeats itself, fewer than three samples, a range outside 0.45 .. 0.95 of a period, or
+// no room in the arrays for the second half).
+int extend_half_period(std::span<float> x, std::span<float> c1, std::span<float> c2, int n,
+                       float t);
+
 }  // namespace quelm::calc

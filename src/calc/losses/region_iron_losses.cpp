@@ -154,13 +154,14 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
         calc_fe_loss_el_pos_l_com(e, el_set, sim_a, sim_b, el);
         d.ele_table.loss_density[k] = el.p;
         out.p_fe += el.p * a_e * len;
-        const float f1 = el.fr * f;  // the window's fundamental, Hz
+        // Harmonic j of the window is the order j fr of the loss frequency (the electrical
+        // order), j fr p of the turn of the machine (the mechanical order the tables list).
         const int orders = std::min(loss_state().harmonic_count, kLossOrders);
         for (int j = 1; j <= orders; ++j) {
           const auto u = static_cast<std::size_t>(j - 1);
-          const float fj = static_cast<float>(j) * f1 *
-                           (pole_pairs >= 1 ? static_cast<float>(pole_pairs) : 1.0f);
-          out.freq[u] = static_cast<int>(std::lround(fj));
+          const float order = static_cast<float>(j) * el.fr *
+                              (pole_pairs >= 1 ? static_cast<float>(pole_pairs) : 1.0f);
+          out.freq[u] = static_cast<int>(std::lround(order));
           out.p_hyst[u] += el.ph[u] * a_e * len;
           out.p_eddy[u] += el.pw[u] * a_e * len;
         }

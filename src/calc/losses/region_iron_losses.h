@@ -16,7 +16,9 @@ struct RegionIronLoss {
   float p_fe = 0.0f;                      // W/mm in plane models, W in r-z models
   std::array<float, kLossOrders> p_hyst{};  // per harmonic order (order 1 alone with one position)
   std::array<float, kLossOrders> p_eddy{};
-  std::array<int, kLossOrders> freq{};    // Hz per order; the pole-pair count with one position
+  std::array<int, kLossOrders> freq{};    // mechanical order of each harmonic (electrical order
+                                          // times the pole pairs); the pole-pair count with
+                                          // one position
   float area = 0.0f;                      // m^2
   float mass = 0.0f;                      // kg per mm in plane models, kg in r-z models
   float inertia = 0.0f;                   // kg m^2 per mm, or kg m^2

@@ -87,6 +87,12 @@ void skew_average_fourier(std::span<const float> y, std::span<const float> x, in
   m = points;
 }
 
+float series_periodicity(std::span<const float> x) {
+  if (x.size() < 2) return 0.0f;
+  const double span = static_cast<double>(x.back()) - x.front();
+  return span > 0.0 ? static_cast<float>(360.0 / span) : 0.0f;
+}
+
 double calc_curr_slope(double x1, double x2, double x3, double y1, double y2, double y3,
                        double x) {
   if (x3 - x2 > 0.8 * (x2 - x1)) {

@@ -26,6 +26,13 @@ void skew_average_fourier(std::span<const float> y, std::span<const float> x, in
                           std::span<float> out, float w, int& m, float a0,
                           std::span<const float> a, std::span<const float> b, int orders);
 
+// The periodicity of a curve's Fourier series in the skew factors of the run: 360 over the
+// span x(n) - x(1) of its positions (degrees, or millimetres for a skew in millimetres), so
+// that order k of the series is the harmonic k P of a revolution (a wavelength of 360 mm) and
+// its skew factor sin t / t has t = k P alpha pi / 360 = k pi alpha / span, whatever part of
+// the movement period the positions cover. 0 for fewer than 2 positions or no span.
+float series_periodicity(std::span<const float> x);
+
 // The slope at x of the curve through three successive samples: the derivative of their
 // parabola when the spacing is regular enough (x3 - x2 > 0.8 (x2 - x1); 0 when the parabola's
 // determinant is below 1e-14), else the backward difference of the first two (0 when x1 = x2).

@@ -150,7 +150,7 @@ void MultiRun::skew_line_forces() {
     std::vector<float> out(static_cast<std::size_t>(n), 0.0f);
     skew_curve_fourier(std::span<const float>(ft.data(), static_cast<std::size_t>(n)), x, n, out,
                        saved_skew_, mean, a, b, std::clamp(wanted, 0, 50),
-                       rotation_ ? std::max(machine_.num_pol_pair, 1) : 1);
+                       series_periodicity(x));
     std::copy(out.begin(), out.end(), ft.begin());
     // The skewed line forces, in the slots of the line-force diagrams.
     const std::string unit = machine_.arm_length > 1.0f ? " [N]" : " [N/mm]";

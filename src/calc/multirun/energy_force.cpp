@@ -83,7 +83,7 @@ void MultiRun::energy_derivative() {
   for (int q = 1; q <= n; ++q) w[count_of(q - 1)] = static_cast<float>(energy(q));
   // Continuous skew is applied to the energy's series here; skewed slices already averaged it.
   const float alpha = !skew_.on && saved_skew_steps_ == 0 ? std::fabs(saved_skew_) : 0.0f;
-  const float periodicity = periodicity_count(d.back());
+  const float periodicity = series_periodicity(d);
   const double span = x(n);
 
   std::vector<float> f(count_of(n), 0.0f), fx(d);

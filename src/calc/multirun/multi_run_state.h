@@ -70,6 +70,7 @@ class MultiRun {
 
   // run_end.cpp: the closing sequence after the position loop.
   void close_completed_run();
+  void final_field();
   void close_after_failure();
   void last_position_correction();
   void end_outputs();
@@ -82,7 +83,6 @@ class MultiRun {
   void fourier_step();
   void fourier_values();
   std::vector<float> display_coordinates() const;
-  float periodicity_count(float covered) const;
 
   // energy_force.cpp: the force from the derivative of the magnetic energy.
   void energy_derivative();

@@ -10,6 +10,7 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multirun/airgap_four_file.h"
 #include "calc/multirun/multi_result_file.h"
 #include "calc/multirun/multi_run_state.h"
@@ -172,6 +173,14 @@ void MultiRun::write_result_file() {
   r.demag_pct_limit = state().model.fe_loss->basind[6];
   r.demag_limit = state().calc.fe_contr->allow_demagn;
   file_multi(unit, 1, r);
+  // The magnet section leaves the values of its last line: the demagnetisation results of the
+  // run (`post_models` "AV_DEMAGN").
+  if (unit > 0 && r.demag_switch > 0 && r.demag_count > 0) {
+    CalcResultValues& v = *state().calc.result_values;
+    v.max_demagn = r.demag_cells[0];
+    v.av_demagn = r.demag_cells[1];
+    v.area_demagn = r.demag_cells[2];
+  }
   // The air-gap induction harmonics close the file; without a result file they are not
   // written (no second file is asked for).
   if (unit > 0) file_airgap_four(unit, mc_.nsteps, mc_.n_beta);

@@ -32,6 +32,28 @@ void clear_from(FourierWork& f, int n, int len) {
   }
 }
 
+// How a flux curve's window of positions (display units, from d(1)) reads as the movement
+// period: the series of the positions is the derivative's only where its period is the
+// movement period. A window of 0.6 of the period and more is taken as the period, a shorter one
+// down to 0.4 of it as the first half of the antiperiodic wave (the flux linkage of a machine
+// turns its sign after half an electrical period), as the current sections of the file read
+// a curve; a window below that is no period by either reading. Without a period (or with a
+// single position) the window is taken as it stands.
+enum class FluxWindow { Period, HalfPeriod, Short };
+
+// The half-wave mode of `four_coeff_long`: the first half of an antiperiodic wave, mean 0.
+constexpr int kHalfWave = 1;
+constexpr float kPeriodBelow = 0.6f;
+constexpr float kHalfPeriodBelow = 0.4f;
+
+FluxWindow flux_window(const Layout& l, const std::vector<float>& d) {
+  if (!(l.period > 0.0f) || d.size() < 2) return FluxWindow::Period;
+  const float window = d.back() - d.front();
+  if (window >= kPeriodBelow * l.period) return FluxWindow::Period;
+  if (window >= kHalfPeriodBelow * l.period) return FluxWindow::HalfPeriod;
+  return FluxWindow::Short;
+}
+
 void flux_table(Layout& l, int b, int w, int s) {
   const int u = l.unit;
   const int p = l.positions;
@@ -45,7 +67,10 @@ void flux_table(Layout& l, int b, int w, int s) {
   FourierWork f;
   int n = four_order_count(p);
   float mean = 0.0f, span = 0.0f;
-  four_coeff_long(p, n, 0, d, y, mean, f.a, f.b, f.c, span);
+  const FluxWindow window = flux_window(l, d);
+  four_coeff_long(p, n, window == FluxWindow::HalfPeriod ? kHalfWave : 0, d, y, mean, f.a, f.b,
+                  f.c, span);
+  const int fourier_flag = window == FluxWindow::Short ? 0 : l.fourier_flag;
   f.v[0] = 0.0f;
   for (int k = 1; k <= n; ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
@@ -97,14 +122,14 @@ void flux_table(Layout& l, int b, int w, int s) {
     d[static_cast<std::size_t>(k - 1)] = dk;
     const float current = not_winding ? l.i1(k, 1, s) : l.res.curr_grid.at(k, w, s, b);
     l.peak = std::max(l.peak, current);
-    const float uf = l.fourier_flag == 0 ? 0.0f : u_four[static_cast<std::size_t>(k - 1)];
+    const float uf = fourier_flag == 0 ? 0.0f : u_four[static_cast<std::size_t>(k - 1)];
     io::write_fmt(u,
                   indexed(k, ",1X,A1,F10.3,1X,A1,G12.5,1X,A1,F12.5,1X,A1,F12.5,1X,A1,1X,F11.4,1X,"
                              "A1,1X,F12.5)"),
                   k, kTab, dk, kTab, psi, kTab, u_slope, kTab, uf, kTab, current, kTab,
                   uf + l.run.stator_resistance * current);
   }
-  if (l.fourier_flag != 1) return;
+  if (fourier_flag != 1) return;
   clear_from(f, n, l.run.four_tab_len);
   const char* label = l.per_mm && !l.axisym ? "Flux [Vs/mm]     Peak         "
                                             : "Flux [Vs]        Peak         ";

@@ -25,32 +25,6 @@ namespace {
 constexpr std::size_t kSkewTitleLength = 80;
 constexpr std::size_t kSkewLegend = 40;
 
-// The curve y over d (n values), extended by its mirror about the last position when `extend`
-// (odd: with the sign turned), skewed continuously over alpha with periodicity P; the first n
-// values replace y. The mean is multiplied by `mean_factor`.
-void skew_series(std::span<float> y, const std::vector<float>& d, bool extend, bool odd,
-                 float alpha, int periodicity, float mean_factor) {
-  const std::size_t n = d.size();
-  std::vector<float> xs(d), ys(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
-  if (extend && n >= 2) {
-    for (std::size_t j = 1; j + 1 <= n; ++j) {
-      const float v = y[n - j - 1];
-      ys.push_back(odd ? -v : v);
-      xs.push_back(d.back() + d[j]);
-    }
-  }
-  const int count = static_cast<int>(ys.size());
-  int orders = std::clamp(static_cast<int>(std::lround(count * 0.5 - 1.0)), 0, kFourCoeffOrders);
-  std::array<float, kFourCoeffOrders> a{}, b{};
-  std::array<float, kFourCoeffOrders + 1> amp{};
-  float mean = 0.0f;
-  four_coeff(count, orders, kFourWholePeriod, xs, ys, mean, a, b, amp);
-  orders = std::clamp(orders, 0, kFourCoeffOrders);
-  std::vector<float> out(ys.size(), 0.0f);
-  skew_curve_fourier(ys, xs, count, out, alpha, mean * mean_factor, a, b, orders, periodicity);
-  std::copy_n(out.begin(), n, y.begin());
-}
-
 }  // namespace
 
 void MultiRun::skew_results() {
@@ -67,7 +41,7 @@ void MultiRun::stepped_skew() {
   machine_.skew_angle = saved_skew_;
   const int n = computed_, pass = std::max(mc_.n_beta, 1);
   const std::vector<float> d = display_coordinates();
-  const int periodicity = static_cast<int>(periodicity_count(d.back()));
+  const float periodicity = series_periodicity(d);
   std::string title = "skew-angle:";
   const std::string angle = io::fmt_string("(F7.2)", saved_skew_);
   title.append(angle.substr(angle.size() - 5)).append(" No-Steps:");
@@ -101,7 +75,6 @@ void MultiRun::continuous_skew() {
   const auto f0 = static_cast<float>(x0 > 0.0 ? std::sin(x0) / x0 : 1.0);
   skew_.title = blank_pad("skew-angle:" + io::fmt_string("(F5.2)", alpha) + " inf-Steps:  ",
                           kSkewTitleLength);
-  const int periodicity = static_cast<int>(periodicity_count(reach));
   const float mean_factor = noload_ != 0 ? 0.0f : f0;
   const int n = computed_;
   const int steps = std::max(mc_.nsteps, 1), passes = std::max(mc_.n_beta, 1);
@@ -120,13 +93,13 @@ void MultiRun::continuous_skew() {
       if (args_.result_rows == 0) r.curve_max_ref = largest;
       if (k == passes && s == 1) unskewed_first.assign(torque.begin(), torque.end());
       if (k == passes && s == steps) unskewed_last.assign(torque.begin(), torque.end());
-      skew_series(torque, d, torque_extends, false, alpha, periodicity, mean_factor);
+      skew_curve_continuous(torque, d, torque_extends, false, alpha, mean_factor);
       for (RunGrid* g : {&res_.force1_grid, &res_.force2_grid})
-        skew_series(g->positions(n, 1, s, k), d, force_extends, false, alpha, periodicity,
-                    mean_factor);
+        skew_curve_continuous(g->positions(n, 1, s, k), d, force_extends, false, alpha,
+                              mean_factor);
       for (int w = 1; w <= columns; ++w)
-        skew_series(res_.flux_grid.positions(n, w, s, k), d, force_extends, true, alpha,
-                    periodicity, 1.0f);
+        skew_curve_continuous(res_.flux_grid.positions(n, w, s, k), d, force_extends, true,
+                              alpha, 1.0f);
     }
   }
   // The torque of the first and the last current step without and with skew.

@@ -10,7 +10,6 @@
 #include "base/program_state.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_run_state.h"
 
 namespace quelm::calc {
@@ -71,15 +70,6 @@ std::vector<float> MultiRun::display_coordinates() const {
   std::vector<float> d(count_of(computed_));
   for (std::size_t q = 0; q < d.size(); ++q) d[q] = res_.pos_value[q] * axis_.factor;
   return d;
-}
-
-// The periodicity of the skew factors: the pole pairs, or the slot-pole periodicity when the
-// run covers less than 0.45 of the movement period.
-float MultiRun::periodicity_count(float covered) const {
-  if (covered < 0.45f * machine_.move_period)
-    return static_cast<float>(
-        std::min(calc_lcm_steps(machine_.tot_num_slot, machine_.num_pol_pair), 120));
-  return static_cast<float>(std::max(machine_.num_pol_pair, 1));
 }
 
 // The cogging torque of a no-load run over the movement period: the mean of every torque of

@@ -5,7 +5,9 @@
 // that failed inside its loop keeps its tables and goes from the result file on; a refused run
 // writes only the end outputs.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/numbers.h"
@@ -14,6 +16,8 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/force_dens_2d_file.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/magstat/field_calc_entry.h"
+#include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 #include "calc/losses/loss_reports.h"
 #include "calc/multi/calc_results.h"
@@ -21,6 +25,8 @@
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run_state.h"
 #include "io/units/fortran_io.h"
+#include "grf/view_state.h"
+#include "model/db/model_db.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/sketch_lines.h"
 
@@ -110,6 +116,7 @@ void MultiRun::close_completed_run() {
   losses_after_run();
   if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
   restore_model();
+  final_field();
   const bool axisymmetric = saved_coord_ == kCoordRz;
   if (noload_ != 0 && saved_coord_ == kCoordPolar && mc_.phase_wdg_mode == 0 &&
       machine_.move_period > 0.0f &&
@@ -120,6 +127,40 @@ void MultiRun::close_completed_run() {
   if (!axisymmetric) fourier_step();
   if (args_.write_file != 0 && args_.status == 0) write_result_file();
   if (!axisymmetric) end_outputs();
+}
+
+// The field of the model put back, solved once more: the model at the call, at its start
+// position with its own sources, is what the pictures and the evaluations after the run show.
+// Its status is the run's (a failed solve writes no result file). A model that has no field
+// sources of its own (the run set all of them) has no field there: it keeps its potentials
+// and the run its status. The solve leaves the model as it was at the call but for the field of
+// a successful solve (node potentials and element reluctivities): the cursors it moved come
+// back.
+void MultiRun::final_field() {
+  int status = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  calc_field_mag(status);
+  args_.stats.solve_s += seconds_since(t0);
+  if (status != kStatusNoSources) args_.status = status;
+  model::ModelDb& d = model::db();
+  std::vector<float> vp_re, vp_im, nu_1, nu_2;
+  if (status == 0) {
+    vp_re = std::move(d.nod_table.vp_re);
+    vp_im = std::move(d.nod_table.vp_im);
+    nu_1 = std::move(d.ele_table.reluc_1);
+    nu_2 = std::move(d.ele_table.reluc_2);
+  }
+  restore_model();
+  if (status == 0) {
+    d.nod_table.vp_re = std::move(vp_re);
+    d.nod_table.vp_im = std::move(vp_im);
+    d.ele_table.reluc_1 = std::move(nu_1);
+    d.ele_table.reluc_2 = std::move(nu_2);
+  }
+  if (grf::view().graphics_on != 0) {
+    model::redraw_pictures();
+    model::show_model(state().calc.fe_contr->allow_demagn > 0.0f ? 1 : 4);
+  }
 }
 
 // A failure inside the loop: the positions computed so far stay in the tables; the result

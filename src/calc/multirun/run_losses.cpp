@@ -4,12 +4,15 @@
 #include "calc/multirun/run_losses.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/eval/run_report.h"
 #include "calc/losses/conductor_losses.h"
+#include "calc/losses/iron_loss_element.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/magnet_losses.h"
 #include "calc/multi/calc_results.h"
@@ -140,6 +143,15 @@ void MultiRun::losses_after_run() {
   if (n <= 2 || mc_.phase_wdg_mode != 0) {
     loss_report_records();
     return;
+  }
+  // Iron losses need the positions over half a period; the run says when it has fewer.
+  const IronLossRange range = iron_loss_range();
+  if (range.too_short) {
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "No iron losses: positions over %.4g of a period of %.4g; half a period needed",
+                  static_cast<double>(range.covered), static_cast<double>(range.period));
+    write_mess(text);
   }
   const RunSides sides = run_sides(moving_);
   const int passes = std::max(mc_.n_beta, 1);

@@ -1,6 +1,7 @@
 #include "calc/multirun/source_excitation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/program_state.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/fe/ele_integration.h"
+#include "calc/multirun/curve_utilities.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "model/db/db_access.h"
@@ -393,13 +395,13 @@ void scale_wdg_ele_sources(int n, float new_factor, float old_factor) {
 
 void skew_curve_fourier(std::span<const float> y, std::span<const float> x, int n,
                         std::span<float> out, float skew, float a0, std::span<float> a,
-                        std::span<float> b, int orders, int pole_pairs) {
+                        std::span<float> b, int orders, float periodicity) {
   n = std::min({n, static_cast<int>(y.size()), static_cast<int>(x.size()),
                 static_cast<int>(out.size())});
   if (n > 1 && skew != 0.0f) {
     orders = std::min({orders, static_cast<int>(a.size()), static_cast<int>(b.size())});
     for (int k = 1; k <= orders; ++k) {
-      const double f = static_cast<double>(k) * pole_pairs * skew * kPiDouble / 360.0;
+      const double f = static_cast<double>(k) * periodicity * skew * kPiDouble / 360.0;
       const double factor = f != 0.0 ? std::sin(f) / f : 1.0;
       a[static_cast<std::size_t>(k - 1)] = static_cast<float>(a[static_cast<std::size_t>(k - 1)] * factor);
       b[static_cast<std::size_t>(k - 1)] = static_cast<float>(b[static_cast<std::size_t>(k - 1)] * factor);
@@ -411,8 +413,9 @@ void skew_curve_fourier(std::span<const float> y, std::span<const float> x, int 
   if (n >= 1) std::copy_n(y.begin(), n, out.begin());
 }
 
-void skew_curve_stepped(int n, int steps, int pole_pairs, float skew, std::span<const float> y,
-                        std::span<const float> x, std::span<float> out) {
+void skew_curve_stepped(int n, int steps, float periodicity, float skew,
+                        std::span<const float> y, std::span<const float> x,
+                        std::span<float> out) {
   n = std::min({n, static_cast<int>(y.size()), static_cast<int>(x.size()),
                 static_cast<int>(out.size())});
   if (skew == 0.0f || n < 2) {
@@ -423,10 +426,35 @@ void skew_curve_stepped(int n, int steps, int pole_pairs, float skew, std::span<
   std::vector<float> a(kSkewCurveOrders, 0.0f), b(kSkewCurveOrders, 0.0f), amp(kSkewCurveOrders + 1, 0.0f);
   float a0 = 0.0f;
   four_coeff(n, orders, kFourWholePeriod, x, y, a0, a, b, amp);
-  const float factor = calc_skew_factor(skew, steps, 1, pole_pairs);
+  // The steps of order 1 lie skew x p / (steps - 1) apart in its angle.
+  const float factor = calc_skew_factor(skew * periodicity, steps, 1, 1);
   const std::array<float, 1> a1{a[0] * factor}, b1{b[0] * factor};
   std::vector<float> positions(x.begin(), x.begin() + n);
   four_synth(out, positions, x[static_cast<std::size_t>(n - 1)], n, a0, a1, b1, 1);
+}
+
+void skew_curve_continuous(std::span<float> y, const std::vector<float>& d, bool extend,
+                           bool odd, float alpha, float mean_factor) {
+  const std::size_t n = d.size();
+  std::vector<float> xs(d), ys(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+  if (extend && n >= 2) {
+    for (std::size_t j = 1; j + 1 <= n; ++j) {
+      const float v = y[n - j - 1];
+      ys.push_back(odd ? -v : v);
+      xs.push_back(d.back() + d[j]);
+    }
+  }
+  const int count = static_cast<int>(ys.size());
+  int orders = std::clamp(static_cast<int>(std::lround(count * 0.5 - 1.0)), 0, kFourCoeffOrders);
+  std::array<float, kFourCoeffOrders> a{}, b{};
+  std::array<float, kFourCoeffOrders + 1> amp{};
+  float mean = 0.0f;
+  four_coeff(count, orders, kFourWholePeriod, xs, ys, mean, a, b, amp);
+  orders = std::clamp(orders, 0, kFourCoeffOrders);
+  std::vector<float> out(ys.size(), 0.0f);
+  skew_curve_fourier(ys, xs, count, out, alpha, mean * mean_factor, a, b, orders,
+                     series_periodicity(xs));
+  std::copy_n(out.begin(), n, y.begin());
 }
 
 }  // namespace quelm::calc

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace quelm::calc {
 
@@ -41,14 +42,28 @@ void scale_wdg_ele_sources(int n, float new_factor, float old_factor);
 
 // `skew_curve_fourier`: the curve y(x) (n samples, period x(n)) with every harmonic k = 1..K of
 // its coefficients a, b (changed in place) multiplied by sin(f)/f, f = k p skew pi/360, and
-// synthesised at the samples; a copy for n <= 1 or skew 0.
+// synthesised at the samples; a copy for n <= 1 or skew 0. p is the periodicity of order 1:
+// the pole pairs for a curve over one electrical period, in general 360 over the curve's span
+// (`series_periodicity`).
 void skew_curve_fourier(std::span<const float> y, std::span<const float> x, int n,
                         std::span<float> out, float skew, float a0, std::span<float> a,
-                        std::span<float> b, int orders, int pole_pairs);
+                        std::span<float> b, int orders, float periodicity);
 
 // `skew_curve_stepped`: the mean and the fundamental of the curve, the fundamental multiplied
-// by the factor of a skew in `steps` steps over `skew` degrees; a copy for n < 2 or skew 0.
-void skew_curve_stepped(int n, int steps, int pole_pairs, float skew, std::span<const float> y,
-                        std::span<const float> x, std::span<float> out);
+// by the factor of a skew in `steps` steps over `skew` degrees (order 1 of periodicity p, as
+// above); a copy for n < 2 or skew 0.
+void skew_curve_stepped(int n, int steps, float periodicity, float skew,
+                        std::span<const float> y, std::span<const float> x,
+                        std::span<float> out);
+
+// The continuous skew of one curve of a run over alpha (degrees, or millimetres for a linear
+// movement): the curve y over its display coordinates d (n values), extended by its mirror about
+// the last position when `extend` (odd: with the sign turned, y(n + j) = -y(n - j)), analysed,
+// each order multiplied by the skew factor of the harmonic it is of the machine (the
+// periodicity of the series' span, `series_periodicity`), the mean by `mean_factor`, and
+// synthesised; the first n values replace y. So a harmonic of the machine gets the same factor
+// over any number of periods, as the skew slices of the position loop give it.
+void skew_curve_continuous(std::span<float> y, const std::vector<float>& d, bool extend,
+                           bool odd, float alpha, float mean_factor);
 
 }  // namespace quelm::calc

@@ -286,6 +286,10 @@ void connect_airgap_corners(std::string& msg, std::span<const std::int32_t> inne
       return;
     }
     if (error == kRegionCornersFullModel) {
+      // A full ring has no sides: with its segment ends at one point the tail only closes the
+      // outer boundary (whatever an earlier join left in the record).
+      AirgapCorners& ag = ndchn_state().tpl.airgap_corners;
+      for (std::size_t entry : {1, 4, 5, 8}) ag.ag_part_corners.set(entry, 0.0f, 0.0f);
       closing_mesh(error);
       error = 0;
       done = 1;

@@ -183,22 +183,37 @@ SurfacePositions surface_positions(const BoundaryList& l, const BoundaryCuts& a)
   }
   double r_max = polar_of(a.first(1)).r;
   for (const int node : l.keys) r_max = std::max(r_max, polar_of(node).r);
-  double best_a = 1e20, best_b = 1e20;
+  // The surface node nearest to `target`, passing over the position `skip`.
+  auto nearest = [&](int target, int skip) {
+    double best = 1e20;
+    int found = 1;
+    for (int pos = 1; pos <= l.count(); pos += l.stride) {
+      const int node = l.at(pos);
+      const double r = polar_of(node).r;
+      if (pos == skip || !(r * r > (r_max - h) * (r_max - h))) continue;
+      const double d = band::node_distance(node, target);
+      if (d * d < best) {
+        best = d * d;
+        found = pos;
+      }
+    }
+    return found;
+  };
   for (int pos = 1; pos <= l.count(); pos += l.stride) {
     const int node = l.at(pos);
     if (node == a.first(1)) s.p11 = pos;
     if (node == a.first(2)) s.p21 = pos;
-    const double r = polar_of(node).r;
-    if (!(r * r > (r_max - h) * (r_max - h))) continue;
-    const double da = band::node_distance(node, a.second(2));
-    const double db = band::node_distance(node, a.second(1));
-    if (da * da < best_a) {
-      best_a = da * da;
-      s.qa = pos;
-    }
-    if (db * db < best_b) {
-      best_b = db * db;
-      s.qb = pos;
+  }
+  s.qa = nearest(a.second(2), 0);
+  s.qb = nearest(a.second(1), 0);
+  // A rotor corner nearest to both stator corners (a turn of nearly a whole sector, the surface
+  // beside that corner without nodes for a while) cannot end both lines: the line at the other
+  // stator corner takes the nearest other node, as a turn a little shorter would.
+  if (s.qa == s.qb && s.p11 != s.p21) {
+    if (s.qa == s.p11) {
+      s.qa = nearest(a.second(2), s.p11);
+    } else if (s.qb == s.p21) {
+      s.qb = nearest(a.second(1), s.p21);
     }
   }
   return s;
@@ -236,31 +251,37 @@ BandLines build_band_lines(const BoundaryList& l, const BoundaryCuts& a, int seg
   const int stride = l.stride;
 
   BandLines out;
+  // The arc mirrors the stretch of the list from S, walked backwards (first form) or forwards
+  // (second form), and starts at T, the image of S.
   int arc_start = 0;  // T: the node the arc is laid from
-  double extent = 0.0, step = 0.0;
+  int walk = 0;
   if (first_form) {
-    extent = angle_diff(polar_of(start).phi, polar_of(l.at(e)).phi);
     if (m != s) {
       arc_start = l.at(t);
       out.k = nint(static_cast<double>(s - m) / stride);
-      step = extent * stride / (m - s);
+      walk = -stride;
     }
   } else {
-    extent = angle_diff(polar_of(l.at(t)).phi, polar_of(start).phi);
     if (t != s) {
       arc_start = l.at(e);
       out.k = nint(static_cast<double>(t - s) / stride);
-      step = extent * stride / (t - s);
+      walk = stride;
     }
   }
   int prev = first_form ? l.at(e) : start;
   out.last = {prev, prev};
   if (out.k > 0) {
     const Polar tp = polar_of(arc_start);
+    const double phi_s = polar_of(start).phi;
     prev = arc_start;
     out.last = {arc_start, arc_start};
     for (int i = 1; i <= out.k; ++i) {
-      const double phi = tp.phi + i * step;
+      // Each new node is the periodic image of its node of the stretch: its angle from T is
+      // that of the stretch node from S, whatever the spacing of the nodes along the stretch.
+      const int pos = std::clamp(s + i * walk, 1, l.count());
+      const double phi_i = polar_of(l.at(pos)).phi;
+      const double offset = first_form ? -angle_diff(phi_s, phi_i) : angle_diff(phi_i, phi_s);
+      const double phi = tp.phi + offset;
       const int node = band::new_node(tp.r * std::cos(phi), tp.r * std::sin(phi));
       band::new_chain(prev, node, true);
       out.last = {out.last[1], node};

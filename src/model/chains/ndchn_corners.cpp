@@ -15,7 +15,6 @@
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/plane_geometry.h"
-#include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
 namespace {
@@ -313,16 +312,24 @@ void find_region_corners(const std::vector<std::int32_t>& loop, int n,
     flagged = flagged || c > 0;
   }
 
+  // A loop without a corner bounds a full ring. The machine data say whether the model holds
+  // every pole (whatever built the parts: a magnet template, a winding template or the magnet
+  // scan of a model built by hand); without them a full ring cannot be told from a sector.
   const MachineParam& mp = *state().base.machine;
-  const bool all_poles =
-      mp.num_pol_pair > 0 && nint(state().model.tpl_params->npols_gen) == 2 * mp.num_pol_pair;
-  if (!flagged && all_poles && !nodes.empty()) {
-    status = kRegionCornersFullModel;
+  const bool all_poles = mp.num_pol_pair > 0 && mp.npols_gen == 2 * mp.num_pol_pair;
+  if (!flagged && !nodes.empty()) {
+    if (all_poles) {
+      status = kRegionCornersFullModel;
+      return;
+    }
+    status = kRegionCornersFailed;
+    msg = kTextFullRingPoles;
+    mode = 0;
     return;
   }
   if (!scanned || c < 2 || c > 4) {
     status = kRegionCornersFailed;
-    msg = " more than 4 corners ";
+    msg = kTextMoreThanFourCorners;
     mode = 0;
     return;
   }

@@ -29,6 +29,11 @@ void find_outer_corners(std::vector<std::int32_t>& corners, int& count);
 inline constexpr int kRegionCornersOk = 0;
 inline constexpr int kRegionCornersFailed = 1;
 inline constexpr int kRegionCornersFullModel = 2;
+// Its refusals: a loop with too many (or too few) corners, and a loop without any corner (a full
+// ring) in a model whose machine data do not say that it holds all poles.
+inline constexpr const char* kTextMoreThanFourCorners = " more than 4 corners ";
+inline constexpr const char* kTextFullRingPoles =
+    " Full ring: set the poles in the model to 2 x pole pairs ";
 
 // The corners of a region's boundary loop (`loop`, n node keys in loop order), marked on the
 // picture and returned in loop order from the start corner: in the polar system the inner corner
@@ -36,8 +41,9 @@ inline constexpr int kRegionCornersFullModel = 2;
 // or smallest x (mode 2, outer part) below the middle height. rmax, rmin: the largest and
 // smallest node radius (rmin scaled by 0.98 with four corners, by 1.001 otherwise). `msg` gets
 // "NODECHAINS FOUND" when len > 0. Status 0 with 2 to 4 corners; 2 when there is no corner and
-// the model holds all poles; 1 in the axisymmetric system, and with any other count (msg
-// " more than 4 corners ", mode 0).
+// the model holds all poles (`machine_param`: npols_gen = 2 num_pol_pair, num_pol_pair > 0);
+// 1 in the axisymmetric system, with no corner in a model that does not hold all poles (msg
+// kTextFullRingPoles, mode 0), and with any other count (msg kTextMoreThanFourCorners, mode 0).
 void find_region_corners(const std::vector<std::int32_t>& loop, int n,
                          std::vector<std::int32_t>& corners, int& mode, float& rmax, float& rmin,
                          std::string& msg, int& status, int len);

@@ -6,6 +6,7 @@
 
 #include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
+#include "model/db/db_bookkeeping.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
@@ -24,13 +25,11 @@ int get_ndchn_se_list(int chain, std::vector<std::int32_t>& superelements) {
   chain = std::abs(chain);
   for (int se = 1; se <= t.hwm; ++se) {
     if (t.flag[static_cast<std::size_t>(se)] != 1) continue;
-    for (int cell = t.ncpntr[static_cast<std::size_t>(se)]; cell > 0 && cell <= pool.capacity;
-         cell = pool.link[static_cast<std::size_t>(cell)]) {
-      if (std::abs(pool.value[static_cast<std::size_t>(cell)]) == chain) {
-        superelements.push_back(se);
-        break;
-      }
-    }
+    walk_cells(pool, t.ncpntr[static_cast<std::size_t>(se)], "GET_NDCHN_SE_LIST", [&](int cell) {
+      if (std::abs(pool.value[static_cast<std::size_t>(cell)]) != chain) return true;
+      superelements.push_back(se);
+      return false;
+    });
     if (superelements.size() == 2) break;
   }
   return static_cast<int>(superelements.size());
@@ -42,10 +41,8 @@ void node_elements(int node, std::vector<std::int32_t>& out) {
   const ModelDb& d = db();
   if (!d.nod_table.in_use(node)) return;
   const DbPool& pool = d.nd_el_pool;
-  for (int cell = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
-       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
-    out.push_back(pool.value[static_cast<std::size_t>(cell)]);
-  }
+  walk_cells(pool, d.nod_table.el_pntr[static_cast<std::size_t>(node)], "GET_NDCHN_ELE",
+             [&](int cell) { out.push_back(pool.value[static_cast<std::size_t>(cell)]); });
 }
 }  // namespace
 

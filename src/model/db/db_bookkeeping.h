@@ -16,6 +16,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "model/db/db_access.h"
@@ -237,6 +238,24 @@ void free_cell(P& pool, int cell) {
   }
 }
 
+// Walks the list starting at `head` while the link is positive and calls `visit(cell)` for
+// each cell in order; a `visit` that returns bool ends the walk early by returning false. A
+// list can hold no more cells than its pool: a walk that goes on longer has met a link that
+// leads back into the list, and a link beyond the pool leads nowhere. Both are a damaged
+// database: " Data structure error: subroutine <ROUTINE>" (stop) instead of a walk without end.
+template <class P, class Visit>
+void walk_cells(P& pool, int head, std::string_view routine, Visit&& visit) {
+  int steps = 0;
+  for (int cell = head; cell > 0; cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (cell > pool.capacity || ++steps > pool.capacity) db_stop(ds_error(routine));
+    if constexpr (std::is_same_v<decltype(visit(cell)), bool>) {
+      if (!visit(cell)) return;
+    } else {
+      visit(cell);
+    }
+  }
+}
+
 // Frees every cell of the list starting at `head` (walked while the link is positive);
 // returns the number of cells freed. The pool cursor is left on the last cell freed.
 template <class P>
@@ -258,37 +277,42 @@ enum class ListRemoval { Absent, Removed, Emptied };
 
 // Removes the first cell holding `member` from the list starting at `head`, gives it back and
 // counts it off. `Emptied` when it was the only cell (the head is then 0), `Absent` when the
-// member is not in the list (nothing changes).
+// member is not in the list (nothing changes). A damaged list stops as in `walk_cells`.
 template <class P, class Head>
-ListRemoval remove_from_list(P& pool, Head& head, int member, std::int32_t& count) {
+ListRemoval remove_from_list(P& pool, Head& head, int member, std::int32_t& count,
+                             std::string_view routine) {
   using Word = typename decltype(pool.value)::value_type;
   int previous = 0;
-  for (int cell = head; cell > 0 && cell <= pool.capacity;
-       cell = pool.link[static_cast<std::size_t>(cell)]) {
-    if (pool.value[static_cast<std::size_t>(cell)] != member) {
-      previous = cell;
-      continue;
+  int found = 0;
+  walk_cells(pool, head, routine, [&](int cell) {
+    if (pool.value[static_cast<std::size_t>(cell)] == member) {
+      found = cell;
+      return false;
     }
-    int link = pool.link[static_cast<std::size_t>(cell)];
-    free_cell(pool, cell);
-    --count;
-    if (previous != 0) {
-      pool.link[static_cast<std::size_t>(previous)] = static_cast<Word>(link);
-    } else if (link > 0) {
-      head = static_cast<Head>(link);
-    } else {
-      head = 0;
-      return ListRemoval::Emptied;
-    }
-    return ListRemoval::Removed;
+    previous = cell;
+    return true;
+  });
+  if (found == 0) return ListRemoval::Absent;
+  int link = pool.link[static_cast<std::size_t>(found)];
+  free_cell(pool, found);
+  --count;
+  if (previous != 0) {
+    pool.link[static_cast<std::size_t>(previous)] = static_cast<Word>(link);
+  } else if (link > 0) {
+    head = static_cast<Head>(link);
+  } else {
+    head = 0;
+    return ListRemoval::Emptied;
   }
-  return ListRemoval::Absent;
+  return ListRemoval::Removed;
 }
 
 // Appends a member to the list of `owner` whose head is `head`; `end_mark` is stored in the
-// new last cell. The cell comes from `take` (a callable returning the new cell key).
+// new last cell. The cell comes from `take` (a callable returning the new cell key). A damaged
+// list stops as in `walk_cells`.
 template <class P, class Head, class Take>
-void append_to_list(P& pool, Head& head, int member, int end_mark, std::int32_t& count, Take take) {
+void append_to_list(P& pool, Head& head, int member, int end_mark, std::int32_t& count,
+                    std::string_view routine, Take take) {
   int last = 0;
   // The pool cursor rests on the cell appended last; when that cell still holds this list's
   // end mark it is the list's tail, and the walk is saved (long element lists grow this way).
@@ -297,10 +321,7 @@ void append_to_list(P& pool, Head& head, int member, int end_mark, std::int32_t&
       pool.link[static_cast<std::size_t>(hint)] == end_mark) {
     last = hint;
   } else {
-    for (int cell = head; cell > 0 && cell <= pool.capacity;
-         cell = pool.link[static_cast<std::size_t>(cell)]) {
-      last = cell;
-    }
+    walk_cells(pool, head, routine, [&](int cell) { last = cell; });
   }
   int cell = take();
   fill_cell(pool, cell, member, end_mark, count);

@@ -77,7 +77,7 @@ void add_mc_to_cf(int key) {
   ModelDb& d = db();
   d.cf_table.cursor = kCurveList;
   append_to_list(d.cf_mc_pool, d.cf_table.head[kCurveList], key, -key, d.cf_mc_count,
-                 [] { return nxt_cfmcptr(); });
+                 "ADD_MC_TO_CF", [] { return nxt_cfmcptr(); });
 }
 
 void del_mc_to_cf(int key) {
@@ -86,33 +86,37 @@ void del_mc_to_cf(int key) {
   DbPool16& pool = d.cf_mc_pool;
   std::int16_t& head = d.cf_table.head[kCurveList];
   int previous = 0;
-  for (int cell = head; cell > 0 && cell <= pool.capacity;
-       cell = pool.link[static_cast<std::size_t>(cell)]) {
-    if (pool.value[static_cast<std::size_t>(cell)] != key) {
-      previous = cell;
-      continue;
+  int cell = 0;
+  walk_cells(pool, head, "DEL_MC_TO_CF", [&](int c) {
+    if (pool.value[static_cast<std::size_t>(c)] == key) {
+      cell = c;
+      return false;
     }
-    if (key >= 1 && key <= kMaxCurves) {
-      McKeyCurves& c = mc_key_curves();
-      auto k = static_cast<std::size_t>(key);
-      c.mck_base_freq[k] = 0.0f;
-      c.mck_base_ind[k] = 0.0f;
-      c.mck_ch[k] = 0.0f;
-      c.mck_cw[k] = 0.0f;
-      c.mck_hyst_fcoef[k] = 0.0f;
-      c.mck_eddy_fcoef[k] = 0.0f;
-    }
-    std::int16_t link = pool.link[static_cast<std::size_t>(cell)];
-    free_cell(pool, cell);
-    if (previous != 0) {
-      pool.link[static_cast<std::size_t>(previous)] = link;  // takes over the end mark
-    } else {
-      head = link > 0 ? link : 0;  // the list is empty when the only cell goes
-    }
-    --d.cf_mc_count;
+    previous = c;
+    return true;
+  });
+  if (cell == 0) {
+    db_note(f_error("DEL_MC_TO_CF", "record not found"));
     return;
   }
-  db_note(f_error("DEL_MC_TO_CF", "record not found"));
+  if (key >= 1 && key <= kMaxCurves) {
+    McKeyCurves& c = mc_key_curves();
+    auto k = static_cast<std::size_t>(key);
+    c.mck_base_freq[k] = 0.0f;
+    c.mck_base_ind[k] = 0.0f;
+    c.mck_ch[k] = 0.0f;
+    c.mck_cw[k] = 0.0f;
+    c.mck_hyst_fcoef[k] = 0.0f;
+    c.mck_eddy_fcoef[k] = 0.0f;
+  }
+  std::int16_t link = pool.link[static_cast<std::size_t>(cell)];
+  free_cell(pool, cell);
+  if (previous != 0) {
+    pool.link[static_cast<std::size_t>(previous)] = link;  // takes over the end mark
+  } else {
+    head = link > 0 ? link : 0;  // the list is empty when the only cell goes
+  }
+  --d.cf_mc_count;
 }
 
 int get_mc_keys(std::vector<std::int32_t>& keys) {
@@ -120,11 +124,10 @@ int get_mc_keys(std::vector<std::int32_t>& keys) {
   d.cf_table.cursor = kCurveList;
   DbPool16& pool = d.cf_mc_pool;
   keys.clear();
-  for (int cell = d.cf_table.head[kCurveList]; cell > 0 && cell <= pool.capacity;
-       cell = pool.link[static_cast<std::size_t>(cell)]) {
+  walk_cells(pool, d.cf_table.head[kCurveList], "GET_MC_KEYS", [&](int cell) {
     keys.push_back(pool.value[static_cast<std::size_t>(cell)]);
     pool.cursor = cell;
-  }
+  });
   return static_cast<int>(keys.size());
 }
 

@@ -113,12 +113,15 @@ void add_el_to_nd(int node, int element) {
   ModelDb& d = db();
   set_nptr(kByKey, node);
   DbPool& pool = d.nd_el_pool;
-  for (int cell = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
-       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
-    if (pool.value[static_cast<std::size_t>(cell)] == element) return;
-  }
+  bool listed = false;
+  walk_cells(pool, d.nod_table.el_pntr[static_cast<std::size_t>(node)], "ADD_EL_TO_ND",
+             [&](int cell) {
+               listed = pool.value[static_cast<std::size_t>(cell)] == element;
+               return !listed;
+             });
+  if (listed) return;
   append_to_list(pool, d.nod_table.el_pntr[static_cast<std::size_t>(node)], element, -node,
-                 d.db_counters[NUMNE], [] { return nxt_neptr(); });
+                 d.db_counters[NUMNE], "ADD_EL_TO_ND", [] { return nxt_neptr(); });
 }
 
 void clear_nd_ele(int node) {
@@ -155,11 +158,13 @@ int read_nd_ele(int access, int& node, int max_count, std::vector<std::int32_t>&
   set_nptr(access, node);
   elements.clear();
   DbPool& pool = d.nd_el_pool;
-  for (int cell = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
-       cell > 0 && cell <= pool.capacity && static_cast<int>(elements.size()) < max_count;
-       cell = pool.link[static_cast<std::size_t>(cell)]) {
-    elements.push_back(pool.value[static_cast<std::size_t>(cell)]);
-    pool.cursor = cell;
+  if (max_count > 0) {
+    walk_cells(pool, d.nod_table.el_pntr[static_cast<std::size_t>(node)], "READ_ND_ELE",
+               [&](int cell) {
+                 elements.push_back(pool.value[static_cast<std::size_t>(cell)]);
+                 pool.cursor = cell;
+                 return static_cast<int>(elements.size()) < max_count;
+               });
   }
   return static_cast<int>(elements.size());
 }

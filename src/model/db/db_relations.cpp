@@ -23,11 +23,10 @@ bool contains(const std::vector<std::int32_t>& v, int x) {
 void append_sr_se(int sr, std::vector<std::int32_t>& out) {
   ModelDb& d = db();
   DbPool16& pool = d.sr_se_pool;
-  for (int cell = d.sr_table.sepntr[static_cast<std::size_t>(sr)];
-       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
+  walk_cells(pool, d.sr_table.sepntr[static_cast<std::size_t>(sr)], "GET_SR_SE", [&](int cell) {
     out.push_back(pool.value[static_cast<std::size_t>(cell)]);
     pool.cursor = cell;
-  }
+  });
 }
 
 // Appends the element lists of the superelements.
@@ -46,14 +45,13 @@ void append_se_elements(const std::vector<std::int32_t>& superelements,
 void append_wb_se(int wb, std::vector<std::int32_t>& out) {
   ModelDb& d = db();
   DbPool16& pool = d.wb_sr_pool;
-  for (int cell = d.wb_table.srpntr[static_cast<std::size_t>(wb)];
-       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
+  walk_cells(pool, d.wb_table.srpntr[static_cast<std::size_t>(wb)], "GET_WB_SE", [&](int cell) {
     int sr = pool.value[static_cast<std::size_t>(cell)];
     pool.cursor = cell;
-    if (!d.sr_table.in_use(sr)) continue;
+    if (!d.sr_table.in_use(sr)) return;
     d.sr_table.cursor = sr;
     append_sr_se(sr, out);
-  }
+  });
 }
 
 int element_type(int key) {
@@ -167,10 +165,8 @@ int get_wb_sr_list(int wb, std::vector<std::int32_t>& subregions) {
   ModelDb& d = db();
   if (!d.wb_table.in_use(wb)) return 0;
   DbPool16& pool = d.wb_sr_pool;
-  for (int cell = d.wb_table.srpntr[static_cast<std::size_t>(wb)];
-       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
-    subregions.push_back(pool.value[static_cast<std::size_t>(cell)]);
-  }
+  walk_cells(pool, d.wb_table.srpntr[static_cast<std::size_t>(wb)], "GET_WB_SR_LIST",
+             [&](int cell) { subregions.push_back(pool.value[static_cast<std::size_t>(cell)]); });
   return static_cast<int>(subregions.size());
 }
 

@@ -74,7 +74,7 @@ void add_se_to_sr(int sr, int se) {
   ModelDb& d = db();
   require_sr(sr, "ADD_SE_TO_SR");
   append_to_list(d.sr_se_pool, d.sr_table.sepntr[static_cast<std::size_t>(sr)], se, -sr,
-                 d.db_counters[NUMSRE], [] { return nxt_srseptr(); });
+                 d.db_counters[NUMSRE], "ADD_SE_TO_SR", [] { return nxt_srseptr(); });
 }
 
 void del_se_to_sr(int se, int& sr) {
@@ -83,7 +83,7 @@ void del_se_to_sr(int se, int& sr) {
   if (!t.in_use(sr)) return;
   t.cursor = sr;
   if (remove_from_list(d.sr_se_pool, t.sepntr[static_cast<std::size_t>(sr)], se,
-                       d.db_counters[NUMSRE]) == ListRemoval::Emptied) {
+                       d.db_counters[NUMSRE], "DEL_SE_TO_SR") == ListRemoval::Emptied) {
     drop_subregion(sr);  // it was the only member: the subregion goes
     sr = 0;
   }
@@ -178,7 +178,7 @@ void add_sr_to_wb(int wb, int sr) {
   ModelDb& d = db();
   set_wbptr(kByKey, wb);
   append_to_list(d.wb_sr_pool, d.wb_table.srpntr[static_cast<std::size_t>(wb)], sr, -wb,
-                 d.db_counters[NUMWBS], [] { return nxt_wbsrptr(); });
+                 d.db_counters[NUMWBS], "ADD_SR_TO_WB", [] { return nxt_wbsrptr(); });
 }
 
 void del_sr_to_wb(int sr, int& wb) {
@@ -186,7 +186,7 @@ void del_sr_to_wb(int sr, int& wb) {
   WbTable& t = d.wb_table;
   set_wbptr(kByKey, wb);
   if (remove_from_list(d.wb_sr_pool, t.srpntr[static_cast<std::size_t>(wb)], sr,
-                       d.db_counters[NUMWBS]) == ListRemoval::Emptied) {
+                       d.db_counters[NUMWBS], "DEL_SR_TO_WB") == ListRemoval::Emptied) {
     t.cursor = wb;  // it was the only member: the winding goes
     release_key(t, wb, d.db_counters[NUMWB]);
     wb = 0;

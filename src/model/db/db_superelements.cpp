@@ -86,14 +86,14 @@ void add_el_to_se(int se, int element) {
   ModelDb& d = db();
   require_se(se, "ADD_EL_TO_SE");
   append_to_list(d.se_el_pool, d.se_table.elpntr[static_cast<std::size_t>(se)], element, -se,
-                 d.db_counters[NUMSEE], [] { return nxt_seelptr(); });
+                 d.db_counters[NUMSEE], "ADD_EL_TO_SE", [] { return nxt_seelptr(); });
 }
 
 void del_el_to_se(int element, int se) {
   ModelDb& d = db();
   require_se(se, "DEL_EL_TO_SE");
   if (remove_from_list(d.se_el_pool, d.se_table.elpntr[static_cast<std::size_t>(se)], element,
-                       d.db_counters[NUMSEE]) == ListRemoval::Absent)
+                       d.db_counters[NUMSEE], "DEL_EL_TO_SE") == ListRemoval::Absent)
     db_stop(f_error("DEL_EL_TO_SE", "record not found"));
 }
 
@@ -104,11 +104,10 @@ int get_se_ele(int access, int& se, std::vector<std::int32_t>& elements) {
   if (se == 0) return 0;
   ModelDb& d = db();
   DbPool& pool = d.se_el_pool;
-  for (int cell = d.se_table.elpntr[static_cast<std::size_t>(se)];
-       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
+  walk_cells(pool, d.se_table.elpntr[static_cast<std::size_t>(se)], "GET_SE_ELE", [&](int cell) {
     elements.push_back(pool.value[static_cast<std::size_t>(cell)]);
     pool.cursor = cell;
-  }
+  });
   return static_cast<int>(elements.size());
 }
 
@@ -139,11 +138,11 @@ int read_se_ndchn(int access, int& se, std::vector<std::int32_t>& chains) {
   if (se == 0) return 0;
   ModelDb& d = db();
   DbPool& pool = d.se_nc_pool;
-  for (int cell = d.se_table.ncpntr[static_cast<std::size_t>(se)];
-       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
-    chains.push_back(pool.value[static_cast<std::size_t>(cell)]);
-    pool.cursor = cell;
-  }
+  walk_cells(pool, d.se_table.ncpntr[static_cast<std::size_t>(se)], "READ_SE_NDCHN",
+             [&](int cell) {
+               chains.push_back(pool.value[static_cast<std::size_t>(cell)]);
+               pool.cursor = cell;
+             });
   // A boundary needs two segments at least.
   return chains.size() < 2 ? 0 : static_cast<int>(chains.size());
 }

@@ -232,22 +232,24 @@ void del_ele_from_nod(int node, int element) {
   DbPool& pool = d.nd_el_pool;
   std::int32_t& head = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
   int previous = 0;
-  for (int cell = head; cell > 0 && cell <= pool.capacity;
-       cell = pool.link[static_cast<std::size_t>(cell)]) {
-    if (pool.value[static_cast<std::size_t>(cell)] != element) {
-      previous = cell;
-      continue;
+  int cell = 0;
+  walk_cells(pool, head, "DEL_ELE_FROM_NOD", [&](int c) {
+    if (pool.value[static_cast<std::size_t>(c)] == element) {
+      cell = c;
+      return false;
     }
-    const int next = pool.link[static_cast<std::size_t>(cell)];
-    if (previous == 0) {
-      head = next > 0 ? next : 0;  // an emptied list has no head
-    } else {
-      pool.link[static_cast<std::size_t>(previous)] = next;
-    }
-    free_cell(pool, cell);
-    --d.db_counters[NUMNE];
-    return;
+    previous = c;
+    return true;
+  });
+  if (cell == 0) return;
+  const int next = pool.link[static_cast<std::size_t>(cell)];
+  if (previous == 0) {
+    head = next > 0 ? next : 0;  // an emptied list has no head
+  } else {
+    pool.link[static_cast<std::size_t>(previous)] = next;
   }
+  free_cell(pool, cell);
+  --d.db_counters[NUMNE];
 }
 
 void merge_pnt(int p, int q) {

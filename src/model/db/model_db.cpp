@@ -1,5 +1,8 @@
 #include "model/db/model_db.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/materials/mc_key_curves.h"
@@ -235,6 +238,193 @@ std::size_t ModelDb::memory_bytes() const {
        pool_bytes(cf_mc_pool);
   for (const auto& column : nod_vp_columns.vp) n += bytes(column);
   return n;
+}
+
+namespace {
+
+// The slots of a table or pool that a copy of it must hold: 0 to one beyond the high-water
+// mark (the reader clears that far), and the free-key stack 0 to its top.
+template <class T>
+std::size_t used_slots(const T& t) {
+  return static_cast<std::size_t>(std::max(t.hwm, 0)) + 2;
+}
+template <class T>
+std::size_t stacked_slots(const T& t) {
+  return static_cast<std::size_t>(std::max(t.top, 0)) + 1;
+}
+
+// The first n entries of each column (all of a shorter column).
+template <class... Columns>
+void copy_first(std::size_t n, std::pair<Columns&, const Columns&>... columns) {
+  auto one = [n](auto& to, const auto& from) {
+    const std::size_t m = std::min({n, to.size(), from.size()});
+    std::copy_n(from.begin(), static_cast<std::ptrdiff_t>(m), to.begin());
+  };
+  (one(columns.first, columns.second), ...);
+}
+
+template <class T>
+std::pair<T&, const T&> of(T& to, const T& from) {
+  return {to, from};
+}
+
+// The bookkeeping words of a table or pool, its free-key stack and its in-use flags.
+template <class T>
+void copy_bookkeeping(T& to, const T& from) {
+  to.cursor = from.cursor;
+  to.hwm = from.hwm;
+  to.top = from.top;
+  if constexpr (requires { from.free_keys; }) {
+    copy_first(stacked_slots(from), of(to.free_keys, from.free_keys));
+    copy_first(used_slots(from), of(to.flag, from.flag));
+  } else {
+    copy_first(stacked_slots(from), of(to.free_cells, from.free_cells));
+    copy_first(used_slots(from), of(to.value, from.value), of(to.link, from.link));
+  }
+}
+
+// Sets the entries of a column above slot n to 0.
+template <class Column>
+void clear_above(Column& c, std::int32_t n) {
+  const auto first = static_cast<std::size_t>(std::max(n, 0)) + 1;
+  if (first < c.size())
+    std::fill(c.begin() + static_cast<std::ptrdiff_t>(first), c.end(),
+              typename Column::value_type{});
+}
+
+// A new column of a table is added to `assign_in_use` as well: these sizes tell when one is
+// missing there.
+constexpr std::size_t kColumn = sizeof(std::vector<int>);
+static_assert(sizeof(PntTable) == sizeof(DbTable) + 2 * kColumn);
+static_assert(sizeof(LinTable) == sizeof(DbTable) + 2 * kColumn);
+static_assert(sizeof(NodTable) == sizeof(DbTable) + 11 * kColumn);
+static_assert(sizeof(NdchnTable) == sizeof(DbTable) + 3 * kColumn);
+static_assert(sizeof(EleTable) == sizeof(DbTable) + 10 * kColumn);
+static_assert(sizeof(SeTable) == sizeof(DbTableT<std::int16_t>) + 23 * kColumn);
+static_assert(sizeof(SrTable) == sizeof(DbTable) + 13 * kColumn);
+static_assert(sizeof(WbTable) == sizeof(DbTable) + 18 * kColumn);
+
+}  // namespace
+
+void ModelDb::assign_in_use(const ModelDb& o) {
+  if (this == &o) return;
+  db_counters = o.db_counters;
+  copy_bookkeeping(pnt_table, o.pnt_table);
+  copy_first(used_slots(o.pnt_table), of(pnt_table.x, o.pnt_table.x),
+             of(pnt_table.y, o.pnt_table.y));
+  copy_bookkeeping(lin_table, o.lin_table);
+  copy_first(used_slots(o.lin_table), of(lin_table.pnt1, o.lin_table.pnt1),
+             of(lin_table.pnt2, o.lin_table.pnt2));
+  {
+    NodTable& t = nod_table;
+    const NodTable& f = o.nod_table;
+    copy_bookkeeping(t, f);
+    copy_first(used_slots(f), of(t.bc, f.bc), of(t.per_nd, f.per_nd), of(t.sv_pntr, f.sv_pntr),
+               of(t.x, f.x), of(t.y, f.y), of(t.vp_re, f.vp_re), of(t.vp_im, f.vp_im),
+               of(t.el_pntr, f.el_pntr), of(t.sol_1, f.sol_1), of(t.sol_2, f.sol_2),
+               of(t.eq_word2, f.eq_word2));
+    for (std::size_t c = 0; c < nod_vp_columns.vp.size(); ++c)
+      copy_first(used_slots(f), of(nod_vp_columns.vp[c], o.nod_vp_columns.vp[c]));
+    nod_vp_columns.count = o.nod_vp_columns.count;
+  }
+  copy_bookkeeping(nd_el_pool, o.nd_el_pool);
+  {
+    NdchnTable& t = ndchn_table;
+    const NdchnTable& f = o.ndchn_table;
+    copy_bookkeeping(t, f);
+    copy_first(used_slots(f), of(t.ncnod1, f.ncnod1), of(t.ncnod2, f.ncnod2),
+               of(t.ncnodmid, f.ncnodmid));
+  }
+  {
+    EleTable& t = ele_table;
+    const EleTable& f = o.ele_table;
+    copy_bookkeeping(t, f);
+    copy_first(used_slots(f), of(t.type, f.type), of(t.sekey, f.sekey), of(t.reluc_1, f.reluc_1),
+               of(t.reluc_2, f.reluc_2), of(t.mag_1, f.mag_1), of(t.mag_2, f.mag_2),
+               of(t.nd_pntr, f.nd_pntr), of(t.loss_density, f.loss_density),
+               of(t.loss_word, f.loss_word), of(t.ts_word, f.ts_word));
+  }
+  copy_bookkeeping(el_nd_pool, o.el_nd_pool);
+  {
+    SeTable& t = se_table;
+    const SeTable& f = o.se_table;
+    copy_bookkeeping(t, f);
+    const std::size_t n = used_slots(f);
+    copy_first(n, of(t.col, f.col), of(t.mcv_typ, f.mcv_typ), of(t.cond_typ, f.cond_typ),
+               of(t.vel_sys, f.vel_sys), of(t.srkey, f.srkey), of(t.velo_1, f.velo_1),
+               of(t.velo_2, f.velo_2), of(t.conduc, f.conduc), of(t.rlength, f.rlength),
+               of(t.curd_re, f.curd_re), of(t.curd_im, f.curd_im), of(t.elpntr, f.elpntr),
+               of(t.ncpntr, f.ncpntr));
+    copy_first(n, of(t.e_modul, f.e_modul), of(t.poisson, f.poisson),
+               of(t.spec_weight, f.spec_weight), of(t.damping_x, f.damping_x),
+               of(t.damping_y, f.damping_y), of(t.th_conduct, f.th_conduct),
+               of(t.th_capacity, f.th_capacity), of(t.expansion, f.expansion),
+               of(t.temperature, f.temperature), of(t.fill_factor, f.fill_factor));
+  }
+  copy_bookkeeping(se_nc_pool, o.se_nc_pool);
+  copy_bookkeeping(se_el_pool, o.se_el_pool);
+  {
+    SrTable& t = sr_table;
+    const SrTable& f = o.sr_table;
+    copy_bookkeeping(t, f);
+    copy_first(used_slots(f), of(t.type, f.type), of(t.col, f.col), of(t.name, f.name),
+               of(t.curdir, f.curdir), of(t.wbkey, f.wbkey), of(t.nturns, f.nturns),
+               of(t.word, f.word), of(t.area, f.area), of(t.cur_re, f.cur_re),
+               of(t.cur_im, f.cur_im), of(t.volt_re, f.volt_re), of(t.volt_im, f.volt_im),
+               of(t.sepntr, f.sepntr));
+  }
+  copy_bookkeeping(sr_se_pool, o.sr_se_pool);
+  {
+    WbTable& t = wb_table;
+    const WbTable& f = o.wb_table;
+    copy_bookkeeping(t, f);
+    const std::size_t n = used_slots(f);
+    copy_first(n, of(t.col, f.col), of(t.name, f.name), of(t.nturns, f.nturns),
+               of(t.first_srkey, f.first_srkey), of(t.word, f.word), of(t.value, f.value),
+               of(t.cur_re, f.cur_re), of(t.cur_im, f.cur_im), of(t.volt_re, f.volt_re),
+               of(t.volt_im, f.volt_im), of(t.extra_1, f.extra_1), of(t.extra_2, f.extra_2));
+    copy_first(n, of(t.srpntr, f.srpntr), of(t.group, f.group),
+               of(t.ext_src_words, f.ext_src_words), of(t.ext_src_values, f.ext_src_values),
+               of(t.cage_count, f.cage_count), of(t.cage_values, f.cage_values));
+  }
+  copy_bookkeeping(wb_sr_pool, o.wb_sr_pool);
+  // The small tables whole.
+  mc_table = o.mc_table;
+  cf_table = o.cf_table;
+  cf_mc_pool = o.cf_mc_pool;
+  cf_mc_count = o.cf_mc_count;
+  grp_table = o.grp_table;
+  spare_table_a = o.spare_table_a;
+  spare_pool_a = o.spare_pool_a;
+  spare_pool_a_count = o.spare_pool_a_count;
+  spare_table_b = o.spare_table_b;
+  spare_pool_b = o.spare_pool_b;
+  spare_pool_b_count = o.spare_pool_b_count;
+  ele_poly_nodes = o.ele_poly_nodes;
+}
+
+void ModelDb::clear_unused_slots() {
+  clear_above(pnt_table.flag, pnt_table.hwm);
+  clear_above(lin_table.flag, lin_table.hwm);
+  clear_above(nod_table.flag, nod_table.hwm);
+  clear_above(nod_table.el_pntr, nod_table.hwm);
+  clear_above(ndchn_table.flag, ndchn_table.hwm);
+  clear_above(ele_table.flag, ele_table.hwm);
+  clear_above(ele_table.nd_pntr, ele_table.hwm);
+  clear_above(se_table.flag, se_table.hwm);
+  clear_above(se_table.elpntr, se_table.hwm);
+  clear_above(se_table.ncpntr, se_table.hwm);
+  clear_above(sr_table.flag, sr_table.hwm);
+  clear_above(sr_table.sepntr, sr_table.hwm);
+  clear_above(wb_table.flag, wb_table.hwm);
+  clear_above(wb_table.srpntr, wb_table.hwm);
+  clear_above(mc_table.flag, mc_table.hwm);
+  clear_above(cf_table.flag, cf_table.hwm);
+  clear_above(cf_table.head, cf_table.hwm);
+  clear_above(grp_table.flag, grp_table.hwm);
+  clear_above(spare_table_a.flag, spare_table_a.hwm);
+  clear_above(spare_table_a.head, spare_table_a.hwm);
+  clear_above(spare_table_b.flag, spare_table_b.hwm);
 }
 
 std::unique_ptr<ModelDb> ModelDb::clone() const {

@@ -277,6 +277,15 @@ struct ModelDb {
   // the database of the run).
   std::unique_ptr<ModelDb> clone() const;
 
+  // Makes this database equal to `other` in every bookkeeping word and, in every table and
+  // pool, in the slots up to one beyond its high-water mark and the free-key stack up to its
+  // top; the slots above keep what they held. A restore reads into such a copy: it costs what
+  // the model holds, not what the tables can hold.
+  void assign_in_use(const ModelDb& other);
+  // Clears the in-use flags and list heads above the high-water marks, so that no slot there
+  // holds a record or a list (what a restore into `assign_in_use`'s copy leaves there).
+  void clear_unused_slots();
+
   std::array<std::int32_t, kDbCounterCount> db_counters{};
 
   PntTable pnt_table;

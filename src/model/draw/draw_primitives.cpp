@@ -35,6 +35,9 @@ constexpr int kPrimitiveWhite = 7, kPrimitiveBlack = 8;
 
 bool primitive_graphics_off() { return grf::view().graphics_on == 0; }
 
+// The model title at the top of the picture: characters a fortieth of the window.
+constexpr float kTitleDivisor = 40.0f;
+
 // Text attributes of the size factor in the current window.
 void set_text_size(float size, int hjust, int vjust) {
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
@@ -356,6 +359,24 @@ void draw_title_label(float& xn, float& yn, float size) {
   if (title.size() > kTitleLine) title.resize(kTitleLine);
   xn = 0.99f - static_cast<float>(title.size()) * 0.02f;
   draw_normalised_label(xn, yn, title, size);
+}
+
+void draw_title() {
+  if (primitive_graphics_off()) return;
+  const grf::ViewState& v = grf::view();
+  int colour = grf::colour_var(grf::kColourPictureText);
+  if (v.background_colour == kPrimitiveWhite && colour == kPrimitiveWhite) colour = kPrimitiveBlack;
+  grf::g_color(colour);
+  const grf::Window& w = grf::grf_state().zoom_window;
+  const float a = v.draw_param.window_aspect;
+  grf::g_textattr((w[1] - w[0]) / kTitleDivisor, (w[3] - w[2]) / kTitleDivisor, 2, 3);
+  const float x = (w[1] + w[0]) / (2.0f * a - 1.0f) * 0.5f;
+  const float y = w[3] - 5.5f * (w[3] - w[2]) / kTitleDivisor;
+  // A blank title still writes its first character.
+  std::string title(trimmed(v.model_title));
+  if (title.empty()) title = " ";
+  grf::g_text(x, y, title);
+  grf::g_flush();
 }
 
 }  // namespace quelm::model

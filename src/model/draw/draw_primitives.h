@@ -76,5 +76,10 @@ void draw_date_label(float xn, float yn, float size, int hjust);
 void draw_file_label(float& xn, float& yn, float size);
 // The model title, ending near the right edge; xn is set to where it starts.
 void draw_title_label(float& xn, float& yn, float size);
+// The model title at the top of the model view (the zoom window): centred at
+// (xmax + xmin) / (2a - 1) / 2 for the window aspect a, 5.5 character heights below the top,
+// characters a fortieth of the window wide and high, in the text colour (TXTCOL; black instead
+// of white on white). A blank title writes one blank. Nothing while graphics are off.
+void draw_title();
 
 }  // namespace quelm::model

@@ -113,12 +113,12 @@ void draw_point_arrow(float x, float y, float vx, float vy, float s, int colour)
                  angle_of(vx * s, vy * s), x, y);
 }
 
-void draw_ele_vectors(int se, float scale_sign, int avoid, float x, float y, int kind) {
-  if (vectors_off()) return;
+bool draw_ele_vectors(int se, float scale_sign, int avoid, float x, float y, int kind) {
+  if (vectors_off()) return false;
   std::vector<std::int32_t> keys;
   int s = se;
   get_se_ele(kByKey, s, keys);
-  if (keys.empty()) return;
+  if (keys.empty()) return false;
   const ModelDb& d = db();
   const bool point_given = x * x + y * y > 0.0f;
   float m_min = 1.0e30f, m_max = -1.0e30f, d_min = 1.0e30f, d_max = -1.0e30f;
@@ -147,7 +147,7 @@ void draw_ele_vectors(int se, float scale_sign, int avoid, float x, float y, int
     d_max = std::max(d_max, dir);
     remembered = point_given ? e : 0;
   }
-  if (m_max < kMinStat) return;
+  if (m_max < kMinStat) return false;
   float reference = m_max;
   CtrlWordBlock& w = control().ctrl_word_block;
   if (w.integer(kWordMagnets) <= 0) calc_model_extents();
@@ -192,6 +192,7 @@ void draw_ele_vectors(int se, float scale_sign, int avoid, float x, float y, int
     }
   }
   grf::g_lwidth(0);
+  return true;
 }
 
 void draw_ele_vectors(int se) { draw_ele_vectors(se, 1.0f, 0, 0.0f, 0.0f, 0); }

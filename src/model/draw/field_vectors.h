@@ -11,8 +11,9 @@ namespace quelm::model {
 // largest), drawn max(window width, height) / 30 long. A negative scale_sign forces the single
 // arrow, kind above 4 one arrow per element (every second one for radial magnets with kind 5
 // and above); `avoid` is a colour the arrows do not take; (x, y), when not (0, 0), a point
-// whose element gives the single arrow where the centre's element has none to show.
-void draw_ele_vectors(int se, float scale_sign, int avoid, float x, float y, int kind);
+// whose element gives the single arrow where the centre's element has none to show. True when
+// the superelement has vectors to show (and graphics are on).
+bool draw_ele_vectors(int se, float scale_sign, int avoid, float x, float y, int kind);
 // The same with scale sign 1, no colour to avoid, no point and kind 0.
 void draw_ele_vectors(int se);
 

@@ -52,4 +52,27 @@ void draw_geometry_lines(int colour, const InterruptFlag& interrupt) {
   grf::g_flush();
 }
 
+void draw_points(int colour) {
+  if (grf::view().graphics_on == 0) return;
+  grf::colour_var(grf::kColourGeometry) = colour;
+  grf::g_color(colour);
+  grf::g_marker_symbol(grf::kMarkerDot);
+  const int count = get_numpt();
+  for (int i = 0; i < count; ++i) {
+    int key = 0;
+    float x = 0, y = 0;
+    if (!read_pnt(i == 0 ? kFirstRecord : kNextRecord, key, x, y)) break;
+    grf::g_marker(x, y);
+  }
+  grf::g_flush();
+}
+
+void redraw_points() {
+  if (grf::view().graphics_on == 0) return;
+  // The lines' drawing keeps its colour in the points' word: the points colour is taken first.
+  const int points = grf::colour_var(grf::kColourGeometry);
+  draw_geometry_lines(grf::colour_var(grf::kColourNcGeometry));
+  draw_points(points);
+}
+
 }  // namespace quelm::model

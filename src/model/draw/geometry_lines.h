@@ -1,5 +1,5 @@
-// The geometry lines of the model (the line table between its points) drawn in one colour:
-// the first half of the point redraw, which then draws the point markers.
+// The geometry of the model drawn: its lines (the line table between its points) in one
+// colour, its points as markers, and both together as the point redraw of the menus.
 #pragma once
 
 namespace quelm::model {
@@ -20,5 +20,12 @@ struct InterruptFlag {
 // cleared first; once it is set the drawing stops after the current line (what is drawn
 // stays). The picture is flushed at the end.
 void draw_geometry_lines(int colour, const InterruptFlag& interrupt = {});
+
+// Records the colour as the points colour (PNTCOL) and draws every geometry point, in the order
+// of the point table, as the dot marker in it; flushed. Nothing while graphics are off.
+void draw_points(int colour);
+// The geometry drawn again: every line in the lines colour (LINCOL), then every point in the
+// points colour (PNTCOL). Nothing while graphics are off.
+void redraw_points();
 
 }  // namespace quelm::model

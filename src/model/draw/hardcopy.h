@@ -71,6 +71,10 @@ class HardcopyDialog {
 // the current device (`def_metafile_new`, so the output-file dialog may change it) with
 // `write_hardcopy`; a failure is shown on the message line.
 void hardcopy_menu();
+// Asks " Hardcopy ? ( Yes/No )" (No proposed; a run without a console answers No). On Yes the
+// views of all pictures are frozen (`save_rest_views` 0), the hardcopy dialog runs, the views are
+// released and the scratch flag is set again.
+void ask_hardcopy_views();
 
 // The quick hardcopy: the drawing state kept (`show_metafile` mode 0), the pictures written with
 // the current settings under the next free numbered name with the letter M in front

@@ -1,10 +1,13 @@
 // The hardcopy dialog as the layers below the menus call it: the dialog the program installed,
-// else the picture written under the proposed name.
+// else the picture written under the proposed name; and the question that leads to it.
 #include <string>
 
+#include "base/dialogs.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/draw/hardcopy.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::model {
 
@@ -17,6 +20,17 @@ void hardcopy_menu() {
   if (status != 0) return;
   std::string reason;
   if (write_hardcopy(name, reason) != 0) write_mess("Hardcopy not written: " + reason);
+}
+
+void ask_hardcopy_views() {
+  int answer = kAnswerNo;
+  choice_dialog(" Hardcopy ? ( Yes/No )", kChoiceNoYes, answer);
+  if (answer != kAnswerYes) return;
+  // Every picture keeps the view it is drawn in while the dialog writes them.
+  save_rest_views(0);
+  hardcopy_menu();
+  save_rest_views(1);
+  grf::view().scratch_open = 1;
 }
 
 }  // namespace quelm::model

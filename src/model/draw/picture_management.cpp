@@ -242,6 +242,26 @@ void close_inset_view() {
   grf::g_color(colour);  // the caller's drawing goes on in its own colour
 }
 
+void draw_view_frame(int clear) {
+  const grf::ScratchSegmentPause pause;
+  if (clear != 0) {
+    grf::g_clear_screen();
+    // The axes of the old window would be replayed where that window had them: the symbol
+    // and the label block are drawn afresh into their segment.
+    grf::g_close_segment();
+    if (grf::grf_state().picture_current && grf::seg_index(kAxesSegment) != -2)
+      grf::g_delete_segment(kAxesSegment);
+    draw_coord_axes(grf::fill_colour(1), 0, 0);
+  }
+  grf::g_close_segment();
+  const grf::GrfState& g = grf::grf_state();
+  const grf::Window window = g.window, viewport = g.viewport;
+  if (g.picture_current) grf::g_draw_picture(0);
+  draw_overview();
+  grf::g_window(window[0], window[1], window[2], window[3]);
+  grf::g_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 void draw_overview() {
   if (!inset_shown()) return;
   const InsetDrawing inset;

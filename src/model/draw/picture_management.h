@@ -33,6 +33,14 @@ void redraw_pictures_plain();
 // more than 1000 dots in a row or a column.
 void draw_grid();
 
+// The view drawn again after a change of its window (the zooms, a new background): with clear
+// not 0 the screen cleared and the coordinate axes with the label block drawn anew in the
+// current window (colour 1 of the colour map, stepped off the background); then the current
+// picture replayed outside every segment and the inset view painted again when it is open.
+// The scratch segment is closed meanwhile and opened again as it was; window and viewport are
+// as on entry afterwards.
+void draw_view_frame(int clear);
+
 // Mode 0 freezes the view of every segment of the current picture: each keeps the current
 // window and viewport as its own, so that it is replayed so whatever the zoom ("PLOT2D",
 // "PLOT3D" and "CONVPLOT" excepted: they follow the current view). Mode 1 releases them. Any

@@ -90,7 +90,7 @@ int qsl_evalBNP_forcetorq(lua_State* L) {
 }
 
 int qsl_evalBNP_init(lua_State* L) {
-  if (lua_gettop(L) != 4) qsl_error(L, "Four arguments expected");
+  if (lua_gettop(L) != 4) qsl_arg_error(L, "Four arguments expected");
   std::size_t length = 0;
   const char* text = luaL_checklstring(L, 1, &length);
   const std::string name(text, length);
@@ -100,7 +100,7 @@ int qsl_evalBNP_init(lua_State* L) {
 }
 
 int qsl_evalBNP_step(lua_State* L) {
-  if (lua_gettop(L) != 1) qsl_error(L, "One argument expected");
+  if (lua_gettop(L) != 1) qsl_arg_error(L, "One argument expected");
   const auto x = static_cast<float>(luaL_checknumber(L, 1));
   std::string message;
   const int status = evalAGNP_step(x, message);

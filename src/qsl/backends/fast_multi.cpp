@@ -307,13 +307,25 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   calc::open_file_data_di(unit, flag, comment, 0, "BCH", kResultTitle);
   if (flag != 0) return fail(1, " The result file could not be opened ");
   units.result_unit = unit;
+  // A completed run ends with the field of the model it put back: that field stays.
+  bool keep_field = false;
   auto close_result = [&]() {
     std::string name;
     int u = units.result_unit;
     if (u > 0) io::file_close(u, name, 1, 0);
     units.result_unit = 0;
     store::save_par();
-    model::db().assign(*at_call);
+    model::ModelDb& d = model::db();
+    std::vector<float> vp_re = std::move(d.nod_table.vp_re), vp_im = std::move(d.nod_table.vp_im);
+    std::vector<float> nu_1 = std::move(d.ele_table.reluc_1), nu_2 = std::move(d.ele_table.reluc_2);
+    d.assign(*at_call);
+    if (keep_field && vp_re.size() == d.nod_table.vp_re.size() &&
+        nu_1.size() == d.ele_table.reluc_1.size()) {
+      d.nod_table.vp_re = std::move(vp_re);
+      d.nod_table.vp_im = std::move(vp_im);
+      d.ele_table.reluc_1 = std::move(nu_1);
+      d.ele_table.reluc_2 = std::move(nu_2);
+    }
     model::mesh_index_stale();
   };
 
@@ -534,6 +546,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     services.protocol = protocol_line;
     calc::calc_field_multi(args, services);
     status = args.status;
+    keep_field = status == 0 && args.stats.positions >= 3;
     if (status != 0) {
       message = status == calc::kRunRefused
                     ? " Problem with move path definition, co_system wrong "

@@ -32,7 +32,6 @@ namespace force_path_input {
 // polar model.
 constexpr float kArcTolerancePct = 1.0f;
 constexpr int kEndKey = 46;  // "."
-constexpr int kPointKey = 1;
 constexpr int kMarkColour = 1, kMarkSymbol = 1;
 constexpr int kPointerMode = -6;
 constexpr int kMessageRow = 23, kMessageAttribute = 4;
@@ -53,20 +52,19 @@ void fail(int& status, std::string& message, int message_len, std::string_view t
   message = blank_pad(first_chars(text, n), n);
 }
 
-// The polyline through the definition points, closed on its first point when asked.
+// The polyline through the definition points, closed on its first point when asked. The points
+// are taken as they are stored: the pointer's snap distance, tens of millimetres in a script
+// run, would drop the points of a short path.
 void polyline(const calc::ForcePath& p, std::vector<float>& xs, std::vector<float>& ys) {
   xs.assign(ui::kPolylineCapacity, 0.0f);
   ys.assign(ui::kPolylineCapacity, 0.0f);
   int n = 0;
   const int count = std::clamp(p.def_count, 0, calc::kMaxPathDefPoints);
   for (int k = 0; k < count; ++k) {
-    float x = p.def_x[static_cast<std::size_t>(k)], y = p.def_y[static_cast<std::size_t>(k)];
-    ui::add_polyline_pnt(n, x, y, xs, ys, 1, kPointKey, 1, 1, kArcTolerancePct);
+    const auto u = static_cast<std::size_t>(k);
+    ui::add_polyline_pnt_given(n, p.def_x[u], p.def_y[u], xs, ys, 1, kArcTolerancePct);
   }
-  if (p.open_flag == 0 && n > 0) {
-    float x = xs[0], y = ys[0];
-    ui::add_polyline_pnt(n, x, y, xs, ys, 1, kEndKey, 0, 1, kArcTolerancePct);
-  }
+  if (p.open_flag == 0 && n > 1) ui::add_polyline_pnt_given(n, xs[0], ys[0], xs, ys, 1, kArcTolerancePct);
   xs.resize(static_cast<std::size_t>(n));
   ys.resize(static_cast<std::size_t>(n));
 }

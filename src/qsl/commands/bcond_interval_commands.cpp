@@ -31,11 +31,11 @@ void interval_command(lua_State* L, const IntervalCommand& c) {
     first = 2;
   }
   const int arguments = lua_gettop(L) - first + 1;
-  if (arguments < 0 || arguments % 2 != 0) qsl_error(L, "Wrong number of point definition\n");
+  if (arguments < 0 || arguments % 2 != 0) qsl_arg_error(L, "Wrong number of point definition\n");
   int n = arguments / 2;
   // Without points there is no region to fix.
-  if (n == 0 || n == 2) qsl_error(L, "Define one (for cricle) or at least 3 three points\n");
-  if (n > kMaxPoints) qsl_error(L, "Numbre of number exceeds definition\n");
+  if (n == 0 || n == 2) qsl_arg_error(L, "Define one (for cricle) or at least 3 three points\n");
+  if (n > kMaxPoints) qsl_arg_error(L, "Numbre of number exceeds definition\n");
   // One place more for the point that closes an open polygon.
   std::vector<float> x, y;
   x.reserve(static_cast<std::size_t>(n) + 1);

@@ -50,8 +50,9 @@ int qsl_run_models(lua_State* L) {
   std::string message;
   const int value = run_models_direct(name, message);
   if (value < 0) {
-    qsl_print("\n");
-    qsl_warning(L, "\nrun_models(), " + message);
+    // One line: the trace line that is open ends first.
+    if (trace) qsl_print("\n");
+    qsl_warning(L, "run_models(), " + message);
   }
   if (trace) qsl_printf(": max_nlit=%d\n", value);
   lua_pushinteger(L, value);

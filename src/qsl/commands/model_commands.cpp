@@ -107,7 +107,7 @@ int read_save_mode(lua_State* L, int arg) {
   const std::string text = string_arg(L, arg);
   if (text == "close") return 1;
   if (text == "cont") return 0;
-  qsl_error(L, "invalid save mode specification string \"" + text + "\"\n");
+  qsl_arg_error(L, "invalid save mode specification string \"" + text + "\"\n");
 }
 
 }  // namespace
@@ -129,10 +129,16 @@ int qsl_load_model(lua_State* L) {
   }
   if (qsl_get_verbosity(L) > 0) qsl_printf("Load model \"%s\"\n", stem.c_str());
   int status = 0;
+  std::string& reason = state().io.model_file->message;
+  reason.clear();
   if (mesh_file) model::import_gmsh_model(name, status);
   else lua_load_model(name, status);
   if (status == kDxfCaptureStatus) qsl_error(L, "load_model(), cannot load file in DXF export mode.");
-  if (status != 0) qsl_error(L, "load_model(), cannot load file" + open_failure());
+  if (status != 0) {
+    // The reader's reason in full: the message line holds its first 80 characters only.
+    if (!reason.empty()) qsl_printf("%s\n", reason.c_str());
+    qsl_error(L, "load_model(), cannot load file" + open_failure());
+  }
   qsl_state().model_open = 1;
   forget_initial_moves();
   lua_pushinteger(L, 0);

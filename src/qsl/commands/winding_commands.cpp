@@ -517,7 +517,7 @@ int shift_windings_direct(float& radius, std::string& message) {
 
 int qsl_shift_windings(lua_State* L) {
   const int args = lua_gettop(L);
-  if (args > 1) qsl_error(L, "Wrong number of arguments");
+  if (args > 1) qsl_arg_error(L, "Wrong number of arguments");
   if (qsl_trace_on(L)) qsl_print("Shift windings by one slot\n");
   const double unit = qsl_state().unit_of_length;
   const double given = args == 1 ? luaL_checknumber(L, 1) * unit

@@ -127,7 +127,7 @@ int dev_set_command(lua_State* L, std::string_view command, const char* entity,
                     const char* count_error, DevWriter write) {
   return dev_command(L, command, [&] {
     const int n = lua_gettop(L);
-    if (n != 3 && n != 4) qsl_error(L, count_error);
+    if (n != 3 && n != 4) qsl_arg_error(L, count_error);
     const std::string name = dev_name_arg(L);
     int key = qsl_int_arg(L, 2);
     const std::vector<float> values = dev_value_args(L, 3);
@@ -151,7 +151,7 @@ int dev_get_named(lua_State* L, std::string_view command, const char* source,
 int dev_set_named(lua_State* L, std::string_view command, const char* what,
                   DevNamedWriter write) {
   const int n = lua_gettop(L);
-  if (n != 2 && n != 3) qsl_error(L, "Number of arguments have to be equal 2 or 3");
+  if (n != 2 && n != 3) qsl_arg_error(L, "Number of arguments have to be equal 2 or 3");
   const std::string name = dev_name_arg(L);
   const std::vector<float> values = dev_value_args(L, 2);
   if (qsl_trace_on(L)) {

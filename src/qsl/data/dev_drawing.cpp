@@ -82,7 +82,7 @@ DrawArgs draw_args(lua_State* L) {
     a.colour = qsl_int_arg(L, 3);
     a.mode = qsl_int_arg(L, 4);
   } else {
-    qsl_error(L, "Number of arguments have to be 3 or 4");
+    qsl_arg_error(L, "Number of arguments have to be 3 or 4");
   }
   return a;
 }

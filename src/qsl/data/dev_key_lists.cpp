@@ -208,12 +208,12 @@ constexpr MemberKeys kMemberKeys[] = {
 int member_keys_command(lua_State* L, const MemberKeys& m) {
   return dev_command(L, m.command, [&] {
     const int n = lua_gettop(L);
-    if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
+    if (n < 1 || n > 3) qsl_arg_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, n);
     bool at_point = false;
     float x = 0, y = 0;
     const int owner = owner_arg(L, n, m.locate, m.locate_failure, at_point, x, y);
-    if (m.key_required && n == 2 && owner < 1) qsl_error(L, "Superelement key is not valid");
+    if (m.key_required && n == 2 && owner < 1) qsl_arg_error(L, "Superelement key is not valid");
     trace_keys(L, m.what, m.owner_kind, owner, name);
     KeyList keys;
     const bool found = owner > 0 ? m.members(owner, keys) : m.all(keys);
@@ -234,7 +234,7 @@ int qsl_get_sreg_keys(lua_State* L) { return member_keys_command(L, kMemberKeys[
 
 int qsl_get_wdg_keys(lua_State* L) {
   return dev_command(L, "get_wdg_keys", [&] {
-    if (lua_gettop(L) != 1) qsl_error(L, "wrong number of arguments");
+    if (lua_gettop(L) != 1) qsl_arg_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, 1);
     if (qsl_trace_on(L)) qsl_printf("Storing all winding keys to variable '%s'\n", name.c_str());
     KeyList keys;
@@ -246,7 +246,7 @@ int qsl_get_wdg_keys(lua_State* L) {
 int qsl_get_node_keys(lua_State* L) {
   return dev_command(L, "get_node_keys", [&] {
     const int n = lua_gettop(L);
-    if (n != 1 && n != 5) qsl_error(L, "wrong number of arguments");
+    if (n != 1 && n != 5) qsl_arg_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, n);
     int filters[4] = {0, 0, 0, 0};
     if (n == 5)

@@ -276,9 +276,10 @@ void calc_losses(PostCall& c) {
   c.values.assign(r.begin(), r.end());
 }
 
-void leak(PostCall& c, void (*reader)(int&, std::string&, int)) {
+void leak(PostCall& c, void (*reader)(model::TplPar&, int&, std::string&, int)) {
   std::string text(kMessageLength, ' ');
-  reader(c.status, text, kMessageLength);
+  model::TplPar par{};
+  reader(par, c.status, text, kMessageLength);
   if (c.status != 0) {
     c.message = blank_pad(first_chars(text, kMessageLength), kMessageLength);
     return;
@@ -449,10 +450,10 @@ void calc_induct_path(const std::array<float, 2>& x, const std::array<float, 2>&
       xs.assign(ui::kPolylineCapacity, 0.0f);
       ys.assign(ui::kPolylineCapacity, 0.0f);
       int n = 0;
-      for (std::size_t i = 0; i < 2; ++i) {
-        float px = x[i], py = y[i];
-        ui::add_polyline_pnt(n, px, py, xs, ys, 1, 1, 1, 1, post_models_steps::kArcTolerancePct);
-      }
+      // The script's points as given (the pointer's snap distance would drop the end of a
+      // short path).
+      for (std::size_t i = 0; i < 2; ++i)
+        ui::add_polyline_pnt_given(n, x[i], y[i], xs, ys, 1, post_models_steps::kArcTolerancePct);
       xs.resize(static_cast<std::size_t>(n));
       ys.resize(static_cast<std::size_t>(n));
     }

@@ -139,9 +139,9 @@ constexpr PreModelsEntry kTable[] = {
     {"cad_muster1", nullptr, 0},
     {"dxfscript", [](C& c) { lua_dxfscript_input(c.status, c.message, c.message_len); }, 0},
     {"nchn_rotate", [](C& c) { lua_nchn_rotate_input(c.status, c.message, c.message_len); }, 0},
-    {"leak_tooth_wind", [](C& c) { lua_leak_tooth_wind_input(c.status, c.message, c.message_len); }, 31},
-    {"leak_dist_wind", [](C& c) { lua_leak_dist_wind_input(c.status, c.message, c.message_len); }, 31},
-    {"leak_evol_wind", [](C& c) { lua_leak_evol_wind_input(c.status, c.message, c.message_len); }, 31},
+    {"leak_tooth_wind", [](C& c) { lua_leak_tooth_wind_input(c.par, c.status, c.message, c.message_len); }, 31},
+    {"leak_dist_wind", [](C& c) { lua_leak_dist_wind_input(c.par, c.status, c.message, c.message_len); }, 31},
+    {"leak_evol_wind", [](C& c) { lua_leak_evol_wind_input(c.par, c.status, c.message, c.message_len); }, 31},
 };
 // clang-format on
 

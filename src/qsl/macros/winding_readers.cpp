@@ -264,8 +264,9 @@ constexpr LeakMacro kLeakMacros[] = {
     {"leak_evol_wind", 10, RadiusRead::Required, kEvolReads, calc::calc_leak_evol_wind},
 };
 
-void run_leak_macro(const LeakMacro& m, int& status, std::string& message, int message_len) {
-  calc::LeakParams p{};
+void run_leak_macro(const LeakMacro& m, calc::LeakParams& p, int& status, std::string& message,
+                    int message_len) {
+  p.fill(0.0f);
   const MachineParam& mp = *state().base.machine;
   std::size_t k = 0;
   for (std::string_view name : m.reads) {
@@ -288,7 +289,9 @@ void run_leak_macro(const LeakMacro& m, int& status, std::string& message, int m
   model::CadParamTable& t = *state().model.cad_params;
   const std::size_t cell = model::CadParamTable::cell(13, m.entry);
   for (std::size_t i = 0; i < k; ++i) t.value.at(i)[cell] = p[i];
-  for (std::size_t i = 12; i < 18; ++i) t.value.at(i)[cell] = p[i];
+  // The results: the end-winding length (value 12) and the six inductances (13 to 18).
+  for (std::size_t i = calc::kLeakLength; i < calc::kLeakResults + 6; ++i)
+    t.value.at(i)[cell] = p[i];
   control().model_part_idx = 31;
   model::CadParamHistory::Slot& s = state().model.cad_history->slot(31);
   s.name = m.name;
@@ -305,14 +308,20 @@ void run_leak_macro(const LeakMacro& m, int& status, std::string& message, int m
 
 }  // namespace winding_readers
 
-void lua_leak_tooth_wind_input(int& status, std::string& message, int message_len) {
-  winding_readers::run_leak_macro(winding_readers::kLeakMacros[0], status, message, message_len);
+void lua_leak_tooth_wind_input(model::TplPar& par, int& status, std::string& message,
+                              int message_len) {
+  winding_readers::run_leak_macro(winding_readers::kLeakMacros[0], par, status, message,
+                                  message_len);
 }
-void lua_leak_dist_wind_input(int& status, std::string& message, int message_len) {
-  winding_readers::run_leak_macro(winding_readers::kLeakMacros[1], status, message, message_len);
+void lua_leak_dist_wind_input(model::TplPar& par, int& status, std::string& message,
+                              int message_len) {
+  winding_readers::run_leak_macro(winding_readers::kLeakMacros[1], par, status, message,
+                                  message_len);
 }
-void lua_leak_evol_wind_input(int& status, std::string& message, int message_len) {
-  winding_readers::run_leak_macro(winding_readers::kLeakMacros[2], status, message, message_len);
+void lua_leak_evol_wind_input(model::TplPar& par, int& status, std::string& message,
+                              int message_len) {
+  winding_readers::run_leak_macro(winding_readers::kLeakMacros[2], par, status, message,
+                                  message_len);
 }
 
 }  // namespace quelm::qsl

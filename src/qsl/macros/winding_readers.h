@@ -12,10 +12,16 @@ namespace quelm::qsl {
 // without windings.
 void lua_gen_wid_input(model::TplPar& par, int& status, std::string& message, int message_len);
 
-// "leak_tooth_wind", "leak_dist_wind", "leak_evol_wind": the leakage parameters into their
-// routine, then the macro recorded under its entry of group 13 and in history slot 31.
-void lua_leak_tooth_wind_input(int& status, std::string& message, int message_len);
-void lua_leak_dist_wind_input(int& status, std::string& message, int message_len);
-void lua_leak_evol_wind_input(int& status, std::string& message, int message_len);
+// "leak_tooth_wind", "leak_dist_wind", "leak_evol_wind": the leakage parameters into `par`
+// (cleared first) and their routine, which leaves the end-winding length in value 12 and the
+// six inductances in values 13 to 18; then the macro recorded under its entry of group 13 and
+// in history slot 31. `par` is the parameter vector of the caller (the record step of
+// `pre_models` records it again).
+void lua_leak_tooth_wind_input(model::TplPar& par, int& status, std::string& message,
+                               int message_len);
+void lua_leak_dist_wind_input(model::TplPar& par, int& status, std::string& message,
+                              int message_len);
+void lua_leak_evol_wind_input(model::TplPar& par, int& status, std::string& message,
+                              int message_len);
 
 }  // namespace quelm::qsl

@@ -137,16 +137,16 @@ int exec_qcl_file(const std::string& path) {
 
 void qcl_banner() {
   const std::string version(trimmed(get_version_string(60)));
-  qsl_box_line(1, 68);
-  qsl_box_line(2, 68);
+  qcl_box_line(1, 68);
+  qcl_box_line(2, 68);
   char line[128];
   std::snprintf(line, sizeof line, " **** QCL ****                  QUELM %27s ", version.c_str());
   qsl_print(line);
-  qsl_box_line(3, 68);
-  qsl_box_line(2, 68);
+  qcl_box_line(3, 68);
+  qcl_box_line(2, 68);
   qsl_print(" Command Line Interpreter                                         ");
-  qsl_box_line(3, 68);
-  qsl_box_line(4, 68);
+  qcl_box_line(3, 68);
+  qcl_box_line(4, 68);
   qcl_out("Type 't' to terminate command line mode and '?' for help.\n\n");
 }
 

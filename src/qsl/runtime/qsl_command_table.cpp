@@ -341,6 +341,14 @@ bool finite_argument(lua_State* L, int index) {
 
 }  // namespace
 
+QslCommandScope::QslCommandScope(lua_State* L) : outer_(qsl_state().running_command) {
+  // The name it was registered with; a function registered without one names no command.
+  const char* name = lua_tostring(L, lua_upvalueindex(1));
+  qsl_state().running_command = name != nullptr ? name : "";
+}
+
+QslCommandScope::~QslCommandScope() { qsl_state().running_command = std::move(outer_); }
+
 void qsl_push_not_available(lua_State* L, const char* name) {
   lua_pushstring(L, name);
   lua_pushcclosure(L, qsl_guarded<qsl_not_available>, 1);
@@ -392,7 +400,19 @@ void qsl_check_close_request(lua_State* L) {
 
 void qsl_defer_exception(lua_State* L, std::exception_ptr exception) {
   if (exception) qsl_state().pending_exception = exception;
-  lua_pushstring(L, kHaltMarker);
+  // The error value tells the script what failed (the run still ends with the exception); an
+  // exit or a close request has no text to tell.
+  std::string value = kHaltMarker;
+  if (exception) {
+    try {
+      std::rethrow_exception(exception);
+    } catch (const Exception& e) {
+      if (!e.message().empty()) value = e.message();
+    } catch (...) {
+    }
+  }
+  if (value != kHaltMarker) qsl_state().reported_error = value;
+  lua_pushlstring(L, value.data(), value.size());
   lua_error(L);
   std::terminate();  // lua_error does not return
 }

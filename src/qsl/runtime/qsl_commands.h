@@ -62,9 +62,24 @@ std::exception_ptr qsl_catch_program_exception(Body&& body) {
   return nullptr;
 }
 
+// While a command runs, its name (the one it was registered with) is the running command of
+// the script state, so that every error raised in it names it; the one before comes back when
+// the command ends, also by an error.
+class QslCommandScope {
+ public:
+  explicit QslCommandScope(lua_State* L);
+  ~QslCommandScope();
+  QslCommandScope(const QslCommandScope&) = delete;
+  QslCommandScope& operator=(const QslCommandScope&) = delete;
+
+ private:
+  std::string outer_;
+};
+
 // A script command function inside the guard.
 template <lua_CFunction Command>
 int qsl_guarded(lua_State* L) {
+  const QslCommandScope scope(L);
   std::exception_ptr caught;
   qsl_check_close_request(L);
   qsl_check_arguments(L);

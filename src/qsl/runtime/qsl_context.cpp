@@ -21,8 +21,6 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::string_view kHaltText = "QSL...halt";
-
 struct Constant {
   const char* name;
   double value;
@@ -230,8 +228,8 @@ int qsl_do_string(lua_State* L, std::string_view text) {
   if (rc == LUA_OK) rc = lua_pcall(L, 0, 0, 0);
   if (rc == LUA_OK) return 0;
   const char* message = lua_tostring(L, -1);
-  // A script error has made its report already; its halt text is not printed again.
-  if (message == nullptr || std::string_view(message).find(kHaltText) == std::string_view::npos)
+  // A command's script error has made its report already; it is not printed again.
+  if (message == nullptr || !qsl_error_was_reported(message))
     qsl_printf("%s\n", message != nullptr ? message : "(error object is not a string)");
   lua_pop(L, 1);
   return 1;

@@ -25,8 +25,8 @@ struct Keyword {
 // The argument's text; a value without a text form is refused with the reader's subject.
 std::string argument_text(lua_State* L, int arg, std::string_view subject) {
   if (!lua_isstring(L, arg)) {
-    qsl_error(L, "invalid " + std::string(subject) + " specification: a text expected, got " +
-                     luaL_typename(L, arg) + "\n");
+    qsl_arg_error(L, "invalid " + std::string(subject) + " specification: a text expected, got " +
+                         luaL_typename(L, arg) + "\n");
   }
   lua_pushvalue(L, arg);  // converting a copy leaves the argument as it was
   std::size_t len = 0;
@@ -42,7 +42,7 @@ int match(lua_State* L, int arg, std::string_view subject, std::span<const Keywo
     bool hit = k.exact ? text == k.word : text.find(k.word) != std::string::npos;
     if (hit) return k.code;
   }
-  qsl_error(L, "invalid " + std::string(subject) + " specification string \"" + text + "\"\n");
+  qsl_arg_error(L, "invalid " + std::string(subject) + " specification string \"" + text + "\"\n");
 }
 
 }  // namespace

@@ -322,9 +322,9 @@ int qsl_set_break(lua_State* L) {
     const std::string text = lua_tostring(L, 1);
     if (text == "here") line = 0;
     else if (text == "none") line = -1;
-    else qsl_error(L, "invalid breakpoint specification string \"" + text + "\"\n");
+    else qsl_arg_error(L, "invalid breakpoint specification string \"" + text + "\"\n");
   } else {
-    qsl_error(L, "invalid breakpoint specification string");
+    qsl_arg_error(L, "invalid breakpoint specification string");
   }
   ctx().breakpoint_line = line;
   apply_hooks(L);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -151,12 +152,26 @@ struct BoxChars {
   const char* right;
 };
 
-void draw_box_part(int part, int width, bool to_stdout, bool to_files) {
+// Where a box part goes.
+struct BoxDestinations {
+  bool console = false;  // the command-line console (its line-drawing set)
+  bool stdout_ = false;
+  bool files = false;    // the log and the journal
+};
+
+void draw_box_part(int part, int width, const BoxDestinations& to) {
   static constexpr BoxChars kStdout[] = {
       {"\u250c", "\u2500", "\u2510\n"}, {"\u2502", "", ""}, {"", "", "\u2502\n"},
       {"\u2514", "\u2500", "\u2518\n"}, {"\u251c", "\u2500", "\u2524\n"}};
   static constexpr BoxChars kFile[] = {
       {"+", "-", "+\n"}, {"|", "", ""}, {"", "", "|\n"}, {"+", "-", "+\n"}, {"+", "-", "+\n"}};
+  // The console draws the box in the terminal's line-drawing set: "\033(0" switches it on,
+  // "\033(B" back to the letters.
+  static constexpr BoxChars kConsole[] = {{"\033(0\033[0ml", "q", "k\033(B\n"},
+                                          {"\033(0\033[0mx\033(B", "", ""},
+                                          {"\033(0\033[0m", "", "x\033(B\n"},
+                                          {"\033(0\033[0mm", "q", "j\033(B\n"},
+                                          {"\033(0\033[0mt", "q", "u\033(B\n"}};
   if (part < 1 || part > 5) return;
   auto build = [&](const BoxChars& c) {
     std::string s = c.left;
@@ -165,8 +180,9 @@ void draw_box_part(int part, int width, bool to_stdout, bool to_files) {
     s += c.right;
     return s;
   };
-  if (to_stdout) write_stdout(build(kStdout[part - 1]));
-  if (to_files) write_log_files(build(kFile[part - 1]));
+  if (to.console && q().console.print) q().console.print(build(kConsole[part - 1]));
+  if (to.stdout_) write_stdout(build(kStdout[part - 1]));
+  if (to.files) write_log_files(build(kFile[part - 1]));
 }
 
 // Splits a line into its fields (blanks, tabs or semicolons; ends at NUL, CR or LF).
@@ -222,6 +238,28 @@ void qsl_printf(const char* format, ...) {
   qsl_output(buffer);
 }
 
+namespace {
+
+// The text of an argument error raised while a command runs, naming the command:
+// "<command>(), " before a text that names no command yet (one that begins with a name and "(",
+// or with the command's own name, names one).
+std::string named_by_command(std::string_view message) {
+  const std::string& command = q().running_command;
+  if (command.empty()) return std::string(message);
+  std::size_t at = 0;
+  while (at < message.size() && std::isspace(static_cast<unsigned char>(message[at])) != 0) ++at;
+  std::size_t end = at;
+  while (end < message.size() &&
+         (std::isalnum(static_cast<unsigned char>(message[end])) != 0 || message[end] == '_'))
+    ++end;
+  const std::string_view word = message.substr(at, end - at);
+  if (!word.empty() && ((end < message.size() && message[end] == '(') || word == command))
+    return std::string(message);
+  return command + "(), " + std::string(message);
+}
+
+}  // namespace
+
 void qsl_error(lua_State* L, std::string_view message) {
   QslState& s = q();
   s.error_summary = "QSL-ERROR: ";
@@ -244,11 +282,21 @@ void qsl_error(lua_State* L, std::string_view message) {
   qsl_debug_after_error(L);
   append_summary(", ");
   append_summary(message);
-  if (qsl_switch_on(L, "exit_on_error")) s.exit_request = 1;
-  else s.error_flag = 1;
-  lua_pushstring(L, kOutputHaltMarker);
+  // The error value is the message itself: a script that catches the error reads what failed.
+  s.reported_error = std::string(message);
+  lua_pushlstring(L, message.data(), message.size());
   lua_error(L);
   std::abort();  // lua_error does not return
+}
+
+bool qsl_error_was_reported(std::string_view value) {
+  if (value.find(kOutputHaltMarker) != std::string_view::npos) return true;
+  const std::string& reported = q().reported_error;
+  return !reported.empty() && value == reported;
+}
+
+void qsl_arg_error(lua_State* L, std::string_view message) {
+  qsl_error(L, named_by_command(message));
 }
 
 std::string qsl_error_line(std::size_t width) {
@@ -340,7 +388,14 @@ void qsl_set_color(int style) {
 void qsl_box_line(int part, int width) {
   unsigned flags = q().output_flags;
   if (!output_printing() || (flags & (kOutLog | kOutStdout | kOutConsole)) == 0) return;
-  draw_box_part(part, width, (flags & kOutStdout) != 0, (flags & kOutLog) != 0);
+  draw_box_part(part, width,
+                {(flags & kOutConsole) != 0, (flags & kOutStdout) != 0, (flags & kOutLog) != 0});
+}
+
+void qcl_box_line(int part, int width) {
+  unsigned flags = q().output_flags;
+  if (!output_printing() || (flags & (kOutLog | kOutStdout | kOutConsole)) == 0) return;
+  draw_box_part(part, width, {true, false, (flags & kOutLog) != 0});
 }
 
 void qsl_wait_key(int mode) {

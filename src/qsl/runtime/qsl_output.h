@@ -22,9 +22,18 @@ void qsl_print(std::string_view text);
 void qsl_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Reports a script error: "ERROR:" and the message with a traceback of the script levels,
-// fills the error summary, applies `exit_on_error` and ends the running script with the
-// interpreter error "QSL...halt". Does not return.
+// fills the error summary and ends the running script with the interpreter error whose value
+// is the message, which `pcall` hands to the script. An error that the script catches does not
+// fail the run; one that ends the script fails it (the error flag, or the exit request under
+// `exit_on_error`, set by the run). Does not return.
 [[noreturn]] void qsl_error(lua_State* L, std::string_view message);
+// Whether an error value is that of the last script error a command reported (or the halt text
+// of a command ended by a program exception), which was told already.
+bool qsl_error_was_reported(std::string_view value);
+// `qsl_error` for an error in the arguments of the running command (their count, a keyword,
+// a point list): the text is named by the command, "<command>(), " and the text, unless it
+// begins with a command's name and "(" already. Outside every command the text alone.
+[[noreturn]] void qsl_arg_error(lua_State* L, std::string_view message);
 // The call levels a traceback lists from `first` outward: all of them when they are at most
 // 22, else the first 11, -1 for the gap, and the last 10.
 std::vector<int> qsl_traceback_levels(lua_State* L, int first);
@@ -50,8 +59,13 @@ void qsl_fatal(std::string_view message);
 
 // Colour styles (1, 4 to 10; any other returns to normal).
 void qsl_set_color(int style);
-// Parts of a drawn box: 1 top, 2 left edge, 3 right edge with line end, 4 bottom, 5 separator.
+// Parts of a drawn box: 1 top, 2 left edge, 3 right edge with line end, 4 bottom, 5 separator;
+// on every destination of the output flags (on the command-line console in its line-drawing
+// characters). Nothing while printing is off or no destination is on.
 void qsl_box_line(int part, int width);
+// The same part on the command-line console, whether its output bit is set or not, and in the
+// log and the journal.
+void qcl_box_line(int part, int width);
 // Waits for keys when the interactive bit asks for it (modes 0, 1, 2).
 void qsl_wait_key(int mode);
 

@@ -26,7 +26,6 @@ namespace {
 
 constexpr std::size_t kRunSummaryLimit = 254;
 constexpr std::size_t kExceptionTextLimit = 127;
-const char* const kRunHaltMarker = "QSL...halt";
 
 // The standard 24-character local time text with its line end.
 std::string time_text(std::time_t t) {
@@ -166,6 +165,7 @@ int qsl_run(QslContext& context, const QslJob& job) {
   s.failed_calcs = 0;
   s.error_reason.clear();
   s.error_place.clear();
+  s.reported_error.clear();
 
   context.in_debug_mode = false;
   const qsl_run_detail::PfeSinkScope pfe_sink;
@@ -194,7 +194,8 @@ int qsl_run(QslContext& context, const QslJob& job) {
       has_text = true;
       text = error_object_text(L);
     }
-    bool halted = has_text && text.find(kRunHaltMarker) != std::string::npos;
+    // A command's script error was told when the command raised it.
+    const bool halted = has_text && qsl_error_was_reported(text);
     if (has_text && !halted) {
       qsl_print("\n");
       qsl_set_color(10);

@@ -119,6 +119,12 @@ struct QslState {
   // command's text or the interpreter's message) and the place (script and line) if known.
   std::string error_reason;
   std::string error_place;
+  // The error value of the last script error a command reported (its message, as the log
+  // shows it): the run end and the command line do not report such an error a second time.
+  std::string reported_error;
+  // The name of the script command that runs (the innermost one), empty between commands: the
+  // errors raised while it runs name it.
+  std::string running_command;
   // Metres per script length unit.
   double unit_of_length = 0.001;
   // Reference node distance of the node-chain commands (script units).

@@ -495,6 +495,9 @@ void compress_model_db(DbCheckList& list) {
   compact_node_chains(d, list, map);
   compact_nodes(d, list, map);
   compact_geometry(d, list, map);
+  // A record that moved down leaves its list heads behind in its old slot, where the next new
+  // record of the table is written.
+  d.clear_unused_slots();
 }
 
 std::array<std::string, 2> db_check_text(int code) {

@@ -10,7 +10,8 @@
 // derivative and the multi-position loss rows of an element. The key lists kept outside the
 // database follow their records too: the teeth-foot nodes (keys of deleted nodes leave the
 // list), the magnet and side element lists of the loss runs and the winding tables of the
-// winding routines (keys of deleted records become 0).
+// winding routines (keys of deleted records become 0). The slots above the new high-water marks
+// hold no record and no list afterwards: a record written there later starts with empty lists.
 #pragma once
 
 #include <array>

@@ -22,6 +22,7 @@
 #include "store/modelfile/model_file_image.h"
 #include "store/modelfile/model_file_io.h"
 #include "io/units/unit_table.h"
+#include "model/db/db_list_check.h"
 #include "msk/msk_state.h"
 
 namespace quelm::store {
@@ -107,6 +108,11 @@ bool FileInput::load(const std::string& name) {
   }
   pos_ = 0;
   return true;
+}
+
+void FileInput::assign(std::string_view bytes) {
+  bytes_.assign(bytes);
+  pos_ = 0;
 }
 
 int FileInput::next_record(std::vector<std::byte>& record) {
@@ -243,12 +249,14 @@ void correct_values(ModelImage& m) {
 
 // ---- Reading and writing ---------------------------------------------------------------------
 
-int read_into_state(const std::string& name, Form form) {
+// Reads the model from `input` (null: from the file `name`).
+int read_into_state(const std::string& name, Form form, FileInput* given = nullptr) {
   ProgramState& s = state();
   std::int32_t layout = s.io.model_file->data_layout_no;
-  FileInput input;
+  FileInput loaded;
+  FileInput& input = given != nullptr ? *given : loaded;
   try {
-    if (!input.load(name)) throw Abort{Abort::Refused, input.message};
+    if (given == nullptr && !input.load(name)) throw Abort{Abort::Refused, input.message};
     if (layout > io::kDataLayoutNo)
       throw Abort{Abort::Refused,
                   "its layout " + std::to_string(layout) + " is newer than this program reads"};
@@ -267,6 +275,9 @@ int read_into_state(const std::string& name, Form form) {
       // A file of an earlier release, or of the older layout: what it holds is read, the
       // records it lacks keep their values.
     }
+    // The accessors walk the lists without checks: a damaged one would not end.
+    const std::string damaged = model::damaged_db_list(*staging.image().db);
+    if (!damaged.empty()) throw Abort{Abort::Refused, name + " is damaged: " + damaged};
     correct_values(staging.image());
     staging.commit();
   } catch (const Abort& a) {
@@ -363,6 +374,12 @@ int write_model_file_old_version(std::string_view name) {
 
 int read_model_file(std::string_view name, int form) {
   return mf::read_into_state(std::string(name), mf::form_of(form));
+}
+
+int read_model_bytes(std::string_view name, std::string_view bytes, int form) {
+  mf::FileInput input;
+  input.assign(bytes);
+  return mf::read_into_state(std::string(name), mf::form_of(form), &input);
 }
 
 }  // namespace quelm::store

@@ -10,8 +10,10 @@
 // end after fewer records (the ASCII form and older binary files after the second group of
 // calculation records, the older layout after the database); the records it lacks keep the
 // values they held before the reading (the defaults after the start or a new model). A
-// damaged file (a record cut inside, a count beyond its capacity, an end inside the database),
-// an empty or foreign one is refused with a message and leaves the model as it was.
+// damaged file (a record cut inside, a count beyond its capacity, an end inside the database,
+// a linked list of the database that begins or links outside its pool, does not end, holds a
+// key outside its member table or ends with a wrong end mark), an empty or foreign one is
+// refused with a message and leaves the model as it was.
 #pragma once
 
 #include <string>
@@ -52,5 +54,7 @@ void clear_wrkbuf();
 int write_model_file(std::string_view name, int form);
 int write_model_file_old_version(std::string_view name);
 int read_model_file(std::string_view name, int form);
+// The same on the content of a model file held in memory; `name` stands for it in messages.
+int read_model_bytes(std::string_view name, std::string_view bytes, int form);
 
 }  // namespace quelm::store

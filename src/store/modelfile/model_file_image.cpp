@@ -89,6 +89,22 @@ struct KeptImage {
 #define QUELM_KEPT_MEMBER(Type, group, member) std::unique_ptr<Type> member;
   QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_MEMBER)
 #undef QUELM_KEPT_MEMBER
+  // After a commit until the next staging: which of the kept records are those the commit
+  // replaced (the records the run had before), and which loss arrays it replaced.
+  bool committed = false;
+#define QUELM_KEPT_MARK(Type, group, member) bool member##_replaced = false;
+  QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_MARK)
+#undef QUELM_KEPT_MARK
+  bool fe_arrays_replaced = false;
+  bool magnet_arrays_replaced = false;
+
+  void forget_commit() {
+    committed = false;
+#define QUELM_KEPT_FORGET(Type, group, member) member##_replaced = false;
+    QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_FORGET)
+#undef QUELM_KEPT_FORGET
+    fe_arrays_replaced = magnet_arrays_replaced = false;
+  }
 };
 
 KeptImage& kept_image() {
@@ -112,17 +128,24 @@ void copy_record(std::unique_ptr<Type>& target, std::unique_ptr<Type>& kept, con
 ModelStaging::ModelStaging() {
   ProgramState& s = state();
   KeptImage& kept = kept_image();
+  kept.forget_commit();  // the records it keeps become the storage of this staging
   if (kept.db) {
     db_ = std::move(kept.db);
-    db_->assign(*s.model.db);
+    db_->assign_in_use(*s.model.db);
   } else {
     db_ = s.model.db->clone();
   }
   clear_database(*db_);
   image_.db = db_.get();
-#define QUELM_STAGE_MEMBER(Type, group, member)         \
-  copy_record(member##_, kept.member, *s.group.member); \
-  image_.member = member##_.get();
+  // Every other record is copied when the walk first comes to it.
+#define QUELM_STAGE_MEMBER(Type, group, member)                                            \
+  image_.member = RecordRef<Type>(                                                         \
+      [](void* self) -> Type* {                                                            \
+        auto& staging = *static_cast<ModelStaging*>(self);                                 \
+        copy_record(staging.member##_, kept_image().member, *state().group.member);        \
+        return staging.member##_.get();                                                    \
+      },                                                                                   \
+      this);
   QUELM_MODEL_FILE_RECORDS(QUELM_STAGE_MEMBER)
 #undef QUELM_STAGE_MEMBER
   image_.loss_arrays = &loss_arrays_;
@@ -142,9 +165,17 @@ ModelStaging::~ModelStaging() {
 
 void ModelStaging::commit() {
   ProgramState& s = state();
+  KeptImage& kept = kept_image();
+  db_->clear_unused_slots();
   s.model.db.swap(db_);
   model::mesh_index_stale();
-#define QUELM_COMMIT_MEMBER(Type, group, member) s.group.member.swap(member##_);
+  kept.committed = true;
+  // A record the walk never came to is the record of the run still.
+#define QUELM_COMMIT_MEMBER(Type, group, member) \
+  if (member##_) {                               \
+    s.group.member.swap(member##_);              \
+    kept.member##_replaced = true;               \
+  }
   QUELM_MODEL_FILE_RECORDS(QUELM_COMMIT_MEMBER)
 #undef QUELM_COMMIT_MEMBER
   calc::LossArrays& live = *s.calc.loss_arrays;
@@ -152,11 +183,36 @@ void ModelStaging::commit() {
     live.el_fe_induction_1 = std::move(loss_arrays_.el_fe_induction_1);
     live.el_fe_induction_2 = std::move(loss_arrays_.el_fe_induction_2);
     live.eddy_cu_vpot = std::move(loss_arrays_.eddy_cu_vpot);
+    kept.fe_arrays_replaced = true;
   }
   if (replace_magnet_) {
     live.el_magn_induction_1 = std::move(loss_arrays_.el_magn_induction_1);
     live.el_magn_induction_2 = std::move(loss_arrays_.el_magn_induction_2);
+    kept.magnet_arrays_replaced = true;
   }
+}
+
+void take_back_last_reading() {
+  KeptImage& kept = kept_image();
+  if (!kept.committed || !kept.db) return;
+  ProgramState& s = state();
+  s.model.db.swap(kept.db);
+  model::mesh_index_stale();
+#define QUELM_TAKE_BACK_MEMBER(Type, group, member) \
+  if (kept.member##_replaced) s.group.member.swap(kept.member);
+  QUELM_MODEL_FILE_RECORDS(QUELM_TAKE_BACK_MEMBER)
+#undef QUELM_TAKE_BACK_MEMBER
+  calc::LossArrays& live = *s.calc.loss_arrays;
+  if (kept.fe_arrays_replaced) {
+    live.el_fe_induction_1.release();
+    live.el_fe_induction_2.release();
+    live.eddy_cu_vpot.release();
+  }
+  if (kept.magnet_arrays_replaced) {
+    live.el_magn_induction_1.release();
+    live.el_magn_induction_2.release();
+  }
+  kept.forget_commit();
 }
 
 }  // namespace quelm::store::mf

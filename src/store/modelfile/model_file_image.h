@@ -72,9 +72,33 @@ namespace quelm::store::mf {
   X(grf::PlotBuffers, grf, plot_buffers)                \
   X(io::ModelFileState, io, model_file)
 
+// A record of a `ModelImage`: for a writer the record of the run; for a reader its copy, made
+// when the walk first comes to the record (a reader that stops early copies only what it
+// reached, and a record it never reached stays the record of the run).
+template <class T>
+class RecordRef {
+ public:
+  using Make = T* (*)(void* context);
+  RecordRef() = default;
+  RecordRef(T* record) : record_(record) {}  // NOLINT: the image of the run takes the records
+  RecordRef(Make make, void* context) : make_(make), context_(context) {}
+
+  T* get() const {
+    if (record_ == nullptr && make_ != nullptr) record_ = make_(context_);
+    return record_;
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+
+ private:
+  mutable T* record_ = nullptr;
+  Make make_ = nullptr;
+  void* context_ = nullptr;
+};
+
 struct ModelImage {
   model::ModelDb* db = nullptr;
-#define QUELM_IMAGE_MEMBER(Type, group, member) Type* member = nullptr;
+#define QUELM_IMAGE_MEMBER(Type, group, member) RecordRef<Type> member;
   QUELM_MODEL_FILE_RECORDS(QUELM_IMAGE_MEMBER)
 #undef QUELM_IMAGE_MEMBER
   // The loss arrays: those of the run for a writer; for a reader the arrays it allocates,
@@ -88,13 +112,18 @@ struct ModelImage {
 ModelImage live_image();
 
 // Copies of the records of the run for a reader: the database with its in-use flags, list
-// heads and free-key stacks cleared (`clear_wrkbuf`), every other record as it stands, empty
-// loss arrays. `commit` puts them in place of the records of the run. The records a staging
-// leaves behind are kept as the storage of the next one.
+// heads and free-key stacks cleared (`clear_wrkbuf`), every other record as it stands when the
+// walk comes to it, empty loss arrays. The copy of the database holds the records of the run
+// up to the high-water marks; above them its slots are left as an earlier reading left them,
+// and `commit` clears their in-use flags and list heads. `commit` puts the copies in place of
+// the records of the run. The records a staging leaves behind are kept as the storage of the
+// next one.
 class ModelStaging {
  public:
   ModelStaging();
   ~ModelStaging();
+  ModelStaging(const ModelStaging&) = delete;
+  ModelStaging& operator=(const ModelStaging&) = delete;
   ModelImage& image() { return image_; }
   void commit();
 
@@ -108,6 +137,13 @@ class ModelStaging {
   bool replace_magnet_ = false;
   ModelImage image_;
 };
+
+// Puts back the records of the run that the last commit replaced, as long as no staging has
+// begun since (else nothing happens): the records that reading took from the file go, and so
+// do the loss arrays it brought (the arrays the run had before it are not kept). The fuzz
+// target of the model-file reader starts every input from the same state this way, without
+// building the state of a run again.
+void take_back_last_reading();
 
 // Clears the in-use flags, list heads and pool cells up to the high-water marks, the curve
 // records and the twelve free-key stack tops of a database.

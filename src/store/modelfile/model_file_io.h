@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "store/modelfile/model_file_codecs.h"
 
@@ -47,6 +48,8 @@ class FileInput : public RecordInput {
  public:
   // Reads the whole file; false with `message` when it cannot be read.
   bool load(const std::string& name);
+  // Takes the content of a file from memory.
+  void assign(std::string_view bytes);
   int next_record(std::vector<std::byte>& record) override;
   int next_line(std::string& line) override;
   bool at_end() const { return pos_ == bytes_.size(); }

@@ -25,6 +25,7 @@
 #include "ui/files/text_field_editors.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
+#include "model/draw/grx_file.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
@@ -226,6 +227,8 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
     u.model_file_name.clear();
     return;
   }
+  // The model's own picture: what the menus draw of it is kept there.
+  model::open_grx_file(out_path);
   show_model_fields(dir, name);
   protocol("FILE_OPEN ok");
   model_open = 1;
@@ -285,6 +288,7 @@ void create_new_model(std::string_view name, std::string_view title, std::string
     status = 1;
     return;
   }
+  model::open_grx_file(path);
   s.io.model_file->model_name = base.substr(0, io::kModelNameLength);
   s.io.file_units->model_file_name = path;
 }

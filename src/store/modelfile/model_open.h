@@ -12,13 +12,15 @@ namespace quelm::store {
 // overwrite question when a model file of that name already lies in a different output
 // directory (then that file stays untouched and the model stays loaded without a file).
 // A model file or parameter file that cannot be read is reported and status 1 returned.
+// The model taken on gets its own picture file (`open_grx_file`), which its drawings go into.
 void file_model_dialog(std::string_view path, int form, int& model_open, int& spare, int& status);
 
 // Starts a new, empty model named `name` (a trailing ".I7"/".A7" is dropped) with the title.
 // `path` becomes the new model file (model output directory, blanks made "_", extension
 // "I7"). Status 0, or the answer of the overwrite question when such a file exists in an
 // output directory other than the input directory; on No or Cancel nothing is created (a run
-// without a console creates it, keeping the old file as backup).
+// without a console creates it, keeping the old file as backup). The new model gets its own
+// picture file.
 void create_new_model(std::string_view name, std::string_view title, std::string& path,
                       int& status);
 

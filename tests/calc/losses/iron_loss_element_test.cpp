@@ -109,6 +109,96 @@ TEST_F(IronLossElement, TwoPolePairsOverOneElectricalPeriodGiveTheSameLoss) {
   EXPECT_NEAR(out.p, 45900.0f, 100.0f);
 }
 
+// The field of half an electrical period that turns its sign (as in the stator while the rotor
+// turns by a pole pitch) gives the losses of the whole period; a field that repeats itself over
+// the half period has its fundamental at twice the frequency.
+TEST_F(IronLossElement, HalfAPeriodGivesTheLossOfTheWholePeriod) {
+  struct Case {
+    const char* what;
+    FieldOfAngle field;
+  };
+  const Case cases[] = {
+      {"alternating", alternating(1.5f)},
+      {"rotating", rotating(1.0f)},
+      {"with a third harmonic", [](double t, float& b1, float& b2) {
+         b1 = static_cast<float>(1.2 * std::sin(t) + 0.3 * std::sin(3.0 * t));
+         b2 = static_cast<float>(0.2 * std::cos(t));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.periods = 1.0;
+    run.steps = 180;
+    const ElementIronLoss whole = losses(element(c.field));
+    run.periods = 0.5;
+    run.steps = 90;
+    const ElementIronLoss half = losses(element(c.field));
+    EXPECT_NEAR(half.p, whole.p, 1e-4f * whole.p);
+    EXPECT_NEAR(half.fr, 1.0f, 1e-5f);
+    for (std::size_t k = 0; k < 5; ++k) {
+      EXPECT_NEAR(half.ph[k], whole.ph[k], 1e-4f * whole.p) << k;
+      EXPECT_NEAR(half.pw[k], whole.pw[k], 1e-4f * whole.p) << k;
+    }
+  }
+  // Repeating over the half period: the field of twice the frequency.
+  run.periods = 0.5;
+  run.steps = 90;
+  const ElementIronLoss twice = losses(element([](double t, float& b1, float& b2) {
+    b1 = 1.5f + static_cast<float>(0.5 * std::cos(2.0 * t));
+    b2 = 0.0f;
+  }));
+  EXPECT_NEAR(twice.fr, 2.0f, 1e-5f);
+}
+
+// A curve's measured loss table (here P = 3 (f/50)^1.5 (B/1.5)^2 W/kg from 0.5 T on) gives the
+// loss of every harmonic at its frequency and induction, split into its hysteresis and
+// eddy-current parts as the curve's loss formula divides them there; below the table's lowest
+// induction the loss at it goes on with the formula's induction exponent.
+TEST_F(IronLossElement, AMeasuredLossTableSplitsAsTheLossFormula) {
+  model::McKeyCurves& mc = *state().model.mc_key_curves;
+  control().ctrl_word_block.set_integer(model::kWordCurvesLoaded, 1);
+  const float ch = 1.2f, cw = 2.3f, fh = 1.0f, fw = 1.45f, beta = 1.85f;
+  mc.set_loss_model(2, {50.0f, 1.5f, ch, cw, fh, fw, beta, 7.65f, 2.15f});
+  mc.mck_nfreq[2] = 3;
+  mc.mck_nind[2] = 3;
+  const auto table = [](float f, float b) {
+    return 3.0f * std::pow(f / 50.0f, 1.5f) * std::pow(b / 1.5f, 2.0f);
+  };
+  const float fs[] = {50.0f, 100.0f, 400.0f}, bs[] = {0.5f, 1.0f, 1.5f};
+  for (std::size_t j = 0; j < 3; ++j) {
+    mc.mck_loss_freq[2][j] = fs[j];
+    for (std::size_t i = 0; i < 3; ++i) {
+      mc.mck_loss_ind[2][i] = bs[i];
+      mc.mck_loss[2][i][j] = table(fs[j], bs[i]);
+    }
+  }
+  mc.mck_loss_ok[2] = true;
+  state().model.fe_loss->loss_table_flag = 1;
+  const auto share = [&](float f) {
+    const float h = ch * std::pow(f / 50.0f, fh), e = cw * std::pow(f / 50.0f, fw);
+    return h / (h + e);
+  };
+  const ElementIronLoss out = losses(element([](double t, float& b1, float& b2) {
+    b1 = static_cast<float>(1.2 * std::cos(t) + 0.3 * std::cos(3.0 * t));
+    b2 = 0.0f;
+  }, 0.5f, 2));
+  // The fundamental at 50 Hz and 1.2 T; the third harmonic at 150 Hz and 0.3 T, below the table.
+  const float p1 = table(50.0f, 1.2f) * kRho;
+  const float p3 = table(150.0f, 0.5f) * std::pow(0.3f / 0.5f, beta) * kRho;
+  EXPECT_NEAR(out.ph[0] + out.pw[0], p1, 5e-3f * p1);
+  EXPECT_NEAR(out.ph[0], p1 * share(50.0f), 5e-3f * p1);
+  EXPECT_NEAR(out.ph[2] + out.pw[2], p3, 1e-2f * p3);
+  EXPECT_NEAR(out.ph[2], p3 * share(150.0f), 1e-2f * p3);
+  EXPECT_NEAR(out.p, p1 + p3, 5e-3f * (p1 + p3));
+  // At twice the frequency the shares move as the formula's frequency exponents say.
+  frequency(100.0f);
+  const ElementIronLoss fast = losses(element([](double t, float& b1, float& b2) {
+    b1 = static_cast<float>(1.2 * std::cos(t));
+    b2 = 0.0f;
+  }, 0.5f, 2));
+  EXPECT_NEAR((fast.ph[0] / fast.pw[0]) / (out.ph[0] / out.pw[0]), std::pow(2.0f, fh - fw), 1e-3f);
+}
+
 TEST_F(IronLossElement, ACurvesOwnCoefficientsReplaceTheSets) {
   model::McKeyCurves& mc = *state().model.mc_key_curves;
   mc.mck_base_freq[1] = 50.0f;

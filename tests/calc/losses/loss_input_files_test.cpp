@@ -12,6 +12,7 @@
 #include "calc/losses/loss_state.h"
 #include "calc/losses/operating_point_file.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "io/units/fortran_io.h"
 #include "model/db/db_subregions_windings.h"
 #include "support/test_support.h"
 
@@ -156,6 +157,29 @@ TEST_F(LossInputFiles, CommutatorFileLayouts) {
   EXPECT_EQ(mp.skew_angle, 0.0f);
   EXPECT_EQ(mp.nskew, 0);
   EXPECT_EQ(t.phases[0], 0.0f);
+}
+
+// Files the fuzz target of the reader found: a skew-step count beyond the range of a count in
+// the older layout (its conversion was undefined), and an extra-winding count of millions that
+// the reader walked through before it found it beyond the tables.
+TEST_F(LossInputFiles, CommutatorFilesOfTheFuzzTarget) {
+  windings(3);
+  struct Case {
+    const char* fixture;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"fuzz/cmm_skew_steps_overflow.cmm", "Error in File-data, skew steps"},
+      {"fuzz/cmm_extra_windings_7000000.cmm",
+       io::fmt_string("(A,I5,A)", "Number of windings", 7000003, "exceeds limits")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const Read r = cmm(quelm::test::read_file(quelm::test::fixture(c.fixture)));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(state().calc.multi_wdg->key_count, 0);
+  }
 }
 
 }  // namespace loss_input_files_test

@@ -147,5 +147,73 @@ TEST_F(PeriodWindowTest, AMovementInTimeScalesThePeriodAndSetsTheTimeMode) {
   EXPECT_NEAR(pw.ratio, 1.0f, 1e-5f);  // P / L, not 360 / (L p)
 }
 
+// Samples over half a period whose curve turns its sign there (the field of a stator element
+// while the rotor turns by a pole pitch) go on over the second half with the opposite sign, so
+// that they cover the whole period and close; beyond the half they are cut at it first. Curves
+// that repeat themselves over the half period, and ranges far from half a period, stay.
+TEST_F(PeriodWindowTest, HalfAPeriodThatTurnsItsSignGoesOnOverTheWholePeriod) {
+  using Wave = double (*)(double);
+  struct Case {
+    const char* what;
+    int n;
+    double dx;  // degrees per step
+    Wave f1, f2;
+    int want_n;     // samples after the call
+    double within;  // of the true curve over the whole period (0: not continued)
+  };
+  const Wave cosine = [](double x) { return std::cos(x * kDeg); };
+  const Wave sine = [](double x) { return std::sin(x * kDeg); };
+  const Wave small_cosine = [](double x) { return 0.2 * std::cos(x * kDeg); };
+  const Wave rotor = [](double x) { return 1.5 + 0.1 * std::cos(2.0 * x * kDeg); };
+  const Wave offset = [](double x) { return 0.3 + 0.1 * std::sin(2.0 * x * kDeg); };
+  const Case cases[] = {
+      {"alternating, from its peak", 19, 10.0, cosine, small_cosine, 37, 1e-6},
+      {"alternating through zero at both ends", 19, 10.0, sine, sine, 37, 1e-6},
+      {"rotating", 19, 10.0, cosine, sine, 37, 1e-6},
+      {"beyond the half, a sample at it", 26, 10.0, cosine, sine, 37, 1e-6},
+      {"beyond the half, cut between samples", 20, 13.0, cosine, sine, 29, 0.02},
+      {"repeating over the half period", 19, 10.0, rotor, offset, 19, 0.0},
+      {"a quarter period", 10, 10.0, cosine, sine, 10, 0.0},
+      {"nearly a whole period", 36, 10.0, cosine, sine, 36, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rotation(1);
+    Samples s = sample(c.n, 0.0, c.dx, c.f1, c.f2);
+    const Samples before = s;
+    s.x.resize(2 * s.x.size());
+    s.c1.resize(s.x.size());
+    s.c2.resize(s.x.size());
+    const int n = extend_half_period(s.x, s.c1, s.c2, c.n, 57.2958f);
+    ASSERT_EQ(n, c.want_n);
+    if (c.within == 0.0) {
+      for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(s.x[k], before.x[k]);
+        EXPECT_EQ(s.c1[k], before.c1[k]);
+      }
+      continue;
+    }
+    const auto last = static_cast<std::size_t>(n - 1);
+    EXPECT_FLOAT_EQ(s.x[last], 360.0f);
+    EXPECT_EQ(s.c1[last], s.c1[0]);  // closed
+    EXPECT_EQ(s.c2[last], s.c2[0]);
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      EXPECT_NEAR(s.c1[k], c.f1(s.x[k]), c.within) << s.x[k];
+      EXPECT_NEAR(s.c2[k], c.f2(s.x[k]), c.within) << s.x[k];
+    }
+    // The whole period that the window then finds.
+    const PeriodWindow pw = calc_period_window(s.x, s.c1, s.c2, n, 57.2958f);
+    EXPECT_EQ(pw.m, n);
+    EXPECT_EQ(periods(), 1);
+    EXPECT_NEAR(pw.ratio, 1.0f, 1e-5f);
+  }
+  // Without room for the second half the samples stay as they are.
+  rotation(1);
+  Samples s = sample(19, 0.0, 10.0, cosine, sine);
+  EXPECT_EQ(extend_half_period(s.x, s.c1, s.c2, 19, 57.2958f), 19);
+}
+
 }  // namespace period_window_test
 }  // namespace quelm::calc::test

@@ -64,9 +64,10 @@ TEST_F(RegionIronLosses, StoredPositionsGiveTheHarmonicTables) {
   run.start();
   for (int e : r.elements) run.store(e, alternating(1.5f));
   const RegionIronLoss out = fe_losses_el(r.elements, 1, 1, 1, 1);
-  EXPECT_EQ(out.freq[0], 100);
-  EXPECT_EQ(out.freq[1], 200);
-  EXPECT_EQ(out.freq[2], 300);
+  // The mechanical order of each harmonic: its electrical order times the two pole pairs.
+  EXPECT_EQ(out.freq[0], 2);
+  EXPECT_EQ(out.freq[1], 4);
+  EXPECT_EQ(out.freq[2], 6);
   EXPECT_NEAR(out.p_fe, 45900.0f * 4.0f * 0.001f, 0.5f);
   EXPECT_NEAR(out.p_hyst[0], 30600.0f * 4.0f * 0.001f, 0.5f);
   EXPECT_NEAR(out.p_eddy[0], 15300.0f * 4.0f * 0.001f, 0.5f);

@@ -141,7 +141,7 @@ TEST_F(SideLosses, ListedSubregionsAreRegionsOfTheSlotForTheWholeMachine) {
     EXPECT_NEAR(spectrum(t, 7, k), t.reg_loss(7, k), 2e-3f * t.reg_loss(7, k));
     EXPECT_EQ(t.reg_loss(6, k), 0.0f);
   }
-  EXPECT_EQ(t.loss_ord(7, 1, 1), 50);  // the fundamental at the loss frequency
+  EXPECT_EQ(t.loss_ord(7, 1, 1), 1);  // the fundamental: mechanical order 1 of one pole pair
   EXPECT_NEAR(t.reg_area[1], 1e-4f, 1e-9f);
   EXPECT_NEAR(t.fe_area, 3e-4f, 3e-9f);
   EXPECT_GT(t.fe_weight, 0.0f);

@@ -275,6 +275,55 @@ TEST_F(ResultLayout, VoltagesFromTheSlopeAndFromTheSeriesAgree) {
   EXPECT_NEAR(std::stod(first[6]) - std::stod(first[4]), 2.5, 1e-4);
 }
 
+// The Fourier voltage of a flux table only where the series of the positions is one of the
+// movement period (180 degrees: two pole pairs): a window of the period and one of half of it
+// (read as the first half of the antiperiodic flux) give omega times the derivative of the flux,
+// psi = 0.1 cos(2 theta), where a window of a sixth of it gives 0 in the column (the resistive
+// drop alone in the last) and no Fourier table.
+TEST_F(ResultLayout, TheFourierVoltageStandsOnlyWhereTheSeriesIsOneOfThePeriod) {
+  struct Case {
+    int positions;  // one degree apart from 0
+    bool linear;    // a linearly falling flux instead of the cosine
+    bool fourier;   // the column holds the Fourier voltage
+  } cases[] = {{181, false, true}, {91, false, true}, {31, true, false}};
+  const double omega = 2.0 * 3.14159265 * 1500.0 * 2.0 / 60.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.positions);
+    reset_state();
+    run = ResultFileRun{};
+    SetUp();
+    rotation_run(c.positions, 0.0f);
+    run.period = 180.0f;
+    mc().pos_wdg_count = 1;
+    for (int k = 1; k <= c.positions; ++k) {
+      const double theta = (k - 1) * 3.14159265 / 180.0;
+      for (int s = 1; s <= 2; ++s)
+        res().flux_grid.ref(k, 1, s, 1) =
+            static_cast<float>(c.linear ? 0.1 - 0.001 * (k - 1) : 0.1 * std::cos(2.0 * theta));
+    }
+    file_multi(unit, 1, run);
+    const std::string all = written();
+    const std::vector<std::string> text = lines(all);
+    std::size_t at = 0;
+    while (at < text.size() && text[at].rfind("F-Path \t Displ.", 0) != 0) ++at;
+    ASSERT_LT(at + 1 + c.positions, text.size());
+    for (int k = 1; k <= c.positions; ++k) {
+      const std::vector<std::string> row = fields(text[at + 1 + static_cast<std::size_t>(k)]);
+      ASSERT_EQ(row.size(), 7u) << text[at + 1 + static_cast<std::size_t>(k)];
+      const double u_four = std::stod(row[4]), current = std::stod(row[5]);
+      if (!c.fourier) {
+        EXPECT_EQ(u_four, 0.0) << k;
+        EXPECT_NEAR(std::stod(row[6]), 0.5 * current, 1e-4) << k;
+        continue;
+      }
+      // d psi / dt = -0.2 sin(2 theta) dtheta/dt, omega = 2 dtheta/dt.
+      const double theta = (k - 1) * 3.14159265 / 180.0;
+      EXPECT_NEAR(u_four, -0.1 * omega * std::sin(2.0 * theta), 0.01 * 0.1 * omega) << k;
+    }
+    EXPECT_EQ(all.find("Voltage of Winding") != std::string::npos, c.fourier);
+  }
+}
+
 // An observation point: per current step one table with the point in polar and Cartesian form,
 // the current of winding 1, and the Fourier tables of both components.
 TEST_F(ResultLayout, InductionPointGetsATablePerCurrentStep) {

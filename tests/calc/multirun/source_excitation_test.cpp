@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/skew_slices.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
@@ -251,6 +252,62 @@ TEST(SourceExcitation, ContinuousSkewDampsEachHarmonicBySinXOverX) {
   skew_curve_fourier(c.y, c.x, 61, out, 180.0f, a0, a, b, orders, 1);
   EXPECT_NEAR(out[0], 0.5 + 0.99725 * 2.0 / kPiDouble, 3e-4);
   EXPECT_NEAR(out[30], 0.5 - 0.99725 * 2.0 / kPiDouble, 3e-4);
+}
+
+// The skew factor sin x / x of harmonic m of a revolution for a skew of alpha degrees.
+double sinc_skew(int m, double alpha) {
+  const double x = m * alpha * kPiDouble / 360.0;
+  return std::sin(x) / x;
+}
+
+// A pure harmonic of the machine, cos(m theta) over the display degrees of a run, keeps its
+// skew factor after the run whatever part of the movement period the positions cover: one
+// cogging period of a 12-slot machine, one electrical period of a 4-pole one, a whole turn,
+// and half an electrical period mirrored about its end.
+TEST(SourceExcitation, TheContinuousSkewGivesEachHarmonicOfTheMachineItsSinXOverX) {
+  struct Case {
+    int m;
+    double window;  // degrees, 1 degree apart from 0 (0.25 degrees below 60)
+    bool extend;
+  } cases[] = {{12, 30.0, false}, {12, 180.0, false}, {12, 360.0, false},
+               {2, 180.0, false},  {2, 360.0, false},  {2, 90.0, true}};
+  const double alpha = 10.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "m " << c.m << " over " << c.window);
+    const double step = c.window < 60.0 ? 0.25 : 1.0;
+    std::vector<float> d, y;
+    for (double a = 0.0; a <= c.window + 1e-9; a += step) {
+      d.push_back(static_cast<float>(a));
+      // Through zero at the ends of the mirrored half: sin instead of cos.
+      y.push_back(static_cast<float>(c.extend ? std::sin(c.m * a * kDeg) : std::cos(c.m * a * kDeg)));
+    }
+    // Against the series of the curve itself (a skew too small to count), so that what the
+    // analysis does to the amplitudes cancels.
+    std::vector<float> skewed = y, series = y;
+    skew_curve_continuous(skewed, d, c.extend, true, static_cast<float>(alpha), 1.0f);
+    skew_curve_continuous(series, d, c.extend, true, 1e-4f, 1.0f);
+    const double f = sinc_skew(c.m, alpha);
+    for (std::size_t q = 0; q < d.size(); q += 7)
+      EXPECT_NEAR(skewed[q], f * series[q], 2e-3) << d[q];
+  }
+}
+
+// The skew slices of the position loop sample the skew from one end to the other: a pure
+// harmonic averaged over them gets the factor of the continuous skew, sin x / x, more closely
+// the more steps.
+TEST(SourceExcitation, TheSkewSlicesGiveEachHarmonicTheFactorOfTheContinuousSkew) {
+  const double alpha = 10.0, theta = 0.3;
+  const SkewSlices slices = skew_slices(static_cast<float>(alpha), 101, false, kMoveRotation,
+                                        static_cast<float>(0.1 * kDeg), 1);
+  ASSERT_TRUE(slices.on);
+  for (const int m : {2, 6, 12}) {
+    SCOPED_TRACE(m);
+    double sum = 0.0;
+    for (int s = 1; s <= slices.steps; ++s)
+      sum += std::cos(m * (theta + slice_shift(slices, s, static_cast<float>(alpha), kMoveRotation)));
+    const double factor = sum / slices.steps / std::cos(m * theta);
+    EXPECT_NEAR(factor, sinc_skew(m, alpha), 0.005 * sinc_skew(m, alpha));
+  }
 }
 
 }  // namespace source_excitation_test

@@ -68,7 +68,10 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
     bool corners;       // the corners of the outer boundary are given (range pairing)
     int coded_side = 1;
     bool beside_corners = false;  // the stator ends given one node away from the corners
+    std::vector<double> rotor_deg = {};  // the rotor surface nodes (empty: even steps)
   };
+  // Dense nodes in the middle, as on a magnet, few beside it.
+  const std::vector<double> uneven = {0, 9, 18, 24, 29, 34, 39, 44, 49, 54, 59, 64, 69, 78, 90};
   const Case cases[] = {
       {"turned by two node steps", 15.0, 0.0, false, false, false},
       {"turned between nodes", 10.0, 0.0, false, false, false},
@@ -79,6 +82,13 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
       {"not turned", 0.0, 0.0, false, false, false},
       {"first side at 355 degrees", 10.0, -5.0, false, false, false},
       {"second-order chains", 10.0, 0.0, true, false, false},
+      {"unevenly spaced rotor surface", 25.0, 0.0, false, false, false, 1, false, uneven},
+      {"unevenly spaced rotor surface turned back", -25.0, 0.0, false, false, false, 1, false,
+       uneven},
+      {"unevenly spaced, second order", 25.0, 0.0, true, false, false, 1, false, uneven},
+      // The rotor corner is nearer to both stator corners than any other surface node.
+      {"turned nearly a whole sector", 88.0, 0.0, false, false, false, 1, false, uneven},
+      {"turned back nearly a whole sector", -88.0, 0.0, false, false, false, 1, false, uneven},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +97,7 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
     spec.offset = c.offset;
     spec.second_order = c.second_order;
     spec.coded_side = c.coded_side;
+    spec.rotor_deg = c.rotor_deg;
     const Sector s = build_sector(spec);
     const double area = total_area();
     BoundaryCuts a = side_cuts(s);

@@ -37,6 +37,9 @@ struct SectorSpec {
   double interior_deg = -1.0;  // interior line across the band, from the first side (< 0: none)
   bool second_order = false;   // every chain with its middle node, second-order mesh
   int coded_side = 1;  // side carrying the periodic codes: 1 the first, 2 the second, 0 none
+  // Angles of the rotor surface nodes from the first side, 0 .. deg (empty: arc_segments
+  // even steps), as on the surface of magnets and the gaps beside them.
+  std::vector<double> rotor_deg = {};
 };
 
 struct Sector {
@@ -82,10 +85,14 @@ inline int chain(const Sector& s, int a, int b, bool arc) {
   return test::add_chain(arc ? -a : a, arc ? -b : b, mid);
 }
 
-inline Keys arc(Sector& s, double r) {
+inline Keys arc(Sector& s, double r, const std::vector<double>& degs = {}) {
   Keys nodes;
   for (int i = 0; i <= s.spec.arc_segments; ++i) {
     nodes.push_back(node_at(r, s.spec.offset + s.spec.deg * i / s.spec.arc_segments));
+  }
+  if (!degs.empty()) {
+    nodes.clear();
+    for (const double d : degs) nodes.push_back(node_at(r, s.spec.offset + d));
   }
   for (std::size_t i = 0; i + 1 < nodes.size(); ++i) chain(s, nodes[i], nodes[i + 1], true);
   return nodes;
@@ -138,7 +145,7 @@ inline Sector build_sector(const SectorSpec& spec) {
   set_window_extent(static_cast<float>(-spec.r3), static_cast<float>(-spec.r3),
                     static_cast<float>(spec.r3), static_cast<float>(spec.r3), 0);
   s.rotor_inner = arc(s, spec.r0);
-  s.rotor_surface = arc(s, spec.r1);
+  s.rotor_surface = arc(s, spec.r1, spec.rotor_deg);
   s.stator_surface = arc(s, spec.r2);
   s.stator_outer = arc(s, spec.r3);
   const int side_n = 2;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -256,6 +257,46 @@ TEST_F(Pictures, FrozenViewsBelongToEverySegmentButThePlotsUntilReleased) {
   EXPECT_FALSE(grf::grf_state().segment.window_override ||
                grf::grf_state().segment.viewport_override);
   EXPECT_TRUE(messages.empty());
+}
+
+// After a window change the view is drawn again: the screen cleared, the axes drawn afresh in
+// the new window (their segment holds them once however often the view is redrawn), then the
+// picture replayed; window, viewport and the scratch segment as on entry.
+TEST_F(Pictures, TheViewFrameIsDrawnAgainWithFreshAxesInTheNewWindow) {
+  control().coord_system = kCoordCartesian;
+  segment_with_line("MODEL");
+  grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);
+  grf::g_window(0.0f, 10.0f, 0.0f, 10.0f);
+  grf::scratch_segment(1);
+  draw_view_frame(1);
+  grf::scratch_segment(0);
+  const std::size_t once = records("AXES");
+  ASSERT_GT(once, 0u);
+  grf::scratch_segment(1);
+  grf::g_window(0.0f, 20.0f, 0.0f, 20.0f);
+  calls.clear();
+  draw_view_frame(1);
+  EXPECT_EQ(count("clear"), 1);
+  // The X of the axes at its place in the new window (x -0.875, y 0.78 of the window's -1 .. 1).
+  const auto x_label = std::find(calls.begin(), calls.end(), "text 'X'");
+  ASSERT_NE(x_label, calls.begin());
+  ASSERT_NE(x_label, calls.end());
+  float x = 0.0f, y = 0.0f;
+  ASSERT_EQ(std::sscanf(std::prev(x_label)->c_str(), "move %f %f", &x, &y), 2) << *std::prev(x_label);
+  EXPECT_NEAR(x, 1.25f, 1e-5f);
+  EXPECT_NEAR(y, 17.8f, 1e-4f);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "draw 0.5 0.5"), calls.end()) << "the picture";
+  EXPECT_EQ(grf::grf_state().window, (grf::Window{0.0f, 20.0f, 0.0f, 20.0f}));
+  EXPECT_EQ(grf::get_scratch_flag(), 1);
+  EXPECT_TRUE(grf::grf_state().segment_open);
+  grf::scratch_segment(0);
+  EXPECT_EQ(records("AXES"), once);
+  // Without clear only the picture is replayed.
+  calls.clear();
+  draw_view_frame(0);
+  EXPECT_EQ(count("clear"), 0);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "text 'X'"), calls.end())
+      << "the axes' segment is part of the picture";
 }
 
 TEST_F(Pictures, SaveRestViewsInOtherModesOrWithoutAPictureDoesNothing) {

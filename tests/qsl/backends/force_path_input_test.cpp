@@ -90,6 +90,35 @@ TEST_F(ForcePathInput, AClosedPolylineEndsOnItsFirstPoint) {
   EXPECT_EQ(out().points[1], 3);
 }
 
+// The definition points are the script's (or picks stored before), taken as they are: the
+// pointer's snap distance (half the pick tolerance of the window: 6 mm in a window 1 m high)
+// kept only the first point of a short path.
+TEST_F(ForcePathInput, EveryDefinitionPointOfAShortPolylineIsKept) {
+  grf::grf_state().zoom_window = {-0.5f, 0.5f, -0.5f, 0.5f};
+  out().count = 1;
+  calc::ForcePath& p = path(1);
+  p.defined = 3;
+  p.type = calc::kPathPolyline;
+  p.def_count = 3;
+  p.def_x = {0.010f, 0.011f, 0.011f};
+  p.def_y = {0.010f, 0.010f, 0.011f};
+  struct Case {
+    int open_flag;
+    int points;  // a closed path ends on its first point again
+  };
+  for (const Case c : {Case{1, 3}, Case{0, 4}}) {
+    SCOPED_TRACE(c.open_flag);
+    p.open_flag = c.open_flag;
+    ASSERT_EQ(input(), 0);
+    ASSERT_EQ(out().points[0], c.points);
+    for (int k = 0; k < c.points; ++k) {
+      const auto u = static_cast<std::size_t>(k % 3);
+      EXPECT_FLOAT_EQ(out().coord_1[0][static_cast<std::size_t>(k)], p.def_x[u]) << k;
+      EXPECT_FLOAT_EQ(out().coord_2[0][static_cast<std::size_t>(k)], p.def_y[u]) << k;
+    }
+  }
+}
+
 TEST_F(ForcePathInput, CirclesAndArcs) {
   out().count = 2;
   define_circle(1, 0.03f, 0.0f, 1, 0.0f, 0.0f);  // an arc to the origin is the full circle

@@ -6,12 +6,14 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/eval/end_winding_macros.h"
 #include "grf/view_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
 #include "model/templates/cad_param_table.h"
 #include "qsl/macros/pre_models_fixture.h"
+#include "windings/ring_model.h"
 
 namespace quelm::qsl::test {
 namespace macro_readers_test {
@@ -33,6 +35,63 @@ TEST_F(MacroReaders, AnOddPoleCountIsRefusedAndNothingRecorded) {
   // 4.4 poles are four: the next check (no winding centre on an empty model) refuses.
   EXPECT_NE(pre_models("Gen_winding").find("Center of windings not defined"), std::string::npos);
   EXPECT_EQ(state().base.machine->num_pol_pair, 2);
+}
+
+// The end-winding leakage readers record what the calculation gives: the end-winding length in
+// value 12 and the six inductances in values 13 to 18 of their macro, beside the values read,
+// whether `pre_models` or `post_models` runs them (a 12-slot ring wound with three phases of
+// coils over two slots).
+TEST_F(MacroReaders, TheLeakageReadersRecordTheEndWindingLengthAndTheInductances) {
+  struct Case {
+    const char* macro;
+    int entry;
+    const char* set;
+    calc::LeakParams params;  // the same values in the calculation's order
+  } cases[] = {
+      {"leak_tooth_wind", 12,
+       "m.nseg = 1 m.npolsim = 2 m.fc_radius = 45 m.endheight = 30 m.bendrad = 3 m.wiredia = 1 "
+       "m.arm_length = 100",
+       {1, 2, 45, 30, 3, 1, 100}},
+      {"leak_dist_wind", 11,
+       "m.nseg = 1 m.npolsim = 2 m.fc_radius = 45 m.perimrad = 80 m.vbendrad = 2 m.endheight = 40 "
+       "m.wiredia = 1 m.arm_length = 100",
+       {1, 2, 45, 80, 2, 40, 1, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.macro);
+    reset_state();
+    SetUp();
+    const model::test::Ring ring = model::test::ring_of(12, 12, 1);
+    int wb[3] = {0, 0, 0};
+    for (int s = 0; s < 12; ++s) {
+      const auto& label = ring.slot_label[static_cast<std::size_t>(s)].front();
+      model::test::add_coil_side(label.first, label.second, wb[(s / 2) % 3],
+                                 (s / 6) % 2 == 0 ? 1 : -1, 10.0f);
+    }
+    calc::LeakParams p = c.params;
+    std::array<int, 3> ints{};
+    std::array<float, 3> reals{};
+    int status = 1;
+    std::string message;
+    if (c.entry == 12) calc::calc_leak_tooth_wind(p, ints, reals, status, message);
+    else calc::calc_leak_dist_wind(p, ints, reals, status, message);
+    ASSERT_EQ(status, 0) << message;
+    ASSERT_GT(p[calc::kLeakLength], 0.0f);
+    ASSERT_EQ(run(c.set), "");
+    for (const char* road : {"pre_models('%s')", "post_models('%s', 'leak')"}) {
+      SCOPED_TRACE(road);
+      model::CadParamTable& t = *state().model.cad_params;
+      const std::size_t cell = model::CadParamTable::cell(13, c.entry);
+      for (auto& plane : t.value) plane[cell] = -1.0f;
+      std::string code(road);
+      code.replace(code.find("%s"), 2, c.macro);
+      ASSERT_EQ(logged(code), "");
+      EXPECT_FLOAT_EQ(t.value[0][cell], 1.0f);  // m.nseg
+      EXPECT_FLOAT_EQ(t.value[calc::kLeakLength][cell], p[calc::kLeakLength]);
+      for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(t.value[calc::kLeakResults + i][cell], p[calc::kLeakResults + i]) << i;
+    }
+  }
 }
 
 TEST_F(MacroReaders, HoleCountsAreTruncatedAndRecorded) {

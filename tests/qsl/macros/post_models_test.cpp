@@ -17,6 +17,7 @@
 #include "calc/eval/flux_two_points.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
+#include "grf/grf_state.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "qsl/commands/macro_commands.h"
@@ -213,6 +214,23 @@ TEST_F(PostModelsSlab, FluxBetweenTheNodesNearestToTwoPoints) {
   ASSERT_EQ(o.values.size(), 2u);
   EXPECT_NEAR(o.values[0], kSlabBx, 1e-5);
   EXPECT_NEAR(o.values[1], 0.004f, 1e-7f);
+}
+
+// A line of a polar model goes through the polyline builder (which lays arcs between points of
+// one radius) with the script's points as given: the pointer's snap distance (half the pick
+// tolerance of the window, 6 mm in a window 1 m high) dropped the far end of a short line.
+TEST_F(PostModelsSlab, BothEndsOfAShortLineOfAPolarModelAreKept) {
+  control().coord_system = kCoordPolar;
+  grf::grf_state().zoom_window = {-0.5f, 0.5f, -0.5f, 0.5f};
+  const std::array<float, 2> x = {0.020f, 0.022f}, y = {0.012f, 0.012f};
+  std::vector<float> values(300, 0.0f);
+  int count = 0, status = 0;
+  std::string message;
+  calc_induct_path(x, y, kInductPathLine, 300, values, count, status, message);
+  ASSERT_EQ(status, 0) << trimmed(message);
+  ASSERT_GE(count, 6);
+  EXPECT_NEAR(values[0], 0.0, 1e-6);
+  EXPECT_GT(values[static_cast<std::size_t>(count - 3)], 0.0005) << "the samples go along the line";
 }
 
 TEST_F(PostModelsSlab, InductionAlongAStraightPath) {

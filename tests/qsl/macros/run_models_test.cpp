@@ -137,7 +137,13 @@ TEST_F(RunModels, TheCommandWarnsAndReturnsTheNegatedStatus) {
   qsl_state().failed_calcs = 0;
   ASSERT_EQ(run("r1 = run_models('cogg_calc')"), "");
   EXPECT_EQ(eval("r1"), "-1");
-  EXPECT_NE(log().find("run_models(), cogg_calc is not available in this version"),
+  // The warning in one line, with and without the trace line of the command.
+  EXPECT_NE(log().find("\nWARNING: run_models(), cogg_calc is not available in this version\n"),
+            std::string::npos)
+      << log();
+  ASSERT_EQ(run("verbosity = 2 run_models('cogg_calc') verbosity = 1"), "");
+  EXPECT_NE(log().find("Run CAD model cogg_calc\n\nWARNING: run_models(), cogg_calc is not "
+                       "available in this version\n: max_nlit=-1\n"),
             std::string::npos)
       << log();
   // A name of no calculation of this build is no failed calculation ...

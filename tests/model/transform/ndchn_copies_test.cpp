@@ -184,7 +184,9 @@ TEST(RingSectorSeam, TheClosingSeamJoinsNodeForNodeWhateverTheView) {
     expect_closed_ring(kR0, kR1);
     const EleTable& t = db().ele_table;
     for (int k = 1; k <= t.hwm; ++k) {
-      if (t.in_use(k)) EXPECT_TRUE(ele_area_sound(k, t.type[static_cast<std::size_t>(k)])) << k;
+      if (t.in_use(k)) {
+        EXPECT_TRUE(ele_area_sound(k, t.type[static_cast<std::size_t>(k)])) << k;
+      }
     }
   }
 }

@@ -59,6 +59,7 @@ TEST(ElementArea, SoundOnlyWithDistinctCornersAndAPositiveArea) {
       {"a needle of a billionth", 1, {o, c, p}, false},
       {"a quadrilateral", 2, {o, a, f, b}, true},
       {"a quadrilateral with a corner twice", 2, {o, a, a, b}, false},
+      {"a quadrilateral closed to a triangle at the origin", 2, {o, a, f, o}, true},
       {"a second-order triangle", 3, {o, m, a, n, b, m}, true},
       {"a second-order triangle on a line", 3, {o, m, a, m, c, m}, false},
   };

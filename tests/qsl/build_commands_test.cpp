@@ -114,12 +114,12 @@ TEST_F(ModelCommandTest, AMeshBeyondTheElementTableIsRefusedAndTheModelKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(run("new_model_force('t', 'limit')"), "");
+    ASSERT_EQ(run("close_model() new_model_force('t', 'limit')"), "");
     ASSERT_EQ(run(c.chains), "");
     // The elements a model holds already, as its counter has them.
     model::db().db_counters[model::NUMEL] = c.in_use;
     const int nodes = model::get_numnd();
-    expect_refused("create_mesh()", "create_mesh(), Model limit reached: elements (70000 at "
+    expect_refused("create_mesh()", "create_mesh(),\nModel limit reached: elements (70000 at "
                                     "most, " + std::to_string(c.in_use) + " in use)");
     EXPECT_EQ(model::get_numel(), c.in_use);
     EXPECT_EQ(model::get_numnd(), nodes);

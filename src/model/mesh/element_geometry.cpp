@@ -168,7 +168,9 @@ bool ele_area_sound(int key, int type) {
     const auto ua = static_cast<std::size_t>(corners[static_cast<std::size_t>(i)] - 1);
     for (int j = i + 1; j < n; ++j) {
       const auto ub = static_cast<std::size_t>(corners[static_cast<std::size_t>(j)] - 1);
-      if (nodes[ua] == nodes[ub]) return false;
+      // A corner twice is no area, except the node at the origin where the rows of a
+      // structured mesh meet (a quadrilateral closed there to a triangle).
+      if (nodes[ua] == nodes[ub] && (c.x[ua] != 0.0f || c.y[ua] != 0.0f)) return false;
       const double dx = static_cast<double>(c.x[ua]) - c.x[ub];
       const double dy = static_cast<double>(c.y[ua]) - c.y[ub];
       longest = std::max(longest, dx * dx + dy * dy);

@@ -51,7 +51,6 @@ void show_refusal(int status) {
   model::show_message_gr(23, 1, 5, status == 1 ? kMeshExisting : kExternal);
 }
 
-// Type, ring and element kind of the new superelement, then the generator.
 // The room the elements (and the nodes they bring, `per_element` of them each) need: 0, or
 // the status of the table that has too little, with its text.
 int mesh_room(int elements, double per_element, std::string& message) {
@@ -60,6 +59,7 @@ int mesh_room(int elements, double per_element, std::string& message) {
   return db_room(NUMND, nodes, message);
 }
 
+// Type, ring and element kind of the new superelement, then the generator.
 int mesh_new_se(float x, float y, int& se, std::string& message) {
   SeRing ring;
   int type = 0, count = 0;
@@ -147,7 +147,8 @@ int mesh_all_regions(std::string& message) {
     return refused;
   }
   std::unique_ptr<ModelDb> before;
-  if (mesh_room(least(1.0), per_element, open_text) != 0) before = db().clone();
+  std::string tight;
+  if (mesh_room(least(1.0), per_element, tight) != 0) before = db().clone();
   const int coord = c.coord_system;
   int no_elements = get_numel() == 0 ? 1 : 0;
   mesh_settings().limit_reached = 0;

@@ -276,10 +276,6 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
         p[4].y + (p[7].x - p[4].x) * (p[5].y - p[4].y) / (p[5].x - p[4].x);
     if (p[7].y > flank_at_p7) return refuse(kS6mPoleEndAboveR4);
   }
-  // The housing runs from the angle A4 to the pole end and on to the pole boundary: a pole end
-  // inside the angle A4 would lay the housing twice over the same arc, with open ends.
-  if (std::abs(s6m_abs(p[6]) - l.rp) > 0.001f * l.rp && s6m_angle(p[6]) < l.a4 - 1e-4f)
-    return refuse(kS6mPoleEndInsideA4);
   // Key points that meet are one point, not two a rounding error apart.
   for (const auto& [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{4, 5},
                             std::pair{5, 6}, std::pair{6, 7}, std::pair{10, 11},

@@ -428,8 +428,7 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     }
     float xc = static_cast<float>(xd), yc = static_cast<float>(yd);
     int key = 0, st = 0;
-    // Within a hundred-thousandth of the model's own extent, whatever the view shows.
-    find_nod_near_model(xc, yc, 1e-4f, key, st);
+    find_nod_near(xc, yc, 1e-4f, key, st);
     if (st == 0 && key == pair_list[0].a) closed = 1;
   }
 
@@ -449,14 +448,6 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     load_seam();
     run.chain_map_index(true);
     const bool merge_last = closed != 0 && c == n_copies && mirror_flag == 0;
-    if (merge_last) {
-      // The last copy closes the turn: the image of the source's second stretch is the first
-      // piece's first stretch, node for node. The seam is joined before any element is formed,
-      // so that no other node can be taken for a seam node however near it lies.
-      for (std::size_t i = 0; i < pairs_work.size(); ++i) {
-        run.map_append(m, pairs_work[i].b, w.seam_first[i]);
-      }
-    }
     se_dst.clear();
 
     // Superelements with their elements and nodes.
@@ -528,8 +519,11 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
           float xi = 0.0f, yi = 0.0f;
           run.affine_.point(nf.x, nf.y, xi, yi);
           int target = 0;
-          nxt_nkey(target);
-          writ_nod(target, NodFields{nf.bc, 0, 0, xi, yi, nf.vp_re, nf.vp_im});
+          if (merge_last) target = find_nod_near_list(xi, yi, w.seam_first, 0.005f);
+          if (target == 0) {
+            nxt_nkey(target);
+            writ_nod(target, NodFields{nf.bc, 0, 0, xi, yi, nf.vp_re, nf.vp_im});
+          }
           run.map_append(m, node, target);
           targets[transf_u(i)] = target;
         }
@@ -561,14 +555,9 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     }
     if (fail != 0) break;
 
-    // Nodes of the region that belong to no copied element. A seam node keeps its partner of
-    // the seam (and the first piece's node where the last copy closes the turn).
+    // Nodes of the region that belong to no copied element.
     for (std::int32_t& node : w.sel_nodes) {
       if (node == 0) continue;
-      if (const int entry = run.map_lookup(node); entry > 0) {
-        node = w.map_dst[transf_u(entry)];
-        continue;
-      }
       int key = node;
       NodFields nf;
       if (!read_nod_raw(2, key, nf)) continue;

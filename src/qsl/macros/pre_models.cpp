@@ -77,23 +77,36 @@ void record_macro(int s, const Name& name, const ReaderCall& c) {
   }
 }
 
-// The model as it was at the call, put back when the macro fails: by its status, or by a script
-// error that leaves the call (a missing variable), also after the template reset.
+// The model as it was at the call, put back when a template or an edit macro fails: by its
+// status, or by a script error that leaves the call (a missing variable), also after the
+// template reset. Other macros (windings, data sheets, calculations) keep what they set.
 class RestoreOnFailure {
  public:
   RestoreOnFailure() = default;
   ~RestoreOnFailure() {
-    if (!settled_) copy_.restore();
+    if (!settled_ && builds_) restore();
   }
   RestoreOnFailure(const RestoreOnFailure&) = delete;
   RestoreOnFailure& operator=(const RestoreOnFailure&) = delete;
+  // Whether the macro builds the model (the template and edit groups 1 to 4, and every name
+  // of the template reset).
+  void for_macro(int group, bool resets) { builds_ = resets || (group >= 1 && group <= 4); }
   void settle(int status) {
-    if (status > 0) copy_.restore();
+    if (status > 0 && builds_) restore();
     settled_ = true;
   }
 
  private:
+  // The air-gap step that the script asked for (m.delta_angle_ndchn) stays, as the reader set
+  // it before its checks.
+  void restore() const {
+    const float step = model::ndchn_state().tpl.airgap_angle_step;
+    copy_.restore();
+    model::ndchn_state().tpl.airgap_angle_step = step;
+  }
+
   model::TemplateUndoCopy copy_;
+  bool builds_ = true;
   bool settled_ = false;
 };
 
@@ -164,8 +177,8 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   message = blank_pad("", kPreModelsMessageLength);
   BatchModeScope batch;
 
-  // The model as it was at the call: the templates and the edit macros go back to it, and so
-  // does every macro that fails.
+  // The model as it was at the call: the templates and the edit macros go back to it, when
+  // they ask for it and when they fail.
   store::save_wrkbuf_tmp_new();
   RestoreOnFailure at_call;
 
@@ -175,6 +188,7 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   int group = 0, entry = 0;
   if (!(name == "connect_models"))
     model::find_cad_param_name(name.view(), group, entry, status, message, 20);
+  at_call.for_macro(group, in_reset_list(name));
 
   // A new stator or rotor after a complete model starts from the node chains alone.
   const auto& present = model::ndchn_state().tpl.stator_rotor_present;

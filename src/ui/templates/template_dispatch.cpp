@@ -16,7 +16,6 @@
 #include "model/db/db_node_chains.h"
 #include "model/draw/picture_management.h"
 #include "model/templates/cad_param_table.h"
-#include "model/templates/template_undo.h"
 #include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "store/buffers/work_buffers.h"
@@ -223,8 +222,6 @@ void makro_dispatch(int& group, int& entry, TplPar& par, TplGpar& gpar, TplIpar&
     }
   }
 
-  // The model as it was at the call: a template that refuses or fails leaves it so.
-  const model::TemplateUndoCopy at_call;
   const int chains_before = model::get_numnc();
   if (name == "Magnet_BG" && front().magnet_bg_state == 0) {
     store::rest_wrkbuf_tmp_new();
@@ -241,7 +238,6 @@ void makro_dispatch(int& group, int& entry, TplPar& par, TplGpar& gpar, TplIpar&
   if (const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, group)) {
     if (!run_dispatch_row(*row, call)) return;
   }
-  if (ierr != 0) at_call.restore();
   epilogue_template(call);
 }
 

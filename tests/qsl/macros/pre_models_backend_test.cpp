@@ -121,7 +121,7 @@ TEST_F(PreModels, AFailedMacroLeavesTheModelAsItWasAtItsCall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(run("new_model_force('t', 'readers')"), "");
+    ASSERT_EQ(run("close_model() new_model_force('t', 'readers')"), "");
     ASSERT_EQ(run(kStator3Set), "");
     ASSERT_EQ(pre_models("STATOR_3"), "");
     model::ndchn_state().tpl.stator_rotor_present = {1, 2};

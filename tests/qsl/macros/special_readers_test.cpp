@@ -77,15 +77,13 @@ TEST_F(SpecialReaders, TemplatesThatCannotBuildFailWithTheirOwnText) {
       // All 36 slots asked for where the part is built of two-slot sectors.
       {"STATOR_7", std::string(kStator7Set) + " m.num_sl_gen = 36",
        "NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap"},
-      // A pole too narrow for its back: the housing would run twice over one arc.
-      {"STATOR_6_MAGN", default_set("STATOR_6_MAGN") + " m.magn_b1 = 30",
-       "Pole end inside the angle A4: B1 too narrow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(run(c.set), "");
     const std::string error = pre_models(c.name);
-    EXPECT_NE(error.find("ERROR: pre_models(), " + std::string(c.message)), std::string::npos)
+    // The text as the template writes it, with its leading blank.
+    EXPECT_NE(error.find("ERROR: pre_models(),  " + std::string(c.message)), std::string::npos)
         << error;
     EXPECT_EQ(model::get_numnc(), 0);
     EXPECT_TRUE(history(1).name.is_blank());

@@ -811,9 +811,7 @@ SmPlan sm_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar,
     const SmStator so = sm_stator_points(d, pl.step, d.n_r > 0, par[5], width_deferred, pl);
     a_b = so.a_b;
     face_y = so.S[0].y;
-    // One magnet per pole is a stator too: without its bore, magnet and outer circle the
-    // radial lines of the air gap would end in the open.
-    if (d.n_s >= 1) sm_stator_chains(d, so, pl);
+    if (d.n_s >= 2) sm_stator_chains(d, so, pl);
   }
   if (rotor_ran || d.n_s > 0) {
     if (d.n_s > 0 && a_b > 0.0f) {

@@ -11,8 +11,9 @@ namespace quelm::ui::cad_defaults {
 namespace cad_defaults_magnets {
 
 // The stator outer diameter is 1.3 times the bore with both magnet heights and some iron more
-// (the template's own check), so that the set builds.
-constexpr float kMagnet[] = {260, 15, 60, 180, 155, 1, 17, 50, 110, 147, 80, 1, 1, 3};
+// (the template's own check), and no stator magnets (with one per pole the stator side lays no
+// chain of its own and its layers end in the open), so that the set builds.
+constexpr float kMagnet[] = {260, 15, 60, 180, 155, 0, 17, 50, 110, 147, 80, 1, 1, 3};
 constexpr float kMagnetN[] = {0, 0, 0, 0, 0, 0, 2.5f, 4.6f, 25, 12, 3, 8, 1, 1};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
 constexpr float kMagnetSector[] = {33.5f, 20, 5, 80, 1, 1, 20, 1, 28.5f, 100, 1, 2, 0, 0, 0, 0};

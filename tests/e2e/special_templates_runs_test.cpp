@@ -67,7 +67,6 @@ TEST(SpecialTemplatesRuns, EachTemplateBuildsItsPartFromItsDefaultSet) {
     Built built;
     const char* before = nullptr;  // a part the template works on
   };
-  // Where a default set does not build, the change the template needs is named.
   const Case cases[] = {
       {"STATOR_7", default_set("STATOR_7"), Built::Mesh},
       {"STAT/ROT_7", default_set("STAT/ROT_7"), Built::Mesh},
@@ -75,8 +74,7 @@ TEST(SpecialTemplatesRuns, EachTemplateBuildsItsPartFromItsDefaultSet) {
       {"STATOR_KW", default_set("STATOR_KW"), Built::Mesh},
       {"STATOR_5", default_set("STATOR_5"), Built::Mesh},
       {"STATOR_flswi", default_set("STATOR_flswi"), Built::Mesh},
-      // B1/2 of the set is wider than R1.
-      {"STATOR_6_MAGN", default_set("STATOR_6_MAGN") + "m.magn_b1 = 30\n", Built::Outline},
+      {"STATOR_6_MAGN", default_set("STATOR_6_MAGN"), Built::Outline},
       {"STATOR_ASYN", default_set("STATOR_ASYN"), Built::Mesh},
       {"ROTOR_SR_ASYN", kRotorSrAsynSet, Built::Mesh},
       {"JOCH_WELLE", kJochWelleSet, Built::Mesh},
@@ -90,15 +88,12 @@ TEST(SpecialTemplatesRuns, EachTemplateBuildsItsPartFromItsDefaultSet) {
       {"Magnets_EMB", default_set("Magnets_EMB"), Built::Outline},
       {"Magnet-Sector", default_set("Magnet-Sector"), Built::Mesh},
       {"Magnet-VAC", default_set("Magnet-VAC"), Built::Mesh},
-      // The stator diameter of the set is below 1.3 (Drs + 2 hms), and its stator magnets leave
-      // open chains: the rotor magnets alone.
-      {"MAGNET", default_set("MAGNET") + "m.st_diam = 260\nm.st_ma_num = 0\n", Built::Mesh},
+      {"MAGNET", default_set("MAGNET"), Built::Mesh},
       {"MAGNET_N", default_set("MAGNET_N"), Built::Mesh},
       {"MAGNET_SHELL", default_set("MAGNET_SHELL"), Built::Mesh},
       {"M-Sector-Lin", default_set("M-Sector-Lin"), Built::Mesh, "STATOR3_Linear"},
       {"Magnet_BG", default_set("Magnet_BG"), Built::Mesh},
-      // The set generates no pole.
-      {"Magnet Iron 4", default_set("Magnet Iron 4") + "m.npols_gen = 1\n", Built::Mesh},
+      {"Magnet Iron 4", default_set("Magnet Iron 4"), Built::Mesh},
       {"Magnet in Iron", default_set("Magnet in Iron"), Built::Mesh},
       {"Magnet Iron 2", default_set("Magnet Iron 2"), Built::Mesh},
       {"Magnet Iron 3", default_set("Magnet Iron 3"), Built::Mesh},

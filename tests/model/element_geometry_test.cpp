@@ -38,6 +38,41 @@ TEST(ElementArea, OfSecondOrderElementsIgnoresMiddleNodes) {
   EXPECT_FLOAT_EQ(calc_ele_area(2, q4), 1.0f);
 }
 
+// An element spans an area of its own only with distinct corners turning counter-clockwise
+// round more than a sliver, wherever it lies (at the origin too, which the orientation test
+// lets pass).
+TEST(ElementArea, SoundOnlyWithDistinctCornersAndAPositiveArea) {
+  int se = add_se();
+  const int o = add_node(0, 0), a = add_node(1, 0), b = add_node(0, 1), c = add_node(2, 0);
+  const int f = add_node(1, 1), m = add_node(0.5f, 0), n = add_node(0.5f, 0.5f);
+  const int p = add_node(1, 1e-9f);
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<std::int32_t> nodes;
+    bool sound;
+  } cases[] = {
+      {"a triangle", 1, {o, a, b}, true},
+      {"turning clockwise", 1, {o, b, a}, false},
+      {"a repeated corner", 1, {o, a, a}, false},
+      {"three corners on a line", 1, {o, a, c}, false},
+      {"a needle of a billionth", 1, {o, c, p}, false},
+      {"a quadrilateral", 2, {o, a, f, b}, true},
+      {"a quadrilateral with a corner twice", 2, {o, a, a, b}, false},
+      {"a quadrilateral closed to a triangle at the origin", 2, {o, a, f, o}, true},
+      {"a second-order triangle", 3, {o, m, a, n, b, m}, true},
+      {"a second-order triangle on a line", 3, {o, m, a, m, c, m}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    int e = 0;
+    nxt_ekey(e);
+    writ_ele(e, k.type, se, 1, 1, 0, 0);
+    writ_ele_nd(e, k.nodes);
+    EXPECT_EQ(ele_area_sound(e, k.type), k.sound);
+  }
+}
+
 TEST(ElementCentre, IsTheMeanOfAllNodesOfTheList) {
   int se = add_se();
   int c1 = add_node(0, 0), m1 = add_node(0.5f, 0), c2 = add_node(1, 0);

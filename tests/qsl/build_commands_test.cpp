@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/control_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
@@ -94,6 +96,35 @@ TEST_F(ModelCommandTest, FailingBackEndsRaiseScriptErrorsWithTheirMessages) {
        "def_mat_pm(), wrong number of arguments"},
   };
   for (const Case& c : cases) expect_refused(c.code, c.error);
+}
+
+// A mesh that does not fit into the element table is refused with the table's limit and
+// leaves the model as it was: at once when even the fewest elements a mesh of the regions could
+// have are too many, on the way when the table runs full (a table nearly full already).
+TEST_F(ModelCommandTest, AMeshBeyondTheElementTableIsRefusedAndTheModelKept) {
+  struct Case {
+    const char* what;
+    const char* chains;
+    int in_use;  // elements the table holds already
+  } cases[] = {
+      {"far too many", "global_unit('mm') ndt(1) nc_circle(500, 0, -500, 0, 0) "
+                       "nc_circle(-500, 0, 500, 0, 0)", 0},
+      {"a table nearly full", "global_unit('mm') ndt(2) nc_circle(50, 0, -50, 0, 0) "
+                              "nc_circle(-50, 0, 50, 0, 0)", model::kMaxElements - 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(run("close_model() new_model_force('t', 'limit')"), "");
+    ASSERT_EQ(run(c.chains), "");
+    // The elements a model holds already, as its counter has them.
+    model::db().db_counters[model::NUMEL] = c.in_use;
+    const int nodes = model::get_numnd();
+    expect_refused("create_mesh()", "create_mesh(),\nModel limit reached: elements (70000 at "
+                                    "most, " + std::to_string(c.in_use) + " in use)");
+    EXPECT_EQ(model::get_numel(), c.in_use);
+    EXPECT_EQ(model::get_numnd(), nodes);
+    EXPECT_EQ(model::get_numse(), 0);
+  }
 }
 
 TEST_F(ModelCommandTest, UnknownWindingOrGroupKeysAreScriptErrorsAndTheRunGoesOn) {

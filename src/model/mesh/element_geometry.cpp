@@ -1,5 +1,6 @@
 #include "model/mesh/element_geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -14,6 +15,9 @@
 namespace quelm::model {
 
 namespace {
+// The least height of an element over its longest edge, relative to that edge.
+constexpr double kLeastRelativeHeight = 1e-6;
+
 // List positions (1-based) of the corners whose triangles make up the area of a type.
 struct AreaRule {
   int triangles;
@@ -141,6 +145,41 @@ bool shape_ok(int type, const NodeCoords& c) {
 }  // namespace
 
 bool ele_shape_ok(int key, int type) { return shape_ok(type, element_coords(key)); }
+
+bool ele_area_sound(int key, int type) {
+  EleNodes nodes{};
+  const NodeCoords c = element_coords(key, &nodes);
+  const AreaRule rule = area_rule(type);
+  // The corners of the rule, each once.
+  std::array<int, 4> corners{};
+  int n = 0;
+  for (int t = 0; t < rule.triangles; ++t) {
+    for (int pos : rule.corners[static_cast<std::size_t>(t)]) {
+      bool known = false;
+      for (int i = 0; i < n; ++i) known = known || corners[static_cast<std::size_t>(i)] == pos;
+      if (!known && n < 4) corners[static_cast<std::size_t>(n++)] = pos;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    if (corners[static_cast<std::size_t>(i)] > c.n) return false;
+  }
+  double longest = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const auto ua = static_cast<std::size_t>(corners[static_cast<std::size_t>(i)] - 1);
+    for (int j = i + 1; j < n; ++j) {
+      const auto ub = static_cast<std::size_t>(corners[static_cast<std::size_t>(j)] - 1);
+      // A corner twice is no area, except the node at the origin where the rows of a
+      // structured mesh meet (a quadrilateral closed there to a triangle).
+      if (nodes[ua] == nodes[ub] && (c.x[ua] != 0.0f || c.y[ua] != 0.0f)) return false;
+      const double dx = static_cast<double>(c.x[ua]) - c.x[ub];
+      const double dy = static_cast<double>(c.y[ua]) - c.y[ub];
+      longest = std::max(longest, dx * dx + dy * dy);
+    }
+  }
+  // Twice the area of a triangle is its longest edge times the height to it: a height of a
+  // millionth of the longest corner distance is no area.
+  return longest > 0.0 && doubled_area(type, c) > kLeastRelativeHeight * longest;
+}
 
 int check_ele_shape(int key, int type) {
   EleNodes nodes{};

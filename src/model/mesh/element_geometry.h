@@ -27,6 +27,11 @@ int check_ele_shape(int key, int type);
 // Whether the element's corners run counter-clockwise round a positive area; elements with a
 // node at the origin pass unchecked (the rule by which check_ele_shape marks).
 bool ele_shape_ok(int key, int type);
+// Whether the element spans an area of its own, wherever it lies: its corners by the rule of
+// its type are distinct nodes (but for the node at the origin, where a quadrilateral of a
+// structured mesh closes to a triangle), and its signed corner area is positive and more than a
+// millionth of its longest corner distance in height (no zero-area or inverted element).
+bool ele_area_sound(int key, int type);
 
 // Twice the signed corner area of the element by the rule of its type, in double precision.
 double ele_doubled_area(int type, int key);

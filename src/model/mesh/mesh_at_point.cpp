@@ -1,14 +1,22 @@
 #include "model/mesh/mesh_at_point.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "base/messages.h"
 #include "base/control_state.h"
+#include "base/program_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_room.h"
+#include "model/db/mesh_index.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/mesh/mesh_commands.h"
+#include "model/mesh/mesh_estimate.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/mesh/mesh_order.h"
 #include "model/mesh/mesh_region.h"
 #include "model/db/model_db.h"
@@ -41,6 +49,14 @@ void set_mesh_made(int value) {
 void show_refusal(int status) {
   model::show_message_gr(23, 1, -36, std::string(36, ' '));
   model::show_message_gr(23, 1, 5, status == 1 ? kMeshExisting : kExternal);
+}
+
+// The room the elements (and the nodes they bring, `per_element` of them each) need: 0, or
+// the status of the table that has too little, with its text.
+int mesh_room(int elements, double per_element, std::string& message) {
+  if (int status = db_room(NUMEL, elements, message); status != 0) return status;
+  const auto nodes = static_cast<int>(per_element * elements);
+  return db_room(NUMND, nodes, message);
 }
 
 // Type, ring and element kind of the new superelement, then the generator.
@@ -119,14 +135,39 @@ int mesh_all_regions(std::string& message) {
   set_mesh_made(1);
   if (open != 0) return 0;
   ControlState& c = control();
+  // A mesh that cannot fit into the tables is refused before it starts; one that might not is
+  // made on a copy of the model to go back to.
+  const MeshEstimate estimate = estimate_unmeshed_mesh();
+  const double per_element = c.mesh_order_setting > 1 ? 2.0 : 0.5;
+  const auto least = [&](double share) {
+    return static_cast<int>(std::min(share * estimate.uniform_elements, 1e9));
+  };
+  if (int refused = mesh_room(least(kLeastMeshShare), per_element, message); refused != 0) {
+    set_mesh_made(0);
+    return refused;
+  }
+  std::unique_ptr<ModelDb> before;
+  std::string tight;
+  if (mesh_room(least(1.0), per_element, tight) != 0) before = db().clone();
   const int coord = c.coord_system;
   int no_elements = get_numel() == 0 ? 1 : 0;
+  mesh_settings().limit_reached = 0;
   const int status = mesh_all_se(no_elements, 0, 1);
   c.coord_system = coord;
+  const int limit = mesh_settings().limit_reached;
+  mesh_settings().limit_reached = 0;
   if (status == 0 || status == kMeshNoChains) return 0;
+  set_mesh_made(0);
+  if (limit != 0 && before != nullptr) {
+    // The table ran full on the way: the model goes back to what it was, and the refusal says
+    // which table.
+    state().model.db = std::move(before);
+    mesh_index_stale();
+    db_room(limit == 2 ? NUMND : NUMEL, INT_MAX, message);
+    return kStatusModelLimit;
+  }
   message = kMeshError;
   model::show_message_gr(23, 1, 6, kMeshError);
-  set_mesh_made(0);
   return 1;
 }
 

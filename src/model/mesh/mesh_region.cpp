@@ -5,6 +5,9 @@
 #include "base/messages.h"
 #include "base/control_state.h"
 #include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
+#include "model/mesh/mesh_delete.h"
 #include "model/mesh/element_order.h"
 #include "model/mesh/mesh_front.h"
 #include "model/mesh/mesh_improvement.h"
@@ -24,6 +27,8 @@ namespace {
 constexpr int kGenRows = 1;
 constexpr int kGenStepAvg = 2;
 constexpr int kGenFront = 3;
+// A generated mesh with an element of zero or negative area, taken back.
+constexpr int kNoAreaStatus = 71;
 
 // Diagonal swap over the list, then smoothing with `passes` when the swap changed nothing
 // wrong. Returns a positive swap status (the driver stops with it), else 0.
@@ -84,6 +89,15 @@ int improve_free_mesh(int se, std::span<const std::int32_t> outline_span) {
   return swap_and_smooth(se_element_keys(se), 2);
 }
 
+// Whether every element of the superelement spans an area of its own.
+bool all_elements_sound(int se) {
+  const EleTable& t = db().ele_table;
+  for (std::int32_t key : se_element_keys(se)) {
+    if (!ele_area_sound(key, t.type[static_cast<std::size_t>(key)])) return false;
+  }
+  return true;
+}
+
 // The driver shows its progress: the graphics are switched on, except in a batch run, which
 // has no graphics window.
 void graphics_on() {
@@ -112,6 +126,10 @@ void report(int status, std::string& message) {
     case 68:
       write_mess("Invalid number of nodes !!");
       message = "Invalid number of nodes !!";
+      break;
+    case kNoAreaStatus:
+      write_mess(" Mesh generation not successful !!! An element without area ");
+      message = "An element without area";
       break;
     default:
       message = " Mesh generation not ok";
@@ -213,6 +231,14 @@ int drive(int& se, int mesh_type, int& kind, int order, int n_a, int n_b, Bounda
     std::vector<std::int32_t> chains;
     int nchains = std::max(ring.size(), 1);
     status = def_higher_order_ele(se, chains, nchains);
+  }
+
+  // No generator may leave an element without area: such a mesh is taken back whole.
+  if (status == 0 && se != 0 && !all_elements_sound(se)) {
+    int deleted = 0;
+    del_se_mesh(se, deleted);
+    se = 0;
+    status = kNoAreaStatus;
   }
 
   graphics_on();

@@ -13,9 +13,14 @@ namespace quelm::model {
 MeshSettings& mesh_settings() { return *state().model.mesh; }
 
 int mesh_limit_check(int new_nodes, int new_elements) {
-  if (get_numnd() + new_nodes >= kMaxNodes) return 2;
-  if (get_numel() + new_elements >= kMaxElements) return 3;
-  return 0;
+  int status = 0;
+  if (get_numnd() + new_nodes >= kMaxNodes) {
+    status = 2;
+  } else if (get_numel() + new_elements >= kMaxElements) {
+    status = 3;
+  }
+  if (status != 0) mesh_settings().limit_reached = status;
+  return status;
 }
 
 int ring_not_clockwise(std::span<const float> x, std::span<const float> y) {

@@ -24,6 +24,9 @@ struct MeshSettings {
   // 1 when the boundary conditions of the model define the potential, as decided last by the
   // pre-solve checks of the conditions.
   int bcond_valid = 0;
+  // The table whose limit the last refused generator step would have passed (2 nodes,
+  // 3 elements); 0 while no step was refused. Set by the limit check, cleared by its readers.
+  int limit_reached = 0;
   // The work arrays of the front generator, made at its first use and kept for the run.
   std::shared_ptr<front::Front> front_work;
 };

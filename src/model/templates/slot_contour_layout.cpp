@@ -398,7 +398,10 @@ void head_point(const S3Dims& d, S3Layout& lay) {
   } else {
     const float g = std::sqrt(dd * dd - d.r1 * d.r1);
     const float a6 = std::atan2(c1.y - p7.y, c1.x - p7.x) - d.s * std::atan2(d.r1, g);
-    p[6] = {p7.x + g * std::cos(a6), p7.y + d.s * g * std::sin(std::fabs(a6))};
+    // The tangent point itself, also where the fillet centre lies on the bore side of P7 (a
+    // tooth tip as high as the opening): mirrored to the other side, it would turn the slot
+    // head back over the flank.
+    p[6] = {p7.x + g * std::cos(a6), p7.y + g * std::sin(a6)};
   }
   p[6].x = std::max(p[6].x, p7.x);
   if (d.stator()) p[6].x = std::min(p[6].x, p[5].x);
@@ -535,6 +538,10 @@ void node_counts(const S3Dims& d, const S3Density& dn, S3Layout& lay) {
   if (same(p[1], p[2])) n[2] = dn.m + 1;  // no opening: the tooth face takes all of them
 }
 
+// The nodes of each half of the slot flank (P5 to P24, P22 to P24), and of the lining's inner
+// edge beside it.
+int flank_nodes(const std::array<int, 34>& n) { return std::max(n[23], 4) + 1; }
+
 // The slot lining along the wall (stator, nodes built): sets P31..P38 and builds its pieces.
 void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
   auto& p = lay.p;
@@ -609,8 +616,10 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
     }
     b.line_dist(p[36], p[22], 2.8f * d_ag);
     p[35] = mid(p[34], p[36]);
-    b.polar(p[34], p[35], n[23] + 1);
-    b.polar(p[36], p[35], n[23] + 1);
+    // The inner edge of the lining takes the nodes of the flank beside it: a lining thinner
+    // than its pieces are long would be meshed as a fan of needles.
+    b.polar(p[34], p[35], flank_nodes(n));
+    b.polar(p[36], p[35], flank_nodes(n));
     insu({(p[36].x + p[33].x + p[5].x + p[22].x) / 4.0f,
           (p[36].y + p[33].y + p[5].y + p[22].y) / 4.0f});
     p[37] = p[36];
@@ -618,7 +627,7 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
   } else {
     p[36] = lerp(p[22], c2, t / d.r2);
     p[35] = lerp(p[34], p[36], lay.z);
-    b.polar(p[34], p[35], n[23] + 1);
+    b.polar(p[34], p[35], flank_nodes(n));
     p[37] = lerp(p[21], c2, t / d.r2);
     if (p[37].x < t / 2.0f) p[37].x = p[21].x = 0.0f;
     const float gap = dist(p[36], p[37]);
@@ -629,7 +638,7 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
     } else {
       p[36] = p[37] = mid(p[36], p[37]);
     }
-    b.polar(p[36], p[35], n[23] + 1);
+    b.polar(p[36], p[35], flank_nodes(n));
     b.line(p[36], p[22], 2);
     b.line(p[37], p[21], 2);
     const float a = std::atan2(p[22].y - c2.y, p[22].x - c2.x);
@@ -799,7 +808,7 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
     }
   }
   // Slot flank, tooth centre line beside it and the tooth boundaries.
-  const int n_flank = std::max(n[23], 4) + 1;
+  const int n_flank = flank_nodes(n);
   b.polar(p[23], p[24], n_flank);
   b.polar(p[22], p[24], n_flank);
   b.polar(p[14], p[25], n_flank, true);

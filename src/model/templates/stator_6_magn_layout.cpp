@@ -106,6 +106,10 @@ std::vector<S6mPoint> s6m_r4_inner(const S6mLayout& l, int n) {
       out.push_back({p6.x + (p7.x - p6.x) * t, p6.y + (p7.y - p6.y) * t});
     }
   }
+  // A circle R4 smaller than the housing touches it at P7: the air between them ends there in
+  // a point, and its last element is as thin as the last interval is short. The interval at P7
+  // is taken twice as long.
+  if (r4p < l.rp && out.size() >= 2) out.pop_back();
   return out;
 }
 
@@ -192,7 +196,6 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
   }
   const float rho_c = std::max(s6m_abs(p[2]), l.r2);
   if (h >= rho_c) return refuse(kS6mNoFlank);
-  if (half_b1 > l.r1) return refuse(kS6mPoleTooWide);
   S6mPoint c{std::sqrt(rho_c * rho_c - h * h), h};
   // A corner inward of the face end and not outside the face circle would turn the flank back
   // over the face (with E1 0 and R2 up to R1 it lies on the face itself): the face then runs up
@@ -252,6 +255,8 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
     }
   }
   if (p[3].x > half_b1) {
+    // The face runs up to the pole width only when the face circle reaches it.
+    if (half_b1 > l.r1) return refuse(kS6mPoleTooWide);
     l.r3 = 0.0f;
     const S6mPoint edge{half_b1, std::sqrt(l.r1 * l.r1 - half_b1 * half_b1) - l.e1};
     p[3] = p[4] = edge;

@@ -32,6 +32,7 @@
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/template_history.h"
+#include "model/templates/template_undo.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/geometry/window_extent.h"
@@ -50,30 +51,6 @@ constexpr double kFrameDegPerRad = 57.295776;
 constexpr std::array<std::size_t, 4> kFrameInnerCorners{0, 1, 2, 3};
 constexpr std::array<std::size_t, 4> kFrameOuterCorners{1, 0, 3, 2};
 constexpr const char* kRotateError = "Error in Rotate, delete all Nd-chains";
-
-// Everything a template run changes, taken when the template is called and put back when the
-// run refuses or fails, so that no half-built part and no stray history entry stays.
-struct CallSnapshot {
-  std::unique_ptr<ModelDb> db_copy = db().clone();
-  TplGeomState tpl = ndchn_state().tpl;
-  ControlState control_state = control();
-  MachineParam machine = *state().base.machine;
-  TplParamRec params = *state().model.tpl_params;
-  CadParamHistory history = *state().model.cad_history;
-  CoilRefPoints coil_refs = windings().coil_ref_points;
-
-  // May be called more than once (a rebuild after the element budget restores again).
-  void restore() const {
-    state().model.db = db_copy->clone();
-    mesh_index_stale();
-    ndchn_state().tpl = tpl;
-    control() = control_state;
-    *state().base.machine = machine;
-    *state().model.tpl_params = params;
-    *state().model.cad_history = history;
-    windings().coil_ref_points = coil_refs;
-  }
-};
 
 // The pick distance reduced while the chains are laid; restored on every way out.
 class ReducedPick {
@@ -504,7 +481,7 @@ std::string tpl_summary_line(const std::string& step_text, int new_elements, int
 int tpl_start_up_reset() { return template_frame::start_up_reset(); }
 
 void run_restoring_on_error(const std::function<void()>& body, int& ierr) {
-  const template_frame::CallSnapshot snapshot;
+  const TemplateUndoCopy snapshot;
   body();
   if (ierr != 0) snapshot.restore();
 }
@@ -512,7 +489,7 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr) {
 void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,
                         TplIpar& ipar, int& ierr) {
   using template_frame::Outcome;
-  const template_frame::CallSnapshot snapshot;
+  const TemplateUndoCopy snapshot;
   bool check_budget = true;
   for (;;) {
     template_frame::Run run{spec, hooks, par, gpar, ipar};

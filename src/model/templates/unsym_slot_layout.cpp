@@ -227,7 +227,7 @@ std::string us_point_refusal(const UsDims& d, const UsPoints& k) {
   return {};
 }
 
-UsCounts us_counts(const UsDims& d, const UsPoints& k, float step, float h) {
+UsCounts us_counts(const UsDims& d, const UsPoints& k, float step, float h, bool band) {
   using namespace unsym_slot_detail;
   UsCounts c;
   const auto& p = k.p;
@@ -255,6 +255,16 @@ UsCounts us_counts(const UsDims& d, const UsPoints& k, float step, float h) {
   }
   replace(4, std::max(3, us_nint(len[4] / y2)));
   replace(8, std::max(3, us_nint(0.5f * len[8] / x)));
+  if (band) {
+    // The band's layers are divided evenly over the pitch and meshed in rows: the opening and
+    // the head of the B2 tooth take the intervals their angles hold, so that the nodes of the
+    // bore stay beside those of the layer and no row element is drawn out along the gap.
+    const float delta = d.tau / static_cast<float>(c.na);
+    const float opening = us_angle(p[15]) - us_angle(p[2]);
+    const float head = d.tau - us_angle(p[15]);
+    if (len[24] > kUsMinLength) n[24] = std::max(2, us_nint(opening / delta) + 1);
+    if (len[15] > kUsMinLength) n[15] = std::max(2, us_nint(head / delta) + 1);
+  }
   // The three air-gap chains of the pitch share its intervals; the opening and the head of the
   // B2 tooth give way where the B1 side would be left without one.
   while (c.na - n[24] - n[15] + 3 < 2) {

@@ -62,12 +62,13 @@ UsPoints us_points(const UsDims& d);
 std::string us_point_refusal(const UsDims& d, const UsPoints& k);
 
 // Node counts N(1..34) for the angular air-gap step and the node distance h along the air gap.
+// `band`: the part lays the air-gap band, and the chains of the bore take its even division.
 struct UsCounts {
   int na = 0;               // air-gap intervals over one pitch
   std::array<int, 36> n{};  // N(k)
   float d6 = 0;             // node spacing of the B1-side wall
 };
-UsCounts us_counts(const UsDims& d, const UsPoints& k, float step, float h);
+UsCounts us_counts(const UsDims& d, const UsPoints& k, float step, float h, bool band = false);
 
 // The pitch as the frame lays it: chains, areas (iron, slot, opening and, with the band, its
 // two layers), mirror axis, sector corners and the two-slot copy pitch. `nodes` false: the

@@ -69,7 +69,7 @@ struct UsRun {
     // The band is laid by the first part of a model that has an air gap.
     band = ndchn_state().tpl.airgap_band_flags[0] == 0 && d.band_asked;
     const UsCounts counts = us_counts(d, pts, static_cast<float>(ctx.airgap_step),
-                                      static_cast<float>(ctx.airgap_node_dist));
+                                      static_cast<float>(ctx.airgap_node_dist), band && ctx.nodes);
     return us_sector(d, pts, counts, ctx.nodes, band, state().model.tpl_params->mcvkey_yoke);
   }
 
@@ -140,9 +140,11 @@ void nodechain_r7(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   hooks.coarsen_for = [&run](TplPar& p, long elements) { return run.coarsen(p, elements); };
   // The periodic kind of the sides is the winding's business: the part leaves it as it was.
   const std::int32_t period_kind = ndchn_state().tpl.period_bcond_kind;
+  // A refusal or failure is an error of the call (its text is on the message line): the
+  // model is as it was.
   run_template_frame(spec, hooks, par, gpar, ipar, ierr);
   if (ierr != 0) {
-    ierr = -1;
+    ierr = 1;
     return;
   }
   ndchn_state().tpl.period_bcond_kind = period_kind;

@@ -17,7 +17,7 @@ namespace quelm::model {
 // relative node distance (raised and written back when the part exceeds the element limit),
 // 15 air gap (negative: no band). gpar(3): start angle (degrees). ipar(1): slots on the
 // circle, ipar(2): two-slot sectors generated (at most ipar(1) / 2). Every refusal and failure
-// sets ierr to -1 with a message and leaves the model as it was.
+// sets ierr to 1 with a message and leaves the model as it was.
 void nodechain_r7(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 }  // namespace quelm::model

@@ -543,7 +543,9 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
         if (mirror_flag != 0) mirror_node_order(ef.type, list);
         writ_ele_nd(ele_copy, list);
         for (std::int32_t node : list) add_el_to_nd(node, ele_copy);
-        if (c == 1 && !ele_shape_ok(ele_copy, ef.type)) {
+        // No copy may hold an element without area: the first copy is tested as its source
+        // was, every copy for repeated corners and zero or negative area (a closing seam).
+        if ((c == 1 && !ele_shape_ok(ele_copy, ef.type)) || !ele_area_sound(ele_copy, ef.type)) {
           check_ele_shape(ele_copy, ef.type);
           fail = kTransfBadElement;
           redraw_after = true;

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "base/control_state.h"
 #include "base/fixed_text.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/chains/ndchn_delete.h"
@@ -13,6 +17,7 @@
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
+#include "model/templates/template_undo.h"
 #include "store/buffers/work_buffers.h"
 
 namespace quelm::qsl {
@@ -72,6 +77,96 @@ void record_macro(int s, const Name& name, const ReaderCall& c) {
   }
 }
 
+// The model as it was at the call, put back when a template or an edit macro fails: by its
+// status, or by a script error that leaves the call (a missing variable), also after the
+// template reset. Other macros (windings, data sheets, calculations) keep what they set.
+class RestoreOnFailure {
+ public:
+  RestoreOnFailure() = default;
+  ~RestoreOnFailure() {
+    if (!settled_ && builds_) restore();
+  }
+  RestoreOnFailure(const RestoreOnFailure&) = delete;
+  RestoreOnFailure& operator=(const RestoreOnFailure&) = delete;
+  // Whether the macro builds the model (the template and edit groups 1 to 4, and every name
+  // of the template reset).
+  void for_macro(int group, bool resets) { builds_ = resets || (group >= 1 && group <= 4); }
+  void settle(int status) {
+    if (status > 0 && builds_) restore();
+    settled_ = true;
+  }
+
+ private:
+  // The air-gap step that the script asked for (m.delta_angle_ndchn) stays, as the reader set
+  // it before its checks.
+  void restore() const {
+    const float step = model::ndchn_state().tpl.airgap_angle_step;
+    copy_.restore();
+    model::ndchn_state().tpl.airgap_angle_step = step;
+  }
+
+  model::TemplateUndoCopy copy_;
+  bool builds_ = true;
+  bool settled_ = false;
+};
+
+// The message line as the macro leaves it: every text goes on to the program's sink, the last
+// one is kept, so that a failure that says nothing else says what the macro wrote last.
+class LastMessage : public MessageSink {
+ public:
+  LastMessage() : inner_(std::move(state().base.messages)) {
+    if (inner_ == nullptr) inner_ = std::make_unique<MessageSink>();
+  }
+  ~LastMessage() override = default;
+  LastMessage(const LastMessage&) = delete;
+  LastMessage& operator=(const LastMessage&) = delete;
+  const std::string& last() const { return last_; }
+  // Gives the program its own sink back.
+  std::unique_ptr<MessageSink> release() { return std::move(inner_); }
+
+  void write_mess(std::string_view text) override {
+    if (!trimmed(text).empty()) last_ = std::string(trimmed(text));
+    inner_->write_mess(text);
+  }
+  void write_mess_local(std::string_view text) override { inner_->write_mess_local(text); }
+  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
+    inner_->write_mess_at(row, column, attribute, text);
+  }
+  void write_mess_row(std::string_view text) override { inner_->write_mess_row(text); }
+  void choice_dialog(std::string_view question, int set, int& answer) override {
+    inner_->choice_dialog(question, set, answer);
+  }
+  bool unattended_run() override { return inner_->unattended_run(); }
+  bool script_running() override { return inner_->script_running(); }
+  void ask_output_file(std::string& path, std::string_view extension, int& status) override {
+    inner_->ask_output_file(path, extension, status);
+  }
+  void ask_text_line(std::string& text) override { inner_->ask_text_line(text); }
+  std::string script_file_in_use() override { return inner_->script_file_in_use(); }
+  void write_protocol_line(std::string_view text) override { inner_->write_protocol_line(text); }
+
+ private:
+  std::unique_ptr<MessageSink> inner_;
+  std::string last_;
+};
+
+// Puts a LastMessage in front of the program's sink for the time of one call.
+class LastMessageScope {
+ public:
+  LastMessageScope() {
+    auto sink = std::make_unique<LastMessage>();
+    watch_ = sink.get();
+    state().base.messages = std::move(sink);
+  }
+  ~LastMessageScope() { state().base.messages = watch_->release(); }
+  LastMessageScope(const LastMessageScope&) = delete;
+  LastMessageScope& operator=(const LastMessageScope&) = delete;
+  const std::string& last() const { return watch_->last(); }
+
+ private:
+  LastMessage* watch_ = nullptr;
+};
+
 }  // namespace pre_models_steps
 
 void lua_pre_models(std::string_view name_arg, int& status, std::string& message) {
@@ -82,8 +177,10 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   message = blank_pad("", kPreModelsMessageLength);
   BatchModeScope batch;
 
-  // The model as it was at the call: the templates and the edit macros go back to it.
+  // The model as it was at the call: the templates and the edit macros go back to it, when
+  // they ask for it and when they fail.
   store::save_wrkbuf_tmp_new();
+  RestoreOnFailure at_call;
 
   model::TplPar par{};
   model::TplGpar gpar{};
@@ -91,12 +188,14 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   int group = 0, entry = 0;
   if (!(name == "connect_models"))
     model::find_cad_param_name(name.view(), group, entry, status, message, 20);
+  at_call.for_macro(group, in_reset_list(name));
 
   // A new stator or rotor after a complete model starts from the node chains alone.
   const auto& present = model::ndchn_state().tpl.stator_rotor_present;
   if (in_reset_list(name) && present[0] != 0 && present[1] != 0) model::redraw_ndchns();
   if (status != 0) {
     message = blank_pad(message, kPreModelsMessageLength);
+    at_call.settle(status);
     return;
   }
 
@@ -104,11 +203,14 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   if (e == nullptr) {
     status = 1;
     message = blank_pad(" Name not found or not correct ", kPreModelsMessageLength);
+    at_call.settle(status);
     return;
   }
   ReaderCall call{par, gpar, ipar, group, entry, status, message, kPreModelsMessageLength};
+  const LastMessageScope said;
   if (e->run == nullptr) {
     call.fail(std::string(name.text()) + " is not available in this version");
+    at_call.settle(status);
     return;
   }
 
@@ -120,9 +222,10 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   e->run(call);
   if (e->slot_after != kSlotKept) slot = e->slot_after;
 
-  // A failure always names itself.
+  // A failure always names itself: by the text the macro wrote last, else by its name.
   if (status > 0 && trimmed(message).empty())
-    call.say("error in " + std::string(name.text()));
+    call.say(said.last().empty() ? "error in " + std::string(name.text()) : said.last());
+  at_call.settle(status);
   if (status <= 0 && slot > 0 && !(name == "con_models_new") && !(name == "connect_models"))
     record_macro(slot, name, call);
   slot = 0;

@@ -144,7 +144,6 @@ TEST_F(Stator6Magn, RefusalsBuildNothing) {
       {"face angle of 90 degrees", 3, 90.0f, {4, 1}, std::string(kS6mNoFace)},
       // h = R1 + H2 - H1 = 48 mm above the flank radius 40 mm: no flank corner.
       {"flank corner above the face", 8, 0.0f, {4, 1}, std::string(kS6mNoFlank)},
-      {"pole wider than the face circle", 7, 90.0f, {4, 1}, std::string(kS6mPoleTooWide)},
   };
   for (const Case& c : cases) {
     restart();

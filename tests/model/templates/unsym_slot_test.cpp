@@ -238,7 +238,7 @@ TEST_F(UnsymSlot, EachSlotShapeIsAClosedPart) {
   }
 }
 
-// A refusal writes its text, sets ierr to -1 and leaves the model as it was: no chain, no
+// A refusal writes its text, sets ierr to 1 and leaves the model as it was: no chain, no
 // history entry, the pick distance restored.
 TEST_F(UnsymSlot, RefusalsLeaveTheModelAsItWas) {
   struct Case {
@@ -268,7 +268,7 @@ TEST_F(UnsymSlot, RefusalsLeaveTheModelAsItWas) {
     call.ipar[0] = c.q;
     call.ipar[1] = c.k;
     call.run();
-    EXPECT_EQ(call.ierr, -1);
+    EXPECT_EQ(call.ierr, 1);
     EXPECT_TRUE(said(c.text)) << ::testing::PrintToString(messages);
     EXPECT_EQ(get_numnc(), 0);
     EXPECT_EQ(get_numel(), 0);

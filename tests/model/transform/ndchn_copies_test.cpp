@@ -19,6 +19,8 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_relations.h"
 #include "model/draw/dxf_entities.h"
+#include "model/geometry/window_extent.h"
+#include "model/mesh/element_geometry.h"
 
 namespace quelm::model {
 namespace {
@@ -144,6 +146,48 @@ TEST_F(RingSectorCopies, SevenCopiesOfAnEighthCloseTheRingWithoutDoubledNodesOrC
   EXPECT_EQ(get_numnc(), 8 * (chains0 - 4));
 
   expect_closed_ring(kR0, kR1);
+}
+
+// The last copy closes the turn on the first piece's seam nodes, in the view on the model and
+// in a detail of it: no doubled node, no element without area.
+TEST(RingSectorSeam, TheClosingSeamJoinsTheFirstPiecesSeamNodes) {
+  struct Case {
+    const char* view;
+    float half_width;  // of the window about the origin, m; 0: the window on the model
+  } cases[] = {{"the model", 0.0f}, {"a detail", 0.0005f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    reset_state();
+    quelm::test::ScratchDir dir;
+    control().coord_system = kCoordCartesian;
+    control().ndchn_with_nodes = 1;
+    control().mesh_order_setting = 1;
+    int unit = 0;
+    io::file_open(dir.file("model.TMP"), io::kFormBinary, io::kModeNew, unit);
+    state().io.file_units->work_unit(io::WorkFile::Tmp) = unit;
+    // One millimetre between the nodes: the free mesh has nodes less than a millimetre from the
+    // seam.
+    ring_sector(kR0, kR1, kQuarterPi, 11, 17);
+    const int nodes0 = get_numnd(), elements0 = get_numel();
+    set_window_ndchn(1);
+    ASSERT_EQ(store::save_wrkbuf_tmp(), 0);
+    if (c.half_width > 0.0f)
+      set_window_extent(-c.half_width, -c.half_width, c.half_width, c.half_width, 0);
+    Point p1 = polar(kR0, 0.0f), p2 = polar(kR1, 0.0f), p3 = polar(kR1, kQuarterPi),
+          p4 = polar(kR0, kQuarterPi);
+    int status = -1;
+    rotate_copy_ndchn(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, 7, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(get_numel(), 8 * elements0);
+    EXPECT_EQ(get_numnd(), 8 * (nodes0 - 11));
+    expect_closed_ring(kR0, kR1);
+    const EleTable& t = db().ele_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (t.in_use(k)) {
+        EXPECT_TRUE(ele_area_sound(k, t.type[static_cast<std::size_t>(k)])) << k;
+      }
+    }
+  }
 }
 
 TEST_F(RingSectorCopies, EachCopyBetweenFiveNodeSeamsMakesFourChainsFewerThanSelected) {

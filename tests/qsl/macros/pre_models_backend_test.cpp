@@ -2,6 +2,8 @@
 // the record step, the inline coil coordinates and a missing variable.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "base/control_state.h"
@@ -9,6 +11,8 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_superelements.h"
+#include "model/db/point_search.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
@@ -85,16 +89,53 @@ TEST_F(PreModels, ARefusedTemplateIsNotRecorded) {
 TEST_F(PreModels, AResetNameOnACompleteModelClearsItsMeshFirst) {
   ASSERT_EQ(run(kStator3Set), "");
   ASSERT_EQ(pre_models("STATOR_3"), "");
-  const int chains = model::get_numnc();
   ASSERT_GT(model::get_numel(), 0);
   model::ndchn_state().tpl.stator_rotor_present = {1, 2};
-  // ROTOR_7 is on the reset list but not in the name table.
-  EXPECT_NE(pre_models("ROTOR_7").find("Name does not exist"), std::string::npos);
-  EXPECT_EQ(model::get_numel(), 0);
-  EXPECT_EQ(model::get_numnc(), chains);
-  EXPECT_EQ(model::ndchn_state().tpl.stator_rotor_present[0], 0);
-  EXPECT_EQ(model::ndchn_state().tpl.stator_rotor_present[1], 0);
+  // The rotor after a complete model: the stator's mesh, markers and history slot go first.
+  ASSERT_EQ(run(default_set("ROTOR_3")), "");
+  ASSERT_EQ(pre_models("ROTOR_3"), "");
   EXPECT_TRUE(history(1).name.is_blank());
+  EXPECT_EQ(history(2).name, "ROTOR_3");
+  // What meshes the model now is the rotor alone: no element lies in the stator's yoke.
+  int element = 0, status = 1;
+  model::find_ele_at_xy(0.0f, 0.095f, element, status);
+  EXPECT_NE(status, 0);
+}
+
+// A macro that fails, whichever way, leaves the model as it was at its call, also after the
+// template reset of a complete model: the mesh, the chains, the markers and the history.
+TEST_F(PreModels, AFailedMacroLeavesTheModelAsItWasAtItsCall) {
+  struct Case {
+    const char* what;
+    std::string variables;
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {"a template that fails", std::string(kStator3Set) + " m.slot_width = 30", "STATOR_3",
+       "Error in Rotate, delete all Nd-chains"},
+      {"a variable missing", std::string(kStator3Set) + " m.airgap = nil", "STATOR_3",
+       "Parameter \"m.airgap\" undefined"},
+      // ROTOR_7 is on the reset list but not in the name table.
+      {"a name not in the table", "", "ROTOR_7", "Name does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(run("close_model() new_model_force('t', 'readers')"), "");
+    ASSERT_EQ(run(kStator3Set), "");
+    ASSERT_EQ(pre_models("STATOR_3"), "");
+    model::ndchn_state().tpl.stator_rotor_present = {1, 2};
+    const int elements = model::get_numel(), chains = model::get_numnc();
+    const int superelements = model::get_numse();
+    ASSERT_GT(elements, 0);
+    ASSERT_EQ(run(c.variables), "");
+    EXPECT_NE(pre_models(c.name).find(c.error), std::string::npos) << log();
+    EXPECT_EQ(model::get_numel(), elements);
+    EXPECT_EQ(model::get_numnc(), chains);
+    EXPECT_EQ(model::get_numse(), superelements);
+    EXPECT_EQ(model::ndchn_state().tpl.stator_rotor_present,
+              (std::array<std::int32_t, 2>{1, 2}));
+    EXPECT_EQ(history(1).name, "STATOR_3");
+  }
 }
 
 TEST_F(PreModels, RotorOneNeverResets) {

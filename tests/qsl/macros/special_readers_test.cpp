@@ -66,6 +66,32 @@ TEST_F(SpecialReaders, ChecksRefuseWithTheirTextsBeforeAnythingIsBuilt) {
   }
 }
 
+// A template that cannot build what it is asked for fails with its own text as the script's
+// error, and nothing of it stays.
+TEST_F(SpecialReaders, TemplatesThatCannotBuildFailWithTheirOwnText) {
+  struct Case {
+    const char* name;
+    std::string set;
+    const char* message;
+  };
+  const Case cases[] = {
+      // All 36 slots asked for where the part is built of two-slot sectors.
+      {"STATOR_7", std::string(kStator7Set) + " m.num_sl_gen = 36",
+       "NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(run(c.set), "");
+    const std::string error = pre_models(c.name);
+    // The text as the template writes it, with its leading blank.
+    EXPECT_NE(error.find("ERROR: pre_models(),  " + std::string(c.message)), std::string::npos)
+        << error;
+    EXPECT_EQ(model::get_numnc(), 0);
+    EXPECT_TRUE(history(1).name.is_blank());
+    EXPECT_TRUE(history(2).name.is_blank());
+  }
+}
+
 TEST_F(SpecialReaders, AShortMessageBufferTakesTheHeadOfTheText) {
   ASSERT_EQ(run(std::string(kStator7Set) + " m.slot_height = 0"), "");
   ReaderArgs f;

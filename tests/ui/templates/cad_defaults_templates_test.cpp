@@ -166,7 +166,7 @@ const Row kMagnetRows[] = {
     {"Magnet in Iron", "Magnet in Iron", 1, Kind::Partial, 4, 1, 0},
     {"Magnet Iron 2", "Magnet Iron 2", 1, Kind::Partial, 4, 1, 0},
     {"Magnet Iron 3", "Magnet Iron 3", 1, Kind::Partial, 4, 1, 0},
-    {"Magnet Iron 4", "Magnet Iron 4", 1, Kind::Partial, 20, kKeep, kKeep},
+    {"Magnet Iron 4", "Magnet Iron 4", 1, Kind::Partial, 20, 1, kKeep},
     {"Magnet Iron 5", "Magnet Iron 5", 1, Kind::Partial, 20, 1, 0},
     {"Magnet Iron V", "Magnet Iron V", 1, Kind::Partial, 4, 1, 0},
     {"Magnet+Reluct", "Magnet+Reluct", 1, Kind::Partial, 4, 1, 0},

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_open_check.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/draw/coord_axes.h"
@@ -113,6 +114,12 @@ void sm_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     std::string message;
     if (mesh_all_regions(message) != 0) {
       write_mess(kSmMeshFailed);
+      ierr = 1;
+      return;
+    }
+    // Chains with an open end leave the model unmeshed without a failure of the mesh.
+    if (check_open_ndchn(0, message) != 0) {
+      write_mess(kSmOpenChains);
       ierr = 1;
       return;
     }

@@ -11,6 +11,8 @@
 namespace quelm::model {
 
 inline constexpr std::string_view kSmMeshFailed = " MAGNET: the model could not be meshed ";
+inline constexpr std::string_view kSmOpenChains =
+    " MAGNET: node chains with an open end, the model is not meshed ";
 
 // `nodechain_ma`: par (mm) 1 Das, 2 hms, 3 bms, 4 D4s, 5 Drs, 6 magnets per stator pole,
 // 7 hmr, 8 bmr, 9 D4r, 10 Drr, 11 Dir, 12 magnets per rotor pole, 13 relative node distance,

@@ -10,7 +10,10 @@ namespace quelm::ui::cad_defaults {
 
 namespace cad_defaults_magnets {
 
-constexpr float kMagnet[] = {220, 15, 60, 180, 155, 1, 17, 50, 110, 147, 80, 1, 1, 3};
+// The stator outer diameter is 1.3 times the bore with both magnet heights and some iron more
+// (the template's own check), and no stator magnets (with one per pole the stator side lays no
+// chain of its own and its layers end in the open), so that the set builds.
+constexpr float kMagnet[] = {260, 15, 60, 180, 155, 0, 17, 50, 110, 147, 80, 1, 1, 3};
 constexpr float kMagnetN[] = {0, 0, 0, 0, 0, 0, 2.5f, 4.6f, 25, 12, 3, 8, 1, 1};
 constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
 constexpr float kMagnetSector[] = {33.5f, 20, 5, 80, 1, 1, 20, 1, 28.5f, 100, 1, 2, 0, 0, 0, 0};
@@ -91,8 +94,9 @@ constexpr FetchBlock kBlocks[] = {
      .par = kMagnetIron2, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 10},
     {.names = {"Magnet Iron 3"}, .title = "Magnet Iron 3", .test = 1, .kind = SetKind::Partial,
      .par = kMagnetIron3, .counts = {4, 1}, .gpar_at = kAngleZero},
+    // One pole generated: a set that generates none builds nothing.
     {.names = {"Magnet Iron 4"}, .title = "Magnet Iron 4", .test = 1, .kind = SetKind::Partial,
-     .par = kMagnetIron4, .counts = {20, kNotWritten}},
+     .par = kMagnetIron4, .counts = {20, 1}},
     {.names = {"Magnet Iron 5"}, .title = "Magnet Iron 5", .test = 1, .kind = SetKind::Partial,
      .par = kMagnetIron5, .counts = {20, 1}, .gpar_at = kAngleZero},
     {.names = {"Magnet Iron V"}, .title = "Magnet Iron V", .test = 1, .kind = SetKind::Partial,

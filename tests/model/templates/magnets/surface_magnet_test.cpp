@@ -411,20 +411,18 @@ TEST_F(SurfaceMagnet, CornersAndTheSecondPartKeepsTheStep) {
             expected_summary("  1.00", get_numel() - rotor_elements, get_numel()));
 }
 
-// One magnet per stator pole: no stator chain, only the two layers inward from the bore with the
-// lines at the sector sides, and the corners 1 and 2 on the inner layer.
-TEST_F(SurfaceMagnet, OneMagnetPerStatorPoleLaysOnlyTheLayers) {
+// One magnet per stator pole: the stator side lays no chain of its own, only the two layers
+// inward from the bore with the lines at the sector sides. Alone, without a stator that closes
+// them, they end in the open and nothing could be meshed: the template refuses with its text and
+// leaves nothing.
+TEST_F(SurfaceMagnet, OneMagnetPerStatorPoleWithoutAStatorIsRefused) {
   SmArgs s = stator_three();
   s.ns = 1;
-  ASSERT_EQ(run(s), 0);
-  EXPECT_EQ(test::nodes_on_circle(0.0495), 88 + 1);
-  EXPECT_EQ(test::nodes_on_circle(0.049), 88 + 1);
-  EXPECT_EQ(test::nodes_on_circle(0.05), 2);  // the side lines reach the bore
-  EXPECT_EQ(test::nodes_on_circle(0.055), 0);  // no magnet back
-  EXPECT_EQ(test::nodes_on_circle(0.075), 0);  // no outer circle
-  const AirgapCorners& c = ndchn_state().tpl.airgap_corners;
-  EXPECT_NEAR(c.px(1), 0.049f, 1e-7f);
-  EXPECT_NEAR(c.py(0), 0.049f, 1e-7f);
+  EXPECT_EQ(run(s), 1);
+  EXPECT_TRUE(said(std::string(kSmOpenChains)));
+  EXPECT_EQ(test::nodes_on_circle(0.0495), 0);
+  EXPECT_EQ(test::nodes_on_circle(0.049), 0);
+  EXPECT_EQ(get_numel(), 0);
 }
 
 // A script that starts a new machine on a complete one (both parts marked, batch mode) drops

@@ -14,7 +14,7 @@ setup:
 	@scripts/setup
 
 release: setup
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELM_TESTS=OFF
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELM_TESTS=OFF -DQUELM_UNITY_CORE=ON
 	cmake --build build/release -j $(JOBS)
 
 # The example runs in build/run (its log and journal go there); the log is shown afterwards.

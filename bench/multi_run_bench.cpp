@@ -17,7 +17,9 @@
 // and passes (per position), nodes, the peak resident memory of the process (MB), of the
 // sparse solver the analyses and the factorisations that reused a kept analysis
 // (pattern_reuse), and the first-pass element matrices formed and reused from an earlier
-// position. Argument 2 = 0 keeps the steel linear (one pass per position).
+// position. Argument 2 = 0 keeps the steel linear (one pass per position). The second-order mesh
+// runs with linear steel only (its nonlinear run took about three minutes of `make bench`; the
+// nonlinear run at 20k nodes is the parallel cogging benchmark's).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -195,7 +197,6 @@ void BM_MultiPositionRun(benchmark::State& st) {
 BENCHMARK(BM_MultiPositionRun)
     ->Args({1400, 1, 1})
     ->Args({1400, 0, 1})
-    ->Args({1400, 1, 2})
     ->Args({1400, 0, 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -958,31 +958,14 @@ class IdentEngine {
     const int method = mc_.eval.force_method == 2 ? 0 : 1;
     StepForce f1, f2;
     int error = 0;
-    if (mv_.rotation && method == 1) {
-      // The torque of a turning machine: the mean of the circles across its air gap.
-      if (!gap_radii_found_) {
-        gap_radii_ = gap_circle_radii(path_x_, path_y_, trace1_);
-        gap_radii_found_ = true;
-      }
-      calc_gap_force_step(path_x_, path_y_, trace1_, edges1_, gap_radii_, f1, error,
-                          args_.force_out);
-    } else {
-      calc_force_step(path_x_, path_y_, trace1_, edges1_, method, f1, error, args_.force_out);
-    }
+    // The torque of a turning machine: the mean of the circles across its air gap.
+    const bool circles = mv_.rotation && method == 1;
+    gap1_.step(circles, method, path_x_, path_y_, trace1_, edges1_, f1, error, args_.force_out);
     const PathSlot& p2 = force_path2();
     int error2 = 0;
     if (error == 0 && p2.count > 0) {
-      if (mv_.rotation && method == 1) {
-        if (!gap_radii2_found_) {
-          gap_radii2_ = gap_circle_radii(pts(p2, p2.x), pts(p2, p2.y), trace2_);
-          gap_radii2_found_ = true;
-        }
-        calc_gap_force_step(pts(p2, p2.x), pts(p2, p2.y), trace2_, edges2_, gap_radii2_, f2,
-                            error2, args_.force_out);
-      } else {
-        calc_force_step(pts(p2, p2.x), pts(p2, p2.y), trace2_, edges2_, method, f2, error2,
-                        args_.force_out);
-      }
+      gap2_.step(circles, method, pts(p2, p2.x), pts(p2, p2.y), trace2_, edges2_, f2, error2,
+                 args_.force_out);
     }
     if (error != 0 || error2 != 0) {
       write_mess_at(23, 1, 4, " The polyline for force calculation goes out of air space !");
@@ -1248,10 +1231,7 @@ class IdentEngine {
   std::vector<float> path_x_, path_y_, move_x_, move_y_;  // force path 1, the cut line
   std::vector<std::array<std::int32_t, 2>> edges1_, edges2_;
   std::vector<std::int32_t> trace1_, trace2_;
-  // The radii of the gap circles of the torques of paths 1 and 2, found at their first
-  // evaluation (empty: the path itself).
-  std::vector<double> gap_radii_, gap_radii2_;  // of path 1 and of path 2
-  bool gap_radii_found_ = false, gap_radii2_found_ = false;
+  GapForcePath gap1_, gap2_;  // the force steps of paths 1 and 2
   std::vector<std::int32_t> off_path1_, off_path2_;  // superelements away from each path
   IdentEndRatio end_ratio_;
   float magnet_temp_ = 0.0f, start_maxcop_ = 0.0f, saved_skew_ = 0.0f;

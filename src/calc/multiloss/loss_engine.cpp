@@ -585,18 +585,10 @@ class LossEngine {
     const int method = std::fabs(cur_factor) > 1.0f && !linear_ ? 1 : 0;
     StepForce sf;
     int error = 0;
-    if (method == 1) {
-      // The torque of a turning machine: the mean of the circles across its air gap.
-      if (!gap_radii_found_) {
-        gap_radii_ = gap_circle_radii(work_x_, work_y_, trace_);
-        gap_radii_found_ = true;
-      }
-      calc_gap_force_step(work_x_, work_y_, trace_, edges_, gap_radii_, sf, error,
-                          args_.force_mode > 0.0f ? 1 : 0);
-    } else {
-      calc_force_step(work_x_, work_y_, trace_, edges_, method, sf, error,
-                      args_.force_mode > 0.0f ? 1 : 0);
-    }
+    // The torque of a turning machine by the Maxwell stress: the mean of the circles across
+    // its air gap.
+    gap_.step(method == 1, method, work_x_, work_y_, trace_, edges_, sf, error,
+              args_.force_mode > 0.0f ? 1 : 0);
     f.status = error == 1 ? 1 : 0;
     f.torque = sf.torque;
     f.fx = sf.fx;
@@ -970,9 +962,7 @@ class LossEngine {
   std::vector<float> work_x_, work_y_;
   std::vector<std::int32_t> trace_;
   std::vector<std::array<std::int32_t, 2>> edges_;
-  // The radii of the gap circles of the torque, found at the first evaluation (empty: the path).
-  std::vector<double> gap_radii_;
-  bool gap_radii_found_ = false;
+  GapForcePath gap_;  // the force step: a turning machine's torque on the gap circles
   model::MovingPartLists moving_;
   std::vector<std::int32_t> stator_wdg_, rotor_wdg_;
   std::vector<float> nu1_, nu2_;  // the reluctivity store

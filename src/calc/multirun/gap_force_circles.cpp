@@ -185,4 +185,19 @@ void calc_gap_force_step(std::span<const float> px, std::span<const float> py,
   out.torque = static_cast<float>(torque / n);
 }
 
+void GapForcePath::step(bool gap_circles, int method, std::span<const float> px,
+                        std::span<const float> py, std::span<const std::int32_t> trace,
+                        std::span<const std::array<std::int32_t, 2>> edges, StepForce& out,
+                        int& error, int draw) {
+  if (!gap_circles) {
+    calc_force_step(px, py, trace, edges, method, out, error, draw);
+    return;
+  }
+  if (!radii_found_) {
+    radii_ = gap_circle_radii(px, py, trace);
+    radii_found_ = true;
+  }
+  calc_gap_force_step(px, py, trace, edges, radii_, out, error, draw);
+}
+
 }  // namespace quelm::calc

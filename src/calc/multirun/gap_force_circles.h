@@ -7,6 +7,7 @@
 // has no such layer do they lie in the band itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -38,5 +39,20 @@ void calc_gap_force_step(std::span<const float> px, std::span<const float> py,
                          std::span<const std::int32_t> trace,
                          std::span<const std::array<std::int32_t, 2>> edges,
                          std::span<const double> radii, StepForce& out, int& error, int draw);
+
+// The force step of one force path over a run: with `gap_circles` (the torque of a turning
+// machine by the Maxwell stress) the mean over the circles of its gap, whose radii are found at
+// the first step and kept; else the force step on the path itself by `method`.
+class GapForcePath {
+ public:
+  void step(bool gap_circles, int method, std::span<const float> px, std::span<const float> py,
+            std::span<const std::int32_t> trace,
+            std::span<const std::array<std::int32_t, 2>> edges, StepForce& out, int& error,
+            int draw);
+
+ private:
+  std::vector<double> radii_;  // empty: the path itself
+  bool radii_found_ = false;
+};
 
 }  // namespace quelm::calc

@@ -20,6 +20,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/force_step.h"
+#include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/multirun/position_stop.h"
 #include "calc/multirun/skew_slices.h"
@@ -283,10 +284,9 @@ class MultiRun {
   std::vector<std::int32_t> trace1_, trace2_;
   std::vector<std::array<std::int32_t, 2>> edges1_, edges2_;
   bool traced_ = false;
-  // The radii of the gap circles on which a rotation takes the torques of paths 1 and 2, found
-  // at their first evaluation (empty: the path itself).
-  std::vector<double> gap_radii_, gap_radii2_;  // of path 1 and of path 2
-  bool gap_radii_found_ = false, gap_radii2_found_ = false;
+  // The force steps of paths 1 and 2: a rotation takes their torques on the circles of their
+  // gaps.
+  GapForcePath gap1_, gap2_;
 
   // Sums over the slices and the curves of the positions done.
   double sum_fx_ = 0.0, sum_fy_ = 0.0, sum_t_ = 0.0;

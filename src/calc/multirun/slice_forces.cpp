@@ -75,32 +75,16 @@ bool MultiRun::slice_forces() {
   const int method = mc_.eval.force_method == 2 ? 0 : 1;
   StepForce f1, f2;
   int error = 0;
-  if (rotation_ && method == 1) {
-    // The torque of a turning machine: the mean of the circles across its air gap.
-    if (!gap_radii_found_) {
-      gap_radii_ = gap_circle_radii(path1_x_, path1_y_, trace1_);
-      gap_radii_found_ = true;
-    }
-    calc_gap_force_step(path1_x_, path1_y_, trace1_, edges1_, gap_radii_, f1, error,
-                        args_.draw_flag);
-  } else {
-    calc_force_step(path1_x_, path1_y_, trace1_, edges1_, method, f1, error, args_.draw_flag);
-  }
+  // The torque of a turning machine: the mean of the circles across its air gap; path 2 in the
+  // other gap likewise, on the circles of its own gap.
+  const bool circles = rotation_ && method == 1;
+  gap1_.step(circles, method, path1_x_, path1_y_, trace1_, edges1_, f1, error, args_.draw_flag);
   if (error != 0) return out_of_air(kSlotForcePath1);
   const PathSlot& p2 = path_slot(kSlotForcePath2);
   const std::span<const float> x2 = std::span<const float>(p2.x).first(count_of(p2.count));
   const std::span<const float> y2 = std::span<const float>(p2.y).first(count_of(p2.count));
   if (p2.count > 0) {
-    if (rotation_ && method == 1) {
-      // Path 2 in the other gap likewise, on the circles of its own gap.
-      if (!gap_radii2_found_) {
-        gap_radii2_ = gap_circle_radii(x2, y2, trace2_);
-        gap_radii2_found_ = true;
-      }
-      calc_gap_force_step(x2, y2, trace2_, edges2_, gap_radii2_, f2, error, args_.draw_flag);
-    } else {
-      calc_force_step(x2, y2, trace2_, edges2_, method, f2, error, args_.draw_flag);
-    }
+    gap2_.step(circles, method, x2, y2, trace2_, edges2_, f2, error, args_.draw_flag);
     if (error != 0) return out_of_air(kSlotForcePath2);
   }
   const bool outer = model::move_outer_region() == 1;

@@ -128,19 +128,19 @@ void leakage_results(const std::vector<float>& six) {
   for (std::size_t k = 0; k < 6; ++k) v[12 + k] = six[k];
 }
 
-TEST(EndWindingValues, GrowWithTheSquareOfTheCoilsAndOnlyLinearlyInside) {
+TEST(EndWindingValues, GrowWithTheSquareOfTheTurnsAndOnlyLinearlyInside) {
   const Ring r = ring(36, 12, 1);
   int wa = 0, wb = 0;
-  wind(r, wa, wb);  // six coil sides per winding: three coils
+  wind(r, wa, wb);  // six coil sides of four turns per winding
   leakage_results({1e-6f, 2e-6f, 3e-6f, 1e-7f, 2e-7f, 3e-7f});
   float r1 = -1.0f, r2 = -1.0f, r3 = -1.0f;
   int status = 9;
   std::string message;
   calc_end_wind_leak(r1, r2, r3, status, message);
   EXPECT_EQ(status, 0);
-  EXPECT_FLOAT_EQ(r1, (1e-6f * 3 + 1e-7f) * 6);
-  EXPECT_FLOAT_EQ(r2, (2e-6f * 3 + 2e-7f) * 6);
-  EXPECT_FLOAT_EQ(r3, (3e-6f * 3 + 3e-7f) * 6);
+  EXPECT_FLOAT_EQ(r1, (1e-6f * 4 + 1e-7f) * 8);
+  EXPECT_FLOAT_EQ(r2, (2e-6f * 4 + 2e-7f) * 8);
+  EXPECT_FLOAT_EQ(r3, (3e-6f * 4 + 3e-7f) * 8);
 }
 
 TEST(EndWindingValues, FailuresNameThemselvesAndWriteNoResult) {
@@ -157,7 +157,8 @@ TEST(EndWindingValues, FailuresNameThemselvesAndWriteNoResult) {
   int wa = 0, wb = 0;
   for (int s : {0, 1, 2, 3, 4, 5}) {
     const auto& label = r.slot_label[static_cast<std::size_t>(s)][0];
-    coil_side(label.first, label.second, s < 4 ? wa : wb, s % 2 == 0 ? 1 : -1);
+    test::add_coil_side(label.first, label.second, s < 4 ? wa : wb, s % 2 == 0 ? 1 : -1,
+                        s < 4 ? 4.0f : 5.0f);
   }
   calc_end_wind_leak(r1, r2, r3, status, message);
   EXPECT_EQ(status, 2);

@@ -293,8 +293,8 @@ TEST(EndWindingInductanceTest, RefusedSizes) {
   EXPECT_TRUE(v.empty());
 }
 
-// The leakage macro's values in history slot 31 scaled to the coil count of the windings.
-TEST(EndWindLeakTest, ScalesWithTheCoilCount) {
+// The leakage macro's values in history slot 31 scaled to the turns of the coil sides.
+TEST(EndWindLeakTest, ScalesWithTheTurns) {
   float r1 = -1.0f, r2 = -1.0f, r3 = -1.0f;
   int status = 0;
   std::string message;
@@ -308,13 +308,13 @@ TEST(EndWindLeakTest, ScalesWithTheCoilCount) {
   spec.slots_full = 12;
   spec.slots_model = 12;
   const test::Ring ring = test::build_ring(spec);
-  // Two windings of three coils each (six coil sides).
+  // Two windings of six coil sides of three turns each.
   for (int w = 0; w < 2; ++w) {
     int wb = 0;
     for (int s = 0; s < 6; ++s) {
       const auto& label = ring.slot_label[static_cast<std::size_t>(w * 6 + s)][0];
       std::string text;
-      def_wdg_se_xy(label.first, label.second, wb, 2, "W", 1.0f, 1.0f, 0.0f, s % 2 ? -1 : 1,
+      def_wdg_se_xy(label.first, label.second, wb, 2, "W", 3.0f, 1.0f, 0.0f, s % 2 ? -1 : 1,
                     status, text);
       ASSERT_EQ(status, 0) << text;
     }
@@ -335,7 +335,7 @@ TEST(EndWindLeakTest, ScalesWithTheCoilCount) {
   EXPECT_EQ(windings().leak_results[5], b[2]);
 }
 
-TEST(EndWindLeakTest, WindingsOfUnequalCoilCounts) {
+TEST(EndWindLeakTest, WindingsOfUnequalTurns) {
   test::RingSpec spec;
   const test::Ring ring = test::build_ring(spec);
   for (int w = 0; w < 2; ++w) {
@@ -344,7 +344,8 @@ TEST(EndWindLeakTest, WindingsOfUnequalCoilCounts) {
       const auto& label = ring.slot_label[static_cast<std::size_t>(w * 6 + s)][0];
       int status = 0;
       std::string text;
-      def_wdg_se_xy(label.first, label.second, wb, 2, "W", 1.0f, 1.0f, 0.0f, 1, status, text);
+      const float turns = w == 0 ? 1.0f : 2.0f;
+      def_wdg_se_xy(label.first, label.second, wb, 2, "W", turns, 1.0f, 0.0f, 1, status, text);
       ASSERT_EQ(status, 0) << text;
     }
   }

@@ -82,6 +82,25 @@ TEST_F(WindingsMask, DirectionWalkStepsBackOnCorrect) {
   EXPECT_EQ(stored(srs[3]), -1);
 }
 
+TEST_F(WindingsMask, DirectionReviewProposesThePresentDirectionAndStepsBackOnCorrect) {
+  int wb = 0;
+  const std::vector<std::int32_t> srs = four_coil_sides(wb);
+  // All stored +1, shown -1: OUT is proposed until a coil side shows +1.
+  term->type("  \r"   // 1: Correct at the first coil side keeps it and moves on
+             " \r"    // 2: IN
+             "  \r"   // 3: Correct, coil side 2 again
+             "\r"     // 2: IN proposed (it shows +1 now), taken
+             "\r"     // 3: OUT
+             " \r");  // 4: IN
+  ui::check_wdg_dirs(wb);
+  EXPECT_TRUE(term->input.empty());
+  EXPECT_EQ(stored(srs[0]), 1);
+  EXPECT_EQ(stored(srs[1]), -1);
+  EXPECT_EQ(stored(srs[2]), 1);
+  EXPECT_EQ(stored(srs[3]), -1);
+  ui::check_wdg_dirs(0);  // no winding: nothing asked
+}
+
 TEST_F(WindingsMask, AnsweringOutStoresByTheCoordinateSystem) {
   for (auto [system, want] : {std::pair{kCoordPolar, 1}, std::pair{kCoordRz, -1}}) {
     int wb = 0;

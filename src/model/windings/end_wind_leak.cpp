@@ -7,15 +7,16 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "model/cad/wdg_coil_count.h"
+#include "model/cad/wdg_turn_count.h"
 #include "model/templates/cad_param_table.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::model {
 
 void calc_end_wind_leak(float& r1, float& r2, float& r3, int& status, std::string& message) {
-  static constexpr std::array<const char*, 3> kTexts = {"", "no windings found",
-                                                        "unequal number of windings"};
+  static constexpr std::array<const char*, 4> kTexts = {
+      "", "no windings found", "unequal number of windings",
+      "more than 100 coil sides or 11 windings"};
   constexpr std::size_t kMessageLength = 60;
   constexpr std::size_t kExternal = 12;  // values 13 .. 15
   const CadParamHistory::Slot& slot = state().model.cad_history->slot(kLeakHistorySlot);
@@ -24,9 +25,10 @@ void calc_end_wind_leak(float& r1, float& r2, float& r3, int& status, std::strin
   ControlState& ctl = control();
   ctl.model_part_idx = kLeakHistorySlot;
 
-  int coils = 0;
+  int turns = 0;
   int error = 0;
-  count_wdg_coils(ctl.coord_system == kCoordPolar ? 1 : 0, slot.values[2] / 1000.0f, coils, error);
+  float radius = slot.values[2] / 1000.0f;
+  count_wdg_turns(ctl.coord_system == kCoordPolar ? 1 : 0, radius, turns, error);
   status = error;
   if (error != 0) {
     const char* text = kTexts[static_cast<std::size_t>(error)];
@@ -35,7 +37,7 @@ void calc_end_wind_leak(float& r1, float& r2, float& r3, int& status, std::strin
     return;
   }
   message = std::string(kMessageLength, ' ');
-  const float n = static_cast<float>(coils);
+  const float n = static_cast<float>(turns);
   auto scaled = [&](std::size_t i) { return (leak[i] * n + leak[i + 3]) * 2.0f * n; };
   r1 = scaled(0);
   r2 = scaled(1);

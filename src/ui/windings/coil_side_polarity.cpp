@@ -93,6 +93,33 @@ void def_wdg_polarity(int key, int flag) {
 
 void def_wdg_polarity_all(int key) { def_wdg_polarity(key, 0); }
 
+void check_wdg_dirs(int key) {
+  if (key == 0) return;
+  std::vector<std::int32_t> sides;
+  model::get_wb_sr(key, sides);
+  const int colour = pol::winding_colour(key);
+  const int highlight = colour == 7 ? 3 : 7;
+  std::size_t i = 0;
+  while (i < sides.size()) {
+    const int sr = sides[i];
+    model::draw_sr_fill(sr, highlight);
+    int d = pol::stored_dir(sr);
+    model::draw_sr_polarization(sr, pol::shown_dir(d), key);
+    int answer = pol::shown_dir(d) == -1 ? kAnswerOut : kAnswerIn;
+    wdg_polarity_prompt(d, answer);
+    if (answer == kAnswerCorrect && i > 0) {
+      // The coil side before is asked again; this one keeps its direction.
+      model::draw_sr_fill(sr, colour);
+      --i;
+      continue;
+    }
+    model::change_sr(sr, [&](model::SrFields& s) { s.curdir = d; });
+    model::draw_sr_fill(sr, colour);
+    pol::mark(sr, key);
+    ++i;
+  }
+}
+
 void def_coil_side_polarity(int key, int sr) {
   if (sr == 0) return;
   const int colour = pol::winding_colour(key);

@@ -22,6 +22,11 @@ void wdg_polarity_prompt(int& stored_dir, int& answer);
 void def_wdg_polarity(int key, int flag);
 // `def_wdg_polarity_all`: the same walk without the flag.
 void def_wdg_polarity_all(int key);
+// `check_wdg_dirs`: the review of the directions of winding `key`'s coil sides in ascending
+// key order, each highlighted (colour 7, or 3 in a winding of colour 7) and asked with its
+// present direction proposed; Correct goes back to the coil side before (at the first one it
+// keeps the direction and moves on). Key 0 does nothing.
+void check_wdg_dirs(int key);
 // `def_coil_side_polarity`: the direction of one coil side `sr` of winding `key`; sr 0 does
 // nothing.
 void def_coil_side_polarity(int key, int sr);

@@ -285,6 +285,36 @@ TEST_F(PmMotorPhysics, TheCoggingTorqueRepeatsWithTheSlotPitchAndHasNoMean) {
   EXPECT_NEAR(getval("cogg_torque"), run_largest, 1e-3 * peak);
 }
 
+// The cogging torque at positions mirror-symmetric about a symmetric position of rotor and
+// stator: the machine's mirror image turns the other way, so over the first slot pitch tau_s
+// T(theta) = -T(tau_s - theta) within 2 % of the cogging peak, and the torque at the symmetric
+// positions (0, half and one slot pitch) is nothing. The gap meshes of the templates are
+// mirror images of themselves; what breaks the rule is the nonlinear iteration stopped early,
+// which leaves the torque of every position short in the same direction: at 7.5 and 22.5
+// degrees the sum of the two torques is 3.5 % of the peak with the permeability error of 0.2 %
+// of the example, 0.9 % with 0.05 % and 0.26 % with the program's 0.01 %, which this run takes.
+TEST_F(PmMotorPhysics, TheCoggingTorqueOfMirrorPositionsIsOfOppositeSign) {
+  build_motor();
+  ASSERT_EQ(run("m.error_perm = 0.01 m.num_nonl_it = 400"), "");
+  ASSERT_EQ(pre_models("FE-contr-data"), "");
+  constexpr int kPositions = 25;
+  const RunTables r = run_fast(kPositions, 0, 3000.0);
+  ASSERT_EQ(r.n, kPositions);
+  const double step = kPeriodDeg / (kPositions - 1);
+  const std::size_t m = static_cast<std::size_t>(r.n - 1);
+  double peak = 0.0;
+  for (std::size_t k = 0; k < m; ++k) peak = std::max(peak, std::fabs(r.raw_torque[k]));
+  ASSERT_GT(peak, 0.05);  // N m
+  const auto pitch = static_cast<std::size_t>(std::lround(kSlotPitchDeg / step));
+  ASSERT_EQ(pitch % 2, 0u);
+  for (std::size_t k = 0; k <= pitch; ++k) {
+    EXPECT_NEAR(r.raw_torque[k], -r.raw_torque[pitch - k], 0.02 * peak)
+        << r.theta[k] << " and " << r.theta[pitch - k] << " degrees";
+  }
+  for (std::size_t k : {std::size_t{0}, pitch / 2, pitch})
+    EXPECT_NEAR(r.raw_torque[k], 0.0, 0.02 * peak) << r.theta[k] << " degrees";
+}
+
 // Currents of 10 A peak on the q axis over the electrical period in steps of 7.5 degrees (four
 // a slot pitch, so that the torque ripple of the slots averages out): the mean torque is
 // 1.5 p psi1 I within 2 % (psi1 the peak of the fundamental of the no-load flux linkage, by the

@@ -26,7 +26,8 @@ int check_part_length(std::string_view name, double metres, double shown, std::s
                       std::string& message) {
   message.clear();
   if (std::fabs(metres) <= kModelExtent) return 0;
-  const std::string u = unit.empty() ? std::string() : " " + std::string(unit);
+  std::string u;
+  if (!unit.empty()) u.append(" ").append(unit);
   const double extent = metres != 0.0 ? kModelExtent * shown / metres : kModelExtent;
   return refuse(message, std::string(name) + " = " + number_text(shown) + u +
                              " lies beyond the model's extent (" +

@@ -247,9 +247,9 @@ TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfOfTheFluxLinkage) {
   EXPECT_NEAR(getval("flux_noload"), psi1[2] / std::sqrt(2.0), 0.01 * psi1[2]);
 }
 
-// The cogging torque of the same run: it repeats with the slot pitch, its mean over the period (before the run
-// takes it out) is below 2 % of its peak, the run's table is the torque less that mean and the
-// cogging value its largest excess over it. The slot pitches after the first differ from it by
+// The cogging torque of the same run: it repeats with the slot pitch, its mean over the period
+// (before the run takes it out) is below 2 % of its peak, the run's table is the torque less
+// that mean and the cogging value its largest excess over it. The slot pitches after the first differ from it by
 // up to about 2.5 % of the peak, also with the iteration converged far below its setting here;
 // the run's torque is the mean over gap circles outside the band the move meshes anew (on the
 // force path inside that band the torque 7.5 degrees past a slot pitch was 0.075 N m where it

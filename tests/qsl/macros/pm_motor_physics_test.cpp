@@ -249,9 +249,9 @@ TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfOfTheFluxLinkage) {
 
 // The cogging torque of the same run: it repeats with the slot pitch, its mean over the period
 // (before the run takes it out) is below 2 % of its peak, the run's table is the torque less
-// that mean and the cogging value its largest excess over it. The slot pitches after the first differ from it by
-// up to about 2.5 % of the peak, also with the iteration converged far below its setting here;
-// the run's torque is the mean over gap circles outside the band the move meshes anew (on the
+// that mean and the cogging value its largest excess over it. The slot pitches after the first
+// differ from it by up to about 2.5 % of the peak, also with the iteration converged far below
+// its setting here; the run's torque is the mean over gap circles outside the band the move meshes anew (on the
 // force path inside that band the torque 7.5 degrees past a slot pitch was 0.075 N m where it
 // is 0.25 N m at 7.5 degrees).
 TEST_F(PmMotorPhysics, TheCoggingTorqueRepeatsWithTheSlotPitchAndHasNoMean) {
@@ -334,7 +334,8 @@ TEST_F(PmMotorPhysics, QAxisCurrentsGiveTheTorqueOfTheMagnetFluxOnBothRoads) {
   const double expected = 1.5 * kPolePairs * psi1 * kPeak;
   EXPECT_NEAR(getval("torque"), expected, 0.02 * expected);
   double mean = 0.0;
-  for (int k = 0; k + 1 < fast.n; ++k) mean += fast.torque[static_cast<std::size_t>(k)] / (fast.n - 1);
+  for (int k = 0; k + 1 < fast.n; ++k)
+    mean += fast.torque[static_cast<std::size_t>(k)] / (fast.n - 1);
   EXPECT_NEAR(mean, expected, 0.02 * expected);
 
   const RunTables multi = run_multi(kPositions, kPeak);

@@ -251,9 +251,9 @@ TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfOfTheFluxLinkage) {
 // (before the run takes it out) is below 2 % of its peak, the run's table is the torque less
 // that mean and the cogging value its largest excess over it. The slot pitches after the first
 // differ from it by up to about 2.5 % of the peak, also with the iteration converged far below
-// its setting here; the run's torque is the mean over gap circles outside the band the move meshes anew (on the
-// force path inside that band the torque 7.5 degrees past a slot pitch was 0.075 N m where it
-// is 0.25 N m at 7.5 degrees).
+// its setting here; the run's torque is the mean over gap circles outside the band the move
+// meshes anew (on the force path inside that band the torque 7.5 degrees past a slot pitch was
+// 0.075 N m where it is 0.25 N m at 7.5 degrees).
 TEST_F(PmMotorPhysics, TheCoggingTorqueRepeatsWithTheSlotPitchAndHasNoMean) {
   build_motor();
   constexpr int kPositions = 25;

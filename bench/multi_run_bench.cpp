@@ -78,30 +78,7 @@ bool prepare(benchmark::State& st, lua_State* L, bool nonlinear) {
             "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n";
   double radius = 0.0;
   if (!bench::run_and_load_curves(L, code, st, radius)) return false;
-  state().calc.fe_contr->num_nonl_it = 300.0f;
-  state().calc.fe_contr->error_perm = 0.05f;
-  state().calc.solver->permode = 1;
-  MachineParam& mp = *state().base.machine;
-  mp.num_pol_pair = 3;
-  mp.npols_gen = 6;
-  mp.arm_length = 100.0f;
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.move_action = 0;
-  mc.nmove = kPositions;
-  mc.keep_positions = 1;
-  mc.range_phi = 10.0f;
-  mc.phi_start = mc.move_start = 0.0f;
-  mc.nsteps = 1;
-  mc.currents[0] = 1.0f;
-  mc.n_beta = 1;
-  mc.force_eval = 1;
-  mc.reset_to_start = 1;
-  control().ctrl_word_block.set_logical(kWordMoveFlag, true);
-  calc::PathSpec spec;
-  spec.x1 = static_cast<float>(radius);
-  std::vector<float> xs, ys;
-  calc::def_move_path(spec, xs, ys);
-  calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+  bench::set_no_load_run(3, 6, 100.0f, kPositions, 10.0f, radius);
   return true;
 }
 

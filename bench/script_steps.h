@@ -8,9 +8,16 @@
 #include <ctime>
 #include <lua.hpp>
 #include <string>
+#include <vector>
 
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/eval/eval_state.h"
 #include "calc/magstat/curve_loading.h"
+#include "calc/multi/move_paths.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/solver/solver_control.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
@@ -70,6 +77,37 @@ inline bool run_and_load_curves(lua_State* L, const std::string& code, benchmark
     return false;
   }
   return true;
+}
+
+// The no-load multi-position run of a machine script's model: nonlinear passes to 0.05 %, the
+// pole pairs, the poles in the model and the length (mm), `positions` over `range_deg` degrees
+// from 0, the force path on the move path of `move_radius` (m).
+inline void set_no_load_run(int pole_pairs, int poles_in_model, float length_mm, int positions,
+                            float range_deg, double move_radius) {
+  state().calc.fe_contr->num_nonl_it = 300.0f;
+  state().calc.fe_contr->error_perm = 0.05f;
+  state().calc.solver->permode = 1;
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = pole_pairs;
+  mp.npols_gen = poles_in_model;
+  mp.arm_length = length_mm;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.move_action = 0;
+  mc.nmove = positions;
+  mc.keep_positions = 1;
+  mc.range_phi = range_deg;
+  mc.phi_start = mc.move_start = 0.0f;
+  mc.nsteps = 1;
+  mc.currents[0] = 1.0f;
+  mc.n_beta = 1;
+  mc.force_eval = 1;
+  mc.reset_to_start = 1;
+  control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+  calc::PathSpec spec;
+  spec.x1 = static_cast<float>(move_radius);
+  std::vector<float> xs, ys;
+  calc::def_move_path(spec, xs, ys);
+  calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
 }
 
 }  // namespace quelm::bench

@@ -200,12 +200,25 @@ TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
   EXPECT_EQ(op.op_fe_loss_r2[0], -1.0f);
 }
 
+// A point at a current angle turns the sources' phases while it is solved; the run ends with
+// the phases as at its call, so a second run starts where the first did.
+TEST_F(LossEngineRun, TheRunPutsThePhaseAnglesBack) {
+  set_points({{{1500.0f, 2.0f, 30.0f}}});
+  const auto phases = state().calc.multi_wdg->phases;
+  for (int run = 0; run < 2; ++run) {
+    calc::LossEngineArgs args;
+    args.phases = 3.0f;
+    EXPECT_EQ(call([&] { calc::calc_field_multi_loss(args); }), "");
+    EXPECT_EQ(args.status, 0) << args.message;
+    EXPECT_EQ(state().calc.multi_wdg->phases, phases) << "after run " << run + 1;
+  }
+}
+
 // The positions of each group on workers, from the initial reluctivities: the tables of the
 // serial run, value for value.
 TEST_F(LossEngineRun, PositionsOnWorkersGiveTheSerialTables) {
   set_points({{{1500.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 30.0f}}});
-  // The engine leaves the windings at the angle of its last point: each run starts from the
-  // same angles.
+  // Each run starts from the same phase angles.
   const auto phases = state().calc.multi_wdg->phases;
   const auto loss_run = [&](int workers) {
     const quelm::test::WorkerCount count(workers);

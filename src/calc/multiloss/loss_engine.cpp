@@ -423,7 +423,8 @@ class LossEngine {
       const int set = !stator_windings().empty() ? 1 : (!rotor_windings().empty() ? 2 : 0);
       if (set != 0) state().model.cu_loss->contemp[set] = op_.cond_temp;
     }
-    std::copy(wdg_.phases.begin(), wdg_.phases.end(), base_phases_.begin());
+    base_phases_ = wdg_.phases;
+    phases_saved_ = true;
     if (op_.op_count > kMaxOpPoints) op_.op_count = kMaxOpPoints;
     // Sound behaviour: the position currents have room for 50 sources.
     if (wdg_.key_count > kLossMaxSources) {
@@ -936,8 +937,10 @@ class LossEngine {
     finish_settings();
   }
 
-  // The second force path and the air-gap cuts as at the call.
+  // The second force path, the air-gap cuts and the sources' phase angles as at the call: the
+  // points turn the phases by their current angles, and a second run starts from the same angles.
   void finish_settings() {
+    if (phases_saved_) wdg_.phases = base_phases_;
     if (path2_saved_) {
       const PathSlot& saved = path_slot(kSlotForce2Copy);
       if (saved.count > 0) path_slot(kSlotForcePath2) = saved;
@@ -954,7 +957,7 @@ class LossEngine {
   OpTables& op_;
   std::unique_ptr<model::ModelDb> snapshot_;
   std::array<float, kMaxRunWindings> base_phases_{};
-  bool linear_ = false;
+  bool linear_ = false, phases_saved_ = false;
   int count_ = 1, solved_ = 0, last_group_ = 1;
   double travel_ = 0.0, dx_ = 0.0, dy_ = 0.0, move_step_ = 0.0;
   float maxcop_ = kLossMaxcopFallback;

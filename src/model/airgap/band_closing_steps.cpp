@@ -12,7 +12,10 @@
 #include "model/geometry/plane_geometry.h"
 #include "model/chains/ndchn_store.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
+#include "model/db/point_search.h"
 #include "model/db/model_scans.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_order.h"
@@ -121,6 +124,64 @@ void link_periodic(int new_node, int counterpart, int anchor_code, int other_cod
     set_code_only(counterpart, 0);
   }
 }
+
+namespace {
+
+// A rotor turned by half a node spacing of the band leaves each rotor node of the band midway
+// between two stator nodes: the quadrilaterals of the band may then lean either way, equally
+// good, and which way is a matter of rounding. A band leaning one way at one position and the
+// other way a slot pitch further gives the two positions different torques, and neither way
+// is the mirror image of the other. Such quadrilaterals are split along the diagonal that joins
+// their two midway nodes, into the two triangles that either leaning shares: the band is the
+// same at every such position and mirrors itself. First-order elements only.
+void split_even_band_quads(float x, float y) {
+  int se = 0, status = 1;
+  find_se_at_xy(x, y, se, status);
+  if (status != 0 || se <= 0) return;
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(kByKey, key, elements);
+  for (const std::int32_t e : elements) {
+    int ek = e, type = 0, sekey = 0;
+    float r1 = 0, r2 = 0, m1 = 0, m2 = 0;
+    read_ele(kByKey, ek, type, sekey, r1, r2, m1, m2);
+    if (type != kEleQuad4) continue;
+    EleNodes nodes{};
+    int nk = e;
+    if (read_ele_nd(kByKey, nk, nodes) != 4) continue;
+    std::array<Polar, 4> p{};
+    for (std::size_t i = 0; i < 4; ++i) p[i] = polar_of(nodes[i]);
+    // A node midway (in angle) between the two nodes of the quadrilateral across the band from
+    // it: the two nodes of its own side are its neighbours in the cycle by the side edge, so the
+    // nodes across are those of the opposite edge.
+    auto midway = [&](std::size_t i) {
+      const std::size_t a = (i + 1) % 4, b = (i + 2) % 4, c = (i + 3) % 4;
+      const bool own_side_next = std::fabs(p[a].r - p[i].r) < std::fabs(p[c].r - p[i].r);
+      const std::size_t y1 = own_side_next ? b : a, y2 = own_side_next ? c : b;
+      const double spacing = std::remainder(p[y2].phi - p[y1].phi, kTwoPi);
+      const double off = std::remainder(p[i].phi - p[y1].phi, kTwoPi) - 0.5 * spacing;
+      return std::fabs(spacing) > 0.0 && std::fabs(off) <= 1e-4 * std::fabs(spacing);
+    };
+    std::size_t diag = 4;
+    for (std::size_t i = 0; i < 2; ++i)
+      if (midway(i) && midway(i + 2)) diag = i;
+    if (diag == 4) continue;
+    del_ele(e);
+    const std::array<std::array<std::int32_t, 3>, 2> tris{{
+        {nodes[diag], nodes[diag + 1], nodes[(diag + 2) % 4]},
+        {nodes[(diag + 2) % 4], nodes[(diag + 3) % 4], nodes[diag]}}};
+    for (const auto& t : tris) {
+      int tri = 0;
+      nxt_ekey(tri);
+      writ_ele(tri, kEleTri3, sekey, r1, r2, m1, m2);
+      writ_ele_nd(tri, t);
+      add_el_to_se(se, tri);
+      for (const std::int32_t n : t) add_el_to_nd(n, tri);
+    }
+  }
+}
+
+}  // namespace
 
 int report_mesh_failure() {
   std::string message;
@@ -315,17 +376,25 @@ SurfacePositions surface_positions(const BoundaryList& l, const BoundaryCuts& a)
   }
   double r_max = polar_of(a.first(1)).r;
   for (const int node : l.keys) r_max = std::max(r_max, polar_of(node).r);
-  // The surface node nearest to `target`, passing over the position `skip`.
+  // The surface node nearest to `target`, passing over the position `skip`. Two nodes at the
+  // same distance (a rotor turned by half a node spacing has one on either side of the stator
+  // corner) are told apart by the side, not by the rounding of their co-ordinates: the node
+  // ahead of the corner in the positive sense of rotation ends the line, at every position
+  // alike, so that the band of a turn by whole slot pitches more is the same mesh turned.
+  const double tie = 1e-4 * (h < 5e9 ? 2.0 * h : 0.0);
   auto nearest = [&](int target, int skip) {
-    double best = 1e20;
+    double best = 1e20, best_ahead = 0.0;
     int found = 1;
+    const double target_phi = polar_of(target).phi;
     for (int pos = 1; pos <= l.count(); pos += l.stride) {
       const int node = l.at(pos);
-      const double r = polar_of(node).r;
-      if (pos == skip || !(r * r > (r_max - h) * (r_max - h))) continue;
+      const Polar p = polar_of(node);
+      if (pos == skip || !(p.r * p.r > (r_max - h) * (r_max - h))) continue;
       const double d = node_distance(node, target);
-      if (d * d < best) {
-        best = d * d;
+      const double ahead = std::remainder(p.phi - target_phi, kTwoPi);
+      if (d < best - tie || (d <= best + tie && ahead > best_ahead)) {
+        best = std::min(best, d);
+        best_ahead = ahead;
         found = pos;
       }
     }
@@ -490,6 +559,7 @@ CutLineClosing close_cut_lines(BoundaryCuts& a, int n, std::span<const int> cut_
       return out;
     }
   }
+  split_even_band_quads(mesh_x, mesh_y);
   out.status = status;
   out.meshed = true;
   return out;

@@ -249,11 +249,11 @@ TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfOfTheFluxLinkage) {
 
 // The cogging torque of the same run: it repeats with the slot pitch, its mean over the period
 // (before the run takes it out) is below 2 % of its peak, the run's table is the torque less
-// that mean and the cogging value its largest excess over it. The slot pitches after the first
-// differ from it by up to about 2.5 % of the peak, also with the iteration converged far below
-// its setting here; the run's torque is the mean over gap circles outside the band the move
-// meshes anew (on the force path inside that band the torque 7.5 degrees past a slot pitch was
-// 0.075 N m where it is 0.25 N m at 7.5 degrees).
+// that mean and the cogging value its largest excess over it. The slot pitches repeat within
+// 0.25 % of the peak at the iteration's setting here (2.5 % while the band of a rotor turned by
+// half its node spacing leaned either way); the run's torque is the mean over gap circles
+// outside the band the move meshes anew (on the force path inside that band the torque 7.5
+// degrees past a slot pitch was 0.075 N m where it is 0.25 N m at 7.5 degrees).
 TEST_F(PmMotorPhysics, TheCoggingTorqueRepeatsWithTheSlotPitchAndHasNoMean) {
   build_motor();
   constexpr int kPositions = 25;
@@ -271,7 +271,7 @@ TEST_F(PmMotorPhysics, TheCoggingTorqueRepeatsWithTheSlotPitchAndHasNoMean) {
   EXPECT_LT(std::fabs(mean), 0.02 * peak) << mean;
   const auto pitch = static_cast<std::size_t>(std::lround(kSlotPitchDeg / step));
   for (std::size_t k = 0; k < m; ++k) {
-    EXPECT_NEAR(raw[(k + pitch) % m], raw[k], 0.03 * peak) << k;
+    EXPECT_NEAR(raw[(k + pitch) % m], raw[k], 0.01 * peak) << k;
   }
   // The run's table is the torque less its mean over all positions, the cogging value its
   // largest value.
@@ -313,6 +313,33 @@ TEST_F(PmMotorPhysics, TheCoggingTorqueOfMirrorPositionsIsOfOppositeSign) {
   }
   for (std::size_t k : {std::size_t{0}, pitch / 2, pitch})
     EXPECT_NEAR(r.raw_torque[k], 0.0, 0.02 * peak) << r.theta[k] << " degrees";
+}
+
+// With linear iron, the iteration out of the way: the cogging torque repeats with the slot
+// pitch and is odd about the half pitch at every position of steps of 7.5 degrees. These turn
+// the rotor by half a node spacing of the band, where its quadrilaterals could lean either
+// way; before the band took the same shape at all such positions, 7.5 degrees differed from
+// 37.5 degrees by 1 % of the peak.
+TEST_F(PmMotorPhysics, WithLinearIronTheCoggingTorqueRepeatsAndMirrorsClosely) {
+  build_motor_with("dummy");
+  ASSERT_EQ(run("m.error_perm = 0.01"), "");
+  ASSERT_EQ(pre_models("FE-contr-data"), "");
+  constexpr int kPositions = 25;
+  const RunTables r = run_fast(kPositions, 0, 3000.0);
+  ASSERT_EQ(r.n, kPositions);
+  const double step = kPeriodDeg / (kPositions - 1);
+  const std::size_t m = static_cast<std::size_t>(r.n - 1);
+  double peak = 0.0;
+  for (std::size_t k = 0; k < m; ++k) peak = std::max(peak, std::fabs(r.raw_torque[k]));
+  ASSERT_GT(peak, 0.05);  // N m
+  const auto pitch = static_cast<std::size_t>(std::lround(kSlotPitchDeg / step));
+  double repeat = 0.0, mirror = 0.0;
+  for (std::size_t k = 1; k < m; ++k) {
+    repeat = std::max(repeat, std::fabs(r.raw_torque[(k + pitch) % m] - r.raw_torque[k]));
+    if (k < pitch) mirror = std::max(mirror, std::fabs(r.raw_torque[k] + r.raw_torque[pitch - k]));
+  }
+  EXPECT_LT(repeat, 0.002 * peak);
+  EXPECT_LT(mirror, 0.01 * peak);
 }
 
 // Currents of 10 A peak on the q axis over the electrical period in steps of 7.5 degrees (four

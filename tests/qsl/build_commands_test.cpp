@@ -362,6 +362,26 @@ TEST_F(ModelCommandTest, SubregionsGatherSuperelementsByName) {
   EXPECT_EQ(eval("n"), "1");
 }
 
+TEST_F(ModelCommandTest, AnUnknownSubregionNameLeavesTheCurrentSubregion) {
+  ASSERT_EQ(run("global_unit('mm')\n"
+                "ndt(10)\n"
+                "nc_rec(0, 0, 20, 20, '----', 0)\n"
+                "nc_rec(40, 0, 60, 20, '----', 0)\n"
+                "nc_rec(-40, -40, 100, 60, '----', 0)\n"
+                "create_mesh()\n"
+                "def_new_sreg(10, 10, 'pole', 'red')\n"),
+            "")
+      << log();
+  expect_refused("add_to_sreg(50, 10, 'rotor')", "add_to_subreg(), rotor not found.\n");
+  // The next block without a name still goes into "pole", not into a new subregion "roto".
+  ASSERT_EQ(run("add_to_sreg(50, 10)\nn = get_sreg_keys('sr_keys')\n"), "") << log();
+  EXPECT_EQ(eval("n"), "1");
+  std::vector<std::int32_t> members;
+  int pole = 1;
+  model::get_sr_se(2, pole, members);
+  EXPECT_EQ(members.size(), 2u);
+}
+
 TEST_F(ModelCommandTest, ForceOnACircleNeedsAPolarModelAndItsRadius) {
   build_block();
   expect_refused("force_torque()", "force_torque(), Force calculation radius is less or equal zero.");

@@ -149,9 +149,9 @@ TEST(WindingCircuitData, DeletingCoilSidesResetsSourceAndConductorFactors) {
   std::string message;
   lua_def_ext_source(1, kWaveCosinus, kExtSourceCurrent, 5.0f, 10.0f, 50.0f, status, message);
   float factor = 0.4f, rlength = 1.3f;
-  wdg_se_rlength_data(2, 1, factor, rlength);
+  wdg_se_rlength_data(2, 1, factor, rlength, status, message);
   factor = rlength = 0.0f;
-  wdg_se_rlength_data(kWdgDataRead, 1, factor, rlength);
+  wdg_se_rlength_data(kWdgDataRead, 1, factor, rlength, status, message);
   EXPECT_EQ(factor, 0.4f);
   EXPECT_EQ(rlength, 1.3f);
   const int se = 1;
@@ -172,10 +172,12 @@ TEST(WindingCircuitData, ConductorFactorsOfAWindingWithoutSuperelementsAreNotRea
   nxt_wbkey(wb);
   writ_wb(wb, WbFields{});
   float factor = 7.0f, rlength = 8.0f;
-  wdg_se_rlength_data(kWdgDataRead, wb, factor, rlength);
+  int status = -1;
+  std::string message;
+  wdg_se_rlength_data(kWdgDataRead, wb, factor, rlength, status, message);
   EXPECT_EQ(factor, 7.0f);
   EXPECT_EQ(rlength, 8.0f);
-  wdg_se_rlength_data(kWdgDataReset, wb, factor, rlength);
+  wdg_se_rlength_data(kWdgDataReset, wb, factor, rlength, status, message);
   EXPECT_EQ(factor, 1.0f);
   EXPECT_EQ(rlength, 1.0f);
 }

@@ -92,13 +92,17 @@ TEST_F(WindingsMask, DirectionReviewProposesThePresentDirectionAndStepsBackOnCor
              "\r"     // 2: IN proposed (it shows +1 now), taken
              "\r"     // 3: OUT
              " \r");  // 4: IN
-  ui::check_wdg_dirs(wb);
+  int status = -1;
+  std::string message;
+  ui::check_wdg_dirs(wb, status, message);
+  EXPECT_EQ(status, 0);
   EXPECT_TRUE(term->input.empty());
   EXPECT_EQ(stored(srs[0]), 1);
   EXPECT_EQ(stored(srs[1]), -1);
   EXPECT_EQ(stored(srs[2]), 1);
   EXPECT_EQ(stored(srs[3]), -1);
-  ui::check_wdg_dirs(0);  // no winding: nothing asked
+  ui::check_wdg_dirs(0, status, message);  // no winding: nothing asked
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(WindingsMask, AnsweringOutStoresByTheCoordinateSystem) {
@@ -183,6 +187,37 @@ TEST_F(WindingsMask, RegionPickSeriesAndParallel) {
   EXPECT_EQ(a.areas, 0);
   EXPECT_EQ(a.winding, 0);
   EXPECT_EQ(get_numwb(), 0);
+}
+
+// Two areas in one coil side (the second in parallel): taking the second back takes the coil
+// side, and with it the winding; the next pick starts a new winding.
+TEST_F(WindingsMask, RegionPickTakingBackTheOnlyCoilSideEndsTheWinding) {
+  test::Ring r = test::build_ring(test::RingSpec{});
+  WdgPickArgs a;
+  a.name = "W";
+  auto pick = [&](int slot) {
+    const auto& l = r.slot_label[static_cast<std::size_t>(slot)][0];
+    pick_wdg_region(l.first, l.second, 1, a);
+  };
+  pick(0);
+  term->type("\x1bOS\r"   // all in series ? No
+             "\x1bOR\r");  // parallel
+  pick(1);
+  ASSERT_EQ(a.areas, 2);
+  std::vector<std::int32_t> sides;
+  ASSERT_EQ(get_wb_sr_list(a.winding, sides), 1);
+  pick_wdg_region(0, 0, 0, a);
+  EXPECT_EQ(a.winding, 0);
+  EXPECT_EQ(a.areas, 0);
+  EXPECT_EQ(get_numwb(), 0);
+  pick(2);
+  EXPECT_TRUE(term->input.empty());
+  ASSERT_NE(a.winding, 0);
+  EXPECT_EQ(a.areas, 1);
+  EXPECT_EQ(get_numwb(), 1);
+  int se = r.slot_se[2][0], sr = 0, owner = 0;
+  get_upkeys_se(kByKey, se, sr, owner);
+  EXPECT_EQ(owner, a.winding);
 }
 
 TEST_F(WindingsMask, RegionPickAnsweredYesConnectsInSeriesWithoutAsking) {

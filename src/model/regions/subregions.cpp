@@ -80,6 +80,7 @@ void sel_se_subregion(float x, float y, int key, int& sr, std::string_view name,
 void lua_add_to_subreg(std::string_view name, int& key, int& colour) {
   const std::string wanted = name4(name);
   key = 0;
+  colour = 0;
   const ModelDb& d = db();
   for (int sr = 1; sr <= d.sr_table.hwm; ++sr) {
     if (!d.sr_table.in_use(sr)) continue;

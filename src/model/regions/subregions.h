@@ -37,8 +37,9 @@ struct SrAttributes {
 // direction and redraws the subregion.
 void sr_attributes(int mode, int sr, SrAttributes& a, std::vector<std::int32_t>& elements);
 
-// The subregion whose stored name equals the first four characters of `name` (blank-padded):
-// its key and colour; key 0 (colour unchanged) when there is none.
+// The subregion whose stored name equals the first four characters of `name` (blank-padded,
+// case kept): its key and colour, the smallest key of those named alike; key and colour 0 when
+// there is none.
 void lua_add_to_subreg(std::string_view name, int& key, int& colour);
 
 // Deletes the subregion of the element at (x, y); nothing after a full stop or when the

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/windings/wdg_edit_services.h"  // kWdgKeyNotExistMsg
+
 namespace quelm::model {
 
 // Wave forms and source types of an external source.
@@ -21,7 +23,6 @@ inline constexpr int kExtSourceExtern = 0;
 inline constexpr int kExtSourceCurrent = 1;
 inline constexpr int kExtSourceVoltage = 3;
 
-inline constexpr std::string_view kWdgKeyNotExistMsg = "Winding key not exist";
 inline constexpr std::string_view kEndWdgKeyNotExistMsg = "End winding key not exist";
 inline constexpr std::string_view kWaveFormMsg = "Source wave form not implemented";
 inline constexpr std::string_view kSourceTypeMsg = "Source type not implemented";

@@ -1,5 +1,6 @@
 #include "model/windings/wdg_edit_services.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +12,24 @@
 
 namespace quelm::model {
 
-void wdg_se_rlength_data(int mode, int key, float& factor, float& rlength) {
-  if (key <= 0 || !db().wb_table.in_use(key)) return;
+namespace {
+
+void refuse(int code, std::string_view text, int& status, std::string& message) {
+  status = code;
+  message = std::string(text);
+}
+
+}  // namespace
+
+void wdg_se_rlength_data(int mode, int key, float& factor, float& rlength, int& status,
+                         std::string& message) {
+  status = 0;
+  message.clear();
+  if (key <= 0) return;
+  if (!db().wb_table.in_use(key)) {
+    refuse(1, kWdgKeyNotExistMsg, status, message);
+    return;
+  }
   std::vector<std::int32_t> ses;
   int wb = key;
   get_wb_se(kByKey, wb, ses);
@@ -34,9 +51,21 @@ void wdg_se_rlength_data(int mode, int key, float& factor, float& rlength) {
   }
 }
 
-void del_sr_from_wb(int sr, int wb) {
-  if (sr <= 0 || !db().sr_table.in_use(sr)) return;
-  if (wb > 0 && db().wb_table.in_use(wb)) del_sr_to_wb(sr, wb);
+void del_sr_from_wb(int sr, int& wb, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  if (wb <= 0 || !db().wb_table.in_use(wb)) {
+    refuse(1, kWdgKeyNotExistMsg, status, message);
+    return;
+  }
+  std::vector<std::int32_t> sides;
+  get_wb_sr_list(wb, sides);
+  if (sr <= 0 || !db().sr_table.in_use(sr) ||
+      std::find(sides.begin(), sides.end(), sr) == sides.end()) {
+    refuse(2, kSrNotInWdgMsg, status, message);
+    return;
+  }
+  del_sr_to_wb(sr, wb);
   change_sr(sr, [](SrFields& f) {
     f.wbkey = 0;
     f.curdir = 0;

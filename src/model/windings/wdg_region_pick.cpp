@@ -43,7 +43,18 @@ void take_back(WdgPickArgs& a) {
     int key = sr;
     get_sr_se(kByKey, key, ses);
     for (std::int32_t se : ses) draw_se_fill(kByKey, se, grf::view().background_colour, 0);
-    del_sr_from_wb(sr, a.winding);
+    // An area joined in parallel shares the coil side of the area before: once that coil side
+    // is out of the winding, taking back the earlier area finds it out already (status 2).
+    int status = 0;
+    std::string message;
+    del_sr_from_wb(sr, a.winding, status, message);
+    if (a.winding == 0) {
+      // Its last coil side gone, the winding went with it: the next pick starts a new one.
+      a.areas = 0;
+      a.area_sr.clear();
+      windings().pick.coil_side = 0;
+      return;
+    }
     --a.areas;
     a.area_sr.resize(static_cast<std::size_t>(a.areas));
     windings().pick.coil_side = a.area_sr.back();

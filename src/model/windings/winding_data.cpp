@@ -362,7 +362,9 @@ void del_coil_sides(int& key) {
     return;
   }
   float factor = 0.0f, rlength = 0.0f;
-  wdg_se_rlength_data(kWdgDataReset, key, factor, rlength);
+  int status = 0;
+  std::string message;
+  wdg_se_rlength_data(kWdgDataReset, key, factor, rlength, status, message);
   int type = 0, form = 0;
   float amplitude = 0.0f, frequency = 0.0f, phase = 0.0f;
   wdg_ext_source_data(kWdgDataReset, key, type, form, amplitude, frequency, phase);

@@ -160,9 +160,13 @@ int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_f
   if (new_flag != 0) {
     r = {colour, 0, 0, cut_name(name)};
   } else if (!name.empty()) {
+    // A name that is not found leaves the current subregion as it was.
+    int key = 0, found_colour = 0;
+    model::lua_add_to_subreg(cut_name(name), key, found_colour);
+    if (key == 0) return -1;
     r.name = cut_name(name);
-    model::lua_add_to_subreg(r.name, r.key, r.colour);
-    if (r.key == 0) return -1;
+    r.key = key;
+    r.colour = found_colour;
   }
   model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
   sreg_marker(x, y);
@@ -261,9 +265,13 @@ int qsl_add_to_subreg(lua_State* L) {
   }
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
   if (!given.empty()) {
+    // A name that is not found leaves the current subregion as it was.
+    int key = 0, colour = 0;
+    model::lua_add_to_subreg(cut_name(given), key, colour);
+    if (key == 0) qsl_error(L, "add_to_subreg(), " + given + " not found.\n");
     r.name = cut_name(given);
-    model::lua_add_to_subreg(r.name, r.key, r.colour);
-    if (r.key == 0) qsl_error(L, "add_to_subreg(), " + given + " not found.\n");
+    r.key = key;
+    r.colour = colour;
   }
   select_into_current(L, "add_to_subreg", x, y);
   return 0;

@@ -1,6 +1,7 @@
 #include "ui/windings/coil_side_polarity.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/db/db_access.h"
@@ -9,6 +10,8 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/winding_drawing.h"
+#include "model/db/model_db.h"
+#include "model/windings/wdg_edit_services.h"
 #include "model/windings/winding_data.h"
 #include "msk/mask_front.h"
 
@@ -49,10 +52,9 @@ namespace pol = coil_side_polarity_detail;
 
 void wdg_polarity_prompt(int& stored_dir, int& answer) {
   msk::ask_choice(pol::kQuestion, pol::kChoices, pol::kChoiceWidth, answer);
-  if (answer == kAnswerOut || answer == kAnswerIn) {
-    int shown = answer == kAnswerOut ? -1 : 1;
-    model::conv_wdg_dir(2, shown, stored_dir);
-  }
+  if (answer >= kAnswerCorrect) return;
+  int shown = answer == kAnswerOut ? -1 : answer == kAnswerIn ? 1 : 0;
+  model::conv_wdg_dir(2, shown, stored_dir);
 }
 
 void def_wdg_polarity(int key, int flag) {
@@ -93,8 +95,15 @@ void def_wdg_polarity(int key, int flag) {
 
 void def_wdg_polarity_all(int key) { def_wdg_polarity(key, 0); }
 
-void check_wdg_dirs(int key) {
+void check_wdg_dirs(int key, int& status, std::string& message) {
+  status = 0;
+  message.clear();
   if (key == 0) return;
+  if (!model::db().wb_table.in_use(key)) {
+    status = 1;
+    message = std::string(model::kWdgKeyNotExistMsg);
+    return;
+  }
   std::vector<std::int32_t> sides;
   model::get_wb_sr(key, sides);
   const int colour = pol::winding_colour(key);

@@ -3,6 +3,8 @@
 // last goes back to the coil side before).
 #pragma once
 
+#include <string>
+
 namespace quelm::ui {
 
 // Answers of the direction question.
@@ -12,7 +14,8 @@ inline constexpr int kAnswerCorrect = 3;  // the direction stays
 
 // `wdg_polarity_prompt`: "Current direction in white region ?" with " OUT ", " IN " and
 // " Correct " proposing `answer`; OUT and IN set the stored direction of the shown one
-// (conv_wdg_dir), Correct leaves it. `answer` returns the choice.
+// (conv_wdg_dir), Correct leaves it, an answer of 0 or below sets no direction (0). `answer`
+// returns the choice; without a screen the proposal is taken.
 void wdg_polarity_prompt(int& stored_dir, int& answer);
 
 // `def_wdg_polarity`: the direction of every coil side of winding `key` in list order; the
@@ -25,8 +28,9 @@ void def_wdg_polarity_all(int key);
 // `check_wdg_dirs`: the review of the directions of winding `key`'s coil sides in ascending
 // key order, each highlighted (colour 7, or 3 in a winding of colour 7) and asked with its
 // present direction proposed; Correct goes back to the coil side before (at the first one it
-// keeps the direction and moves on). Key 0 does nothing.
-void check_wdg_dirs(int key);
+// keeps the direction and moves on). Key 0 does nothing; a key that names no winding is
+// refused with status 1 and "Winding key not exist".
+void check_wdg_dirs(int key, int& status, std::string& message);
 // `def_coil_side_polarity`: the direction of one coil side `sr` of winding `key`; sr 0 does
 // nothing.
 void def_coil_side_polarity(int key, int sr);

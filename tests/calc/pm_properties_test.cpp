@@ -113,7 +113,7 @@ TEST(ResultReset, ZeroesResultsOfNodesInUseAndKeepsParameters) {
   s.calc.result_values->cogg_torque = 1.5f;
   s.calc.loss_lists->loss_pos_count = 4;
   s.calc.multi_ctrl->n_cur = 3;
-  s.calc.ident_grid->table1[2][3] = 0.7f;
+  s.calc.ident_grid->ld[2][3] = 0.7f;
   model::db().nod_vp_columns.count[1] = 9;
   const float speed = s.base.machine->speed;
   lua_clear_fe_results();
@@ -125,7 +125,7 @@ TEST(ResultReset, ZeroesResultsOfNodesInUseAndKeepsParameters) {
   EXPECT_EQ(s.calc.result_values->cogg_torque, 0.0f);
   EXPECT_EQ(s.calc.loss_lists->loss_pos_count, 0);
   EXPECT_EQ(s.calc.multi_ctrl->n_cur, 0);
-  EXPECT_EQ(s.calc.ident_grid->table1[2][3], 0.0f);
+  EXPECT_EQ(s.calc.ident_grid->ld[2][3], 0.0f);
   EXPECT_EQ(model::db().nod_vp_columns.count[1], 0);
   EXPECT_EQ(s.base.machine->speed, speed);
 }

@@ -456,7 +456,7 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.calc.multi_wdg->rms_by_key[3] = 0.5f;
   s.calc.multi_wdg->shape.code = 2;
   s.calc.multi_ctrl->switches[1] = true;
-  s.calc.ident_grid->table2[2][3] = 1.0f;
+  s.calc.ident_grid->lq[2][3] = 1.0f;
   s.calc.multi_pos->exc_table_1[10] = 5.0f;
   s.calc.multi_pos->load_pos_count = 30;
   s.calc.multi_wdg->kind[3] = 2;

@@ -273,11 +273,11 @@ void build_calc_state() {
   calc::IdentGrid& g = *s.calc.ident_grid;
   g.currents[0] = 10.0f;
   g.currents[1] = 20.0f;
-  g.second_column = {1.0f, 2.0f};
+  g.magnet_flux = {1.0f, 2.0f};
   g.angles[0] = -30.0f;
   g.angles[1] = -15.0f;
-  g.table1[1][2] = 0.5f;
-  g.table2[0][1] = 0.25f;
+  g.ld[1][2] = 0.5f;
+  g.lq[0][1] = 0.25f;
   g.psi_ranges = {100.0f, -100.0f, 50.0f, -50.0f, 10.0f, 10.0f};
   g.identified = true;
 

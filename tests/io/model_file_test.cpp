@@ -84,7 +84,7 @@ TEST(ModelFile, AsciiRoundTripRestoresTheDatabaseAndTheAsciiRecords) {
   EXPECT_TRUE(*after->teeth_feet == *before->teeth_feet);
   EXPECT_TRUE(*after->tpl_entries == *before->tpl_entries);
   EXPECT_EQ(after->ident_grid->currents, before->ident_grid->currents);
-  EXPECT_EQ(after->ident_grid->table1, before->ident_grid->table1);
+  EXPECT_EQ(after->ident_grid->ld, before->ident_grid->ld);
   EXPECT_EQ(after->cad_history->slot(2).labels[20].str(), "lab");
   EXPECT_EQ(after->results->loss_result, 12.5f);
   // What only the binary form carries keeps the values the restore found.

@@ -8,9 +8,4 @@ void fast_magnet_losses(const std::array<float, 30>&, std::array<float, 4>&, std
   text = "fast_magnet_losses is not available in this version";
 }
 
-void output_file(const std::array<float, 4>&, int& status, std::string& text) {
-  status = 1;
-  text = "output_file is not available in this version";
-}
-
 }  // namespace quelm::calc

@@ -1,5 +1,4 @@
-// The magnet losses of a picked area and the output positions of the fast calculations: least
-// versions of this release.
+// The magnet losses of a picked area: a least version of this release.
 #pragma once
 
 #include <array>
@@ -11,10 +10,5 @@ namespace quelm::calc {
 // release: status 1 and "fast_magnet_losses is not available in this version"; the results stay.
 void fast_magnet_losses(const std::array<float, 30>& p, std::array<float, 4>& results,
                         std::string& text, int& status);
-
-// `output_file`: the output positions (0 to 15) of the fast calculations' torque and flux
-// results without and with load. Not built in this release: status 1 and "output_file is not
-// available in this version".
-void output_file(const std::array<float, 4>& positions, int& status, std::string& text);
 
 }  // namespace quelm::calc

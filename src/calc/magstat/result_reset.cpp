@@ -25,10 +25,10 @@ void lua_clear_fe_results() {
   *s.calc.result_values = CalcResultValues{};
   IdentGrid& grid = *s.calc.ident_grid;
   grid.currents.fill(0.0f);
-  grid.second_column.fill(0.0f);
+  grid.magnet_flux.fill(0.0f);
   grid.angles.fill(0.0f);
-  grid.table1 = {};
-  grid.table2 = {};
+  grid.ld = {};
+  grid.lq = {};
   // The stored potential sets become empty; their values stay.
   d.nod_vp_columns.count.fill(0);
 }

@@ -161,15 +161,20 @@ struct MultiCtrl {
   MultiEvalWords eval;
 };
 
-// `ident_grid`: the currents and angles of the identification grid and its two parameter
-// tables (current, angle).
+// `ident_grid`: the d/q identification grid of a PM synchronous machine, up to 16 current
+// amplitudes by 16 current angles (its counts are `n_cur` and `n_beta` of `multi_ctrl`).
 struct IdentGrid {
   bool operator==(const IdentGrid&) const = default;
+  // Identification current I_k of current step k (A; the motor simulation stores RMS values),
+  // growing in absolute value with k.
   std::array<float, kMaxGridCurrents> currents{};
-  std::array<float, kMaxGridCurrents> second_column{};
+  // Fundamental magnet flux linkage (peak, Vs) of current step k.
+  std::array<float, kMaxGridCurrents> magnet_flux{};
+  // Current angle beta_j of angle step j (degrees), the largest first.
   std::array<float, kMaxGridAngles> angles{};
-  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table1{};
-  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table2{};
+  // d- and q-axis inductance (H) at current step k and angle step j: ld[k][j], lq[k][j].
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> ld{};
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> lq{};
   // A further table over current and angle, carried by the slot-parameter files of the PM
   // machine simulations.
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table4{};
@@ -237,6 +242,11 @@ struct PosResultTables {
   std::array<float, kMaxGridCurrents> step_irms{};
   // Per-winding position arrays Q1, Q2 (load) and Q3 (no-load), by wdg_index.
   std::vector<float> q1, q2, q3;
+  // The last no-load run by position: its torque (N m), the two force components (N) and the
+  // positions (radians or metres), rows `kNoloadTorque` .. `kNoloadPositions`; the flux
+  // linkages of its windings are in q3.
+  static constexpr std::size_t kNoloadTorque = 0, kNoloadForce1 = 1, kNoloadForce2 = 2,
+                               kNoloadPositions = 3;
   std::array<std::array<float, kMaxPositions>, 4> noload{};
   // What the evaluation of each position leaves for the end of the run.
   PositionEvalTables eval;

@@ -8,6 +8,7 @@
 #include "base/text_helpers.h"
 #include "model/materials/loss_data.h"
 #include "calc/fast/fast_output_stand_ins.h"
+#include "calc/fast/output_file.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/solver/solver_control.h"

@@ -1,7 +1,7 @@
 // The small back ends and readers that `run_models` and `post_models` run by name, and the
 // `pre_models` reader of "gen_out_file": the basic model parameters kept around a calculation,
 // the rotor reset and turn, one field solution, flux lines and colour plots, the magnet losses
-// of an area and the output positions of the fast calculations. Messages of `run_models` and
+// of an area and the position value files of the fast calculations. Messages of `run_models` and
 // `post_models` are 60 characters long.
 #pragma once
 
@@ -35,9 +35,10 @@ void lua_draw_c_grad_input(int& status);
 // 60-character text.
 void lua_calc_losses_input(std::array<float, 4>& results, std::string& text, int& status,
                            int text_len);
-// "gen_out_file": the output positions m.torq_pos_nl, m.torq_pos_l, m.flux_pos_nl,
-// m.flux_pos_l (each 0 to 15; the last outside gives status 1 and "ERROR IN gen_out_file POS
-// k").
+// "gen_out_file": the switches m.torq_pos_nl, m.torq_pos_l, m.flux_pos_nl, m.flux_pos_l of
+// the position value files (each 0 to 15, above 0 writes the file; the last outside gives
+// status 1 and "ERROR IN gen_out_file POS k"), then the files (`output_file`); a file that
+// cannot be opened gives status 1 with its message.
 void lua_gen_out_file_input(int& status, std::string& message, int message_len);
 
 }  // namespace quelm::qsl

@@ -148,11 +148,11 @@ void layout751_block(Walker& w, ModelImage& m) {
   w.bound(mc.n_cur, INT32_MIN, calc::kMaxGridCurrents, "number of grid currents");
   w.bound(mc.n_beta, INT32_MIN, calc::kMaxGridAngles, "number of grid angles");
   w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.currents, mc.n_cur)); });
-  w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.second_column, mc.n_cur)); });
+  w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.magnet_flux, mc.n_cur)); });
   w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.angles, mc.n_beta)); });
   for (std::size_t i = 0; i < count(mc.n_cur); ++i) {
-    w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.table1[i], mc.n_beta)); });
-    w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.table2[i], mc.n_beta)); });
+    w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.ld[i], mc.n_beta)); });
+    w.record("( 8(G15.7))", [&](Fields& f) { f.f32s(first(grid.lq[i], mc.n_beta)); });
   }
   w.record("( 3(G15.7) )", [&](Fields& f) {
     f.f32(fe.hyscoef[1]);

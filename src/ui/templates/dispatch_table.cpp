@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/end_winding_macros.h"
+#include "calc/fast/output_file.h"
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_state.h"
 #include "model/draw/se_drawing.h"
@@ -111,6 +112,17 @@ void joch_welle(DispatchCall& c) {
 }
 void mot_sym_fast(DispatchCall& c) {
   makro_mot_sym_fast(c.par, c.ierr, c.texts.file_name, c.msg80);
+}
+
+// gen_out_file: par(1..4) switch the four position value files on; a file that could not be
+// opened is said on the message line.
+void gen_out_file(DispatchCall& c) {
+  std::array<float, 4> switches{};
+  std::copy_n(c.par.begin(), switches.size(), switches.begin());
+  std::string text;
+  calc::output_file(switches, c.ierr, text);
+  c.msg80 = blank_pad(first_chars(text, 80), 80);
+  if (c.ierr != 0) write_mess(text);
 }
 
 void blank(std::string& text) { text.assign(text.size(), ' '); }
@@ -298,7 +310,7 @@ const DispatchRow kRows[] = {
     {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .missing = "fast_torque"},
     {.names = {"cogg_calc", "cogg_calc_cur"}, .prep = P::FileRefresh, .slot_after = 9, .missing = "fast_cogging"},
     {.names = {"pm_sym_loss"}, .prep = P::FileRefresh, .slot_after = 10, .missing = "fast_multi_loss"},
-    {.names = {"gen_out_file"}, .prep = P::FileRefresh, .missing = "output_file"},
+    {.names = {"gen_out_file"}, .prep = P::FileRefresh, .run = gen_out_file},
     {.names = {"pm_sym_fast", "pm_sym_f_cur", "pm_sym_fast_lin"}, .prep = P::PmSymFast, .slot_after = 11, .missing = "fast_pm_syn_motor"},
     {.names = {"mot_sym_fast"}, .prep = P::FileRefresh, .slot_after = 27, .run = mot_sym_fast},
     {.names = {"pm_sym_noload"}, .prep = P::FileRefresh, .slot_after = 12, .run = fast_pm_noload},

@@ -169,10 +169,10 @@ void write_ident_grid(Writer& w) {
   w.list(std::span<const float>(g.currents).first(nc));
   if (n_beta < 2) return;
   for (std::size_t j = 0; j < nc; ++j) {
-    w.list(std::span<const float>(g.table1[j]).first(nb));
-    w.list(std::span<const float>(g.table2[j]).first(nb));
+    w.list(std::span<const float>(g.ld[j]).first(nb));
+    w.list(std::span<const float>(g.lq[j]).first(nb));
   }
-  w.list(std::span<const float>(g.second_column).first(nc));
+  w.list(std::span<const float>(g.magnet_flux).first(nc));
   for (std::size_t j = 0; j < nc; ++j) w.list(std::span<const float>(g.table4[j]).first(nb));
   io::write_fmt(w.unit(), "( A40 )", kFluxNote);
 }
@@ -375,20 +375,20 @@ bool read_ident_grid(Reader& r, SlotParamSet& set) {
   const auto cur = static_cast<std::size_t>(mc.n_cur);
   if (mc.n_beta >= 2) {
     for (std::size_t j = 0; j < cur; ++j) {
-      if (!r.list(std::span<float>(g.table1[j]).first(nb))) return false;
-      if (!r.list(std::span<float>(g.table2[j]).first(nb))) return false;
+      if (!r.list(std::span<float>(g.ld[j]).first(nb))) return false;
+      if (!r.list(std::span<float>(g.lq[j]).first(nb))) return false;
     }
-    if (!r.list(std::span<float>(g.second_column).first(cur))) return false;
+    if (!r.list(std::span<float>(g.magnet_flux).first(cur))) return false;
     for (std::size_t j = 0; j < cur; ++j)
       if (!r.list(std::span<float>(g.table4[j]).first(nb))) return false;
     d[1] = g.currents[cur - 1];
-    d[4] = g.table1[cur - 1][0];
-    d[5] = g.table2[cur - 1][0];
-    d[9] = std::fabs(g.second_column[cur - 1]) / kSqrt2;
+    d[4] = g.ld[cur - 1][0];
+    d[5] = g.lq[cur - 1][0];
+    d[9] = std::fabs(g.magnet_flux[cur - 1]) / kSqrt2;
   } else {
-    g.table1[0][0] = d[4];
-    g.table2[0][0] = d[5];
-    g.second_column[0] = d[9] * kSqrt2;
+    g.ld[0][0] = d[4];
+    g.lq[0][0] = d[5];
+    g.magnet_flux[0] = d[9] * kSqrt2;
   }
   return true;
 }

@@ -1,11 +1,15 @@
 // The winding, hole, edit, output-position and drawing-import readers of `pre_models`.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
 #include "calc/eval/end_winding_macros.h"
 #include "grf/view_state.h"
 #include "model/db/db_elements.h"
@@ -138,6 +142,42 @@ TEST_F(MacroReaders, OutputPositionsOutsideTheirRangeNameTheLast) {
   ASSERT_EQ(run("m.torq_pos_nl = 16 m.torq_pos_l = 1 m.flux_pos_nl = 2 m.flux_pos_l = -1"), "");
   EXPECT_NE(pre_models("gen_out_file").find("pre_models(), ERROR IN gen_out_file POS 4"),
             std::string::npos);
+}
+
+// The switches of the script write the position value files of the runs that have positions:
+// here the torque and the flux over the three positions of a no-load run.
+TEST_F(MacroReaders, GenOutFileWritesTheSwitchedFilesOfTheLastRuns) {
+  calc::MultiPosTab& t = *state().calc.multi_pos;
+  calc::PosResultTables& r = t.results;
+  t.noload_pos_count = 3;
+  for (int p = 1; p <= 3; ++p) {
+    const auto u = static_cast<std::size_t>(p - 1);
+    r.noload[calc::PosResultTables::kNoloadPositions][u] = 0.5f * static_cast<float>(p - 1);
+    r.noload[calc::PosResultTables::kNoloadTorque][u] = 2.0f * static_cast<float>(p);
+    for (int w = 1; w <= 3; ++w)
+      r.q3[calc::PosResultTables::wdg_index(p, w)] = 0.25f * static_cast<float>(w);
+  }
+  ASSERT_EQ(run("m.torq_pos_nl = 1 m.torq_pos_l = 1 m.flux_pos_nl = 2 m.flux_pos_l = 0"), "");
+  ASSERT_EQ(pre_models("gen_out_file"), "");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path())) {
+    const std::string ext = entry.path().extension().string();
+    if (ext.rfind(".pot", 0) == 0) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  // No load run: no load files.
+  ASSERT_EQ(names, (std::vector<std::string>{"t_001.potnlfl", "t_001.potnol"}));
+  const std::string torque = quelm::test::read_file(file(names[1]));
+  EXPECT_NE(torque.find("Number of position values:\nposition [Degr],Torque[Nm]\n  3\n"
+                        "        0.00\t      2.0000\n       28.65\t      4.0000\n"
+                        "       57.30\t      6.0000\n"),
+            std::string::npos)
+      << torque;
+  const std::string flux = quelm::test::read_file(file(names[0]));
+  EXPECT_NE(flux.find("position [Degr],Flux[Vs]  \n  3\n"
+                      "        0.00\t        0.25\t        0.50\t        0.75\t\n"),
+            std::string::npos)
+      << flux;
 }
 
 // The import of a drawing named by the script.

@@ -214,6 +214,13 @@ TEST_F(PostModelsSlab, FluxBetweenTheNodesNearestToTwoPoints) {
   ASSERT_EQ(o.values.size(), 2u);
   EXPECT_NEAR(o.values[0], kSlabBx, 1e-5);
   EXPECT_NEAR(o.values[1], 0.004f, 1e-7f);
+  // An axisymmetric model gets the plane result too, and stays axisymmetric.
+  control().coord_system = kCoordRz;
+  const Outcome rz = post("flux(x1,x2)");
+  ASSERT_EQ(rz.status, 0) << rz.message;
+  ASSERT_EQ(rz.values.size(), 2u);
+  EXPECT_NEAR(rz.values[1], 0.004f, 1e-7f);
+  EXPECT_EQ(control().coord_system, kCoordRz);
 }
 
 // A line of a polar model goes through the polyline builder (which lays arcs between points of

@@ -201,12 +201,12 @@ TEST_F(SlotParamData, PmSynFilesCarryTheIdentificationGrid) {
   for (std::size_t j = 0; j < 2; ++j) {
     for (std::size_t i = 0; i < 3; ++i) {
       const float fi = static_cast<float>(i + 1), fj = static_cast<float>(j + 1);
-      grid().table1[j][i] = 0.1f * fi + fj;
-      grid().table2[j][i] = -0.2f * fi + fj;
+      grid().ld[j][i] = 0.1f * fi + fj;
+      grid().lq[j][i] = -0.2f * fi + fj;
       grid().table4[j][i] = 1000.0f * fi + fj;
     }
   }
-  grid().second_column = {1.5f, -2.5f};
+  grid().magnet_flux = {1.5f, -2.5f};
   const calc::IdentGrid written_grid = grid();
   const std::string text = write(g, e, out);
   EXPECT_EQ(quelm::test::file_difference(text, fixture("slot_pm_syn.txt")), "");
@@ -221,8 +221,8 @@ TEST_F(SlotParamData, PmSynFilesCarryTheIdentificationGrid) {
   EXPECT_EQ(in.count_values[1], 6000.0f);
   EXPECT_EQ(in.count_values[3], 12.0f);
   EXPECT_EQ(in.dims[1], 20.0f) << "the last current";
-  EXPECT_EQ(in.dims[4], grid().table1[1][0]);
-  EXPECT_EQ(in.dims[5], grid().table2[1][0]);
+  EXPECT_EQ(in.dims[4], grid().ld[1][0]);
+  EXPECT_EQ(in.dims[5], grid().lq[1][0]);
   EXPECT_FLOAT_EQ(in.dims[9], 2.5f / 1.4142135f);
   EXPECT_EQ(in.dims[11], 7.0f);
   EXPECT_EQ(in.dims[14], 1.0f);
@@ -271,9 +271,9 @@ TEST_F(SlotParamData, PmSynCountRules) {
   EXPECT_EQ(in.dims[11], 3000.0f / 2.5f) << "dimension 12 at most 3 comes from the speed";
   EXPECT_EQ(in.dims[15], 1.25f);
   EXPECT_EQ(multi().n_beta, 1);
-  EXPECT_EQ(grid().table1[0][0], in.dims[4]);
-  EXPECT_EQ(grid().table2[0][0], in.dims[5]);
-  EXPECT_FLOAT_EQ(grid().second_column[0], in.dims[9] * 1.4142135f);
+  EXPECT_EQ(grid().ld[0][0], in.dims[4]);
+  EXPECT_EQ(grid().lq[0][0], in.dims[5]);
+  EXPECT_FLOAT_EQ(grid().magnet_flux[0], in.dims[9] * 1.4142135f);
 }
 
 TEST_F(SlotParamData, TheCharacteristicTableOfGroup51) {

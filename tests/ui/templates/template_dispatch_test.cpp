@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/multi/multi_ctrl.h"
 #include "grf/replayed_picks.h"
 #include "model/airgap/band_fixture.h"
 #include "model/chains/ndchn_line.h"
@@ -28,6 +30,7 @@
 #include "model/transform/message_log.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file_open.h"
+#include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "support/test_support.h"
@@ -1221,6 +1224,38 @@ TEST_F(TemplateMask, FastCalculationsGetTheCurrentShapeFileFoundLast) {
     }
     EXPECT_EQ(history().slot(27).name.text(), "mot_sym_fast");
   }
+}
+
+// gen_out_file writes the position value files that par(1..4) switch on; a file that cannot
+// be opened is an error said on the message line.
+TEST_F(TemplateMask, GenOutFileWritesTheSwitchedPositionFiles) {
+  quelm::test::ScratchDir dir;
+  std::string in, out = dir.path().string() + "/";
+  io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+  state().io.model_file->model_name = "motor";
+  calc::MultiPosTab& t = *state().calc.multi_pos;
+  t.noload_pos_count = 2;
+  t.results.noload[calc::PosResultTables::kNoloadPositions][1] = 0.5f;
+  t.results.noload[calc::PosResultTables::kNoloadTorque][1] = 2.0f;
+  Mask m = mask_of("gen_out_file");
+  m.par[0] = 1.0f;
+  m.par[2] = 0.0f;
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  const std::string torque = quelm::test::read_file(dir.file("motor_001.potnol"));
+  EXPECT_NE(torque.find("  2\n        0.00\t      0.0000\n       28.65\t      2.0000\n"),
+            std::string::npos)
+      << torque;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("motor_001.potnlfl")));
+
+  out = (dir.path() / "missing").string() + "/";
+  io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+  said.clear();
+  Mask again = mask_of("gen_out_file");
+  again.par[0] = 1.0f;
+  again.run();
+  EXPECT_EQ(again.ierr, 1);
+  EXPECT_TRUE(said_text("Position value file (potnol) not opened"));
 }
 
 TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {

@@ -1,0 +1,28 @@
+#include "calc/pmsim/write_machine_excitation.h"
+
+#include <string>
+
+#include "io/units/fortran_io.h"
+
+namespace quelm::calc {
+
+void write_machine_excitation(int unit, int magnet_count, float remanence,
+                              int rotor_winding_flag, int reluctance_flag, int se_current_flag,
+                              float se_current, float excitation_current) {
+  constexpr const char* kValueLine = "( A31, A1, F12.2 )";
+  const std::string tab = "\t";
+  io::write_fmt(unit, "(A)", std::string(100, ' '));
+  io::write_fmt(unit, "(A)", "[" + std::string(56, '*') + " ");
+  io::write_fmt(unit, "(A)", "Machine excitation:");
+  if (magnet_count != 0) {
+    io::write_fmt(unit, kValueLine, "Magnets:                Br[T] :", tab, remanence);
+  } else if (rotor_winding_flag != 0) {
+    io::write_fmt(unit, kValueLine, "Excurrent in rotor winding [A]:", tab, excitation_current);
+  } else if (reluctance_flag != 0) {
+    io::write_fmt(unit, "(A)", "Rotor with reluctance:");
+  } else if (se_current_flag != 0) {
+    io::write_fmt(unit, kValueLine, "Current in Superelement   [AW]:", tab, se_current);
+  }
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,118 @@
+// The stored flux density of the multi-position run read back per element: availability,
+// units, the turn of polar pairs and the room the list reader needs.
+#include "qsl/data/elem_induc_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
+#include "model/db_test_helpers.h"
+
+namespace quelm::qsl {
+namespace elem_induc_steps_test {
+namespace {
+
+// Two move steps (three positions 0, pi/2, pi) of a rotating run in a cartesian model, one
+// element on the negative y axis, load step 2 holding 1234 and 500 thousandths of a tesla at
+// the second position.
+class StoredInduction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const int se = model::test::add_se();
+    key = model::test::add_element(1, se,
+                                   {model::test::add_node(-0.01f, -0.05f),
+                                    model::test::add_node(0.01f, -0.05f),
+                                    model::test::add_node(0.0f, -0.07f)});
+    calc::LossLists& lists = *state().calc.loss_lists;
+    lists.loss_pos_count = 2;
+    lists.loss_pos_table[0] = 0.0f;
+    lists.loss_pos_table[1] = 1.5707964f;
+    lists.loss_pos_table[2] = 3.1415927f;
+    ASSERT_EQ(calc::alloc_loss_arrays(3, 1, 3), calc::kAllocDone);
+    calc::LossArrays& a = *state().calc.loss_arrays;
+    a.el_fe_induction_1.at(key, 2, 1, 2) = 1234;
+    a.el_fe_induction_2.at(key, 2, 1, 2) = 500;
+    control().coord_system = kCoordCartesian;
+    state().calc.multi_ctrl->linear_flag = 0;
+  }
+  int key = 0;
+};
+
+TEST_F(StoredInduction, OneStepInTeslaAtItsPosition) {
+  struct Case {
+    const char* what;
+    int linear, coord, step, load;
+    int status;
+    float position, b1, b2;
+  };
+  const Case cases[] = {
+      {"a rotating run gives degrees", 0, kCoordCartesian, 2, 2, 0, 90.0f, 1.234f, 0.5f},
+      {"a linear run gives the stored position", 1, kCoordCartesian, 2, 2, 0, 1.5707964f, 1.234f,
+       0.5f},
+      // (b_r, b_t) turned by 3 pi / 2, the angle of the mean point.
+      {"a polar pair is turned to x and y", 0, kCoordPolar, 2, 2, 0, 90.0f, 0.5f, -1.234f},
+      {"the last position", 0, kCoordCartesian, 3, 2, 0, 180.0f, 0.0f, 0.0f},
+      {"a step beyond the positions", 0, kCoordCartesian, 4, 2, 1, 0.0f, 0.0f, 0.0f},
+      {"step 0", 0, kCoordCartesian, 0, 2, 1, 0.0f, 0.0f, 0.0f},
+      {"load step 4", 0, kCoordCartesian, 2, 4, 1, 0.0f, 0.0f, 0.0f},
+      {"load step 0", 0, kCoordCartesian, 2, 0, 1, 0.0f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state().calc.multi_ctrl->linear_flag = c.linear;
+    control().coord_system = c.coord;
+    float position = -1.0f, b1 = -1.0f, b2 = -1.0f;
+    int status = -1;
+    elem_induc_at_step(key, c.step, c.load, position, b1, b2, status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_NEAR(position, c.position, 1e-5f);
+    EXPECT_NEAR(b1, c.b1, 1e-6f);
+    EXPECT_NEAR(b2, c.b2, 1e-6f);
+  }
+}
+
+TEST_F(StoredInduction, NothingBeforeAnyRun) {
+  state().calc.loss_lists->loss_pos_count = 0;
+  float position = -1.0f, b1 = -1.0f, b2 = -1.0f;
+  int status = -1;
+  elem_induc_at_step(key, 1, 1, position, b1, b2, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(position, 0.0f);
+  EXPECT_EQ(b1, 0.0f);
+  std::vector<float> p, x, y;
+  int capacity = 10;
+  elem_induc_all_steps(key, 1, p, x, y, capacity, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(capacity, 0);
+  EXPECT_TRUE(p.empty());
+}
+
+TEST_F(StoredInduction, AllStepsNeedRoomForOneMoreThanTheMoveSteps) {
+  struct Case {
+    int capacity;
+    int status, delivered;
+  };
+  const Case cases[] = {{2, 1, 0}, {1, 1, 0}, {3, 0, 3}, {800, 0, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    std::vector<float> p, x, y;
+    int capacity = c.capacity, status = -1;
+    elem_induc_all_steps(key, 2, p, x, y, capacity, status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(capacity, c.delivered);
+    ASSERT_EQ(p.size(), static_cast<std::size_t>(c.delivered));
+    if (c.delivered == 0) continue;
+    EXPECT_NEAR(p[1], 90.0f, 1e-5f);
+    EXPECT_NEAR(x[1], 1.234f, 1e-6f);
+    EXPECT_EQ(y[2], 0.0f);
+  }
+}
+
+}  // namespace
+}  // namespace elem_induc_steps_test
+}  // namespace quelm::qsl

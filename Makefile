@@ -8,23 +8,40 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/pm_motor.qsl
 FUZZ_SECONDS ?= 20
 
-.PHONY: setup release debug run test test-quick bench fuzz clean
+.PHONY: setup release release-config program debug-config debug run test test-quick bench fuzz clean
 
 setup:
 	@scripts/setup
 
-release: setup
+# The release build in build/release: `make release` builds the program and the benchmarks,
+# `make program` (and so `make run`) the program alone, `make bench` the benchmarks.
+release-config: setup
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELM_TESTS=OFF -DQUELM_UNITY_CORE=ON
+
+release: release-config
 	cmake --build build/release -j $(JOBS)
 
+program: release-config
+	cmake --build build/release -j $(JOBS) --target quelm
+
 # The example runs in build/run (its log and journal go there); the log is shown afterwards.
-run: release
+run: program
 	@mkdir -p build/run
 	@cd build/run && ../release/src/quelm -b $(abspath $(EXAMPLE)); status=$$?; \
 	  cat QUELM-QSL.log; exit $$status
 
-debug: setup
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF -DQUELM_UNITY_CORE=ON
+# The sanitized test build in build/test compiles with clang and also builds the fuzz targets
+# (`make fuzz` runs them from there): the core is compiled once for both. With g++
+# (`make debug TEST_CC=gcc TEST_CXX=g++`, best in a fresh build/test) it builds the tests alone.
+TEST_CC ?= clang-16
+TEST_CXX ?= clang++-16
+TEST_FUZZ = $(if $(findstring clang,$(TEST_CXX)),ON,OFF)
+
+debug-config: setup
+	cmake -S . -B build/test -G Ninja -DCMAKE_C_COMPILER=$(TEST_CC) -DCMAKE_CXX_COMPILER=$(TEST_CXX) \
+	  -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_FUZZ=$(TEST_FUZZ) -DQUELM_BENCH=OFF -DQUELM_UNITY_CORE=ON
+
+debug: debug-config
 	cmake --build build/test -j $(JOBS)
 
 test: debug
@@ -37,13 +54,14 @@ test-quick: debug
 	ctest --test-dir build/test --output-on-failure -j $(JOBS) -L unit
 	@scripts/test-count build/test
 
-bench: release
+bench: release-config
+	cmake --build build/release -j $(JOBS) --target quelm_bench
 	build/release/bench/quelm_bench
 
-# The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default), four at a
-# time (FUZZ_JOBS).
-fuzz: setup
-	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
+# The fuzz targets of the file readers (built in build/test), each run for FUZZ_SECONDS (20 by
+# default), four at a time (FUZZ_JOBS).
+fuzz: debug-config
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
 
 clean:
 	rm -rf build

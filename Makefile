@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/pm_motor.qsl
 FUZZ_SECONDS ?= 20
 
-.PHONY: setup release release-config program debug-config debug run test test-quick bench fuzz clean
+.PHONY: setup release release-config program debug run test test-quick bench fuzz clean
 
 setup:
 	@scripts/setup
@@ -30,18 +30,8 @@ run: program
 	@cd build/run && ../release/src/quelm -b $(abspath $(EXAMPLE)); status=$$?; \
 	  cat QUELM-QSL.log; exit $$status
 
-# The sanitized test build in build/test compiles with clang and also builds the fuzz targets
-# (`make fuzz` runs them from there): the core is compiled once for both. With g++
-# (`make debug TEST_CC=gcc TEST_CXX=g++`, best in a fresh build/test) it builds the tests alone.
-TEST_CC ?= clang-16
-TEST_CXX ?= clang++-16
-TEST_FUZZ = $(if $(findstring clang,$(TEST_CXX)),ON,OFF)
-
-debug-config: setup
-	cmake -S . -B build/test -G Ninja -DCMAKE_C_COMPILER=$(TEST_CC) -DCMAKE_CXX_COMPILER=$(TEST_CXX) \
-	  -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_FUZZ=$(TEST_FUZZ) -DQUELM_BENCH=OFF -DQUELM_UNITY_CORE=ON
-
-debug: debug-config
+debug: setup
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF -DQUELM_UNITY_CORE=ON
 	cmake --build build/test -j $(JOBS)
 
 test: debug
@@ -58,10 +48,10 @@ bench: release-config
 	cmake --build build/release -j $(JOBS) --target quelm_bench
 	build/release/bench/quelm_bench
 
-# The fuzz targets of the file readers (built in build/test), each run for FUZZ_SECONDS (20 by
-# default), four at a time (FUZZ_JOBS).
-fuzz: debug-config
-	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
+# The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default), four at a
+# time (FUZZ_JOBS).
+fuzz: setup
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 clean:
 	rm -rf build

@@ -8,17 +8,24 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/pm_motor.qsl
 FUZZ_SECONDS ?= 20
 
-.PHONY: setup release debug run test test-quick bench fuzz clean
+.PHONY: setup release release-config program debug run test test-quick bench fuzz clean
 
 setup:
 	@scripts/setup
 
-release: setup
+# The release build in build/release: `make release` builds the program and the benchmarks,
+# `make program` (and so `make run`) the program alone, `make bench` the benchmarks.
+release-config: setup
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELM_TESTS=OFF -DQUELM_UNITY_CORE=ON
+
+release: release-config
 	cmake --build build/release -j $(JOBS)
 
+program: release-config
+	cmake --build build/release -j $(JOBS) --target quelm
+
 # The example runs in build/run (its log and journal go there); the log is shown afterwards.
-run: release
+run: program
 	@mkdir -p build/run
 	@cd build/run && ../release/src/quelm -b $(abspath $(EXAMPLE)); status=$$?; \
 	  cat QUELM-QSL.log; exit $$status
@@ -37,7 +44,8 @@ test-quick: debug
 	ctest --test-dir build/test --output-on-failure -j $(JOBS) -L unit
 	@scripts/test-count build/test
 
-bench: release
+bench: release-config
+	cmake --build build/release -j $(JOBS) --target quelm_bench
 	build/release/bench/quelm_bench
 
 # The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default), four at a

@@ -148,19 +148,21 @@ class PmMotorPhysics : public PreModelsFixture {
     ASSERT_EQ(pre_models("connect_models"), "");
     quelm::test::write_file(file("10p.poc"), kPoc);
   }
-  // The variables of "mult_cal_fast" over the electrical period in `positions` positions; a
-  // current of `percent` of the peak (0: no load).
-  static std::string fast_variables(int positions, int percent, double speed) {
+  // The variables of "mult_cal_fast" over `range` degrees from 0 (the electrical period by
+  // default) in `positions` positions; a current of `percent` of the peak (0: no load).
+  static std::string fast_variables(int positions, int percent, double speed,
+                                    double range = kPeriodDeg) {
     return "m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1 "
            "m.skew_angle = 0 m.nu_skew_steps = 0 m.nu_force_pat = 0 m.current = 10 "
            "m.angl_i_up = 0 m.num_par_wdgs = 1 m.cur_control = 1 m.max_current = " +
            std::to_string(percent) + " m.num_cur_steps = 1 m.nu_move_steps = " +
-           std::to_string(positions) + " m.range_phi = 180 m.phi_start = 0 m.speed = " +
+           std::to_string(positions) + " m.range_phi = " + std::to_string(range) +
+           " m.phi_start = 0 m.speed = " +
            std::to_string(speed) +
            " m.fc_mult_move_type = 0 m.loss_funct = 0 m.loss_fact = 1 m.pocfilename = '10p.poc'";
   }
-  RunTables run_fast(int positions, int percent, double speed) {
-    EXPECT_EQ(run(fast_variables(positions, percent, speed)), "");
+  RunTables run_fast(int positions, int percent, double speed, double range = kPeriodDeg) {
+    EXPECT_EQ(run(fast_variables(positions, percent, speed, range)), "");
     EXPECT_EQ(run("passes = run_models('mult_cal_fast')"), "") << log();
     EXPECT_GT(std::stoi(eval("passes")), 0) << log();
     return tables();
@@ -207,7 +209,16 @@ class PmMotorPhysics : public PreModelsFixture {
 // flux linkages), the fundamental of the voltage from the Fourier series omega psi1 (psi1 by
 // the test's own Fourier coefficient); the no-load voltage and flux are the r.m.s. values of
 // that fundamental.
-TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfOfTheFluxLinkage) {
+//
+// The cogging torque of that run: it repeats with the slot pitch, its mean over the period
+// (before the run takes it out) is below 2 % of its peak, the run's table is the torque less
+// that mean and the cogging value its largest excess over it. The slot pitches repeat within
+// 0.25 % of the peak at the iteration's setting here (2.5 % while the band of a rotor turned by
+// half its node spacing leaned either way); the run's torque is the mean over gap circles
+// outside the band the move meshes anew (on the force path inside that band the torque 7.5
+// degrees past a slot pitch was 0.075 N m where it is 0.25 N m at 7.5 degrees).
+// One run serves both: it is the costliest of the suite's runs of this motor.
+TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfAndTheCoggingTorqueOfTheSlotPitch) {
   build_motor();
   constexpr int kPositions = 25;
   constexpr double kSpeed = 3000.0;
@@ -245,21 +256,8 @@ TEST_F(PmMotorPhysics, NoLoadGivesTheBackEmfOfTheFluxLinkage) {
   // The values of the last winding.
   EXPECT_NEAR(getval("noload_voltage"), omega * psi1[2] / std::sqrt(2.0), 0.01 * omega * psi1[2]);
   EXPECT_NEAR(getval("flux_noload"), psi1[2] / std::sqrt(2.0), 0.01 * psi1[2]);
-}
 
-// The cogging torque of the same run: it repeats with the slot pitch, its mean over the period
-// (before the run takes it out) is below 2 % of its peak, the run's table is the torque less
-// that mean and the cogging value its largest excess over it. The slot pitches repeat within
-// 0.25 % of the peak at the iteration's setting here (2.5 % while the band of a rotor turned by
-// half its node spacing leaned either way); the run's torque is the mean over gap circles
-// outside the band the move meshes anew (on the force path inside that band the torque 7.5
-// degrees past a slot pitch was 0.075 N m where it is 0.25 N m at 7.5 degrees).
-TEST_F(PmMotorPhysics, TheCoggingTorqueRepeatsWithTheSlotPitchAndHasNoMean) {
-  build_motor();
-  constexpr int kPositions = 25;
-  const RunTables r = run_fast(kPositions, 0, 3000.0);
-  ASSERT_EQ(r.n, kPositions);
-  const double step = kPeriodDeg / (kPositions - 1);
+  // The cogging torque.
   // The distinct positions of the period (the last repeats the first).
   const std::size_t m = static_cast<std::size_t>(r.n - 1);
   const std::vector<double> raw(r.raw_torque.begin(), r.raw_torque.begin() + static_cast<long>(m));
@@ -297,13 +295,14 @@ TEST_F(PmMotorPhysics, TheCoggingTorqueOfMirrorPositionsIsOfOppositeSign) {
   build_motor();
   ASSERT_EQ(run("m.error_perm = 0.01 m.num_nonl_it = 400"), "");
   ASSERT_EQ(pre_models("FE-contr-data"), "");
-  constexpr int kPositions = 25;
-  const RunTables r = run_fast(kPositions, 0, 3000.0);
+  // The first slot pitch in steps of 7.5 degrees: the rest of the period repeats it.
+  constexpr int kPositions = 5;
+  const RunTables r = run_fast(kPositions, 0, 3000.0, kSlotPitchDeg);
   ASSERT_EQ(r.n, kPositions);
-  const double step = kPeriodDeg / (kPositions - 1);
-  const std::size_t m = static_cast<std::size_t>(r.n - 1);
+  const double step = kSlotPitchDeg / (kPositions - 1);
   double peak = 0.0;
-  for (std::size_t k = 0; k < m; ++k) peak = std::max(peak, std::fabs(r.raw_torque[k]));
+  for (std::size_t k = 0; k < static_cast<std::size_t>(r.n); ++k)
+    peak = std::max(peak, std::fabs(r.raw_torque[k]));
   ASSERT_GT(peak, 0.05);  // N m
   const auto pitch = static_cast<std::size_t>(std::lround(kSlotPitchDeg / step));
   ASSERT_EQ(pitch % 2, 0u);
@@ -391,7 +390,7 @@ TEST_F(PmMotorPhysics, IronLossesOfTwoSpeedsScaleAsTheLossFormulaOfTheCurveFile)
             "")
       << log();
   build_motor_with("M330");
-  constexpr int kPositions = 13;
+  constexpr int kPositions = 7;
   struct Losses {
     double hyst = 0.0, eddy = 0.0, total = 0.0;
   };

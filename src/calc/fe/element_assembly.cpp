@@ -117,4 +117,30 @@ int assemble_element(const EleSystem& e, std::span<const bool> active, std::span
   return flag;
 }
 
+void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
+                     double factor, std::vector<SysEntry>& out) {
+  for (int i = 0; i < e.n; ++i) {
+    if (!active[i] || eq[i] == 0) continue;
+    out.push_back({eq[i], 0, e.q[i]});
+    for (int jn = 0; jn < e.n; ++jn) {
+      if (!active[jn] || eq[jn] == 0 || eq[i] > eq[jn]) continue;
+      out.push_back({eq[i], eq[jn], factor * e.s[ele_idx(i, jn)]});
+    }
+  }
+}
+
+int add_sys_entries(std::span<const SysEntry> entries, std::span<double> rhs, SysStoreIt& store,
+                    int& next_free) {
+  int flag = 0;
+  for (const SysEntry& a : entries) {
+    if (a.col == 0) {
+      rhs[a.row - 1] += a.value;
+      continue;
+    }
+    add_sys_entry(a.row, a.col, a.value, store, next_free, flag);
+    if (flag != 0) return flag;
+  }
+  return flag;
+}
+
 }  // namespace quelm::calc

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "calc/fe/element_integration.h"
 #include "calc/solver/sparse_store.h"
@@ -67,5 +68,23 @@ void apply_periodic(EleSystem& e, std::span<const EleNode> nodes, std::span<cons
 // factor * S_ij through `add_sys_entry`. Returns the store's flag (0, or 2 when full).
 int assemble_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
                      double factor, std::span<double> rhs, SysStoreIt& store, int& next_free);
+
+// One hand-over of an element to the system, kept for later: the matrix entry (row, col) of
+// equation numbers from 1, or for col = 0 the right-hand side of equation row.
+struct SysEntry {
+  int row = 0;
+  int col = 0;
+  double value = 0.0;
+};
+
+// The hand-overs `assemble_element` makes of the element, in its order, appended to `out`.
+void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
+                     double factor, std::vector<SysEntry>& out);
+
+// Makes the hand-overs as `assemble_element` makes them: rhs[row - 1] += value, or the entry
+// through `add_sys_entry`. Returns the store's flag (0, or 2 when full: the hand-overs after the
+// one that filled it are left out).
+int add_sys_entries(std::span<const SysEntry> entries, std::span<double> rhs, SysStoreIt& store,
+                    int& next_free);
 
 }  // namespace quelm::calc

@@ -129,18 +129,4 @@ void collect_element(const EleSystem& e, std::span<const bool> active, std::span
   }
 }
 
-int add_sys_entries(std::span<const SysEntry> entries, std::span<double> rhs, SysStoreIt& store,
-                    int& next_free) {
-  int flag = 0;
-  for (const SysEntry& a : entries) {
-    if (a.col == 0) {
-      rhs[a.row - 1] += a.value;
-      continue;
-    }
-    add_sys_entry(a.row, a.col, a.value, store, next_free, flag);
-    if (flag != 0) return flag;
-  }
-  return flag;
-}
-
 }  // namespace quelm::calc

@@ -69,22 +69,8 @@ void apply_periodic(EleSystem& e, std::span<const EleNode> nodes, std::span<cons
 int assemble_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
                      double factor, std::span<double> rhs, SysStoreIt& store, int& next_free);
 
-// One hand-over of an element to the system, kept for later: the matrix entry (row, col) of
-// equation numbers from 1, or for col = 0 the right-hand side of equation row.
-struct SysEntry {
-  int row = 0;
-  int col = 0;
-  double value = 0.0;
-};
-
 // The hand-overs `assemble_element` makes of the element, in its order, appended to `out`.
 void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
                      double factor, std::vector<SysEntry>& out);
-
-// Makes the hand-overs as `assemble_element` makes them: rhs[row - 1] += value, or the entry
-// through `add_sys_entry`. Returns the store's flag (0, or 2 when full: the hand-overs after the
-// one that filled it are left out).
-int add_sys_entries(std::span<const SysEntry> entries, std::span<double> rhs, SysStoreIt& store,
-                    int& next_free);
 
 }  // namespace quelm::calc

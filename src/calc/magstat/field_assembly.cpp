@@ -187,6 +187,9 @@ namespace {
 // Elements of one block of a nonlinear pass: a fixed count, whatever the number of threads, so
 // that every block is computed alike on any number of them.
 constexpr int kBlockElements = 256;
+// Blocks each thread has at least (threads chosen by the rule): on a smaller mesh the start and
+// the end of a thread cost more than its share of the pass.
+constexpr int kBlocksPerThread = 4;
 
 // Where the geometric matrix the first pass kept for a list entry is to be read: `values` from
 // `offset` (the memory store of types 1 and 2, or the groups of types 3 and 4 read from the
@@ -556,7 +559,8 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   const int count = list.count();
   const int blocks = (count + kBlockElements - 1) / kBlockElements;
   std::vector<NonlinBlock> made(static_cast<std::size_t>(blocks));
-  const int threads = c.threads > 0 ? c.threads : solution_threads();
+  const int threads =
+      c.threads > 0 ? c.threads : std::min(solution_threads(), blocks / kBlocksPerThread);
   platform::run_blocks(blocks, threads, [&](int b) {
     NonlinBlock& block = made[static_cast<std::size_t>(b)];
     const int first = b * kBlockElements;

@@ -9,7 +9,9 @@
 // direct solver order and analyse afresh in every pass.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -120,5 +122,47 @@ BENCHMARK(BM_NonlinearCCore)
     ->Args({720, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// The element assembly of one nonlinear pass alone on the converged field of the C-core at
+// about 20k nodes (grid step 1.14 mm, direct solver), its element blocks on 1, 2 and 4 threads
+// (argument). The benchmark time is the time of one assembly; reported: nodes, elements.
+void BM_NonlinearAssemblyThreads(benchmark::State& st) {
+  const int threads = static_cast<int>(st.range(0));
+  int nodes = 0;
+  if (!build(1140e-6, 1, nodes)) {
+    st.SkipWithError("the curve file or the curve loading failed");
+    return;
+  }
+  int status = -1;
+  calc::calc_field_mag(status);
+  if (status != 0) {
+    st.SkipWithError("the nonlinear solution failed");
+    return;
+  }
+  calc::SparseState& sp = *state().calc.sparse;
+  int ele_count = 0, nn = 0;
+  calc::set_bc_nodes(ele_count, nn);
+  calc::neqns() = nn;
+  sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);
+  std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
+  calc::NonlinPassControls c;
+  c.pass = 5;
+  c.relax_fact = state().calc.solver->relax_fact;
+  c.threads = threads;
+  for (auto _ : st) {
+    st.PauseTiming();
+    std::fill(rhs.begin(), rhs.end(), 0.0);
+    calc::sparse_chol_clear();
+    calc::rewind_elemat(false);
+    st.ResumeTiming();
+    float mu_max = 0.0f, mu_min = 0.0f, change = 0.0f;
+    calc::ele_sys_nonlin_with(c, sp.sys_store_it, rhs, status, mu_max, mu_min, change);
+    benchmark::DoNotOptimize(change);
+  }
+  if (status != 0) st.SkipWithError("the assembly failed");
+  st.counters["nodes"] = nodes;
+  st.counters["elements"] = ele_count;
+}
+BENCHMARK(BM_NonlinearAssemblyThreads)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,9 @@
 // element matrices, and the nonlinear passes with the reluctivity update.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "base/program_state.h"
@@ -338,6 +340,108 @@ TEST_F(FieldAssembly, NonlinearPassesSettleOnTheCurve) {
     if (bx * bx + by * by > 2.25f) ++saturated;
   }
   EXPECT_GT(saturated, 0);
+}
+
+// What a run of nonlinear passes leaves, bit for bit: after each pass its status, range and
+// change measure, the own solver's store (values, columns, links, next free slot) or, for the
+// direct solver, the solution, and the right-hand side; at the end both reluctivity columns,
+// the magnetisation and the kept d nu / d(B^2) of every element.
+struct PassTrace {
+  std::vector<std::uint64_t> bits;
+  std::vector<int> ints;
+  void add(double v) { bits.push_back(std::bit_cast<std::uint64_t>(v)); }
+  void add(float v) { add(static_cast<double>(v)); }
+  bool operator==(const PassTrace&) const = default;
+};
+
+struct ThreadCase {
+  int type;
+  int form;      // 0 residual, 1 direct form
+  int direct;    // the solver family of the passes
+  bool magnet;   // one element in the middle is a magnet without its curve: the pass fails there
+};
+
+// The iron square of NonlinearPassesSettleOnTheCurve on a finer grid (several blocks of
+// elements), solved once linearly, then three nonlinear passes on `threads` threads.
+PassTrace nonlinear_passes(const ThreadCase& tc, int threads) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  attach_iron_curve();
+  TestMesh mesh = test::make_square_mesh(tc.type, tc.type <= 2 ? 28 : 20, true);
+  for (auto& v : mesh.x) v *= 0.01f;
+  for (auto& v : mesh.y) v *= 0.01f;
+  const DbMesh db = test::write_mesh(mesh, {1, 1.0f, 3.0e8f, 0.001f}, 1,
+                                     [](float, float) { return 0.0f; });
+  test::set_solve_list(mesh, db);
+  if (tc.magnet) {
+    const auto key = static_cast<std::size_t>(db.ele_keys[db.ele_keys.size() / 2]);
+    model::db().ele_table.mag_1[key] = 1.1f;
+  }
+  PassTrace trace;
+  EXPECT_EQ(first_pass(1, db), 0);
+  EXPECT_EQ(solve_system(1, db.equations), 0);
+  update_potentials(db, false);
+  auto& sp = *state().calc.sparse;
+  for (int pass = 2; pass <= 4; ++pass) {
+    calc::rewind_elemat(false);
+    begin_system(tc.direct, db.equations);
+    NonlinPassControls c;
+    c.pass = pass;
+    c.form = tc.form;
+    c.relax_fact = 0.5f;
+    c.threads = threads;
+    int status = -1;
+    float mu_max = 0, mu_min = 0, change = 0;
+    testing::internal::CaptureStderr();
+    ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, status, mu_max, mu_min, change);
+    testing::internal::GetCapturedStderr();
+    trace.ints.push_back(status);
+    trace.add(mu_max);
+    trace.add(mu_min);
+    trace.add(change);
+    for (double v : sp.rhs_it) trace.add(v);
+    if (tc.direct == 0) {
+      const auto used = static_cast<std::size_t>(nelo());
+      for (std::size_t k = 1; k < used; ++k) {
+        trace.add(sp.sys_store_it.values[k]);
+        trace.ints.push_back(sp.sys_store_it.col[k]);
+        trace.ints.push_back(sp.sys_store_it.link[k]);
+      }
+      trace.ints.push_back(nelo());
+    }
+    if (status != 0) break;
+    EXPECT_EQ(solve_system(tc.direct, db.equations), 0);
+    for (double v : sp.rhs_it) trace.add(v);
+    update_potentials(db, tc.form == 0);
+  }
+  const auto& et = model::db().ele_table;
+  const auto& dnu = state().calc.element_state->dnu_store;
+  for (int key : db.ele_keys) {
+    const auto k = static_cast<std::size_t>(key);
+    trace.add(et.reluc_1[k]);
+    trace.add(et.reluc_2[k]);
+    trace.add(et.mag_1[k]);
+    trace.add(et.mag_2[k]);
+    trace.add(k < dnu.size() ? dnu[k] : -1.0f);
+  }
+  return trace;
+}
+
+TEST_F(FieldAssembly, NonlinearPassesAssembleTheSameSystemOnOneAndOnFourThreads) {
+  const ThreadCase cases[] = {
+      {1, 0, 0, false}, {1, 1, 1, false}, {2, 0, 1, false}, {3, 0, 0, false},
+      {4, 1, 1, false}, {1, 0, 0, true},  {3, 1, 1, true},
+  };
+  for (const ThreadCase& tc : cases) {
+    SCOPED_TRACE("type " + std::to_string(tc.type) + " form " + std::to_string(tc.form) +
+                 (tc.direct ? " direct" : " own solver") + (tc.magnet ? " magnet" : ""));
+    const PassTrace one = nonlinear_passes(tc, 1);
+    const PassTrace four = nonlinear_passes(tc, 4);
+    ASSERT_GT(one.bits.size(), 1000u);
+    EXPECT_TRUE(one == four);
+    // The magnet without its curve fails the first nonlinear pass.
+    EXPECT_EQ(one.ints.front(), tc.magnet ? kAssemblyMagnetCurve : 0);
+  }
 }
 
 TEST_F(FieldAssembly, MagnetWithoutItsCurveGivesStatus1AndLinearReluctivity) {

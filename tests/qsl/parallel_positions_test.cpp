@@ -168,5 +168,20 @@ TEST_F(ParallelPositions, ASolutionThatFailsInAWorkerEndsTheRunWithItsMessage) {
   EXPECT_EQ(messages_.substr(serial_messages.size()), serial_messages);
 }
 
+TEST_F(ParallelPositions, ASolutionGivesTheSameModelFileOnOneAndOnFourAssemblyThreads) {
+  // One solution of its own: its nonlinear passes assemble on QUELM_THREADS threads. The model
+  // file holds the potentials and the reluctivities the solution left.
+  std::string files[2];
+  const int threads[2] = {1, 4};
+  for (int k = 0; k < 2; ++k) {
+    build();
+    quelm::test::WorkerCount w(threads[k]);
+    ASSERT_EQ(run("passes = solve()\nsave_model('close')"), "");
+    files[k] = quelm::test::read_file(file("pm_sector.I7"));
+  }
+  ASSERT_GT(files[0].size(), 10000u);
+  EXPECT_TRUE(files[0] == files[1]);
+}
+
 }  // namespace parallel_positions_test
 }  // namespace quelm::qsl::test

@@ -117,4 +117,16 @@ int assemble_element(const EleSystem& e, std::span<const bool> active, std::span
   return flag;
 }
 
+void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
+                     double factor, std::vector<SysEntry>& out) {
+  for (int i = 0; i < e.n; ++i) {
+    if (!active[i] || eq[i] == 0) continue;
+    out.push_back({eq[i], 0, e.q[i]});
+    for (int jn = 0; jn < e.n; ++jn) {
+      if (!active[jn] || eq[jn] == 0 || eq[i] > eq[jn]) continue;
+      out.push_back({eq[i], eq[jn], factor * e.s[ele_idx(i, jn)]});
+    }
+  }
+}
+
 }  // namespace quelm::calc

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "calc/fe/element_integration.h"
 #include "calc/solver/sparse_store.h"
@@ -67,5 +68,9 @@ void apply_periodic(EleSystem& e, std::span<const EleNode> nodes, std::span<cons
 // factor * S_ij through `add_sys_entry`. Returns the store's flag (0, or 2 when full).
 int assemble_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
                      double factor, std::span<double> rhs, SysStoreIt& store, int& next_free);
+
+// The hand-overs `assemble_element` makes of the element, in its order, appended to `out`.
+void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
+                     double factor, std::vector<SysEntry>& out);
 
 }  // namespace quelm::calc

@@ -140,10 +140,31 @@ void ele_induc(int key, float& b1, float& b2) {
 }
 
 void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, float& b2) {
+  ele_induc_in(control().coord_system, key, type, len, d, b1, b2);
+}
+
+namespace {
+
+// The flux density at a local point of an element of type 3, 4 or 5 in the coordinate system
+// `inner` (the model's, x-y for a polar model): type 5 reads its coefficient matrix with the
+// model's system set to `inner`, as it reads it.
+void induc_at_point(int inner, int n, const float* x, const float* y, const float* a, int type,
+                    int key, float xi, float eta, float& b1, float& b2, float len) {
+  if (type == 5) {
+    CoordSystemScope scope(inner);
+    ele_induc_disp(n, x, y, a, type, key, xi, eta, b1, b2, len);
+    return;
+  }
+  ele_induc_disp_m(n, x, y, a, type, nullptr, xi, eta, inner, b1, b2, len);
+}
+
+}  // namespace
+
+void ele_induc_in(int coord, int key, int type, float len, const EleNodeData& d, float& b1,
+                  float& b2) {
   b1 = 0.0f;
   b2 = 0.0f;
   const int n = d.n;
-  const int coord = control().coord_system;
   if (coord == kCoordRz) {
     for (int i = 0; i < n; ++i) {
       if (d.x[i] <= 0.0f) return;
@@ -159,7 +180,7 @@ void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, fl
     float r;
     model::cart_to_pol(mx / static_cast<float>(n), my / static_cast<float>(n), r, phic);
   }
-  CoordSystemScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  const int inner = coord == kCoordPolar ? kCoordCartesian : coord;
   const bool closed = !(type >= 3 && type <= 6);
   if (closed) {
     double bx, by;
@@ -183,10 +204,11 @@ void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, fl
       b2 = static_cast<float>(mean - by);
     }
   } else if (type == 3 || type == 5) {
-    ele_induc_disp(n, d.x.data(), d.y.data(), d.vp.data(), type, key, 1.0f / 3.0f, 1.0f / 3.0f,
-                   b1, b2, len);
+    induc_at_point(inner, n, d.x.data(), d.y.data(), d.vp.data(), type, key, 1.0f / 3.0f,
+                   1.0f / 3.0f, b1, b2, len);
   } else if (type == 4) {
-    ele_induc_disp(n, d.x.data(), d.y.data(), d.vp.data(), type, key, 0.0f, 0.0f, b1, b2, len);
+    induc_at_point(inner, n, d.x.data(), d.y.data(), d.vp.data(), type, key, 0.0f, 0.0f, b1, b2,
+                   len);
   }
   if (coord == kCoordPolar) {
     const float c = std::cos(phic), s = std::sin(phic);
@@ -232,18 +254,22 @@ void field_at_point(int key, float xi, float eta, float& a) {
 
 void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,
                       const float* a, float& b1, float& b2) {
+  ele_induc_coords_in(control().coord_system, key, type, rel_len, n, x, y, a, b1, b2);
+}
+
+void ele_induc_coords_in(int coord, int key, int type, float rel_len, int n, const float* x,
+                         const float* y, const float* a, float& b1, float& b2) {
   b1 = 0.0f;
   b2 = 0.0f;
-  const int coord = control().coord_system;
-  CoordSystemScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  coord = coord == kCoordPolar ? kCoordCartesian : coord;
   n = std::clamp(n, 0, kEleDim);
   if (type == 6) return;
   if (type == 3 || type == 5) {
-    ele_induc_disp(n, x, y, a, type, key, 1.0f / 3.0f, 1.0f / 3.0f, b1, b2, rel_len);
+    induc_at_point(coord, n, x, y, a, type, key, 1.0f / 3.0f, 1.0f / 3.0f, b1, b2, rel_len);
     return;
   }
   if (type == 4) {
-    ele_induc_disp(n, x, y, a, type, key, 0.0f, 0.0f, b1, b2, rel_len);
+    induc_at_point(coord, n, x, y, a, type, key, 0.0f, 0.0f, b1, b2, rel_len);
     return;
   }
   double bx, by;

@@ -41,6 +41,11 @@ void ele_induc(int key, float& b1, float& b2);
 // The same from the element's type, relative length and node data already read (as
 // `read_element_nodes` gives them).
 void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, float& b2);
+// The same in the coordinate system `coord` given (the model's while a solution runs). Of
+// types 1 to 4 it reads nothing but its arguments and changes nothing: for the element loops
+// that run on several threads.
+void ele_induc_in(int coord, int key, int type, float len, const EleNodeData& d, float& b1,
+                  float& b2);
 
 // ele_induc_disp_m with the coordinate system of the model and, for type 5, the element's
 // coefficient matrix.
@@ -58,6 +63,10 @@ void field_at_point(int key, float xi, float eta, float& a);
 // potentials already read; a polar model is computed in x-y.
 void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,
                       const float* a, float& b1, float& b2);
+// The same in the coordinate system `coord` given; of types 1 to 4 it reads nothing but its
+// arguments and changes nothing.
+void ele_induc_coords_in(int coord, int key, int type, float rel_len, int n, const float* x,
+                         const float* y, const float* a, float& b1, float& b2);
 
 // Maxwell stress on the segment P1 -> P2 of the flux density b (model components), in N/m^2.
 // Mode != 0: (normal, tangential) in x-y, (0, F) in r-z, cartesian components in polar models;

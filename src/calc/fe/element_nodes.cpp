@@ -78,6 +78,70 @@ bool gather_element(int key, EleData& e) {
 
 void gather_required_element(int key, EleData& e) { fill_element(key, e); }
 
+namespace {
+
+// Calls visit(node) for the listed nodes of an element in use, as `read_ele_nd` walks them, at
+// most kEleDim; returns their count.
+template <class Visit>
+int walk_element_nodes(int key, Visit&& visit) {
+  const model::ModelDb& d = model::db();
+  const model::DbPool& pool = d.el_nd_pool;
+  int n = 0;
+  for (int cell = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
+       cell > 0 && cell <= pool.capacity && n < model::kEleNodeReadMax;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (n < kEleDim) visit(n, pool.value[static_cast<std::size_t>(cell)]);
+    ++n;
+  }
+  return std::min(n, kEleDim);
+}
+
+}  // namespace
+
+int element_node_count(int key) {
+  if (!model::db().ele_table.in_use(key)) return 0;
+  return walk_element_nodes(key, [](int, int) {});
+}
+
+bool gather_element_shared(int key, EleData& e) {
+  e = EleData{};
+  const model::ModelDb& db = model::db();
+  const auto& et = db.ele_table;
+  if (!et.in_use(key)) return false;
+  const auto k = static_cast<std::size_t>(key);
+  e.key = key;
+  e.type = et.type[k];
+  e.se = std::abs(static_cast<int>(et.sekey[k]));
+  e.nu1 = et.reluc_1[k];
+  e.nu2 = et.reluc_2[k];
+  e.m1 = et.mag_1[k];
+  e.m2 = et.mag_2[k];
+  const auto& st = db.se_table;
+  if (st.in_use(e.se)) {
+    const auto s = static_cast<std::size_t>(e.se);
+    e.curve = st.mcv_typ[s];
+    e.cur_dens = st.curd_re[s];
+    e.cur_dens_im = st.curd_im[s];
+  }
+  e.len = relative_length(e.se);
+  const auto& nt = db.nod_table;
+  EleNodeData& d = e.nodes;
+  d.n = walk_element_nodes(key, [&](int i, int node) {
+    node = std::abs(node);
+    d.keys[i] = node;
+    if (!nt.in_use(node)) return;
+    const auto u = static_cast<std::size_t>(node);
+    d.bc[i] = nt.bc[u];
+    d.partner[i] = nt.per_nd[u];
+    d.eq[i] = nt.sv_pntr[u];
+    d.x[i] = nt.x[u];
+    d.y[i] = nt.y[u];
+    d.vp[i] = nt.vp_re[u];
+    d.vp_im[i] = nt.vp_im[u];
+  });
+  return true;
+}
+
 void polar_node_coords(const EleNodeData& d, float* r, float* phi) {
   for (int i = 0; i < d.n; ++i) model::cart_to_pol(d.x[i], d.y[i], r[i], phi[i]);
   model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(d.n)));

@@ -52,6 +52,14 @@ struct EleData {
 // false, and nothing read, for a key not in use.
 bool gather_element(int key, EleData& e);
 
+// The same gather from the tables alone, moving no cursor of the database: for readers on
+// several threads at once while nothing writes the element, node and superelement tables.
+bool gather_element_shared(int key, EleData& e);
+
+// The node count `gather_element` gives an element (0 for a key not in use), from the tables
+// alone.
+int element_node_count(int key);
+
 // The same for an element that must exist: a key not in use is an integrity error of the
 // database, thrown as reading the element record throws it.
 void gather_required_element(int key, EleData& e);

@@ -1,8 +1,10 @@
 #include "calc/magstat/field_assembly.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "calc/solver/progress_sink.h"
 #include "base/work_control.h"
@@ -12,6 +14,7 @@
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/field_constants.h"
+#include "calc/parallel/position_farm.h"
 #include "model/materials/mc_spline.h"
 #include "calc/magstat/reluctivity_update.h"
 #include "calc/solver/solver_control.h"
@@ -24,6 +27,7 @@
 #include "model/materials/pm_curve.h"
 #include "model/materials/punch_zones.h"
 #include "base/numbers.h"
+#include "platform/parallel_blocks.h"
 
 namespace quelm::calc {
 
@@ -96,29 +100,6 @@ void keep_matrix(int type, const EleSystem& e) {
     }
   } else {
     calc::save_elemat_dbl(e.n, e.s.data(), e.q.data());
-  }
-}
-
-// Reads the next kept matrix of the type (lower triangle) into e; `pos` walks the memory store.
-void restore_matrix(int type, int n, std::size_t& pos, EleSystem& e) {
-  e.s.fill(0.0);
-  e.q.fill(0.0);
-  if (type <= 2) {
-    const auto& store = state().calc.element_state->elemat_store;
-    const int nn = type == 1 ? 3 : n;
-    e.n = nn;
-    for (int j = 0; j < nn; ++j) {
-      if (pos >= store.size()) {
-        e.n = 0;
-        return;
-      }
-      e.q[j] = store[pos++];
-      for (int l = 0; l <= j && pos < store.size(); ++l) e.s[ele_idx(j, l)] = store[pos++];
-    }
-  } else {
-    int kept = 0;
-    calc::rest_elemat_dbl(kept, e.s.data(), e.q.data());
-    e.n = kept;
   }
 }
 
@@ -200,210 +181,438 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
   }
 }
 
+
 namespace {
+
+// Elements of one block of a nonlinear pass: a fixed count, whatever the number of threads, so
+// that every block is computed alike on any number of them.
+constexpr int kBlockElements = 256;
+// Blocks each thread has at least (threads chosen by the rule): on a smaller mesh the start and
+// the end of a thread cost more than its share of the pass.
+constexpr int kBlocksPerThread = 4;
+
+// Where the geometric matrix the first pass kept for a list entry is to be read: `values` from
+// `offset` (the memory store of types 1 and 2, or the groups of types 3 and 4 read from the
+// scratch file before the blocks run, in the same layout), for `nodes` local nodes.
+struct KeptMatrix {
+  const std::vector<double>* values = nullptr;  // nullptr: nothing kept (the entry is skipped)
+  std::size_t offset = 0;
+  int nodes = 0;
+};
+
+// Reads a kept matrix as `restore_matrix` reads it: per local node j, q_j and S(j, 1..j).
+void read_kept(const KeptMatrix& k, EleSystem& e) {
+  e.s.fill(0.0);
+  e.q.fill(0.0);
+  e.n = k.nodes;
+  const std::vector<double>& store = *k.values;
+  std::size_t pos = k.offset;
+  for (int j = 0; j < k.nodes; ++j) {
+    if (pos >= store.size()) {
+      e.n = 0;
+      return;
+    }
+    e.q[j] = store[pos++];
+    for (int l = 0; l <= j && pos < store.size(); ++l) e.s[ele_idx(j, l)] = store[pos++];
+  }
+}
+
+// The place of each list entry's kept matrix, found in list order as the passes read them:
+// types 1 and 2 in the memory store, types 3 and 4 read from the scratch file into `file_values`.
+std::vector<KeptMatrix> locate_kept(const SolveEleList& list, std::vector<double>& file_values) {
+  const auto& et = model::db().ele_table;
+  const std::vector<double>& memory = state().calc.element_state->elemat_store;
+  std::vector<KeptMatrix> kept(static_cast<std::size_t>(list.count()));
+  std::size_t pos = 0;
+  for (int idx = 0; idx < list.count(); ++idx) {
+    const int key = list.keys[static_cast<std::size_t>(idx)];
+    if (!(list.areas[static_cast<std::size_t>(idx)] > 0.0f) || !et.in_use(key)) continue;
+    const int type = et.type[static_cast<std::size_t>(key)];
+    if (type < 1 || type > 4) continue;
+    KeptMatrix& k = kept[static_cast<std::size_t>(idx)];
+    if (type <= 2) {
+      k.values = &memory;
+      k.offset = pos;
+      k.nodes = type == 1 ? 3 : element_node_count(key);
+      for (int j = 0; j < k.nodes && pos < memory.size(); ++j) {
+        ++pos;
+        for (int l = 0; l <= j && pos < memory.size(); ++l) ++pos;
+      }
+    } else {
+      EleSystem e;
+      int n = 0;
+      calc::rest_elemat_dbl(n, e.s.data(), e.q.data());
+      k.values = &file_values;
+      k.offset = file_values.size();
+      k.nodes = n;
+      for (int j = 0; j < n; ++j) {
+        file_values.push_back(e.q[j]);
+        for (int l = 0; l <= j; ++l) file_values.push_back(e.s[ele_idx(j, l)]);
+      }
+    }
+  }
+  return kept;
+}
+
+// A magnetisation-curve lookup to note above its table (`mc_note_above`).
+struct CurveNote {
+  int slot = -1;
+  int sub = 0;
+  float b2 = 0.0f;
+};
+
+// What one element does in a nonlinear pass, made without changing anything, so that the
+// elements of a block can be made on any thread; `apply_outcome` makes the changes in list
+// order.
+struct NonlinOutcome {
+  bool present = false;    // read, of a type the first pass kept a matrix for
+  bool in_order = false;   // a magnet: made in list order on the calling thread
+  int key = 0;
+  bool reset_nu = false;   // both reluctivity columns to 1 first
+  bool write_mag = false;  // the turned magnetisation
+  float m1 = 0.0f, m2 = 0.0f;
+  bool write_nu2 = false;  // the second column to the value before the pass
+  float nu2 = 0.0f;
+  bool write_nu1 = false;  // the first column to the pass's value
+  float nu1 = 0.0f;
+  bool write_dnu = false;
+  float dnu = 0.0f;
+  bool counted = false;    // enters the permeability range and the change measure
+  float mu = 0.0f;
+  float nu_old = 0.0f;
+  std::array<CurveNote, 2> notes{};
+  int status = 0;          // kAssemblyMagnetCurve: the magnet's curve is missing
+  bool assembled = false;  // hands entries over
+  std::size_t first = 0;   // its entries in the block's list
+  std::size_t last = 0;
+};
+
+bool magnet_element(const ElementInput& in) {
+  return (std::fabs(in.m1) > kMagnetThreshold || std::fabs(in.m2) > kMagnetThreshold) &&
+         in.curve >= 0;
+}
 
 // The reluctivity of a curve family by angle at the element's field: the field angle relative
 // to the preferred direction folded onto the family's range, linear interpolation between the
 // two sub-curves around it, the mean of their derivatives.
 void angle_family_nu(int curve, float bx, float by, float preferred, float b2, float& nu,
-                     float& dnu) {
-  model::McKeyEntry* e = model::mc_key_curves().key(curve);
+                     float& dnu, std::array<CurveNote, 2>& notes) {
+  const model::McKeyCurves& curves = model::mc_key_curves();
+  const model::McKeyEntry* e = curves.key(curve);
   const int kc = e->ncurv;
-  const float theta_max = model::mc_key_curves().curve(curve, kc)->par;
+  const auto par = [&](int k) { return e->curves[static_cast<std::size_t>(k - 1)].par; };
+  const float theta_max = par(kc);
   float theta = std::atan2(by, bx) * kRadToDegF;
   if (theta < 0.0f) theta += 360.0f;
   theta -= preferred;
   if (theta < 0.0f) theta += 360.0f;
   theta = fold_angle(theta, theta_max);
-  float spare = 0.0f;
   for (int k = 1; k < kc; ++k) {
-    const float a0 = model::mc_key_curves().curve(curve, k)->par;
-    const float a1 = model::mc_key_curves().curve(curve, k + 1)->par;
+    const float a0 = par(k);
+    const float a1 = par(k + 1);
     if (a0 <= theta && theta < a1) {
       float nu0, nu1, d0, d1;
-      model::mc_nu(curve, k, b2, nu0, d0, spare);
-      model::mc_nu(curve, k + 1, b2, nu1, d1, spare);
+      model::mc_nu_shared(curve, k, b2, nu0, d0);
+      model::mc_nu_shared(curve, k + 1, b2, nu1, d1);
+      notes = {CurveNote{curve, k, b2}, CurveNote{curve, k + 1, b2}};
       nu = nu0 + (nu1 - nu0) * (theta - a0) / (a1 - a0);
       dnu = 0.5f * (d0 + d1);
       return;
     }
   }
-  model::mc_nu(curve, 1, b2, nu, dnu, spare);
+  model::mc_nu_shared(curve, 1, b2, nu, dnu);
+  notes[0] = CurveNote{curve, 1, b2};
 }
+
+// One element of a nonlinear pass, `status` being the pass's status before it: nu from the
+// element's curve at its flux density, relaxed; K_e = nu' S + c_N g g^T (residual form,
+// g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q (direct form). The entries go to `entries`.
+// Reads the program state only (a magnet, and an element after a failed one, also reports
+// through the message door: those are made on the calling thread).
+void nonlin_element(const NonlinPassControls& c, int coord, ElementInput in,
+                    const KeptMatrix& kept, int status, NonlinOutcome& out,
+                    std::vector<SysEntry>& entries) {
+  out = NonlinOutcome{};
+  out.key = in.key;
+  out.present = true;
+  out.status = status;
+  float nu1 = in.nu1, nu2 = in.nu2;
+  if (nu1 == 0.0f || nu2 == 0.0f) {
+    out.reset_nu = true;
+    nu1 = nu2 = 1.0f;
+  }
+  const int cv = in.curve;
+  const bool magnet = magnet_element(in);
+  // The second column holds the previous pass's value, except for a material of constant
+  // permeability (negative curve key), where the first pass left |nu_r| / l there.
+  const float nu_old =
+      magnet || cv < 0 ? std::fabs(nu1) : (c.pass <= 2 ? nu2 : std::fabs(nu1));
+  float nu_new = nu_old;
+  float dnu = 0.0f;
+  float r = c.relax_fact;
+  float b2 = 0.0f;
+  const EleNodeData& d = in.nodes;
+  const int n = d.n;
+  EleNode local[kEleDim];
+  local_nodes(d, local);
+  const model::McKeyEntry* curve_data = model::mc_key_curves().key(std::abs(cv));
+  const int kind = curve_data != nullptr ? curve_data->kind : 0;
+  const int kc = curve_data != nullptr ? curve_data->ncurv : 0;
+  bool evaluated = true;  // false: assembled with nu_old, nothing rewritten
+  const bool anisotropic = nu2 == kAnisotropicMarker;
+
+  if (cv == 0 || c.relax_fact <= 0.0f) {
+    evaluated = false;
+  } else if (magnet) {
+    float bx, by;
+    ele_induc_coords_in(coord, in.key, in.type, in.len, n, d.x.data(), d.y.data(), d.vp.data(),
+                        bx, by);
+    b2 = bx * bx + by * by;
+    const float rm = 0.2f * c.relax_fact;
+    float phi_m, phi_b;
+    const float bp = magnet_flux_along(in.m1, in.m2, bx, by, anisotropic, phi_m, phi_b);
+    float mag = std::sqrt(in.m1 * in.m1 + in.m2 * in.m2);
+    int st = 0;
+    if (kind == 4 && kc > 1) {
+      int k = kc;
+      float h = 0.0f;
+      model::pm_curve_h(cv, k, std::fabs(bp), h, nu_new, dnu, st);
+      const model::McKeyCurve* sub = model::mc_key_curves().curve(cv, k);
+      if (st == 0 && sub != nullptr && bp < sub->bref) {
+        mag = demagnetised_magnitude(mag, bp, h, sub->mur_end, sub->bmax, rm);
+      }
+    } else {
+      int k = kc;
+      float babs = std::fabs(bp);
+      model::pm_curve_nu(cv, k, babs, nu_new, dnu, st);
+    }
+    if (st != 0) out.status = status = kAssemblyMagnetCurve;
+    float m1 = in.m1, m2 = in.m2;
+    turn_magnetisation(mag, phi_m, phi_b, anisotropic_marker(nu2), c.allow_demagn, m1, m2);
+    in.m1 = m1;
+    in.m2 = m2;
+    out.write_mag = true;
+    out.m1 = m1;
+    out.m2 = m2;
+  } else if (cv > 0 && kind <= 1) {
+    float bx, by;
+    ele_induc_in(coord, in.key, in.type, in.len, d, bx, by);
+    b2 = bx * bx + by * by;
+    r = soft_iron_relax_factor(b2, c.pass, c.relax_fact);
+    int k = 1;
+    if (kc > 1) k = std::min(model::punch_zone_class(in.key), kc);
+    model::mc_nu_shared(cv, k, b2, nu_new, dnu);
+    out.notes[0] = CurveNote{cv, k, b2};
+  } else if (kind == 3 && kc >= 1 &&
+             curve_data->curves[static_cast<std::size_t>(kc - 1)].par > 1.0f) {
+    float bx, by;
+    ele_induc_coords_in(coord, in.key, in.type, in.len, n, d.x.data(), d.y.data(), d.vp.data(),
+                        bx, by);
+    b2 = bx * bx + by * by;
+    angle_family_nu(std::abs(cv), bx, by, in.m2, b2, nu_new, dnu, out.notes);
+  } else if (cv < 0) {
+    evaluated = false;  // constant permeability: assembled as in the first pass
+  }
+
+  float nu = nu_old;
+  float dnu_used = 0.0f;
+  if (evaluated) {
+    if (status == 0) {
+      if (dnu != 0.0f) dnu = relax_dnu(dnu, get_dnu(in.key), r, b2);
+      if (!magnet) {
+        out.write_nu2 = true;
+        out.nu2 = nu_old;
+        nu = relax_nu(nu_new, nu_old, nu2, r, c.form);
+      } else {
+        dnu = 0.0f;
+        nu = relax_magnet_nu(nu_new, nu_old, 0.2f * c.relax_fact);
+      }
+      out.write_dnu = true;
+      out.dnu = dnu;
+      dnu_used = nu > 0.06f ? 0.0f : dnu;
+      if (c.elem_corr == 0) {
+        dnu_used = 0.0f;
+        out.dnu = 0.0f;
+      }
+      if (nu <= 1e-20f || nu > 1.01f) nu = 1.0f;
+      out.counted = true;
+      out.mu = 1.0f / nu;
+      out.nu_old = nu_old;
+    } else {
+      nu = nu_new;
+      dnu_used = dnu;
+    }
+    out.write_nu1 = true;
+    out.nu1 = magnet && nu1 < 0.0f ? -nu : nu;
+  }
+  const double nup = static_cast<double>(nu) * kNu0D / in.len;
+  const double cn =
+      in.area > 1e-5f ? 2.0 * kNu0D * static_cast<double>(dnu_used) / in.area : 0.0;
+
+  // The geometric matrix kept by the first pass; a magnet whose magnetisation may have changed
+  // gets its matrix and source afresh.
+  EleSystem e;
+  read_kept(kept, e);
+  if (magnet && !anisotropic && cv != 0) {
+    const float m1 = in.m1 * in.len * c.temp_factor;
+    const float m2 = in.m2 * in.len * c.temp_factor;
+    ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, in.cur_dens, true,
+                      coord, e);
+  }
+  if (e.n == 0) return;
+  mirror_lower(e);
+  for (int j = 0; j < e.n; ++j) {
+    if (e.s[ele_idx(j, j)] == 0.0) return;  // reported by the first pass
+  }
+
+  bool active[kEleDim];
+  std::fill_n(active, kEleDim, true);
+  apply_fixed_potentials(e, {local, kEleDim}, magnet ? 1.0 : nup, active);
+  if (c.form == 0) {
+    double g[kEleDim] = {};
+    for (int i = 0; i < e.n; ++i) {
+      for (int j = 0; j < e.n; ++j) g[i] += e.s[ele_idx(i, j)] * local[j].vp;
+    }
+    for (int i = 0; i < e.n; ++i) e.q[i] = magnet ? nup * (e.q[i] - g[i]) : e.q[i] - nup * g[i];
+    for (int i = 0; i < e.n; ++i) {
+      for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] = nup * e.s[ele_idx(i, j)] + cn * g[i] * g[j];
+    }
+  } else {
+    for (int i = 0; i < e.n; ++i) {
+      if (magnet) e.q[i] *= nup;
+      for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] *= nup;
+    }
+  }
+  int eq[kEleDim];
+  apply_periodic(e, {local, kEleDim}, active, eq);
+  out.assembled = true;
+  out.first = entries.size();
+  collect_element(e, active, eq, 1.0, entries);
+  out.last = entries.size();
+}
+
+// The sums of a pass, taken in list order.
+struct PassSums {
+  float mu_max = 0.0f;
+  float mu_min = 1e6f;
+  double s1 = 1.0, s2 = 0.0;  // the change measure's sums
+};
+
+// Makes the changes of one element's outcome and hands its entries over; the store's flag.
+int apply_outcome(const NonlinOutcome& o, std::span<const SysEntry> entries, PassSums& sums,
+                  SysStoreIt& store, std::span<double> rhs, int& next_free) {
+  auto& et = model::db().ele_table;
+  if (o.reset_nu) write_reluctivities(o.key, 1.0f, 1.0f);
+  if (o.write_mag) write_magnetisation(o.key, o.m1, o.m2);
+  if (o.write_nu2) et.reluc_2[static_cast<std::size_t>(o.key)] = o.nu2;
+  if (o.write_dnu) set_dnu(o.key, o.dnu);
+  if (o.counted) {
+    sums.mu_max = std::max(sums.mu_max, o.mu);
+    sums.mu_min = std::min(sums.mu_min, o.mu);
+    sums.s1 += 0.8 * (static_cast<double>(sums.mu_max) + sums.mu_min);
+    sums.s2 += std::fabs(1.0 / static_cast<double>(o.nu_old) - o.mu);
+  }
+  if (o.write_nu1) et.reluc_1[static_cast<std::size_t>(o.key)] = o.nu1;
+  for (const CurveNote& note : o.notes) {
+    if (note.slot >= 0) model::mc_note_above(note.slot, note.sub, note.b2);
+  }
+  if (!o.assembled) return 0;
+  return add_sys_entries(entries.subspan(o.first, o.last - o.first), rhs, store, next_free);
+}
+
+// The database cursors as an element loop that read the list up to entry `last` leaves them:
+// on the last element read there (with an area) and its last node.
+void leave_cursors(const SolveEleList& list, int last) {
+  for (int idx = last; idx >= 0; --idx) {
+    if (!(list.areas[static_cast<std::size_t>(idx)] > 0.0f)) continue;
+    EleData e;
+    if (gather_element(list.keys[static_cast<std::size_t>(idx)], e)) return;
+  }
+}
+
+// The outcomes and entries of one block of elements.
+struct NonlinBlock {
+  std::vector<NonlinOutcome> outcomes;
+  std::vector<SysEntry> entries;
+};
 
 }  // namespace
 
-// K_e = nu' S + c_N g g^T (residual form, g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q
-// (direct form); nu from the element's curve at its flux density, relaxed.
+// The elements go through the pass in blocks of a fixed count, on as many threads as
+// `c.threads` gives; each block's outcome is made from the state before the pass, and the
+// outcomes change the model and hand their entries over in list order, so that the system is
+// the same, bit for bit, on any number of threads. Magnets, and every element after a failed
+// one, are made in list order.
 void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
                          int& status, float& mu_max, float& mu_min, float& change) {
   status = 0;
   mu_max = 0.0f;
   mu_min = 1e6f;
   change = 0.0f;
-  double s1 = 1.0, s2 = 0.0;  // the change measure's sums
   auto& es = *state().calc.element_state;
   int& next_free = nelo();
-  auto& et = model::db().ele_table;
   const SolveEleList& list = es.solve_ele_list;
-  std::size_t pos = 0;
-  for (int idx = 0; idx < list.count(); ++idx) {
+  const int coord = control().coord_system;
+  std::vector<double> file_values;
+  const std::vector<KeptMatrix> kept = locate_kept(list, file_values);
+
+  const int count = list.count();
+  const int blocks = (count + kBlockElements - 1) / kBlockElements;
+  std::vector<NonlinBlock> made(static_cast<std::size_t>(blocks));
+  const int threads =
+      c.threads > 0 ? c.threads : std::min(solution_threads(), blocks / kBlocksPerThread);
+  platform::run_blocks(blocks, threads, [&](int b) {
+    NonlinBlock& block = made[static_cast<std::size_t>(b)];
+    const int first = b * kBlockElements;
+    const int last = std::min(count, first + kBlockElements);
+    block.outcomes.resize(static_cast<std::size_t>(last - first));
+    block.entries.reserve(static_cast<std::size_t>(last - first) * 16);
+    for (int idx = first; idx < last; ++idx) {
+      NonlinOutcome& o = block.outcomes[static_cast<std::size_t>(idx - first)];
+      const KeptMatrix& k = kept[static_cast<std::size_t>(idx)];
+      if (k.values == nullptr) continue;  // nothing read, or the first pass kept nothing for it
+      ElementInput in;
+      in.area = list.areas[static_cast<std::size_t>(idx)];
+      if (!gather_element_shared(list.keys[static_cast<std::size_t>(idx)], in)) continue;
+      if (magnet_element(in)) {
+        o.present = true;
+        o.in_order = true;
+        continue;
+      }
+      nonlin_element(c, coord, in, k, 0, o, block.entries);
+    }
+  });
+
+  PassSums sums;
+  std::vector<SysEntry> own;  // the entries of an element made here
+  for (int idx = 0; idx < count; ++idx) {
     if (idx % kSafePointStride == 0) safe_point();
-    ElementInput in;
-    if (!read_input(list, idx, in)) continue;
-    if (in.type < 1 || in.type > 4) continue;  // the first pass kept nothing for it
-    float nu1 = in.nu1, nu2 = in.nu2;
-    if (nu1 == 0.0f || nu2 == 0.0f) {
-      write_reluctivities(in.key, 1.0f, 1.0f);
-      nu1 = nu2 = 1.0f;
-    }
-    const int cv = in.curve;
-    const bool magnet =
-        (std::fabs(in.m1) > kMagnetThreshold || std::fabs(in.m2) > kMagnetThreshold) && cv >= 0;
-    // The second column holds the previous pass's value, except for a material of constant
-    // permeability (negative curve key), where the first pass left |nu_r| / l there.
-    const float nu_old =
-        magnet || cv < 0 ? std::fabs(nu1) : (c.pass <= 2 ? nu2 : std::fabs(nu1));
-    float nu_new = nu_old;
-    float dnu = 0.0f;
-    float r = c.relax_fact;
-    float b2 = 0.0f;
-    const EleNodeData& d = in.nodes;
-    const int n = d.n;
-    EleNode local[kEleDim];
-    local_nodes(d, local);
-    const model::McKeyEntry* curve_data = model::mc_key_curves().key(std::abs(cv));
-    const int kind = curve_data != nullptr ? curve_data->kind : 0;
-    const int kc = curve_data != nullptr ? curve_data->ncurv : 0;
-    bool evaluated = true;  // false: assembled with nu_old, nothing rewritten
-    const bool anisotropic = nu2 == kAnisotropicMarker;
-
-    if (cv == 0 || c.relax_fact <= 0.0f) {
-      evaluated = false;
-    } else if (magnet) {
-      float bx, by;
-      ele_induc_coords(in.key, in.type, in.len, n, d.x.data(), d.y.data(), d.vp.data(), bx, by);
-      b2 = bx * bx + by * by;
-      const float rm = 0.2f * c.relax_fact;
-      float phi_m, phi_b;
-      const float bp = magnet_flux_along(in.m1, in.m2, bx, by, anisotropic, phi_m, phi_b);
-      float mag = std::sqrt(in.m1 * in.m1 + in.m2 * in.m2);
-      int st = 0;
-      if (kind == 4 && kc > 1) {
-        int k = kc;
-        float h = 0.0f;
-        model::pm_curve_h(cv, k, std::fabs(bp), h, nu_new, dnu, st);
-        const model::McKeyCurve* sub = model::mc_key_curves().curve(cv, k);
-        if (st == 0 && sub != nullptr && bp < sub->bref) {
-          mag = demagnetised_magnitude(mag, bp, h, sub->mur_end, sub->bmax, rm);
-        }
-      } else {
-        int k = kc;
-        float babs = std::fabs(bp);
-        model::pm_curve_nu(cv, k, babs, nu_new, dnu, st);
-      }
-      if (st != 0) status = kAssemblyMagnetCurve;
-      float m1 = in.m1, m2 = in.m2;
-      turn_magnetisation(mag, phi_m, phi_b, anisotropic_marker(nu2), c.allow_demagn, m1, m2);
-      in.m1 = m1;
-      in.m2 = m2;
-      write_magnetisation(in.key, m1, m2);
-    } else if (cv > 0 && kind <= 1) {
-      float bx, by;
-      ele_induc(in.key, in.type, in.len, d, bx, by);
-      b2 = bx * bx + by * by;
-      r = soft_iron_relax_factor(b2, c.pass, c.relax_fact);
-      int k = 1;
-      if (kc > 1) k = std::min(model::punch_zone_class(in.key), kc);
-      float spare;
-      model::mc_nu(cv, k, b2, nu_new, dnu, spare);
-    } else if (kind == 3 && kc >= 1 && model::mc_key_curves().curve(std::abs(cv), kc)->par > 1.0f) {
-      float bx, by;
-      ele_induc_coords(in.key, in.type, in.len, n, d.x.data(), d.y.data(), d.vp.data(), bx, by);
-      b2 = bx * bx + by * by;
-      angle_family_nu(std::abs(cv), bx, by, in.m2, b2, nu_new, dnu);
-    } else if (cv < 0) {
-      evaluated = false;  // constant permeability: assembled as in the first pass
-    }
-
-    float nu = nu_old;
-    float dnu_used = 0.0f;
-    if (evaluated) {
-      if (status == 0) {
-        if (dnu != 0.0f) dnu = relax_dnu(dnu, get_dnu(in.key), r, b2);
-        if (!magnet) {
-          write_reluctivities(in.key, et.reluc_1[static_cast<std::size_t>(in.key)], nu_old);
-          nu = relax_nu(nu_new, nu_old, nu2, r, c.form);
-        } else {
-          dnu = 0.0f;
-          nu = relax_magnet_nu(nu_new, nu_old, 0.2f * c.relax_fact);
-        }
-        set_dnu(in.key, dnu);
-        dnu_used = nu > 0.06f ? 0.0f : dnu;
-        if (c.elem_corr == 0) {
-          dnu_used = 0.0f;
-          set_dnu(in.key, 0.0f);
-        }
-        if (nu <= 1e-20f || nu > 1.01f) nu = 1.0f;
-        const float mu = 1.0f / nu;
-        mu_max = std::max(mu_max, mu);
-        mu_min = std::min(mu_min, mu);
-        s1 += 0.8 * (static_cast<double>(mu_max) + mu_min);
-        s2 += std::fabs(1.0 / static_cast<double>(nu_old) - mu);
-      } else {
-        nu = nu_new;
-        dnu_used = dnu;
-      }
-      const float stored = magnet && nu1 < 0.0f ? -nu : nu;
-      et.reluc_1[static_cast<std::size_t>(in.key)] = stored;
-    }
-    const double nup = static_cast<double>(nu) * kNu0D / in.len;
-    const double cn =
-        in.area > 1e-5f ? 2.0 * kNu0D * static_cast<double>(dnu_used) / in.area : 0.0;
-
-    // The geometric matrix kept by the first pass (read in any case to stay aligned); a magnet
-    // whose magnetisation may have changed gets its matrix and source afresh.
-    EleSystem e;
-    restore_matrix(in.type, n, pos, e);
-    if (magnet && !anisotropic && cv != 0) {
-      const float m1 = in.m1 * in.len * c.temp_factor;
-      const float m2 = in.m2 * in.len * c.temp_factor;
-      ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, in.cur_dens, true,
-                        control().coord_system, e);
-    }
-    if (e.n == 0) continue;
-    mirror_lower(e);
-    bool zero_diag = false;
-    for (int j = 0; j < e.n; ++j) zero_diag = zero_diag || e.s[ele_idx(j, j)] == 0.0;
-    if (zero_diag) continue;  // reported by the first pass
-
-    bool active[kEleDim];
-    std::fill_n(active, kEleDim, true);
-    apply_fixed_potentials(e, {local, kEleDim}, magnet ? 1.0 : nup, active);
-    if (c.form == 0) {
-      double g[kEleDim] = {};
-      for (int i = 0; i < e.n; ++i) {
-        for (int j = 0; j < e.n; ++j) g[i] += e.s[ele_idx(i, j)] * local[j].vp;
-      }
-      for (int i = 0; i < e.n; ++i) e.q[i] = magnet ? nup * (e.q[i] - g[i]) : e.q[i] - nup * g[i];
-      for (int i = 0; i < e.n; ++i) {
-        for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] = nup * e.s[ele_idx(i, j)] + cn * g[i] * g[j];
-      }
+    const NonlinBlock& block = made[static_cast<std::size_t>(idx / kBlockElements)];
+    const NonlinOutcome& o = block.outcomes[static_cast<std::size_t>(idx % kBlockElements)];
+    if (!o.present) continue;
+    int flag = 0;
+    if (o.in_order || status != 0) {
+      ElementInput in;
+      in.area = list.areas[static_cast<std::size_t>(idx)];
+      gather_element(list.keys[static_cast<std::size_t>(idx)], in);
+      NonlinOutcome here;
+      own.clear();
+      nonlin_element(c, coord, in, kept[static_cast<std::size_t>(idx)], status, here, own);
+      status = here.status;
+      flag = apply_outcome(here, own, sums, store, rhs, next_free);
     } else {
-      for (int i = 0; i < e.n; ++i) {
-        if (magnet) e.q[i] *= nup;
-        for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] *= nup;
-      }
+      flag = apply_outcome(o, block.entries, sums, store, rhs, next_free);
     }
-    int eq[kEleDim];
-    apply_periodic(e, {local, kEleDim}, active, eq);
-    const int flag = assemble_element(e, active, eq, 1.0, rhs, store, next_free);
     if (flag != 0) {
       status = flag;
+      leave_cursors(list, idx);
       return;
     }
   }
-  if (status == 0) change = static_cast<float>(s2 / s1);
+  leave_cursors(list, count - 1);
+  mu_max = sums.mu_max;
+  mu_min = sums.mu_min;
+  if (status == 0) change = static_cast<float>(sums.s2 / sums.s1);
 }
 
 void ele_sys_it(SysStoreIt& store, std::span<double> rhs, int& status) {

@@ -29,6 +29,8 @@ struct NonlinPassControls {
   int elem_corr = 1;         // 0 switches the tangent term off
   float allow_demagn = 0.0f; // 1: magnets may demagnetise and turn toward the field
   float temp_factor = 1.0f;  // magnet temperature factor T
+  int threads = 0;           // threads of the element blocks; 0: `solution_threads()`, at
+                             // most one per four blocks of 256 elements
 };
 
 // Status of a degenerate element in the first pass, of a missing magnet curve in a later one.

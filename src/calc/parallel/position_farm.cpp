@@ -39,6 +39,8 @@ bool key_before(const SolveKey& a, const SolveKey& b) { return a < b; }
 
 ParallelState& parallel_state() { return *state().calc.parallel; }
 
+int solution_threads() { return parallel_state().in_worker ? 1 : platform::worker_limit(); }
+
 PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
     : positions_(positions), start_(start) {
   if (!allowed || parallel_state().in_worker || positions < 2) return;

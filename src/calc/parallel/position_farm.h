@@ -59,6 +59,11 @@ struct ParallelState {
 
 ParallelState& parallel_state();
 
+// The threads of the work inside one solution (the element blocks of an assembly): one in a
+// worker process, whose farm has the cores busy with its positions; else
+// `platform::worker_limit()`, the usable cores capped by QUELM_THREADS.
+int solution_threads();
+
 class PositionFarm {
  public:
   // The plan for `positions` positions (1 .. positions) of the kind `start`. No worker is

@@ -66,6 +66,13 @@ void sparse_chol_clear() { chol_list().clear(); }
 
 void sparse_chol_add(int i, int j, double value) { chol_list().emplace_back(i - 1, j - 1, value); }
 
+void sparse_chol_add_entries(std::span<const SysEntry> entries) {
+  std::vector<RealTriplet>& list = chol_list();
+  for (const SysEntry& a : entries) {
+    if (a.col != 0) list.emplace_back(a.row - 1, a.col - 1, a.value);
+  }
+}
+
 void sparse_chol_forget() {
   CholAnalysis& kept = state().calc.sparse->eigen->chol;
   kept.valid = false;

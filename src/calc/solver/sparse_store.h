@@ -52,6 +52,21 @@ void init_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& next_free
 // with j < i is ignored by the store. `flag` is never cleared here.
 void add_sys_entry(int i, int j, double value, SysStoreIt& store, int& next_free, int& flag);
 
+// One hand-over to the symmetric system, kept for later: the matrix entry (row, col) of
+// equation numbers from 1, or for col = 0 the right-hand side of equation row.
+struct SysEntry {
+  int row = 0;
+  int col = 0;
+  double value = 0.0;
+};
+
+// Makes the hand-overs in their order: rhs[row - 1] += value, or the entry through
+// `add_sys_entry` (with the direct solver chosen, appended to its triplet list at once).
+// Returns the store's flag (0, or 2 when full: the hand-overs after the one that filled it are
+// left out).
+int add_sys_entries(std::span<const SysEntry> entries, std::span<double> rhs, SysStoreIt& store,
+                    int& next_free);
+
 // y = A x for the symmetric matrix held in the store (mirrored upper triangle); y(1..n) only,
 // nothing for n <= 0.
 void mtx_vec_mult(const SysStoreIt& store, std::span<const double> x, std::span<double> y,

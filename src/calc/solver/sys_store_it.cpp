@@ -69,6 +69,27 @@ void add_sys_entry(int i, int j, double value, SysStoreIt& store, int& next_free
   if (s + 1 >= store.capacity) flag = kStoreFull;
 }
 
+int add_sys_entries(std::span<const SysEntry> entries, std::span<double> rhs, SysStoreIt& store,
+                    int& next_free) {
+  if (get_solver_flag() == 1) {
+    for (const SysEntry& a : entries) {
+      if (a.col == 0) rhs[a.row - 1] += a.value;
+    }
+    sparse_chol_add_entries(entries);
+    return 0;
+  }
+  int flag = 0;
+  for (const SysEntry& a : entries) {
+    if (a.col == 0) {
+      rhs[a.row - 1] += a.value;
+      continue;
+    }
+    add_sys_entry(a.row, a.col, a.value, store, next_free, flag);
+    if (flag != 0) return flag;
+  }
+  return flag;
+}
+
 void mtx_vec_mult(const SysStoreIt& store, std::span<const double> x, std::span<double> y,
                   int n) {
   if (n <= 0) return;

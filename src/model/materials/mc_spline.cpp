@@ -259,10 +259,13 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* bin, c
   r.tag = tag;
 }
 
-void mc_nu(int slot, int sub, float b2f, float& nu, float& dnu, float& spare) {
+namespace {
+
+// The lookup of mc_nu on a record that is only read; `k` receives the table interval used
+// (-1 outside the table).
+void record_nu(const McCurveRecord* r, float b2f, float& nu, float& dnu, long& k) {
   dnu = 0.0f;
-  spare = 0.0f;
-  McCurveRecord* r = find_record(slot, sub);
+  k = -1;
   if (r == nullptr || r->count < 1) {
     nu = 1.0f;
     return;
@@ -273,7 +276,6 @@ void mc_nu(int slot, int sub, float b2f, float& nu, float& dnu, float& spare) {
     const double v2 = froehlich_nu(r->a, r->b, b2 + 0.004);
     nu = static_cast<float>(v);
     dnu = static_cast<float>((v2 - v) / 0.004);
-    r->max_b2_requested = std::max(r->max_b2_requested, b2);
     if (r->min_nu > nu) nu = static_cast<float>(r->min_nu);
     return;
   }
@@ -281,11 +283,36 @@ void mc_nu(int slot, int sub, float b2f, float& nu, float& dnu, float& spare) {
     nu = static_cast<float>(r->nu.front());
     return;
   }
-  const long k = mc_spline_locate(r->count, r->b2.data(), b2, r->hint, r->hint1);
-  r->hint = k;
-  r->hint1 = k + 1;
+  k = mc_spline_locate(r->count, r->b2.data(), b2, r->hint, r->hint1);
   nu = static_cast<float>(mc_spline_value(k, r->b2.data(), r->nu.data(), r->y2.data(), b2));
   dnu = static_cast<float>(mc_spline_slope(k, r->b2.data(), r->nu.data(), r->y2.data(), b2));
+}
+
+}  // namespace
+
+void mc_nu(int slot, int sub, float b2f, float& nu, float& dnu, float& spare) {
+  spare = 0.0f;
+  McCurveRecord* r = find_record(slot, sub);
+  long k = -1;
+  record_nu(r, b2f, nu, dnu, k);
+  if (k >= 0) {
+    r->hint = k;
+    r->hint1 = k + 1;
+  }
+  mc_note_above(slot, sub, b2f);
+}
+
+void mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu) {
+  long k = -1;
+  record_nu(find_record(slot, sub), b2, nu, dnu, k);
+}
+
+void mc_note_above(int slot, int sub, float b2f) {
+  McCurveRecord* r = find_record(slot, sub);
+  const double b2 = b2f;
+  if (r != nullptr && r->count >= 1 && b2 > r->last_b2) {
+    r->max_b2_requested = std::max(r->max_b2_requested, b2);
+  }
 }
 
 const McCurveRecord* mc_spline_record(int slot, int sub) { return find_record(slot, sub); }

@@ -53,6 +53,12 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* b, con
 // nu = relative reluctivity at b2 = B^2 (T^2), dnu = d nu / d(B^2); spare = 0. A record that
 // was never built gives nu = 1 and dnu = 0.
 void mc_nu(int slot, int sub, float b2, float& nu, float& dnu, float& spare);
+// The same values for readers on several threads at once: the record is only read (the
+// interval of the lookup is not kept, a field above the table not noted).
+void mc_nu_shared(int slot, int sub, float b2, float& nu, float& dnu);
+// Notes a lookup at b2 above the table of record [slot][sub] (the largest such b2 is kept), as
+// mc_nu notes it.
+void mc_note_above(int slot, int sub, float b2);
 
 // The record [slot][sub], or nullptr when it was never built.
 const McCurveRecord* mc_spline_record(int slot, int sub);

@@ -32,6 +32,13 @@ bool MessageSink::unattended_run() { return true; }
 bool MessageSink::script_running() { return false; }
 void MessageSink::ask_output_file(std::string&, std::string_view, int& status) { status = 0; }
 void MessageSink::ask_text_line(std::string&) {}
+void MessageSink::ask_value_panel(std::string_view field, std::string_view prompt, double& value) {
+  if (unattended_run() || script_running()) return;
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%g", value);
+  write_mess("Dialog layer: " + std::string(trimmed(prompt)) + " [" + std::string(field) +
+             "]: " + shown + " taken");
+}
 std::string MessageSink::script_file_in_use() { return {}; }
 void MessageSink::write_protocol_line(std::string_view) {}
 
@@ -50,6 +57,9 @@ void ask_output_file(std::string& path, std::string_view extension, int& status)
   sink().ask_output_file(path, extension, status);
 }
 void ask_text_line(std::string& text) { sink().ask_text_line(text); }
+void ask_value_panel(std::string_view field, std::string_view prompt, double& value) {
+  sink().ask_value_panel(field, prompt, value);
+}
 std::string script_file_in_use() { return sink().script_file_in_use(); }
 void write_protocol_line(std::string_view text) { sink().write_protocol_line(text); }
 

@@ -41,6 +41,11 @@ class MessageSink {
   virtual void ask_output_file(std::string& path, std::string_view extension, int& status);
   // One line of text typed by the user; the text on entry is the proposal. The default keeps it.
   virtual void ask_text_line(std::string& text);
+  // A value asked through the graphic value panel, logged under its field name; `value` holds
+  // the proposal on entry and the answer on return. The panels belong to the dialog layer:
+  // the default keeps the proposal and, when someone could answer (not unattended, no script),
+  // says on the message line "Dialog layer: <prompt> [<field>]: <value> taken".
+  virtual void ask_value_panel(std::string_view field, std::string_view prompt, double& value);
   // The name of the script file of the run; empty when there is none (the default).
   virtual std::string script_file_in_use();
   // One line (80 characters) for the protocol file of the model; the program's sink hands it to
@@ -57,6 +62,7 @@ bool unattended_run();
 bool script_running();
 void ask_output_file(std::string& path, std::string_view extension, int& status);
 void ask_text_line(std::string& text);
+void ask_value_panel(std::string_view field, std::string_view prompt, double& value);
 std::string script_file_in_use();
 void write_protocol_line(std::string_view text);
 

@@ -131,7 +131,7 @@ void lua_displ_stat_rot_input(int& status, std::string& message, int message_len
 void lua_nchn_rotate_input(int& status, std::string& message, int message_len) {
   using hole_edit_readers::req;
   status = 0;
-  const float angle = req("m.rot_ndchn");
+  float angle = req("m.rot_ndchn");
   int n = std::min(model::nint(req("m.numpolgpts")), 9);
   model::TemplateState& t = *state().model.templates;
   t.nchn_rotate_count = std::max(n, 0);
@@ -154,7 +154,7 @@ void lua_nchn_rotate_input(int& status, std::string& message, int message_len) {
   ++n;
   int found = 0;
   std::string text;
-  model::refine_ndchn_area(n, x, y, status, angle, found, -3, text);
+  model::refine_ndchn_area(n, x, y, status, angle, found, model::kAreaRotate, text);
   hole_edit_readers::say(message, message_len, status != 0 ? std::string_view(text) : "");
 }
 

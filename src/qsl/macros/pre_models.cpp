@@ -142,6 +142,9 @@ class LastMessage : public MessageSink {
     inner_->ask_output_file(path, extension, status);
   }
   void ask_text_line(std::string& text) override { inner_->ask_text_line(text); }
+  void ask_value_panel(std::string_view field, std::string_view prompt, double& value) override {
+    inner_->ask_value_panel(field, prompt, value);
+  }
   std::string script_file_in_use() override { return inner_->script_file_in_use(); }
   void write_protocol_line(std::string_view text) override { inner_->write_protocol_line(text); }
 

@@ -121,25 +121,28 @@ TEST(DefPhaseWdgs, EachPhaseTakesItsOwnCoilSidesAndTheOtherSideStays) {
   EXPECT_EQ(test::slot_owners(rotor)[0], (Owner{w4, 1}));
 }
 
-// The coil-side choice knows only the outer rule beyond polar models, and its limit moves to
-// the outer side whenever it moves: a cartesian model has no phase windings to prepare, and
-// keeps its windings and its slot pitch angle.
-TEST(DefPhaseWdgs, ACartesianModelFindsNoPhases) {
+// A cartesian model: the coil sides are taken across the direction of motion (here y) and
+// ordered along it; there is no slot pitch angle.
+TEST(DefPhaseWdgs, ACartesianModelHasNoSlotPitchAngle) {
   control().coord_system = kCoordCartesian;
   int wb = 0;
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 3; k >= 0; --k) {
     const float x0 = 0.01f * static_cast<float>(k);
     test::add_rect_se(x0, 0.0f, x0 + 0.005f, 0.005f);
     test::add_coil_side(x0 + 0.0025f, 0.0025f, wb, k % 2 == 0 ? 1 : -1);
   }
   windings().phase_tabs.slot_pitch_angle = 1.0f;
-  control().batch_mode = 1;
-  for (float radius : {0.0f, 0.02f, -0.02f, 0.001f}) {
-    EXPECT_EQ(def_phase_wdgs(radius), kPhaseNoneFound) << radius;
-    EXPECT_EQ(get_numwb(), 1);
-    EXPECT_EQ(read_wb_fields(wb).col, 2);
+  ASSERT_EQ(def_phase_wdgs(0.02f), kPhaseDone);
+  const PhaseTabs& pt = windings().phase_tabs;
+  EXPECT_EQ(pt.slot_pitch_angle, 0.0f);
+  ASSERT_EQ(pt.num_positions, 4);
+  const CoilSideTab& cs = windings().coil_sides;
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_NEAR(cs.cs_x[k], 0.01f * static_cast<float>(k) + 0.0025f, 1e-6f) << k;
+    EXPECT_EQ(pt.dir[0][k], k % 2 == 0 ? 1 : -1) << k;
   }
-  EXPECT_EQ(windings().phase_tabs.slot_pitch_angle, 1.0f);
+  EXPECT_EQ(pt.balanced, 1);
+  EXPECT_EQ(get_numwb(), 1);
 }
 
 // A coil side of two superelements (slots 0 and 2): its centre lies in the bore, in no

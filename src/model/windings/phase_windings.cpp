@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/numbers.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/coord_helpers.h"
@@ -46,6 +47,47 @@ int machine_order(const std::vector<ModelCoilSide>& sides) {
   }
   const float dx = xmax - xmin, dy = ymax - ymin;
   return dx > dy ? kMachineLinearX : (dy > dx ? kMachineLinearY : kMachineOther);
+}
+
+// The coil-side table and phase list of a model that is not polar, as `calc_coil_centres` fills
+// them, from the coil sides that `choose_coil_sides` takes across the direction of motion.
+// kCoilSidesRefused (tables unchanged) beyond the direction field, 1 when none was taken.
+int coil_sides_across_motion(float radius) {
+  std::vector<ModelCoilSide> sides;
+  if (choose_coil_sides(radius, sides) != kPhaseDone) return 1;
+  if (static_cast<int>(sides.size()) > kMaxDirCoilSides) {
+    write_mess_at(kRow, 1, kAttr, " More than 100 coil sides in the specified region");
+    return kCoilSidesRefused;
+  }
+  WindingState& ws = windings();
+  MachineParam& mp = *state().base.machine;
+  CoilSideTab& cs = ws.coil_sides;
+  SavedWdgTab& phases = ws.saved;
+  int slots = 0;
+  mp.tot_num_slot = machine_slot_count(slots);
+  cs.num_coil_sides = 0;
+  phases.num_saved_wdgs = 0;
+  for (const ModelCoilSide& c : sides) {
+    const auto k = static_cast<std::size_t>(cs.num_coil_sides++);
+    cs.cs_x[k] = c.x;
+    cs.cs_y[k] = c.y;
+    cs.cs_dir[k] = c.curdir;
+    cs.cs_wkey[k] = c.wbkey;
+    cs.cs_turns[k] = c.turns;
+    if (phases.num_saved_wdgs > 0 &&
+        phases.sw_key[static_cast<std::size_t>(phases.num_saved_wdgs - 1)] == c.wbkey)
+      continue;
+    const WbFields w = read_wb_fields(c.wbkey);
+    const auto n = static_cast<std::size_t>(phases.num_saved_wdgs++);
+    phases.sw_key[n] = c.wbkey;
+    phases.sw_cur1[n] = w.cur_re;
+    phases.sw_cur2[n] = w.cur_im;
+  }
+  mp.num_coil_sides = cs.num_coil_sides;
+  ws.wdg_layers = slots > 0 ? std::max(cs.num_coil_sides / slots, 1) : 1;
+  if (slots > 0) mp.num_wdg_layers = ws.wdg_layers;
+  sort_coil_sides(cs, machine_order(sides));
+  return 0;
 }
 
 }  // namespace phase_windings_detail
@@ -106,8 +148,14 @@ int def_phase_wdgs(float radius) {
     return status;
   };
 
+  // Sound behaviour: beyond polar models the coil-side choice of `calc_coil_centres` knows only
+  // the inner rule, and its limit turns to the outer side whenever it moves, so it never takes
+  // a coil side there; the coil sides are taken across the direction of motion instead.
   int found = 0;
-  calc_coil_centres(radius, found);
+  if (control().coord_system == kCoordPolar)
+    calc_coil_centres(radius, found);
+  else
+    found = pw::coil_sides_across_motion(radius);
   if (found == kCoilSidesRefused) return kPhaseTablesFull;
   if (found != 0) return kPhaseNoneFound;
   const CoilSideTab& cs = ws.coil_sides;

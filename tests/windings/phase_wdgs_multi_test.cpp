@@ -115,8 +115,10 @@ TEST(ShiftPhaseTabsTest, KeysOfOtherPhasesMoveWithTheirEntries) {
 // 2, 3, 5, every winding the largest phase current, whole turns.
 TEST(DefPhaseWdgsMultiTest, RebuildsThePhaseWindingsAsTheyStand) {
   const Ring r = test::three_phase_ring();
-  state().base.machine->tot_num_slot = 12;
   ASSERT_EQ(def_phase_wdgs(0.04f), kPhaseDone);
+  // The ring's last node lies 7.5 degrees short of the full circle, too far for the sector
+  // count: the machine's slots are set as the model holds them.
+  state().base.machine->tot_num_slot = 12;
   const std::vector<Owner> start = owners(r);
   const int subregions = get_numsr();
   windings().saved.sw_cur1[1] = 8.0f;       // the largest phase current
@@ -169,6 +171,29 @@ TEST(DefPhaseWdgsMulti2Test, UnbalancedSectorShiftsAndReverses) {
   def_phase_wdgs_multi2();
   def_phase_wdgs_multi2();
   EXPECT_EQ(owners(r), (std::vector<Owner>{{1, -1}, {2, -1}, {3, -1}}));
+}
+
+// Twelve single-layer coil sides of three unbalanced phases (A B C A B C ..., all +1) on the
+// full ring: after twelve shifts every coil side is back in its phase, reversed.
+TEST(DefPhaseWdgsMulti2Test, TwelveUnbalancedSidesAreReversedAfterTwelveShifts) {
+  const Ring r = ring_of(12, 12, 1);
+  int wb[3] = {0, 0, 0};
+  for (int s = 0; s < 12; ++s) side(r, s, 0, wb[s % 3], 1);
+  ASSERT_EQ(def_phase_wdgs(0.0f), kPhaseDone);
+  ASSERT_EQ(windings().phase_tabs.balanced, 0);
+  ASSERT_TRUE(def_phase_wdgs_multi().complete);
+  std::vector<Owner> reversed;
+  for (int s = 0; s < 12; ++s) reversed.push_back({s % 3 + 1, -1});
+  for (int k = 1; k <= 12; ++k) {
+    ASSERT_TRUE(def_phase_wdgs_multi2().complete) << k;
+    if (k == 1) {
+      EXPECT_EQ(owners(r)[11], (Owner{1, -1}));  // slot 0's side wrapped round
+    }
+    if (k < 12) {
+      EXPECT_NE(owners(r), reversed) << k;
+    }
+  }
+  EXPECT_EQ(owners(r), reversed);
 }
 
 // A balanced two-layer sector (phase p in slot p, inner +1, outer -1): the pair of a slot

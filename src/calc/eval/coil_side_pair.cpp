@@ -13,11 +13,12 @@ void find_coil_side_pair(int& first, int& last, int& status) {
   const int n = cs.num_coil_sides;
   int best = 0;
   for (int i = 0; i < n; ++i) {
-    const std::int32_t a = cs.cs_wkey[static_cast<std::size_t>(i)];
+    const auto u = static_cast<std::size_t>(i);
+    const std::int32_t a = cs.cs_wkey[u];
     for (int j = i + 1; j < n; ++j) {
-      const std::int32_t b = cs.cs_wkey[static_cast<std::size_t>(j)];
-      // The key carries the direction in its sign: the same winding, the opposite direction.
-      if (a == 0 || a != -b) continue;
+      const auto v = static_cast<std::size_t>(j);
+      // The same winding, the opposite direction.
+      if (a == 0 || a != cs.cs_wkey[v] || cs.cs_dir[u] != -cs.cs_dir[v]) continue;
       if (best == 0 || j - i < best) {
         best = j - i;
         first = i + 1;

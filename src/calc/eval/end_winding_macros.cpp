@@ -225,7 +225,7 @@ std::vector<LeakCoilSide> leak_coil_sides() {
     s.y = cs.cs_y[k];
     s.phase = phase_of[std::abs(cs.cs_wkey[k])];
     const int turns = static_cast<int>(std::lround(cs.cs_turns[k]));
-    s.count = cs.cs_wkey[k] < 0 ? -turns : turns;
+    s.count = cs.cs_dir[k] < 0 ? -turns : turns;
     sides.push_back(s);
   }
   return sides;

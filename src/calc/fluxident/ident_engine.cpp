@@ -388,6 +388,7 @@ class IdentEngine {
     if (std::abs(mc_.nmove) <= kShortRequest) {
       if (sv_.save_model_file) sv_.save_model_file();
       const float r = machine_.fc_radius;
+      model::windings().phase_tabs.balanced = 0;  // set by the preparation only
       model::def_phase_wdgs(inside_ != 0 ? -r : r);
       // The slots of the machine as the coil-side table counts them: the winding shift and
       // its step go by them.

@@ -16,6 +16,7 @@
 #include "calc/losses/demag_check.h"
 #include "calc/losses/loss_state.h"
 #include "calc/magstat/kept_model.h"
+#include "calc/multi/phase_wdg_entries.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_chol.h"
@@ -28,6 +29,7 @@
 #include "model/draw/picture_management.h"
 #include "model/transform/move_reduction.h"
 #include "model/transform/rotor_move.h"
+#include "model/windings/phase_wdgs_multi.h"
 
 namespace quelm::calc {
 
@@ -288,7 +290,10 @@ bool MultiRun::farm_allowed() const {
   // With the demagnetisation check the magnets carry their state from one position to the
   // next, and only the first solve of a run refines the mesh: such a run goes position after
   // position.
-  return state().calc.fe_contr->allow_demagn <= 0.0f && state().calc.solver->refine == 0;
+  // The phase windings move on by one slot from one position to the next: position after
+  // position as well.
+  return state().calc.fe_contr->allow_demagn <= 0.0f && state().calc.solver->refine == 0 &&
+         mc_.phase_wdg_mode == 0;
 }
 
 void MultiRun::loop() {
@@ -317,7 +322,16 @@ void MultiRun::position(int p) {
     advance_position();
     return;
   }
-  if (p > 1) {
+  if (p > 1 && mc_.phase_wdg_mode != 0) {
+    // The rotor stays; the current pattern moves on by one slot along the coil sides.
+    const model::PhaseWdgRebuild rebuilt = model::def_phase_wdgs_multi2();
+    publish_phase_windings();
+    if (!rebuilt.complete) {
+      refuse(kRunRefused, "Phase windings not rebuilt: a coil-side centre lies in no superelement");
+      exit_ = LoopExit::ToEnd;
+      return;
+    }
+  } else if (p > 1) {
     restore_model();
     restore_material_buffer();
   }

@@ -117,6 +117,12 @@ class MultiRun {
 
   // multi_setup.cpp: the set-up of the movement.
   bool set_up();
+  // The inside flag of the last evaluation entity tested against force integration path 1.
+  int entities_inside_path1();
+  // The windings rebuilt per phase for a short run (`phase_wdg_mode`), with the slice weight,
+  // the step of one slot pitch and the positions of the range in it; false when the rebuild
+  // stopped at a coil-side centre outside the mesh.
+  bool phase_windings(int inside);
   void machine_factors();
   void movement_kind();
   void set_steps();

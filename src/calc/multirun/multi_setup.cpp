@@ -13,15 +13,20 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/path_trace.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/phase_wdg_entries.h"
+#include "calc/multirun/entity_tests.h"
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/transform/rotor_move.h"
+#include "model/windings/phase_wdgs_multi.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 
@@ -34,6 +39,7 @@ constexpr int kPeriodicFewPositions = 21;
 constexpr double kNoMoveRange = 1e-6;
 constexpr float kRunMinMaxcop = 1e-6f;
 constexpr double kSamePathStart = 0.001;  // m
+constexpr int kShortPhaseRequest = 12;  // requests up to this rebuild the windings per phase
 
 int normalised_request(int request) {
   const int n = std::abs(request);
@@ -77,6 +83,7 @@ bool MultiRun::set_up() {
   res_.pos_value[0] = 0.0f;
   movement_kind();
   protocol("TEST_INSIDE");
+  const int inside = entities_inside_path1();
   PositionRequest r;
   r.request = mc_.nmove;
   r.slots = machine_.tot_num_slot;
@@ -92,6 +99,7 @@ bool MultiRun::set_up() {
   protocol("TEST_INSIDE aus");
   mc_.phase_wdg_mode = 0;
   set_steps();
+  if (!phase_windings(inside)) return false;
 
   if (!arrange_paths()) return false;
   if (!first_move()) return false;
@@ -116,6 +124,69 @@ bool MultiRun::set_up() {
                               ? d.wb_table.word[static_cast<std::size_t>(key)]
                               : 1;
   }
+  return true;
+}
+
+int MultiRun::entities_inside_path1() {
+  const PathSlot& path1 = path_slot(kSlotForcePath1);
+  const std::span<const float> xs = std::span<const float>(path1.x).first(count_of(path1.count));
+  const std::span<const float> ys = std::span<const float>(path1.y).first(count_of(path1.count));
+  int inside = 0;
+  for (int e = 0; e < std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns); ++e) {
+    const auto at = static_cast<std::size_t>(e);
+    int kind = wdg_.flux_kind[at];
+    inside = 0;
+    ent_in_polygon(kind, wdg_.flux_key[at], xs, ys, inside);
+  }
+  return inside;
+}
+
+namespace {
+
+// Phase tables that the preparation left for this model: every phase winding still there.
+bool prepared_phase_windings() {
+  const model::WindingState& ws = model::windings();
+  const int phases = ws.phase_tabs.num_phases;
+  if (phases < 1 || phases > model::kMaxPhaseWdgs) return false;
+  for (int e = 0; e < phases; ++e) {
+    if (!model::db().wb_table.in_use(std::abs(ws.saved.sw_key[static_cast<std::size_t>(e)])))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MultiRun::phase_windings(int inside) {
+  slice_weight_ = 1;
+  const int phases = machine_.num_phases;
+  if (phases < 1) return true;
+  const double slots = machine_.tot_num_slot;
+  const double q = machine_.num_pol_pair < 1 ? slots / phases
+                                             : slots / (2.0 * phases * machine_.num_pol_pair);
+  // Sound behaviour: the windings are rebuilt only where the run can use them (a polar model
+  // turning, more than one winding, phase tables prepared for the windings of the model); the
+  // rebuild would otherwise be undone by the minimum-position rule after it had already
+  // changed the model, or work on the tables of another model.
+  const bool wanted = std::abs(mc_.nmove) <= kShortPhaseRequest && q > 1.1 &&
+                      mc_.keep_positions == 0 && rotation_ &&
+                      control().coord_system == kCoordPolar && windings_ > 1 &&
+                      prepared_phase_windings();
+  if (!wanted) return true;
+  mc_.phase_wdg_mode = 1;
+  slice_weight_ = inside != 0 ? -1 : 1;
+  const model::PhaseWdgRebuild rebuilt = model::def_phase_wdgs_multi();
+  publish_phase_windings();
+  if (!rebuilt.complete) {
+    refuse(kRunRefused, "Phase windings not rebuilt: a coil-side centre lies in no superelement");
+    return false;
+  }
+  const double step = machine_.phase_wdg_step;
+  if (step > 0.0) {
+    positions_ = std::clamp(static_cast<int>(std::lround(range_ / step)) + 1, 1, kMaxRunPositions);
+    step_ = step;
+  }
+  mc_.num_move_pos = positions_;
   return true;
 }
 

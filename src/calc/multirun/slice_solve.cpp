@@ -31,7 +31,9 @@ bool solve_ends_run(int status) {
 }  // namespace
 
 bool MultiRun::move_slice(int p) {
-  if (move_slice_ != 0 && move_flag_) {
+  // With the windings rebuilt per phase the moving part stays where the first position put it.
+  const bool stays = mc_.phase_wdg_mode != 0 && p > 1;
+  if (move_slice_ != 0 && move_flag_ && !stays) {
     const PathSlot& path1 = path_slot(kSlotForcePath1);
     const model::MoveRegionSets& sets = model::move_region_sets();
     int status = 0, polarity = 1;

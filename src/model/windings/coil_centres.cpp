@@ -113,27 +113,44 @@ int machine_slot_count(int& model_slots) {
 void calc_coil_centres(float radius, int& status) {
   namespace d = coil_centres_detail;
   status = 0;
-  const int num_windings = get_numwb();
-  if (num_windings == 0) {
+  if (get_numwb() == 0) {
     status = 1;
     d::report(" This model has no windings ");
     return;
   }
   MachineParam& mp = *state().base.machine;
   WindingState& ws = windings();
-  CoilSideTab& cs = ws.coil_sides;
-  int layers = 1;
-  mp.num_wdg_layers = layers;
-  mp.tot_num_slot = 0;
-  cs.num_coil_sides = 0;
-  bool outer = radius > 0.0f;
-
   int slots = 0;
-  mp.tot_num_slot = machine_slot_count(slots);
+  const int total_slots = machine_slot_count(slots);
   const bool polar = control().coord_system == kCoordPolar;
-
   const std::vector<ModelCoilSide> seen = model_coil_sides();
-  if (seen.empty()) {
+
+  // The coil sides taken and their windings, in the walk's order.
+  std::vector<const ModelCoilSide*> taken;
+  std::vector<const ModelCoilSide*> phases;  // first coil side of each winding taken
+  bool outer = radius > 0.0f;
+  const float limit = coil_side_limit(radius, seen, outer);
+  for (const ModelCoilSide& s : seen) {
+    if (!((polar && s.r > limit && outer) || (s.r < limit && !outer))) continue;
+    taken.push_back(&s);
+    if (phases.empty() || phases.back()->wbkey != s.wbkey) phases.push_back(&s);
+  }
+  // Sound behaviour: the directions have room for 100 coil sides; a larger choice would
+  // overrun them, so it is refused and the tables stay as they were.
+  if (static_cast<int>(taken.size()) > kMaxDirCoilSides) {
+    status = kCoilSidesRefused;
+    write_mess_at(23, 1, 5, " More than 100 coil sides in the specified region");
+    return;
+  }
+
+  CoilSideTab& cs = ws.coil_sides;
+  SavedWdgTab& phase_list = ws.saved;
+  ws.wdg_layers = 1;
+  mp.tot_num_slot = total_slots;
+  cs.num_coil_sides = 0;
+  mp.num_coil_sides = 0;
+  phase_list.num_saved_wdgs = 0;
+  if (taken.empty()) {
     status = 1;
     d::report(" No windings found in specified region");
     return;
@@ -145,26 +162,31 @@ void calc_coil_centres(float radius, int& status) {
     y_min = std::min(y_min, s.y);
     y_max = std::max(y_max, s.y);
   }
-  const float limit = coil_side_limit(radius, seen, outer);
-
-  for (const ModelCoilSide& s : seen) {
-    const bool taken = (polar && s.r > limit && outer) || (s.r < limit && !outer);
-    if (!taken || cs.num_coil_sides >= kMaxCoilSides) continue;
+  for (const ModelCoilSide* s : taken) {
     const auto c = static_cast<std::size_t>(cs.num_coil_sides++);
-    cs.cs_x[c] = s.x;
-    cs.cs_y[c] = s.y;
-    cs.cs_wkey[c] = (s.curdir < 0 ? -1 : 1) * s.wbkey;
-    cs.cs_turns[c] = s.turns;
-    draw_symbol(s.x, s.y, d::kMarkColour, d::kMarkSymbol);
+    cs.cs_x[c] = s->x;
+    cs.cs_y[c] = s->y;
+    cs.cs_dir[c] = s->curdir;
+    cs.cs_wkey[c] = s->wbkey;
+    cs.cs_turns[c] = s->turns;
+    draw_symbol(s->x, s->y, d::kMarkColour, d::kMarkSymbol);
+  }
+  for (const ModelCoilSide* s : phases) {
+    WbFields w;
+    int wb = s->wbkey;
+    read_wb(kByKey, wb, w);
+    const auto n = static_cast<std::size_t>(phase_list.num_saved_wdgs++);
+    phase_list.sw_key[n] = s->wbkey;
+    phase_list.sw_cur1[n] = w.cur_re;
+    phase_list.sw_cur2[n] = w.cur_im;
   }
   mp.num_coil_sides = cs.num_coil_sides;
-  if (cs.num_coil_sides == 0) {
-    status = 1;
-    d::report(" No windings found in specified region");
-    return;
+  if (slots > 0) {
+    // Sound behaviour: fewer coil sides than slots (a winding in part of the slots) still make
+    // one layer, not none, which would stop the slot shift.
+    ws.wdg_layers = std::max(cs.num_coil_sides / slots, 1);
+    mp.num_wdg_layers = ws.wdg_layers;
   }
-  if (slots > 0) layers = cs.num_coil_sides / slots;
-  mp.num_wdg_layers = layers;
 
   int order = kMachineRotating;
   if (!polar) {

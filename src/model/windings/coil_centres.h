@@ -26,11 +26,15 @@ std::vector<ModelCoilSide> model_coil_sides();
 // inside its magnitude (polar models only know the outer rule). Coil sides at clearly different
 // radii take the mean radius as limit when `radius` lies above the innermost one; coil sides on
 // one radius take 0.99 times it when `radius` lies above it or is 0. Fills `coil_side_tab`
-// (centres in m, winding keys signed by the current direction, turns), marks each centre, and
-// sets `num_coil_sides`, `tot_num_slot` (slots in the model times the sections on the full
-// circle) and `num_wdg_layers` (coil sides per slot) of `machine_param`. status 0 when coil
-// sides were found; 1 with " This model has no windings " or " No windings found in specified
-// region" on the message line (not in batch mode) otherwise.
+// (centres in m, directions in `cs_dir`, winding keys, turns) in machine order, marks each
+// centre, puts the windings that own them into the phase list (`saved_wdg_tab`: key and peak
+// current, key order; the types are left) and sets `num_coil_sides`, `tot_num_slot` (slots in
+// the model times the sections on the full circle) and the layer counts (coil sides per slot:
+// `wdg_layers`, and `num_wdg_layers` of `machine_param`). status 0 when coil sides were found;
+// 1 with " This model has no windings " or " No windings found in specified region" on the
+// message line (not in batch mode) otherwise; kCoilSidesRefused with " More than 100 coil
+// sides in the specified region" (tables unchanged) for a choice beyond the direction field.
+inline constexpr int kCoilSidesRefused = 2;  // status of a choice of more than 100 coil sides
 void calc_coil_centres(float radius, int& status);
 
 // The slots of the machine (`tot_num_slot`): those the slot search counts in the model

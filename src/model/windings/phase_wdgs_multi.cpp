@@ -43,7 +43,7 @@ float largest_current(const SavedWdgTab& sw, int phases) {
 // of its own row. The new key is the old one unless a lower key was free before; then the row
 // and the phase list take the new key, so that the next removal finds the winding (comparing
 // the new key with the old entries would give the phase no coil sides, or another phase's).
-PhaseWdgRebuild recreate(bool marks) {
+PhaseWdgRebuild recreate(bool marks, bool colour_ses) {
   WindingState& ws = windings();
   PhaseTabs& pt = ws.phase_tabs;
   const CoilSideTab& cs = ws.coil_sides;
@@ -87,6 +87,7 @@ PhaseWdgRebuild recreate(bool marks) {
       se = std::abs(se);
       if (missing != 0 || se == 0) {
         out.complete = false;
+        pt.built = out.windings;
         return out;
       }
       // The superelement leaves the subregion it was in (the detached coil side, which goes
@@ -94,12 +95,16 @@ PhaseWdgRebuild recreate(bool marks) {
       int old_sr = 0, old_wb = 0, se_key = se;
       get_upkeys_se(kByKey, se_key, old_sr, old_wb);
       move_se_to_sr(old_sr, sr, se);
-      change_se(se, [&](SeFields& f) { f.srkey = sr; });
+      change_se(se, [&](SeFields& f) {
+        f.srkey = sr;
+        if (colour_ses) f.col = c;
+      });
       change_wb(key, [](WbFields& f) { f.nturns = 0.0f; });
       if (marks) draw_wdg_polarization(key);
     }
     c = next_phase_colour(c);
   }
+  pt.built = out.windings;
   return out;
 }
 
@@ -113,6 +118,10 @@ float shift_step() {
 }  // namespace phase_wdgs_multi_detail
 
 namespace pwm = phase_wdgs_multi_detail;
+
+PhaseWdgRebuild recreate_phase_windings(bool marks, bool colour_ses) {
+  return pwm::recreate(marks, colour_ses);
+}
 
 int next_phase_colour(int c) {
   ++c;
@@ -174,7 +183,7 @@ PhaseWdgRebuild def_phase_wdgs_multi() {
     int key = std::abs(ws.saved.sw_key[static_cast<std::size_t>(p)]);
     detach_wdg_coil_sides(key);
   }
-  PhaseWdgRebuild out = pwm::recreate(false);
+  PhaseWdgRebuild out = pwm::recreate(false, false);
   if (out.complete) redraw_pictures();
   return out;
 }
@@ -189,7 +198,7 @@ PhaseWdgRebuild def_phase_wdgs_multi2(bool backward) {
     int key = std::abs(ws.saved.sw_key[static_cast<std::size_t>(p)]);
     del_coil_sides(key);
   }
-  return pwm::recreate(true);
+  return pwm::recreate(true, false);
 }
 
 }  // namespace quelm::model

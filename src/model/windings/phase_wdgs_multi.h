@@ -10,14 +10,6 @@
 
 namespace quelm::model {
 
-// One re-created phase winding: its key and colour. Entry e of the result belongs to phase row
-// e of the tables; the run puts it into its excitation and observed lists.
-struct PhaseWdgBuilt {
-  int key = 0;
-  int colour = 0;
-  bool operator==(const PhaseWdgBuilt&) const = default;
-};
-
 struct PhaseWdgRebuild {
   std::vector<PhaseWdgBuilt> windings;  // in phase order
   // False when a coil-side centre lay in no superelement: the re-creation stopped there (the
@@ -25,6 +17,12 @@ struct PhaseWdgRebuild {
   // re-created).
   bool complete = true;
 };
+
+// The common re-creation of the phase windings from the tables (see `def_phase_wdgs_multi`);
+// with `marks` the direction marks of a winding are drawn after each of its coil sides, with
+// `colour_ses` the superelements take the winding's colour. The windings re-created are also
+// kept in the tables (`built`).
+PhaseWdgRebuild recreate_phase_windings(bool marks, bool colour_ses);
 
 // `detach_wdg_coil_sides`: the light removal of winding `key`: its subregions lose type,
 // winding key and direction (they and their superelements stay), the winding's fill is drawn

@@ -6,11 +6,17 @@
 #include <limits>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/program_state.h"
 #include "base/numbers.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/db/point_search.h"
+#include "model/windings/phase_wdgs_multi.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/winding_selection.h"
 #include "model/windings/winding_tables.h"
 
@@ -18,7 +24,6 @@ namespace quelm::model {
 
 namespace phase_windings_detail {
 
-constexpr float kLayerTest = 2.05f;
 constexpr int kMarkColour = 1;
 constexpr int kMarkSymbol = 3;
 constexpr int kRow = 23;
@@ -44,17 +49,45 @@ int machine_order(const std::vector<ModelCoilSide>& sides) {
   return dx > dy ? kMachineLinearX : (dy > dx ? kMachineLinearY : kMachineOther);
 }
 
-// Two layers when the first two coil sides lie much closer together than the first and third.
-int layer_count(const CoilSideTab& cs) {
-  if (cs.num_coil_sides < 3) return 1;
-  auto pos = [&cs](std::size_t k) {
-    if (control().coord_system != kCoordPolar) return std::hypot(cs.cs_x[k], cs.cs_y[k]);
-    float r = 0.0f, phi = 0.0f;
-    cart_to_pol(cs.cs_x[k], cs.cs_y[k], r, phi);
-    return phi < 0.0f ? phi + kTwoPi : phi;
-  };
-  const float p1 = pos(0), p2 = pos(1), p3 = pos(2);
-  return (p3 - p1) / kLayerTest > p2 - p1 ? 2 : 1;
+// The coil-side table and phase list of a model that is not polar, as `calc_coil_centres` fills
+// them, from the coil sides that `choose_coil_sides` takes across the direction of motion.
+// kCoilSidesRefused (tables unchanged) beyond the direction field, 1 when none was taken.
+int coil_sides_across_motion(float radius) {
+  std::vector<ModelCoilSide> sides;
+  if (choose_coil_sides(radius, sides) != kPhaseDone) return 1;
+  if (static_cast<int>(sides.size()) > kMaxDirCoilSides) {
+    write_mess_at(kRow, 1, kAttr, " More than 100 coil sides in the specified region");
+    return kCoilSidesRefused;
+  }
+  WindingState& ws = windings();
+  MachineParam& mp = *state().base.machine;
+  CoilSideTab& cs = ws.coil_sides;
+  SavedWdgTab& phases = ws.saved;
+  int slots = 0;
+  mp.tot_num_slot = machine_slot_count(slots);
+  cs.num_coil_sides = 0;
+  phases.num_saved_wdgs = 0;
+  for (const ModelCoilSide& c : sides) {
+    const auto k = static_cast<std::size_t>(cs.num_coil_sides++);
+    cs.cs_x[k] = c.x;
+    cs.cs_y[k] = c.y;
+    cs.cs_dir[k] = c.curdir;
+    cs.cs_wkey[k] = c.wbkey;
+    cs.cs_turns[k] = c.turns;
+    if (phases.num_saved_wdgs > 0 &&
+        phases.sw_key[static_cast<std::size_t>(phases.num_saved_wdgs - 1)] == c.wbkey)
+      continue;
+    const WbFields w = read_wb_fields(c.wbkey);
+    const auto n = static_cast<std::size_t>(phases.num_saved_wdgs++);
+    phases.sw_key[n] = c.wbkey;
+    phases.sw_cur1[n] = w.cur_re;
+    phases.sw_cur2[n] = w.cur_im;
+  }
+  mp.num_coil_sides = cs.num_coil_sides;
+  ws.wdg_layers = slots > 0 ? std::max(cs.num_coil_sides / slots, 1) : 1;
+  if (slots > 0) mp.num_wdg_layers = ws.wdg_layers;
+  sort_coil_sides(cs, machine_order(sides));
+  return 0;
 }
 
 }  // namespace phase_windings_detail
@@ -97,68 +130,84 @@ int choose_coil_sides(float radius, std::vector<ModelCoilSide>& sides, bool tell
 }
 
 int def_phase_wdgs(float radius) {
-  std::vector<ModelCoilSide> sides;
-  int status = choose_coil_sides(radius, sides);
-  if (status != kPhaseDone) return status;
-  std::vector<std::int32_t> phases;
-  for (const ModelCoilSide& c : sides) {
-    if (std::find(phases.begin(), phases.end(), c.wbkey) == phases.end()) phases.push_back(c.wbkey);
-  }
-  std::sort(phases.begin(), phases.end());
-  if (static_cast<int>(phases.size()) > kMaxPhaseWdgs ||
-      static_cast<int>(sides.size()) > kMaxPhasePositions) {
-    pw::tell(" Winding shift: more than 11 phases or 100 coil sides");
-    return kPhaseTablesFull;
+  WindingState& ws = windings();
+  MachineParam& mp = *state().base.machine;
+  // What a refusal puts back: the tables as they were before the coil sides were taken.
+  const CoilSideTab kept_sides = ws.coil_sides;
+  const SavedWdgTab kept_phases = ws.saved;
+  const int kept_layers = ws.wdg_layers, kept_model_layers = mp.num_wdg_layers;
+  const int kept_slots = mp.tot_num_slot, kept_count = mp.num_coil_sides;
+  auto refuse = [&](int status, const char* text) {
+    ws.coil_sides = kept_sides;
+    ws.saved = kept_phases;
+    ws.wdg_layers = kept_layers;
+    mp.num_wdg_layers = kept_model_layers;
+    mp.tot_num_slot = kept_slots;
+    mp.num_coil_sides = kept_count;
+    write_mess_at(pw::kRow, 1, pw::kAttr, text);
+    return status;
+  };
+
+  // Sound behaviour: beyond polar models the coil-side choice of `calc_coil_centres` knows only
+  // the inner rule, and its limit turns to the outer side whenever it moves, so it never takes
+  // a coil side there; the coil sides are taken across the direction of motion instead.
+  int found = 0;
+  if (control().coord_system == kCoordPolar)
+    calc_coil_centres(radius, found);
+  else
+    found = pw::coil_sides_across_motion(radius);
+  if (found == kCoilSidesRefused) return kPhaseTablesFull;
+  if (found != 0) return kPhaseNoneFound;
+  const CoilSideTab& cs = ws.coil_sides;
+  const SavedWdgTab& phases = ws.saved;
+  const int n = cs.num_coil_sides, m = phases.num_saved_wdgs;
+  // Sound behaviour: the phase tables hold 11 phases and 100 coil sides; a larger choice is
+  // refused instead of overrunning them.
+  if (m > kMaxPhaseWdgs || n > kMaxPhasePositions)
+    return refuse(kPhaseTablesFull, " Winding shift: more than 11 phases or 100 coil sides");
+  // Sound behaviour: a coil side that could not be put back would leave its phase short of a
+  // coil side after the old windings are gone; such a model keeps its windings.
+  for (int k = 0; k < n; ++k) {
+    const auto c = static_cast<std::size_t>(k);
+    int se = 0, missing = 0;
+    find_se_at_xy(cs.cs_x[c], cs.cs_y[c], se, missing);
+    if (missing != 0 || se == 0)
+      return refuse(kPhaseNoRegion, " Phase windings: a coil-side centre lies in no superelement");
   }
 
-  WindingState& ws = windings();
-  CoilSideTab& cs = ws.coil_sides;
-  SavedWdgTab& sw = ws.saved;
   PhaseTabs& pt = ws.phase_tabs;
-  // The coil-side table in machine order; the winding key carries the direction as the winding
-  // selection signs it.
-  cs.num_coil_sides = static_cast<std::int32_t>(sides.size());
-  const int shown = control().coord_system == kCoordRz ? 1 : -1;
-  for (std::size_t k = 0; k < sides.size(); ++k) {
-    const ModelCoilSide& c = sides[k];
-    cs.cs_wkey[k] = -shown * (c.curdir < 0 ? -1 : 1) * c.wbkey;
-    cs.cs_x[k] = c.x;
-    cs.cs_y[k] = c.y;
-    cs.cs_turns[k] = c.turns;
-  }
-  sort_coil_sides(cs, pw::machine_order(sides));
+  const std::int32_t balanced = pt.balanced;
   pt = PhaseTabs{};
-  for (std::size_t k = 0; k < sides.size(); ++k) {
-    const std::int32_t wb = std::abs(cs.cs_wkey[k]);
-    const auto p =
-        static_cast<std::size_t>(std::find(phases.begin(), phases.end(), wb) - phases.begin());
-    pt.wkey[p][k] = wb;
-    pt.dir[p][k] = cs.cs_wkey[k] > 0 ? -shown : shown;
-    pt.turns[p][k] = cs.cs_turns[k];
+  pt.balanced = balanced;
+  pt.num_phases = m;
+  pt.num_positions = n;
+  for (int k = 0; k < n; ++k) {
+    const auto c = static_cast<std::size_t>(k);
+    for (int e = 0; e < m; ++e) {
+      const auto row = static_cast<std::size_t>(e);
+      if (std::abs(phases.sw_key[row]) != std::abs(cs.cs_wkey[c])) continue;
+      pt.wkey[row][c] = cs.cs_wkey[c];
+      pt.turns[row][c] = cs.cs_turns[c];
+      pt.dir[row][c] = cs.cs_dir[c];
+      break;
+    }
   }
-  sw.num_saved_wdgs = static_cast<std::int32_t>(phases.size());
-  sw.num_sel_wdgs = 0;
-  for (std::size_t p = 0; p < phases.size(); ++p) {
-    WbFields w;
-    int wb = phases[p];
-    read_wb(kByKey, wb, w);
-    sw.sw_key[p] = wb;
-    sw.sw_cur1[p] = w.cur_re;
-    sw.sw_cur2[p] = w.cur_im;
-    const auto first = std::find_if(sides.begin(), sides.end(),
-                                    [&](const ModelCoilSide& c) { return c.wbkey == wb; });
-    sw.sw_type[p] = first->kind;
-  }
-  pt.num_phases = sw.num_saved_wdgs;
-  pt.num_positions = cs.num_coil_sides;
-  ws.wdg_layers = pw::layer_count(cs);
+  if (control().coord_system == kCoordPolar && mp.tot_num_slot > 0)
+    pt.slot_pitch_angle = kTwoPi / static_cast<float>(mp.tot_num_slot);
   int imbalance = 0;
-  for (std::size_t p = 0; p < phases.size(); ++p) {
+  for (int e = 0; e < m; ++e) {
     int sum = 0;
-    for (std::size_t k = 0; k < sides.size(); ++k) sum += pt.dir[p][k];
+    for (int k = 0; k < n; ++k)
+      sum += pt.dir[static_cast<std::size_t>(e)][static_cast<std::size_t>(k)];
     imbalance += std::abs(sum);
   }
-  pt.balanced = imbalance == 0 ? 1 : 0;
+  if (imbalance == 0) pt.balanced = 1;
+
+  for (int e = 0; e < m; ++e) {
+    int key = std::abs(phases.sw_key[static_cast<std::size_t>(e)]);
+    del_coil_sides(key);
+  }
+  recreate_phase_windings(false, true);
   return kPhaseDone;
 }
 

@@ -14,6 +14,14 @@ namespace quelm::model {
 inline constexpr int kMaxPhaseWdgs = 11;       // phases of the phase tables
 inline constexpr int kMaxPhasePositions = 100;  // coil-side positions of the phase tables
 
+// One re-created phase winding: its key and colour. Entry e of a list belongs to phase row e of
+// the tables; the runs put it into their excitation and observed lists.
+struct PhaseWdgBuilt {
+  int key = 0;
+  int colour = 0;
+  bool operator==(const PhaseWdgBuilt&) const = default;
+};
+
 // `phase_tabs`: entry (p, k) belongs to phase p (its place in the saved-winding table) at
 // coil-side position k (its place in the coil-side table); 0 where position k is another
 // phase's. 0-based.
@@ -25,6 +33,9 @@ struct PhaseTabs {
   std::array<std::array<std::int32_t, kMaxPhasePositions>, kMaxPhaseWdgs> dir{};
   std::array<std::array<float, kMaxPhasePositions>, kMaxPhaseWdgs> turns{};
   std::int32_t balanced = 0;  // 1 when the directions of every phase add up to 0
+  float slot_pitch_angle = 0.0f;  // rad: 2 pi over the slots of the machine; 0 if not polar
+  // The phase windings last re-created from the tables, in phase order.
+  std::vector<PhaseWdgBuilt> built;
 };
 
 // Status of the coil-side choice and of the phase preparation.
@@ -32,6 +43,7 @@ inline constexpr int kPhaseDone = 0;
 inline constexpr int kPhaseNoWindings = 1;    // " This model has no windings "
 inline constexpr int kPhaseNoneFound = 2;     // " No windings found in specified region"
 inline constexpr int kPhaseTablesFull = 3;    // more than 11 phases or 100 coil sides
+inline constexpr int kPhaseNoRegion = 4;      // a coil-side centre lies in no superelement
 
 // The coil sides of the windings (`model_coil_sides`) on one side of the separating radius (m),
 // the limit as `coil_side_limit` moves it: positive takes those outside it, negative those
@@ -42,11 +54,20 @@ inline constexpr int kPhaseTablesFull = 3;    // more than 11 phases or 100 coil
 // status texts go to row 23 of the mask screen outside batch runs.
 int choose_coil_sides(float radius, std::vector<ModelCoilSide>& sides, bool tell = true);
 
-// `def_phase_wdgs`: the coil sides of `radius` into the coil-side table (winding key signed by
-// the direction as the winding selection signs it, centre, turns), their windings as the phases into the saved-winding
-// table (key order), the phase tables, the layer count (2 when the first two coil sides share a
-// slot) and the balance flag. kPhaseTablesFull (with the message " Winding shift: more than 11
-// phases or 100 coil sides" on row 23) leaves every table as it was.
+// `def_phase_wdgs`: the phase windings of one side of the air gap in the canonical form of the
+// calculation drivers. The coil sides of `radius` (`calc_coil_centres`: coil-side table and
+// phase list) are spread over the phase tables (each phase its row), with the layer count, the
+// slot pitch angle and the balance flag (set when every phase balances, else left as it was);
+// then every phase winding is deleted (`del_coil_sides`) and re-created from its row at the
+// lowest free key: colours 2, 3, 5, 6, 2, ..., the largest phase current, one wire-and-current
+// subregion per coil side with its direction and whole turns, the superelement at its centre
+// in the winding's colour. The windings re-created are kept in `built` of the tables; the
+// drivers publish them as the entries of their per-winding tables. kPhaseNoneFound when no coil
+// side was found (the message is `calc_coil_centres`'). Refused, with the tables and the
+// windings as they were: more than 11 phases or 100 coil sides (kPhaseTablesFull, " Winding
+// shift: more than 11 phases or 100 coil sides"), a coil-side centre in no superelement
+// (kPhaseNoRegion, " Phase windings: a coil-side centre lies in no superelement"); both
+// messages on row 23.
 int def_phase_wdgs(float radius);
 
 }  // namespace quelm::model

@@ -16,6 +16,7 @@
 namespace quelm::model {
 
 inline constexpr int kMaxCoilSides = 400;    // coil_side_tab
+inline constexpr int kMaxDirCoilSides = 100;  // coil sides of `calc_coil_centres` (with cs_dir)
 inline constexpr int kMaxSavedWdgs = 200;    // saved_wdg_tab, sel_wdg_keys, wdg_loc_keys
 inline constexpr int kMaxWdgLayers = 4;      // coil sides per slot
 inline constexpr int kMaxPhasePoints = 200;  // positions per list of phase_cs_points
@@ -40,10 +41,15 @@ inline constexpr int kWdgBarVoltage = 6;
 struct CoilSideTab {
   bool operator==(const CoilSideTab&) const = default;
   std::int32_t num_coil_sides = 0;
-  std::array<std::int32_t, kMaxCoilSides> cs_wkey{};  // winding key, signed by the direction
+  // Winding key: signed by the direction in the winding selection and the generators, the key
+  // itself in the coil-side table of `calc_coil_centres`, whose directions are in `cs_dir`.
+  std::array<std::int32_t, kMaxCoilSides> cs_wkey{};
   std::array<float, kMaxCoilSides> cs_x{};            // centre, m
   std::array<float, kMaxCoilSides> cs_y{};
   std::array<float, kMaxCoilSides> cs_turns{};
+  // Current direction (+1 or -1) of the subregion; written by `calc_coil_centres` only, which
+  // takes at most kMaxDirCoilSides coil sides.
+  std::array<std::int32_t, kMaxCoilSides> cs_dir{};
 
   // Exchanges entries a and b (0-based).
   void swap_entries(int a, int b) {
@@ -52,6 +58,7 @@ struct CoilSideTab {
     std::swap(cs_x[i], cs_x[j]);
     std::swap(cs_y[i], cs_y[j]);
     std::swap(cs_turns[i], cs_turns[j]);
+    std::swap(cs_dir[i], cs_dir[j]);
   }
 };
 
@@ -155,6 +162,9 @@ struct WindingState {
   // `leak_results`: L0, Ld, Lq of the end winding, external then internal (H), of the last
   // end-winding leakage calculation.
   std::array<float, 6> leak_results{};
+  // The mean excitation of all windings (`calc_mean_wdg_excitation`), the base value of the
+  // multi-position menu.
+  float mean_wdg_excitation = 0.0f;
 };
 
 // The winding state of this run.

@@ -1,6 +1,7 @@
 #include "model/windings/write_windings_bch.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "base/numbers.h"
@@ -44,15 +45,17 @@ void write_windings_section(int unit, int machine_type) {
   for (int i = 1; i <= cs.num_coil_sides; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
     const float x = cs.cs_x[k], y = cs.cs_y[k];
+    // The listing names the winding; the winding selection's sign is the direction.
+    const int key = std::abs(cs.cs_wkey[k]);
     if (linear) {
-      io::write_fmt(unit, "(I4,A4,I5,A4,F12.4,A6,F12.4,A9,F12.4)", i, "    ", cs.cs_wkey[k],
+      io::write_fmt(unit, "(I4,A4,I5,A4,F12.4,A6,F12.4,A9,F12.4)", i, "    ", key,
                     "    ", cs.cs_turns[k], six, 1000.0f * x, std::string(9, ' '), 1000.0f * y);
     } else {
       float r = 0.0f, phi = 0.0f;
       cart_to_pol(x, y, r, phi);
       float degrees = phi * 180.0f / kPi;
       if (degrees < 0.0f) degrees += 360.0f;
-      io::write_fmt(unit, "(I4,A4,I5,A4,F12.4,A6,F12.4,A6,F9.4)", i, "    ", cs.cs_wkey[k],
+      io::write_fmt(unit, "(I4,A4,I5,A4,F12.4,A6,F12.4,A6,F9.4)", i, "    ", key,
                     "    ", cs.cs_turns[k], six, 1000.0f * r, six, degrees);
     }
   }

@@ -79,6 +79,8 @@ namespace sw = lua_shift_windings_detail;
 
 int lua_shift_windings(float& r, std::string& message) {
   message.clear();
+  // The balance flag is only ever set by the preparation: a shift starts from a clear one.
+  model::windings().phase_tabs.balanced = 0;
   const int prepared = model::def_phase_wdgs(r);
   if (prepared == model::kPhaseTablesFull) {
     message = " Winding shift: more than 11 phases or 100 coil sides";

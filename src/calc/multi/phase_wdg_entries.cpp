@@ -1,0 +1,27 @@
+#include "calc/multi/phase_wdg_entries.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "base/program_state.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::calc {
+
+void publish_phase_windings() {
+  const std::vector<model::PhaseWdgBuilt>& built = model::windings().phase_tabs.built;
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  const int n = std::min(static_cast<int>(built.size()), kMaxRunColumns);
+  for (int e = 0; e < n; ++e) {
+    const auto at = static_cast<std::size_t>(e);
+    const int key = built[at].key;
+    t.keys[at] = key;
+    t.kind[at] = kRunKindWire;
+    t.flux_key[at] = key;
+    t.flux_kind[at] = kSrcWinding;
+    t.wire_flag[at] = model::kWdgWiresCurrent;
+  }
+}
+
+}  // namespace quelm::calc

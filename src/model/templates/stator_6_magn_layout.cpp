@@ -276,6 +276,13 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
         p[4].y + (p[7].x - p[4].x) * (p[5].y - p[4].y) / (p[5].x - p[4].x);
     if (p[7].y > flank_at_p7) return refuse(kS6mPoleEndAboveR4);
   }
+  // A pole end nearer the centre line than the angle A4, where the back meets the housing: the
+  // arc R4 then runs from the pole end outwards to P7 and the back arc returns from there, so
+  // either the two arcs cross or the pole end crosses the back arc; and the housing, laid from
+  // A4 to the pole end and on, would lie twice over the same arc with open ends. No value of the
+  // other dimensions makes that outline one region.
+  if (s6m_len(p[6], p[7]) >= same && s6m_angle(p[6]) < l.a4 - 1e-4f)
+    return refuse(kS6mPoleEndInsideA4);
   // Key points that meet are one point, not two a rounding error apart.
   for (const auto& [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{4, 5},
                             std::pair{5, 6}, std::pair{6, 7}, std::pair{10, 11},

@@ -28,6 +28,8 @@ inline constexpr std::string_view kS6mNoFace = " Angle A2 misses the pole face R
 inline constexpr std::string_view kS6mNoFlank = " H2 - H1 + R1 above the flank radius ";
 inline constexpr std::string_view kS6mPoleTooWide = " B1/2 > R1 ";
 inline constexpr std::string_view kS6mPoleEndAboveR4 = " Pole end above the arc R4 ";
+inline constexpr std::string_view kS6mPoleEndInsideA4 =
+    " Pole end inside the angle A4: B1 too narrow ";
 
 // The node-density question and its answers (1 High, 2 Low).
 inline constexpr std::string_view kS6mDensityQuestion = "Density of node-chains ?";

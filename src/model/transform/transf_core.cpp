@@ -416,20 +416,41 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     rewr_nod(key, f);
   }
 
-  // Closure: the first seam node turned n + 1 times comes back onto itself.
-  if (rot_flag != 0 && n_pairs > 0) {
+  // The seam's own length scale: the shortest step between neighbouring nodes of the first
+  // stretch. Two points closer than a tenth of it are one node; the view plays no part.
+  double seam_step = 0.0;
+  for (int i = 1; i < n_pairs; ++i) {
+    float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
+    node_xy(pair_list[transf_u(i - 1)].a, xa, ya);
+    node_xy(pair_list[transf_u(i)].a, xb, yb);
+    const double step = std::hypot(static_cast<double>(xb) - xa, static_cast<double>(yb) - ya);
+    if (step > 0.0 && (seam_step == 0.0 || step < seam_step)) seam_step = step;
+  }
+  if (seam_step == 0.0 && n_pairs > 0) {
+    // A seam of one point: a hundred-thousandth of its distance from the centre of the turn.
     float x = 0.0f, y = 0.0f;
     node_xy(pair_list[0].a, x, y);
-    double xd = x, yd = y;
-    for (int i = 0; i <= n_copies; ++i) {
-      const double xn = tmat[0] * xd + tmat[1] * yd + tmat[2];
-      yd = tmat[3] * xd + tmat[4] * yd + tmat[5];
-      xd = xn;
+    seam_step = 1e-4 * std::hypot(static_cast<double>(x), static_cast<double>(y));
+  }
+  const double join_tol = 0.1 * seam_step;
+
+  // Closure: a seam node turned n + 1 times comes back onto itself. The node is one off the
+  // centre of the turn: a seam that starts at the origin (a sector of a disc or a shaft) comes
+  // back onto itself after any number of copies.
+  if (rot_flag != 0 && n_pairs > 0 && join_tol > 0.0) {
+    for (int i = 0; i < n_pairs; ++i) {
+      float x = 0.0f, y = 0.0f;
+      node_xy(pair_list[transf_u(i)].a, x, y);
+      double xd = x, yd = y;
+      if (std::hypot(xd, yd) <= join_tol) continue;  // the turns are about the origin
+      for (int k = 0; k <= n_copies; ++k) {
+        const double xn = tmat[0] * xd + tmat[1] * yd + tmat[2];
+        yd = tmat[3] * xd + tmat[4] * yd + tmat[5];
+        xd = xn;
+      }
+      if (std::hypot(xd - x, yd - y) <= join_tol) closed = 1;
+      break;
     }
-    float xc = static_cast<float>(xd), yc = static_cast<float>(yd);
-    int key = 0, st = 0;
-    find_nod_near(xc, yc, 1e-4f, key, st);
-    if (st == 0 && key == pair_list[0].a) closed = 1;
   }
 
   std::vector<SeamPair>& pairs_work = w.pairs;
@@ -448,6 +469,34 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     load_seam();
     run.chain_map_index(true);
     const bool merge_last = closed != 0 && c == n_copies && mirror_flag == 0;
+    if (merge_last) {
+      // The last copy closes the turn: the image of the source's second stretch falls on the
+      // first piece's first stretch. Each of its nodes is joined to the first piece's node it
+      // coincides with (within a tenth of the seam's node distance) before any element is
+      // formed, so that the closing elements take the first piece's nodes, with their
+      // boundary conditions, and no other node can be taken for a seam node however near it
+      // lies. A node at the centre of the turn is its own partner already.
+      for (const SeamPair& p : pairs_work) {
+        if (p.a == p.b || run.map_lookup(p.b) > 0) continue;
+        float x = 0.0f, y = 0.0f;
+        node_xy(p.b, x, y);
+        float xi = 0.0f, yi = 0.0f;
+        run.affine_.point(x, y, xi, yi);
+        int best = 0;
+        double best_d = join_tol;
+        for (std::int32_t first : w.seam_first) {
+          float xf = 0.0f, yf = 0.0f;
+          node_xy(first, xf, yf);
+          const double dist =
+              std::hypot(static_cast<double>(xf) - xi, static_cast<double>(yf) - yi);
+          if (dist <= best_d) {
+            best = first;
+            best_d = dist;
+          }
+        }
+        if (best != 0) run.map_append(m, p.b, best);
+      }
+    }
     se_dst.clear();
 
     // Superelements with their elements and nodes.
@@ -519,11 +568,8 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
           float xi = 0.0f, yi = 0.0f;
           run.affine_.point(nf.x, nf.y, xi, yi);
           int target = 0;
-          if (merge_last) target = find_nod_near_list(xi, yi, w.seam_first, 0.005f);
-          if (target == 0) {
-            nxt_nkey(target);
-            writ_nod(target, NodFields{nf.bc, 0, 0, xi, yi, nf.vp_re, nf.vp_im});
-          }
+          nxt_nkey(target);
+          writ_nod(target, NodFields{nf.bc, 0, 0, xi, yi, nf.vp_re, nf.vp_im});
           run.map_append(m, node, target);
           targets[transf_u(i)] = target;
         }
@@ -555,9 +601,14 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     }
     if (fail != 0) break;
 
-    // Nodes of the region that belong to no copied element.
+    // Nodes of the region that belong to no copied element. A seam node keeps its partner of
+    // the seam (and the first piece's node where the last copy closes the turn).
     for (std::int32_t& node : w.sel_nodes) {
       if (node == 0) continue;
+      if (const int entry = run.map_lookup(node); entry > 0) {
+        node = w.map_dst[transf_u(entry)];
+        continue;
+      }
       int key = node;
       NodFields nf;
       if (!read_nod_raw(2, key, nf)) continue;

@@ -144,6 +144,8 @@ TEST_F(Stator6Magn, RefusalsBuildNothing) {
       {"face angle of 90 degrees", 3, 90.0f, {4, 1}, std::string(kS6mNoFace)},
       // h = R1 + H2 - H1 = 48 mm above the flank radius 40 mm: no flank corner.
       {"flank corner above the face", 8, 0.0f, {4, 1}, std::string(kS6mNoFlank)},
+      // The back meets the housing at A4 45 degrees, x = 36.8 mm, beyond the pole end at 30 mm.
+      {"pole end inside the angle A4", 11, 45.0f, {4, 1}, std::string(kS6mPoleEndInsideA4)},
   };
   for (const Case& c : cases) {
     restart();
@@ -218,11 +220,12 @@ TEST_F(Stator6Magn, NarrowHousingIsWidenedAndFlattened) {
 }
 
 TEST_F(Stator6Magn, NodeDistancesAndSpecialShapes) {
-  // No air gap with R1 - E1 = 30 mm: e = 0.6, d = 0.0024 f.
+  // No air gap with R1 - E1 = 30 mm: e = 0.6, d = 0.0024 f. (A4 25 degrees: the back meets the
+  // housing nearer the centre line than the pole end at B1/2 = 20 mm.)
   {
     Poles s;
     s.at(1) = 30.0f, s.at(15) = 0.0f, s.at(7) = 40.0f, s.at(8) = 12.0f, s.at(10) = 42.0f,
-    s.at(11) = 35.0f;
+    s.at(11) = 25.0f;
     for (const auto& [density, f] : {std::pair{2, 1.0f}, std::pair{1, 0.65f}}) {
       const S6mLayout l = s.layout(density);
       ASSERT_FALSE(l.refused);

@@ -148,13 +148,19 @@ TEST_F(RingSectorCopies, SevenCopiesOfAnEighthCloseTheRingWithoutDoubledNodesOrC
   expect_closed_ring(kR0, kR1);
 }
 
-// The last copy closes the turn on the first piece's seam nodes, in the view on the model and
-// in a detail of it: no doubled node, no element without area.
-TEST(RingSectorSeam, TheClosingSeamJoinsTheFirstPiecesSeamNodes) {
+// The last copy closes the turn on the first piece's seam nodes whatever the view (the view on
+// the model, a window of ten metres about a ring of 60 mm, a detail of it), for an eighth turned
+// 7 times and a 36th turned 35 times: no doubled node, no element without area or with a
+// repeated node, one element on each edge of the circles and two on every other.
+TEST(RingSectorSeam, TheClosingSeamJoinsTheFirstPiecesSeamNodesWhateverTheView) {
   struct Case {
     const char* view;
     float half_width;  // of the window about the origin, m; 0: the window on the model
-  } cases[] = {{"the model", 0.0f}, {"a detail", 0.0005f}};
+    int sectors;
+    int arc_nodes;
+  } cases[] = {{"the model", 0.0f, 8, 17},      {"ten metres", 5.0f, 8, 17},
+               {"a detail", 0.0005f, 8, 17},    {"36 slots, the model", 0.0f, 36, 5},
+               {"36 slots, ten metres", 5.0f, 36, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view);
     reset_state();
@@ -167,20 +173,58 @@ TEST(RingSectorSeam, TheClosingSeamJoinsTheFirstPiecesSeamNodes) {
     state().io.file_units->work_unit(io::WorkFile::Tmp) = unit;
     // One millimetre between the nodes: the free mesh has nodes less than a millimetre from the
     // seam.
-    ring_sector(kR0, kR1, kQuarterPi, 11, 17);
+    const float pitch = 2.0f * std::numbers::pi_v<float> / static_cast<float>(c.sectors);
+    ring_sector(kR0, kR1, pitch, 11, c.arc_nodes);
     const int nodes0 = get_numnd(), elements0 = get_numel();
     set_window_ndchn(1);
     ASSERT_EQ(store::save_wrkbuf_tmp(), 0);
     if (c.half_width > 0.0f)
       set_window_extent(-c.half_width, -c.half_width, c.half_width, c.half_width, 0);
-    Point p1 = polar(kR0, 0.0f), p2 = polar(kR1, 0.0f), p3 = polar(kR1, kQuarterPi),
-          p4 = polar(kR0, kQuarterPi);
+    Point p1 = polar(kR0, 0.0f), p2 = polar(kR1, 0.0f), p3 = polar(kR1, pitch),
+          p4 = polar(kR0, pitch);
     int status = -1;
-    rotate_copy_ndchn(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, 7, status);
+    rotate_copy_ndchn(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, c.sectors - 1, status);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(get_numel(), 8 * elements0);
-    EXPECT_EQ(get_numnd(), 8 * (nodes0 - 11));
+    EXPECT_EQ(get_numel(), c.sectors * elements0);
+    EXPECT_EQ(get_numnd(), c.sectors * (nodes0 - 11));
     expect_closed_ring(kR0, kR1);
+    const EleTable& t = db().ele_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (t.in_use(k)) {
+        EXPECT_TRUE(ele_area_sound(k, t.type[static_cast<std::size_t>(k)])) << k;
+      }
+    }
+  }
+}
+
+// A sector of a disc has its seams meet at the origin, which every turn leaves in place: copies
+// that do not close the turn join nothing but their shared seams, those that close it join the
+// last seam onto the first.
+TEST(RingSectorSeam, SectorsOfADiscJoinTheLastSeamOnlyWhenTheyCloseTheTurn) {
+  for (const int copies : {2, 7}) {
+    SCOPED_TRACE(copies);
+    reset_state();
+    quelm::test::ScratchDir dir;
+    control().coord_system = kCoordCartesian;
+    control().ndchn_with_nodes = 1;
+    control().mesh_order_setting = 1;
+    int unit = 0;
+    io::file_open(dir.file("model.TMP"), io::kFormBinary, io::kModeNew, unit);
+    state().io.file_units->work_unit(io::WorkFile::Tmp) = unit;
+    ring_sector(0.0f, kR1, kQuarterPi, 6, 9);
+    const int nodes0 = get_numnd(), elements0 = get_numel();
+    set_window_ndchn(1);
+    ASSERT_EQ(store::save_wrkbuf_tmp(), 0);
+    Point p1 = polar(0.0f, 0.0f), p2 = polar(kR1, 0.0f), p3 = polar(kR1, kQuarterPi);
+    int status = -1;
+    rotate_copy_ndchn(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p1.x, p1.y, copies, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(get_numel(), (copies + 1) * elements0);
+    // Each copy shares its first side (six nodes, the origin among them) with the piece before;
+    // the closing one shares its second side with the first piece as well, but for the origin.
+    const int shared = copies * 6 + (copies == 7 ? 5 : 0);
+    EXPECT_EQ(get_numnd(), (copies + 1) * nodes0 - shared);
+    if (copies == 7) expect_closed_ring(0.0f, kR1);
     const EleTable& t = db().ele_table;
     for (int k = 1; k <= t.hwm; ++k) {
       if (t.in_use(k)) {

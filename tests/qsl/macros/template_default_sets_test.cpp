@@ -150,24 +150,9 @@ double least_angle(int element) {
   return least;
 }
 
-class TemplateDefaultSet : public PreModelsFixture, public ::testing::WithParamInterface<Case> {};
-
-TEST_P(TemplateDefaultSet, BuildsASoundMeshFromItsDefaultSet) {
-  const Case& c = GetParam();
-  if (c.before != nullptr) {
-    ASSERT_EQ(run(variables(c.before)), "");
-    ASSERT_EQ(pre_models(c.before), "");
-  }
-  ASSERT_EQ(run(variables(c.name)), "");
-  ASSERT_EQ(pre_models(c.name), "");
-  if (c.chains_only) {
-    ASSERT_EQ(logged("create_mesh()"), "");
-  }
-  if (c.zero != nullptr) {
-    ASSERT_EQ(run(kZeroArc), "");
-    ASSERT_EQ(logged(c.zero), "");
-  }
-
+// The model in hand is sound: a conforming mesh, every element with an area of its own and no
+// angle below one degree, and boundary conditions that define the potential.
+void expect_sound_model() {
   const model::test::MeshCheck m = model::test::expect_closed_mesh();
   EXPECT_GT(m.elements, 0);
   const model::EleTable& t = model::db().ele_table;
@@ -187,6 +172,27 @@ TEST_P(TemplateDefaultSet, BuildsASoundMeshFromItsDefaultSet) {
   EXPECT_EQ(bc_status, 0) << "the boundary conditions do not define the potential";
 }
 
+class TemplateDefaultSet : public PreModelsFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(TemplateDefaultSet, BuildsASoundMeshFromItsDefaultSet) {
+  const Case& c = GetParam();
+  if (c.before != nullptr) {
+    ASSERT_EQ(run(variables(c.before)), "");
+    ASSERT_EQ(pre_models(c.before), "");
+  }
+  ASSERT_EQ(run(variables(c.name)), "");
+  ASSERT_EQ(pre_models(c.name), "");
+  if (c.chains_only) {
+    ASSERT_EQ(logged("create_mesh()"), "");
+  }
+  if (c.zero != nullptr) {
+    ASSERT_EQ(run(kZeroArc), "");
+    ASSERT_EQ(logged(c.zero), "");
+  }
+
+  expect_sound_model();
+}
+
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
   std::string s = info.param.name;
   for (char& ch : s)
@@ -195,6 +201,62 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateDefaultSet, ::testing::ValuesIn(kCases), case_name);
+
+
+// STATOR_6_MAGN over pole widths B1 about the default set's 60 mm (R1 18, A4 45 degrees, RP 35:
+// the back meets the housing at x = 24.7 mm). A pole end beyond that builds a sound stator; a
+// narrower pole, whose end lies inside the angle A4, would lay an outline that crosses itself
+// and a housing twice over one arc, and a pole wider than the face circle whose flank corner
+// lies beyond the pole end has no face to end on: both are refused with their own message,
+// the model left as it was.
+struct PoleWidth {
+  float b1;                         // mm
+  const char* refusal = nullptr;    // the message, or none: the stator is built
+};
+
+class Stator6MagnPoleWidth : public PreModelsFixture,
+                             public ::testing::WithParamInterface<PoleWidth> {};
+
+TEST_P(Stator6MagnPoleWidth, BuildsASoundStatorOrRefusesWithItsReason) {
+  const PoleWidth& c = GetParam();
+  const std::string set = variables("STATOR_6_MAGN");
+  if (c.refusal == nullptr) {
+    ASSERT_EQ(run(set + "m.magn_b1 = " + std::to_string(c.b1)), "");
+    ASSERT_EQ(pre_models("STATOR_6_MAGN"), "");
+    ASSERT_EQ(logged("create_mesh()"), "");
+    ASSERT_EQ(run(kZeroArc), "");
+    ASSERT_EQ(logged("zero_arc(87.5, 0, 180)"), "");
+    expect_sound_model();
+    return;
+  }
+  // The default stator first: the refused call leaves it as it was.
+  ASSERT_EQ(run(set), "");
+  ASSERT_EQ(pre_models("STATOR_6_MAGN"), "");
+  const int nodes = model::get_numnd(), chains = model::get_numnc();
+  ASSERT_GT(chains, 0);
+  ASSERT_EQ(run("m.magn_b1 = " + std::to_string(c.b1)), "");
+  const std::string error = pre_models("STATOR_6_MAGN");
+  EXPECT_NE(error.find(std::string("ERROR: pre_models(), ") + c.refusal), std::string::npos)
+      << error;
+  EXPECT_EQ(model::get_numnd(), nodes);
+  EXPECT_EQ(model::get_numnc(), chains);
+}
+
+std::string pole_width_name(const ::testing::TestParamInfo<PoleWidth>& info) {
+  return "B1_" + std::to_string(static_cast<int>(info.param.b1 * 10.0f));
+}
+
+constexpr const char* kPoleEndInsideA4 = " Pole end inside the angle A4: B1 too narrow";
+constexpr const char* kPoleTooWide = " B1/2 > R1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, Stator6MagnPoleWidth,
+    ::testing::Values(PoleWidth{10.0f, kPoleEndInsideA4}, PoleWidth{24.0f, kPoleEndInsideA4},
+                      PoleWidth{30.0f, kPoleEndInsideA4}, PoleWidth{36.0f, kPoleEndInsideA4},
+                      PoleWidth{40.0f, kPoleTooWide}, PoleWidth{44.0f, kPoleEndInsideA4},
+                      PoleWidth{48.0f, kPoleEndInsideA4}, PoleWidth{49.0f, kPoleEndInsideA4},
+                      PoleWidth{50.0f}, PoleWidth{56.0f}, PoleWidth{60.0f}, PoleWidth{66.0f}),
+    pole_width_name);
 
 }  // namespace template_default_sets_test
 }  // namespace quelm::qsl::test

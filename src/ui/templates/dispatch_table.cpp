@@ -66,6 +66,7 @@
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
+#include "qsl/backends/fast_multi.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/edit_macros.h"
 
@@ -111,6 +112,13 @@ void joch_welle(DispatchCall& c) {
 }
 void mot_sym_fast(DispatchCall& c) {
   makro_mot_sym_fast(c.par, c.ierr, c.texts.file_name, c.msg80);
+}
+
+// The fast multi-position calculation; "mult_cal_f_cur" feeds the excitation winding.
+void fast_multi_row(DispatchCall& c) {
+  const bool excitation = c.name.text() == "mult_cal_f_cur";
+  qsl::fast_multi(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
+                  static_cast<int>(c.msg80.size()), excitation);
 }
 
 void blank(std::string& text) { text.assign(text.size(), ' '); }
@@ -292,7 +300,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = standard<model::nodechain_stator_asyn>},
     {.names = {"ROTOR_ASYN"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_asyn>},
     // Fast calculations: the current-shape file found last is handed over (not to time_step).
-    {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5, .missing = "fast_multi"},
+    {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5, .run = fast_multi_row},
     {.names = {"psd_psq_fast", "psd_psq_f_cur"}, .prep = P::FileRefresh, .slot_after = 6, .missing = "fast_psid_psiq"},
     {.names = {"ld_lq_fast", "ld_lq_f_cur"}, .prep = P::FileRefresh, .slot_after = 7, .missing = "fast_ld_lq"},
     {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .missing = "fast_torque"},

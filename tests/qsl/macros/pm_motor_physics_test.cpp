@@ -357,13 +357,14 @@ TEST_F(PmMotorPhysics, QAxisCurrentsGiveTheTorqueOfTheMagnetFluxOnBothRoads) {
 // Fourier coefficient).
 TEST_F(PmMotorPhysics, TheTorqueOfTheCurrentStepsFollowsTheCurrentWithLinearIron) {
   build_motor_with("dummy");
-  constexpr int kPositions = 13;
-  const RunTables noload = run_fast(kPositions, 0, 3000.0);
-  ASSERT_EQ(noload.n, kPositions);
+  const RunTables noload = run_fast(13, 0, 3000.0);
+  ASSERT_EQ(noload.n, 13);
   double psi1 = 0.0;
   for (const std::vector<double>& psi : noload.psi) psi1 += fundamental(psi) / 3.0;
   ASSERT_GT(psi1, 0.1);
 
+  // Steps of 7.5 degrees: the mean over 24 of them holds no slot harmonic of the torque.
+  constexpr int kPositions = 25;
   constexpr int kSteps = 5;
   ASSERT_EQ(run(fast_variables(kPositions, 100, 3000.0) + " m.num_cur_steps = " +
                 std::to_string(kSteps)),

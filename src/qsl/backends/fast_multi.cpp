@@ -452,10 +452,11 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     if (polar && motion != FastMotion::Linear && mp.fc_radius > 0.0f) in.radius1 = mp.fc_radius * 1000.0f;
   }
 
-  // The windings of the model and its excitation winding.
+  // The excitation winding of the variant that feeds one (the winding scan also sets the
+  // magnet and slot data of the machine, which the other runs leave as they are).
   int excitation_key = 0;
   float excitation_current = 0.0f;
-  {
+  if (in.with_excitation) {
     std::vector<std::int32_t> keys(kWindingKeys, 0);
     int num = 0, num_out = 0, exc_found = 0, nothing = 0, magnets = 0, regions = 0, st = 0;
     float exc_current = 0.0f, radius = mp.fc_radius;

@@ -45,7 +45,7 @@ struct MultiRunArgs {
   int result_rows = 1;    // 0: further cells of the result rows are written or cleared
   int density_files = 0;  // in/out: force-density files written
   int table_flag = 0;     // bit 0 suppresses the periodicity; non-zero: table form
-  std::array<int, 12> path1_units{};  // force-density file units of path 1 (0 none)
+  std::array<int, 17> path1_units{};  // force-density file units of path 1 (0 none), steps 0..16
   std::array<int, 16> path2_units{};  // of path 2, by current step
   std::array<int, 51> line_units{};   // of the extra lines, 17 per line
   std::string path1_title, path2_title, line_title;  // 40 characters each

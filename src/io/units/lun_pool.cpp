@@ -22,6 +22,12 @@ void mskfree_lun(int unit) {
   state().io.lun_pool->free[unit - kFirstLun] = true;
 }
 
+int free_lun_count() {
+  int n = 0;
+  for (bool f : state().io.lun_pool->free) n += f ? 1 : 0;
+  return n;
+}
+
 void msk_reset_luns() { state().io.lun_pool->free.fill(true); }
 
 }  // namespace quelm::io

@@ -21,6 +21,8 @@ struct LunPool {
 void mskget_lun(int& unit);
 // Marks the unit free; numbers outside 60..99 are ignored.
 void mskfree_lun(int unit);
+// The number of free units.
+int free_lun_count();
 // Marks all units free.
 void msk_reset_luns();
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "base/control_state.h"
@@ -16,28 +18,50 @@
 #include "calc/eval/result_file_header.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/losses/current_shape_input.h"
+#include "calc/eval/machine_data_block.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/magstat/curve_loading.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/multi/current_steps.h"
+#include "calc/multi/phase_wdg_entries.h"
+#include "calc/pmsim/wdg_current_polygon.h"
+#include "calc/pmsim/write_machine_excitation.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/entity_tests.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/solver_control.h"
+#include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "io/units/lun_pool.h"
+#include "base/messages.h"
+#include "model/db/db_access.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/chains/ndchn_services.h"
+#include "model/draw/se_drawing.h"
 #include "model/materials/loss_data.h"
+#include "model/mesh/element_geometry.h"
+#include "model/templates/template_state.h"
 #include "model/regions/superel_state.h"
 #include "model/transform/rotor_move.h"
+#include "model/windings/machine_data.h"
+#include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_factors.h"
+#include "qsl/backends/fast_frame_services.h"
+#include "qsl/backends/fast_path_setup.h"
 #include "qsl/backends/force_path_input.h"
 #include "qsl/backends/iteration_controls.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
@@ -54,11 +78,52 @@ constexpr int kPocInputMode = 3;  // the currents follow the shape of the file
 constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND FLUX ***";
 constexpr float kSameRadius = 1e-6f;
 constexpr const char* kPathInputError = "Error in move or force path input";
-constexpr const char* kNotInAir = "Position fc-radius not in air";
 // The run kind of a run in time (the moving part stands, the currents shift).
 constexpr int kTimeRun = 3;
-constexpr float kRectangleReach = 1.3f;  // the rectangle round the part beyond the line
 constexpr float kNoLoadCurrent = 1e-4f;
+constexpr int kWindingKeys = 200;             // windings met by the winding geometry
+constexpr int kPhaseWindingPositions = 7;     // runs of fewer positions rebuild the windings
+constexpr int kSmallRunPositions = 49;
+constexpr int kExcitationColour = 2;
+constexpr std::size_t kLineUnitStride = 17;   // force-density units per extra path
+constexpr const char* kDensityTitle = "*** NORMAL + TANG. FORCE DENSITY in air gap ***";
+constexpr const char* kLineDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
+constexpr const char* kFieldTitle = "FIELD-STRENGTH HXM HY";
+constexpr int kSpareUnits = 8;  // file units kept free for the run itself
+constexpr const char* kUnitsShort = "Not every force-density file written: no file unit left";
+
+// The result-name switch of the log and the graphics switch as the call found them, put back
+// on every way out.
+struct SwitchesAtCall {
+  float name_bch_log = state().calc.fe_contr->name_bch_log;
+  int graphics_on = grf::view().graphics_on;
+  SwitchesAtCall() = default;
+  SwitchesAtCall(const SwitchesAtCall&) = delete;
+  SwitchesAtCall& operator=(const SwitchesAtCall&) = delete;
+  ~SwitchesAtCall() {
+    state().calc.fe_contr->name_bch_log = name_bch_log;
+    grf::view().graphics_on = graphics_on;
+  }
+};
+
+// Magnetisation components below this (T) count as none.
+constexpr float kMagnetFloor = 1e-5f;
+
+// The magnets of the model for its excitation section: how many elements carry a
+// magnetisation, and the largest remanence among them (T).
+void model_magnets(int& count, float& remanence) {
+  count = 0;
+  remanence = 0.0f;
+  const model::ModelDb& d = model::db();
+  for (int e = 1; e <= d.ele_table.hwm; ++e) {
+    calc::EleData el;
+    if (!calc::gather_element_shared(e, el)) continue;
+    const float m = std::hypot(el.m1, el.m2);
+    if (m <= kMagnetFloor) continue;
+    ++count;
+    remanence = std::max(remanence, m);
+  }
+}
 
 
 void protocol_line(std::string_view text) {
@@ -101,12 +166,12 @@ constexpr int kFixedCurrents = 6;
 
 // Every winding of the model in the excitation and observed lists with the current it holds,
 // constant over the positions.
-void fixed_winding_currents() {
+void fixed_winding_currents(int excitation_key) {
   const model::WbTable& wb = model::db().wb_table;
   calc::MultiWdgTab& t = *state().calc.multi_wdg;
   int n = 0;
   for (int k = 1; k <= wb.hwm && n < calc::kMaxRunWindings; ++k) {
-    if (!wb.in_use(k)) continue;
+    if (!wb.in_use(k) || k == excitation_key) continue;
     const auto at = static_cast<std::size_t>(n);
     t.keys[at] = k;
     t.kind[at] = calc::kSrcWinding;
@@ -187,62 +252,21 @@ float default_path_radius() {
   return airgap_path_radius();
 }
 
-// The move and force path of a linear run: the polyline of the script's points, or the
-// rectangle that encloses the part of the model beyond the air-gap line at `line` (m): below a
-// horizontal line for a movement in x, to the right of a vertical one for a movement in y. The
-// part inside the path is the one that moves (unless the move-outside switch is set). Empty
-// with the message when it cannot be made.
-bool linear_path(bool polyline, float line, float range_x, float range_y, std::vector<float>& xs,
-                 std::vector<float>& ys, std::string& text) {
-  xs.clear();
-  ys.clear();
-  if (polyline) {
-    const calc::FcPathPoints& pts = *state().calc.fc_path;
-    const int n = std::clamp(pts.count, 0, static_cast<int>(pts.x.size()));
-    if (n <= 1) {
-      text = kPathInputError;
-      return false;
-    }
-    xs.assign(pts.x.begin(), pts.x.begin() + n);
-    ys.assign(pts.y.begin(), pts.y.begin() + n);
-    return true;
-  }
-  // Exactly one component of the movement, and a line.
-  const bool in_x = range_x != 0.0f && range_y == 0.0f;
-  const bool in_y = range_y != 0.0f && range_x == 0.0f;
-  if (line == 0.0f || (!in_x && !in_y)) {
-    text = kPathInputError;
-    return false;
-  }
-  float xmin = 0.0f, ymin = 0.0f, xmax = 0.0f, ymax = 0.0f;
-  model::ndchn_extent(xmin, ymin, xmax, ymax);
-  const float r = line, k = kRectangleReach;
-  float tx = 0.0f, ty = 0.0f;
-  if (in_y) {
-    const float y0 = ymin + (ymax - ymin) / k;
-    xs = {r, r, r + k * (xmax - r), r + k * (xmax - r), r, r};
-    ys = {y0, y0 - k * (y0 - ymin), y0 - k * (y0 - ymin), y0 + k * (ymax - y0),
-          y0 + k * (ymax - y0), y0};
-    tx = r;
-    ty = y0;
-  } else {
-    const float d = (xmax - xmin) / k;
-    const float low = r - k * (r - ymin);
-    xs = {xmax + d, xmin - d, xmin - d, xmax + d, xmax + d};
-    ys = {r, r, low, low, r};
-    tx = 0.5f * (xmax + xmin);
-    ty = r;
-  }
-  if (!point_in_air(tx, ty)) {
-    xs.clear();
-    ys.clear();
-    text = kNotInAir;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
+
+std::string force_density_kind(std::string_view stem, int k, int j) {
+  const calc::MultiPosTab& names = *state().calc.multi_pos;
+  const auto at = static_cast<std::size_t>(k);
+  if (k >= 0 && at < names.plot_names.size()) {
+    if (stem == "PLT") return std::string(names.plot_names[at].text());
+    if (stem == "PLT2") return std::string(names.plot2_names[at].text());
+    if (j >= 1 && j <= 3 && !(k == 0 && j > 1))
+      return std::string(names.plot3_names[static_cast<std::size_t>(j - 1)][at].text());
+  }
+  std::string kind = std::string(stem) + std::to_string(k);
+  if (j > 0) kind += std::to_string(j);
+  return kind;
+}
 
 float airgap_path_radius() {
   const model::ModelDb& d = model::db();
@@ -300,6 +324,14 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   calc::SolverControl& sc = *state().calc.solver;
   calc::FeContrData& fe = *state().calc.fe_contr;
   io::FileUnits& units = *state().io.file_units;
+  const bool batch = c.batch_mode != 0;
+  in.group = 11;
+  in.entry = 1;
+
+  // The result-name switch of the log and the graphics switch, as at the call on every way out.
+  SwitchesAtCall switches;
+  fe.name_bch_log = 1.0f;
+  if (!batch) grf::view().graphics_on = 1;
 
   // The result file with its header.
   int unit = -1, flag = 0;
@@ -307,6 +339,8 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   calc::open_file_data_di(unit, flag, comment, 0, "BCH", kResultTitle);
   if (flag != 0) return fail(1, " The result file could not be opened ");
   units.result_unit = unit;
+  // The force-density and field files of the run.
+  std::vector<int> side_files;
   // A completed run ends with the field of the model it put back: that field stays.
   bool keep_field = false;
   auto close_result = [&]() {
@@ -314,6 +348,11 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     int u = units.result_unit;
     if (u > 0) io::file_close(u, name, 1, 0);
     units.result_unit = 0;
+    for (int f : side_files) {
+      int v = f;
+      if (v > 0) io::file_close(v, name, 1, 0);
+    }
+    side_files.clear();
     store::save_par();
     model::ModelDb& d = model::db();
     std::vector<float> vp_re = std::move(d.nod_table.vp_re), vp_im = std::move(d.nod_table.vp_im);
@@ -327,6 +366,10 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
       d.ele_table.reluc_2 = std::move(nu_2);
     }
     model::mesh_index_stale();
+  };
+  auto fail_closed = [&](int code, std::string_view text) {
+    close_result();
+    fail(code, text);
   };
 
   // The movement: a polar model turns its rotor, a cartesian or r-z model shifts its mover, a
@@ -346,10 +389,80 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   mp.nskew = static_cast<int>(std::lround(in.skew_steps));
   mp.num_par_wdgs = in.parallel <= 1.0f ? 1.0f : in.parallel;
   mp.speed = in.speed;
-  // The extra force paths asked for; any switches the force evaluation on.
-  state().calc.move_paths->count =
-      std::clamp(static_cast<int>(std::lround(in.force_paths)), 0, calc::kMaxPaths);
-  if (state().calc.move_paths->count > 0) mc.eval_force = 1;
+  // The extra force paths asked for (at most 3); any switches the force evaluation on.
+  const int force_paths = std::clamp(static_cast<int>(std::lround(in.force_paths)), 0, calc::kMaxPaths);
+  in.force_paths = static_cast<float>(force_paths);
+  state().calc.move_paths->count = force_paths;
+  if (force_paths > 0) mc.eval_force = 1;
+
+  // The move and force paths.
+  calc::FcPathPoints& stored = *state().calc.fc_path;
+  const bool polyline_asked = stored.control != 0;
+  if (!batch) stored.count = 0;
+  // The radius of the air gap the model holds, for a call that gives none.
+  const bool polar_turn = c.coord_system == kCoordPolar && motion != FastMotion::Linear;
+  const float found_radius =
+      polar_turn && in.radius1 == 0.0f && (in.find_radius || motion == FastMotion::Time)
+          ? default_path_radius()
+          : 0.0f;
+  mp.fc_radius = mp.fc_radius2 = 0.0f;
+  const bool polar = c.coord_system == kCoordPolar;
+  bool forces = true;
+  {
+    mc.range_phi = in.range_phi;
+    mc.phi_start = in.phi_start;
+    int npaths = -1;
+    int ierr = 0;
+    std::string text(kFastMessageLength, ' ');
+    if (polar_turn) {
+      // A rotation, or a run in time that keeps the circle which parts the machine (for the
+      // sides of its losses and the torque on the standing rotor).
+      const float radius = in.radius1 != 0.0f ? in.radius1 / 1000.0f : found_radius;
+      mp.fc_radius = radius;
+      mp.fc_radius2 = in.with_excitation ? 0.0f : in.radius2 / 1000.0f;
+      npaths = mp.fc_radius > 0.0f && mp.fc_radius2 == 0.0f ? 1 : 2;
+      if (motion == FastMotion::Time && radius <= 0.0f) npaths = -1;
+      mc.move_action = 0;
+    } else if (motion == FastMotion::Linear || polyline_asked) {
+      // A line of 1 (or a polyline mode of the script) takes the script's polyline; a run in
+      // time has a path only by the polyline.
+      const long line = std::lround(in.radius1);
+      const bool polyline = (motion == FastMotion::Linear && line == 1) || polyline_asked;
+      stored.control = polyline ? 1 : 0;
+      if (!polyline && !(line < 1 && batch)) mp.fc_radius = in.radius1 / 1000.0f;
+      npaths = 1;
+      mc.move_action = 1;
+      // The path round the moving part runs beyond the mesh: this build integrates no forces
+      // along it.
+      forces = false;
+    } else {
+      forces = false;
+    }
+    input_fast_path(npaths, ierr, text);
+    stored.control = polyline_asked ? 1 : 0;
+    if (ierr != 0) return fail_closed(ierr, trimmed(text));
+    if (polar && motion != FastMotion::Linear && mp.fc_radius > 0.0f) in.radius1 = mp.fc_radius * 1000.0f;
+  }
+
+  // The excitation winding of the variant that feeds one (the winding scan also sets the
+  // magnet and slot data of the machine, which the other runs leave as they are).
+  int excitation_key = 0;
+  float excitation_current = 0.0f;
+  if (in.with_excitation) {
+    std::vector<std::int32_t> keys(kWindingKeys, 0);
+    int num = 0, num_out = 0, exc_found = 0, nothing = 0, magnets = 0, regions = 0, st = 0;
+    float exc_current = 0.0f, radius = mp.fc_radius;
+    model::winding_geometry(keys, num, num_out, exc_found, exc_current, nothing, magnets, regions,
+                            radius, st);
+    const model::MachineData& md = model::machine_data();
+    if (exc_found != 0 && md.num_exc_wdgs > 0 && in.with_excitation && motion != FastMotion::Time) {
+      excitation_key = md.exc_wdg_keys[static_cast<std::size_t>(md.num_exc_wdgs - 1)];
+      excitation_current = in.radius2;
+      in.group = 16;
+      in.entry = 14;
+      mp.fc_radius2 = 0.0f;
+    }
+  }
 
   // The iteration settings of the call, and the curves.
   if (in.maxit > 0) {
@@ -362,23 +475,31 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     int st = 0;
     std::string curve_text, check_text;
     calc::load_mc_for_calc(st, curve_text, check_text);
-    if (st == calc::kCurvesNotLoaded) {
-      close_result();
-      return fail(1, trimmed(curve_text));
-    }
+    if (st == calc::kCurvesNotLoaded) return fail_closed(1, trimmed(curve_text));
     if (c.nonlin_flag != 0) sc.maxit = static_cast<int>(std::lround(fe.num_nonl_it));
   }
 
   // The windings and their currents: from the current-waveform file, or the fixed currents the
   // windings hold.
-  if (model::get_numwb() == 0) {
-    close_result();
-    return fail(1, " windings not defined ");
-  }
+  if (model::get_numwb() == 0) return fail_closed(1, " windings not defined ");
   const int control_word = static_cast<int>(std::lround(in.cur_control));
   if (control_word == 2) {
-    close_result();
-    return fail(1, "Current Control not yet implemented");
+    if (!batch) write_mess("Current Control not yet implemented");
+    return fail_closed(1, "Current Control not yet implemented");
+  }
+  if (in.result_blocks) {
+    // The stored currents of the first three windings.
+    std::array<float, 3> fixed{};
+    const model::WbTable& wb = model::db().wb_table;
+    std::size_t n = 0;
+    for (int k = 1; k <= wb.hwm && n < fixed.size(); ++k)
+      if (wb.in_use(k) && k != excitation_key) fixed[n++] = wb.cur_re[static_cast<std::size_t>(k)];
+    const bool any = std::any_of(fixed.begin(), fixed.end(), [](float v) { return v != 0.0f; });
+    if (control_word != kFixedCurrents) {
+      write_winding_currents(units.result_unit, " winding currents ", fixed[0], fixed[1], fixed[2]);
+    } else if (any) {
+      write_winding_currents(units.result_unit, "Fixed winding currents ", fixed[0], fixed[1], fixed[2]);
+    }
   }
   // The period of the movement: a pole-pair pitch in degrees, the two-pole width in mm, or the
   // time of one period of the currents in seconds.
@@ -386,13 +507,25 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   if (motion == FastMotion::Linear) period = in.model_poles;
   if (motion == FastMotion::Time) period = in.speed > 0.0f ? 1.0f / in.speed : 0.0f;
   if (!(period > 0.0f)) {
-    close_result();
-    if (motion == FastMotion::Time) return fail(1, " Frequency of the currents not defined ");
-    return fail(1, rotating ? " 2xpole-with in [degree] not defined "
-                            : " 2xpole-with in [mm] not defined ");
+    if (motion == FastMotion::Time) return fail_closed(1, " Frequency of the currents not defined ");
+    const char* text = rotating ? " 2xpole-with in [degree] not defined " : " 2xpole-with in [mm] not defined ";
+    if (!batch) write_mess(text);
+    return fail_closed(1, text);
   }
+  mp.move_period = period;
+
+  // The current steps: from no current to the last current.
+  const int steps = std::clamp(static_cast<int>(std::lround(in.current_steps)), 1, calc::kMaxGridCurrents);
+  in.current_steps = static_cast<float>(steps);
+  mc.move_action = rotating ? 0 : motion == FastMotion::Linear ? 1 : kTimeRun;
+  mc.nsteps = steps;
+  mc.first_cur = 0.0f;
+  mc.last_cur = in.max_current / 100.0f;
+  mc.currents.fill(1.0f);
+  calc::set_current_steps();
+  mc.shape_phase = in.current_angle;
   if (control_word == kFixedCurrents) {
-    fixed_winding_currents();
+    fixed_winding_currents(excitation_key);
   } else {
     std::string path, finder_message;
     int st = 0;
@@ -400,32 +533,23 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     if (st == 0) {
       calc::PocInputResult diagram;
       st = calc::input_poc_file(diagram, 0.0f, kPocInputMode, in.current, path, finder_message);
-      calc::MultiWdgTab& t = *state().calc.multi_wdg;
-      for (int i = 0; i < t.key_count; ++i) t.amplitude[static_cast<std::size_t>(i)] = in.current;
     }
-    if (st != 0) {
-      close_result();
-      return fail(1, " No files or Error in read file xx.poc ");
-    }
+    if (st != 0) return fail_closed(1, " No files or Error in read file xx.poc ");
+    state().model.templates->current_file = path;
+    mp.move_period = period;
+    mc.shape_phase = in.current_angle;
+    plot_wdg_currents(in.current);
   }
   mp.skew_angle = in.skew_angle;
   mp.nskew = static_cast<int>(std::lround(in.skew_steps));
   mp.move_period = period;
+  const int runs = mc.nsteps;
 
   // The run: one beta step, the current steps up to the last current.
-  const int steps = std::clamp(static_cast<int>(std::lround(in.current_steps)), 1, calc::kMaxGridCurrents);
-  mc.move_action = rotating ? 0 : motion == FastMotion::Linear ? 1 : kTimeRun;
   mc.nmove = in.move_steps;
   mc.num_move_pos = in.move_steps;
-  mc.nsteps = steps;
-  mc.first_cur = 0.0f;
-  mc.last_cur = in.max_current / 100.0f;
-  mc.currents.fill(1.0f);
-  for (int k = 1; k <= steps; ++k)
-    mc.currents[static_cast<std::size_t>(k - 1)] = mc.last_cur * static_cast<float>(k) / steps;
   mc.n_beta = 1;
   state().calc.ident_grid->angles.fill(0.0f);
-  mc.shape_phase = in.current_angle;
   mc.current_source = 3;
   mc.exc_kind = 1;
   mc.reset_to_start = 1;
@@ -456,65 +580,93 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   }
   mc.loss_freq = frequency;
   c.field_freq = static_cast<float>(kTwoPiDouble * frequency);
-
-  // Force integration path 1, which is the move path too: a circle (an arc on a sector model)
-  // in the air gap of a polar model, the path round the part that moves of a linear run. A run
-  // in time keeps the path that parts the machine (for the sides of its losses and the torque
-  // on the standing rotor) and moves nothing.
-  for (int slot : {calc::kSlotMovePath, calc::kSlotForcePath1, calc::kSlotForcePath2})
-    calc::path_slot(slot).count = 0;
-  const bool polar = c.coord_system == kCoordPolar;
-  bool forces = true;
-  if (polar) {
-    const float radius = in.radius1 > 0.0f ? in.radius1 / 1000.0f : default_path_radius();
-    if (radius > 0.0f) {
-      mp.fc_radius = radius;
-      calc::PathSpec spec;
-      spec.colour = 1;
-      spec.x1 = radius;
-      std::vector<float> xs, ys;
-      calc::def_move_path(spec, xs, ys);
-      calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
-      in.radius1 = radius * 1000.0f;
-    } else if (rotating) {
-      close_result();
-      return fail(1, " No air gap found for the force path ");
-    }
-  } else {
-    // A line of 1 (or a polyline mode of the script) takes the script's polyline; a run in
-    // time has a path only by the polyline.
-    const bool polyline = (motion == FastMotion::Linear && std::lround(in.radius1) == 1) ||
-                          state().calc.fc_path->control != 0;
-    std::vector<float> xs, ys;
-    std::string text;
-    if (motion == FastMotion::Linear || polyline) {
-      if (!linear_path(polyline, in.radius1 / 1000.0f, in.range_phi, in.phi_start, xs, ys,
-                       text)) {
-        mp.fc_radius = 0.0f;
-        close_result();
-        return fail(1, text);
-      }
-      if (!polyline) mp.fc_radius = in.radius1 / 1000.0f;
-      mp.fc_radius2 = 0.0f;
-      calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
-    }
-    // The path round the moving part runs beyond the mesh: this build integrates no forces
-    // along it.
-    forces = false;
-  }
   mc.force_eval = forces ? 1 : -1;
 
   // The extra force paths: their points before the position loop, then handed to the run as its
   // extra lines, along which it integrates the force at every position.
+  calc::MultiRunArgs args;
   if (mc.eval_force != 0 && motion != FastMotion::Time && forces) {
     int st = 0;
     std::string text;
-    if (!extra_force_paths(st, text)) {
-      close_result();
-      return fail(st, trimmed(text));
+    if (!extra_force_paths(st, text)) return fail_closed(st, trimmed(text));
+    // The force-density files: one per current step for each air gap and each extra path;
+    // only the current step 0 without current.
+    const int first = std::fabs(in.current) < kNoLoadCurrent && runs == 1 ? 0 : 1;
+    const int last = first == 0 ? 0 : runs;
+    const bool gap2 = calc::path_slot(calc::kSlotForcePath2).count > 0;
+    // The files of the steps share the program's 40 file units with the run: the files for
+    // which no unit is left beside those the run needs are not written, and the run is told.
+    bool short_of_units = false;
+    auto open_side = [&](std::string_view kind, std::string_view title) {
+      if (io::free_lun_count() <= kSpareUnits) {
+        short_of_units = true;
+        return 0;
+      }
+      int u = -1, f = 0;
+      std::string note;
+      calc::open_file_data_di(u, f, note, 0, kind, title);
+      if (f != 0 || u < 1) return 0;
+      side_files.push_back(u);
+      return u;
+    };
+    if (c.coord_system != kCoordRz) args.field_unit = open_side("hxy", kFieldTitle);
+    for (int k = first; k <= last; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      args.path1_units[at] = open_side(force_density_kind("PLT", k, 0), kDensityTitle);
+      if (gap2) args.path2_units[static_cast<std::size_t>(std::max(k - 1, 0))] =
+                    open_side(force_density_kind("PLT2", k, 0), kDensityTitle);
+      for (int j = 1; j <= mc.extra_line_count; ++j)
+        if (mc.extra_line_points[static_cast<std::size_t>(j - 1)] > 0)
+          args.line_units[kLineUnitStride * static_cast<std::size_t>(j - 1) + at] =
+            open_side(force_density_kind("PLT3", k, j), kLineDensityTitle);
+    }
+    if (short_of_units) {
+      protocol_line(kUnitsShort);
+      if (batch) qsl_warning_f(kUnitsShort);
     }
   } else {
     mc.extra_line_count = 0;
+  }
+
+  // The result file: the machine, its windings and their periodicity.
+  if (in.result_blocks) {
+    calc::machine_data(units.result_unit);
+    model::calc_windings_factors(units.result_unit);
+    int magnets = 0;
+    float remanence = 0.0f;
+    model_magnets(magnets, remanence);
+    const int rotor_winding = excitation_key > 0 ? 1 : 0;
+    const int reluctance = magnets == 0 && rotor_winding == 0 ? 1 : 0;
+    calc::write_machine_excitation(units.result_unit, magnets, remanence, rotor_winding,
+                                   reluctance, 0, 0.0f, excitation_current);
+  }
+
+  // Small runs of coil currents rebuild the windings per phase on the side of path 1 (the
+  // inside when a winding of the run lies inside it); others get 49 positions.
+  if (in.result_blocks && in.move_steps < kPhaseWindingPositions && motion == FastMotion::Rotate) {
+    if (mc.exc_kind == 1) {
+      const calc::PathSlot& p1 = calc::path_slot(calc::kSlotForcePath1);
+      const calc::MultiWdgTab& t = *state().calc.multi_wdg;
+      bool inside = false;
+      const std::span<const float> xs(p1.x.data(), static_cast<std::size_t>(p1.count));
+      const std::span<const float> ys(p1.y.data(), static_cast<std::size_t>(p1.count));
+      for (int i = 0; i < std::min(t.key_count, calc::kMaxRunWindings) && p1.count > 2; ++i) {
+        int kind = calc::kSrcWinding, in_polygon = 0;
+        calc::ent_in_polygon(kind, t.keys[static_cast<std::size_t>(i)], xs, ys, in_polygon);
+        inside = inside || in_polygon != 0;
+      }
+      model::def_phase_wdgs(inside ? -mp.fc_radius : mp.fc_radius);
+      calc::publish_phase_windings();
+    } else {
+      in.move_steps = kSmallRunPositions;
+      mc.nmove = mc.num_move_pos = in.move_steps;
+    }
+  }
+
+  // The excitation winding carries its current, drawn filled.
+  if (excitation_key > 0) {
+    calc::set_wdg_current(excitation_key, excitation_current, 0.0f);
+    model::draw_wdg_fill(excitation_key, kExcitationColour);
   }
 
   // The loss switch of the FE control data: iron, magnet and conductor losses over the
@@ -531,9 +683,10 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   const int offset_at_call = mc.snapshot_offset;
   mc.snapshot_offset = loaded ? 1 : 0;
 
+  // Graphics as at the call before the result sections.
+  grf::view().graphics_on = switches.graphics_on;
   protocol_line("Multiple I/x-calculation");
   if (c.problem_type == kProblemMagnetostatic) {
-    calc::MultiRunArgs args;
     args.periodicity = mc.explicit_mode != 0 ? 0 : 1;
     args.path1_title = blank_pad(" Calculation airgap 1", 40);
     args.path2_title = blank_pad(" Calculation additional path", 40);
@@ -552,7 +705,8 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
                     ? " Problem with move path definition, co_system wrong "
                     : " Error in Multiple I/x-calculation ";
       if (!args.message.empty()) message += "\n" + args.message;
-      mp.fc_radius = 0.0f;
+      mp.fc_radius = mp.fc_radius2 = 0.0f;
+      stored.count = 0;
     }
   }
   mc.snapshot_offset = offset_at_call;
@@ -560,6 +714,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   if (status == 0) {
     mp.skew_angle = in.skew_angle;
     mp.nskew = static_cast<int>(std::lround(in.skew_steps));
+    mc.shape_phase = in.current_angle;
     calc::time_calc(timer, hour, minute);
     // The losses of the run: the machine parameters and, with the loss print-out on, the
     // losses of the load points.
@@ -576,7 +731,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
 
 void fast_multi(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                 int& entry, int& status, const std::string& file, std::string& message,
-                int message_len) {
+                int message_len, bool with_excitation) {
   FastMultiInput in;
   in.move_action = static_cast<int>(std::lround(par[0]));
   in.arm_length = par[1];
@@ -597,12 +752,25 @@ void fast_multi(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   in.phi_start = gpar[1];
   in.speed = gpar[2];
   in.move_steps = ipar[0];
-  in.poc_file = file;
-  group = 11;
-  entry = 1;
+  in.poc_file = std::string(trimmed(file));
+  in.with_excitation = with_excitation;
+  in.result_blocks = true;
   std::string text;
   fast_multi(in, status, text);
-  par[6] = status == 0 ? in.radius1 : 0.0f;
+  group = in.group;
+  entry = in.entry;
+  par[1] = in.arm_length;
+  par[2] = in.pole_pairs;
+  if (control().coord_system == kCoordPolar && in.move_action < 2) {
+    // The radii used, in mm; none after a failed run.
+    const MachineParam& mp = *state().base.machine;
+    par[6] = status == 0 ? mp.fc_radius * 1000.0f : 0.0f;
+    if (!with_excitation) par[7] = status == 0 ? mp.fc_radius2 * 1000.0f : 0.0f;
+    if (status == 0) state().calc.fc_path->control = 0;
+  } else if (status != 0) {
+    par[6] = 0.0f;
+  }
+  if (status == 0) par[9] = in.current;
   ipar[0] = in.move_steps;
   // The run's detail follows its own line; both go into the caller's one.
   for (char& ch : text)

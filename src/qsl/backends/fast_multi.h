@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/templates/template_args.h"
 
@@ -47,6 +48,19 @@ struct FastMultiInput {
   int maxit = 0;
   int rmod = 1;
   float du_u0 = 0.0f;
+  // A rotation without a radius takes the one of the air gap found in the model (the script
+  // command); the fast driver's path set-up needs the radius.
+  bool find_radius = false;
+  // The variant with an excitation winding ("mult_cal_f_cur"): `radius2` is the excitation
+  // current (A) of the last excitation winding, which only the rotations and linear runs feed.
+  bool with_excitation = false;
+  // The macro driver's own steps: the winding-current block, the machine data and winding
+  // factors of the result file, and the rebuild of the windings per phase for runs of fewer
+  // than 7 positions on coil currents.
+  bool result_blocks = false;
+  // out: the macro that follows (11, 1; 16, 14 with an excitation winding).
+  int group = 11;
+  int entry = 1;
 };
 
 // Status 0 done, 1 with the message when the run could not be set up, else the status of the
@@ -67,7 +81,13 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message);
 // to `message_len`.
 void fast_multi(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                 int& entry, int& status, const std::string& file, std::string& message,
-                int message_len);
+                int message_len, bool with_excitation = false);
+
+// The kind (file extension) of the force-density file of current step k (0 .. 16): `stem`
+// "PLT" for air gap 1, "PLT2" for air gap 2, "PLT3" with the extra path j (1 .. 3). The kind
+// table holds "PLT0" .. "PLT11", "PLT20" .. "PLT211", "PLT301" .. "PLT3113"; the steps beyond
+// it continue the names ("PLT12", "PLT212", "PLT3121" ...).
+std::string force_density_kind(std::string_view stem, int k, int j);
 
 // The radius (m) of a circle in the air gap of a polar model along which the moving part can be
 // cut off: the air gap is the widest ring without iron, magnets or currents between such

@@ -181,6 +181,7 @@ int qsl_calc_field_single(lua_State* L) {
 
 int calc_field_multi_direct(FastMultiInput& in, std::string& message) {
   in.poc_file = kMultiPocFile;
+  in.find_radius = true;
   int status = 0;
   fast_multi(in, status, message);
   if (status == 0) {

@@ -42,10 +42,10 @@ std::string i3(int n) {
 }
 
 // The driver of both readers.
-void run_driver(CalcCall& c) {
+void run_driver(CalcCall& c, bool with_excitation) {
   control().batch_mode = 1;
   fast_multi(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
-             c.message_len);
+             c.message_len, with_excitation);
 }
 
 void read_and_run(CalcCall& c, Member member) {
@@ -206,7 +206,7 @@ void read_and_run(CalcCall& c, Member member) {
     if (!settle_poc_file(c, read_poc_name())) return;
     control().batch_mode = 1;
     model::save_cad_param_history(c.group, c.entry, c.par, c.gpar, c.ipar);
-    return run_driver(c);
+    return run_driver(c, true);
   }
   const int control_word = model::nint(rec.cur_control);
   if (control_word != 6) {
@@ -236,7 +236,7 @@ void read_and_run(CalcCall& c, Member member) {
       c.file = path;
     }
   }
-  run_driver(c);
+  run_driver(c, false);
 }
 
 }  // namespace multi_calc_readers

@@ -67,6 +67,7 @@
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
+#include "qsl/backends/fast_multi.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/edit_macros.h"
 
@@ -123,6 +124,13 @@ void gen_out_file(DispatchCall& c) {
   calc::output_file(switches, c.ierr, text);
   c.msg80 = blank_pad(first_chars(text, 80), 80);
   if (c.ierr != 0) write_mess(text);
+}
+
+// The fast multi-position calculation; "mult_cal_f_cur" feeds the excitation winding.
+void fast_multi_row(DispatchCall& c) {
+  const bool excitation = c.name.text() == "mult_cal_f_cur";
+  qsl::fast_multi(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
+                  static_cast<int>(c.msg80.size()), excitation);
 }
 
 void blank(std::string& text) { text.assign(text.size(), ' '); }
@@ -304,7 +312,8 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = standard<model::nodechain_stator_asyn>},
     {.names = {"ROTOR_ASYN"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_asyn>},
     // Fast calculations: the current-shape file found last is handed over (not to time_step).
-    {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5, .missing = "fast_multi"},
+    {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5,
+     .run = fast_multi_row},
     {.names = {"psd_psq_fast", "psd_psq_f_cur"}, .prep = P::FileRefresh, .slot_after = 6, .missing = "fast_psid_psiq"},
     {.names = {"ld_lq_fast", "ld_lq_f_cur"}, .prep = P::FileRefresh, .slot_after = 7, .missing = "fast_ld_lq"},
     {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .missing = "fast_torque"},

@@ -376,6 +376,44 @@ TEST_F(PmMotorPhysics, QAxisCurrentsGiveTheTorqueOfTheMagnetFluxOnBothRoads) {
   }
 }
 
+// Current steps with linear iron: "mult_cal_fast" over the electrical period with 5 current
+// steps from no current to the peak gives a mean torque proportional to the current of each
+// step within 1 %, equal to 1.5 p psi1 I cos gamma within 3 % (the currents of the waveform file
+// are in phase with the no-load voltage: gamma 0; psi1 of a no-load run, by the test's own
+// Fourier coefficient).
+TEST_F(PmMotorPhysics, TheTorqueOfTheCurrentStepsFollowsTheCurrentWithLinearIron) {
+  build_motor_with("dummy");
+  const RunTables noload = run_fast(13, 0, 3000.0);
+  ASSERT_EQ(noload.n, 13);
+  double psi1 = 0.0;
+  for (const std::vector<double>& psi : noload.psi) psi1 += fundamental(psi) / 3.0;
+  ASSERT_GT(psi1, 0.1);
+
+  // Steps of 7.5 degrees: the mean over 24 of them holds no slot harmonic of the torque.
+  constexpr int kPositions = 25;
+  constexpr int kSteps = 5;
+  ASSERT_EQ(run(fast_variables(kPositions, 100, 3000.0) + " m.num_cur_steps = " +
+                std::to_string(kSteps)),
+            "");
+  ASSERT_EQ(run("passes = run_models('mult_cal_fast')"), "") << log();
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  ASSERT_EQ(mc.nsteps, kSteps);
+  ASSERT_EQ(mc.num_move_pos, kPositions);
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  const double expected = 1.5 * kPolePairs * psi1;  // N m per A, cos gamma = 1
+  std::vector<double> per_ampere;
+  for (int k = 2; k <= kSteps; ++k) {
+    const double current = kPeak * (k - 1) / (kSteps - 1);
+    EXPECT_NEAR(mc.currents[static_cast<std::size_t>(k - 1)], (k - 1.0) / (kSteps - 1), 1e-6);
+    double mean = 0.0;
+    for (int p = 1; p < kPositions; ++p) mean += res.pos_torque.at(p, 1, k, 1) / (kPositions - 1);
+    per_ampere.push_back(mean / current);
+    EXPECT_NEAR(mean / current, expected, 0.03 * expected) << k;
+  }
+  const auto [lo, hi] = std::minmax_element(per_ampere.begin(), per_ampere.end());
+  EXPECT_LT(*hi - *lo, 0.01 * *hi);
+}
+
 // The iron losses of the stator at 1500 and 3000 1/min under the same load: by the loss
 // formula of the curve file (its hysteresis losses rise with the frequency to the power fh,
 // its eddy-current losses to the power fw; rewritten here to fh = 1, fw = 2, so that they

@@ -64,7 +64,7 @@ void derive_slots(WindingState& ws, int machine_type) {
   int n = cs.num_coil_sides;
   ws.wdg_layers = 1;
   if (machine_type == kMachineRotating) {
-    float phi1 = polar_angle(cs, 0), phi2 = polar_angle(cs, 1);
+    float phi1 = polar_angle(cs, 0);
     // The last coil side's angle on the branch of the sort, [0, 2 pi): a full model then spans
     // 2 pi, a sector from angle 0 up to its last coil side as before.
     float phin = polar_angle(cs, n - 1);
@@ -73,10 +73,7 @@ void derive_slots(WindingState& ws, int machine_type) {
     ws.wdg_pitch = span / static_cast<float>(n);
     if (std::fabs(span) > kMinSpan) {
       // With two coil sides there is no third one to tell the layers: one layer.
-      if (n >= 3) {
-        float phi3 = polar_angle(cs, 2);
-        if ((phi3 - phi1) / kLayerTest > phi2 - phi1) ws.wdg_layers = 2;
-      }
+      ws.wdg_layers = coil_side_layers(cs);
       int turns = static_cast<int>(std::lround(kTwoPi / span));
       ws.wdg_slots = turns * n / ws.wdg_layers;
       if (ws.wdg_slots > 0) ws.wdg_pitch = kTwoPi / static_cast<float>(ws.wdg_slots);
@@ -89,6 +86,12 @@ void derive_slots(WindingState& ws, int machine_type) {
 }
 
 }  // namespace
+
+int coil_side_layers(const CoilSideTab& cs) {
+  if (cs.num_coil_sides < 3) return 1;
+  const float phi1 = polar_angle(cs, 0), phi2 = polar_angle(cs, 1), phi3 = polar_angle(cs, 2);
+  return (phi3 - phi1) / kLayerTest > phi2 - phi1 ? 2 : 1;
+}
 
 void sort_coil_sides(CoilSideTab& cs, int machine_type) {
   int n = cs.num_coil_sides;

@@ -21,4 +21,9 @@ void select_windings(int& machine_type, int ask, int draw);
 // type by x alone.
 void sort_coil_sides(CoilSideTab& cs, int machine_type);
 
+// The layers of a rotating machine's coil-side table sorted by angle: 2 when the first two coil
+// sides lie much nearer each other (in angle) than the first and the third, else 1 (also for
+// fewer than three coil sides).
+int coil_side_layers(const CoilSideTab& cs);
+
 }  // namespace quelm::model

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "model/db/db_access.h"
@@ -19,6 +21,7 @@
 #include "model/windings/phase_wdgs_multi.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/winding_data.h"
+#include "model/windings/winding_selection.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::qsl {
@@ -91,7 +94,14 @@ int lua_shift_windings(float& r, std::string& message) {
   const model::SavedWdgTab& saved = ws.saved;
   if (saved.num_saved_wdgs > 0) {
     model::PhaseTabs& pt = ws.phase_tabs;
-    model::shift_phase_tabs(pt, ws.wdg_layers == 2 ? 2 : 1);
+    // Sound behaviour: a model without a slot count (wound by hand, no slot search) leaves the
+    // preparation at one layer; its layers are then told from the coil sides' angles, so that
+    // a two-layer winding moves on by a slot, not by half of one.
+    const bool slots_known = state().base.machine->tot_num_slot > 0;
+    const int layers = slots_known || control().coord_system != kCoordPolar
+                           ? ws.wdg_layers
+                           : model::coil_side_layers(ws.coil_sides);
+    model::shift_phase_tabs(pt, layers == 2 ? 2 : 1);
     for (int i = 0; i < saved.num_saved_wdgs; ++i) {
       sw::take_apart(std::abs(saved.sw_key[static_cast<std::size_t>(i)]));
     }

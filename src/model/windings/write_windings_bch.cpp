@@ -30,7 +30,9 @@ void write_windings_section(int unit, int machine_type) {
   const std::string six(6, ' ');
 
   io::write_fmt(unit, "(A)", std::string(9, ' '));
-  io::write_fmt(unit, "(A)", "[" + std::string(56, '*'));
+  std::string frame = "[";
+  frame.append(56, '*');
+  io::write_fmt(unit, "(A)", frame);
   io::write_fmt(unit, "(A)", blank_pad("Windings input data:", 80));
   io::write_list(unit, "Number of coil sides:");
   io::write_list(unit, cs.num_coil_sides);

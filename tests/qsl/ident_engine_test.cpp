@@ -542,6 +542,9 @@ TEST_F(IdentEngine, ShortTranslationDefinesThePhaseWindingsOfTheLinearMachine) {
 // its first point at the position before): a warm-started point gives the flux linkages of the
 // same point solved alone from the start, within the stopping rule, in fewer passes.
 TEST_F(IdentEngine, NonlinearWarmStartsSaveNotChangeTheSolution) {
+  // The warm starts of a serial run: on workers each block of positions starts cold, and with
+  // as many workers as positions every position would.
+  const quelm::test::WorkerCount one(1);
   const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
   ASSERT_EQ(run("local x, y = pd2c(14, 45)\n"
                 "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"

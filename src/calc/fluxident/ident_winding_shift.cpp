@@ -7,6 +7,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multi/phase_wdg_entries.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
@@ -36,17 +37,7 @@ int ident_shift_positions(double range, double step) {
 }
 
 void ident_publish_phase_windings(const model::PhaseWdgRebuild& rebuilt) {
-  MultiWdgTab& t = *state().calc.multi_wdg;
-  const int n = std::min(static_cast<int>(rebuilt.windings.size()), kMaxRunColumns);
-  for (int e = 0; e < n; ++e) {
-    const auto at = static_cast<std::size_t>(e);
-    const int key = rebuilt.windings[at].key;
-    t.keys[at] = key;
-    t.kind[at] = kRunKindWire;
-    t.flux_key[at] = key;
-    t.flux_kind[at] = kSrcWinding;
-    t.wire_flag[at] = model::kWdgWiresCurrent;
-  }
+  publish_phase_windings(rebuilt.windings);
 }
 
 }  // namespace quelm::calc

@@ -9,8 +9,9 @@
 
 namespace quelm::calc {
 
-void publish_phase_windings() {
-  const std::vector<model::PhaseWdgBuilt>& built = model::windings().phase_tabs.built;
+void publish_phase_windings() { publish_phase_windings(model::windings().phase_tabs.built); }
+
+void publish_phase_windings(std::span<const model::PhaseWdgBuilt> built) {
   MultiWdgTab& t = *state().calc.multi_wdg;
   const int n = std::min(static_cast<int>(built.size()), kMaxRunColumns);
   for (int e = 0; e < n; ++e) {

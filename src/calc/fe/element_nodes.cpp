@@ -47,13 +47,8 @@ float EleData::nu() const { return std::fabs(nu1) * kNu0; }
 
 namespace {
 
-// Reads the element record (`read_ele`, which stops on a key not in use), its superelement's
-// values and its nodes.
-void fill_element(int key, EleData& e) {
-  e = EleData{};
-  e.key = key;
-  int k = key;
-  model::read_ele(model::kByKey, k, e.type, e.se, e.nu1, e.nu2, e.m1, e.m2);
+// The values of the element's superelement: curve, current density, relative length.
+void fill_se_values(EleData& e) {
   const auto& st = model::db().se_table;
   if (st.in_use(e.se)) {
     const auto s = static_cast<std::size_t>(e.se);
@@ -62,6 +57,16 @@ void fill_element(int key, EleData& e) {
     e.cur_dens_im = st.curd_im[s];
   }
   e.len = relative_length(e.se);
+}
+
+// Reads the element record (`read_ele`, which stops on a key not in use), its superelement's
+// values and its nodes.
+void fill_element(int key, EleData& e) {
+  e = EleData{};
+  e.key = key;
+  int k = key;
+  model::read_ele(model::kByKey, k, e.type, e.se, e.nu1, e.nu2, e.m1, e.m2);
+  fill_se_values(e);
   read_element_nodes(key, e.nodes);
 }
 
@@ -116,14 +121,7 @@ bool gather_element_shared(int key, EleData& e) {
   e.nu2 = et.reluc_2[k];
   e.m1 = et.mag_1[k];
   e.m2 = et.mag_2[k];
-  const auto& st = db.se_table;
-  if (st.in_use(e.se)) {
-    const auto s = static_cast<std::size_t>(e.se);
-    e.curve = st.mcv_typ[s];
-    e.cur_dens = st.curd_re[s];
-    e.cur_dens_im = st.curd_im[s];
-  }
-  e.len = relative_length(e.se);
+  fill_se_values(e);
   const auto& nt = db.nod_table;
   EleNodeData& d = e.nodes;
   d.n = walk_element_nodes(key, [&](int i, int node) {

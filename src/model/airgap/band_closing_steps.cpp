@@ -17,6 +17,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
 #include "model/db/model_scans.h"
+#include "model/mesh/ele_refine.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_order.h"
 #include "model/regions/se_classify.h"
@@ -166,18 +167,13 @@ void split_even_band_quads(float x, float y) {
     for (std::size_t i = 0; i < 2; ++i)
       if (midway(i) && midway(i + 2)) diag = i;
     if (diag == 4) continue;
-    del_ele(e);
-    const std::array<std::array<std::int32_t, 3>, 2> tris{{
-        {nodes[diag], nodes[diag + 1], nodes[(diag + 2) % 4]},
-        {nodes[(diag + 2) % 4], nodes[(diag + 3) % 4], nodes[diag]}}};
-    for (const auto& t : tris) {
-      int tri = 0;
-      nxt_ekey(tri);
-      writ_ele(tri, kEleTri3, sekey, r1, r2, m1, m2);
-      writ_ele_nd(tri, t);
-      add_el_to_se(se, tri);
-      for (const std::int32_t n : t) add_el_to_nd(n, tri);
+    // The split runs along the diagonal from the first corner.
+    if (diag == 1) {
+      const std::array<std::int32_t, 4> turned{nodes[1], nodes[2], nodes[3], nodes[0]};
+      writ_ele_nd(e, turned);
     }
+    std::array<std::int32_t, 2> halves{};
+    split_quad_ele(e, kEleQuad4, halves, 0);
   }
 }
 

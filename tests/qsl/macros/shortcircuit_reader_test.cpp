@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/run_models.h"
 #include "qsl/qsl_fixture.h"
+#include "support/test_support.h"
 
 namespace quelm::qsl::test {
 namespace shortcircuit_reader_test {
@@ -99,6 +101,30 @@ TEST_F(ShortcircuitReader, AllowedDemagnetisationSettlesTheCurrentShapeFile) {
   // Without the name the script stops.
   const Result unnamed = read(std::string(kValues) + "m.allow_demagn = 1 m.pocfilename = nil");
   EXPECT_NE(unnamed.error.find("m.pocfilename"), std::string::npos) << unnamed.error;
+}
+
+// Equal inductances L = Ld = Lq shorted from no load: the result line gives the sustained
+// current omega psi / (sqrt 2 sqrt(R^2 + omega^2 L^2)) and torque 1.5 p R I^2 / omega.
+TEST_F(ShortcircuitReader, TheSustainedValuesOfEqualInductances) {
+  const Result r = read(std::string(kValues) +
+                        "m.l_daxis = 1e-5 m.l_qaxis = 1e-5 m.l_endwindg = 0 m.initial = 1 "
+                        "m.simultime = 0.3 m.pocfilename = nil");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.status, 0);
+  std::string text;
+  for (const auto& e : std::filesystem::directory_iterator(path()))
+    if (e.path().extension() == ".BCH") text = quelm::test::read_file(e.path().string());
+  const std::size_t at = text.find("\n  1500.000\t");
+  ASSERT_NE(at, std::string::npos) << text;
+  double speed = 0, ikd = 0, tkd = 0, iks = 0, tks = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + at, "%lf %lf %lf %lf %lf", &speed, &ikd, &tkd, &iks, &tks),
+            5);
+  const double w = 2.0 * M_PI * 25.0 * 2.0, rr = 0.5, l = 1e-3, psi = 1e-3 * 1.4142135 * 100.0;
+  const double i_inf = w * psi / std::sqrt(rr * rr + w * w * l * l);
+  EXPECT_NEAR(ikd, i_inf / std::sqrt(2.0), 0.01 * i_inf / std::sqrt(2.0));
+  const double t_inf = 1.5 * 2.0 * rr * i_inf * i_inf / w;
+  EXPECT_NEAR(tkd, t_inf, 0.01 * t_inf);
+  EXPECT_GE(tks, tkd);
 }
 
 TEST_F(ShortcircuitReader, RunModelsRunsIt) {

@@ -3,6 +3,7 @@
 // multi-position field run with the phase currents of the instant of the highest current.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +237,50 @@ TEST_F(PmScMotor, AModelWithoutWindingsGetsTheResultLineOnly) {
   EXPECT_EQ(trimmed(message), " windings not defined");
   EXPECT_NE(sections().find("  1500.000\t"), std::string::npos);
   EXPECT_EQ(sections().find("Time, ia"), std::string::npos);
+}
+
+// After an identification of several current angles the inductances and the flux come from
+// its table (per mm of iron), whatever par holds: the sustained values are those of the
+// table's equal inductances; with one angle step par's values hold.
+TEST_F(PmScMotor, TheIdentificationTableOfSeveralAnglesGivesTheInductances) {
+  add_windings(3);
+  calc::IdentGrid& g = *state().calc.ident_grid;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.n_cur = 2;
+  g.currents[0] = 1.0f;
+  g.currents[1] = 1000.0f;
+  g.angles[0] = 90.0f;
+  g.angles[1] = -90.0f;
+  for (int k = 0; k < 2; ++k) {
+    g.magnet_flux[static_cast<std::size_t>(k)] = 1e-3f * 1.4142135f;
+    for (int j = 0; j < 2; ++j) {
+      g.ld[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = 1e-5f;
+      g.lq[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = 1e-5f;
+    }
+  }
+  auto sustained = [&](int n_beta) {
+    mc.n_beta = n_beta;
+    sink->offered.clear();
+    model::TplPar par = reference_par();
+    par[1] = 4e-5f;  // not the table's
+    par[2] = 5e-6f;
+    par[3] = 0.0f;
+    par[5] = 3e-3f;
+    par[12] = 1.0f;
+    par[13] = 0.3f;
+    run(par);
+    EXPECT_EQ(status, 0);
+    double speed = 0, ikd = 0;
+    const std::string text = sections();
+    const std::size_t at = text.find("\n  1500.000\t");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) std::sscanf(text.c_str() + at, "%lf %lf", &speed, &ikd);
+    return ikd;
+  };
+  const double w = 2.0 * M_PI * 25.0 * 2.0, r = 0.5, l = 1e-3, psi = 1e-3 * 1.4142135 * 100.0;
+  const double i_eff = w * psi / std::sqrt(r * r + w * w * l * l) / std::sqrt(2.0);
+  EXPECT_NEAR(sustained(2), i_eff, 0.01 * i_eff);
+  EXPECT_GT(std::fabs(sustained(1) - i_eff), 0.1 * i_eff);
 }
 
 TEST_F(PmScMotor, AnInteractiveRunAsksForTheHardcopyAndTheFieldRun) {

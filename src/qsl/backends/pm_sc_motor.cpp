@@ -281,6 +281,9 @@ ShortCircuitSeries simulate_short_circuit(const ShortCircuitMachine& m) {
   bool stored = false;
   const double sustained_from = 3.0 * m.period;
   s.t.reserve(std::min<std::size_t>(kMaxPoints, static_cast<std::size_t>(steps / k + 1)));
+  // d psi_d / dt = u_d - R i_d + omega psi_q, d psi_q / dt = u_q - R i_q - omega psi_d: each
+  // step adds half a step of the derivative at its start and half of the one that ended the
+  // step before (0 before the first step).
   for (long i = 0; i <= steps; ++i) {
     const double t = static_cast<double>(i) * dt;
     const double theta = std::fmod(omega * t, kTwoPiDouble);

@@ -33,5 +33,11 @@ void lua_sp_rotor_input(int& status, std::string& message, int message_len);
 // m.fc_radius1 (mm) and the voltage file m.pocfilename, which must exist; the status of the
 // calculation (its message on the message line).
 void lua_asyn_motor_input(int& status, std::string& message, int message_len);
+// "shortcircuit": the 18 lumped values of the transient short circuit of a PM motor (the
+// iterations at 300, the permeability mode of the FE control data), with m.allow_demagn above
+// 0 also the current-shape file m.pocfilename (a missing one written, " poc- file not found,
+// poc file created " with status 0); history slot 13; the status and message of `pm_sc_motor`.
+void lua_shortcircuit_input(std::string_view name, int& status, std::string& message,
+                            int message_len);
 
 }  // namespace quelm::qsl

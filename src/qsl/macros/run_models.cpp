@@ -41,6 +41,9 @@ void rotate_angle(RunCall& c) {
 }
 void reset_angle(RunCall&) { lua_reset_angle(); }
 void asyn_motor(RunCall& c) { lua_asyn_motor_input(c.status, c.message, kMessageLength); }
+void shortcircuit(RunCall& c) {
+  lua_shortcircuit_input(c.name, c.status, c.message, kMessageLength);
+}
 
 constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"mult_cal_fast", mult_cal_fast},
@@ -55,7 +58,7 @@ constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"psd_psq_fast", nullptr},
     {"SP_ROTOR", sp_rotor},
     {"calc_field_s", calc_field_s},
-    {"shortcircuit", nullptr},
+    {"shortcircuit", shortcircuit},
     {"asyn_motor", asyn_motor},
     {"rotate_angle", rotate_angle},
     {"reset_angle", reset_angle},

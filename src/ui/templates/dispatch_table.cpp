@@ -68,6 +68,7 @@
 #include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
 #include "qsl/backends/fast_multi.h"
+#include "qsl/backends/pm_sc_motor.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/edit_macros.h"
 
@@ -131,6 +132,13 @@ void fast_multi_row(DispatchCall& c) {
   const bool excitation = c.name.text() == "mult_cal_f_cur";
   qsl::fast_multi(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
                   static_cast<int>(c.msg80.size()), excitation);
+}
+
+// The transient short circuit of a PM motor with the current-shape file of the front end.
+void short_circuit(DispatchCall& c) {
+  qsl::pm_sc_motor(c.group, c.entry, c.par, c.texts.file_name, c.ierr, c.msg80,
+                   static_cast<int>(c.msg80.size()));
+  if (c.ierr != 0 || !trimmed(c.msg80).empty()) write_mess(trimmed(c.msg80));
 }
 
 void blank(std::string& text) { text.assign(text.size(), ' '); }
@@ -201,7 +209,7 @@ using M = RowMark;
 // and fast-calculation names (step 11), each in the order the front end compares them.
 const DispatchRow kRows[] = {
     {.names = {"PM-Syn1S", "PM-Syn2S"}, .step = S::Calculation, .calc_set = true, .slot_after = 15, .missing = "pm_syn_motor"},
-    {.names = {"shortcircuit"}, .step = S::Calculation, .missing = "pm_sc_motor"},
+    {.names = {"shortcircuit"}, .step = S::Calculation, .run = short_circuit},
     {.names = {"PM-Syn3S"}, .step = S::Calculation, .calc_set = true, .missing = "pm_syn_motor"},
     {.names = {"com-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "cm_motor_sim"},
     // The motor simulations run only after a current file has been selected.

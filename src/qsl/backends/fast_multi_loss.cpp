@@ -84,8 +84,7 @@ void clear_point_results(calc::OpTables& op) {
   op.op_magnet_loss.fill(0.0f);
 }
 
-// The graphics switch as the call found it, put back when the driver ends before the loss run
-// has put it back itself.
+// The graphics switch as the call found it, put back for the loss run.
 struct GraphicsAtCall {
   int on = grf::view().graphics_on;
 };
@@ -133,7 +132,7 @@ void fast_multi_loss(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
   calc::time_calc(timer, hour, minute);
   store::save_wrkbuf_fast();
   const GraphicsAtCall graphics;
-  grf::view().graphics_on = 1;
+  if (!batch) grf::view().graphics_on = 1;
   int writing = 0, replaying = 0, log_unit = 0, log_count = 0;
   msk::msklog_state(0, writing, replaying, log_unit, log_count);
 
@@ -155,9 +154,10 @@ void fast_multi_loss(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
     if (eta > 0) io::file_close(eta, name, 1, 0);
     los = eta = -1;
   };
+  // An interactive run that ends early leaves the graphics on; a batch run never draws.
   auto end = [&]() {
     close_all();
-    grf::view().graphics_on = std::max(grf::view().graphics_on, graphics.on);
+    if (batch) grf::view().graphics_on = graphics.on;
   };
   ierr = 0;
   if (open_status != 0) {

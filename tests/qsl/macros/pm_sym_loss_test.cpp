@@ -3,7 +3,8 @@
 // of a rotating run, a run that moves nothing, a missing operating-point file, no pole pair)
 // with the cogging and loss runs replaced, and the run itself on the surface-magnet motor built
 // from templates (STATOR_3, Magnet-Sector, Gen_winding, connect_models) with linear iron: the
-// coil losses are m R I^2 / 2 of the resistance the file gives, and a point at twice the speed
+// coil column of the loss file is 1.5 RA I^2 of the phase resistance RA it gives, a point of
+// twice the current solved at twice the current, and a point at twice the speed
 // scales the hysteresis and eddy-current parts of the iron losses by 2 to the loss formula's
 // frequency exponents.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
@@ -263,13 +265,41 @@ TEST_F(PmSymLoss, CoilLossesAndIronLossesOverTheOperatingPoints) {
   const float r = op.stator_resistance;
   ASSERT_GT(r, 0.0f);
   const float currents[] = {10.0f, 10.0f, 20.0f};
+  // Each point is solved at its own current: with linear iron and surface magnets the mean
+  // torque of q-axis currents grows with the current.
+  ASSERT_GT(std::fabs(op.op_torque[0]), 0.1f);
+  EXPECT_NEAR(op.op_torque[2] / op.op_torque[0], 2.0f, 0.06f);
+  EXPECT_NEAR(op.op_torque[1], op.op_torque[0], 1e-3f * std::fabs(op.op_torque[0]));
   for (std::size_t i = 0; i < 3; ++i)
     EXPECT_NEAR(op.op_cu_loss[i], 1.5f * r * currents[i] * currents[i], 1e-4f * op.op_cu_loss[i])
         << i;
 
-  // The loss file: the resistance and the coil column of every point.
+  // The loss file: the resistance and the coil column of every point (the last column of the
+  // rows under the unit line), 1.5 RA I^2 with I the RMS current times sqrt 2.
   const std::string los = newest(".LOS");
   ASSERT_NE(los.find("Multi-calculation losses [W]"), std::string::npos) << los;
+  const std::size_t ra_at = los.find("Resistance RA     [Ohm]\t");
+  ASSERT_NE(ra_at, std::string::npos) << los;
+  const double ra = std::stod(los.substr(ra_at + 24));
+  EXPECT_NEAR(ra, r, 1e-4 * r + 5e-5);
+  std::istringstream in(los.substr(los.find("[1/min]", ra_at)));
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::vector<double>> rows;
+  while (std::getline(in, line) && rows.size() < 3) {
+    std::vector<double> v;
+    std::istringstream fields(line);
+    std::string f;
+    while (std::getline(fields, f, '\t')) v.push_back(std::stod(f));
+    if (!v.empty()) rows.push_back(v);
+  }
+  ASSERT_EQ(rows.size(), 3u) << los;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const double amplitude = rows[i][2] * std::sqrt(2.0);
+    EXPECT_NEAR(amplitude, currents[i], 0.01) << i;
+    const double want = 1.5 * ra * currents[i] * currents[i];
+    EXPECT_NEAR(rows[i].back(), want, 0.06 + 1e-3 * want) << i << "\n" << los;
+  }
   ASSERT_NE(newest(".eta").find("Eta-calculation"), std::string::npos);
 
   // The iron losses of the stator at n and 2n, part by part.
@@ -348,6 +378,33 @@ TEST(RegionLossLengthFactor, SectorToMachine) {
     EXPECT_FLOAT_EQ(calc::region_loss_length_factor(c.move_mode, c.length, c.multiplier,
                                                     c.pole_pairs, c.poles, c.rz),
                     c.factor);
+}
+
+}  // namespace pm_sym_loss_test
+}  // namespace quelm::qsl::test
+
+namespace quelm::qsl::test {
+namespace pm_sym_loss_test {
+
+// The movement of a loss run by the coordinate system and the move action asked for.
+TEST(MultiLossMotion, ByCoordinateSystemAndMoveAction) {
+  struct Case {
+    int coord, asked, move_action;
+    bool rotating, poles_forced;
+  } cases[] = {
+      {kCoordPolar, 0, 0, true, false},      {kCoordPolar, 1, 0, true, false},
+      {kCoordPolar, 2, 2, false, false},     {kCoordPolar, 3, 3, false, false},
+      {kCoordPolar, 7, 3, false, false},     {kCoordCartesian, 1, 1, false, true},
+      {kCoordCartesian, 2, 2, false, false}, {kCoordCartesian, 5, 3, false, false},
+      {kCoordRz, 0, 1, false, false},        {kCoordRz, 3, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.coord << " " << c.asked);
+    const MultiLossMotion m = multi_loss_motion(c.coord, c.asked);
+    EXPECT_EQ(m.move_action, c.move_action);
+    EXPECT_EQ(m.rotating, c.rotating);
+    EXPECT_EQ(m.poles_forced, c.poles_forced);
+  }
 }
 
 }  // namespace pm_sym_loss_test

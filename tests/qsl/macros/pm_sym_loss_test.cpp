@@ -24,9 +24,11 @@
 #include "calc/multiloss/multiloss_state.h"
 #include "io/units/lun_pool.h"
 #include "model/materials/loss_data.h"
+#include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "calc/fast/region_losses_at_point.h"
 #include "qsl/backends/fast_multi_loss.h"
+#include "qsl/macros/calc_readers.h"
 #include "qsl/macros/pre_models_fixture.h"
 
 namespace quelm::qsl::test {
@@ -125,15 +127,27 @@ TEST_F(PmSymLoss, ReaderRefusesWhatTheRunCannotTake) {
 }
 
 // A name beginning with "./" is looked up without those two characters; the file found is the
-// model's operating-point file. One parallel winding is kept as one in the machine record.
+// model's operating-point file. One parallel winding is passed as 0 and the machine record
+// keeps at least one.
 TEST_F(PmSymLoss, ReaderDropsADotSlashAndKeepsOneParallelWinding) {
   quelm::test::write_file(file("points.NTBI"), ntbi({{{1000, 0, 10}}}));
   quelm::test::write_file(file("10p.poc"), kPoc);
-  ASSERT_EQ(run(loss_variables(7) + " m.fc_radius = 30 m.ntibfilename = './points.NTBI'"), "");
-  const Outcome o = run_loss();  // the model has no windings: the run itself fails
-  EXPECT_EQ(o.message.find("NTIB- file not found"), std::string::npos) << o.message;
-  EXPECT_NE(state().model.templates->ntib_file_name.find("points.NTBI"), std::string::npos);
-  EXPECT_EQ(state().base.machine->num_par_wdgs, 1.0f);
+  // One parallel winding is passed as 0 (the run's record of its values shows it), two as 2.
+  for (const float parallel : {1.0f, 2.0f}) {
+    SCOPED_TRACE(parallel);
+    ASSERT_EQ(run(loss_variables(7) + " m.fc_radius = 30 m.ntibfilename = './points.NTBI'" +
+                  " m.num_par_wdgs = " + std::to_string(parallel)),
+              "");
+    // The reader alone (run_models puts the machine record back after it).
+    int status = 0;
+    std::string message;
+    ASSERT_EQ(call([&] { lua_pm_sym_loss_input("pm_sym_loss", status, message, 60); }), "");
+    EXPECT_EQ(status, 1);  // the model has no windings: the run itself fails
+    EXPECT_EQ(message.find("NTIB- file not found"), std::string::npos) << message;
+    EXPECT_NE(state().model.templates->ntib_file_name.find("points.NTBI"), std::string::npos);
+    EXPECT_GE(state().base.machine->num_par_wdgs, 1.0f);  // never 0
+    EXPECT_EQ(state().model.cad_history->slot(10).values[6], parallel == 1.0f ? 0.0f : 2.0f);
+  }
 }
 
 // The driver's roads, with the cogging run and the loss run replaced: what the loss run finds.
@@ -335,6 +349,7 @@ TEST_F(PmSymLoss, CoilLossesAndIronLossesOverTheOperatingPoints) {
     int status;
     std::string text;
   } cases[] = {{42.43f, 42.43f, 0.0f, 0, ""},
+               {46.36f, 12.42f, 0.0f, 0, "winding"},
                {200.0f, 200.0f, 0.0f, 1, "No mesh at pointer location"},
                {42.43f, 42.43f, 2.0f, 1,
                 "Specified magnet losses calculation method is not implemented"}};
@@ -348,6 +363,14 @@ TEST_F(PmSymLoss, CoilLossesAndIronLossesOverTheOperatingPoints) {
     int status = -1;
     ASSERT_EQ(call([&] { calc::fast_magnet_losses(p, results, text, status); }), "");
     EXPECT_EQ(status, c.status);
+    if (c.text == "winding") {
+      // A winding: its conductor losses and current only.
+      EXPECT_EQ(results[0], 0.0f);
+      EXPECT_EQ(results[1], 0.0f);
+      EXPECT_GT(results[2], 0.0f);
+      EXPECT_GT(results[3], 0.0f);
+      continue;
+    }
     EXPECT_EQ(text, c.text);
     if (c.status != 0) {
       EXPECT_EQ(results, (std::array<float, 4>{}));

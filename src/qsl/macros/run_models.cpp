@@ -34,6 +34,9 @@ void mult_cal_f_cur(RunCall& c) {
   lua_fast_multi_cur(c.name, c.status, c.message, kMessageLength);
 }
 void torq_calc(RunCall& c) { lua_torq_calc_input(c.name, c.status, c.message, kMessageLength); }
+void pm_sym_loss(RunCall& c) {
+  lua_pm_sym_loss_input(c.name, c.status, c.message, kMessageLength);
+}
 void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, kMessageLength); }
 void calc_field_s(RunCall& c) { lua_calc_field_s(c.status, c.message, kMessageLength); }
 void rotate_angle(RunCall& c) {
@@ -50,7 +53,7 @@ constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"mult_cal_f_cur", mult_cal_f_cur},
     {"cogg_calc", nullptr},
     {"torq_calc", torq_calc},
-    {"pm_sym_loss", nullptr},
+    {"pm_sym_loss", pm_sym_loss},
     {"pm_sym_fast", nullptr},
     {"pm_sym_f_cur", nullptr},
     {"ld_lq_fast", nullptr},

@@ -383,7 +383,8 @@ int observe_unlisted_windings(std::span<const std::int32_t> selected) {
     const bool in_list = std::any_of(first, first + listed, [&](std::int32_t k) {
       return std::abs(k) == key;
     });
-    const bool observed = std::any_of(t.flux_key.begin(), t.flux_key.begin() + mc.pos_wdg_count,
+    const int columns = std::clamp(mc.pos_wdg_count, 0, calc::kMaxRunColumns);
+    const bool observed = std::any_of(t.flux_key.begin(), t.flux_key.begin() + columns,
                                       [&](std::int32_t k) { return std::abs(k) == key; });
     if (in_list || observed || mc.pos_wdg_count >= calc::kMaxRunColumns) continue;
     // An observed column beyond the run's windings is evaluated at its point: the centre of

@@ -26,6 +26,9 @@ void lua_fast_multi_cur(std::string_view name, int& status, std::string& message
 // "torq_calc": the torque over the move path at given magnet and winding temperatures.
 void lua_torq_calc_input(std::string_view name, int& status, std::string& message,
                          int message_len);
+// "cogg_calc": the cogging torque over the move path without current (`fast_cogging`).
+void lua_cogg_calc_input(std::string_view name, int& status, std::string& message,
+                         int message_len);
 // "SP_ROTOR": the 80 numbers and 8 file names of the salient-pole rotor from plain global
 // variables into `sp_rotor_common`, then the rotor generator.
 void lua_sp_rotor_input(int& status, std::string& message, int message_len);

@@ -33,6 +33,7 @@ void mult_cal_fast(RunCall& c) {
 void mult_cal_f_cur(RunCall& c) {
   lua_fast_multi_cur(c.name, c.status, c.message, kMessageLength);
 }
+void cogg_calc(RunCall& c) { lua_cogg_calc_input(c.name, c.status, c.message, kMessageLength); }
 void torq_calc(RunCall& c) { lua_torq_calc_input(c.name, c.status, c.message, kMessageLength); }
 void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, kMessageLength); }
 void calc_field_s(RunCall& c) { lua_calc_field_s(c.status, c.message, kMessageLength); }
@@ -45,7 +46,7 @@ void asyn_motor(RunCall& c) { lua_asyn_motor_input(c.status, c.message, kMessage
 constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"mult_cal_fast", mult_cal_fast},
     {"mult_cal_f_cur", mult_cal_f_cur},
-    {"cogg_calc", nullptr},
+    {"cogg_calc", cogg_calc},
     {"torq_calc", torq_calc},
     {"pm_sym_loss", nullptr},
     {"pm_sym_fast", nullptr},

@@ -17,7 +17,9 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_results.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/position_eval_tables.h"
 #include "io/files/file_units.h"
@@ -211,9 +213,22 @@ TEST_F(FastCogging, ThePhaseAnglesNeedAWholePeriodAndFewPositionsRebuildThePhase
 }
 
 // The values the driver puts in place of the ones it cannot use: pole pairs 0 become 1 (the
-// period 360 degrees), speed 0 becomes 3000 1/min, parallel windings below 1 one.
+// period 360 degrees), speed 0 becomes 3000 1/min, parallel windings below 1 one, five extra
+// force paths three (each with its force-density file beside those of the air gap and the
+// field strength).
 TEST_F(FastCogging, TheDriverReplacesUnusableValues) {
   build_motor();
+  const float r = state().base.machine->fc_radius;
+  for (std::size_t i = 0; i < 3; ++i) {
+    // Circles in the air gap through a point at 10, 20 and 30 degrees.
+    calc::ForcePath& a = state().calc.force_paths->paths[i];
+    a.type = 1;
+    a.open_flag = 0;
+    a.def_count = a.defined = 1;
+    const float t = static_cast<float>(10 * (i + 1)) * 3.14159265f / 180.0f;
+    a.def_x[0] = r * std::cos(t);
+    a.def_y[0] = r * std::sin(t);
+  }
   model::TplPar par{};
   model::TplGpar gpar{};
   model::TplIpar ipar{};
@@ -224,6 +239,7 @@ TEST_F(FastCogging, TheDriverReplacesUnusableValues) {
   par[10] = 20.0f;
   par[11] = 0.0f;   // speed
   par[12] = 0.5f;   // parallel windings
+  par[9] = 5.0f;    // extra force paths
   ipar[0] = 3;
   gpar[0] = 10.0f;
   int group = 11, entry = 4, ierr = -1;
@@ -241,6 +257,15 @@ TEST_F(FastCogging, TheDriverReplacesUnusableValues) {
   EXPECT_EQ(group, 11);
   EXPECT_EQ(entry, 4);
   EXPECT_EQ(message.size(), 60u);
+  EXPECT_EQ(state().calc.move_paths->count, 3);
+  int density_files = 0, field_files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(path())) {
+    const std::string ext = e.path().extension().string();
+    if (ext == ".PLT0" || ext == ".PLT301" || ext == ".PLT302" || ext == ".PLT303") ++density_files;
+    if (ext == ".hxy") ++field_files;
+  }
+  EXPECT_EQ(density_files, 4);
+  EXPECT_EQ(field_files, 1);
 }
 
 // The reader's refusals, in their order, before any file is touched.

@@ -1,10 +1,11 @@
 // The fast cogging torque calculation (`run_models("cogg_calc")`) of the 36-slot, 6-pole
 // machine of bench/models/slot36_sized.qsl with linear steel and the three-phase single-layer
-// winding of the multi-position benchmark, no current: 60 rotor positions over one electrical
-// period (120 degrees), whose no-load flux fixes the phase angles of the windings. The node
-// distance in micrometres is the argument (2000 gives about 7k nodes). Reported: seconds of
-// wall time per position (per_position, the benchmark time being the whole run), positions,
-// nodes and the peak resident memory of the process (MB).
+// winding of the multi-position benchmark, no current: 60 rotor positions asked over one
+// electrical period (120 degrees), whose no-load flux fixes the phase angles of the windings;
+// the run resolves the cogging period (360 / lcm(36, 6) = 10 degrees) in ten steps and so takes
+// 121. The node distance in micrometres is the argument (2000 gives about 7k nodes). Reported:
+// seconds of wall time per position computed (per_position, the benchmark time being the
+// whole run), positions, nodes and the peak resident memory of the process (MB).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -86,7 +87,7 @@ void BM_FastCogging(benchmark::State& st) {
     lua_pop(L, 1);
     const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
     positions = mc.num_move_pos;
-    if (failed != LUA_OK || passes <= 0 || positions != kPositions) {
+    if (failed != LUA_OK || passes <= 0 || positions < kPositions) {
       st.SkipWithError("the run failed; see QUELM-QSL.log in the temporary folder");
       break;
     }

@@ -63,16 +63,17 @@ TEST(ScriptDispatch, ACalculationThatFailedFailsTheBatchRun) {
       << run.result.err;
 }
 
-// The cogging calculation runs on a slab without magnets, windings or currents: nothing
-// excites it, and the failed calculation fails the batch run with its reason.
-TEST(ScriptDispatch, ACoggingRunOfAModelWithoutExcitationFailsTheBatchRun) {
+// The cogging calculation of a slab (a cartesian model: the linear speed and ranges) finds no
+// move path in a batch run: the run fails with the reason (not with status 0), and so does the
+// batch run.
+TEST(ScriptDispatch, ACoggingRunWithoutAMovePathFailsTheBatchRun) {
   ScratchDir dir;
   const std::string script =
       kSlab +
       "m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1 "
       "m.skew_angle = 0 m.nu_skew_steps = 0 m.eval_force1 = 0 m.fc_radius1 = 0 "
-      "m.nu_force_pat = 0 m.magn_temp = 20 m.speed = 1000 m.num_par_wdgs = 1 "
-      "m.nu_move_steps = 10 m.range_phi = 90 m.phi_start = 0 m.fc_mult_move_type = 0 "
+      "m.nu_force_pat = 0 m.magn_temp = 20 m.speed_linear = 1 m.num_par_wdgs = 1 "
+      "m.nu_move_steps = 10 m.range_x = 10 m.range_y = 0 m.fc_mult_move_type = 0 "
       "m.pocfilename = ''\n"
       "printf('Result %d', run_models('cogg_calc'))\n"
       "save_model('close')\n";
@@ -80,6 +81,9 @@ TEST(ScriptDispatch, ACoggingRunOfAModelWithoutExcitationFailsTheBatchRun) {
   EXPECT_EQ(printed(run.log, "Result "), -1.0) << run.log;
   EXPECT_NE(run.result.status, 0) << run.log;
   EXPECT_EQ(run.log.find("cogg_calc is not available"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("WARNING: run_models(), Error in move or force path input"),
+            std::string::npos)
+      << run.log;
 }
 
 }  // namespace script_dispatch_test

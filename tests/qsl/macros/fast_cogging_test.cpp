@@ -268,6 +268,41 @@ TEST_F(FastCogging, TheDriverReplacesUnusableValues) {
   EXPECT_EQ(field_files, 1);
 }
 
+// A path through the slots (45 mm, copper and air between the teeth) is no path the run can
+// move the rotor along: the run refuses it with status 11, and the driver reports it in the
+// caller's 20 characters, clears the radii and the radius and force request of the record,
+// and ends with its files closed.
+TEST_F(FastCogging, ARefusedRunEndsWithItsStatusAndClearsThePaths) {
+  build_motor();
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  par[1] = 100.0f;
+  par[2] = 2.0f;
+  par[3] = 1.0f;
+  par[6] = 1.0f;   // force request
+  par[7] = 45.0f;  // path radius, mm
+  par[10] = 20.0f;
+  par[11] = 3000.0f;
+  ipar[0] = 3;
+  int group = 11, entry = 4, ierr = -1;
+  std::string message;
+  state().calc.multi_ctrl->range_phi = 10.0f;
+  control().batch_mode = 1;
+  fast_cogging(par, gpar, ipar, group, entry, ierr, file("cog.poc"), message, 20);
+  EXPECT_EQ(ierr, 11);
+  EXPECT_EQ(message, " Problem with move p");
+  EXPECT_EQ(par[6], 0.0f);
+  EXPECT_EQ(par[7], 0.0f);
+  EXPECT_EQ(state().base.machine->fc_radius, 0.0f);
+  EXPECT_EQ(state().base.machine->fc_radius2, 0.0f);
+  EXPECT_EQ(state().calc.fc_path->count, 0);
+  EXPECT_EQ(state().io.file_units->result_unit, 0);
+  EXPECT_EQ(control().batch_mode, 0);
+  // No current angles for a run that failed.
+  EXPECT_EQ(last_result_file().find("Current Angles"), std::string::npos);
+}
+
 // The reader's refusals, in their order, before any file is touched.
 TEST_F(FastCogging, TheReaderRefusesWhatTheRunCannotTake) {
   build_motor();

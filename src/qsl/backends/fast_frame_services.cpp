@@ -10,9 +10,11 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/fe/element_nodes.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
@@ -20,6 +22,7 @@
 #include "model/materials/mc_key_curves.h"
 #include "model/regions/boundary_chains.h"
 #include "qsl/runtime/qsl_output.h"
+#include "store/modelfile/protocol_file.h"
 
 namespace quelm::qsl {
 
@@ -29,8 +32,29 @@ constexpr std::size_t kTextLength = 60;
 constexpr int kPreviewPoints = 25;
 constexpr int kPreviewWindings = 20;
 constexpr int kTimeMode = 2;  // move actions from 2 on: time instead of position
+// Magnetisation components below this (T) count as none.
+constexpr float kMagnetFloor = 1e-5f;
 
 }  // namespace
+
+void fast_protocol_line(std::string_view text) {
+  io::FileUnits& u = *state().io.file_units;
+  store::write_protocol(u.protocol_unit, u.protocol_name, text);
+}
+
+void model_magnets(int& count, float& remanence) {
+  count = 0;
+  remanence = 0.0f;
+  const model::ModelDb& d = model::db();
+  for (int e = 1; e <= d.ele_table.hwm; ++e) {
+    calc::EleData el;
+    if (!calc::gather_element_shared(e, el)) continue;
+    const float m = std::hypot(el.m1, el.m2);
+    if (m <= kMagnetFloor) continue;
+    ++count;
+    remanence = std::max(remanence, m);
+  }
+}
 
 void check_bcond_fast(int& status, std::string& text1, std::string& text2) {
   status = 0;

@@ -8,6 +8,21 @@
 
 namespace quelm::qsl {
 
+// The titles of the force-density and field-strength files of the fast runs.
+inline constexpr const char* kForceDensityTitle = "*** NORMAL + TANG. FORCE DENSITY in air gap ***";
+inline constexpr const char* kLineDensityTitle =
+    "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
+inline constexpr const char* kFieldStrengthTitle = "FIELD-STRENGTH HXM HY";
+// Force-density file units per extra force path in the unit table of a run.
+inline constexpr std::size_t kLineUnitStride = 17;
+
+// A line of the protocol file.
+void fast_protocol_line(std::string_view text);
+
+// The magnets of the model for the excitation section of a result file: how many elements
+// carry a magnetisation, and the largest remanence among them (T).
+void model_magnets(int& count, float& remanence);
+
 // `check_bcond_fast`: refreshes the nonlinear flag (and the curves-loaded word when curves are
 // attached) and the model extents, then tests the node boundary conditions: status 3 with
 // " Boundary conditions not defined !!" or " Zero potentail not defined !!" in `text2`. A

@@ -87,10 +87,6 @@ constexpr int kWindingKeys = 200;             // windings met by the winding geo
 constexpr int kPhaseWindingPositions = 7;     // runs of fewer positions rebuild the windings
 constexpr int kSmallRunPositions = 49;
 constexpr int kExcitationColour = 2;
-constexpr std::size_t kLineUnitStride = 17;   // force-density units per extra path
-constexpr const char* kDensityTitle = "*** NORMAL + TANG. FORCE DENSITY in air gap ***";
-constexpr const char* kLineDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
-constexpr const char* kFieldTitle = "FIELD-STRENGTH HXM HY";
 constexpr int kSpareUnits = 8;  // file units kept free for the run itself
 constexpr const char* kUnitsShort = "Not every force-density file written: no file unit left";
 
@@ -107,31 +103,6 @@ struct SwitchesAtCall {
     grf::view().graphics_on = graphics_on;
   }
 };
-
-// Magnetisation components below this (T) count as none.
-constexpr float kMagnetFloor = 1e-5f;
-
-// The magnets of the model for its excitation section: how many elements carry a
-// magnetisation, and the largest remanence among them (T).
-void model_magnets(int& count, float& remanence) {
-  count = 0;
-  remanence = 0.0f;
-  const model::ModelDb& d = model::db();
-  for (int e = 1; e <= d.ele_table.hwm; ++e) {
-    calc::EleData el;
-    if (!calc::gather_element_shared(e, el)) continue;
-    const float m = std::hypot(el.m1, el.m2);
-    if (m <= kMagnetFloor) continue;
-    ++count;
-    remanence = std::max(remanence, m);
-  }
-}
-
-
-void protocol_line(std::string_view text) {
-  io::FileUnits& u = *state().io.file_units;
-  store::write_protocol(u.protocol_unit, u.protocol_name, text);
-}
 
 // The radial extent of an element.
 void element_radii(int key, float& rmin, float& rmax) {
@@ -766,19 +737,19 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
       side_files.push_back(u);
       return u;
     };
-    if (c.coord_system != kCoordRz) args.field_unit = open_side("hxy", kFieldTitle);
+    if (c.coord_system != kCoordRz) args.field_unit = open_side("hxy", kFieldStrengthTitle);
     for (int k = first; k <= last; ++k) {
       const auto at = static_cast<std::size_t>(k);
-      args.path1_units[at] = open_side(force_density_kind("PLT", k, 0), kDensityTitle);
+      args.path1_units[at] = open_side(force_density_kind("PLT", k, 0), kForceDensityTitle);
       if (gap2) args.path2_units[static_cast<std::size_t>(std::max(k - 1, 0))] =
-                    open_side(force_density_kind("PLT2", k, 0), kDensityTitle);
+                    open_side(force_density_kind("PLT2", k, 0), kForceDensityTitle);
       for (int j = 1; j <= mc.extra_line_count; ++j)
         if (mc.extra_line_points[static_cast<std::size_t>(j - 1)] > 0)
           args.line_units[kLineUnitStride * static_cast<std::size_t>(j - 1) + at] =
             open_side(force_density_kind("PLT3", k, j), kLineDensityTitle);
     }
     if (short_of_units) {
-      protocol_line(kUnitsShort);
+      fast_protocol_line(kUnitsShort);
       if (batch) qsl_warning_f(kUnitsShort);
     }
   } else {
@@ -868,7 +839,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
 
   // Graphics as at the call before the result sections.
   grf::view().graphics_on = switches.graphics_on;
-  protocol_line("Multiple I/x-calculation");
+  fast_protocol_line("Multiple I/x-calculation");
   if (c.problem_type == kProblemMagnetostatic) {
     args.periodicity = mc.explicit_mode != 0 ? 0 : 1;
     args.path1_title = blank_pad(" Calculation airgap 1", 40);
@@ -879,7 +850,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     calc::MultiRunServices services;
     services.save_undo = store::save_wrkbuf_tmp;
     services.save_temp = store::save_wrkbuf_tmp_new;
-    services.protocol = protocol_line;
+    services.protocol = fast_protocol_line;
     calc::calc_field_multi(args, services);
     status = args.status;
     keep_field = status == 0 && args.stats.positions >= 3;
@@ -911,7 +882,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
         calc::print_losses_calc_movement(units.result_unit);
     }
     calc::write_time_calc(units.result_unit, timer);
-    protocol_line("End Multiple I/x-calculation");
+    fast_protocol_line("End Multiple I/x-calculation");
   }
   close_result();
 }

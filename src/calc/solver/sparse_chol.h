@@ -41,6 +41,9 @@ void sparse_chol_forget();
 // symmetric solver made since the state was set up.
 long sparse_chol_analyses();
 long sparse_chol_factorisations();
+// True when the kept analysis is the supernodal LL^T (chosen by the number of unknowns, see
+// `SparseState::supernodal_from`), false for the simplicial LDL^T or no analysis.
+bool sparse_chol_uses_supernodal();
 
 // The variant of the time step: with init = 0, x holds an initial guess and only the
 // correction is solved for (b - A x0); with any other init x is not read. x receives the

@@ -306,6 +306,7 @@ TEST(SymmetricDirect, BothFactorisationsGiveTheSameResultsAndStatus) {
       {"indefinite: the LDL^T takes over", {{1, 1, 1.0}, {1, 2, 2.0}, {2, 2, -1.0}}, {3.0, 1.0},
        0, false},
       {"zero row", {{1, 1, 1.0}}, {1.5, 2.5}, 309, false},
+      {"empty list", {}, {1.5, 2.5}, 309, false},
   };
   for (const Case& c : cases) {
     std::vector<double> results[2];

@@ -69,7 +69,12 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a) {
     if (kept.use_supernodal) {
       supernodal_single_thread();
       kept.supernodal.analyzePattern(a);
-      if (kept.supernodal.info() != Eigen::Success) kept.use_supernodal = false;
+      // The wrapper reports success whatever the library did; a failed analysis (an empty
+      // matrix, no memory) leaves no factor, and the LDL^T takes the pattern.
+      if (kept.supernodal.info() != Eigen::Success ||
+          kept.supernodal.cholmod().status < CHOLMOD_OK) {
+        kept.use_supernodal = false;
+      }
     }
     if (!kept.use_supernodal) kept.solver.analyzePattern(a);
     ++kept.analyses;

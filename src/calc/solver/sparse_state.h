@@ -16,7 +16,7 @@ struct EigenBridge;  // the direct solvers' objects (eigen_bridge.h)
 
 // From this many unknowns on, the symmetric direct solver factorises with the supernodal
 // LL^T (CHOLMOD); smaller systems with the simplicial LDL^T, which is faster there.
-inline constexpr int kSupernodalFrom = 20000;
+inline constexpr int kSupernodalFrom = 10000;
 
 // Work vectors of the iterative symmetric solver, sized for the largest system met.
 struct CgWork {

@@ -1,4 +1,5 @@
-// The symmetric direct solver bridge: triplet list, sparse LDLT with a kept analysis.
+// The symmetric direct solver bridge: triplet list, supernodal LL^T or simplicial LDL^T with a
+// kept analysis.
 #include "calc/solver/sparse_chol.h"
 
 #include <dlfcn.h>
@@ -93,6 +94,7 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a) {
     // Not positive definite: the LDL^T holds this pattern from now on.
     kept.use_supernodal = false;
     kept.solver.analyzePattern(a);
+    ++kept.analyses;
     if (kept.solver.info() != Eigen::Success) {
       kept.valid = false;
       return false;

@@ -10,6 +10,10 @@
 // later solutions on the same mesh and numbering); a solve whose pattern differs analyses
 // afresh, so the kept analysis can never be applied to another pattern. Only the numeric
 // factorisation repeats.
+//
+// Systems of `SparseState::supernodal_from` unknowns or more are factorised by CHOLMOD's
+// supernodal LL^T, smaller ones (where it is faster) and matrices that are not positive
+// definite by Eigen's simplicial LDL^T; both give the same solution within round-off.
 #pragma once
 
 #include <span>

@@ -105,7 +105,7 @@ void time_one_pass(double& assembly_s, double& factor_s, double& solve_s) {
   factor_s = seconds_since(t1);
   const auto t2 = Clock::now();
   const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), nn);
-  const Eigen::VectorXd x = kept.solver.solve(b);
+  const Eigen::VectorXd x = calc::chol_solve_kept(kept, b);
   solve_s = seconds_since(t2);
   benchmark::DoNotOptimize(x.data());
 }

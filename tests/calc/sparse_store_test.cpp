@@ -1,12 +1,18 @@
 // The symmetric linked store, the symmetric direct bridge and the own iterative solver.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
+#include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "calc/solver/solve_sys_it.h"
 #include "calc/solver/sparse_chol.h"
+#include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
 
 namespace quelm::calc {
@@ -261,6 +267,103 @@ TEST(SymmetricDirect, TimeStepVariantReportsASetupFailure) {
   EXPECT_EQ(status, 309);
   EXPECT_EQ(out, "setup failed\nN 2 Triplets 1\n");
   EXPECT_EQ(x[0], 3.0);
+}
+
+// The m x m grid of the five-point Laplacian with a unit diagonal shift, in the direct
+// solver's list, and the right-hand side of the solution x(i) = 1 + i mod 7.
+std::vector<double> list_grid(int m) {
+  sparse_chol_clear();
+  const int n = m * m;
+  std::vector<double> x(static_cast<std::size_t>(n)), rhs(static_cast<std::size_t>(n), 0.0);
+  for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = 1.0 + i % 7;
+  auto add = [&](int i, int j, double v) {  // 0-based, upper triangle
+    sparse_chol_add(i + 1, j + 1, v);
+    rhs[static_cast<std::size_t>(i)] += v * x[static_cast<std::size_t>(j)];
+    if (i != j) rhs[static_cast<std::size_t>(j)] += v * x[static_cast<std::size_t>(i)];
+  };
+  for (int r = 0; r < m; ++r) {
+    for (int c = 0; c < m; ++c) {
+      const int i = r * m + c;
+      add(i, i, 5.0);
+      if (c + 1 < m) add(i, i + 1, -1.0);
+      if (r + 1 < m) add(i, i + m, -1.0);
+    }
+  }
+  return rhs;
+}
+
+TEST(SymmetricDirect, BothFactorisationsGiveTheSameResultsAndStatus) {
+  // supernodal_from 0 takes the supernodal LL^T for every system, INT_MAX never.
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<int, int, double>> entries;
+    std::vector<double> rhs;
+    int status;
+    bool supernodal;  // the supernodal path keeps the analysis (when chosen)
+  };
+  const Case cases[] = {
+      {"positive definite", {{1, 1, 4.0}, {1, 2, 1.0}, {2, 2, 3.0}}, {6.0, 7.0}, 0, true},
+      {"indefinite: the LDL^T takes over", {{1, 1, 1.0}, {1, 2, 2.0}, {2, 2, -1.0}}, {3.0, 1.0},
+       0, false},
+      {"zero row", {{1, 1, 1.0}}, {1.5, 2.5}, 309, false},
+      {"empty list", {}, {1.5, 2.5}, 309, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> results[2];
+    for (int path = 0; path < 2; ++path) {
+      state().calc.sparse->supernodal_from = path == 0 ? INT_MAX : 0;
+      sparse_chol_forget();
+      sparse_chol_clear();
+      for (auto [i, j, v] : c.entries) sparse_chol_add(i, j, v);
+      results[path] = c.rhs;
+      int status = -1;
+      sparse_chol_solve(results[path], 2, status);
+      EXPECT_EQ(status, c.status) << c.what << " path " << path;
+      EXPECT_EQ(sparse_chol_uses_supernodal(), path == 1 && c.supernodal) << c.what;
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(results[1][i], results[0][i], 1e-14) << c.what;
+  }
+  // A larger system, solved again with the kept supernodal analysis.
+  state().calc.sparse->supernodal_from = 0;
+  sparse_chol_forget();
+  for (int round = 0; round < 2; ++round) {
+    std::vector<double> x = list_grid(30);
+    const long analyses = sparse_chol_analyses();
+    int status = -1;
+    sparse_chol_solve(x, 900, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(sparse_chol_uses_supernodal());
+    EXPECT_EQ(sparse_chol_analyses() - analyses, round == 0 ? 1 : 0);
+    for (int i = 0; i < 900; ++i) EXPECT_NEAR(x[i], 1.0 + i % 7, 1e-12) << i;
+  }
+  // The time-step variant takes the same choice.
+  const std::vector<double> b = list_grid(30);
+  const std::vector<float> rhs(b.begin(), b.end());
+  std::vector<double> x(900, 0.0);
+  int status = -1;
+  sparse_chol_solve_init(x, rhs, 900, 1, status);
+  ASSERT_EQ(status, 0);
+  for (int i = 0; i < 900; ++i) EXPECT_NEAR(x[i], 1.0 + i % 7, 1e-5) << i;
+}
+
+int thread_count() {
+  const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+  return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST(SymmetricDirect, SupernodalFactorisationStartsNoThreads) {
+  // A worker process per core is the parallelism; the library's own parallel regions and BLAS
+  // threads stay on the calling thread.
+  state().calc.sparse->supernodal_from = 0;
+  sparse_chol_forget();
+  const int before = thread_count();
+  std::vector<double> x = list_grid(120);
+  int status = -1;
+  sparse_chol_solve(x, 120 * 120, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(sparse_chol_uses_supernodal());
+  EXPECT_NEAR(x[12345], 1.0 + 12345 % 7, 1e-10);
+  EXPECT_EQ(thread_count(), before);
 }
 
 // The own iterative solver on a small store.

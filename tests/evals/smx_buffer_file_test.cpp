@@ -180,6 +180,20 @@ TEST_F(SmxBufferFile, DamagedFilesAreRefusedWithNothingChanged) {
   }
 }
 
+TEST_F(SmxBufferFile, CountsWhoseSumPassesTheIntegersAreRefused) {
+  std::string text = reference("five.SMX");
+  for (const char* layer : {"1st", "2nd"}) {
+    const std::string line = std::string(" Num. of sub-windings: ") + layer + " stator layer:";
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + line.size(), 10, "1111111111");
+  }
+  SmxFileHead head;
+  std::string message;
+  EXPECT_NE(restore(text, head, message), 0);
+  EXPECT_NE(message.find("more than 500 sub-windings"), std::string::npos) << message;
+}
+
 }  // namespace
 }  // namespace smx_buffer_file_test
 }  // namespace quelm::calc

@@ -129,7 +129,9 @@ bool read_image(int unit, Image& im, std::string& why) {
     return false;
   }
   const std::array<int, 3>& c = im.head.counts;
-  if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] + c[1] + c[2] > kMaxSubWindings) {
+  // Each count is bounded before they are added, so that the sum cannot overflow.
+  if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] > kMaxSubWindings || c[1] > kMaxSubWindings ||
+      c[2] > kMaxSubWindings || c[0] + c[1] + c[2] > kMaxSubWindings) {
     why = "more than 500 sub-windings or a negative count";
     return false;
   }

@@ -2,6 +2,7 @@
 // the triplet lists and the kept LU factorisations. Nothing else includes this header.
 #pragma once
 
+#include <Eigen/CholmodSupport>
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
@@ -16,6 +17,8 @@ using ComplexTriplet = Eigen::Triplet<std::complex<double>, int>;
 using RealSparse = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 using ComplexSparse = Eigen::SparseMatrix<std::complex<double>, Eigen::ColMajor, int>;
 using SymmetricSolver = Eigen::SimplicialLDLT<RealSparse, Eigen::Upper, Eigen::AMDOrdering<int>>;
+// CHOLMOD's supernodal LL^T of the upper triangle (its own fill-reducing ordering).
+using SupernodalSolver = Eigen::CholmodSupernodalLLT<RealSparse, Eigen::Upper>;
 using RealLuSolver = Eigen::SparseLU<RealSparse, Eigen::COLAMDOrdering<int>>;
 using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int>>;
 
@@ -23,8 +26,16 @@ using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int
 // (compressed columns of the upper triangle), its fill-reducing ordering and symbolic
 // factorisation. Valid exactly for matrices of the same pattern; a solve with another pattern
 // analyses afresh. Counters tell how often each step ran.
+//
+// Which factorisation holds the analysis is chosen when the pattern is analysed: the
+// supernodal LL^T for systems of at least `SparseState::supernodal_from` unknowns, the
+// simplicial LDL^T below. A matrix that is not positive definite falls back to the LDL^T for
+// the rest of the pattern's life.
 struct CholAnalysis {
+  CholAnalysis();
   SymmetricSolver solver;
+  SupernodalSolver supernodal;
+  bool use_supernodal = false;  // the supernodal factors hold the analysis
   bool valid = false;
   int n = -1;
   std::vector<int> outer, inner;
@@ -77,5 +88,12 @@ bool chol_factor(SymmetricSolver& solver, const RealSparse& a);
 // the pattern of `a` differs from the one analysed last (or none is kept); then only the numeric
 // factorisation runs. false on failure (the analysis is then dropped).
 bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a);
+// x = A^-1 b with the factors of the last successful `chol_factor_kept`.
+Eigen::VectorXd chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b);
+// Keeps the supernodal library's OpenMP and BLAS to the calling thread: a worker process per
+// core is already the parallelism, and a thread pool made before a fork hangs the child's
+// next parallel region. Called before every supernodal step (the OpenMP setting is the
+// calling thread's own).
+void supernodal_single_thread();
 
 }  // namespace quelm::calc

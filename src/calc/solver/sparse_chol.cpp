@@ -1,5 +1,8 @@
-// The symmetric direct solver bridge: triplet list, sparse LDLT with a kept analysis.
+// The symmetric direct solver bridge: triplet list, supernodal LL^T or simplicial LDL^T with a
+// kept analysis.
 #include "calc/solver/sparse_chol.h"
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +22,25 @@ RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n) {
   RealSparse a(n, n);
   a.setFromTriplets(list.begin(), list.end());
   return a;
+}
+
+CholAnalysis::CholAnalysis() {
+  // CHOLMOD reports a matrix that is not positive definite on the console; here that only
+  // chooses the LDL^T.
+  supernodal.cholmod().print = 0;
+}
+
+void supernodal_single_thread() {
+  // Both are looked up in the loaded libraries: the OpenMP runtime comes with CHOLMOD, and the
+  // thread setting exists only in the threaded builds of OpenBLAS. No active parallel level
+  // makes every parallel region a team of the calling thread alone.
+  using SetInt = void (*)(int);
+  static const SetInt set_levels =
+      reinterpret_cast<SetInt>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+  static const SetInt set_blas_threads =
+      reinterpret_cast<SetInt>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads"));
+  if (set_levels != nullptr) set_levels(0);
+  if (set_blas_threads != nullptr) set_blas_threads(1);
 }
 
 bool chol_factor(SymmetricSolver& solver, const RealSparse& a) {
@@ -44,22 +66,54 @@ bool same_pattern(const CholAnalysis& kept, const RealSparse& a) {
 bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a) {
   if (!same_pattern(kept, a)) {
     kept.valid = false;
-    kept.solver.analyzePattern(a);
+    kept.use_supernodal = a.cols() >= state().calc.sparse->supernodal_from;
+    if (kept.use_supernodal) {
+      supernodal_single_thread();
+      kept.supernodal.analyzePattern(a);
+      // The wrapper reports success whatever the library did; a failed analysis (an empty
+      // matrix, no memory) leaves no factor, and the LDL^T takes the pattern.
+      if (kept.supernodal.info() != Eigen::Success ||
+          kept.supernodal.cholmod().status < CHOLMOD_OK) {
+        kept.use_supernodal = false;
+      }
+    }
+    if (!kept.use_supernodal) kept.solver.analyzePattern(a);
     ++kept.analyses;
-    if (kept.solver.info() != Eigen::Success) return false;
+    if (!kept.use_supernodal && kept.solver.info() != Eigen::Success) return false;
     const auto cols = static_cast<std::size_t>(a.cols());
     kept.outer.assign(a.outerIndexPtr(), a.outerIndexPtr() + cols + 1);
     kept.inner.assign(a.innerIndexPtr(), a.innerIndexPtr() + a.nonZeros());
     kept.n = static_cast<int>(a.cols());
     kept.valid = true;
   }
-  kept.solver.factorize(a);
   ++kept.factorisations;
+  if (kept.use_supernodal) {
+    supernodal_single_thread();
+    kept.supernodal.factorize(a);
+    if (kept.supernodal.info() == Eigen::Success) return true;
+    // Not positive definite: the LDL^T holds this pattern from now on.
+    kept.use_supernodal = false;
+    kept.solver.analyzePattern(a);
+    ++kept.analyses;
+    if (kept.solver.info() != Eigen::Success) {
+      kept.valid = false;
+      return false;
+    }
+  }
+  kept.solver.factorize(a);
   if (kept.solver.info() != Eigen::Success) {
     kept.valid = false;
     return false;
   }
   return true;
+}
+
+Eigen::VectorXd chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b) {
+  if (kept.use_supernodal) {
+    supernodal_single_thread();
+    return kept.supernodal.solve(b);
+  }
+  return kept.solver.solve(b);
 }
 
 void sparse_chol_clear() { chol_list().clear(); }
@@ -84,6 +138,11 @@ void sparse_chol_forget() {
 long sparse_chol_analyses() { return state().calc.sparse->eigen->chol.analyses; }
 
 long sparse_chol_factorisations() { return state().calc.sparse->eigen->chol.factorisations; }
+
+bool sparse_chol_uses_supernodal() {
+  const CholAnalysis& kept = state().calc.sparse->eigen->chol;
+  return kept.valid && kept.use_supernodal;
+}
 
 void sparse_chol_clear_entry(int i, int j) {
   auto& list = chol_list();
@@ -110,7 +169,7 @@ void sparse_chol_solve(std::span<double> rhs, int n, int& status) {
     }
   }
   const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
-  const Eigen::VectorXd x = kept.solver.solve(b);
+  const Eigen::VectorXd x = chol_solve_kept(kept, b);
   for (int i = 0; i < n; ++i) rhs[i] = x[i];
 }
 
@@ -136,12 +195,12 @@ void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int
     for (int i = 0; i < n; ++i) x0[i] = x[i];
     b -= a.selfadjointView<Eigen::Upper>() * x0;
   }
-  SymmetricSolver solver;
-  if (!chol_factor(solver, a)) {
+  CholAnalysis fresh;
+  if (!chol_factor_kept(fresh, a)) {
     fail();
     return;
   }
-  const Eigen::VectorXd d = solver.solve(b);
+  const Eigen::VectorXd d = chol_solve_kept(fresh, b);
   for (int i = 0; i < n; ++i) x[i] = (init == 0 ? x0[i] : 0.0) + d[i];
 }
 

@@ -10,6 +10,10 @@
 // later solutions on the same mesh and numbering); a solve whose pattern differs analyses
 // afresh, so the kept analysis can never be applied to another pattern. Only the numeric
 // factorisation repeats.
+//
+// Systems of `SparseState::supernodal_from` unknowns or more are factorised by CHOLMOD's
+// supernodal LL^T, smaller ones (where it is faster) and matrices that are not positive
+// definite by Eigen's simplicial LDL^T; both give the same solution within round-off.
 #pragma once
 
 #include <span>
@@ -41,6 +45,9 @@ void sparse_chol_forget();
 // symmetric solver made since the state was set up.
 long sparse_chol_analyses();
 long sparse_chol_factorisations();
+// True when the kept analysis is the supernodal LL^T (chosen by the number of unknowns, see
+// `SparseState::supernodal_from`), false for the simplicial LDL^T or no analysis.
+bool sparse_chol_uses_supernodal();
 
 // The variant of the time step: with init = 0, x holds an initial guess and only the
 // correction is solved for (b - A x0); with any other init x is not read. x receives the

@@ -14,6 +14,10 @@ namespace quelm::calc {
 
 struct EigenBridge;  // the direct solvers' objects (eigen_bridge.h)
 
+// From this many unknowns on, the symmetric direct solver factorises with the supernodal
+// LL^T (CHOLMOD); smaller systems with the simplicial LDL^T, which is faster there.
+inline constexpr int kSupernodalFrom = 10000;
+
 // Work vectors of the iterative symmetric solver, sized for the largest system met.
 struct CgWork {
   std::vector<double> x, p, q, r, z;
@@ -38,6 +42,10 @@ struct SparseState {
   // The direct solvers keep their ordering and symbolic factorisation for matrices of the same
   // pattern; false makes every solve order and analyse afresh (for measurements).
   bool keep_analysis = true;
+  // The number of unknowns from which the symmetric direct solver uses the supernodal
+  // factorisation (`kSupernodalFrom`; measurements and tests choose a path with 0 or a
+  // number beyond every system).
+  int supernodal_from = kSupernodalFrom;
 };
 
 // NELO: next free slot of the store being assembled (every store uses it in turn).

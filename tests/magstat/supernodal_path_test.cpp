@@ -1,0 +1,152 @@
+// The two factorisations of the symmetric direct solver on the field of a saturated
+// surface-magnet machine: the supernodal LL^T (large systems) and the simplicial LDL^T (small
+// ones) solve the same pass system alike within round-off, in residual and in direct form, and
+// a nonlinear solution by either path ends on the same field.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "calc/magstat/curve_loading.h"
+#include "calc/magstat/field_assembly.h"
+#include "calc/magstat/field_calc_entry.h"
+#include "calc/magstat/node_numbering.h"
+#include "calc/solver/elemat_file.h"
+#include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_chol.h"
+#include "calc/solver/sparse_state.h"
+#include "magnet_machine.h"
+#include "model/db/model_db.h"
+#include "model/materials/mc_attach.h"
+#include "support/test_support.h"
+
+namespace quelm::magstat {
+namespace supernodal_path_test {
+namespace {
+
+constexpr int kNever = INT_MAX;  // no system is this large: always the simplicial LDL^T
+
+// The machine with M330 iron driven into saturation by its magnets, solved nonlinearly with the
+// supernodal factorisation from `supernodal_from` unknowns on.
+struct Machine {
+  quelm::test::ScratchDir dir;
+  test::Model model;
+  int status = -1;
+};
+
+void solve_machine(Machine& m, int supernodal_from) {
+  reset_state();
+  const std::string path = m.dir.file("M330.MC");
+  quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  int curve = 0, status = -1;
+  float mu_r = 0.0f, br = 0.0f;
+  std::string name = path, message;
+  model::attach_mc_check(model::kExpectSoftIron, curve, mu_r, br, name, status, message, 60);
+  ASSERT_EQ(status, 0) << message;
+  test::MagnetMachine mm;
+  mm.curve = curve;
+  mm.rotor_angle = 7.5 * M_PI / 180.0;
+  m.model = test::magnet_machine(mm);
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemMagnetostatic;
+  set_solver_flag(1);
+  std::string curve_msg, check_msg;
+  calc::load_mc_for_calc(status, curve_msg, check_msg);
+  ASSERT_EQ(status, 0) << check_msg;
+  state().calc.fe_contr->num_nonl_it = 300.0f;
+  state().calc.sparse->supernodal_from = supernodal_from;
+  calc::calc_field_mag(m.status);
+}
+
+// Assembles one more nonlinear pass on the present field in the given form; the system stays
+// in the direct solver's list, its right-hand side is returned.
+std::vector<double> assemble_pass(int form) {
+  calc::SparseState& sp = *state().calc.sparse;
+  int ele_count = 0, nn = 0;
+  calc::set_bc_nodes(ele_count, nn);
+  calc::neqns() = nn;
+  sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);
+  calc::sparse_chol_clear();
+  calc::rewind_elemat(false);
+  calc::NonlinPassControls c;
+  c.pass = 5;
+  c.form = form;
+  c.relax_fact = state().calc.solver->relax_fact;
+  int status = -1;
+  float mu_max = 0.0f, mu_min = 0.0f, change = 0.0f;
+  calc::ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, status, mu_max, mu_min, change);
+  EXPECT_EQ(status, 0);
+  return sp.rhs_it;
+}
+
+// Solves the listed system afresh (new analysis) with the path of `supernodal_from`.
+std::vector<double> solve_listed(std::vector<double> rhs, int supernodal_from, bool& supernodal) {
+  state().calc.sparse->supernodal_from = supernodal_from;
+  calc::sparse_chol_forget();
+  int status = -1;
+  calc::sparse_chol_solve(rhs, static_cast<int>(rhs.size()), status);
+  EXPECT_EQ(status, 0);
+  supernodal = calc::sparse_chol_uses_supernodal();
+  return rhs;
+}
+
+double max_abs(std::span<const double> v) {
+  double m = 0.0;
+  for (double x : v) m = std::max(m, std::fabs(x));
+  return m;
+}
+
+TEST(SupernodalPath, PassSystemsOfBothFormsAreSolvedAlikeByBothFactorisations) {
+  Machine m;
+  solve_machine(m, kNever);
+  ASSERT_EQ(m.status, 0);
+  for (int form : {0, 1}) {
+    const std::vector<double> rhs = assemble_pass(form);
+    ASSERT_GT(rhs.size(), 1000u);
+    bool supernodal = true;
+    const std::vector<double> x_ldlt = solve_listed(rhs, kNever, supernodal);
+    EXPECT_FALSE(supernodal) << form;
+    const std::vector<double> x_llt = solve_listed(rhs, 0, supernodal);
+    // The matrix is positive definite in both forms: the supernodal LL^T took it.
+    EXPECT_TRUE(supernodal) << form;
+    std::vector<double> d(x_ldlt.size());
+    for (std::size_t i = 0; i < d.size(); ++i) d[i] = x_llt[i] - x_ldlt[i];
+    const double scale = max_abs(x_ldlt);
+    ASSERT_GT(scale, 0.0) << form;
+    EXPECT_LT(max_abs(d) / scale, 1e-10) << form;
+  }
+}
+
+TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
+  Machine simplicial, supernodal;
+  solve_machine(simplicial, kNever);
+  ASSERT_EQ(simplicial.status, 0);
+  EXPECT_FALSE(calc::sparse_chol_uses_supernodal());
+  const int passes = state().calc.nonlin->pass;
+  const std::vector<float> vp = model::db().nod_table.vp_re;
+  solve_machine(supernodal, 0);
+  ASSERT_EQ(supernodal.status, 0);
+  EXPECT_TRUE(calc::sparse_chol_uses_supernodal());
+  EXPECT_EQ(state().calc.nonlin->pass, passes);
+  const std::vector<float>& vp2 = model::db().nod_table.vp_re;
+  ASSERT_EQ(vp2.size(), vp.size());
+  double scale = 0.0, diff = 0.0;
+  for (std::size_t i = 0; i < vp.size(); ++i) {
+    scale = std::max(scale, std::fabs(static_cast<double>(vp[i])));
+    diff = std::max(diff, std::fabs(static_cast<double>(vp2[i]) - vp[i]));
+  }
+  ASSERT_GT(scale, 0.0);
+  // The potentials are kept in single precision between the passes.
+  EXPECT_LT(diff / scale, 1e-5);
+}
+
+}  // namespace
+}  // namespace supernodal_path_test
+}  // namespace quelm::magstat

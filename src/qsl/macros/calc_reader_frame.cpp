@@ -7,6 +7,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/force_path_tab.h"
+#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "model/chains/ndchn_line.h"
 #include "model/draw/draw_primitives.h"
@@ -176,6 +177,12 @@ std::string read_poc_name() {
   int status = 0;
   qsl_getstring("m.pocfilename", name, status, 1023);
   return std::string(trimmed(name));
+}
+
+void read_move_range(bool turning) {
+  calc::MultiCtrl& multi = *state().calc.multi_ctrl;
+  multi.range_phi = calc_real(turning ? "m.range_phi" : "m.range_x");
+  multi.phi_start = calc_real(turning ? "m.phi_start" : "m.range_y");
 }
 
 bool settle_poc_file(CalcCall& call, std::string_view name) {

@@ -78,6 +78,9 @@ float published_par_wdgs(float value);
 
 // m.pocfilename (required), trimmed.
 std::string read_poc_name();
+// The move range and its start (both required) into the run's control: m.range_phi and
+// m.phi_start (degrees) when the movement turns, else m.range_x and m.range_y (mm).
+void read_move_range(bool turning);
 // The current-shape file as most readers settle it: the name looked up; a missing one is
 // replaced by a newly written file (status 0, " poc- file not found, poc file created ", a
 // script warning); a failed write ends the reader with its status.

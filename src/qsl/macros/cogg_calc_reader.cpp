@@ -68,13 +68,7 @@ void read_and_run(CalcCall& c) {
   mp.speed = calc_real(polar ? "m.speed" : "m.speed_linear");
   mp.num_par_wdgs = calc_soft("m.num_par_wdgs", 1.0f);
   rec.nu_move_steps = calc_real("m.nu_move_steps");
-  if (polar) {
-    multi.range_phi = calc_real("m.range_phi");
-    multi.phi_start = calc_real("m.phi_start");
-  } else {
-    multi.range_phi = calc_real("m.range_x");
-    multi.phi_start = calc_real("m.range_y");
-  }
+  read_move_range(polar);
   calc::FcPathPoints& path = *state().calc.fc_path;
   path.control = model::nint(calc_real("m.fc_mult_move_type"));
 

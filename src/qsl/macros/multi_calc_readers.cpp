@@ -98,13 +98,7 @@ void read_and_run(CalcCall& c, Member member) {
   rec.max_current = calc_real("m.max_current");
   rec.num_cur_steps = calc_real("m.num_cur_steps");
   rec.nu_move_steps = calc_real("m.nu_move_steps");
-  if (motion == Motion::Linear) {
-    multi.range_phi = calc_real("m.range_x");
-    multi.phi_start = calc_real("m.range_y");
-  } else {
-    multi.range_phi = calc_real("m.range_phi");
-    multi.phi_start = calc_real("m.phi_start");
-  }
+  read_move_range(motion != Motion::Linear);
   if (motion == Motion::Rotate) {
     mp.speed = calc_real("m.speed");
   } else if (motion == Motion::Linear) {

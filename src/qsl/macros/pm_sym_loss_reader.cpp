@@ -61,13 +61,7 @@ void read_and_run(CalcCall& c) {
   mp.skew_steps = 0.0f;
   mp.skew_steps = calc_soft("m.nu_skew_steps", 0.0f);
   rec.nu_move_steps = calc_real("m.nu_move_steps");
-  if (polar) {
-    multi.range_phi = calc_real("m.range_phi");
-    multi.phi_start = calc_real("m.phi_start");
-  } else {
-    multi.range_phi = calc_real("m.range_x");
-    multi.phi_start = calc_real("m.range_y");
-  }
+  read_move_range(polar);
   const std::string poc_name = read_poc_name();
 
   // Publish.

@@ -212,18 +212,7 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
     units.result_unit = 0;
     fe.name_bch_log = at_call.name_bch_log;
     grf::view().graphics_on = at_call.graphics_on;
-    model::ModelDb& d = model::db();
-    std::vector<float> vp_re = std::move(d.nod_table.vp_re), vp_im = std::move(d.nod_table.vp_im);
-    std::vector<float> nu_1 = std::move(d.ele_table.reluc_1), nu_2 = std::move(d.ele_table.reluc_2);
-    d.assign(*at_start);
-    if (keep_field && vp_re.size() == d.nod_table.vp_re.size() &&
-        nu_1.size() == d.ele_table.reluc_1.size()) {
-      d.nod_table.vp_re = std::move(vp_re);
-      d.nod_table.vp_im = std::move(vp_im);
-      d.ele_table.reluc_1 = std::move(nu_1);
-      d.ele_table.reluc_2 = std::move(nu_2);
-    }
-    model::mesh_index_stale();
+    restore_model_keeping_field(*at_start, keep_field);
   };
   // A failure that goes to the common end with its message; a status of 0 becomes 1, so that
   // no failure reads as success.

@@ -16,6 +16,7 @@
 #include "calc/multirun/source_excitation.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/diagram/curve_plot.h"
@@ -141,6 +142,21 @@ void write_winding_currents(int unit, std::string_view title, float ia, float ib
   io::write_fmt(unit, "(A37,A1,G11.4)", blank_pad("Current phase b      [A]:", kLabel), tab, ib);
   io::write_fmt(unit, "(A37,A1,G11.4)", blank_pad("Current phase c      [A]:", kLabel), tab, ic);
   io::write_fmt(unit, "(A)", "");
+}
+
+void restore_model_keeping_field(const model::ModelDb& saved, bool keep_field) {
+  model::ModelDb& d = model::db();
+  std::vector<float> vp_re = std::move(d.nod_table.vp_re), vp_im = std::move(d.nod_table.vp_im);
+  std::vector<float> nu_1 = std::move(d.ele_table.reluc_1), nu_2 = std::move(d.ele_table.reluc_2);
+  d.assign(saved);
+  if (keep_field && vp_re.size() == d.nod_table.vp_re.size() &&
+      nu_1.size() == d.ele_table.reluc_1.size()) {
+    d.nod_table.vp_re = std::move(vp_re);
+    d.nod_table.vp_im = std::move(vp_im);
+    d.ele_table.reluc_1 = std::move(nu_1);
+    d.ele_table.reluc_2 = std::move(nu_2);
+  }
+  model::mesh_index_stale();
 }
 
 }  // namespace quelm::qsl

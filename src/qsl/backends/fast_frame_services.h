@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace quelm::model {
+struct ModelDb;
+}
+
 namespace quelm::qsl {
 
 // The titles of the force-density and field-strength files of the fast runs.
@@ -39,5 +43,10 @@ void plot_wdg_currents(float amplitude);
 // line of "[" and 56 asterisks, the title (" winding currents " or "Fixed winding currents "),
 // "Current phase a      [A]:" .. "c" with a tab and the current in G11.4, an empty line.
 void write_winding_currents(int unit, std::string_view title, float ia, float ib, float ic);
+
+// The model database as a run found it, put back at the run's end. With `keep_field` the
+// potentials and reluctivities of the last solution stay (when the mesh still has their sizes),
+// so the field of the run can be shown and evaluated afterwards. The mesh index is made anew.
+void restore_model_keeping_field(const model::ModelDb& saved, bool keep_field);
 
 }  // namespace quelm::qsl

@@ -477,18 +477,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     }
     side_files.clear();
     store::save_par();
-    model::ModelDb& d = model::db();
-    std::vector<float> vp_re = std::move(d.nod_table.vp_re), vp_im = std::move(d.nod_table.vp_im);
-    std::vector<float> nu_1 = std::move(d.ele_table.reluc_1), nu_2 = std::move(d.ele_table.reluc_2);
-    d.assign(*at_call);
-    if (keep_field && vp_re.size() == d.nod_table.vp_re.size() &&
-        nu_1.size() == d.ele_table.reluc_1.size()) {
-      d.nod_table.vp_re = std::move(vp_re);
-      d.nod_table.vp_im = std::move(vp_im);
-      d.ele_table.reluc_1 = std::move(nu_1);
-      d.ele_table.reluc_2 = std::move(nu_2);
-    }
-    model::mesh_index_stale();
+    restore_model_keeping_field(*at_call, keep_field);
   };
   auto fail_closed = [&](int code, std::string_view text) {
     close_result();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -204,6 +205,106 @@ TEST(FastMultiExample, TorqueAndForceAreProportionalToTheCurrentSteps) {
     for (std::size_t k = 1; k < rows.size(); ++k)
       EXPECT_NEAR(rows[k][2], rows[4][2], 0.01 * rows[4][2]) << k;
   }
+}
+
+// The rows of numbers printed under the header line that starts with `header`.
+std::vector<std::vector<double>> table_rows(const std::string& log, const std::string& header) {
+  std::vector<std::vector<double>> rows;
+  std::size_t at = log.find(header);
+  if (at == std::string::npos) return rows;
+  at = log.find('\n', at);
+  while (at != std::string::npos && at + 1 < log.size()) {
+    const std::string line = log.substr(at + 1, log.find('\n', at + 1) - at - 1);
+    std::vector<double> v;
+    const char* p = line.c_str();
+    char* end = nullptr;
+    for (double x = std::strtod(p, &end); end != p; x = std::strtod(p, &end)) {
+      v.push_back(x);
+      p = end;
+    }
+    if (v.empty()) break;
+    rows.push_back(v);
+    at = log.find('\n', at + 1);
+  }
+  return rows;
+}
+
+// The cogging, torque, loss and short-circuit runs of the surface-magnet motor with linear
+// iron: the cogging torque has no mean and repeats after 360/lcm(Q, 2p), the no-load test puts
+// the phases 120 degrees apart, the torque on the corrected current angles is the torque of the
+// fundamental, the efficiency rows balance power and losses, and the short circuit of equal
+// inductances sustains the current and torque of the closed forms.
+TEST(PmCoggingLossesExample, EachRunGivesThePhysicsOfTheMotor) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "pm_cogging_losses.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  for (const char* name : {"pm_cogging_losses.I7", "cog.poc", "points.NTBI",
+                           "pm_cogging_losses_001.BCH", "pm_cogging_losses_002.BCH",
+                           "pm_cogging_losses_001.LOS", "pm_cogging_losses_001.eta"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
+
+  // Cogging.
+  const double peak = printed(run.log, "cogging torque peak");
+  ASSERT_GT(peak, 0.05) << run.log;
+  EXPECT_NEAR(printed(run.log, "largest cogging torque (getval)"), peak, 0.02 * peak);
+  EXPECT_LT(std::fabs(printed(run.log, "cogging torque mean")), 0.02 * peak);
+  EXPECT_EQ(printed(run.log, "cogging period 360/lcm(Q,2p)"), 30.0);
+  EXPECT_LT(printed(run.log, "largest change after one cogging period"), 0.01 * peak);
+  const double angles[] = {printed(run.log, "current angle of winding 1"),
+                           printed(run.log, "current angle of winding 2"),
+                           printed(run.log, "current angle of winding 3")};
+  for (int k = 1; k < 3; ++k) {
+    double d = std::fmod(angles[k] - angles[k - 1] + 720.0, 360.0);
+    if (d > 180.0) d = 360.0 - d;
+    EXPECT_NEAR(d, 120.0, 0.5) << k << "\n" << run.log;
+  }
+
+  // Torque on the current angles of the no-load test.
+  const double torque = printed(run.log, "mean torque");
+  const double fundamental = printed(run.log, "1.5 p psi1 I");
+  ASSERT_GT(fundamental, 0.0) << run.log;
+  EXPECT_GT(printed(run.log, "torque per ampere"), 0.0);
+  EXPECT_NEAR(torque, fundamental, 0.03 * fundamental) << run.log;
+  EXPECT_NEAR(printed(run.log, "torque per ampere"), torque / 10.0, 1e-3);
+
+  // Losses and efficiency: point, speed, torque, current (rms), stator iron, coil, losses, eta.
+  const double ra = printed(run.log, "phase resistance RA");
+  ASSERT_GT(ra, 0.0) << run.log;
+  const auto rows = table_rows(run.log, "    point   speed");
+  ASSERT_EQ(rows.size(), 3u) << run.log;
+  const double speeds[] = {1000, 2000, 1000}, currents[] = {10, 10, 20};
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const std::vector<double>& r = rows[k];
+    ASSERT_EQ(r.size(), 8u);
+    EXPECT_EQ(r[1], speeds[k]);
+    EXPECT_NEAR(r[3] * std::sqrt(2.0), currents[k], 0.01);
+    EXPECT_NEAR(r[5], 1.5 * ra * currents[k] * currents[k], 0.01 * r[5] + 0.05);
+    EXPECT_GT(r[7], 0.0);
+    EXPECT_LT(r[7], 1.0);
+    const double power = r[2] * 2.0 * M_PI * r[1] / 60.0;
+    EXPECT_NEAR(r[7], power / (power + r[6]), 2e-3);
+  }
+  EXPECT_GT(rows[1][4], rows[0][4]);                  // iron losses grow with the speed
+  EXPECT_NEAR(rows[2][2], 2.0 * rows[0][2], 0.06 * rows[0][2]);  // linear iron
+
+  // The stator yoke at the point: iron losses, part of the stator's, and no conductor.
+  const double yoke = printed(run.log, "region iron losses");
+  EXPECT_GT(yoke, 0.0) << run.log;
+  EXPECT_LE(yoke, rows[0][4] + 0.01) << run.log;
+  EXPECT_EQ(printed(run.log, "region conductor current"), 0.0);
+
+  // The short circuit of Ld = Lq = L at 1000 1/min, two pole pairs.
+  const double r = printed(run.log, "short-circuit resistance R"), l = printed(run.log, "inductance Ld = Lq = L");
+  const double psi = std::sqrt(2.0) * printed(run.log, "magnet flux linkage (rms)");
+  const double w = 2.0 * M_PI * 1000.0 / 60.0 * 2.0;
+  ASSERT_GT(r, 0.0) << run.log;
+  const double i_inf = w * psi / std::sqrt(r * r + w * w * l * l);
+  EXPECT_NEAR(printed(run.log, "IKD eff"), i_inf / std::sqrt(2.0), 0.01 * i_inf / std::sqrt(2.0))
+      << run.log;
+  const double t_inf = 1.5 * 2.0 * r * i_inf * i_inf / w;
+  EXPECT_NEAR(printed(run.log, "TKD peak"), t_inf, 0.01 * t_inf) << run.log;
+  EXPECT_GT(printed(run.log, "IKS"), i_inf);
 }
 
 TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyIsCaught) {

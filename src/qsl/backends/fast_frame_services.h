@@ -1,6 +1,7 @@
 // What the fast calculation drivers share beside the path set-up: the boundary-condition test
-// of the model, the preview of the winding currents over one period and the winding-current
-// block of their result files.
+// of the model, the preview of the winding currents over one period, the winding-current
+// block of their result files, the magnets of the model, the extra force paths of a run and
+// their protocol lines.
 #pragma once
 
 #include <string>
@@ -24,5 +25,18 @@ void plot_wdg_currents(float amplitude);
 // line of "[" and 56 asterisks, the title (" winding currents " or "Fixed winding currents "),
 // "Current phase a      [A]:" .. "c" with a tab and the current in G11.4, an empty line.
 void write_winding_currents(int unit, std::string_view title, float ia, float ib, float ic);
+
+// The magnets of the model for the excitation section of a result file: how many elements
+// carry a magnetisation, and the largest remanence among them (T).
+void fast_model_magnets(int& count, float& remanence);
+
+// The extra force paths of a run: the path input of the last call is dropped, so that a script
+// run regenerates every path from its definition and an interactive one asks again; the
+// points become the run's extra lines, whose forces it integrates (not sampled, following the
+// movement). False with the status and message of the input when it failed.
+bool fast_extra_force_paths(int& status, std::string& message);
+
+// One line of the protocol file.
+void fast_protocol_line(std::string_view text);
 
 }  // namespace quelm::qsl

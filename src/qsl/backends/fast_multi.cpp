@@ -106,30 +106,8 @@ struct SwitchesAtCall {
   }
 };
 
-// Magnetisation components below this (T) count as none.
-constexpr float kMagnetFloor = 1e-5f;
-
-// The magnets of the model for its excitation section: how many elements carry a
-// magnetisation, and the largest remanence among them (T).
-void model_magnets(int& count, float& remanence) {
-  count = 0;
-  remanence = 0.0f;
-  const model::ModelDb& d = model::db();
-  for (int e = 1; e <= d.ele_table.hwm; ++e) {
-    calc::EleData el;
-    if (!calc::gather_element_shared(e, el)) continue;
-    const float m = std::hypot(el.m1, el.m2);
-    if (m <= kMagnetFloor) continue;
-    ++count;
-    remanence = std::max(remanence, m);
-  }
-}
 
 
-void protocol_line(std::string_view text) {
-  io::FileUnits& u = *state().io.file_units;
-  store::write_protocol(u.protocol_unit, u.protocol_name, text);
-}
 
 // The radial extent of an element.
 void element_radii(int key, float& rmin, float& rmax) {
@@ -193,31 +171,6 @@ void fixed_winding_currents(int excitation_key) {
   mc.pos_wdg_count = std::min(n, calc::kMaxRunColumns);
 }
 
-// The extra force paths of the run: the path input of the last call is dropped, so that a
-// script run regenerates every path from its definition and an interactive one asks again;
-// the points become the run's extra lines, whose forces it integrates (not sampled, following
-// the movement). False with the status and message of the input when it failed.
-bool extra_force_paths(int& status, std::string& message) {
-  calc::ForcePath& first = state().calc.force_paths->paths[0];
-  first.defined = 0;
-  if (control().batch_mode == 0) first.input_type = first.polyline_kind = 0;
-  input_move_path(status, message, static_cast<int>(kFastMessageLength));
-  if (status > 0) return false;
-  const calc::MovePathTab& paths = *state().calc.move_paths;
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.force_dens_eval = 1;
-  mc.extra_line_count = std::clamp(paths.count, 0, calc::kMaxPaths);
-  for (int k = 0; k < calc::kMaxPaths; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    const int n = k < mc.extra_line_count ? std::clamp(paths.points[u], 0, calc::kMaxPathPoints) : 0;
-    mc.extra_line_points[u] = n;
-    mc.eval.line_x[u].assign(paths.coord_1[u].begin(), paths.coord_1[u].begin() + n);
-    mc.eval.line_y[u].assign(paths.coord_2[u].begin(), paths.coord_2[u].begin() + n);
-    mc.eval.line_use[u] = 0;
-    mc.eval.line_fixed[u] = 0;
-  }
-  return true;
-}
 
 // How the run moves: the rotor turns (polar models), the mover shifts (cartesian and r-z
 // models) or nothing moves and the currents shift in time.
@@ -588,7 +541,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   if (mc.eval_force != 0 && motion != FastMotion::Time && forces) {
     int st = 0;
     std::string text;
-    if (!extra_force_paths(st, text)) return fail_closed(st, trimmed(text));
+    if (!fast_extra_force_paths(st, text)) return fail_closed(st, trimmed(text));
     // The force-density files: one per current step for each air gap and each extra path;
     // only the current step 0 without current.
     const int first = std::fabs(in.current) < kNoLoadCurrent && runs == 1 ? 0 : 1;
@@ -621,7 +574,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
             open_side(force_density_kind("PLT3", k, j), kLineDensityTitle);
     }
     if (short_of_units) {
-      protocol_line(kUnitsShort);
+      fast_protocol_line(kUnitsShort);
       if (batch) qsl_warning_f(kUnitsShort);
     }
   } else {
@@ -634,7 +587,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     model::calc_windings_factors(units.result_unit);
     int magnets = 0;
     float remanence = 0.0f;
-    model_magnets(magnets, remanence);
+    fast_model_magnets(magnets, remanence);
     const int rotor_winding = excitation_key > 0 ? 1 : 0;
     const int reluctance = magnets == 0 && rotor_winding == 0 ? 1 : 0;
     calc::write_machine_excitation(units.result_unit, magnets, remanence, rotor_winding,
@@ -685,7 +638,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
 
   // Graphics as at the call before the result sections.
   grf::view().graphics_on = switches.graphics_on;
-  protocol_line("Multiple I/x-calculation");
+  fast_protocol_line("Multiple I/x-calculation");
   if (c.problem_type == kProblemMagnetostatic) {
     args.periodicity = mc.explicit_mode != 0 ? 0 : 1;
     args.path1_title = blank_pad(" Calculation airgap 1", 40);
@@ -696,7 +649,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     calc::MultiRunServices services;
     services.save_undo = store::save_wrkbuf_tmp;
     services.save_temp = store::save_wrkbuf_tmp_new;
-    services.protocol = protocol_line;
+    services.protocol = fast_protocol_line;
     calc::calc_field_multi(args, services);
     status = args.status;
     keep_field = status == 0 && args.stats.positions >= 3;
@@ -724,7 +677,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
         calc::print_losses_calc_movement(units.result_unit);
     }
     calc::write_time_calc(units.result_unit, timer);
-    protocol_line("End Multiple I/x-calculation");
+    fast_protocol_line("End Multiple I/x-calculation");
   }
   close_result();
 }

@@ -129,15 +129,23 @@ class FastTorque : public PreModelsFixture {
   }
 };
 
-// A current of 0 or of 0.5e-6 A is no run: status 1 "Current is zero", the result file closed,
-// graphics and the result-file dialog flag as at the call.
-TEST_F(FastTorque, ACurrentOfNothingIsRefusedAndEveryFileClosed) {
-  for (const float current : {0.0f, 0.5e-6f}) {
-    SCOPED_TRACE(current);
+// A current of 0 or of 0.5e-6 A and a polar model without poles in it are no run: status 1
+// with the reason, the result file closed, graphics and the result-file dialog flag as at
+// the call.
+TEST_F(FastTorque, RefusedRunsCloseEveryFileAndPutTheFlagsBack) {
+  const struct {
+    float current, model_poles;
+    const char* message;
+  } cases[] = {{0.0f, 1.0f, "Current is zero"},
+               {0.5e-6f, 1.0f, "Current is zero"},
+               {10.0f, 0.0f, " number of poles or poles simulated zero  "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.current);
     model::TplPar par{};
     model::TplGpar gpar{};
     model::TplIpar ipar{};
-    par = {0, 100, 2, 1, 0, 0, current, 0, 1, 34.5f, 0, 0, 20, 3000, 20};
+    par = {0, 100, 2, c.model_poles, 0, 0, c.current, 0, 1, 34.5f, 0, 0, 20, 3000, 20};
     gpar[0] = 30.0f;
     ipar[0] = 3;
     grf::view().graphics_on = 0;
@@ -149,7 +157,7 @@ TEST_F(FastTorque, ACurrentOfNothingIsRefusedAndEveryFileClosed) {
               }),
               "");
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(message, blank_pad("Current is zero", 80));
+    EXPECT_EQ(message, blank_pad(c.message, 80));
     EXPECT_EQ(state().io.file_units->result_unit, 0);
     EXPECT_EQ(grf::view().graphics_on, 0);
     EXPECT_EQ(state().calc.fe_contr->name_bch_log, 0.0f);
@@ -165,6 +173,7 @@ TEST_F(FastTorque, BelowTheNoLoadLimitOnlyStepZeroGetsAirGapFiles) {
   ASSERT_EQ(torq_calc(torque_variables(5e-5, 0.0, 3, 30.0) + " m.fc_radius1 = 34.3 m.fc_radius2 = 34.7"),
             0)
       << message_;
+  EXPECT_EQ(trimmed(message_), "");
   const std::set<std::string> ext = extensions();
   for (const char* kind : {".PLT0", ".PLT20", ".hxy", ".BCH"})
     EXPECT_TRUE(ext.count(kind)) << kind;
@@ -211,11 +220,14 @@ TEST_F(FastTorque, CurrentsInPhaseWithTheNoLoadVoltageGiveTheLargestTorque) {
   }
   ASSERT_GT(psi1, 0.1);
 
+  // Steps of 7.5 degrees at the angle of the largest torque (their mean holds no slot harmonic
+  // of the torque), of 15 degrees beside it.
   std::vector<double> torques;
   for (const double angle : {-30.0, 0.0, 30.0}) {
     SCOPED_TRACE(angle);
-    ASSERT_EQ(torq_calc(torque_variables(kPeak, angle, 25, 180.0)), 0) << message_;
-    ASSERT_EQ(mc.num_move_pos, 25);
+    const int positions = angle == 0.0 ? 25 : 13;
+    ASSERT_EQ(torq_calc(torque_variables(kPeak, angle, positions, 180.0)), 0) << message_;
+    ASSERT_EQ(mc.num_move_pos, positions);
     torques.push_back(mean_torque());
   }
   const double expected = 1.5 * kPolePairs * psi1 * kPeak;

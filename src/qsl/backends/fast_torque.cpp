@@ -256,6 +256,7 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
   tpl.move_action = par[0];
   mp.arm_length = par[1] == 0.0f ? 1.0f : par[1];
   int move_action = nint(par[0]);
+  const bool rotation_asked = move_action == 0;
   if (par[2] == 0.0f) par[2] = 1.0f;
   mp.num_pol_pair = nint(par[2]);
   mp.model_factor = 1.0f;
@@ -360,14 +361,16 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
 
   // 13. Boundary conditions and curves.
   sc.maxit = 1;
+  std::string bcond_text;
   {
     int st = 0;
     std::string text1, text2;
     check_bcond_fast(st, text1, text2);
     protocol("CHECK_FIELD_CALCULATION");
     if (st == 3) {
-      say(trimmed(text2));
-      if (!batch) write_mess(trimmed(text2));
+      bcond_text = std::string(trimmed(text2));
+      say(bcond_text);
+      if (!batch) write_mess(bcond_text);
     }
     // The curves of the model for the solution (a nonlinear run refuses unloaded ones).
     int curves = 0;
@@ -491,7 +494,10 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
   // 22. The force-density files of the current steps and the field-strength file.
   calc::MultiRunArgs args;
   const int steps = std::max(mc.nsteps, 1);
-  if (mc.eval_force != 0) {
+  // The path round the moving part of a linear run lies beyond the mesh: no forces are
+  // integrated along it, and it gets no force-density files.
+  const bool rotating = polar && move_action == 0;
+  if (mc.eval_force != 0 && rotating) {
     int st = 0;
     std::string text;
     if (!fast_extra_force_paths(st, text)) return fail(st, trimmed(text));
@@ -549,7 +555,7 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
   state().calc.ident_grid->angles.fill(0.0f);
   mc.exc_kind = 1;
   mc.reset_to_start = 1;
-  mc.force_eval = 1;  // the torque and forces of every position, shown
+  mc.force_eval = rotating ? 1 : -1;  // the torque of every position, shown
   model::set_move_outer_region(state().model.superel->move_outside != 0 ? 1 : 0);
   protocol("fast torque calculation");
 
@@ -638,10 +644,12 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
   const int positions = std::abs(mc.num_move_pos);
   const bool done = torque_run_succeeded(run_status);
   state().model.fe_loss->loss_flag = loss_switch_at_call;
-  if (move_action == 0 && polar) {
-    par[9] = done ? mp.fc_radius * 1000.0f : 0.0f;
-    if (exc.winding_flag == 0) par[10] = done ? mp.fc_radius2 * 1000.0f : 0.0f;
-    if (done) polyline.control = 0;
+  if (rotation_asked && done) {
+    par[9] = mp.fc_radius * 1000.0f;
+    if (exc.winding_flag == 0) mp.fc_radius2 = par[10] / 1000.0f;
+    polyline.control = 0;
+  } else if (rotation_asked) {
+    par[9] = par[10] = 0.0f;
   } else {
     par[10] = 0.0f;
     par[9] = static_cast<float>(polyline.control);
@@ -666,7 +674,7 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
     calc::write_time_calc(units.result_unit, timer);
     protocol("fast torque calculation");
     status = 0;
-    say("");
+    say(bcond_text);
   } else {
     status = run_status;
     say(run_status == calc::kRunRefused ? kCoSystemWrong : kRunFailed);

@@ -282,7 +282,9 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
   }
   tpl.angl_i_up = par[7];
 
-  // 7. The path radii.
+  // 7. The path radii. par(11) is the second radius or, for a rotor with an excitation
+  // winding (known from step 10 on), its current: the value of the call is kept for it.
+  const float par11_at_call = par[10];
   if (move_action == 0) {
     mp.fc_radius = par[9] / 1000.0f;
     mp.fc_radius2 = par[10] / 1000.0f;
@@ -342,7 +344,7 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
   // 11. An excitation winding of the rotor takes the current par(11).
   const model::MachineData& md = model::machine_data();
   if (exc.winding_flag != 0 && move_action <= 1 && exc.se_current != 0.0f) {
-    exc.current = exc.current_copy = par[10];
+    exc.current = exc.current_copy = par11_at_call;
     group = kExcitationGroup;
     entry = kExcitationEntry;
     mp.fc_radius2 = 0.0f;

@@ -1,7 +1,10 @@
 #include "calc/multi/multi_ctrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
+
+#include "base/program_state.h"
 
 namespace quelm::calc {
 
@@ -79,5 +82,15 @@ std::span<float> RunGrid::positions(int n, int col, int cur, int angle) {
 }
 
 PosResultTables::PosResultTables() : q1(kWdgCells), q2(kWdgCells), q3(kWdgCells) {}
+
+void store_torque_curve(int positions) {
+  MultiPosTab& pos = *state().calc.multi_pos;
+  const int n = std::min(std::abs(positions), kMaxPositions);
+  StoredTorqueCurve& curve = pos.stored_torque;
+  curve.counts = {n, n};
+  curve.values.fill(0.0f);
+  for (int p = 1; p <= n; ++p)
+    curve.values[static_cast<std::size_t>(p - 1)] = pos.results.pos_torque.at(p, 1, 1, 1);
+}
 
 }  // namespace quelm::calc

@@ -252,6 +252,15 @@ struct PosResultTables {
   PositionEvalTables eval;
 };
 
+// `stored_torque_curve`: the torque (N m) over the positions of the last fast cogging or
+// torque calculation, kept with the model for the torque drawing and the motor simulation.
+// Both count words hold the number of values; a model file of an earlier release has none.
+struct StoredTorqueCurve {
+  bool operator==(const StoredTorqueCurve&) const = default;
+  std::array<std::int32_t, 2> counts{};
+  std::array<float, kMaxPositions> values{};
+};
+
 // `multi_pos_tab`: the position tables of the multi-position runs and their default names.
 struct MultiPosTab {
   bool operator==(const MultiPosTab&) const = default;
@@ -273,6 +282,11 @@ struct MultiPosTab {
 
   PosResultTables results;
   bool results_valid = false;  // read by the PM-motor characteristics and the fast drivers
+  StoredTorqueCurve stored_torque;
 };
+
+// The torque per position of the last run (current step 1, angle step 1) as the stored torque
+// curve: |positions| values (at most 800) and that count in both count words.
+void store_torque_curve(int positions);
 
 }  // namespace quelm::calc

@@ -11,19 +11,16 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fe/element_nodes.h"
-#include "calc/multi/move_paths.h"
-#include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/diagram/curve_plot.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/regions/boundary_chains.h"
-#include "io/files/file_units.h"
-#include "qsl/backends/force_path_input.h"
 #include "qsl/runtime/qsl_output.h"
 #include "store/modelfile/protocol_file.h"
 
@@ -32,14 +29,32 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kTextLength = 60;
-constexpr int kPathMessageLength = 80;
-// Magnetisation components below this (T) count as none.
-constexpr float kMagnetFloor = 1e-5f;
 constexpr int kPreviewPoints = 25;
 constexpr int kPreviewWindings = 20;
 constexpr int kTimeMode = 2;  // move actions from 2 on: time instead of position
+// Magnetisation components below this (T) count as none.
+constexpr float kMagnetFloor = 1e-5f;
 
 }  // namespace
+
+void fast_protocol_line(std::string_view text) {
+  io::FileUnits& u = *state().io.file_units;
+  store::write_protocol(u.protocol_unit, u.protocol_name, text);
+}
+
+void model_magnets(int& count, float& remanence) {
+  count = 0;
+  remanence = 0.0f;
+  const model::ModelDb& d = model::db();
+  for (int e = 1; e <= d.ele_table.hwm; ++e) {
+    calc::EleData el;
+    if (!calc::gather_element_shared(e, el)) continue;
+    const float m = std::hypot(el.m1, el.m2);
+    if (m <= kMagnetFloor) continue;
+    ++count;
+    remanence = std::max(remanence, m);
+  }
+}
 
 void check_bcond_fast(int& status, std::string& text1, std::string& text2) {
   status = 0;
@@ -126,47 +141,6 @@ void write_winding_currents(int unit, std::string_view title, float ia, float ib
   io::write_fmt(unit, "(A37,A1,G11.4)", blank_pad("Current phase b      [A]:", kLabel), tab, ib);
   io::write_fmt(unit, "(A37,A1,G11.4)", blank_pad("Current phase c      [A]:", kLabel), tab, ic);
   io::write_fmt(unit, "(A)", "");
-}
-
-void fast_model_magnets(int& count, float& remanence) {
-  count = 0;
-  remanence = 0.0f;
-  const model::ModelDb& d = model::db();
-  for (int e = 1; e <= d.ele_table.hwm; ++e) {
-    calc::EleData el;
-    if (!calc::gather_element_shared(e, el)) continue;
-    const float m = std::hypot(el.m1, el.m2);
-    if (m <= kMagnetFloor) continue;
-    ++count;
-    remanence = std::max(remanence, m);
-  }
-}
-
-bool fast_extra_force_paths(int& status, std::string& message) {
-  calc::ForcePath& first = state().calc.force_paths->paths[0];
-  first.defined = 0;
-  if (control().batch_mode == 0) first.input_type = first.polyline_kind = 0;
-  input_move_path(status, message, kPathMessageLength);
-  if (status > 0) return false;
-  const calc::MovePathTab& paths = *state().calc.move_paths;
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.force_dens_eval = 1;
-  mc.extra_line_count = std::clamp(paths.count, 0, calc::kMaxPaths);
-  for (int k = 0; k < calc::kMaxPaths; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    const int n = k < mc.extra_line_count ? std::clamp(paths.points[u], 0, calc::kMaxPathPoints) : 0;
-    mc.extra_line_points[u] = n;
-    mc.eval.line_x[u].assign(paths.coord_1[u].begin(), paths.coord_1[u].begin() + n);
-    mc.eval.line_y[u].assign(paths.coord_2[u].begin(), paths.coord_2[u].begin() + n);
-    mc.eval.line_use[u] = 0;
-    mc.eval.line_fixed[u] = 0;
-  }
-  return true;
-}
-
-void fast_protocol_line(std::string_view text) {
-  io::FileUnits& u = *state().io.file_units;
-  store::write_protocol(u.protocol_unit, u.protocol_name, text);
 }
 
 }  // namespace quelm::qsl

@@ -1,13 +1,27 @@
 // What the fast calculation drivers share beside the path set-up: the boundary-condition test
-// of the model, the preview of the winding currents over one period, the winding-current
-// block of their result files, the magnets of the model, the extra force paths of a run and
-// their protocol lines.
+// of the model, the preview of the winding currents over one period and the winding-current
+// block of their result files.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace quelm::qsl {
+
+// The titles of the force-density and field-strength files of the fast runs.
+inline constexpr const char* kForceDensityTitle = "*** NORMAL + TANG. FORCE DENSITY in air gap ***";
+inline constexpr const char* kLineDensityTitle =
+    "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
+inline constexpr const char* kFieldStrengthTitle = "FIELD-STRENGTH HXM HY";
+// Force-density file units per extra force path in the unit table of a run.
+inline constexpr std::size_t kLineUnitStride = 17;
+
+// A line of the protocol file.
+void fast_protocol_line(std::string_view text);
+
+// The magnets of the model for the excitation section of a result file: how many elements
+// carry a magnetisation, and the largest remanence among them (T).
+void model_magnets(int& count, float& remanence);
 
 // `check_bcond_fast`: refreshes the nonlinear flag (and the curves-loaded word when curves are
 // attached) and the model extents, then tests the node boundary conditions: status 3 with
@@ -25,18 +39,5 @@ void plot_wdg_currents(float amplitude);
 // line of "[" and 56 asterisks, the title (" winding currents " or "Fixed winding currents "),
 // "Current phase a      [A]:" .. "c" with a tab and the current in G11.4, an empty line.
 void write_winding_currents(int unit, std::string_view title, float ia, float ib, float ic);
-
-// The magnets of the model for the excitation section of a result file: how many elements
-// carry a magnetisation, and the largest remanence among them (T).
-void fast_model_magnets(int& count, float& remanence);
-
-// The extra force paths of a run: the path input of the last call is dropped, so that a script
-// run regenerates every path from its definition and an interactive one asks again; the
-// points become the run's extra lines, whose forces it integrates (not sampled, following the
-// movement). False with the status and message of the input when it failed.
-bool fast_extra_force_paths(int& status, std::string& message);
-
-// One line of the protocol file.
-void fast_protocol_line(std::string_view text);
 
 }  // namespace quelm::qsl

@@ -85,10 +85,6 @@ constexpr int kWindingKeys = 200;             // windings met by the winding geo
 constexpr int kPhaseWindingPositions = 7;     // runs of fewer positions rebuild the windings
 constexpr int kSmallRunPositions = 49;
 constexpr int kExcitationColour = 2;
-constexpr std::size_t kLineUnitStride = 17;   // force-density units per extra path
-constexpr const char* kDensityTitle = "*** NORMAL + TANG. FORCE DENSITY in air gap ***";
-constexpr const char* kLineDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
-constexpr const char* kFieldTitle = "FIELD-STRENGTH HXM HY";
 constexpr int kSpareUnits = 8;  // file units kept free for the run itself
 constexpr const char* kUnitsShort = "Not every force-density file written: no file unit left";
 
@@ -105,9 +101,6 @@ struct SwitchesAtCall {
     grf::view().graphics_on = graphics_on;
   }
 };
-
-
-
 
 // The radial extent of an element.
 void element_radii(int key, float& rmin, float& rmax) {
@@ -206,6 +199,28 @@ float default_path_radius() {
 }
 
 }  // namespace
+
+bool fast_extra_force_paths(int& status, std::string& message) {
+  calc::ForcePath& first = state().calc.force_paths->paths[0];
+  first.defined = 0;
+  if (control().batch_mode == 0) first.input_type = first.polyline_kind = 0;
+  input_move_path(status, message, static_cast<int>(kFastMessageLength));
+  if (status > 0) return false;
+  const calc::MovePathTab& paths = *state().calc.move_paths;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.force_dens_eval = 1;
+  mc.extra_line_count = std::clamp(paths.count, 0, calc::kMaxPaths);
+  for (int k = 0; k < calc::kMaxPaths; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    const int n = k < mc.extra_line_count ? std::clamp(paths.points[u], 0, calc::kMaxPathPoints) : 0;
+    mc.extra_line_points[u] = n;
+    mc.eval.line_x[u].assign(paths.coord_1[u].begin(), paths.coord_1[u].begin() + n);
+    mc.eval.line_y[u].assign(paths.coord_2[u].begin(), paths.coord_2[u].begin() + n);
+    mc.eval.line_use[u] = 0;
+    mc.eval.line_fixed[u] = 0;
+  }
+  return true;
+}
 
 std::string force_density_kind(std::string_view stem, int k, int j) {
   const calc::MultiPosTab& names = *state().calc.multi_pos;
@@ -562,12 +577,12 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
       side_files.push_back(u);
       return u;
     };
-    if (c.coord_system != kCoordRz) args.field_unit = open_side("hxy", kFieldTitle);
+    if (c.coord_system != kCoordRz) args.field_unit = open_side("hxy", kFieldStrengthTitle);
     for (int k = first; k <= last; ++k) {
       const auto at = static_cast<std::size_t>(k);
-      args.path1_units[at] = open_side(force_density_kind("PLT", k, 0), kDensityTitle);
+      args.path1_units[at] = open_side(force_density_kind("PLT", k, 0), kForceDensityTitle);
       if (gap2) args.path2_units[static_cast<std::size_t>(std::max(k - 1, 0))] =
-                    open_side(force_density_kind("PLT2", k, 0), kDensityTitle);
+                    open_side(force_density_kind("PLT2", k, 0), kForceDensityTitle);
       for (int j = 1; j <= mc.extra_line_count; ++j)
         if (mc.extra_line_points[static_cast<std::size_t>(j - 1)] > 0)
           args.line_units[kLineUnitStride * static_cast<std::size_t>(j - 1) + at] =
@@ -587,7 +602,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     model::calc_windings_factors(units.result_unit);
     int magnets = 0;
     float remanence = 0.0f;
-    fast_model_magnets(magnets, remanence);
+    model_magnets(magnets, remanence);
     const int rotor_winding = excitation_key > 0 ? 1 : 0;
     const int reluctance = magnets == 0 && rotor_winding == 0 ? 1 : 0;
     calc::write_machine_excitation(units.result_unit, magnets, remanence, rotor_winding,

@@ -70,9 +70,6 @@ constexpr std::size_t kTorqueMessageLength = 80;
 constexpr int kFinderTextLength = 60;
 constexpr std::size_t kLocalNameLength = 1023;
 constexpr const char* kTorqueTitle = "***** FAST_TORQUE CALCULATION ***";
-constexpr const char* kGapDensityTitle = "*** NORMAL + TANG. FORCE DENSITY in air gap ***";
-constexpr const char* kPathDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
-constexpr const char* kFieldStrengthTitle = "FIELD-STRENGTH HXM HY";
 constexpr const char* kPolesZero = " number of poles or poles simulated zero  ";
 constexpr const char* kPolesZeroShown = "number of poles or poles simulated zero";
 constexpr const char* kCurrentZero = "Current is zero";
@@ -91,7 +88,6 @@ constexpr int kHistorySlot = 8;           // history slot of the run
 constexpr int kExcitationGroup = 16, kExcitationEntry = 15;
 constexpr int kGroup = 11, kEntry = 5;
 constexpr int kRunAccepted = 119;         // a status of the run counted as success
-constexpr std::size_t kUnitsPerPath = 17;  // force-density units per extra path
 constexpr int kUnitsForRun = 8;            // file units kept free for the run itself
 constexpr int kMaxExtraPaths = 3;
 
@@ -522,16 +518,16 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
     };
     for (int k = first; k <= last; ++k) {
       const auto at = static_cast<std::size_t>(k);
-      args.path1_units[at] = open_side(force_density_kind("PLT", k, 0), kGapDensityTitle);
+      args.path1_units[at] = open_side(force_density_kind("PLT", k, 0), kForceDensityTitle);
       if (gap2)
         args.path2_units[static_cast<std::size_t>(std::max(k - 1, 0))] =
-            open_side(force_density_kind("PLT2", k, 0), kGapDensityTitle);
+            open_side(force_density_kind("PLT2", k, 0), kForceDensityTitle);
     }
     for (int j = 1; j <= std::min(force_paths, mc.extra_line_count); ++j)
       for (int k = 1; k <= steps; ++k)
-        args.line_units[kUnitsPerPath * static_cast<std::size_t>(j - 1) +
+        args.line_units[kLineUnitStride * static_cast<std::size_t>(j - 1) +
                         static_cast<std::size_t>(k)] =
-            open_side(force_density_kind("PLT3", k, j), kPathDensityTitle);
+            open_side(force_density_kind("PLT3", k, j), kLineDensityTitle);
     if (c.coord_system != kCoordRz) args.field_unit = open_side("hxy", kFieldStrengthTitle);
     if (short_of_units) protocol(kNoUnitLeft);
   } else {
@@ -585,7 +581,7 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
   {
     int magnets = 0;
     float remanence = 0.0f;
-    fast_model_magnets(magnets, remanence);
+    model_magnets(magnets, remanence);
     calc::write_machine_excitation(units.result_unit, magnets, remanence, exc.winding_flag,
                                    reluctance, exc.se_flag, exc.se_current, exc.current);
   }
@@ -642,9 +638,10 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
     keep_field = torque_run_succeeded(run_status) && args.stats.positions >= 3;
   }
 
-  // 28. After the run.
+  // 28. After the run: its torque over the positions is the stored torque curve of the model.
   const int positions = std::abs(mc.num_move_pos);
   const bool done = torque_run_succeeded(run_status);
+  calc::store_torque_curve(positions);
   state().model.fe_loss->loss_flag = loss_switch_at_call;
   if (rotation_asked && done) {
     par[9] = mp.fc_radius * 1000.0f;

@@ -166,8 +166,8 @@ TEST_F(FastTorque, RefusedRunsCloseEveryFileAndPutTheFlagsBack) {
 
 // A run on a current below the no-load limit with the force evaluation on and a path in each of
 // two circles of the gap: the air-gap force-density files of step 0 only ("PLT0", "PLT20"),
-// the field-strength file; the history holds the move steps as 0, the run returns the
-// positions it computed.
+// the field-strength file and the sections of the result file; the history holds the move
+// steps as 0; the torque of the positions is the model's stored torque curve.
 TEST_F(FastTorque, BelowTheNoLoadLimitOnlyStepZeroGetsAirGapFiles) {
   state().calc.multi_ctrl->eval_force = 1;
   ASSERT_EQ(torq_calc(torque_variables(5e-5, 0.0, 3, 30.0) + " m.fc_radius1 = 34.3 m.fc_radius2 = 34.7"),
@@ -195,7 +195,15 @@ TEST_F(FastTorque, BelowTheNoLoadLimitOnlyStepZeroGetsAirGapFiles) {
   EXPECT_EQ(h.ints[0], 0);
   EXPECT_EQ(h.group, 11);
   EXPECT_EQ(h.entry, 5);
-  EXPECT_GE(state().calc.multi_ctrl->num_move_pos, 3);
+  // The torque over the positions is the stored torque curve of the model.
+  const int n = state().calc.multi_ctrl->num_move_pos;
+  ASSERT_GE(n, 3);
+  const calc::MultiPosTab& pos = *state().calc.multi_pos;
+  EXPECT_EQ(pos.stored_torque.counts[0], n);
+  EXPECT_EQ(pos.stored_torque.counts[1], n);
+  for (int p = 1; p <= n; ++p)
+    EXPECT_EQ(pos.stored_torque.values[static_cast<std::size_t>(p - 1)],
+              pos.results.pos_torque.at(p, 1, 1, 1));
 }
 
 // The statuses of the multi-position run that count as a completed torque run.

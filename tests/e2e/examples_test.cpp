@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "airgap_machine_runs.h"
 #include "example_runs.h"
@@ -162,6 +163,47 @@ TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
   const double torque = printed(run.log, "mean torque");
   EXPECT_NEAR(torque, printed(run.log, "1.5 p psi1 I"), 0.05 * torque) << run.log;
   EXPECT_NEAR(printed(run.log, "phase current (rms)"), 10.0 / std::sqrt(2.0), 1e-3) << run.log;
+}
+
+// The rows "step, current, mean value, value per ampere" of the table printed after `title`.
+std::vector<std::array<double, 3>> step_rows(const std::string& log, const std::string& title) {
+  std::vector<std::array<double, 3>> rows;
+  std::size_t at = log.find(title);
+  if (at == std::string::npos) return rows;
+  for (int skip = 0; skip < 3; ++skip) at = log.find('\n', at) + 1;  // title, file, header
+  while (at != 0 && at < log.size()) {
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    int step = 0;
+    double current = 0.0, value = 0.0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf", &step, &current, &value) != 3) break;
+    const double per_ampere = current > 0.0 ? value / current : 0.0;
+    rows.push_back({current, value, per_ampere});
+    at = log.find('\n', at) + 1;
+  }
+  return rows;
+}
+
+// Both machines of the fast multi-position example, with linear iron: the rotating motor's
+// torque and the linear motor's force grow in proportion to the current of the steps (the
+// magnets alone pull neither way over a period), in the direction of the movement.
+TEST(FastMultiExample, TorqueAndForceAreProportionalToTheCurrentSteps) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "fast_multi.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  for (const char* name : {"fast_multi.I7", "fast_multi_001.BCH", "fast_multi_lin.I7",
+                           "fast_multi_lin_001.BCH", "q.poc", "q_lin.poc"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
+  for (const char* title : {"Surface-magnet motor,", "Linear motor,"}) {
+    SCOPED_TRACE(title);
+    const auto rows = step_rows(run.log, title);
+    ASSERT_EQ(rows.size(), 5u) << run.log;
+    EXPECT_EQ(rows[0][0], 0.0);
+    EXPECT_NEAR(rows[0][1], 0.0, 0.01 * std::fabs(rows[4][1]));
+    EXPECT_NEAR(rows[4][0], 10.0, 1e-6);
+    EXPECT_GT(rows[4][1], 0.0);
+    for (std::size_t k = 1; k < rows.size(); ++k)
+      EXPECT_NEAR(rows[k][2], rows[4][2], 0.01 * rows[4][2]) << k;
+  }
 }
 
 TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyIsCaught) {

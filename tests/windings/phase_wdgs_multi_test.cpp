@@ -213,6 +213,25 @@ TEST(DefPhaseWdgsMulti2Test, TwoLayerPairsMoveTogether) {
   EXPECT_EQ(owners(r), (std::vector<Owner>{{2, 1}, {2, -1}, {3, 1}, {3, -1}, {1, 1}, {1, -1}}));
 }
 
+// The same sector wound by hand in a model without a slot count: the phase preparation
+// leaves it at one layer, and the shift still moves the pair of a slot on together (it tells
+// the layers from the coil sides' angles), not one coil side, which is half a slot.
+TEST(DefPhaseWdgsMulti2Test, TwoLayersWithoutASlotCountMoveOnByASlot) {
+  const Ring r = ring_of(12, 3, 2);
+  for (int s = 0; s < 3; ++s) {
+    int wb = 0;
+    side(r, s, 0, wb, 1);
+    side(r, s, 1, wb, -1);
+  }
+  ASSERT_EQ(def_phase_wdgs(0.04f), kPhaseDone);
+  // What the preparation leaves for a model whose slots it could not count.
+  state().base.machine->tot_num_slot = 0;
+  windings().wdg_layers = 1;
+  ASSERT_TRUE(def_phase_wdgs_multi().complete);
+  ASSERT_TRUE(def_phase_wdgs_multi2().complete);
+  EXPECT_EQ(owners(r), (std::vector<Owner>{{2, 1}, {2, -1}, {3, 1}, {3, -1}, {1, 1}, {1, -1}}));
+}
+
 TEST(DefPhaseWdgsMultiTest, WithoutPhasesNothingIsRebuilt) {
   const Ring r = test::three_phase_ring();
   windings().phase_tabs = PhaseTabs{};

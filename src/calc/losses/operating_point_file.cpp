@@ -68,6 +68,7 @@ int read_points(int unit, OperatingPoints& p) {
     p.speeds.push_back(d.values[0]);
     p.torques.push_back(d.values[1]);
     p.currents.push_back(d.values[2]);
+    p.betas.push_back(d.count() >= 4 ? d.values[3] : 0.0f);
     if (d.count() >= 4) p.extra1 = d.values[3];
     if (d.count() >= 5) p.extra2 = d.values[4];
   }

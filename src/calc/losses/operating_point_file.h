@@ -12,6 +12,7 @@ inline constexpr int kMaxOperatingPoints = 100;
 struct OperatingPoints {
   int count = 0;
   std::vector<float> speeds, torques, currents;  // 1/min, N m, A; the lines read
+  std::vector<float> betas;                      // current angle, degrees (0 when not given)
   float extra1 = 0.0f, extra2 = 0.0f;            // fourth and fifth value of the last line
 };
 

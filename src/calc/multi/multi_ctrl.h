@@ -104,6 +104,8 @@ struct MultiCtrl {
   // The move path in air gap 1 (metres) and the point count of the path in air gap 2;
   // `path_mode` is the shape handed to the path generator (0: full circle about the centre).
   std::int32_t path_mode = 0;
+  // The radius of the force path (m) before the last path set-up replaced it.
+  float fc_radius_old = 0.0f;
   std::int32_t n_path1 = 0;
   std::vector<float> path1_x, path1_y;
   std::int32_t n_path2 = 0;

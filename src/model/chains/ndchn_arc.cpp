@@ -20,7 +20,7 @@
 namespace quelm::model {
 
 namespace {
-constexpr int kContourColour = 8;
+constexpr int kArcContourColour = 8;
 constexpr std::size_t kListSize = 4000;
 
 using PointList = std::array<float, kListSize>;
@@ -48,7 +48,7 @@ void contour_arc(float r1, float phi1, float r2, float phi2, float xc, float yc,
   if (capturing()) {
     model::dxfconv_add_arc(r1, phi1, r2, phi2, xc, yc, radius, angle);
   } else {
-    draw_arc_nodes(r1, phi1, r2, phi2, xc, yc, radius, 20, angle, kContourColour);
+    draw_arc_nodes(r1, phi1, r2, phi2, xc, yc, radius, 20, angle, kArcContourColour);
   }
 }
 
@@ -226,7 +226,7 @@ void ndchn_arc_center(float& r1, float& phi1, float& r2, float& phi2, int count,
       model::dxfconv_add_arc(r1, phi1, r2, phi2, 0.0f, 0.0f, 0.0f, angle);
     } else {
       const int m = static_cast<int>((phi2 - phi1) * 400.0f / kTwoPiCutF);
-      draw_arc_polar(r1, phi1, r2, phi2, m, angle, kContourColour);
+      draw_arc_polar(r1, phi1, r2, phi2, m, angle, kArcContourColour);
     }
     return;
   }

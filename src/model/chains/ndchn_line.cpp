@@ -10,7 +10,7 @@
 namespace quelm::model {
 
 namespace {
-constexpr int kContourColour = 9;
+constexpr int kLineContourColour = 9;
 
 float chain_length(float x1, float y1, float x2, float y2) {
   float dx = x2 - x1, dy = y2 - y1;
@@ -75,7 +75,7 @@ void ndchn_line(float x1, float y1, float& x2, float& y2, int count, float angle
     ndchn_store(n, std::span<float>(xs.data(), static_cast<std::size_t>(n)),
                 std::span<float>(ys.data(), static_cast<std::size_t>(n)), status, 1);
   } else {
-    model::draw_line_dxf(xs[0], ys[0], xs[1], ys[1], kContourColour);
+    model::draw_line_dxf(xs[0], ys[0], xs[1], ys[1], kLineContourColour);
   }
 }
 

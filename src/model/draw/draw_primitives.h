@@ -24,6 +24,8 @@ int arc_points(int cap, std::span<float> x, std::span<float> y);
 
 // One marker of the symbol at (x, y) in the colour; flushed. Nothing while graphics are off.
 void draw_symbol(float x, float y, int colour, int symbol);
+// The mark a script command leaves at the point it worked on: symbol 2 in colour 8.
+inline void mark_command_point(float x, float y) { draw_symbol(x, y, 8, 2); }
 // One line of text, f/60 of the window high and wide, anchored half a text height below (x, y)
 // with the kernel's alignments (horizontal 1 left, 2 centre, 3 right; vertical 1 bottom,
 // 2 middle, 3 top); colour 7 on the background 7 is drawn in 8. Trailing blanks are cut, a text

@@ -34,10 +34,15 @@ Front::Front()
       keys(kCap, 0),
       next(kCap, 0),
       angle(kCap, 0.0f),
-      flag(kCap, 0),
+      flag(kCap, kMarkInit),
       on_front(kCap, 0),
       in_edge(kCap, 0),
-      place(kCap, 0) {}
+      place(kCap, 0) {
+  // The free list in index order, ending at the last index; front_init keeps it so above the
+  // indices a mesh has used.
+  for (int i = 1; i < kFrontCapacity; ++i) next[static_cast<std::size_t>(i)] = i + 1;
+  next[static_cast<std::size_t>(kFrontCapacity)] = 1;
+}
 
 float dir_angle(double dy, double dx) {
   if (dx == 0.0) {
@@ -173,11 +178,15 @@ int front_close_tria(Front& f) {
 
 void front_init(Front& f, int n) {
   f.relax = std::max(0.0f, mesh_settings().gleich_seit_dreieck);
-  std::fill(f.flag.begin(), f.flag.end(), kMarkInit);
-  for (int i = 1; i < kFrontCapacity; ++i) f.next[static_cast<std::size_t>(i)] = i + 1;
-  f.next[static_cast<std::size_t>(kFrontCapacity)] = 1;
+  // Marks, links and front flags are set up again up to the highest index the last mesh used
+  // (or this front's length): above it they are as the constructor left them. A region of a
+  // few dozen edges then costs no pass over the whole capacity.
+  const int top = std::min(std::max(f.top, n) + 1, kFrontCapacity);
+  f.top = n;
+  std::fill(f.flag.begin(), f.flag.begin() + top + 1, kMarkInit);
+  for (int i = 1; i <= top && i < kFrontCapacity; ++i) f.next[static_cast<std::size_t>(i)] = i + 1;
   f.grid.reset();
-  std::fill(f.on_front.begin(), f.on_front.end(), 0);
+  std::fill(f.on_front.begin(), f.on_front.begin() + top + 1, 0);
   for (int i = 1; i <= n; ++i) {
     f.on_front[static_cast<std::size_t>(i)] = 1;
     f.in_edge[static_cast<std::size_t>(i)] = i - 1;

@@ -157,6 +157,7 @@ struct Front {
   int p = 0;         // start pointer
   int length = 0;    // indices on the front
   int head = 0;      // free-list head
+  int top = 0;       // highest index taken since front_init (the arrays above it are untouched)
   int selected = 0;  // 1 when the last step found a candidate or a valid move
   float h = 0.0f;    // target size
   float area_tol = 0.0f;
@@ -215,6 +216,7 @@ struct Front {
   int take() {
     const int slot = head;
     head = nx(slot);
+    top = std::max(top, slot);
     return slot;
   }
   // The taken index, linked into the front, joins it.

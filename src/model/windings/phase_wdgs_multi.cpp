@@ -1,3 +1,4 @@
+#include "model/windings/winding_selection.h"
 #include "model/windings/phase_wdgs_multi.h"
 
 #include <algorithm>
@@ -192,7 +193,9 @@ PhaseWdgRebuild def_phase_wdgs_multi2(bool backward) {
   WindingState& ws = windings();
   PhaseTabs& pt = ws.phase_tabs;
   if (pt.num_phases < 1) return {};
-  const int step = ws.wdg_layers == 1 ? 1 : 2;
+  // Sound behaviour: a two-layer winding of a model without a slot count (wound by hand)
+  // moves on by a slot, as the script's winding shift does.
+  const int step = phase_shift_layers() == 1 ? 1 : 2;
   shift_phase_tabs(pt, backward ? -step : step);
   for (int p = 0; p < std::clamp(pt.num_phases, 0, kMaxPhaseWdgs); ++p) {
     int key = std::abs(ws.saved.sw_key[static_cast<std::size_t>(p)]);

@@ -6,6 +6,8 @@
 
 #include "base/messages.h"
 #include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
 #include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_record_change.h"
@@ -86,6 +88,13 @@ void derive_slots(WindingState& ws, int machine_type) {
 }
 
 }  // namespace
+
+int phase_shift_layers() {
+  const WindingState& ws = windings();
+  const bool slots_known = state().base.machine->tot_num_slot > 0;
+  if (slots_known || control().coord_system != kCoordPolar) return ws.wdg_layers;
+  return coil_side_layers(ws.coil_sides);
+}
 
 int coil_side_layers(const CoilSideTab& cs) {
   if (cs.num_coil_sides < 3) return 1;

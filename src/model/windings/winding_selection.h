@@ -26,4 +26,10 @@ void sort_coil_sides(CoilSideTab& cs, int machine_type);
 // fewer than three coil sides).
 int coil_side_layers(const CoilSideTab& cs);
 
+// The layers that a slot shift of the phase windings steps over (`wdg_layers`). A polar model
+// without a slot count (wound by hand, no slot search) leaves the phase preparation at one
+// layer: its layers are then told from the coil sides' angles (`coil_side_layers`), so that a
+// two-layer winding moves on by a slot, not by half of one.
+int phase_shift_layers();
+
 }  // namespace quelm::model

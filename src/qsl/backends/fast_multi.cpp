@@ -50,6 +50,8 @@
 #include "model/draw/se_drawing.h"
 #include "model/materials/loss_data.h"
 #include "model/mesh/element_geometry.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
 #include "model/regions/superel_state.h"
 #include "model/transform/rotor_move.h"
@@ -198,6 +200,154 @@ float default_path_radius() {
   return airgap_path_radius();
 }
 
+
+// The record of a macro run: the history slot of the fast multi-position run and its name.
+constexpr int kHistorySlot = 14;
+constexpr const char* kHistoryName = "mult_cal_fast";
+constexpr int kTextLineLength = 53;
+constexpr std::size_t kLabelLength = 40;
+// The count label of the move steps, written for the macro at the start of every call; a run
+// replaces the macro's count lines by the fixed lines of its move steps, start and range.
+constexpr const char* kMoveStepsLabel = "Number of move steps      m.nu_move_step";
+constexpr std::array<const char*, 3> kRunCountLines = {
+    "Number of move steps                  m.nu_move_steps",
+    "Start angle                           m.phi_start",
+    "Move range  [Degr}                    m.range_phi"};
+
+bool macro_place(int group, int entry) {
+  return group >= 1 && group <= model::kCadGroups && entry >= 1 && entry <= model::kCadEntries;
+}
+
+// The macro's values as the macro driver's argument list holds them.
+struct MacroValues {
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+};
+
+MacroValues macro_values(const FastMultiInput& in) {
+  MacroValues v;
+  v.par[0] = static_cast<float>(in.move_action);
+  v.par[1] = in.arm_length;
+  v.par[2] = in.pole_pairs;
+  v.par[3] = in.model_poles;
+  v.par[4] = in.skew_angle;
+  v.par[5] = in.skew_steps;
+  v.par[6] = in.radius1;
+  v.par[7] = in.radius2;
+  v.par[8] = in.force_paths;
+  v.par[9] = in.current;
+  v.par[10] = in.current_angle;
+  v.par[11] = in.parallel;
+  v.par[12] = in.cur_control;
+  v.par[13] = in.max_current;
+  v.par[14] = in.current_steps;
+  v.gpar[0] = in.range_phi;
+  v.gpar[1] = in.phi_start;
+  v.gpar[2] = in.speed;
+  v.ipar[0] = in.move_steps;
+  return v;
+}
+
+// The count line k (0 ..) of the macro at (group, entry), blank-padded.
+void put_count_line(int group, int entry, std::size_t k, std::string_view text) {
+  if (!macro_place(group, entry)) return;
+  model::CadParamTable& t = *state().model.cad_params;
+  t.further_lines.at(k)[model::CadParamTable::cell(group, entry)] =
+      blank_pad(text, static_cast<std::size_t>(kTextLineLength));
+}
+
+// The macro's texts (its 30 parameter lines and count lines) with its values into the macro
+// tables and into the history slot of the run, under the run's name.
+void record_macro_run(int group, int entry, const MacroValues& v) {
+  if (!macro_place(group, entry)) return;
+  model::ParamLines lines;
+  std::string title;
+  int nlines = 0;
+  model::input_text(group, entry, lines, title, nlines, kTextLineLength,
+                    static_cast<int>(kLabelLength));
+  model::CountLines count_lines;
+  for (std::string& l : count_lines) l.assign(static_cast<std::size_t>(kTextLineLength), ' ');
+  model::int_param_text(group, entry, count_lines, v.par, kTextLineLength);
+
+  model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(group, entry);
+  model::CadParamHistory::Slot& h = state().model.cad_history->slot(kHistorySlot);
+  h.group = group;
+  h.entry = entry;
+  h.name = kHistoryName;
+  h.text_1 = title;
+  for (std::size_t p = 0; p < lines.size(); ++p) {
+    t.value[p][cell] = v.par[p];
+    t.param_label[p][cell] = first_chars(lines[p], kLabelLength);
+    t.param_line[p][cell] = lines[p];
+    h.values[p] = v.par[p];
+    h.labels[p] = first_chars(lines[p], kLabelLength);
+  }
+  for (std::size_t i = 0; i < t.further_lines.size(); ++i) {
+    t.gvalue[i][cell] = v.gpar[i];
+    t.ivalue[i][cell] = v.ipar[i];
+    t.further_lines[i][cell] = count_lines[i];
+    h.reals[i] = v.gpar[i];
+    h.ints[i] = v.ipar[i];
+    h.count_labels[i] = first_chars(count_lines[i], kLabelLength);
+  }
+}
+
+// The windings of the model that the run's list leaves out, on the side of path 1 where the
+// listed windings lie (inside when all of them lie inside the path, else outside or on it):
+// counted among the windings `winding_geometry` selected, and those not listed are observed
+// by the run (their flux linkage columns follow the listed ones; they carry no current).
+// Returns their number.
+// The observation code of a column without a second entity.
+constexpr std::int32_t kNoSecondEntity = 20;
+
+int observe_unlisted_windings(std::span<const std::int32_t> selected) {
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const calc::PathSlot& p1 = calc::path_slot(calc::kSlotForcePath1);
+  const int listed = std::clamp(t.key_count, 0, calc::kMaxRunWindings);
+  if (listed >= static_cast<int>(selected.size()) || p1.count < 3) return 0;
+  const std::span<const float> xs(p1.x.data(), static_cast<std::size_t>(p1.count));
+  const std::span<const float> ys(p1.y.data(), static_cast<std::size_t>(p1.count));
+  bool all_inside = true;
+  for (int i = 0; i < listed; ++i) {
+    int kind = t.kind[static_cast<std::size_t>(i)], in_polygon = 0;
+    calc::ent_in_polygon(kind, std::abs(t.keys[static_cast<std::size_t>(i)]), xs, ys, in_polygon);
+    all_inside = all_inside && in_polygon != 0;
+  }
+  int count = 0, last_key = 0, added = 0;
+  for (const std::int32_t key : selected) {
+    int found = 0;
+    if (all_inside) {
+      calc::wdg_in_polygon(key, xs, ys, found, count, last_key);
+    } else {
+      calc::wdg_out_polygon(key, xs, ys, found, count, last_key);
+    }
+    if (found == 0) continue;
+    const auto first = t.keys.begin();
+    const bool in_list = std::any_of(first, first + listed, [&](std::int32_t k) {
+      return std::abs(k) == key;
+    });
+    const int columns = std::clamp(mc.pos_wdg_count, 0, calc::kMaxRunColumns);
+    const bool observed = std::any_of(t.flux_key.begin(), t.flux_key.begin() + columns,
+                                      [&](std::int32_t k) { return std::abs(k) == key; });
+    if (in_list || observed || mc.pos_wdg_count >= calc::kMaxRunColumns) continue;
+    // An observed column beyond the run's windings is evaluated at its point: the centre of
+    // the winding's first subregion, with no second entity.
+    const auto at = static_cast<std::size_t>(mc.pos_wdg_count);
+    t.flux_kind[at] = calc::kSrcWinding;
+    t.flux_key[at] = key;
+    t.flux_key2[at] = 0;
+    t.flux_kind2[at] = kNoSecondEntity;
+    calc::get_entity_center(t.pt_x[at], t.pt_y[at], calc::kSrcWinding, key);
+    t.pt_x0[at] = t.pt_x[at];
+    t.pt_y0[at] = t.pt_y[at];
+    ++mc.pos_wdg_count;
+    ++added;
+  }
+  return added;
+}
 }  // namespace
 
 bool fast_extra_force_paths(int& status, std::string& message) {
@@ -293,6 +443,8 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   calc::FeContrData& fe = *state().calc.fe_contr;
   io::FileUnits& units = *state().io.file_units;
   const bool batch = c.batch_mode != 0;
+  // The macro driver writes the count label of the move steps for the macro it was called by.
+  if (in.result_blocks) put_count_line(in.group, in.entry, 0, kMoveStepsLabel);
   in.group = 11;
   in.entry = 1;
 
@@ -416,12 +568,17 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   // magnet and slot data of the machine, which the other runs leave as they are).
   int excitation_key = 0;
   float excitation_current = 0.0f;
+  // The windings the scan met, in element order (filled by the scan only).
+  std::vector<std::int32_t> selected;
+  bool scanned = false;
   if (in.with_excitation) {
     std::vector<std::int32_t> keys(kWindingKeys, 0);
     int num = 0, num_out = 0, exc_found = 0, nothing = 0, magnets = 0, regions = 0, st = 0;
     float exc_current = 0.0f, radius = mp.fc_radius;
     model::winding_geometry(keys, num, num_out, exc_found, exc_current, nothing, magnets, regions,
                             radius, st);
+    selected.assign(keys.begin(), keys.begin() + std::clamp(num, 0, kWindingKeys));
+    scanned = true;
     const model::MachineData& md = model::machine_data();
     if (exc_found != 0 && md.num_exc_wdgs > 0 && in.with_excitation && motion != FastMotion::Time) {
       excitation_key = md.exc_wdg_keys[static_cast<std::size_t>(md.num_exc_wdgs - 1)];
@@ -596,6 +753,13 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     mc.extra_line_count = 0;
   }
 
+  // The macro's texts and values into the macro tables and the history of the run.
+  if (in.result_blocks) {
+    MacroValues v = macro_values(in);
+    v.par[6] = rotating ? mp.fc_radius * 1000.0f : static_cast<float>(stored.control);
+    record_macro_run(in.group, in.entry, v);
+  }
+
   // The result file: the machine, its windings and their periodicity.
   if (in.result_blocks) {
     calc::machine_data(units.result_unit);
@@ -607,6 +771,25 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     const int reluctance = magnets == 0 && rotor_winding == 0 ? 1 : 0;
     calc::write_machine_excitation(units.result_unit, magnets, remanence, rotor_winding,
                                    reluctance, 0, 0.0f, excitation_current);
+  }
+
+  // The windings the list leaves out on the side of path 1 where the listed ones lie: observed
+  // by the run. A model with no more windings than listed has none; without the scan of the
+  // excitation variant the windings are scanned here, the machine data put back after it.
+  if (in.result_blocks && state().calc.multi_wdg->key_count < model::get_numwb()) {
+    if (!scanned) {
+      const MachineParam mp_kept = mp;
+      const model::MachineData md_kept = model::machine_data();
+      std::vector<std::int32_t> keys(kWindingKeys, 0);
+      int num = 0, num_out = 0, exc_found = 0, nothing = 0, magnets = 0, regions = 0, st = 0;
+      float exc_current = 0.0f, radius = mp.fc_radius;
+      model::winding_geometry(keys, num, num_out, exc_found, exc_current, nothing, magnets,
+                              regions, radius, st);
+      selected.assign(keys.begin(), keys.begin() + std::clamp(num, 0, kWindingKeys));
+      mp = mp_kept;
+      model::machine_data() = md_kept;
+    }
+    observe_unlisted_windings(selected);
   }
 
   // Small runs of coil currents rebuild the windings per phase on the side of path 1 (the
@@ -679,6 +862,10 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   }
   mc.snapshot_offset = offset_at_call;
   in.move_steps = mc.num_move_pos;
+  // The macro's count lines after a run: its move steps, start angle and range.
+  if (in.result_blocks)
+    for (std::size_t k = 0; k < kRunCountLines.size(); ++k)
+      put_count_line(in.group, in.entry, k, kRunCountLines[k]);
   if (status == 0) {
     mp.skew_angle = in.skew_angle;
     mp.nskew = static_cast<int>(std::lround(in.skew_steps));
@@ -723,6 +910,8 @@ void fast_multi(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   in.poc_file = std::string(trimmed(file));
   in.with_excitation = with_excitation;
   in.result_blocks = true;
+  in.group = group;
+  in.entry = entry;
   std::string text;
   fast_multi(in, status, text);
   group = in.group;

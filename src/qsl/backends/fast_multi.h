@@ -55,10 +55,15 @@ struct FastMultiInput {
   // current (A) of the last excitation winding, which only the rotations and linear runs feed.
   bool with_excitation = false;
   // The macro driver's own steps: the winding-current block, the machine data and winding
-  // factors of the result file, and the rebuild of the windings per phase for runs of fewer
-  // than 7 positions on coil currents.
+  // factors of the result file, the record of the run in the macro tables and the history,
+  // the windings left out of the run's list on the side of path 1 where the listed ones lie
+  // (observed: their flux linkages follow the listed columns), and the rebuild of the windings
+  // per phase for runs of fewer than 7 positions on coil currents.
   bool result_blocks = false;
-  // out: the macro that follows (11, 1; 16, 14 with an excitation winding).
+  // in: the macro that called the macro driver (its count label of the move steps is written
+  // first); out: the macro that follows (11, 1; 16, 14 with an excitation winding), whose texts
+  // and values the macro driver records in history slot 14 under "mult_cal_fast" and whose
+  // count lines become those of the move steps, start angle and range after the run.
   int group = 11;
   int entry = 1;
 };

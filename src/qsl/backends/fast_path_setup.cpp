@@ -125,6 +125,7 @@ struct PathSetup {
     calc::def_move_path(spec, xs, ys);
     const float radius = std::hypot(spec.x1 - spec.xc, spec.y1 - spec.yc);
     calc::set_path_slot(i == 1 ? calc::kSlotForcePath1 : calc::kSlotForcePath2, xs, ys);
+    mc.fc_radius_old = mp.fc_radius;
     if (i == 1) {
       mp.fc_radius = radius;
     } else {

@@ -94,14 +94,8 @@ int lua_shift_windings(float& r, std::string& message) {
   const model::SavedWdgTab& saved = ws.saved;
   if (saved.num_saved_wdgs > 0) {
     model::PhaseTabs& pt = ws.phase_tabs;
-    // Sound behaviour: a model without a slot count (wound by hand, no slot search) leaves the
-    // preparation at one layer; its layers are then told from the coil sides' angles, so that
-    // a two-layer winding moves on by a slot, not by half of one.
-    const bool slots_known = state().base.machine->tot_num_slot > 0;
-    const int layers = slots_known || control().coord_system != kCoordPolar
-                           ? ws.wdg_layers
-                           : model::coil_side_layers(ws.coil_sides);
-    model::shift_phase_tabs(pt, layers == 2 ? 2 : 1);
+    // Sound behaviour: a model without a slot count (wound by hand) moves on by a slot.
+    model::shift_phase_tabs(pt, model::phase_shift_layers() == 2 ? 2 : 1);
     for (int i = 0; i < saved.num_saved_wdgs; ++i) {
       sw::take_apart(std::abs(saved.sw_key[static_cast<std::size_t>(i)]));
     }

@@ -53,7 +53,7 @@ int density_command(lua_State* L, const char* command, const char* trace, Densit
   int status = 0;
   std::string text;
   routine(x, y, static_cast<float>(density), status, text);
-  model::draw_symbol(x, y, 8, 2);
+  model::mark_command_point(x, y);
   qsl_raise_on_status(L, command, status, text);
   lua_pushinteger(L, status);
   return 1;

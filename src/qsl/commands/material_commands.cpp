@@ -20,10 +20,8 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kMessageLength = 60;
-constexpr std::size_t kFileNameLength = 1023;
+constexpr std::size_t kMaterialFileNameLength = 1023;
 constexpr const char* kBadOrientation = "orientation of magnetization not valid";
-
-void marker(float x, float y) { model::draw_symbol(x, y, 8, 2); }
 
 // The routines of soft iron and linear magnets report nothing: a point without a
 // superelement, or a permeability they refuse, ends the script here before they run.
@@ -32,14 +30,14 @@ void require_superelement(lua_State* L, const char* command, float x, float y) {
   int se = 0, status = 1;
   model::find_se_at_xy(x, y, se, status);
   if (status != 0 || se == 0) {
-    marker(x, y);
+    model::mark_command_point(x, y);
     qsl_error(L, std::string(command) + "(), No superelement at pointer location");
   }
 }
 
 void require_permeability(lua_State* L, const char* command, float x, float y, double mu_r) {
   if (mu_r > 0.0) return;
-  marker(x, y);
+  model::mark_command_point(x, y);
   qsl_error(L, std::string(command) + "(), Relative permeability must be above 0");
 }
 
@@ -55,7 +53,7 @@ template <class Set>
 int set_at(TPoint p, std::string& message, Set set) {
   const float x = qsl_length(p.x), y = qsl_length(p.y);
   std::string text;
-  marker(x, y);
+  model::mark_command_point(x, y);
   const int status = set(x, y, text);
   message.clear();
   if (status > 0) message = std::string(trimmed(text));
@@ -67,7 +65,7 @@ template <class Define>
 void define_at(TPoint p, Define define) {
   const float x = qsl_length(p.x), y = qsl_length(p.y);
   define(x, y);
-  marker(x, y);
+  model::mark_command_point(x, y);
 }
 
 int direct_result(int status, const std::string& text, std::string& message) {
@@ -132,8 +130,8 @@ int def_mat_pm_brfunc_direct(TPoint p, int colour, float br, float mu_r, float a
   std::string text;
   int status = model::lua_def_mat_pm_brfunc(x, y, colour, br, mu_r, angle, conductivity,
                                             length_pct / 100.0f,
-                                            file.substr(0, kFileNameLength), text);
-  marker(x, y);
+                                            file.substr(0, kMaterialFileNameLength), text);
+  model::mark_command_point(x, y);
   return direct_result(status, text, message);
 }
 
@@ -141,7 +139,7 @@ int def_mat_fm_nlin_direct(TPoint p, int colour, std::string_view curve, float l
                            std::string& message) {
   int status = 0;
   std::string text;
-  set_mat_fm_nlin(qsl_length(p.x), qsl_length(p.y), colour, curve.substr(0, kFileNameLength),
+  set_mat_fm_nlin(qsl_length(p.x), qsl_length(p.y), colour, curve.substr(0, kMaterialFileNameLength),
                   length_pct / 100.0f, status, text);
   return direct_result(status, text, message);
 }
@@ -151,7 +149,7 @@ int def_mat_pm_nlin_direct(TPoint p, int colour, std::string_view curve, int kin
   if (kind < 3 || kind > 6) return direct_result(1, kBadOrientation, message);
   int status = 0;
   std::string text;
-  lua_def_mat_pm_nlin(qsl_length(p.x), qsl_length(p.y), colour, curve.substr(0, kFileNameLength),
+  lua_def_mat_pm_nlin(qsl_length(p.x), qsl_length(p.y), colour, curve.substr(0, kMaterialFileNameLength),
                       kind, angle, conductivity, length_pct / 100.0f, status, text);
   return direct_result(status, text, message);
 }
@@ -178,7 +176,7 @@ int qsl_def_mat_fm(lua_State* L) {
   require_permeability(L, "def_mat_fm", x, y, mu_r);
   model::lua_def_mat_fm(x, y, colour, 0, static_cast<float>(mu_r),
                         static_cast<float>(length / 100.0));
-  marker(x, y);
+  model::mark_command_point(x, y);
   return 0;
 }
 
@@ -198,7 +196,7 @@ int qsl_set_mat_cond(lua_State* L) {
   CallStatus call(kMessageLength);
   std::string text;
   int colour = -1;
-  marker(x, y);
+  model::mark_command_point(x, y);
   int status = model::lua_set_mat_cond(x, y, colour, static_cast<float>(conductivity),
                                        static_cast<float>(length / 100.0), text);
   call.message = blank_pad(text, kMessageLength);
@@ -228,7 +226,7 @@ int qsl_set_mat_velo(lua_State* L) {
   CallStatus call(kMessageLength);
   std::string text;
   int colour = 0;
-  marker(x, y);
+  model::mark_command_point(x, y);
   int status = model::lua_set_mat_velo(x, y, colour, vel_sys, static_cast<float>(velo_1),
                                        static_cast<float>(velo_2), text);
   call.message = blank_pad(text, kMessageLength);
@@ -248,7 +246,7 @@ int qsl_set_mat_perm(lua_State* L) {
   CallStatus call(kMessageLength);
   std::string text;
   int colour = 0;
-  marker(x, y);
+  model::mark_command_point(x, y);
   int status = model::lua_set_mat_perm(x, y, colour, static_cast<float>(muer1),
                                        static_cast<float>(muer2), text);
   call.message = blank_pad(text, kMessageLength);
@@ -280,7 +278,7 @@ int qsl_def_mat_pm(lua_State* L) {
   model::lua_def_mat_pm(x, y, colour, static_cast<float>(br), static_cast<float>(mu_r),
                         static_cast<float>(alpha), static_cast<float>(conductivity),
                         static_cast<float>(length / 100.0), static_cast<float>(kind));
-  marker(x, y);
+  model::mark_command_point(x, y);
   return 0;
 }
 
@@ -291,7 +289,7 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
   double br = luaL_checknumber(L, 4);
   double mu_r = luaL_checknumber(L, 5);
   double alpha = luaL_checknumber(L, 6);
-  std::string file = qsl_text_arg(L, 7, kFileNameLength);
+  std::string file = qsl_text_arg(L, 7, kMaterialFileNameLength);
   double conductivity = qsl_nonnegative_arg(L, 8);
   double length = qsl_positive_arg(L, 9);
   if (qsl_trace_on(L))
@@ -302,7 +300,7 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
   int status = model::lua_def_mat_pm_brfunc(
       x, y, colour, static_cast<float>(br), static_cast<float>(mu_r), static_cast<float>(alpha),
       static_cast<float>(conductivity), static_cast<float>(length / 100.0), file, text);
-  marker(x, y);
+  model::mark_command_point(x, y);
   if (status != 0) {
     CallStatus call(kMessageLength);
     call.status = status;
@@ -315,7 +313,7 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
 int qsl_def_mat_fm_nlin(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_int_arg(L, 3);
-  std::string curve = qsl_text_arg(L, 4, kFileNameLength);
+  std::string curve = qsl_text_arg(L, 4, kMaterialFileNameLength);
   double length = qsl_positive_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define nonlin. ferromagn. material \"%s\", length=%g%%\n", curve.c_str(), length);
@@ -333,7 +331,7 @@ int qsl_def_mat_pm_nlin(lua_State* L) {
   if (args != 7 && args != 8) qsl_error(L, "def_mat_pm_nlin(), wrong number of arguments");
   TPoint p{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
   int colour = qsl_int_arg(L, 3);
-  std::string curve = qsl_text_arg(L, 4, kFileNameLength);
+  std::string curve = qsl_text_arg(L, 4, kMaterialFileNameLength);
   double angle = luaL_checknumber(L, 5);
   int kind = qsl_int_arg(L, 6);
   double conductivity = args == 8 ? qsl_nonnegative_arg(L, 7) : 0.0;
@@ -357,7 +355,7 @@ int qsl_def_mat_air(lua_State* L) {
   std::string text;
   lua_def_mat_air(x, y, call.status, text);
   call.message = blank_pad(text, kMessageLength);
-  marker(x, y);
+  model::mark_command_point(x, y);
   if (call.status != 0) qsl_raise_status(L, "def_mat_air", call, ErrorForm::A);
   lua_pushinteger(L, 0);
   return 1;

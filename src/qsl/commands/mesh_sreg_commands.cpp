@@ -32,8 +32,6 @@ constexpr std::size_t kSubregionNameLength = 16;
 
 bool meshing_off() { return control().ndchn_with_nodes == 0; }
 
-void sreg_marker(float x, float y) { model::draw_symbol(x, y, 8, 2); }
-
 // The mesh parameter of the generator, overridden by a number in mesh.con1 until `restore`.
 class Con1Override {
  public:
@@ -89,7 +87,7 @@ void select_into_current(lua_State* L, const char* command, float x, float y) {
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
   std::string refusal = r.selection_key == model::kKeyEndPicking ? std::string() : subregion_refusal(x, y);
   if (refusal.empty()) model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
-  sreg_marker(x, y);
+  model::mark_command_point(x, y);
   if (!refusal.empty()) qsl_error(L, std::string(command) + "(), " + refusal);
 }
 
@@ -122,7 +120,7 @@ int mesh_se_command(lua_State* L, const SeMeshing& m) {
   int status = 0;
   m.mesh(x, y, status);
   con1.restore();
-  sreg_marker(x, y);
+  model::mark_command_point(x, y);
   if (status != 0) qsl_error(L, std::string(m.command) + "(), " + meshing_message(status, x, y));
   lua_pushinteger(L, status);
   return 1;
@@ -169,7 +167,7 @@ int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_f
     r.colour = found_colour;
   }
   model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
-  sreg_marker(x, y);
+  model::mark_command_point(x, y);
   return 0;
 }
 
@@ -177,7 +175,7 @@ int qsl_delete_sreg(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   if (qsl_trace_on(L)) qsl_print("Deleting subregion\n");
   model::del_subregion(x, y, 0);
-  sreg_marker(x, y);
+  model::mark_command_point(x, y);
   return 0;
 }
 
@@ -188,7 +186,7 @@ int qsl_delete_mesh_se(lua_State* L) {
   int se = 0, status = 1;
   model::find_se_at_xy(x, y, se, status);
   if (se != 0 && status == 0) model::del_se_mesh(se, status);
-  sreg_marker(x, y);
+  model::mark_command_point(x, y);
   return 0;
 }
 

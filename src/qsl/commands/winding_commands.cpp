@@ -25,9 +25,7 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kNameLength = 16;
-constexpr std::size_t kFileNameLength = 1023;
-
-void marker(float x, float y) { model::draw_symbol(x, y, 8, 2); }
+constexpr std::size_t kWindingFileNameLength = 1023;
 
 std::string name16(std::string_view name) { return blank_pad(name, kNameLength); }
 
@@ -90,7 +88,7 @@ int direct_at(TPoint p, std::string& message, Op op) {
   const float x = qsl_length(p.x), y = qsl_length(p.y);
   return direct_call(message, [&](int& status, std::string& text) {
     op(x, y, status, text);
-    marker(x, y);
+    model::mark_command_point(x, y);
   });
 }
 
@@ -116,7 +114,7 @@ template <class Op>
 int change_at(lua_State* L, const char* command, float x, float y, Op op) {
   return change_command(L, command, [&](int& status, std::string& text) {
     op(status, text);
-    marker(x, y);
+    model::mark_command_point(x, y);
   });
 }
 
@@ -197,7 +195,7 @@ int def_wdg_material_direct(int key, float conductivity, float mu_r, float fill_
 int def_wdg_material_nl_direct(int key, float conductivity, std::string_view curve,
                                float fill_pct, float length_pct, std::string& message) {
   return direct_call(message, [&](int& status, std::string& text) {
-    ts::lua_def_wdg_material_nl(key, conductivity, curve.substr(0, kFileNameLength),
+    ts::lua_def_wdg_material_nl(key, conductivity, curve.substr(0, kWindingFileNameLength),
                                 fill_pct / 100.0f, length_pct / 100.0f, status, text);
   });
 }
@@ -250,7 +248,7 @@ int qsl_def_new_wdg(lua_State* L) {
   model::def_wdg_se_xy(x, y, key, colour, name16(name), static_cast<float>(turns),
                        static_cast<float>(cur_re), static_cast<float>(cur_im), direction, status,
                        text);
-  marker(x, y);
+  model::mark_command_point(x, y);
   return finish_creation(L, "def_new_wdg", key, status, text);
 }
 
@@ -294,7 +292,7 @@ int qsl_def_new_bar(lua_State* L) {
                       static_cast<float>(cur_im), direction, static_cast<float>(rlength),
                       static_cast<float>(conductivity), static_cast<float>(mu_r), ref_system,
                       static_cast<float>(velo_1), static_cast<float>(velo_2), status, text);
-  marker(x, y);
+  model::mark_command_point(x, y);
   return finish_creation(L, "def_new_bar", key, status, text);
 }
 
@@ -318,7 +316,7 @@ int qsl_def_branch_of_new_wdg(lua_State* L) {
   std::string text;
   ts::lua_def_branch_of_new_wdg(x, y, key, colour, name16(name), conductor, source, direction,
                                 turns, status, text);
-  marker(x, y);
+  model::mark_command_point(x, y);
   qsl_state().current_branch_turns = turns;
   return finish_creation(L, "def_branch_of_new_wdg", key, status, text);
 }
@@ -423,7 +421,7 @@ int qsl_def_wdg_material(lua_State* L) {
 int qsl_def_wdg_material_nl(lua_State* L) {
   int key = qsl_int_arg(L, 1);
   double conductivity = qsl_nonnegative_arg(L, 2);
-  std::string curve = qsl_text_arg(L, 3, kFileNameLength);
+  std::string curve = qsl_text_arg(L, 3, kWindingFileNameLength);
   double fill = qsl_positive_arg(L, 4);
   double length = qsl_positive_arg(L, 5);
   if (qsl_trace_on(L))

@@ -26,6 +26,10 @@ void lua_fast_multi_cur(std::string_view name, int& status, std::string& message
 // "torq_calc": the torque over the move path at given magnet and winding temperatures.
 void lua_torq_calc_input(std::string_view name, int& status, std::string& message,
                          int message_len);
+// "pm_sym_loss": losses and efficiency at the operating points of the file m.ntibfilename
+// (" NTIB- file not found " when it is missing), after a cogging run without current.
+void lua_pm_sym_loss_input(std::string_view name, int& status, std::string& message,
+                           int message_len);
 // "SP_ROTOR": the 80 numbers and 8 file names of the salient-pole rotor from plain global
 // variables into `sp_rotor_common`, then the rotor generator.
 void lua_sp_rotor_input(int& status, std::string& message, int message_len);
@@ -33,5 +37,11 @@ void lua_sp_rotor_input(int& status, std::string& message, int message_len);
 // m.fc_radius1 (mm) and the voltage file m.pocfilename, which must exist; the status of the
 // calculation (its message on the message line).
 void lua_asyn_motor_input(int& status, std::string& message, int message_len);
+// "shortcircuit": the 18 lumped values of the transient short circuit of a PM motor (the
+// iterations at 300, the permeability mode of the FE control data), with m.allow_demagn above
+// 0 also the current-shape file m.pocfilename (a missing one written, " poc- file not found,
+// poc file created " with status 0); history slot 13; the status and message of `pm_sc_motor`.
+void lua_shortcircuit_input(std::string_view name, int& status, std::string& message,
+                            int message_len);
 
 }  // namespace quelm::qsl

@@ -34,6 +34,9 @@ void mult_cal_f_cur(RunCall& c) {
   lua_fast_multi_cur(c.name, c.status, c.message, kMessageLength);
 }
 void torq_calc(RunCall& c) { lua_torq_calc_input(c.name, c.status, c.message, kMessageLength); }
+void pm_sym_loss(RunCall& c) {
+  lua_pm_sym_loss_input(c.name, c.status, c.message, kMessageLength);
+}
 void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, kMessageLength); }
 void calc_field_s(RunCall& c) { lua_calc_field_s(c.status, c.message, kMessageLength); }
 void rotate_angle(RunCall& c) {
@@ -41,13 +44,16 @@ void rotate_angle(RunCall& c) {
 }
 void reset_angle(RunCall&) { lua_reset_angle(); }
 void asyn_motor(RunCall& c) { lua_asyn_motor_input(c.status, c.message, kMessageLength); }
+void shortcircuit(RunCall& c) {
+  lua_shortcircuit_input(c.name, c.status, c.message, kMessageLength);
+}
 
 constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"mult_cal_fast", mult_cal_fast},
     {"mult_cal_f_cur", mult_cal_f_cur},
     {"cogg_calc", nullptr},
     {"torq_calc", torq_calc},
-    {"pm_sym_loss", nullptr},
+    {"pm_sym_loss", pm_sym_loss},
     {"pm_sym_fast", nullptr},
     {"pm_sym_f_cur", nullptr},
     {"ld_lq_fast", nullptr},
@@ -55,7 +61,7 @@ constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"psd_psq_fast", nullptr},
     {"SP_ROTOR", sp_rotor},
     {"calc_field_s", calc_field_s},
-    {"shortcircuit", nullptr},
+    {"shortcircuit", shortcircuit},
     {"asyn_motor", asyn_motor},
     {"rotate_angle", rotate_angle},
     {"reset_angle", reset_angle},

@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/materials/loss_data.h"
-#include "calc/fast/fast_output_stand_ins.h"
+#include "calc/fast/region_losses_at_point.h"
 #include "calc/fast/output_file.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"

@@ -13,6 +13,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/end_winding_macros.h"
 #include "calc/fast/output_file.h"
+#include "calc/fast/region_losses_at_point.h"
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_state.h"
 #include "model/draw/se_drawing.h"
@@ -68,6 +69,8 @@
 #include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
 #include "qsl/backends/fast_multi.h"
+#include "qsl/backends/pm_sc_motor.h"
+#include "qsl/backends/fast_multi_loss.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/edit_macros.h"
 
@@ -133,6 +136,22 @@ void fast_multi_row(DispatchCall& c) {
                   static_cast<int>(c.msg80.size()), excitation);
 }
 
+// The transient short circuit of a PM motor with the current-shape file of the front end.
+void short_circuit(DispatchCall& c) {
+  qsl::pm_sc_motor(c.group, c.entry, c.par, c.texts.file_name, c.ierr, c.msg80,
+                   static_cast<int>(c.msg80.size()));
+  if (c.ierr != 0 || !trimmed(c.msg80).empty()) write_mess(trimmed(c.msg80));
+}
+
+// pm_sym_loss: the operating-point file is the model's, the current-shape file the one found
+// last.
+void fast_multi_loss_row(DispatchCall& c) {
+  const std::string op_file = state().model.templates->ntib_file_name;
+  qsl::fast_multi_loss(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name,
+                       op_file, c.msg80,
+                       static_cast<int>(c.msg80.size()));
+}
+
 void blank(std::string& text) { text.assign(text.size(), ' '); }
 
 // The calculations of this version behind pm_sym_noload and time_step: they clear the first
@@ -168,7 +187,13 @@ void loss_pick(DispatchCall& c) {
   if (key != -1) return;
   c.par[1] = 1000.0f * x;
   c.par[2] = 1000.0f * y;
-  routine_not_available("fast_magnet_losses", c.ierr);
+  std::array<float, 4> results{};
+  std::string text;
+  calc::fast_magnet_losses(c.par, results, text, c.ierr);
+  if (c.ierr != 0) {
+    write_mess(text);
+    return;
+  }
   routine_not_available("show_tpl_param", c.ierr);
 }
 
@@ -201,7 +226,7 @@ using M = RowMark;
 // and fast-calculation names (step 11), each in the order the front end compares them.
 const DispatchRow kRows[] = {
     {.names = {"PM-Syn1S", "PM-Syn2S"}, .step = S::Calculation, .calc_set = true, .slot_after = 15, .missing = "pm_syn_motor"},
-    {.names = {"shortcircuit"}, .step = S::Calculation, .missing = "pm_sc_motor"},
+    {.names = {"shortcircuit"}, .step = S::Calculation, .run = short_circuit},
     {.names = {"PM-Syn3S"}, .step = S::Calculation, .calc_set = true, .missing = "pm_syn_motor"},
     {.names = {"com-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "cm_motor_sim"},
     // The motor simulations run only after a current file has been selected.
@@ -318,7 +343,7 @@ const DispatchRow kRows[] = {
     {.names = {"ld_lq_fast", "ld_lq_f_cur"}, .prep = P::FileRefresh, .slot_after = 7, .missing = "fast_ld_lq"},
     {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .missing = "fast_torque"},
     {.names = {"cogg_calc", "cogg_calc_cur"}, .prep = P::FileRefresh, .slot_after = 9, .missing = "fast_cogging"},
-    {.names = {"pm_sym_loss"}, .prep = P::FileRefresh, .slot_after = 10, .missing = "fast_multi_loss"},
+    {.names = {"pm_sym_loss"}, .prep = P::FileRefresh, .slot_after = 10, .run = fast_multi_loss_row},
     {.names = {"gen_out_file"}, .prep = P::FileRefresh, .run = gen_out_file},
     {.names = {"pm_sym_fast", "pm_sym_f_cur", "pm_sym_fast_lin"}, .prep = P::PmSymFast, .slot_after = 11, .missing = "fast_pm_syn_motor"},
     {.names = {"mot_sym_fast"}, .prep = P::FileRefresh, .slot_after = 27, .run = mot_sym_fast},

@@ -73,6 +73,8 @@ TEST_F(LossInputFiles, OperatingPoints) {
   EXPECT_EQ(points.torques, (std::vector<float>{12.5f, 6.0f}));
   EXPECT_EQ(points.currents, (std::vector<float>{40.0f, 20.0f}));
   EXPECT_EQ(points.extra1, 30.0f);  // of the first line: the last has no fourth value
+  // The current angle of each point: its fourth value, 0 where it has none.
+  EXPECT_EQ(points.betas, (std::vector<float>{30.0f, 0.0f}));
   // 150 points announced: 100 are read.
   std::string lines;
   for (int k = 0; k < 120; ++k) lines += "1000 1 1\n";

@@ -18,11 +18,14 @@
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/lun_pool.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
+#include "model/templates/cad_param_table.h"
 #include "qsl/backends/fast_frame_services.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/fast_path_setup.h"
@@ -172,6 +175,26 @@ TEST_F(FastFrame, ThePathsOfARotatingModel) {
   EXPECT_EQ(p.path1, 0);
 }
 
+// The path set-up keeps the radius it replaces.
+TEST_F(FastFrame, ThePathSetUpKeepsTheRadiusItReplaces) {
+  build_motor();
+  const float gap = gap_radius();
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.fc_radius_old = -1.0f;
+  MachineParam& mp = *state().base.machine;
+  PathResult p = paths(2, gap, 0.98f * gap);
+  ASSERT_EQ(p.ierr, 0);
+  ASSERT_GT(p.path2, 40);
+  // Path 2 leaves the radius of path 1, which path 1 had set from the one given.
+  EXPECT_NEAR(mc.fc_radius_old, gap, 1e-6f);
+  // A failed set-up replaces no radius.
+  mp.fc_radius = 0.0f;
+  mc.fc_radius_old = -1.0f;
+  p = paths(1, 0.0f, 0.0f);
+  EXPECT_EQ(p.ierr, 1);
+  EXPECT_EQ(mc.fc_radius_old, -1.0f);
+}
+
 TEST_F(FastFrame, ThePolylineOfAModelThatDoesNotRotate) {
   build_motor();
   calc::FcPathPoints& stored = *state().calc.fc_path;
@@ -257,6 +280,147 @@ TEST_F(FastFrame, TheDriverSettlesItsParameters) {
     EXPECT_EQ(c.status, 1);
     EXPECT_EQ(std::string(trimmed(c.message)), "Current Control not yet implemented");
   }
+}
+
+// The macro run is recorded: its texts and values in the macro tables and in history slot 14
+// under "mult_cal_fast"; the count label of the move steps comes first, and after the run the
+// macro's count lines are those of its move steps, start angle and range. A run that stops
+// before it is set up records nothing but the label.
+TEST_F(FastFrame, TheMacroRunIsRecordedInItsHistorySlot) {
+  build_motor();
+  control().problem_type = kProblemMagnetodynamic;
+  const model::CadParamHistory::Slot& h = state().model.cad_history->slot(14);
+  const model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(11, 1);
+  auto count_line = [&](std::size_t k) { return std::string(t.further_lines[k][cell].view()); };
+  {
+    Call c = period_call();
+    c.group = 11;
+    c.entry = 1;
+    c.par[12] = 2.0f;  // refused before the run is set up
+    drive(c);
+    ASSERT_EQ(c.status, 1);
+    EXPECT_EQ(count_line(0), blank_pad("Number of move steps      m.nu_move_step", 53));
+    EXPECT_TRUE(h.name.is_blank() || h.name == "--");
+  }
+  Call c = period_call();
+  c.group = 11;
+  c.entry = 1;
+  c.par[2] = 0.0f;  // one pole pair on return
+  drive(c);
+  ASSERT_EQ(c.status, 0) << c.message;
+  EXPECT_EQ(h.name, "mult_cal_fast");
+  EXPECT_EQ(h.group, 11);
+  EXPECT_EQ(h.entry, 1);
+  EXPECT_EQ(std::string(trimmed(h.text_1.view())), "  Multiple-Calculation I/x");
+  struct Value {
+    std::size_t slot;
+    float value;
+    const char* label;
+  };
+  for (const Value& v : {Value{1, 100.0f, "Effect. armature length          [mm]"},
+                         Value{2, 1.0f, "Number of Pole pairs (> = 1)"},
+                         Value{9, 10.0f, "Nom. stator coil current(Peak) [A]"},
+                         Value{12, 1.0f, "C-control: xx.poc=1;const current:= 6"}}) {
+    SCOPED_TRACE(v.label);
+    EXPECT_EQ(h.values[v.slot], v.value);
+    EXPECT_EQ(t.value[v.slot][cell], v.value);
+    // The label field of the line (38 characters) and the head of its variable.
+    EXPECT_EQ(std::string(trimmed(h.labels[v.slot].view().substr(0, 38))), v.label);
+    EXPECT_EQ(h.labels[v.slot].view().substr(38), "m.");
+  }
+  // The radius of path 1 in mm, the move range, start, speed and move steps.
+  EXPECT_NEAR(h.values[6], gap_radius() * 1000.0f, 1e-3f);
+  EXPECT_EQ(h.reals[0], 180.0f);
+  EXPECT_EQ(h.reals[2], 3000.0f);
+  EXPECT_EQ(h.ints[0], 13);
+  EXPECT_EQ(t.ivalue[0][cell], 13);
+  EXPECT_EQ(h.count_labels[0], "Move range  [Degr;s]                  m.");
+  EXPECT_EQ(count_line(0), "Number of move steps                  m.nu_move_steps");
+  EXPECT_EQ(count_line(1), blank_pad("Start angle                           m.phi_start", 53));
+  EXPECT_EQ(count_line(2), blank_pad("Move range  [Degr}                    m.range_phi", 53));
+}
+
+// A winding of the model that the current-waveform file leaves out, on the side of the path
+// where the listed windings lie, is observed by the run: its flux linkage follows the listed
+// columns, and it carries no current.
+TEST_F(FastFrame, AWindingTheWaveformFileLeavesOutIsObserved) {
+  build_motor();
+  quelm::test::write_file(file("two.poc"), "2\n1\n2\n30\n150\n180\nsin  \n0\n0\n");
+  Call c = period_call();
+  c.par[6] = gap_radius() * 1000.0f;
+  c.ipar[0] = 7;  // not a run in phase windings
+  c.gpar[0] = 90.0f;
+  fast_multi(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, "two.poc", c.message, 80);
+  ASSERT_EQ(c.status, 0) << c.message;
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+  ASSERT_EQ(w.key_count, 2);
+  ASSERT_EQ(mc.pos_wdg_count, 3);
+  EXPECT_EQ(w.flux_key[2], 3);
+  EXPECT_EQ(w.flux_kind[2], calc::kSrcWinding);
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  double linkage = 0.0;
+  for (int p = 1; p <= mc.num_move_pos; ++p)
+    linkage = std::max(linkage, std::fabs(double(res.flux_grid.at(p, 3, 1, 1))));
+  EXPECT_GT(linkage, 1e-3);  // the magnets link the third winding
+}
+
+// "mult_cal_f_cur" on the motor with a field winding on its rotor instead of the magnet (one
+// coil side of 100 turns in the magnet's place, wound by hand): the winding is found as the
+// excitation winding and carries the excitation current of the call; with linear iron the
+// flux linkages are linear in that current, the torque grows with it, and the result file
+// gives it in the machine excitation.
+TEST_F(FastFrame, TheExcitationWindingCarriesTheExcitationCurrent) {
+  build_motor();
+  ASSERT_EQ(run("global_unit('mm') def_mat_air(21.9, 21.9) def_new_wdg(21.9, 21.9, 'red', 'F', 100, 0, 'wi')"), "") << log();
+  ASSERT_EQ(model::get_numwb(), 4);
+  struct Point {
+    float current;
+    std::vector<double> flux, torque;
+  };
+  std::vector<Point> points{{0.0f, {}, {}}, {400.0f, {}, {}}, {800.0f, {}, {}}};
+  constexpr int kPositions = 3;
+  for (Point& pt : points) {
+    SCOPED_TRACE(pt.current);
+    Call c = period_call();
+    c.par[7] = pt.current;  // the excitation current, A
+    c.ipar[0] = 7;          // not a run in phase windings
+    c.gpar[0] = 30.0f;
+    drive(c, true);
+    ASSERT_EQ(c.status, 0) << c.message;
+    EXPECT_EQ(c.group, 16);
+    EXPECT_EQ(c.entry, 14);
+    EXPECT_EQ(c.par[7], pt.current);  // kept: it is no radius
+    const calc::PosResultTables& res = state().calc.multi_pos->results;
+    ASSERT_GE(state().calc.multi_ctrl->num_move_pos, kPositions);
+    for (int p = 1; p <= kPositions; ++p) {
+      for (int w = 1; w <= 3; ++w) pt.flux.push_back(res.flux_grid.at(p, w, 1, 1));
+      pt.torque.push_back(res.pos_torque.at(p, 1, 1, 1));
+    }
+  }
+  // The flux linkages are linear in the excitation current: equal steps of the current give
+  // equal steps of every linkage, and the steps are not nothing.
+  const std::vector<double>& f0 = points[0].flux;
+  const std::vector<double>& f1 = points[1].flux;
+  const std::vector<double>& f2 = points[2].flux;
+  double step = 0.0;
+  for (std::size_t i = 0; i < f0.size(); ++i) step = std::max(step, std::fabs(f1[i] - f0[i]));
+  EXPECT_GT(step, 0.05);  // Vs: far above what the stator current alone links
+  for (std::size_t i = 0; i < f0.size(); ++i)
+    EXPECT_NEAR(f2[i] - f1[i], f1[i] - f0[i], 1e-3 * step) << i;
+  // The torque: the field of the winding pulls the rotor, the more the larger its current.
+  for (std::size_t p = 0; p < points[0].torque.size(); ++p) {
+    EXPECT_GT(std::fabs(points[1].torque[p]), 10.0 * std::fabs(points[0].torque[p])) << p;
+    EXPECT_GT(std::fabs(points[2].torque[p]), std::fabs(points[1].torque[p])) << p;
+  }
+  // The result file of the last run names the excitation current.
+  bool named = false;
+  for (const std::string& n : files_with(".BCH")) {
+    const std::string text = quelm::test::read_file((path() / n).string());
+    named = named || text.find("Excurrent in rotor winding [A]:\t      800.00") != std::string::npos;
+  }
+  EXPECT_TRUE(named);
 }
 
 TEST(FastFrameBlocks, TheForceDensityKindsContinueBeyondTheKindTable) {

@@ -208,6 +208,33 @@ TEST_F(FastMultiRoads, TheLossSwitchGivesTheLossesOfTheRun) {
 
 // The linear machine of the air-gap fixtures (two pole pitches of 12 mm, magnets on the mover
 // above the gap, a slotted stator below) with two coils in the stator slots.
+// "shortcircuit" with its field run: after the lumped short circuit the rotor turns over one
+// pole pair (49 move steps asked) with the phase currents of the peak instant, which the second result
+// file lists as the fixed winding currents.
+TEST_F(FastMultiRoads, TheShortCircuitFieldRunTakesThePeakCurrents) {
+  build_motor();
+  ASSERT_EQ(run("m.re_winding = 0.5 m.l_daxis = 1e-5 m.l_qaxis = 1e-5 m.l_endwindg = 0 "
+                "m.l_external = 0 m.magn_flux = 1e-3 m.arm_length = 100 m.current = 10 "
+                "m.angl_i_up = 0 m.speed = 1500 m.num_pol_pair = 2 m.typ = 3 m.initial = 1 "
+                "m.simultime = 0.05 m.fc_radius = 0 m.num_par_wdgs = 1 m.allow_demagn = 0 "
+                "m.sim_demagn = 1"),
+            "");
+  ASSERT_EQ(run("passes = run_models('shortcircuit')"), "") << log();
+  EXPECT_GT(std::stoi(eval("passes")), 0) << log();
+  EXPECT_GT(state().calc.multi_ctrl->num_move_pos, 40);
+  std::vector<std::string> results;
+  for (const auto& e : std::filesystem::directory_iterator(path()))
+    if (e.path().extension() == ".BCH") results.push_back(e.path().string());
+  std::sort(results.begin(), results.end());
+  ASSERT_EQ(results.size(), 2u);
+  const std::string lumped = quelm::test::read_file(results[0]);
+  const std::string field = quelm::test::read_file(results[1]);
+  const std::size_t at = lumped.find(" Peak winding currents \n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string currents = lumped.substr(at + 24, 3 * 50);
+  EXPECT_NE(field.find("Fixed winding currents \n" + currents), std::string::npos) << currents;
+}
+
 class LinearRuns : public QslFixture {
  protected:
   void SetUp() override {

@@ -1285,6 +1285,17 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
   }
 }
 
+// The short circuit runs its calculation: a machine without inductances is refused with the
+// reason on the message line (the front end goes on to its template steps, which clear the
+// status).
+TEST_F(TemplateMask, TheShortCircuitRowRunsTheCalculation) {
+  Mask m = mask_of("shortcircuit");
+  m.par[0] = 0.5f;
+  m.run();
+  EXPECT_TRUE(said_text(" Ld or Lq not defined (below 1e-10 H)"));
+  EXPECT_FALSE(said_text("pm_sc_motor is not available in this version"));
+}
+
 TEST_F(TemplateMask, CommutatorWindingRunsItsGeneratorAndSaysWhyItRefuses) {
   Mask m = mask_of("GEN_CMM_WDG");  // every design number 0
   m.run();

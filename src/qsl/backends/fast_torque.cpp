@@ -83,8 +83,8 @@ constexpr float kStepZeroCurrent = 1e-4f;   // A: below it only step 0 gets air-
 constexpr int kFoundWindings = 200;         // windings met by the winding geometry
 constexpr int kFewPositions = 6;  // runs of this many positions or fewer rebuild
 constexpr int kExcitationFill = 2;
-constexpr int kHistorySetUp = 4;          // history slot of the current-waveform file
-constexpr int kHistorySlot = 8;           // history slot of the run
+constexpr int kPocHistorySlot = 4;          // history slot of the current-waveform file
+constexpr int kTorqueHistorySlot = 8;           // history slot of the run
 constexpr int kExcitationGroup = 16, kExcitationEntry = 15;
 constexpr int kGroup = 11, kEntry = 5;
 constexpr int kRunAccepted = 119;         // a status of the run counted as success
@@ -450,11 +450,11 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
   mp.skew_angle = skew_angle;
   mp.nskew = skew_steps;
   {
-    model::CadParamHistory::Slot& h = state().model.cad_history->slot(kHistorySetUp);
+    model::CadParamHistory::Slot& h = state().model.cad_history->slot(kPocHistorySlot);
     h.values[2] = skew_angle;
     h.values[3] = static_cast<float>(skew_steps);
     h.values[4] = static_cast<float>(shape_code);
-    c.model_part_idx = kHistorySetUp;
+    c.model_part_idx = kPocHistorySlot;
   }
   file_windings_as_columns(par[7]);
   table_windings = mc.num_windings;
@@ -561,17 +561,17 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
   {
     model::TplIpar recorded = ipar;
     recorded[0] = 0;
-    c.model_part_idx = kHistorySlot;
+    c.model_part_idx = kTorqueHistorySlot;
     model::save_cad_param_history(group, entry, par, std::span<const float>(gpar).first(3),
                                   std::span<const std::int32_t>(recorded).first(3));
-    model::CadParamHistory::Slot& h = state().model.cad_history->slot(kHistorySlot);
+    model::CadParamHistory::Slot& h = state().model.cad_history->slot(kTorqueHistorySlot);
     h.name = "torq_calc";
     h.group = group;
     h.entry = entry;
     h.count_labels[0] = blank_pad("Number of move steps requested", 40);
   }
   grf::view().graphics_on = flags.graphics_on;
-  c.model_part_idx = kHistorySlot;
+  c.model_part_idx = kTorqueHistorySlot;
 
   // 26. The machine sections of the result file; the windings against path 1.
   protocol("MACHINE_DATA");

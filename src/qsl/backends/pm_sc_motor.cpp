@@ -45,7 +45,7 @@ constexpr double kCurrentFloor = 1e-6;      // d/q currents below are 0
 constexpr double kMinSimulTime = 0.01;      // s
 constexpr double kStepPerPeriod = 0.001;    // time step: this part of an electrical period
 constexpr double kStepPerTimeConstant = 0.001;
-constexpr std::size_t kMaxPoints = 10000;
+constexpr std::size_t kMaxSeriesPoints = 10000;
 constexpr double kSeriesLinesPerPeriod = 20.0;
 constexpr float kDefaultSpeed = 3000.0f;    // 1/min
 constexpr float kDefaultFrequency = 50.0f;  // Hz
@@ -267,7 +267,7 @@ ShortCircuitSeries simulate_short_circuit(const ShortCircuitMachine& m) {
   s.dt = dt;
   const double simul = std::max(m.simul_time, kMinSimulTime);
   int k = 1;
-  while (std::round(simul / (k * dt)) > static_cast<double>(kMaxPoints)) ++k;
+  while (std::round(simul / (k * dt)) > static_cast<double>(kMaxSeriesPoints)) ++k;
   s.store_every = k;
   const long steps = std::lround(simul / dt);
 
@@ -280,7 +280,7 @@ ShortCircuitSeries simulate_short_circuit(const ShortCircuitMachine& m) {
   double pd = 0.0, pq = 0.0;
   bool stored = false;
   const double sustained_from = 3.0 * m.period;
-  s.t.reserve(std::min<std::size_t>(kMaxPoints, static_cast<std::size_t>(steps / k + 1)));
+  s.t.reserve(std::min<std::size_t>(kMaxSeriesPoints, static_cast<std::size_t>(steps / k + 1)));
   // d psi_d / dt = u_d - R i_d + omega psi_q, d psi_q / dt = u_q - R i_q - omega psi_d: each
   // step adds half a step of the derivative at its start and half of the one that ended the
   // step before (0 before the first step).
@@ -311,7 +311,7 @@ ShortCircuitSeries simulate_short_circuit(const ShortCircuitMachine& m) {
     // The first point holds the latest values until the first store fixes it.
     const bool store = i > 0 && i % k == 0;
     if (!stored || store) {
-      if (stored && s.t.size() >= kMaxPoints) continue;
+      if (stored && s.t.size() >= kMaxSeriesPoints) continue;
       if (s.t.empty() || stored) {
         s.t.push_back(t);
         s.ia.push_back(ia);

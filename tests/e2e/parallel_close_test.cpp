@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "example_runs.h"
+#include "support/worker_count.h"
 
 namespace quelm::test {
 namespace {
@@ -70,8 +71,8 @@ calc_field_multi(300, 1, 0.05)
   ::setenv("QUELM_THREADS", "3", 1);
   QuelmProcess run({"-b", "multi.qsl"}, dir.path().string());
   ::unsetenv("QUELM_THREADS");
-  // The run and its three workers.
-  ASSERT_TRUE(within(120.0, [&] { return processes_in(dir.path()) >= 4; }));
+  // The run and its three workers (two on a two-core machine).
+  ASSERT_TRUE(within(120.0, [&] { return processes_in(dir.path()) >= 1 + quelm::test::expected_workers(3); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   run.signal(SIGTERM);
   const auto sent = std::chrono::steady_clock::now();

@@ -27,7 +27,7 @@ TEST(ScriptDispatch, ASlabThroughPostModelsTheDataExchangeAndRunModels) {
       "QLM_GetData_FET(1002)\n"
       "printf('Node values %d', #dat)\n"
       "printf('Passes %d', run_models('calc_field_s'))\n"
-      "printf('Cogging %d', run_models('cogg_calc'))\n"
+      "printf('Simulation %d', run_models('pm_sym_fast'))\n"
       "save_model('close')\n";
   const ExampleRun run = run_script(dir, "slab.qsl", script);
   EXPECT_EQ(run.result.status, 0) << run.log << run.result.err;
@@ -36,9 +36,9 @@ TEST(ScriptDispatch, ASlabThroughPostModelsTheDataExchangeAndRunModels) {
       << run.log;
   EXPECT_EQ(printed(run.log, "Node values "), 80000.0) << run.log;
   EXPECT_GE(printed(run.log, "Passes "), 1.0) << run.log;
-  EXPECT_EQ(printed(run.log, "Cogging "), -1.0) << run.log;
+  EXPECT_EQ(printed(run.log, "Simulation "), -1.0) << run.log;
   EXPECT_NE(run.log.find("WARNING:"), std::string::npos) << run.log;
-  EXPECT_NE(run.log.find("run_models(), cogg_calc is not available in this version"),
+  EXPECT_NE(run.log.find("run_models(), pm_sym_fast is not available in this version"),
             std::string::npos)
       << run.log;
 }
@@ -61,6 +61,29 @@ TEST(ScriptDispatch, ACalculationThatFailedFailsTheBatchRun) {
   EXPECT_NE(run.result.status, 0) << run.log;
   EXPECT_NE(run.result.err.find("calculation(s) of run_models failed"), std::string::npos)
       << run.result.err;
+}
+
+// The cogging calculation of a slab (a cartesian model: the linear speed and ranges) finds no
+// move path in a batch run: the run fails with the reason (not with status 0), and so does the
+// batch run.
+TEST(ScriptDispatch, ACoggingRunWithoutAMovePathFailsTheBatchRun) {
+  ScratchDir dir;
+  const std::string script =
+      kSlab +
+      "m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1 "
+      "m.skew_angle = 0 m.nu_skew_steps = 0 m.eval_force1 = 0 m.fc_radius1 = 0 "
+      "m.nu_force_pat = 0 m.magn_temp = 20 m.speed_linear = 1 m.num_par_wdgs = 1 "
+      "m.nu_move_steps = 10 m.range_x = 10 m.range_y = 0 m.fc_mult_move_type = 0 "
+      "m.pocfilename = ''\n"
+      "printf('Result %d', run_models('cogg_calc'))\n"
+      "save_model('close')\n";
+  const ExampleRun run = run_script(dir, "cogging.qsl", script);
+  EXPECT_EQ(printed(run.log, "Result "), -1.0) << run.log;
+  EXPECT_NE(run.result.status, 0) << run.log;
+  EXPECT_EQ(run.log.find("cogg_calc is not available"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("WARNING: run_models(), Error in move or force path input"),
+            std::string::npos)
+      << run.log;
 }
 
 }  // namespace script_dispatch_test

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_image.h"
 #include "model_file_fixture.h"
@@ -282,6 +283,8 @@ void check_layout(LayoutCheck& f) {
   f.rec(groups * 12, "row 72");
   f.rec(4, "row 73");
   f.rec(4, "row 74, the release number");
+  const std::size_t torque_values = n(LayoutCheck::word(f.rec(8, "row 75, the torque curve counts"), 0));
+  if (torque_values > 0) f.rec(torque_values * 4, "row 76, the torque curve");
 }
 
 TEST(ModelFileLayout, EveryBinaryRecordHasTheLengthOfItsRecordTable) {
@@ -365,6 +368,65 @@ TEST(ModelFileFixture, TheKeptFilesReadBackIntoTheSmallModel) {
   auto read = test::take_snapshot(dir.file("read.I7"));
   EXPECT_TRUE(read->database == built->database);
   EXPECT_TRUE(*read->teeth_feet == *built->teeth_feet);
+}
+
+// ---- The stored torque curve -----------------------------------------------------------------
+
+// The small model with a torque curve of five positions.
+void build_model_with_torque_curve() {
+  test::build_small_model();
+  calc::StoredTorqueCurve& curve = state().calc.multi_pos->stored_torque;
+  curve.counts = {5, 5};
+  for (std::size_t i = 0; i < 5; ++i) curve.values[i] = 0.25f * static_cast<float>(i) - 0.5f;
+}
+
+TEST(ModelFileTorqueCurve, TheBinaryModelFileKeepsTheStoredTorqueCurve) {
+  ScratchDir dir;
+  build_model_with_torque_curve();
+  const calc::StoredTorqueCurve written = state().calc.multi_pos->stored_torque;
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk);
+  const std::string bytes = read_file(dir.file("m.I7"));
+  LayoutCheck check(bytes);
+  check_layout(check);
+  EXPECT_TRUE(check.at_end());
+  reset_state();
+  ASSERT_EQ(store::read_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk)
+      << state().io.model_file->message;
+  EXPECT_TRUE(state().calc.multi_pos->stored_torque == written);
+}
+
+// A model file of the release before the stored torque curve: the small model as that release
+// wrote it, every record up to the release number (written once from the program's own writer,
+// without the curve's records: QUELM_WRITE_FIXTURES=1). It reads with an empty curve, whatever
+// curve the model in memory had; so do the older layout and the ASCII form, which carry none.
+TEST(ModelFileTorqueCurve, OlderModelFilesReadWithoutATorqueCurve) {
+  if (writing_fixtures()) {
+    ScratchDir dir;
+    test::build_small_model();
+    ASSERT_EQ(store::write_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk);
+    const std::string bytes = read_file(dir.file("m.I7"));
+    const std::vector<test::RecordSpan> records = test::binary_records(bytes);
+    ASSERT_GE(records.size(), 2u);
+    write_file(fixture("model/small_model_before_torque_curve.I7"),
+               bytes.substr(0, records.back().offset));
+    GTEST_SKIP() << "fixture written";
+  }
+  struct Case {
+    const char* file;
+    bool binary;
+  };
+  for (const Case& k : {Case{"model/small_model_before_torque_curve.I7", true},
+                        Case{"model/small_model_db.I7", true}, Case{"model/small_model.I7A", false}}) {
+    SCOPED_TRACE(k.file);
+    build_model_with_torque_curve();
+    ASSERT_EQ(store::read_model_file(fixture(k.file), k.binary ? kBinary : kAscii),
+              store::kModelFileOk)
+        << state().io.model_file->message;
+    const calc::StoredTorqueCurve& curve = state().calc.multi_pos->stored_torque;
+    EXPECT_EQ(curve.counts[0], 0);
+    EXPECT_EQ(curve.counts[1], 0);
+    EXPECT_EQ(curve.values[0], 0.0f);
+  }
 }
 
 // ---- ASCII records against gfortran's ---------------------------------------------------------

@@ -129,9 +129,14 @@ TEST(ModelFile, ANewModelWritesTheHeaderOfAnEmptyDatabase) {
     EXPECT_EQ(records[r].length, want) << "record " << r + 1;
   }
   EXPECT_EQ(records[22].length, 48u);  // the twelve free-stack tops
-  // The release number closes the file.
-  EXPECT_EQ(records.back().length, 4u);
-  EXPECT_EQ(word_at(bytes, records.back().offset + 4), 3245);
+  // The release number, then the two counts of the stored torque curve, none, close the file.
+  ASSERT_GE(records.size(), 2u);
+  const auto& release = records[records.size() - 2];
+  EXPECT_EQ(release.length, 4u);
+  EXPECT_EQ(word_at(bytes, release.offset + 4), 3245);
+  EXPECT_EQ(records.back().length, 8u);
+  EXPECT_EQ(word_at(bytes, records.back().offset + 4), 0);
+  EXPECT_EQ(word_at(bytes, records.back().offset + 8), 0);
 }
 
 TEST(ModelFile, AnEmptyModelInAsciiFormHasANineLineHeader) {
@@ -318,8 +323,11 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
        },
        store::kModelFileRefused, ""},
       {"written by a newer release",
-       [](std::string& b, const auto& r) { put_word(b, r.back().offset + 4, 9999); },
+       [](std::string& b, const auto& r) { put_word(b, r[r.size() - 2].offset + 4, 9999); },
        store::kModelFileRefused, "Model file refused: it was written by the newer release 9999"},
+      {"torque curve count beyond the positions",
+       [](std::string& b, const auto& r) { put_word(b, r.back().offset + 8, 801); },
+       store::kModelFileRefused, "Model file refused: torque curve count 801 outside 0..800"},
       {"more records after the release number",
        [](std::string& b, const auto& r) { b += b.substr(r.back().offset); }, store::kModelFileRefused,
        ""},

@@ -308,7 +308,7 @@ TEST_F(IdentEngine, PositionsOnWorkersGiveTheSerialTables) {
   const quelm::test::WorkerCount three(3);
   const calc::IdentEngineArgs args = identify();
   ASSERT_EQ(args.status, 0) << args.message;
-  EXPECT_EQ(calc::parallel_state().last.workers, 3);
+  EXPECT_EQ(calc::parallel_state().last.workers, quelm::test::expected_workers(3));
   EXPECT_EQ(calc::parallel_state().last.taken, args.solves);
   EXPECT_EQ(calc::parallel_state().last.solved_here, 0);
   EXPECT_TRUE(res().flux_grid == serial.flux_grid);

@@ -236,7 +236,7 @@ TEST_F(LossEngineRun, PositionsOnWorkersGiveTheSerialTables) {
   const calc::MultiLossRecords serial_losses = calc::multiloss_state();
   const calc::RunGrid serial_torque = state().calc.multi_pos->results.pos_torque;
   const calc::LossEngineArgs farmed = loss_run(3);
-  EXPECT_EQ(calc::parallel_state().last.workers, 3);
+  EXPECT_EQ(calc::parallel_state().last.workers, quelm::test::expected_workers(3));
   EXPECT_GT(calc::parallel_state().last.taken, 0);
   EXPECT_EQ(calc::parallel_state().last.solved_here, 0);
   EXPECT_TRUE(calc::multiloss_state() == serial_losses);

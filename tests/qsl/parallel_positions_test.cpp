@@ -124,7 +124,7 @@ TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResul
     SCOPED_TRACE(std::to_string(c.workers) + " workers");
     ASSERT_EQ(multi(c.workers, 1), "");
     // Every solution came from a worker.
-    EXPECT_EQ(farm().workers, c.workers);
+    EXPECT_EQ(farm().workers, quelm::test::expected_workers(c.workers));
     EXPECT_EQ(farm().taken, 7);
     EXPECT_EQ(farm().solved_here, 0);
     EXPECT_EQ(without_clock(quelm::test::read_file(file(c.file))), without_clock(serial));
@@ -143,9 +143,9 @@ TEST_F(ParallelPositions, PositionsFromThePreviousSolutionAgreeWithTheSerialRun)
   for (const double t : serial) peak = std::max(peak, std::fabs(t));
   ASSERT_GT(peak, 1.0);
   ASSERT_EQ(multi(3, 0), "");
-  // Three blocks of positions (3, 2 and 2), each worker's first position solved from the
+  // Three blocks of positions (3, 2 and 2; on two cores 4 and 3), each worker's first position solved from the
   // initial reluctivities.
-  EXPECT_EQ(farm().workers, 3);
+  EXPECT_EQ(farm().workers, quelm::test::expected_workers(3));
   EXPECT_EQ(farm().taken, 7);
   const std::vector<double> blocks = torques(quelm::test::read_file(file("pm_sector_002.BCH")));
   ASSERT_EQ(blocks.size(), 7u);

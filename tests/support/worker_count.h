@@ -2,11 +2,18 @@
 // while the object lives; the value before it is put back at its end.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "platform/worker_processes.h"
+
 namespace quelm::test {
+
+// The workers a run asked for n gets: QUELM_THREADS only caps the cores the process may run
+// on, so a two-core machine gives two where four were asked.
+inline int expected_workers(int n) { return std::min(n, platform::usable_cores()); }
 
 class WorkerCount {
  public:

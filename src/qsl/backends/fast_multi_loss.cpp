@@ -49,7 +49,7 @@ namespace fast_multi_loss_detail {
 constexpr const char* kTitle = "***** MULTIPLE CALCULATION OF LOSSES ***";
 constexpr std::size_t kTitleLength = 80;
 constexpr std::size_t kPathMessageLength = 80;
-constexpr int kCoggingMessageLength = 60;
+constexpr int kLossCoggingMessageLength = 60;
 constexpr int kLookupMessageLength = 60;
 constexpr int kCoggingGroup = 11, kCoggingEntry = 4, kCoggingSlot = 9;
 constexpr int kLossGroup = 11, kLossEntry = 8, kLossSlot = 10, kPocSlot = 4, kUnloadedSlot = 5;
@@ -238,13 +238,13 @@ void fast_multi_loss(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
   // 8. The cogging run.
   {
     int cgroup = kCoggingGroup, centry = kCoggingEntry, st = 0;
-    std::string cmessage(static_cast<std::size_t>(kCoggingMessageLength), ' ');
+    std::string cmessage(static_cast<std::size_t>(kLossCoggingMessageLength), ' ');
     if (services.cogging) {
       services.cogging(cpar, cgpar, cipar, cgroup, centry, st, poc_file, cmessage,
-                       kCoggingMessageLength);
+                       kLossCoggingMessageLength);
     } else {
       fast_cogging(cpar, cgpar, cipar, cgroup, centry, st, poc_file, cmessage,
-                   kCoggingMessageLength);
+                   kLossCoggingMessageLength);
     }
     if (st != 0) {
       fe.loss_flag = loss_switch;

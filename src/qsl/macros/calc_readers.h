@@ -30,6 +30,9 @@ void lua_torq_calc_input(std::string_view name, int& status, std::string& messag
 // (" NTIB- file not found " when it is missing), after a cogging run without current.
 void lua_pm_sym_loss_input(std::string_view name, int& status, std::string& message,
                            int message_len);
+// "cogg_calc": the cogging torque over the move path without current (`fast_cogging`).
+void lua_cogg_calc_input(std::string_view name, int& status, std::string& message,
+                         int message_len);
 // "SP_ROTOR": the 80 numbers and 8 file names of the salient-pole rotor from plain global
 // variables into `sp_rotor_common`, then the rotor generator.
 void lua_sp_rotor_input(int& status, std::string& message, int message_len);

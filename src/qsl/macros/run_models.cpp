@@ -33,6 +33,7 @@ void mult_cal_fast(RunCall& c) {
 void mult_cal_f_cur(RunCall& c) {
   lua_fast_multi_cur(c.name, c.status, c.message, kMessageLength);
 }
+void cogg_calc(RunCall& c) { lua_cogg_calc_input(c.name, c.status, c.message, kMessageLength); }
 void torq_calc(RunCall& c) { lua_torq_calc_input(c.name, c.status, c.message, kMessageLength); }
 void pm_sym_loss(RunCall& c) {
   lua_pm_sym_loss_input(c.name, c.status, c.message, kMessageLength);
@@ -51,7 +52,7 @@ void shortcircuit(RunCall& c) {
 constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"mult_cal_fast", mult_cal_fast},
     {"mult_cal_f_cur", mult_cal_f_cur},
-    {"cogg_calc", nullptr},
+    {"cogg_calc", cogg_calc},
     {"torq_calc", torq_calc},
     {"pm_sym_loss", pm_sym_loss},
     {"pm_sym_fast", nullptr},

@@ -331,7 +331,18 @@ void walk_closing(Walker& w, ModelImage& m) {
     w.stop(Abort::Refused, "it was written by the newer release " + std::to_string(release));
 }
 
+void walk_torque_curve(Walker& w, ModelImage& m) {
+  calc::StoredTorqueCurve& curve = m.multi_pos->stored_torque;
+  w.binary([&](Fields& f) { f.i32s(curve.counts); });
+  w.bound(curve.counts[0], 0, calc::kMaxPositions, "torque curve count");
+  w.bound(curve.counts[1], 0, calc::kMaxPositions, "torque curve count");
+  if (curve.counts[0] > 0) w.binary([&](Fields& f) { f.f32s(first(curve.values, curve.counts[0])); });
+}
+
 void walk_model_file(Walker& w, ModelImage& m) {
+  // A file of an earlier release ends before the stored torque curve: the model it holds has
+  // none.
+  if (w.reading()) m.multi_pos->stored_torque = calc::StoredTorqueCurve{};
   walk_header(w, m);
   walk_tables(w, m, TurnsStyle::ModelFile);
   w.may_end = true;
@@ -339,6 +350,7 @@ void walk_model_file(Walker& w, ModelImage& m) {
   walk_parameter_tables(w, m);
   walk_calc_second(w, m);
   walk_closing(w, m);
+  walk_torque_curve(w, m);
 }
 
 }  // namespace quelm::store::mf

@@ -142,6 +142,9 @@ void walk_calc_first(Walker& w, ModelImage& m);
 void walk_parameter_tables(Walker& w, ModelImage& m);
 void walk_calc_second(Walker& w, ModelImage& m);
 void walk_closing(Walker& w, ModelImage& m);
+// The stored torque curve after the release number (binary form): its two counts, then its
+// values when there are any.
+void walk_torque_curve(Walker& w, ModelImage& m);
 // The whole model file in the current layout.
 void walk_model_file(Walker& w, ModelImage& m);
 

@@ -68,6 +68,7 @@
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
+#include "qsl/backends/fast_cogging.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/pm_sc_motor.h"
 #include "qsl/backends/fast_multi_loss.h"
@@ -150,6 +151,12 @@ void fast_multi_loss_row(DispatchCall& c) {
   qsl::fast_multi_loss(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name,
                        op_file, c.msg80,
                        static_cast<int>(c.msg80.size()));
+}
+
+// The fast cogging torque calculation (no armature current).
+void fast_cogging_row(DispatchCall& c) {
+  qsl::fast_cogging(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
+                    static_cast<int>(c.msg80.size()));
 }
 
 void blank(std::string& text) { text.assign(text.size(), ' '); }
@@ -342,7 +349,7 @@ const DispatchRow kRows[] = {
     {.names = {"psd_psq_fast", "psd_psq_f_cur"}, .prep = P::FileRefresh, .slot_after = 6, .missing = "fast_psid_psiq"},
     {.names = {"ld_lq_fast", "ld_lq_f_cur"}, .prep = P::FileRefresh, .slot_after = 7, .missing = "fast_ld_lq"},
     {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .missing = "fast_torque"},
-    {.names = {"cogg_calc", "cogg_calc_cur"}, .prep = P::FileRefresh, .slot_after = 9, .missing = "fast_cogging"},
+    {.names = {"cogg_calc", "cogg_calc_cur"}, .prep = P::FileRefresh, .slot_after = 9, .run = fast_cogging_row},
     {.names = {"pm_sym_loss"}, .prep = P::FileRefresh, .slot_after = 10, .run = fast_multi_loss_row},
     {.names = {"gen_out_file"}, .prep = P::FileRefresh, .run = gen_out_file},
     {.names = {"pm_sym_fast", "pm_sym_f_cur", "pm_sym_fast_lin"}, .prep = P::PmSymFast, .slot_after = 11, .missing = "fast_pm_syn_motor"},

@@ -1,0 +1,348 @@
+// The fast cogging torque calculation ("cogg_calc") on the surface-magnet motor of the
+// templates (STATOR_3, Magnet-Sector, Gen_winding, connect_models) with linear iron: the
+// cogging torque repeats with the period of the slots and poles and averages to nothing, the
+// torque becomes the model's stored torque curve, a run over a whole period fixes the phase
+// angles of the windings and corrects the current-waveform file; the reader's refusals and
+// the values the driver writes back. The table of current angles against gfortran.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/multi/force_path_tab.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_results.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multi/position_eval_tables.h"
+#include "io/files/file_units.h"
+#include "model/templates/cad_param_table.h"
+#include "model/windings/winding_tables.h"
+#include "qsl/backends/fast_cogging.h"
+#include "qsl/macros/pre_models_fixture.h"
+
+namespace quelm::qsl::test {
+namespace fast_cogging_test {
+
+constexpr int kPolePairs = 2;
+constexpr double kPeriodDeg = 180.0;   // one electrical period of the rotor
+constexpr double kCoggingDeg = 30.0;   // 360 / lcm(12 slots, 4 poles)
+
+constexpr const char* kFeContr =
+    "m.hc_min = 0 m.con_hdcopy = 0 m.b_max = 2.2 m.b_min = 0 m.calc_fe_loss = 0 "
+    "m.eval_force = 0 m.allow_draw = 0 m.fline_dens = 2 m.num_flines = 20 m.name_bch_log = 0 "
+    "m.st_size_move = 1 m.num_nonl_it = 100 m.perm_mode = 0 m.error_perm = 0.05 "
+    "m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 1 m.export_scrpt = 0 m.intern_bndc = 0";
+constexpr const char* kStator =
+    "m.yoke_diam = 130 m.inside_diam = 70 m.slot_height = 20 m.slot_h1 = 2 m.slot_h2 = 4 "
+    "m.slot_width = 3 m.slot_r1 = 0 m.slot_r2 = 0 m.wedge_width1 = 0 m.wedge_width2 = 0 "
+    "m.nodedist = 2 m.middle_line = 0 m.tooth_width = 9 m.slot_top_sh = 0 m.airgap = 1 "
+    "m.tot_num_sl = 12 m.num_sl_gen = 3 m.zeroangl = 0 m.mcvkey_yoke = 'dummy'";
+constexpr const char* kRotor =
+    "m.magn_rad = 33.5 m.yoke_rad = 12 m.magn_height = 5 m.magn_width = 80 m.airgap = 1 "
+    "m.nodedist = 2 m.condshaft_r = 12 m.magn_num = 1 m.magn_perm = 28.5 m.magn_l = 100 "
+    "m.magn_ori = 1 m.magn_type = 2 m.magn_shape = 0 m.br_height = 0 m.br_width = 0 "
+    "m.num_poles = 4 m.npols_gen = 1 m.zeroangl = 0 m.cond_shaft = 0 m.mcvkey_mshaft = 'dummy' "
+    "m.mcvkey_yoke = 'dummy'";
+constexpr const char* kMagnets = "m.remanenc = 1.2 m.relperm = 1.05 m.magncond = 625000";
+constexpr const char* kWinding =
+    "m.tot_num_slot = 12 m.num_poles = 4 m.num_phases = 3 m.num_layers = 1 m.num_wires = 40 "
+    "m.current = 0 m.coil_span = 3 m.num_slots = 3 m.mat_type = 1 m.wind_type = 1 "
+    "m.win_asym = 1 m.wdg_location = 1 m.curr_inp = 0 m.dq_offset = 0";
+// Phase angles that are not those of the machine: the run corrects them.
+constexpr const char* kPoc = "3\n1\n2\n3\n10\n100\n200\n180\nsin\n0\n0\n";
+
+// The angle a - b in (-180, 180].
+std::string trimmed_text(std::string t) {
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+double angle_apart(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d <= -180.0) d += 360.0;
+  if (d > 180.0) d -= 360.0;
+  return d;
+}
+
+class FastCogging : public PreModelsFixture {
+ protected:
+  void build_motor() {
+    ASSERT_EQ(run(kFeContr), "");
+    ASSERT_EQ(pre_models("FE-contr-data"), "");
+    ASSERT_EQ(run(kStator), "");
+    ASSERT_EQ(pre_models("STATOR_3"), "");
+    ASSERT_EQ(run(kRotor), "");
+    ASSERT_EQ(pre_models("Magnet-Sector"), "");
+    ASSERT_EQ(run(kMagnets), "");
+    ASSERT_EQ(pre_models("Magnet-data"), "");
+    ASSERT_EQ(run(kWinding), "");
+    ASSERT_EQ(pre_models("Gen_winding"), "");
+    ASSERT_EQ(pre_models("connect_models"), "");
+    quelm::test::write_file(file("cog.poc"), kPoc);
+  }
+  // The variables of "cogg_calc" over `range` degrees from 0 in `steps` move steps.
+  static std::string variables(int steps, double range, const std::string& extra = "") {
+    return "m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1 "
+           "m.skew_angle = 0 m.nu_skew_steps = 0 m.eval_force1 = 0 m.nu_force_pat = 0 "
+           "m.magn_temp = 20 m.speed = 3000 m.num_par_wdgs = 1 m.nu_move_steps = " +
+           std::to_string(steps) + " m.range_phi = " + std::to_string(range) +
+           " m.phi_start = 0 m.fc_mult_move_type = 0 m.pocfilename = 'cog.poc' " + extra;
+  }
+  // run_models("cogg_calc"): its value (the nonlinear passes, the negated status of a failed
+  // run) and the warning of a failed run in `message`.
+  int cogg_calc(std::string& message) {
+    const std::size_t before = log().size();
+    EXPECT_EQ(run("st = run_models('cogg_calc')"), "") << log();
+    const std::string tail = log().substr(before);
+    const std::string mark = "WARNING: run_models(), ";
+    const std::size_t at = tail.find(mark);
+    message = at == std::string::npos
+                  ? ""
+                  : tail.substr(at + mark.size(), tail.find('\n', at) - at - mark.size());
+    return std::stoi(eval("st"));
+  }
+  std::vector<float> poc_angles() {
+    std::istringstream in(quelm::test::read_file(file("cog.poc")));
+    int n = 0;
+    in >> n;
+    std::vector<float> v(static_cast<std::size_t>(2 * n));
+    for (float& x : v) in >> x;
+    return std::vector<float>(v.begin() + n, v.end());
+  }
+  std::string last_result_file() const {
+    std::filesystem::path last;
+    for (const auto& e : std::filesystem::directory_iterator(path()))
+      if (e.path().extension() == ".BCH" && (last.empty() || e.path() > last)) last = e.path();
+    return last.empty() ? "" : quelm::test::read_file(last.string());
+  }
+};
+
+// No load over the electrical period in 24 steps of 7.5 degrees, the steps given negative as
+// the run takes them: the torque repeats after 30 degrees (360 / lcm(Q, 2p)), its mean is below
+// 2 % of its peak, it is the stored torque curve (24 + 1 values, the count in both words);
+// the no-load flux gives the three windings angles 120 degrees apart, written into the
+// current-waveform file and the result file's table of current angles.
+TEST_F(FastCogging, NoLoadRunGivesTheCoggingPeriodTheTorqueCurveAndThePhaseAngles) {
+  build_motor();
+  constexpr int kSteps = 25;
+  ASSERT_EQ(run(variables(-kSteps, kPeriodDeg)), "");
+  std::string message;
+  ASSERT_GE(cogg_calc(message), 1) << message << log();
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const calc::MultiPosTab& pos = *state().calc.multi_pos;
+  const int n = mc.num_move_pos;
+  ASSERT_EQ(n, kSteps);
+  const calc::StoredTorqueCurve& curve = pos.stored_torque;
+  EXPECT_EQ(curve.counts[0], n);
+  EXPECT_EQ(curve.counts[1], n);
+  for (int p = 1; p <= n; ++p)
+    EXPECT_EQ(curve.values[static_cast<std::size_t>(p - 1)], pos.results.pos_torque.at(p, 1, 1, 1));
+  EXPECT_EQ(curve.values[static_cast<std::size_t>(n)], 0.0f);
+
+  // The torque before the run took its mean out, over the distinct positions of the period.
+  const std::vector<float>& main = pos.results.eval.main_value;
+  ASSERT_GE(main.size(), static_cast<std::size_t>(n));
+  const std::size_t m = static_cast<std::size_t>(n - 1);
+  std::vector<double> raw(main.begin(), main.begin() + static_cast<long>(m));
+  const double mean = std::accumulate(raw.begin(), raw.end(), 0.0) / static_cast<double>(m);
+  double peak = 0.0;
+  for (double t : raw) peak = std::max(peak, std::fabs(t - mean));
+  ASSERT_GT(peak, 0.05);  // N m
+  EXPECT_LT(std::fabs(mean), 0.02 * peak);
+  const auto pitch = static_cast<std::size_t>(std::lround(kCoggingDeg / (kPeriodDeg / (n - 1))));
+  for (std::size_t k = 0; k < m; ++k) EXPECT_NEAR(raw[(k + pitch) % m], raw[k], 0.01 * peak) << k;
+
+  // The phase angles of the no-load test.
+  const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+  ASSERT_EQ(w.key_count, 3);
+  for (int i = 1; i < 3; ++i) {
+    const double d = angle_apart(w.phases[static_cast<std::size_t>(i)],
+                                 w.phases[static_cast<std::size_t>(i - 1)]);
+    EXPECT_NEAR(std::fabs(d), 120.0, 0.5) << i;
+  }
+  const std::vector<float> file_angles = poc_angles();
+  ASSERT_EQ(file_angles.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(file_angles[i], w.phases[i], 1e-3) << i;
+  const std::string result = last_result_file();
+  EXPECT_NE(result.find("Current Angles defined from no-load test :"), std::string::npos);
+  EXPECT_NE(result.find("Machine excitation:"), std::string::npos);
+
+  // What the run leaves: the history slot, the positions, the cogging value.
+  const model::CadParamHistory::Slot& h = state().model.cad_history->slot(9);
+  EXPECT_TRUE(h.name == "cogg_calc") << h.name.view();
+  EXPECT_EQ(h.group, 11);
+  EXPECT_EQ(h.entry, 4);
+  EXPECT_EQ(control().model_part_idx, 9);
+  EXPECT_EQ(control().batch_mode, 0);
+  EXPECT_GT(std::stod(eval("getval('cogg_torque')")), 0.0);
+}
+
+// The move range against the period: from 0.98 of it the phase angles are derived and the
+// file corrected, at 0.97 the file stays as it was; runs of at most 6 positions rebuild the
+// windings per phase, runs of 7 do not.
+TEST_F(FastCogging, ThePhaseAnglesNeedAWholePeriodAndFewPositionsRebuildThePhases) {
+  build_motor();
+  struct Case {
+    double fraction;
+    int steps;
+    bool corrected;
+    bool rebuilt;
+  };
+  for (const Case& k : {Case{0.97, 7, false, false}, Case{0.98, 6, true, true}}) {
+    SCOPED_TRACE(k.fraction);
+    quelm::test::write_file(file("cog.poc"), kPoc);
+    state().model.windings->phase_tabs.built.clear();
+    ASSERT_EQ(run(variables(k.steps, k.fraction * kPeriodDeg)), "");
+    std::string message;
+    ASSERT_GE(cogg_calc(message), 1) << message << log();
+    EXPECT_EQ(state().calc.multi_ctrl->num_move_pos, k.steps);
+    const std::vector<float> angles = poc_angles();
+    ASSERT_EQ(angles.size(), 3u);
+    const bool kept = angles[0] == 10.0f && angles[1] == 100.0f && angles[2] == 200.0f;
+    EXPECT_EQ(!kept, k.corrected);
+    EXPECT_EQ(!state().model.windings->phase_tabs.built.empty(), k.rebuilt);
+  }
+}
+
+// The values the driver puts in place of the ones it cannot use: pole pairs 0 become 1 (the
+// period 360 degrees), speed 0 becomes 3000 1/min, parallel windings below 1 one, five extra
+// force paths three (each with its force-density file beside those of the air gap and the
+// field strength).
+TEST_F(FastCogging, TheDriverReplacesUnusableValues) {
+  build_motor();
+  const float r = state().base.machine->fc_radius;
+  for (std::size_t i = 0; i < 3; ++i) {
+    // Circles in the air gap through a point at 10, 20 and 30 degrees.
+    calc::ForcePath& a = state().calc.force_paths->paths[i];
+    a.type = 1;
+    a.open_flag = 0;
+    a.def_count = a.defined = 1;
+    const float t = static_cast<float>(10 * (i + 1)) * 3.14159265f / 180.0f;
+    a.def_x[0] = r * std::cos(t);
+    a.def_y[0] = r * std::sin(t);
+  }
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  par[1] = 100.0f;  // iron length, mm
+  par[2] = 0.0f;    // pole pairs
+  par[3] = 1.0f;    // poles in the model
+  par[7] = state().base.machine->fc_radius * 1000.0f;  // the air-gap radius of the template
+  par[10] = 20.0f;
+  par[11] = 0.0f;   // speed
+  par[12] = 0.5f;   // parallel windings
+  par[9] = 5.0f;    // extra force paths
+  ipar[0] = 3;
+  gpar[0] = 10.0f;
+  int group = 11, entry = 4, ierr = -1;
+  std::string message(60, ' ');
+  state().calc.multi_ctrl->range_phi = 10.0f;
+  state().calc.multi_ctrl->phi_start = 0.0f;
+  control().batch_mode = 1;
+  fast_cogging(par, gpar, ipar, group, entry, ierr, file("cog.poc"), message, 60);
+  ASSERT_EQ(ierr, 0) << message;
+  EXPECT_EQ(par[2], 1.0f);
+  EXPECT_EQ(state().base.machine->move_period, 360.0f);
+  EXPECT_EQ(par[11], 3000.0f);
+  EXPECT_EQ(state().base.machine->num_par_wdgs, 1.0f);
+  EXPECT_EQ(ipar[0], 3);
+  EXPECT_EQ(group, 11);
+  EXPECT_EQ(entry, 4);
+  EXPECT_EQ(message.size(), 60u);
+  EXPECT_EQ(state().calc.move_paths->count, 3);
+  int density_files = 0, field_files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(path())) {
+    const std::string ext = e.path().extension().string();
+    if (ext == ".PLT0" || ext == ".PLT301" || ext == ".PLT302" || ext == ".PLT303") ++density_files;
+    if (ext == ".hxy") ++field_files;
+  }
+  EXPECT_EQ(density_files, 4);
+  EXPECT_EQ(field_files, 1);
+}
+
+// A path through the slots (45 mm, copper and air between the teeth) is no path the run can
+// move the rotor along: the run refuses it with status 11, and the driver reports it in the
+// caller's 20 characters, clears the radii and the radius and force request of the record,
+// and ends with its files closed.
+TEST_F(FastCogging, ARefusedRunEndsWithItsStatusAndClearsThePaths) {
+  build_motor();
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  par[1] = 100.0f;
+  par[2] = 2.0f;
+  par[3] = 1.0f;
+  par[6] = 1.0f;   // force request
+  par[7] = 45.0f;  // path radius, mm
+  par[10] = 20.0f;
+  par[11] = 3000.0f;
+  ipar[0] = 3;
+  int group = 11, entry = 4, ierr = -1;
+  std::string message;
+  state().calc.multi_ctrl->range_phi = 10.0f;
+  control().batch_mode = 1;
+  fast_cogging(par, gpar, ipar, group, entry, ierr, file("cog.poc"), message, 20);
+  EXPECT_EQ(ierr, 11);
+  EXPECT_EQ(message, " Problem with move p");
+  EXPECT_EQ(par[6], 0.0f);
+  EXPECT_EQ(par[7], 0.0f);
+  EXPECT_EQ(state().base.machine->fc_radius, 0.0f);
+  EXPECT_EQ(state().base.machine->fc_radius2, 0.0f);
+  EXPECT_EQ(state().calc.fc_path->count, 0);
+  EXPECT_EQ(state().io.file_units->result_unit, 0);
+  EXPECT_EQ(control().batch_mode, 0);
+  // No current angles for a run that failed.
+  EXPECT_EQ(last_result_file().find("Current Angles"), std::string::npos);
+}
+
+// The reader's refusals, in their order, before any file is touched.
+TEST_F(FastCogging, TheReaderRefusesWhatTheRunCannotTake) {
+  build_motor();
+  struct Case {
+    const char* extra;
+    const char* message;
+  };
+  for (const Case& k : {Case{"m.num_pol_pair = 0", " Number of poles = 0 "},
+                        Case{"m.nu_move_steps = 801", " Number of move steps exceeds limits "},
+                        Case{"m.nu_move_steps = -801", " Number of move steps exceeds limits "}}) {
+    SCOPED_TRACE(k.extra);
+    ASSERT_EQ(run(variables(6, 30.0, k.extra)), "");
+    std::string message;
+    EXPECT_EQ(cogg_calc(message), -1);
+    EXPECT_EQ(message, trimmed_text(k.message));
+  }
+}
+
+// The table of current angles, byte for byte as gfortran writes it
+// (tests/fixtures/cogging/current_angles.f90).
+TEST(FastCoggingTable, TheCurrentAnglesMatchGfortran) {
+  quelm::test::ScratchDir dir;
+  calc::MultiWdgTab& w = *state().calc.multi_wdg;
+  const int keys[] = {1, 2, 3, 123456};
+  const float angles[] = {30.0f, 150.0f, 270.0f, 359.996f};
+  w.key_count = 4;
+  for (std::size_t i = 0; i < 4; ++i) {
+    w.keys[i] = keys[i];
+    w.phases[i] = angles[i];
+    w.amplitude[i] = 5.0f;  // the table shows the no-load current
+  }
+  int unit = -1;
+  io::file_open(dir.file("angles.txt"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  write_current_angles(unit);
+  io::file_close_keep(unit);
+  EXPECT_EQ(quelm::test::read_file(dir.file("angles.txt")),
+            quelm::test::read_file(quelm::test::fixture("cogging/current_angles.txt")));
+  EXPECT_EQ(w.amplitude[0], 0.0f);
+}
+
+}  // namespace fast_cogging_test
+}  // namespace quelm::qsl::test

@@ -146,16 +146,12 @@ void file_windings_as_columns(float current_angle) {
 }
 
 }  // namespace
-}  // namespace fast_torque_detail
 
-bool torque_run_succeeded(int status) {
-  return status <= 0 || status == fast_torque_detail::kRunAccepted;
-}
-
-void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
-                 int& entry, int& status, const std::string& file, std::string& message,
-                 int message_len) {
-  using namespace fast_torque_detail;
+// The run of `fast_torque`, in this namespace so that its names stand apart from those of the
+// other drivers in a unity build.
+void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
+                int& entry, int& status, const std::string& file, std::string& message,
+                int message_len) {
   ControlState& c = control();
   MachineParam& mp = *state().base.machine;
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
@@ -635,12 +631,12 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
     services.protocol = fast_protocol_line;
     calc::calc_field_multi(args, services);
     run_status = args.status;
-    keep_field = torque_run_succeeded(run_status) && args.stats.positions >= 3;
+    keep_field = qsl::torque_run_succeeded(run_status) && args.stats.positions >= 3;
   }
 
   // 28. After the run: its torque over the positions is the stored torque curve of the model.
   const int positions = std::abs(mc.num_move_pos);
-  const bool done = torque_run_succeeded(run_status);
+  const bool done = qsl::torque_run_succeeded(run_status);
   calc::store_torque_curve(positions);
   state().model.fe_loss->loss_flag = loss_switch_at_call;
   if (rotation_asked && done) {
@@ -687,6 +683,19 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
 
   // 29. The common end.
   common_end();
+}
+
+}  // namespace fast_torque_detail
+
+bool torque_run_succeeded(int status) {
+  return status <= 0 || status == fast_torque_detail::kRunAccepted;
+}
+
+void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
+                 int& entry, int& status, const std::string& file, std::string& message,
+                 int message_len) {
+  fast_torque_detail::torque_run(par, gpar, ipar, group, entry, status, file, message,
+                                 message_len);
 }
 
 }  // namespace quelm::qsl

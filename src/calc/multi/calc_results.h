@@ -61,15 +61,18 @@ struct CalcResultValues {
   std::array<float, 4> words{};  // four result words without an identifier
 
   // What `post_models` reads besides (not kept by the model file): the magnet flux, the no-load
-  // iron losses of stator and rotor, the load case of the last run (`load_case_index`, 1 to 3;
-  // 0 none), the magnet losses per load case (`magnet_loss_lists`: current-density method in
+  // iron losses of stator and rotor and the magnet losses, the load case of the last run
+  // (`load_case_index`, 1 to 3; 0 none), the magnet losses per load case (`magnet_loss_lists`: current-density method in
   // the stator magnets, in the rotor magnets, induction method; W) and the demagnetisation of
   // the last multi-position run (average and maximum kA/m, demagnetised area %).
   float flux_magnet = 0;
-  float fe_losses_stator_noload = 0, fe_losses_rotor_noload = 0;
+  float fe_losses_stator_noload = 0, fe_losses_rotor_noload = 0, losses_magnet_noload = 0;
   std::int32_t load_case_index = 0;
   std::array<std::array<float, 3>, 3> magnet_losses{};
   float av_demagn = 0, max_demagn = 0, area_demagn = 0;
+  // The model-to-machine factor (2 p / poles in the model) / parallel windings of the last
+  // "Machine Data:" section of a result file.
+  float machine_scale = 0;
 };
 
 }  // namespace quelm::calc

@@ -229,6 +229,7 @@ void MultiRun::loss_values() {
     if (noload_ != 0) {
       v.fe_losses_stator_noload = fe_stator_sum_[0];
       v.fe_losses_rotor_noload = fe_rotor_sum_[0];
+      v.losses_magnet_noload = magnet_loss_[0];
     }
   } else if (k > 3) {
     v.resistance = resistance;

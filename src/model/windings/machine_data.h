@@ -16,6 +16,18 @@ namespace quelm::model {
 // Points of the air-gap path: at most 721 on a sector, 364 on the full ring.
 inline constexpr int kAirgapPathMax = 721;
 
+// The rotor excitation of the last calculation driver: whether the rotor carries an excitation
+// winding, whether a superelement carries an impressed current (ampere-turns), and the present
+// excitation current of the rotor winding with its copy (A).
+struct RotorExcitation {
+  bool operator==(const RotorExcitation&) const = default;
+  std::int32_t winding_flag = 0;
+  std::int32_t se_flag = 0;
+  float se_current = 0.0f;
+  float current = 0.0f;
+  float current_copy = 0.0f;
+};
+
 struct MachineData {
   bool operator==(const MachineData&) const = default;
   // Lower and upper angle of the model (rad); outside the polar system the limits of the
@@ -49,6 +61,7 @@ struct MachineData {
   // `winding_period_class`: what the winding layout asks of the side boundaries: 0 nothing,
   // 1 positive periodic, 2 negative periodic.
   std::int32_t winding_period_class = 0;
+  RotorExcitation rotor_exc;
 };
 
 // The machine data of this run.

@@ -166,31 +166,6 @@ void fixed_winding_currents(int excitation_key) {
   mc.pos_wdg_count = std::min(n, calc::kMaxRunColumns);
 }
 
-// The extra force paths of the run: the path input of the last call is dropped, so that a
-// script run regenerates every path from its definition and an interactive one asks again;
-// the points become the run's extra lines, whose forces it integrates (not sampled, following
-// the movement). False with the status and message of the input when it failed.
-bool extra_force_paths(int& status, std::string& message) {
-  calc::ForcePath& first = state().calc.force_paths->paths[0];
-  first.defined = 0;
-  if (control().batch_mode == 0) first.input_type = first.polyline_kind = 0;
-  input_move_path(status, message, static_cast<int>(kFastMessageLength));
-  if (status > 0) return false;
-  const calc::MovePathTab& paths = *state().calc.move_paths;
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.force_dens_eval = 1;
-  mc.extra_line_count = std::clamp(paths.count, 0, calc::kMaxPaths);
-  for (int k = 0; k < calc::kMaxPaths; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    const int n = k < mc.extra_line_count ? std::clamp(paths.points[u], 0, calc::kMaxPathPoints) : 0;
-    mc.extra_line_points[u] = n;
-    mc.eval.line_x[u].assign(paths.coord_1[u].begin(), paths.coord_1[u].begin() + n);
-    mc.eval.line_y[u].assign(paths.coord_2[u].begin(), paths.coord_2[u].begin() + n);
-    mc.eval.line_use[u] = 0;
-    mc.eval.line_fixed[u] = 0;
-  }
-  return true;
-}
 
 // How the run moves: the rotor turns (polar models), the mover shifts (cartesian and r-z
 // models) or nothing moves and the currents shift in time.
@@ -374,6 +349,28 @@ int observe_unlisted_windings(std::span<const std::int32_t> selected) {
   return added;
 }
 }  // namespace
+
+bool fast_extra_force_paths(int& status, std::string& message) {
+  calc::ForcePath& first = state().calc.force_paths->paths[0];
+  first.defined = 0;
+  if (control().batch_mode == 0) first.input_type = first.polyline_kind = 0;
+  input_move_path(status, message, static_cast<int>(kFastMessageLength));
+  if (status > 0) return false;
+  const calc::MovePathTab& paths = *state().calc.move_paths;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.force_dens_eval = 1;
+  mc.extra_line_count = std::clamp(paths.count, 0, calc::kMaxPaths);
+  for (int k = 0; k < calc::kMaxPaths; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    const int n = k < mc.extra_line_count ? std::clamp(paths.points[u], 0, calc::kMaxPathPoints) : 0;
+    mc.extra_line_points[u] = n;
+    mc.eval.line_x[u].assign(paths.coord_1[u].begin(), paths.coord_1[u].begin() + n);
+    mc.eval.line_y[u].assign(paths.coord_2[u].begin(), paths.coord_2[u].begin() + n);
+    mc.eval.line_use[u] = 0;
+    mc.eval.line_fixed[u] = 0;
+  }
+  return true;
+}
 
 std::string force_density_kind(std::string_view stem, int k, int j) {
   const calc::MultiPosTab& names = *state().calc.multi_pos;
@@ -705,7 +702,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   if (mc.eval_force != 0 && motion != FastMotion::Time && forces) {
     int st = 0;
     std::string text;
-    if (!extra_force_paths(st, text)) return fail_closed(st, trimmed(text));
+    if (!fast_extra_force_paths(st, text)) return fail_closed(st, trimmed(text));
     // The force-density files: one per current step for each air gap and each extra path;
     // only the current step 0 without current.
     const int first = std::fabs(in.current) < kNoLoadCurrent && runs == 1 ? 0 : 1;

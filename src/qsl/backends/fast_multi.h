@@ -88,6 +88,12 @@ void fast_multi(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
                 int& entry, int& status, const std::string& file, std::string& message,
                 int message_len, bool with_excitation = false);
 
+// The extra force paths of a run: the path input of the last call is dropped, so that a script
+// run regenerates every path from its definition and an interactive one asks again; the points
+// become the run's extra lines, whose forces it integrates (not sampled, following the
+// movement). False with the status and message of the input when it failed.
+bool fast_extra_force_paths(int& status, std::string& message);
+
 // The kind (file extension) of the force-density file of current step k (0 .. 16): `stem`
 // "PLT" for air gap 1, "PLT2" for air gap 2, "PLT3" with the extra path j (1 .. 3). The kind
 // table holds "PLT0" .. "PLT11", "PLT20" .. "PLT211", "PLT301" .. "PLT3113"; the steps beyond

@@ -38,6 +38,7 @@
 #include "calc/multirun/multi_run.h"
 #include "calc/pmsim/wdg_current_polygon.h"
 #include "calc/pmsim/write_machine_excitation.h"
+#include "calc/pmsim/write_machine_loading.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -680,6 +681,7 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
     calc::print_machine_parameters(units.result_unit);
     calc::print_losses_calc_movement(units.result_unit);
   }
+  calc::write_machine_loading(units.result_unit, reluctance);
   calc::time_calc(timer, hour, minute);
   calc::write_time_calc(units.result_unit, timer);
   fast_protocol_line("End cogging calculation");

@@ -174,6 +174,10 @@ TEST_F(FastCogging, NoLoadRunGivesTheCoggingPeriodTheTorqueCurveAndThePhaseAngle
   const std::string result = last_result_file();
   EXPECT_NE(result.find("Current Angles defined from no-load test :"), std::string::npos);
   EXPECT_NE(result.find("Machine excitation:"), std::string::npos);
+  // The machine data and loading section closes the result, before the calculation time.
+  const std::size_t loading = result.find("Machine Data: ");
+  ASSERT_NE(loading, std::string::npos);
+  EXPECT_GT(loading, result.find("Current Angles defined from no-load test :"));
 
   // What the run leaves: the history slot, the positions, the cogging value.
   const model::CadParamHistory::Slot& h = state().model.cad_history->slot(9);

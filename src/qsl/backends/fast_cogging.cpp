@@ -586,11 +586,7 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
     const int losses = s.model.fe_loss->loss_flag != 0 ? 1 : 0;
     args.losses = args.cu_losses = args.loss_data = losses;
     (void)full_period_losses;
-    calc::MultiRunServices services;
-    services.save_undo = store::save_wrkbuf_tmp;
-    services.save_temp = store::save_wrkbuf_tmp_new;
-    services.protocol = fast_protocol_line;
-    calc::calc_field_multi(args, services);
+    run_fast_field_multi(args);
     ierr = args.status;
     keep_field = ierr <= 0 || ierr == kRunCondition;
   }

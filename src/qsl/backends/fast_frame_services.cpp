@@ -14,6 +14,7 @@
 #include "calc/fe/element_nodes.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/multi_run.h"
 #include "calc/multirun/source_excitation.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
@@ -25,6 +26,7 @@
 #include "model/materials/mc_key_curves.h"
 #include "model/regions/boundary_chains.h"
 #include "qsl/runtime/qsl_output.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/protocol_file.h"
 
 namespace quelm::qsl {
@@ -44,6 +46,14 @@ int enter_found_windings(std::span<const std::int32_t> keys, int count, int seco
     }
   }
   return n;
+}
+
+void run_fast_field_multi(calc::MultiRunArgs& args) {
+  calc::MultiRunServices services;
+  services.save_undo = store::save_wrkbuf_tmp;
+  services.save_temp = store::save_wrkbuf_tmp_new;
+  services.protocol = fast_protocol_line;
+  calc::calc_field_multi(args, services);
 }
 
 int FastSideFiles::open(std::string_view kind, std::string_view title) {

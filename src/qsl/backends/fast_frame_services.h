@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+namespace quelm::calc {
+struct MultiRunArgs;
+}
 namespace quelm::model {
 struct ModelDb;
 }
@@ -44,6 +47,10 @@ int enter_found_windings(std::span<const std::int32_t> keys, int count, int seco
 
 // A line of the protocol file.
 void fast_protocol_line(std::string_view text);
+
+// `calc_field_multi` as the fast runs call it: the undo and temporary snapshots of the work
+// buffer, the protocol file for its lines.
+void run_fast_field_multi(calc::MultiRunArgs& args);
 
 // The magnets of the model for the excitation section of a result file: how many elements
 // carry a magnetisation, and the largest remanence among them (T).

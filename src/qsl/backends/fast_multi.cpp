@@ -821,11 +821,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     args.line_title = blank_pad("Multiple I/x-calculation", 40);
     args.write_file = 1;
     args.losses = args.cu_losses = args.loss_data = losses ? 1 : 0;
-    calc::MultiRunServices services;
-    services.save_undo = store::save_wrkbuf_tmp;
-    services.save_temp = store::save_wrkbuf_tmp_new;
-    services.protocol = fast_protocol_line;
-    calc::calc_field_multi(args, services);
+    run_fast_field_multi(args);
     status = args.status;
     keep_field = status == 0 && args.stats.positions >= 3;
     if (status != 0) {

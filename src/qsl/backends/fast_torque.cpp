@@ -585,11 +585,7 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     args.line_title = blank_pad(" calculation additional path", 40);
     args.write_file = 1;
     args.losses = args.cu_losses = args.loss_data = losses ? 1 : 0;
-    calc::MultiRunServices services;
-    services.save_undo = store::save_wrkbuf_tmp;
-    services.save_temp = store::save_wrkbuf_tmp_new;
-    services.protocol = fast_protocol_line;
-    calc::calc_field_multi(args, services);
+    run_fast_field_multi(args);
     run_status = args.status;
     keep_field = qsl::torque_run_succeeded(run_status) && args.stats.positions >= 3;
   }

@@ -10,7 +10,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <lua.hpp>
 #include <string>
@@ -18,38 +17,19 @@
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multiloss/multiloss_state.h"
-#include "model/db/db_nodes.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
-#include "script_steps.h"
+#include "slot36_wound.h"
 
 namespace {
 
 using namespace quelm;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kPoints = 7;
 
-// The winding as in the fast multi-position benchmark, the current-waveform file and the
-// operating-point file.
-constexpr const char* kWinding = R"(
-local keys, seen = {'A', 'C', 'B'}, {}
-for k = 0, 35 do
-  local group = math.floor(k / 2) % 6
-  local phase = keys[group % 3 + 1]
-  local dir = group % 2 == 0 and 'wi' or 'wo'
-  local x, y = pd2c(52.75, (k + 0.5) * 10)
-  if seen[phase] then
-    add_to_wdg(x, y, 'wsamekey', dir, 'wser')
-  else
-    def_new_wdg(x, y, 'yellow', phase, 20, 0, dir)
-    seen[phase] = true
-  end
-end
-local poc = assert(io.open('bench.poc', 'w'))
-poc:write("3\n1\n2\n3\n0\n240\n120\n120\nsin\n0\n0\n")
-poc:close()
+// The operating-point file and the run's script variables.
+constexpr const char* kSettings = R"(
 local ntbi = assert(io.open('bench.NTBI', 'w'))
 ntbi:write("Operating points\nSpeed Torque Current\n0 0 0 7\n")
 for _, p in ipairs({{1000, 10}, {1000, 20}, {2000, 10}, {2000, 20}, {3000, 10}, {3000, 20},
@@ -64,37 +44,18 @@ m.phi_start = 0       m.pocfilename = 'bench.poc'                 m.ntibfilename
 )";
 
 void BM_PmSymLossPoints(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_pm_sym_loss";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/slot36_sized.qsl";
-  const std::string spacing = std::to_string(static_cast<double>(st.range(0)) / 1000.0);
+  const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_pm_sym_loss");
   double total = 0.0;
   int nodes = 0, points = 0, positions = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    lua_State* L = bench::run_model_script(st, script, spacing);
+    lua_State* L = bench::slot36_wound_machine(st, kSettings, nodes);
     if (L == nullptr) break;
-    if (!bench::call(st, L, "lay_chains") || !bench::call(st, L, "mesh") ||
-        !bench::call(st, L, "materials"))
-      break;
-    if (luaL_dostring(L, kWinding) != LUA_OK) {
-      st.SkipWithError(lua_tostring(L, -1));
-      break;
-    }
-    nodes = model::get_numnd();
-    st.ResumeTiming();
-    const auto t0 = Clock::now();
-    const int failed = luaL_dostring(L, "passes = run_models('pm_sym_loss')");
-    total = std::chrono::duration<double>(Clock::now() - t0).count();
-    st.PauseTiming();
-    lua_getglobal(L, "passes");
-    const double passes = lua_tonumber(L, -1);
-    lua_pop(L, 1);
+    double passes = 0.0;
+    const bool ran = bench::timed_run_models(st, L, "pm_sym_loss", total, passes);
     points = calc::multiloss_state().op.op_count;
     positions = state().calc.multi_ctrl->num_move_pos;
-    if (failed != LUA_OK || passes < 0 || points != kPoints) {
+    if (!ran || passes < 0 || points != kPoints) {
       st.SkipWithError("the run failed; see QUELM-QSL.log in the temporary folder");
       break;
     }

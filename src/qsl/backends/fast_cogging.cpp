@@ -109,19 +109,7 @@ constexpr const char* kAngleFormat =
 // columns the key, both kinds a winding, the evaluation code of a flux entity.
 void enter_windings(std::span<const std::int32_t> keys, int count) {
   calc::MultiWdgTab& t = *state().calc.multi_wdg;
-  const int n = std::clamp(count, 0, calc::kMaxRunWindings);
-  for (int i = 0; i < n; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    t.keys[at] = keys[at];
-    t.kind[at] = calc::kSrcWinding;
-    if (i < calc::kMaxRunColumns) {
-      t.flux_key[at] = keys[at];
-      t.flux_kind[at] = calc::kSrcWinding;
-      t.flux_key2[at] = 0;
-      t.flux_kind2[at] = kEvalCode;
-    }
-  }
-  t.key_count = t.count_pos = n;
+  t.key_count = t.count_pos = enter_found_windings(keys, count, kEvalCode);
 }
 
 // The settings the call changes for its run and puts back at its end: the result-file dialog
@@ -475,48 +463,25 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
 
   // 20. The force-density files and the field-strength file.
   if (forces) {
-    calc::ForcePath& first = s.calc.force_paths->paths[0];
-    first.defined = 0;
-    if (!batch) first.input_type = first.polyline_kind = 0;
     int st = 0;
     std::string text;
-    input_move_path(st, text, static_cast<int>(kCoggingMessageLength));
-    if (st > 0) {
+    if (!fast_extra_force_paths(st, text)) {
       ierr = st;
       return fail(trimmed(text));
-    }
-    const calc::MovePathTab& paths = *s.calc.move_paths;
-    mc.force_dens_eval = 1;
-    mc.extra_line_count = std::clamp(paths.count, 0, calc::kMaxPaths);
-    for (int k = 0; k < calc::kMaxPaths; ++k) {
-      const auto u = static_cast<std::size_t>(k);
-      const int n = k < mc.extra_line_count ? std::clamp(paths.points[u], 0, calc::kMaxPathPoints) : 0;
-      mc.extra_line_points[u] = n;
-      mc.eval.line_x[u].assign(paths.coord_1[u].begin(), paths.coord_1[u].begin() + n);
-      mc.eval.line_y[u].assign(paths.coord_2[u].begin(), paths.coord_2[u].begin() + n);
-      mc.eval.line_use[u] = 0;
-      mc.eval.line_fixed[u] = 0;
     }
   } else {
     mc.extra_line_count = 0;
   }
-  auto open_side = [&](std::string_view kind, std::string_view title) {
-    int u = -1, f = 1;
-    std::string note;
-    calc::open_file_data_di(u, f, note, 0, kind, title);
-    if (f != 0 || u < 1) return 0;
-    side_files.push_back(u);
-    return u;
-  };
+  FastSideFiles side{side_files, 1};
   if (forces) {
-    args.path1_units[0] = open_side(force_density_kind("PLT", 0, 0), kForceDensityTitle);
+    args.path1_units[0] = side.open(force_density_kind("PLT", 0, 0), kForceDensityTitle);
     if (calc::path_slot(calc::kSlotForcePath2).count > 0)
-      args.path2_units[0] = open_side(force_density_kind("PLT2", 0, 0), kForceDensityTitle);
+      args.path2_units[0] = side.open(force_density_kind("PLT2", 0, 0), kForceDensityTitle);
     for (int k = 1; k <= extra_paths; ++k)
       args.line_units[kLineUnitStride * static_cast<std::size_t>(k - 1)] =
-          open_side("PLT30" + std::to_string(k), kLineDensityTitle);
+          side.open("PLT30" + std::to_string(k), kLineDensityTitle);
   }
-  if (!rz) args.field_unit = open_side("hxy", kFieldStrengthTitle);
+  if (!rz) args.field_unit = side.open("hxy", kFieldStrengthTitle);
 
   // 21. The current steps.
   calc::set_current_steps();
@@ -622,11 +587,7 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
     const int losses = s.model.fe_loss->loss_flag != 0 ? 1 : 0;
     args.losses = args.cu_losses = args.loss_data = losses;
     (void)full_period_losses;
-    calc::MultiRunServices services;
-    services.save_undo = store::save_wrkbuf_tmp;
-    services.save_temp = store::save_wrkbuf_tmp_new;
-    services.protocol = fast_protocol_line;
-    calc::calc_field_multi(args, services);
+    run_fast_field_multi(args);
     ierr = args.status;
     keep_field = ierr <= 0 || ierr == kRunCondition;
   }

@@ -10,12 +10,15 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/eval/result_file_header.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/multi_run.h"
 #include "calc/multirun/source_excitation.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
+#include "io/units/lun_pool.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
@@ -23,9 +26,48 @@
 #include "model/materials/mc_key_curves.h"
 #include "model/regions/boundary_chains.h"
 #include "qsl/runtime/qsl_output.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/protocol_file.h"
 
 namespace quelm::qsl {
+
+int enter_found_windings(std::span<const std::int32_t> keys, int count, int second_kind) {
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  const int n = std::clamp(count, 0, calc::kMaxRunWindings);
+  for (int i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    t.keys[at] = keys[at];
+    t.kind[at] = calc::kSrcWinding;
+    if (i < calc::kMaxRunColumns) {
+      t.flux_key[at] = keys[at];
+      t.flux_kind[at] = calc::kSrcWinding;
+      t.flux_key2[at] = 0;
+      t.flux_kind2[at] = second_kind;
+    }
+  }
+  return n;
+}
+
+void run_fast_field_multi(calc::MultiRunArgs& args) {
+  calc::MultiRunServices services;
+  services.save_undo = store::save_wrkbuf_tmp;
+  services.save_temp = store::save_wrkbuf_tmp_new;
+  services.protocol = fast_protocol_line;
+  calc::calc_field_multi(args, services);
+}
+
+int FastSideFiles::open(std::string_view kind, std::string_view title) {
+  if (spare_units >= 0 && io::free_lun_count() <= spare_units) {
+    short_of_units = true;
+    return 0;
+  }
+  int u = -1, f = entry_flag;
+  std::string note;
+  calc::open_file_data_di(u, f, note, 0, kind, title);
+  if (f != 0 || u < 1) return 0;
+  units.push_back(u);
+  return u;
+}
 
 namespace {
 

@@ -3,9 +3,15 @@
 // block of their result files.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+namespace quelm::calc {
+struct MultiRunArgs;
+}
 namespace quelm::model {
 struct ModelDb;
 }
@@ -20,8 +26,31 @@ inline constexpr const char* kFieldStrengthTitle = "FIELD-STRENGTH HXM HY";
 // Force-density file units per extra force path in the unit table of a run.
 inline constexpr std::size_t kLineUnitStride = 17;
 
+// The side files of a fast run (force densities, field strength): each opened by
+// `open_file_data_di` with `entry_flag` (0: its "----" comment line written, 1: none) and kept
+// in `units`, which the run closes at its end. With `spare_units` 0 or more, no file is opened
+// once no more than that many file units are free (the run needs them) and `short_of_units`
+// tells so. `open` gives the unit, 0 for a file not opened.
+struct FastSideFiles {
+  std::vector<int>& units;
+  int entry_flag = 1;
+  int spare_units = -1;
+  bool short_of_units = false;
+
+  int open(std::string_view kind, std::string_view title);
+};
+
+// The windings found by the winding evaluation as the run's winding tables: the key in both
+// key columns, a wire winding in both kind columns, no second key and `second_kind` as the
+// kind of the second entity. Enters the first `count` (within the table) and gives that number.
+int enter_found_windings(std::span<const std::int32_t> keys, int count, int second_kind);
+
 // A line of the protocol file.
 void fast_protocol_line(std::string_view text);
+
+// `calc_field_multi` as the fast runs call it: the undo and temporary snapshots of the work
+// buffer, the protocol file for its lines.
+void run_fast_field_multi(calc::MultiRunArgs& args);
 
 // The magnets of the model for the excitation section of a result file: how many elements
 // carry a magnetisation, and the largest remanence among them (T).

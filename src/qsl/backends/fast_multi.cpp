@@ -710,31 +710,19 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     const bool gap2 = calc::path_slot(calc::kSlotForcePath2).count > 0;
     // The files of the steps share the program's 40 file units with the run: the files for
     // which no unit is left beside those the run needs are not written, and the run is told.
-    bool short_of_units = false;
-    auto open_side = [&](std::string_view kind, std::string_view title) {
-      if (io::free_lun_count() <= kSpareUnits) {
-        short_of_units = true;
-        return 0;
-      }
-      int u = -1, f = 0;
-      std::string note;
-      calc::open_file_data_di(u, f, note, 0, kind, title);
-      if (f != 0 || u < 1) return 0;
-      side_files.push_back(u);
-      return u;
-    };
-    if (c.coord_system != kCoordRz) args.field_unit = open_side("hxy", kFieldStrengthTitle);
+    FastSideFiles side{side_files, 0, kSpareUnits};
+    if (c.coord_system != kCoordRz) args.field_unit = side.open("hxy", kFieldStrengthTitle);
     for (int k = first; k <= last; ++k) {
       const auto at = static_cast<std::size_t>(k);
-      args.path1_units[at] = open_side(force_density_kind("PLT", k, 0), kForceDensityTitle);
+      args.path1_units[at] = side.open(force_density_kind("PLT", k, 0), kForceDensityTitle);
       if (gap2) args.path2_units[static_cast<std::size_t>(std::max(k - 1, 0))] =
-                    open_side(force_density_kind("PLT2", k, 0), kForceDensityTitle);
+                    side.open(force_density_kind("PLT2", k, 0), kForceDensityTitle);
       for (int j = 1; j <= mc.extra_line_count; ++j)
         if (mc.extra_line_points[static_cast<std::size_t>(j - 1)] > 0)
           args.line_units[kLineUnitStride * static_cast<std::size_t>(j - 1) + at] =
-            open_side(force_density_kind("PLT3", k, j), kLineDensityTitle);
+            side.open(force_density_kind("PLT3", k, j), kLineDensityTitle);
     }
-    if (short_of_units) {
+    if (side.short_of_units) {
       fast_protocol_line(kUnitsShort);
       if (batch) qsl_warning_f(kUnitsShort);
     }
@@ -833,11 +821,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     args.line_title = blank_pad("Multiple I/x-calculation", 40);
     args.write_file = 1;
     args.losses = args.cu_losses = args.loss_data = losses ? 1 : 0;
-    calc::MultiRunServices services;
-    services.save_undo = store::save_wrkbuf_tmp;
-    services.save_temp = store::save_wrkbuf_tmp_new;
-    services.protocol = fast_protocol_line;
-    calc::calc_field_multi(args, services);
+    run_fast_field_multi(args);
     status = args.status;
     keep_field = status == 0 && args.stats.positions >= 3;
     if (status != 0) {

@@ -109,23 +109,6 @@ struct FlagsAtCall {
 
 int nint(float v) { return static_cast<int>(std::lround(v)); }
 
-// The windings found by the winding evaluation in the winding tables: the key in both key
-// columns, a wire winding in both kind columns.
-void enter_found_windings(std::span<const std::int32_t> keys, int count) {
-  calc::MultiWdgTab& t = *state().calc.multi_wdg;
-  const int n = std::clamp(count, 0, calc::kMaxRunWindings);
-  for (int i = 0; i < n; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    t.keys[at] = keys[at];
-    t.kind[at] = calc::kSrcWinding;
-    if (i < calc::kMaxRunColumns) {
-      t.flux_key[at] = keys[at];
-      t.flux_kind[at] = calc::kSrcWinding;
-      t.flux_key2[at] = t.flux_kind2[at] = 0;
-    }
-  }
-}
-
 // The windings of the current-waveform file as the run's result columns, each at the current
 // angle of the run added to its phase.
 void file_windings_as_columns(float current_angle) {
@@ -201,18 +184,7 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     }
     side_files.clear();
     state().model.fe_loss->loss_flag = loss_switch_at_call;
-    model::ModelDb& d = model::db();
-    std::vector<float> vp_re = std::move(d.nod_table.vp_re), vp_im = std::move(d.nod_table.vp_im);
-    std::vector<float> nu_1 = std::move(d.ele_table.reluc_1), nu_2 = std::move(d.ele_table.reluc_2);
-    d.assign(*at_call);
-    if (keep_field && vp_re.size() == d.nod_table.vp_re.size() &&
-        nu_1.size() == d.ele_table.reluc_1.size()) {
-      d.nod_table.vp_re = std::move(vp_re);
-      d.nod_table.vp_im = std::move(vp_im);
-      d.ele_table.reluc_1 = std::move(nu_1);
-      d.ele_table.reluc_2 = std::move(nu_2);
-    }
-    model::mesh_index_stale();
+    restore_model_keeping_field(*at_call, keep_field);
   };
   auto fail = [&](int code, std::string_view text) {
     status = code;
@@ -331,7 +303,7 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     model::airgap_radius_nodes(mp.fc_radius);
   }
   protocol("TEST_MOTOR_SITUATION aus");
-  enter_found_windings(keys, found);
+  enter_found_windings(keys, found, 0);
 
   // 11. An excitation winding of the rotor takes the current par(11).
   const model::MachineData& md = model::machine_data();
@@ -499,33 +471,21 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     const int first = loaded ? 1 : 0;
     const int last = loaded ? steps : 0;
     const bool gap2 = calc::path_slot(calc::kSlotForcePath2).count > 0;
-    bool short_of_units = false;
-    auto open_side = [&](std::string_view kind, std::string_view title) {
-      if (io::free_lun_count() <= kUnitsForRun) {
-        short_of_units = true;
-        return 0;
-      }
-      int u = -1, f = 1;
-      std::string note;
-      calc::open_file_data_di(u, f, note, 0, kind, title);
-      if (f != 0 || u < 1) return 0;
-      side_files.push_back(u);
-      return u;
-    };
+    FastSideFiles side{side_files, 1, kUnitsForRun};
     for (int k = first; k <= last; ++k) {
       const auto at = static_cast<std::size_t>(k);
-      args.path1_units[at] = open_side(force_density_kind("PLT", k, 0), kForceDensityTitle);
+      args.path1_units[at] = side.open(force_density_kind("PLT", k, 0), kForceDensityTitle);
       if (gap2)
         args.path2_units[static_cast<std::size_t>(std::max(k - 1, 0))] =
-            open_side(force_density_kind("PLT2", k, 0), kForceDensityTitle);
+            side.open(force_density_kind("PLT2", k, 0), kForceDensityTitle);
     }
     for (int j = 1; j <= std::min(force_paths, mc.extra_line_count); ++j)
       for (int k = 1; k <= steps; ++k)
         args.line_units[kLineUnitStride * static_cast<std::size_t>(j - 1) +
                         static_cast<std::size_t>(k)] =
-            open_side(force_density_kind("PLT3", k, j), kLineDensityTitle);
-    if (c.coord_system != kCoordRz) args.field_unit = open_side("hxy", kFieldStrengthTitle);
-    if (short_of_units) protocol(kNoUnitLeft);
+            side.open(force_density_kind("PLT3", k, j), kLineDensityTitle);
+    if (c.coord_system != kCoordRz) args.field_unit = side.open("hxy", kFieldStrengthTitle);
+    if (side.short_of_units) protocol(kNoUnitLeft);
   } else {
     mc.extra_line_count = 0;
   }
@@ -625,11 +585,7 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     args.line_title = blank_pad(" calculation additional path", 40);
     args.write_file = 1;
     args.losses = args.cu_losses = args.loss_data = losses ? 1 : 0;
-    calc::MultiRunServices services;
-    services.save_undo = store::save_wrkbuf_tmp;
-    services.save_temp = store::save_wrkbuf_tmp_new;
-    services.protocol = fast_protocol_line;
-    calc::calc_field_multi(args, services);
+    run_fast_field_multi(args);
     run_status = args.status;
     keep_field = qsl::torque_run_succeeded(run_status) && args.stats.positions >= 3;
   }

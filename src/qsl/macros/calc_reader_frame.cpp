@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/force_path_tab.h"
@@ -13,6 +14,7 @@
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/templates/cad_param_lookup.h"
+#include "model/templates/cad_param_table.h"
 #include "model/windings/poc_file.h"
 #include "qsl/macros/reader_frame.h"
 #include "qsl/runtime/qsl_output.h"
@@ -199,6 +201,24 @@ bool settle_poc_file(CalcCall& call, std::string_view name) {
   if (!write_poc_file(call)) return false;
   call.status = 0;
   return true;
+}
+
+void record_calc(const CalcCall& call, int slot, std::string_view history_name, int group,
+                 int entry) {
+  control().model_part_idx = slot;
+  model::CadParamHistory::Slot& s = state().model.cad_history->slot(slot);
+  s.name = history_name;
+  s.group = group;
+  s.entry = entry;
+  if (call.group < 1 || call.group > model::kCadGroups || call.entry < 1 ||
+      call.entry > model::kCadEntries)
+    return;
+  model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(call.group, call.entry);
+  for (std::size_t i = 0; i < 3; ++i) t.gvalue[i][cell] = call.gpar[i];
+  t.ivalue[0][cell] = call.ipar[0];
+  t.ivalue[1][cell] = call.ipar[1];
+  t.ivalue[2][cell] = 0;
 }
 
 }  // namespace quelm::qsl

@@ -89,4 +89,10 @@ bool settle_poc_file(CalcCall& call, std::string_view name);
 // message) when it cannot be written.
 bool write_poc_file(CalcCall& call);
 
+// The run recorded before its driver starts: the model part := the history slot; the slot's
+// name and macro place; for a call whose place lies within the tables, the real planes 1..3
+// and the integer planes 1..2 of its cell from the record, the third integer plane cleared.
+void record_calc(const CalcCall& call, int slot, std::string_view history_name, int group,
+                 int entry);
+
 }  // namespace quelm::qsl

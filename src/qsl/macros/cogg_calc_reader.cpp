@@ -145,22 +145,9 @@ void read_and_run(CalcCall& c) {
 
   // The calculation in its history slot and its macro's planes.
   grf::view().graphics_on = 1;
-  control().model_part_idx = kHistorySlot;
-  model::CadParamHistory& history = *state().model.cad_history;
-  history.slot(5).group = 0;
-  history.slot(kHistorySlot).name = "cogg_calc";
-  history.slot(kHistorySlot).group = kGroup;
-  history.slot(kHistorySlot).entry = kEntry;
+  state().model.cad_history->slot(5).group = 0;
+  record_calc(c, kHistorySlot, "cogg_calc", kGroup, kEntry);
   control().batch_mode = 1;
-  if (c.group >= 1 && c.group <= model::kCadGroups && c.entry >= 1 &&
-      c.entry <= model::kCadEntries) {
-    model::CadParamTable& t = *state().model.cad_params;
-    const std::size_t cell = model::CadParamTable::cell(c.group, c.entry);
-    for (std::size_t i = 0; i < 3; ++i) t.gvalue[i][cell] = c.gpar[i];
-    t.ivalue[0][cell] = c.ipar[0];
-    t.ivalue[1][cell] = c.ipar[1];
-    t.ivalue[2][cell] = 0;
-  }
   fast_cogging(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
                c.message_len);
 }

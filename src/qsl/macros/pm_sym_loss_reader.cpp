@@ -118,20 +118,7 @@ void read_and_run(CalcCall& c) {
 
   // The run in its history slot and its macro's planes.
   state().model.templates->ntib_file_name = path;
-  control().model_part_idx = kHistorySlot;
-  model::CadParamHistory& history = *state().model.cad_history;
-  history.slot(kHistorySlot).name = "pm_sym_loss";
-  history.slot(kHistorySlot).group = kGroup;
-  history.slot(kHistorySlot).entry = kEntry;
-  if (c.group >= 1 && c.group <= model::kCadGroups && c.entry >= 1 &&
-      c.entry <= model::kCadEntries) {
-    model::CadParamTable& t = *state().model.cad_params;
-    const std::size_t cell = model::CadParamTable::cell(c.group, c.entry);
-    for (std::size_t i = 0; i < 3; ++i) t.gvalue[i][cell] = c.gpar[i];
-    t.ivalue[0][cell] = c.ipar[0];
-    t.ivalue[1][cell] = c.ipar[1];
-    t.ivalue[2][cell] = 0;
-  }
+  record_calc(c, kHistorySlot, "pm_sym_loss", kGroup, kEntry);
   fast_multi_loss(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, path, c.message,
                   c.message_len);
 }

@@ -64,13 +64,7 @@ void read_and_run(CalcCall& c) {
   mp.speed = calc_real(polar ? "m.speed" : "m.speed_linear");
   const float winding_temp = calc_real("m.winding_temp");
   rec.nu_move_steps = calc_real("m.nu_move_steps");
-  if (polar) {
-    multi.range_phi = calc_real("m.range_phi");
-    multi.phi_start = calc_real("m.phi_start");
-  } else {
-    multi.range_phi = calc_real("m.range_x");
-    multi.phi_start = calc_real("m.range_y");
-  }
+  read_move_range(polar);
   calc::FcPathPoints& path = *state().calc.fc_path;
   path.control = model::nint(calc_real("m.fc_mult_move_type"));
 
@@ -145,21 +139,8 @@ void read_and_run(CalcCall& c) {
   if (!settle_poc_file(c, poc_name)) return;
 
   // The calculation in its history slot and its macro's planes.
-  control().model_part_idx = kHistorySlot;
-  model::CadParamHistory& history = *state().model.cad_history;
-  history.slot(kHistorySlot).name = "torq_calc";
-  history.slot(5).group = 0;
-  history.slot(kHistorySlot).group = kGroup;
-  history.slot(kHistorySlot).entry = kEntry;
-  if (c.group >= 1 && c.group <= model::kCadGroups && c.entry >= 1 &&
-      c.entry <= model::kCadEntries) {
-    model::CadParamTable& t = *state().model.cad_params;
-    const std::size_t cell = model::CadParamTable::cell(c.group, c.entry);
-    for (std::size_t i = 0; i < 3; ++i) t.gvalue[i][cell] = c.gpar[i];
-    t.ivalue[0][cell] = c.ipar[0];
-    t.ivalue[1][cell] = c.ipar[1];
-    t.ivalue[2][cell] = 0;
-  }
+  state().model.cad_history->slot(5).group = 0;
+  record_calc(c, kHistorySlot, "torq_calc", kGroup, kEntry);
   control().batch_mode = 1;
   fast_torque(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
                     c.message_len);

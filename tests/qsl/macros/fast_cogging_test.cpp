@@ -26,7 +26,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/windings/winding_tables.h"
 #include "qsl/backends/fast_cogging.h"
-#include "qsl/macros/pre_models_fixture.h"
+#include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {
 namespace fast_cogging_test {
@@ -35,27 +35,6 @@ constexpr int kPolePairs = 2;
 constexpr double kPeriodDeg = 180.0;   // one electrical period of the rotor
 constexpr double kCoggingDeg = 30.0;   // 360 / lcm(12 slots, 4 poles)
 
-constexpr const char* kFeContr =
-    "m.hc_min = 0 m.con_hdcopy = 0 m.b_max = 2.2 m.b_min = 0 m.calc_fe_loss = 0 "
-    "m.eval_force = 0 m.allow_draw = 0 m.fline_dens = 2 m.num_flines = 20 m.name_bch_log = 0 "
-    "m.st_size_move = 1 m.num_nonl_it = 100 m.perm_mode = 0 m.error_perm = 0.05 "
-    "m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 1 m.export_scrpt = 0 m.intern_bndc = 0";
-constexpr const char* kStator =
-    "m.yoke_diam = 130 m.inside_diam = 70 m.slot_height = 20 m.slot_h1 = 2 m.slot_h2 = 4 "
-    "m.slot_width = 3 m.slot_r1 = 0 m.slot_r2 = 0 m.wedge_width1 = 0 m.wedge_width2 = 0 "
-    "m.nodedist = 2 m.middle_line = 0 m.tooth_width = 9 m.slot_top_sh = 0 m.airgap = 1 "
-    "m.tot_num_sl = 12 m.num_sl_gen = 3 m.zeroangl = 0 m.mcvkey_yoke = 'dummy'";
-constexpr const char* kRotor =
-    "m.magn_rad = 33.5 m.yoke_rad = 12 m.magn_height = 5 m.magn_width = 80 m.airgap = 1 "
-    "m.nodedist = 2 m.condshaft_r = 12 m.magn_num = 1 m.magn_perm = 28.5 m.magn_l = 100 "
-    "m.magn_ori = 1 m.magn_type = 2 m.magn_shape = 0 m.br_height = 0 m.br_width = 0 "
-    "m.num_poles = 4 m.npols_gen = 1 m.zeroangl = 0 m.cond_shaft = 0 m.mcvkey_mshaft = 'dummy' "
-    "m.mcvkey_yoke = 'dummy'";
-constexpr const char* kMagnets = "m.remanenc = 1.2 m.relperm = 1.05 m.magncond = 625000";
-constexpr const char* kWinding =
-    "m.tot_num_slot = 12 m.num_poles = 4 m.num_phases = 3 m.num_layers = 1 m.num_wires = 40 "
-    "m.current = 0 m.coil_span = 3 m.num_slots = 3 m.mat_type = 1 m.wind_type = 1 "
-    "m.win_asym = 1 m.wdg_location = 1 m.curr_inp = 0 m.dq_offset = 0";
 // Phase angles that are not those of the machine: the run corrects them.
 constexpr const char* kPoc = "3\n1\n2\n3\n10\n100\n200\n180\nsin\n0\n0\n";
 
@@ -72,20 +51,10 @@ double angle_apart(double a, double b) {
   return d;
 }
 
-class FastCogging : public PreModelsFixture {
+class FastCogging : public SmMotorFixture {
  protected:
   void build_motor() {
-    ASSERT_EQ(run(kFeContr), "");
-    ASSERT_EQ(pre_models("FE-contr-data"), "");
-    ASSERT_EQ(run(kStator), "");
-    ASSERT_EQ(pre_models("STATOR_3"), "");
-    ASSERT_EQ(run(kRotor), "");
-    ASSERT_EQ(pre_models("Magnet-Sector"), "");
-    ASSERT_EQ(run(kMagnets), "");
-    ASSERT_EQ(pre_models("Magnet-data"), "");
-    ASSERT_EQ(run(kWinding), "");
-    ASSERT_EQ(pre_models("Gen_winding"), "");
-    ASSERT_EQ(pre_models("connect_models"), "");
+    build_sm_motor({});
     quelm::test::write_file(file("cog.poc"), kPoc);
   }
   // The variables of "cogg_calc" over `range` degrees from 0 in `steps` move steps.

@@ -1,0 +1,83 @@
+// The 36-slot, 6-pole machine of bench/models/slot36_sized.qsl as the fast-run benchmarks set
+// it up: meshed with linear steel, a three-phase single-layer winding in its slots and a
+// current-waveform file of sine currents, in a temporary working folder.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <lua.hpp>
+#include <string>
+
+#include "model/db/db_nodes.h"
+#include "script_steps.h"
+
+namespace quelm::bench {
+
+// The winding: in each pole pitch of 6 slots the sides A, A, -C, -C, B, B; 20 turns a side.
+// Then the current-waveform file bench.poc: three phases, 120 degrees apart, sine.
+inline constexpr const char* kSlot36Winding = R"(
+local keys, seen = {'A', 'C', 'B'}, {}
+for k = 0, 35 do
+  local group = math.floor(k / 2) % 6
+  local phase = keys[group % 3 + 1]
+  local dir = group % 2 == 0 and 'wi' or 'wo'
+  local x, y = pd2c(52.75, (k + 0.5) * 10)
+  if seen[phase] then
+    add_to_wdg(x, y, 'wsamekey', dir, 'wser')
+  else
+    def_new_wdg(x, y, 'yellow', phase, 20, 0, dir)
+    seen[phase] = true
+  end
+end
+local poc = assert(io.open('bench.poc', 'w'))
+poc:write("3\n1\n2\n3\n0\n240\n120\n120\nsin\n0\n0\n")
+poc:close()
+)";
+
+// Makes the folder `name` under the temporary folder the working folder; gives the one it was.
+inline std::filesystem::path enter_temp_folder(const char* name) {
+  const std::filesystem::path kept = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  return kept;
+}
+
+// A fresh program state with the machine at the node distance of the benchmark's argument
+// (micrometres): chains, mesh, materials, the winding and its current-waveform file, then
+// `settings` (the run's script variables and files) run. The script's Lua state and the node
+// count, or nullptr (with the error on the benchmark) when a step failed.
+inline lua_State* slot36_wound_machine(benchmark::State& st, const char* settings, int& nodes) {
+  const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/slot36_sized.qsl";
+  const std::string spacing = std::to_string(static_cast<double>(st.range(0)) / 1000.0);
+  lua_State* L = run_model_script(st, script, spacing);
+  if (L == nullptr) return nullptr;
+  if (!call(st, L, "lay_chains") || !call(st, L, "mesh") || !call(st, L, "materials"))
+    return nullptr;
+  if (luaL_dostring(L, kSlot36Winding) != LUA_OK || luaL_dostring(L, settings) != LUA_OK) {
+    st.SkipWithError(lua_tostring(L, -1));
+    return nullptr;
+  }
+  nodes = model::get_numnd();
+  return L;
+}
+
+// Runs `run_models(name)` as the timed part of the benchmark: its wall time (s) into
+// `seconds`, what it gave into `passes`; false when the call raised an error.
+inline bool timed_run_models(benchmark::State& st, lua_State* L, const char* name,
+                             double& seconds, double& passes) {
+  const std::string code = "passes = run_models('" + std::string(name) + "')";
+  st.ResumeTiming();
+  const auto t0 = std::chrono::steady_clock::now();
+  const int failed = luaL_dostring(L, code.c_str());
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  st.PauseTiming();
+  lua_getglobal(L, "passes");
+  passes = lua_tonumber(L, -1);
+  lua_pop(L, 1);
+  return failed == LUA_OK;
+}
+
+}  // namespace quelm::bench

@@ -143,7 +143,7 @@ void read_and_run(CalcCall& c) {
   record_calc(c, kHistorySlot, "torq_calc", kGroup, kEntry);
   control().batch_mode = 1;
   fast_torque(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
-                    c.message_len);
+              c.message_len);
 }
 
 }  // namespace torque_calc_reader

@@ -227,6 +227,7 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     int m_out = mc.num_windings;
     model::winding_geometry(list, list_count, m_out, exc_winding, exc_current, reluctance,
                             magnets, se_current_flag, mp.fc_radius, run.status);
+    mc.num_windings = m_out;
   }
   model::airgap_radius_nodes(mp.fc_radius);
   const auto select = [&]() {
@@ -432,7 +433,6 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     args.line_title = run.name3;
     args.write_file = 1;
     args.losses = args.cu_losses = args.loss_data = loss_flag != 0 ? 1 : 0;
-    mc.step_from_mesh = run.step_from_mesh;
     mc.force_eval = 1;
     calc_field_multi(args, services.multi);
     run.status = args.status;

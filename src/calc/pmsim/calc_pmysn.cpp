@@ -153,15 +153,16 @@ PmSimNoLoadFourier pm_sim_noload_fourier(std::span<float> x, int n, int m, float
     std::fill(b.begin(), b.end(), 0.0f);
     std::fill(amp.begin(), amp.end(), 0.0f);
     four_coeff(cut, orders, kFourWholePeriod, xs, ys, mean, a, b, amp);
-    // The flux coefficients as voltage coefficients: the derivative of order k.
-    const float a1v = b[1] * omega_a;
-    const float b1v = -a[1] * omega_a;
+    // The flux coefficients as voltage coefficients (order k at index k - 1): A'_k = k w B_k,
+    // B'_k = -k w A_k.
+    const float a1v = b[0] * omega_a;
+    const float b1v = -a[0] * omega_a;
     sum += std::hypot(a1v, b1v);
     if (w == 1) {
       a1 = a1v;
       b1 = b1v;
       r.mean = mean;
-      r.c2 = std::hypot(b[2] * 2.0f * omega_a, -a[2] * 2.0f * omega_a);
+      r.c2 = std::hypot(b[1] * 2.0f * omega_a, -a[1] * 2.0f * omega_a);
     }
   }
   r.harmonics = orders;

@@ -15,6 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_results.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -95,12 +96,22 @@ TEST_F(FastPmSynMotor, APolarModelAskedToTranslateRunsInXyAndIsPutBack) {
   model::TplPar par = params();
   par[0] = 1.0f;
   par[3] = 180.0f;  // the movement period of the translation, mm
+  par[12] = 1.0f;   // the path from the script's points
+  control().batch_mode = 1;
+  calc::FcPathPoints& points = *state().calc.fc_path;
+  points.count = 4;
+  const float px[] = {0.0f, 0.0345f, 0.0345f, 0.0f}, py[] = {0.0f, 0.0f, 0.0345f, 0.0345f};
+  for (std::size_t i = 0; i < 4; ++i) {
+    points.x[i] = px[i];
+    points.y[i] = py[i];
+  }
   model::TplGpar gpar{};
+  gpar[0] = 10.0f;  // the move range along x, mm
   model::TplIpar ipar{};
   ipar[0] = 3;
   const Result r = simulate(par, gpar, ipar, {}, {}, "missing.poc");
   EXPECT_EQ(r.ierr, 1);
-  EXPECT_EQ(par[0], 2.0f);
+  EXPECT_EQ(par[0], 2.0f) << r.message;
   EXPECT_EQ(state().calc.multi_ctrl->move_action, 2);
   EXPECT_EQ(control().coord_system, kCoordPolar);
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "calc/multi/motor_sim_results.h"
+
 namespace quelm::calc {
 
 // Rows of the characteristic table of `calc_results` (current steps 0 to 100).
@@ -41,6 +43,8 @@ struct CalcResults {
   // last maximum, set by a run called to write its result rows (second argument 0).
   std::array<std::array<float, 16>, kCurveMaxRows> curve_max_tab{};
   float curve_max_ref = 0.0f;
+  // The motor simulations and their field step.
+  MotorSimResults motor_sim;
 };
 
 struct CalcResultValues {

@@ -30,9 +30,6 @@ struct MotorSimResults {
   float noload_phase = 0.0f;
   // The current of each current step (A): the divisor of its torque constant.
   std::array<float, kMaxGridCurrents> step_currents{};
-  // A rotor excitation winding: the flag and the excitation current of the load run (A).
-  std::int32_t ex_current_flag = 0;
-  float ex_current = 0.0f;
   // What the no-load run leaves: the mean and the second harmonic of the first winding's
   // no-load voltage and the number of harmonics analysed.
   float noload_volt_mean = 0.0f, noload_volt_h2 = 0.0f;

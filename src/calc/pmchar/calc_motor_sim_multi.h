@@ -25,8 +25,8 @@ struct MotorSimStep {
 // count are 1, `num_move_pos` the positions the run stored, and the results of
 // `evaluate_motor_sim_run` are in `calc_results().motor_sim` and `ident_grid`; a failed run
 // (error above 0) or one of fewer than 3 positions ends right after the run with its time
-// recorded. The number of windings of `multi_ctrl` and their phase angles are what the call
-// found on every return.
+// recorded. The number of windings of `multi_ctrl` is what the call found on every return,
+// and with sine currents so are their phase angles.
 void calc_motor_sim_multi(MultiRunArgs& run, MotorSimStep& step,
                           const MultiRunServices& services = {});
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "calc/multi/motor_sim_results.h"
+
 namespace quelm::calc {
 
 // Rows of the characteristic table of `calc_results` (current steps 0 to 100).
@@ -41,16 +43,8 @@ struct CalcResults {
   // last maximum, set by a run called to write its result rows (second argument 0).
   std::array<std::array<float, 16>, kCurveMaxRows> curve_max_tab{};
   float curve_max_ref = 0.0f;
-  // The no-load run of the PM synchronous motor simulation: the fundamental flux linkage per
-  // unit length psi_0, the reference angle phi_0 of the first winding's induced voltage (rad,
-  // 0 to 2 pi), the mean and the second-harmonic amplitude of that voltage and the harmonic
-  // count of its analysis; the two load-current words and the currents of the load cases (0,
-  // I, 1.5 I, 2.5 I; A).
-  float psi_noload = 0.0f, phi_noload = 0.0f;
-  float noload_u_mean = 0.0f, noload_u_h2 = 0.0f;
-  std::int32_t noload_harmonics = 0;
-  std::array<float, 2> load_current_words{};
-  std::array<float, 4> load_currents{};
+  // The motor simulations and their field step.
+  MotorSimResults motor_sim;
 };
 
 struct CalcResultValues {

@@ -492,23 +492,23 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     const float unit_factor = rotation != 0 ? kPmsynDegrees : 1000.0f;
     for (int j = 1; j <= n; ++j) x[pmsyn_at(j - 1)] = res.pos_value[pmsyn_at(j - 1)] * unit_factor;
     const PmSimNoLoadFourier f = pm_sim_noload_fourier(x, n, m, tau, omega, length);
-    results.noload_harmonics = f.harmonics;
+    results.motor_sim.harm_count = f.harmonics;
     psi0 = f.psi0;
     phi0 = f.phi0;
-    results.noload_u_mean = f.mean;
-    results.noload_u_h2 = f.c2;
+    results.motor_sim.noload_volt_mean = f.mean;
+    results.motor_sim.noload_volt_h2 = f.c2;
     save_phases();
   } else if (reluctance == 0 && run.noload == 0) {
     save_phases();
   }
 
   // 15. The phase-angle block.
-  results.psi_noload = psi0;
+  results.motor_sim.psi_noload = psi0;
   grid.magnet_flux[0] = psi0;
   if (mc.nsteps >= 1 && mc.nsteps <= kMaxGridCurrents)
     grid.magnet_flux[pmsyn_at(mc.nsteps - 1)] = psi0;
   if (phi0 < 0.0f) phi0 += kTwoPi;
-  results.phi_noload = phi0;
+  results.motor_sim.noload_phase = phi0;
   write_noload_phase_angles(unit, run.current);
 
   // 16. End of the no-load part.
@@ -521,7 +521,6 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   // 17. The load situation.
   if (exc_winding != 0) feed_excitation(mc.load_ex_cur);
   for (int i = 0; i < m; ++i) set_wdg_current(std::abs(wdg.keys[pmsyn_at(i)]), run.current, 0.0f);
-  results.load_current_words = {run.current, run.current};
   const int curves = mc.pos_wdg_count;
   if (run.noload != 0 && m == curves) {
     if (rotation == 0) {
@@ -581,7 +580,12 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     grid.angles[0] = b.beta1;
     grid.angles[1] = b.beta2;
   }
-  results.load_currents = {0.0f, run.current, 1.5f * run.current, 2.5f * run.current};
+  // The currents of the load cases (I, 1.5 I, 2.5 I) by current step: the first is the current
+  // of the run, the divisor of its torque constant.
+  results.motor_sim.step_currents.fill(0.0f);
+  results.motor_sim.step_currents[0] = run.current;
+  results.motor_sim.step_currents[1] = 1.5f * run.current;
+  results.motor_sim.step_currents[2] = 2.5f * run.current;
   summary.current = mp.num_par_wdgs * run.current / std::sqrt(2.0f);
   if (n_at_call <= kPmSimFewPositions && !phase_copy.empty()) publish_phase_windings(phase_copy);
   pmsyn_set_amplitudes(m, run.current, phases);

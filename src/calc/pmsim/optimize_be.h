@@ -1,0 +1,23 @@
+// The optimisation of the current angle of a PM synchronous (or reluctance) machine: the angle
+// between winding current and induced voltage at which the machine gives the largest torque
+// (or force), found by a scan of static field solutions at one rotor position, refined by a
+// parabola through the last three points.
+#pragma once
+
+#include <span>
+
+namespace quelm::calc {
+
+// `optimize_be`: scans beta from `beta_start` to `beta_end` (degrees) in steps of 5 (halved
+// once near 45 degrees) with the amplitudes of the run's windings, each winding at its phase
+// in `ref_phases` (degrees) plus beta; writes the scan to the result file on `unit` and draws
+// it; leaves the optimal angle (rounded near 0, 45, 90 degrees; 180 minus it for a generator)
+// in `multi_ctrl` (`beta_angle`; the best scan angle unrounded in `best_angle` of the
+// motor-simulation record) and the phase angles of the windings at the reference (for a
+// reluctance rotor the winding axes, shifted). rotation 1 rotating, 0 linear; reluctance 1 a
+// rotor without magnets or excitation; motor 1 motor, 0 generator. The settings it changes
+// for the scan are put back.
+void optimize_be(int unit, float beta_start, float beta_end, int rotation, int reluctance,
+                 int motor, std::span<float> ref_phases);
+
+}  // namespace quelm::calc

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -202,6 +203,32 @@ TEST_F(DrawMotIdent, EachPageHoldsItsDiagrams) {
   EXPECT_EQ(flux.find("Ld (red)"), std::string::npos);
   EXPECT_EQ(strokes(flux, 4), 2);
   EXPECT_EQ(strokes(flux, 1), 0);
+}
+
+// The angle page opens in the range of the larger of Ld and Lq: whichever is larger, both
+// curves stay inside the frame (-0.6 .. 0.65 of the quarter's window).
+TEST_F(DrawMotIdent, TheAnglePageHoldsBothCurvesWhicheverIsLarger) {
+  for (const bool ld_larger : {false, true}) {
+    SCOPED_TRACE(ld_larger ? "Ld larger" : "Lq larger");
+    fill_grid(5, 1);
+    if (ld_larger) std::swap(state().calc.ident_grid->ld, state().calc.ident_grid->lq);
+    calls.clear();
+    draw_mot_ident();
+    int colour = 0;
+    float highest = -1.0f;
+    int drawn = 0;
+    for (const std::string& c : calls) {
+      const std::vector<float> v = grf::test::logged_numbers(c);
+      if (c.rfind("color ", 0) == 0) colour = static_cast<int>(v.at(0));
+      if (c.rfind("draw ", 0) == 0 && (colour == 1 || colour == 4)) {
+        highest = std::max(highest, v.at(1));
+        ++drawn;
+      }
+    }
+    EXPECT_EQ(drawn, 2 * 4);
+    EXPECT_LE(highest, 0.65f + 1e-5f);
+    EXPECT_GT(highest, 0.0f);
+  }
 }
 
 // A rotor with an excitation winding: the flux is the one of the excited rotor.

@@ -22,7 +22,9 @@ namespace quelm::calc {
 namespace {
 
 constexpr std::size_t kIdentText = 40;  // titles and legends of the diagrams
-// The frame of a result diagram inside its quarter of the page.
+// The frame of a result diagram inside the window -1 .. 1 of its quarter of the page, as the
+// spectra of the result pages have it: room left of it for the y labels, below it for the x
+// title, and above it for the title within the page.
 constexpr float kIdentFrameLeft = -0.45f, kIdentFrameRight = 0.8f;
 constexpr float kIdentFrameBottom = -0.6f, kIdentFrameTop = 0.65f;
 constexpr int kLdColour = 1;  // red

@@ -231,6 +231,18 @@ TEST_F(DrawMotIdent, TheAnglePageHoldsBothCurvesWhicheverIsLarger) {
   }
 }
 
+// A rotor without magnet flux still gets its flux page (the range 0 .. 0 left to the axes).
+TEST_F(DrawMotIdent, NoMagnetFluxStillGivesTheFluxPage) {
+  fill_grid(2, 3);
+  state().calc.ident_grid->magnet_flux.fill(0.0f);
+  answers->replies = {kAnswerNo, kAnswerNo, kAnswerYes};
+  draw_mot_ident();
+  EXPECT_EQ(answers->questions.size(), 3u);
+  const std::vector<std::string> pages = svg_pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("PM-Flux [Vs/mm]"), std::string::npos);
+}
+
 // A rotor with an excitation winding: the flux is the one of the excited rotor.
 TEST_F(DrawMotIdent, AnExcitedRotorDrawsTheUpFlux) {
   fill_grid(2, 2);

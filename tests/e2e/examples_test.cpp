@@ -311,8 +311,9 @@ TEST(PmCoggingLossesExample, EachRunGivesThePhysicsOfTheMotor) {
 // files: both rotors excited by their magnets of 1.2 T; at no load no current, torque, force
 // density or power, and the magnet flux of the no-load voltage; under load the RMS of the
 // 10 A peak, a torque of 3 p psi I of the no-load flux (surface magnets, q-axis current), the
-// force density of that torque at a radius in the air gap, the power, copper losses and
-// efficiency of that torque and the losses of the section.
+// force density of that torque at a radius in the air gap, the electric loading of all the
+// conductors over that circle, the power, copper losses and efficiency of that torque and the
+// losses of the section.
 TEST(PmResultSectionsExample, TheSectionsOfBothRunsGiveTheMotorsLoadingAndPower) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "pm_result_sections.qsl");
@@ -357,7 +358,10 @@ TEST(PmResultSectionsExample, TheSectionsOfBothRunsGiveTheMotorsLoadingAndPower)
   EXPECT_LT(radius, 0.035) << loaded;   // the stator bore
   const double loading = printed(loaded, "Current loading (RMS)       [kA/m]  :");
   const double j = printed(loaded, "Current Density (RMS)       [A/mm2] :");
-  ASSERT_GT(loading, 0.0) << loaded;
+  // The electric loading: 12 slots of 40 conductors carrying the phase current, over the
+  // circumference at the path radius.
+  EXPECT_NEAR(loading, 12.0 * 40.0 * current / (2.0 * kPi * radius) / 1000.0, 0.002 * loading)
+      << loaded;
   ASSERT_GT(j, 0.0) << loaded;
   EXPECT_NEAR(printed(loaded, "Therm.Loading A*J (RMS) [A2/cm.mm2] :"), 10.0 * loading * j, 1e-3 * loading * j);
   const double power = 3000.0 * kPi * torque / 30.0;

@@ -30,6 +30,8 @@
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/source_excitation.h"
+#include "calc/pmchar/calc_motor_sim_multi.h"
+#include "calc/pmsim/optimize_be.h"
 #include "calc/pmsim/wdg_current_polygon.h"
 #include "calc/pmsim/write_machine_excitation.h"
 #include "calc/solver/solver_control.h"
@@ -326,6 +328,29 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   };
   save_phases();
   int maxit_saved = sc.maxit;
+  // The current-angle optimisation over [start, end] degrees with the saved phase angles.
+  const auto optimise_angle = [&](float start, float end) {
+    if (services.optimize)
+      services.optimize(unit, start, end, rotation, reluctance, run.motor, phases);
+    else
+      optimize_be(unit, start, end, rotation, reluctance, run.motor, phases);
+  };
+  // The arguments of a multi-position run of the core: the caller's units, the curve names.
+  const auto run_args = [&](std::string_view t1, std::string_view t2, std::string_view t3,
+                            int losses) {
+    MultiRunArgs args;
+    args.periodicity = run.step_from_mesh;
+    args.path1_units = run.path1_units;
+    args.path2_units = run.path2_units;
+    args.line_units = run.line_units;
+    args.field_unit = run.field_unit;
+    args.path1_title = blank_pad(t1, kPmSimNameLength);
+    args.path2_title = blank_pad(t2, kPmSimNameLength);
+    args.line_title = blank_pad(t3, kPmSimNameLength);
+    args.write_file = 1;
+    args.losses = args.cu_losses = args.loss_data = losses != 0 ? 1 : 0;
+    return args;
+  };
 
   // 8. A reluctance rotor: a scan of the current angle with the test current stands for the
   // no-load run.
@@ -345,9 +370,7 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     sc.maxit = kPmsynMaxIterations;
     save_phases();
     if (c.nonlin_flag == 0) sc.maxit = 1;
-    if (services.optimize)
-      services.optimize(unit, kPmSimRelStart, kPmSimRelEnd, rotation, reluctance, run.motor,
-                        phases);
+    optimise_angle(kPmSimRelStart, kPmSimRelEnd);
     {
       std::string text;
       corect_poc_file(text);
@@ -424,16 +447,7 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     if (run.load != 0) call(services.save_model);
     for (int i = 0; i < m; ++i) wdg.amplitude[pmsyn_at(i)] = 0.0f;
     MultiRunArgs args;
-    args.periodicity = mc.explicit_mode != 0 ? 0 : 1;
-    args.path1_units = run.path1_units;
-    args.path2_units = run.path2_units;
-    args.line_units = run.line_units;
-    args.field_unit = run.field_unit;
-    args.path1_title = run.name1;
-    args.path2_title = run.name2;
-    args.line_title = run.name3;
-    args.write_file = 1;
-    args.losses = args.cu_losses = args.loss_data = loss_flag != 0 ? 1 : 0;
+    MultiRunArgs args = run_args(run.name1, run.name2, run.name3, loss_flag);
     mc.force_eval = 1;
     calc_field_multi(args, services.multi);
     run.status = args.status;
@@ -559,9 +573,7 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     mc.beta_angle = run.beta_g;
     sc.maxit = maxit_saved;
   } else if (run.optimise != 0) {
-    if (services.optimize)
-      services.optimize(unit, kPmSimOptStart, kPmSimOptEnd, rotation, reluctance, run.motor,
-                        phases);
+    optimise_angle(kPmSimOptStart, kPmSimOptEnd);
     mc.n_beta = 2;
     grid.angles[0] = run.motor == 0 ? 180.0f : 0.0f;
     grid.angles[1] = mc.beta_angle;
@@ -594,7 +606,16 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   mc.currents[0] = 1.0f;
   mc.num_move_pos = mc.nmove;
   s.model.fe_loss->loss_flag = 0;
-  if (services.load_run) services.load_run(run.status);
+  s.calc.results->motor_sim.run_speed = 0.0f;  // the core runs at standstill
+  if (services.load_run) {
+    services.load_run(run.status);
+  } else {
+    MultiRunArgs args = run_args(" Load PM-Syn_motor airgap 1", " Load PM-Syn_motor airgap 2",
+                                 " Load PM-Syn_motor additional path", 0);
+    MotorSimStep step;
+    calc_motor_sim_multi(args, step, services.multi);
+    run.status = step.error;
+  }
   s.model.fe_loss->loss_flag = loss_flag;
   mc.pos_counter = 0;
   if (c.batch_mode != 0) {

@@ -42,7 +42,7 @@ struct PmSimRun {
   int load = 1;           // compute the load situation
   int optimise = 0;       // in/out: optimise the current angle (0 after the reluctance scan)
   float current = 0.0f;   // peak winding current of the load situation and the test current, A
-  int step_from_mesh = 0; // 1: the engines derive the move step from the mesh
+  int step_from_mesh = 1; // the periodicity switch of both runs (0: the range is never reduced)
   float beta_g = 0.0f;    // given current angle (current against induced voltage), degrees; 0 none
   int motor = 1;          // 1 motor, 0 generator
   // The force-density file units of the runs, handed to the engines unchanged.
@@ -56,14 +56,15 @@ struct PmSimRun {
   int status = 0;         // out: 0, or the error of the winding geometry or of an engine
 };
 
-// What the core needs of the layers above it and of its load engines; an unset service does
-// nothing. `save_model` and `restore_model` keep the model in the model work buffer (around the
-// phase-winding rebuild of a short run), `save_fast` and `restore_fast` the fast work state
-// (around the reluctance scan); `multi` the services of the no-load run. The load situation:
-// `optimize` finds the best current angle (result-file unit, start and end angle, rotation
-// flag, reluctance flag, motor flag, the reference phase angles of the windings; the angle is
-// left in `beta_angle` of `multi_ctrl`), `load_run` solves the load positions (its status in
-// the argument), `load_draw` draws and reports them.
+// What the core needs of the layers above it; an unset service does nothing. `save_model` and
+// `restore_model` keep the model in the model work buffer (around the phase-winding rebuild of
+// a short run), `save_fast` and `restore_fast` the fast work state (around the reluctance
+// scan); `multi` the services of both multi-position runs; `load_draw` draws and reports the
+// load run (`fem_syn_torq_draw` of the PM characteristics). `optimize` and `load_run`, when
+// set, replace the current-angle optimisation (`optimize_be`: result-file unit, start and end
+// angle, rotation, reluctance and motor flags, the reference phase angles; the angle left in
+// `beta_angle` of `multi_ctrl`) and the load run (`calc_motor_sim_multi`, its status in the
+// argument).
 struct PmSimServices {
   std::function<int()> save_model, restore_model;
   std::function<int()> save_fast, restore_fast;
@@ -100,8 +101,8 @@ void pm_sim_continue_curve(std::span<float> x, std::span<float> y, int n);
 // second harmonic of winding 1's voltage, the harmonic count): the windings' fundamental
 // voltages averaged; x the positions in degrees or mm (extended in place when continued).
 struct PmSimNoLoadFourier {
-  float c1 = 0.0f;       // mean fundamental voltage amplitude per unit of omega... (V)
-  float psi0 = 0.0f;     // fundamental flux per unit length
+  float c1 = 0.0f;       // fundamental voltage amplitude, mean over the windings
+  float psi0 = 0.0f;     // fundamental flux per unit of the iron length (c1 / (|omega| L))
   float phi0 = 0.0f;     // rad, atan2(-B'1, A'1) of winding 1
   float mean = 0.0f, c2 = 0.0f;
   int harmonics = 0;

@@ -25,6 +25,8 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmsim/calc_pmysn.h"
+#include "calc/pmsim/draw_mot_ident.h"
+#include "calc/pmsim/file_multi_ld_lq.h"
 #include "calc/pmsim/write_machine_loading.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
@@ -492,6 +494,7 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   run.current = par[8];
   run.beta_g = par[9];
   run.motor = 1;
+  run.step_from_mesh = mc.explicit_mode != 0 ? 0 : 1;
   calc::PmSimServices services;
   services.save_model = [] { return store::save_wrkbuf(); };
   services.restore_model = [] { return store::rest_wrkbuf(); };
@@ -524,6 +527,8 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   // 23. The result sections.
   s.calc.result_values->current = par[8] * mp.num_par_wdgs / std::sqrt(2.0f);
   calc::write_machine_loading(units.result_unit, reluctance);
+  if (!batch) calc::draw_mot_ident();
+  calc::file_multi_ld_lq(units.result_unit, par[8], reluctance);
 
   // 24. Calculation time; the model copy after a failed run.
   calc::write_time_calc(units.result_unit, timer);

@@ -23,6 +23,7 @@
 #include "calc/multirun/fourier_sections.h"
 #include "calc/pmchar/page_curves.h"
 #include "calc/pmchar/result_pages.h"
+#include "calc/pmchar/write_power_table.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
@@ -46,7 +47,6 @@ constexpr int kTorqShownOrders = 100;
 constexpr int kTorqOffsetControl = 20;
 constexpr int kTorqRectifiedControl = 99;
 constexpr int kTorqBackground = 7;
-constexpr char kTorqTab = '\t';
 
 using TorqCurve = std::array<float, kTorqCells>;
 using TorqHarmonics = std::array<float, kPageOrderCells>;
@@ -583,49 +583,11 @@ void TorqPage::further_curves(int k) {
 void TorqPage::power_table() {
   const int unit = state().io.file_units->result_unit;
   if (!after_calc_ || comm_run_ || unit <= 0) return;
-  const std::string tab(1, kTorqTab);
-  io::write_fmt(unit, "(A)", "[" + std::string(56, '*'));
-  io::write_fmt(unit, "(A)", std::string("Power Situation (VZS): Terminal internal [RMS] values"));
-  const char* head = "(A6,A1,A8,3X,A1,A9,A1,A9,A1,A9,A1,A9,A1,A9)";
-  io::write_fmt(unit, head, std::string("W-Key  "), tab, std::string("Voltage [RMS]"), tab,
-                std::string("Current_1 [RMS]"), tab, std::string("Angle U-I"), tab,
-                std::string("cos phi"), tab, std::string("Power P"), tab, std::string("Power Q"));
-  io::write_fmt(unit, head, std::string("     "), tab, std::string("[V] "), tab,
-                std::string(" [A]   "), tab, std::string(" [degr] "), tab, std::string("     "),
-                tab, std::string("[kW]  "), tab, std::string("[kVA]"));
   CalcResultValues& summary = *state().calc.result_values;
-  for (int k = 1; k <= steps_; ++k) {
-    double ptot = 0.0, qtot = 0.0;
-    float cos_phi = 0.0f;
-    const auto kk = static_cast<std::size_t>(k - 1);
-    for (int j = 1; j <= windings_; ++j) {
-      const auto jj = static_cast<std::size_t>(j - 1);
-      float phi_d = res_.volt_fund_phase[kk][jj] - res_.cur_fund_phase[kk][jj];
-      if (phi_d < 0.0f) phi_d += 360.0f;
-      const float u = res_.volt_fund_amp[kk][jj];
-      const float rad = phi_d * kPi / 180.0f;
-      const float phi = std::atan2(u * std::sin(rad), u * std::cos(rad));
-      const float mag = std::fabs(u);
-      res_.volt_fund_amp[kk][jj] = mag;
-      const float current_amp = res_.cur_fund_amp[kk][jj];
-      const float s = mag * (current_amp * 0.5f) / 1000.0f;
-      cos_phi = std::cos(phi);
-      io::write_fmt(unit, "(I3,A1,G11.4,A1,G11.4,A1,G11.4,A1,G11.4,A1,G11.4,A1,G11.4)",
-                    wdg_.keys[jj], tab, mag / kPageSqrt2, tab, current_amp / kPageSqrt2, tab,
-                    phi * 180.0f / kPi, tab, cos_phi, tab, s * cos_phi, tab, s * std::sin(phi));
-      ptot += s * cos_phi;
-      qtot += s * std::sin(phi);
-    }
-    summary.cos_phi = cos_phi;
-    summary.resistance = pm_.resistance;
-    io::write_fmt(unit, "(A37,A1,G11.4)", std::string("Total Active Internal   Power P [kW]:"), tab,
-                  static_cast<float>(ptot));
-    io::write_fmt(unit, "(A37,A1,G11.4)", std::string("Total Reactive Internal Power Q [kW]:"), tab,
-                  static_cast<float>(qtot));
-    io::write_fmt(unit, "(A)", std::string(" "));
-    io::write_fmt(unit, "(A37,A1,G11.4)", std::string("Angle current I vs.Vp [Deg]         :"), tab,
-                  run_report().angle_i_vp);
-  }
+  summary.cos_phi = write_power_table(unit, {steps_, windings_, wdg_.keys, run_report().angle_i_vp},
+                                      res_.volt_fund_amp, res_.volt_fund_phase,
+                                      res_.cur_fund_amp, res_.cur_fund_phase);
+  summary.resistance = pm_.resistance;
 }
 
 void TorqPage::run() {

@@ -31,6 +31,8 @@
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/pmchar/calc_motor_sim_multi.h"
+#include "calc/pmchar/fem_syn_noload_draw.h"
+#include "calc/pmchar/fem_syn_torq_draw.h"
 #include "calc/pmsim/optimize_be.h"
 #include "calc/pmsim/wdg_current_polygon.h"
 #include "calc/pmsim/write_machine_excitation.h"
@@ -466,15 +468,11 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
       mc.range_phi = 0.0f;
     }
     mc.nmove = nmove;
-    // The no-load flux linkages and the positions kept for the load run and the drawings.
+    // The no-load flux linkages (the additional paths' values at their induction points) and
+    // the positions kept for the load run and the drawings.
     PosResultTables& res = pos.results;
     const int n = std::clamp(mc.num_move_pos, 0, kMaxPositions);
-    const int curves = std::clamp(std::max(mc.pos_wdg_count, m), 0, kMaxPosWindings);
-    for (int w = 1; w <= curves; ++w)
-      for (int j = 1; j <= n; ++j)
-        res.q3[PosResultTables::wdg_index(j, w)] = res.flux_grid.at(j, w, 1, 1);
-    for (int j = 1; j <= n; ++j)
-      res.noload[PosResultTables::kNoloadPositions][pmsyn_at(j - 1)] = res.pos_value[pmsyn_at(j - 1)];
+    keep_noload_results();
     if (loss_flag != 0 && unit > 0) {
       print_machine_parameters(unit);
       print_losses_calc_movement(unit);
@@ -624,6 +622,7 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     c.ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy ? 1 : 0);
   }
   if (services.load_draw) services.load_draw();
+  else fem_syn_torq_draw(1);
   if (loss_flag != 0 && unit > 0) {
     print_machine_parameters(unit);
     print_losses_calc_movement(unit);

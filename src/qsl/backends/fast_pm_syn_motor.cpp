@@ -24,6 +24,7 @@
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmsim/calc_pmysn.h"
 #include "calc/pmsim/draw_mot_ident.h"
 #include "calc/pmsim/file_multi_ld_lq.h"
@@ -526,6 +527,7 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
 
   // 23. The result sections.
   s.calc.result_values->current = par[8] * mp.num_par_wdgs / std::sqrt(2.0f);
+  if (!batch) calc::fem_syn_noload_draw(1, 0.0f);
   calc::write_machine_loading(units.result_unit, reluctance);
   if (!batch) calc::draw_mot_ident();
   calc::file_multi_ld_lq(units.result_unit, par[8], reluctance);

@@ -448,7 +448,6 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     const std::int32_t nmove = mc.nmove;
     if (run.load != 0) call(services.save_model);
     for (int i = 0; i < m; ++i) wdg.amplitude[pmsyn_at(i)] = 0.0f;
-    MultiRunArgs args;
     MultiRunArgs args = run_args(run.name1, run.name2, run.name3, loss_flag);
     mc.force_eval = 1;
     calc_field_multi(args, services.multi);

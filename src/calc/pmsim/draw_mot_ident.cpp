@@ -31,7 +31,7 @@ constexpr int kLdColour = 1;  // red
 constexpr int kLqColour = 4;  // blue
 constexpr int kInductanceMarker = 1, kFluxMarker = 0;
 constexpr int kNewPage = -1;  // a new page, the diagram in its upper left quarter
-constexpr int kSlotsPerPage = 4;
+constexpr int kIdentSlotsPerPage = 4;
 constexpr float kNoValue = 1e20f;  // where the searches for the largest value start
 
 // One curve of a diagram: range mode 0 opens the diagram in the ranges given, 1 adds the curve.
@@ -167,7 +167,7 @@ void draw_mot_ident() {
         draw_ident_curve(over_current, x, ld, kLdColour, kInductanceMarker,
                          model::kRangesOverlay, slot);
       ++slot;
-      if (slot > kSlotsPerPage || j == nb) {
+      if (slot > kIdentSlotsPerPage || j == nb) {
         end_ident_page();
         slot = 1;
       }

@@ -28,7 +28,8 @@ struct MotorSimResults {
   // the first winding's voltage fundamental (rad, 0 to 2 pi).
   float psi_noload = 0.0f;
   float noload_phase = 0.0f;
-  // The current of each current step (A): the divisor of its torque constant.
+  // The current of each current step (A): the divisor of its torque constant (0: the step's
+  // current amplitude).
   std::array<float, kMaxGridCurrents> step_currents{};
   // What the no-load run leaves: the mean and the second harmonic of the first winding's
   // no-load voltage and the number of harmonics analysed.

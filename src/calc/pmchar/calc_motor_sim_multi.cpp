@@ -97,6 +97,8 @@ class StepEvaluation {
   void first_row_repair();
 
   float& x(int k) { return sim_.abscissa.at(at(k)); }
+  float res_psi0() const { return sim_.psi_noload; }
+  float res_phi0() const { return sim_.noload_phase; }
   float& pos(int k) { return sim_.positions.at(at(k)); }
   std::vector<float> abscissa() const {
     return {sim_.abscissa.begin(), sim_.abscissa.begin() + n_};
@@ -273,7 +275,8 @@ float StepEvaluation::point_torque(int b, int c) {
       }
     sim_.torque_ripple[at(c)][at(b)] = ripple;
   }
-  const float divisor = sim_.step_currents.at(at(c));
+  float divisor = sim_.step_currents.at(at(c));
+  if (divisor == 0.0f) divisor = amp_.at(at(c));
   sim_.torque_const.at(at(c)) = divisor != 0.0f ? mean / divisor : 0.0f;
   return mean;
 }
@@ -283,7 +286,7 @@ void StepEvaluation::grid_point(int b, int c) {
   const double rad = beta * kPi / 180.0;
   float& ld = grid_.ld[at(c)][at(b)];
   float& lq = grid_.lq[at(c)][at(b)];
-  const float psi0 = sim_.psi_noload;
+  const float psi0 = res_psi0();
   const bool marked = std::abs(psi0) < kNoFlux && words_.integer(model::kWordMagnets) == 0;
   if (marked) ld = lq = 0.0f;
   const double I = amp_.at(at(c));
@@ -291,7 +294,7 @@ void StepEvaluation::grid_point(int b, int c) {
   const double id = beta == 0.0 || std::abs(beta) == 180.0 ? 0.0 : I * std::sin(rad);
   grid_.iq[at(c)][at(b)] = static_cast<float>(iq);
   grid_.id[at(c)][at(b)] = static_cast<float>(id);
-  double delta = sim_.volt_phase[at(c)][at(b)] - sim_.noload_phase;
+  double delta = sim_.volt_phase[at(c)][at(b)] - res_phi0();
   if (marked) delta += kPi / 2.0;
   grid_.currents.at(at(c)) = static_cast<float>(I / std::numbers::sqrt2);
   const double psi = sim_.psi_step[at(c)][at(b)];
@@ -309,7 +312,7 @@ void StepEvaluation::grid_point(int b, int c) {
 }
 
 void StepEvaluation::second_pass(int b, int c, float torque) {
-  const float psi0 = sim_.psi_noload;
+  const float psi0 = res_psi0();
   if (words_.integer(model::kWordMagnets) == 0 && psi0 == 0.0f) return;
   const double delta = delta_;
   const double psi = sim_.psi_step[at(c)][at(b)];

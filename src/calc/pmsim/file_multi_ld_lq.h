@@ -10,8 +10,8 @@ namespace quelm::calc {
 // `current` (A; below 1e-6 nothing is written). Reads the machine (`machine_param`: pole pairs,
 // parallel windings, iron length in mm, speed, `fc_radius`, movement period, `omega` the
 // angular frequency of the run), `multi_ctrl` (linear flag, windings, grid counts, the current
-// angle `beta_angle`), the no-load reference and the grid tables of the motor simulation
-// (`calc_results().motor_sim`) and `ident_grid`. `reluctance_flag` not 0: a rotor without
+// angle `beta_angle`), the no-load reference (`psi_noload`, `noload_phase`) and the grid
+// tables of the motor simulation (`calc_results().motor_sim`) and `ident_grid`. `reluctance_flag` not 0: a rotor without
 // magnets, excitation or superelement current. When the grid tables are written, the rated Ld
 // and Lq of the whole machine go to `calc_result_values` (ld, lq).
 void file_multi_ld_lq(int unit, float current, int reluctance_flag);

@@ -139,7 +139,6 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   calc::FcPathPoints& polyline = *s.calc.fc_path;
   io::FileUnits& units = *s.io.file_units;
   model::TplParamRec& rec = *s.model.tpl_params;
-  model::MachineData& md = model::machine_data();
   const bool batch = c.batch_mode != 0;
   const std::size_t text_len =
       message_len > 0 ? static_cast<std::size_t>(message_len) : kPmMessageLength;
@@ -149,8 +148,8 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   say("");
   ierr = 0;
   // The variant with an excitation winding and given excitation currents ("pm_sym_f_cur"): its
-  // reader presets the excitation flag, or calls with the macro of that variant.
-  const bool exc_variant = md.rotor_exc.winding_flag != 0 || (group == kExcGroup && entry == kExcEntry);
+  // reader and the macro front end call with the macro of that variant.
+  const bool exc_variant = group == kExcGroup && entry == kExcEntry;
   const PmRunSwitches at_call;
   const std::unique_ptr<model::ModelDb> model_at_call = model::db().clone();
   std::vector<int> side_files;

@@ -165,6 +165,10 @@ bool solve_failed(int status) {
 
 }  // namespace current_angle_scan
 
+void write_scan_point(int unit, float angle, float value) {
+  io::write_fmt(unit, "( F7.2,8X,A1,F17.7)", angle, current_angle_scan::kTab, value);
+}
+
 void optimize_be(int unit, float beta_start, float beta_end, int rotation, int reluctance,
                  int motor, std::span<float> ref_phases) {
   using namespace current_angle_scan;  // NOLINT(google-build-using-namespace)
@@ -292,7 +296,7 @@ void optimize_be(int unit, float beta_start, float beta_end, int rotation, int r
       }
       r += step;
       if (r > 360.0f) r -= 360.0f;
-      io::write_fmt(unit, "( F7.2,8X,A1,F17.7)", xb, kTab, yb);
+      write_scan_point(unit, xb, yb);
     } while (r <= beta_end && i <= limit && i <= kLastIndex);
   }
 

@@ -20,4 +20,8 @@ namespace quelm::calc {
 void optimize_be(int unit, float beta_start, float beta_end, int rotation, int reluctance,
                  int motor, std::span<float> ref_phases);
 
+// The result-file line of one scan point: the angle of the best point so far (degrees) and its
+// torque or force.
+void write_scan_point(int unit, float angle, float value);
+
 }  // namespace quelm::calc

@@ -13,8 +13,11 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_results.h"
 #include "grf/plot_settings.h"
+#include "io/files/file_units.h"
+#include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/macros/calc_readers.h"
@@ -156,11 +159,11 @@ TEST_F(PmSymReaders, FluxObservationPointsGoInPairs) {
   const Case cases[] = {
       {"m.flx_x = {1, 2, 3, 4, 5, 6} m.flx_y = {7, 8, 9, 10, 11}", 2, nullptr},
       {"m.flx_y = {1, 2, 3, 4}", 0, nullptr},
-      {"m.flx_x = {1, 2, 3, 4}", 0, "m.flx_x is given without m.flx_y"},
+      {"m.flx_x = {1, 2, 3, 4}", 0, " m.flx_x is given without m.flx_y"},
       {"m.flx_x = {} for k = 1, 51 do m.flx_x[k] = k end m.flx_y = {1, 2}", 0,
-       "m.flx_x holds more than 50 values"},
+       " m.flx_x holds more than 50 values"},
       {"m.flx_x = {1, 2} m.flx_y = {} for k = 1, 60 do m.flx_y[k] = k end", 0,
-       "m.flx_y holds more than 50 values"},
+       " m.flx_y holds more than 50 values"},
       {"m.flx_x = {} m.flx_y = {} for k = 1, 50 do m.flx_x[k] = k m.flx_y[k] = -k end", 25,
        nullptr},
   };
@@ -197,7 +200,7 @@ TEST_F(PmSymReaders, TheNoLoadRunAndTheMoveSteps) {
   EXPECT_EQ(state().model.tpl_params->nu_move_steps, 8.0f);
   EXPECT_EQ(read(true, "m.nu_move_steps = -2").ipar[0], 8);
   EXPECT_EQ(read(true, "m.nu_move_steps = -801").message,
-            "Number of move steps exceeds limits");
+            " Number of move steps exceeds limits");
   EXPECT_TRUE(read(false, "m.nu_move_steps = -801").passed);
 }
 
@@ -250,7 +253,7 @@ TEST_F(PmSymReaders, TheExcitationVariantComparesThePolesOfAPolarModel) {
   const Read g = read(false, "m.npols_gen = 2");
   EXPECT_EQ(g.message, "Inconsistent number of poles generated. Expected   1 got   2");
   control().coord_system = kCoordCartesian;
-  const Read x = read(false, "m.num_pol_pair = 3");
+  const Read x = read(false, "m.num_pol_pair = 3 m.range_x = 90 m.range_y = 0");
   ASSERT_EQ(x.error, "");
   EXPECT_TRUE(x.passed) << x.message;
   EXPECT_EQ(machine().num_pol_pair, 3);
@@ -259,8 +262,8 @@ TEST_F(PmSymReaders, TheExcitationVariantComparesThePolesOfAPolarModel) {
   machine().num_pol_pair = 2;
   EXPECT_TRUE(read(true, "m.num_pol_pair = 3").passed);
   EXPECT_EQ(machine().num_pol_pair, 3);
-  EXPECT_EQ(read(true, "m.num_pol_pair = 0.4").message, "Number of poles = 0");
-  EXPECT_EQ(read(false, "m.current = 0").message, "current = 0");
+  EXPECT_EQ(read(true, "m.num_pol_pair = 0.4").message, " Number of poles = 0");
+  EXPECT_EQ(read(false, "m.current = 0").message, " current = 0");
 }
 
 TEST_F(PmSymReaders, TheRunIsRecordedAndItsSlotNamedAfterTheDriver) {

@@ -93,6 +93,27 @@ TEST_F(OptimizeBe, AReluctanceRotorTurnsItsAngleAgainstTheInducedVoltage) {
   EXPECT_NE(text().find(" Optimimal angle I vs Up \t      90.00\n"), std::string::npos);
 }
 
+TEST(ScanOptimum, AReluctanceRotorsAngleIsTurnedToTheInducedVoltage) {
+  struct Case {
+    float best;
+    int motor, reluctance;
+    float angle, shift;
+  };
+  const Case cases[] = {
+      // The negated torque largest at 45 degrees from the winding axes: 45 against Up, the
+      // phases 90 degrees back; at the rounded 90: 0; at -45: 135; at -90: 180.
+      {45.0f, 1, 1, 45.0f, -90.0f},   {90.5f, 1, 1, 0.0f, -180.0f}, {-44.0f, 1, 1, 135.0f, -90.0f},
+      {-89.0f, 1, 1, 180.0f, -90.0f}, {30.0f, 0, 1, 60.0f, -90.0f}, {30.0f, 0, 0, 150.0f, 0.0f},
+      {44.6f, 1, 0, 45.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    const ScanOptimum o = scan_optimum(c.best, c.motor, c.reluctance);
+    SCOPED_TRACE(c.best);
+    EXPECT_FLOAT_EQ(o.angle, c.angle);
+    EXPECT_FLOAT_EQ(o.phase_shift, c.shift);
+  }
+}
+
 TEST_F(OptimizeBe, TheSettingsOfTheScanArePutBack) {
   SolverControl& sc = *state().calc.solver;
   MachineParam& mp = *state().base.machine;

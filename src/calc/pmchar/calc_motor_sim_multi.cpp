@@ -375,7 +375,7 @@ void StepEvaluation::run(int n, int run_flag) {
   for (int k = 1; k <= n_; ++k) pos(k) = res_.pos_value.at(at(k));
   frequency_and_abscissa();
   extend_half_period();
-  sim_.four_orders = std::min(nint(n_ / 2.0 - 1.0), kMaxOrders);
+  sim_.four_orders = motor_sim_orders(n_);
   if (nc_ >= 1) winding_sums(run_flag);
   current_amplitudes();
   voltage_fundamentals();
@@ -415,6 +415,10 @@ class KeptWindings {
 };
 
 }  // namespace motor_sim_step
+
+int motor_sim_orders(int points) {
+  return std::min(motor_sim_step::nint(points / 2.0 - 1.0), motor_sim_step::kMaxOrders);
+}
 
 void evaluate_motor_sim_run(int positions, int run_flag) {
   motor_sim_step::StepEvaluation e;

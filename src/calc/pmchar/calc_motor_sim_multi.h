@@ -37,4 +37,8 @@ void calc_motor_sim_multi(MultiRunArgs& run, MotorSimStep& step,
 // `machine_lq`. `run_flag` is the run flag of the multi-position run.
 void evaluate_motor_sim_run(int positions, int run_flag);
 
+// The Fourier orders asked of the analyses of a run of n curve points: min(nint(n/2 - 1), 100)
+// (each analysis lowers the count to at most 50 and keeps it).
+int motor_sim_orders(int points);
+
 }  // namespace quelm::calc

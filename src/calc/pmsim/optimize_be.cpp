@@ -165,6 +165,24 @@ bool solve_failed(int status) {
 
 }  // namespace current_angle_scan
 
+ScanOptimum scan_optimum(float best, int motor, int reluctance) {
+  ScanOptimum o;
+  // A generator takes the angle from the other side.
+  o.unrounded = motor == 0 && reluctance != 1 ? 180.0f - best : best;
+  const float z = current_angle_scan::rounded_angle(o.unrounded);
+  o.angle = z;
+  if (reluctance == 1) {
+    // The angle against the winding axes becomes the angle against the induced voltage.
+    o.angle = z > 89.0f ? z - 90.0f : 90.0f - z;
+    o.phase_shift = z > 89.0f ? -180.0f : -90.0f;
+  }
+  return o;
+}
+
+void write_scan_point(int unit, float angle, float value) {
+  io::write_fmt(unit, "( F7.2,8X,A1,F17.7)", angle, current_angle_scan::kTab, value);
+}
+
 void optimize_be(int unit, float beta_start, float beta_end, int rotation, int reluctance,
                  int motor, std::span<float> ref_phases) {
   using namespace current_angle_scan;  // NOLINT(google-build-using-namespace)
@@ -292,24 +310,14 @@ void optimize_be(int unit, float beta_start, float beta_end, int rotation, int r
       }
       r += step;
       if (r > 360.0f) r -= 360.0f;
-      io::write_fmt(unit, "( F7.2,8X,A1,F17.7)", xb, kTab, yb);
+      write_scan_point(unit, xb, yb);
     } while (r <= beta_end && i <= limit && i <= kLastIndex);
   }
 
-  // The optimum: for a generator the angle from the other side.
-  float angle = best;
-  if (motor == 0 && reluctance != 1) angle = 180.0f - angle;
-  sim.best_angle = angle;
-  mc.beta_angle = angle;
-  for (int w = 1; w <= m; ++w) wdg.phases.at(idx(w)) = ref_phases[idx(w)];
-  angle = rounded_angle(angle);
-  mc.beta_angle = angle;
-  if (reluctance == 1) {
-    // The angle against the winding axes becomes the angle against the induced voltage.
-    const float shift = angle > 89.0f ? -180.0f : -90.0f;
-    mc.beta_angle = angle > 89.0f ? angle - 90.0f : 90.0f - angle;
-    for (int w = 1; w <= m; ++w) wdg.phases.at(idx(w)) = ref_phases[idx(w)] + shift;
-  }
+  const ScanOptimum opt = scan_optimum(best, motor, reluctance);
+  sim.best_angle = opt.unrounded;
+  mc.beta_angle = opt.angle;
+  for (int w = 1; w <= m; ++w) wdg.phases.at(idx(w)) = ref_phases[idx(w)] + opt.phase_shift;
   io::write_fmt(unit, "( A25, A1, F11.2)", " Optimimal angle I vs Up :", kTab, mc.beta_angle);
 }
 

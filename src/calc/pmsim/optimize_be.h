@@ -20,4 +20,19 @@ namespace quelm::calc {
 void optimize_be(int unit, float beta_start, float beta_end, int rotation, int reluctance,
                  int motor, std::span<float> ref_phases);
 
+// The optimal current angle of a scan whose best point lies at `best` degrees: for a
+// generator (motor 0) without reluctance 180 - best; rounded to 0 within 2 degrees, to +-45
+// and +-90 near them; for a reluctance rotor turned from the winding axes to the induced
+// voltage (90 - angle, or angle - 90 above 89 degrees), the windings' phases then shifted by
+// `phase_shift` (-90, or -180 above 89 degrees; 0 otherwise). `unrounded` is the angle before
+// the rounding.
+struct ScanOptimum {
+  float unrounded = 0.0f, angle = 0.0f, phase_shift = 0.0f;
+};
+ScanOptimum scan_optimum(float best, int motor, int reluctance);
+
+// The result-file line of one scan point: the angle of the best point so far (degrees) and its
+// torque or force.
+void write_scan_point(int unit, float angle, float value);
+
 }  // namespace quelm::calc

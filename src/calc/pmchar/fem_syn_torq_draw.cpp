@@ -11,6 +11,7 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -615,7 +616,12 @@ void TorqPage::run() {
   tab_.page_subtitle = subtitle_;
   model::plot_state().plot_bg = kTorqBackground;
 
-  extend_ = kTorqPeriodShare * period_ > xv(n_) && n_ <= kTorqExtendLimit;
+  extend_ = kTorqPeriodShare * period_ > xv(n_);
+  if (extend_ && n_ > kTorqExtendLimit) {
+    // The continuation to 2n - 1 points would run past the tables.
+    write_mess(kPageTooManyPositions);
+    return;
+  }
   continue_tables();
   if (n_ < 3) return;
   flux_torque();

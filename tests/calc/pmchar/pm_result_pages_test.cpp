@@ -397,6 +397,25 @@ TEST_F(PmResultPages, LoadPagesAreWrittenAsSvgWithTheirTitlesAndCurves) {
   EXPECT_EQ(count_of(pages[1], stroke(5)), 48);
 }
 
+// --- both pages ---------------------------------------------------------------------------------
+
+TEST_F(PmResultPages, HalfPeriodRunsOfMoreThanFourHundredPositionsAreRefusedWithAMessage) {
+  const PageRun r{.n = 401};
+  fill_noload(r);
+  fill_load(r);
+  open_result();
+  fem_syn_noload_draw(1, 0.0f);
+  fem_syn_torq_draw(1);
+  const PosResultTables& t = state().calc.multi_pos->results;
+  EXPECT_EQ(t.flux_grid.at(402, 1, 1, 1), 0.0f);
+  EXPECT_EQ(t.pos_value[401], 0.0f);
+  EXPECT_EQ(result_text(), "");
+  ASSERT_EQ(std::count(messages.begin(), messages.end(),
+                       " Result pages: more than 400 positions over less than 80 % of the period"),
+            2)
+      << (messages.empty() ? "" : messages.back());
+}
+
 }  // namespace
 }  // namespace pm_result_pages_test
 }  // namespace quelm::calc

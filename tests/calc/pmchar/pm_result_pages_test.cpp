@@ -224,6 +224,23 @@ TEST_F(PmResultPages, NoloadCoggingCurveIsMirroredOverTheSecondHalf) {
   // Fluxes of windings 2 and 3 over the 25 continued points.
   EXPECT_EQ(count_of(pages[0], stroke(5)), 24);
   EXPECT_EQ(count_of(pages[0], stroke(6)), 24);
+  // The cogging curve, the only red one: 25 points mirrored about the 13th.
+  std::vector<double> y;
+  const std::string red = stroke(1);
+  for (std::size_t at = pages[0].find("<line"); at != std::string::npos; at = pages[0].find("<line", at + 1)) {
+    const std::size_t end = pages[0].find("/>", at);
+    const std::string line = pages[0].substr(at, end - at);
+    if (line.find(red) == std::string::npos) continue;
+    const auto value = [&line](const std::string& key) {
+      const std::size_t k = line.find(key + "=\"") + key.size() + 2;
+      return std::stod(line.substr(k, line.find('"', k) - k));
+    };
+    if (y.empty()) y.push_back(value("y1"));
+    y.push_back(value("y2"));
+  }
+  ASSERT_EQ(y.size(), 25u);
+  for (std::size_t k = 1; k <= 12; ++k) EXPECT_NEAR(y[12 + k], y[12 - k], 0.01) << k;
+  EXPECT_GT(*std::max_element(y.begin(), y.end()) - *std::min_element(y.begin(), y.end()), 10.0);
 }
 
 TEST_F(PmResultPages, NoloadStandstillStoresMinusPolePairsOrMinusOneAndFluxDerivativeTitles) {

@@ -516,7 +516,8 @@ void NoloadPage::run() {
     const bool no_source = ctl.ctrl_word_block.integer(model::kWordMagnets) == 0 &&
                            model::machine_data().rotor_exc.winding_flag == 0 &&
                            pm_.wdg_current > 0.0f;
-    if (!no_source && windings_ > 0 && cogging() && fluxes()) {
+    // Without windings only the cogging diagram is drawn.
+    if (!no_source && cogging() && windings_ > 0 && fluxes()) {
       voltage();
       if (pm_.comm_machine != 0) {
         commutator();

@@ -187,6 +187,16 @@ TEST_F(PmResultPages, NoloadPageOfTwoPositionsDoesNothing) {
   EXPECT_EQ(result_text(), "");
 }
 
+TEST_F(PmResultPages, NoloadWithoutFluxEndsAfterTheCoggingCurve) {
+  fill_noload({});
+  std::fill(state().calc.multi_pos->results.q3.begin(), state().calc.multi_pos->results.q3.end(), 0.0f);
+  open_result();
+  fem_syn_noload_draw(1, 0.0f);
+  EXPECT_EQ(result_text(), "");
+  EXPECT_EQ(state().calc.results->pm.cogg_harm_order, 6);  // the cogging curve was analysed
+  EXPECT_EQ(state().calc.results->pm.rect_voltage, 0.0f);
+}
+
 TEST_F(PmResultPages, NoloadRunOfHalfAPeriodIsContinuedToTwoNMinusOnePointsEndingAtThePeriod) {
   struct Case {
     double range;

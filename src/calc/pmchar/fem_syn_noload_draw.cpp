@@ -10,6 +10,7 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -499,8 +500,12 @@ void NoloadPage::run() {
   tab_.page_subtitle = subtitle_;
   model::plot_state().plot_bg = kNoloadBackground;
 
-  if (pos(2) - pos(1) >= 1e-6f) {
-    extend_ = kNoloadPeriodShare * period_ > xv(n_) && n_ <= kNoloadExtendLimit;
+  const bool short_run = kNoloadPeriodShare * period_ > xv(n_);
+  if (short_run && n_ > kNoloadExtendLimit) {
+    // The continuation to 2n - 1 points would run past the tables.
+    write_mess(kPageTooManyPositions);
+  } else if (pos(2) - pos(1) >= 1e-6f) {
+    extend_ = short_run;
     continue_windings();
     set_frequency();
     titles_ = noload_voltage_titles(speed_, translation_, per_mm_, star_);
@@ -511,7 +516,8 @@ void NoloadPage::run() {
     const bool no_source = ctl.ctrl_word_block.integer(model::kWordMagnets) == 0 &&
                            model::machine_data().rotor_exc.winding_flag == 0 &&
                            pm_.wdg_current > 0.0f;
-    if (!no_source && windings_ > 0 && cogging() && fluxes()) {
+    // Without windings only the cogging diagram is drawn.
+    if (!no_source && cogging() && windings_ > 0 && fluxes()) {
       voltage();
       if (pm_.comm_machine != 0) {
         commutator();

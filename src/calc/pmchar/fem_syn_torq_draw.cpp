@@ -11,6 +11,7 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -182,19 +183,12 @@ bool TorqPage::set_abscissa() {
   axisymmetric_ = ctl.coord_system == kCoordRz;
   per_mm_ = mp_.arm_length <= 1.0f && !axisymmetric_;
 
+  // Millimetres, degrees, or milliseconds of a time simulation at rest.
   float factor = 1000.0f;
-  std::string title = "Rotor position [mm]";
   if (!translation_) {
     const float turn = kTwoPi * p * speed_;
-    if (moving_ || turn == 0.0f) {
-      factor = kRadToDegF;
-      title = "Rotor position [Dgr]";
-    } else {
-      factor = 1000.0f / turn;
-      title = "Time [ms]";
-    }
+    factor = moving_ || turn == 0.0f ? kRadToDegF : 1000.0f / turn;
   }
-  (void)title;
   for (int i = 1; i <= n_; ++i) xv(i) = pos(i) * factor;
   x_title_ = page_title(translation_ ? "Rotor position [mm]:"
                                      : (moving_ ? "Rotor position [Dgr]:" : "Time [ms]"));
@@ -615,9 +609,15 @@ void TorqPage::run() {
   tab_.page_subtitle = subtitle_;
   model::plot_state().plot_bg = kTorqBackground;
 
-  extend_ = kTorqPeriodShare * period_ > xv(n_) && n_ <= kTorqExtendLimit;
+  extend_ = kTorqPeriodShare * period_ > xv(n_);
+  if (extend_ && n_ > kTorqExtendLimit) {
+    // The continuation to 2n - 1 points would run past the tables.
+    write_mess(kPageTooManyPositions);
+    return;
+  }
   continue_tables();
   if (n_ < 3) return;
+  q_ = page_orders(ne_);
   flux_torque();
   torque_diagram();
   force_diagram();

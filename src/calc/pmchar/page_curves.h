@@ -13,6 +13,10 @@ namespace quelm::calc {
 inline constexpr int kPageMaxOrders = 49;
 inline constexpr int kPageOrderCells = 101;  // harmonic tables, orders 0..100
 inline constexpr float kPageSqrt2 = 1.4142135f;
+// The pages refuse a run of more than 400 positions over less than 80 % of the period: its
+// continuation over the period would not fit the tables of 800 positions.
+inline constexpr std::string_view kPageTooManyPositions =
+    " Result pages: more than 400 positions over less than 80 % of the period";
 
 // Fourier orders of a curve of m points: min(nint(m/2 - 1), 49), not below 0.
 int page_orders(int m);

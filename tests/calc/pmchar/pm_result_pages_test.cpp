@@ -187,6 +187,16 @@ TEST_F(PmResultPages, NoloadPageOfTwoPositionsDoesNothing) {
   EXPECT_EQ(result_text(), "");
 }
 
+TEST_F(PmResultPages, NoloadWithoutFluxEndsAfterTheCoggingCurve) {
+  fill_noload({});
+  std::fill(state().calc.multi_pos->results.q3.begin(), state().calc.multi_pos->results.q3.end(), 0.0f);
+  open_result();
+  fem_syn_noload_draw(1, 0.0f);
+  EXPECT_EQ(result_text(), "");
+  EXPECT_EQ(state().calc.results->pm.cogg_harm_order, 6);  // the cogging curve was analysed
+  EXPECT_EQ(state().calc.results->pm.rect_voltage, 0.0f);
+}
+
 TEST_F(PmResultPages, NoloadRunOfHalfAPeriodIsContinuedToTwoNMinusOnePointsEndingAtThePeriod) {
   struct Case {
     double range;
@@ -224,6 +234,23 @@ TEST_F(PmResultPages, NoloadCoggingCurveIsMirroredOverTheSecondHalf) {
   // Fluxes of windings 2 and 3 over the 25 continued points.
   EXPECT_EQ(count_of(pages[0], stroke(5)), 24);
   EXPECT_EQ(count_of(pages[0], stroke(6)), 24);
+  // The cogging curve, the only red one: 25 points mirrored about the 13th.
+  std::vector<double> y;
+  const std::string red = stroke(1);
+  for (std::size_t at = pages[0].find("<line"); at != std::string::npos; at = pages[0].find("<line", at + 1)) {
+    const std::size_t end = pages[0].find("/>", at);
+    const std::string line = pages[0].substr(at, end - at);
+    if (line.find(red) == std::string::npos) continue;
+    const auto value = [&line](const std::string& key) {
+      const std::size_t k = line.find(key + "=\"") + key.size() + 2;
+      return std::stod(line.substr(k, line.find('"', k) - k));
+    };
+    if (y.empty()) y.push_back(value("y1"));
+    y.push_back(value("y2"));
+  }
+  ASSERT_EQ(y.size(), 25u);
+  for (std::size_t k = 1; k <= 12; ++k) EXPECT_NEAR(y[12 + k], y[12 - k], 0.01) << k;
+  EXPECT_GT(*std::max_element(y.begin(), y.end()) - *std::min_element(y.begin(), y.end()), 10.0);
 }
 
 TEST_F(PmResultPages, NoloadStandstillStoresMinusPolePairsOrMinusOneAndFluxDerivativeTitles) {
@@ -297,6 +324,24 @@ TEST_F(PmResultPages, NoloadWithoutFieldSourceButWithCurrentDrawsOnlyTheFurtherC
   EXPECT_NE(pages[0].find("Flux [Vs]      4"), std::string::npos);
   EXPECT_EQ(pages[0].find("Cogging"), std::string::npos);
   EXPECT_EQ(pages[0].find("fluxes"), std::string::npos);
+}
+
+TEST_F(PmResultPages, NoloadCommutatorVoltageWithoutCommutationWidthSumsTheWindingVoltages) {
+  // With w_c = 0 nothing is blanked: the mean of the summed magnitudes of three sinusoidal
+  // voltages of amplitude omega psi is 6 / pi times that amplitude, divided by the parallel
+  // circuits.
+  PmPageWords& pm = state().calc.results->pm;
+  pm.comm_machine = 1;
+  state().base.machine->num_par_wdgs = 2.0f;
+  fill_noload({.n = 37});
+  open_result();
+  fem_syn_noload_draw(1, 0.0f);
+  const double amplitude = 2.0 * kPi * kSpeed * kP / 60.0 * kPsi;
+  EXPECT_NEAR(pm.rect_voltage, 6.0 / kPi * amplitude / 2.0, 0.02 * amplitude);
+  EXPECT_EQ(pm.fourier_orders, 1);
+  const std::string text = result_text();
+  EXPECT_NE(text.find("No-Load Voltage Terminal"), std::string::npos);
+  EXPECT_EQ(text.find("No-load Voltage Winding"), std::string::npos);
 }
 
 // --- the load page ----------------------------------------------------------------------------
@@ -395,6 +440,25 @@ TEST_F(PmResultPages, LoadPagesAreWrittenAsSvgWithTheirTitlesAndCurves) {
   EXPECT_GE(count_of(pages[0], "<circle"), 13);
   // Winding 2's flux and current over the 25 continued points: 2 x 24 segments.
   EXPECT_EQ(count_of(pages[1], stroke(5)), 48);
+}
+
+// --- both pages ---------------------------------------------------------------------------------
+
+TEST_F(PmResultPages, HalfPeriodRunsOfMoreThanFourHundredPositionsAreRefusedWithAMessage) {
+  const PageRun r{.n = 401};
+  fill_noload(r);
+  fill_load(r);
+  open_result();
+  fem_syn_noload_draw(1, 0.0f);
+  fem_syn_torq_draw(1);
+  const PosResultTables& t = state().calc.multi_pos->results;
+  EXPECT_EQ(t.flux_grid.at(402, 1, 1, 1), 0.0f);
+  EXPECT_EQ(t.pos_value[401], 0.0f);
+  EXPECT_EQ(result_text(), "");
+  ASSERT_EQ(std::count(messages.begin(), messages.end(),
+                       " Result pages: more than 400 positions over less than 80 % of the period"),
+            2)
+      << (messages.empty() ? "" : messages.back());
 }
 
 }  // namespace

@@ -335,6 +335,27 @@ TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
       << run.log;
   EXPECT_GT(printed(run.log, "Ld (R_LDQ/R)"), 0.0) << run.log;
   EXPECT_GT(printed(run.log, "Lq (R_LDQ/R)"), 0.0) << run.log;
+  // The d/q section of the run at -30 degrees: its torque of the d/q model against the FE
+  // torque, both current angles (table 2: current, angle, torque FE, torque sim, ...).
+  const std::string second = read_file(dir.file("pm_motor_sim_002.BCH"));
+  const std::size_t table = second.find("Torque FE ");
+  ASSERT_NE(table, std::string::npos) << second;
+  std::size_t line = second.find('\n', second.find('\n', table) + 1) + 1;
+  int rows = 0;
+  for (; rows < 2; ++rows) {
+    std::vector<double> v;
+    const std::string row = second.substr(line, second.find('\n', line) - line);
+    for (std::size_t p = 0; p < row.size();) {
+      char* end = nullptr;
+      const double x = std::strtod(row.c_str() + p, &end);
+      if (end == row.c_str() + p) break;
+      v.push_back(x);
+      p = static_cast<std::size_t>(end - row.c_str());
+    }
+    ASSERT_GE(v.size(), 4u) << row;
+    EXPECT_NEAR(v[3], v[2], 0.03 * std::fabs(v[2])) << row;
+    line = second.find('\n', line) + 1;
+  }
   const std::string result = read_file(dir.file("pm_motor_sim_001.BCH"));
   std::size_t at = 0;
   for (const char* section :

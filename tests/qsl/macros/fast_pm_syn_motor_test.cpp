@@ -16,7 +16,9 @@
 #include "base/text_helpers.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/pmsim/calc_pmysn.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "model/db/db_subregions_windings.h"
@@ -154,6 +156,45 @@ TEST_F(FastPmSynMotor, AnObservationPairFarFromTheNodesEndsTheRunAfterPairOne) {
   EXPECT_NE(w.flux_key[at], w.flux_key2[at]);
   EXPECT_FLOAT_EQ(w.pt_x[at], 0.040f);
   EXPECT_FLOAT_EQ(w.pt_x0[at], 0.050f);
+}
+
+// The core with the no-load situation alone, on the machine a simulation has set up: the
+// no-load run over the positions, the phase-angle block with a line per winding, no load run.
+TEST_F(FastPmSynMotor, TheCoreWithNoLoadOnlyWritesTheBlockAndRunsNoLoad) {
+  model::TplPar par = params();
+  model::TplGpar gpar{};
+  gpar[0] = 180.0f;
+  model::TplIpar ipar{};
+  ipar[0] = 7;
+  ipar[2] = 1;
+  ASSERT_EQ(simulate(par, gpar, ipar).ierr, 0) << log();
+  int unit = -1;
+  io::file_open(file("noload.txt"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().io.file_units->result_unit = unit;
+  state().calc.multi_ctrl->nmove = state().calc.multi_ctrl->num_move_pos = 7;
+  int load_runs = 0;
+  calc::PmSimServices services;
+  services.load_run = [&](int&) { ++load_runs; };
+  calc::PmSimRun run;
+  run.noload = 1;
+  run.load = 0;
+  run.current = 10.0f;
+  ASSERT_EQ(call([&] { calc::calc_pmysn(run, services); }), "") << log();
+  io::file_close_keep(unit);
+  state().io.file_units->result_unit = 0;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(load_runs, 0);
+  EXPECT_EQ(state().calc.multi_pos->noload_pos_count, 7);
+  const std::string text = quelm::test::read_file(file("noload.txt"));
+  const std::size_t block = text.find("Current Angles defined from no-load test :\n");
+  ASSERT_NE(block, std::string::npos) << text;
+  int lines = 0;
+  for (std::size_t at = text.find("Area i: Winding       Key:", block); at != std::string::npos;
+       at = text.find("Area i: Winding       Key:", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, model::get_numwb());
+  EXPECT_GT(state().calc.results->motor_sim.psi_noload, 0.0f);
 }
 
 }  // namespace fast_pm_syn_motor_test

@@ -4,7 +4,6 @@
 // metafile shown in the window in place of the model picture.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,15 +25,6 @@ void hardcopy_settings(int mode, int& device, int& paper, int& orientation, floa
 // The file extension of a hardcopy device: "PIC" (metafile, and any unknown device), "PS"
 // (PostScript grey or colour), "HPG" (HPGL), "svg" (SVG).
 std::string_view hardcopy_extension(int device);
-
-// The hardcopy device a type text names by its first three letters in any case: "svg" SVG,
-// "eps" and every type beginning with "ps" PostScript in colour; 0 for any other text.
-std::int32_t hardcopy_device_of_type(std::string_view type);
-
-// The automatic hardcopy of a batch run: when `hardcopy_type` names a device, the pictures
-// are written under the next free numbered name of that device (the device setting is kept
-// as it was). False when no type is set, the type is unknown or nothing was written.
-bool write_typed_hardcopy(std::string_view type, bool script_model);
 
 // Statuses of `def_metafile_new` besides 0 (a name is ready) and the dialog's cancel.
 inline constexpr int kHardcopyNamesUsedUp = 2;  // every name _0001 to _9999 exists
@@ -74,6 +64,9 @@ class HardcopyDialog {
   virtual ~HardcopyDialog() = default;
   // Runs the dialog; false when it cannot be shown (nobody at the screen to answer).
   virtual bool run() = 0;
+  // The automatic hardcopy of a script run: the pictures written to the next free numbered
+  // file of the type the script names in m.hardcopy_type; nothing when it names none.
+  virtual void script_hardcopy() {}
 };
 
 // The hardcopy dialog of the current picture: the installed dialog. Without one, or when it
@@ -85,6 +78,11 @@ void hardcopy_menu();
 // views of all pictures are frozen (`save_rest_views` 0), the hardcopy dialog runs, the views are
 // released and the scratch flag is set again.
 void ask_hardcopy_views();
+// The hardcopy question after a page of result diagrams, only while `hardcopy_request` is 1. A
+// batch run never waits: the installed dialog writes the page as the file type the script
+// asks for (`script_hardcopy`). Otherwise " Hardcopy of picture ? ( No/Yes )" is asked (No
+// proposed) and Yes runs `hardcopy_menu`.
+void ask_page_hardcopy();
 
 // The quick hardcopy: the drawing state kept (`show_metafile` mode 0), the pictures written with
 // the current settings under the next free numbered name with the letter M in front

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/draw/hardcopy.h"
-
 namespace quelm::ui {
 
-// The hardcopy device a type text names (model/draw/hardcopy.h).
-using model::hardcopy_device_of_type;
+// The hardcopy device a type text names by its first three letters in any case: "svg" SVG,
+// "eps" and every type beginning with "ps" PostScript in colour; 0 for any other text.
+std::int32_t hardcopy_device_of_type(std::string_view type);
 
 // `hardcopy_menu`: the hardcopy dialog over the mask on the screen. OPTION edits the form and
 // stores the settings, then the menu comes again; SAVEP writes the pictures under the next free
@@ -26,5 +25,11 @@ void hardcopy_menu();
 // Then " Hardcopy ( Yes/No ) ? " is asked (No proposed; a run without a console answers No)
 // and Yes runs the hardcopy dialog (`hardcopy_menu`).
 void ask_hardcopy();
+
+// The automatic hardcopy of `ask_hardcopy` alone, in a batch run: the script's m.hardcopy_type
+// taken over, a known type written to the next free numbered file of its device (the device
+// setting kept), an unknown one a script error naming it; nothing for a blank type or outside
+// a batch run.
+void write_script_hardcopy();
 
 }  // namespace quelm::ui

@@ -2,8 +2,9 @@
 // machine of three windings with sinusoidal flux linkages psi cos(p theta - (j - 1) 120 deg)
 // and currents I cos(p theta - (j - 1) 120 deg + gamma) over half an electrical period (or
 // more), so that the continuation, the voltages, the torque from the flux linkages and the
-// fundamentals have values known beforehand. With the graphics on, the pages are written as
-// SVG files (the batch hardcopy of `hardcopy_type`) and their titles and curves read back.
+// fundamentals have values known beforehand. With the graphics on, every page's hardcopy
+// question is answered Yes and the pages are written as SVG files, whose titles and curves are
+// read back; a batch run never asks and hands every page to the installed dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/dialogs.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/eval/run_report.h"
@@ -33,6 +35,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/db/model_scans.h"
+#include "model/draw/hardcopy.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -46,6 +49,31 @@ constexpr int kP = 2;
 constexpr float kPsi = 0.1f;      // Vs
 constexpr float kCurrent = 10.0f;  // A
 constexpr float kSpeed = 3000.0f;  // 1/min
+
+// Answers Yes to every question and keeps them, logging the messages.
+class YesAnswers : public grf::test::MessageLog {
+ public:
+  YesAnswers(std::vector<std::string>& messages, std::vector<std::string>& asked)
+      : MessageLog(messages), asked_(asked) {}
+  void choice_dialog(std::string_view question, int, int& answer) override {
+    asked_.emplace_back(question);
+    answer = kAnswerYes;
+  }
+
+ private:
+  std::vector<std::string>& asked_;
+};
+
+// Counts the automatic hardcopies a batch run asks of the installed dialog.
+class PageCountingDialog : public model::HardcopyDialog {
+ public:
+  explicit PageCountingDialog(int& count) : count_(count) {}
+  bool run() override { return false; }
+  void script_hardcopy() override { ++count_; }
+
+ private:
+  int& count_;
+};
 
 // The positions of a run over `range` mechanical degrees in n positions.
 struct PageRun {
@@ -141,15 +169,16 @@ class PmResultPages : public grf::test::KernelTest {
   }
   static std::int32_t& result_unit() { return state().io.file_units->result_unit; }
 
-  // Graphics on in a batch run that writes every page as an SVG file into the scratch folder.
+  // Graphics on; every page's hardcopy question answered Yes: the page written as an SVG file
+  // into the scratch folder.
   void pages_as_svg() {
     std::string in, out = dir.path().string();
     io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
     state().io.model_file->model_name = "motor";
     state().io.file_units->model_file_name = "motor.I7";
-    state().grf.hardcopy->device = grf::kHardcopyMetafile;
-    state().grf.hardcopy->hardcopy_type = "svg";
-    control().batch_mode = 1;
+    state().grf.hardcopy->device = grf::kHardcopySvg;
+    state().grf.hardcopy->hardcopy_request = 1;
+    state().base.messages = std::make_unique<YesAnswers>(messages, asked);
     grf::view().graphics_on = 1;
     grf::view().window_open = 1;
     grf::g_create_picture("QUELM-DC");
@@ -173,6 +202,7 @@ class PmResultPages : public grf::test::KernelTest {
   static std::string stroke(int colour) { return "stroke:" + grf::svg_color_name(colour) + ";"; }
 
   quelm::test::ScratchDir dir;
+  std::vector<std::string> asked;
 };
 
 // --- the no-load page -------------------------------------------------------------------------
@@ -429,6 +459,7 @@ TEST_F(PmResultPages, LoadPagesAreWrittenAsSvgWithTheirTitlesAndCurves) {
   fem_syn_torq_draw(0);
   const std::vector<std::string> pages = svg_pages();
   ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(asked, std::vector<std::string>(3, " Hardcopy of picture ? ( No/Yes )"));
   EXPECT_NE(pages[0].find("Torque [Nm] total"), std::string::npos);
   EXPECT_NE(pages[0].find("line: Maxwell, dots: IdPsi/dalpha"), std::string::npos);
   EXPECT_NE(pages[0].find("Force Fx [N] on Sector"), std::string::npos);
@@ -440,6 +471,21 @@ TEST_F(PmResultPages, LoadPagesAreWrittenAsSvgWithTheirTitlesAndCurves) {
   EXPECT_GE(count_of(pages[0], "<circle"), 13);
   // Winding 2's flux and current over the 25 continued points: 2 x 24 segments.
   EXPECT_EQ(count_of(pages[1], stroke(5)), 48);
+}
+
+TEST_F(PmResultPages, BatchRunsNeverAskAndHandEveryPageToTheDialog) {
+  pages_as_svg();
+  control().batch_mode = 1;
+  int written = 0;
+  state().model.hardcopy_dialog = std::make_unique<PageCountingDialog>(written);
+  fill_load({});
+  fem_syn_torq_draw(0);
+  EXPECT_EQ(written, 3);
+  fill_noload({});
+  fem_syn_noload_draw(0, 0.0f);
+  EXPECT_GE(written, 5);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(svg_pages().empty());
 }
 
 // --- both pages ---------------------------------------------------------------------------------

@@ -453,6 +453,28 @@ TEST_F(PmResultPages, LoadFileSectionsOnlyAfterACalculationAndTheRectifiedVoltag
   EXPECT_EQ(result_text().find("Power Situation"), std::string::npos);
 }
 
+TEST_F(PmResultPages, CommutatorLoadPageBlockCommutatesAndStoresTheVoltageConstant) {
+  PmPageWords& pm = state().calc.results->pm;
+  pm.comm_run = 1;
+  pm.comm_machine = 1;
+  // The windings' phases and an angle of 180 degrees put the commutation in step with the
+  // voltages -omega psi sin(p theta - (j - 1) 120 deg).
+  MultiWdgTab& w = *state().calc.multi_wdg;
+  for (std::size_t j = 0; j < 3; ++j) w.phases[j] = 120.0f * static_cast<float>(j);
+  run_report().angle_i_vp = 180.0f;
+  fill_load({});
+  open_result();
+  fem_syn_torq_draw(1);
+  EXPECT_EQ(pm.comm_width, 15.0f);
+  EXPECT_EQ(pm.fourier_orders, 1);
+  // The commutated sum is positive on average: its mean over the mechanical angular speed.
+  EXPECT_GT(pm.volt_const[0], 0.1f);
+  EXPECT_FLOAT_EQ(pm.volt_const[0] * 2.0f * 3.1415927f * kSpeed / 60.0f, pm.harm_amp[0]);
+  const std::string text = result_text();
+  EXPECT_NE(text.find("Load Voltage Winding Terminal"), std::string::npos);
+  EXPECT_EQ(text.find("Power Situation"), std::string::npos);
+}
+
 TEST_F(PmResultPages, LoadPagesAreWrittenAsSvgWithTheirTitlesAndCurves) {
   pages_as_svg();
   fill_load({});

@@ -81,7 +81,8 @@ std::span<float> RunGrid::positions(int n, int col, int cur, int angle) {
   return std::span<float>(data_).subspan(offset(1, col, cur, angle), static_cast<std::size_t>(n));
 }
 
-PosResultTables::PosResultTables() : q1(kWdgCells), q2(kWdgCells), q3(kWdgCells) {}
+PosResultTables::PosResultTables()
+    : q1(kWdgCells), q2(kWdgCells), q3(kWdgCells), q3_b2(kWdgCells) {}
 
 void store_torque_curve(int positions) {
   MultiPosTab& pos = *state().calc.multi_pos;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/fixed_text.h"
@@ -161,6 +162,10 @@ struct MultiCtrl {
   std::int32_t num_id_steps = 0;
   // Settings of the per-position evaluation and what it counts.
   MultiEvalWords eval;
+  // The current-angle step whose results the result pages show (1-based), and the direction
+  // components of the move path of a linear run (the force the pages draw: x before y).
+  std::int32_t beta_shown = 1;
+  std::array<float, 2> force_dir{};
 };
 
 // `ident_grid`: the d/q identification grid of a PM synchronous machine, up to 16 current
@@ -252,6 +257,17 @@ struct PosResultTables {
   std::array<std::array<float, kMaxPositions>, 4> noload{};
   // What the evaluation of each position leaves for the end of the run.
   PositionEvalTables eval;
+  // The second flux-density component of the induction-point columns of the last no-load run,
+  // by wdg_index (the first is in q3).
+  std::vector<float> q3_b2;
+  // The torque from the flux linkages, sum of i d(psi)/d(alpha) over the windings, by position
+  // and current step (column 1, angle step 1), of the last load page.
+  RunGrid flux_torque;
+  // Per current step and winding column: amplitude (A, peak) and phase (degrees) of the
+  // fundamental of the winding current, and of the induced voltage (V, peak).
+  using StepColumns = std::array<std::array<float, kMaxPosWindings>, kMaxGridCurrents>;
+  StepColumns cur_fund_amp{}, cur_fund_phase{};
+  StepColumns volt_fund_amp{}, volt_fund_phase{};
 };
 
 // `stored_torque_curve`: the torque (N m) over the positions of the last fast cogging or
@@ -283,6 +299,12 @@ struct MultiPosTab {
   std::array<std::array<FixedText<7>, 17>, 3> plot3_names;  // "PLT3" i k
 
   PosResultTables results;
+  // The abscissa of the result pages (degrees, millimetres or milliseconds), written by each
+  // page before it draws, and the titles of its last cogging and voltage diagrams.
+  std::array<float, kMaxPositions> x_values{};
+  std::string cogg_x_title, cogg_y_title;
+  // The 80-character subtitle of the last result page (skew, current angle and length).
+  std::string page_subtitle;
   bool results_valid = false;  // read by the PM-motor characteristics and the fast drivers
   StoredTorqueCurve stored_torque;
 };

@@ -68,6 +68,7 @@ class ScreenHardcopyDialog : public model::HardcopyDialog {
     ui::hardcopy_menu();
     return true;
   }
+  void ask() override { ui::ask_hardcopy(); }
 };
 
 }  // namespace

@@ -64,6 +64,9 @@ class HardcopyDialog {
   virtual ~HardcopyDialog() = default;
   // Runs the dialog; false when it cannot be shown (nobody at the screen to answer).
   virtual bool run() = 0;
+  // The hardcopy question of the calculations and result drawings (with the automatic
+  // hardcopy of a script run that names a hardcopy type); nothing by default.
+  virtual void ask() {}
 };
 
 // The hardcopy dialog of the current picture: the installed dialog. Without one, or when it
@@ -75,6 +78,10 @@ void hardcopy_menu();
 // views of all pictures are frozen (`save_rest_views` 0), the hardcopy dialog runs, the views are
 // released and the scratch flag is set again.
 void ask_hardcopy_views();
+// The hardcopy question of the calculations and result drawings through the installed dialog
+// (`HardcopyDialog::ask`): a script run that names a hardcopy type writes the pictures as a
+// file of that type without waiting; nothing without a dialog.
+void ask_hardcopy();
 
 // The quick hardcopy: the drawing state kept (`show_metafile` mode 0), the pictures written with
 // the current settings under the next free numbered name with the letter M in front

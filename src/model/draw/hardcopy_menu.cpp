@@ -22,6 +22,10 @@ void hardcopy_menu() {
   if (write_hardcopy(name, reason) != 0) write_mess("Hardcopy not written: " + reason);
 }
 
+void ask_hardcopy() {
+  if (HardcopyDialog* dialog = state().model.hardcopy_dialog.get()) dialog->ask();
+}
+
 void ask_hardcopy_views() {
   int answer = kAnswerNo;
   choice_dialog(" Hardcopy ? ( Yes/No )", kChoiceNoYes, answer);

@@ -204,7 +204,8 @@ bool MuNDrawing::prepare(int& mode, int& voltage_flag) {
     flux_range_ = table_range(res_.flux_grid, n_, 1, std::max(w_, 1), m_, beta_);
     if (flux_range_.y0 == flux_range_.y1) flux_range_.y0 = 0.0f;
   }
-  slopes_.assign(static_cast<std::size_t>(m_ * std::max(e_, 1)),
+  rows_ = std::max({e_, w_, 1});
+  slopes_.assign(static_cast<std::size_t>(m_ * rows_),
                  std::vector<float>(static_cast<std::size_t>(n_), 0.0f));
   filled_.assign(slopes_.size(), false);
 
@@ -330,13 +331,13 @@ std::string MuNDrawing::voltage_title() const {
 }
 
 void MuNDrawing::fill_slopes(int s, int r) {
-  const auto cell = static_cast<std::size_t>((s - 1) * std::max(e_, 1) + (r - 1));
+  const auto cell = static_cast<std::size_t>((s - 1) * rows_ + (r - 1));
   calc_flux_slopes(res_, n_, r, s, beta_, slopes_[cell]);
   filled_[cell] = true;
 }
 
 float MuNDrawing::slope(int s, int r, int i) const {
-  const auto cell = static_cast<std::size_t>((s - 1) * std::max(e_, 1) + (r - 1));
+  const auto cell = static_cast<std::size_t>((s - 1) * rows_ + (r - 1));
   return slopes_[cell][static_cast<std::size_t>(i - 1)];
 }
 
@@ -344,7 +345,7 @@ std::vector<float> MuNDrawing::idpsi_estimate(int s) const {
   std::vector<float> out(static_cast<std::size_t>(n_), 0.0f);
   idpsi_sum(res_, n_, e_, s,
             [&](int r, int i) {
-              const auto cell = static_cast<std::size_t>((s - 1) * std::max(e_, 1) + (r - 1));
+              const auto cell = static_cast<std::size_t>((s - 1) * rows_ + (r - 1));
               return filled_[cell] ? slope(s, r, i) : 0.0f;
             },
             out);

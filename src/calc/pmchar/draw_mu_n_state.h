@@ -102,7 +102,8 @@ class MuNDrawing {
   double angular_speed_ = 0.0;
   std::array<float, kMaxGridCurrents> peaks_{};
   std::array<int, kMaxPosWindings> colours_{};
-  // The slopes by (step, row) of this call and which of them are filled.
+  // The slopes by (step, row) of this call (rows_ rows a step) and which of them are filled.
+  int rows_ = 1;
   std::vector<std::vector<float>> slopes_;
   std::vector<bool> filled_;
   std::string header_;

@@ -341,6 +341,54 @@ TEST_F(MuNPages, AZeroCurrentOfASingleStepIsDrawnAsOneAndPutBack) {
       EXPECT_FALSE(p.has_text("Cog-Torque"));
     }
   EXPECT_TRUE(torque_page);
+
+  // A run whose positions all lie at 0 ends at once, and the current is put back there too.
+  answers->questions.clear();
+  MuNRun zero;
+  zero.zero_first = true;
+  zero.span = 0.0;
+  fill(zero);
+  draw({}, 1);
+  EXPECT_EQ(state().calc.multi_pos->results.step_irms[0], 0.0f);
+  EXPECT_TRUE(answers->questions.empty());
+}
+
+// Over the current, one page per row with a curve per position: the windings from the step
+// that the positions start from (the second when the first position is positive), a further
+// row from the first; then torque and both forces over the current.
+TEST_F(MuNPages, OverTheCurrentTheWindingsStartWhereThePositionsStart) {
+  MuNRun r;
+  r.m = 4;
+  r.e = 4;
+  r.n = 5;
+  r.start = 15.0;
+  fill(r);
+  MuNFlags f;
+  draw(f, 1, 0);
+  EXPECT_EQ(mode_after, 1);
+  const std::vector<Page> all = pages();
+  ASSERT_GE(all.size(), 4u + 3u);
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    const Page& p = all[static_cast<std::size_t>(row)];
+    EXPECT_TRUE(p.has_text("Current(alpha)[A] :"));
+    EXPECT_TRUE(p.has_text("Position [Degr]<="));
+    // One curve per position in the cycling colours (those drawn black are not counted).
+    for (const Curve& c : p.curves) EXPECT_EQ(c.segments, row < 3 ? 2 : 3);
+    EXPECT_GE(p.curves.size(), 3u);
+  }
+  EXPECT_TRUE(all[4].has_text("Torque (I,wi) [Nm]"));
+  // One pole of four in the model: the forces of a section, per millimetre.
+  EXPECT_TRUE(all[5].has_text("Force X (I,wi) [N/mm] sect"));
+  EXPECT_TRUE(all[6].has_text("Force Y (I,wi) [N/mm] sect"));
+}
+
+TEST_F(MuNPages, MoreWindingsThanRowsStayWithinTheTables) {
+  MuNRun r;
+  fill(r);
+  state().calc.multi_ctrl->num_windings = 60;  // beyond the 50 columns and the 3 rows
+  draw({}, 2, 1);
+  EXPECT_FALSE(pages().empty());
 }
 
 TEST_F(MuNPages, TheLabelsFollowTheIronLengthAndTheModel) {

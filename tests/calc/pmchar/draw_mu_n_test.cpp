@@ -77,6 +77,7 @@ class CountingDialog : public model::HardcopyDialog {
 struct Curve {
   int colour;
   int segments;
+  std::vector<float> y;  // window y of the segment ends
 };
 
 // One page of the log: its texts and its curves in the colours other than the frame's (8).
@@ -224,9 +225,10 @@ class MuNPages : public grf::test::KernelTest {
         colour = static_cast<int>(grf::test::logged_numbers(line).at(0));
         open = false;
       } else if (line.rfind("draw ", 0) == 0 && part[i - 1] == "lwidth 17600" && colour != 8) {
-        if (!open) p.curves.push_back({colour, 0});
+        if (!open) p.curves.push_back({colour, 0, {}});
         open = true;
         ++p.curves.back().segments;
+        p.curves.back().y.push_back(grf::test::logged_numbers(line).at(1));
       } else if (line.rfind("text ", 0) == 0 || line.rfind("fill ", 0) == 0 ||
                  (line.rfind("draw ", 0) == 0 && part[i - 1] != "lwidth 17600")) {
         open = false;
@@ -493,6 +495,71 @@ TEST_F(MuNPages, TheFluxBasedTorqueStandsBesideTheFirstStepOnly) {
       for (const Curve& c : p.curves)
         if (c.colour == 4 && c.segments == r.n - 3) ++blue;
   EXPECT_EQ(blue, 1);
+}
+
+// Two steps share the torque page: each torque with its spectrum, the first with the flux-based
+// torque from the second position to the last but one, the second from the first position.
+TEST_F(MuNPages, TwoCurrentStepsShareTheTorquePage) {
+  MuNRun r;
+  r.m = 2;
+  fill(r);
+  MuNFlags f;
+  f.force1 = f.force2 = f.current = f.flux = 0;
+  draw(f, 2, 1);
+  const std::vector<Page> all = pages();
+  const auto torque = std::find_if(all.begin(), all.end(), [](const Page& p) {
+    return p.has_text("Torque (I,wi) [Nm]") && p.has_text("Harmonics order");
+  });
+  ASSERT_NE(torque, all.end());
+  EXPECT_EQ(torque->segments_in(1).front(), r.n - 3);
+  EXPECT_EQ(torque->segments_in(4), (std::vector<int>{r.n - 3}));
+  const auto spectra = std::count_if(torque->texts.begin(), torque->texts.end(), [](const std::string& t) {
+    return t.find("Harmonics order") != std::string::npos;
+  });
+  EXPECT_EQ(spectra, 2);
+}
+
+// A flux-based torque of one sign opposite to the Maxwell torque is drawn with the sign of
+// the Maxwell torque: both curves lie on the same side of the axis.
+TEST_F(MuNPages, AFluxBasedTorqueOfTheOtherSignIsTurned) {
+  MuNRun r;
+  fill(r);
+  PosResultTables& res = state().calc.multi_pos->results;
+  for (int p = 1; p <= r.n; ++p) res.pos_torque.ref(p, 1, 1, 1) = -res.pos_torque.at(p, 1, 1, 1);
+  MuNFlags f;
+  f.force1 = f.force2 = f.current = f.flux = 0;
+  draw(f, 2, 1);
+  for (const Page& p : pages()) {
+    if (!p.has_text("Torque (I,wi) [Nm]") || p.curves_in(4) == 0) continue;
+    const Curve* maxwell = nullptr;
+    const Curve* estimate = nullptr;
+    for (const Curve& c : p.curves) {
+      if (c.colour == 1 && c.segments == r.n - 3) maxwell = &c;
+      if (c.colour == 4 && c.segments == r.n - 3) estimate = &c;
+    }
+    ASSERT_NE(maxwell, nullptr);
+    ASSERT_NE(estimate, nullptr);
+    // Nearly the same values at nearly the same heights (the slopes of 15-degree steps miss a
+    // few per cent); unturned, the estimate would stand half the frame above.
+    for (std::size_t k = 0; k < maxwell->y.size(); ++k)
+      EXPECT_NEAR(estimate->y[k], maxwell->y[k], 0.1f) << k;
+    return;
+  }
+  ADD_FAILURE() << "no torque page with the flux-based torque";
+}
+
+TEST_F(MuNPages, ARunShorterThanTheMovementPeriodHasNoTorqueSpectrum) {
+  MuNRun r;
+  r.span = 90.0;  // half of the period of 180 degrees
+  fill(r);
+  MuNFlags f;
+  f.force1 = f.force2 = f.current = f.flux = 0;
+  draw(f, 2, 0);
+  const std::vector<Page> all = pages();
+  ASSERT_TRUE(std::any_of(all.begin(), all.end(), [](const Page& p) { return p.has_text("Torque (I,wi) [Nm]"); }));
+  EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const Page& p) {
+    return p.has_text("Torque (I,wi) [Nm]") && p.has_text("Harmonics order");
+  }));
 }
 
 TEST_F(MuNPages, TheSlopesOfAnEarlierCallDoNotEnterTheFluxBasedTorque) {

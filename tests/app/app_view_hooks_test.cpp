@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,10 @@
 #include "grf/grf_state.h"
 #include "grf/grf_zoom.h"
 #include "grf/view_hooks.h"
+#include "grf/plot_settings.h"
 #include "grf/view_state.h"
+#include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "msk/input_log.h"
 #include "msk/mask_fixture.h"
 #include "msk/msk_state.h"
@@ -146,6 +150,37 @@ TEST_F(ViewFrame, TheRedrawAfterAZoomDrawsTheAxesAnew) {
   grf::view_hooks().draw_view_frame(1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "clear"), 1);
   EXPECT_NE(std::find(calls.begin(), calls.end(), "text 'X'"), calls.end());
+}
+
+// The hardcopy question of the calculations and result drawings reaches the question of the
+// menus: a batch run that names a hardcopy type gets the pictures as the next numbered file of
+// that type, without a question that waits.
+class CalcHardcopy : public grf::test::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    model::test::hardcopy_test_model(dir.path().string() + "/");
+    install_app_view_hooks();
+    control().batch_mode = 1;
+  }
+  void TearDown() override {
+    control().batch_mode = 0;
+    state().model.hardcopy_dialog.reset();
+    grf::install_view_hooks(nullptr);
+    KernelTest::TearDown();
+  }
+  quelm::test::ScratchDir dir;
+};
+
+TEST_F(CalcHardcopy, ABatchRunWithAHardcopyTypeWritesThePicturesAsAFile) {
+  state().grf.hardcopy->hardcopy_type = "svg";
+  model::ask_hardcopy();
+  model::ask_hardcopy();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("motor_0001.svg")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("motor_0002.svg")));
+  state().grf.hardcopy->hardcopy_type = "";
+  model::ask_hardcopy();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("motor_0003.svg")));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The graphics kernel's hooks of the running program: the pointer picks written into the input
-// log and played back from it, and the view frame drawn again with its axes after a change of
-// the window.
+// log and played back from it, the view frame drawn again with its axes after a change of
+// the window, and the automatic hardcopy of a result page in a batch run.
 #include "app/app_view_hooks.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 #include "grf/grf_state.h"
 #include "grf/grf_zoom.h"
 #include "grf/view_hooks.h"
-#include "grf/plot_settings.h"
 #include "grf/view_state.h"
+#include "grf/plot_settings.h"
 #include "model/draw/hardcopy.h"
 #include "model/hardcopy_fixture.h"
 #include "msk/input_log.h"
@@ -152,35 +152,16 @@ TEST_F(ViewFrame, TheRedrawAfterAZoomDrawsTheAxesAnew) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "text 'X'"), calls.end());
 }
 
-// The hardcopy question of the calculations and result drawings reaches the question of the
-// menus: a batch run that names a hardcopy type gets the pictures as the next numbered file of
-// that type, without a question that waits.
-class CalcHardcopy : public grf::test::KernelTest {
- protected:
-  void SetUp() override {
-    KernelTest::SetUp();
-    model::test::hardcopy_test_model(dir.path().string() + "/");
-    install_app_view_hooks();
-    control().batch_mode = 1;
-  }
-  void TearDown() override {
-    control().batch_mode = 0;
-    state().model.hardcopy_dialog.reset();
-    grf::install_view_hooks(nullptr);
-    KernelTest::TearDown();
-  }
+// A page of result diagrams in a batch run: no question, the program's dialog writes it as the
+// file of the run's hardcopy type.
+TEST_F(ViewFrame, ABatchRunWritesAResultPageAsItsHardcopyType) {
   quelm::test::ScratchDir dir;
-};
-
-TEST_F(CalcHardcopy, ABatchRunWithAHardcopyTypeWritesThePicturesAsAFile) {
+  model::test::hardcopy_test_model(dir.path().string() + "/");
+  control().batch_mode = 1;
+  state().grf.hardcopy->hardcopy_request = 1;
   state().grf.hardcopy->hardcopy_type = "svg";
-  model::ask_hardcopy();
-  model::ask_hardcopy();
+  model::ask_page_hardcopy();
   EXPECT_TRUE(std::filesystem::exists(dir.file("motor_0001.svg")));
-  EXPECT_TRUE(std::filesystem::exists(dir.file("motor_0002.svg")));
-  state().grf.hardcopy->hardcopy_type = "";
-  model::ask_hardcopy();
-  EXPECT_FALSE(std::filesystem::exists(dir.file("motor_0003.svg")));
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 #include <string>
 
 #include "base/control_state.h"
-#include "base/dialogs.h"
 #include "base/machine_param.h"
-#include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -267,14 +265,7 @@ void MuNDrawing::end_page() {
   grf::g_window(-1.0f, 1.0f, -1.0f, 1.0f);
   grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);
   model::draw_program_stamp(0.62f, -0.94f);
-  if (control().batch_mode != 0) {
-    // A script run never waits: the picture becomes a file when the script names a type.
-    model::ask_hardcopy();
-  } else {
-    int answer = kAnswerNo;
-    choice_dialog(" Hardcopy of picture ? ( No/Yes )", kChoiceNoYes, answer);
-    if (answer == kAnswerYes) model::hardcopy_menu();
-  }
+  model::ask_page_hardcopy();
   model::redraw_pictures();
   slot_ = -1;
 }

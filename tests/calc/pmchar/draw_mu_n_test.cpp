@@ -67,7 +67,7 @@ class CountingDialog : public model::HardcopyDialog {
  public:
   explicit CountingDialog(int& asked) : asked_(asked) {}
   bool run() override { return false; }
-  void ask() override { ++asked_; }
+  void script_hardcopy() override { ++asked_; }
 
  private:
   int& asked_;

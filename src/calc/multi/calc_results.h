@@ -74,6 +74,9 @@ struct CalcResults {
   std::array<std::array<float, 16>, kCurveMaxRows> curve_max_tab{};
   float curve_max_ref = 0.0f;
   PmPageWords pm;
+  // The whole movement periods that the last torque spectrum of the result drawings covered
+  // (at least 1).
+  std::int32_t torque_periods = 1;
 };
 
 struct CalcResultValues {

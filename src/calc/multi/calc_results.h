@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "calc/multi/motor_sim_results.h"
+
 namespace quelm::calc {
 
 // Rows of the characteristic table of `calc_results` (current steps 0 to 100).
@@ -77,6 +79,8 @@ struct CalcResults {
   // The whole movement periods that the last torque spectrum of the result drawings covered
   // (at least 1).
   std::int32_t torque_periods = 1;
+  // The motor simulations and their field step.
+  MotorSimResults motor_sim;
 };
 
 struct CalcResultValues {

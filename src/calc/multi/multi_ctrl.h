@@ -187,6 +187,10 @@ struct IdentGrid {
   // d- and q-axis inductance (H) at current step k and angle step j: ld[k][j], lq[k][j].
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> ld{};
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> lq{};
+  // The d- and q-axis currents (peak, A) of every grid point of the motor simulation, laid out
+  // as ld.
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> id{};
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> iq{};
   // A further table over current and angle, carried by the slot-parameter files of the PM
   // machine simulations.
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table4{};

@@ -75,9 +75,12 @@ struct CalcResults {
   // last maximum, set by a run called to write its result rows (second argument 0).
   std::array<std::array<float, 16>, kCurveMaxRows> curve_max_tab{};
   float curve_max_ref = 0.0f;
+  PmPageWords pm;
+  // The whole movement periods that the last torque spectrum of the result drawings covered
+  // (at least 1).
+  std::int32_t torque_periods = 1;
   // The motor simulations and their field step.
   MotorSimResults motor_sim;
-  PmPageWords pm;
 };
 
 struct CalcResultValues {

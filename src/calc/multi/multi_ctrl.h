@@ -130,6 +130,7 @@ struct MultiCtrl {
   std::int32_t current_source = 3;   // 3, 5 shapes at every position; 4 while the step's current
                                      // is not 0; other values fixed currents
   float move_start = 0.0f;           // start of the movement, degrees
+  float move_offset = 0.0f;          // start offset of a linear move, mm (0 for a rotation)
   float covered_range = 0.0f;        // degrees or millimetres, set at the end of the run
   float shape_phase = 0.0f;          // current-shape phase word
   std::int32_t restart_word = 0;     // solver restart word, cleared before every solve
@@ -167,6 +168,10 @@ struct MultiCtrl {
   std::int32_t beta_shown = 1;
   std::array<float, 2> force_dir{};
 };
+
+// The last of the extra evaluation lines whose force along the line is integrated (use flag
+// below 1), 0-based; -1 when there is none or the run evaluates no force densities.
+int last_force_line(const MultiCtrl& mc);
 
 // `ident_grid`: the d/q identification grid of a PM synchronous machine, up to 16 current
 // amplitudes by 16 current angles (its counts are `n_cur` and `n_beta` of `multi_ctrl`).
@@ -253,6 +258,10 @@ struct PosResultTables {
   std::array<float, kMaxGridCurrents> step_irms{};
   // Per-winding position arrays Q1, Q2 (load) and Q3 (no-load), by wdg_index.
   std::vector<float> q1, q2, q3;
+  // The torque from the flux linkages, sum over the windings of i dpsi/dalpha (N m, at the
+  // inner positions), by position and current step; column 1, angle step 1
+  // (calc/pmchar/idpsi_torque.h).
+  RunGrid idpsi_torque;
   // The last no-load run by position: its torque (N m), the two force components (N) and the
   // positions (radians or metres), rows `kNoloadTorque` .. `kNoloadPositions`; the flux
   // linkages of its windings are in q3.

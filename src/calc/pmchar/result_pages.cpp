@@ -4,13 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "base/control_state.h"
-#include "base/dialogs.h"
-#include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "grf/grf_primitives.h"
-#include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "model/diagram/amplitude_spectrum.h"
 #include "model/diagram/curve_plot.h"
@@ -128,15 +124,7 @@ void ResultPages::end_page() {
   ++pages_;
   if (!page_graphics_on()) return;
   grf::g_flush();
-  if (control().batch_mode != 0) {
-    // Nobody answers in a batch run: the page goes to a file when a hardcopy type is set.
-    const grf::HardcopyParam& h = *state().grf.hardcopy;
-    if (!h.hardcopy_type.text().empty()) model::write_typed_hardcopy(h.hardcopy_type.view(), true);
-  } else {
-    int answer = kAnswerNo;
-    choice_dialog(kPageHardcopyQuestion, kChoiceNoYes, answer);
-    if (answer == kAnswerYes) model::hardcopy_menu();
-  }
+  model::ask_page_hardcopy();
   model::redraw_pictures_plain();
 }
 

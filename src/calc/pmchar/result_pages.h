@@ -1,17 +1,15 @@
 // The pages of the PM machine result diagrams: four diagrams a page (upper left, upper right,
 // lower left, lower right), each a curve diagram in the frame -0.45 .. 0.8 by -0.6 .. 0.65 or a
-// bar spectrum, further curves laid over the open diagram; after each page the hardcopy
-// question " Hardcopy of picture ? ( No/Yes )" (No proposed). A batch run never asks: with a
-// hardcopy type set (`hardcopy_type`: svg, eps, ps) every page is written as a picture file.
+// bar spectrum, further curves laid over the open diagram; after each page the page hardcopy
+// (`ask_page_hardcopy`, while `hardcopy_request` is 1): " Hardcopy of picture ? ( No/Yes )"
+// (No proposed), or in a batch run, which never waits, the page written as the file type the
+// script asks for (m.hardcopy_type).
 #pragma once
 
 #include <span>
 #include <string_view>
 
 namespace quelm::calc {
-
-// The hardcopy question after each page.
-inline constexpr std::string_view kPageHardcopyQuestion = " Hardcopy of picture ? ( No/Yes )";
 
 // One curve: points first..last (1-based) of x and y, the y title, x title and diagram text;
 // colour 7 is drawn as 8. Markers only (no line) when `dots`.
@@ -39,8 +37,8 @@ class ResultPages {
   // Two spectra of orders 0..n side by side in the next slot.
   void spectrum_2(std::span<const float> a, std::span<const float> b, int n,
                   std::string_view title, std::string_view subtitle);
-  // The page ends when anything is on it: the hardcopy question (batch: the typed hardcopy),
-  // then the pictures are redrawn without the scratch drawing; the next diagram starts a page.
+  // The page ends when anything is on it: the page hardcopy, then the pictures are redrawn
+  // without the scratch drawing; the next diagram starts a page.
   void end_page();
 
   int pages_ended() const { return pages_; }

@@ -4,7 +4,6 @@
 // metafile shown in the window in place of the model picture.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,15 +25,6 @@ void hardcopy_settings(int mode, int& device, int& paper, int& orientation, floa
 // The file extension of a hardcopy device: "PIC" (metafile, and any unknown device), "PS"
 // (PostScript grey or colour), "HPG" (HPGL), "svg" (SVG).
 std::string_view hardcopy_extension(int device);
-
-// The hardcopy device a type text names by its first three letters in any case: "svg" SVG,
-// "eps" and every type beginning with "ps" PostScript in colour; 0 for any other text.
-std::int32_t hardcopy_device_of_type(std::string_view type);
-
-// The automatic hardcopy of a batch run: when `hardcopy_type` names a device, the pictures
-// are written under the next free numbered name of that device (the device setting is kept
-// as it was). False when no type is set, the type is unknown or nothing was written.
-bool write_typed_hardcopy(std::string_view type, bool script_model);
 
 // Statuses of `def_metafile_new` besides 0 (a name is ready) and the dialog's cancel.
 inline constexpr int kHardcopyNamesUsedUp = 2;  // every name _0001 to _9999 exists

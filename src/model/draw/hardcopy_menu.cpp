@@ -1,13 +1,11 @@
 // The hardcopy dialog as the layers below the menus call it: the dialog the program installed,
 // else the picture written under the proposed name; and the question that leads to it.
-#include <cctype>
 #include <string>
 
 #include "base/control_state.h"
 #include "base/dialogs.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "base/text_helpers.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "model/draw/hardcopy.h"
@@ -24,33 +22,6 @@ void hardcopy_menu() {
   if (status != 0) return;
   std::string reason;
   if (write_hardcopy(name, reason) != 0) write_mess("Hardcopy not written: " + reason);
-}
-
-std::int32_t hardcopy_device_of_type(std::string_view type) {
-  std::string t(first_chars(trimmed(type), 3));
-  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (t == "svg") return grf::kHardcopySvg;
-  if (t == "eps" || t.starts_with("ps")) return grf::kHardcopyPsColour;
-  return 0;
-}
-
-bool write_typed_hardcopy(std::string_view type, bool script_model) {
-  const std::int32_t device = hardcopy_device_of_type(type);
-  if (device == 0) return false;
-  grf::HardcopyParam& h = *state().grf.hardcopy;
-  const std::int32_t kept = h.device;
-  h.device = device;
-  std::string name;
-  int status = 0;
-  def_metafile_new(name, status, 0);
-  bool written = false;
-  if (status == 0) {
-    std::string reason;
-    written = write_hardcopy(name, reason, script_model) == 0;
-    if (!written) write_mess("Hardcopy not written: " + reason);
-  }
-  h.device = kept;
-  return written;
 }
 
 void ask_hardcopy_views() {

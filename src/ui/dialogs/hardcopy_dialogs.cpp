@@ -44,6 +44,15 @@ void write_numbered_hardcopy() {
     write_mess("Hardcopy not written: " + reason);
 }
 
+// The automatic hardcopy of a script run under the device of the type.
+void write_typed_hardcopy(std::int32_t device) {
+  grf::HardcopyParam& h = *state().grf.hardcopy;
+  const std::int32_t kept = h.device;
+  h.device = device;
+  write_numbered_hardcopy();
+  h.device = kept;
+}
+
 // GETP: a stored picture file shown in place of the model's pictures until a key is pressed.
 void show_picture_file(HardcopyForm& form, int& item, HardcopyMenu& menu) {
   std::string path;
@@ -98,6 +107,14 @@ void hardcopy_menu() {
   if (!trimmed(kept_mask).empty()) msk::open_mask(kept_mask, kept_placement);
 }
 
+std::int32_t hardcopy_device_of_type(std::string_view type) {
+  std::string t(first_chars(trimmed(type), 3));
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (t == "svg") return grf::kHardcopySvg;
+  if (t == "eps" || t.starts_with("ps")) return grf::kHardcopyPsColour;
+  return 0;
+}
+
 void write_script_hardcopy() {
   if (control().batch_mode == 0) return;
   grf::HardcopyParam& h = *state().grf.hardcopy;
@@ -110,7 +127,7 @@ void write_script_hardcopy() {
   if (h.hardcopy_type.text().empty()) return;
   const std::int32_t device = hardcopy_device_of_type(h.hardcopy_type.view());
   if (device != 0) {
-    model::write_typed_hardcopy(h.hardcopy_type.view(), qsl::qsl_state().script_model_flag != 0);
+    write_typed_hardcopy(device);
   } else if (hardcopy_script_running()) {
     qsl::qsl_error_f("Unknown hardcopy type \"" + h.hardcopy_type.str() +
                      "\" (m.hardcopy_type: svg, eps or ps)");

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/draw/hardcopy.h"
-
 namespace quelm::ui {
 
-// The hardcopy device a type text names (model/draw/hardcopy.h).
-using model::hardcopy_device_of_type;
+// The hardcopy device a type text names by its first three letters in any case: "svg" SVG,
+// "eps" and every type beginning with "ps" PostScript in colour; 0 for any other text.
+std::int32_t hardcopy_device_of_type(std::string_view type);
 
 // `hardcopy_menu`: the hardcopy dialog over the mask on the screen. OPTION edits the form and
 // stores the settings, then the menu comes again; SAVEP writes the pictures under the next free

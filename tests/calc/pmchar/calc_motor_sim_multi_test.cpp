@@ -56,7 +56,8 @@ class MotorSimStepTest : public ::testing::Test {
   static PosResultTables& res() { return state().calc.multi_pos->results; }
 
   // n positions h degrees apart; winding i sees psi sin(theta_e - phase_i - shift_b) and
-  // carries 10 sin(theta_e - phase_i), theta_e the electrical angle of the position.
+  // carries 10 cos(theta_e - phase_i), theta_e the electrical angle of the position: the sum
+  // of i dpsi/dx is 15 psi dtheta_e/dx at every position.
   void store_run(int n, double h, int angles = 1) {
     mc().num_move_pos = n;
     for (int k = 1; k <= n; ++k) {
@@ -65,7 +66,7 @@ class MotorSimStepTest : public ::testing::Test {
       const double te = 2.0 * kPi * deg / 180.0;
       for (int i = 1; i <= 3; ++i) {
         const double ph = (i - 1) * 2.0 * kPi / 3.0;
-        res().pos_wdg_current.ref(k, i, 1, 1) = static_cast<float>(10.0 * std::sin(te - ph));
+        res().pos_wdg_current.ref(k, i, 1, 1) = static_cast<float>(10.0 * std::cos(te - ph));
         for (int b = 1; b <= angles; ++b)
           res().flux_grid.ref(k, i, 1, b) =
               static_cast<float>(kPsi * std::sin(te - ph - 0.2 * (b - 1)));
@@ -174,6 +175,31 @@ TEST_F(MotorSimStepTest, AZeroAngleGivesLdEqualLqAndTheFirstRowTakesTheSecond) {
   EXPECT_GT(grid().ld[0][1], 0.0f);
   EXPECT_EQ(grid().ld[0][0], grid().ld[0][1]);
   EXPECT_FLOAT_EQ(sim().machine_ld, grid().ld[0][1] * kLength);
+}
+
+TEST_F(MotorSimStepTest, TheCommutatorRunNeitherExtrapolatesNorAnalysesItsTorque) {
+  struct Case {
+    int cm_sim, run_flag;
+    bool ends;       // the end points of the winding-sum curve extrapolated
+    bool analysed;   // the torque analysed into the tables
+  };
+  const Case cases[] = {{0, 0, true, true}, {0, 1, false, true}, {1, 0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cm_sim * 10 + c.run_flag);
+    sim().cm_sim_flag = c.cm_sim;
+    sim().torque_mean[0][0] = -1.0f;
+    sim().step_currents[0] = 2.0f;
+    store_run(37, 5.0);
+    evaluate_motor_sim_run(37, c.run_flag);
+    // 15 psi times 2 per radian of the rotor (two pole pairs).
+    const float level = 15.0f * kPsi * 2.0f;
+    EXPECT_NEAR(sim().wdg_sum[0][10], level, 0.01f * level);
+    EXPECT_NEAR(sim().wdg_sum[0][0], c.ends ? level : 0.0f, 0.01f * level);
+    EXPECT_NEAR(sim().wdg_sum[0][36], c.ends ? level : 0.0f, 0.01f * level);
+    EXPECT_EQ(sim().torque_mean[0][0], c.analysed ? 5.0f : -1.0f);
+    // The torque constant: the mean torque over the step's current.
+    EXPECT_FLOAT_EQ(sim().torque_const[0], 2.5f);
+  }
 }
 
 TEST_F(MotorSimStepTest, WithoutAnAngleStepNoGridRowIsRead) {

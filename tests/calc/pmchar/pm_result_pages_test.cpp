@@ -2,8 +2,9 @@
 // machine of three windings with sinusoidal flux linkages psi cos(p theta - (j - 1) 120 deg)
 // and currents I cos(p theta - (j - 1) 120 deg + gamma) over half an electrical period (or
 // more), so that the continuation, the voltages, the torque from the flux linkages and the
-// fundamentals have values known beforehand. With the graphics on, the pages are written as
-// SVG files (the batch hardcopy of `hardcopy_type`) and their titles and curves read back.
+// fundamentals have values known beforehand. With the graphics on, every page's hardcopy
+// question is answered Yes and the pages are written as SVG files, whose titles and curves are
+// read back; a batch run never asks and hands every page to the installed dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/dialogs.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/eval/run_report.h"
@@ -33,6 +35,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/db/model_scans.h"
+#include "model/draw/hardcopy.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -46,6 +49,31 @@ constexpr int kP = 2;
 constexpr float kPsi = 0.1f;      // Vs
 constexpr float kCurrent = 10.0f;  // A
 constexpr float kSpeed = 3000.0f;  // 1/min
+
+// Answers Yes to every question and keeps them, logging the messages.
+class YesAnswers : public grf::test::MessageLog {
+ public:
+  YesAnswers(std::vector<std::string>& messages, std::vector<std::string>& asked)
+      : MessageLog(messages), asked_(asked) {}
+  void choice_dialog(std::string_view question, int, int& answer) override {
+    asked_.emplace_back(question);
+    answer = kAnswerYes;
+  }
+
+ private:
+  std::vector<std::string>& asked_;
+};
+
+// Counts the automatic hardcopies a batch run asks of the installed dialog.
+class PageCountingDialog : public model::HardcopyDialog {
+ public:
+  explicit PageCountingDialog(int& count) : count_(count) {}
+  bool run() override { return false; }
+  void script_hardcopy() override { ++count_; }
+
+ private:
+  int& count_;
+};
 
 // The positions of a run over `range` mechanical degrees in n positions.
 struct PageRun {
@@ -141,15 +169,16 @@ class PmResultPages : public grf::test::KernelTest {
   }
   static std::int32_t& result_unit() { return state().io.file_units->result_unit; }
 
-  // Graphics on in a batch run that writes every page as an SVG file into the scratch folder.
+  // Graphics on; every page's hardcopy question answered Yes: the page written as an SVG file
+  // into the scratch folder.
   void pages_as_svg() {
     std::string in, out = dir.path().string();
     io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
     state().io.model_file->model_name = "motor";
     state().io.file_units->model_file_name = "motor.I7";
-    state().grf.hardcopy->device = grf::kHardcopyMetafile;
-    state().grf.hardcopy->hardcopy_type = "svg";
-    control().batch_mode = 1;
+    state().grf.hardcopy->device = grf::kHardcopySvg;
+    state().grf.hardcopy->hardcopy_request = 1;
+    state().base.messages = std::make_unique<YesAnswers>(messages, asked);
     grf::view().graphics_on = 1;
     grf::view().window_open = 1;
     grf::g_create_picture("QUELM-DC");
@@ -173,6 +202,7 @@ class PmResultPages : public grf::test::KernelTest {
   static std::string stroke(int colour) { return "stroke:" + grf::svg_color_name(colour) + ";"; }
 
   quelm::test::ScratchDir dir;
+  std::vector<std::string> asked;
 };
 
 // --- the no-load page -------------------------------------------------------------------------
@@ -423,12 +453,35 @@ TEST_F(PmResultPages, LoadFileSectionsOnlyAfterACalculationAndTheRectifiedVoltag
   EXPECT_EQ(result_text().find("Power Situation"), std::string::npos);
 }
 
+TEST_F(PmResultPages, CommutatorLoadPageBlockCommutatesAndStoresTheVoltageConstant) {
+  PmPageWords& pm = state().calc.results->pm;
+  pm.comm_run = 1;
+  pm.comm_machine = 1;
+  // The windings' phases and an angle of 180 degrees put the commutation in step with the
+  // voltages -omega psi sin(p theta - (j - 1) 120 deg).
+  MultiWdgTab& w = *state().calc.multi_wdg;
+  for (std::size_t j = 0; j < 3; ++j) w.phases[j] = 120.0f * static_cast<float>(j);
+  run_report().angle_i_vp = 180.0f;
+  fill_load({});
+  open_result();
+  fem_syn_torq_draw(1);
+  EXPECT_EQ(pm.comm_width, 15.0f);
+  EXPECT_EQ(pm.fourier_orders, 1);
+  // The commutated sum is positive on average: its mean over the mechanical angular speed.
+  EXPECT_GT(pm.volt_const[0], 0.1f);
+  EXPECT_FLOAT_EQ(pm.volt_const[0] * 2.0f * 3.1415927f * kSpeed / 60.0f, pm.harm_amp[0]);
+  const std::string text = result_text();
+  EXPECT_NE(text.find("Load Voltage Winding Terminal"), std::string::npos);
+  EXPECT_EQ(text.find("Power Situation"), std::string::npos);
+}
+
 TEST_F(PmResultPages, LoadPagesAreWrittenAsSvgWithTheirTitlesAndCurves) {
   pages_as_svg();
   fill_load({});
   fem_syn_torq_draw(0);
   const std::vector<std::string> pages = svg_pages();
   ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(asked, std::vector<std::string>(3, " Hardcopy of picture ? ( No/Yes )"));
   EXPECT_NE(pages[0].find("Torque [Nm] total"), std::string::npos);
   EXPECT_NE(pages[0].find("line: Maxwell, dots: IdPsi/dalpha"), std::string::npos);
   EXPECT_NE(pages[0].find("Force Fx [N] on Sector"), std::string::npos);
@@ -440,6 +493,21 @@ TEST_F(PmResultPages, LoadPagesAreWrittenAsSvgWithTheirTitlesAndCurves) {
   EXPECT_GE(count_of(pages[0], "<circle"), 13);
   // Winding 2's flux and current over the 25 continued points: 2 x 24 segments.
   EXPECT_EQ(count_of(pages[1], stroke(5)), 48);
+}
+
+TEST_F(PmResultPages, BatchRunsNeverAskAndHandEveryPageToTheDialog) {
+  pages_as_svg();
+  control().batch_mode = 1;
+  int written = 0;
+  state().model.hardcopy_dialog = std::make_unique<PageCountingDialog>(written);
+  fill_load({});
+  fem_syn_torq_draw(0);
+  EXPECT_EQ(written, 3);
+  fill_noload({});
+  fem_syn_noload_draw(0, 0.0f);
+  EXPECT_GE(written, 5);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(svg_pages().empty());
 }
 
 // --- both pages ---------------------------------------------------------------------------------

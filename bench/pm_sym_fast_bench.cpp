@@ -37,7 +37,7 @@ m.speed = 1000        m.skew_angle = 0      m.nu_skew_steps = 0   m.eval_force =
 m.current = 10        m.angl_i_up = 0       m.num_par_wdgs = 1    m.magn_temp = 20
 m.fc_radius = move_radius                   m.optim_i_up = 1      m.calc_fe_loss = 0
 m.fc_radius2 = 0      m.nu_move_steps = 25  m.range_phi = 120     m.phi_start = 0
-m.calc_noload = 1     m.pocfilename = 'bench.poc'
+m.calc_noload = 1     m.pm_eff_aktiv = 0    m.pocfilename = 'bench.poc'
 )";
 
 // The angles of the current-angle scan in the newest result file: the rows after its header

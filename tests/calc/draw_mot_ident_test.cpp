@@ -206,7 +206,7 @@ TEST_F(DrawMotIdent, EachPageHoldsItsDiagrams) {
 }
 
 // The angle page opens in the range of the larger of Ld and Lq: whichever is larger, both
-// curves stay inside the frame (-0.6 .. 0.65 of the quarter's window).
+// curves stay inside the frame (x -0.6 .. 0.65, y -0.45 .. 0.8 of the quarter's window).
 TEST_F(DrawMotIdent, TheAnglePageHoldsBothCurvesWhicheverIsLarger) {
   for (const bool ld_larger : {false, true}) {
     SCOPED_TRACE(ld_larger ? "Ld larger" : "Lq larger");
@@ -215,19 +215,23 @@ TEST_F(DrawMotIdent, TheAnglePageHoldsBothCurvesWhicheverIsLarger) {
     calls.clear();
     draw_mot_ident();
     int colour = 0;
-    float highest = -1.0f;
+    float highest = -1.0f, left = 1.0f, right = -1.0f;
     int drawn = 0;
     for (const std::string& c : calls) {
       const std::vector<float> v = grf::test::logged_numbers(c);
       if (c.rfind("color ", 0) == 0) colour = static_cast<int>(v.at(0));
       if (c.rfind("draw ", 0) == 0 && (colour == 1 || colour == 4)) {
         highest = std::max(highest, v.at(1));
+        left = std::min(left, v.at(0));
+        right = std::max(right, v.at(0));
         ++drawn;
       }
     }
     EXPECT_EQ(drawn, 2 * 4);
-    EXPECT_LE(highest, 0.65f + 1e-5f);
-    EXPECT_GT(highest, 0.0f);
+    EXPECT_LE(highest, 0.8f + 1e-5f);
+    EXPECT_GT(highest, 0.65f);
+    EXPECT_GE(left, -0.6f - 1e-5f);
+    EXPECT_LE(right, 0.65f + 1e-5f);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/draw_mu_n_state.h"
 #include "calc/pmchar/idpsi_torque.h"
+#include "calc/pmchar/result_pages.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -24,11 +25,9 @@
 #include "model/db/model_scans.h"
 #include "model/diagram/amplitude_spectrum.h"
 #include "model/diagram/curve_plot.h"
-#include "model/diagram/diagram_annotations.h"
 #include "model/diagram/diagram_frame.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/grx_file.h"
-#include "model/draw/hardcopy.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 
@@ -234,20 +233,17 @@ void MuNDrawing::plot(std::span<const float> x, std::span<const float> y, int fi
                       int colour, std::string_view x_title, std::string_view title,
                       std::string_view legend, int range_mode, Ranges& range, bool raw_colour) {
   // A diagram that would go beyond the fourth slot starts a new page.
-  if (range_mode != model::kRangesOverlay && slot_ > 4) end_page();
-  model::CurvePlot p;
-  p.x = x;
-  p.y = y;
-  p.first = first;
-  p.last = last;
-  p.colour = !raw_colour && (colour == kWhite || colour < 1 || colour > 16) ? kBlack : colour;
-  p.x_title = x_title;
-  p.plot_title = title;
-  p.legend = legend;
-  p.frame_left = kFrameLeft;
-  p.frame_right = kFrameRight;
-  p.frame_bottom = kFrameBottom;
-  p.frame_top = kFrameTop;
+  if (range_mode != model::kRangesOverlay && slot_ > kPageSlots) end_page();
+  PageCurve c;
+  c.x = x;
+  c.y = y;
+  c.first = first;
+  c.last = last;
+  c.colour = !raw_colour && (colour == kWhite || colour < 1 || colour > 16) ? kBlack : colour;
+  c.x_title = x_title;
+  c.y_title = title;
+  c.text = legend;
+  model::CurvePlot p = result_page_plot(c);
   p.xmin = range.x0;
   p.xmax = range.x1;
   p.ymin = range.y0;
@@ -262,11 +258,7 @@ void MuNDrawing::plot(std::span<const float> x, std::span<const float> y, int fi
 void MuNDrawing::next_slot(int by) { slot_ = std::abs(slot_) + by; }
 
 void MuNDrawing::end_page() {
-  grf::g_window(-1.0f, 1.0f, -1.0f, 1.0f);
-  grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);
-  model::draw_program_stamp(0.62f, -0.94f);
-  model::ask_page_hardcopy();
-  model::redraw_pictures();
+  end_result_page(true, PageClear::kWithAxes);
   slot_ = -1;
 }
 
@@ -275,7 +267,7 @@ void MuNDrawing::end_open_page() {
 }
 
 void MuNDrawing::spectrum(std::span<const float> amplitudes, int k, std::string_view title) {
-  if (slot_ > 4) end_page();
+  if (slot_ > kPageSlots) end_page();
   model::draw_spec(amplitudes, k, title, "", 0, header_, slot_, 1);
   if (slot_ < 0) slot_ = -slot_;
 }
@@ -323,7 +315,7 @@ std::string MuNDrawing::voltage_title() const {
 
 void MuNDrawing::fill_slopes(int s, int r) {
   const auto cell = static_cast<std::size_t>((s - 1) * rows_ + (r - 1));
-  calc_flux_slopes(res_, n_, r, s, beta_, slopes_[cell]);
+  calc_flux_slopes(res_, res_.pos_value, n_, r, s, beta_, slopes_[cell]);
   filled_[cell] = true;
 }
 

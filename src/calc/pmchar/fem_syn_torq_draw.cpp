@@ -22,6 +22,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/fourier_sections.h"
+#include "calc/pmchar/idpsi_torque.h"
 #include "calc/pmchar/page_curves.h"
 #include "calc/pmchar/result_pages.h"
 #include "calc/pmchar/write_power_table.h"
@@ -228,25 +229,9 @@ void TorqPage::fill_work(int k) {
   }
 }
 
+// The flux-linkage torque of every current step over the continued points, its ends continued.
 void TorqPage::flux_torque() {
-  for (int k = 1; k <= steps_; ++k) {
-    for (int i = 1; i <= ne_; ++i) res_.flux_torque.ref(i, 1, k, 1) = 0.0f;
-    std::vector<double> t(static_cast<std::size_t>(ne_ + 1), 0.0);
-    const auto at = [this](int i) { return static_cast<double>(pos(i)); };
-    for (int j = 1; j <= windings_; ++j)
-      for (int i = 2; i <= ne_ - 1; ++i) {
-        const double s = calc_curr_slope(at(i - 1), at(i), at(i + 1), flux(i - 1, j, k),
-                                         flux(i, j, k), flux(i + 1, j, k), at(i));
-        t[static_cast<std::size_t>(i)] += current(i, j, k) * s;
-      }
-    const auto cell = [&t](int i) -> double& { return t[static_cast<std::size_t>(i)]; };
-    if (ne_ >= 3) {
-      cell(1) = cell(2) - (cell(3) - cell(2)) * (at(2) - at(1)) / (at(3) - at(2));
-      cell(ne_) = cell(ne_ - 1) + (at(ne_) - at(ne_ - 1)) * (cell(ne_ - 1) - cell(ne_ - 2)) /
-                                      (at(ne_ - 1) - at(ne_ - 2));
-    }
-    for (int i = 1; i <= ne_; ++i) res_.flux_torque.ref(i, 1, k, 1) = static_cast<float>(cell(i));
-  }
+  calc_idpsi_torque(res_, ne_, steps_, windings_, beta_, IdpsiEnds::kContinued);
 }
 
 void TorqPage::torque_diagram() {
@@ -257,7 +242,7 @@ void TorqPage::torque_diagram() {
     if (!translation_) a[q] = res_.pos_torque.at(i, 1, 1, beta_);
     else if (use_x) a[q] = res_.force1_grid.at(i, 1, 1, beta_);
     else if (use_y) a[q] = res_.force2_grid.at(i, 1, 1, beta_);
-    b[q] = res_.flux_torque.at(i, 1, 1, 1);
+    b[q] = res_.idpsi_torque.at(i, 1, 1, 1);
   }
   const int p = mp_.num_pol_pair;
   std::array<float, kTorqShownOrders> ca{}, sa{}, cb{}, sb{};

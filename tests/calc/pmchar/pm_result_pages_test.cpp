@@ -394,9 +394,9 @@ TEST_F(PmResultPages, LoadTablesAreContinuedInPlaceSoThatASecondCallFindsThemCon
     EXPECT_FLOAT_EQ(t.pos_wdg_current.at(13 + k, 3, 1, 1), -t.pos_wdg_current.at(1 + k, 3, 1, 1)) << k;
     EXPECT_FLOAT_EQ(t.pos_value[static_cast<std::size_t>(12 + k)], t.pos_value[12] + t.pos_value[static_cast<std::size_t>(k)]);
   }
-  const RunGrid first = t.flux_torque;
+  const RunGrid first = t.idpsi_torque;
   fem_syn_torq_draw(0);
-  EXPECT_EQ(t.flux_torque, first);
+  EXPECT_EQ(t.idpsi_torque, first);
   EXPECT_FLOAT_EQ(t.flux_grid.at(20, 1, 1, 1), -t.flux_grid.at(8, 1, 1, 1));
 }
 
@@ -412,7 +412,7 @@ TEST_F(PmResultPages, TorqueFromTheFluxLinkagesIsOnePointFivePPsiISinGamma) {
     for (int k = 1; k <= 2; ++k) {
       const float expected = expected_torque(r, kCurrent * static_cast<float>(k) / 2.0f);
       for (int i = 1; i <= 25; ++i)
-        EXPECT_NEAR(t.flux_torque.at(i, 1, k, 1), expected, 0.02f * 3.0f) << c.gamma << " " << k << " " << i;
+        EXPECT_NEAR(t.idpsi_torque.at(i, 1, k, 1), expected, 0.02f * 3.0f) << c.gamma << " " << k << " " << i;
     }
   }
 }

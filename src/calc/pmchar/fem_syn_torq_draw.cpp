@@ -26,7 +26,6 @@
 #include "calc/pmchar/page_curves.h"
 #include "calc/pmchar/result_pages.h"
 #include "calc/pmchar/write_power_table.h"
-#include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -52,24 +51,6 @@ constexpr int kTorqBackground = 7;
 
 using TorqCurve = std::array<float, kTorqCells>;
 using TorqHarmonics = std::array<float, kPageOrderCells>;
-
-struct TorqWindow {
-  float window[4]{}, viewport[4]{};
-  bool kept = false;
-  TorqWindow() {
-    if (grf::view().graphics_on == 0) return;
-    grf::g_get_window(window[0], window[1], window[2], window[3]);
-    grf::g_get_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    kept = true;
-  }
-  ~TorqWindow() {
-    if (!kept || grf::view().graphics_on == 0) return;
-    grf::g_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    grf::g_window(window[0], window[1], window[2], window[3]);
-  }
-  TorqWindow(const TorqWindow&) = delete;
-  TorqWindow& operator=(const TorqWindow&) = delete;
-};
 
 struct TorqVoltageTitles {
   std::string y, terminal, rms;
@@ -116,16 +97,7 @@ class TorqPage {
   int colour(int w) const { return result_column_colour(w); }
   PageCurve curve(std::span<const float> y, int first, int last, std::string_view y_title,
                   std::string_view text, int colour) const {
-    PageCurve c;
-    c.x = tab_.x_values;
-    c.y = y;
-    c.first = first;
-    c.last = last;
-    c.y_title = y_title;
-    c.x_title = x_title_;
-    c.text = text;
-    c.colour = colour;
-    return c;
+    return page_curve(tab_.x_values, y, first, last, y_title, x_title_, text, colour);
   }
   bool set_abscissa();
   void continue_tables();
@@ -445,17 +417,8 @@ void TorqPage::voltage_step(int k) {
   const auto flux_at = [this](int w, int i) { return work(w, i); };
   const int neighbour = std::min(neighbour_phase(tab_.x_values, ne_, columns, flux_at), std::max(columns, 1));
   TorqCurve s{};
-  for (int i = 2; i <= n_ - 1; ++i) {
-    const auto q = static_cast<std::size_t>(i - 1);
-    if (windings_ > 3) {
-      const float f = static_cast<float>(windings_ - 1) / static_cast<float>(2 * windings_);
-      for (int j = 1; j <= columns; ++j) s[q] += f * rectified_abs(volts[static_cast<std::size_t>(j - 1)][q]);
-    } else if (columns >= 1) {
-      s[q] = rectified_abs(volts[0][q]);
-      if (neighbour <= columns && neighbour > 1)
-        s[q] += rectified_abs(volts[static_cast<std::size_t>(neighbour - 1)][q]);
-    }
-  }
+  rectified_sum(std::span<const TorqCurve>(volts.data(), static_cast<std::size_t>(columns)), n_,
+                windings_, neighbour, s);
   if (pm_.cur_control <= kTorqRectifiedControl && n_ > 2) {
     double sum = 0.0;
     for (int i = 2; i <= n_ - 1; ++i) sum += s[static_cast<std::size_t>(i - 1)];
@@ -572,7 +535,7 @@ void TorqPage::power_table() {
 void TorqPage::run() {
   n_ = std::min(tab_.load_pos_count, kMaxPositions);
   if (n_ == 0) return;
-  TorqWindow view;
+  const KeptPageView view;
   mc_.num_move_pos = n_;
   model::redraw_pictures_plain();
 

@@ -33,6 +33,21 @@ model::CurvePlot page_plot(PageCurve c) {
 
 }  // namespace
 
+PageCurve page_curve(std::span<const float> x, std::span<const float> y, int first, int last,
+                     std::string_view y_title, std::string_view x_title, std::string_view text,
+                     int colour) {
+  PageCurve c;
+  c.x = x;
+  c.y = y;
+  c.first = first;
+  c.last = last;
+  c.y_title = y_title;
+  c.x_title = x_title;
+  c.text = text;
+  c.colour = colour;
+  return c;
+}
+
 model::CurvePlot result_page_plot(const PageCurve& c) {
   model::CurvePlot p;
   p.x = c.x;
@@ -66,6 +81,19 @@ void end_result_page(bool stamp, PageClear clear) {
   model::ask_page_hardcopy();
   if (clear == PageClear::kWithAxes) model::redraw_pictures();
   else if (clear == PageClear::kPlain) model::redraw_pictures_plain();
+}
+
+KeptPageView::KeptPageView() {
+  if (!page_graphics_on()) return;
+  grf::g_get_window(window_[0], window_[1], window_[2], window_[3]);
+  grf::g_get_viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  kept_ = true;
+}
+
+KeptPageView::~KeptPageView() {
+  if (!kept_ || !page_graphics_on()) return;
+  grf::g_viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  grf::g_window(window_[0], window_[1], window_[2], window_[3]);
 }
 
 int ResultPages::next_slot() {

@@ -32,6 +32,11 @@ struct PageCurve {
   bool dots = false;
 };
 
+// A curve of points first..last of x and y with its titles, text and colour.
+PageCurve page_curve(std::span<const float> x, std::span<const float> y, int first, int last,
+                     std::string_view y_title, std::string_view x_title, std::string_view text,
+                     int colour);
+
 // The curve diagram of a curve in the page frame; the caller sets ranges, range mode and slot.
 model::CurvePlot result_page_plot(const PageCurve& c);
 
@@ -42,6 +47,20 @@ enum class PageClear { kNone, kWithAxes, kPlain };
 // window and viewport set to -1 .. 1 and the program stamp written at (0.62, -0.94); the page
 // hardcopy question (`ask_page_hardcopy`); then the window cleared as `clear` says.
 void end_result_page(bool stamp, PageClear clear);
+
+// The caller's window and viewport, kept while graphics are on and put back (viewport, then
+// window) when the pages are done, whichever way the drawing ends.
+class KeptPageView {
+ public:
+  KeptPageView();
+  ~KeptPageView();
+  KeptPageView(const KeptPageView&) = delete;
+  KeptPageView& operator=(const KeptPageView&) = delete;
+
+ private:
+  float window_[4]{}, viewport_[4]{};
+  bool kept_ = false;
+};
 
 class ResultPages {
  public:

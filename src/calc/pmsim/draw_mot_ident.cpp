@@ -10,7 +10,6 @@
 #include "base/text_helpers.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/result_pages.h"
-#include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
 #include "model/diagram/curve_plot.h"
@@ -70,9 +69,7 @@ void draw_mot_ident() {
   if (grf::view().graphics_on == 0 || nb <= 1) return;
   const auto row = [](int k) { return static_cast<std::size_t>(k - 1); };
 
-  float window[4], viewport[4];
-  grf::g_get_window(window[0], window[1], window[2], window[3]);
-  grf::g_get_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  const KeptPageView view;
   model::redraw_pictures();
 
   // Ld and Lq over the angle, a curve pair per current step, in the ranges of all of them.
@@ -176,9 +173,6 @@ void draw_mot_ident() {
     draw_ident_curve(flux, x, psi, kLqColour, kFluxMarker, model::kRangesGiven, kNewPage);
     end_result_page(false, PageClear::kNone);
   }
-
-  grf::g_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  grf::g_window(window[0], window[1], window[2], window[3]);
 }
 
 }  // namespace quelm::calc

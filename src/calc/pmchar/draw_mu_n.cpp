@@ -50,11 +50,11 @@ std::map<int, int> winding_colours() {
   return out;
 }
 
-// The range of a table over positions 1..n, columns c0..c1 and current steps 1..m at angle
-// step b.
-Ranges table_range(const RunGrid& t, int n, int c0, int c1, int m, int b) {
+}  // namespace
+
+Ranges table_range(const RunGrid& t, int n, int c0, int c1, int s0, int s1, int b) {
   Ranges r{0, 0, 1e30f, -1e30f};
-  for (int s = 1; s <= m; ++s)
+  for (int s = s0; s <= s1; ++s)
     for (int c = c0; c <= c1; ++c)
       for (int i = 1; i <= n; ++i) {
         const float v = t.at(i, c, s, b);
@@ -64,8 +64,6 @@ Ranges table_range(const RunGrid& t, int n, int c0, int c1, int m, int b) {
   if (r.y0 > r.y1) r.y0 = r.y1 = 0.0f;
   return r;
 }
-
-}  // namespace
 
 MuNDrawing::MuNDrawing(const MuNFlags& flags)
     : flags_(flags), mc_(*state().calc.multi_ctrl), res_(state().calc.multi_pos->results) {}
@@ -193,12 +191,12 @@ bool MuNDrawing::prepare(int& mode, int& voltage_flag) {
 
   // The ranges of torque, forces and winding flux over all steps and positions.
   if (force_paths_ > 0) {
-    torque_range_ = table_range(res_.pos_torque, n_, 1, 1, m_, beta_);
-    force1_range_ = table_range(res_.force1_grid, n_, 1, 1, m_, beta_);
-    force2_range_ = table_range(res_.force2_grid, n_, 1, 1, m_, beta_);
+    torque_range_ = table_range(res_.pos_torque, n_, 1, 1, 1, m_, beta_);
+    force1_range_ = table_range(res_.force1_grid, n_, 1, 1, 1, m_, beta_);
+    force2_range_ = table_range(res_.force2_grid, n_, 1, 1, 1, m_, beta_);
   }
   if (e_ > 0) {
-    flux_range_ = table_range(res_.flux_grid, n_, 1, std::max(w_, 1), m_, beta_);
+    flux_range_ = table_range(res_.flux_grid, n_, 1, std::max(w_, 1), 1, m_, beta_);
     if (flux_range_.y0 == flux_range_.y1) flux_range_.y0 = 0.0f;
   }
   rows_ = std::max({e_, w_, 1});
@@ -234,16 +232,9 @@ void MuNDrawing::plot(std::span<const float> x, std::span<const float> y, int fi
                       std::string_view legend, int range_mode, Ranges& range, bool raw_colour) {
   // A diagram that would go beyond the fourth slot starts a new page.
   if (range_mode != model::kRangesOverlay && slot_ > kPageSlots) end_page();
-  PageCurve c;
-  c.x = x;
-  c.y = y;
-  c.first = first;
-  c.last = last;
-  c.colour = !raw_colour && (colour == kWhite || colour < 1 || colour > 16) ? kBlack : colour;
-  c.x_title = x_title;
-  c.y_title = title;
-  c.text = legend;
-  model::CurvePlot p = result_page_plot(c);
+  const bool replaced = !raw_colour && (colour == kWhite || colour < 1 || colour > 16);
+  model::CurvePlot p = result_page_plot(
+      page_curve(x, y, first, last, title, x_title, legend, replaced ? kBlack : colour));
   p.xmin = range.x0;
   p.xmax = range.x1;
   p.ymin = range.y0;

@@ -27,6 +27,10 @@ struct Ranges {
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
 };
 
+// The range of a table over positions 1..n, columns c0..c1 and current steps s0..s1 at angle
+// step b (y only; 0 .. 0 for an empty range).
+Ranges table_range(const RunGrid& t, int n, int c0, int c1, int s0, int s1, int b);
+
 class MuNDrawing {
  public:
   explicit MuNDrawing(const MuNFlags& flags);

@@ -36,15 +36,8 @@ struct IdentDiagram {
 void draw_ident_curve(const IdentDiagram& d, const std::vector<float>& x,
                       const std::vector<float>& y, int colour, int marker, int range_mode,
                       int slot) {
-  PageCurve curve;
-  curve.x = x;
-  curve.y = y;
-  curve.first = 1;
-  curve.last = static_cast<int>(std::min(x.size(), y.size()));
-  curve.colour = colour;
-  curve.x_title = d.x_title;
-  curve.y_title = d.title;
-  curve.text = d.legend;
+  PageCurve curve = page_curve(x, y, 1, static_cast<int>(std::min(x.size(), y.size())),
+                               d.title, d.x_title, d.legend, colour);
   curve.marker = marker;
   model::CurvePlot c = result_page_plot(curve);
   c.xmin = d.xmin;

@@ -28,6 +28,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "model/windings/machine_data.h"
 #include "support/test_support.h"
 
@@ -49,17 +50,6 @@ class IdentAnswers : public MessageSink {
   }
   std::vector<std::string> questions;
   std::deque<int> replies;
-};
-
-// Counts the automatic hardcopies a batch run asks of the installed dialog.
-class CountingDialog : public model::HardcopyDialog {
- public:
-  explicit CountingDialog(int& count) : count_(count) {}
-  bool run() override { return false; }
-  void script_hardcopy() override { ++count_; }
-
- private:
-  int& count_;
 };
 
 class DrawMotIdent : public grf::test::KernelTest {
@@ -263,7 +253,7 @@ TEST_F(DrawMotIdent, AnExcitedRotorDrawsTheUpFlux) {
 // page; without a hardcopy request nothing at all.
 TEST_F(DrawMotIdent, ABatchRunHandsEachPageToTheScriptHardcopy) {
   int written = 0;
-  state().model.hardcopy_dialog = std::make_unique<CountingDialog>(written);
+  state().model.hardcopy_dialog = std::make_unique<model::test::CountingHardcopyDialog>(written);
   fill_grid(5, 3);
   control().batch_mode = 1;
   draw_mot_ident();

@@ -32,6 +32,7 @@
 #include "model/db/model_scans.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -58,17 +59,6 @@ class PageAnswers : public grf::test::MessageLog {
 
  private:
   const std::vector<std::string>& calls_;
-};
-
-// Counts the hardcopy questions of a script run.
-class CountingDialog : public model::HardcopyDialog {
- public:
-  explicit CountingDialog(int& asked) : asked_(asked) {}
-  bool run() override { return false; }
-  void script_hardcopy() override { ++asked_; }
-
- private:
-  int& asked_;
 };
 
 // A curve as drawn: its colour and the number of its segments (the draws after its colour).
@@ -663,7 +653,7 @@ TEST_F(MuNPages, AStepSkewDrawsTheForcesPerPositionWithoutAverages) {
 
 TEST_F(MuNPages, AScriptRunNeverWaitsAndHandsEveryPageToTheHardcopyOfTheScript) {
   int asked = 0;
-  state().model.hardcopy_dialog = std::make_unique<CountingDialog>(asked);
+  state().model.hardcopy_dialog = std::make_unique<model::test::CountingHardcopyDialog>(asked);
   control().batch_mode = 1;
   MuNRun r;
   r.force_path = false;

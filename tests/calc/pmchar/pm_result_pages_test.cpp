@@ -36,6 +36,7 @@
 #include "io/files/model_file_state.h"
 #include "model/db/model_scans.h"
 #include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -62,17 +63,6 @@ class YesAnswers : public grf::test::MessageLog {
 
  private:
   std::vector<std::string>& asked_;
-};
-
-// Counts the automatic hardcopies a batch run asks of the installed dialog.
-class PageCountingDialog : public model::HardcopyDialog {
- public:
-  explicit PageCountingDialog(int& count) : count_(count) {}
-  bool run() override { return false; }
-  void script_hardcopy() override { ++count_; }
-
- private:
-  int& count_;
 };
 
 // The positions of a run over `range` mechanical degrees in n positions.
@@ -499,7 +489,7 @@ TEST_F(PmResultPages, BatchRunsNeverAskAndHandEveryPageToTheDialog) {
   pages_as_svg();
   control().batch_mode = 1;
   int written = 0;
-  state().model.hardcopy_dialog = std::make_unique<PageCountingDialog>(written);
+  state().model.hardcopy_dialog = std::make_unique<model::test::CountingHardcopyDialog>(written);
   fill_load({});
   fem_syn_torq_draw(0);
   EXPECT_EQ(written, 3);

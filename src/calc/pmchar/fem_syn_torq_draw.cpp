@@ -384,7 +384,8 @@ void TorqPage::voltage_step(int k) {
     differentiate_harmonics(a, b, amp, std::min(std::max(orders, 0), kTorqFineOrders),
                             std::fabs(omega_));
     synthesize(vf, xf, kTorqFinePoints, xv(ne_), 0.0f, a, b, std::min(std::max(orders, 0), kTorqFineOrders));
-    PageCurve c = page_curve(xf, vf, 1, kTorqFinePoints, titles_.y, x_title_, speed_text_, colour(j));
+    PageCurve c =
+        page_curve(xf, vf, 1, kTorqFinePoints, titles_.y, x_title_, speed_text_, colour(j));
     if (!comm_machine_) {
       if (j == 1) pages_.open(c);
       continue;
@@ -435,7 +436,8 @@ void TorqPage::voltage_step(int k) {
     synthesize(smooth, xf, kTorqFinePoints, xv(ne_), mean, ca, cb, std::min(windings_ + 1, std::max(orders, 0)));
     const auto kk = static_cast<std::size_t>(std::clamp(k, 1, kMaxGridCurrents) - 1);
     pm_.volt_const[kk] = c2_ != 0.0f ? mean / c2_ : 0.0f;
-    PageCurve c = page_curve(xf, comm, 1, kTorqFinePoints, titles_.terminal, x_title_, speed_text_, 1);
+    PageCurve c =
+        page_curve(xf, comm, 1, kTorqFinePoints, titles_.terminal, x_title_, speed_text_, 1);
     pages_.open(c);
     pages_.add_line(mean, 1);
     pages_.add_line(c_ * pm_.comm_ref[kk], 4);

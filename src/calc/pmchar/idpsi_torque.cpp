@@ -22,7 +22,8 @@ void calc_flux_slopes(const PosResultTables& res, std::span<const float> pos, in
   std::fill(slopes.begin(), slopes.end(), 0.0f);
   if (n < 3) return;
   std::vector<float> flux(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) flux[static_cast<std::size_t>(i - 1)] = res.flux_grid.at(i, row, step, beta);
+  for (int i = 1; i <= n; ++i)
+    flux[static_cast<std::size_t>(i - 1)] = res.flux_grid.at(i, row, step, beta);
   slope_curve(pos, flux, n, 1.0f, slopes);
 }
 

@@ -85,7 +85,9 @@ void rectified_sum(std::span<const Curve> volts, int n, int windings, int neighb
   if (volts.empty()) return;
   const int columns = static_cast<int>(volts.size());
   const int last = std::min(n - 1, static_cast<int>(s.size()));
-  const auto u = [&volts](int w, std::size_t q) { return volts[static_cast<std::size_t>(w - 1)][q]; };
+  const auto u = [&volts](int w, std::size_t q) {
+    return volts[static_cast<std::size_t>(w - 1)][q];
+  };
   for (int i = 2; i <= last; ++i) {
     const auto q = static_cast<std::size_t>(i - 1);
     if (windings > 3) {

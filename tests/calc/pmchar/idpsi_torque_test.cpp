@@ -75,7 +75,8 @@ TEST(IdpsiTorque, CurveTakesTheCallersPositionsAndRows) {
   constexpr int n = 37;
   fill_three_phases(res, n);
   std::array<float, 50> doubled{};
-  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) doubled[k] = 2.0f * res.pos_value[k];
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
+    doubled[k] = 2.0f * res.pos_value[k];
   std::array<float, 50> all{}, first{};
   all.fill(7.0f);
   idpsi_curve(res, doubled, n, 3, 1, 1, all);

@@ -170,6 +170,7 @@ TEST_F(ParallelPositions, TheFinalFieldFromAWorkerIsTheSerialRunsField) {
     const auto elements = static_cast<std::ptrdiff_t>(d.ele_table.hwm) + 1;
     fields[k].vp.assign(d.nod_table.vp_re.begin(), d.nod_table.vp_re.begin() + nodes);
     fields[k].nu.assign(d.ele_table.reluc_1.begin(), d.ele_table.reluc_1.begin() + elements);
+    ASSERT_EQ(run("save_model('close')"), "");
   }
   EXPECT_EQ(farm().taken, 8) << "the final field came from a worker";
   EXPECT_EQ(farm().solved_here, 0);

@@ -68,6 +68,7 @@ class ScreenHardcopyDialog : public model::HardcopyDialog {
     ui::hardcopy_menu();
     return true;
   }
+  void script_hardcopy() override { ui::write_script_hardcopy(); }
 };
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The graphics kernel's hooks of the running program: the pointer picks written into the input
-// log and played back from it, and the view frame drawn again with its axes after a change of
-// the window.
+// log and played back from it, the view frame drawn again with its axes after a change of
+// the window, and the automatic hardcopy of a result page in a batch run.
 #include "app/app_view_hooks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "grf/grf_zoom.h"
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
+#include "grf/plot_settings.h"
+#include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "msk/input_log.h"
 #include "msk/mask_fixture.h"
 #include "msk/msk_state.h"
@@ -146,6 +150,18 @@ TEST_F(ViewFrame, TheRedrawAfterAZoomDrawsTheAxesAnew) {
   grf::view_hooks().draw_view_frame(1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "clear"), 1);
   EXPECT_NE(std::find(calls.begin(), calls.end(), "text 'X'"), calls.end());
+}
+
+// A page of result diagrams in a batch run: no question, the program's dialog writes it as the
+// file of the run's hardcopy type.
+TEST_F(ViewFrame, ABatchRunWritesAResultPageAsItsHardcopyType) {
+  quelm::test::ScratchDir dir;
+  model::test::hardcopy_test_model(dir.path().string() + "/");
+  control().batch_mode = 1;
+  state().grf.hardcopy->hardcopy_request = 1;
+  state().grf.hardcopy->hardcopy_type = "svg";
+  model::ask_page_hardcopy();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("motor_0001.svg")));
 }
 
 }  // namespace

@@ -83,6 +83,13 @@ TEST(MachineLoading, EachCaseWritesTheLinesOfTheReference) {
       {0, 1, 0.0f, 2, 1, 1.0f, 50.0f, 1.0f, 0.0f, 0.5f, 0.35f, 96.0f, 2.5f, 0, 0.0f, 2.5f, 4.0f,
        0.001f, 0.0015f, 0.05f, 0.5f, {0.0f, 1.0f, 2.0f, 3.0f}, {0.0f, 0.5f, 0.75f, 1.25f},
        {0.0f, 0.0625f, 0.125f, 0.25f}, {0.0f, 10.0f, 20.0f, 30.0f}, 0},
+      // Exactly 1000 W (in kW), one load case after no load: no copper losses, no efficiency.
+      {0, 1, 0.04f, 2, 1, 1.0f, 100.0f, 1000.0f, 0.0f, 0.125f, 0.45f, 240.0f, 1.5f, 0, 0.0f,
+       9.5492964f, 8.0f, 0.002f, 0.0025f, 0.08f, 0.125f, {2.0f, 3.0f, 0.0f, 0.0f},
+       {0.5f, 0.75f, 0.0f, 0.0f}, {0.125f, 0.25f, 0.0f, 0.0f}, {0.0f, 45.0f, 0.0f, 0.0f}, 0},
+      // A magnet flux of exactly 1e-6 Vs counts as none on a magnet rotor.
+      {0, 0, 0.04f, 2, 1, 1.0f, 100.0f, 1500.0f, 0.0f, 0.125f, 0.45f, 240.0f, 1.5f, 0, 0.0f,
+       4.0f, 6.0f, 0.002f, 0.0025f, 1e-6f, 0.125f, none, none, none, none, 0},
   };
   quelm::test::ScratchDir dir;
   const std::string name = dir.file("loading.txt");
@@ -97,7 +104,7 @@ TEST(MachineLoading, EachCaseWritesTheLinesOfTheReference) {
                 quelm::test::read_file(quelm::test::fixture("pmsim/machine_loading.txt"))),
             "");
   // (2 p / poles in the model) / a, a = 1 for no parallel windings; nothing written: 0.
-  EXPECT_EQ(factors, (std::vector<float>{2.0f, 3.0f, 4.0f, 2.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(factors, (std::vector<float>{2.0f, 3.0f, 4.0f, 2.0f, 0.0f, 0.0f, 4.0f, 4.0f}));
 }
 
 // The writer on the program's values: no parallel windings become 1 and the factor of the

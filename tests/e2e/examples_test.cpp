@@ -307,6 +307,78 @@ TEST(PmCoggingLossesExample, EachRunGivesThePhysicsOfTheMotor) {
   EXPECT_GT(printed(run.log, "IKS"), i_inf);
 }
 
+// The sections of the cogging and the torque run as the example prints them from the result
+// files: both rotors excited by their magnets of 1.2 T; at no load no current, torque, force
+// density or power, and the magnet flux of the no-load voltage; under load the RMS of the
+// 10 A peak, a torque of 3 p psi I of the no-load flux (surface magnets, q-axis current), the
+// force density of that torque at a radius in the air gap, the electric loading of all the
+// conductors over that circle, the power, copper losses and efficiency of that torque and the
+// losses of the section.
+TEST(PmResultSectionsExample, TheSectionsOfBothRunsGiveTheMotorsLoadingAndPower) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "pm_result_sections.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  for (const char* name : {"pm_result_sections.I7", "cog.poc", "pm_result_sections_001.BCH",
+                           "pm_result_sections_002.BCH"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
+  const std::size_t cogging_at = run.log.find("  Cogging run, no current (from pm_result_sections_001.BCH)");
+  const std::size_t torque_at = run.log.find("  Torque run, 10 A peak, current angle 0 (from pm_result_sections_002.BCH)");
+  ASSERT_NE(cogging_at, std::string::npos) << run.log;
+  ASSERT_NE(torque_at, std::string::npos) << run.log;
+  ASSERT_LT(cogging_at, torque_at);
+  const std::string cogging = run.log.substr(cogging_at, torque_at - cogging_at);
+  const std::string loaded = run.log.substr(torque_at);
+  for (const std::string* part : {&cogging, &loaded}) {
+    EXPECT_NE(part->find("    Machine excitation:\n    Magnets:                Br[T] :\t        1.20\n"
+                         "    Machine Data: \n"),
+              std::string::npos)
+        << *part;
+    EXPECT_EQ(printed(*part, "Number of phases                    :"), 3.0) << *part;
+    EXPECT_EQ(printed(*part, " Armature Length               [mm] :"), 100.0) << *part;
+    EXPECT_EQ(printed(*part, "Speed                       [1/min] :"), 3000.0) << *part;
+    EXPECT_EQ(printed(*part, "Simulation factor:2p/psim           :"), 4.0) << *part;
+  }
+
+  // No load.
+  EXPECT_EQ(printed(cogging, "Phase Current (RMS)             [A] :"), 0.0) << cogging;
+  EXPECT_LT(std::fabs(printed(cogging, "torque [Nm]                         :")), 0.01) << cogging;
+  EXPECT_EQ(printed(cogging, "Force Density               [kN/m2] :"), 0.0) << cogging;
+  const double psi = printed(cogging, " Magn. Flux Psim RMS           [Vs] :");
+  ASSERT_GT(psi, 0.1) << cogging;
+
+  // Under load.
+  constexpr double kPi = 3.14159265358979323846;
+  const double current = printed(loaded, "Phase Current (RMS)             [A] :");
+  EXPECT_NEAR(current, 10.0 / std::sqrt(2.0), 1e-4) << loaded;
+  const double torque = printed(loaded, "torque [Nm]                         :");
+  EXPECT_NEAR(torque, 3.0 * 2.0 * psi * current, 0.03 * torque) << loaded;
+  const double density = printed(loaded, "Force Density               [kN/m2] :");
+  const double radius = std::sqrt(torque / (2.0 * kPi * 100.0 * density));
+  EXPECT_GT(radius, 0.0335) << loaded;  // the magnets' outer radius
+  EXPECT_LT(radius, 0.035) << loaded;   // the stator bore
+  const double loading = printed(loaded, "Current loading (RMS)       [kA/m]  :");
+  const double j = printed(loaded, "Current Density (RMS)       [A/mm2] :");
+  // The electric loading: 12 slots of 40 conductors carrying the phase current, over the
+  // circumference at the path radius.
+  EXPECT_NEAR(loading, 12.0 * 40.0 * current / (2.0 * kPi * radius) / 1000.0, 0.002 * loading)
+      << loaded;
+  ASSERT_GT(j, 0.0) << loaded;
+  EXPECT_NEAR(printed(loaded, "Therm.Loading A*J (RMS) [A2/cm.mm2] :"), 10.0 * loading * j, 1e-3 * loading * j);
+  const double power = 3000.0 * kPi * torque / 30.0;
+  EXPECT_NEAR(1000.0 * printed(loaded, "Mechanical Power               [kW] :"), power, 1e-3 * power)
+      << loaded;
+  const double resistance = printed(loaded, "Stator Resistance              [Ohm] ");
+  ASSERT_GT(resistance, 0.0) << loaded;
+  const double copper = printed(loaded, "Cu-Losses                       [W] :");
+  EXPECT_NEAR(copper, 3.0 * current * current * resistance, 1e-3 * copper + 2e-3) << loaded;
+  const double iron = printed(loaded, "Stator-Fe-Losses                [W] :") +
+                      printed(loaded, "Rotor-Fe-Losses                 [W] :") +
+                      printed(loaded, "Magnet-Losses                   [W] :");
+  EXPECT_NEAR(printed(loaded, "Efficiency                           "),
+              100.0 * power / (power + iron + copper), 1e-3)
+      << loaded;
+}
+
 TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyIsCaught) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "ring_copies.qsl");

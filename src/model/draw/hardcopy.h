@@ -64,6 +64,9 @@ class HardcopyDialog {
   virtual ~HardcopyDialog() = default;
   // Runs the dialog; false when it cannot be shown (nobody at the screen to answer).
   virtual bool run() = 0;
+  // The automatic hardcopy of a script run: the pictures written to the next free numbered
+  // file of the type the script names in m.hardcopy_type; nothing when it names none.
+  virtual void script_hardcopy() {}
 };
 
 // The hardcopy dialog of the current picture: the installed dialog. Without one, or when it
@@ -75,6 +78,11 @@ void hardcopy_menu();
 // views of all pictures are frozen (`save_rest_views` 0), the hardcopy dialog runs, the views are
 // released and the scratch flag is set again.
 void ask_hardcopy_views();
+// The hardcopy question after a page of result diagrams, only while `hardcopy_request` is 1. A
+// batch run never waits: the installed dialog writes the page as the file type the script
+// asks for (`script_hardcopy`). Otherwise " Hardcopy of picture ? ( No/Yes )" is asked (No
+// proposed) and Yes runs `hardcopy_menu`.
+void ask_page_hardcopy();
 
 // The quick hardcopy: the drawing state kept (`show_metafile` mode 0), the pictures written with
 // the current settings under the next free numbered name with the letter M in front

@@ -115,25 +115,28 @@ std::int32_t hardcopy_device_of_type(std::string_view type) {
   return 0;
 }
 
-void ask_hardcopy() {
+void write_script_hardcopy() {
+  if (control().batch_mode == 0) return;
   grf::HardcopyParam& h = *state().grf.hardcopy;
-  if (h.hardcopy_request == 0) return;
-  if (control().batch_mode != 0) {
-    if (hardcopy_script_running()) {
-      std::string type;
-      int status = 0;
-      qsl::qsl_getstring_soft("m.hardcopy_type", type, status, kHardcopyTypeLength);
-      if (status == 0) h.hardcopy_type = type;
-    }
-    if (h.hardcopy_type.text().empty()) return;
-    const std::int32_t device = hardcopy_device_of_type(h.hardcopy_type.view());
-    if (device != 0) {
-      write_typed_hardcopy(device);
-    } else if (hardcopy_script_running()) {
-      qsl::qsl_error_f("Unknown hardcopy type \"" + h.hardcopy_type.str() +
-                       "\" (m.hardcopy_type: svg, eps or ps)");
-    }
+  if (hardcopy_script_running()) {
+    std::string type;
+    int status = 0;
+    qsl::qsl_getstring_soft("m.hardcopy_type", type, status, kHardcopyTypeLength);
+    if (status == 0) h.hardcopy_type = type;
   }
+  if (h.hardcopy_type.text().empty()) return;
+  const std::int32_t device = hardcopy_device_of_type(h.hardcopy_type.view());
+  if (device != 0) {
+    write_typed_hardcopy(device);
+  } else if (hardcopy_script_running()) {
+    qsl::qsl_error_f("Unknown hardcopy type \"" + h.hardcopy_type.str() +
+                     "\" (m.hardcopy_type: svg, eps or ps)");
+  }
+}
+
+void ask_hardcopy() {
+  if (state().grf.hardcopy->hardcopy_request == 0) return;
+  write_script_hardcopy();
   int answer = kAnswerNo;
   choice_dialog(" Hardcopy ( Yes/No ) ? ", kChoiceNoYes, answer);
   if (answer == kAnswerYes) hardcopy_menu();

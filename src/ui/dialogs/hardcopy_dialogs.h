@@ -26,4 +26,10 @@ void hardcopy_menu();
 // and Yes runs the hardcopy dialog (`hardcopy_menu`).
 void ask_hardcopy();
 
+// The automatic hardcopy of `ask_hardcopy` alone, in a batch run: the script's m.hardcopy_type
+// taken over, a known type written to the next free numbered file of its device (the device
+// setting kept), an unknown one a script error naming it; nothing for a blank type or outside
+// a batch run.
+void write_script_hardcopy();
+
 }  // namespace quelm::ui

@@ -76,6 +76,18 @@ TEST_F(AskHardcopy, AnUnknownOrBlankTypeWritesNothing) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// The automatic hardcopy alone (what a page of result diagrams gets in a batch run): the file
+// of the type in a batch run, nothing outside one.
+TEST_F(AskHardcopy, TheScriptHardcopyAloneWritesOnlyInABatchRun) {
+  state().grf.hardcopy->hardcopy_type = "svg";
+  control().batch_mode = 0;
+  write_script_hardcopy();
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  control().batch_mode = 1;
+  write_script_hardcopy();
+  EXPECT_TRUE(written("motor_0001.svg"));
+}
+
 // A batch script run: the type comes from the script variable m.hardcopy_type.
 class ScriptHardcopy : public qsl::test::QslFixture {
  protected:

@@ -16,6 +16,7 @@
 #include "calc/parallel/position_farm.h"
 #include "model/db/model_db.h"
 #include "qsl_fixture.h"
+#include "support/stepping_clock.h"
 #include "support/test_support.h"
 #include "support/worker_count.h"
 
@@ -81,6 +82,9 @@ class ParallelPositions : public QslFixture {
   void SetUp() override {
     QslFixture::SetUp();
     state().base.messages = std::make_unique<MessageLine>(messages_);
+    // Every run writes its elapsed-time block, however fast: the listings compared differ
+    // only in its value.
+    state().calc.clock = std::make_unique<quelm::test::SteppingClock>();
   }
   std::string messages_;
   // The four-pole magnet sector with M330 steel and its three windings, one slot pitch in

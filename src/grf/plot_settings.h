@@ -88,6 +88,9 @@ struct HardcopyParam {
   // `hardcopy_type`: the device of the automatic hardcopy of a script run ("svg", "eps", "ps"),
   // by its first three letters in any case; blank for none.
   FixedText<5> hardcopy_type;
+  // `vtu_output_flag`: 1 when the script asked for the field as a VTU file instead of a
+  // picture hardcopy (m.hardcopy_type beginning with "vtu").
+  std::int32_t vtu_output = 0;
 };
 
 // Settings of the field-evaluation plots.

@@ -6,12 +6,46 @@
 #include <array>
 #include <cstdint>
 
+#include "calc/multi/motor_sim_results.h"
+
 namespace quelm::calc {
 
 // Rows of the characteristic table of `calc_results` (current steps 0 to 100).
 inline constexpr int kCharacteristicRows = 101;
 // Current-angle passes of `curve_max_tab` (16 current steps each).
 inline constexpr int kCurveMaxRows = 16;
+
+// The motor words that the PM machine result pages (no-load and load) read and write: what the
+// motor simulations set before them, and what the pages leave for the result files and the
+// later evaluations.
+struct PmPageWords {
+  bool operator==(const PmPageWords&) const = default;
+  // Commutator-run word: 1 while the commutator-motor simulation runs, 0 after the PM motor
+  // simulations and identification drivers.
+  std::int32_t comm_run = 0;
+  // Commutator machine: block commutation, no parallel-circuits text.
+  std::int32_t comm_machine = 0;
+  std::int32_t cur_control = 0;  // current-control code of the run (20: curve offsets)
+  float wdg_current = 0.0f;      // winding current I of the run, A
+  float magnet_flux = 0.0f;      // magnet flux linkage of the PM simulation; 0 none
+  float resistance = 0.0f;       // resistance value of the motor data, Ohm
+  float mean_line = 0.0f;        // above 1e-6 the rectified sum is drawn with its mean line
+  // Electrical angular frequency, rad/s; -p (rotation) or -1 (translation) at standstill.
+  float omega = 0.0f;
+  float rect_voltage = 0.0f;  // rectified voltage of the last no-load or load page, V
+  float comm_width = 0.0f;    // commutation width, degrees
+  // Largest cogging harmonic (amplitude, order) of the no-load page.
+  float cogg_harm_amp = 0.0f;
+  std::int32_t cogg_harm_order = 0;
+  // Fourier order count and the harmonic amplitudes (order k at index k) of the last spectrum.
+  std::int32_t fourier_orders = 0;
+  std::array<float, 101> harm_amp{};
+  std::int32_t period_count = 1;  // periods covered by the last torque analysis
+  // Voltage constant of the commutated voltage per current step, and the reference value per
+  // current step drawn beside it.
+  std::array<float, 16> volt_const{};
+  std::array<float, 16> comm_ref{};
+};
 
 struct CalcResults {
   bool operator==(const CalcResults&) const = default;
@@ -41,6 +75,12 @@ struct CalcResults {
   // last maximum, set by a run called to write its result rows (second argument 0).
   std::array<std::array<float, 16>, kCurveMaxRows> curve_max_tab{};
   float curve_max_ref = 0.0f;
+  PmPageWords pm;
+  // The whole movement periods that the last torque spectrum of the result drawings covered
+  // (at least 1).
+  std::int32_t torque_periods = 1;
+  // The motor simulations and their field step.
+  MotorSimResults motor_sim;
 };
 
 struct CalcResultValues {

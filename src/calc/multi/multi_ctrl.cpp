@@ -81,7 +81,17 @@ std::span<float> RunGrid::positions(int n, int col, int cur, int angle) {
   return std::span<float>(data_).subspan(offset(1, col, cur, angle), static_cast<std::size_t>(n));
 }
 
-PosResultTables::PosResultTables() : q1(kWdgCells), q2(kWdgCells), q3(kWdgCells) {}
+int last_force_line(const MultiCtrl& mc) {
+  const int lines = std::clamp(mc.extra_line_count, 0, kMaxExtraLines);
+  if (lines == 0 || mc.force_dens_eval == 0) return -1;
+  int line = -1;
+  for (int l = 0; l < lines; ++l)
+    if (mc.eval.line_use[static_cast<std::size_t>(l)] < 1) line = l;
+  return line;
+}
+
+PosResultTables::PosResultTables()
+    : q1(kWdgCells), q2(kWdgCells), q3(kWdgCells), q3_b2(kWdgCells) {}
 
 void store_torque_curve(int positions) {
   MultiPosTab& pos = *state().calc.multi_pos;

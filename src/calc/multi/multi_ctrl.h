@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/fixed_text.h"
@@ -129,6 +130,7 @@ struct MultiCtrl {
   std::int32_t current_source = 3;   // 3, 5 shapes at every position; 4 while the step's current
                                      // is not 0; other values fixed currents
   float move_start = 0.0f;           // start of the movement, degrees
+  float move_offset = 0.0f;          // start offset of a linear move, mm (0 for a rotation)
   float covered_range = 0.0f;        // degrees or millimetres, set at the end of the run
   float shape_phase = 0.0f;          // current-shape phase word
   std::int32_t restart_word = 0;     // solver restart word, cleared before every solve
@@ -161,7 +163,15 @@ struct MultiCtrl {
   std::int32_t num_id_steps = 0;
   // Settings of the per-position evaluation and what it counts.
   MultiEvalWords eval;
+  // The current-angle step whose results the result pages show (1-based), and the direction
+  // components of the move path of a linear run (the force the pages draw: x before y).
+  std::int32_t beta_shown = 1;
+  std::array<float, 2> force_dir{};
 };
+
+// The last of the extra evaluation lines whose force along the line is integrated (use flag
+// below 1), 0-based; -1 when there is none or the run evaluates no force densities.
+int last_force_line(const MultiCtrl& mc);
 
 // `ident_grid`: the d/q identification grid of a PM synchronous machine, up to 16 current
 // amplitudes by 16 current angles (its counts are `n_cur` and `n_beta` of `multi_ctrl`).
@@ -177,6 +187,10 @@ struct IdentGrid {
   // d- and q-axis inductance (H) at current step k and angle step j: ld[k][j], lq[k][j].
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> ld{};
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> lq{};
+  // The d- and q-axis currents (peak, A) of every grid point of the motor simulation, laid out
+  // as ld.
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> id{};
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> iq{};
   // A further table over current and angle, carried by the slot-parameter files of the PM
   // machine simulations.
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table4{};
@@ -244,6 +258,10 @@ struct PosResultTables {
   std::array<float, kMaxGridCurrents> step_irms{};
   // Per-winding position arrays Q1, Q2 (load) and Q3 (no-load), by wdg_index.
   std::vector<float> q1, q2, q3;
+  // The torque from the flux linkages, sum over the windings of i dpsi/dalpha (N m, at the
+  // inner positions), by position and current step; column 1, angle step 1
+  // (calc/pmchar/idpsi_torque.h).
+  RunGrid idpsi_torque;
   // The last no-load run by position: its torque (N m), the two force components (N) and the
   // positions (radians or metres), rows `kNoloadTorque` .. `kNoloadPositions`; the flux
   // linkages of its windings are in q3.
@@ -252,6 +270,17 @@ struct PosResultTables {
   std::array<std::array<float, kMaxPositions>, 4> noload{};
   // What the evaluation of each position leaves for the end of the run.
   PositionEvalTables eval;
+  // The second flux-density component of the induction-point columns of the last no-load run,
+  // by wdg_index (the first is in q3).
+  std::vector<float> q3_b2;
+  // The torque from the flux linkages, sum of i d(psi)/d(alpha) over the windings, by position
+  // and current step (column 1, angle step 1), of the last load page.
+  RunGrid flux_torque;
+  // Per current step and winding column: amplitude (A, peak) and phase (degrees) of the
+  // fundamental of the winding current, and of the induced voltage (V, peak).
+  using StepColumns = std::array<std::array<float, kMaxPosWindings>, kMaxGridCurrents>;
+  StepColumns cur_fund_amp{}, cur_fund_phase{};
+  StepColumns volt_fund_amp{}, volt_fund_phase{};
 };
 
 // `stored_torque_curve`: the torque (N m) over the positions of the last fast cogging or
@@ -283,6 +312,12 @@ struct MultiPosTab {
   std::array<std::array<FixedText<7>, 17>, 3> plot3_names;  // "PLT3" i k
 
   PosResultTables results;
+  // The abscissa of the result pages (degrees, millimetres or milliseconds), written by each
+  // page before it draws, and the titles of its last cogging and voltage diagrams.
+  std::array<float, kMaxPositions> x_values{};
+  std::string cogg_x_title, cogg_y_title;
+  // The 80-character subtitle of the last result page (skew, current angle and length).
+  std::string page_subtitle;
   bool results_valid = false;  // read by the PM-motor characteristics and the fast drivers
   StoredTorqueCurve stored_torque;
 };

@@ -85,6 +85,9 @@ struct MultiWdgTab {
   std::array<float, kMaxRunColumns> pt_x{}, pt_y{}, pt_x0{}, pt_y0{};
   std::array<std::int32_t, kMaxRunColumns> used{};
 
+  // Colour of each result column's curves on the result pages (0 or below: by its number).
+  std::array<std::int32_t, kMaxRunColumns> colour{};
+
   // The factor from amplitude to RMS value of each winding's current, by winding key
   // (entry key - 1).
   std::array<float, kMaxRunWindings> rms_by_key{};

@@ -58,11 +58,7 @@ void MultiRun::step_maxima() {
 
 // The normal and the tangential force of the last extra line whose forces were computed.
 bool MultiRun::line_force_diagrams(int first_slot) {
-  const int lines = std::clamp(mc_.extra_line_count, 0, kMaxExtraLines);
-  if (lines == 0 || mc_.force_dens_eval == 0) return false;
-  int line = -1;
-  for (int l = 0; l < lines; ++l)
-    if (mc_.eval.line_use[static_cast<std::size_t>(l)] < 1) line = l;
+  const int line = last_force_line(mc_);
   if (line < 0) return false;
   const bool per_machine = machine_.arm_length > 1.0f;
   const std::string unit = per_machine ? " [N]" : " [N/mm]";

@@ -33,6 +33,17 @@ void lua_pm_sym_loss_input(std::string_view name, int& status, std::string& mess
 // "cogg_calc": the cogging torque over the move path without current (`fast_cogging`).
 void lua_cogg_calc_input(std::string_view name, int& status, std::string& message,
                          int message_len);
+// "pm_sym_fast": the PM synchronous motor simulation with the current and current angle of
+// the script (optimised with m.optim_i_up), a no-load run unless m.calc_noload is 0, flux
+// observation node pairs m.flx_x, m.flx_y (at most 50 values each) and a VTU hardcopy
+// (m.hardcopy_type "vtu"); `fast_pm_syn_motor`.
+void lua_pm_sym_fast_input(std::string_view name, int& status, std::string& message,
+                           int message_len);
+// "pm_sym_f_cur": the same for a machine with an excitation winding (m.wdgkeyex), its no-load
+// and load excitation currents; every variable is required and the pole numbers of the script
+// must match those of a polar model.
+void lua_fast_pm_syn_calc_cur(std::string_view name, int& status, std::string& message,
+                              int message_len);
 // "SP_ROTOR": the 80 numbers and 8 file names of the salient-pole rotor from plain global
 // variables into `sp_rotor_common`, then the rotor generator.
 void lua_sp_rotor_input(int& status, std::string& message, int message_len);

@@ -38,6 +38,12 @@ void torq_calc(RunCall& c) { lua_torq_calc_input(c.name, c.status, c.message, kM
 void pm_sym_loss(RunCall& c) {
   lua_pm_sym_loss_input(c.name, c.status, c.message, kMessageLength);
 }
+void pm_sym_fast(RunCall& c) {
+  lua_pm_sym_fast_input(c.name, c.status, c.message, kMessageLength);
+}
+void pm_sym_f_cur(RunCall& c) {
+  lua_fast_pm_syn_calc_cur(c.name, c.status, c.message, kMessageLength);
+}
 void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, kMessageLength); }
 void calc_field_s(RunCall& c) { lua_calc_field_s(c.status, c.message, kMessageLength); }
 void rotate_angle(RunCall& c) {
@@ -55,8 +61,8 @@ constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"cogg_calc", cogg_calc},
     {"torq_calc", torq_calc},
     {"pm_sym_loss", pm_sym_loss},
-    {"pm_sym_fast", nullptr},
-    {"pm_sym_f_cur", nullptr},
+    {"pm_sym_fast", pm_sym_fast},
+    {"pm_sym_f_cur", pm_sym_f_cur},
     {"ld_lq_fast", nullptr},
     {"ld_lq_f_cur", nullptr},
     {"psd_psq_fast", nullptr},

@@ -25,6 +25,7 @@
 #include "model/materials/loss_data.h"
 #include "model/transform/rotor_move.h"
 #include "qsl/macros/pre_models_fixture.h"
+#include "support/stepping_clock.h"
 
 namespace quelm::qsl::test {
 namespace fast_multi_roads_test {
@@ -63,15 +64,6 @@ constexpr const char* kCalcFieldMulti =
     "multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 90, movesteps = 7, speed = 1000}\n"
     "model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}\n"
     "assert(calc_field_multi(30, 1, 0.1) == 0)";
-
-// A clock that moves on by two seconds at every reading.
-class SteppingClock : public calc::CalcClock {
- public:
-  std::int32_t monotonic_seconds() const override { return seconds_ += 2; }
-
- private:
-  mutable std::int32_t seconds_ = 100;
-};
 
 struct RunResult {
   int positions = 0;
@@ -173,7 +165,7 @@ TEST_F(FastMultiRoads, TheFastRunTurnsTheRotorAsTheMultiPositionRunDoes) {
 // post_models exports the losses.
 TEST_F(FastMultiRoads, TheLossSwitchGivesTheLossesOfTheRun) {
   build_motor();
-  state().calc.clock = std::make_unique<SteppingClock>();
+  state().calc.clock = std::make_unique<quelm::test::SteppingClock>();
   const RunResult r = run_models_fast(kMultCalFast);
   ASSERT_EQ(r.positions, 7);
   const float stator = getval("fe_losses_stator"), rotor = getval("fe_losses_rotor");

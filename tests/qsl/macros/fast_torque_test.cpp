@@ -26,6 +26,7 @@
 #include "qsl/backends/fast_torque.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/sm_motor_fixture.h"
+#include "support/stepping_clock.h"
 
 namespace quelm::qsl::test {
 namespace fast_torque_test {
@@ -141,6 +142,8 @@ TEST_F(FastTorque, RefusedRunsCloseEveryFileAndPutTheFlagsBack) {
 // steps as 0; the torque of the positions is the model's stored torque curve.
 TEST_F(FastTorque, BelowTheNoLoadLimitOnlyStepZeroGetsAirGapFiles) {
   state().calc.multi_ctrl->eval_force = 1;
+  // The elapsed-time block is written for a run of a second or more.
+  state().calc.clock = std::make_unique<quelm::test::SteppingClock>();
   ASSERT_EQ(torq_calc(torque_variables(5e-5, 0.0, 3, 30.0) + " m.fc_radius1 = 34.3 m.fc_radius2 = 34.7"),
             0)
       << message_;

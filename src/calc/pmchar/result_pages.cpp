@@ -1,0 +1,140 @@
+// The four-slot pages of the PM machine result diagrams and their hardcopy question.
+#include "calc/pmchar/result_pages.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/program_state.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "model/diagram/amplitude_spectrum.h"
+#include "model/diagram/curve_plot.h"
+#include "model/diagram/curve_plot_steps.h"
+#include "model/draw/hardcopy.h"
+#include "model/draw/picture_management.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr int kSlotsPerPage = 4;
+constexpr float kPageFrameLeft = -0.45f, kPageFrameRight = 0.8f;
+constexpr float kPageFrameBottom = -0.6f, kPageFrameTop = 0.65f;
+constexpr int kDotMarker = 1;
+constexpr int kWhiteColour = 7, kBlackColour = 8;
+
+bool page_graphics_on() { return grf::view().graphics_on != 0; }
+
+model::CurvePlot page_plot(const PageCurve& c) {
+  model::CurvePlot p;
+  p.x = c.x;
+  p.y = c.y;
+  p.first = c.first;
+  p.last = c.last;
+  p.colour = c.colour == kWhiteColour ? kBlackColour : c.colour;
+  p.x_title = c.x_title;
+  p.plot_title = c.y_title;
+  p.legend = c.text;
+  p.frame_left = kPageFrameLeft;
+  p.frame_right = kPageFrameRight;
+  p.frame_bottom = kPageFrameBottom;
+  p.frame_top = kPageFrameTop;
+  if (c.dots) {
+    p.marker = kDotMarker;
+    p.point_mode = 1;
+  }
+  return p;
+}
+
+}  // namespace
+
+int ResultPages::next_slot() {
+  if (slot_ == kSlotsPerPage) end_page();
+  ++slot_;
+  // The first slot of a page clears the window.
+  return slot_ == 1 ? -1 : slot_;
+}
+
+bool ResultPages::open(const PageCurve& c, float ymin, float ymax) {
+  if (!page_graphics_on() || c.last <= 1 || c.last <= c.first) return false;
+  model::CurvePlot p = page_plot(c);
+  p.layout = next_slot();
+  if (ymin < ymax) {
+    p.range_mode = model::kRangesGivenY;
+    p.ymin = ymin;
+    p.ymax = ymax;
+  } else {
+    p.range_mode = model::kRangesFromData;
+  }
+  model::plot_curves(p);
+  open_ = true;
+  xmin_ = p.xmin;
+  xmax_ = p.xmax;
+  ymin_ = p.ymin;
+  ymax_ = p.ymax;
+  return true;
+}
+
+void ResultPages::add(const PageCurve& c) {
+  if (!page_graphics_on() || !open_) return;
+  model::CurvePlot p = page_plot(c);
+  p.layout = slot_;
+  p.range_mode = model::kRangesOverlay;
+  p.xmin = xmin_;
+  p.xmax = xmax_;
+  p.ymin = ymin_;
+  p.ymax = ymax_;
+  model::plot_curves(p);
+}
+
+void ResultPages::add_line(float y, int colour) {
+  const std::array<float, 2> xs{xmin_, xmax_}, ys{y, y};
+  PageCurve c;
+  c.x = xs;
+  c.y = ys;
+  c.first = 1;
+  c.last = 2;
+  c.colour = colour;
+  add(c);
+}
+
+void ResultPages::spectrum(std::span<const float> amplitudes, int n, std::string_view title,
+                           std::string_view subtitle) {
+  if (!page_graphics_on() || n < 1) return;
+  const int code = next_slot();
+  if (code < 1) model::clear_diagram_window(1.2f);
+  open_ = false;
+  model::draw_spec(amplitudes, n, title, "", 0, subtitle, std::abs(code), 1);
+}
+
+void ResultPages::spectrum_2(std::span<const float> a, std::span<const float> b, int n,
+                             std::string_view title, std::string_view subtitle) {
+  if (!page_graphics_on() || n < 1) return;
+  const int code = next_slot();
+  if (code < 1) model::clear_diagram_window(1.2f);
+  open_ = false;
+  model::draw_spec_2(a, b, n, title, "", 0, subtitle, std::abs(code));
+}
+
+void ResultPages::end_page() {
+  if (slot_ == 0) return;
+  slot_ = 0;
+  open_ = false;
+  ++pages_;
+  if (!page_graphics_on()) return;
+  grf::g_flush();
+  model::ask_page_hardcopy();
+  model::redraw_pictures_plain();
+}
+
+int result_column_colour(int column) {
+  const MultiWdgTab& wdg = *state().calc.multi_wdg;
+  if (column >= 1 && column <= kMaxRunColumns) {
+    const std::int32_t c = wdg.colour[static_cast<std::size_t>(column - 1)];
+    if (c > 0) return c;
+  }
+  return column == 1 ? 1 : (column % 7) + 1;
+}
+
+}  // namespace quelm::calc

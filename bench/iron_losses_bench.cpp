@@ -74,6 +74,6 @@ void BM_IronLosses50000Elements180Steps(benchmark::State& state) {
       benchmark::Counter::kIsRate);
   state.counters["p_fe_W_per_mm"] = total;
 }
-BENCHMARK(BM_IronLosses50000Elements180Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IronLosses50000Elements180Steps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -40,4 +40,4 @@ void BM_MagnetSectorFiftySections(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_MagnetSectorFiftySections)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MagnetSectorFiftySections)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -28,6 +28,8 @@
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
 #include "calc/solver/elemat_file.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 
 namespace {
 
@@ -126,18 +128,34 @@ BENCHMARK(BM_NonlinearCCore)
 // The element assembly of one nonlinear pass alone on the converged field of the C-core at
 // about 20k nodes (grid step 1.14 mm, direct solver), its element blocks on 1, 2 and 4 threads
 // (argument). The benchmark time is the time of one assembly; reported: nodes, elements.
+// The converged C-core is built and solved once for the three thread counts, which run one
+// after the other: the set-up takes many times as long as the timed assemblies.
+struct ConvergedCCore {
+  const model::ModelDb* db = nullptr;  // the database it was solved in
+  int nodes_in_db = 0;                 // its node count there
+  int grid_nodes = 0;                  // the grid's nodes (reported)
+};
+
 void BM_NonlinearAssemblyThreads(benchmark::State& st) {
+  static ConvergedCCore solved;
   const int threads = static_cast<int>(st.range(0));
-  int nodes = 0;
-  if (!build(1140e-6, 1, nodes)) {
-    st.SkipWithError("the curve file or the curve loading failed");
-    return;
-  }
-  int status = -1;
-  calc::calc_field_mag(status);
-  if (status != 0) {
-    st.SkipWithError("the nonlinear solution failed");
-    return;
+  int nodes = solved.grid_nodes;
+  int status = 0;
+  if (solved.db != &model::db() || model::get_numnd() != solved.nodes_in_db || nodes == 0) {
+    solved = ConvergedCCore{};
+    if (!build(1140e-6, 1, nodes)) {
+      st.SkipWithError("the curve file or the curve loading failed");
+      return;
+    }
+    status = -1;
+    calc::calc_field_mag(status);
+    if (status != 0) {
+      st.SkipWithError("the nonlinear solution failed");
+      return;
+    }
+    solved.db = &model::db();
+    solved.nodes_in_db = model::get_numnd();
+    solved.grid_nodes = nodes;
   }
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;

@@ -76,8 +76,10 @@ void time_drawing(benchmark::State& state, const char* segment, Draw draw) {
   grf::g_close_library();
 }
 
+// A recording takes a fraction of a millisecond, the untimed deletion of its segment several
+// times as long: a fixed count of recordings keeps the run short.
 void BM_DrawModelRing(benchmark::State& state) { time_drawing(state, "MODEL", [] { draw_model(); }); }
-BENCHMARK(BM_DrawModelRing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawModelRing)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_DrawMeshRing(benchmark::State& state) { time_drawing(state, "MESH", [] { draw_mesh(); }); }
 BENCHMARK(BM_DrawMeshRing)->Unit(benchmark::kMillisecond);

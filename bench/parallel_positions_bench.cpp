@@ -3,8 +3,11 @@
 // over one slot pitch (30 degrees) in 31 positions, each from the initial reluctivities, with
 // 1, 2, 4 and 8 workers (QUELM_THREADS; a count above the usable cores is skipped). The
 // benchmark time is the wall time of the run. Reported: per_position (seconds of wall time per
-// position), workers (the workers the run used), taken (solutions taken over from the
-// workers), nodes, and the serial run's solve, move and evaluate seconds per position.
+// position), workers (the workers the run used), taken (solutions taken over from the workers:
+// the positions' and the final field's), nodes; the run's own seconds per position: serial
+// (its loop less the waiting for the workers, which bounds the speed-up), restore, move,
+// evaluate and take (checking and taking over the workers' solutions), the serial run's solve;
+// and end, the seconds of the run's end (the final field, the end evaluations and files).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -86,11 +89,15 @@ void BM_ParallelCoggingRun(benchmark::State& st) {
   st.counters["per_position"] = total / kPositions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
-  if (workers == 1) {
-    st.counters["solve"] = stats.solve_s / kPositions;
-    st.counters["move"] = stats.move_s / kPositions;
-    st.counters["evaluate"] = stats.evaluate_s / kPositions;
-  }
+  // The run's own seconds per position: with workers, its loop less the waiting for their
+  // records is the serial part that bounds the speed-up; the end (the final field) follows it.
+  st.counters["serial"] = (stats.loop_s - stats.wait_s) / kPositions;
+  st.counters["restore"] = stats.restore_s / kPositions;
+  st.counters["move"] = stats.move_s / kPositions;
+  st.counters["evaluate"] = stats.evaluate_s / kPositions;
+  st.counters["take"] = farm.take_s / kPositions;
+  st.counters["end"] = stats.end_s;
+  if (workers == 1) st.counters["solve"] = stats.solve_s / kPositions;
   std::filesystem::current_path(kept);
   reset_state();
 }

@@ -44,7 +44,9 @@ void BM_CompressAFullModelWithHoles(benchmark::State& state) {
   state.counters["elements"] = model::get_numel();
   state.counters["consistent"] = list.consistent() ? 1 : 0;
 }
-BENCHMARK(BM_CompressAFullModelWithHoles)->Unit(benchmark::kMillisecond);
+// The untimed filling of the model takes some fifteen times as long as the compression: a
+// fixed count of compressions keeps the run short.
+BENCHMARK(BM_CompressAFullModelWithHoles)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A model opened with its work files in a folder of its own under the temporary directory.
 class OpenModel : public benchmark::Fixture {

@@ -28,6 +28,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "model/windings/machine_data.h"
 #include "support/test_support.h"
 
@@ -49,17 +50,6 @@ class IdentAnswers : public MessageSink {
   }
   std::vector<std::string> questions;
   std::deque<int> replies;
-};
-
-// Counts the automatic hardcopies a batch run asks of the installed dialog.
-class CountingDialog : public model::HardcopyDialog {
- public:
-  explicit CountingDialog(int& count) : count_(count) {}
-  bool run() override { return false; }
-  void script_hardcopy() override { ++count_; }
-
- private:
-  int& count_;
 };
 
 class DrawMotIdent : public grf::test::KernelTest {
@@ -206,7 +196,7 @@ TEST_F(DrawMotIdent, EachPageHoldsItsDiagrams) {
 }
 
 // The angle page opens in the range of the larger of Ld and Lq: whichever is larger, both
-// curves stay inside the frame (-0.6 .. 0.65 of the quarter's window).
+// curves stay inside the frame (x -0.6 .. 0.65, y -0.45 .. 0.8 of the quarter's window).
 TEST_F(DrawMotIdent, TheAnglePageHoldsBothCurvesWhicheverIsLarger) {
   for (const bool ld_larger : {false, true}) {
     SCOPED_TRACE(ld_larger ? "Ld larger" : "Lq larger");
@@ -215,19 +205,23 @@ TEST_F(DrawMotIdent, TheAnglePageHoldsBothCurvesWhicheverIsLarger) {
     calls.clear();
     draw_mot_ident();
     int colour = 0;
-    float highest = -1.0f;
+    float highest = -1.0f, left = 1.0f, right = -1.0f;
     int drawn = 0;
     for (const std::string& c : calls) {
       const std::vector<float> v = grf::test::logged_numbers(c);
       if (c.rfind("color ", 0) == 0) colour = static_cast<int>(v.at(0));
       if (c.rfind("draw ", 0) == 0 && (colour == 1 || colour == 4)) {
         highest = std::max(highest, v.at(1));
+        left = std::min(left, v.at(0));
+        right = std::max(right, v.at(0));
         ++drawn;
       }
     }
     EXPECT_EQ(drawn, 2 * 4);
-    EXPECT_LE(highest, 0.65f + 1e-5f);
-    EXPECT_GT(highest, 0.0f);
+    EXPECT_LE(highest, 0.8f + 1e-5f);
+    EXPECT_GT(highest, 0.65f);
+    EXPECT_GE(left, -0.6f - 1e-5f);
+    EXPECT_LE(right, 0.65f + 1e-5f);
   }
 }
 
@@ -259,7 +253,7 @@ TEST_F(DrawMotIdent, AnExcitedRotorDrawsTheUpFlux) {
 // page; without a hardcopy request nothing at all.
 TEST_F(DrawMotIdent, ABatchRunHandsEachPageToTheScriptHardcopy) {
   int written = 0;
-  state().model.hardcopy_dialog = std::make_unique<CountingDialog>(written);
+  state().model.hardcopy_dialog = std::make_unique<model::test::CountingHardcopyDialog>(written);
   fill_grid(5, 3);
   control().batch_mode = 1;
   draw_mot_ident();

@@ -1,6 +1,6 @@
 // The model of the hardcopy tests, in a started graphics library: the picture "QUELM-DC" with
 // one line in its segment LINES, the model "motor" with its file, and the hardcopies going to
-// a folder of the test.
+// a folder of the test; a hardcopy dialog that counts the automatic hardcopies of a batch run.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "model/draw/hardcopy.h"
 
 namespace quelm::model::test {
 
@@ -31,5 +32,16 @@ inline void hardcopy_test_model(const std::string& folder) {
   std::int32_t form = 2, out_form = 2;
   io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out, form, out_form);
 }
+
+// Counts the automatic hardcopies a batch run asks of the installed dialog; it cannot be shown.
+class CountingHardcopyDialog : public HardcopyDialog {
+ public:
+  explicit CountingHardcopyDialog(int& count) : count_(count) {}
+  bool run() override { return false; }
+  void script_hardcopy() override { ++count_; }
+
+ private:
+  int& count_;
+};
 
 }  // namespace quelm::model::test

@@ -34,6 +34,7 @@
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
+#include "msk/mask_library.h"
 #include "conducting_magnets.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -125,6 +126,8 @@ class LossEngineRun : public QslFixture {
 };
 
 TEST_F(LossEngineRun, EveryPositionIsASingleSolveAndTheLossesFollowFromThem) {
+  // As a script run (-b): the air-gap band of every run and turn is meshed without drawing it.
+  msk::msk_set_mode(msk::kRunBatch);
   calc::OpTables& op = calc::multiloss_state().op;
   // No load at two speeds, 20 A peak (first group), 10 A at 45 degrees (second group).
   set_points({{{1500.0f, 0.0f, 0.0f}, {3000.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 0.0f},

@@ -19,6 +19,7 @@
 #include "conducting_magnets.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
+#include "msk/mask_library.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -30,6 +31,9 @@ constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
 class MultiRunLosses : public QslFixture {
  protected:
   void build(int steps, const std::string& settings = "") {
+    // As a script run (-b): no graphics window, so the band meshed at each position is not
+    // drawn; these tests check no picture.
+    msk::msk_set_mode(msk::kRunBatch);
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
     ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" + settings +
                   "\npm_poles(0, true)"),

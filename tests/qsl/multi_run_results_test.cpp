@@ -27,6 +27,7 @@
 #include "model/db/model_db.h"
 #include "model/diagram/curve_plot.h"
 #include "io/files/file_units.h"
+#include "msk/mask_library.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -55,6 +56,9 @@ class MultiRunResults : public QslFixture {
  protected:
   // The run over `degrees` from 0 in `steps` positions at `current` A peak.
   void build(float current, float degrees, int steps, float skew = 0.0f, float start = 0.0f) {
+    // A script run (-b) has no graphics window: the band meshed at each position is not drawn.
+    // The tests of the run's drawings keep the interactive mode.
+    if (batch_run) msk::msk_set_mode(msk::kRunBatch);
     const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
     ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\n" + fixture_settings +
                   "\npm_poles(0, true)"),
@@ -134,6 +138,7 @@ class MultiRunResults : public QslFixture {
     mc.eval.line_use[0] = 0;
   }
   std::vector<float> energy_force;
+  bool batch_run = true;
   std::string fixture_settings;  // Lua run after the fixture is loaded, before the build
   const calc::PosResultTables& res() const { return state().calc.multi_pos->results; }
   calc::CalcResultValues& values() const { return *state().calc.result_values; }
@@ -393,10 +398,17 @@ TEST_F(MultiRunResults, ALoadedContinuousSkewScalesTheMeanTorqueByTheFundamental
 
 // With graphics on the run ends with its diagrams: among them the energy-derivative force and
 // the flux linkage and induced voltage of the last winding.
+// The run before the one drawn is not recorded: the device only logs what it is sent (its
+// aspect is that of no device), and formatting every element outline of the band meshed at each
+// position was most of a test's time.
 class FinalDiagrams : public MultiRunResults {
  protected:
   void SetUp() override {
     MultiRunResults::SetUp();
+    batch_run = false;
+  }
+  void build_and_record(float current, float degrees, int steps) {
+    build(current, degrees, steps);
     grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
   }
   void TearDown() override {
@@ -412,7 +424,7 @@ class FinalDiagrams : public MultiRunResults {
 };
 
 TEST_F(FinalDiagrams, ALoadedRunDrawsItsCurvesOnceAllPositionsAreSolved) {
-  build(10.0f, 30.0f, 13);
+  build_and_record(10.0f, 30.0f, 13);
   grf::view().graphics_on = 1;
   calls.clear();
   again(1);
@@ -423,7 +435,7 @@ TEST_F(FinalDiagrams, ALoadedRunDrawsItsCurvesOnceAllPositionsAreSolved) {
 }
 
 TEST_F(FinalDiagrams, WithGraphicsOffNoDiagramIsDrawn) {
-  build(10.0f, 30.0f, 13);
+  build_and_record(10.0f, 30.0f, 13);
   grf::view().graphics_on = 0;
   calls.clear();
   again(1);
@@ -439,7 +451,7 @@ TEST_F(FinalDiagrams, WithGraphicsOffNoDiagramIsDrawn) {
 // diagrams: the next run draws the force density along path 1 into slot 23 instead of 14 and
 // keeps the display coordinates of its positions in the comparison array.
 TEST_F(FinalDiagrams, LineForcesSetTheComparisonOfTheForceDensityDiagrams) {
-  build(10.0f, 30.0f, 7);
+  build_and_record(10.0f, 30.0f, 7);
   line_along_move_path();
   grf::view().graphics_on = 1;
   // The viewport in which the title of the normal force density is written.

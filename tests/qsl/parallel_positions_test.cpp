@@ -4,6 +4,7 @@
 // tolerance, and a solution that fails in a worker ends the run as it ends the serial one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -13,7 +14,9 @@
 #include "base/messages.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/parallel/position_farm.h"
+#include "model/db/model_db.h"
 #include "qsl_fixture.h"
+#include "support/stepping_clock.h"
 #include "support/test_support.h"
 #include "support/worker_count.h"
 
@@ -79,6 +82,9 @@ class ParallelPositions : public QslFixture {
   void SetUp() override {
     QslFixture::SetUp();
     state().base.messages = std::make_unique<MessageLine>(messages_);
+    // Every run writes its elapsed-time block, however fast: the listings compared differ
+    // only in its value.
+    state().calc.clock = std::make_unique<quelm::test::SteppingClock>();
   }
   std::string messages_;
   // The four-pole magnet sector with M330 steel and its three windings, one slot pitch in
@@ -123,9 +129,9 @@ TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResul
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.workers) + " workers");
     ASSERT_EQ(multi(c.workers, 1), "");
-    // Every solution came from a worker.
+    // Every solution came from a worker: the seven positions' and the final field's.
     EXPECT_EQ(farm().workers, quelm::test::expected_workers(c.workers));
-    EXPECT_EQ(farm().taken, 7);
+    EXPECT_EQ(farm().taken, 8);
     EXPECT_EQ(farm().solved_here, 0);
     EXPECT_EQ(without_clock(quelm::test::read_file(file(c.file))), without_clock(serial));
     // The same messages in the same order.
@@ -146,11 +152,36 @@ TEST_F(ParallelPositions, PositionsFromThePreviousSolutionAgreeWithTheSerialRun)
   // Three blocks of positions (3, 2 and 2; on two cores 4 and 3), each worker's first position solved from the
   // initial reluctivities.
   EXPECT_EQ(farm().workers, quelm::test::expected_workers(3));
-  EXPECT_EQ(farm().taken, 7);
+  EXPECT_EQ(farm().taken, 8);
   const std::vector<double> blocks = torques(quelm::test::read_file(file("pm_sector_002.BCH")));
   ASSERT_EQ(blocks.size(), 7u);
   for (std::size_t i = 0; i < serial.size(); ++i)
     EXPECT_NEAR(blocks[i], serial[i], 2e-3 * peak) << "position " << i + 1;
+}
+
+TEST_F(ParallelPositions, TheFinalFieldFromAWorkerIsTheSerialRunsField) {
+  // After the run the model holds the field of the model at the call, solved once more: with
+  // workers, the worker of the position after the last solves it while the run evaluates.
+  struct Field {
+    std::vector<float> vp, nu;
+  } fields[2];
+  const int workers[2] = {1, 3};
+  for (int k = 0; k < 2; ++k) {
+    build();
+    ASSERT_EQ(multi(workers[k], 1), "");
+    const model::ModelDb& d = model::db();
+    const auto nodes = static_cast<std::ptrdiff_t>(d.nod_table.hwm) + 1;
+    const auto elements = static_cast<std::ptrdiff_t>(d.ele_table.hwm) + 1;
+    fields[k].vp.assign(d.nod_table.vp_re.begin(), d.nod_table.vp_re.begin() + nodes);
+    fields[k].nu.assign(d.ele_table.reluc_1.begin(), d.ele_table.reluc_1.begin() + elements);
+    ASSERT_EQ(run("save_model('close')"), "");
+  }
+  EXPECT_EQ(farm().taken, 8) << "the final field came from a worker";
+  EXPECT_EQ(farm().solved_here, 0);
+  ASSERT_GT(fields[0].vp.size(), 100u);
+  EXPECT_TRUE(std::any_of(fields[0].vp.begin(), fields[0].vp.end(), [](float v) { return v != 0.0f; }));
+  EXPECT_TRUE(fields[1].vp == fields[0].vp);
+  EXPECT_TRUE(fields[1].nu == fields[0].nu);
 }
 
 TEST_F(ParallelPositions, ASolutionThatFailsInAWorkerEndsTheRunWithItsMessage) {

@@ -258,9 +258,9 @@ struct PosResultTables {
   std::array<float, kMaxGridCurrents> step_irms{};
   // Per-winding position arrays Q1, Q2 (load) and Q3 (no-load), by wdg_index.
   std::vector<float> q1, q2, q3;
-  // The torque from the flux linkages, sum over the windings of i dpsi/dalpha (N m, at the
-  // inner positions), by position and current step; column 1, angle step 1
-  // (calc/pmchar/idpsi_torque.h).
+  // The torque from the flux linkages, sum over the windings of i dpsi/dalpha (N m, or N for a
+  // linear move), by position and current step; column 1, angle step 1. The multi-position
+  // diagrams leave its ends 0, the load page continues them (calc/pmchar/idpsi_torque.h).
   RunGrid idpsi_torque;
   // The last no-load run by position: its torque (N m), the two force components (N) and the
   // positions (radians or metres), rows `kNoloadTorque` .. `kNoloadPositions`; the flux
@@ -273,9 +273,6 @@ struct PosResultTables {
   // The second flux-density component of the induction-point columns of the last no-load run,
   // by wdg_index (the first is in q3).
   std::vector<float> q3_b2;
-  // The torque from the flux linkages, sum of i d(psi)/d(alpha) over the windings, by position
-  // and current step (column 1, angle step 1), of the last load page.
-  RunGrid flux_torque;
   // Per current step and winding column: amplitude (A, peak) and phase (degrees) of the
   // fundamental of the winding current, and of the induced voltage (V, peak).
   using StepColumns = std::array<std::array<float, kMaxPosWindings>, kMaxGridCurrents>;

@@ -65,6 +65,8 @@ void MultiRun::run() {
   try {
     run_phases();
   } catch (const CloseRequest&) {
+    // The workers end first: nothing they made is taken any more.
+    farm_.reset();
     if (kept.outermost()) put_back_interrupted();
     kept.put_back();
     cache.reset();
@@ -87,15 +89,21 @@ void MultiRun::run_phases() {
   if (set_up()) {
     set_up_skew_and_titles();
     prepare_loop();
+    const auto t0 = std::chrono::steady_clock::now();
     loop();
+    args_.stats.loop_s += seconds_since(t0);
+    if (farm_) args_.stats.wait_s += farm_->stats().waited_s;
   } else {
     refused_ = exit_ == LoopExit::None;
   }
+  const auto t0 = std::chrono::steady_clock::now();
   if (exit_ == LoopExit::Direct) {
     end_direct();
   } else {
     end_of_run();
   }
+  farm_.reset();
+  args_.stats.end_s += seconds_since(t0);
 }
 
 void MultiRun::protocol(std::string_view text) const {
@@ -303,13 +311,14 @@ void MultiRun::loop() {
       state().calc.solver->permode == 1 ? SolveStart::Initial : SolveStart::FromPrevious;
   solve_controls_ = SolveControls::now(start, kRunRelaxFact);
   farm_ = std::make_unique<PositionFarm>(positions_, start, farm_allowed());
-  // The workers end with the loop, also when a close request ends it.
-  struct FarmEnd {
-    std::unique_ptr<PositionFarm>& farm;
-    ~FarmEnd() { farm.reset(); }
-  } farm_end{farm_};
   const auto body = [this] {
     for (int p = 1; p <= positions_ && exit_ == LoopExit::None && !loop_ends_; ++p) position(p);
+    // The worker of the position after the last solves the final field, which the run needs
+    // after its evaluations.
+    if (in_worker() && exit_ == LoopExit::None && farm_->own(positions_ + 1)) {
+      restore_model();
+      (void)final_solve();
+    }
   };
   farm_->start(body);
   body();

@@ -33,6 +33,9 @@ struct MultiRunStats {
   double move_s = 0.0;        // the moving part moved and joined again
   double solve_s = 0.0;       // the field solutions
   double evaluate_s = 0.0;    // the traces of the force paths and the evaluation of each position
+  double loop_s = 0.0;        // the loop over the positions
+  double wait_s = 0.0;        // of the loop: the run waiting for its workers' solutions
+  double end_s = 0.0;         // the run's end: the final field, the end evaluations and files
   long analyses = 0;          // orderings and symbolic factorisations of the sparse solver
   long factorisations = 0;    // numeric factorisations (each without an analysis reused one)
   long matrices_formed = 0;   // first-pass element matrices integrated

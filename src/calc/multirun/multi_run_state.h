@@ -82,6 +82,10 @@ class MultiRun {
   // run_end.cpp: the closing sequence after the position loop.
   void close_completed_run();
   void final_field();
+  // The field solution of the model at the call (after `restore_model`), from the controls of
+  // the loop's start; with workers, the one that owns the position after the last solves it
+  // once its positions are done, while the run evaluates.
+  int final_solve();
   void close_after_failure();
   void last_position_correction();
   void end_outputs();
@@ -329,7 +333,8 @@ class MultiRun {
   std::string position_text_;
   // The value of each position: torque, or the force along the movement.
   std::array<float, kMaxPositions> position_values_{};
-  // The workers of the position loop (none: the run alone).
+  // The workers of the position loop and the final field (none: the run alone); they end with
+  // the run.
   std::unique_ptr<PositionFarm> farm_;
   // The controls every solve of the loop starts from: as at the loop's start.
   SolveControls solve_controls_;

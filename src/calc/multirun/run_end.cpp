@@ -129,17 +129,27 @@ void MultiRun::close_completed_run() {
   if (!axisymmetric) end_outputs();
 }
 
-// The field of the model put back, solved once more: the model at the call, at its start
-// position with its own sources, is what the pictures and the evaluations after the run show.
+// The field of the model put back, solved once more from the controls of the loop's start: the
+// model at the call, at its start position with its own sources, is what the pictures and the
+// evaluations after the run show.
 // Its status is the run's (a failed solve writes no result file). A model that has no field
 // sources of its own (the run set all of them) has no field there: it keeps its potentials
 // and the run its status. The solve leaves the model as it was at the call but for the field of
 // a successful solve (node potentials and element reluctivities): the cursors it moved come
 // back.
+int MultiRun::final_solve() {
+  solve_controls_.put_back();
+  const auto solve = [] {
+    int st = 0;
+    calc_field_mag(st);
+    return st;
+  };
+  return farm_ ? farm_->solve({positions_ + 1, 0, 0, 0}, solve) : solve();
+}
+
 void MultiRun::final_field() {
-  int status = 0;
   const auto t0 = std::chrono::steady_clock::now();
-  calc_field_mag(status);
+  const int status = final_solve();
   args_.stats.solve_s += seconds_since(t0);
   if (status != kStatusNoSources) args_.status = status;
   model::ModelDb& d = model::db();

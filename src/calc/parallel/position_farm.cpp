@@ -257,9 +257,16 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve) 
     // The run's own solution would look at a close request: so does the taking of a record.
     safe_point();
     std::vector<std::byte> record;
-    if (wait_for(owner(key[0]), key, record)) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool arrived = wait_for(owner(key[0]), key, record);
+    const auto t1 = std::chrono::steady_clock::now();
+    stats_.waited_s += std::chrono::duration<double>(t1 - t0).count();
+    if (arrived) {
       int status = 0;
-      if (take_solve_record(record, solve_start_fingerprint(start_, winding_values_), status)) {
+      const bool taken =
+          take_solve_record(record, solve_start_fingerprint(start_, winding_values_), status);
+      stats_.take_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+      if (taken) {
         ++stats_.taken;
         return status;
       }

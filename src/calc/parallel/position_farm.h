@@ -49,6 +49,8 @@ struct FarmStats {
   int taken = 0;        // solutions taken over from the workers
   int solved_here = 0;  // solutions the run made itself (no record, or not its state)
   int refused = 0;      // records not taken: made from another state
+  double waited_s = 0.0;  // the run's time waiting for the workers' records
+  double take_s = 0.0;    // the run's time checking and taking the records over
 };
 
 // The records of the farms of this run, in the program state.

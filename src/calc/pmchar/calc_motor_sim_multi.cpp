@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "base/control_state.h"
@@ -19,7 +20,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/curve_cut.h"
-#include "calc/multirun/curve_utilities.h"
+#include "calc/pmchar/idpsi_torque.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/model_scans.h"
 #include "model/draw/hardcopy.h"
@@ -37,7 +38,6 @@ constexpr int kMinPositions = 3;
 constexpr float kHalfPeriodBelow = 0.8f;  // of the period: the run covered half of it
 constexpr int kMaxOrders = 100;
 constexpr int kTorqueOrders = 49;
-constexpr float kSameSpacing = 1e-9f;
 constexpr int kShapeSine = 2;
 constexpr float kNoFlux = 1e-6f;
 constexpr float kNoFluxSwap = 1e-8f;
@@ -171,26 +171,15 @@ void StepEvaluation::extend_half_period() {
   sim_.curve_points = n_;
 }
 
+// The winding-sum curve sum_i i dpsi/dx of every current step, flux of the last angle step; a
+// run of the field step continues its ends.
 void StepEvaluation::winding_sums(int run_flag) {
   const int nb = std::max(nb_, 1);
+  const std::span<const float> positions(sim_.positions);
   for (int c = 1; c <= nc_; ++c) {
     std::array<float, kMaxPositions>& s = sim_.wdg_sum.at(at(c));
-    s.fill(0.0f);
-    for (int i = 1; i <= w_; ++i)
-      for (int k = 2; k <= n_ - 1; ++k) {
-        const double slope = calc_curr_slope(
-            pos(k - 1), pos(k), pos(k + 1), res_.flux_grid.at(k - 1, i, c, nb),
-            res_.flux_grid.at(k, i, c, nb), res_.flux_grid.at(k + 1, i, c, nb), pos(k));
-        s.at(at(k)) += static_cast<float>(res_.pos_wdg_current.at(k, i, c, 1) * slope);
-      }
-    if (run_flag != 0 || sim_.cm_sim_flag != 0 || n_ < 3) continue;
-    if (std::abs(pos(n_ - 1) - pos(n_ - 2)) <= kSameSpacing) continue;
-    // The end points continue the slopes of their neighbours.
-    auto S = [&](int k) -> float& { return s.at(at(k)); };
-    if (pos(3) != pos(2))
-      S(1) = S(2) - (S(3) - S(2)) * (pos(2) - pos(1)) / (pos(3) - pos(2));
-    S(n_) = S(n_ - 1) + (pos(n_) - pos(n_ - 1)) * (S(n_ - 1) - S(n_ - 2)) /
-                            (pos(n_ - 1) - pos(n_ - 2));
+    idpsi_curve(res_, positions, n_, w_, c, nb, s);
+    if (run_flag == 0 && sim_.cm_sim_flag == 0) continue_idpsi_ends(positions, n_, s);
   }
 }
 

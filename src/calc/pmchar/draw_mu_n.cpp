@@ -16,6 +16,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/draw_mu_n_state.h"
 #include "calc/pmchar/idpsi_torque.h"
+#include "calc/pmchar/result_pages.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -24,11 +25,9 @@
 #include "model/db/model_scans.h"
 #include "model/diagram/amplitude_spectrum.h"
 #include "model/diagram/curve_plot.h"
-#include "model/diagram/diagram_annotations.h"
 #include "model/diagram/diagram_frame.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/grx_file.h"
-#include "model/draw/hardcopy.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 
@@ -51,11 +50,11 @@ std::map<int, int> winding_colours() {
   return out;
 }
 
-// The range of a table over positions 1..n, columns c0..c1 and current steps 1..m at angle
-// step b.
-Ranges table_range(const RunGrid& t, int n, int c0, int c1, int m, int b) {
+}  // namespace
+
+Ranges table_range(const RunGrid& t, int n, int c0, int c1, int s0, int s1, int b) {
   Ranges r{0, 0, 1e30f, -1e30f};
-  for (int s = 1; s <= m; ++s)
+  for (int s = s0; s <= s1; ++s)
     for (int c = c0; c <= c1; ++c)
       for (int i = 1; i <= n; ++i) {
         const float v = t.at(i, c, s, b);
@@ -65,8 +64,6 @@ Ranges table_range(const RunGrid& t, int n, int c0, int c1, int m, int b) {
   if (r.y0 > r.y1) r.y0 = r.y1 = 0.0f;
   return r;
 }
-
-}  // namespace
 
 MuNDrawing::MuNDrawing(const MuNFlags& flags)
     : flags_(flags), mc_(*state().calc.multi_ctrl), res_(state().calc.multi_pos->results) {}
@@ -194,12 +191,12 @@ bool MuNDrawing::prepare(int& mode, int& voltage_flag) {
 
   // The ranges of torque, forces and winding flux over all steps and positions.
   if (force_paths_ > 0) {
-    torque_range_ = table_range(res_.pos_torque, n_, 1, 1, m_, beta_);
-    force1_range_ = table_range(res_.force1_grid, n_, 1, 1, m_, beta_);
-    force2_range_ = table_range(res_.force2_grid, n_, 1, 1, m_, beta_);
+    torque_range_ = table_range(res_.pos_torque, n_, 1, 1, 1, m_, beta_);
+    force1_range_ = table_range(res_.force1_grid, n_, 1, 1, 1, m_, beta_);
+    force2_range_ = table_range(res_.force2_grid, n_, 1, 1, 1, m_, beta_);
   }
   if (e_ > 0) {
-    flux_range_ = table_range(res_.flux_grid, n_, 1, std::max(w_, 1), m_, beta_);
+    flux_range_ = table_range(res_.flux_grid, n_, 1, std::max(w_, 1), 1, m_, beta_);
     if (flux_range_.y0 == flux_range_.y1) flux_range_.y0 = 0.0f;
   }
   rows_ = std::max({e_, w_, 1});
@@ -234,20 +231,10 @@ void MuNDrawing::plot(std::span<const float> x, std::span<const float> y, int fi
                       int colour, std::string_view x_title, std::string_view title,
                       std::string_view legend, int range_mode, Ranges& range, bool raw_colour) {
   // A diagram that would go beyond the fourth slot starts a new page.
-  if (range_mode != model::kRangesOverlay && slot_ > 4) end_page();
-  model::CurvePlot p;
-  p.x = x;
-  p.y = y;
-  p.first = first;
-  p.last = last;
-  p.colour = !raw_colour && (colour == kWhite || colour < 1 || colour > 16) ? kBlack : colour;
-  p.x_title = x_title;
-  p.plot_title = title;
-  p.legend = legend;
-  p.frame_left = kFrameLeft;
-  p.frame_right = kFrameRight;
-  p.frame_bottom = kFrameBottom;
-  p.frame_top = kFrameTop;
+  if (range_mode != model::kRangesOverlay && slot_ > kPageSlots) end_page();
+  const bool replaced = !raw_colour && (colour == kWhite || colour < 1 || colour > 16);
+  model::CurvePlot p = result_page_plot(
+      page_curve(x, y, first, last, title, x_title, legend, replaced ? kBlack : colour));
   p.xmin = range.x0;
   p.xmax = range.x1;
   p.ymin = range.y0;
@@ -262,11 +249,7 @@ void MuNDrawing::plot(std::span<const float> x, std::span<const float> y, int fi
 void MuNDrawing::next_slot(int by) { slot_ = std::abs(slot_) + by; }
 
 void MuNDrawing::end_page() {
-  grf::g_window(-1.0f, 1.0f, -1.0f, 1.0f);
-  grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);
-  model::draw_program_stamp(0.62f, -0.94f);
-  model::ask_page_hardcopy();
-  model::redraw_pictures();
+  end_result_page(true, PageClear::kWithAxes);
   slot_ = -1;
 }
 
@@ -275,7 +258,7 @@ void MuNDrawing::end_open_page() {
 }
 
 void MuNDrawing::spectrum(std::span<const float> amplitudes, int k, std::string_view title) {
-  if (slot_ > 4) end_page();
+  if (slot_ > kPageSlots) end_page();
   model::draw_spec(amplitudes, k, title, "", 0, header_, slot_, 1);
   if (slot_ < 0) slot_ = -slot_;
 }
@@ -323,7 +306,7 @@ std::string MuNDrawing::voltage_title() const {
 
 void MuNDrawing::fill_slopes(int s, int r) {
   const auto cell = static_cast<std::size_t>((s - 1) * rows_ + (r - 1));
-  calc_flux_slopes(res_, n_, r, s, beta_, slopes_[cell]);
+  calc_flux_slopes(res_, res_.pos_value, n_, r, s, beta_, slopes_[cell]);
   filled_[cell] = true;
 }
 

@@ -218,14 +218,9 @@ void MuNDrawing::row_flux_and_voltage() {
 }
 
 Ranges MuNDrawing::table_step_range(const RunGrid& t, int s, int c0, int c1) const {
-  Ranges r{xmin_, xmax_, 1e30f, -1e30f};
-  for (int c = c0; c <= c1; ++c)
-    for (int i = 1; i <= n_; ++i) {
-      const float v = t.at(i, c, s, beta_);
-      r.y0 = std::min(r.y0, v);
-      r.y1 = std::max(r.y1, v);
-    }
-  if (r.y0 > r.y1) r.y0 = r.y1 = 0.0f;
+  Ranges r = table_range(t, n_, c0, c1, s, s, beta_);
+  r.x0 = xmin_;
+  r.x1 = xmax_;
   return r;
 }
 

@@ -17,9 +17,6 @@ namespace quelm::calc::mu_n {
 inline constexpr std::size_t kTitleLength = 40;
 inline constexpr std::size_t kHeaderLength = 80;
 inline constexpr float kZeroCurrent = 1e-6f;
-// The frame of every diagram: x -0.6 .. 0.65, y -0.45 .. 0.8 in the slot's window -1 .. 1.
-inline constexpr float kFrameLeft = -0.6f, kFrameRight = 0.65f, kFrameBottom = -0.45f,
-                       kFrameTop = 0.8f;
 inline constexpr int kRed = 1, kBlue = 4, kWhite = 7, kBlack = 8;
 // Orders of the Fourier analyses of a curve and of a spread torque spectrum.
 inline constexpr int kCurveOrders = 49;
@@ -29,6 +26,10 @@ inline constexpr int kSpreadOrders = 10000;
 struct Ranges {
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
 };
+
+// The range of a table over positions 1..n, columns c0..c1 and current steps s0..s1 at angle
+// step b (y only; 0 .. 0 for an empty range).
+Ranges table_range(const RunGrid& t, int n, int c0, int c1, int s0, int s1, int b);
 
 class MuNDrawing {
  public:
@@ -60,7 +61,8 @@ class MuNDrawing {
             int range_mode, Ranges& range, bool raw_colour = false);
   // The slot of the next diagram once a diagram is complete.
   void next_slot(int by = 1);
-  // The end of a page: program stamp, hardcopy question, window cleared, slot -1.
+  // The end of a page (`end_result_page`): program stamp, hardcopy question, window cleared
+  // with its axes, slot -1.
   void end_page();
   // The end of a page that holds a diagram (nothing when the page is empty).
   void end_open_page();

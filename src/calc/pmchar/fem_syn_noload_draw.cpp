@@ -22,9 +22,7 @@
 #include "calc/multirun/fourier_sections.h"
 #include "calc/pmchar/page_curves.h"
 #include "calc/pmchar/result_pages.h"
-#include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
-#include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_window.h"
@@ -47,22 +45,6 @@ constexpr int kNoloadCurControlSynth = 100;
 constexpr int kNoloadBackground = 7;
 
 using NoloadCurve = std::array<float, kNoloadCells>;
-
-struct NoloadWindow {
-  float window[4]{}, viewport[4]{};
-  bool kept = false;
-  void keep() {
-    if (grf::view().graphics_on == 0) return;
-    grf::g_get_window(window[0], window[1], window[2], window[3]);
-    grf::g_get_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    kept = true;
-  }
-  void restore() const {
-    if (!kept || grf::view().graphics_on == 0) return;
-    grf::g_window(window[0], window[1], window[2], window[3]);
-    grf::g_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  }
-};
 
 struct NoloadVoltageTitles {
   std::string quantity, rms, terminal;
@@ -116,16 +98,7 @@ class NoloadPage {
   void further_curves();
   PageCurve curve(std::span<const float> y, int first, int last, std::string_view y_title,
                   std::string_view text, int colour) const {
-    PageCurve c;
-    c.x = tab_.x_values;
-    c.y = y;
-    c.first = first;
-    c.last = last;
-    c.y_title = y_title;
-    c.x_title = x_title_;
-    c.text = text;
-    c.colour = colour;
-    return c;
+    return page_curve(tab_.x_values, y, first, last, y_title, x_title_, text, colour);
   }
 
   bool after_calc_;
@@ -334,18 +307,7 @@ void NoloadPage::rectified() {
     for (int i = 1; i <= n_; ++i) col[static_cast<std::size_t>(i - 1)] = psi(w, i);
     slope_curve(positions, col, n_, c_, volts[static_cast<std::size_t>(w - 1)]);
   }
-  s_.fill(0.0f);
-  for (int i = 2; i <= n_ - 1; ++i) {
-    const auto q = static_cast<std::size_t>(i - 1);
-    if (windings_ > 3) {
-      const float f = static_cast<float>(windings_ - 1) / static_cast<float>(2 * windings_);
-      for (int w = 1; w <= columns; ++w)
-        s_[q] += f * rectified_abs(volts[static_cast<std::size_t>(w - 1)][q]);
-    } else {
-      s_[q] = rectified_abs(volts[0][q]);
-      if (neighbour <= columns) s_[q] += rectified_abs(volts[static_cast<std::size_t>(neighbour - 1)][q]);
-    }
-  }
+  rectified_sum(std::span<const NoloadCurve>(volts), n_, windings_, neighbour, s_);
   if (vmax > 0.0f) pages_.open(curve(u_, 1, ne_, titles_.quantity, text, colour(1)), -vmax, 3.0f * vmax);
   else pages_.open(curve(u_, 1, ne_, titles_.quantity, text, colour(1)));
   pages_.add(curve(synth_, 1, ne_, titles_.quantity, text, colour(1)));
@@ -482,8 +444,7 @@ void NoloadPage::further_curves() {
 void NoloadPage::run() {
   n_ = std::min(tab_.noload_pos_count, kMaxPositions);
   if (n_ <= 2) return;
-  NoloadWindow view;
-  view.keep();
+  const KeptPageView view;
 
   const ControlState& ctl = control();
   rows_ = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
@@ -532,7 +493,6 @@ void NoloadPage::run() {
     }
     pages_.end_page();
   }
-  view.restore();
 }
 
 }  // namespace

@@ -22,10 +22,10 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/fourier_sections.h"
+#include "calc/pmchar/idpsi_torque.h"
 #include "calc/pmchar/page_curves.h"
 #include "calc/pmchar/result_pages.h"
 #include "calc/pmchar/write_power_table.h"
-#include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -51,24 +51,6 @@ constexpr int kTorqBackground = 7;
 
 using TorqCurve = std::array<float, kTorqCells>;
 using TorqHarmonics = std::array<float, kPageOrderCells>;
-
-struct TorqWindow {
-  float window[4]{}, viewport[4]{};
-  bool kept = false;
-  TorqWindow() {
-    if (grf::view().graphics_on == 0) return;
-    grf::g_get_window(window[0], window[1], window[2], window[3]);
-    grf::g_get_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    kept = true;
-  }
-  ~TorqWindow() {
-    if (!kept || grf::view().graphics_on == 0) return;
-    grf::g_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    grf::g_window(window[0], window[1], window[2], window[3]);
-  }
-  TorqWindow(const TorqWindow&) = delete;
-  TorqWindow& operator=(const TorqWindow&) = delete;
-};
 
 struct TorqVoltageTitles {
   std::string y, terminal, rms;
@@ -115,16 +97,7 @@ class TorqPage {
   int colour(int w) const { return result_column_colour(w); }
   PageCurve curve(std::span<const float> y, int first, int last, std::string_view y_title,
                   std::string_view text, int colour) const {
-    PageCurve c;
-    c.x = tab_.x_values;
-    c.y = y;
-    c.first = first;
-    c.last = last;
-    c.y_title = y_title;
-    c.x_title = x_title_;
-    c.text = text;
-    c.colour = colour;
-    return c;
+    return page_curve(tab_.x_values, y, first, last, y_title, x_title_, text, colour);
   }
   bool set_abscissa();
   void continue_tables();
@@ -228,25 +201,9 @@ void TorqPage::fill_work(int k) {
   }
 }
 
+// The flux-linkage torque of every current step over the continued points, its ends continued.
 void TorqPage::flux_torque() {
-  for (int k = 1; k <= steps_; ++k) {
-    for (int i = 1; i <= ne_; ++i) res_.flux_torque.ref(i, 1, k, 1) = 0.0f;
-    std::vector<double> t(static_cast<std::size_t>(ne_ + 1), 0.0);
-    const auto at = [this](int i) { return static_cast<double>(pos(i)); };
-    for (int j = 1; j <= windings_; ++j)
-      for (int i = 2; i <= ne_ - 1; ++i) {
-        const double s = calc_curr_slope(at(i - 1), at(i), at(i + 1), flux(i - 1, j, k),
-                                         flux(i, j, k), flux(i + 1, j, k), at(i));
-        t[static_cast<std::size_t>(i)] += current(i, j, k) * s;
-      }
-    const auto cell = [&t](int i) -> double& { return t[static_cast<std::size_t>(i)]; };
-    if (ne_ >= 3) {
-      cell(1) = cell(2) - (cell(3) - cell(2)) * (at(2) - at(1)) / (at(3) - at(2));
-      cell(ne_) = cell(ne_ - 1) + (at(ne_) - at(ne_ - 1)) * (cell(ne_ - 1) - cell(ne_ - 2)) /
-                                      (at(ne_ - 1) - at(ne_ - 2));
-    }
-    for (int i = 1; i <= ne_; ++i) res_.flux_torque.ref(i, 1, k, 1) = static_cast<float>(cell(i));
-  }
+  calc_idpsi_torque(res_, ne_, steps_, windings_, beta_, IdpsiEnds::kContinued);
 }
 
 void TorqPage::torque_diagram() {
@@ -257,7 +214,7 @@ void TorqPage::torque_diagram() {
     if (!translation_) a[q] = res_.pos_torque.at(i, 1, 1, beta_);
     else if (use_x) a[q] = res_.force1_grid.at(i, 1, 1, beta_);
     else if (use_y) a[q] = res_.force2_grid.at(i, 1, 1, beta_);
-    b[q] = res_.flux_torque.at(i, 1, 1, 1);
+    b[q] = res_.idpsi_torque.at(i, 1, 1, 1);
   }
   const int p = mp_.num_pol_pair;
   std::array<float, kTorqShownOrders> ca{}, sa{}, cb{}, sb{};
@@ -427,15 +384,8 @@ void TorqPage::voltage_step(int k) {
     differentiate_harmonics(a, b, amp, std::min(std::max(orders, 0), kTorqFineOrders),
                             std::fabs(omega_));
     synthesize(vf, xf, kTorqFinePoints, xv(ne_), 0.0f, a, b, std::min(std::max(orders, 0), kTorqFineOrders));
-    PageCurve c;
-    c.x = xf;
-    c.y = vf;
-    c.first = 1;
-    c.last = kTorqFinePoints;
-    c.y_title = titles_.y;
-    c.x_title = x_title_;
-    c.text = speed_text_;
-    c.colour = colour(j);
+    PageCurve c =
+        page_curve(xf, vf, 1, kTorqFinePoints, titles_.y, x_title_, speed_text_, colour(j));
     if (!comm_machine_) {
       if (j == 1) pages_.open(c);
       continue;
@@ -460,17 +410,8 @@ void TorqPage::voltage_step(int k) {
   const auto flux_at = [this](int w, int i) { return work(w, i); };
   const int neighbour = std::min(neighbour_phase(tab_.x_values, ne_, columns, flux_at), std::max(columns, 1));
   TorqCurve s{};
-  for (int i = 2; i <= n_ - 1; ++i) {
-    const auto q = static_cast<std::size_t>(i - 1);
-    if (windings_ > 3) {
-      const float f = static_cast<float>(windings_ - 1) / static_cast<float>(2 * windings_);
-      for (int j = 1; j <= columns; ++j) s[q] += f * rectified_abs(volts[static_cast<std::size_t>(j - 1)][q]);
-    } else if (columns >= 1) {
-      s[q] = rectified_abs(volts[0][q]);
-      if (neighbour <= columns && neighbour > 1)
-        s[q] += rectified_abs(volts[static_cast<std::size_t>(neighbour - 1)][q]);
-    }
-  }
+  rectified_sum(std::span<const TorqCurve>(volts.data(), static_cast<std::size_t>(columns)), n_,
+                windings_, neighbour, s);
   if (pm_.cur_control <= kTorqRectifiedControl && n_ > 2) {
     double sum = 0.0;
     for (int i = 2; i <= n_ - 1; ++i) sum += s[static_cast<std::size_t>(i - 1)];
@@ -495,15 +436,8 @@ void TorqPage::voltage_step(int k) {
     synthesize(smooth, xf, kTorqFinePoints, xv(ne_), mean, ca, cb, std::min(windings_ + 1, std::max(orders, 0)));
     const auto kk = static_cast<std::size_t>(std::clamp(k, 1, kMaxGridCurrents) - 1);
     pm_.volt_const[kk] = c2_ != 0.0f ? mean / c2_ : 0.0f;
-    PageCurve c;
-    c.x = xf;
-    c.y = comm;
-    c.first = 1;
-    c.last = kTorqFinePoints;
-    c.y_title = titles_.terminal;
-    c.x_title = x_title_;
-    c.text = speed_text_;
-    c.colour = 1;
+    PageCurve c =
+        page_curve(xf, comm, 1, kTorqFinePoints, titles_.terminal, x_title_, speed_text_, 1);
     pages_.open(c);
     pages_.add_line(mean, 1);
     pages_.add_line(c_ * pm_.comm_ref[kk], 4);
@@ -587,7 +521,7 @@ void TorqPage::power_table() {
 void TorqPage::run() {
   n_ = std::min(tab_.load_pos_count, kMaxPositions);
   if (n_ == 0) return;
-  TorqWindow view;
+  const KeptPageView view;
   mc_.num_move_pos = n_;
   model::redraw_pictures_plain();
 

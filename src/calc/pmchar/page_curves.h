@@ -3,6 +3,7 @@
 // at one period, the harmonics of the derivative, the neighbour phase and the abscissa.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -71,6 +72,32 @@ int neighbour_phase(std::span<const float> x, int n, int windings, const Curve& 
       }
     }
   return best;
+}
+
+// The rectified sum of the winding voltages volts[w - 1] (w = 1..volts.size()) at the inner
+// points i = 2..n - 1 into s(i) (every other cell 0): with more than three windings
+// f sum_w |U_w| with f = (W - 1) / (2W), otherwise |U_1| + |U_neighbour|, the neighbour phase
+// added only when it is another column than the first (`rectified_abs` throughout).
+template <class Curve>
+void rectified_sum(std::span<const Curve> volts, int n, int windings, int neighbour,
+                   std::span<float> s) {
+  for (float& v : s) v = 0.0f;
+  if (volts.empty()) return;
+  const int columns = static_cast<int>(volts.size());
+  const int last = std::min(n - 1, static_cast<int>(s.size()));
+  const auto u = [&volts](int w, std::size_t q) {
+    return volts[static_cast<std::size_t>(w - 1)][q];
+  };
+  for (int i = 2; i <= last; ++i) {
+    const auto q = static_cast<std::size_t>(i - 1);
+    if (windings > 3) {
+      const float f = static_cast<float>(windings - 1) / static_cast<float>(2 * windings);
+      for (int w = 1; w <= columns; ++w) s[q] += f * rectified_abs(u(w, q));
+    } else {
+      s[q] = rectified_abs(u(1, q));
+      if (neighbour > 1 && neighbour <= columns) s[q] += rectified_abs(u(neighbour, q));
+    }
+  }
 }
 
 // The diagram text of the parallel circuits: nint(a) in "(I2)" and `many` when above 1, else

@@ -10,6 +10,7 @@
 #include "grf/view_state.h"
 #include "model/diagram/amplitude_spectrum.h"
 #include "model/diagram/curve_plot.h"
+#include "model/diagram/diagram_annotations.h"
 #include "model/diagram/curve_plot_steps.h"
 #include "model/draw/hardcopy.h"
 #include "model/draw/picture_management.h"
@@ -18,21 +19,42 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr int kSlotsPerPage = 4;
-constexpr float kPageFrameLeft = -0.45f, kPageFrameRight = 0.8f;
-constexpr float kPageFrameBottom = -0.6f, kPageFrameTop = 0.65f;
 constexpr int kDotMarker = 1;
 constexpr int kWhiteColour = 7, kBlackColour = 8;
+constexpr float kPageStampX = 0.62f, kPageStampY = -0.94f;
 
 bool page_graphics_on() { return grf::view().graphics_on != 0; }
 
-model::CurvePlot page_plot(const PageCurve& c) {
+// The curve of a PM machine page: colour 7 drawn as 8.
+model::CurvePlot page_plot(PageCurve c) {
+  if (c.colour == kWhiteColour) c.colour = kBlackColour;
+  return result_page_plot(c);
+}
+
+}  // namespace
+
+PageCurve page_curve(std::span<const float> x, std::span<const float> y, int first, int last,
+                     std::string_view y_title, std::string_view x_title, std::string_view text,
+                     int colour) {
+  PageCurve c;
+  c.x = x;
+  c.y = y;
+  c.first = first;
+  c.last = last;
+  c.y_title = y_title;
+  c.x_title = x_title;
+  c.text = text;
+  c.colour = colour;
+  return c;
+}
+
+model::CurvePlot result_page_plot(const PageCurve& c) {
   model::CurvePlot p;
   p.x = c.x;
   p.y = c.y;
   p.first = c.first;
   p.last = c.last;
-  p.colour = c.colour == kWhiteColour ? kBlackColour : c.colour;
+  p.colour = c.colour;
   p.x_title = c.x_title;
   p.plot_title = c.y_title;
   p.legend = c.text;
@@ -40,6 +62,7 @@ model::CurvePlot page_plot(const PageCurve& c) {
   p.frame_right = kPageFrameRight;
   p.frame_bottom = kPageFrameBottom;
   p.frame_top = kPageFrameTop;
+  p.marker = c.marker;
   if (c.dots) {
     p.marker = kDotMarker;
     p.point_mode = 1;
@@ -47,10 +70,34 @@ model::CurvePlot page_plot(const PageCurve& c) {
   return p;
 }
 
-}  // namespace
+void end_result_page(bool stamp, PageClear clear) {
+  if (!page_graphics_on()) return;
+  grf::g_flush();
+  if (stamp) {
+    grf::g_window(-1.0f, 1.0f, -1.0f, 1.0f);
+    grf::g_viewport(-1.0f, 1.0f, -1.0f, 1.0f);
+    model::draw_program_stamp(kPageStampX, kPageStampY);
+  }
+  model::ask_page_hardcopy();
+  if (clear == PageClear::kWithAxes) model::redraw_pictures();
+  else if (clear == PageClear::kPlain) model::redraw_pictures_plain();
+}
+
+KeptPageView::KeptPageView() {
+  if (!page_graphics_on()) return;
+  grf::g_get_window(window_[0], window_[1], window_[2], window_[3]);
+  grf::g_get_viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  kept_ = true;
+}
+
+KeptPageView::~KeptPageView() {
+  if (!kept_ || !page_graphics_on()) return;
+  grf::g_viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  grf::g_window(window_[0], window_[1], window_[2], window_[3]);
+}
 
 int ResultPages::next_slot() {
-  if (slot_ == kSlotsPerPage) end_page();
+  if (slot_ == kPageSlots) end_page();
   ++slot_;
   // The first slot of a page clears the window.
   return slot_ == 1 ? -1 : slot_;
@@ -122,10 +169,7 @@ void ResultPages::end_page() {
   slot_ = 0;
   open_ = false;
   ++pages_;
-  if (!page_graphics_on()) return;
-  grf::g_flush();
-  model::ask_page_hardcopy();
-  model::redraw_pictures_plain();
+  end_result_page(false, PageClear::kPlain);
 }
 
 int result_column_colour(int column) {

@@ -1,6 +1,7 @@
-// The pages of the PM machine result diagrams: four diagrams a page (upper left, upper right,
-// lower left, lower right), each a curve diagram in the frame -0.45 .. 0.8 by -0.6 .. 0.65 or a
-// bar spectrum, further curves laid over the open diagram; after each page the page hardcopy
+// The pages of the result diagrams (PM machine pages, multi-position run, identification):
+// four diagrams a page (upper left, upper right, lower left, lower right), each a curve diagram
+// in the frame x -0.6 .. 0.65, y -0.45 .. 0.8 of its quarter's window -1 .. 1, or a bar
+// spectrum, further curves laid over the open diagram; after each page the page hardcopy
 // (`ask_page_hardcopy`, while `hardcopy_request` is 1): " Hardcopy of picture ? ( No/Yes )"
 // (No proposed), or in a batch run, which never waits, the page written as the file type the
 // script asks for (m.hardcopy_type).
@@ -9,16 +10,56 @@
 #include <span>
 #include <string_view>
 
+#include "model/diagram/curve_plot.h"
+
 namespace quelm::calc {
 
-// One curve: points first..last (1-based) of x and y, the y title, x title and diagram text;
-// colour 7 is drawn as 8. Markers only (no line) when `dots`.
+// The frame of every result diagram in its quarter's window -1 .. 1: room left of it for the
+// y labels, below it for the x title and above it for the title within the page.
+inline constexpr float kPageFrameLeft = -0.6f, kPageFrameRight = 0.65f;
+inline constexpr float kPageFrameBottom = -0.45f, kPageFrameTop = 0.8f;
+inline constexpr int kPageSlots = 4;
+
+// One curve: points first..last (1-based) of x and y, the y title, x title and diagram text,
+// the colour as drawn. A line with `marker` at every point (none for 0), or markers only (no
+// line) when `dots`.
 struct PageCurve {
   std::span<const float> x, y;
   int first = 1, last = 0;
   std::string_view y_title, x_title, text;
   int colour = 1;
+  int marker = 0;
   bool dots = false;
+};
+
+// A curve of points first..last of x and y with its titles, text and colour.
+PageCurve page_curve(std::span<const float> x, std::span<const float> y, int first, int last,
+                     std::string_view y_title, std::string_view x_title, std::string_view text,
+                     int colour);
+
+// The curve diagram of a curve in the page frame; the caller sets ranges, range mode and slot.
+model::CurvePlot result_page_plot(const PageCurve& c);
+
+// How the window is cleared for the next page once the hardcopy question is answered.
+enum class PageClear { kNone, kWithAxes, kPlain };
+
+// The end of a page of result diagrams while graphics are on: the drawing flushed, with `stamp`
+// window and viewport set to -1 .. 1 and the program stamp written at (0.62, -0.94); the page
+// hardcopy question (`ask_page_hardcopy`); then the window cleared as `clear` says.
+void end_result_page(bool stamp, PageClear clear);
+
+// The caller's window and viewport, kept while graphics are on and put back (viewport, then
+// window) when the pages are done, whichever way the drawing ends.
+class KeptPageView {
+ public:
+  KeptPageView();
+  ~KeptPageView();
+  KeptPageView(const KeptPageView&) = delete;
+  KeptPageView& operator=(const KeptPageView&) = delete;
+
+ private:
+  float window_[4]{}, viewport_[4]{};
+  bool kept_ = false;
 };
 
 class ResultPages {
@@ -38,7 +79,8 @@ class ResultPages {
   void spectrum_2(std::span<const float> a, std::span<const float> b, int n,
                   std::string_view title, std::string_view subtitle);
   // The page ends when anything is on it: the page hardcopy, then the pictures are redrawn
-  // without the scratch drawing; the next diagram starts a page.
+  // without the scratch drawing (`end_result_page` without stamp, plain); the next diagram
+  // starts a page. Colour 7 of a curve is drawn as 8.
   void end_page();
 
   int pages_ended() const { return pages_; }

@@ -9,11 +9,10 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/multi_ctrl.h"
-#include "grf/grf_primitives.h"
+#include "calc/pmchar/result_pages.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
 #include "model/diagram/curve_plot.h"
-#include "model/draw/hardcopy.h"
 #include "model/draw/picture_management.h"
 #include "model/windings/machine_data.h"
 
@@ -22,16 +21,10 @@ namespace quelm::calc {
 namespace {
 
 constexpr std::size_t kIdentText = 40;  // titles and legends of the diagrams
-// The frame of a result diagram inside the window -1 .. 1 of its quarter of the page, as the
-// spectra of the result pages have it: room left of it for the y labels, below it for the x
-// title, and above it for the title within the page.
-constexpr float kIdentFrameLeft = -0.45f, kIdentFrameRight = 0.8f;
-constexpr float kIdentFrameBottom = -0.6f, kIdentFrameTop = 0.65f;
 constexpr int kLdColour = 1;  // red
 constexpr int kLqColour = 4;  // blue
 constexpr int kInductanceMarker = 1, kFluxMarker = 0;
 constexpr int kNewPage = -1;  // a new page, the diagram in its upper left quarter
-constexpr int kIdentSlotsPerPage = 4;
 constexpr float kNoValue = 1e20f;  // where the searches for the largest value start
 
 // One curve of a diagram: range mode 0 opens the diagram in the ranges given, 1 adds the curve.
@@ -43,23 +36,10 @@ struct IdentDiagram {
 void draw_ident_curve(const IdentDiagram& d, const std::vector<float>& x,
                       const std::vector<float>& y, int colour, int marker, int range_mode,
                       int slot) {
-  model::CurvePlot c;
-  c.x = x;
-  c.y = y;
-  c.first = 1;
-  c.last = static_cast<int>(std::min(x.size(), y.size()));
-  c.colour = colour;
-  c.x_title = d.x_title;
-  c.plot_title = d.title;
-  c.legend = d.legend;
-  c.frame_left = kIdentFrameLeft;
-  c.frame_right = kIdentFrameRight;
-  c.frame_bottom = kIdentFrameBottom;
-  c.frame_top = kIdentFrameTop;
-  c.marker = marker;
-  c.point_mode = 0;
-  c.legend_size = 2;
-  c.legend_column = 0;
+  PageCurve curve = page_curve(x, y, 1, static_cast<int>(std::min(x.size(), y.size())),
+                               d.title, d.x_title, d.legend, colour);
+  curve.marker = marker;
+  model::CurvePlot c = result_page_plot(curve);
   c.xmin = d.xmin;
   c.xmax = d.xmax;
   c.ymin = d.ymin;
@@ -70,10 +50,7 @@ void draw_ident_curve(const IdentDiagram& d, const std::vector<float>& x,
 }
 
 // The end of a page: the hardcopy question, then a clean window for the next one.
-void end_ident_page() {
-  model::ask_page_hardcopy();
-  model::redraw_pictures_plain();
-}
+void end_ident_page() { end_result_page(false, PageClear::kPlain); }
 
 }  // namespace
 
@@ -85,9 +62,7 @@ void draw_mot_ident() {
   if (grf::view().graphics_on == 0 || nb <= 1) return;
   const auto row = [](int k) { return static_cast<std::size_t>(k - 1); };
 
-  float window[4], viewport[4];
-  grf::g_get_window(window[0], window[1], window[2], window[3]);
-  grf::g_get_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  const KeptPageView view;
   model::redraw_pictures();
 
   // Ld and Lq over the angle, a curve pair per current step, in the ranges of all of them.
@@ -167,7 +142,7 @@ void draw_mot_ident() {
         draw_ident_curve(over_current, x, ld, kLdColour, kInductanceMarker,
                          model::kRangesOverlay, slot);
       ++slot;
-      if (slot > kIdentSlotsPerPage || j == nb) {
+      if (slot > kPageSlots || j == nb) {
         end_ident_page();
         slot = 1;
       }
@@ -189,11 +164,8 @@ void draw_mot_ident() {
     }
     flux.ymax = ymax;
     draw_ident_curve(flux, x, psi, kLqColour, kFluxMarker, model::kRangesGiven, kNewPage);
-    model::ask_page_hardcopy();
+    end_result_page(false, PageClear::kNone);
   }
-
-  grf::g_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  grf::g_window(window[0], window[1], window[2], window[3]);
 }
 
 }  // namespace quelm::calc

@@ -30,7 +30,6 @@ constexpr std::size_t kTitleLine = 120;
 constexpr float kMinArcSpan = 0.055f;     // rad; a shorter arc is drawn straight
 constexpr float kArcPointsPerRad = 20.0f;
 constexpr float kChordNearCentre = 0.26f;  // of L^2: a chord this near the origin stays straight
-constexpr std::size_t kArcMostPoints = 66;  // int(pi kArcPointsPerRad) + 3 = 65 points at most
 constexpr int kPrimitiveWhite = 7, kPrimitiveBlack = 8;
 
 bool primitive_graphics_off() { return grf::view().graphics_on == 0; }

@@ -6,6 +6,7 @@
 // arcs about the origin (0, 0), the centre of the polar co-system.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace quelm::model {
 
 // The cap of the arc routines' work arrays (and of the output polygon of fill_polygon_arcs).
 inline constexpr int kArcWorkPoints = 10000;
+// The most points arc_points gives for one edge: the shorter way about the origin spans at most
+// pi, int(pi 20) + 3 = 65 points; a buffer of this size serves every edge.
+inline constexpr std::size_t kArcMostPoints = 66;
 
 // The points of an edge drawn as an arc about the origin. On entry x[0], y[0] and x[1], y[1]
 // hold the ends (cartesian); on return x[0..n-1], y[0..n-1] hold the points, the last one

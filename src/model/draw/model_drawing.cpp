@@ -153,7 +153,10 @@ void draw_path_arc(int coord, float c1, float c2) {
     grf::g_draw(c1, c2);
     return;
   }
-  std::vector<float> xs(kArcWorkPoints), ys(kArcWorkPoints);
+  // Every element step of a force or voltage path is drawn here: arc_points gives at most
+  // kArcMostPoints points, so a small fixed buffer serves (not two cleared work arrays of
+  // kArcWorkPoints for each step).
+  std::array<float, kArcMostPoints> xs{}, ys{};
   grf::g_get_position(xs[0], ys[0]);
   pol_to_cart(c1, c2, xs[1], ys[1]);
   const int n = arc_points(kArcWorkPoints, xs, ys);

@@ -1,7 +1,6 @@
 // The result pages of a multi-position run (`draw_mu_n`) on position tables that the test
 // fills: what each page holds (titles, curves by colour and their points), where the pages end
-// (the hardcopy question), the values the call puts back or leaves, and the flux-linkage torque
-// sum i dpsi/dalpha against the torque of a three-phase machine. Seen through the logging
+// (the hardcopy question), the values the call puts back or leaves. Seen through the logging
 // screen device and, for one page, the SVG hardcopy.
 #include "calc/pmchar/draw_mu_n.h"
 
@@ -23,7 +22,6 @@
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
-#include "calc/pmchar/idpsi_torque.h"
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/plot_settings.h"
@@ -34,6 +32,7 @@
 #include "model/db/model_scans.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -60,17 +59,6 @@ class PageAnswers : public grf::test::MessageLog {
 
  private:
   const std::vector<std::string>& calls_;
-};
-
-// Counts the hardcopy questions of a script run.
-class CountingDialog : public model::HardcopyDialog {
- public:
-  explicit CountingDialog(int& asked) : asked_(asked) {}
-  bool run() override { return false; }
-  void script_hardcopy() override { ++asked_; }
-
- private:
-  int& asked_;
 };
 
 // A curve as drawn: its colour and the number of its segments (the draws after its colour).
@@ -665,7 +653,7 @@ TEST_F(MuNPages, AStepSkewDrawsTheForcesPerPositionWithoutAverages) {
 
 TEST_F(MuNPages, AScriptRunNeverWaitsAndHandsEveryPageToTheHardcopyOfTheScript) {
   int asked = 0;
-  state().model.hardcopy_dialog = std::make_unique<CountingDialog>(asked);
+  state().model.hardcopy_dialog = std::make_unique<model::test::CountingHardcopyDialog>(asked);
   control().batch_mode = 1;
   MuNRun r;
   r.force_path = false;
@@ -705,31 +693,6 @@ TEST_F(MuNPages, YesToThePageQuestionWritesThePageAsSvg) {
   EXPECT_EQ(lines_in("rgb(0,128,255)"), 24u);
   EXPECT_EQ(lines_in("rgb(250,0,255)"), 10u);
   EXPECT_EQ(lines_in("rgb(0,255,210)"), 10u);
-}
-
-// Sum i dpsi/dalpha of a three-phase machine with sine flux linkages psi cos(p theta - k 120)
-// and currents on the q axis is 1.5 p psi I at every inner position; the ends stay 0.
-TEST(IdpsiTorque, ThreePhasesOnTheQAxisGiveOneAndAHalfPPsiI) {
-  PosResultTables res;
-  constexpr int n = 37, p = 2;
-  constexpr double psi = 0.3, current = 8.0;
-  res.flux_grid.size_for(n, 3, 1, 1);
-  res.pos_wdg_current.size_for(n, 3, 1, 1);
-  for (int k = 1; k <= n; ++k) {
-    const double theta = kPi * (k - 1) / (n - 1);
-    res.pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(theta);
-    for (int j = 1; j <= 3; ++j) {
-      const double a = p * theta - (j - 1) * 2.0 * kPi / 3.0;
-      res.flux_grid.ref(k, j, 1, 1) = static_cast<float>(psi * std::cos(a));
-      res.pos_wdg_current.ref(k, j, 1, 1) = static_cast<float>(-current * std::sin(a));
-    }
-  }
-  calc_idpsi_torque(res, n, 1, 3, 1);
-  EXPECT_EQ(res.idpsi_torque.at(1, 1, 1, 1), 0.0f);
-  EXPECT_EQ(res.idpsi_torque.at(n, 1, 1, 1), 0.0f);
-  for (int k = 2; k <= n - 1; ++k)
-    EXPECT_NEAR(res.idpsi_torque.at(k, 1, 1, 1), 1.5 * p * psi * current, 0.01 * 1.5 * p * psi * current)
-        << k;
 }
 
 }  // namespace draw_mu_n_test

@@ -1,10 +1,12 @@
 // The parts of the PM machine result pages that stand alone: the power table against its
-// gfortran reference, the subtitles of the no-load and load pages, the block commutation and
-// the curve offsets of coinciding phase currents.
+// gfortran reference, the subtitles of the no-load and load pages, the block commutation, the
+// curve offsets of coinciding phase currents and the rectified sum of the winding voltages.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/page_curves.h"
@@ -88,6 +90,39 @@ TEST(PmPageParts, RectifierTurnsOnlyValuesBelowMinusAThousandthPositive) {
   EXPECT_EQ(page_orders(25), 12);
   EXPECT_EQ(page_orders(400), 49);
   EXPECT_EQ(page_orders(2), 0);
+}
+
+// The rectified sum of the winding voltages at the inner points: weighted over all windings
+// above three, else the first and its neighbour phase; one winding is not added to itself, a
+// neighbour past the columns adds nothing, and the ends stay 0.
+TEST(PmPageParts, RectifiedSumTakesTheNeighbourPhaseOrAllWindings) {
+  using Curve = std::array<float, 4>;
+  const std::vector<Curve> volts{{9.0f, -2.0f, 3.0f, 9.0f},
+                                 {9.0f, 5.0f, -0.0005f, 9.0f},
+                                 {9.0f, -1.0f, -4.0f, 9.0f},
+                                 {9.0f, 2.0f, 2.0f, 9.0f}};
+  struct Case {
+    int columns, windings, neighbour;
+    float s2, s3;
+  };
+  const Case cases[] = {
+      {3, 3, 3, 3.0f, 7.0f},
+      {3, 3, 2, 7.0f, 2.9995f},
+      {1, 1, 1, 2.0f, 3.0f},
+      {2, 2, 5, 2.0f, 3.0f},
+      {4, 4, 2, 0.375f * 10.0f, 0.375f * (3.0f - 0.0005f + 4.0f + 2.0f)},
+      {0, 3, 2, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Curve s;
+    s.fill(-7.0f);
+    rectified_sum(std::span<const Curve>(volts.data(), static_cast<std::size_t>(c.columns)), 4,
+                  c.windings, c.neighbour, s);
+    EXPECT_EQ(s[0], 0.0f) << c.columns << c.neighbour;
+    EXPECT_FLOAT_EQ(s[1], c.s2) << c.columns << c.neighbour;
+    EXPECT_FLOAT_EQ(s[2], c.s3) << c.columns << c.neighbour;
+    EXPECT_EQ(s[3], 0.0f) << c.columns << c.neighbour;
+  }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "io/files/model_file_state.h"
 #include "model/db/model_scans.h"
 #include "model/draw/hardcopy.h"
+#include "model/hardcopy_fixture.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -62,17 +63,6 @@ class YesAnswers : public grf::test::MessageLog {
 
  private:
   std::vector<std::string>& asked_;
-};
-
-// Counts the automatic hardcopies a batch run asks of the installed dialog.
-class PageCountingDialog : public model::HardcopyDialog {
- public:
-  explicit PageCountingDialog(int& count) : count_(count) {}
-  bool run() override { return false; }
-  void script_hardcopy() override { ++count_; }
-
- private:
-  int& count_;
 };
 
 // The positions of a run over `range` mechanical degrees in n positions.
@@ -394,9 +384,9 @@ TEST_F(PmResultPages, LoadTablesAreContinuedInPlaceSoThatASecondCallFindsThemCon
     EXPECT_FLOAT_EQ(t.pos_wdg_current.at(13 + k, 3, 1, 1), -t.pos_wdg_current.at(1 + k, 3, 1, 1)) << k;
     EXPECT_FLOAT_EQ(t.pos_value[static_cast<std::size_t>(12 + k)], t.pos_value[12] + t.pos_value[static_cast<std::size_t>(k)]);
   }
-  const RunGrid first = t.flux_torque;
+  const RunGrid first = t.idpsi_torque;
   fem_syn_torq_draw(0);
-  EXPECT_EQ(t.flux_torque, first);
+  EXPECT_EQ(t.idpsi_torque, first);
   EXPECT_FLOAT_EQ(t.flux_grid.at(20, 1, 1, 1), -t.flux_grid.at(8, 1, 1, 1));
 }
 
@@ -412,7 +402,7 @@ TEST_F(PmResultPages, TorqueFromTheFluxLinkagesIsOnePointFivePPsiISinGamma) {
     for (int k = 1; k <= 2; ++k) {
       const float expected = expected_torque(r, kCurrent * static_cast<float>(k) / 2.0f);
       for (int i = 1; i <= 25; ++i)
-        EXPECT_NEAR(t.flux_torque.at(i, 1, k, 1), expected, 0.02f * 3.0f) << c.gamma << " " << k << " " << i;
+        EXPECT_NEAR(t.idpsi_torque.at(i, 1, k, 1), expected, 0.02f * 3.0f) << c.gamma << " " << k << " " << i;
     }
   }
 }
@@ -499,7 +489,7 @@ TEST_F(PmResultPages, BatchRunsNeverAskAndHandEveryPageToTheDialog) {
   pages_as_svg();
   control().batch_mode = 1;
   int written = 0;
-  state().model.hardcopy_dialog = std::make_unique<PageCountingDialog>(written);
+  state().model.hardcopy_dialog = std::make_unique<model::test::CountingHardcopyDialog>(written);
   fill_load({});
   fem_syn_torq_draw(0);
   EXPECT_EQ(written, 3);

@@ -64,5 +64,20 @@ TEST_F(PathDrawing, ACartesianStepIsOneLineAPolarStepFollowsTheArc) {
   EXPECT_LT(points.front().second, 0.2f) << "the first point lies near the start";
 }
 
+// The longest step, nearly half a turn, in all the points of the arc: int(3.1 x 20) + 3 = 65,
+// 64 draws on the circle, the last at the end.
+TEST_F(PathDrawing, NearlyHalfATurnIsDrawnInAllItsPoints) {
+  draw_pnt_mark(2, 1.5f, 0.0f);
+  calls.clear();
+  draw_path_arc(2, 1.5f, 3.1f);
+  const auto points = drawn();
+  ASSERT_EQ(points.size(), 64u);
+  for (const auto& [x, y] : points) EXPECT_NEAR(std::hypot(x, y), 1.5, 1e-4);
+  EXPECT_NEAR(points.back().first, 1.5 * std::cos(3.1), 1e-5);
+  EXPECT_NEAR(points.back().second, 1.5 * std::sin(3.1), 1e-5);
+  // Steps of equal angle, 3.1 / 64 each.
+  EXPECT_NEAR(std::atan2(points.front().second, points.front().first), 3.1 / 64, 1e-4);
+}
+
 }  // namespace path_drawing_test
 }  // namespace quelm::model

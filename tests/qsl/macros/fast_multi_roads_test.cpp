@@ -40,6 +40,9 @@ constexpr const char* kFeContr =
     "m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 1 m.export_scrpt = 0 m.intern_bndc = 0";
 constexpr const char* kCurves =
     " m.mcvkey_yoke = 'M330' m.mcvkey_mshaft = 'dummy' m.cond_shaft = 0";
+// Linear iron: one pass a position, where the property does not lie in the iron.
+constexpr const char* kLinearCurves =
+    " m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy' m.cond_shaft = 0";
 // A one-layer winding of the 12 slots and 4 poles: one pole pitch, three windings.
 constexpr const char* kWinding =
     "m.tot_num_slot = 12 m.num_poles = 4 m.num_phases = 3 m.num_layers = 1 m.num_wires = 10 "
@@ -70,15 +73,15 @@ struct RunResult {
 class FastMultiRoads : public PreModelsFixture {
  protected:
   // FE control data, STATOR_3 (12 slots, 130 mm), Magnet-Sector (4 poles) and Gen_winding, one
-  // pole pitch of each, joined: about 2400 nodes.
-  void build_motor() {
+  // pole pitch of each, joined: about 2400 nodes. `curves` names the iron.
+  void build_motor(const char* curves = kCurves) {
     quelm::test::write_file(file("M330.MC"),
                             quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
     ASSERT_EQ(run(kFeContr), "");
     ASSERT_EQ(pre_models("FE-contr-data"), "");
-    ASSERT_EQ(run(default_set("STATOR_3") + kCurves), "");
+    ASSERT_EQ(run(default_set("STATOR_3") + curves), "");
     ASSERT_EQ(pre_models("STATOR_3"), "");
-    ASSERT_EQ(run(default_set("Magnet-Sector") + kCurves), "");
+    ASSERT_EQ(run(default_set("Magnet-Sector") + curves), "");
     ASSERT_EQ(pre_models("Magnet-Sector"), "");
     ASSERT_EQ(run(kWinding), "");
     ASSERT_EQ(pre_models("Gen_winding"), "");
@@ -202,9 +205,10 @@ TEST_F(FastMultiRoads, TheLossSwitchGivesTheLossesOfTheRun) {
 // above the gap, a slotted stator below) with two coils in the stator slots.
 // "shortcircuit" with its field run: after the lumped short circuit the rotor turns over one
 // pole pair (49 move steps asked) with the phase currents of the peak instant, which the second result
-// file lists as the fixed winding currents.
+// file lists as the fixed winding currents. The currents do not depend on the iron: linear iron
+// solves each of the positions in one pass.
 TEST_F(FastMultiRoads, TheShortCircuitFieldRunTakesThePeakCurrents) {
-  build_motor();
+  build_motor(kLinearCurves);
   ASSERT_EQ(run("m.re_winding = 0.5 m.l_daxis = 1e-5 m.l_qaxis = 1e-5 m.l_endwindg = 0 "
                 "m.l_external = 0 m.magn_flux = 1e-3 m.arm_length = 100 m.current = 10 "
                 "m.angl_i_up = 0 m.speed = 1500 m.num_pol_pair = 2 m.typ = 3 m.initial = 1 "

@@ -102,7 +102,7 @@ TEST_F(PmPagesPhysics, TorqueFromTheFluxLinkagesFollowsTheMaxwellTorque) {
   for (int i = 1; i < kPositions; ++i) mean += res.pos_torque.at(i, 1, 1, 1) / (kPositions - 1);
   ASSERT_GT(std::fabs(mean), 1.0);
   for (int i = 2; i <= kPositions - 1; ++i)
-    EXPECT_NEAR(res.flux_torque.at(i, 1, 1, 1) + cogging[static_cast<std::size_t>(i - 1)],
+    EXPECT_NEAR(res.idpsi_torque.at(i, 1, 1, 1) + cogging[static_cast<std::size_t>(i - 1)],
                 res.pos_torque.at(i, 1, 1, 1), 0.03 * std::fabs(mean))
         << "position " << i;
 }

@@ -22,6 +22,7 @@
 #include "model/templates/part_measures.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/tpl_param_rec.h"
+#include "msk/mask_library.h"
 
 namespace quelm::model {
 namespace magnet_sector_test {
@@ -48,6 +49,9 @@ class MagnetSector : public test::TemplateFixture {
     prepare();
   }
   void prepare() {
+    // As a script run (-b): the parts are meshed without drawing them; no test here checks a
+    // picture.
+    msk::msk_set_mode(msk::kRunBatch);
     control().ndchn_with_nodes = 1;
     state().model.magnet->remanence = 1.2f;
     control().ctrl_word_block.set_real(kWordMagnetPerm, 1.05f);

@@ -7,6 +7,7 @@
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/pm_motor.qsl
 FUZZ_SECONDS ?= 20
+FUZZ_OPT ?= 1
 
 .PHONY: setup release release-config program debug run test test-quick bench fuzz clean
 
@@ -49,9 +50,9 @@ bench: release-config
 	build/release/bench/quelm_bench
 
 # The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default), four at a
-# time (FUZZ_JOBS).
+# time (FUZZ_JOBS), built at -O$(FUZZ_OPT) (1 by default; 0 builds in half the time).
 fuzz: setup
-	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_OPT=$(FUZZ_OPT) scripts/fuzz
 
 clean:
 	rm -rf build

@@ -314,6 +314,60 @@ TEST(PmCoggingLossesExample, EachRunGivesThePhysicsOfTheMotor) {
 // force density of that torque at a radius in the air gap, the electric loading of all the
 // conductors over that circle, the power, copper losses and efficiency of that torque and the
 // losses of the section.
+// The fast PM synchronous motor simulation of the surface-magnet motor with the current angle
+// optimised: surface magnets give the angle 0, the torque at -30 degrees is cos 30 degrees of
+// the torque at 0 (Ld = Lq: no reluctance torque), the identification gives both inductances,
+// and the four position files and the sections of the result file are written.
+TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "pm_motor_sim.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  for (const char* name : {"pm_motor_sim.I7", "pm.poc", "pm_motor_sim_001.BCH",
+                           "pm_motor_sim_002.BCH", "pm_motor_sim_001.potnol",
+                           "pm_motor_sim_001.potlo", "pm_motor_sim_001.potnlfl",
+                           "pm_motor_sim_001.potlfl"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
+  EXPECT_EQ(std::lround(printed(run.log, "optimal current angle")), 0) << run.log;
+  const double torque = printed(run.log, "mean torque (getval)");
+  ASSERT_GT(torque, 0.0) << run.log;
+  EXPECT_NEAR(printed(run.log, "mean torque at -30 deg (getval)"), torque * std::sqrt(3.0) / 2.0,
+              0.02 * torque)
+      << run.log;
+  EXPECT_GT(printed(run.log, "Ld (R_LDQ/R)"), 0.0) << run.log;
+  EXPECT_GT(printed(run.log, "Lq (R_LDQ/R)"), 0.0) << run.log;
+  // The d/q section of the run at -30 degrees: its torque of the d/q model against the FE
+  // torque, both current angles (table 2: current, angle, torque FE, torque sim, ...).
+  const std::string second = read_file(dir.file("pm_motor_sim_002.BCH"));
+  const std::size_t table = second.find("Torque FE ");
+  ASSERT_NE(table, std::string::npos) << second;
+  std::size_t line = second.find('\n', second.find('\n', table) + 1) + 1;
+  int rows = 0;
+  for (; rows < 2; ++rows) {
+    std::vector<double> v;
+    const std::string row = second.substr(line, second.find('\n', line) - line);
+    for (std::size_t p = 0; p < row.size();) {
+      char* end = nullptr;
+      const double x = std::strtod(row.c_str() + p, &end);
+      if (end == row.c_str() + p) break;
+      v.push_back(x);
+      p = static_cast<std::size_t>(end - row.c_str());
+    }
+    ASSERT_GE(v.size(), 4u) << row;
+    EXPECT_NEAR(v[3], v[2], 0.03 * std::fabs(v[2])) << row;
+    line = second.find('\n', line) + 1;
+  }
+  const std::string result = read_file(dir.file("pm_motor_sim_001.BCH"));
+  std::size_t at = 0;
+  for (const char* section :
+       {"***** Fast PM-Synchronous-Motor Simulation ***", "Machine excitation:",
+        "Current Angles defined from no-load test :", "Optimization of angle I vs Up",
+        "Machine Data:", "DQ-Parameter for open Winding Modell"}) {
+    const std::size_t found = result.find(section, at);
+    EXPECT_NE(found, std::string::npos) << section;
+    if (found != std::string::npos) at = found;
+  }
+}
+
 TEST(PmResultSectionsExample, TheSectionsOfBothRunsGiveTheMotorsLoadingAndPower) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "pm_result_sections.qsl");

@@ -31,4 +31,10 @@ void fast_pm_syn_motor(model::TplPar& par, model::TplGpar& gpar, model::TplIpar&
                        int& entry, int& ierr, std::string& file, std::string& message,
                        int message_len);
 
+// `set_flux_obs_nodes`: one flux observation node pair of the run. The points (mm, converted
+// to metres in place) are mapped to their nearest nodes; the pair becomes the next flux path
+// of the multi-position run (kind 0, the two node keys, both points). `status` is the flag of
+// a node search that found no node (nothing appended then), 1 when the flux paths are full.
+void set_flux_obs_nodes(float& x1, float& y1, float& x2, float& y2, int& status);
+
 }  // namespace quelm::qsl

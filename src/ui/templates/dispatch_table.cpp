@@ -69,6 +69,7 @@
 #include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
 #include "qsl/backends/fast_cogging.h"
+#include "qsl/backends/fast_pm_syn_motor.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/pm_sc_motor.h"
 #include "qsl/backends/fast_multi_loss.h"
@@ -157,6 +158,16 @@ void fast_multi_loss_row(DispatchCall& c) {
 void fast_cogging_row(DispatchCall& c) {
   qsl::fast_cogging(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
                     static_cast<int>(c.msg80.size()));
+}
+
+// The fast PM synchronous motor simulation: no flux observation pairs from the macro front end;
+// the current-shape file used comes back in the file-name text.
+void fast_pm_syn_motor_row(DispatchCall& c) {
+  std::string file = c.texts.file_name;
+  qsl::fast_pm_syn_motor(c.par, c.gpar, c.ipar, 0, {}, {}, c.group, c.entry, c.ierr, file,
+                         c.msg80, static_cast<int>(c.msg80.size()));
+  c.texts.file_name = blank_pad(first_chars(file, c.texts.file_name.size()),
+                                c.texts.file_name.size());
 }
 
 void blank(std::string& text) { text.assign(text.size(), ' '); }
@@ -352,7 +363,7 @@ const DispatchRow kRows[] = {
     {.names = {"cogg_calc", "cogg_calc_cur"}, .prep = P::FileRefresh, .slot_after = 9, .run = fast_cogging_row},
     {.names = {"pm_sym_loss"}, .prep = P::FileRefresh, .slot_after = 10, .run = fast_multi_loss_row},
     {.names = {"gen_out_file"}, .prep = P::FileRefresh, .run = gen_out_file},
-    {.names = {"pm_sym_fast", "pm_sym_f_cur", "pm_sym_fast_lin"}, .prep = P::PmSymFast, .slot_after = 11, .missing = "fast_pm_syn_motor"},
+    {.names = {"pm_sym_fast", "pm_sym_f_cur", "pm_sym_fast_lin"}, .prep = P::PmSymFast, .slot_after = 11, .run = fast_pm_syn_motor_row},
     {.names = {"mot_sym_fast"}, .prep = P::FileRefresh, .slot_after = 27, .run = mot_sym_fast},
     {.names = {"pm_sym_noload"}, .prep = P::FileRefresh, .slot_after = 12, .run = fast_pm_noload},
     {.names = {"time_step"}, .run = fast_time_step},

@@ -1,0 +1,207 @@
+// The PM synchronous motor simulation core on its own: the phase-angle block against gfortran,
+// the harmonic count of the no-load analysis, the current-angle steps of a load run, the
+// anti-periodic continuation of a short no-load run and the magnet flux and reference angle it
+// gives, and the roads that end before any field run (no force radius; a linear machine
+// without windings).
+#include "calc/pmsim/calc_pmysn.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "io/files/file_units.h"
+#include "model/materials/magnet_defaults.h"
+#include "support/test_support.h"
+
+namespace quelm::calc {
+namespace calc_pmysn_test {
+namespace {
+
+// The messages shown while a call runs.
+class RecordingMessages : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { shown.emplace_back(text); }
+  std::vector<std::string> shown;
+};
+
+TEST(PmSimPhaseAngles, TheBlockMatchesGfortranAndGivesEveryWindingTheCurrent) {
+  quelm::test::ScratchDir dir;
+  MultiWdgTab& w = *state().calc.multi_wdg;
+  const int keys[] = {1, 2, 3, 123456};
+  const float angles[] = {-90.0f, 29.996f, 150.004f, 1234.5678f};
+  state().calc.multi_ctrl->num_windings = 4;
+  for (std::size_t i = 0; i < 4; ++i) {
+    w.keys[i] = keys[i];
+    w.phases[i] = angles[i];
+    w.amplitude[i] = 0.0f;
+  }
+  int unit = -1;
+  io::file_open(dir.file("angles.txt"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  write_noload_phase_angles(unit, 12.5f);
+  io::file_close_keep(unit);
+  EXPECT_EQ(quelm::test::read_file(dir.file("angles.txt")),
+            quelm::test::read_file(quelm::test::fixture("pmsim/noload_phase_angles.txt")));
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(w.amplitude[i], 12.5f);
+}
+
+TEST(PmSimNoLoad, TheHarmonicCountIsHalfThePositionsLessOneAtMost49) {
+  struct Case {
+    int n, harmonics;
+  };
+  // NINT rounds halves away from zero: 0.5 n - 1 = 0.5 for n = 3.
+  const Case cases[] = {{110, 49}, {10, 4}, {11, 5}, {3, 1}, {100, 49}, {99, 49}, {98, 48}};
+  for (const Case& c : cases) EXPECT_EQ(pm_sim_harmonic_count(c.n), c.harmonics) << c.n;
+}
+
+TEST(PmSimLoad, TheCurrentAngleStepsWithoutOptimisation) {
+  struct Case {
+    float beta;
+    int motor, reluctance;
+    PmSimBetaSteps steps;
+  };
+  const Case cases[] = {
+      {170.0f, 1, 0, {2, 180.0f, 170.0f}},   // beyond 150 degrees: from 180
+      {30.0f, 1, 0, {2, 0.0f, 30.0f}},
+      {-160.0f, 1, 0, {2, 180.0f, -160.0f}},
+      {30.0f, 0, 0, {2, 180.0f, 30.0f}},     // a generator starts from 180
+      {0.0f, 1, 0, {1, 0.0f, 0.0f}},         // none given: one step at 0
+      {45.0f, 1, 1, {1, 45.0f, 45.0f}},      // reluctance: one step at the given angle
+  };
+  for (const Case& c : cases) {
+    const PmSimBetaSteps s = pm_sim_beta_steps(c.beta, c.motor, c.reluctance);
+    EXPECT_EQ(s.count, c.steps.count) << c.beta;
+    EXPECT_EQ(s.beta1, c.steps.beta1) << c.beta;
+    EXPECT_EQ(s.beta2, c.steps.beta2) << c.beta;
+  }
+}
+
+TEST(PmSimNoLoad, SixPositionsOverHalfAPeriodAreContinuedToElevenPoints) {
+  std::vector<float> x = {0, 18, 36, 54, 72, 90, 0, 0, 0, 0, 0};
+  std::vector<float> y = {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0};
+  pm_sim_continue_curve(x, y, 6);
+  const std::vector<float> xe = {0, 18, 36, 54, 72, 90, 108, 126, 144, 162, 180};
+  const std::vector<float> ye = {1, 2, 3, 4, 5, 6, -2, -3, -4, -5, -6};
+  EXPECT_EQ(x, xe);
+  EXPECT_EQ(y, ye);
+}
+
+// The flux linkage psi(x) = P cos(2 pi x / tau - phi) of three windings 120 degrees apart,
+// over the whole period or over its first half (continued anti-periodically): psi_0 is P over
+// the iron length, phi_0 the phase of winding 1's voltage -d psi / dt at standstill
+// (omega = -p), alike from both runs.
+TEST(PmSimNoLoad, HalfAndWholePeriodRunsGiveTheSameFluxAndReferenceAngle) {
+  constexpr float kTau = 180.0f, kAmp = 0.05f, kLength = 0.1f, kPhi = 0.6f;
+  constexpr float kOmega = -2.0f;
+  struct Run {
+    int n;
+    float span;
+  };
+  float psi[2] = {}, phi[2] = {};
+  const Run runs[] = {{37, 180.0f}, {19, 90.0f}};
+  for (int r = 0; r < 2; ++r) {
+    reset_state();
+    PosResultTables& res = state().calc.multi_pos->results;
+    const int n = runs[r].n;
+    std::vector<float> x(static_cast<std::size_t>(2 * n + 1), 0.0f);
+    for (int j = 1; j <= n; ++j) {
+      const float xd = runs[r].span * static_cast<float>(j - 1) / static_cast<float>(n - 1);
+      x[static_cast<std::size_t>(j - 1)] = xd;
+      for (int w = 1; w <= 3; ++w) {
+        const double arg = 2.0 * M_PI * xd / kTau - kPhi - 2.0 * M_PI * (w - 1) / 3.0;
+        res.q3[PosResultTables::wdg_index(j, w)] = static_cast<float>(kAmp * std::cos(arg));
+      }
+    }
+    const PmSimNoLoadFourier f = pm_sim_noload_fourier(x, n, 3, kTau, kOmega, kLength);
+    psi[r] = f.psi0;
+    phi[r] = f.phi0;
+    EXPECT_NEAR(f.psi0, kAmp / kLength, 0.03 * kAmp / kLength) << n;
+    EXPECT_EQ(f.harmonics, pm_sim_harmonic_count(n));
+  }
+  EXPECT_NEAR(psi[0], psi[1], 0.03 * psi[0]);
+  // Voltage coefficients of -d/dt at omega_a: the phase of the flux moved by 90 degrees.
+  EXPECT_NEAR(std::remainder(phi[0] - phi[1], 2.0 * M_PI), 0.0, 0.02);
+  EXPECT_NEAR(std::remainder(phi[0] - (-kPhi + M_PI / 2.0), 2.0 * M_PI), 0.0, 0.02);
+}
+
+// A rotating machine without a force radius: the message, the run-error word, the magnet
+// temperature factor back to 1; no phase-angle block.
+TEST(PmSimCore, ARotatingMachineWithoutForceRadiusIsRefused) {
+  auto owned = std::make_unique<RecordingMessages>();
+  RecordingMessages& sink = *owned;
+  state().base.messages = std::move(owned);
+  quelm::test::ScratchDir dir;
+  int unit = -1;
+  io::file_open(dir.file("r.BCH"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().io.file_units->result_unit = unit;
+  state().calc.multi_ctrl->move_action = 0;
+  state().base.machine->fc_radius = 0.0f;
+  state().model.magnet->temp_factor = 1.3f;
+  int optimise_calls = 0;
+  PmSimServices services;
+  services.optimize = [&](int, float, float, int, int, int, std::span<float>) {
+    ++optimise_calls;
+  };
+  PmSimRun run;
+  run.current = 10.0f;
+  calc_pmysn(run, services);
+  io::file_close_keep(unit);
+  EXPECT_GT(run.status, 0);
+  EXPECT_EQ(state().calc.multi_ctrl->result_flag, 1);
+  EXPECT_EQ(state().model.magnet->temp_factor, 1.0f);
+  EXPECT_EQ(optimise_calls, 0);
+  ASSERT_FALSE(sink.shown.empty());
+  EXPECT_EQ(sink.shown.back(), kPmSimRadiusZero);
+  EXPECT_EQ(std::string(kPmSimRadiusZero).size(), 41u);
+  EXPECT_EQ(quelm::test::read_file(dir.file("r.BCH")).find("Current Angles"), std::string::npos);
+}
+
+// A linear machine needs no force radius; without windings (m = 0) and with neither
+// situation asked for, the block has its two header lines only and no engine runs.
+TEST(PmSimCore, ALinearMachineWithoutWindingsWritesTheTwoHeaderLines) {
+  quelm::test::ScratchDir dir;
+  int unit = -1;
+  io::file_open(dir.file("r.BCH"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().io.file_units->result_unit = unit;
+  control().coord_system = kCoordCartesian;
+  state().calc.multi_ctrl->move_action = 1;
+  state().calc.multi_ctrl->num_windings = 0;
+  state().base.machine->fc_radius = 0.0f;
+  int engine_calls = 0;
+  PmSimServices services;
+  services.load_run = [&](int&) { ++engine_calls; };
+  services.optimize = [&](int, float, float, int, int, int, std::span<float>) {
+    ++engine_calls;
+  };
+  PmSimRun run;
+  run.noload = 0;
+  run.load = 0;
+  run.current = 10.0f;
+  calc_pmysn(run, services);
+  io::file_close_keep(unit);
+  EXPECT_EQ(engine_calls, 0);
+  EXPECT_EQ(run.name1, " No-Load PM-Syn_motor airgap 1          ");
+  EXPECT_EQ(run.name3.size(), 40u);
+  const std::string text = quelm::test::read_file(dir.file("r.BCH"));
+  const std::string block =
+      "[********************************************************   \n"
+      "Current Angles defined from no-load test :\n";
+  ASSERT_GE(text.size(), block.size());
+  EXPECT_EQ(text.substr(text.size() - block.size()), block);
+}
+
+}  // namespace
+}  // namespace calc_pmysn_test
+}  // namespace quelm::calc

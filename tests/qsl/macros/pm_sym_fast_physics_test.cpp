@@ -4,7 +4,8 @@
 // solutions: the optimal current angle of surface magnets (Ld = Lq) is 0, and the mean torque
 // of the load run at that angle is 1.5 p psi1 I, psi1 the fundamental of a winding's no-load
 // flux linkage; the identified Ld is the d-axis flux linkage per d current of two solutions
-// with the rotor on the d axis.
+// with the rotor on the d axis. With buried magnets ("Magnet Iron 4", Ld < Lq) the optimal
+// angle lies off 0 and gains the reluctance torque of the identified inductances.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -39,12 +40,13 @@ class PmSymFastPhysics : public SmMotorFixture {
  protected:
   void SetUp() override {
     SmMotorFixture::SetUp();
-    build_sm_motor({});
+    build_sm_motor(motor());
     quelm::test::write_file(file("pm.poc"), kPoc);
     control().ctrl_word_block.set_real(kWordMagnTemp, 20.0f);
     grf::view().graphics_on = 0;
     control().batch_mode = 1;
   }
+  virtual SmMotor motor() const { return {}; }
   // "pm_sym_fast" over one electrical period in `steps` positions, the current angle
   // optimised (beta 0) or given (degrees): the status.
   int simulate(int steps, float beta = 0.0f) {
@@ -170,6 +172,43 @@ TEST_F(PmSymFastPhysics, TheIdentifiedLdIsTheDAxisFluxPerDCurrentOfTwoSingleSolu
   EXPECT_NEAR(ld, ld_ref, 0.02 * std::fabs(ld_ref)) << "q flux " << q1 - q0;
   // Surface magnets: Lq is Ld.
   EXPECT_NEAR(lq, ld_ref, 0.02 * std::fabs(ld_ref));
+}
+
+// The same motor with buried magnets ("Magnet Iron 4"): Ld below Lq.
+class PmSymFastIronMagnets : public PmSymFastPhysics {
+ protected:
+  SmMotor motor() const override {
+    SmMotor m;
+    m.rotor_template = "Magnet Iron 4";
+    m.rotor = kIronMagnetRotor;
+    return m;
+  }
+};
+
+// Ld != Lq: the optimal current angle is not 0, and its torque is the magnet torque of the
+// angle (the torque at 0, all of it magnet torque, times cos beta) and the reluctance torque
+// 1.5 p (Ld - Lq) id iq of the identified inductances; it beats the torque at 0.
+TEST_F(PmSymFastIronMagnets, TheOptimumLiesOffZeroAndGainsTheReluctanceTorque) {
+  // 25 positions: the slot ripple of 13 would shift the two mean torques by a few per cent of
+  // the reluctance torque.
+  constexpr int kSteps = 25;
+  ASSERT_EQ(simulate(kSteps), 0);
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const calc::IdentGrid& grid = *state().calc.ident_grid;
+  const calc::MotorSimResults& sim = state().calc.results->motor_sim;
+  ASSERT_EQ(mc.n_beta, 2);
+  const double beta = grid.angles[1];
+  const double t0 = sim.torque_mean[0][0], t = sim.torque_mean[0][1];
+  const double ld = grid.ld[0][1], lq = grid.lq[0][1];
+  const double id = grid.id[0][1], iq = grid.iq[0][1];
+  const double lm = state().base.machine->arm_length;
+  EXPECT_GT(std::fabs(beta), 5.0);
+  EXPECT_LT(ld, 0.97 * lq);
+  EXPECT_GT(t, t0);
+  // The optimum's d current weakens the field (id < 0 with Ld < Lq): the reluctance torque adds.
+  const double reluctance = 1.5 * kPolePairs * (ld - lq) * id * iq * lm;
+  ASSERT_GT(reluctance, 0.0);
+  EXPECT_NEAR(t - t0 * std::cos(beta * kPi / 180.0), reluctance, 0.05 * reluctance);
 }
 
 }  // namespace pm_sym_fast_physics_test

@@ -188,14 +188,7 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
 
   // 27. The common end: every file closed, the parameter file, the switches put back.
   auto common_end = [&]() {
-    std::string name;
-    int u = units.result_unit;
-    if (u > 0) io::file_close(u, name, 1, 0);
-    for (int f : side_files) {
-      int v = f;
-      if (v > 0) io::file_close(v, name, 1, 0);
-    }
-    side_files.clear();
+    close_fast_run_files(units, side_files);
     store::save_par();
     c.batch_mode = 0;
     units.result_unit = 0;

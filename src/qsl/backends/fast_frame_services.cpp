@@ -48,6 +48,17 @@ int enter_found_windings(std::span<const std::int32_t> keys, int count, int seco
   return n;
 }
 
+void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files) {
+  std::string name;
+  if (units.result_unit > 0) io::file_close(units.result_unit, name, 1, 0);
+  units.result_unit = 0;
+  for (int f : side_files) {
+    int u = f;
+    if (u > 0) io::file_close(u, name, 1, 0);
+  }
+  side_files.clear();
+}
+
 void run_fast_field_multi(calc::MultiRunArgs& args) {
   calc::MultiRunServices services;
   services.save_undo = store::save_wrkbuf_tmp;

@@ -12,6 +12,9 @@
 namespace quelm::calc {
 struct MultiRunArgs;
 }
+namespace quelm::io {
+struct FileUnits;
+}
 namespace quelm::model {
 struct ModelDb;
 }
@@ -39,6 +42,10 @@ struct FastSideFiles {
 
   int open(std::string_view kind, std::string_view title);
 };
+
+// The end of a fast run's files: the result file and every side file closed, the result unit
+// cleared and the list of side files emptied.
+void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files);
 
 // The windings found by the winding evaluation as the run's winding tables: the key in both
 // key columns, a wire winding in both kind columns, no second key and `second_kind` as the

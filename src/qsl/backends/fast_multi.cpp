@@ -464,15 +464,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   // A completed run ends with the field of the model it put back: that field stays.
   bool keep_field = false;
   auto close_result = [&]() {
-    std::string name;
-    int u = units.result_unit;
-    if (u > 0) io::file_close(u, name, 1, 0);
-    units.result_unit = 0;
-    for (int f : side_files) {
-      int v = f;
-      if (v > 0) io::file_close(v, name, 1, 0);
-    }
-    side_files.clear();
+    close_fast_run_files(units, side_files);
     store::save_par();
     restore_model_keeping_field(*at_call, keep_field);
   };

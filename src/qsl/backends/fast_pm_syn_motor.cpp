@@ -157,14 +157,7 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
 
   // 26. The common end: every file of the run closed, the switches of the call back.
   auto common_end = [&]() {
-    std::string name;
-    if (units.result_unit > 0) io::file_close(units.result_unit, name, 1, 0);
-    units.result_unit = 0;
-    for (int f : side_files) {
-      int u = f;
-      if (u > 0) io::file_close(u, name, 1, 0);
-    }
-    side_files.clear();
+    close_fast_run_files(units, side_files);
     mp.fc_radius2 = 0.0f;
     grf::view().graphics_on = at_call.graphics_on;
     c.coord_system = at_call.coord_system;

@@ -175,14 +175,7 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   bool keep_field = false;
   const int loss_switch_at_call = state().model.fe_loss->loss_flag;
   auto common_end = [&]() {
-    std::string name;
-    if (units.result_unit > 0) io::file_close(units.result_unit, name, 1, 0);
-    units.result_unit = 0;
-    for (int f : side_files) {
-      int u = f;
-      if (u > 0) io::file_close(u, name, 1, 0);
-    }
-    side_files.clear();
+    close_fast_run_files(units, side_files);
     state().model.fe_loss->loss_flag = loss_switch_at_call;
     restore_model_keeping_field(*at_call, keep_field);
   };

@@ -116,6 +116,16 @@ class StepEvaluation {
   double omega_ = 0.0;  // |omega_el|
   std::array<float, kMaxGridCurrents> amp_{};  // I(c)
   double delta_ = 0.0;                         // the phase delta of the point in work
+  // The d-axis flux per mm (cos delta psi_step) of the current step's point without d
+  // current, once the run has evaluated one: the zero of Ld's flux difference. The magnet
+  // flux of the grid comes from the mean torque of that point, a value of another analysis
+  // (the sampled FE torque with its slot ripple); against the flux fundamental of the other
+  // angle steps a few per cent off it would make Ld tens of per cent wrong.
+  std::array<float, kMaxGridCurrents> d_flux0_{};
+  std::array<bool, kMaxGridCurrents> have_d_flux0_{};
+  float d_flux_zero(int c) const {
+    return have_d_flux0_.at(at(c)) ? d_flux0_.at(at(c)) : grid_.magnet_flux.at(at(c));
+  }
 };
 
 void StepEvaluation::frequency_and_abscissa() {
@@ -311,17 +321,22 @@ void StepEvaluation::second_pass(int b, int c, float torque) {
   float& lq = grid_.lq[at(c)][at(b)];
   float& flux = grid_.magnet_flux.at(at(c));
   const double lm = mp_.arm_length;
+  const auto d_flux = static_cast<float>(std::cos(delta) * psi);
+  if (std::abs(id) < kNoCurrentD && iq != 0.0) {
+    d_flux0_.at(at(c)) = d_flux;
+    have_d_flux0_.at(at(c)) = true;
+  }
   if (mc_.move_action == 0) {
     if (iq == 0.0) {
       if (std::abs(id) > kNoCurrentD) {
-        ld = static_cast<float>(std::abs((std::cos(delta) * psi - flux) / id));
+        ld = std::abs((d_flux - d_flux_zero(c)) / static_cast<float>(id));
         lq = b > 1 ? grid_.lq[at(c)][at(b - 1)] : lq;
       }
       return;
     }
     lq = static_cast<float>(std::abs(std::sin(delta) * psi / iq));
     if (std::abs(id) > kNoCurrentD) {
-      ld = static_cast<float>(std::abs((std::cos(delta) * psi - flux) / id));
+      ld = std::abs((d_flux - d_flux_zero(c)) / static_cast<float>(id));
     } else {
       const double den = w_ * 0.5 * mp_.num_pol_pair * lm * iq;
       flux = std::abs(torque) > kNoTorque && std::abs(den) > kNoTorque
@@ -337,7 +352,7 @@ void StepEvaluation::second_pass(int b, int c, float torque) {
     if (id != 0.0 && iq != 0.0) {
       if (flux == 0.0f) flux = psi0;
       lq = static_cast<float>(std::abs(std::sin(delta) * psi / iq));
-      ld = static_cast<float>(std::abs((flux - std::cos(delta) * psi) / id));
+      ld = std::abs((d_flux_zero(c) - d_flux) / static_cast<float>(id));
     } else if (iq != 0.0 && std::abs(id) < kNoCurrentD) {
       const double den = w_ * iq * lm * kPi * 1000.0 / mp_.move_period;
       flux = den != 0.0 ? static_cast<float>(std::abs(torque / den)) : flux;

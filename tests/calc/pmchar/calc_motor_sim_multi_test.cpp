@@ -15,6 +15,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/solver_control.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::calc {
 namespace calc_motor_sim_multi_test {
@@ -175,6 +176,47 @@ TEST_F(MotorSimStepTest, AZeroAngleGivesLdEqualLqAndTheFirstRowTakesTheSecond) {
   EXPECT_GT(grid().ld[0][1], 0.0f);
   EXPECT_EQ(grid().ld[0][0], grid().ld[0][1]);
   EXPECT_FLOAT_EQ(sim().machine_ld, grid().ld[0][1] * kLength);
+}
+
+// A d/q machine (psi_m 0.12 Vs, Ld 2 mH, Lq 3 mH, 10 A) at the angles 0 and 40 degrees, its
+// mean torque 3 % above 1.5 p psi_m Iq as a sampled FE torque may come out: Ld and Lq are
+// those of the flux linkages, the magnet flux of the grid that of the torque.
+TEST_F(MotorSimStepTest, LdIsFormedAgainstTheDAxisFluxOfTheZeroDCurrentStep) {
+  constexpr double kLd = 0.002, kLq = 0.003, kCurrent = 10.0, kBeta = 40.0;
+  constexpr double kTorque = 1.03 * 1.5 * 2.0 * kPsi * kCurrent;
+  control().ctrl_word_block.set_integer(model::kWordMagnets, 1);
+  control().ctrl_word_block.set_real(model::kWordMaxMag, 1.2f);  // magnets of 1.2 T
+  mc().n_beta = 2;
+  grid().angles[1] = static_cast<float>(kBeta);
+  sim().noload_phase = 0.0f;
+  const int n = 37;
+  mc().num_move_pos = n;
+  for (int b = 1; b <= 2; ++b) {
+    const double beta = b == 1 ? 0.0 : kBeta * kPi / 180.0;
+    const double id = kCurrent * std::sin(beta), iq = kCurrent * std::cos(beta);
+    const double psi_d = kPsi - kLd * id, psi_q = kLq * iq;
+    // The load flux leads the no-load flux by delta: psi sin(theta_e - phase_i - shift) has
+    // the phase -shift.
+    const double amp = std::hypot(psi_d, psi_q), shift = -std::atan2(psi_q, psi_d);
+    for (int k = 1; k <= n; ++k) {
+      const double deg = (k - 1) * 5.0;
+      res().pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(deg * kPi / 180.0);
+      const double te = 2.0 * kPi * deg / 180.0;
+      for (int i = 1; i <= 3; ++i) {
+        const double ph = (i - 1) * 2.0 * kPi / 3.0;
+        res().pos_wdg_current.ref(k, i, 1, 1) = static_cast<float>(kCurrent * std::cos(te - ph));
+        res().flux_grid.ref(k, i, 1, b) = static_cast<float>(amp * std::sin(te - ph - shift));
+      }
+      res().pos_torque.ref(k, 1, 1, b) =
+          static_cast<float>(b == 1 ? kTorque : 1.5 * 2.0 * (kPsi + (kLq - kLd) * id) * iq);
+    }
+  }
+  evaluate_motor_sim_run(n, 0);
+  EXPECT_NEAR(grid().ld[0][1], kLd / kLength, 0.01 * kLd / kLength);
+  EXPECT_NEAR(grid().lq[0][1], kLq / kLength, 0.01 * kLq / kLength);
+  EXPECT_NEAR(grid().lq[0][0], kLq / kLength, 0.01 * kLq / kLength);
+  // The magnet flux of the grid: the mean torque over 1.5 p lm Iq.
+  EXPECT_NEAR(grid().magnet_flux[0], 1.03 * kPsi / kLength, 0.001 * kPsi / kLength);
 }
 
 TEST_F(MotorSimStepTest, TheCommutatorRunNeitherExtrapolatesNorAnalysesItsTorque) {

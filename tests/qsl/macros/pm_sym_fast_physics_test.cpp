@@ -1,19 +1,28 @@
 // The physics of the fast PM synchronous motor simulation on the surface-magnet motor of the
 // templates (STATOR_3, Magnet-Sector, Gen_winding, connect_models) with linear iron, against
-// what the test computes from the run's own no-load flux linkages: the optimal current angle
-// of surface magnets (Ld = Lq) is 0, and the mean torque of the load run at that angle is
-// 1.5 p psi1 I, psi1 the fundamental of a winding's no-load flux linkage.
+// what the test computes from the run's own no-load flux linkages and from single field
+// solutions: the optimal current angle of surface magnets (Ld = Lq) is 0, and the mean torque
+// of the load run at that angle is 1.5 p psi1 I, psi1 the fundamental of a winding's no-load
+// flux linkage; the identified Ld is the d-axis flux linkage per d current of two solutions
+// with the rotor on the d axis. With buried magnets ("Magnet Iron 4", Ld < Lq) the optimal
+// angle lies off 0 and gains the reluctance torque of the identified inductances.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
+#include "calc/eval/flux_linkage.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/source_excitation.h"
 #include "grf/view_state.h"
 #include "qsl/backends/fast_pm_syn_motor.h"
 #include "qsl/macros/sm_motor_fixture.h"
@@ -31,17 +40,20 @@ class PmSymFastPhysics : public SmMotorFixture {
  protected:
   void SetUp() override {
     SmMotorFixture::SetUp();
-    build_sm_motor({});
+    build_sm_motor(motor());
     quelm::test::write_file(file("pm.poc"), kPoc);
     control().ctrl_word_block.set_real(kWordMagnTemp, 20.0f);
     grf::view().graphics_on = 0;
     control().batch_mode = 1;
   }
+  virtual SmMotor motor() const { return {}; }
   // "pm_sym_fast" over one electrical period in `steps` positions, the current angle
-  // optimised: the status.
-  int simulate(int steps) {
+  // optimised (beta 0) or given (degrees): the status.
+  int simulate(int steps, float beta = 0.0f) {
     model::TplPar par{};
-    const float v[] = {0, 100, kPolePairs, 1, 3000, 0, 0, 0, kCurrent, 0, 1, 20, 34.5f, 1, 0, 0};
+    const float optimise = beta == 0.0f ? 1.0f : 0.0f;
+    const float v[] = {0,        100, kPolePairs, 1,     3000,     0, 0, 0,
+                       kCurrent, beta, 1,         20,    34.5f, optimise, 0, 0};
     for (std::size_t i = 0; i < std::size(v); ++i) par[i] = v[i];
     model::TplGpar gpar{};
     gpar[0] = 180.0f;
@@ -61,14 +73,25 @@ class PmSymFastPhysics : public SmMotorFixture {
   }
 };
 
-// The fundamental (peak) of samples 1..n - 1 of one period (the last repeats the first).
-double fundamental(const std::vector<double>& y) {
+// The fundamental of samples 1..n - 1 of one period (the last repeats the first) as a phasor
+// c: the samples' wave is |c| cos(theta - arg c).
+std::complex<double> fundamental_phasor(const std::vector<double>& y) {
   const std::size_t m = y.size() - 1;
   std::complex<double> c = 0.0;
   for (std::size_t k = 0; k < m; ++k)
     c += y[k] * std::exp(std::complex<double>(0.0, -2.0 * kPi * static_cast<double>(k) /
                                                         static_cast<double>(m)));
-  return 2.0 * std::abs(c) / static_cast<double>(m);
+  return 2.0 * c / static_cast<double>(m);
+}
+double fundamental(const std::vector<double>& y) { return std::abs(fundamental_phasor(y)); }
+
+// The no-load flux linkages of winding w over the positions of the no-load run.
+std::vector<double> noload_flux(int w) {
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  std::vector<double> psi;
+  for (int j = 1; j <= state().calc.multi_pos->noload_pos_count; ++j)
+    psi.push_back(res.q3[calc::PosResultTables::wdg_index(j, w)]);
+  return psi;
 }
 
 TEST_F(PmSymFastPhysics, TheOptimalAngleOfSurfaceMagnetsIsZeroAndTheTorqueIsOneAndAHalfPPsiI) {
@@ -80,11 +103,8 @@ TEST_F(PmSymFastPhysics, TheOptimalAngleOfSurfaceMagnetsIsZeroAndTheTorqueIsOneA
 
   // psi1 from the no-load flux linkages of winding 1 over the period.
   const calc::PosResultTables& res = state().calc.multi_pos->results;
-  const int n = state().calc.multi_pos->noload_pos_count;
-  ASSERT_EQ(n, kSteps);
-  std::vector<double> psi;
-  for (int j = 1; j <= n; ++j) psi.push_back(res.q3[calc::PosResultTables::wdg_index(j, 1)]);
-  const double psi1 = fundamental(psi);
+  ASSERT_EQ(state().calc.multi_pos->noload_pos_count, kSteps);
+  const double psi1 = fundamental(noload_flux(1));
   ASSERT_GT(psi1, 0.0);
 
   // The mean torque of the load run over its distinct positions.
@@ -96,6 +116,99 @@ TEST_F(PmSymFastPhysics, TheOptimalAngleOfSurfaceMagnetsIsZeroAndTheTorqueIsOneA
   EXPECT_NEAR(std::fabs(mean), expected, 0.03 * expected) << mean;
   // The field step's mean torque of the grid point is the same.
   EXPECT_NEAR(state().calc.results->motor_sim.torque_mean[0][0], mean, 0.01 * std::fabs(mean));
+}
+
+// The run at 40 degrees identifies Ld from its two angle steps (0 and 40 degrees). The
+// reference: the rotor turned onto winding 1's d axis (where its no-load flux linkage peaks),
+// the field solved without current and with the d current Id = I sin 40 degrees shared over
+// the windings as cos(alpha_1 - alpha_k), alpha_k the electrical phase of winding k's no-load
+// flux; psi_d = 2/3 sum psi_k cos(alpha_1 - alpha_k) of both solutions gives
+// Ld = (psi_d(Id) - psi_d(0)) / Id, per mm of the machine as the grid holds it.
+TEST_F(PmSymFastPhysics, TheIdentifiedLdIsTheDAxisFluxPerDCurrentOfTwoSingleSolutions) {
+  constexpr int kSteps = 13;
+  constexpr double kBeta = 40.0;
+  ASSERT_EQ(simulate(kSteps, static_cast<float>(kBeta)), 0);
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const calc::IdentGrid& grid = *state().calc.ident_grid;
+  ASSERT_EQ(mc.n_beta, 2);
+  ASSERT_FLOAT_EQ(grid.angles[1], static_cast<float>(kBeta));
+  const double ld = grid.ld[0][1], lq = grid.lq[0][1];
+  ASSERT_GT(ld, 0.0);
+  // Per mm of the machine: the model's flux per m times 1/1000, the machine factor of the run
+  // (poles and length) over the length in mm.
+  const double scale = 0.001 * mc.machine_factor / state().base.machine->arm_length;
+
+  std::array<double, 3> alpha{};
+  for (int w = 1; w <= 3; ++w) alpha[static_cast<std::size_t>(w - 1)] = std::arg(fundamental_phasor(noload_flux(w)));
+  // `rotate` turns the rotor against the sense of the run's positions.
+  const double degrees = -alpha[0] / kPolePairs * 180.0 / kPi;
+  ASSERT_EQ(run("rotate(34.5, " + std::to_string(degrees) + ", 'in', 'abs')"), "") << log();
+  const double id = kCurrent * std::sin(kBeta * kPi / 180.0);
+  // psi_d and psi_q of one solution with the d current i_d.
+  auto dq_flux = [&](double i_d) {
+    calc::MultiWdgTab& t = *state().calc.multi_wdg;
+    for (std::size_t w = 0; w < 3; ++w)
+      t.currents[w] = static_cast<float>(i_d * std::cos(alpha[0] - alpha[w]));
+    EXPECT_EQ(call([&] {
+                int n = 3;
+                calc::set_wdg_currents(n, t.currents, 1.0f);
+              }),
+              "");
+    EXPECT_EQ(run("calc_field_single()"), "") << log();
+    double d = 0.0, q = 0.0;
+    for (std::size_t w = 0; w < 3; ++w) {
+      int kind = calc::kSrcWinding;
+      float fr = 0.0f, fi = 0.0f, cr = 0.0f, ci = 0.0f, turns = 1.0f;
+      const int key = std::abs(t.keys[w]);
+      EXPECT_EQ(call([&] { calc::calc_flux_wdg(kind, key, fr, fi, cr, ci, turns); }), "");
+      d += 2.0 / 3.0 * fr * scale * std::cos(alpha[0] - alpha[w]);
+      q += 2.0 / 3.0 * fr * scale * std::sin(alpha[0] - alpha[w]);
+    }
+    return std::pair{d, q};
+  };
+  const auto [d0, q0] = dq_flux(0.0);
+  const auto [d1, q1] = dq_flux(id);
+  const double ld_ref = (d1 - d0) / id;
+  EXPECT_NEAR(ld, ld_ref, 0.02 * std::fabs(ld_ref)) << "q flux " << q1 - q0;
+  // Surface magnets: Lq is Ld.
+  EXPECT_NEAR(lq, ld_ref, 0.02 * std::fabs(ld_ref));
+}
+
+// The same motor with buried magnets ("Magnet Iron 4"): Ld below Lq.
+class PmSymFastIronMagnets : public PmSymFastPhysics {
+ protected:
+  SmMotor motor() const override {
+    SmMotor m;
+    m.rotor_template = "Magnet Iron 4";
+    m.rotor = kIronMagnetRotor;
+    return m;
+  }
+};
+
+// Ld != Lq: the optimal current angle is not 0, and its torque is the magnet torque of the
+// angle (the torque at 0, all of it magnet torque, times cos beta) and the reluctance torque
+// 1.5 p (Ld - Lq) id iq of the identified inductances; it beats the torque at 0.
+TEST_F(PmSymFastIronMagnets, TheOptimumLiesOffZeroAndGainsTheReluctanceTorque) {
+  // 25 positions: the slot ripple of 13 would shift the two mean torques by a few per cent of
+  // the reluctance torque.
+  constexpr int kSteps = 25;
+  ASSERT_EQ(simulate(kSteps), 0);
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const calc::IdentGrid& grid = *state().calc.ident_grid;
+  const calc::MotorSimResults& sim = state().calc.results->motor_sim;
+  ASSERT_EQ(mc.n_beta, 2);
+  const double beta = grid.angles[1];
+  const double t0 = sim.torque_mean[0][0], t = sim.torque_mean[0][1];
+  const double ld = grid.ld[0][1], lq = grid.lq[0][1];
+  const double id = grid.id[0][1], iq = grid.iq[0][1];
+  const double lm = state().base.machine->arm_length;
+  EXPECT_GT(std::fabs(beta), 5.0);
+  EXPECT_LT(ld, 0.97 * lq);
+  EXPECT_GT(t, t0);
+  // The optimum's d current weakens the field (id < 0 with Ld < Lq): the reluctance torque adds.
+  const double reluctance = 1.5 * kPolePairs * (ld - lq) * id * iq * lm;
+  ASSERT_GT(reluctance, 0.0);
+  EXPECT_NEAR(t - t0 * std::cos(beta * kPi / 180.0), reluctance, 0.05 * reluctance);
 }
 
 }  // namespace pm_sym_fast_physics_test

@@ -8,7 +8,6 @@
 // whole run), positions, nodes and the peak resident memory of the process (MB).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -56,14 +55,9 @@ void BM_FastCogging(benchmark::State& st) {
     qsl::qsl_log_close();
     st.ResumeTiming();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  st.counters["nodes"] = nodes;
   st.counters["positions"] = positions;
   st.counters["per_position"] = total / std::max(1, positions);
-  st.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  std::filesystem::current_path(kept);
-  reset_state();
+  bench::finish_slot36_run(st, kept, nodes);
 }
 BENCHMARK(BM_FastCogging)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -8,7 +8,6 @@
 // memory of the process (MB).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,15 +58,10 @@ void BM_FastMultiCurrentSteps(benchmark::State& st) {
     qsl::qsl_log_close();
     st.ResumeTiming();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  st.counters["nodes"] = nodes;
   st.counters["positions"] = positions;
   st.counters["current_steps"] = steps;
   st.counters["per_solve"] = total / std::max(1, positions * steps);
-  st.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  std::filesystem::current_path(kept);
-  reset_state();
+  bench::finish_slot36_run(st, kept, nodes);
 }
 BENCHMARK(BM_FastMultiCurrentSteps)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -9,7 +9,6 @@
 // peak resident memory of the process (MB).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -82,14 +81,9 @@ void BM_PmSymFast(benchmark::State& st) {
     qsl::qsl_log_close();
     st.ResumeTiming();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  st.counters["nodes"] = nodes;
   st.counters["solutions"] = solutions;
   st.counters["per_solution"] = total / std::max(1, solutions);
-  st.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  std::filesystem::current_path(kept);
-  reset_state();
+  bench::finish_slot36_run(st, kept, nodes);
 }
 BENCHMARK(BM_PmSymFast)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -7,7 +7,6 @@
 // time being the whole run), points, positions, nodes and the peak resident memory (MB).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -62,15 +61,10 @@ void BM_PmSymLossPoints(benchmark::State& st) {
     qsl::qsl_log_close();
     st.ResumeTiming();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  st.counters["nodes"] = nodes;
   st.counters["points"] = points;
   st.counters["positions"] = positions;
   st.counters["per_point"] = total / std::max(1, points);
-  st.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  std::filesystem::current_path(kept);
-  reset_state();
+  bench::finish_slot36_run(st, kept, nodes);
 }
 BENCHMARK(BM_PmSymLossPoints)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
 

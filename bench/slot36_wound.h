@@ -4,12 +4,14 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
 #include <lua.hpp>
 #include <string>
 
+#include "base/program_state.h"
 #include "model/db/db_nodes.h"
 #include "script_steps.h"
 
@@ -78,6 +80,18 @@ inline bool timed_run_models(benchmark::State& st, lua_State* L, const char* nam
   passes = lua_tonumber(L, -1);
   lua_pop(L, 1);
   return failed == LUA_OK;
+}
+
+// The end of a run benchmark on the machine: the node count and the peak memory as counters,
+// the folder of the benchmark left for `kept`, the default state back.
+inline void finish_slot36_run(benchmark::State& st, const std::filesystem::path& kept,
+                              int nodes) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  st.counters["nodes"] = nodes;
+  st.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  std::filesystem::current_path(kept);
+  reset_state();
 }
 
 }  // namespace quelm::bench

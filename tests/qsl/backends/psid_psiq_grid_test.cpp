@@ -94,6 +94,7 @@ TEST(PsidqCurrentRanges, LimitsAreOrderedAndStepsCorrected) {
       {"negative step", 0, -40, 40, 0, -10, 10, 0, -40, 10, 10},
       {"step 1 over 40 through 0", 0, -40, 40, 0, 1, 1, 0, -40, 40.0f / 15, 40.0f / 15},
       {"16 d values without 0 leave 15", -5, -45, 40, 0, 1, 10, -5, -45, 40.0f / 14, 10},
+      {"swapped, 16 values without 0", -20, 20, 40, 0, 1, 10, 20, -20, 40.0f / 14, 10},
   };
   for (const Case& c : cases) {
     model::TplPar par{};

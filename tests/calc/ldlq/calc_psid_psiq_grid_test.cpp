@@ -78,10 +78,9 @@ class PsidPsiqGrid : public ::testing::Test {
             static_cast<float>((k - 1) * step_deg * kPi / 180.0);
       for (int r = 1; r <= mc.num_id_steps; ++r)
         for (int c = 1; c <= mc.id_cur_index; ++c) {
-          const double amp = g.grid_amp[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-          const double beta =
-              g.grid_angle[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] *
-              kPi / 180.0;
+          const auto ri = static_cast<std::size_t>(r - 1), ci = static_cast<std::size_t>(c - 1);
+          const double amp = g.grid_amp[ri][ci];
+          const double beta = g.grid_angle[ri][ci] * kPi / 180.0;
           const double id = amp * std::sin(beta), iq = amp * std::cos(beta);
           const double pd = kPsiM + kLd * id, pq = kLq * iq;
           const double ph = kPhaseNoload + std::atan2(pq, pd);

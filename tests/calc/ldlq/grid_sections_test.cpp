@@ -163,10 +163,15 @@ TEST_F(GridSections, WithoutCollectedCoefficientsTheCurrentAngleSectionWritesNot
   int none = 0;
   file_airgap_four_i_beta(none, 3, 2, currents, betas);
   EXPECT_EQ(none, 0);
-  // The section over d and q current does not look at the flag.
+  // The section over d and q current does not look at the flag; with no d step the heading
+  // is followed by the closing line alone.
   unit = open("idiq.txt");
-  file_airgap_four_id_iq(unit, 1, 1, id, iq);
-  EXPECT_NE(close(unit).find("  ID(I)           IQ(I)"), std::string::npos);
+  file_airgap_four_id_iq(unit, 3, 0, id, iq);
+  const std::string text = close(unit);
+  const std::string blank(100, ' ');
+  const std::size_t columns = text.find("  ID(I)           IQ(I)");
+  ASSERT_NE(columns, std::string::npos);
+  EXPECT_EQ(text.substr(columns + 101), "\n" + blank + "\n");
 }
 
 TEST_F(GridSections, WithoutAnOpenFileAResultFileIsOpenedUnlessTheDialogIsLeft) {

@@ -92,9 +92,12 @@ TEST(MResultWriters, EveryAssignmentFormMatchesTheGfortranReference) {
   EXPECT_EQ(write_mmatrix3d(f.unit(), "Lq      ", 2, 0, 3, a), kMFileWritten);
   EXPECT_EQ(write_mmatrix3d(f.unit(), "None    ", 0, 2, 3, a), kMFileWritten);  // nothing
   write_mvector(f.unit(), "Odd     ", 3, odd);
+  const std::string text = f.close();
   EXPECT_EQ(quelm::test::file_difference(
-                f.close(), quelm::test::read_file(quelm::test::fixture("ldlq/m_forms.txt"))),
+                text, quelm::test::read_file(quelm::test::fixture("ldlq/m_forms.txt"))),
             "");
+  // One value stands bare, four blanks after the four letters of the name.
+  EXPECT_NE(text.find("\nM_in     =   0.150000000E+01;\n"), std::string::npos);
   // The sqrt2 writer divides a copy: the caller's values stay.
   EXPECT_EQ(w[0], 1.4142135f);
 }

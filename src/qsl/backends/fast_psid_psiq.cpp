@@ -53,6 +53,7 @@
 #include "model/windings/machine_data.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
+#include "model/windings/winding_tables.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "qsl/backends/fast_frame_services.h"
@@ -435,9 +436,14 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
       calc::ent_in_polygon(kind, wdg.keys[static_cast<std::size_t>(i)], xs, ys, inside);
       if (inside == 0) outside = true;
     }
-    if (moves <= kPsidqPhasePositions) {
+    // Sound behaviour: the identification engine needs the phase windings of the machine for
+    // every run; a model whose windings were not made by the winding generator has none, and
+    // a run over more positions would be refused. Such a model gets them here as well.
+    if (moves <= kPsidqPhasePositions || model::windings().phase_tabs.num_phases < 1) {
       store::save_wrkbuf();
-      if (model::def_phase_wdgs(outside ? -mp.fc_radius : mp.fc_radius) == model::kPhaseDone)
+      // The coil sides of the windings' side of the path: outside it (the stator) a positive
+      // radius, inside it a negative one.
+      if (model::def_phase_wdgs(outside ? mp.fc_radius : -mp.fc_radius) == model::kPhaseDone)
         calc::publish_phase_windings();
     }
   }

@@ -130,6 +130,17 @@ void psidq_order_current_ranges(model::TplPar& par) {
     par[12] = range_d / static_cast<float>(kPsidqCols - 2);
 }
 
+PsidqMoves psidq_move_positions(int requested, float skew_angle, int skew_steps) {
+  PsidqMoves m;
+  m.positions = std::min(std::abs(requested), kPsidqMaxMoves);
+  m.skew_steps = skew_steps;
+  if (skew_angle > 0.0f) {
+    m.skew_steps = std::min(skew_steps, 3 * m.positions);
+    if (m.skew_steps > kPsidqMaxSkewSteps) m.skew_steps = kPsidqCutSkewSteps;
+  }
+  return m;
+}
+
 void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                     int& entry, int& ierr, const std::string& file, std::string& message,
                     int message_len) {
@@ -409,8 +420,8 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
   mc.range_phi = mp.move_period;
   mc.phi_start = 0.0f;
   mc.move_start = 0.0f;
-  int moves = std::abs(ipar[0]);
-  if (moves > kPsidqMaxMoves) moves = kPsidqMaxMoves;
+  const PsidqMoves run_moves = psidq_move_positions(ipar[0], mp.skew_angle, mp.nskew);
+  const int moves = run_moves.positions;
   mc.nmove = moves;
   mc.num_move_pos = moves;
   ipar[0] = moves;
@@ -419,8 +430,7 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
   s.model.fe_loss->loss_frequency = static_cast<float>(std::fabs(omega) / kTwoPiDouble);
   mc.omega = static_cast<float>(omega);
   if (mp.skew_angle > 0.0f) {
-    mp.nskew = std::min(mp.nskew, 3 * moves);
-    if (mp.nskew > kPsidqMaxSkewSteps) mp.nskew = kPsidqCutSkewSteps;
+    mp.nskew = run_moves.skew_steps;
     par[5] = static_cast<float>(mp.nskew);
   }
 

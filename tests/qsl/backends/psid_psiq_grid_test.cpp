@@ -116,6 +116,25 @@ TEST(PsidqCurrentRanges, LimitsAreOrderedAndStepsCorrected) {
   }
 }
 
+TEST(PsidqMovePositions, MovesAreCutTo200AndSkewStepsToThreePerPosition) {
+  struct Case {
+    int requested;
+    float skew;
+    int skew_steps, positions, want_skew;
+  };
+  const Case cases[] = {
+      {250, 0.0f, 20, 200, 20},   // no skew: the steps are not touched
+      {-13, 0.0f, 0, 13, 0},      // the sign of the request is not a count
+      {5, 10.0f, 20, 5, 15},      // three skew steps per position
+      {200, 10.0f, 900, 200, 600},
+  };
+  for (const Case& c : cases) {
+    const PsidqMoves m = psidq_move_positions(c.requested, c.skew, c.skew_steps);
+    EXPECT_EQ(m.positions, c.positions) << c.requested;
+    EXPECT_EQ(m.skew_steps, c.want_skew) << c.requested;
+  }
+}
+
 // The first winding's flux linkage psi(theta) = a cos(2 pi x / T) + b sin(2 pi x / T) over
 // `n` positions from 0 to `span` degrees.
 PsidqNoload reference_of(double a, double b, int n, double span, bool reluctance = false) {

@@ -63,7 +63,10 @@ void freeze_airgap_field_vp(std::span<const std::int32_t> keys, int n_h,
   }
   const std::size_t n = keys.size();
   if (n < 2) return;
-  if (angles.size() < n - 1) {
+  // The last node of a ring that closes through the first node's partner gets its value as
+  // that partner; any other last node (a full machine's ring, an open ring) from the series.
+  const std::size_t visited = fad::partner_of(t, first) == last ? n - 1 : n;
+  if (angles.size() < visited) {
     QUELM_THROW(IllegalArgumentException, " Air-gap ring: fewer angles than nodes");
   }
   const auto terms = static_cast<std::size_t>(
@@ -87,7 +90,7 @@ void freeze_airgap_field_vp(std::span<const std::int32_t> keys, int n_h,
     const auto u = static_cast<std::size_t>(node);
     return fixed[u] ? saved[u] : static_cast<std::int32_t>(t.bc[u]);
   };
-  for (std::size_t i = 0; i + 1 < n; ++i) {
+  for (std::size_t i = 0; i < visited; ++i) {
     const int node = keys[i];
     double v = 0.0;
     for (std::size_t k = 0; k < terms; ++k) {

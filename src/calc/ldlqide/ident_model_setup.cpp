@@ -185,7 +185,11 @@ int calc_psi_dq(float& psi_d, float& psi_q, std::span<const std::int32_t> wdg_ke
     ss += s * s;
   }
   const double floor = ims::kVanishingProjection * static_cast<double>(wdg_keys.size());
-  if (wdg_keys.empty() || cc <= floor || ss <= floor) {
+  if (wdg_keys.empty()) {
+    message = "No windings to project on the d and q axes";
+    return kIdentUndefined;
+  }
+  if (cc <= floor || ss <= floor) {
     message = (wdg_keys.size() == 1 ? "Winding " : "Windings ") + ims::key_list(wdg_keys) +
               ": the winding axes give no " + (cc <= floor ? "d" : "q") + "-axis flux linkage";
     return kIdentUndefined;
@@ -257,7 +261,11 @@ void rest_node_constraints(std::span<const std::int32_t> ring,
     // The low 16 bits: the width of the node table's code.
     return static_cast<std::int16_t>(saved[static_cast<std::size_t>(node)] & 0xFFFF);
   };
-  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+  if (ring.size() < 2) return;
+  const int first = ring.front(), last = ring.back();
+  const bool closes = t.in_use(first) && std::abs(t.per_nd[static_cast<std::size_t>(first)]) == last;
+  const std::size_t visited = closes ? ring.size() - 1 : ring.size();
+  for (std::size_t i = 0; i < visited; ++i) {
     const int node = ring[i];
     if (!t.in_use(node)) continue;
     const auto u = static_cast<std::size_t>(node);

@@ -84,8 +84,9 @@ int freeze_airgap_harmonics(std::span<const std::int32_t> ring, int n_h,
                             std::span<const float> angles, std::vector<std::int32_t>& saved,
                             int unit);
 
-// `rest_node_constraints`: every ring node but the last, and its periodic partner, get back the
-// code kept in `saved` at their keys (the last node comes back as the first one's partner).
+// `rest_node_constraints`: the nodes `freeze_airgap_field_vp` fixed get back the codes kept in
+// `saved` at their keys: every ring node and its periodic partner (a last node that is the
+// first one's partner comes back as that partner). A ring of one node is left as it is.
 void rest_node_constraints(std::span<const std::int32_t> ring,
                            const std::vector<std::int32_t>& saved);
 

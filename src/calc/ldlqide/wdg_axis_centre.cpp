@@ -67,6 +67,17 @@ std::vector<float> node_angles(int ele, float lower) {
   return angles;
 }
 
+// The mean of the node angles of an element, in [lower, lower + 2 pi]. The nodes are taken on
+// the branch of the first one, so that an element across the end of that range (the element
+// opposite the coil side of a full ring) keeps its place instead of landing in the middle.
+float mean_node_angle(int ele, float lower) {
+  const std::vector<float> first = node_angles(ele, lower);
+  if (first.empty()) return 0.0f;
+  const std::vector<float> a = node_angles(ele, first.front() - kPi);
+  float mean = std::accumulate(a.begin(), a.end(), 0.0f) / static_cast<float>(a.size());
+  return model::norm_angle_from(mean, lower);
+}
+
 struct GapElement {
   int key = 0;
   float psi = 0.0f;  // mean node angle
@@ -82,10 +93,7 @@ bool slot_middle(float r, float phi, float& middle) {
   ring.reserve(static_cast<std::size_t>(m));
   for (int i = 0; i < m; ++i) {
     const int ele = keys[static_cast<std::size_t>(i)];
-    const std::vector<float> a = node_angles(ele, lower);
-    const float psi =
-        a.empty() ? 0.0f : std::accumulate(a.begin(), a.end(), 0.0f) / static_cast<float>(a.size());
-    ring.push_back({ele, psi});
+    ring.push_back({ele, mean_node_angle(ele, lower)});
   }
   std::stable_sort(ring.begin(), ring.end(),
                    [](const GapElement& u, const GapElement& v) { return u.psi < v.psi; });
@@ -114,6 +122,7 @@ bool slot_middle(float r, float phi, float& middle) {
   const std::vector<float> lowest = node_angles(ring[down + 1].key, lower);
   if (upper.empty() || lowest.empty()) return false;
   const float m_up = *std::max_element(upper.begin(), upper.end());
+
   const float o_dn = *std::min_element(lowest.begin(), lowest.end());
   middle = (m_up + o_dn) / 2.0f;
   return true;

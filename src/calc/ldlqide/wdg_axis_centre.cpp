@@ -122,7 +122,6 @@ bool slot_middle(float r, float phi, float& middle) {
   const std::vector<float> lowest = node_angles(ring[down + 1].key, lower);
   if (upper.empty() || lowest.empty()) return false;
   const float m_up = *std::max_element(upper.begin(), upper.end());
-
   const float o_dn = *std::min_element(lowest.begin(), lowest.end());
   middle = (m_up + o_dn) / 2.0f;
   return true;

@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "base/errors.h"
 #include "base/program_state.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/multi/multi_ctrl.h"
 #include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
 
 namespace quelm::calc {
 namespace {
@@ -25,6 +27,12 @@ bool airgap_section_unit(int& unit) {
   return true;
 }
 
+void put_airgap_section_line(int unit, int iostat) {
+  if (iostat != io::kIostatOk)
+    QUELM_THROW(IOException, "air-gap Fourier section of the result file (unit " +
+                                 std::to_string(unit) + "): " + io::last_io_message());
+}
+
 }  // namespace
 
 std::string airgap_column_line(std::initializer_list<std::pair<int, std::string_view>> texts) {
@@ -38,31 +46,34 @@ std::string airgap_column_line(std::initializer_list<std::pair<int, std::string_
 void write_airgap_four_grid_section(int& unit, const AirgapGridSection& section) {
   if (!airgap_section_unit(unit)) return;
   const PositionEvalTables& t = state().calc.multi_pos->results.eval;
+  auto put = [unit](int iostat) { put_airgap_section_line(unit, iostat); };
   const char* tab = "\t";
   const std::string blank(kAirgapSectionWidth, ' ');
   std::string column_line = section.column_line;
   column_line.resize(kAirgapSectionWidth, ' ');
-  io::write_fmt(unit, "(A)", "[" + std::string(56, '*') + " ");
-  io::write_fmt(unit, "(A)", "Fourier Analysis: Airgap Induction Br [T]");
-  io::write_fmt(unit, "(A)", "AN(I):cos term, BN(I):sin term, I = order");
-  io::write_fmt(unit, "(A)", blank);
-  io::write_fmt(unit, "( A31, A1, I2 )", "Total No. Harmonics evaluated: ", tab, kAirgapHarmSlots);
-  io::write_fmt(unit, "(A)", blank);
-  io::write_fmt(unit, "(A)", column_line);
-  io::write_fmt(unit, "(A)", "");
+  put(io::write_fmt(unit, "(A)", "[" + std::string(56, '*') + " "));
+  put(io::write_fmt(unit, "(A)", "Fourier Analysis: Airgap Induction Br [T]"));
+  put(io::write_fmt(unit, "(A)", "AN(I):cos term, BN(I):sin term, I = order"));
+  put(io::write_fmt(unit, "(A)", blank));
+  put(io::write_fmt(unit, "( A31, A1, I2 )", "Total No. Harmonics evaluated: ", tab,
+                    kAirgapHarmSlots));
+  put(io::write_fmt(unit, "(A)", blank));
+  put(io::write_fmt(unit, "(A)", column_line));
+  put(io::write_fmt(unit, "(A)", ""));
   for (int o = 1; o <= section.n_outer; ++o) {
     for (int i = 1; i <= section.n_inner; ++i) {
       const auto [first, second] = section.labels(o, i);
       std::string row = io::fmt_string(section.label_format, first, tab, second, tab);
       for (int slot = 1; slot <= 4; ++slot) {
         const std::size_t cell = section.cell(slot, o, i);
-        row += io::fmt_string("(F7.4,A1,F7.4,A1)", t.ag_harm_an[cell], tab, t.ag_harm_bn[cell], tab);
+        row += io::fmt_string("(F7.4,A1,F7.4,A1)", t.ag_harm_an[cell], tab, t.ag_harm_bn[cell],
+                              tab);
       }
-      io::write_fmt(unit, "(A)", row);
+      put(io::write_fmt(unit, "(A)", row));
     }
-    io::write_fmt(unit, "(A)", blank);
+    put(io::write_fmt(unit, "(A)", blank));
   }
-  io::write_fmt(unit, "(A)", blank);
+  put(io::write_fmt(unit, "(A)", blank));
 }
 
 }  // namespace quelm::calc

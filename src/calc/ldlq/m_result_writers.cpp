@@ -96,7 +96,8 @@ void write_mvector_sqrt2(int unit, std::string_view name, int count,
 
 int write_mmatrix2d(int unit, std::string_view name, int rows, int columns,
                     std::span<const float> matrix) {
-  if (rows > kMFileRowStride) return refuse_m_table(name, rows, kMFileRowStride, "rows", kMFileTooManyRows);
+  if (rows > kMFileRowStride)
+    return refuse_m_table(name, rows, kMFileRowStride, "rows", kMFileTooManyRows);
   if (rows > 0 && columns > 0)
     require_m_values(matrix,
                      static_cast<std::size_t>(rows - 1) +
@@ -116,7 +117,8 @@ int write_mmatrix3d(int unit, std::string_view name, int layers, int rows, int c
   if (layers <= 0) return kMFileWritten;
   if (layers > kMFileLayerStride)
     return refuse_m_table(name, layers, kMFileLayerStride, "layers", kMFileTooManyLayers);
-  if (rows > kMFileRowStride) return refuse_m_table(name, rows, kMFileRowStride, "rows", kMFileTooManyRows);
+  if (rows > kMFileRowStride)
+    return refuse_m_table(name, rows, kMFileRowStride, "rows", kMFileTooManyRows);
   if (rows > 0 && columns > 0)
     require_m_values(array,
                      static_cast<std::size_t>(layers - 1) +

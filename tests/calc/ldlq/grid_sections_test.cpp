@@ -189,7 +189,8 @@ TEST_F(GridSections, WithoutAnOpenFileAResultFileIsOpenedUnlessTheDialogIsLeft) 
   ASSERT_GT(unit, 0);
   io::file_close_keep(unit);
   const std::string text = quelm::test::read_file(dir.file("motor_001.BCH"));
-  const std::string reference = quelm::test::read_file(quelm::test::fixture("ldlq/grid_sections.txt"));
+  const std::string reference =
+      quelm::test::read_file(quelm::test::fixture("ldlq/grid_sections.txt"));
   const std::string first_section = reference.substr(0, reference.find("[***", 1));
   ASSERT_GE(text.size(), first_section.size());
   EXPECT_EQ(text.substr(text.size() - first_section.size()), first_section);

@@ -179,8 +179,9 @@ TEST(MResultWriters, TablesBeyondTheirStridesAreRefusedAndNothingIsWritten) {
     quelm::test::ScratchDir dir;
     MFile f(dir);
     sink.shown.clear();
-    const int status = c.layers == 0 ? write_mmatrix2d(f.unit(), "Ld      ", c.rows, 2, big)
-                                     : write_mmatrix3d(f.unit(), "Ld      ", c.layers, c.rows, 2, big);
+    const int status =
+        c.layers == 0 ? write_mmatrix2d(f.unit(), "Ld      ", c.rows, 2, big)
+                      : write_mmatrix3d(f.unit(), "Ld      ", c.layers, c.rows, 2, big);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(f.close(), "");
     ASSERT_EQ(sink.shown.size(), 1u);
@@ -195,7 +196,7 @@ TEST(MResultWriters, TablesBeyondTheirStridesAreRefusedAndNothingIsWritten) {
   EXPECT_TRUE(sink.shown.empty());
 }
 
-TEST(MResultWriters, ATableShorterThanItsExtentsIsAnIntegrityError) {
+TEST(MResultWriters, AShortTableIsAnIntegrityErrorAndAFailedWriteThrows) {
   quelm::test::ScratchDir dir;
   MFile f(dir);
   const std::vector<float> short_matrix(kMFileRowStride + 2, 0.0f);  // room for 2 rows x 2
@@ -203,7 +204,11 @@ TEST(MResultWriters, ATableShorterThanItsExtentsIsAnIntegrityError) {
   EXPECT_EQ(write_mmatrix2d(f.unit(), "Ld", 2, 2, short_matrix), kMFileWritten);
   const float two[] = {1.0f, 2.0f};
   EXPECT_THROW(write_mvector(f.unit(), "v", 3, two), IllegalArgumentException);
+  const int closed = f.unit();
   f.close();
+  // A write that fails ends the run with the file layer's report.
+  EXPECT_THROW(write_mvector(closed, "v", 2, two), IOException);
+  EXPECT_THROW(write_mmatrix2d(closed, "Ld", 1, 1, two), IOException);
 }
 
 // Every form loaded by Octave: the script runs the file and prints what it holds.

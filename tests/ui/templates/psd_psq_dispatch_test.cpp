@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/transform/message_log.h"
+#include "support/test_support.h"
 #include "ui/templates/dispatch_table.h"
 
 namespace quelm::ui {
@@ -18,6 +19,8 @@ namespace psd_psq_dispatch_test {
 namespace {
 
 TEST(PsdPsqDispatch, BothNamesRunTheFluxLinkageDriver) {
+  quelm::test::ScratchDir dir;  // the driver opens its result file first
+  dir.enter();
   for (const char* macro : {"psd_psq_fast", "psd_psq_f_cur"}) {
     SCOPED_TRACE(macro);
     reset_state();

@@ -463,11 +463,13 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
   calc::machine_data(units.result_unit);
   mc.currents.fill(1.0f);
 
-  // 23. An excitation winding carries its current; the excitation section.
-  if (exc_found != 0 && md.num_exc_wdgs > 0 && !batch) {
+  // 23. An excitation winding carries its current; the excitation section. Sound behaviour:
+  // a batch run excites the machine too (only the drawing is left out), else its runs would
+  // have no field of the rotor.
+  if (exc_found != 0 && md.num_exc_wdgs > 0) {
     const int key = md.exc_wdg_keys[static_cast<std::size_t>(md.num_exc_wdgs - 1)];
     calc::set_wdg_current(key, excitation_current, 0.0f);
-    model::draw_wdg_fill(key, kPsidqExcitationColour);
+    if (!batch) model::draw_wdg_fill(key, kPsidqExcitationColour);
   }
   {
     int magnet_count = 0;

@@ -623,11 +623,16 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
     say(kPsidqNoIronText);
     return common_end();
   }
-  if (loop.status == calc::kPsiGridNoAmplitude) return fail(1, kPsidqNoAmplitude);
-  if (loop.status == calc::kPsiGridTooManyHalf) return fail(1, kPsidqTooManyHalf);
-  if (loop.status > 0 && loop.status != kPsidqRunCondition)
-    return fail(1, trimmed(loop.message).empty() ? std::string_view(kPsidqLoopFailed)
-                                                 : trimmed(loop.message));
+  if (loop.status > 0 && loop.status != kPsidqRunCondition) {
+    // The loop's own message names what stopped it (the winding without current, say).
+    std::string_view text = trimmed(loop.message);
+    if (text.empty()) {
+      text = loop.status == calc::kPsiGridNoAmplitude   ? kPsidqNoAmplitude
+             : loop.status == calc::kPsiGridTooManyHalf ? kPsidqTooManyHalf
+                                                        : kPsidqLoopFailed;
+    }
+    return fail(1, text);
+  }
   for (int j = 0; j < grid.n_d; ++j) {
     const auto cj = static_cast<std::size_t>(j);
     for (int i = 0; i < grid.n_q; ++i) {

@@ -113,17 +113,17 @@ float file_pm_syn_mot(int unit, const std::array<float, 16>& par,
     io::write_fmt(unit, "(A)");
     for (int i = 1; i <= nc; ++i) {
       const float cur = g.currents[pt(i)];
-      const float psi = g.magnet_flux[pt(i)] * turns / kPmFileRoot2;
+      const float psi = g.magnet_flux[pt(i)];
       for (int j = 1; j <= nb; ++j) {
         const float beta = g.angles[pt(j)];
         const float th = beta * kPmFilePi / 180.0f;
-        const float ld = g.ld[pt(i)][pt(j)] * turns * turns;
-        const float lq = g.lq[pt(i)][pt(j)] * turns * turns;
-        const float t = (cur * std::cos(th) * psi + cur * std::sin(th) * (ld - lq) * cur *
-                                                      std::cos(th)) *
+        const float ld = g.ld[pt(i)][pt(j)], lq = g.lq[pt(i)][pt(j)];
+        const float t = (cur * std::cos(th) * psi * turns / kPmFileRoot2 +
+                         cur * std::sin(th) * (ld - lq) * turns * turns * cur * std::cos(th)) *
                         torque_factor;
         io::write_fmt(unit, "(G11.4,A1,G11.4,A1,G11.4,A1,G11.4,A1,G11.4,A1,G11.4)", cur,
-                      kPmFileTab, beta, kPmFileTab, ld, kPmFileTab, lq, kPmFileTab, k * psi,
+                      kPmFileTab, beta, kPmFileTab, ld * turns * turns, kPmFileTab,
+                      lq * turns * turns, kPmFileTab, k * psi * turns / kPmFileRoot2,
                       kPmFileTab, t);
       }
       io::write_fmt(unit, "(A)");

@@ -90,6 +90,7 @@ class PmSynRun {
                   std::vector<PmSynWorkPoint>& pts);
   bool curve_tables(int curve, std::vector<PmSynWorkPoint>& pts);
   void store_point(std::vector<PmSynWorkPoint>& pts, double n);
+  bool meet_voltage_limit(double& current, double& gamma, double n, bool by_angle);
   void output();
   double ld_t() const { return ld_ * lm_ + le_; }
   double lq_t() const { return lq_ * lm_ + le_; }
@@ -375,6 +376,35 @@ bool PmSynRun::start_angle(int curve, double& current, double& gamma, double& cu
   return true;
 }
 
+// What the stepwise field weakening left above the voltage limit: the angle (towards a pure
+// negative d current) or the current bisected onto the limit. False when even the far end
+// stays above it: the point is stored there and the curve ends.
+bool PmSynRun::meet_voltage_limit(double& current, double& gamma, double n, bool by_angle) {
+  const double far = by_angle ? (generator_ ? 1.5 * kPiDouble : -0.5 * kPiDouble) : 0.01;
+  double good = far, bad = by_angle ? gamma : current;
+  const auto at = [&](double x) {
+    if (by_angle)
+      evaluate(current, x, n, true);
+    else
+      evaluate(x, gamma, n, true);
+    return u_;
+  };
+  if (at(far) > u_lim_) {
+    (by_angle ? gamma : current) = far;
+    return false;
+  }
+  for (int k = 0; k < 60 && std::fabs(1.0 - u_ / u_lim_) > 0.5 * kPmSynFwBand; ++k) {
+    const double mid = 0.5 * (good + bad);
+    if (at(mid) > u_lim_)
+      bad = mid;
+    else
+      good = mid;
+  }
+  at(good);
+  (by_angle ? gamma : current) = good;
+  return true;
+}
+
 void PmSynRun::store_point(std::vector<PmSynWorkPoint>& pts, double n) {
   PmSynWorkPoint w;
   w.id = id_;
@@ -435,11 +465,13 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
             gamma += 0.2 * old;
           }
         } else if (u_ > u_lim_) {
-          const double old = dg_;
-          dg_ *= 0.9;
-          gamma += 0.95 * old;
+          // A generator weakens the field beyond pi, the motor's steps mirrored (shrinking
+          // the step on every rise of the voltage would stop the angle short of the limit).
+          gamma += 0.1 * dg_;
         } else {
-          gamma -= dg_;
+          const double old = dg_;
+          dg_ *= 0.99;
+          gamma -= 0.2 * old;
         }
         gamma = 0.7 * old_gamma + 0.3 * gamma;
         if (motor && gamma <= -(0.5 * kPiDouble)) {
@@ -476,6 +508,8 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
       // Nothing left to move (the current at its limit below the voltage limit).
       if (current == old_current && gamma == old_gamma) break;
     }
+    if (!end_curve && u_ > u_lim_ * (1.0 + kPmSynFwBand))
+      end_curve = !meet_voltage_limit(current, gamma, n, optimise && up_ > 0.05 * u_lim_);
     if (current < 1e-6) {
       current = 0.0;
       id_ = iq_ = t_ = 0.0;

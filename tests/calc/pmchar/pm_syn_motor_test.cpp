@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -116,7 +114,6 @@ TEST_F(PmSynMotor, ConstantParametersFollowTheClosedFormOfFieldWeakening) {
     EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * u) << "point " << k;
   }
   const std::string text = result_file("BCH");
-  if (std::getenv("PMSYN_DUMP")) std::fputs(text.c_str(), stderr);
   const auto rows = table_rows(text, "Speed [1/min]");
   ASSERT_GT(rows.size(), 30u);
   int above = 0, below = 0;
@@ -189,20 +186,56 @@ TEST_F(PmSynMotor, PowerLimitHoldsTheInputPowerAboveTheCutOffSpeed) {
 }
 
 TEST_F(PmSynMotor, ReluctanceMachineStartsAndStaysAt45Degrees) {
+  for (const float power_kw : {0.0f, 3.0f}) {
+    SCOPED_TRACE(power_kw);
+    Machine m;
+    m.par[9] = 0.0f;    // no magnets
+    m.par[4] = 1e-4f;   // Ld > Lq
+    m.par[5] = 5e-5f;
+    m.par[6] = power_kw;
+    const PmCharCurves c = run(m);
+    ASSERT_EQ(c.curves, 1);
+    ASSERT_GE(c.points[0], 6);
+    for (int k = 1; k <= c.points[0]; ++k) {
+      const std::size_t at = PmCharCurves::at(1, k);
+      EXPECT_NEAR(c.angle[at], 45.0, 1e-3) << "point " << k;
+      // The voltage limit is met by the current, the reluctance torque stays positive.
+      EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0);
+      EXPECT_GE(c.torque[at], 0.0f);
+    }
+  }
+}
+
+TEST_F(PmSynMotor, GeneratorCurveKeepsItsTorqueNegative) {
   Machine m;
-  m.par[9] = 0.0f;    // no magnets
-  m.par[4] = 1e-4f;   // Ld > Lq
-  m.par[5] = 5e-5f;
+  m.par[2] = 180.0f;  // generator, the angle optimised
   const PmCharCurves c = run(m);
   ASSERT_EQ(c.curves, 1);
   ASSERT_GE(c.points[0], 6);
-  for (int k = 1; k <= c.points[0]; ++k)
-    EXPECT_NEAR(c.angle[PmCharCurves::at(1, k)], 45.0, 1e-3) << "point " << k;
-  // The voltage limit is met by the current.
+  EXPECT_NEAR(c.torque[PmCharCurves::at(1, 2)], -12.0, 0.05);
   for (int k = 1; k <= c.points[0]; ++k) {
     const std::size_t at = PmCharCurves::at(1, k);
-    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0);
+    EXPECT_LE(c.torque[at], 0.0f) << "point " << k;
+    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "point " << k;
   }
+}
+
+TEST_F(PmSynMotor, LinearMachineWorksInMetresPerSecondAndNewtons) {
+  Machine m;
+  m.par[12] = 120.0f;  // two pole pitches [mm]
+  m.gpar[1] = 10.0f;   // m/s
+  const PmCharCurves c = run(m, PmSynMacro::Linear);
+  ASSERT_EQ(c.curves, 1);
+  EXPECT_FLOAT_EQ(c.speed[PmCharCurves::at(1, c.points[0])], 10.0f);
+  EXPECT_FLOAT_EQ(state().base.machine->move_period, 0.12f);
+  // Below the base speed F = m 2000 pi / tau2 psi I.
+  EXPECT_NEAR(c.torque[PmCharCurves::at(1, 2)], 3.0 * 2000.0 * M_PI / 120.0 * 0.2 * 10.0, 0.05);
+  for (int k = 1; k <= c.points[0]; ++k) {
+    const std::size_t at = PmCharCurves::at(1, k);
+    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "point " << k;
+  }
+  // A linear machine writes no operating-point file.
+  EXPECT_TRUE(result_file("ntib").empty());
 }
 
 TEST_F(PmSynMotor, MessagesThatEndTheRunOrWarn) {

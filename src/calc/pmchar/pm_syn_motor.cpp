@@ -83,7 +83,7 @@ class PmSynRun {
   int beta_range_class(float bmin, float bmax) const;
   void interp(double current, double gamma, bool weakening);
   void evaluate(double current, double gamma, double n, bool weakening);
-  bool start_angle(int curve, double& current, double& gamma, double& current_limit,
+  bool start_angle(double& current, double& gamma, double& current_limit,
                    bool& held);
   // The curve of one current level into the work points; false ends the run.
   bool speed_loop(double current, double gamma, double current_limit, bool held,
@@ -294,9 +294,8 @@ void PmSynRun::evaluate(double current, double gamma, double n, bool weakening) 
 }
 
 // The angle (and with a power limit the current) of the curve at the start speed.
-bool PmSynRun::start_angle(int curve, double& current, double& gamma, double& current_limit,
+bool PmSynRun::start_angle(double& current, double& gamma, double& current_limit,
                            bool& held) {
-  const double a_rad = a_deg_ * kDegToRad;
   held = !optimise_;
   if (!magnets_ && std::fabs(a_deg_) < 0.1) {
     a_deg_ = ld_ * lm_ > lq_ * lm_ ? 45.0 : -45.0;
@@ -304,7 +303,6 @@ bool PmSynRun::start_angle(int curve, double& current, double& gamma, double& cu
     held = true;
   }
   const double a_held = a_deg_ * kDegToRad;
-  (void)a_rad;
   current_limit = current;
   power_active_ = false;
   if (t_lim_ != 0.0) {
@@ -372,7 +370,6 @@ bool PmSynRun::start_angle(int curve, double& current, double& gamma, double& cu
     gamma = (generator_ ? 180.0 - a_deg_ : a_deg_) * kDegToRad;
     held = true;
   }
-  (void)curve;
   return true;
 }
 
@@ -521,7 +518,9 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
     if (motor && t_ < 0.0 && gamma <= -kPiDouble) t_ = 0.0;
     // The power limit.
     if (power_active_ && !end_curve) {
-      double p_in = m_ * r_ * current * current + kPiDouble * t_ * n / 30.0;
+      // Copper losses and the mechanical power (torque times rad/s, or force times m/s).
+      const double wm = linear_ ? n * tau2_ / 60000.0 : kPiDouble * n / 30.0;
+      double p_in = m_ * r_ * current * current + t_ * wm;
       if (p_in != 0.0) {
         const bool voltage_limited = u_ >= 0.99 * u_lim_;
         double trial = current;
@@ -793,7 +792,7 @@ void PmSynRun::run() {
     double limit = cur;
     bool held = false;
     double g = gamma;
-    if (!start_angle(i, cur, g, limit, held)) return;
+    if (!start_angle(cur, g, limit, held)) return;
     std::vector<PmSynWorkPoint> pts;
     if (!speed_loop(cur, g, limit, held, pts)) return;
     if (!curve_tables(i, pts)) return;

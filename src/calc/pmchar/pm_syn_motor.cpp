@@ -439,6 +439,7 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
   dg_ = kPmSynFwAngleStep;
   snapped_ = false;
   bool small_step = false;
+  bool ended_over_limit = false;
   double n = n_s_;
   const bool motor = !generator_;
   for (int guard_steps = 0; guard_steps < 100000; ++guard_steps) {
@@ -539,6 +540,9 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
         }
         current = trial;
         evaluate(current, gamma, n, true);
+        // A current raised on a voltage-limited point comes back onto the voltage limit.
+        if (u_ > u_lim_ * (1.0 + kPmSynFwBand))
+          end_curve = !meet_voltage_limit(current, gamma, n, optimise && up_ > 0.05 * u_lim_);
       }
     }
     // The voltage angle limit.
@@ -551,8 +555,12 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
         evaluate(current, gamma, n, true);
       }
     }
-    if (n >= 0.0) store_point(pts, n);
-    last_current_ = current;
+    // A curve that ends because no current or angle holds the voltage limit (the induced
+    // voltage alone above it) keeps its last point within the limit.
+    const bool over_limit = end_curve && u_ > u_lim_ * (1.0 + kPmSynFwBand);
+    if (over_limit && n < n_max_) ended_over_limit = true;
+    if (n >= 0.0 && !over_limit) store_point(pts, n);
+    if (!over_limit) last_current_ = current;
     if (end_curve || static_cast<int>(pts.size()) >= kPmCharPoints || n >= n_max_) break;
     const std::size_t k = pts.size();
     if (k == 2)
@@ -565,10 +573,8 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
       n += s;
     if (n >= n_max_) n = n_max_;
   }
-  const PmSynWorkPoint& last = pts.empty() ? PmSynWorkPoint{} : pts.back();
-  if (!pts.empty() && std::hypot(last.ud, last.uq) > u_lim_ * (1.0 + kPmSynFwBand) &&
-      last.n < n_max_ && pts.size() < 6)
-    say(kPmSynVoltageSmall);
+  // The point beyond the limit counts among the first six.
+  if (ended_over_limit && pts.size() + 1 < 6) say(kPmSynVoltageSmall);
   if (pts.size() < 2) {
     say(kPmSynShortCurve);
     return false;

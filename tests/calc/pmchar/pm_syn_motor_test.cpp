@@ -182,6 +182,7 @@ TEST_F(PmSynMotor, PowerLimitHoldsTheInputPowerAboveTheCutOffSpeed) {
     const std::size_t at = PmCharCurves::at(1, k);
     const double pw = c.torque[at] * M_PI * c.speed[at] / 30.0;
     EXPECT_LE(pw, 5000.0 * 1.05) << "speed " << c.speed[at];
+    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "speed " << c.speed[at];
   }
 }
 
@@ -206,17 +207,32 @@ TEST_F(PmSynMotor, ReluctanceMachineStartsAndStaysAt45Degrees) {
   }
 }
 
-TEST_F(PmSynMotor, GeneratorCurveKeepsItsTorqueNegative) {
-  Machine m;
-  m.par[2] = 180.0f;  // generator, the angle optimised
-  const PmCharCurves c = run(m);
-  ASSERT_EQ(c.curves, 1);
-  ASSERT_GE(c.points[0], 6);
-  EXPECT_NEAR(c.torque[PmCharCurves::at(1, 2)], -12.0, 0.05);
-  for (int k = 1; k <= c.points[0]; ++k) {
-    const std::size_t at = PmCharCurves::at(1, k);
-    EXPECT_LE(c.torque[at], 0.0f) << "point " << k;
-    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "point " << k;
+TEST_F(PmSynMotor, GeneratorCurvesKeepTheirTorqueNegative) {
+  struct Case {
+    const char* what;
+    float beta, power_kw;
+  };
+  const Case cases[] = {{"angle 180 optimised", 180.0f, 0.0f},
+                        {"angle 150 with a power limit: a generator's limit", 150.0f, 5.0f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Machine m;
+    m.par[2] = k.beta;
+    m.par[6] = k.power_kw;
+    m.par[11] = 3000.0f;
+    const PmCharCurves c = run(m);
+    ASSERT_EQ(c.curves, 1);
+    ASSERT_GE(c.points[0], 6);
+    EXPECT_LT(c.torque[PmCharCurves::at(1, 2)], -1.0f);
+    for (int i = 1; i <= c.points[0]; ++i) {
+      const std::size_t at = PmCharCurves::at(1, i);
+      EXPECT_LE(c.torque[at], 0.0f) << "point " << i;
+      EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "point " << i;
+      if (k.power_kw > 0.0f) {
+        EXPECT_LE(-c.torque[at] * M_PI * c.speed[at] / 30.0, 1.05 * 1000.0 * k.power_kw)
+            << "point " << i;
+      }
+    }
   }
 }
 

@@ -375,7 +375,7 @@ bool PmSynRun::start_angle(double& current, double& gamma, double& current_limit
 
 // What the stepwise field weakening left above the voltage limit: the angle (towards a pure
 // negative d current) or the current bisected onto the limit. False when even the far end
-// stays above it: the point is stored there and the curve ends.
+// stays above it: the curve ends there (without that point).
 bool PmSynRun::meet_voltage_limit(double& current, double& gamma, double n, bool by_angle) {
   const double far = by_angle ? (generator_ ? 1.5 * kPiDouble : -0.5 * kPiDouble) : 0.01;
   double good = far, bad = by_angle ? gamma : current;
@@ -699,10 +699,13 @@ void PmSynRun::output() {
   const std::string title(macro_ == PmSynMacro::Rotating
                               ? "  PM-Syn-Motor (Rot.); Phase-Values   "
                               : "  PM-Syn-Motor (Lin.); Phase-Values");
-  file_pm_syn_mot(state().io.file_units->result_unit, file_par_, file_range_, cols, lin,
-                  title, macro_ == PmSynMacro::LinearRz ? 1 : 0, static_cast<float>(kt_),
-                  static_cast<float>(p_), static_cast<float>(lex_), static_cast<float>(m_),
-                  n1);
+  // Without a result file (its dialog left) the section is not written.
+  const int unit = state().io.file_units->result_unit;
+  if (unit > 0)
+    file_pm_syn_mot(unit, file_par_, file_range_, cols, lin, title,
+                    macro_ == PmSynMacro::LinearRz ? 1 : 0, static_cast<float>(kt_),
+                    static_cast<float>(p_), static_cast<float>(lex_), static_cast<float>(m_),
+                    n1);
   PmSynDrawValues v;
   v.pole_pairs = static_cast<float>(p_);
   v.phases = static_cast<float>(m_);

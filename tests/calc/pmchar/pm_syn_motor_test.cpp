@@ -290,6 +290,24 @@ TEST_F(PmSynMotor, MessagesThatEndTheRunOrWarn) {
   }
 }
 
+TEST_F(PmSynMotor, AResultFileOpenBeforeStaysOpenAndTakesTheSection) {
+  const std::string name = dir.file("kept.BCH");
+  int unit = 0;
+  io::file_open(name, io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().io.file_units->result_unit = unit;
+  for (const float current : {0.0f, 10.0f}) {
+    Machine m;
+    m.par[1] = current;
+    run(m);
+    EXPECT_EQ(state().io.file_units->result_unit, unit);
+  }
+  io::file_close_keep(unit);
+  const std::string text = quelm::test::read_file(name);
+  EXPECT_NE(text.find("  PM-Syn-Motor (Rot.); Phase-Values"), std::string::npos);
+  EXPECT_EQ(text.find("** Characteristics of Permanent-Magnet-Motors **"), std::string::npos);
+}
+
 TEST_F(PmSynMotor, WithoutTableTheMaskValuesRunAndSaySo) {
   state().calc.multi_ctrl->ldlq_fixed_flag = 0;
   Machine m;

@@ -14,9 +14,11 @@
 // mm, parallel windings, speed, skew, movement period, force radius), the move path (the force
 // path slot 1 of the path table), the windings of `multi_wdg_tab` with the current-waveform
 // settings, the result file open on the result unit of `file_units`, and in `multi_ctrl`:
-// `move_action` (0 rotation), `nmove` (signed move steps) and `num_move_pos`, `nsteps` (the
-// current steps n, 1..15, the zero current comes on top), `n_beta` with `first_beta` and
-// `last_beta` (degrees; the requested angle steps, at most 16 angles with beta0).
+// `linear_flag` (1 a linear machine), `nmove` (signed move steps) and `num_move_pos`, `n_cur`
+// (the current steps n, 1..15; the zero current comes on top), `nsteps` (the engine's current
+// count, which the driver sets to n too: the rows of the Lho/Lh2 table and the current step of
+// `ldlq_ld_last`), `n_beta` with `first_beta` and `last_beta` (degrees; the requested angle
+// steps, at most 16 angles with beta0).
 //
 // Results (`ident_grid`, current step i and angle step j from 0): `currents` (rms A, the first
 // the zero point), `angles` (degrees), `magnet_flux` (Vs/mm, peak), `ld[i][j]`, `lq[i][j]`
@@ -85,8 +87,9 @@ struct LdlqServices {
   IdentEngineServices ident;
   std::function<void(MultiRunArgs&)> noload_run;
   std::function<void(LdlqGridArgs&)> grid_run;
-  // The magnets of the model for the excitation section: present (0/1) and the remanence (T).
-  int magnet_count = -1;  // -1: taken from the model
+  // The magnets of the model for the excitation section and the estimates: their count (0 none)
+  // and the largest remanence (T).
+  int magnet_count = 0;
   float remanence = 0.0f;
 };
 

@@ -165,8 +165,10 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   IdentGrid& g = *s.calc.ident_grid;
   io::FileUnits& units = *s.io.file_units;
 
-  // 1. The current steps of the call; the timer.
-  const int n = mc.n_cur;
+  // 1. The current steps of the call (also the engine's count at the call); the timer.
+  const int n = mc.nsteps;
+  const std::int32_t n_cur_at_call = mc.n_cur;
+  bool grid_laid_out = false;
   std::int32_t timer = 0, hour = 0, minute = 0;
   time_calc(timer, hour, minute);
   run.status = 0;
@@ -176,7 +178,8 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   run.name2 = blank_pad("", kLdlqNameLength);
   run.name3 = blank_pad("", kLdlqTextLength);
 
-  // The common end: the calculation time, the result file closed, the current steps back.
+  // The common end: the calculation time, the result file closed, the current steps back
+  // (the grid count stays that of a grid laid out).
   const auto finish = [&]() {
     if (units.result_unit > 0) {
       time_calc(timer, hour, minute);
@@ -184,7 +187,8 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
       std::string name;
       io::file_close(units.result_unit, name, 1, 2);
     }
-    mc.n_cur = n;
+    mc.nsteps = n;
+    if (!grid_laid_out) mc.n_cur = n_cur_at_call;
   };
 
   // 2. The windings of the model and the excitation of the machine.
@@ -339,7 +343,7 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   run.name1 = blank_pad(kLdlqNoLoadTitle, kLdlqNameLength);
   mc.n_cur = 1;
   s.calc.fe_contr->allow_demagn = 0.0f;
-  const std::int32_t nskew = mp.nskew, nsteps = mc.nsteps;
+  const std::int32_t nskew = mp.nskew, nsteps = n;
   const float skew = mp.skew_angle;
   mp.skew_angle = 0.0f;
   mp.nskew = 0;
@@ -446,7 +450,6 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
 
   // 24. to 26. The grid: every winding at the peak current, sine currents, the angle and
   // current lists.
-  mc.n_cur = n;
   mc.range_phi = period;
   mc.n_beta = n_b0;
   for (int k = 0; k < m; ++k) wdg.amplitude[ldlq_at(k)] = run.current;
@@ -455,6 +458,7 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   mc.n_beta = ldlq_beta_list(n_b0, mc.first_beta, mc.last_beta, run.beta0, g.angles);
   const int n_c = ldlq_current_list(n, run.current, mp.num_par_wdgs, rel, g.currents, mc.currents);
   mc.n_cur = n_c;
+  grid_laid_out = true;
 
   // 27. The grid run.
   mc.nsteps = n_c;
@@ -503,7 +507,7 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   LdlqTableInputs tables;
   tables.n_c = n_c;
   tables.n_b = n_b;
-  tables.lh_rows = std::clamp(nsteps, 0, n_c);
+  tables.lh_rows = n_c;  // every current of the grid, the zero point with them
   tables.iterations = mc.max_passes;
   tables.noload_voltage = u0;
   tables.loss_speed = run_report().run_speed;

@@ -119,7 +119,8 @@ void machine(int points, float radius = 0.025f) {
   }
   set_path_slot(kSlotForcePath1, x, y);
   MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.n_cur = mc.nsteps = 4;
+  mc.nsteps = 4;
+  mc.n_cur = 0;
   mc.n_beta = 4;
   mc.first_beta = -90.0f;
   mc.last_beta = 0.0f;
@@ -136,7 +137,7 @@ TEST(Ldlq, AMovePathOfTwoPointsIsRefused) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.error, 1);
     EXPECT_EQ(run.message, blank_pad(kLdlqNoMovePath, 30));
-    EXPECT_EQ(state().calc.multi_ctrl->n_cur, 4);
+    EXPECT_EQ(state().calc.multi_ctrl->nsteps, 4);
   }
   // A short message field takes the start of the text.
   LdlqRun run;
@@ -156,14 +157,14 @@ TEST(Ldlq, SixteenCurrentStepsOrASeventeenthAngleAreRefusedWithAMessage) {
   RecordingMessages& messages = *owned;
   state().base.messages = std::move(owned);
   machine(5);
-  state().calc.multi_ctrl->n_cur = 16;
+  state().calc.multi_ctrl->nsteps = 16;
   LdlqRun run;
   run.current = 100.0f;
   run.message_len = 0;
   calc_ldlq(run);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.message, kLdlqTooManyCurrents);
-  EXPECT_EQ(state().calc.multi_ctrl->n_cur, 16);
+  EXPECT_EQ(state().calc.multi_ctrl->nsteps, 16);
 
   machine(5);
   state().calc.multi_ctrl->n_beta = 16;
@@ -224,7 +225,10 @@ StandInRun stand_in_run(int grid_status, quelm::test::ScratchDir& dir) {
   EXPECT_EQ(state().io.file_units->result_unit, 0);  // closed on the way out
   out.text = quelm::test::read_file(dir.file("ldlq.txt"));
   EXPECT_EQ(run.status, grid_status != 0 ? 1 : 0) << run.message;
-  EXPECT_EQ(state().calc.multi_ctrl->n_cur, 4);
+  // The requested steps back; the grid count that of the grid laid out, the zero point with it.
+  EXPECT_EQ(state().calc.multi_ctrl->nsteps, 4);
+  EXPECT_EQ(state().calc.multi_ctrl->n_cur, 5);
+  EXPECT_EQ(state().calc.multi_ctrl->n_beta, 4);
   return out;
 }
 

@@ -46,6 +46,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/windings/machine_data.h"
 #include "model/windings/phase_windings.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 
@@ -460,7 +461,10 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   mc.n_cur = n_c;
   grid_laid_out = true;
 
-  // 27. The grid run.
+  // 27. The grid run. The identification engine needs the phase windings: a model without them
+  // gets them from its windings as a short run does.
+  if (model::windings().phase_tabs.num_phases < 1)
+    model::def_phase_wdgs(side != 0 ? -mp.fc_radius : mp.fc_radius);
   mc.nsteps = n_c;
   mc.num_move_pos = std::abs(mc.nmove);
   keep_phases();

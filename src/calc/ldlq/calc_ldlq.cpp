@@ -392,7 +392,9 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   // 16., 17. The no-load curves kept.
   if (!rel) keep_noload_results();
   if (mc.num_move_pos < 2) {
+    // Nothing to identify: the caller learns it.
     write_mess(kPmSimNoLoadOnly);
+    ldlq_fail(run, kPmSimNoLoadOnly);
     return finish();
   }
 

@@ -206,7 +206,7 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   run.winding_count = list_count;
   const int m = std::clamp(mc.num_windings, 0, kMaxRunWindings);
   const bool rel = reluctance != 0;
-  const bool linear = mc.linear_flag != 0;
+  const bool linear = mc.move_action != 0;
   const int rotation = linear ? 0 : 1;
 
   // 3. The move path.

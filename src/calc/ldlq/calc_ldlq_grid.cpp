@@ -76,16 +76,14 @@ void calc_ldlq_grid(LdlqGridArgs& args, const IdentEngineServices& services) {
   args.message.clear();
 
   // 1. Movement, angular frequency, currents from the shapes at every position, forces.
-  const bool linear = mc.linear_flag != 0;
+  const bool linear = mc.move_action != 0;
   const float period = mp.move_period;
   float omega = 0.0f, substitute = 0.0f;
   if (linear) {
-    mc.move_action = 1;
     if (c.coord_system != kCoordRz) c.coord_system = kCoordCartesian;
     omega = period != 0.0f ? kLdlqGridTwoPi * args.speed * 1000.0f / period : 0.0f;
     substitute = -1.0f;
   } else {
-    mc.move_action = 0;
     c.coord_system = kCoordPolar;
     omega = kLdlqGridTwoPi * args.speed * static_cast<float>(mp.num_pol_pair) / 60.0f;
     substitute = -static_cast<float>(mp.num_pol_pair);
@@ -169,7 +167,7 @@ int ldlq_grid_reduce(int positions, const LdlqGridArgs& args) {
   // 4. Positions in degrees or millimetres.
   const int n = std::min(positions, kMaxPositions);
   if (n <= 2) return 1;
-  const bool linear = mc.linear_flag != 0;
+  const bool linear = mc.move_action != 0;
   const bool reluctance = args.rotor_reluctance != 0;
   const float period = mp.move_period;
   const float scale = linear ? 1000.0f : kLdlqGridDegrees;

@@ -33,7 +33,7 @@ void ideal_machine(int positions) {
   mp.arm_length = kArm;
   mp.num_par_wdgs = 1.0f;
   MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.linear_flag = 0;
+  mc.move_action = 0;
   mc.omega = -2.0f;
   mc.num_windings = 3;
   mc.n_cur = 3;

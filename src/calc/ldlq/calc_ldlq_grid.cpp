@@ -303,7 +303,11 @@ int ldlq_grid_reduce(int positions, const LdlqGridArgs& args) {
             lq = std::fabs(std::sin(delta) * a / iq);
             ld = std::fabs((std::cos(delta) * a - psi) / id);
           }
-        } else if (iq != 0.0f) {
+        } else if (iq == 0.0f) {
+          // No q current: Lq of the angle before, as for a rotating machine (the last current
+          // has no next one to fill it from).
+          if (std::fabs(id) > kLdlqGridNoD && j > 0) lq = g.lq[ci][bj - 1];
+        } else {
           if (id != 0.0f) {
             if (psi_i == 0.0f) psi_i = psi0;
             const float psi = no_br && exc.exc_winding == 0 ? 0.0f : psi_i;

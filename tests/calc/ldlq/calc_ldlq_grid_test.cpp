@@ -129,6 +129,43 @@ TEST(LdlqGridReduce, TheDAndQCurrentsAreExactlyZeroOnTheAxes) {
   }
 }
 
+// The same machine moving linearly over a period of 180 mm: the thrust along the movement is
+// the second force table (the first holds something else); at zero d current the magnet flux
+// comes from the thrust, F = m / 2 * Iq * psi_m * length * pi * 1000 / period.
+TEST(LdlqGridReduce, ALinearMachineTakesTheThrustAlongTheMovementAndItsMagnetFluxFromIt) {
+  ideal_machine(37);
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.move_action = 1;
+  mc.range_phi = 180.0f;
+  mc.omega = -1.0f;
+  PosResultTables& r = state().calc.multi_pos->results;
+  const IdentGrid& g = *state().calc.ident_grid;
+  for (int k = 1; k <= 37; ++k) {
+    r.pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(5.0 * (k - 1) / 1000.0);
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        const double b = g.angles[static_cast<std::size_t>(j - 1)] * kPi / 180.0;
+        const double iq = 10.0 * mc.currents[static_cast<std::size_t>(i - 1)] * std::cos(b);
+        r.force2_grid.ref(k, 1, i, j) =
+            static_cast<float>(3.0 * 0.5 * iq * kPsiM * kArm * kPi * 1000.0 / 180.0);
+        r.force1_grid.ref(k, 1, i, j) = 99.0f;
+      }
+  }
+  ASSERT_EQ(ldlq_grid_reduce(37, magnet_args()), 0);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_NEAR(g.magnet_flux[i], kPsiM, 1e-3 * kPsiM) << i;
+    const double thrust = 3.0 * 0.5 * 10.0 * mc.currents[i] * kPsiM * kArm * kPi * 1000.0 / 180.0;
+    EXPECT_NEAR(g.ldlq_torque[0][i], thrust, 1e-3 * thrust) << i;
+    // Ld with a d current subtracts the magnet flux of the thrust from the analysed flux
+    // linkage, which the sampled analysis raises by a few per mille: a few per cent of L here
+    // (at beta 0 too, whose Ld is extrapolated from the other angles).
+    for (std::size_t j = 0; j < 3; ++j) {
+      EXPECT_NEAR(g.ld[i][j], kL, 5e-2 * kL) << i << " " << j;
+      EXPECT_NEAR(g.lq[i][j], kL, 5e-3 * kL) << i << " " << j;
+    }
+  }
+}
+
 TEST(LdlqGridReduce, TwoPositionsOrFewerEvaluateNothing) {
   ideal_machine(37);
   state().calc.ident_grid->ld[2][1] = 7.0f;

@@ -43,10 +43,8 @@ TEST_F(LdlqIdentRun, TheSlotlessPmSectorGivesEqualAxisInductancesAndConsistentTo
   state().io.file_units->result_unit = unit;
   calc::LdlqRun run;
   run.current = 20.0f;
-  calc::LdlqServices services;
-  services.magnet_count = 1;
-  services.remanence = 1.2f;
-  ASSERT_EQ(call([&] { calc::calc_ldlq(run, services); }), "");
+  // The magnets as the winding geometry finds them (the services leave them open).
+  ASSERT_EQ(call([&] { calc::calc_ldlq(run); }), "");
   ASSERT_EQ(run.status, 0) << run.message;
   EXPECT_EQ(state().io.file_units->result_unit, 0);
 
@@ -74,6 +72,7 @@ TEST_F(LdlqIdentRun, TheSlotlessPmSectorGivesEqualAxisInductancesAndConsistentTo
     EXPECT_NEAR(std::fabs(g.ldlq_torque[0][i]), model, 0.02 * model) << i;
   }
   const std::string text = quelm::test::read_file(dir.file("ldlq.BCH"));
+  EXPECT_NE(text.find("Magnets:                Br[T] :"), std::string::npos);
   EXPECT_NE(text.find("Current Angles defined from no-load test :"), std::string::npos);
   EXPECT_NE(text.find("Quelm-Values:"), std::string::npos);
   EXPECT_NE(text.find("Lho = (Ld + Lq)/3"), std::string::npos);

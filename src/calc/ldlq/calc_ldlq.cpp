@@ -204,6 +204,9 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
     mc.num_windings = m_out;
   }
   run.winding_count = list_count;
+  const int magnet_count = services.magnet_count >= 0 ? services.magnet_count : magnets_found;
+  const float remanence =
+      services.magnet_count >= 0 ? services.remanence : state().model.magnet->remanence;
   const int m = std::clamp(mc.num_windings, 0, kMaxRunWindings);
   const bool rel = reluctance != 0;
   const bool linear = mc.move_action != 0;
@@ -272,7 +275,7 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   // 7. Machine data and excitation in the result file; currents from the shapes.
   const int unit = units.result_unit;
   machine_data(unit);
-  write_machine_excitation(unit, services.magnet_count, services.remanence, exc_winding,
+  write_machine_excitation(unit, magnet_count, remanence, exc_winding,
                            reluctance, se_current, 0.0f, exc_current);
   mc.current_source = kLdlqShapeCurrents;
 
@@ -476,8 +479,8 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   grid.loss_flag = run.loss_flag;
   grid.speed = mp.speed;
   grid.rotor_reluctance = reluctance;
-  grid.excitation.magnets = services.magnet_count > 0 ? 1 : 0;
-  grid.excitation.remanence = services.remanence;
+  grid.excitation.magnets = magnet_count > 0 ? 1 : 0;
+  grid.excitation.remanence = remanence;
   grid.excitation.exc_winding = exc_winding;
   grid.excitation.se_current = se_current;
   if (services.grid_run)

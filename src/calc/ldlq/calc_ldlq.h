@@ -88,8 +88,9 @@ struct LdlqServices {
   std::function<void(MultiRunArgs&)> noload_run;
   std::function<void(LdlqGridArgs&)> grid_run;
   // The magnets of the model for the excitation section and the estimates: their count (0 none)
-  // and the largest remanence (T).
-  int magnet_count = 0;
+  // and the largest remanence (T). Not given (-1): the magnets the winding geometry finds, with
+  // the remanence of the model's magnet data.
+  int magnet_count = -1;
   float remanence = 0.0f;
 };
 

@@ -303,11 +303,7 @@ int ldlq_grid_reduce(int positions, const LdlqGridArgs& args) {
             lq = std::fabs(std::sin(delta) * a / iq);
             ld = std::fabs((std::cos(delta) * a - psi) / id);
           }
-        } else if (iq == 0.0f) {
-          // No q current: Lq of the angle before, as for a rotating machine (the last current
-          // has no next one to fill it from).
-          if (std::fabs(id) > kLdlqGridNoD && j > 0) lq = g.lq[ci][bj - 1];
-        } else {
+        } else if (iq != 0.0f) {
           if (id != 0.0f) {
             if (psi_i == 0.0f) psi_i = psi0;
             const float psi = no_br && exc.exc_winding == 0 ? 0.0f : psi_i;
@@ -341,10 +337,20 @@ int ldlq_grid_reduce(int positions, const LdlqGridArgs& args) {
   // 10. Gaps: Lq from the next current, Ld at beta 0 from its neighbours, the zero point from
   // the next current.
   if (n_b > 1 && n_c > 1)
-    for (int j = 0; j < n_b; ++j)
+    for (int j = 0; j < n_b; ++j) {
       for (int i = 0; i < n_c - 1; ++i)
         if (g.lq[ldlq_grid_at(i)][ldlq_grid_at(j)] < kLdlqGridNoLq)
           g.lq[ldlq_grid_at(i)][ldlq_grid_at(j)] = g.lq[ldlq_grid_at(i + 1)][ldlq_grid_at(j)];
+      // The last current has no next one: a gap there (no q current) takes the Lq of the
+      // angle before, and the currents below it follow.
+      auto& last = g.lq[ldlq_grid_at(n_c - 1)];
+      if (j > 0 && last[ldlq_grid_at(j)] < kLdlqGridNoLq) {
+        last[ldlq_grid_at(j)] = last[ldlq_grid_at(j - 1)];
+        for (int i = n_c - 2; i >= 0; --i)
+          if (g.lq[ldlq_grid_at(i)][ldlq_grid_at(j)] < kLdlqGridNoLq)
+            g.lq[ldlq_grid_at(i)][ldlq_grid_at(j)] = g.lq[ldlq_grid_at(i + 1)][ldlq_grid_at(j)];
+      }
+    }
   for (int i = 0; i < n_c; ++i) {
     auto& ld = g.ld[ldlq_grid_at(i)];
     for (int j = 0; j < n_b; ++j) {

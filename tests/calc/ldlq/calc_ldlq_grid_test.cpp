@@ -166,6 +166,42 @@ TEST(LdlqGridReduce, ALinearMachineTakesTheThrustAlongTheMovementAndItsMagnetFlu
   }
 }
 
+// A reluctance rotor without magnets (psi_d = Ld id, psi_q = Lq iq, Ld > Lq; the d axis from
+// the first winding's phase): the d and q estimates of every point, Ld at beta 0 from the other
+// angles, Lq at -90 degrees (no q current) from the angle before.
+TEST(LdlqGridReduce, AReluctanceRotorGivesBothAxisInductances) {
+  constexpr float kLd = 3.0e-5f, kLq = 1.0e-5f;
+  ideal_machine(37);
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.currents[0] = 0.001f;
+  IdentGrid& g = *state().calc.ident_grid;
+  g.psi_noload = 0.0f;
+  g.phase_noload = 0.0f;
+  PosResultTables& r = state().calc.multi_pos->results;
+  for (int k = 1; k <= 37; ++k) {
+    const double theta = 2.0 * kPi * 5.0 * (k - 1) / 180.0;
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        const double peak = 10.0 * mc.currents[static_cast<std::size_t>(i - 1)];
+        const double b = g.angles[static_cast<std::size_t>(j - 1)] * kPi / 180.0;
+        const double psi_d = kLd * peak * std::sin(b), psi_q = kLq * peak * std::cos(b);
+        for (int wdg = 1; wdg <= 3; ++wdg) {
+          const double t = theta - 2.0 * kPi * (wdg - 1) / 3.0;
+          r.flux_grid.ref(k, wdg, i, j) =
+              static_cast<float>(kArm * (psi_d * std::cos(t) - psi_q * std::sin(t)));
+        }
+      }
+  }
+  LdlqGridArgs args;
+  args.rotor_reluctance = 1;
+  ASSERT_EQ(ldlq_grid_reduce(37, args), 0);
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = 0; j < 3; ++j) {
+      EXPECT_NEAR(g.ld[i][j], kLd, 5e-3 * kLd) << i << " " << j;
+      EXPECT_NEAR(g.lq[i][j], kLq, 5e-3 * kLq) << i << " " << j;
+    }
+}
+
 TEST(LdlqGridReduce, TwoPositionsOrFewerEvaluateNothing) {
   ideal_machine(37);
   state().calc.ident_grid->ld[2][1] = 7.0f;

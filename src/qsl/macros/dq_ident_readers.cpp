@@ -10,6 +10,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
@@ -290,14 +291,14 @@ void lua_ld_lq_fast_input(std::string_view name, int& status, std::string& messa
   CalcCall c{name, status, message, message_len};
   if (!read_ld_lq(c, false)) return;
   // The identification driver is not part of this build: the call is read and recorded.
-  c.fail(std::string(name) + " is not available in this version");
+  c.fail(std::string(trimmed(name)) + " is not available in this version");
 }
 
 void lua_fast_ld_lq_cur(std::string_view name, int& status, std::string& message,
                         int message_len) {
   CalcCall c{name, status, message, message_len};
   if (!read_ld_lq(c, true)) return;
-  c.fail(std::string(name) + " is not available in this version");
+  c.fail(std::string(trimmed(name)) + " is not available in this version");
 }
 
 void lua_psd_psq_fast_input(std::string_view name, int& status, std::string& message,

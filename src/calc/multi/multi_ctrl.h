@@ -223,6 +223,16 @@ struct IdentGrid {
   PsiGridTable grid_torque{};         // mean torque (force) of the point
   PsiGridTable grid_ripple{};         // largest harmonic of the torque curve
   std::array<std::array<std::int32_t, kMaxGridCurrents>, kMaxGridAngles> grid_ripple_order{};
+  // What the Ld-Lq identification over current and angle (`calc_ldlq`) adds, laid out as
+  // `grid_amp` ([angle step][current step]); its grid currents and angles, Ld, Lq, the d and q
+  // currents and the magnet flux go into `currents`, `angles`, `ld`, `lq`, `id`, `iq` and
+  // `magnet_flux` above, and the grid-point tables it shares with the psi-d/psi-q loop
+  // (`grid_voltage` .. `grid_ripple_order`). Not part of the model file.
+  PsiGridTable ldlq_torque{};  // mean torque (force) of the point, N m (N)
+  // Ld and Lq of the last angle at the current step of the engine's count, times the iron
+  // length (H).
+  float ldlq_ld_last = 0.0f;
+  float ldlq_lq_last = 0.0f;
   bool identified = false;  // read by the PM-motor characteristics and the Ld/Lq drivers
 };
 

@@ -36,6 +36,7 @@ constexpr int kOpSynMaxPasses = 9000;
 constexpr double kOpSynDamping = 1.2;        // the damping factor is divided by it
 constexpr double kOpSynMaxLoadAngle = 85.0;  // degrees: the iteration stops beyond it
 constexpr double kOpSynKiloFrom = 8000.0;    // W: powers above it in kW and kVA
+constexpr double kOpSynVoltageReached = 0.01;  // relative voltage error of a solution
 constexpr std::size_t kOpSynLine = 80;
 constexpr std::string_view kOpSynValueRow = "(A18, 1x, A1, F8.2)";
 constexpr std::string_view kOpSynCosRow = "(A18, 1x, A1, F8.4)";
@@ -265,7 +266,7 @@ void op_syn_motor(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
   const auto fail = [&](std::string_view text) {
     message = blank_pad(text, kOpSynLine);
     ierr = 1;
-    if (!batch) write_mess(trimmed(text));
+    if (!batch) write_mess(text.substr(1));
   };
   const OpSynInput in = op_syn_input(par);
   if (std::fabs(in.current) < kOpSynZero || in.voltage < kOpSynZero) return fail(kOpSynZeroInput);
@@ -325,9 +326,12 @@ void op_syn_motor(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
 
   const OpSynPoint pt = op_syn_iterate(in, grid);
   const OpSynResults r = op_syn_results(in, pt, op_syn_fe_losses());
+  // The torque within a factor 1.5 of the target, and the terminal voltage reached: a
+  // voltage out of reach leaves the torque met at another voltage.
   const double t0 = std::fabs(in.torque);
   if (pt.singular || !std::isfinite(r.torque) || std::fabs(r.torque) > 1.5 * t0 ||
-      std::fabs(r.torque) < 0.5 * t0)
+      std::fabs(r.torque) < 0.5 * t0 ||
+      !(std::fabs(r.voltage - in.voltage) <= kOpSynVoltageReached * in.voltage))
     return fail(kOpSynNoSolution);
 
   if (unit > 0) write_op_syn_results(unit, r);

@@ -85,7 +85,8 @@ std::string op_syn_summary(const OpSynResults& r);
 // `op_syn_motor`: the macro "cal_i_beta" with the mask's values (par 1 .. 15), gpar handed to
 // the history, ipar(1) set to 1 once recorded; ierr 0, or 1 with `message` (80 characters)
 // " current or voltage zero", " speed or pole pairs zero" or " No solution for the operating
-// conditions". Writes to the open result file, or to one it opens and closes itself.
+// conditions" (the torque beyond a factor 1.5 of T0, or the voltage not reached within 1 %).
+// Writes to the open result file, or to one it opens and closes itself.
 void op_syn_motor(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr,
                   std::string& message);
 

@@ -33,8 +33,12 @@ struct PmCharCurves {
   // the wrong sign).
   int last_points = 0;
   std::vector<float> speed, angle, id, iq, torque, ud, uq, up;
-  // Per point of the last curve: Ld, Lq [H/mm] and magnet flux [Vs/mm, RMS] of the table.
+  // Per point, laid out as the columns above: Ld, Lq [H/mm] and the magnet flux [Vs/mm, RMS]
+  // the point was computed with.
   std::vector<float> ld, lq, psi;
+  // Machine values of the run: the inductances with the end winding [H], the magnet flux [Vs]
+  // and the torque factor (m p, or m 2000 pi / tau2 of a linear machine).
+  double ld_t = 0.0, lq_t = 0.0, psi_t = 0.0, torque_factor = 0.0;
   // The messages the run wrote, in order (they also went to the message line).
   std::vector<std::string> messages;
 };

@@ -220,6 +220,33 @@ TEST(MachineDataTest, CurrentRegionsOutsideWindingsExcite) {
   EXPECT_EQ(machine_data().exc_model_poles, 0);
 }
 
+// A superelement of two elements carries its current once: 1.25e6 A/m^2 on the two halves of
+// 8e-5 m^2 is 100 A, not 200.
+TEST(MachineDataTest, ASuperelementOfManyElementsCarriesItsCurrentOnce) {
+  stator();
+  auto at = [](double r, double a) {
+    return test::add_node(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)));
+  };
+  const int a = at(0.015, -0.2), b = at(0.025, -0.2), c = at(0.025, 0.0), d = at(0.015, 0.0);
+  const int e = at(0.025, 0.2), g = at(0.015, 0.2);
+  const int se = test::add_se(7);
+  test::add_element(2, se, {a, b, c, d}, 1.0f);
+  test::add_element(2, se, {d, c, e, g}, 1.0f);
+  const std::vector<std::int32_t> chains{test::add_chain(a, b), test::add_chain(b, e),
+                                         test::add_chain(e, g), test::add_chain(g, a)};
+  writ_se_ndchn(se, chains);
+  add_polar_cell_se(0.015, 0.025, kPi - 0.2, kPi + 0.2);
+  SeFields f;
+  int k = se;
+  read_se(2, k, f);
+  f.curd_re = 1.25e6f;
+  rewr_se(se, f);
+  ASSERT_NEAR(calc_se_area(se), 8e-5f, 1e-7f);
+  Result r = run(0.0f);
+  EXPECT_EQ(r.current_regions_found, 1);
+  EXPECT_NEAR(r.exc_current, 100.0f, 1e-2f);
+}
+
 TEST(MachineDataTest, MagnetsAreFound) {
   control().coord_system = kCoordPolar;
   const int se = add_rect_se(0.015f, -0.005f, 0.025f, 0.005f);

@@ -358,6 +358,8 @@ void current_regions(const GeometryScan& g, MachineData& md, MachineParam& mp,
   md.exc_model_poles = 0;
   float density_sum = 0.0f, current_sum = 0.0f;
   bool found = false;
+  // Each superelement's current enters the sum once, however many elements it has.
+  std::vector<int> counted;
   for_each_meshed_element([&](int ele) {
     const EleTable& t = db().ele_table;
     const auto ek = static_cast<std::size_t>(ele);
@@ -374,7 +376,10 @@ void current_regions(const GeometryScan& g, MachineData& md, MachineParam& mp,
     current_regions_found = 1;
     found = true;
     density_sum += f.curd_re;
-    current_sum += calc_se_area(se) * f.curd_re;
+    if (std::find(counted.begin(), counted.end(), se) == counted.end()) {
+      counted.push_back(se);
+      current_sum += calc_se_area(se) * f.curd_re;
+    }
     if (std::fabs(density_sum) < kNoCurrentDensity) {
       mp.npols_gen = 1;
       mp.num_pol_pair = sectors / 2;

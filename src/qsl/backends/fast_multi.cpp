@@ -552,6 +552,10 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   // The windings the scan met, in element order (filled by the scan only).
   std::vector<std::int32_t> selected;
   bool scanned = false;
+  // Current-carrying regions outside the windings (a superelement-excited rotor) and their
+  // total current, from the scan.
+  int current_regions = 0;
+  float region_current = 0.0f;
   if (in.with_excitation) {
     std::vector<std::int32_t> keys(kWindingKeys, 0);
     int num = 0, num_out = 0, exc_found = 0, nothing = 0, magnets = 0, regions = 0, st = 0;
@@ -560,6 +564,10 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
                             radius, st);
     selected.assign(keys.begin(), keys.begin() + std::clamp(num, 0, kWindingKeys));
     scanned = true;
+    if (exc_found == 0 && regions != 0) {
+      current_regions = regions;
+      region_current = exc_current;
+    }
     const model::MachineData& md = model::machine_data();
     if (exc_found != 0 && md.num_exc_wdgs > 0 && in.with_excitation && motion != FastMotion::Time) {
       excitation_key = md.exc_wdg_keys[static_cast<std::size_t>(md.num_exc_wdgs - 1)];
@@ -729,6 +737,26 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     record_macro_run(in.group, in.entry, v);
   }
 
+  // Without the scan of the excitation variant the windings are scanned here, the machine data
+  // put back after it.
+  if (in.result_blocks && !scanned) {
+    const MachineParam mp_kept = mp;
+    const model::MachineData md_kept = model::machine_data();
+    std::vector<std::int32_t> keys(kWindingKeys, 0);
+    int num = 0, num_out = 0, exc_found = 0, nothing = 0, magnets = 0, regions = 0, st = 0;
+    float exc_current = 0.0f, radius = mp.fc_radius;
+    model::winding_geometry(keys, num, num_out, exc_found, exc_current, nothing, magnets,
+                            regions, radius, st);
+    selected.assign(keys.begin(), keys.begin() + std::clamp(num, 0, kWindingKeys));
+    scanned = true;
+    if (exc_found == 0 && regions != 0) {
+      current_regions = regions;
+      region_current = exc_current;
+    }
+    mp = mp_kept;
+    model::machine_data() = md_kept;
+  }
+
   // The result file: the machine, its windings and their periodicity.
   if (in.result_blocks) {
     calc::machine_data(units.result_unit);
@@ -737,29 +765,17 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     float remanence = 0.0f;
     model_magnets(magnets, remanence);
     const int rotor_winding = excitation_key > 0 ? 1 : 0;
-    const int reluctance = magnets == 0 && rotor_winding == 0 ? 1 : 0;
+    const int se_flag = rotor_winding == 0 ? current_regions : 0;
+    const int reluctance = magnets == 0 && rotor_winding == 0 && se_flag == 0 ? 1 : 0;
     calc::write_machine_excitation(units.result_unit, magnets, remanence, rotor_winding,
-                                   reluctance, 0, 0.0f, excitation_current);
+                                   reluctance, se_flag, se_flag != 0 ? region_current : 0.0f,
+                                   excitation_current);
   }
 
   // The windings the list leaves out on the side of path 1 where the listed ones lie: observed
-  // by the run. A model with no more windings than listed has none; without the scan of the
-  // excitation variant the windings are scanned here, the machine data put back after it.
-  if (in.result_blocks && state().calc.multi_wdg->key_count < model::get_numwb()) {
-    if (!scanned) {
-      const MachineParam mp_kept = mp;
-      const model::MachineData md_kept = model::machine_data();
-      std::vector<std::int32_t> keys(kWindingKeys, 0);
-      int num = 0, num_out = 0, exc_found = 0, nothing = 0, magnets = 0, regions = 0, st = 0;
-      float exc_current = 0.0f, radius = mp.fc_radius;
-      model::winding_geometry(keys, num, num_out, exc_found, exc_current, nothing, magnets,
-                              regions, radius, st);
-      selected.assign(keys.begin(), keys.begin() + std::clamp(num, 0, kWindingKeys));
-      mp = mp_kept;
-      model::machine_data() = md_kept;
-    }
+  // by the run. A model with no more windings than listed has none.
+  if (in.result_blocks && state().calc.multi_wdg->key_count < model::get_numwb())
     observe_unlisted_windings(selected);
-  }
 
   // Small runs of coil currents rebuild the windings per phase on the side of path 1 (the
   // inside when a winding of the run lies inside it); others get 49 positions.

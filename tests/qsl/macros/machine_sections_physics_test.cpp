@@ -14,6 +14,8 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "model/db/db_superelements.h"
+#include "model/db/point_search.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {
@@ -96,6 +98,41 @@ TEST_F(MachineSectionsPhysics, TheForceDensityIsTheRunsTorqueOverTheRotorSurface
                              ? 1000.0 * section_value(section, "Mechanical Power               [kW]")
                              : section_value(section, "Mechanical Power                [W]");
   EXPECT_NEAR(written, power, 2e-4 * power) << section;
+}
+
+// A rotor without magnets whose magnet region carries a current density: "mult_cal_fast" names
+// the current of that superelement in "Machine excitation:" (the rotor is not a reluctance
+// rotor).
+TEST_F(MachineSectionsPhysics, ACurrentCarryingRotorRegionIsTheExcitationOfTheFastRun) {
+  build_sm_motor({});
+  // The middle of the magnet of the pole (28.5..33.5 mm, the pole axis at 45 degrees): air
+  // carrying 5 A/mm^2.
+  const float at = 31.0f * std::sqrt(0.5f);
+  const std::string xy = std::to_string(at) + ", " + std::to_string(at);
+  ASSERT_EQ(run("def_mat_air(" + xy + ") def_currdens_se(" + xy + ", 5)"), "") << log();
+  int se = 0, status = 1;
+  model::find_se_at_xy(at * 1e-3f, at * 1e-3f, se, status);
+  ASSERT_EQ(status, 0);
+  const double current = 5e6 * model::calc_se_area(se);
+  ASSERT_GT(current, 10.0);
+
+  quelm::test::write_file(file("10p.poc"), kPoc);
+  ASSERT_EQ(run("m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1 "
+                "m.skew_angle = 0 m.nu_skew_steps = 0 m.nu_force_pat = 0 m.current = 10 "
+                "m.angl_i_up = 0 m.num_par_wdgs = 1 m.cur_control = 1 m.max_current = 100 "
+                "m.num_cur_steps = 1 m.phi_start = 0 m.fc_mult_move_type = 0 m.loss_funct = 0 "
+                "m.loss_fact = 1 m.pocfilename = '10p.poc' m.nu_move_steps = 3 "
+                "m.range_phi = 10 m.speed = 3000"),
+            "");
+  ASSERT_EQ(run("passes = run_models('mult_cal_fast')"), "") << log();
+  ASSERT_GT(std::stoi(eval("passes")), 0) << log();
+
+  const std::string bch = last_result_file();
+  const std::size_t head = bch.find("Machine excitation:\n");
+  ASSERT_NE(head, std::string::npos) << bch;
+  const std::string line = bch.substr(head + 20, bch.find('\n', head + 20) - head - 20);
+  ASSERT_EQ(line.rfind("Current in Superelement   [AW]:\t", 0), 0u) << line;
+  EXPECT_NEAR(std::stod(line.substr(32)), current, 0.01 + 1e-4 * current) << line;
 }
 
 }  // namespace machine_sections_physics_test

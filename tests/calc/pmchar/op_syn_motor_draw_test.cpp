@@ -148,12 +148,24 @@ TEST_F(OpSynDraw, ThePicturesHoldTheirTitles) {
 TEST_F(OpSynDraw, TwoEqualWideAnglesAreSpreadOverFortyDegrees) {
   fill_grid(2, 1);
   state().calc.ident_grid->angles[0] = state().calc.ident_grid->angles[1] = 150.0f;
-  answers->replies = {kAnswerYes};
+  calls.clear();
   draw_op_syn_grid(1.0);
-  const std::vector<std::string> pages = svg_pages();
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(strokes(pages[0], 1), 1);
-  EXPECT_EQ(strokes(pages[0], 4), 1);
+  // The red and blue segments have a width (without the spread both points lie on one x).
+  int colour = 0;
+  float left = 1.0f, right = -1.0f;
+  int drawn = 0;
+  for (const std::string& c : calls) {
+    const std::vector<float> v = grf::test::logged_numbers(c);
+    if (c.rfind("color ", 0) == 0) colour = static_cast<int>(v.at(0));
+    const bool draw = c.rfind("draw ", 0) == 0;
+    if ((draw || c.rfind("move ", 0) == 0) && (colour == 1 || colour == 4)) {
+      left = std::min(left, v.at(0));
+      right = std::max(right, v.at(0));
+      if (draw) ++drawn;
+    }
+  }
+  EXPECT_EQ(drawn, 2);
+  EXPECT_GT(right - left, 0.1f);
 }
 
 TEST_F(OpSynDraw, TheCallersViewComesBack) {

@@ -325,6 +325,37 @@ TEST_F(OpSynMotor, TheGridTakesThePlaceOfTheMaskValues) {
   EXPECT_EQ(state().calc.ident_grid->lq[2][3], 0.0f);
 }
 
+// The iron losses are those of the last PM simulation's second load case when it computed
+// more than one, else of its first; the efficiency takes the motor or the generator form.
+TEST_F(OpSynMotor, TheLossesOfTheLastSimulationAndTheEfficiency) {
+  CalcResultValues& v = *state().calc.result_values;
+  v.fe_losses_stator = {10.0f, 20.0f, 40.0f};
+  v.fe_losses_rotor = {1.0f, 2.0f, 4.0f};
+  v.losses_magnet = {0.5f, 0.25f, 0.125f};
+  struct Case {
+    int cases;
+    float torque;
+    double fe;
+  };
+  const Case cases[] = {{1, 20.0f, 11.5}, {2, 20.0f, 22.25}, {3, -20.0f, 22.25}, {0, 20.0f, 11.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cases << " cases, " << c.torque << " Nm");
+    v.load_case_index = c.cases;
+    Machine m;
+    m.ra = 0.1f;
+    m.torque = c.torque;
+    open_result_file();
+    ASSERT_EQ(run(m), 0) << message;
+    const std::string text = close_result_file();
+    EXPECT_NEAR(line_value(text, "Fe-Losses     [W]:"), c.fe, 0.005);
+    const double cu = line_value(text, "Cu-Losses     [W]:");
+    const double mech = std::fabs(line_value(text, "Torque       [Nm]:")) * kPi * m.speed / 30.0;
+    const double eta = c.torque > 0 ? 100.0 * mech / (mech + c.fe + cu)
+                                    : 100.0 * (mech - c.fe - cu) / mech;
+    EXPECT_NEAR(line_value(text, "Efficiency    [%]:"), eta, 0.05);
+  }
+}
+
 TEST(Solve2x2, EliminatesWithoutPivotingAndRefusesAZeroPivot) {
   struct Case {
     std::array<double, 4> a;  // column by column

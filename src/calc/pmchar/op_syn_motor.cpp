@@ -222,7 +222,7 @@ OpSynResults op_syn_results(const OpSynInput& in, const OpSynPoint& pt, double f
 void write_op_syn_results(int unit, const OpSynResults& r) {
   const bool kilo = std::fabs(r.power) > kOpSynKiloFrom;
   const double s = kilo ? 0.001 : 1.0;
-  io::write_fmt(unit, "(A)", blank_pad("[" + std::string(56, '*'), kOpSynLine));
+  io::write_fmt(unit, "(A)", blank_pad(std::string("[").append(56, '*'), kOpSynLine));
   io::write_fmt(unit, "(A)",
                 blank_pad("** Characteristics of Permanent-Magnet-Motors **", kOpSynLine));
   io::write_fmt(unit, "(A)", "");

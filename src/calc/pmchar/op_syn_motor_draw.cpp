@@ -92,7 +92,8 @@ void draw_op_syn_grid(double turns) {
   over_beta.x_title = blank_pad("Angle beta I vs. Up [Degr]", kOpDrawText);
   over_beta.y_title = blank_pad("Ld (red), Lq (blue) [H/mm]", kOpDrawText);
   over_beta.text = blank_pad(
-      "max. Current rms [A]:" + io::fmt_string("(F9.2)", g.currents[at(nc)]), kOpDrawText);
+      std::string("max. Current rms [A]:").append(io::fmt_string("(F9.2)", g.currents[at(nc)])),
+      kOpDrawText);
   std::vector<float> x(static_cast<std::size_t>(nb)), ld(x.size()), lq(x.size());
   for (int j = 1; j <= nb; ++j) x[at(j)] = g.angles[at(j)];
   // Two points of one angle far from the q axis: drawn over the 40 degrees below it.
@@ -138,8 +139,9 @@ void draw_op_syn_grid(double turns) {
     over_current.ymax = std::max(op_largest(ld), op_largest(lq));
     const float beta = g.angles[at(k)];
     const float shown = std::fabs(beta) > 90.0f ? kHalfTurnDegF - beta : beta;
-    over_current.text =
-        blank_pad("Angle I vs Up [Degr]:" + io::fmt_string("(F6.2)", shown), kOpDrawText);
+    over_current.text = blank_pad(
+        std::string("Angle I vs Up [Degr]:").append(io::fmt_string("(F6.2)", shown)),
+        kOpDrawText);
     const int layout = quarter == 1 ? kOpNewPage : quarter;
     op_grid_curve(over_current, x, lq, kOpLqColour, model::kRangesGiven, layout);
     op_grid_curve(over_current, x, ld, kOpLdColour, model::kRangesOverlay, quarter);

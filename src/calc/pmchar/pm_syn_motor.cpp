@@ -83,13 +83,14 @@ class PmSynRun {
   int beta_range_class(float bmin, float bmax) const;
   void interp(double current, double gamma, bool weakening);
   void evaluate(double current, double gamma, double n, bool weakening);
-  bool start_angle(int curve, double& current, double& gamma, double& current_limit,
+  bool start_angle(double& current, double& gamma, double& current_limit,
                    bool& held);
   // The curve of one current level into the work points; false ends the run.
   bool speed_loop(double current, double gamma, double current_limit, bool held,
                   std::vector<PmSynWorkPoint>& pts);
   bool curve_tables(int curve, std::vector<PmSynWorkPoint>& pts);
   void store_point(std::vector<PmSynWorkPoint>& pts, double n);
+  bool meet_voltage_limit(double& current, double& gamma, double n, bool by_angle);
   void output();
   double ld_t() const { return ld_ * lm_ + le_; }
   double lq_t() const { return lq_ * lm_ + le_; }
@@ -293,9 +294,8 @@ void PmSynRun::evaluate(double current, double gamma, double n, bool weakening) 
 }
 
 // The angle (and with a power limit the current) of the curve at the start speed.
-bool PmSynRun::start_angle(int curve, double& current, double& gamma, double& current_limit,
+bool PmSynRun::start_angle(double& current, double& gamma, double& current_limit,
                            bool& held) {
-  const double a_rad = a_deg_ * kDegToRad;
   held = !optimise_;
   if (!magnets_ && std::fabs(a_deg_) < 0.1) {
     a_deg_ = ld_ * lm_ > lq_ * lm_ ? 45.0 : -45.0;
@@ -303,7 +303,6 @@ bool PmSynRun::start_angle(int curve, double& current, double& gamma, double& cu
     held = true;
   }
   const double a_held = a_deg_ * kDegToRad;
-  (void)a_rad;
   current_limit = current;
   power_active_ = false;
   if (t_lim_ != 0.0) {
@@ -371,7 +370,35 @@ bool PmSynRun::start_angle(int curve, double& current, double& gamma, double& cu
     gamma = (generator_ ? 180.0 - a_deg_ : a_deg_) * kDegToRad;
     held = true;
   }
-  (void)curve;
+  return true;
+}
+
+// What the stepwise field weakening left above the voltage limit: the angle (towards a pure
+// negative d current) or the current bisected onto the limit. False when even the far end
+// stays above it: the curve ends there (without that point).
+bool PmSynRun::meet_voltage_limit(double& current, double& gamma, double n, bool by_angle) {
+  const double far = by_angle ? (generator_ ? 1.5 * kPiDouble : -0.5 * kPiDouble) : 0.01;
+  double good = far, bad = by_angle ? gamma : current;
+  const auto at = [&](double x) {
+    if (by_angle)
+      evaluate(current, x, n, true);
+    else
+      evaluate(x, gamma, n, true);
+    return u_;
+  };
+  if (at(far) > u_lim_) {
+    (by_angle ? gamma : current) = far;
+    return false;
+  }
+  for (int k = 0; k < 60 && std::fabs(1.0 - u_ / u_lim_) > 0.5 * kPmSynFwBand; ++k) {
+    const double mid = 0.5 * (good + bad);
+    if (at(mid) > u_lim_)
+      bad = mid;
+    else
+      good = mid;
+  }
+  at(good);
+  (by_angle ? gamma : current) = good;
   return true;
 }
 
@@ -412,6 +439,7 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
   dg_ = kPmSynFwAngleStep;
   snapped_ = false;
   bool small_step = false;
+  bool ended_over_limit = false;
   double n = n_s_;
   const bool motor = !generator_;
   for (int guard_steps = 0; guard_steps < 100000; ++guard_steps) {
@@ -435,11 +463,13 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
             gamma += 0.2 * old;
           }
         } else if (u_ > u_lim_) {
-          const double old = dg_;
-          dg_ *= 0.9;
-          gamma += 0.95 * old;
+          // A generator weakens the field beyond pi, the motor's steps mirrored (shrinking
+          // the step on every rise of the voltage would stop the angle short of the limit).
+          gamma += 0.1 * dg_;
         } else {
-          gamma -= dg_;
+          const double old = dg_;
+          dg_ *= 0.99;
+          gamma -= 0.2 * old;
         }
         gamma = 0.7 * old_gamma + 0.3 * gamma;
         if (motor && gamma <= -(0.5 * kPiDouble)) {
@@ -476,6 +506,8 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
       // Nothing left to move (the current at its limit below the voltage limit).
       if (current == old_current && gamma == old_gamma) break;
     }
+    if (!end_curve && u_ > u_lim_ * (1.0 + kPmSynFwBand))
+      end_curve = !meet_voltage_limit(current, gamma, n, optimise && up_ > 0.05 * u_lim_);
     if (current < 1e-6) {
       current = 0.0;
       id_ = iq_ = t_ = 0.0;
@@ -487,7 +519,9 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
     if (motor && t_ < 0.0 && gamma <= -kPiDouble) t_ = 0.0;
     // The power limit.
     if (power_active_ && !end_curve) {
-      double p_in = m_ * r_ * current * current + kPiDouble * t_ * n / 30.0;
+      // Copper losses and the mechanical power (torque times rad/s, or force times m/s).
+      const double wm = linear_ ? n * tau2_ / 60000.0 : kPiDouble * n / 30.0;
+      double p_in = m_ * r_ * current * current + t_ * wm;
       if (p_in != 0.0) {
         const bool voltage_limited = u_ >= 0.99 * u_lim_;
         double trial = current;
@@ -506,6 +540,9 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
         }
         current = trial;
         evaluate(current, gamma, n, true);
+        // A current raised on a voltage-limited point comes back onto the voltage limit.
+        if (u_ > u_lim_ * (1.0 + kPmSynFwBand))
+          end_curve = !meet_voltage_limit(current, gamma, n, optimise && up_ > 0.05 * u_lim_);
       }
     }
     // The voltage angle limit.
@@ -518,8 +555,12 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
         evaluate(current, gamma, n, true);
       }
     }
-    if (n >= 0.0) store_point(pts, n);
-    last_current_ = current;
+    // A curve that ends because no current or angle holds the voltage limit (the induced
+    // voltage alone above it) keeps its last point within the limit.
+    const bool over_limit = end_curve && u_ > u_lim_ * (1.0 + kPmSynFwBand);
+    if (over_limit && n < n_max_) ended_over_limit = true;
+    if (n >= 0.0 && !over_limit) store_point(pts, n);
+    if (!over_limit) last_current_ = current;
     if (end_curve || static_cast<int>(pts.size()) >= kPmCharPoints || n >= n_max_) break;
     const std::size_t k = pts.size();
     if (k == 2)
@@ -532,10 +573,8 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
       n += s;
     if (n >= n_max_) n = n_max_;
   }
-  const PmSynWorkPoint& last = pts.empty() ? PmSynWorkPoint{} : pts.back();
-  if (!pts.empty() && std::hypot(last.ud, last.uq) > u_lim_ * (1.0 + kPmSynFwBand) &&
-      last.n < n_max_ && pts.size() < 6)
-    say(kPmSynVoltageSmall);
+  // The point beyond the limit counts among the first six.
+  if (ended_over_limit && pts.size() + 1 < 6) say(kPmSynVoltageSmall);
   if (pts.size() < 2) {
     say(kPmSynShortCurve);
     return false;
@@ -660,10 +699,13 @@ void PmSynRun::output() {
   const std::string title(macro_ == PmSynMacro::Rotating
                               ? "  PM-Syn-Motor (Rot.); Phase-Values   "
                               : "  PM-Syn-Motor (Lin.); Phase-Values");
-  file_pm_syn_mot(state().io.file_units->result_unit, file_par_, file_range_, cols, lin,
-                  title, macro_ == PmSynMacro::LinearRz ? 1 : 0, static_cast<float>(kt_),
-                  static_cast<float>(p_), static_cast<float>(lex_), static_cast<float>(m_),
-                  n1);
+  // Without a result file (its dialog left) the section is not written.
+  const int unit = state().io.file_units->result_unit;
+  if (unit > 0)
+    file_pm_syn_mot(unit, file_par_, file_range_, cols, lin, title,
+                    macro_ == PmSynMacro::LinearRz ? 1 : 0, static_cast<float>(kt_),
+                    static_cast<float>(p_), static_cast<float>(lex_), static_cast<float>(m_),
+                    n1);
   PmSynDrawValues v;
   v.pole_pairs = static_cast<float>(p_);
   v.phases = static_cast<float>(m_);
@@ -759,7 +801,7 @@ void PmSynRun::run() {
     double limit = cur;
     bool held = false;
     double g = gamma;
-    if (!start_angle(i, cur, g, limit, held)) return;
+    if (!start_angle(cur, g, limit, held)) return;
     std::vector<PmSynWorkPoint> pts;
     if (!speed_loop(cur, g, limit, held, pts)) return;
     if (!curve_tables(i, pts)) return;

@@ -105,7 +105,7 @@ void write_pm_syn_mot_data(std::span<const float> speed, std::span<const float> 
   open_file_data_di(unit, flag, comment, 0, "ntib", blank_pad(" write data n, T, I, beta", 80));
   if (flag != 0 || unit < 1) return;
 
-  io::write_fmt(unit, "(A)", "[" + std::string(56, '*'));
+  io::write_fmt(unit, "(A)", std::string("[").append(56, '*'));
   io::write_fmt(unit, "(A)", "Function: Ld-Lq-Identification RMS-values");
   io::write_fmt(unit, "(A)");
   io::write_fmt(unit, "(A)");

@@ -66,7 +66,7 @@ float file_pm_syn_mot(int unit, const std::array<float, 16>& par,
   const MachineParam& mp = *state().base.machine;
   float last_omega = 0.0f;
   if (unit != 0) {
-    io::write_fmt(unit, "(A)", "[" + std::string(63, '*') + std::string(16, ' '));
+    io::write_fmt(unit, "(A)", std::string("[").append(63, '*').append(16, ' '));
     io::write_fmt(unit, "(A)", blank_pad(title, 80));
   }
   io::write_fmt(unit, "(1X)");
@@ -92,7 +92,7 @@ float file_pm_syn_mot(int unit, const std::array<float, 16>& par,
   else
     h = pm_char_file_speed_step(n > 0 ? cols.speed[pt(n)] : 0.0f);
 
-  const std::string stars = "[[" + std::string(62, '*') + std::string(16, ' ');
+  const std::string stars = std::string("[[").append(62, '*').append(16, ' ');
   const int nb = std::min(mc.n_beta, kMaxGridAngles);
   const int nc = std::min(mc.n_cur, kMaxGridCurrents);
   if (nb > 1) {

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -116,7 +114,6 @@ TEST_F(PmSynMotor, ConstantParametersFollowTheClosedFormOfFieldWeakening) {
     EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * u) << "point " << k;
   }
   const std::string text = result_file("BCH");
-  if (std::getenv("PMSYN_DUMP")) std::fputs(text.c_str(), stderr);
   const auto rows = table_rows(text, "Speed [1/min]");
   ASSERT_GT(rows.size(), 30u);
   int above = 0, below = 0;
@@ -185,24 +182,76 @@ TEST_F(PmSynMotor, PowerLimitHoldsTheInputPowerAboveTheCutOffSpeed) {
     const std::size_t at = PmCharCurves::at(1, k);
     const double pw = c.torque[at] * M_PI * c.speed[at] / 30.0;
     EXPECT_LE(pw, 5000.0 * 1.05) << "speed " << c.speed[at];
+    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "speed " << c.speed[at];
   }
 }
 
 TEST_F(PmSynMotor, ReluctanceMachineStartsAndStaysAt45Degrees) {
+  for (const float power_kw : {0.0f, 3.0f}) {
+    SCOPED_TRACE(power_kw);
+    Machine m;
+    m.par[9] = 0.0f;    // no magnets
+    m.par[4] = 1e-4f;   // Ld > Lq
+    m.par[5] = 5e-5f;
+    m.par[6] = power_kw;
+    const PmCharCurves c = run(m);
+    ASSERT_EQ(c.curves, 1);
+    ASSERT_GE(c.points[0], 6);
+    for (int k = 1; k <= c.points[0]; ++k) {
+      const std::size_t at = PmCharCurves::at(1, k);
+      EXPECT_NEAR(c.angle[at], 45.0, 1e-3) << "point " << k;
+      // The voltage limit is met by the current, the reluctance torque stays positive.
+      EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0);
+      EXPECT_GE(c.torque[at], 0.0f);
+    }
+  }
+}
+
+TEST_F(PmSynMotor, GeneratorCurvesKeepTheirTorqueNegative) {
+  struct Case {
+    const char* what;
+    float beta, power_kw;
+  };
+  const Case cases[] = {{"angle 180 optimised", 180.0f, 0.0f},
+                        {"angle 150 with a power limit: a generator's limit", 150.0f, 5.0f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Machine m;
+    m.par[2] = k.beta;
+    m.par[6] = k.power_kw;
+    m.par[11] = 3000.0f;
+    const PmCharCurves c = run(m);
+    ASSERT_EQ(c.curves, 1);
+    ASSERT_GE(c.points[0], 6);
+    EXPECT_LT(c.torque[PmCharCurves::at(1, 2)], -1.0f);
+    for (int i = 1; i <= c.points[0]; ++i) {
+      const std::size_t at = PmCharCurves::at(1, i);
+      EXPECT_LE(c.torque[at], 0.0f) << "point " << i;
+      EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "point " << i;
+      if (k.power_kw > 0.0f) {
+        EXPECT_LE(-c.torque[at] * M_PI * c.speed[at] / 30.0, 1.05 * 1000.0 * k.power_kw)
+            << "point " << i;
+      }
+    }
+  }
+}
+
+TEST_F(PmSynMotor, LinearMachineWorksInMetresPerSecondAndNewtons) {
   Machine m;
-  m.par[9] = 0.0f;    // no magnets
-  m.par[4] = 1e-4f;   // Ld > Lq
-  m.par[5] = 5e-5f;
-  const PmCharCurves c = run(m);
+  m.par[12] = 120.0f;  // two pole pitches [mm]
+  m.gpar[1] = 10.0f;   // m/s
+  const PmCharCurves c = run(m, PmSynMacro::Linear);
   ASSERT_EQ(c.curves, 1);
-  ASSERT_GE(c.points[0], 6);
-  for (int k = 1; k <= c.points[0]; ++k)
-    EXPECT_NEAR(c.angle[PmCharCurves::at(1, k)], 45.0, 1e-3) << "point " << k;
-  // The voltage limit is met by the current.
+  EXPECT_FLOAT_EQ(c.speed[PmCharCurves::at(1, c.points[0])], 10.0f);
+  EXPECT_FLOAT_EQ(state().base.machine->move_period, 0.12f);
+  // Below the base speed F = m 2000 pi / tau2 psi I.
+  EXPECT_NEAR(c.torque[PmCharCurves::at(1, 2)], 3.0 * 2000.0 * M_PI / 120.0 * 0.2 * 10.0, 0.05);
   for (int k = 1; k <= c.points[0]; ++k) {
     const std::size_t at = PmCharCurves::at(1, k);
-    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0);
+    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "point " << k;
   }
+  // A linear machine writes no operating-point file.
+  EXPECT_TRUE(result_file("ntib").empty());
 }
 
 TEST_F(PmSynMotor, MessagesThatEndTheRunOrWarn) {
@@ -239,6 +288,24 @@ TEST_F(PmSynMotor, MessagesThatEndTheRunOrWarn) {
       EXPECT_EQ(m.par[12], 4.0f);
     }
   }
+}
+
+TEST_F(PmSynMotor, AResultFileOpenBeforeStaysOpenAndTakesTheSection) {
+  const std::string name = dir.file("kept.BCH");
+  int unit = 0;
+  io::file_open(name, io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().io.file_units->result_unit = unit;
+  for (const float current : {0.0f, 10.0f}) {
+    Machine m;
+    m.par[1] = current;
+    run(m);
+    EXPECT_EQ(state().io.file_units->result_unit, unit);
+  }
+  io::file_close_keep(unit);
+  const std::string text = quelm::test::read_file(name);
+  EXPECT_NE(text.find("  PM-Syn-Motor (Rot.); Phase-Values"), std::string::npos);
+  EXPECT_EQ(text.find("** Characteristics of Permanent-Magnet-Motors **"), std::string::npos);
 }
 
 TEST_F(PmSynMotor, WithoutTableTheMaskValuesRunAndSaySo) {

@@ -307,13 +307,14 @@ void op_syn_motor(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
     io::write_fmt(unit, "(A)", "");
   }
 
-  // The grid: used unless the mask's values are fixed or it holds a single angle. A grid with
-  // a zero inductance is passed over for this call (the stored identification stays).
+  // The grid: used unless the mask's values are fixed or it holds a single angle (or no
+  // current). A grid with a zero inductance is passed over for this call (the stored
+  // identification stays).
   const MultiCtrl& mc = *s.calc.multi_ctrl;
   const int nb = std::min(mc.n_beta, kMaxGridAngles);
   const int nc = std::min(mc.n_cur, kMaxGridCurrents);
   OpSynGrid grid;
-  if (mc.ldlq_fixed_flag == 0 && nb >= 2) {
+  if (mc.ldlq_fixed_flag == 0 && nb >= 2 && nc >= 1) {
     grid.use = op_syn_grid_complete(nc, nb);
     grid.n_beta = nb;
     if (!grid.use) {

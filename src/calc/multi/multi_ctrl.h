@@ -209,6 +209,20 @@ struct IdentGrid {
   // peak current (A) and the current angle (degrees; Id = I sin, Iq = I cos) of every point.
   std::array<std::array<float, kMaxGridCurrents>, kMaxGridAngles> grid_amp{};
   std::array<std::array<float, kMaxGridCurrents>, kMaxGridAngles> grid_angle{};
+  // What the psi-d/psi-q identification loop (`calc_psid_psiq_grid`) makes of every grid point,
+  // laid out as `grid_amp` ([d step][q step]); not part of the model file. Its inputs besides
+  // the grid: the no-load flux linkage per unit iron length and its phase (radians).
+  float psi_noload = 0.0f;
+  float phase_noload = 0.0f;
+  using PsiGridTable = std::array<std::array<float, kMaxGridCurrents>, kMaxGridAngles>;
+  PsiGridTable grid_id{}, grid_iq{};  // d and q currents times the parallel windings (A)
+  PsiGridTable grid_voltage{};        // peak of the first winding's fundamental voltage (V)
+  PsiGridTable grid_psi{};            // its fundamental flux linkage per unit iron length
+  PsiGridTable grid_psi_phase{};      // phase of that fundamental (radians)
+  PsiGridTable grid_psi_d{}, grid_psi_q{};  // the flux-linkage phasor on the d and q axes
+  PsiGridTable grid_torque{};         // mean torque (force) of the point
+  PsiGridTable grid_ripple{};         // largest harmonic of the torque curve
+  std::array<std::array<std::int32_t, kMaxGridCurrents>, kMaxGridAngles> grid_ripple_order{};
   bool identified = false;  // read by the PM-motor characteristics and the Ld/Lq drivers
 };
 

@@ -14,6 +14,7 @@
 #include "calc/eval/end_winding_macros.h"
 #include "calc/fast/output_file.h"
 #include "calc/fast/region_losses_at_point.h"
+#include "calc/pmchar/op_syn_motor.h"
 #include "calc/pmchar/pm_syn_motor.h"
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_state.h"
@@ -171,6 +172,10 @@ void fast_pm_syn_motor_row(DispatchCall& c) {
                                 c.texts.file_name.size());
 }
 
+// cal_i_beta: the operating point at the mask's voltage, torque and speed; its failure text
+// comes back in the 80-character message.
+void op_syn_motor_row(DispatchCall& c) { calc::op_syn_motor(c.par, c.gpar, c.ipar, c.ierr, c.msg80); }
+
 void blank(std::string& text) { text.assign(text.size(), ' '); }
 
 // The calculations of this version behind pm_sym_noload and time_step: they clear the first
@@ -272,7 +277,7 @@ const DispatchRow kRows[] = {
     {.names = {"leak_dist_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_dist_wind>, .run_after_record = leak_dist_wind_mask},
     {.names = {"leak_evol_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_evol_wind>},
     {.names = {"calc_losses"}, .step = S::Calculation, .calc_set = true, .slot_before = 17, .run = loss_pick},
-    {.names = {"cal_i_beta"}, .step = S::Calculation, .calc_set = true, .slot_before = 16, .missing = "op_syn_motor"},
+    {.names = {"cal_i_beta"}, .step = S::Calculation, .calc_set = true, .slot_before = 16, .run = op_syn_motor_row},
     // Calculation names that only store the mask's values.
     {.names = {"asyn_motor", "CM-MOTOR", "CM-MOTLIN"}, .step = S::Calculation, .calc_set = true},
     {.names = {"PM-MOTOR", "pm_syn_linmot"}, .step = S::Calculation, .calc_set = true},

@@ -61,14 +61,18 @@ void IdentLayerTables::size_for(int positions, int angles, int currents) {
 }
 
 float& IdentLayerTables::at(int quantity, int l, int k, int j) {
-  if (l < 1 || l > n_rho) QUELM_THROW(IllegalArgumentException, "identification table: index out of range");
+  if (l < 1 || l > n_rho) {
+    QUELM_THROW(IllegalArgumentException, "identification table: index out of range");
+  }
   const std::size_t kj = ilt::load_table_index(n_beta, n_cur, quantity, k, j, kLayerQuantities);
   return values[static_cast<std::size_t>(quantity)][static_cast<std::size_t>(l - 1) +
                                                     static_cast<std::size_t>(n_rho) * kj];
 }
 
 float IdentLayerTables::at(int quantity, int l, int k, int j) const {
-  if (l < 1 || l > n_rho) QUELM_THROW(IllegalArgumentException, "identification table: index out of range");
+  if (l < 1 || l > n_rho) {
+    QUELM_THROW(IllegalArgumentException, "identification table: index out of range");
+  }
   const std::size_t kj = ilt::load_table_index(n_beta, n_cur, quantity, k, j, kLayerQuantities);
   return values[static_cast<std::size_t>(quantity)][static_cast<std::size_t>(l - 1) +
                                                     static_cast<std::size_t>(n_rho) * kj];

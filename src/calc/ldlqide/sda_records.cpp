@@ -17,6 +17,9 @@ int find_colon_tab(std::string_view line) {
 
 bool read_sda_line(std::string_view line, int& key, float& value) {
   if (line.size() > static_cast<std::size_t>(kSdaLineLength)) line = line.substr(0, kSdaLineLength);
+  // A file edited where lines end with CR LF keeps its CR before the line end.
+  const std::size_t cr = line.find_last_not_of("\r ");
+  line = line.substr(0, cr == std::string_view::npos ? 0 : cr + 1);
   int k = 0;
   if (io::read_string(line.substr(0, std::min<std::size_t>(line.size(), 3)), "(I3)", k) !=
       io::kIostatOk) {

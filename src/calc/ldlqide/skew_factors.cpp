@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <string>
 
+#include "base/machine_param.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
 #include "io/units/fortran_io.h"
 #include "model/geometry/angle_turns.h"
 
@@ -59,6 +62,12 @@ void calc_skew_vals(int nh, std::span<const float> cn, std::span<const float> ph
     skew_factors_detail::list_skew_series(unit, "CN_SKEW:", cns);
     skew_factors_detail::list_skew_series(unit, "PHIN_SKEW:", phins);
   }
+}
+
+void calc_skew_vals(int nh, std::span<const float> cn, std::span<const float> phin,
+                    std::vector<float>& cns, std::vector<float>& phins, int unit) {
+  const MachineParam& m = *state().base.machine;
+  calc_skew_vals(nh, cn, phin, deg_to_rad_f(m.skew_angle), m.nskew, cns, phins, unit);
 }
 
 }  // namespace quelm::calc

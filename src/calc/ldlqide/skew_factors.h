@@ -21,4 +21,9 @@ void calc_skew_vals(int nh, std::span<const float> cn, std::span<const float> ph
                     float skew_angle, int sections, std::vector<float>& cns,
                     std::vector<float>& phins, int unit);
 
+// The same for the skew of the machine: `skew_angle` (degrees) and `nskew` sections of
+// `machine_param`.
+void calc_skew_vals(int nh, std::span<const float> cn, std::span<const float> phin,
+                    std::vector<float>& cns, std::vector<float>& phins, int unit);
+
 }  // namespace quelm::calc

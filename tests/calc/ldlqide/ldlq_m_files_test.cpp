@@ -73,6 +73,19 @@ TEST(SkewFactors, SectionsOfASteppedSkew) {
   for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(cns[k], cont[k], 2e-4f * kCn[k]);
 }
 
+TEST(SkewFactors, TheMachinesSkewInDegrees) {
+  MachineParam& m = *state().base.machine;
+  m.skew_angle = 90.0f;  // k = 4 turns through 2 pi
+  m.nskew = 0;
+  std::vector<float> cns, phins;
+  calc_skew_vals(4, kCn, kPhin, cns, phins, 0);
+  EXPECT_NEAR(cns[3], 0.0f, 1e-7f);
+  EXPECT_NEAR(cns[0], 2.0f * std::sin(kPi / 4.0f) / (kPi / 2.0f), 1e-6f);
+  m.nskew = 2;
+  calc_skew_vals(4, kCn, kPhin, cns, phins, 0);
+  EXPECT_NEAR(cns[0], std::cos(kPi / 4.0f), 1e-6f);
+}
+
 TEST(SkewFactors, ListingAgainstItsReference) {
   quelm::test::ScratchDir dir;
   int unit = 0;

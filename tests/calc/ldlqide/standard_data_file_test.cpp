@@ -88,6 +88,7 @@ TEST(SdaLines, KeyAndValueOfALine) {
       {"no colon and TAB: from the second column", "  2", true, 2, 2.0f},
       {"blanks inside a field are ignored", "0 2\tx:\t1 5", true, 2, 15.0f},
       {"a blank start reads as 0", "   \tx:\t5", true, 0, 5.0f},
+      {"a line ended by CR LF", "013\tx:\t300\r", true, 13, 300.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,6 +132,15 @@ TEST(StandardData, RecordsOfTheIdentificationSection) {
   EXPECT_FLOAT_EQ(v.wdg_angles[1], kPi / 2.0f);
   EXPECT_EQ(v.wdg_angles[2], kNoWdgAngle);
   EXPECT_EQ(v.lh_method, 3);  // not in the file: kept
+}
+
+TEST(StandardData, AFileWithCrLfLineEnds) {
+  SdaFolder folder;
+  folder.write("Eingabedaten fr VELTOR\r\n\r\n013\tx:\t50\r\n031\tx:\t  0.90000E+02\r\n");
+  SdaIdentValues v;
+  ASSERT_TRUE(read_standard_data(v));
+  EXPECT_EQ(state().calc.solver->maxit, 50);
+  EXPECT_FLOAT_EQ(v.phi_d, kPi / 2.0f);
 }
 
 TEST(StandardData, IntegerRecordsTakeTheNearestInteger) {
@@ -249,8 +259,11 @@ TEST(StandardData, RotorIdentificationVariantAgainstItsReference) {
             "");
   EXPECT_NE(text.find("013\tMaximale Anzahl an Iterationen......................:\t300\n"),
             std::string::npos);
-  EXPECT_NE(text.find("\t1\n"), std::string::npos);
-  EXPECT_NE(text.find(":\t  0.10000E-01\n"), std::string::npos);
+  EXPECT_NE(text.find("014\tPermebilitaetsmodus...............(1:Aktuell / 2:Neu):\t1\n"),
+            std::string::npos);
+  EXPECT_NE(
+      text.find("015\tMaximale Permeabilitaetsaenderung..................[%]:\t  0.10000E-01\n"),
+      std::string::npos);
   // Key 007 holds 40.5 mm, which reads back as 0.0405 m.
   const std::size_t at = text.find("007\t");
   ASSERT_NE(at, std::string::npos);

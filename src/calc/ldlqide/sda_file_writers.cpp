@@ -113,7 +113,10 @@ bool write_sda_file(const std::string& name, SdaIdentValues& values) {
           values.rho_range);
   w.value("032", "Anzahl harmonischer.................................:", SdaForm::I4,
           values.n_harm, true);
-  w.value("031", "Elektrischer Winkel der d-Achse....[0 <= x <= 360]:", SdaForm::E13, 0.0, true);
+  // Record 31 is written as a comment: a given angle suppresses the d-axis search, so a
+  // created file keeps the search until the user sets the angle.
+  w.value("#031", "Elektrischer Winkel der d-Achse....[0 <= x <= 360]:", SdaForm::E13, 0.0,
+          true);
   values.wdg_angles.resize(values.wdg_keys.size(), kNoWdgAngle);
   for (std::size_t i = 0; i < values.wdg_keys.size(); ++i) {
     float axis = 0.0f;

@@ -202,8 +202,8 @@ TEST(StandardData, AMissingFileIsCreatedAndReadsBackTheSameCurrent) {
   EXPECT_EQ(back.nrho, 6);
   EXPECT_EQ(back.between_flag, 1);
   EXPECT_EQ(back.n_harm, 100);
-  EXPECT_TRUE(back.phi_d_given);  // record 31 is written (0): no search
-  EXPECT_EQ(back.phi_d, 0.0f);
+  // Record 31 is a comment ("#031"): the d axis is still searched on the next run.
+  EXPECT_FALSE(back.phi_d_given);
   EXPECT_EQ(state().calc.solver->maxit, 300);
   EXPECT_EQ(state().calc.solver->permode, 0);
   EXPECT_FLOAT_EQ(state().calc.solver->maxcop, 1e-4f);

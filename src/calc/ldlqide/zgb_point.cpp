@@ -104,7 +104,8 @@ void calc_zgb_point(double beta, double current, const LoadTables& t, ZgbPoint& 
 }
 
 double zgb_k(const ZgbPoint& p, double r1, double beta, double phi) {
-  return r1 * std::cos(phi) + p.x1s * std::sin(phi) + p.xhq * std::cos(beta) * std::sin(phi - beta) +
+  return r1 * std::cos(phi) + p.x1s * std::sin(phi) +
+         p.xhq * std::cos(beta) * std::sin(phi - beta) +
          p.xhd * std::sin(beta) * std::cos(phi - beta);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/numbers.h"
 #include "load_table_builders.h"
 
@@ -112,6 +113,15 @@ TEST(ZgbPoint, CurrentsAreInterpolatedWithTheirSlopesOnlyBetweenTwoColumns) {
       EXPECT_EQ(p.slope_s, 7.0) << c.current;
     }
   }
+}
+
+TEST(ZgbPoint, TablesHoldAtMost37AnglesAnd101Currents) {
+  LoadTables t;
+  EXPECT_NO_THROW(t.resize(kLoadTableRows, kMaxLoadCurrents));
+  EXPECT_EQ(t.ld.size(), static_cast<std::size_t>(37 * 101));
+  EXPECT_THROW(t.resize(38, 1), IllegalArgumentException);
+  EXPECT_THROW(t.resize(1, 102), IllegalArgumentException);
+  EXPECT_THROW(t.resize(-1, 1), IllegalArgumentException);
 }
 
 TEST(ZgbPoint, EmptyTablesLeaveThePoint) {

@@ -35,15 +35,14 @@ class LineLog : public MessageSink {
 
 // A surface-magnet machine that saturates with the current: at 4 pole pairs, 100 mm and
 // 25 1/s Xhd is about 0.9 Ohm, Xhq 1.7 Ohm, X1s 0.19 Ohm and Up 190 V.
+double saturating_ld(double b, double i) {
+  return 1.8e-5 * (1.0 - 0.1 * i / 200.0) * (1.0 + 0.02 * std::sin(b * kDegToRad));
+}
+
 TableForm saturating() {
   TableForm f;
-  f.ld = [](double b, double i) {
-    return static_cast<float>(1.8e-5 * (1.0 - 0.1 * i / 200.0) * (1.0 + 0.02 * std::sin(b * kDegToRad)));
-  };
-  f.lhd = [](double b, double i) {
-    return static_cast<float>(1.8e-5 * (1.0 - 0.1 * i / 200.0) * (1.0 + 0.02 * std::sin(b * kDegToRad)) -
-                              3e-6);
-  };
+  f.ld = [](double b, double i) { return static_cast<float>(saturating_ld(b, i)); };
+  f.lhd = [](double b, double i) { return static_cast<float>(saturating_ld(b, i) - 3e-6); };
   f.lq = [](double, double i) { return static_cast<float>(3.0e-5 * (1.0 - 0.2 * i / 200.0)); };
   f.ie = [](double, double i) { return static_cast<float>(210.0 - 0.05 * i); };
   return f;

@@ -126,6 +126,19 @@ TEST(ZgbReports, WithoutIronLengthTheTableIsPerMetre) {
   EXPECT_EQ(table_rows(per_metre).size(), 4u);
 }
 
+TEST(ZgbReports, WithoutAReportFileTheLinesGoToStandardError) {
+  set_table_machine(1.0f, 100.0f, 25.0f, 0.0f, 0);
+  const LoadTables t = reference_tables();
+  testing::internal::CaptureStderr();
+  write_ld_lq_results(t, 3, 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("***** LD-LQ-Bestimmung *****\nAnzahl paralleler Wicklungszweige a=", 0), 0u);
+  EXPECT_EQ(table_rows(err).size(), 4u);
+  testing::internal::CaptureStderr();
+  write_ld_lq_results(t, 3, -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(ZgbReports, WithoutMainReactanceTheIeArrowHasNoLength) {
   struct Case {
     double xhd;

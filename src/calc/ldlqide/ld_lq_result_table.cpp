@@ -14,7 +14,7 @@ namespace quelm::calc {
 void write_ld_lq_results(const LoadTables& t, int phases, int unit) {
   const MachineParam& mp = *state().base.machine;
   const double p = mp.num_pol_pair;
-  const double omega = kTwoPiDouble * p * std::fabs(static_cast<double>(mp.speed));
+  const double omega = kTwoPiDouble * p * std::fabs(load_speed_rps());
   const bool with_length = mp.arm_length > 0.0f;
   const double e = with_length ? static_cast<double>(mp.arm_length) : 1000.0;
   const double k_volt = omega / static_cast<double>(kSqrt2F) * e;
@@ -24,7 +24,7 @@ void write_ld_lq_results(const LoadTables& t, int phases, int unit) {
   put_report_line(unit, io::fmt_string("(A,F7.2)", "Anzahl paralleler Wicklungszweige a=",
                                        mp.num_par_wdgs));
   if (with_length) put_report_line(unit, io::fmt_string("(A,F8.1,A)", "l = ", mp.arm_length, "mm"));
-  put_report_line(unit, io::fmt_string("(A,F8.1,A)", "n = ", 60.0f * mp.speed, " 1/min"));
+  put_report_line(unit, io::fmt_string("(A,F8.1,A)", "n = ", mp.speed, " 1/min"));
   put_report_line(unit, io::fmt_string("(A,F8.1)", "Schrgung: ", mp.skew_angle));
   put_report_line(unit, io::fmt_string("(A,I8)", "Schrgungsstufen: ", mp.nskew));
 

@@ -10,7 +10,7 @@ namespace quelm::calc {
 
 // `write_ld_lq_results`: appends the table of `tables` for a machine of `phases` phases to
 // `unit` (0: standard error). From `machine_param`: parallel windings a, iron length l (mm),
-// speed n (revolutions per second; omega = 2 pi p |n|), skew angle and sections, pole pairs p.
+// speed n (1/min; omega = 2 pi p |n| / 60), skew angle and sections, pole pairs p.
 // The voltages and torques are for the length l, per metre (and so headed) when l <= 0; the
 // torque with all couplings then too.
 void write_ld_lq_results(const LoadTables& tables, int phases, int unit);

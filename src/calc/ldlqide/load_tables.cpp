@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/errors.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 
@@ -57,5 +59,7 @@ void put_report_line(int unit, std::string_view line) {
     QUELM_THROW(IOException,
                 "report on unit " + std::to_string(unit) + ": " + io::last_io_message());
 }
+
+double load_speed_rps() { return static_cast<double>(state().base.machine->speed) / 60.0; }
 
 }  // namespace quelm::calc

@@ -56,6 +56,10 @@ void calc_dq_parts(double amplitude, double beta, double& d_part, double& q_part
 // 0): the divisions of the table conversions never fail.
 double guarded_div(double numerator, double divisor);
 
+// The speed of `machine_param` (1/min, signed) in revolutions per second: the load tables'
+// reactances are omega l L with omega = 2 pi n p.
+double load_speed_rps();
+
 // One line of a report on `unit`: a file unit above 0; standard error for unit 0 (no report
 // file open); nothing for a negative unit. A failed write is an IOException.
 void put_report_line(int unit, std::string_view line);

@@ -50,7 +50,7 @@ double zgb_row_value(const std::vector<float>& table, const RowPair& r, int colu
 
 double zgb_omega_length() {
   const MachineParam& mp = *state().base.machine;
-  return kTwoPiDouble * static_cast<double>(mp.speed) * mp.num_pol_pair *
+  return kTwoPiDouble * load_speed_rps() * mp.num_pol_pair *
          static_cast<double>(mp.arm_length);
 }
 

@@ -22,7 +22,7 @@ struct ZgbPoint {
   double slope_hd = 0.0, slope_hq = 0.0, slope_s = 0.0;
 };
 
-// omega l: the electrical angular frequency 2 pi n p (speed n of `machine_param` in
+// omega l: the electrical angular frequency 2 pi n p (n the speed of `machine_param` in
 // revolutions per second, signed) times the iron length (mm); a reactance is omega l L.
 double zgb_omega_length();
 

@@ -56,7 +56,7 @@ void write_zgb_results(double p, const ZgbResult& r, int unit) {
   using namespace zgb_results_detail;
   (void)p;
   const MachineParam& mp = *state().base.machine;
-  const double omega = kTwoPiDouble * static_cast<double>(mp.speed) * mp.num_pol_pair;
+  const double omega = kTwoPiDouble * load_speed_rps() * mp.num_pol_pair;
   double id = 0.0, iq = 0.0;
   calc_dq_parts(r.i1, r.beta, id, iq);
   const double s = 3.0 * r.u1 * r.i1 * 0.5;

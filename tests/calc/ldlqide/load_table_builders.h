@@ -50,12 +50,13 @@ inline LoadTables make_tables(int rows, float first, float last,
   return t;
 }
 
-// A machine of 4 pole pairs, 100 mm iron, 25 revolutions per second: omega l = 62832 mm/s.
-inline void set_load_machine(float speed = 25.0f, float length = 100.0f) {
+// A machine of 4 pole pairs, 100 mm iron, 25 revolutions per second (1500 1/min in the
+// machine data): omega l = 62832 mm/s.
+inline void set_load_machine(float revolutions_per_second = 25.0f, float length = 100.0f) {
   MachineParam& mp = *state().base.machine;
   mp.num_pol_pair = 4;
   mp.arm_length = length;
-  mp.speed = speed;
+  mp.speed = 60.0f * revolutions_per_second;
 }
 
 // A report file in the scratch folder: opened new, read back after closing.

@@ -41,6 +41,10 @@ inline constexpr double kHalfTurnDeg = 180.0;
 inline constexpr float kPiCutF = 3.1415f;
 inline constexpr float kTwoPiCutF = 6.28f;
 
+// The square root of 2 as a 4-byte real (1.4142135): peak values to effective ones in the
+// result tables.
+inline constexpr float kSqrt2F = 1.4142135f;
+
 // The conversions between degrees and radians as the results were computed: the order of the
 // operations and the precision decide the last bit, so each written form keeps its own routine
 // and none may stand in for another (deg * kDegToRad rounds differently from all of them).

@@ -201,6 +201,30 @@ struct IdentGrid {
   // peak current (A) and the current angle (degrees; Id = I sin, Iq = I cos) of every point.
   std::array<std::array<float, kMaxGridCurrents>, kMaxGridAngles> grid_amp{};
   std::array<std::array<float, kMaxGridCurrents>, kMaxGridAngles> grid_angle{};
+  // What the psi-d/psi-q identification loop (`calc_psid_psiq_grid`) makes of every grid point,
+  // laid out as `grid_amp` ([d step][q step]); not part of the model file. Its inputs besides
+  // the grid: the no-load flux linkage per unit iron length and its phase (radians).
+  float psi_noload = 0.0f;
+  float phase_noload = 0.0f;
+  using PsiGridTable = std::array<std::array<float, kMaxGridCurrents>, kMaxGridAngles>;
+  PsiGridTable grid_id{}, grid_iq{};  // d and q currents times the parallel windings (A)
+  PsiGridTable grid_voltage{};        // peak of the first winding's fundamental voltage (V)
+  PsiGridTable grid_psi{};            // its fundamental flux linkage per unit iron length
+  PsiGridTable grid_psi_phase{};      // phase of that fundamental (radians)
+  PsiGridTable grid_psi_d{}, grid_psi_q{};  // the flux-linkage phasor on the d and q axes
+  PsiGridTable grid_torque{};         // mean torque (force) of the point
+  PsiGridTable grid_ripple{};         // largest harmonic of the torque curve
+  std::array<std::array<std::int32_t, kMaxGridCurrents>, kMaxGridAngles> grid_ripple_order{};
+  // What the Ld-Lq identification over current and angle (`calc_ldlq`) adds, laid out as
+  // `grid_amp` ([angle step][current step]); its grid currents and angles, Ld, Lq, the d and q
+  // currents and the magnet flux go into `currents`, `angles`, `ld`, `lq`, `id`, `iq` and
+  // `magnet_flux` above, and the grid-point tables it shares with the psi-d/psi-q loop
+  // (`grid_voltage` .. `grid_ripple_order`). Not part of the model file.
+  PsiGridTable ldlq_torque{};  // mean torque (force) of the point, N m (N)
+  // Ld and Lq of the last angle at the current step of the engine's count, times the iron
+  // length (H).
+  float ldlq_ld_last = 0.0f;
+  float ldlq_lq_last = 0.0f;
   bool identified = false;  // read by the PM-motor characteristics and the Ld/Lq drivers
 };
 

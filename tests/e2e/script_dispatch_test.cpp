@@ -27,7 +27,7 @@ TEST(ScriptDispatch, ASlabThroughPostModelsTheDataExchangeAndRunModels) {
       "QLM_GetData_FET(1002)\n"
       "printf('Node values %d', #dat)\n"
       "printf('Passes %d', run_models('calc_field_s'))\n"
-      "printf('Simulation %d', run_models('psd_psq_fast'))\n"
+      "printf('Simulation %d', run_models('com-motor_sim'))\n"
       "save_model('close')\n";
   const ExampleRun run = run_script(dir, "slab.qsl", script);
   EXPECT_EQ(run.result.status, 0) << run.log << run.result.err;
@@ -38,7 +38,7 @@ TEST(ScriptDispatch, ASlabThroughPostModelsTheDataExchangeAndRunModels) {
   EXPECT_GE(printed(run.log, "Passes "), 1.0) << run.log;
   EXPECT_EQ(printed(run.log, "Simulation "), -1.0) << run.log;
   EXPECT_NE(run.log.find("WARNING:"), std::string::npos) << run.log;
-  EXPECT_NE(run.log.find("run_models(), psd_psq_fast is not available in this version"),
+  EXPECT_NE(run.log.find("run_models(), com-motor_sim is not available in this version"),
             std::string::npos)
       << run.log;
 }

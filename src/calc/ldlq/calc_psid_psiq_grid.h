@@ -15,7 +15,10 @@
 // the engine's tables.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "calc/fluxident/ident_engine.h"
 
 namespace quelm::calc {
 
@@ -25,6 +28,7 @@ inline constexpr int kPsiGridTooManyHalf = 3;    // a half-period run of more th
 inline constexpr int kPsiGridMaxHalfPositions = 400;
 
 struct PsidPsiqGridArgs {
+  using Engine = std::function<void(IdentEngineArgs&)>;
   // In: handed to the engine as its step flag (the fast driver passes 1).
   int step_flag = 1;
   // In: copied into both identification-step words before the run (the fast driver: 1).
@@ -37,6 +41,9 @@ struct PsidPsiqGridArgs {
   int rotor_reluctance = 0;
   // In: speed, 1/min (rotation) or m/s (linear motion).
   float speed = 0.0f;
+  // The multi-position run; unset: `calc_field_multi_3` (tests put a stand-in that fills the
+  // position tables).
+  Engine engine;
   // Out: 0 success, 1 an engine error, 11 "Rotor has no iron", 119 the engine's drawing
   // attribute, kPsiGridNoAmplitude, kPsiGridTooManyHalf; `message` says what went wrong.
   int status = 0;

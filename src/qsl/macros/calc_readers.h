@@ -44,6 +44,23 @@ void lua_pm_sym_fast_input(std::string_view name, int& status, std::string& mess
 // must match those of a polar model.
 void lua_fast_pm_syn_calc_cur(std::string_view name, int& status, std::string& message,
                               int message_len);
+// "ld_lq_fast": the Ld-Lq identification over current and current angle (m.num_cur_steps and
+// m.nu_beta_steps at most 16, m.beta_max, m.beta_min) at the magnet temperature m.magn_temp;
+// move steps of 2 or less become 8. A model that is not polar returns status 0 untouched by
+// the checks and runs nothing.
+void lua_ld_lq_fast_input(std::string_view name, int& status, std::string& message,
+                          int message_len);
+// "ld_lq_f_cur": the same for a machine with an excitation winding at the load excitation
+// current m.load_ex_cur; every variable is required and the pole numbers of the script must be
+// those of the model ("Inconsistent number of poles generated. Expected   4 got   2").
+void lua_fast_ld_lq_cur(std::string_view name, int& status, std::string& message,
+                        int message_len);
+// "psd_psq_fast": the flux-linkage identification over the grid of d currents m.minid ..
+// m.maxid in steps m.delta_id and q currents m.miniq .. m.maxiq in steps m.delta_iq (at most
+// 16 points per axis: a finer step becomes the range / 15); `fast_psid_psiq`, whose status and
+// message are the call's.
+void lua_psd_psq_fast_input(std::string_view name, int& status, std::string& message,
+                            int message_len);
 // "SP_ROTOR": the 80 numbers and 8 file names of the salient-pole rotor from plain global
 // variables into `sp_rotor_common`, then the rotor generator.
 void lua_sp_rotor_input(int& status, std::string& message, int message_len);

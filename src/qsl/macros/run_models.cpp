@@ -44,6 +44,11 @@ void pm_sym_fast(RunCall& c) {
 void pm_sym_f_cur(RunCall& c) {
   lua_fast_pm_syn_calc_cur(c.name, c.status, c.message, kMessageLength);
 }
+void ld_lq_fast(RunCall& c) { lua_ld_lq_fast_input(c.name, c.status, c.message, kMessageLength); }
+void ld_lq_f_cur(RunCall& c) { lua_fast_ld_lq_cur(c.name, c.status, c.message, kMessageLength); }
+void psd_psq_fast(RunCall& c) {
+  lua_psd_psq_fast_input(c.name, c.status, c.message, kMessageLength);
+}
 void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, kMessageLength); }
 void calc_field_s(RunCall& c) { lua_calc_field_s(c.status, c.message, kMessageLength); }
 void rotate_angle(RunCall& c) {
@@ -63,9 +68,9 @@ constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"pm_sym_loss", pm_sym_loss},
     {"pm_sym_fast", pm_sym_fast},
     {"pm_sym_f_cur", pm_sym_f_cur},
-    {"ld_lq_fast", nullptr},
-    {"ld_lq_f_cur", nullptr},
-    {"psd_psq_fast", nullptr},
+    {"ld_lq_fast", ld_lq_fast},
+    {"ld_lq_f_cur", ld_lq_f_cur},
+    {"psd_psq_fast", psd_psq_fast},
     {"SP_ROTOR", sp_rotor},
     {"calc_field_s", calc_field_s},
     {"shortcircuit", shortcircuit},

@@ -67,7 +67,7 @@ TEST_F(RunModels, NamesThatRunNoCalculation) {
       {"calc_field_single", "Name does not exist"},
       {"Mult_cal_fast", "Name does not exist"},
       {"", "Name does not exist"},
-      {"psd_psq_fast", "psd_psq_fast is not available in this version"},
+      {"com-motor_sim", "com-motor_sim is not available in this version"},
       {"pm-motor_sim", "pm-motor_sim is not available in this version"},
   };
   for (const Case& c : cases) {
@@ -135,14 +135,14 @@ TEST_F(RunModels, CalcFieldSReturnsThePassesOfItsSolution) {
 
 TEST_F(RunModels, TheCommandWarnsAndReturnsTheNegatedStatus) {
   qsl_state().failed_calcs = 0;
-  ASSERT_EQ(run("r1 = run_models('psd_psq_fast')"), "");
+  ASSERT_EQ(run("r1 = run_models('com-motor_sim')"), "");
   EXPECT_EQ(eval("r1"), "-1");
   // The warning in one line, with and without the trace line of the command.
-  EXPECT_NE(log().find("\nWARNING: run_models(), psd_psq_fast is not available in this version\n"),
+  EXPECT_NE(log().find("\nWARNING: run_models(), com-motor_sim is not available in this version\n"),
             std::string::npos)
       << log();
-  ASSERT_EQ(run("verbosity = 2 run_models('psd_psq_fast') verbosity = 1"), "");
-  EXPECT_NE(log().find("Run CAD model psd_psq_fast\n\nWARNING: run_models(), psd_psq_fast is not "
+  ASSERT_EQ(run("verbosity = 2 run_models('com-motor_sim') verbosity = 1"), "");
+  EXPECT_NE(log().find("Run CAD model com-motor_sim\n\nWARNING: run_models(), com-motor_sim is not "
                        "available in this version\n: max_nlit=-1\n"),
             std::string::npos)
       << log();

@@ -17,7 +17,6 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
-#include "calc/ldlq/calc_ldlq.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_results.h"
@@ -37,7 +36,6 @@
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/machine_data.h"
 #include "model/windings/poc_file.h"
-#include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "qsl/backends/fast_frame_services.h"
 #include "qsl/backends/fast_path_setup.h"
@@ -133,6 +131,15 @@ int ldlq_skew_sections(int sections, float skew_angle, int positions) {
 void fast_ld_lq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                 int& entry, int& ierr, const std::string& file, std::string& message,
                 int message_len) {
+  fast_ld_lq_with(par, gpar, ipar, group, entry, ierr, file, message, message_len,
+                  [](calc::LdlqRun& run, const calc::LdlqServices& services) {
+                    calc::calc_ldlq(run, services);
+                  });
+}
+
+void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
+                     int& entry, int& ierr, const std::string& file, std::string& message,
+                     int message_len, const LdLqIdentification& identify) {
   using namespace fast_ld_lq_detail;  // NOLINT(google-build-using-namespace)
   ProgramState& s = state();
   ControlState& c = control();
@@ -412,9 +419,9 @@ void fast_ld_lq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   }
   if (ierr == 1) return fail(kLdLqMissingCurrent);
 
-  // 18. The windings as the run's result columns; the excitation of the run.
+  // 18. The windings as the run's result columns; the excitation of the run. (The masks of
+  // the multi-position run and of the field calculation are not part of this program.)
   rec.angl_i_up = 0.0f;
-  msk::open_mask("MFMULTI", 0);
   {
     const int n = std::clamp(wdg.key_count, 0, calc::kMaxRunColumns);
     for (int i = 0; i < n; ++i) {
@@ -457,7 +464,6 @@ void fast_ld_lq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   mp.nskew = ldlq_skew_sections(mp.nskew, mp.skew_angle, mc.num_move_pos);
 
   // 21. The call in the template history.
-  msk::open_mask("MFFIELDD", 0);
   {
     model::ParamLines lines;
     std::string title;
@@ -500,7 +506,7 @@ void fast_ld_lq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     services.ident.save_temp_new = store::save_wrkbuf_tmp_new;
     services.ident.save_model_file = [] { return store::save_wrkbuf(); };
     services.ident.protocol = fast_protocol_line;
-    calc::calc_ldlq(run, services);
+    identify(run, services);
     const bool core_failed = run.error != 0 || (run.status > 0 && run.status != kLdLqAccepted);
     if (core_failed) {
       ierr = run.error != 0 ? run.error : run.status;

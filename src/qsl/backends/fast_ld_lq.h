@@ -5,8 +5,10 @@
 // which solves the field over the move path for each point and writes the result file.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "calc/ldlq/calc_ldlq.h"
 #include "model/templates/template_args.h"
 
 namespace quelm::qsl {
@@ -54,5 +56,13 @@ int ldlq_skew_sections(int sections, float skew_angle, int positions);
 void fast_ld_lq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                 int& entry, int& ierr, const std::string& file, std::string& message,
                 int message_len);
+
+// The identification the driver hands its run to: `calc_ldlq` in `fast_ld_lq`; a test puts a
+// stand-in there to see the call's arguments and the state the driver set up.
+using LdLqIdentification = std::function<void(calc::LdlqRun&, const calc::LdlqServices&)>;
+
+void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
+                     int& entry, int& ierr, const std::string& file, std::string& message,
+                     int message_len, const LdLqIdentification& identify);
 
 }  // namespace quelm::qsl

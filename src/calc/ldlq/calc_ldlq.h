@@ -14,15 +14,17 @@
 // mm, parallel windings, speed, skew, movement period, force radius), the move path (the force
 // path slot 1 of the path table), the windings of `multi_wdg_tab` with the current-waveform
 // settings, the result file open on the result unit of `file_units`, and in `multi_ctrl`:
-// `move_action` (0 rotation), `nmove` (signed move steps) and `num_move_pos`, `nsteps` (the
-// current steps n, 1..15, the zero current comes on top), `n_beta` with `first_beta` and
-// `last_beta` (degrees; the requested angle steps, at most 16 angles with beta0).
+// `linear_flag` (1 a linear machine), `nmove` (signed move steps) and `num_move_pos`, `nsteps`
+// (the current steps n, 1..15; the zero current comes on top; also the rows of the Lho/Lh2
+// table and the current step of `ldlq_ld_last`), `n_beta` with `first_beta` and `last_beta`
+// (degrees; the requested angle steps, at most 16 angles with beta0).
 //
 // Results (`ident_grid`, current step i and angle step j from 0): `currents` (rms A, the first
 // the zero point), `angles` (degrees), `magnet_flux` (Vs/mm, peak), `ld[i][j]`, `lq[i][j]`
 // (H/mm), `id`, `iq` (peak A), the per-point tables of the grid run, `psi_noload`,
 // `phase_noload`, `ldlq_ld_last`, `ldlq_lq_last` (H); `multi_ctrl::n_cur` and `n_beta` the
-// counts of the grid (`n_cur` back at n after the call, the zero current not counted).
+// counts of the grid laid out (n + 1 currents with the zero point; `n_cur` is left as it was
+// when the call ends before the grid), `nsteps` back at n.
 #pragma once
 
 #include <array>
@@ -85,8 +87,9 @@ struct LdlqServices {
   IdentEngineServices ident;
   std::function<void(MultiRunArgs&)> noload_run;
   std::function<void(LdlqGridArgs&)> grid_run;
-  // The magnets of the model for the excitation section: present (0/1) and the remanence (T).
-  int magnet_count = -1;  // -1: taken from the model
+  // The magnets of the model for the excitation section and the estimates: their count (0 none)
+  // and the largest remanence (T).
+  int magnet_count = 0;
   float remanence = 0.0f;
 };
 

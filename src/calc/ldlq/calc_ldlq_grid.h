@@ -18,6 +18,15 @@ namespace quelm::calc {
 
 struct IdentEngineServices;
 
+// The excitation of the machine as the estimates need it: magnets present, their remanence (T),
+// a rotor excitation winding, a current in a superelement.
+struct LdlqExcitation {
+  int magnets = 0;
+  float remanence = 0.0f;
+  int exc_winding = 0;
+  int se_current = 0;
+};
+
 // The words of the call (the ten arguments of the routine, by meaning).
 struct LdlqGridArgs {
   int option = 1;          // in: the engine's step flag
@@ -29,6 +38,7 @@ struct LdlqGridArgs {
   float speed = 0.0f;      // in: 1/min (rotating) or m/s (linear)
   int force_out = 0;       // out: 0, the engine's sub-path drawing word
   int rotor_reluctance = 0;  // in: neither magnets, excitation winding nor superelement current
+  LdlqExcitation excitation;  // in
   int status = 0;          // out: 0 done, 1 failed (a winding without amplitude, an engine
                            // failure, two positions or fewer)
   std::string message;     // out: the reason of a failure
@@ -41,7 +51,8 @@ void calc_ldlq_grid(LdlqGridArgs& args);
 void calc_ldlq_grid(LdlqGridArgs& args, const IdentEngineServices& services);
 
 // The grid reduction alone (what follows the engine run): the curves of the position tables of
-// N positions (`pos_value` radians or metres) into the per-point tables. Status 1 when N <= 2.
-int ldlq_grid_reduce(int positions, int rotor_reluctance);
+// N positions (`pos_value` radians or metres) into the per-point tables, with the reluctance
+// flag and the excitation of `args`. Status 1 when N <= 2 (nothing evaluated).
+int ldlq_grid_reduce(int positions, const LdlqGridArgs& args);
 
 }  // namespace quelm::calc

@@ -107,6 +107,22 @@ void show_degenerate(int key) {
   progress().mark_element(key, 1);
 }
 
+// A magnet's source is scaled with its reluctivity after the element matrix is formed, the
+// current density's never is: the matrix of a magnet is formed without its current density, and
+// this adds that density's source to the scaled vector at the nodes left in the element.
+void add_magnet_current_source(int type, const EleNodeData& d, float area, float j, int coord,
+                               const bool* active, EleSystem& e) {
+  if (j == 0.0f) return;
+  EleSystem current;
+  if (!ele_matrix_linear(type, d.n, d.x.data(), d.y.data(), area, 0.0f, 0.0f, j, false, coord,
+                         current)) {
+    return;
+  }
+  for (int i = 0; i < std::min(e.n, current.n); ++i) {
+    if (active[i]) e.q[i] += current.q[i];
+  }
+}
+
 }  // namespace
 
 // K_e = nu' ∫ grad N_i . grad N_j dA (or its r-z form), q_e = ∫ J N_i + magnet term, with the
@@ -143,12 +159,13 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
     EleNode local[kEleDim];
     local_nodes(d, local);
     EleSystem e;
+    const float j = magnet ? 0.0f : in.cur_dens;
     const EleMatrixInputs inputs{in.type, n, control().coord_system, d.x.data(), d.y.data(),
-                                 in.area, m1, m2, in.cur_dens, magnet};
+                                 in.area, m1, m2, j, magnet};
     ElementMatrixCache* cache = es.matrix_cache.get();
     if (cache == nullptr || !cache->reuse(in.key, inputs, e)) {
-      if (!ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, in.cur_dens,
-                             magnet, control().coord_system, e)) {
+      if (!ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, j, magnet,
+                             control().coord_system, e)) {
         continue;  // no matrix for this type: nothing kept, nothing assembled
       }
       if (cache != nullptr) cache->keep(in.key, inputs, e);
@@ -165,6 +182,8 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
     apply_fixed_potentials(e, {local, kEleDim}, magnet ? 1.0 : nup, active);
     if (magnet) {
       for (int i = 0; i < e.n; ++i) e.q[i] *= nup;
+      add_magnet_current_source(in.type, d, in.area, in.cur_dens, control().coord_system, active,
+                                e);
     }
     if (zero_active_diagonal(e, active)) {
       status = kAssemblyDegenerate;
@@ -456,8 +475,8 @@ void nonlin_element(const NonlinPassControls& c, int coord, ElementInput in,
   if (magnet && !anisotropic && cv != 0) {
     const float m1 = in.m1 * in.len * c.temp_factor;
     const float m2 = in.m2 * in.len * c.temp_factor;
-    ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, in.cur_dens, true,
-                      coord, e);
+    ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, 0.0f, true, coord,
+                      e);
   }
   if (e.n == 0) return;
   mirror_lower(e);
@@ -483,6 +502,7 @@ void nonlin_element(const NonlinPassControls& c, int coord, ElementInput in,
       for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] *= nup;
     }
   }
+  if (magnet) add_magnet_current_source(in.type, d, in.area, in.cur_dens, coord, active, e);
   int eq[kEleDim];
   apply_periodic(e, {local, kEleDim}, active, eq);
   out.assembled = true;

@@ -1,0 +1,32 @@
+// The frame of every result file in matrix-script syntax: the file opened new under its fixed
+// name in the current directory, the assignments of its generator (m_result_writers.h), an
+// optional empty record, then the user's fragment file copied after them (the statements a
+// user adds to run after the results are loaded: plots, conversions), and the close.
+//
+//   int unit = 0;
+//   if (open_m_result_file("ld_lq2.m", unit) == kMFileOpened) {
+//     write_mmatrix2d(unit, "Ld", ...);
+//     close_m_result_file(unit, "ld_lq2_in.m", true);
+//   }
+#pragma once
+
+#include <string_view>
+
+namespace quelm::calc {
+
+inline constexpr int kMFileOpened = 0;
+inline constexpr int kMFileNotOpened = 1;
+
+// Opens the named file as a new text file (an existing file of the name is deleted first).
+// Returns kMFileOpened with the file on `unit`, or kMFileNotOpened (the reason is on the
+// message line, `unit` is 0).
+int open_m_result_file(std::string_view name, int& unit);
+
+// Ends the file on `unit`: with `empty_record` an empty record that ends the data with two
+// empty lines; then the lines of the fragment file `fragment` of the current directory when
+// it exists (each cut to 80 characters and without its trailing blanks, an empty line as one
+// blank; the copy stops at the fragment's end or at a read error), and the file is closed and
+// kept. `unit` is 0 afterwards. Returns the number of fragment lines copied.
+int close_m_result_file(int& unit, std::string_view fragment, bool empty_record);
+
+}  // namespace quelm::calc

@@ -548,6 +548,10 @@ void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
       say(trimmed(run.message));
     } else {
       ierr = 0;
+      // getval("ld"), getval("lq"): Ld and Lq (H) of the last point of the grid, as the
+      // flux-linkage identification gives them.
+      s.calc.result_values->ld = s.calc.ident_grid->ldlq_ld_last;
+      s.calc.result_values->lq = s.calc.ident_grid->ldlq_lq_last;
     }
   }
 

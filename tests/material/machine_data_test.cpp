@@ -304,6 +304,30 @@ TEST(MachineDataTest, SectorModelsGiveTheirSectorCount) {
   }
 }
 
+// The sector count from the widest gap between the node angles: a full ring of 12 slots has its
+// last node 7.5 degrees short of the first; a quarter from -45 to 45 degrees lies across the
+// angle 0.
+TEST(MachineDataTest, CoarseFullRingsAndSectorsAcrossZeroGiveTheirSectorCount) {
+  struct Case {
+    int slots_full, slots_model;
+    double offset;
+    int sectors;
+  };
+  const Case cases[] = {
+      {12, 12, 0.0, 1},
+      {12, 12, 0.1, 1},
+      {12, 3, -0.25 * kPi, 4},
+      {8, 4, -0.5 * kPi, 2},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    stator(c.slots_full, c.slots_model, c.offset);
+    int sectors = 0;
+    model_sector_count(sectors);
+    EXPECT_EQ(sectors, c.sectors) << c.slots_full << " " << c.slots_model << " " << c.offset;
+  }
+}
+
 TEST(MachineDataTest, PeriodicBoundaryGivesPolePairsOfASourcelessModel) {
   for (auto [code, pole_pairs] : {std::pair{3, 2}, std::pair{4, 4}}) {
     reset_state();

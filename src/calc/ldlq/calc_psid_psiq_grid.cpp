@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "base/control_state.h"
@@ -109,10 +110,10 @@ void calc_psid_psiq_grid(PsidPsiqGridArgs& args) {
   mc.omega = static_cast<float>(args.elec_omega);
 
   // 3. Forces on; every winding at amplitude 1, its phase kept normalised to 0..360 degrees.
-  // A winding without amplitude would carry no current in any grid point: refused.
+  // A winding without amplitude would carry no current in any grid point: refused by name
+  // before anything is changed.
   mc.force_eval = 1;
   const int n_w = std::clamp(wdg.key_count, 0, kMaxRunWindings);
-  std::vector<float> phases(static_cast<std::size_t>(n_w));
   for (int w = 0; w < n_w; ++w) {
     const auto ws = static_cast<std::size_t>(w);
     if (std::fabs(wdg.amplitude[ws]) < kPsiGridNoAmp) {
@@ -121,6 +122,10 @@ void calc_psid_psiq_grid(PsidPsiqGridArgs& args) {
                      std::to_string(wdg.keys[ws]) + ") has no current amplitude ";
       return;
     }
+  }
+  std::vector<float> phases(static_cast<std::size_t>(n_w));
+  for (int w = 0; w < n_w; ++w) {
+    const auto ws = static_cast<std::size_t>(w);
     phases[ws] = wdg.phases[ws] < 0.0f ? wdg.phases[ws] + 360.0f : wdg.phases[ws];
     wdg.amplitude[ws] = 1.0f;
   }
@@ -149,7 +154,7 @@ void calc_psid_psiq_grid(PsidPsiqGridArgs& args) {
   // 6. Without rotor iron the caller reports it; other failures end after the steps count.
   if (run.status == kIdentNoRotorIron) return;
   mc.nsteps = saved_nsteps;
-  if (run.status > 0 && run.status != kIdentDrawAttr) return;
+  if (run.status > 0) return;
   const int n = std::clamp(mc.num_move_pos, 0, kMaxPositions);
   if (n <= 2) return;
 

@@ -479,7 +479,7 @@ void model_sector_count(int& sectors) {
   md.model_phi_min = 1e20f;
   sectors = 1;
   if (control().coord_system != kCoordPolar) return;
-  bool any = false;
+  std::vector<float> angles;
   for_each_meshed_element([&](int ele) {
     EleNodes nodes{};
     int k = ele;
@@ -491,14 +491,22 @@ void model_sector_count(int& sectors) {
       if (phi < -0.02f) phi += kTwoPi;
       md.model_phi_min = std::min(md.model_phi_min, phi);
       md.model_phi_max = std::max(md.model_phi_max, phi);
-      any = true;
+      angles.push_back(phi);
     }
   });
-  if (!any) return;
+  if (angles.empty()) return;
   const float d = md.model_phi_max - md.model_phi_min;
   if (d > kFullCircle || d <= 0.0f) return;
-  const float cover = d <= kPi ? d : kTwoPi - d;
-  sectors = static_cast<int>(std::lround(kTwoPi / cover));
+  // The sector the nodes cover is the circle less the widest gap between neighbouring node
+  // angles (the gap across 0 included): a full ring of coarse elements has no gap wider than
+  // an element, a sector across the angle 0 leaves the gap of the sectors not modelled.
+  std::sort(angles.begin(), angles.end());
+  float widest = kTwoPi - (angles.back() - angles.front());
+  for (std::size_t i = 1; i < angles.size(); ++i)
+    widest = std::max(widest, angles[i] - angles[i - 1]);
+  const float cover = kTwoPi - widest;
+  if (cover <= 0.0f) return;
+  sectors = std::max(1, static_cast<int>(std::lround(kTwoPi / cover)));
 }
 
 void airgap_radius_nodes(float radius) {

@@ -23,6 +23,15 @@ inline constexpr int kPsidqMaxMoves = 200;
 // it, range / 15 when more than 15 steps would result. The written slots are what the run uses.
 void psidq_order_current_ranges(model::TplPar& par);
 
+// Step 20 of the driver: the move positions of the runs (the magnitude of the request, at most
+// 200) and, with a skew angle above 0, the skew steps (at most 3 per position, more than 800
+// become 797).
+struct PsidqMoves {
+  int positions = 0;
+  int skew_steps = 0;
+};
+PsidqMoves psidq_move_positions(int requested, float skew_angle, int skew_steps);
+
 // `fast_psid_psiq`. par (mm, degrees; slots from 0): 0 iron length (0 gives 1), 1 pole pairs
 // (0 gives 1), 2 poles in the model, 3 speed (0 gives 3000 1/min), 4 skew angle, 5 skew steps,
 // 6 parallel windings, 7 radius of the torque circle in the air gap, 8 maxid, 9 minid, 10 maxiq,

@@ -16,6 +16,18 @@ int psidq_grid_nint(double v) { return static_cast<int>(std::lround(v)); }
 
 double psidq_grid_atan2_deg(double y, double x) { return std::atan2(y, x) / kDegToRad; }
 
+// U = sqrt(Imd^2 + Imq^2), each the limit of the larger magnitude; 1 for an all-zero grid.
+double psidq_grid_scale(double minid, double maxid, double miniq, double maxiq) {
+  const double imd = std::fabs(minid) > std::fabs(maxid) ? minid : maxid;
+  const double imq = std::fabs(miniq) > std::fabs(maxiq) ? miniq : maxiq;
+  const double u = std::sqrt(imd * imd + imq * imq);
+  return u > 0.0 ? u : 1.0;
+}
+
+int psidq_grid_count(double lo, double hi, double delta) {
+  return std::fabs(delta) > 0.0 ? 1 + psidq_grid_nint((hi - lo) / delta) : 1;
+}
+
 }  // namespace
 
 PsidqNoload psidq_noload_reference(std::span<const double> pos_rad, std::span<const double> flux,
@@ -71,14 +83,9 @@ PsidqNoload psidq_noload_reference(std::span<const double> pos_rad, std::span<co
 void psidq_current_grid(double minid, double maxid, double miniq, double maxiq, double delta_d,
                         double delta_q, bool reluctance, PsidqGrid& g) {
   g = PsidqGrid{};
-  int n_d = std::fabs(delta_d) > 0.0 ? 1 + psidq_grid_nint((maxid - minid) / delta_d) : 1;
-  int n_q = std::fabs(delta_q) > 0.0 ? 1 + psidq_grid_nint((maxiq - miniq) / delta_q) : 1;
-  n_d = std::clamp(n_d, 1, kPsidqCols);
-  n_q = std::clamp(n_q, 1, kPsidqRows);
-  const double imd = std::fabs(minid) > std::fabs(maxid) ? minid : maxid;
-  const double imq = std::fabs(miniq) > std::fabs(maxiq) ? miniq : maxiq;
-  double u = std::sqrt(imd * imd + imq * imq);
-  if (!(u > 0.0)) u = 1.0;  // an all-zero grid: every point is a zero point
+  int n_d = std::clamp(psidq_grid_count(minid, maxid, delta_d), 1, kPsidqCols);
+  int n_q = std::clamp(psidq_grid_count(miniq, maxiq, delta_q), 1, kPsidqRows);
+  const double u = psidq_grid_scale(minid, maxid, miniq, maxiq);
   g.scale = u;
   bool zero_point = false, zero_d = false;
   for (int i = 0; i < n_q; ++i) {
@@ -95,6 +102,8 @@ void psidq_current_grid(double minid, double maxid, double miniq, double maxiq, 
         id = iq = beta = 0.0;
         amp = reluctance ? 0.001 * u : 0.0;
       } else if (iq != 0.0 && std::fabs(id) / u < 0.01) {
+        // A d current of (nearly) 0: the column is the grid's zero-d column.
+        zero_d = true;
         id = 0.001;
         beta = psidq_grid_atan2_deg(0.001, iq);
       } else if (std::fabs(id) < 1e-6) {
@@ -125,6 +134,15 @@ void psidq_current_grid(double minid, double maxid, double miniq, double maxiq, 
   }
   g.n_d = n_d;
   g.n_q = n_q;
+}
+
+bool psidq_d_axis_has_zero(double minid, double maxid, double delta_d, double miniq,
+                           double maxiq) {
+  const double u = psidq_grid_scale(minid, maxid, miniq, maxiq);
+  const int n_d = std::clamp(psidq_grid_count(minid, maxid, delta_d), 1, kPsidqCols);
+  for (int j = 0; j < n_d; ++j)
+    if (std::fabs(minid + j * delta_d) / u < 0.01) return true;
+  return false;
 }
 
 void psidq_zero_small_currents(PsidqGrid& g) {

@@ -55,6 +55,11 @@ PsidqNoload psidq_noload_reference(std::span<const double> pos_rad, std::span<co
 void psidq_current_grid(double minid, double maxid, double miniq, double maxiq, double delta_d,
                         double delta_q, bool reluctance, PsidqGrid& grid);
 
+// Whether one of the d values minid + k delta_d of the grid counts as zero (within 1 % of the
+// current scale U): then the grid has its zero column and adds none.
+bool psidq_d_axis_has_zero(double minid, double maxid, double delta_d, double miniq,
+                           double maxiq);
+
 // After the loop: every Id and Iq whose magnitude over U is below 0.005 becomes 0.
 void psidq_zero_small_currents(PsidqGrid& grid);
 

@@ -10,6 +10,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"

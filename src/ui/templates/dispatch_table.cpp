@@ -71,6 +71,7 @@
 #include "qsl/backends/fast_cogging.h"
 #include "qsl/backends/fast_ld_lq.h"
 #include "qsl/backends/fast_pm_syn_motor.h"
+#include "qsl/backends/fast_psid_psiq.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/pm_sc_motor.h"
 #include "qsl/backends/fast_multi_loss.h"
@@ -153,6 +154,13 @@ void fast_multi_loss_row(DispatchCall& c) {
   qsl::fast_multi_loss(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name,
                        op_file, c.msg80,
                        static_cast<int>(c.msg80.size()));
+}
+
+// The fast flux-linkage identification over the d/q current grid.
+void fast_psid_psiq_row(DispatchCall& c) {
+  qsl::fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name,
+                      c.msg80, static_cast<int>(c.msg80.size()));
+  if (c.ierr != 0) write_mess(trimmed(c.msg80));
 }
 
 // The fast cogging torque calculation (no armature current).
@@ -364,7 +372,7 @@ const DispatchRow kRows[] = {
     // Fast calculations: the current-shape file found last is handed over (not to time_step).
     {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5,
      .run = fast_multi_row},
-    {.names = {"psd_psq_fast", "psd_psq_f_cur"}, .prep = P::FileRefresh, .slot_after = 6, .missing = "fast_psid_psiq"},
+    {.names = {"psd_psq_fast", "psd_psq_f_cur"}, .prep = P::FileRefresh, .slot_after = 6, .run = fast_psid_psiq_row},
     {.names = {"ld_lq_fast", "ld_lq_f_cur"}, .prep = P::FileRefresh, .slot_after = 7, .run = fast_ld_lq_row},
     {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .missing = "fast_torque"},
     {.names = {"cogg_calc", "cogg_calc_cur"}, .prep = P::FileRefresh, .slot_after = 9, .run = fast_cogging_row},

@@ -185,6 +185,8 @@ TEST_F(PsidPsiqGrid, AWindingWithoutAmplitudeIsRefusedByName) {
   EXPECT_EQ(a.status, kPsiGridNoAmplitude);
   EXPECT_NE(a.message.find("Winding 2 (key 7)"), std::string::npos) << a.message;
   EXPECT_EQ(engine_calls, 0);
+  // Nothing was changed: the winding before it keeps its amplitude.
+  EXPECT_EQ(state().calc.multi_wdg->amplitude[0], 5.0f);
 }
 
 TEST_F(PsidPsiqGrid, AHalfPeriodRunOfMoreThan400PositionsIsRefused) {

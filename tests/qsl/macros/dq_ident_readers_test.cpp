@@ -134,17 +134,19 @@ TEST_F(DqIdentReaders, MoveStepsAndTheChecks) {
     int steps;
     const char* message;
   };
+  // The passing reads write a current-shape file for the model (m.pocfilename is blank).
+  const char* kPocMade = " poc- file not found, poc file created";
   const Case cases[] = {
-      {0, "m.nu_move_steps = 2", true, 8, ""},
-      {0, "m.nu_move_steps = 2.6", true, 3, ""},
-      {0, "m.nu_move_steps = 800", true, 800, ""},
-      {0, "m.nu_move_steps = 801", false, 801, "Number of move steps exceeds limits"},
-      {0, "m.num_pol_pair = 0", false, 10, "Number of poles = 0"},
-      {0, "m.npols_gen = 0", false, 10, "Number of poles simulated = 0"},
-      {1, "m.nu_move_steps = 1", true, 8, ""},
-      {1, "m.nu_move_steps = 801", false, 801, "Number of move steps exceeds limits"},
-      {1, "m.current = 0", false, 10, "current = 0"},
-      {1, "m.num_pol_pair = 0.4", false, 10, "Number of poles = 0"},
+      {0, "m.nu_move_steps = 2", true, 8, kPocMade},
+      {0, "m.nu_move_steps = 2.6", true, 3, kPocMade},
+      {0, "m.nu_move_steps = 800", true, 800, kPocMade},
+      {0, "m.nu_move_steps = 801", false, 801, " Number of move steps exceeds limits"},
+      {0, "m.num_pol_pair = 0", false, 10, " Number of poles = 0"},
+      {0, "m.npols_gen = 0", false, 10, " Number of poles simulated = 0"},
+      {1, "m.nu_move_steps = 1", true, 8, kPocMade},
+      {1, "m.nu_move_steps = 801", false, 801, " Number of move steps exceeds limits"},
+      {1, "m.current = 0", false, 10, " current = 0"},
+      {1, "m.num_pol_pair = 0.4", false, 10, " Number of poles = 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.changes);

@@ -1,0 +1,134 @@
+// The fast flux-linkage identification (`run_models("psd_psq_fast")`) of the 12-slot, 10-pole
+// surface-magnet machine of bench/models/spm12_sized.qsl (steel M330) with a three-phase
+// winding of one coil side per slot: the no-load run over one electrical period (72 degrees)
+// in 37 positions, then the grid Id = -20, -10, 0 A by Iq = 0, 10, 20 A over the same
+// positions. The node distance in micrometres is the argument (1670 gives about 10k nodes).
+// Reported: the wall time of the whole run (the benchmark time), seconds per grid point (the
+// run over its 9 points and the no-load run, which solves as many positions), and the share of the table reduction (Ld/Lq
+// derivation with its splines and the result sections, timed again on the run's grid) in the
+// run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <lua.hpp>
+#include <string>
+
+#include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "io/files/file_units.h"
+#include "model/db/db_nodes.h"
+#include "qsl/backends/psid_psiq_tables.h"
+#include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_run.h"
+#include "qsl/runtime/qsl_state.h"
+#include "script_steps.h"
+#include "slot36_wound.h"
+
+namespace {
+
+using namespace quelm;
+
+constexpr int kGridPoints = 9;
+constexpr int kReductionRepeats = 20;
+
+// The winding (per slot phase and direction; 20 turns a side), the current-waveform file and
+// the run's script variables.
+constexpr const char* kSettings = R"(
+local names, seen = {'A', 'B', 'C'}, {}
+local slot_phase = {[0] = {1, 'wi'}, {1, 'wo'}, {2, 'wo'}, {2, 'wi'}, {3, 'wi'}, {3, 'wo'},
+                    {1, 'wo'}, {1, 'wi'}, {2, 'wi'}, {2, 'wo'}, {3, 'wo'}, {3, 'wi'}}
+for k = 0, 11 do
+  local p = slot_phase[k]
+  local x, y = pd2c(43, (k + 0.5) * 30)
+  if seen[p[1]] then add_to_wdg(x, y, 'wsamekey', p[2], 'wser')
+  else def_new_wdg(x, y, 'yellow', names[p[1]], 20, 0, p[2]) seen[p[1]] = true end
+end
+local poc = assert(io.open('bench.poc', 'w'))
+poc:write("3\n1\n2\n3\n0\n120\n240\n72\nsin\n0\n0\n")
+poc:close()
+m.arm_length = 100    m.num_pol_pair = 5    m.npols_gen = 10    m.speed = 1000
+m.skew_angle = 0      m.nu_skew_steps = 0   m.num_par_wdgs = 1  m.fc_radius = 34.5
+m.minid = -20         m.maxid = 0           m.delta_id = 10
+m.miniq = 0           m.maxiq = 20          m.delta_iq = 10
+m.nu_move_steps = 37  m.range_phi = 72      m.phi_start = 0     m.pocfilename = 'bench.poc'
+)";
+
+// The grid the run left in `ident_grid`, as the driver hands it to its tables.
+qsl::PsidqGrid grid_of_run() {
+  const calc::IdentGrid& ig = *state().calc.ident_grid;
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  qsl::PsidqGrid g;
+  g.n_d = std::clamp(mc.num_id_steps, 0, qsl::kPsidqCols);
+  g.n_q = std::clamp(mc.id_cur_index, 0, qsl::kPsidqRows);
+  g.scale = 28.3;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(g.n_d); ++j)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(g.n_q); ++i) {
+      g.id[j][i] = ig.grid_id[j][i];
+      g.iq[j][i] = ig.grid_iq[j][i];
+      g.psi_d[j][i] = ig.grid_psi_d[j][i];
+      g.psi_q[j][i] = ig.grid_psi_q[j][i];
+      g.torque[j][i] = ig.grid_torque[j][i];
+    }
+  return g;
+}
+
+// The derivation and the sections of the run's grid into a scratch file, once (s).
+double reduction_seconds() {
+  const qsl::PsidqGrid run = grid_of_run();
+  qsl::PsidqTableInputs in;
+  in.pole_pairs = 5;
+  in.length_mm = 100.0;
+  in.psi_magn0 = run.psi_d[static_cast<std::size_t>(std::max(run.n_d - 1, 0))][0];
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int k = 0; k < kReductionRepeats; ++k) {
+    int unit = 0;
+    io::file_open("reduction.txt", io::kFormText, io::kModeNew, unit);
+    qsl::PsidqGrid g = run;
+    qsl::write_psidq_tables(unit, g, in, 1);
+    std::string name;
+    io::file_close(unit, name, 1, io::kModeNew);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+         kReductionRepeats;
+}
+
+void BM_PsdPsqFast(benchmark::State& st) {
+  const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_psd_psq_fast");
+  double total = 0.0, per_point = 0.0, share = 0.0;
+  int nodes = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm12_sized.qsl";
+    const std::string spacing = std::to_string(static_cast<double>(st.range(0)) / 1000.0);
+    lua_State* L = bench::run_model_script(st, script, spacing);
+    if (L == nullptr) break;
+    if (!bench::call(st, L, "lay_chains") || !bench::call(st, L, "mesh") ||
+        !bench::call(st, L, "solve"))
+      break;
+    if (luaL_dostring(L, kSettings) != LUA_OK) {
+      st.SkipWithError(lua_tostring(L, -1));
+      break;
+    }
+    nodes = model::get_numnd();
+    double status = 0.0;
+    const bool ran = bench::timed_run_models(st, L, "psd_psq_fast", total, status);
+    const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    if (!ran || status < 0 || mc.num_id_steps * mc.id_cur_index != kGridPoints) {
+      st.SkipWithError("the run failed; see QUELM-QSL.log in the temporary folder");
+      break;
+    }
+    // The no-load run is one grid point's worth of positions without current.
+    per_point = total / (kGridPoints + 1);
+    share = reduction_seconds() / total;
+    qsl::qsl_log_close();
+    st.ResumeTiming();
+  }
+  st.counters["s_per_point"] = per_point;
+  st.counters["reduction_share"] = share;
+  bench::finish_slot36_run(st, kept, nodes);
+}
+BENCHMARK(BM_PsdPsqFast)->Arg(1670)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

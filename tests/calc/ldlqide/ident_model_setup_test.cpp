@@ -1,0 +1,343 @@
+// The model set-up of the identification: currents for an amplitude and angle, magnets,
+// turns and winding factors, flux linkages on the axes, saved reluctivities, frozen harmonics.
+#include "calc/ldlqide/ident_model_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/machine_param.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "calc/eval/airgap_helpers.h"
+#include "calc/ldlqide/wdg_axis_centre.h"
+#include "ldlqide_models.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
+
+namespace quelm::calc {
+namespace ident_model_setup_test {
+
+using namespace ldlqide_test;
+
+TEST(DqCurrents, EachWindingTheProjectionOnItsAxisAndAllWindingsListed) {
+  state().base.machine->num_pol_pair = 1;
+  model::test::three_phase_ring();
+  std::vector<std::int32_t> keys;  // empty: all windings
+  float axis_1 = 0.0f;
+  calc_wdg_axis(1, axis_1);
+  const float amplitude = 20.0f, gamma = axis_1 + 0.4f;
+  EXPECT_EQ(set_wdg_currents_dq(amplitude, gamma, keys), 3);
+  EXPECT_EQ(keys, (std::vector<std::int32_t>{1, 2, 3}));
+  float sum_re = 0.0f, sum_im = 0.0f;
+  for (int wb : keys) {
+    float axis = 0.0f;
+    calc_wdg_axis(wb, axis);
+    const model::WbFields w = model::read_wb_fields(wb);
+    EXPECT_NEAR(w.cur_re, amplitude * std::cos(axis - gamma), 1e-4f);
+    EXPECT_NEAR(w.cur_im, amplitude * std::sin(axis - gamma), 1e-4f);
+    sum_re += w.cur_re;
+    sum_im += w.cur_im;
+  }
+  EXPECT_NEAR(sum_re, 0.0f, 1e-3f);  // a balanced three-phase winding
+  EXPECT_NEAR(sum_im, 0.0f, 1e-3f);
+  EXPECT_NEAR(model::read_wb_fields(1).cur_re, amplitude * std::cos(0.4f), 1e-4f);
+  // The coil sides carry the new current: their density follows it.
+  std::vector<std::int32_t> ses;
+  int first = keys[0];
+  model::get_wb_se(model::kByKey, first, ses);
+  ASSERT_FALSE(ses.empty());
+  const float before = model::read_se_fields(ses[0]).curd_re;
+  std::vector<std::int32_t> one{1};
+  set_wdg_currents_dq(2.0f * amplitude, gamma, one);
+  EXPECT_NEAR(model::read_se_fields(ses[0]).curd_re, 2.0f * before, 1e-3f * std::fabs(before));
+}
+
+// A superelement of one triangle per magnetisation pair.
+int magnet_se(const std::vector<std::pair<float, float>>& m) {
+  const int se = model::test::add_se();
+  float x = static_cast<float>(se);
+  for (const auto& [m1, m2] : m) {
+    const int a = model::test::add_node(x, 0), b = model::test::add_node(x + 0.1f, 0),
+              c = model::test::add_node(x, 0.1f);
+    model::test::add_element(1, se, {a, b, c}, 1.0f, m1, m2);
+    x += 0.2f;
+  }
+  return se;
+}
+
+std::vector<std::pair<float, float>> magnetisation(int se) {
+  const model::EleTable& t = model::db().ele_table;
+  std::vector<std::pair<float, float>> out;
+  for (std::int32_t e : model::se_element_keys(se)) {
+    out.emplace_back(t.mag_1[static_cast<std::size_t>(e)], t.mag_2[static_cast<std::size_t>(e)]);
+  }
+  return out;
+}
+
+using Mag = std::vector<std::pair<float, float>>;
+
+TEST(Magnets, SwitchedOffKeptAndWrittenBack) {
+  const Mag m1{{1.0f, 0.5f}, {0.8f, -0.2f}}, m2{{-1.1f, 0.0f}};
+  const Mag not_magnet{{0.0f, 0.0f}, {0.7f, 0.7f}};  // its first element decides
+  const int s1 = magnet_se(m1), iron = magnet_se(not_magnet), s2 = magnet_se(m2);
+  MagnetSave save;
+  switch_magnets(kMagnetsOff, save);
+  EXPECT_EQ(save.se_keys, (std::vector<std::int32_t>{s1, s2}));
+  EXPECT_EQ(save.save_1, (std::vector<float>{1.0f, 0.8f, -1.1f}));
+  EXPECT_EQ(save.save_2, (std::vector<float>{0.5f, -0.2f, 0.0f}));
+  EXPECT_EQ(magnetisation(s1), (Mag{{0, 0}, {0, 0}}));
+  EXPECT_EQ(magnetisation(s2), (Mag{{0, 0}}));
+  EXPECT_EQ(magnetisation(iron), not_magnet);
+  switch_magnets(kMagnetsOn, save);
+  EXPECT_EQ(magnetisation(s1), m1);
+  EXPECT_EQ(magnetisation(s2), m2);
+}
+
+TEST(Magnets, NoMagnetsNothingHappens) {
+  const Mag air{{0.0f, 0.0f}, {0.7f, 0.7f}};
+  const int se = magnet_se(air);
+  MagnetSave save;
+  switch_magnets(kMagnetsOff, save);
+  EXPECT_TRUE(save.se_keys.empty());
+  EXPECT_TRUE(save.save_1.empty());
+  EXPECT_EQ(magnetisation(se), air);
+}
+
+TEST(Magnets, WritingBackWithoutKeptValuesIsRefused) {
+  const Mag m{{1.0f, 0.5f}};
+  const int se = magnet_se(m);
+  MagnetSave save;
+  EXPECT_THROW(switch_magnets(kMagnetsOn, save), IllegalArgumentException);
+  EXPECT_EQ(magnetisation(se), m);
+}
+
+TEST(Magnets, ScaledByTheFactor) {
+  const Mag m{{1.0f, 0.5f}, {0.8f, -0.2f}}, not_magnet{{0.0f, 0.0f}, {0.7f, 0.7f}};
+  const int se = magnet_se(m), other = magnet_se(not_magnet);
+  change_mag(1.0f);
+  EXPECT_EQ(magnetisation(se), m);
+  change_mag(-1.0f);
+  EXPECT_EQ(magnetisation(se), (Mag{{-1.0f, -0.5f}, {-0.8f, 0.2f}}));
+  EXPECT_EQ(magnetisation(other), not_magnet);
+  change_mag(0.0f);
+  EXPECT_EQ(magnetisation(se), (Mag{{0, 0}, {0, 0}}));
+}
+
+TEST(WindingTurns, OwnTurnsOrTheMeanOfTheCoilSidesOrRefused) {
+  struct Case {
+    const char* what;
+    float own;
+    std::vector<int> sides;  // the coil sides' turns
+    int status;
+    float turns;
+    const char* message;
+  } cases[] = {
+      {"the winding's own", 12.0f, {10, 20}, 0, 12.0f, ""},
+      {"own 0: the mean of 10 and 20", 0.0f, {10, 20}, 0, 15.0f, ""},
+      {"own 0, no coil sides", 0.0f, {}, kIdentUndefined, 0.0f,
+       "Winding 1 has no turns and no coil sides"},
+      {"own 0, coil sides without turns", 0.0f, {0, 0}, kIdentUndefined, 0.0f,
+       "Winding 1 has no turns"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    const int wb = add_winding(c.own);
+    float phi = 0.0f;
+    for (int t : c.sides) {
+      add_coil_side(wb, 0.05f, phi, kDirCode8, t);
+      phi += 0.5f;
+    }
+    float turns = -1.0f;
+    std::string message;
+    EXPECT_EQ(get_wdg_turns(wb, turns, message), c.status);
+    EXPECT_EQ(turns, c.turns);
+    EXPECT_EQ(message, c.message);
+  }
+}
+
+TEST(WindingFactor, PitchFactorOfACoilAndTurnsPerPole) {
+  struct Case {
+    const char* what;
+    float own;
+    std::pair<int, int> side_turns;
+    float pitch;  // of the coil, electrical
+    int poles;
+    float factor, turns_per_pole;
+  } cases[] = {
+      {"full pitch", 10.0f, {0, 0}, kPi, 2, 1.0f, 10.0f},
+      {"five sixths", 10.0f, {0, 0}, 5.0f * kPi / 6.0f, 2, std::cos(kPi / 12.0f), 10.0f},
+      {"the coil sides' turns", 0.0f, {4, 6}, kPi, 2, 1.0f, 5.0f},
+      {"no poles in the model", 10.0f, {0, 0}, kPi, 0, 1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    MachineParam& mp = *state().base.machine;
+    mp.num_pol_pair = 1;
+    mp.npols_gen = c.poles;
+    const int wb = add_winding(c.own);
+    add_coil_side(wb, 0.05f, 0.0f, kDirCode8, c.side_turns.first);
+    add_coil_side(wb, 0.05f, c.pitch, kDirCode6, c.side_turns.second);
+    float factor = -1.0f, per_pole = -1.0f;
+    calc_wdg_factor(wb, factor, per_pole);
+    EXPECT_NEAR(factor, c.factor, 1e-5f);
+    EXPECT_NEAR(per_pole, c.turns_per_pole, 1e-5f);
+  }
+}
+
+// Windings whose flux linkage is their stored flux (coil sides of no current kind).
+std::vector<std::int32_t> flux_windings(const std::vector<float>& fluxes) {
+  std::vector<std::int32_t> keys;
+  float phi = 0.0f;
+  for (float f : fluxes) {
+    const int wb = add_winding(1.0f, f);
+    add_coil_side(wb, 0.05f, phi, kDirCode8);
+    phi += 1.0f;
+    keys.push_back(wb);
+  }
+  return keys;
+}
+
+TEST(FluxLinkageDq, ProjectionsOnTheAxesInTheRotorFrame) {
+  const float psi = 0.8f, alpha = 0.5f;
+  const std::vector<float> axes{0.3f, 0.3f + 2 * kPi / 3, 0.3f + 4 * kPi / 3};
+  struct Case {
+    const char* what;
+    float d_axis, rotor;
+    float psi_d, psi_q;
+  } cases[] = {
+      {"d axis 0, rotor 0", 0.0f, 0.0f, psi * std::cos(alpha), psi * std::sin(alpha)},
+      {"d axis at alpha", alpha, 0.0f, psi, 0.0f},
+      {"rotor turned by pi/2", 0.0f, kHalfPi, psi * std::sin(alpha), -psi * std::cos(alpha)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    std::vector<float> fluxes;
+    for (float a : axes) fluxes.push_back(psi * std::cos(a - alpha));
+    const std::vector<std::int32_t> keys = flux_windings(fluxes);
+    float d = -1.0f, q = -1.0f;
+    std::string message;
+    EXPECT_EQ(calc_psi_dq(d, q, keys, axes, c.d_axis, c.rotor, message), 0);
+    EXPECT_NEAR(d, c.psi_d, 1e-5f);
+    EXPECT_NEAR(q, c.psi_q, 1e-5f);
+    EXPECT_EQ(message, "");
+  }
+}
+
+TEST(FluxLinkageDq, AxesLeavingAProjectionUndefinedAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<float> axes;
+    const char* message;
+  } cases[] = {
+      {"axes perpendicular to d", {kHalfPi, 3 * kHalfPi},
+       "Windings 1, 2: the winding axes give no d-axis flux linkage"},
+      {"axes along d", {0.0f, kPi}, "Windings 1, 2: the winding axes give no q-axis flux linkage"},
+      {"one winding along d", {0.0f}, "Winding 1: the winding axes give no q-axis flux linkage"},
+      {"no windings", {}, "No windings to project on the d and q axes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    const std::vector<std::int32_t> keys = flux_windings(std::vector<float>(c.axes.size(), 1.0f));
+    float d = -1.0f, q = -1.0f;
+    std::string message;
+    EXPECT_EQ(calc_psi_dq(d, q, keys, c.axes, 0.0f, 0.0f, message), kIdentUndefined);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(d, 0.0f);
+    EXPECT_EQ(q, 0.0f);
+  }
+}
+
+TEST(Reluctivities, BothComponentsSavedAndWrittenBack) {
+  const int se = model::test::add_se();
+  std::vector<int> elements;
+  for (int i = 0; i < 3; ++i) {
+    const float x = static_cast<float>(i);
+    elements.push_back(model::test::add_element(
+        1, se,
+        {model::test::add_node(x, 0), model::test::add_node(x + 0.5f, 0),
+         model::test::add_node(x, 0.5f)},
+        0.001f * static_cast<float>(i + 1)));
+  }
+  model::EleTable& t = model::db().ele_table;
+  t.reluc_2[static_cast<std::size_t>(elements[1])] = 0.5f;
+  EleReluctSave save;
+  save_ele_reluct(save);
+  EXPECT_EQ(save.keys, (std::vector<std::int32_t>{elements[0], elements[1], elements[2]}));
+  for (int e : elements) {
+    t.reluc_1[static_cast<std::size_t>(e)] = 1.0f;  // a solution changed them
+    t.reluc_2[static_cast<std::size_t>(e)] = 1.0f;
+  }
+  rest_ele_reluct(save);
+  for (int i = 0; i < 3; ++i) {
+    const auto u = static_cast<std::size_t>(elements[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(t.reluc_1[u], 0.001f * static_cast<float>(i + 1));
+    EXPECT_EQ(t.reluc_2[u], i == 1 ? 0.5f : 0.001f * static_cast<float>(i + 1));
+  }
+  model::del_ele(elements[2]);
+  EXPECT_THROW(rest_ele_reluct(save), IllegalArgumentException);
+}
+
+// The air-gap field of a four-pole machine analysed, the potentials cleared and the harmonics
+// imposed again: the ring's potentials come back.
+TEST(FrozenHarmonics, ImposedHarmonicsGiveBackTheAnalysedPotentials) {
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 2;
+  mp.npols_gen = 4;
+  auto f = [](float phi) { return 0.01f * std::cos(2.0f * phi - 0.3f) + 0.002f * std::sin(6.0f * phi); };
+  const GapRing g = gap_ring(0.05f, 0.0f, 2 * kPi, 48, f);
+  int n = 0, m = -5;
+  std::vector<std::int32_t> keys;
+  std::vector<float> amp, phase, angles, pots;
+  float mean, offset;
+  ASSERT_EQ(calc_airgap_harmonics(0.05f, n, keys, m, mean, amp, phase, angles, pots, offset), 0);
+  model::NodTable& t = model::db().nod_table;
+  for (int k : keys) t.vp_re[static_cast<std::size_t>(k)] = 0.0f;
+  std::vector<std::int32_t> saved;
+  EXPECT_EQ(freeze_airgap_harmonics(keys, m, amp, phase, angles, saved, 0), m);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto u = static_cast<std::size_t>(keys[i]);
+    float x, y, r, phi;
+    model::node_xy(keys[i], x, y);
+    model::cart_to_pol(x, y, r, phi);
+    EXPECT_NEAR(t.vp_re[u], f(phi), 1e-4f) << "node " << keys[i];
+    EXPECT_EQ(t.bc[u], 2);
+  }
+  rest_node_constraints(keys, saved);
+  for (int k : keys) EXPECT_EQ(t.bc[static_cast<std::size_t>(k)], 0);
+}
+
+TEST(FrozenHarmonics, AtMostOneHundredOrders) {
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 1;
+  mp.npols_gen = 2;
+  const GapRing g = gap_ring(0.05f, 0.0f, 2 * kPi, 8);
+  std::vector<float> amp(250, 0.0f), phase(250, 0.0f), angles;
+  for (std::size_t i = 0; i < g.inner.size(); ++i) angles.push_back(kPi * static_cast<float>(i) / 4);
+  amp[150] = 1.0f;  // order 151: beyond the cut
+  std::vector<std::int32_t> saved;
+  std::vector<std::int32_t> ring(g.inner.begin(), g.inner.end());
+  EXPECT_EQ(freeze_airgap_harmonics(ring, 250, amp, phase, angles, saved, 0), 100);
+  const model::NodTable& t = model::db().nod_table;
+  for (int k : ring) EXPECT_EQ(t.vp_re[static_cast<std::size_t>(k)], 0.0f);
+  amp[99] = 1.0f;  // order 100: A = B r0 / (100 p) at the phase + pi/2
+  freeze_airgap_harmonics(ring, 250, amp, phase, angles, saved, 0);
+  const float r0 = 0.045f;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    EXPECT_NEAR(t.vp_re[static_cast<std::size_t>(ring[i])],
+                r0 / 100.0f * std::cos(100.0f * angles[i] - kHalfPi), 1e-6f);
+  }
+  EXPECT_EQ(freeze_airgap_harmonics(ring, 0, amp, phase, angles, saved, 0), 0);
+  EXPECT_EQ(freeze_airgap_harmonics(ring, -3, amp, phase, angles, saved, 0), 0);
+}
+
+}  // namespace ident_model_setup_test
+}  // namespace quelm::calc

@@ -1,0 +1,95 @@
+// examples/psd_psq_fast.qsl under `quelm -b`: the flux-linkage map of the slotless two-pole
+// magnet machine of examples/airgap_rotate.qsl (linear iron, an isotropic magnet ring) over
+// Id -20..0, Iq 0..20 A in 10 A steps. The physics of such a machine: Ld = Lq, both constant
+// over the grid (superposition), psi_d at Id = 0 the magnet flux linkage of the no-load run
+// (sqrt 2 times getval("flux_noload") per mm), and the torque of the field solution that of
+// the two-axis model wherever Iq is not 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "example_runs.h"
+
+namespace quelm::test {
+namespace psd_psq_fast_example_test {
+namespace {
+
+// The rows of the table that follows `heading` in the result file: the tab-separated numbers
+// of every non-empty line up to the next section line ("[").
+std::vector<std::vector<double>> table_rows(const std::string& text, const std::string& heading) {
+  std::vector<std::vector<double>> rows;
+  std::size_t at = text.find(heading);
+  if (at == std::string::npos) return rows;
+  at = text.find('\n', at) + 1;
+  while (at < text.size() && text[at] != '[') {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    std::vector<double> v;
+    const char* p = line.c_str();
+    for (;;) {
+      char* next = nullptr;
+      const double x = std::strtod(p, &next);
+      if (next == p) break;
+      v.push_back(x);
+      p = next;
+      while (*p == '\t' || *p == ' ') ++p;
+    }
+    if (v.size() == 7) rows.push_back(v);
+  }
+  return rows;
+}
+
+TEST(PsdPsqFastExample, AnIsotropicLinearMachineHasEqualConstantInductances) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "psd_psq_fast.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  for (const char* name : {"psd_psq_fast.I7", "psd_psq.poc", "psd_psq_fast_001.BCH"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
+  const std::string bch = read_file(dir.file("psd_psq_fast_001.BCH"));
+  std::size_t at = 0;
+  for (const char* section :
+       {"***** Fast Psid-Psiq-Identification ***", "Current Angles defined from no-load test :",
+        "Function: PSID-Psiq-Identification",
+        "Function: Ld-Lq-Identifikation aus PSID-Psiq-Identification",
+        "Fourier Analysis: Airgap Induction Br [T]"}) {
+    const std::size_t found = bch.find(section, at);
+    EXPECT_NE(found, std::string::npos) << section;
+    if (found != std::string::npos) at = found;
+  }
+
+  // Id, Iq, beta, Psi_d, Psi_q, Torque FE, Torque Sim; Id, Iq, Ld, Lq, Psi_magn, T FE, T Sim.
+  const auto flux = table_rows(bch, "Function: PSID-Psiq-Identification");
+  const auto ind = table_rows(bch, "Function: Ld-Lq-Identifikation aus PSID-Psiq-Identification");
+  ASSERT_EQ(flux.size(), 9u) << bch;
+  ASSERT_EQ(ind.size(), 9u) << bch;
+  const double ld = printed(run.log, "Ld (last grid point)");
+  const double lq = printed(run.log, "Lq (last grid point)");
+  ASSERT_GT(ld, 0.0) << run.log;
+  EXPECT_NEAR(lq, ld, 0.01 * ld) << run.log;
+  const double l_mm = ld / 100.0;  // per mm of the 100 mm stack
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_EQ(ind[k][0], flux[k][0]);  // both tables list the same points
+    EXPECT_EQ(ind[k][1], flux[k][1]);
+    EXPECT_NEAR(ind[k][2], l_mm, 0.005 * l_mm) << "Ld of row " << k;
+    EXPECT_NEAR(ind[k][3], l_mm, 0.005 * l_mm) << "Lq of row " << k;
+    if (flux[k][1] != 0.0) {
+      EXPECT_NEAR(flux[k][6], flux[k][5], 0.02 * std::fabs(flux[k][5])) << "torque of row " << k;
+    }
+  }
+  // Psi_d at Id = 0 (the last column) against the no-load flux linkage.
+  const double psi_noload = std::sqrt(2.0) * printed(run.log, "No-load flux linkage (rms)") / 100.0;
+  ASSERT_GT(psi_noload, 0.0) << run.log;
+  for (std::size_t k = 6; k < 9; ++k) {
+    ASSERT_EQ(flux[k][0], 0.0);
+    EXPECT_NEAR(flux[k][3], psi_noload, 0.01 * psi_noload) << "row " << k;
+  }
+}
+
+}  // namespace
+}  // namespace psd_psq_fast_example_test
+}  // namespace quelm::test

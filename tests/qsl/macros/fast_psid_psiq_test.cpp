@@ -1,0 +1,145 @@
+// The fast flux-linkage identification driver ("psd_psq_fast"): the values it takes from and
+// writes back into the parameter vector, its refusals (poles, a model that does not rotate, a
+// batch run without torque radius), and a run over a small d/q grid on the surface-magnet motor
+// of the templates with linear iron: its result file sections, the machine's Ld and Lq and the
+// grid in `ident_grid`.
+#include "qsl/backends/fast_psid_psiq.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "qsl/macros/sm_motor_fixture.h"
+
+namespace quelm::qsl::test {
+namespace fast_psid_psiq_test {
+
+constexpr const char* kPoc = "3\n1\n2\n3\n10\n100\n200\n180\nsin\n0\n0\n";
+
+struct PsidqCall {
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  int group = 11, entry = 7, ierr = -1;
+  std::string message = std::string(80, ' ');
+};
+
+// The vector of a run: 100 mm, 2 pole pairs, one pole in the model, 3000 1/min, no skew, the
+// torque circle at 34.5 mm (in the air gap of the motor), Id -10..0, Iq 0..10 in steps of 10.
+PsidqCall grid_call(int moves) {
+  PsidqCall c;
+  const float v[] = {100, 2, 1, 3000, 0, 0, 1, 34.5f, 0, -10, 10, 0, 10, 10, 0};
+  for (std::size_t i = 0; i < std::size(v); ++i) c.par[i] = v[i];
+  c.ipar[0] = moves;
+  return c;
+}
+
+class FastPsidPsiq : public SmMotorFixture {
+ protected:
+  void SetUp() override {
+    SmMotorFixture::SetUp();
+    grf::view().graphics_on = 0;
+    control().batch_mode = 1;
+  }
+  void build_motor() {
+    build_sm_motor({});
+    quelm::test::write_file(file("pm.poc"), kPoc);
+  }
+  void identify(PsidqCall& c) {
+    EXPECT_EQ(call([&] {
+                fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, file("pm.poc"),
+                               c.message, 80);
+              }),
+              "")
+        << log();
+  }
+  std::string last_result_file() const {
+    std::filesystem::path last;
+    for (const auto& e : std::filesystem::directory_iterator(path()))
+      if (e.path().extension() == ".BCH" && (last.empty() || e.path() > last)) last = e.path();
+    return last.empty() ? "" : quelm::test::read_file(last.string());
+  }
+};
+
+// A pole-pair count that rounds below 1 stops the call before anything runs, and says so: the
+// status is not 0.
+TEST_F(FastPsidPsiq, PolePairsBelowOneStopTheCall) {
+  PsidqCall c = grid_call(7);
+  c.par[1] = -1.0f;
+  identify(c);
+  EXPECT_EQ(c.ierr, 1);
+  EXPECT_EQ(trimmed(c.message), trimmed(kPsidqPolesZero));
+  EXPECT_EQ(c.message.size(), 80u);
+}
+
+// The vector's values are taken before the coordinate system is tested: a model that does not
+// rotate runs nothing, but the pole pairs 0 come back as 1.0 and the limits in order.
+TEST_F(FastPsidPsiq, AModelThatDoesNotRotateRunsNothingButTheVectorIsWrittenBack) {
+  control().coord_system = kCoordCartesian;
+  PsidqCall c = grid_call(7);
+  c.par[1] = 0.0f;
+  c.par[8] = -40.0f;  // maxid below minid
+  c.par[9] = 0.0f;
+  c.par[12] = 1.0f;   // 40 steps of 1 A
+  identify(c);
+  EXPECT_EQ(c.ierr, 1);
+  EXPECT_EQ(trimmed(c.message), "Not implemented for linear motors");
+  EXPECT_EQ(c.par[1], 1.0f);
+  EXPECT_EQ(c.par[8], 0.0f);
+  EXPECT_EQ(c.par[9], -40.0f);
+  EXPECT_FLOAT_EQ(c.par[12], 40.0f / 15.0f);
+  EXPECT_EQ(state().calc.multi_ctrl->pos_counter, 0);
+}
+
+// Nobody can draw the torque circle in a batch run: the refusal names the script variable, and
+// the skew of the machine is the call's.
+TEST_F(FastPsidPsiq, ABatchRunWithoutTorqueRadiusIsRefusedNamingIt) {
+  build_motor();
+  MachineParam& mp = *state().base.machine;
+  mp.skew_angle = 3.0f;
+  mp.nskew = 4;
+  PsidqCall c = grid_call(7);
+  c.par[7] = 0.0f;
+  c.par[4] = 10.0f;  // a skew in the vector that the call would use
+  identify(c);
+  EXPECT_EQ(c.ierr, 1);
+  EXPECT_NE(c.message.find(trimmed(kPsidqRadiusZero)), std::string::npos) << c.message;
+  EXPECT_NE(c.message.find("m.fc_radius"), std::string::npos) << c.message;
+  EXPECT_EQ(state().calc.multi_ctrl->pos_counter, 0);
+  EXPECT_EQ(state().io.file_units->result_unit, 0);
+}
+
+// A 2 x 2 grid over one electrical period in 7 positions: both tables in the result file, the
+// machine's Ld and Lq from the last point (Id 0, Iq 10), the currents written back.
+TEST_F(FastPsidPsiq, ASmallGridRunWritesBothTablesAndTheMachinesInductances) {
+  build_motor();
+  PsidqCall c = grid_call(7);
+  identify(c);
+  ASSERT_EQ(c.ierr, 0) << c.message << log();
+  EXPECT_EQ(c.group, 11);
+  EXPECT_EQ(c.entry, 7);
+  EXPECT_NEAR(c.par[7], 34.5f, 0.5f);
+  const std::string bch = last_result_file();
+  EXPECT_NE(bch.find("Current Angles defined from no-load test :"), std::string::npos);
+  EXPECT_NE(bch.find("Function: PSID-Psiq-Identification"), std::string::npos);
+  EXPECT_NE(bch.find("Function: Ld-Lq-Identifikation aus PSID-Psiq-Identification"),
+            std::string::npos);
+  const calc::CalcResultValues& r = *state().calc.result_values;
+  EXPECT_GT(r.ld, 0.0f);
+  EXPECT_GT(r.lq, 0.0f);
+  EXPECT_NEAR(r.ld / r.lq, 1.0, 0.2);  // surface magnets
+  EXPECT_EQ(state().base.machine->nskew, 0);
+  EXPECT_EQ(state().io.file_units->result_unit, 0);
+}
+
+}  // namespace fast_psid_psiq_test
+}  // namespace quelm::qsl::test

@@ -280,7 +280,6 @@ void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
   const bool rotating = move_action == 0;
   mc.move_action = move_action;
   mc.linear_flag = 0;
-  rec.move_action = static_cast<float>(move_action);
 
   // 8. The identification state; the windings of the model.
   fast_protocol_line(blank_pad("Ld-/Lq-psi_m-fast", 80));
@@ -471,7 +470,6 @@ void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
   mc.range_phi = mp.move_period;
   mc.nmove = std::clamp(mc.nmove, -kLdLqMaxPositions, kLdLqMaxPositions);
   mc.num_move_pos = std::min(mc.num_move_pos, kLdLqMaxPositions);
-  ipar[0] = std::clamp(ipar[0], -kLdLqMaxPositions, kLdLqMaxPositions);
   float omega = 0.0f;
   if (rotating) {
     c.coord_system = kCoordPolar;
@@ -529,7 +527,7 @@ void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
     run.name1 = blank_pad("", 40);
     run.name2 = blank_pad("", 40);
     run.name3 = blank_pad("", 53);
-    run.message_len = msg_len > 0 ? static_cast<int>(msg_len) : static_cast<int>(kLdLqMessageLength);
+    run.message_len = static_cast<int>(msg_len > 0 ? msg_len : kLdLqMessageLength);
     run.message = blank_pad("", static_cast<std::size_t>(run.message_len));
     calc::LdlqServices services;
     services.save_model = [] { return store::save_wrkbuf(); };

@@ -46,6 +46,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/windings/machine_data.h"
 #include "model/windings/phase_windings.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 
@@ -203,9 +204,12 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
     mc.num_windings = m_out;
   }
   run.winding_count = list_count;
+  const int magnet_count = services.magnet_count >= 0 ? services.magnet_count : magnets_found;
+  const float remanence =
+      services.magnet_count >= 0 ? services.remanence : state().model.magnet->remanence;
   const int m = std::clamp(mc.num_windings, 0, kMaxRunWindings);
   const bool rel = reluctance != 0;
-  const bool linear = mc.linear_flag != 0;
+  const bool linear = mc.move_action != 0;
   const int rotation = linear ? 0 : 1;
 
   // 3. The move path.
@@ -271,7 +275,7 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   // 7. Machine data and excitation in the result file; currents from the shapes.
   const int unit = units.result_unit;
   machine_data(unit);
-  write_machine_excitation(unit, services.magnet_count, services.remanence, exc_winding,
+  write_machine_excitation(unit, magnet_count, remanence, exc_winding,
                            reluctance, se_current, 0.0f, exc_current);
   mc.current_source = kLdlqShapeCurrents;
 
@@ -391,7 +395,9 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   // 16., 17. The no-load curves kept.
   if (!rel) keep_noload_results();
   if (mc.num_move_pos < 2) {
+    // Nothing to identify: the caller learns it.
     write_mess(kPmSimNoLoadOnly);
+    ldlq_fail(run, kPmSimNoLoadOnly);
     return finish();
   }
 
@@ -460,7 +466,10 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   mc.n_cur = n_c;
   grid_laid_out = true;
 
-  // 27. The grid run.
+  // 27. The grid run. The identification engine needs the phase windings: a model without them
+  // gets them from its windings as a short run does.
+  if (model::windings().phase_tabs.num_phases < 1)
+    model::def_phase_wdgs(side != 0 ? -mp.fc_radius : mp.fc_radius);
   mc.nsteps = n_c;
   mc.num_move_pos = std::abs(mc.nmove);
   keep_phases();
@@ -470,8 +479,8 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   grid.loss_flag = run.loss_flag;
   grid.speed = mp.speed;
   grid.rotor_reluctance = reluctance;
-  grid.excitation.magnets = services.magnet_count > 0 ? 1 : 0;
-  grid.excitation.remanence = services.remanence;
+  grid.excitation.magnets = magnet_count > 0 ? 1 : 0;
+  grid.excitation.remanence = remanence;
   grid.excitation.exc_winding = exc_winding;
   grid.excitation.se_current = se_current;
   if (services.grid_run)

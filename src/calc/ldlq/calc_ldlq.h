@@ -14,7 +14,7 @@
 // mm, parallel windings, speed, skew, movement period, force radius), the move path (the force
 // path slot 1 of the path table), the windings of `multi_wdg_tab` with the current-waveform
 // settings, the result file open on the result unit of `file_units`, and in `multi_ctrl`:
-// `linear_flag` (1 a linear machine), `nmove` (signed move steps) and `num_move_pos`, `nsteps`
+// `move_action` (0 rotation, else a translation), `nmove` (signed move steps) and `num_move_pos`, `nsteps`
 // (the current steps n, 1..15; the zero current comes on top; also the rows of the Lho/Lh2
 // table and the current step of `ldlq_ld_last`), `n_beta` with `first_beta` and `last_beta`
 // (degrees; the requested angle steps, at most 16 angles with beta0).
@@ -88,8 +88,9 @@ struct LdlqServices {
   std::function<void(MultiRunArgs&)> noload_run;
   std::function<void(LdlqGridArgs&)> grid_run;
   // The magnets of the model for the excitation section and the estimates: their count (0 none)
-  // and the largest remanence (T).
-  int magnet_count = 0;
+  // and the largest remanence (T). Not given (-1): the magnets the winding geometry finds, with
+  // the remanence of the model's magnet data.
+  int magnet_count = -1;
   float remanence = 0.0f;
 };
 

@@ -76,16 +76,14 @@ void calc_ldlq_grid(LdlqGridArgs& args, const IdentEngineServices& services) {
   args.message.clear();
 
   // 1. Movement, angular frequency, currents from the shapes at every position, forces.
-  const bool linear = mc.linear_flag != 0;
+  const bool linear = mc.move_action != 0;
   const float period = mp.move_period;
   float omega = 0.0f, substitute = 0.0f;
   if (linear) {
-    mc.move_action = 1;
     if (c.coord_system != kCoordRz) c.coord_system = kCoordCartesian;
     omega = period != 0.0f ? kLdlqGridTwoPi * args.speed * 1000.0f / period : 0.0f;
     substitute = -1.0f;
   } else {
-    mc.move_action = 0;
     c.coord_system = kCoordPolar;
     omega = kLdlqGridTwoPi * args.speed * static_cast<float>(mp.num_pol_pair) / 60.0f;
     substitute = -static_cast<float>(mp.num_pol_pair);
@@ -169,7 +167,7 @@ int ldlq_grid_reduce(int positions, const LdlqGridArgs& args) {
   // 4. Positions in degrees or millimetres.
   const int n = std::min(positions, kMaxPositions);
   if (n <= 2) return 1;
-  const bool linear = mc.linear_flag != 0;
+  const bool linear = mc.move_action != 0;
   const bool reluctance = args.rotor_reluctance != 0;
   const float period = mp.move_period;
   const float scale = linear ? 1000.0f : kLdlqGridDegrees;
@@ -339,10 +337,20 @@ int ldlq_grid_reduce(int positions, const LdlqGridArgs& args) {
   // 10. Gaps: Lq from the next current, Ld at beta 0 from its neighbours, the zero point from
   // the next current.
   if (n_b > 1 && n_c > 1)
-    for (int j = 0; j < n_b; ++j)
+    for (int j = 0; j < n_b; ++j) {
       for (int i = 0; i < n_c - 1; ++i)
         if (g.lq[ldlq_grid_at(i)][ldlq_grid_at(j)] < kLdlqGridNoLq)
           g.lq[ldlq_grid_at(i)][ldlq_grid_at(j)] = g.lq[ldlq_grid_at(i + 1)][ldlq_grid_at(j)];
+      // The last current has no next one: a gap there (no q current) takes the Lq of the
+      // angle before, and the currents below it follow.
+      auto& last = g.lq[ldlq_grid_at(n_c - 1)];
+      if (j > 0 && last[ldlq_grid_at(j)] < kLdlqGridNoLq) {
+        last[ldlq_grid_at(j)] = last[ldlq_grid_at(j - 1)];
+        for (int i = n_c - 2; i >= 0; --i)
+          if (g.lq[ldlq_grid_at(i)][ldlq_grid_at(j)] < kLdlqGridNoLq)
+            g.lq[ldlq_grid_at(i)][ldlq_grid_at(j)] = g.lq[ldlq_grid_at(i + 1)][ldlq_grid_at(j)];
+      }
+    }
   for (int i = 0; i < n_c; ++i) {
     auto& ld = g.ld[ldlq_grid_at(i)];
     for (int j = 0; j < n_b; ++j) {

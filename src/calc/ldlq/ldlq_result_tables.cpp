@@ -96,7 +96,7 @@ void write_ldlq_result_tables(int unit, const LdlqTableInputs& in) {
   ldlq_tab_line(unit, kLdlqTabFrame);
   ldlq_tab_line(unit, "Function: Ld-Lq-Identification RMS-values");
   ldlq_tab_empty(unit);
-  const float w_t = mc.linear_flag == 1
+  const float w_t = mc.move_action != 0
                         ? mp.speed * static_cast<float>(p)
                         : mp.speed * kLdlqTabTwoPi * static_cast<float>(p) / 60.0f;
   ldlq_tab_empty(unit);

@@ -161,6 +161,14 @@ struct MultiCtrl {
   // flux-linkage identification run (`ident_grid`), at most 16 each.
   std::int32_t id_cur_index = 0;
   std::int32_t num_id_steps = 0;
+  // `ldlq_fixed_flag`: set while values taken from an identification are handed to the
+  // parameter mask; the PM characteristics then take the mask's Ld, Lq and magnet flux and
+  // leave the grid alone.
+  std::int32_t ldlq_fixed_flag = 0;
+  // The stator resistance (Ohm) and the voltage limit (V, RMS) of the last PM characteristics
+  // run.
+  float pm_char_resistance = 0.0f;
+  float pm_char_voltage = 0.0f;
   // Settings of the per-position evaluation and what it counts.
   MultiEvalWords eval;
   // The current-angle step whose results the result pages show (1-based), and the direction

@@ -17,7 +17,7 @@ float write_power_table(int unit, const PowerTableRun& run, PosResultTables::Ste
   constexpr float kRootTwo = 1.4142135f;
   const std::string tab(1, '\t');
   const auto text = [](const char* s) { return std::string(s); };
-  io::write_fmt(unit, "(A)", "[" + std::string(56, '*'));
+  io::write_fmt(unit, "(A)", std::string("[").append(56, '*'));
   io::write_fmt(unit, "(A)", text("Power Situation (VZS): Terminal internal [RMS] values"));
   const char* head = "(A6,A1,A8,3X,A1,A9,A1,A9,A1,A9,A1,A9,A1,A9)";
   io::write_fmt(unit, head, text("W-Key  "), tab, text("Voltage [RMS]"), tab,

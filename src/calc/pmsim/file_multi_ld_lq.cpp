@@ -93,7 +93,7 @@ void rated_lines(int unit, const LdLqInputs& in) {
   const float half_m = static_cast<float>(in.m) / 2.0f;
   const float fp = static_cast<float>(in.p);
   const float t0 = std::abs(((ldr - lqr) * id * iq + iq * psir) * fp * half_m);
-  line(unit, "[" + std::string(56, '*'));
+  line(unit, std::string("[").append(56, '*'));
   line(unit, kTitle);
   labelled(unit, "Windings Current (peak) I  [A]      :", in.ia);
   labelled(unit, "Angle I vs. Up             [Degr]   :", in.beta0);
@@ -241,7 +241,7 @@ void file_multi_ld_lq(int unit, float current, int reluctance_flag) {
 
   rated_lines(unit, in);
   if (!((in.nb > 1 && in.flux()) || in.reluctance || in.exc)) return;
-  line(unit, "[" + std::string(62, '*') + std::string(17, ' '));
+  line(unit, std::string("[").append(62, '*').append(17, ' '));
   line(unit, kTitle);
   empty(unit);
   parameter_table(unit, in);

@@ -14,6 +14,8 @@
 #include "calc/eval/end_winding_macros.h"
 #include "calc/fast/output_file.h"
 #include "calc/fast/region_losses_at_point.h"
+#include "calc/pmchar/op_syn_motor.h"
+#include "calc/pmchar/pm_syn_motor.h"
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_state.h"
 #include "model/draw/se_drawing.h"
@@ -185,6 +187,10 @@ void fast_ld_lq_row(DispatchCall& c) {
                   static_cast<int>(c.msg80.size()));
 }
 
+// cal_i_beta: the operating point at the mask's voltage, torque and speed; its failure text
+// comes back in the 80-character message.
+void op_syn_motor_row(DispatchCall& c) { calc::op_syn_motor(c.par, c.gpar, c.ipar, c.ierr, c.msg80); }
+
 void blank(std::string& text) { text.assign(text.size(), ' '); }
 
 // The calculations of this version behind pm_sym_noload and time_step: they clear the first
@@ -249,6 +255,15 @@ void leak_macro(DispatchCall& c) {
 }
 void leak_dist_wind_mask(DispatchCall& c) { routine_not_available("cad_param_mask", c.ierr); }
 
+// The PM synchronous motor characteristics over speed: the mask by the macro's name.
+void pm_syn_motor_row(DispatchCall& c) {
+  const std::string_view name = c.name.text();
+  const calc::PmSynMacro macro = name == "PM-Syn2S"   ? calc::PmSynMacro::Linear
+                                 : name == "PM-Syn3S" ? calc::PmSynMacro::LinearRz
+                                                      : calc::PmSynMacro::Rotating;
+  calc::pm_syn_motor(c.par, c.gpar, c.ipar, c.ierr, macro);
+}
+
 using S = DispatchStep;
 using G = RowGuard;
 using P = RowPrep;
@@ -258,9 +273,9 @@ using M = RowMark;
 // The calculation names come first (step 7 of the front end); then the template, edit, design
 // and fast-calculation names (step 11), each in the order the front end compares them.
 const DispatchRow kRows[] = {
-    {.names = {"PM-Syn1S", "PM-Syn2S"}, .step = S::Calculation, .calc_set = true, .slot_after = 15, .missing = "pm_syn_motor"},
+    {.names = {"PM-Syn1S", "PM-Syn2S"}, .step = S::Calculation, .calc_set = true, .slot_after = 15, .run = pm_syn_motor_row},
     {.names = {"shortcircuit"}, .step = S::Calculation, .run = short_circuit},
-    {.names = {"PM-Syn3S"}, .step = S::Calculation, .calc_set = true, .missing = "pm_syn_motor"},
+    {.names = {"PM-Syn3S"}, .step = S::Calculation, .calc_set = true, .run = pm_syn_motor_row},
     {.names = {"com-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "cm_motor_sim"},
     // The motor simulations run only after a current file has been selected.
     {.names = {"pm-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "select_com_file"},
@@ -277,7 +292,7 @@ const DispatchRow kRows[] = {
     {.names = {"leak_dist_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_dist_wind>, .run_after_record = leak_dist_wind_mask},
     {.names = {"leak_evol_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_evol_wind>},
     {.names = {"calc_losses"}, .step = S::Calculation, .calc_set = true, .slot_before = 17, .run = loss_pick},
-    {.names = {"cal_i_beta"}, .step = S::Calculation, .calc_set = true, .slot_before = 16, .missing = "op_syn_motor"},
+    {.names = {"cal_i_beta"}, .step = S::Calculation, .calc_set = true, .slot_before = 16, .run = op_syn_motor_row},
     // Calculation names that only store the mask's values.
     {.names = {"asyn_motor", "CM-MOTOR", "CM-MOTLIN"}, .step = S::Calculation, .calc_set = true},
     {.names = {"PM-MOTOR", "pm_syn_linmot"}, .step = S::Calculation, .calc_set = true},

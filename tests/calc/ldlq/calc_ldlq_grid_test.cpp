@@ -33,7 +33,7 @@ void ideal_machine(int positions) {
   mp.arm_length = kArm;
   mp.num_par_wdgs = 1.0f;
   MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.linear_flag = 0;
+  mc.move_action = 0;
   mc.omega = -2.0f;
   mc.num_windings = 3;
   mc.n_cur = 3;
@@ -127,6 +127,79 @@ TEST(LdlqGridReduce, TheDAndQCurrentsAreExactlyZeroOnTheAxes) {
     EXPECT_EQ(g.iq[i][2], 0.0f);                             // beta -90
     EXPECT_FLOAT_EQ(g.id[i][2], -10.0f * state().calc.multi_ctrl->currents[i]);
   }
+}
+
+// The same machine moving linearly over a period of 180 mm: the thrust along the movement is
+// the second force table (the first holds something else); at zero d current the magnet flux
+// comes from the thrust, F = m / 2 * Iq * psi_m * length * pi * 1000 / period.
+TEST(LdlqGridReduce, ALinearMachineTakesTheThrustAlongTheMovementAndItsMagnetFluxFromIt) {
+  ideal_machine(37);
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.move_action = 1;
+  mc.range_phi = 180.0f;
+  mc.omega = -1.0f;
+  PosResultTables& r = state().calc.multi_pos->results;
+  const IdentGrid& g = *state().calc.ident_grid;
+  for (int k = 1; k <= 37; ++k) {
+    r.pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(5.0 * (k - 1) / 1000.0);
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        const double b = g.angles[static_cast<std::size_t>(j - 1)] * kPi / 180.0;
+        const double iq = 10.0 * mc.currents[static_cast<std::size_t>(i - 1)] * std::cos(b);
+        r.force2_grid.ref(k, 1, i, j) =
+            static_cast<float>(3.0 * 0.5 * iq * kPsiM * kArm * kPi * 1000.0 / 180.0);
+        r.force1_grid.ref(k, 1, i, j) = 99.0f;
+      }
+  }
+  ASSERT_EQ(ldlq_grid_reduce(37, magnet_args()), 0);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_NEAR(g.magnet_flux[i], kPsiM, 1e-3 * kPsiM) << i;
+    const double thrust = 3.0 * 0.5 * 10.0 * mc.currents[i] * kPsiM * kArm * kPi * 1000.0 / 180.0;
+    EXPECT_NEAR(g.ldlq_torque[0][i], thrust, 1e-3 * thrust) << i;
+    // Ld with a d current subtracts the magnet flux of the thrust from the analysed flux
+    // linkage, which the sampled analysis raises by a few per mille: a few per cent of L here
+    // (at beta 0 too, whose Ld is extrapolated from the other angles).
+    for (std::size_t j = 0; j < 3; ++j) {
+      EXPECT_NEAR(g.ld[i][j], kL, 5e-2 * kL) << i << " " << j;
+      EXPECT_NEAR(g.lq[i][j], kL, 5e-3 * kL) << i << " " << j;
+    }
+  }
+}
+
+// A reluctance rotor without magnets (psi_d = Ld id, psi_q = Lq iq, Ld > Lq; the d axis from
+// the first winding's phase): the d and q estimates of every point, Ld at beta 0 from the other
+// angles, Lq at -90 degrees (no q current) from the angle before.
+TEST(LdlqGridReduce, AReluctanceRotorGivesBothAxisInductances) {
+  constexpr float kLd = 3.0e-5f, kLq = 1.0e-5f;
+  ideal_machine(37);
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.currents[0] = 0.001f;
+  IdentGrid& g = *state().calc.ident_grid;
+  g.psi_noload = 0.0f;
+  g.phase_noload = 0.0f;
+  PosResultTables& r = state().calc.multi_pos->results;
+  for (int k = 1; k <= 37; ++k) {
+    const double theta = 2.0 * kPi * 5.0 * (k - 1) / 180.0;
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        const double peak = 10.0 * mc.currents[static_cast<std::size_t>(i - 1)];
+        const double b = g.angles[static_cast<std::size_t>(j - 1)] * kPi / 180.0;
+        const double psi_d = kLd * peak * std::sin(b), psi_q = kLq * peak * std::cos(b);
+        for (int wdg = 1; wdg <= 3; ++wdg) {
+          const double t = theta - 2.0 * kPi * (wdg - 1) / 3.0;
+          r.flux_grid.ref(k, wdg, i, j) =
+              static_cast<float>(kArm * (psi_d * std::cos(t) - psi_q * std::sin(t)));
+        }
+      }
+  }
+  LdlqGridArgs args;
+  args.rotor_reluctance = 1;
+  ASSERT_EQ(ldlq_grid_reduce(37, args), 0);
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = 0; j < 3; ++j) {
+      EXPECT_NEAR(g.ld[i][j], kLd, 5e-3 * kLd) << i << " " << j;
+      EXPECT_NEAR(g.lq[i][j], kLq, 5e-3 * kLq) << i << " " << j;
+    }
 }
 
 TEST(LdlqGridReduce, TwoPositionsOrFewerEvaluateNothing) {

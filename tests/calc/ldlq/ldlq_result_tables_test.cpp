@@ -58,7 +58,7 @@ LdlqTableInputs set_up(const Case& c) {
   mp.num_pol_pair = c.p;
   mp.arm_length = c.arm;
   mp.speed = c.speed;
-  mc.linear_flag = c.lin;
+  mc.move_action = c.lin;
   mc.omega = c.omega;
   state().calc.ident_grid->phase_noload = c.phi0;
   fill(c);

@@ -749,6 +749,36 @@ TEST_F(TemplateMask, CalcLossesTakesThePickedPointInMillimetres) {
   }
 }
 
+// The characteristics macros run pm_syn_motor: the field-weakening current psi / Ld comes back
+// in par(14) and the run is recorded in slot 15.
+TEST_F(TemplateMask, ThePmSynMacrosRunTheCharacteristicsOverSpeed) {
+  quelm::test::ScratchDir dir;
+  for (const char* name : {"PM-Syn1S", "PM-Syn3S"}) {
+    SCOPED_TRACE(name);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    said.clear();
+    std::string in, out = dir.path().string() + "/";
+    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+    state().calc.multi_ctrl->ldlq_fixed_flag = 1;
+    Mask m = mask_of(name);
+    m.par[0] = 230.0f;
+    m.par[1] = 10.0f;
+    m.par[4] = 5e-5f;
+    m.par[5] = 5e-5f;
+    m.par[9] = 0.002f;
+    m.par[10] = 100.0f;
+    m.par[12] = std::string_view(name) == "PM-Syn1S" ? 2.0f : 120.0f;
+    m.par[14] = 1.0f;
+    m.gpar[1] = 3000.0f;
+    m.gpar[2] = 1.0f;
+    m.run();
+    EXPECT_FALSE(said_text("pm_syn_motor is not available in this version"));
+    EXPECT_NEAR(m.par[13], 40.0f, 1e-3);
+    EXPECT_EQ(m.ierr, 0);
+  }
+}
+
 TEST_F(TemplateMask, GenWindingKeepsNoCountsAndIsRecordedInSlot3) {
   Mask m = mask_of("Gen_winding");
   m.gpar = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};

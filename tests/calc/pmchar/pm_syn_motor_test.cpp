@@ -1,0 +1,367 @@
+// The characteristics of the PM synchronous machine over speed: the field-weakening physics of
+// a machine of constant parameters against the closed form, the mask rules (speed range,
+// curves, power limit), the reluctance start, the messages that end a run or warn, the grid
+// with gaps and the result file closed on every way out.
+#include "calc/pmchar/pm_syn_motor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
+#include "support/test_support.h"
+
+namespace quelm::calc {
+namespace pm_syn_motor_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A rotating machine of constant parameters: Ld = Lq = 5 mH, psi = 0.2 Vs (RMS), R, Le, Lex
+// 0, 2 pole pairs, 3 phases, 230 V, 10 A, the angle optimised, 0 .. 7000 1/min.
+struct Machine {
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  Machine() {
+    par[0] = 230.0f;     // voltage limit
+    par[1] = 10.0f;      // current
+    par[2] = 0.0f;       // angle: optimised
+    par[4] = 5e-5f;      // Ld [H/mm]
+    par[5] = 5e-5f;      // Lq [H/mm]
+    par[9] = 0.002f;     // magnet flux [Vs/mm]
+    par[10] = 100.0f;    // length [mm]
+    par[12] = 2.0f;      // pole pairs
+    par[14] = 1.0f;      // relative turns
+    par[15] = 3.0f;      // phases
+    gpar[0] = 0.0f;
+    gpar[1] = 7000.0f;
+    gpar[2] = 1.0f;
+    gpar[3] = 10.0f;
+  }
+};
+
+class PmSynMotor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string in, out = dir.path().string() + "/";
+    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+    state().io.model_file->model_name = "pmsyn";
+    state().calc.multi_ctrl->ldlq_fixed_flag = 1;
+    state().calc.multi_ctrl->num_windings = 3;
+  }
+  PmCharCurves run(Machine& m, PmSynMacro macro = PmSynMacro::Rotating) {
+    PmCharCurves c;
+    int ierr = 0;
+    pm_syn_motor(m.par, m.gpar, m.ipar, ierr, macro, c);
+    return c;
+  }
+  // The result file the run wrote (the one with the extension).
+  std::string result_file(const std::string& ext) const {
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.path().extension() == "." + ext) return quelm::test::read_file(e.path().string());
+    return "";
+  }
+  static bool said(const PmCharCurves& c, std::string_view text) {
+    for (const std::string& m : c.messages)
+      if (m == text) return true;
+    return false;
+  }
+  quelm::test::ScratchDir dir;
+};
+
+// The rows of the table headed by `heading` (tab-separated numbers up to the first blank
+// line).
+std::vector<std::vector<double>> table_rows(const std::string& text, const std::string& heading) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream in(text);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!inside) {
+      inside = line.find(heading) != std::string::npos;
+      continue;
+    }
+    if (line.find_first_not_of(' ') == std::string::npos) break;
+    std::vector<double> row;
+    std::istringstream cells(line);
+    std::string cell;
+    while (std::getline(cells, cell, '\t'))
+      if (cell.find_first_not_of(' ') != std::string::npos) row.push_back(std::stod(cell));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(PmSynMotor, ConstantParametersFollowTheClosedFormOfFieldWeakening) {
+  Machine m;
+  const PmCharCurves c = run(m);
+  ASSERT_EQ(c.curves, 1);
+  const double u = 230.0, i = 10.0, psi = 0.2, l = 0.005, p = 2.0, ph = 3.0;
+  const double nb = 60.0 * u / (2.0 * M_PI * p * std::sqrt(psi * psi + l * l * i * i));
+  // Every voltage of the curve within the limit.
+  for (int k = 1; k <= c.points[0]; ++k) {
+    const std::size_t at = PmCharCurves::at(1, k);
+    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * u) << "point " << k;
+  }
+  const std::string text = result_file("BCH");
+  const auto rows = table_rows(text, "Speed [1/min]");
+  ASSERT_GT(rows.size(), 30u);
+  int above = 0, below = 0;
+  for (const auto& r : rows) {
+    ASSERT_EQ(r.size(), 5u);
+    const double n = r[0];
+    if (n < 1.0) continue;
+    EXPECT_NEAR(std::fmod(n, 200.0), 0.0, 1e-3);
+    double torque = ph * p * psi * i;
+    if (n > nb) {
+      const double w = M_PI * p * n / 30.0;
+      const double id = ((u / w) * (u / w) - psi * psi - l * l * i * i) / (2.0 * psi * l);
+      torque = ph * p * psi * std::sqrt(i * i - id * id);
+      ++above;
+    } else {
+      ++below;
+    }
+    EXPECT_NEAR(r[3], torque, 0.02 * torque) << "speed " << n;
+  }
+  EXPECT_GT(above, 5);
+  EXPECT_GT(below, 5);
+  for (const auto& r : table_rows(text, "Speed[1/min]\tBeta"))
+    EXPECT_LE(r[3], 1.001 * u) << "speed " << r[0];
+  // The file of the run is closed again and its unit free.
+  EXPECT_EQ(state().io.file_units->result_unit, 0);
+  EXPECT_FALSE(result_file("ntib").empty());
+}
+
+TEST_F(PmSynMotor, MaskRulesOfSpeedRangeAndCurves) {
+  struct Case {
+    const char* what;
+    float max_speed, curves, power_kw;
+    float want_max, want_curves;
+    int curves_run;
+  };
+  const Case cases[] = {
+      {"maximum speed 0 takes the machine's", 0.0f, 1.0f, 0.0f, 3000.0f, 1.0f, 1},
+      {"17 curves give 16", 7000.0f, 17.0f, 0.0f, 7000.0f, 16.0f, 16},
+      {"no curve gives 1", 7000.0f, 0.0f, 0.0f, 7000.0f, 1.0f, 1},
+      {"a power limit gives one curve", 7000.0f, 4.0f, 5.0f, 7000.0f, 4.0f, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    state().base.machine->speed = -3000.0f;
+    Machine m;
+    m.gpar[1] = k.max_speed;
+    m.gpar[2] = k.curves;
+    m.par[6] = k.power_kw;
+    const PmCharCurves c = run(m);
+    EXPECT_EQ(m.gpar[1], k.want_max);
+    EXPECT_EQ(m.gpar[2], k.want_curves);
+    EXPECT_EQ(c.curves, k.curves_run);
+    ASSERT_GE(c.points[0], 2);
+    EXPECT_FLOAT_EQ(c.speed[PmCharCurves::at(1, c.points[0])], k.want_max);
+  }
+}
+
+TEST_F(PmSynMotor, PowerLimitHoldsTheInputPowerAboveTheCutOffSpeed) {
+  Machine m;
+  m.par[6] = 5.0f;     // 5 kW
+  m.par[11] = 3000.0f;  // cut-off speed
+  const PmCharCurves c = run(m);
+  ASSERT_EQ(c.curves, 1);
+  // Above the cut-off the mechanical power stays near the limit, never far above it.
+  for (int k = 2; k <= c.points[0]; ++k) {
+    const std::size_t at = PmCharCurves::at(1, k);
+    const double pw = c.torque[at] * M_PI * c.speed[at] / 30.0;
+    EXPECT_LE(pw, 5000.0 * 1.05) << "speed " << c.speed[at];
+    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "speed " << c.speed[at];
+  }
+}
+
+TEST_F(PmSynMotor, ReluctanceMachineStartsAndStaysAt45Degrees) {
+  for (const float power_kw : {0.0f, 3.0f}) {
+    SCOPED_TRACE(power_kw);
+    Machine m;
+    m.par[9] = 0.0f;    // no magnets
+    m.par[4] = 1e-4f;   // Ld > Lq
+    m.par[5] = 5e-5f;
+    m.par[6] = power_kw;
+    const PmCharCurves c = run(m);
+    ASSERT_EQ(c.curves, 1);
+    ASSERT_GE(c.points[0], 6);
+    for (int k = 1; k <= c.points[0]; ++k) {
+      const std::size_t at = PmCharCurves::at(1, k);
+      EXPECT_NEAR(c.angle[at], 45.0, 1e-3) << "point " << k;
+      // The voltage limit is met by the current, the reluctance torque stays positive.
+      EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0);
+      EXPECT_GE(c.torque[at], 0.0f);
+    }
+  }
+}
+
+TEST_F(PmSynMotor, GeneratorCurvesKeepTheirTorqueNegative) {
+  struct Case {
+    const char* what;
+    float beta, power_kw;
+  };
+  const Case cases[] = {{"angle 180 optimised", 180.0f, 0.0f},
+                        {"angle 150 with a power limit: a generator's limit", 150.0f, 5.0f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Machine m;
+    m.par[2] = k.beta;
+    m.par[6] = k.power_kw;
+    m.par[11] = 3000.0f;
+    const PmCharCurves c = run(m);
+    ASSERT_EQ(c.curves, 1);
+    ASSERT_GE(c.points[0], 6);
+    EXPECT_LT(c.torque[PmCharCurves::at(1, 2)], -1.0f);
+    for (int i = 1; i <= c.points[0]; ++i) {
+      const std::size_t at = PmCharCurves::at(1, i);
+      EXPECT_LE(c.torque[at], 0.0f) << "point " << i;
+      EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "point " << i;
+      if (k.power_kw > 0.0f) {
+        EXPECT_LE(-c.torque[at] * M_PI * c.speed[at] / 30.0, 1.05 * 1000.0 * k.power_kw)
+            << "point " << i;
+      }
+    }
+  }
+}
+
+TEST_F(PmSynMotor, LinearMachineWorksInMetresPerSecondAndNewtons) {
+  Machine m;
+  m.par[12] = 120.0f;  // two pole pitches [mm]
+  m.gpar[1] = 10.0f;   // m/s
+  const PmCharCurves c = run(m, PmSynMacro::Linear);
+  ASSERT_EQ(c.curves, 1);
+  EXPECT_FLOAT_EQ(c.speed[PmCharCurves::at(1, c.points[0])], 10.0f);
+  EXPECT_FLOAT_EQ(state().base.machine->move_period, 0.12f);
+  // Below the base speed F = m 2000 pi / tau2 psi I.
+  EXPECT_NEAR(c.torque[PmCharCurves::at(1, 2)], 3.0 * 2000.0 * M_PI / 120.0 * 0.2 * 10.0, 0.05);
+  for (int k = 1; k <= c.points[0]; ++k) {
+    const std::size_t at = PmCharCurves::at(1, k);
+    EXPECT_LE(std::hypot(c.ud[at], c.uq[at]), 1.001 * 230.0) << "point " << k;
+  }
+  // A linear machine writes no operating-point file.
+  EXPECT_TRUE(result_file("ntib").empty());
+}
+
+TEST_F(PmSynMotor, MessagesThatEndTheRunOrWarn) {
+  struct Case {
+    const char* what;
+    float current, pole_pairs, voltage, min_speed;
+    std::vector<std::string_view> said;
+    bool output;
+  };
+  const Case cases[] = {
+      {"no current", 0.0f, 2.0f, 230.0f, 0.0f, {" Machine has no current, Try again:"}, false},
+      {"no pole pairs", 10.0f, 0.0f, 230.0f, 0.0f, {" Number of pol pairs not defined"}, false},
+      {"a voltage limit below the induced voltage at the start speed", 10.0f, 2.0f, 5.0f,
+       3000.0f,
+       {"voltage (operat. limit) too small",
+        " Characteristic of fewer than 2 points: nothing written"},
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    state().base.machine->num_pol_pair = 4;
+    Machine m;
+    m.par[1] = k.current;
+    m.par[12] = k.pole_pairs;
+    m.par[0] = k.voltage;
+    m.par[2] = 30.0f;  // held angle: the current alone meets the voltage
+    m.gpar[0] = k.min_speed;
+    const PmCharCurves c = run(m);
+    for (std::string_view t : k.said) EXPECT_TRUE(said(c, t)) << t;
+    EXPECT_EQ(c.curves > 0, k.output);
+    // The result file opened by the run is closed whichever way it ends.
+    EXPECT_EQ(state().io.file_units->result_unit, 0);
+    if (k.pole_pairs == 0.0f) {
+      EXPECT_EQ(m.par[12], 4.0f);
+    }
+  }
+}
+
+TEST_F(PmSynMotor, AResultFileOpenBeforeStaysOpenAndTakesTheSection) {
+  const std::string name = dir.file("kept.BCH");
+  int unit = 0;
+  io::file_open(name, io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().io.file_units->result_unit = unit;
+  for (const float current : {0.0f, 10.0f}) {
+    Machine m;
+    m.par[1] = current;
+    run(m);
+    EXPECT_EQ(state().io.file_units->result_unit, unit);
+  }
+  io::file_close_keep(unit);
+  const std::string text = quelm::test::read_file(name);
+  EXPECT_NE(text.find("  PM-Syn-Motor (Rot.); Phase-Values"), std::string::npos);
+  EXPECT_EQ(text.find("** Characteristics of Permanent-Magnet-Motors **"), std::string::npos);
+}
+
+TEST_F(PmSynMotor, WithoutTableTheMaskValuesRunAndSaySo) {
+  state().calc.multi_ctrl->ldlq_fixed_flag = 0;
+  Machine m;
+  const PmCharCurves c = run(m);
+  EXPECT_TRUE(said(c, " No Ld-Lq identification table: the mask values are used"));
+  EXPECT_EQ(c.curves, 1);
+  EXPECT_NEAR(c.torque[PmCharCurves::at(1, 2)], 12.0, 0.01);
+}
+
+TEST_F(PmSynMotor, GridWithGapsTakesItsFirstEntryAndKeepsItsCounts) {
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.ldlq_fixed_flag = 0;
+  mc.n_cur = 2;
+  mc.n_beta = 2;
+  IdentGrid& g = *state().calc.ident_grid;
+  g.currents = {5.0f, 10.0f};
+  g.angles = {0.0f, -45.0f};
+  g.magnet_flux = {0.002f * std::sqrt(2.0f), 0.002f * std::sqrt(2.0f)};
+  g.ld[0] = {5e-5f, 5e-5f};
+  g.lq[0] = {5e-5f, 5e-5f};
+  g.ld[1] = {5e-5f, 0.0f};  // a gap
+  g.lq[1] = {5e-5f, 5e-5f};
+  Machine m;
+  const PmCharCurves c = run(m);
+  EXPECT_TRUE(said(c, " Ld-Lq table has empty entries: its first entry is used"));
+  EXPECT_EQ(mc.n_cur, 2);
+  EXPECT_EQ(mc.n_beta, 2);
+  ASSERT_EQ(c.curves, 1);
+  EXPECT_NEAR(c.torque[PmCharCurves::at(1, 2)], 12.0, 0.05);
+}
+
+TEST_F(PmSynMotor, GridOfConstantValuesGivesTheMaskResult) {
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.ldlq_fixed_flag = 0;
+  mc.n_cur = 2;
+  mc.n_beta = 3;
+  IdentGrid& g = *state().calc.ident_grid;
+  g.currents = {5.0f, 10.0f};
+  g.angles = {0.0f, -45.0f, -90.0f};
+  for (int k = 0; k < 2; ++k) {
+    g.magnet_flux[static_cast<std::size_t>(k)] = 0.002f * std::sqrt(2.0f);
+    g.ld[static_cast<std::size_t>(k)] = {5e-5f, 5e-5f, 5e-5f};
+    g.lq[static_cast<std::size_t>(k)] = {5e-5f, 5e-5f, 5e-5f};
+  }
+  Machine table_run;
+  const PmCharCurves t = run(table_run);
+  mc.ldlq_fixed_flag = 1;
+  Machine mask_run;
+  const PmCharCurves f = run(mask_run);
+  ASSERT_EQ(t.points[0], f.points[0]);
+  for (int k = 1; k <= t.points[0]; ++k)
+    EXPECT_NEAR(t.torque[PmCharCurves::at(1, k)], f.torque[PmCharCurves::at(1, k)], 1e-3);
+}
+
+}  // namespace
+}  // namespace pm_syn_motor_test
+}  // namespace quelm::calc

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,10 +18,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/losses/current_shape_file.h"
-#include "calc/eval/eval_state.h"
 #include "calc/multi/calc_results.h"
-#include "calc/multi/phase_wdg_entries.h"
-#include "calc/multirun/entity_tests.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -39,9 +35,7 @@
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/machine_data.h"
-#include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
-#include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
 #include "qsl/backends/fast_frame_services.h"
 #include "qsl/backends/fast_path_setup.h"
@@ -91,26 +85,6 @@ int ldlq_nint(float v) { return static_cast<int>(std::lround(v)); }
 
 bool ldlq_macro_place(int group, int entry) {
   return group >= 1 && group <= model::kCadGroups && entry >= 1 && entry <= model::kCadEntries;
-}
-
-// The phase windings of the side of the move path that carries the run's windings: inside the
-// path (a negative radius) when one of them lies inside it, else outside.
-void ldlq_phase_windings(float radius) {
-  const calc::MultiWdgTab& wdg = *state().calc.multi_wdg;
-  const calc::PathSlot& path = calc::path_slot(calc::kSlotForcePath1);
-  const auto points = static_cast<std::size_t>(std::max(path.count, 0));
-  const std::span<const float> xs(path.x.data(), std::min(points, path.x.size()));
-  const std::span<const float> ys(path.y.data(), std::min(points, path.y.size()));
-  bool inside_path = false;
-  for (int i = 0; i < std::clamp(wdg.key_count, 0, calc::kMaxRunWindings); ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    int kind = wdg.kind[at], inside = 0;
-    calc::ent_in_polygon(kind, wdg.keys[at], xs, ys, inside);
-    if (inside != 0) inside_path = true;
-  }
-  store::save_wrkbuf();
-  if (model::def_phase_wdgs(inside_path ? -radius : radius) == model::kPhaseDone)
-    calc::publish_phase_windings();
 }
 
 }  // namespace fast_ld_lq_detail
@@ -508,13 +482,6 @@ void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
     }
   }
   mc.ident_word = 1;
-
-  // Sound behaviour: the identification engine works on the phase windings of the machine.
-  // A short run rebuilds them in the identification; a longer one on a model that has none
-  // (its windings not made per phase by an earlier run) would be refused, so they are made
-  // here, of the coil sides on the windings' side of the move path.
-  if (mc.num_move_pos > calc::kLdlqFewPositions && model::windings().phase_tabs.num_phases < 1)
-    ldlq_phase_windings(mp.fc_radius);
 
   // 22. The identification.
   {

@@ -2,7 +2,7 @@
 // surface-magnet machine of bench/models/spm12_sized.qsl (steel M330) with a three-phase
 // winding of one coil side per slot: the no-load run over one electrical period (72 degrees)
 // in 37 positions, then the grid Id = -20, -10, 0 A by Iq = 0, 10, 20 A over the same
-// positions. The node distance in micrometres is the argument (1670 gives about 10k nodes).
+// positions. The node distance in micrometres is the argument (1180 gives about 10k nodes).
 // Reported: the wall time of the whole run (the benchmark time), seconds per grid point (the
 // run over its 9 points and the no-load run, which solves as many positions), and the share of the table reduction (Ld/Lq
 // derivation with its splines and the result sections, timed again on the run's grid) in the
@@ -129,6 +129,6 @@ void BM_PsdPsqFast(benchmark::State& st) {
   st.counters["reduction_share"] = share;
   bench::finish_slot36_run(st, kept, nodes);
 }
-BENCHMARK(BM_PsdPsqFast)->Arg(1670)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PsdPsqFast)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

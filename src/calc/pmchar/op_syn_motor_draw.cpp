@@ -40,24 +40,9 @@ constexpr int kOpLineWidth = 2;
 
 bool op_draw_on() { return grf::view().graphics_on != 0; }
 
-struct OpGridDiagram {
-  std::string x_title, y_title, text;
-  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-};
-
-void op_grid_curve(const OpGridDiagram& d, const std::vector<float>& x,
+void op_grid_curve(const RangedDiagram& d, const std::vector<float>& x,
                    const std::vector<float>& y, int colour, int range_mode, int layout) {
-  PageCurve curve = page_curve(x, y, 1, static_cast<int>(std::min(x.size(), y.size())),
-                               d.y_title, d.x_title, d.text, colour);
-  curve.marker = kOpMarker;
-  model::CurvePlot c = result_page_plot(curve);
-  c.xmin = d.xmin;
-  c.xmax = d.xmax;
-  c.ymin = d.ymin;
-  c.ymax = d.ymax;
-  c.range_mode = range_mode;
-  c.layout = layout;
-  model::plot_curves(c);
+  plot_ranged_curve(d, x, y, colour, kOpMarker, range_mode, layout);
 }
 
 float op_largest(const std::vector<float>& v) {
@@ -88,10 +73,10 @@ void draw_op_syn_grid(double turns) {
   model::redraw_pictures_plain();
 
   // 1: Ld and Lq over the angle, a pair of curves per current in one diagram.
-  OpGridDiagram over_beta;
+  RangedDiagram over_beta;
   over_beta.x_title = blank_pad("Angle beta I vs. Up [Degr]", kOpDrawText);
-  over_beta.y_title = blank_pad("Ld (red), Lq (blue) [H/mm]", kOpDrawText);
-  over_beta.text = blank_pad(
+  over_beta.title = blank_pad("Ld (red), Lq (blue) [H/mm]", kOpDrawText);
+  over_beta.legend = blank_pad(
       std::string("max. Current rms [A]:").append(io::fmt_string("(F9.2)", g.currents[at(nc)])),
       kOpDrawText);
   std::vector<float> x(static_cast<std::size_t>(nb)), ld(x.size()), lq(x.size());
@@ -124,9 +109,9 @@ void draw_op_syn_grid(double turns) {
   ld.assign(x.size(), 0.0f);
   lq.assign(x.size(), 0.0f);
   for (int i = 1; i <= nc; ++i) x[at(i)] = g.currents[at(i)];
-  OpGridDiagram over_current;
+  RangedDiagram over_current;
   over_current.x_title = blank_pad("Current [A]", kOpDrawText);
-  over_current.y_title = over_beta.y_title;
+  over_current.title = over_beta.title;
   over_current.xmin = 0.0f;
   over_current.xmax = g.currents[at(nc)];
   int quarter = 1;
@@ -139,7 +124,7 @@ void draw_op_syn_grid(double turns) {
     over_current.ymax = std::max(op_largest(ld), op_largest(lq));
     const float beta = g.angles[at(k)];
     const float shown = std::fabs(beta) > 90.0f ? kHalfTurnDegF - beta : beta;
-    over_current.text = blank_pad(
+    over_current.legend = blank_pad(
         std::string("Angle I vs Up [Degr]:").append(io::fmt_string("(F6.2)", shown)),
         kOpDrawText);
     const int layout = quarter == 1 ? kOpNewPage : quarter;
@@ -156,10 +141,10 @@ void draw_op_syn_grid(double turns) {
   std::vector<float> psi(x.size());
   for (int i = 1; i <= nc; ++i)
     psi[at(i)] = static_cast<float>(std::fabs(g.magnet_flux[at(i)] * turns / std::sqrt(2.0)));
-  OpGridDiagram flux;
+  RangedDiagram flux;
   flux.x_title = blank_pad("Current [A]", kOpDrawText);
-  flux.y_title = blank_pad("PM-Flux RMS [Vs/mm]", kOpDrawText);
-  flux.text = std::string(kOpDrawText, ' ');
+  flux.title = blank_pad("PM-Flux RMS [Vs/mm]", kOpDrawText);
+  flux.legend = std::string(kOpDrawText, ' ');
   flux.xmax = g.currents[at(nc)];
   flux.ymax = op_largest(psi);
   if (flux.ymax > 0.0f) op_grid_curve(flux, x, psi, kOpLqColour, model::kRangesGiven, kOpNewPage);

@@ -70,6 +70,21 @@ model::CurvePlot result_page_plot(const PageCurve& c) {
   return p;
 }
 
+void plot_ranged_curve(const RangedDiagram& d, std::span<const float> x, std::span<const float> y,
+                       int colour, int marker, int range_mode, int layout) {
+  PageCurve curve = page_curve(x, y, 1, static_cast<int>(std::min(x.size(), y.size())), d.title,
+                               d.x_title, d.legend, colour);
+  curve.marker = marker;
+  model::CurvePlot c = result_page_plot(curve);
+  c.xmin = d.xmin;
+  c.xmax = d.xmax;
+  c.ymin = d.ymin;
+  c.ymax = d.ymax;
+  c.range_mode = range_mode;
+  c.layout = layout;
+  model::plot_curves(c);
+}
+
 void end_result_page(bool stamp, PageClear clear) {
   if (!page_graphics_on()) return;
   grf::g_flush();

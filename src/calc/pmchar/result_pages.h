@@ -8,6 +8,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/diagram/curve_plot.h"
@@ -39,6 +40,17 @@ PageCurve page_curve(std::span<const float> x, std::span<const float> y, int fir
 
 // The curve diagram of a curve in the page frame; the caller sets ranges, range mode and slot.
 model::CurvePlot result_page_plot(const PageCurve& c);
+
+// A diagram of given ranges on a result page: its titles and its x and y ranges.
+struct RangedDiagram {
+  std::string x_title, title, legend;
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+
+// One curve of `d` (all points of x and y) in `colour` with `marker` at its points: range mode
+// 0 opens the diagram in the ranges given, 1 adds the curve to it; `layout` the slot.
+void plot_ranged_curve(const RangedDiagram& d, std::span<const float> x, std::span<const float> y,
+                       int colour, int marker, int range_mode, int layout);
 
 // How the window is cleared for the next page once the hardcopy question is answered.
 enum class PageClear { kNone, kWithAxes, kPlain };

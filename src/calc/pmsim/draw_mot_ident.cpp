@@ -28,25 +28,10 @@ constexpr int kNewPage = -1;  // a new page, the diagram in its upper left quart
 constexpr float kNoValue = 1e20f;  // where the searches for the largest value start
 
 // One curve of a diagram: range mode 0 opens the diagram in the ranges given, 1 adds the curve.
-struct IdentDiagram {
-  std::string x_title, title, legend;
-  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-};
-
-void draw_ident_curve(const IdentDiagram& d, const std::vector<float>& x,
+void draw_ident_curve(const RangedDiagram& d, const std::vector<float>& x,
                       const std::vector<float>& y, int colour, int marker, int range_mode,
                       int slot) {
-  PageCurve curve = page_curve(x, y, 1, static_cast<int>(std::min(x.size(), y.size())),
-                               d.title, d.x_title, d.legend, colour);
-  curve.marker = marker;
-  model::CurvePlot c = result_page_plot(curve);
-  c.xmin = d.xmin;
-  c.xmax = d.xmax;
-  c.ymin = d.ymin;
-  c.ymax = d.ymax;
-  c.range_mode = range_mode;
-  c.layout = slot;
-  model::plot_curves(c);
+  plot_ranged_curve(d, x, y, colour, marker, range_mode, slot);
 }
 
 // The end of a page: the hardcopy question, then a clean window for the next one.
@@ -66,7 +51,7 @@ void draw_mot_ident() {
   model::redraw_pictures();
 
   // Ld and Lq over the angle, a curve pair per current step, in the ranges of all of them.
-  IdentDiagram over_beta;
+  RangedDiagram over_beta;
   over_beta.xmin = kNoValue;
   over_beta.xmax = -kNoValue;
   for (int j = 1; j <= nb; ++j) {
@@ -117,7 +102,7 @@ void draw_mot_ident() {
     x.assign(static_cast<std::size_t>(nc), 0.0f);
     ld.assign(x.size(), 0.0f);
     lq.assign(x.size(), 0.0f);
-    IdentDiagram over_current;
+    RangedDiagram over_current;
     over_current.x_title = blank_pad("Current [A]", kIdentText);
     over_current.title = blank_pad("Ld (red), Lq (blue) [H/mm]", kIdentText);
     over_current.xmax = g.currents[row(nc)];
@@ -149,7 +134,7 @@ void draw_mot_ident() {
     }
 
     // The magnet flux (RMS) over the current.
-    IdentDiagram flux;
+    RangedDiagram flux;
     flux.x_title = blank_pad("Current [A]", kIdentText);
     flux.title = blank_pad(model::machine_data().num_exc_wdgs > 0 ? "Up-Flux [Vs/mm]"
                                                                   : "PM-Flux [Vs/mm]",

@@ -463,11 +463,13 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
   calc::machine_data(units.result_unit);
   mc.currents.fill(1.0f);
 
-  // 23. An excitation winding carries its current; the excitation section.
-  if (exc_found != 0 && md.num_exc_wdgs > 0 && !batch) {
+  // 23. An excitation winding carries its current; the excitation section. Sound behaviour:
+  // a batch run excites the machine too (only the drawing is left out), else its runs would
+  // have no field of the rotor.
+  if (exc_found != 0 && md.num_exc_wdgs > 0) {
     const int key = md.exc_wdg_keys[static_cast<std::size_t>(md.num_exc_wdgs - 1)];
     calc::set_wdg_current(key, excitation_current, 0.0f);
-    model::draw_wdg_fill(key, kPsidqExcitationColour);
+    if (!batch) model::draw_wdg_fill(key, kPsidqExcitationColour);
   }
   {
     int magnet_count = 0;
@@ -621,11 +623,16 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
     say(kPsidqNoIronText);
     return common_end();
   }
-  if (loop.status == calc::kPsiGridNoAmplitude) return fail(1, kPsidqNoAmplitude);
-  if (loop.status == calc::kPsiGridTooManyHalf) return fail(1, kPsidqTooManyHalf);
-  if (loop.status > 0 && loop.status != kPsidqRunCondition)
-    return fail(1, trimmed(loop.message).empty() ? std::string_view(kPsidqLoopFailed)
-                                                 : trimmed(loop.message));
+  if (loop.status > 0 && loop.status != kPsidqRunCondition) {
+    // The loop's own message names what stopped it (the winding without current, say).
+    std::string_view text = trimmed(loop.message);
+    if (text.empty()) {
+      text = loop.status == calc::kPsiGridNoAmplitude   ? kPsidqNoAmplitude
+             : loop.status == calc::kPsiGridTooManyHalf ? kPsidqTooManyHalf
+                                                        : kPsidqLoopFailed;
+    }
+    return fail(1, text);
+  }
   for (int j = 0; j < grid.n_d; ++j) {
     const auto cj = static_cast<std::size_t>(j);
     for (int i = 0; i < grid.n_q; ++i) {

@@ -1,0 +1,145 @@
+#include "calc/ldlqide/l_definitions.h"
+
+#include <cmath>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/numbers.h"
+
+namespace quelm::calc {
+
+namespace l_definitions_detail {
+
+// Whether the angle (degrees) lies exactly on one of the two directions `a` and `a` + 180.
+bool l_def_on_axis(double beta_deg, double a) {
+  double r = std::fmod(beta_deg, 360.0);
+  if (r < 0.0) r += 360.0;
+  return r == a || r == a + 180.0;
+}
+
+const char* const kNoBetaZeroRow = " Values for beta=0 not calculated ";
+
+}  // namespace l_definitions_detail
+
+void remove_mutual_ind(LoadTables& t) {
+  using namespace l_definitions_detail;
+  for (int i = 1; i <= t.n_beta; ++i) {
+    const double beta_deg = t.beta_deg(i);
+    const double beta = beta_deg * kDegToRad;
+    const bool on_d = l_def_on_axis(beta_deg, 0.0);   // no d current
+    const bool on_q = l_def_on_axis(beta_deg, 90.0);  // no q current
+    for (int j = 1; j <= t.n_cur; ++j) {
+      const std::size_t x = LoadTables::at(i, j);
+      double sigma_d = static_cast<double>(t.ld[x]) - t.lhd[x];
+      double sigma_q = static_cast<double>(t.lq[x]) - t.lhq[x];
+      const double d_m = static_cast<double>(t.m[x]) - t.mh[x];
+      const double ie = t.ie[x];
+      double current = t.currents[static_cast<std::size_t>(j - 1)];
+      double ieq = t.ieq[x], mh = t.mh[x];
+      const bool from_next = current == 0.0 && j < t.n_cur;
+      if (from_next) {
+        const std::size_t next = LoadTables::at(i, j + 1);
+        current = t.currents[static_cast<std::size_t>(j)];
+        ieq = t.ieq[next];
+        if (mh < 1e-16) mh = t.mh[next];
+      }
+      double id = 0.0, iq = 0.0;
+      calc_dq_parts(current, beta, id, iq);
+      double lhd = t.lhd[x], lhq = t.lhq[x];
+      if (!from_next) lhd += guarded_div(mh * (ieq + iq), ie + id);
+      lhq += guarded_div(mh * (ie + id), ieq + iq);
+      if (on_d)
+        lhd += guarded_div(d_m * iq, ie);
+      else
+        sigma_d += guarded_div(d_m * iq, id);
+      if (on_q)
+        lhq += guarded_div(d_m * id, ieq);
+      else
+        sigma_q += guarded_div(d_m * id, iq);
+      // Lhq (Ieq + Iq) / Iq, written so that no Ieq leaves Lhq exactly as it is.
+      lhq *= 1.0 + guarded_div(ieq, iq);
+      t.lhd[x] = static_cast<float>(lhd);
+      t.lhq[x] = static_cast<float>(lhq);
+      t.ld[x] = static_cast<float>(sigma_d + lhd);
+      t.lq[x] = static_cast<float>(sigma_q + lhq);
+      t.m[x] = 0.0f;
+      t.mh[x] = 0.0f;
+      t.ieq[x] = 0.0f;
+    }
+  }
+}
+
+int convert_l_definition(LoadTables& t, int definition) {
+  using namespace l_definitions_detail;
+  if (definition == kLDefinitionBetaZero) {
+    const int n = t.n_beta;
+    const double first = t.first_beta, last = t.last_beta;
+    if (first == last || n < 1) {
+      write_mess(kNoBetaZeroRow);
+      return 1;
+    }
+    long r0 = std::lround((1.0 - n) * first / (last - first) + 1.0);
+    if (r0 < 1 || r0 > n) {
+      r0 = static_cast<long>(std::trunc(((first - 180.0) * n - last + 180.0) / (first - last)));
+      if (r0 < 1 || r0 > n) {
+        write_mess(kNoBetaZeroRow);
+        return 1;
+      }
+    }
+    const int ref = static_cast<int>(r0);
+    std::vector<double> psi0(static_cast<std::size_t>(t.n_cur));
+    for (int j = 1; j <= t.n_cur; ++j) {
+      const std::size_t x = LoadTables::at(ref, j);
+      psi0[static_cast<std::size_t>(j - 1)] = static_cast<double>(t.lhd[x]) * t.ie[x];
+    }
+    for (int i = 1; i <= n; ++i) {
+      const double beta_deg = t.beta_deg(i);
+      const double beta = beta_deg * kDegToRad;
+      const bool on_d = l_def_on_axis(beta_deg, 0.0);
+      for (int j = 1; j <= t.n_cur; ++j) {
+        const std::size_t x = LoadTables::at(i, j);
+        const double psi = psi0[static_cast<std::size_t>(j - 1)];
+        const double sigma_d = static_cast<double>(t.ld[x]) - t.lhd[x];
+        double ld = t.ld[x];
+        if (!on_d) {
+          const int c = t.currents[static_cast<std::size_t>(j - 1)] == 0.0f && j < t.n_cur
+                            ? j + 1
+                            : j;
+          const std::size_t xc = LoadTables::at(i, c);
+          double id = 0.0, iq = 0.0;
+          calc_dq_parts(t.currents[static_cast<std::size_t>(c - 1)], beta, id, iq);
+          ld += guarded_div(static_cast<double>(t.lhd[xc]) * t.ie[xc] - psi, id);
+        }
+        const double lhd = ld - sigma_d;
+        t.ld[x] = static_cast<float>(ld);
+        t.lhd[x] = static_cast<float>(lhd);
+        t.lhq[x] = static_cast<float>(static_cast<double>(t.lq[x]) - sigma_d);
+        t.ie[x] = static_cast<float>(guarded_div(psi, lhd));
+      }
+    }
+    return 0;
+  }
+  if (definition == kLDefinitionFirstCurrent && t.n_cur > 1) {
+    for (int i = 1; i <= t.n_beta; ++i) {
+      const double beta_deg = t.beta_deg(i);
+      if (l_def_on_axis(beta_deg, 0.0)) continue;
+      const double beta = beta_deg * kDegToRad;
+      const std::size_t x1 = LoadTables::at(i, 1);
+      const double psi = static_cast<double>(t.lhd[x1]) * t.ie[x1];
+      for (int j = 2; j <= t.n_cur; ++j) {
+        const std::size_t x = LoadTables::at(i, j);
+        const double sigma_d = static_cast<double>(t.ld[x]) - t.lhd[x];
+        double id = 0.0, iq = 0.0;
+        calc_dq_parts(t.currents[static_cast<std::size_t>(j - 1)], beta, id, iq);
+        const double ld = t.ld[x] + guarded_div(static_cast<double>(t.lhd[x]) * t.ie[x] - psi, id);
+        const double lhd = ld - sigma_d;
+        t.ld[x] = static_cast<float>(ld);
+        t.lhd[x] = static_cast<float>(lhd);
+        t.ie[x] = static_cast<float>(guarded_div(psi, lhd));
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,61 @@
+#include "calc/ldlqide/sda_records.h"
+
+#include <cmath>
+
+#include "base/text_helpers.h"
+#include "io/files/dir_search.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
+
+namespace quelm::calc {
+
+int find_colon_tab(std::string_view line) {
+  const std::size_t p = line.find(":\t");
+  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+bool read_sda_line(std::string_view line, int& key, float& value) {
+  if (line.size() > static_cast<std::size_t>(kSdaLineLength)) line = line.substr(0, kSdaLineLength);
+  // A file edited where lines end with CR LF keeps its CR before the line end.
+  const std::size_t cr = line.find_last_not_of("\r ");
+  line = line.substr(0, cr == std::string_view::npos ? 0 : cr + 1);
+  int k = 0;
+  if (io::read_string(line.substr(0, std::min<std::size_t>(line.size(), 3)), "(I3)", k) !=
+      io::kIostatOk) {
+    return false;
+  }
+  const int last = trim_len(line);
+  // The value begins after the colon and the TAB (p + 2 counted from 1); without them at the
+  // second column.
+  const int first = find_colon_tab(line) + 2;
+  if (last < first) return false;
+  const std::string_view text = line.substr(static_cast<std::size_t>(first - 1),
+                                            static_cast<std::size_t>(last - first + 1));
+  if (trim_len(text) == 0) return false;
+  float v = 0.0f;
+  if (io::read_string(text, "(4F20.0)", v) != io::kIostatOk) return false;
+  key = k;
+  value = v;
+  return true;
+}
+
+bool read_sda_records(const std::string& name,
+                      const std::function<void(int key, float value)>& apply) {
+  if (!io::file_found(name)) return false;
+  int unit = 0;
+  io::file_open(name, io::kFormText, io::kModeOld, unit);
+  if (unit <= 0) return false;
+  std::string line;
+  while (io::read_fmt(unit, "(A)", io::text_ref(line, kSdaLineLength)) == io::kIostatOk) {
+    int key = 0;
+    float value = 0.0f;
+    if (read_sda_line(line, key, value)) apply(key, value);
+  }
+  io::file_close_keep(unit);
+  return true;
+}
+
+int sda_nint(float value) { return static_cast<int>(std::lround(value)); }
+
+}  // namespace quelm::calc

@@ -1,0 +1,186 @@
+#include "calc/ldlqide/zov_file.h"
+
+#include <cstddef>
+#include <span>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "io/files/dir_search.h"
+#include "io/files/file_units.h"
+#include "io/units/iostat.h"
+#include "io/units/unit_table.h"
+#include "model/db/model_db.h"
+
+namespace quelm::calc {
+
+namespace zov_file_detail {
+
+bool zov_counts_fit(int nb, int ncur, int nr, int nf, int nw) {
+  return nb >= 1 && nb <= kMaxLoadAngles && ncur >= 1 && ncur <= kMaxLoadCurrents && nr >= 0 &&
+         nr <= kZovMaxPositions && nf >= 0 && nf <= kZovSeriesLength && nw >= 0 &&
+         nw <= model::kMaxWindings;
+}
+
+// The series as the file holds it: kZovSeriesLength values, missing ones 0.
+std::vector<float> zov_series(const std::vector<float>& v) {
+  std::vector<float> out(kZovSeriesLength, 0.0f);
+  for (std::size_t i = 0; i < v.size() && i < out.size(); ++i) out[i] = v[i];
+  return out;
+}
+
+}  // namespace zov_file_detail
+
+namespace zfd = zov_file_detail;
+
+int write_zov_data(const std::string& name, const ZovData& d) {
+  const IdentLoadTables& t = d.tables;
+  const int nr = static_cast<int>(d.cog_torque.size());
+  const int nw = static_cast<int>(d.wdg_keys.size());
+  if (!zfd::zov_counts_fit(t.n_beta, t.n_cur, nr, d.n_fourier, nw) ||
+      d.cog_position.size() != d.cog_torque.size() ||
+      t.beta.size() != static_cast<std::size_t>(t.n_beta) ||
+      t.current.size() != static_cast<std::size_t>(t.n_cur)) {
+    write_mess("Simulation file not written: counts out of range");
+    return kZovFailed;
+  }
+  int unit = 0;
+  io::file_open(name, io::kFormBinary, io::kModeNew, unit);
+  if (unit <= 0) return kZovFailed;
+  io::UnitTable& units = *state().io.units;
+  bool ok = true;
+  io::RecordWriter w;
+  auto put = [&] {
+    if (ok) ok = units.write_record(unit, w.bytes()) == io::kIostatOk;
+    w.clear();
+  };
+  w.i4(t.n_beta).r4(d.beta_first).r4(d.beta_last).i4(t.n_cur).r4(d.current_factor).r4(d.poles);
+  w.i4(d.cog_order).i4(d.n_fourier).i4(nr).r4(d.a0).i4(nw);
+  put();
+  for (const float b : t.beta) {
+    w.r4(b);
+    put();
+  }
+  for (int j = 1; j <= t.n_cur; ++j) {
+    w.r4(t.current[static_cast<std::size_t>(j - 1)]);
+    put();
+    for (int k = 1; k <= t.n_beta; ++k) {
+      for (int q = 0; q < kLoadQuantities; ++q) w.r4(t.at(q, k, j));
+      put();
+    }
+  }
+  for (int i = 0; i < nr; ++i) {
+    w.r4(d.cog_torque[static_cast<std::size_t>(i)]).r4(d.cog_position[static_cast<std::size_t>(i)]);
+    put();
+  }
+  const std::vector<float> cn = zfd::zov_series(d.cn);
+  const std::vector<float> phin = zfd::zov_series(d.phin);
+  for (int i = 0; i < d.n_fourier; ++i) {
+    w.array(std::span<const float>(cn)).array(std::span<const float>(phin));
+    put();
+  }
+  for (const std::int32_t key : d.wdg_keys) {
+    w.i4(key);
+    put();
+  }
+  if (!ok) write_mess("Simulation file not written: " + units.message());
+  io::file_close_keep(unit);
+  return ok ? kZovRead : kZovFailed;
+}
+
+int read_zov_data(const std::string& name, ZovData& d) {
+  if (!io::file_found(name)) {
+    write_mess(kZovMissingText);
+    return kZovFailed;
+  }
+  int unit = 0;
+  io::file_open(name, io::kFormBinary, io::kModeOld, unit);
+  if (unit <= 0) {
+    write_mess(kZovDamagedText);
+    return kZovFailed;
+  }
+  io::UnitTable& units = *state().io.units;
+  std::vector<std::byte> bytes;
+  // The next record as a reader; false at the end of the file or a read error.
+  auto next = [&]() { return units.read_record(unit, bytes) == io::kIostatOk; };
+  bool ok = next();
+  if (ok) {
+    io::RecordReader r(bytes);
+    const int nb = r.i4();
+    d.beta_first = r.r4();
+    d.beta_last = r.r4();
+    const int ncur = r.i4();
+    d.current_factor = r.r4();
+    d.poles = r.r4();
+    d.cog_order = r.i4();
+    const int nf = r.i4();
+    const int nr = r.i4();
+    d.a0 = r.r4();
+    const int nw = r.i4();
+    ok = r.iostat() == io::kIostatOk && zfd::zov_counts_fit(nb, ncur, nr, nf, nw);
+    if (ok) {
+      MultiCtrl& mc = *state().calc.multi_ctrl;
+      mc.n_beta = nb;
+      mc.first_beta = d.beta_first;
+      mc.last_beta = d.beta_last;
+      d.n_fourier = nf;
+      d.tables.size_for(nb, ncur);
+      d.cog_torque.assign(static_cast<std::size_t>(nr), 0.0f);
+      d.cog_position.assign(static_cast<std::size_t>(nr), 0.0f);
+      d.cn.assign(kZovSeriesLength, 0.0f);
+      d.phin.assign(kZovSeriesLength, 0.0f);
+      d.wdg_keys.assign(static_cast<std::size_t>(nw), 0);
+    }
+  }
+  IdentLoadTables& t = d.tables;
+  for (int k = 0; ok && k < t.n_beta; ++k) {
+    ok = next();
+    io::RecordReader r(bytes);
+    if (ok) t.beta[static_cast<std::size_t>(k)] = r.r4();
+    ok = ok && r.iostat() == io::kIostatOk;
+  }
+  for (int j = 1; ok && j <= t.n_cur; ++j) {
+    ok = next();
+    io::RecordReader r(bytes);
+    if (ok) t.current[static_cast<std::size_t>(j - 1)] = r.r4();
+    ok = ok && r.iostat() == io::kIostatOk;
+    for (int k = 1; ok && k <= t.n_beta; ++k) {
+      ok = next();
+      io::RecordReader p(bytes);
+      for (int q = 0; ok && q < kLoadQuantities; ++q) t.at(q, k, j) = p.r4();
+      ok = ok && p.iostat() == io::kIostatOk;
+    }
+  }
+  for (std::size_t i = 0; ok && i < d.cog_torque.size(); ++i) {
+    ok = next();
+    io::RecordReader r(bytes);
+    if (ok) {
+      d.cog_torque[i] = r.r4();
+      d.cog_position[i] = r.r4();
+    }
+    ok = ok && r.iostat() == io::kIostatOk;
+  }
+  for (int i = 0; ok && i < d.n_fourier; ++i) {
+    ok = next();
+    io::RecordReader r(bytes);
+    if (ok) {
+      r.array(std::span<float>(d.cn));
+      r.array(std::span<float>(d.phin));
+    }
+    ok = ok && r.iostat() == io::kIostatOk;
+  }
+  for (std::size_t i = 0; ok && i < d.wdg_keys.size(); ++i) {
+    ok = next();
+    io::RecordReader r(bytes);
+    if (ok) d.wdg_keys[i] = r.i4();
+    ok = ok && r.iostat() == io::kIostatOk;
+  }
+  io::file_close_keep(unit);
+  if (!ok) {
+    write_mess(kZovDamagedText);
+    return kZovFailed;
+  }
+  return kZovRead;
+}
+
+}  // namespace quelm::calc

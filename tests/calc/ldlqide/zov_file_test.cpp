@@ -1,0 +1,138 @@
+// The simulation file: written against its gfortran reference
+// (tests/fixtures/ldlqide/ident_files.f90), read back, and the refusals of a missing, short or
+// damaged file.
+#include "calc/ldlqide/zov_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "support/test_support.h"
+
+namespace quelm::calc {
+namespace zov_file_test {
+
+class ShownMessages : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { shown.emplace_back(text); }
+  std::vector<std::string> shown;
+};
+
+// The data of the reference, by its formulas in the same 4-byte arithmetic.
+ZovData reference_data() {
+  ZovData d;
+  d.beta_first = -30.0f;
+  d.beta_last = 0.0f;
+  d.current_factor = 1.0f;
+  d.poles = 4.0f;
+  d.cog_order = 24;
+  d.n_fourier = 2;
+  d.a0 = 0.125f;
+  d.tables.size_for(2, 2);
+  d.tables.beta = {-30.0f, 0.0f};
+  for (int j = 1; j <= 2; ++j) {
+    d.tables.current[static_cast<std::size_t>(j - 1)] = 5.0f * static_cast<float>(j);
+    for (int k = 1; k <= 2; ++k) {
+      for (int q = 1; q <= kLoadQuantities; ++q) {
+        d.tables.at(q - 1, k, j) = 0.001f * static_cast<float>(q) + 0.01f * static_cast<float>(k) +
+                                   0.1f * static_cast<float>(j);
+      }
+    }
+  }
+  for (int i = 1; i <= 3; ++i) {
+    d.cog_torque.push_back(0.5f * static_cast<float>(i));
+    d.cog_position.push_back(0.1f * static_cast<float>(i));
+  }
+  for (int k = 1; k <= kZovSeriesLength; ++k) {
+    d.cn.push_back(1.0f / static_cast<float>(k));
+    d.phin.push_back(0.01f * static_cast<float>(k));
+  }
+  d.wdg_keys = {1, 2, 3};
+  return d;
+}
+
+TEST(SimulationFile, WrittenAsTheReferenceAndReadBack) {
+  quelm::test::ScratchDir dir;
+  const std::string name = dir.file("pm.ZOV");
+  const ZovData d = reference_data();
+  ASSERT_EQ(write_zov_data(name, d), kZovRead);
+  const std::string reference =
+      quelm::test::read_file(quelm::test::fixture("ldlqide/zov_small.bin"));
+  EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(name), reference), "");
+  EXPECT_EQ(quelm::test::split_records(reference).size(), 1u + 2u + 2u * 3u + 3u + 2u + 3u);
+  ZovData back;
+  ASSERT_EQ(read_zov_data(name, back), kZovRead);
+  EXPECT_EQ(back, d);
+  const MultiCtrl& mc = *state().calc.multi_ctrl;
+  EXPECT_EQ(mc.n_beta, 2);
+  EXPECT_EQ(mc.first_beta, -30.0f);
+  EXPECT_EQ(mc.last_beta, 0.0f);
+}
+
+TEST(SimulationFile, RefusedFiles) {
+  quelm::test::ScratchDir dir;
+  const std::string good = quelm::test::read_file(quelm::test::fixture("ldlqide/zov_small.bin"));
+  std::vector<std::string> records = quelm::test::split_records(good);
+  std::vector<std::string> short_point = records;
+  short_point[4].resize(7 * 4);  // the first grid point with 7 values of 8
+  std::vector<std::string> big_count = records;
+  big_count[0][0] = static_cast<char>(38);  // 38 current angles
+  std::vector<std::string> no_keys(records.begin(), records.end() - 1);
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: no file
+    std::string message;
+  } cases[] = {
+      {"no file", "", std::string(kZovMissingText)},
+      {"a grid point short of its values", quelm::test::join_records(short_point),
+       std::string(kZovDamagedText)},
+      {"more current angles than the tables hold", quelm::test::join_records(big_count),
+       std::string(kZovDamagedText)},
+      {"the last winding key missing", quelm::test::join_records(no_keys),
+       std::string(kZovDamagedText)},
+      {"a cut record mark", good.substr(0, good.size() - 2), std::string(kZovDamagedText)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    auto sink = std::make_unique<ShownMessages>();
+    ShownMessages* shown = sink.get();
+    state().base.messages = std::move(sink);
+    const std::string name = dir.file("pm.ZOV");
+    std::filesystem::remove(name);
+    if (!c.bytes.empty()) quelm::test::write_file(name, c.bytes);
+    ZovData d;
+    EXPECT_EQ(read_zov_data(name, d), kZovFailed);
+    ASSERT_FALSE(shown->shown.empty());
+    EXPECT_EQ(shown->shown.back(), c.message);
+  }
+  // What was read before the failure stays: the points before the short one.
+  {
+    const std::string name = dir.file("pm.ZOV");
+    quelm::test::write_file(name, quelm::test::join_records(short_point));
+    ZovData d;
+    EXPECT_EQ(read_zov_data(name, d), kZovFailed);
+    EXPECT_EQ(d.tables.current[0], 5.0f);
+    EXPECT_EQ(d.tables.beta[1], 0.0f);
+    EXPECT_EQ(d.cog_order, 24);
+  }
+}
+
+TEST(SimulationFile, CountsBeyondTheReadersAreNotWritten) {
+  quelm::test::ScratchDir dir;
+  ZovData d = reference_data();
+  d.tables.size_for(38, 1);
+  EXPECT_EQ(write_zov_data(dir.file("pm.ZOV"), d), kZovFailed);
+  d = reference_data();
+  d.cog_position.pop_back();  // torque and position do not pair up
+  EXPECT_EQ(write_zov_data(dir.file("pm.ZOV"), d), kZovFailed);
+}
+
+}  // namespace zov_file_test
+}  // namespace quelm::calc

@@ -1329,6 +1329,8 @@ TEST_F(TemplateMask, TheShortCircuitRowRunsTheCalculation) {
 // Both Ld-Lq identification rows run the fast driver: without a current it refuses with its
 // reason on the message line and status 1.
 TEST_F(TemplateMask, TheLdLqRowsRunTheFastIdentification) {
+  quelm::test::ScratchDir dir;  // the result files the refused runs open and close
+  dir.enter();
   for (const char* name : {"ld_lq_fast", "ld_lq_f_cur"}) {
     SCOPED_TRACE(name);
     said.clear();

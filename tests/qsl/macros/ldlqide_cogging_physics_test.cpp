@@ -23,6 +23,7 @@
 #include "calc/ldlqide/search_d_axis.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
+#include "io/files/file_units.h"
 #include "model/transform/range_transform.h"
 #include "qsl/macros/sm_motor_fixture.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -68,9 +69,9 @@ class LdlqideCoggingPhysics : public SmMotorFixture {
 };
 
 // The pole of the built model is centred at 45 degrees (90 electrical). Turned by -45 degrees
-// the north pole lies on the x axis: PHI_D 0; one pole pitch on from there: pi. The search leaves the
-// reluctivities as they were and writes "daxis.m" with one angle and potential per air-gap
-// node, which Octave loads.
+// the north pole lies on the x axis: PHI_D 0; one pole pitch on from there: pi. The search
+// leaves the reluctivities as they were and writes "daxis.m" with one angle and potential per
+// air-gap node, which Octave loads.
 TEST_F(LdlqideCoggingPhysics, TheDAxisFollowsTheNorthPole) {
   build_motor();
   struct Case {
@@ -166,7 +167,8 @@ TEST_F(LdlqideCoggingPhysics, TheCoggingCurveMatchesANoLoadMultiPositionRun) {
 }
 
 // Symmetry 1 on the odd cogging curve: the loop stops after the middle sample (T(0) vanishes)
-// and the mirrored curve is the one solved in full.
+// and the mirrored curve is the one solved in full. The report says where the d-axis stands
+// at rho = 0: the pole turned from 45 to 150 degrees (300 electrical) faces a tooth.
 TEST_F(LdlqideCoggingPhysics, TheOddCurveIsMirroredAfterHalfAPeriod) {
   build_motor();
   ASSERT_EQ(store::save_wrkbuf_tmp(), 0);
@@ -175,7 +177,17 @@ TEST_F(LdlqideCoggingPhysics, TheOddCurveIsMirroredAfterHalfAPeriod) {
   std::vector<std::int32_t> keys;
   calc::all_wdg_keys(keys);
   calc::CogTorque full, half;
-  ASSERT_EQ(calc::calc_cog_torque(-1, 360, phi_d, 12, calc::kCogSymNone, keys, full), 0);
+  int unit = 0;
+  io::file_open(file("report.txt"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  ASSERT_EQ(calc::calc_cog_torque(unit, 360, phi_d, 12, calc::kCogSymNone, keys, full), 0);
+  io::file_close_keep(unit);
+  const std::string report = quelm::test::read_file(file("report.txt"));
+  EXPECT_EQ(
+      report.rfind("Bei rho=0: D-Achse auf Stnderzahn\nRho0 =  300.0\n\nNutrastmoment\n\n", 0),
+      0u)
+      << report;
+  EXPECT_NEAR(full.first_turn, 105.0 * kDeg, 1e-5);
   ASSERT_EQ(calc::calc_cog_torque(-1, 360, phi_d, 12, calc::kCogSymOdd, keys, half), 0);
   EXPECT_TRUE(half.curve.mirrored);
   ASSERT_EQ(half.curve.nrho, full.curve.nrho);

@@ -19,6 +19,7 @@
 #include "calc/ldlqide/wdg_axis_centre.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/multi_ctrl.h"
+#include "io/files/model_file_state.h"
 #include "io/units/fortran_format.h"
 #include "io/units/fortran_io.h"
 #include "model/draw/picture_management.h"
@@ -285,6 +286,8 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
   out.rho0 = rho0;
   out.first_turn = static_cast<float>(
       ctd::cog_nint((rho0 - phi_d) / p * n_el / kTwoPiDouble) * kTwoPiDouble / n_el);
+  // Every position starts from the snapshot: without one the turns would add up.
+  if (state().io.model_file->saved(io::WorkBuffer::Temporary) == 0) store::save_wrkbuf_tmp();
   // The rotor: everything inside the force-path circle.
   std::vector<std::int32_t> rotor;
   find_ele_at_radius(kEleInside, radius, rotor);

@@ -77,8 +77,9 @@ struct CogTorque {
 // `calc_cog_torque`: the cogging torque on report unit `unit` (0 standard error) over one
 // period of the mechanical `order` with n_el air-gap divisions on the full circle, the rotor
 // referred to the d-axis PHI_D and the stator windings `wdg_keys` (the first gives the stator
-// axis). The caller has saved the model in the temporary work buffer; every position starts
-// from it and the model is as saved afterwards (the force path entered stays). The torque is
+// axis). The caller has saved the model in the temporary work buffer (when no snapshot is
+// held, the model at the call is saved); every position starts from it and the model is as
+// saved afterwards. The torque is
 // that of the whole machine (x 2p / `npols_gen`). Returns 0, kCogBadCounts (nothing solved),
 // or the status of the turn or field solution that failed (the samples solved before it are
 // kept, the curve not completed).

@@ -14,6 +14,7 @@
 
 #include "base/control_state.h"
 #include "base/dialogs.h"
+#include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"

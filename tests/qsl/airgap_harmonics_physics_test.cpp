@@ -2,21 +2,25 @@
 // the air-gap fixtures: the fundamental stored for a grid point against the fundamental of the
 // radial flux density read point by point along the radius of the traced line, from the same
 // field solution. The two-pole ring is a full circle, so its line crosses the negative x axis;
-// the four-pole sector covers half a period and is continued antiperiodically.
+// the four-pole sector covers half a period and is continued antiperiodically. The
+// identification of the example's slotless machine stores the harmonics of its range end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/eval/path_trace.h"
+#include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/curve_utilities.h"
+#include "calc/multirun/source_excitation.h"
 #include "qsl/backends/lua_field_values.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -36,27 +40,41 @@ struct HarmCase {
   bool cartesian;       // the element induction read in cartesian coordinates
 };
 
-class AirgapHarmonics : public QslFixture, public ::testing::WithParamInterface<HarmCase> {
- protected:
-  // Br (T) at the polar angle (degrees) on the line radius; on a sector the angle is brought
-  // into it by half periods, each turning the sign.
-  double radial_induction(double angle, double sector) {
-    double sign = 1.0;
-    if (sector > 0.0) {
-      const double k = std::floor(angle / sector);
-      angle -= k * sector;
-      if (std::fmod(std::fabs(k), 2.0) == 1.0) sign = -1.0;
-    }
-    const double a = angle * kPi / 180.0;
-    float br = 0.0f, bt = 0.0f;
-    int status = 0;
-    std::string message;
-    lua_induc_xy(static_cast<float>(kRadius * std::cos(a)), static_cast<float>(kRadius * std::sin(a)),
-                 br, bt, status, message);
-    EXPECT_EQ(status, 0) << message << " at " << angle;
-    return sign * br;
+// Br (T) at the polar angle (degrees) on the line radius; on a sector the angle is brought
+// into it by half periods, each turning the sign.
+double radial_induction(double angle, double sector) {
+  double sign = 1.0;
+  if (sector > 0.0) {
+    const double k = std::floor(angle / sector);
+    angle -= k * sector;
+    if (std::fmod(std::fabs(k), 2.0) == 1.0) sign = -1.0;
   }
-};
+  const double a = angle * kPi / 180.0;
+  float br = 0.0f, bt = 0.0f;
+  int status = 0;
+  std::string message;
+  lua_induc_xy(static_cast<float>(kRadius * std::cos(a)), static_cast<float>(kRadius * std::sin(a)),
+               br, bt, status, message);
+  EXPECT_EQ(status, 0) << message << " at " << angle;
+  return sign * br;
+}
+
+// The cosine and sine coefficients of `order` of Br along the line radius over one period from
+// the angle `start` (degrees).
+std::pair<double, double> radial_harmonic(int order, double start, double period, double sector) {
+  constexpr int kSamples = 720;
+  double a = 0.0, b = 0.0;
+  for (int k = 0; k < kSamples; ++k) {
+    const double x = (k + 0.5) * period / kSamples;
+    const double br = radial_induction(start + x, sector);
+    const double w = 2.0 * kPi * order * x / period;
+    a += br * std::cos(w) * 2.0 / kSamples;
+    b += br * std::sin(w) * 2.0 / kSamples;
+  }
+  return {a, b};
+}
+
+class AirgapHarmonics : public QslFixture, public ::testing::WithParamInterface<HarmCase> {};
 
 TEST_P(AirgapHarmonics, OrdersOneAndThreeEqualThoseOfTheRadialInductionAlongTheLine) {
   const HarmCase& hc = GetParam();
@@ -91,21 +109,10 @@ TEST_P(AirgapHarmonics, OrdersOneAndThreeEqualThoseOfTheRadialInductionAlongTheL
   // The references over one period from the first point of the curve, whose abscissa is 0:
   // orders 1 and 3 (slots 1 and 2) against the amplitude of the fundamental.
   const double start = angles.front() * 180.0 / kPi;
-  constexpr int kSamples = 720;
-  std::vector<double> br(kSamples), xs_deg(kSamples);
-  for (int k = 0; k < kSamples; ++k) {
-    xs_deg[k] = (k + 0.5) * hc.period / kSamples;
-    br[k] = radial_induction(start + xs_deg[k], hc.sector);
-  }
   double amp = 0.0;
   for (int slot = 1; slot <= 2; ++slot) {
     const int order = 2 * slot - 1;
-    double a_ref = 0.0, b_ref = 0.0;
-    for (int k = 0; k < kSamples; ++k) {
-      const double w = 2.0 * kPi * order * xs_deg[k] / hc.period;
-      a_ref += br[k] * std::cos(w) * 2.0 / kSamples;
-      b_ref += br[k] * std::sin(w) * 2.0 / kSamples;
-    }
+    const auto [a_ref, b_ref] = radial_harmonic(order, start, hc.period, hc.sector);
     if (slot == 1) {
       amp = std::hypot(a_ref, b_ref);
       ASSERT_GT(amp, 0.2) << "the magnets give some 0.3 T and more in the gap";
@@ -126,6 +133,36 @@ INSTANTIATE_TEST_SUITE_P(
                       HarmCase{"PoleSectorAntiperiodic", "pm_poles(20, true)", 180.0, 90.0,
                                false, false}),
     harm_case_name);
+
+class AirgapHarmonicsRun : public QslFixture {};
+
+// The flux-linkage map of the example's two-pole slotless machine: its grid point without
+// current holds the harmonics of the no-load field at the range end, which is the start
+// position again (one electrical period), read along the force path from 0 degrees.
+TEST_F(AirgapHarmonicsRun, NoLoadPointOfTheIdentificationHoldsTheNoLoadGapField) {
+  const std::string example = std::string(QUELM_SOURCE_DIR) + "/examples/psd_psq_fast.qsl";
+  ASSERT_EQ(run("dofile(\"" + example + "\")"), "") << log();
+  const calc::PositionEvalTables& t = state().calc.multi_pos->results.eval;
+  ASSERT_EQ(t.ag_harm_on, 1);
+  // The point Id = 0, Iq = 0: the third d-axis step of the first q-axis step.
+  const std::size_t cell = calc::PositionEvalTables::ag_cell(1, 1, 3);
+  const float an = t.ag_harm_an[cell], bn = t.ag_harm_bn[cell];
+  // The no-load field of the model at its start position.
+  ASSERT_EQ(call([] {
+              const std::array<float, 3> none{};
+              int n = 3;
+              calc::set_wdg_currents(n, none, 1.0f);
+              int status = 0;
+              calc::calc_field_mag(status);
+              ASSERT_EQ(status, 0);
+            }),
+            "");
+  const auto [a_ref, b_ref] = radial_harmonic(1, 0.0, 360.0, 0.0);
+  const double amp = std::hypot(a_ref, b_ref);
+  ASSERT_GT(amp, 0.3);
+  EXPECT_NEAR(an, a_ref, 0.03 * amp);
+  EXPECT_NEAR(bn, b_ref, 0.03 * amp);
+}
 
 }  // namespace airgap_harmonics_physics_test
 }  // namespace quelm::qsl::test

@@ -1,5 +1,7 @@
 #include "calc/ldlqide/ldlq_m_files.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,19 +69,19 @@ int gen_ld_lq_m_file_3d(const IdentLayerTables& t) {
   return status;
 }
 
-int gen_ld_lq_m_file_2d(const IdentLoadTables& t, int phases) {
+int gen_ld_lq_m_file_2d(const LoadTables& t, int phases) {
   int unit = 0;
   if (open_m_result_file("ld_lq2.m", unit) != kMFileOpened) return kMFileNotOpened;
   lmf::write_m_count(unit, "betaAnz = ", t.n_beta);
   lmf::write_m_count(unit, "I1Anz = ", t.n_cur);
-  write_mvector(unit, "betaVec", t.n_beta, t.beta);
-  write_mvector_sqrt2(unit, "I1Vec", t.n_cur, t.current);
+  write_mvector(unit, "betaVec", t.n_beta, t.betas);
+  write_mvector_sqrt2(unit, "I1Vec", t.n_cur, t.currents);
   static constexpr const char* kNames[kLoadQuantities] = {
       "Ld_out", "Lq_out", "Lhd_out", "Lhq_out", "M_out", "Mh_out", "Ie", "Ieq"};
   int status = kMFileWritten;
   for (int q = 0; q < kLoadQuantities; ++q) {
-    status = lmf::first_refusal(
-        status, write_mmatrix2d(unit, kNames[q], t.n_beta, t.n_cur, t.strided(q)));
+    status = lmf::first_refusal(status,
+                                write_mmatrix2d(unit, kNames[q], t.n_beta, t.n_cur, t.table(q)));
   }
   const MachineParam& m = *state().base.machine;
   const double p = m.num_pol_pair;
@@ -87,31 +89,36 @@ int gen_ld_lq_m_file_2d(const IdentLoadTables& t, int phases) {
   const double omega = 2.0 * kPiD * p * std::fabs(static_cast<double>(m.speed));
   const double c = omega / kSqrt2F * l;
   const double k = p * phases * l * 0.5;
-  IdentLoadTables derived;
-  derived.size_for(t.n_beta, t.n_cur);
+  // Up, U1_einf, U1_kpl, M_einf, M_kpl in the layout of the load tables.
+  constexpr int kDerivedCount = 5;
+  std::array<std::vector<float>, kDerivedCount> derived;
+  for (std::vector<float>& d : derived)
+    d.assign(static_cast<std::size_t>(kLoadTableRows) * std::max(t.n_cur, 1), 0.0f);
   for (int j = 1; j <= t.n_cur; ++j) {
     for (int b = 1; b <= t.n_beta; ++b) {
-      const double beta = deg_to_rad_dbl(t.beta[static_cast<std::size_t>(b - 1)]);
-      const double amp = t.current[static_cast<std::size_t>(j - 1)];
+      const std::size_t x = LoadTables::at(b, j);
+      const double beta = deg_to_rad_dbl(t.betas[static_cast<std::size_t>(b - 1)]);
+      const double amp = t.currents[static_cast<std::size_t>(j - 1)];
       const double id = amp * std::sin(beta), iq = amp * std::cos(beta);
-      const double ld = t.at(kLoadLd, b, j), lq = t.at(kLoadLq, b, j);
-      const double lhd = t.at(kLoadLhd, b, j), lhq = t.at(kLoadLhq, b, j);
-      const double mm = t.at(kLoadM, b, j), mh = t.at(kLoadMh, b, j);
-      const double ie = t.at(kLoadIe, b, j), ieq = t.at(kLoadIeq, b, j);
+      const double ld = t.ld[x], lq = t.lq[x];
+      const double lhd = t.lhd[x], lhq = t.lhq[x];
+      const double mm = t.m[x], mh = t.mh[x];
+      const double ie = t.ie[x], ieq = t.ieq[x];
       const double psi_d = ld * id + lhd * ie + mh * ieq + mm * iq;
       const double psi_q = lq * iq + lhq * ieq + mh * ie + mm * id;
-      // Up, U1_einf, U1_kpl, M_einf, M_kpl in the first five tables of `derived`.
-      derived.at(0, b, j) = static_cast<float>(c * ie * lhd);
-      derived.at(1, b, j) = static_cast<float>(c * std::hypot(lq * iq, ld * id + lhd * ie));
-      derived.at(2, b, j) = static_cast<float>(c * std::hypot(psi_d, psi_q));
-      derived.at(3, b, j) = static_cast<float>(k * ((ld - lq) * id * iq + lhd * ie * iq));
-      derived.at(4, b, j) = static_cast<float>(k * (iq * psi_d - id * psi_q));
+      derived[0][x] = static_cast<float>(c * ie * lhd);
+      derived[1][x] = static_cast<float>(c * std::hypot(lq * iq, ld * id + lhd * ie));
+      derived[2][x] = static_cast<float>(c * std::hypot(psi_d, psi_q));
+      derived[3][x] = static_cast<float>(k * ((ld - lq) * id * iq + lhd * ie * iq));
+      derived[4][x] = static_cast<float>(k * (iq * psi_d - id * psi_q));
     }
   }
-  static constexpr const char* kDerived[5] = {"Up", "U1_einf", "U1_kpl", "M_einf", "M_kpl"};
-  for (int q = 0; q < 5; ++q) {
+  static constexpr const char* kDerived[kDerivedCount] = {"Up", "U1_einf", "U1_kpl", "M_einf",
+                                                          "M_kpl"};
+  for (int q = 0; q < kDerivedCount; ++q) {
     status = lmf::first_refusal(
-        status, write_mmatrix2d(unit, kDerived[q], t.n_beta, t.n_cur, derived.strided(q)));
+        status, write_mmatrix2d(unit, kDerived[q], t.n_beta, t.n_cur,
+                                derived[static_cast<std::size_t>(q)]));
   }
   close_m_result_file(unit, "ld_lq2_in.m", true);
   return status;

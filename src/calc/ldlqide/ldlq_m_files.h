@@ -16,7 +16,8 @@
 
 #include <span>
 
-#include "calc/ldlqide/ident_load_tables.h"
+#include "calc/ldlqide/ident_layer_tables.h"
+#include "calc/ldlqide/load_tables.h"
 
 namespace quelm::calc {
 
@@ -30,12 +31,12 @@ int gen_cog_m_file(std::span<const float> torque, std::span<const float> rho, in
 int gen_ld_lq_m_file_3d(const IdentLayerTables& tables);
 
 // `gen_ld_lq_m_file_2d`: the load tables and what follows from them for every current angle
-// beta (row) and amplitude I (column), with Id = I sin beta, Iq = I cos beta,
-// c = omega / sqrt 2 * l and k = p m l / 2 (omega = 2 pi p |n|, n in revolutions per second, l
-// the iron length in millimetres of `machine_param`, m = `phases`):
+// beta (row, the angle of the tables' list) and amplitude I (column), with Id = I sin beta,
+// Iq = I cos beta, c = omega / sqrt 2 * l and k = p m l / 2 (omega = 2 pi p |n|, n in
+// revolutions per second, l the iron length in millimetres of `machine_param`, m = `phases`):
 //   Up = c Ie Lhd, U1_einf = c |(Lq Iq, Ld Id + Lhd Ie)|, U1_kpl = c |(psi_d, psi_q)|,
 //   M_einf = k ((Ld - Lq) Id Iq + Lhd Ie Iq), M_kpl = k (Iq psi_d - Id psi_q),
 //   psi_d = Ld Id + Lhd Ie + Mh Ieq + M Iq, psi_q = Lq Iq + Lhq Ieq + Mh Ie + M Id.
-int gen_ld_lq_m_file_2d(const IdentLoadTables& tables, int phases);
+int gen_ld_lq_m_file_2d(const LoadTables& tables, int phases);
 
 }  // namespace quelm::calc

@@ -13,6 +13,27 @@
 
 namespace quelm::calc {
 
+namespace load_tables_detail {
+
+// The member table of a quantity, for the const and the mutable tables alike.
+template <class Tables>
+auto& quantity_table(Tables& t, int quantity) {
+  switch (quantity) {
+    case kLoadLd: return t.ld;
+    case kLoadLq: return t.lq;
+    case kLoadLhd: return t.lhd;
+    case kLoadLhq: return t.lhq;
+    case kLoadM: return t.m;
+    case kLoadMh: return t.mh;
+    case kLoadIe: return t.ie;
+    case kLoadIeq: return t.ieq;
+    default: break;
+  }
+  QUELM_THROW(IllegalArgumentException, "load tables: no quantity " + std::to_string(quantity));
+}
+
+}  // namespace load_tables_detail
+
 void LoadTables::resize(int rows, int columns) {
   if (rows < 0 || columns < 0 || rows > kLoadTableRows || columns > kMaxLoadCurrents)
     QUELM_THROW(IllegalArgumentException,
@@ -21,6 +42,7 @@ void LoadTables::resize(int rows, int columns) {
                     std::to_string(kLoadTableRows) + " and " + std::to_string(kMaxLoadCurrents));
   n_beta = rows;
   n_cur = columns;
+  betas.assign(static_cast<std::size_t>(rows), 0.0f);
   currents.assign(static_cast<std::size_t>(columns), 0.0f);
   const std::size_t size = static_cast<std::size_t>(kLoadTableRows) *
                            static_cast<std::size_t>(std::max(columns, 1));
@@ -35,6 +57,14 @@ double LoadTables::beta_deg(int row) const {
          static_cast<double>(row - 1) *
              (static_cast<double>(last_beta) - static_cast<double>(first_beta)) /
              static_cast<double>(n_beta - 1);
+}
+
+std::vector<float>& LoadTables::table(int quantity) {
+  return load_tables_detail::quantity_table(*this, quantity);
+}
+
+const std::vector<float>& LoadTables::table(int quantity) const {
+  return load_tables_detail::quantity_table(*this, quantity);
 }
 
 void calc_dq_parts(double amplitude, double beta, double& d_part, double& q_part) {

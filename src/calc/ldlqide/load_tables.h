@@ -1,10 +1,10 @@
 // The load tables of a PM synchronous machine: the identified inductances, equivalent
 // excitation currents and coupling tables over current angle (rows) and current amplitude
-// (columns), as the load calculation holds them after reading the PM simulation results.
-// Every table keeps element (row i, column j), both from 1, at (i - 1) + 37 (j - 1), the
-// stride of the `.m` matrix writers. Inductances are per millimetre of iron length (H/mm),
-// currents amplitudes (A); the row angles run evenly from the first to the last angle
-// (degrees).
+// (columns), as the template Ld/Lq identification leaves them, the simulation file carries them
+// and the load calculation holds them after reading it. Every table keeps element (row i,
+// column j), both from 1, at (i - 1) + 37 (j - 1), the stride of the `.m` matrix writers, so a
+// table goes to them as it is. Inductances are per millimetre of iron length (H/mm), currents
+// amplitudes (A); the row angles run evenly from the first to the last angle (degrees).
 //
 // Also the reports of these tables share here: where a report line goes (`put_report_line`),
 // the d and q parts of a current (`calc_dq_parts`) and the guarded division.
@@ -14,18 +14,26 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/ldlqide/ident_load_tables.h"
-
 namespace quelm::calc {
 
-// Rows a load table holds (its column stride); the most currents it has: kMaxLoadCurrents.
+// Rows a load table holds (its column stride) and the most currents it has.
 inline constexpr int kLoadTableRows = 37;
+inline constexpr int kMaxLoadCurrents = 101;
+
+// The quantities of the identification in the order of the simulation file and of "ld_lq2.m":
+// inductances in H/mm, excitation currents in A.
+enum LoadQuantity { kLoadLd, kLoadLq, kLoadLhd, kLoadLhq, kLoadM, kLoadMh, kLoadIe, kLoadIeq };
+inline constexpr int kLoadQuantities = 8;
 
 struct LoadTables {
+  bool operator==(const LoadTables&) const = default;
   int n_beta = 0;            // current-angle rows
   int n_cur = 0;             // current columns
   float first_beta = 0.0f;   // angle of row 1, degrees
   float last_beta = 0.0f;    // angle of row n_beta, degrees
+  // The n_beta row angles as the identification left them and the simulation file lists them
+  // (degrees); "ld_lq2.m" writes these, the load calculation spaces its rows by `beta_deg`.
+  std::vector<float> betas;
   std::vector<float> currents;  // n_cur amplitudes, ascending
   // Synchronous, main and mutual inductances (H/mm), equivalent excitation currents (A).
   std::vector<float> ld, lq, lhd, lhq, m, mh, ie, ieq;
@@ -36,8 +44,8 @@ struct LoadTables {
   // the load calculation prepares (H/mm).
   std::vector<float> lsigma;
 
-  // Sizes the tables for the counts (all values 0, the currents 0). More than 37 rows or 101
-  // currents, or a negative count, is an IllegalArgumentException.
+  // Sizes the tables for the counts (all values, angles and currents 0). More than 37 rows or
+  // 101 currents, or a negative count, is an IllegalArgumentException.
   void resize(int rows, int columns);
 
   // The position of element (row, column), both from 1.
@@ -47,6 +55,9 @@ struct LoadTables {
   }
   // The angle of the row (from 1), degrees: the first angle when there is one row.
   double beta_deg(int row) const;
+  // The table of a quantity (LoadQuantity); another value is an IllegalArgumentException.
+  std::vector<float>& table(int quantity);
+  const std::vector<float>& table(int quantity) const;
 };
 
 // `calc_dq_parts`: the d and q parts a sin(beta), a cos(beta) of the amplitude a at the

@@ -17,7 +17,7 @@ namespace quelm::calc {
 namespace zov_file_detail {
 
 bool zov_counts_fit(int nb, int ncur, int nr, int nf, int nw) {
-  return nb >= 1 && nb <= kMaxLoadAngles && ncur >= 1 && ncur <= kMaxLoadCurrents && nr >= 0 &&
+  return nb >= 1 && nb <= kLoadTableRows && ncur >= 1 && ncur <= kMaxLoadCurrents && nr >= 0 &&
          nr <= kZovMaxPositions && nf >= 0 && nf <= kZovSeriesLength && nw >= 0 &&
          nw <= model::kMaxWindings;
 }
@@ -29,18 +29,28 @@ std::vector<float> zov_series(const std::vector<float>& v) {
   return out;
 }
 
+// The angle and current lists and the eight quantity tables hold the tables' counts.
+bool zov_tables_hold_counts(const LoadTables& t) {
+  if (t.betas.size() != static_cast<std::size_t>(t.n_beta) ||
+      t.currents.size() != static_cast<std::size_t>(t.n_cur))
+    return false;
+  const std::size_t needed =
+      t.n_beta > 0 && t.n_cur > 0 ? LoadTables::at(t.n_beta, t.n_cur) + 1 : 0;
+  for (int q = 0; q < kLoadQuantities; ++q)
+    if (t.table(q).size() < needed) return false;
+  return true;
+}
+
 }  // namespace zov_file_detail
 
 namespace zfd = zov_file_detail;
 
 int write_zov_data(const std::string& name, const ZovData& d) {
-  const IdentLoadTables& t = d.tables;
+  const LoadTables& t = d.tables;
   const int nr = static_cast<int>(d.cog_torque.size());
   const int nw = static_cast<int>(d.wdg_keys.size());
   if (!zfd::zov_counts_fit(t.n_beta, t.n_cur, nr, d.n_fourier, nw) ||
-      d.cog_position.size() != d.cog_torque.size() ||
-      t.beta.size() != static_cast<std::size_t>(t.n_beta) ||
-      t.current.size() != static_cast<std::size_t>(t.n_cur)) {
+      d.cog_position.size() != d.cog_torque.size() || !zfd::zov_tables_hold_counts(t)) {
     write_mess("Simulation file not written: counts out of range");
     return kZovFailed;
   }
@@ -54,18 +64,18 @@ int write_zov_data(const std::string& name, const ZovData& d) {
     if (ok) ok = units.write_record(unit, w.bytes()) == io::kIostatOk;
     w.clear();
   };
-  w.i4(t.n_beta).r4(d.beta_first).r4(d.beta_last).i4(t.n_cur).r4(d.current_factor).r4(d.poles);
+  w.i4(t.n_beta).r4(t.first_beta).r4(t.last_beta).i4(t.n_cur).r4(d.current_factor).r4(d.poles);
   w.i4(d.cog_order).i4(d.n_fourier).i4(nr).r4(d.a0).i4(nw);
   put();
-  for (const float b : t.beta) {
+  for (const float b : t.betas) {
     w.r4(b);
     put();
   }
   for (int j = 1; j <= t.n_cur; ++j) {
-    w.r4(t.current[static_cast<std::size_t>(j - 1)]);
+    w.r4(t.currents[static_cast<std::size_t>(j - 1)]);
     put();
     for (int k = 1; k <= t.n_beta; ++k) {
-      for (int q = 0; q < kLoadQuantities; ++q) w.r4(t.at(q, k, j));
+      for (int q = 0; q < kLoadQuantities; ++q) w.r4(t.table(q)[LoadTables::at(k, j)]);
       put();
     }
   }
@@ -107,8 +117,8 @@ int read_zov_data(const std::string& name, ZovData& d) {
   if (ok) {
     io::RecordReader r(bytes);
     const int nb = r.i4();
-    d.beta_first = r.r4();
-    d.beta_last = r.r4();
+    d.tables.first_beta = r.r4();
+    d.tables.last_beta = r.r4();
     const int ncur = r.i4();
     d.current_factor = r.r4();
     d.poles = r.r4();
@@ -121,10 +131,10 @@ int read_zov_data(const std::string& name, ZovData& d) {
     if (ok) {
       MultiCtrl& mc = *state().calc.multi_ctrl;
       mc.n_beta = nb;
-      mc.first_beta = d.beta_first;
-      mc.last_beta = d.beta_last;
+      mc.first_beta = d.tables.first_beta;
+      mc.last_beta = d.tables.last_beta;
       d.n_fourier = nf;
-      d.tables.size_for(nb, ncur);
+      d.tables.resize(nb, ncur);
       d.cog_torque.assign(static_cast<std::size_t>(nr), 0.0f);
       d.cog_position.assign(static_cast<std::size_t>(nr), 0.0f);
       d.cn.assign(kZovSeriesLength, 0.0f);
@@ -132,22 +142,22 @@ int read_zov_data(const std::string& name, ZovData& d) {
       d.wdg_keys.assign(static_cast<std::size_t>(nw), 0);
     }
   }
-  IdentLoadTables& t = d.tables;
+  LoadTables& t = d.tables;
   for (int k = 0; ok && k < t.n_beta; ++k) {
     ok = next();
     io::RecordReader r(bytes);
-    if (ok) t.beta[static_cast<std::size_t>(k)] = r.r4();
+    if (ok) t.betas[static_cast<std::size_t>(k)] = r.r4();
     ok = ok && r.iostat() == io::kIostatOk;
   }
   for (int j = 1; ok && j <= t.n_cur; ++j) {
     ok = next();
     io::RecordReader r(bytes);
-    if (ok) t.current[static_cast<std::size_t>(j - 1)] = r.r4();
+    if (ok) t.currents[static_cast<std::size_t>(j - 1)] = r.r4();
     ok = ok && r.iostat() == io::kIostatOk;
     for (int k = 1; ok && k <= t.n_beta; ++k) {
       ok = next();
       io::RecordReader p(bytes);
-      for (int q = 0; ok && q < kLoadQuantities; ++q) t.at(q, k, j) = p.r4();
+      for (int q = 0; ok && q < kLoadQuantities; ++q) t.table(q)[LoadTables::at(k, j)] = p.r4();
       ok = ok && p.iostat() == io::kIostatOk;
     }
   }

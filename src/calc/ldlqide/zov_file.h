@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/ldlqide/ident_load_tables.h"
+#include "calc/ldlqide/load_tables.h"
 
 namespace quelm::calc {
 
@@ -34,15 +34,14 @@ inline constexpr int kZovFailed = 1;
 
 struct ZovData {
   bool operator==(const ZovData&) const = default;
-  float beta_first = 0.0f;  // degrees
-  float beta_last = 0.0f;
   float current_factor = 1.0f;
   float poles = 0.0f;  // 2p
   int cog_order = 0;
   int n_fourier = 0;  // records of the Fourier series
   float a0 = 0.0f;    // mean cogging torque
-  // Current angles, amplitudes and the eight quantities of each point.
-  IdentLoadTables tables;
+  // The first and last current angle, the angle list, the amplitudes and the eight quantities
+  // of each point (Bp, Lsd1, Lsq1 and the leakage table are not in the file: 0 on reading).
+  LoadTables tables;
   std::vector<float> cog_torque, cog_position;  // one per cogging position
   std::vector<float> cn, phin;                  // kZovSeriesLength each (shorter: zeros)
   std::vector<std::int32_t> wdg_keys;

@@ -17,6 +17,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_rec.h"
+#include "qsl/backends/fast_ld_lq.h"
 #include "qsl/backends/fast_psid_psiq.h"
 #include "qsl/macros/calc_readers.h"
 
@@ -290,15 +291,17 @@ void lua_ld_lq_fast_input(std::string_view name, int& status, std::string& messa
                           int message_len) {
   CalcCall c{name, status, message, message_len};
   if (!read_ld_lq(c, false)) return;
-  // The identification driver is not part of this build: the call is read and recorded.
-  c.fail(std::string(trimmed(name)) + " is not available in this version");
+  // The driver's status and message are the call's.
+  fast_ld_lq(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
+             c.message_len);
 }
 
 void lua_fast_ld_lq_cur(std::string_view name, int& status, std::string& message,
                         int message_len) {
   CalcCall c{name, status, message, message_len};
   if (!read_ld_lq(c, true)) return;
-  c.fail(std::string(trimmed(name)) + " is not available in this version");
+  fast_ld_lq(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
+             c.message_len);
 }
 
 void lua_psd_psq_fast_input(std::string_view name, int& status, std::string& message,

@@ -71,6 +71,7 @@
 #include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
 #include "qsl/backends/fast_cogging.h"
+#include "qsl/backends/fast_ld_lq.h"
 #include "qsl/backends/fast_pm_syn_motor.h"
 #include "qsl/backends/fast_psid_psiq.h"
 #include "qsl/backends/fast_multi.h"
@@ -178,6 +179,12 @@ void fast_pm_syn_motor_row(DispatchCall& c) {
                          c.msg80, static_cast<int>(c.msg80.size()));
   c.texts.file_name = blank_pad(first_chars(file, c.texts.file_name.size()),
                                 c.texts.file_name.size());
+}
+
+// The fast Ld-Lq identification ("ld_lq_f_cur" with the excitation current in par(10)).
+void fast_ld_lq_row(DispatchCall& c) {
+  qsl::fast_ld_lq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
+                  static_cast<int>(c.msg80.size()));
 }
 
 // cal_i_beta: the operating point at the mask's voltage, torque and speed; its failure text
@@ -381,7 +388,7 @@ const DispatchRow kRows[] = {
     {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5,
      .run = fast_multi_row},
     {.names = {"psd_psq_fast", "psd_psq_f_cur"}, .prep = P::FileRefresh, .slot_after = 6, .run = fast_psid_psiq_row},
-    {.names = {"ld_lq_fast", "ld_lq_f_cur"}, .prep = P::FileRefresh, .slot_after = 7, .missing = "fast_ld_lq"},
+    {.names = {"ld_lq_fast", "ld_lq_f_cur"}, .prep = P::FileRefresh, .slot_after = 7, .run = fast_ld_lq_row},
     {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .missing = "fast_torque"},
     {.names = {"cogg_calc", "cogg_calc_cur"}, .prep = P::FileRefresh, .slot_after = 9, .run = fast_cogging_row},
     {.names = {"pm_sym_loss"}, .prep = P::FileRefresh, .slot_after = 10, .run = fast_multi_loss_row},

@@ -191,20 +191,23 @@ TEST(ResultFiles, LoadTableFileWithVoltagesAndTorquesAsOctaveReadsIt) {
   m.num_pol_pair = 2;
   m.arm_length = 100.0f;  // mm
   m.speed = -25.0f;       // revolutions per second; the sign does not count
-  IdentLoadTables t;
-  t.size_for(2, 3);
-  t.beta = {-30.0f, 0.0f};
-  t.current = {10.0f, 20.0f, 30.0f};
+  LoadTables t;
+  t.resize(2, 3);
+  t.first_beta = -30.0f;
+  t.last_beta = 0.0f;
+  t.betas = {-30.0f, 0.0f};
+  t.currents = {10.0f, 20.0f, 30.0f};
   for (int j = 1; j <= 3; ++j) {
     for (int k = 1; k <= 2; ++k) {
-      t.at(kLoadLd, k, j) = 2e-5f;
-      t.at(kLoadLq, k, j) = 4e-5f;
-      t.at(kLoadLhd, k, j) = 1e-3f;
-      t.at(kLoadLhq, k, j) = 2e-4f;
-      t.at(kLoadM, k, j) = 1e-6f * static_cast<float>(j);
-      t.at(kLoadMh, k, j) = 3e-6f;
-      t.at(kLoadIe, k, j) = 50.0f;
-      t.at(kLoadIeq, k, j) = 5.0f;
+      const std::size_t x = LoadTables::at(k, j);
+      t.ld[x] = 2e-5f;
+      t.lq[x] = 4e-5f;
+      t.lhd[x] = 1e-3f;
+      t.lhq[x] = 2e-4f;
+      t.m[x] = 1e-6f * static_cast<float>(j);
+      t.mh[x] = 3e-6f;
+      t.ie[x] = 50.0f;
+      t.ieq[x] = 5.0f;
     }
   }
   // The user's fragment prints what Octave loaded (its lines are cut to 80 characters).

@@ -21,8 +21,9 @@ struct TableForm {
   TableValue ld, lq, lhd, lhq, m, mh, ie, ieq, lsigma;
 };
 
-// Tables over `rows` angles from `first` to `last` (degrees) and the currents, filled by the
-// form (a missing table stays 0; a missing leakage table is Ld - Lhd).
+// Tables over `rows` angles from `first` to `last` (degrees, the angle list spaced evenly) and
+// the currents, filled by the form (a missing table stays 0; a missing leakage table is
+// Ld - Lhd).
 inline LoadTables make_tables(int rows, float first, float last,
                               const std::vector<float>& currents, const TableForm& f) {
   LoadTables t;
@@ -30,6 +31,8 @@ inline LoadTables make_tables(int rows, float first, float last,
   t.first_beta = first;
   t.last_beta = last;
   t.currents = currents;
+  for (int i = 1; i <= rows; ++i)
+    t.betas[static_cast<std::size_t>(i - 1)] = static_cast<float>(t.beta_deg(i));
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= t.n_cur; ++j) {
       const double b = t.beta_deg(i), c = currents[static_cast<std::size_t>(j - 1)];

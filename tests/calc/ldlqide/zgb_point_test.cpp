@@ -119,6 +119,10 @@ TEST(ZgbPoint, TablesHoldAtMost37AnglesAnd101Currents) {
   LoadTables t;
   EXPECT_NO_THROW(t.resize(kLoadTableRows, kMaxLoadCurrents));
   EXPECT_EQ(t.ld.size(), static_cast<std::size_t>(37 * 101));
+  EXPECT_EQ(t.betas.size(), 37u);
+  EXPECT_EQ(t.currents.size(), 101u);
+  EXPECT_THROW(t.table(kLoadQuantities), IllegalArgumentException);
+  EXPECT_THROW(t.table(-1), IllegalArgumentException);
   EXPECT_THROW(t.resize(38, 1), IllegalArgumentException);
   EXPECT_THROW(t.resize(1, 102), IllegalArgumentException);
   EXPECT_THROW(t.resize(-1, 1), IllegalArgumentException);

@@ -27,21 +27,22 @@ class ShownMessages : public MessageSink {
 // The data of the reference, by its formulas in the same 4-byte arithmetic.
 ZovData reference_data() {
   ZovData d;
-  d.beta_first = -30.0f;
-  d.beta_last = 0.0f;
   d.current_factor = 1.0f;
   d.poles = 4.0f;
   d.cog_order = 24;
   d.n_fourier = 2;
   d.a0 = 0.125f;
-  d.tables.size_for(2, 2);
-  d.tables.beta = {-30.0f, 0.0f};
+  d.tables.resize(2, 2);
+  d.tables.first_beta = -30.0f;
+  d.tables.last_beta = 0.0f;
+  d.tables.betas = {-30.0f, 0.0f};
   for (int j = 1; j <= 2; ++j) {
-    d.tables.current[static_cast<std::size_t>(j - 1)] = 5.0f * static_cast<float>(j);
+    d.tables.currents[static_cast<std::size_t>(j - 1)] = 5.0f * static_cast<float>(j);
     for (int k = 1; k <= 2; ++k) {
       for (int q = 1; q <= kLoadQuantities; ++q) {
-        d.tables.at(q - 1, k, j) = 0.001f * static_cast<float>(q) + 0.01f * static_cast<float>(k) +
-                                   0.1f * static_cast<float>(j);
+        d.tables.table(q - 1)[LoadTables::at(k, j)] = 0.001f * static_cast<float>(q) +
+                                                      0.01f * static_cast<float>(k) +
+                                                      0.1f * static_cast<float>(j);
       }
     }
   }
@@ -118,20 +119,34 @@ TEST(SimulationFile, RefusedFiles) {
     quelm::test::write_file(name, quelm::test::join_records(short_point));
     ZovData d;
     EXPECT_EQ(read_zov_data(name, d), kZovFailed);
-    EXPECT_EQ(d.tables.current[0], 5.0f);
-    EXPECT_EQ(d.tables.beta[1], 0.0f);
+    EXPECT_EQ(d.tables.currents[0], 5.0f);
+    EXPECT_EQ(d.tables.betas[1], 0.0f);
     EXPECT_EQ(d.cog_order, 24);
   }
 }
 
 TEST(SimulationFile, CountsBeyondTheReadersAreNotWritten) {
   quelm::test::ScratchDir dir;
-  ZovData d = reference_data();
-  d.tables.size_for(38, 1);
-  EXPECT_EQ(write_zov_data(dir.file("pm.ZOV"), d), kZovFailed);
-  d = reference_data();
-  d.cog_position.pop_back();  // torque and position do not pair up
-  EXPECT_EQ(write_zov_data(dir.file("pm.ZOV"), d), kZovFailed);
+  struct Case {
+    const char* what;
+    void (*spoil)(ZovData&);
+  } cases[] = {
+      {"38 current angles",
+       [](ZovData& d) {
+         d.tables.n_beta = 38;
+         d.tables.betas.resize(38);
+       }},
+      {"an angle list short of the count", [](ZovData& d) { d.tables.betas.pop_back(); }},
+      {"a current list short of the count", [](ZovData& d) { d.tables.currents.pop_back(); }},
+      {"an Ieq table short of the counts", [](ZovData& d) { d.tables.ieq.resize(2); }},
+      {"torque and position not paired", [](ZovData& d) { d.cog_position.pop_back(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZovData d = reference_data();
+    c.spoil(d);
+    EXPECT_EQ(write_zov_data(dir.file("pm.ZOV"), d), kZovFailed);
+  }
 }
 
 }  // namespace zov_file_test

@@ -213,13 +213,14 @@ TEST_F(DqIdentReaders, LdLqRecordLimitsAndRadius) {
 }
 
 TEST_F(DqIdentReaders, RunModelsReportsWhatTheRunLeft) {
-  // "ld_lq_fast" is read and recorded; its driver is not in this build.
+  // "ld_lq_fast" is read and recorded; its driver's refusal (a model without windings)
+  // reaches the script.
   ASSERT_EQ(run(kLdLqSet), "");
   int status = 0, result = 0;
   std::string message;
   ASSERT_EQ(call([&] { lua_run_models("ld_lq_fast", status, result, message); }), "");
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(trimmed(message), "ld_lq_fast is not available in this version");
+  EXPECT_EQ(trimmed(message), " windings not defined");
   EXPECT_EQ(state().model.cad_history->slot(7).name.text(), "ld_lq_fast");
   // "psd_psq_fast": the driver's refusal (a model without windings) reaches the script.
   ASSERT_EQ(run(kPsdSet), "");

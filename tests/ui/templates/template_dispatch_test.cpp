@@ -1326,6 +1326,25 @@ TEST_F(TemplateMask, TheShortCircuitRowRunsTheCalculation) {
   EXPECT_FALSE(said_text("pm_sc_motor is not available in this version"));
 }
 
+// Both Ld-Lq identification rows run the fast driver: without a current it refuses with its
+// reason on the message line and status 1.
+TEST_F(TemplateMask, TheLdLqRowsRunTheFastIdentification) {
+  quelm::test::ScratchDir dir;  // the result files the refused runs open and close
+  dir.enter();
+  for (const char* name : {"ld_lq_fast", "ld_lq_f_cur"}) {
+    SCOPED_TRACE(name);
+    said.clear();
+    Mask m = mask_of(name);
+    m.par[1] = 100.0f;
+    m.par[2] = 2.0f;
+    m.par[7] = 0.0f;
+    m.run();
+    EXPECT_EQ(m.ierr, 1);
+    EXPECT_TRUE(said_text("Current is zero"));
+    EXPECT_FALSE(said_text("fast_ld_lq is not available in this version"));
+  }
+}
+
 TEST_F(TemplateMask, CommutatorWindingRunsItsGeneratorAndSaysWhyItRefuses) {
   Mask m = mask_of("GEN_CMM_WDG");  // every design number 0
   m.run();

@@ -1,4 +1,4 @@
-#include "calc/ldlqide/ident_load_tables.h"
+#include "calc/ldlqide/ident_layer_tables.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 
 namespace quelm::calc {
 
-namespace ident_load_tables_detail {
+namespace ident_layer_tables_detail {
 
-std::size_t load_table_index(int n_beta, int n_cur, int quantity, int k, int j, int quantities) {
+std::size_t layer_table_index(int n_beta, int n_cur, int quantity, int k, int j, int quantities) {
   if (quantity < 0 || quantity >= quantities || k < 1 || k > n_beta || j < 1 || j > n_cur) {
     QUELM_THROW(IllegalArgumentException, "identification table: index out of range");
   }
@@ -17,38 +17,9 @@ std::size_t load_table_index(int n_beta, int n_cur, int quantity, int k, int j, 
          static_cast<std::size_t>(n_beta) * static_cast<std::size_t>(j - 1);
 }
 
-}  // namespace ident_load_tables_detail
+}  // namespace ident_layer_tables_detail
 
-namespace ilt = ident_load_tables_detail;
-
-void IdentLoadTables::size_for(int angles, int currents) {
-  n_beta = std::max(angles, 0);
-  n_cur = std::max(currents, 0);
-  beta.assign(static_cast<std::size_t>(n_beta), 0.0f);
-  current.assign(static_cast<std::size_t>(n_cur), 0.0f);
-  for (auto& v : values) v.assign(static_cast<std::size_t>(n_beta) * n_cur, 0.0f);
-}
-
-float& IdentLoadTables::at(int quantity, int k, int j) {
-  return values[static_cast<std::size_t>(quantity)]
-               [ilt::load_table_index(n_beta, n_cur, quantity, k, j, kLoadQuantities)];
-}
-
-float IdentLoadTables::at(int quantity, int k, int j) const {
-  return values[static_cast<std::size_t>(quantity)]
-               [ilt::load_table_index(n_beta, n_cur, quantity, k, j, kLoadQuantities)];
-}
-
-std::vector<float> IdentLoadTables::strided(int quantity) const {
-  std::vector<float> out(static_cast<std::size_t>(kMFileRowStride) * std::max(n_cur, 1), 0.0f);
-  for (int j = 1; j <= n_cur; ++j) {
-    for (int k = 1; k <= std::min(n_beta, kMFileRowStride); ++k) {
-      out[static_cast<std::size_t>(k - 1) + kMFileRowStride * static_cast<std::size_t>(j - 1)] =
-          at(quantity, k, j);
-    }
-  }
-  return out;
-}
+namespace ilt = ident_layer_tables_detail;
 
 void IdentLayerTables::size_for(int positions, int angles, int currents) {
   n_rho = std::max(positions, 0);
@@ -64,7 +35,7 @@ float& IdentLayerTables::at(int quantity, int l, int k, int j) {
   if (l < 1 || l > n_rho) {
     QUELM_THROW(IllegalArgumentException, "identification table: index out of range");
   }
-  const std::size_t kj = ilt::load_table_index(n_beta, n_cur, quantity, k, j, kLayerQuantities);
+  const std::size_t kj = ilt::layer_table_index(n_beta, n_cur, quantity, k, j, kLayerQuantities);
   return values[static_cast<std::size_t>(quantity)][static_cast<std::size_t>(l - 1) +
                                                     static_cast<std::size_t>(n_rho) * kj];
 }
@@ -73,7 +44,7 @@ float IdentLayerTables::at(int quantity, int l, int k, int j) const {
   if (l < 1 || l > n_rho) {
     QUELM_THROW(IllegalArgumentException, "identification table: index out of range");
   }
-  const std::size_t kj = ilt::load_table_index(n_beta, n_cur, quantity, k, j, kLayerQuantities);
+  const std::size_t kj = ilt::layer_table_index(n_beta, n_cur, quantity, k, j, kLayerQuantities);
   return values[static_cast<std::size_t>(quantity)][static_cast<std::size_t>(l - 1) +
                                                     static_cast<std::size_t>(n_rho) * kj];
 }

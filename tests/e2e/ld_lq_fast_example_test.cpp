@@ -1,0 +1,91 @@
+// examples/ld_lq_fast.qsl under `quelm -b`: the fast Ld-Lq identification of the 12-slot
+// surface-magnet motor over 3 currents (0, 5, 10 A peak) and 4 current angles (0 to -90
+// degrees). Surface magnets on linear iron: Ld and Lq nearly equal, the torque proportional to
+// the q current (I cos beta), the files and sections of the run in their order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "example_runs.h"
+
+namespace quelm::test {
+namespace ld_lq_fast_example_test {
+namespace {
+
+// The rows of `columns` numbers of the table after `heading`, up to the next section line.
+std::vector<std::vector<double>> ld_lq_rows(const std::string& text, const std::string& heading,
+                                            std::size_t columns) {
+  std::vector<std::vector<double>> rows;
+  std::size_t at = text.find(heading);
+  if (at == std::string::npos) return rows;
+  at = text.find('\n', at) + 1;
+  while (at < text.size() && text[at] != '[') {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    std::vector<double> v;
+    const char* p = line.c_str();
+    for (;;) {
+      char* next = nullptr;
+      const double x = std::strtod(p, &next);
+      if (next == p) break;
+      v.push_back(x);
+      p = next;
+      while (*p == '\t' || *p == ' ') ++p;
+    }
+    if (v.size() == columns) rows.push_back(v);
+  }
+  return rows;
+}
+
+TEST(LdLqFastExample, SurfaceMagnetsGiveEqualInductancesAndATorqueOfTheQCurrent) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "ld_lq_fast.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  for (const char* name : {"ld_lq_fast.I7", "ld_lq.poc", "ld_lq_fast_001.BCH"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
+  const std::string bch = read_file(dir.file("ld_lq_fast_001.BCH"));
+  std::size_t at = 0;
+  for (const char* section :
+       {"***** Fast LD-LQ-Identification ***", "Current Angles defined from no-load test :",
+        "Function: Ld-Lq-Identification RMS-values", "Quelm-Values:",
+        "Self-and Mutal-Inductances Laa and Lab", "Fourier Analysis: Airgap Induction Br [T]",
+        " Calculation time [sec]:"}) {
+    const std::size_t found = bch.find(section, at);
+    EXPECT_NE(found, std::string::npos) << section;
+    if (found != std::string::npos) at = found;
+  }
+
+  // getval("ld"), getval("lq") of the last point (H of the 100 mm machine): nearly equal.
+  const double ld = printed(run.log, "Ld at 10 A, beta -90 (getval)");
+  const double lq = printed(run.log, "Lq at 10 A, beta -90 (getval)");
+  ASSERT_GT(ld, 0.0) << run.log;
+  EXPECT_NEAR(lq, ld, 0.02 * ld) << run.log;
+
+  // Current (rms), beta, Ld, Lq (H/mm), ...: the last row is the point getval gives.
+  const auto ind = ld_lq_rows(bch, "Function: Ld-Lq-Identification RMS-values", 8);
+  ASSERT_EQ(ind.size(), 12u) << bch;
+  EXPECT_NEAR(ind[11][0], 10.0 / std::sqrt(2.0), 0.01);
+  EXPECT_EQ(ind[11][1], -90.0);
+  EXPECT_NEAR(ind[11][2] * 100.0, ld, 1e-3 * ld);
+
+  // Current, beta, torque FE, torque sim, ...: the torque goes with I cos(beta).
+  const auto values = ld_lq_rows(bch, "Quelm-Values:", 9);
+  ASSERT_EQ(values.size(), 12u) << bch;
+  const double t_full = values[8][2];  // 10 A at beta 0
+  ASSERT_GT(t_full, 0.1) << bch;
+  for (std::size_t k = 4; k < 12; ++k) {
+    const double i = values[k][0] * std::sqrt(2.0) / 10.0;
+    const double beta = values[k][1] * 3.14159265358979 / 180.0;
+    EXPECT_NEAR(values[k][2], t_full * i * std::cos(beta), 0.02 * t_full) << "row " << k;
+  }
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(values[k][2], 0.0) << "zero current, row " << k;
+}
+
+}  // namespace
+}  // namespace ld_lq_fast_example_test
+}  // namespace quelm::test

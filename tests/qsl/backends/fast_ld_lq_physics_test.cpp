@@ -1,0 +1,186 @@
+// run_models("ld_lq_fast") on the slotless two-pole machine of examples/airgap_rotate.qsl:
+// linear iron and a diametrically magnetised magnet ring make an isotropic rotor, so Ld = Lq
+// and both are the same at every grid point (superposition); the torque of the field solution
+// is the two-axis torque m p psi_m Iq; the induced voltage without current is that of a
+// no-load run of the same machine (run_models("cogg_calc")).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/program_state.h"
+#include "calc/multi/calc_results.h"
+#include "qsl/qsl_fixture.h"
+
+namespace quelm::qsl::test {
+namespace fast_ld_lq_physics_test {
+
+// The machine of examples/airgap_rotate.qsl (mm, 100 mm stack): rotor iron to 20, the magnet
+// ring 20..25 (Br 1.1 T, two halves magnetised along 0 degrees), the gap 25..30 split at 27.5
+// with four radial chains across its inner ring, six 60-degree winding belts 30..36 (three
+// phases of 100 turns), the yoke 36..50 with the vector potential 0 on its outer border.
+constexpr const char* kSlotlessMachine = R"(
+new_model_force('ldlq_iso', 'isotropic two-pole magnet machine')
+global_unit('mm')
+cosys('polar')
+set_dev_data("arm_length", 100)
+local r_rotor, r_magnet, r_split, r_gap, r_winding, r_yoke = 20, 25, 27.5, 30, 36, 50
+local function arc(r, a1, a2)
+  local x1, y1 = pd2c(r, a1)
+  local x2, y2 = pd2c(r, a2)
+  nc_circle(x1, y1, x2, y2, 0)
+end
+local function radial(r1, r2, a)
+  local x1, y1 = pd2c(r1, a)
+  local x2, y2 = pd2c(r2, a)
+  nc_line(x1, y1, x2, y2, 0)
+end
+local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end
+ndt(1.5)
+arc(r_rotor, -90, 90)
+arc(r_rotor, 90, 270)
+radial(r_rotor, r_magnet, -90)
+radial(r_rotor, r_magnet, 90)
+for k = 0, 5 do
+  arc(r_winding, 60 * k, 60 * k + 60)
+  radial(r_gap, r_winding, 60 * k)
+end
+arc(r_yoke, 0, 180)
+arc(r_yoke, 180, 360)
+ndt(0.5)
+for k = 0, 3 do
+  arc(r_magnet, 90 * k, 90 * k + 90)
+  arc(r_split, 90 * k, 90 * k + 90)
+  radial(r_magnet, r_split, 90 * k)
+end
+for k = 0, 5 do arc(r_gap, 60 * k, 60 * k + 60) end
+create_mesh()
+local x, y = at(0, r_rotor, 0)
+def_mat_fm(x, y, "blue", 1000, 100)
+x, y = at(r_winding, r_yoke, 0)
+def_mat_fm(x, y, "blue", 1000, 100)
+x, y = at(r_rotor, r_magnet, 0)
+def_mat_pm(x, y, "red", 1.1, 1.05, 0, "parallel", 100)
+x, y = at(r_rotor, r_magnet, 180)
+def_mat_pm(x, y, "green", 1.1, 1.05, 0, "parallel", 100)
+local phases = {{"A", -90, 10}, {"B", 30, -5}, {"C", 150, -5}}
+for _, p in ipairs(phases) do
+  x, y = at(r_gap, r_winding, p[2])
+  def_new_wdg(x, y, "yellow", p[1], 100, p[3], "wi")
+  x, y = at(r_gap, r_winding, p[2] + 180)
+  add_to_wdg(x, y, "wsamekey", "wo", "wser")
+end
+def_bcond_vpo(r_yoke, 0, -r_yoke, 0)
+def_bcond_vpo(-r_yoke, 0, r_yoke, 0)
+local poc = assert(io.open('ldlq.poc', 'w'))
+poc:write("3\n1\n2\n3\n0\n120\n240\n360\nsin\n0\n0\n")
+poc:close()
+)";
+
+// The identification: 20 A peak in 2 steps, beta 0, -45, -90 degrees, 12 positions over the
+// period of the pole pair, the torque circle r = 26.25 in the inner gap ring.
+constexpr const char* kLdLqRun = R"(
+m.move_action = 0     m.arm_length = 100    m.num_pol_pair = 1  m.npols_gen = 2
+m.speed = 3000        m.skew_angle = 0      m.nu_skew_steps = 0
+m.current = 20        m.num_par_wdgs = 1    m.magn_temp = 20    m.fc_radius = 26.25
+m.num_cur_steps = 2   m.nu_beta_steps = 3   m.beta_max = 0      m.beta_min = -90
+m.nu_move_steps = 12  m.range_phi = 360     m.phi_start = 0     m.pm_eff_aktiv = 0
+m.calc_fe_loss = 0    m.pocfilename = 'ldlq.poc'
+st_ldlq = run_models('ld_lq_fast')
+)";
+
+// The no-load run of the same machine over the same positions.
+constexpr const char* kNoLoadRun = R"(
+m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 1 m.npols_gen = 2 m.skew_angle = 0
+m.nu_skew_steps = 0 m.eval_force1 = 0 m.nu_force_pat = 0 m.magn_temp = 20 m.speed = 3000
+m.num_par_wdgs = 1 m.nu_move_steps = 12 m.range_phi = 360 m.phi_start = 0
+m.fc_mult_move_type = 0 m.fc_radius1 = 26.25 m.fc_radius2 = 0 m.pocfilename = 'ldlq.poc'
+st_noload = run_models('cogg_calc')
+)";
+
+// The rows of `columns` numbers (tabs between them) of the table after `heading`, up to the
+// next section line ("[").
+std::vector<std::vector<double>> ldlq_rows(const std::string& text, const std::string& heading,
+                                           std::size_t columns) {
+  std::vector<std::vector<double>> rows;
+  std::size_t at = text.find(heading);
+  if (at == std::string::npos) return rows;
+  at = text.find('\n', at) + 1;
+  while (at < text.size() && text[at] != '[') {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    std::vector<double> v;
+    const char* p = line.c_str();
+    for (;;) {
+      char* next = nullptr;
+      const double x = std::strtod(p, &next);
+      if (next == p) break;
+      v.push_back(x);
+      p = next;
+      while (*p == '\t' || *p == ' ') ++p;
+    }
+    if (v.size() == columns) rows.push_back(v);
+  }
+  return rows;
+}
+
+class FastLdLqPhysics : public QslFixture {
+ protected:
+  // The first result file of the model (the identification's).
+  std::string result_file() const {
+    std::filesystem::path last;
+    for (const auto& e : std::filesystem::directory_iterator(path()))
+      if (e.path().extension() == ".BCH" && (last.empty() || e.path() < last)) last = e.path();
+    return last.empty() ? "" : quelm::test::read_file(last.string());
+  }
+};
+
+TEST_F(FastLdLqPhysics, AnIsotropicLinearMachineHasEqualConstantInductances) {
+  ASSERT_EQ(run(kSlotlessMachine), "") << log();
+  ASSERT_EQ(run(kLdLqRun), "") << log();
+  ASSERT_GE(std::stoi(eval("st_ldlq")), 0) << log();
+  const std::string bch = result_file();
+  ASSERT_NE(bch.find("***** Fast LD-LQ-Identification ***"), std::string::npos) << bch;
+
+  // Current, beta, Ld, Lq, Psi_magn, Psi_d, Psi_q, torque: 3 currents by 3 angles.
+  const auto ind = ldlq_rows(bch, "Function: Ld-Lq-Identification RMS-values", 8);
+  ASSERT_EQ(ind.size(), 9u) << bch;
+  const double l = ind[0][2];
+  ASSERT_GT(l, 0.0) << bch;
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_NEAR(ind[k][3], ind[k][2], 0.01 * ind[k][2]) << "Ld = Lq, row " << k;
+    EXPECT_NEAR(ind[k][2], l, 0.005 * l) << "Ld, row " << k;
+    EXPECT_NEAR(ind[k][3], l, 0.005 * l) << "Lq, row " << k;
+  }
+
+  // Current, beta, torque FE, torque sim, voltage FE, voltage sim, angle, ripple, order.
+  const auto values = ldlq_rows(bch, "Quelm-Values:", 9);
+  ASSERT_EQ(values.size(), 9u) << bch;
+  double largest = 0.0;
+  for (const auto& v : values) largest = std::max(largest, std::fabs(v[2]));
+  ASSERT_GT(largest, 0.1) << bch;  // N m
+  for (std::size_t k = 0; k < 9; ++k) {
+    // Where beta is -90 degrees (no q current) both torques vanish next to the largest.
+    const double tolerance = std::max(0.02 * std::fabs(values[k][2]), 0.01 * largest);
+    EXPECT_NEAR(values[k][3], values[k][2], tolerance) << "torque, row " << k;
+  }
+
+  // The induced voltage without current against the no-load run, which gives it anew.
+  state().calc.result_values->noload_voltage = 0.0f;
+  ASSERT_EQ(run(kNoLoadRun), "") << log();
+  ASSERT_GE(std::stoi(eval("st_noload")), 0) << log();
+  const double noload = std::stod(eval("getval('noload_voltage')"));
+  ASSERT_GT(noload, 0.0) << log();
+  for (std::size_t k = 0; k < 3; ++k) {
+    ASSERT_EQ(values[k][0], 0.0);
+    EXPECT_NEAR(values[k][4], noload, 0.01 * noload) << "zero-current row " << k;
+  }
+}
+
+}  // namespace fast_ld_lq_physics_test
+}  // namespace quelm::qsl::test

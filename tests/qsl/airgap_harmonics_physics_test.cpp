@@ -21,6 +21,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/source_excitation.h"
+#include "model/db/point_search.h"
 #include "qsl/backends/lua_field_values.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
@@ -75,6 +76,7 @@ std::pair<double, double> radial_harmonic(int order, double start, double period
 }
 
 class AirgapHarmonics : public QslFixture, public ::testing::WithParamInterface<HarmCase> {};
+class AirgapHarmonicsSector : public QslFixture {};
 
 TEST_P(AirgapHarmonics, OrdersOneAndThreeEqualThoseOfTheRadialInductionAlongTheLine) {
   const HarmCase& hc = GetParam();
@@ -133,6 +135,35 @@ INSTANTIATE_TEST_SUITE_P(
                       HarmCase{"PoleSectorAntiperiodic", "pm_poles(20, true)", 180.0, 90.0,
                                false, false}),
     harm_case_name);
+
+// Nine elements 10 degrees apart across the sector's half period: the continued curve closes on
+// the value it starts with, which the coarse steps make weigh in the fundamental.
+TEST_F(AirgapHarmonicsSector, HalfPeriodOfNineElementsClosesOnItsFirstValue) {
+  const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(20, true)\nsolve()"),
+            "");
+  std::vector<std::int32_t> elements;
+  for (int i = 0; i < 9; ++i) {
+    const double a = (5.0 + 10.0 * i) * kPi / 180.0;
+    int key = 0, status = 1;
+    model::find_ele_at_xy(static_cast<float>(kRadius * std::cos(a)),
+                          static_cast<float>(kRadius * std::sin(a)), key, status);
+    ASSERT_EQ(status, 0);
+    elements.push_back(key);
+  }
+  int count = 9;
+  std::vector<float> angles;
+  ASSERT_EQ(call([&] { calc::calc_airgap_harm(elements, count, angles, 1, 1, 180.0f); }), "");
+  ASSERT_EQ(count, 38);
+  const calc::PositionEvalTables& t = state().calc.multi_pos->results.eval;
+  const auto [a_ref, b_ref] = radial_harmonic(1, angles.front() * 180.0 / kPi, 180.0, 90.0);
+  const std::size_t cell = calc::PositionEvalTables::ag_cell(1, 1, 1);
+  // Closed on the opposite value the cosine term comes out some 6 % off.
+  const double amp = std::hypot(a_ref, b_ref);
+  ASSERT_GT(amp, 0.3);
+  EXPECT_NEAR(t.ag_harm_an[cell], a_ref, 0.02 * amp);
+  EXPECT_NEAR(t.ag_harm_bn[cell], b_ref, 0.02 * amp);
+}
 
 class AirgapHarmonicsRun : public QslFixture {};
 

@@ -272,8 +272,10 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
       x[static_cast<std::size_t>(n + j - 1)] = x[static_cast<std::size_t>(n - 1)] + x[static_cast<std::size_t>(j - 1)];
       y[static_cast<std::size_t>(n + j - 1)] = -y[static_cast<std::size_t>(j - 1)];
     }
+    // The doubled curve is periodic: it closes on its first value, which the continuation of
+    // the last point, -y(n), of an antiperiodic half comes back to.
     x[static_cast<std::size_t>(2 * n - 1)] = period;
-    y[static_cast<std::size_t>(2 * n - 1)] = -y[0];
+    y[static_cast<std::size_t>(2 * n - 1)] = y[0];
     n *= 2;
   } else {
     x[static_cast<std::size_t>(n - 1)] = period;

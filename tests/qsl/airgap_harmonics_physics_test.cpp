@@ -49,6 +49,8 @@ double radial_induction(double angle, double sector) {
     const double k = std::floor(angle / sector);
     angle -= k * sector;
     if (std::fmod(std::fabs(k), 2.0) == 1.0) sign = -1.0;
+    // A quarter degree off the sides, where the band of a turned rotor meets them.
+    angle = std::clamp(angle, 0.25, sector - 0.25);
   }
   const double a = angle * kPi / 180.0;
   float br = 0.0f, bt = 0.0f;
@@ -166,6 +168,44 @@ TEST_F(AirgapHarmonicsSector, HalfPeriodOfNineElementsClosesOnItsFirstValue) {
 }
 
 class AirgapHarmonicsRun : public QslFixture {};
+
+// The multi-position run with the air-gap analysis on, over one slot pitch (0 and 30 degrees)
+// of the sector: the harmonics of its last position against a single solution with the rotor
+// turned there and the currents the run gave it.
+TEST_F(AirgapHarmonicsRun, MultiPositionRunHoldsTheGapFieldOfItsLastPosition) {
+  const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
+  quelm::test::write_file(file("10p.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n");
+  ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 2, "
+                "speed = 1500}\nmodel = {poles = 4, simpoles = 1, stacklength = 100, "
+                "airgapdiameter = 52.5}"),
+            "");
+  state().calc.multi_ctrl->eval.airgap_analysis = 1;
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  const calc::PositionEvalTables& t = state().calc.multi_pos->results.eval;
+  ASSERT_EQ(t.ag_harm_on, 1);
+  EXPECT_EQ(t.ag_harm_count, 4);
+  const std::size_t cell = calc::PositionEvalTables::ag_cell(1, 1, 1);
+  const double stored = std::hypot(t.ag_harm_an[cell], t.ag_harm_bn[cell]);
+
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  const int last = state().calc.multi_ctrl->num_move_pos;
+  ASSERT_EQ(last, 2);
+  ASSERT_EQ(run("rotate(26.25, 30, 'in', 'abs')"), "");
+  ASSERT_EQ(call([&] {
+              std::array<float, 3> cur{};
+              for (int w = 1; w <= 3; ++w)
+                cur[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(last, w, 1, 1);
+              int n = 3;
+              calc::set_wdg_currents(n, cur, 1.0f);
+            }),
+            "");
+  ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
+  const auto [a_ref, b_ref] = radial_harmonic(1, 0.0, 180.0, 90.0);
+  const double amp = std::hypot(a_ref, b_ref);
+  ASSERT_GT(amp, 0.3);
+  EXPECT_NEAR(stored, amp, 0.03 * amp);
+}
 
 // The flux-linkage map of the example's two-pole slotless machine: its grid point without
 // current holds the harmonics of the no-load field at the range end, which is the start

@@ -3,7 +3,8 @@
 // radial flux density read point by point along the radius of the traced line, from the same
 // field solution. The two-pole ring is a full circle, so its line crosses the negative x axis;
 // the four-pole sector covers half a period and is continued antiperiodically. The
-// identification of the example's slotless machine stores the harmonics of its range end.
+// identification of the example's slotless machine stores the harmonics of its range end, the
+// multi-position run those of its last position.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,15 +170,15 @@ TEST_F(AirgapHarmonicsSector, HalfPeriodOfNineElementsClosesOnItsFirstValue) {
 
 class AirgapHarmonicsRun : public QslFixture {};
 
-// The multi-position run with the air-gap analysis on, over one slot pitch (0 and 30 degrees)
-// of the sector: the harmonics of its last position against a single solution with the rotor
+// The multi-position run with the air-gap analysis on, over 30 degrees in two positions of the
+// two-pole ring: the harmonics of its last position against a single solution with the rotor
 // turned there and the currents the run gave it.
 TEST_F(AirgapHarmonicsRun, MultiPositionRunHoldsTheGapFieldOfItsLastPosition) {
   const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
-  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
-  quelm::test::write_file(file("10p.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_ring(0)"), "");
+  quelm::test::write_file(file("10p.poc"), "3\n1\n2\n3\n0\n240\n120\n360\nsin  \n0\n0\n");
   ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 2, "
-                "speed = 1500}\nmodel = {poles = 4, simpoles = 1, stacklength = 100, "
+                "speed = 1500}\nmodel = {poles = 2, simpoles = 2, stacklength = 100, "
                 "airgapdiameter = 52.5}"),
             "");
   state().calc.multi_ctrl->eval.airgap_analysis = 1;
@@ -201,7 +202,7 @@ TEST_F(AirgapHarmonicsRun, MultiPositionRunHoldsTheGapFieldOfItsLastPosition) {
             }),
             "");
   ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
-  const auto [a_ref, b_ref] = radial_harmonic(1, 0.0, 180.0, 90.0);
+  const auto [a_ref, b_ref] = radial_harmonic(1, 0.0, 360.0, 0.0);
   const double amp = std::hypot(a_ref, b_ref);
   ASSERT_GT(amp, 0.3);
   EXPECT_NEAR(stored, amp, 0.03 * amp);

@@ -659,8 +659,7 @@ class IdentEngine {
         dy -= mv_.section_step;
         sec_pos -= mv_.section_step;
       }
-      if (s == passes && pos_value_ > kEndHarmonics * mv_.range && mv_.range > 0.0)
-        airgap_harmonics(c, r);
+      if (s == passes && harmonics_position(k)) airgap_harmonics(c, r);
       progress_line(c, r, flux[0], f);
       if (sv_.after_solve) sv_.after_solve(k, c, r, s);
     }
@@ -985,6 +984,16 @@ class IdentEngine {
     out.fy = f1.fy - f2.fy;
     out.torque = f1.torque - f2.torque;
     return true;
+  }
+
+  // The air-gap harmonics are taken near the range end. The position past the end that the
+  // run solves to close the range is not one of them when the position before it already was:
+  // its field stands a step beyond the end (and is dropped when that position lay on the end).
+  bool harmonics_position(int k) const {
+    if (!(mv_.range > 0.0) || !(pos_value_ > kEndHarmonics * mv_.range)) return false;
+    if (!interpolate_ || k < 2) return true;
+    const double before = res_.pos_value[static_cast<std::size_t>(k - 2)];
+    return !(before > kEndHarmonics * mv_.range);
   }
 
   void airgap_harmonics(int c, int r) {

@@ -207,8 +207,10 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
     count = 0;
     return;
   }
-  // Angle and radial induction of every element, between them the mean points, and one point
-  // half a step before the first and after the last.
+  // Angle and radial induction of every element. The angles are made continuous along the
+  // line (a step between neighbours is taken the short way), so that a line crossing the
+  // negative x axis keeps its mean points and its cumulative angle; a line traced clockwise is
+  // taken in reverse, so that the angle grows along the curve.
   std::vector<double> phi, bv;
   for (int e = 0; e < used; ++e) {
     const int key = elements[static_cast<std::size_t>(e)];
@@ -216,9 +218,25 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
     ele_induc(key, b1, b2);
     ele_center(key, cx, cy);
     model::cart_to_pol(cx, cy, r, a);
-    phi.push_back(a);
-    bv.push_back(b1);
+    // A cartesian model gives (Bx, By): its radial component at the centre.
+    const double br = control().coord_system == kCoordCartesian
+                          ? std::cos(static_cast<double>(a)) * b1 + std::sin(static_cast<double>(a)) * b2
+                          : static_cast<double>(b1);
+    double angle = a;
+    if (!phi.empty()) {
+      double d = angle - phi.back();
+      d -= kTwoPiDouble * std::round(d / kTwoPiDouble);
+      angle = phi.back() + d;
+    }
+    phi.push_back(angle);
+    bv.push_back(br);
   }
+  if (phi.size() > 1 && phi.back() < phi.front()) {
+    std::reverse(phi.begin(), phi.end());
+    std::reverse(bv.begin(), bv.end());
+  }
+  // Between the elements the mean points, and one point half a step before the first and
+  // after the last.
   std::vector<double> cx, cb;
   const auto n_el = phi.size();
   const double step0 = n_el > 1 ? phi[1] - phi[0] : 0.0;
@@ -237,19 +255,14 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
   const double bstep1 = n_el > 1 ? bv[n_el - 1] - bv[n_el - 2] : 0.0;
   cx.push_back(phi[n_el - 1] + 0.5 * step1);
   cb.push_back(bv[n_el - 1] + 0.5 * bstep1);
-  for (const double a : cx) angles.push_back(static_cast<float>(a));
+  // The polar angles of the points, in the range of `cart_to_pol`.
+  for (const double a : cx)
+    angles.push_back(static_cast<float>(a - kTwoPiDouble * std::round(a / kTwoPiDouble)));
 
-  // The cumulative angle in degrees; a step across the negative x axis is taken the short way.
+  // The cumulative angle in degrees from the first point.
   std::vector<float> x(2 * cx.size() + 1, 0.0f), y(x.size(), 0.0f);
-  double sum = 0.0;
   for (std::size_t i = 0; i < cx.size(); ++i) {
-    if (i > 0) {
-      double d = cx[i] - cx[i - 1];
-      if (d > kPiDouble) d -= kTwoPiDouble;
-      if (d < -kPiDouble) d += kTwoPiDouble;
-      sum += d * kRadToDeg;
-    }
-    x[i] = static_cast<float>(sum);
+    x[i] = static_cast<float>((cx[i] - cx[0]) * kRadToDeg);
     y[i] = static_cast<float>(cb[i]);
   }
   int n = static_cast<int>(cx.size()), m = n;
@@ -259,8 +272,10 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
       x[static_cast<std::size_t>(n + j - 1)] = x[static_cast<std::size_t>(n - 1)] + x[static_cast<std::size_t>(j - 1)];
       y[static_cast<std::size_t>(n + j - 1)] = -y[static_cast<std::size_t>(j - 1)];
     }
+    // The doubled curve is periodic: it closes on its first value, which the continuation of
+    // the last point, -y(n), of an antiperiodic half comes back to.
     x[static_cast<std::size_t>(2 * n - 1)] = period;
-    y[static_cast<std::size_t>(2 * n - 1)] = -y[0];
+    y[static_cast<std::size_t>(2 * n - 1)] = y[0];
     n *= 2;
   } else {
     x[static_cast<std::size_t>(n - 1)] = period;

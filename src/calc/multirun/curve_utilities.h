@@ -65,8 +65,10 @@ void snap_phase_angles(std::span<float> angles);
 // The odd harmonics 1, 3, 5, 7 of the radial air-gap induction of the listed elements (in
 // angular order along an air-gap line), stored for current step i_step and angle step j_step
 // (1..16) in the air-gap harmonic tables of the run, with the number of orders stored. The
-// curve of element induction over the cumulative angle (degrees) is cut at `period`, continued
-// antiperiodically when it covers less than 0.8 of it, else closed. `angles` receives the
+// curve of element induction over the cumulative angle (degrees; continuous along the line,
+// which is taken counter-clockwise) is cut at `period`, continued antiperiodically when it
+// covers less than 0.8 of it, else closed; either way it ends on its first value. A cartesian
+// model's induction is turned into its radial component. `angles` receives the
 // angle of each curve point (rad); `count` comes back as the number of points of the final
 // curve. Orders are at most 21 (nint((n - 1) / 2) for n elements).
 void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,

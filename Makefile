@@ -6,6 +6,9 @@
 #   make test-quick  the same build, the unit tests only (no end-to-end runs, no tmux)
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/pm_motor.qsl
+# The build whose program `make run` runs: release (the default), or test, the sanitized build
+# of `make test` (CI, which has just built it).
+RUN_BUILD ?= release
 FUZZ_SECONDS ?= 20
 FUZZ_OPT ?= 1
 
@@ -26,9 +29,9 @@ program: release-config
 	cmake --build build/release -j $(JOBS) --target quelm
 
 # The example runs in build/run (its log and journal go there); the log is shown afterwards.
-run: program
+run: $(if $(filter test,$(RUN_BUILD)),debug,program)
 	@mkdir -p build/run
-	@cd build/run && ../release/src/quelm -b $(abspath $(EXAMPLE)); status=$$?; \
+	@cd build/run && ../$(RUN_BUILD)/src/quelm -b $(abspath $(EXAMPLE)); status=$$?; \
 	  cat QUELM-QSL.log; exit $$status
 
 debug: setup

@@ -67,17 +67,8 @@ void BM_LdLqFast(benchmark::State& st) {
   int nodes = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm12_sized.qsl";
-    const std::string spacing = std::to_string(static_cast<double>(st.range(0)) / 1000.0);
-    lua_State* L = bench::run_model_script(st, script, spacing);
+    lua_State* L = bench::solved_spm12(st, st.range(0), kLdLqSettings);
     if (L == nullptr) break;
-    if (!bench::call(st, L, "lay_chains") || !bench::call(st, L, "mesh") ||
-        !bench::call(st, L, "solve"))
-      break;
-    if (luaL_dostring(L, kLdLqSettings) != LUA_OK) {
-      st.SkipWithError(lua_tostring(L, -1));
-      break;
-    }
     nodes = model::get_numnd();
     double status = 0.0;
     const bool ran = bench::timed_run_models(st, L, "ld_lq_fast", total, status);

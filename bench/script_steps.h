@@ -57,6 +57,23 @@ inline bool call(benchmark::State& st, lua_State* L, const char* name) {
   return true;
 }
 
+// The sized surface-magnet motor of bench/models/spm12_sized.qsl at the node spacing
+// `spacing_micro` / 1000 mm: built, meshed and solved, then `settings` run in its script state.
+// The script state, or nullptr with the benchmark skipped when a step fails.
+inline lua_State* solved_spm12(benchmark::State& st, long spacing_micro, const char* settings) {
+  const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm12_sized.qsl";
+  const std::string spacing = std::to_string(static_cast<double>(spacing_micro) / 1000.0);
+  lua_State* L = run_model_script(st, script, spacing);
+  if (L == nullptr) return nullptr;
+  if (!call(st, L, "lay_chains") || !call(st, L, "mesh") || !call(st, L, "solve"))
+    return nullptr;
+  if (luaL_dostring(L, settings) != LUA_OK) {
+    st.SkipWithError(lua_tostring(L, -1));
+    return nullptr;
+  }
+  return L;
+}
+
 // Runs `code` in the script state, reads the radius of the move path that the model script
 // left in `move_radius` (mm) as metres, and loads the curves for the calculation. False, with
 // the benchmark skipped, when either fails.

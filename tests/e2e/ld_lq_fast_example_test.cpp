@@ -11,36 +11,11 @@
 #include <vector>
 
 #include "example_runs.h"
+#include "support/result_rows.h"
 
 namespace quelm::test {
 namespace ld_lq_fast_example_test {
 namespace {
-
-// The rows of `columns` numbers of the table after `heading`, up to the next section line.
-std::vector<std::vector<double>> ld_lq_rows(const std::string& text, const std::string& heading,
-                                            std::size_t columns) {
-  std::vector<std::vector<double>> rows;
-  std::size_t at = text.find(heading);
-  if (at == std::string::npos) return rows;
-  at = text.find('\n', at) + 1;
-  while (at < text.size() && text[at] != '[') {
-    const std::size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end - at);
-    at = end == std::string::npos ? text.size() : end + 1;
-    std::vector<double> v;
-    const char* p = line.c_str();
-    for (;;) {
-      char* next = nullptr;
-      const double x = std::strtod(p, &next);
-      if (next == p) break;
-      v.push_back(x);
-      p = next;
-      while (*p == '\t' || *p == ' ') ++p;
-    }
-    if (v.size() == columns) rows.push_back(v);
-  }
-  return rows;
-}
 
 TEST(LdLqFastExample, SurfaceMagnetsGiveEqualInductancesAndATorqueOfTheQCurrent) {
   ScratchDir dir;
@@ -67,14 +42,14 @@ TEST(LdLqFastExample, SurfaceMagnetsGiveEqualInductancesAndATorqueOfTheQCurrent)
   EXPECT_NEAR(lq, ld, 0.02 * ld) << run.log;
 
   // Current (rms), beta, Ld, Lq (H/mm), ...: the last row is the point getval gives.
-  const auto ind = ld_lq_rows(bch, "Function: Ld-Lq-Identification RMS-values", 8);
+  const auto ind = quelm::test::section_rows(bch, "Function: Ld-Lq-Identification RMS-values", 8);
   ASSERT_EQ(ind.size(), 12u) << bch;
   EXPECT_NEAR(ind[11][0], 10.0 / std::sqrt(2.0), 0.01);
   EXPECT_EQ(ind[11][1], -90.0);
   EXPECT_NEAR(ind[11][2] * 100.0, ld, 1e-3 * ld);
 
   // Current, beta, torque FE, torque sim, ...: the torque goes with I cos(beta).
-  const auto values = ld_lq_rows(bch, "Quelm-Values:", 9);
+  const auto values = quelm::test::section_rows(bch, "Quelm-Values:", 9);
   ASSERT_EQ(values.size(), 12u) << bch;
   const double t_full = values[8][2];  // 10 A at beta 0
   ASSERT_GT(t_full, 0.1) << bch;

@@ -13,36 +13,11 @@
 #include <vector>
 
 #include "example_runs.h"
+#include "support/result_rows.h"
 
 namespace quelm::test {
 namespace psd_psq_fast_example_test {
 namespace {
-
-// The rows of the table that follows `heading` in the result file: the tab-separated numbers
-// of every non-empty line up to the next section line ("[").
-std::vector<std::vector<double>> table_rows(const std::string& text, const std::string& heading) {
-  std::vector<std::vector<double>> rows;
-  std::size_t at = text.find(heading);
-  if (at == std::string::npos) return rows;
-  at = text.find('\n', at) + 1;
-  while (at < text.size() && text[at] != '[') {
-    const std::size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end - at);
-    at = end == std::string::npos ? text.size() : end + 1;
-    std::vector<double> v;
-    const char* p = line.c_str();
-    for (;;) {
-      char* next = nullptr;
-      const double x = std::strtod(p, &next);
-      if (next == p) break;
-      v.push_back(x);
-      p = next;
-      while (*p == '\t' || *p == ' ') ++p;
-    }
-    if (v.size() == 7) rows.push_back(v);
-  }
-  return rows;
-}
 
 TEST(PsdPsqFastExample, AnIsotropicLinearMachineHasEqualConstantInductances) {
   ScratchDir dir;
@@ -63,8 +38,9 @@ TEST(PsdPsqFastExample, AnIsotropicLinearMachineHasEqualConstantInductances) {
   }
 
   // Id, Iq, beta, Psi_d, Psi_q, Torque FE, Torque Sim; Id, Iq, Ld, Lq, Psi_magn, T FE, T Sim.
-  const auto flux = table_rows(bch, "Function: PSID-Psiq-Identification");
-  const auto ind = table_rows(bch, "Function: Ld-Lq-Identifikation aus PSID-Psiq-Identification");
+  const auto flux = quelm::test::section_rows(bch, "Function: PSID-Psiq-Identification", 7);
+  const auto ind =
+      quelm::test::section_rows(bch, "Function: Ld-Lq-Identifikation aus PSID-Psiq-Identification", 7);
   ASSERT_EQ(flux.size(), 9u) << bch;
   ASSERT_EQ(ind.size(), 9u) << bch;
   const double ld = printed(run.log, "Ld (last grid point)");

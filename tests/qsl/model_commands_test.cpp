@@ -358,7 +358,7 @@ TEST_F(ModelCommands, ANewModelUnderDxfCaptureHasNoFileNameAndCloseModelClosesIt
   EXPECT_EQ(qsl_state().script_model_flag, 0);
   EXPECT_EQ(qsl_state().model_open, 0);
   model::dxfconv_close();
-  EXPECT_FALSE(fs::exists(file("stator.dxf"))) << "this version writes no DXF drawing";
+  EXPECT_TRUE(fs::exists(file("stator.dxf"))) << "the capture of the new model is its drawing";
 }
 
 TEST_F(ModelCommands, CloseModelClosesTheFilesWithoutSaving) {

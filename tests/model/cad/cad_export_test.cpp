@@ -222,6 +222,7 @@ TEST_F(CadExport, TheGlobalSectionGivesDelimitersScaleAndUnit) {
       {"feet", ",,1Hx,1Hy,1Hz,1Hv,3,4,5,6,7,1Hq,1.0,4;", 0, 4, ',', ';', 1.0f},
       {"unit 12", ",,1Hx,1Hy,1Hz,1Hv,3,4,5,6,7,1Hq,1.0,12;", 8014, 12, ',', ';', 1.0f},
       {"delimiter in a string", ",,3Ha,b,1Hy,1Hz,1Hv,3,4,5,6,7,1Hq,2.5,10;", 0, 10, ',', ';', 2.5f},
+      {"a count of two digits", ",,1Hx,1Hy,1Hz,1Hv,3,4,5,6,7,13H940426,000,00,2.5,1;", 0, 1, ',', ';', 2.5f},
   };
   for (const Case& c : cases) {
     const Global g = read_global(start + record(c.global, 'G', 1) + record("S      1G      1", 'T', 1));

@@ -6,7 +6,6 @@
 #include <limits>
 #include <map>
 #include <ostream>
-#include <queue>
 
 #include "model/mesh/gmsh/gmsh_mesh.h"
 

@@ -434,6 +434,11 @@ int SweepRun::excitation_current(float rho, float beta, float current, float fac
                                  PointValues& v) {
   v.ieq = 0.0f;
   if (ie_method_ == kIeTorque) return 0;
+  // The magnet sweep's step without magnets has no excitation (and nothing to solve).
+  if (s_.magnet_sweep == 1 && factor == 0.0f) {
+    v.ie = 0.0f;
+    return 0;
+  }
   std::vector<std::int32_t> keys;
   zero_wdg_currents(keys);
   if (const int status = linear_solve(); status != 0) return status;
@@ -456,7 +461,6 @@ int SweepRun::excitation_current(float rho, float beta, float current, float fac
     return 0;
   }
   v.ie = d1_.amp > kFieldFloor ? r1_.amp / d1_.amp : 0.0f;
-  if (s_.magnet_sweep == 1 && factor == 0.0f) v.ie = 0.0f;
   return 0;
 }
 
@@ -469,10 +473,13 @@ int SweepRun::grid_point(int l, int j, int k, float rho, float beta_deg, float c
     put_report_list(s_.unit, "W1_FAK = ", 1.0f);
   }
   ControlState& c = control();
-  // The magnet sweep: the magnetisation at the step's factor of its full value.
+  // The magnet sweep: the magnetisation at the step's factor of its full value. At the factor
+  // 0 (no source left) the working point is the unsaturated machine: the magnets whole, one
+  // pass from the initial permeabilities.
+  const bool unsaturated = s_.magnet_sweep == 1 && current == 0.0f;
   if (s_.magnet_sweep == 1) {
     switch_magnets(kMagnetsOn, initial_magnets_);
-    change_mag(current);
+    if (!unsaturated) change_mag(current);
     magnets_ = MagnetSave{};
   }
   // The working point.
@@ -483,6 +490,10 @@ int SweepRun::grid_point(int l, int j, int k, float rho, float beta_deg, float c
     sc_.maxit = kept_maxit_;
   }
   sc_.permode = kept_permode_;
+  if (unsaturated && kept_nonlin_ != 0) {
+    sc_.maxit = 1;
+    sc_.permode = 1;
+  }
   if (const int status = solve(); status != 0) return status;
   sc_.permode = 0;
   if (build_ring() != 0) {
@@ -523,6 +534,7 @@ int SweepRun::grid_point(int l, int j, int k, float rho, float beta_deg, float c
 
   // The linear solves with the magnets off.
   const float solve_current = current == 0.0f ? 1.0f : current;
+  if (unsaturated) change_mag(0.0f);
   switch_magnets(kMagnetsOff, magnets_);
   d_tab_ = q_tab_ = r_tab_ = MechTable{};
   d1_ = q1_ = r1_ = Fundamental{};

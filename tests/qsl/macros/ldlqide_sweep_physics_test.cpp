@@ -147,65 +147,137 @@ TEST_F(LdlqideSweepPhysics, IsotropicMachineGivesEqualAxesAndTheMagnetFluxBack) 
   EXPECT_TRUE(quelm::test::read_file(file("ldlq_iso.OW2")).empty());
 }
 
+// A run of the sweep with its methods, and what it is to fill.
+struct MethodCase {
+  int dq_mode, lh_method, ie_method, n_harm;
+  int lh_used, ie_used;
+  bool couplings, ow2;
+  const char* warning;  // in the report, "" for none
+  int between_flag;
+};
+
 // The placements of the currents and the methods: the couplings come only from the separate
 // d and q solves, the OW2 rows only from the decomposition, and a method that cannot run is
-// replaced with a warning.
-TEST_F(LdlqideSweepPhysics, TheMethodsFillWhatTheyCompute) {
-  build_machine();
-  struct Case {
-    int dq_mode, lh_method, ie_method, n_harm;
-    int lh_used, ie_used;
-    bool couplings, ow2;
-    const char* warning;  // in the report, "" for none
-  };
-  const std::vector<Case> cases = {
-      {calc::kDqPointCurrent, 3, 1, 0, 3, 1, false, false, ""},
-      {calc::kDqDiagonal, 3, 3, 1, 3, 3, false, true, ""},
-      {calc::kDqSeparate, 1, 1, 0, 3, 1, true, false, "Lh Methode 1 ist nicht nutzbar."},
-      {calc::kDqSeparate, 2, 3, 2, 2, 1, true, false,
-       "Ie Methode 3 ist nur zusammen mit Lh Methode 3 nutzbar."},
-  };
-  double ld_first = 0.0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(&c - cases.data()));
-    settings_.dq_mode = c.dq_mode;
-    settings_.lh_method = c.lh_method;
-    settings_.ie_method = c.ie_method;
-    settings_.n_harm = c.n_harm;
-    calc::LdLqSweep out;
-    const std::string report = sweep(out);
-    EXPECT_EQ(out.lh_method, c.lh_used);
-    EXPECT_EQ(out.ie_method, c.ie_used);
-    const float ld = out.layers.at(calc::kLayerLd, 1, 1, 1);
-    const float lq = out.layers.at(calc::kLayerLq, 1, 1, 1);
-    if (ld_first == 0.0) ld_first = ld;
-    EXPECT_NEAR(ld, ld_first, 0.01 * ld_first);
-    EXPECT_NEAR(lq, ld_first, 0.01 * ld_first);
-    const float md = out.layers.at(calc::kLayerMd, 1, 1, 1);
-    const float mq = out.layers.at(calc::kLayerMq, 1, 1, 1);
-    if (c.couplings) {
-      EXPECT_LT(std::fabs(md), 0.01 * ld);
-    } else {
-      EXPECT_EQ(md, 0.0f);
-      EXPECT_EQ(mq, 0.0f);
-    }
-    const std::string ow2 = quelm::test::read_file(file("ldlq_iso.OW2"));
-    EXPECT_EQ(!ow2.empty(), c.ow2) << ow2;
-    if (c.ow2) {
-      EXPECT_EQ(ow2.rfind("\n\n   N     I / [A]      rho / [\xB0]", 0), 0u) << ow2;
-      EXPECT_EQ(data_rows(ow2.substr(2)).size(), static_cast<std::size_t>(c.n_harm));
-      EXPECT_GT(out.layers.at(calc::kLayerIe, 1, 1, 1), 0.0f);
-    }
-    const auto owi = data_rows(quelm::test::read_file(file("ldlq_iso.OWI")));
-    EXPECT_EQ(owi.size(), static_cast<std::size_t>(c.n_harm));
-    if (*c.warning != '\0') {
-      EXPECT_NE(report.find(std::string("******** Warnung ********\n") + c.warning),
-                std::string::npos)
+// replaced with a warning. Every method finds the isotropic machine's Ld = Lq.
+class LdlqideSweepMethods : public LdlqideSweepPhysics {
+ protected:
+  void check(const std::vector<MethodCase>& cases) {
+    build_machine();
+    for (const MethodCase& c : cases) {
+      SCOPED_TRACE(std::to_string(&c - cases.data()));
+      settings_.dq_mode = c.dq_mode;
+      settings_.lh_method = c.lh_method;
+      settings_.ie_method = c.ie_method;
+      settings_.n_harm = c.n_harm;
+      settings_.between_flag = c.between_flag;
+      calc::LdLqSweep out;
+      const std::string report = sweep(out);
+      EXPECT_EQ(out.lh_method, c.lh_used);
+      EXPECT_EQ(out.ie_method, c.ie_used);
+      const float ld = out.layers.at(calc::kLayerLd, 1, 1, 1);
+      const float lq = out.layers.at(calc::kLayerLq, 1, 1, 1);
+      EXPECT_NEAR(ld, kLd, 0.01 * kLd);
+      EXPECT_NEAR(lq, kLd, 0.01 * kLd);
+      const float md = out.layers.at(calc::kLayerMd, 1, 1, 1);
+      const float mq = out.layers.at(calc::kLayerMq, 1, 1, 1);
+      if (c.couplings) {
+        EXPECT_LT(std::fabs(md), 0.01 * ld);
+      } else {
+        EXPECT_EQ(md, 0.0f);
+        EXPECT_EQ(mq, 0.0f);
+      }
+      const std::string ow2 = quelm::test::read_file(file("ldlq_iso.OW2"));
+      EXPECT_EQ(!ow2.empty(), c.ow2) << ow2;
+      if (c.ow2) {
+        EXPECT_EQ(ow2.rfind("\n\n   N     I / [A]      rho / [\xB0]", 0), 0u) << ow2;
+        EXPECT_EQ(data_rows(ow2.substr(2)).size(), static_cast<std::size_t>(c.n_harm));
+        EXPECT_GT(out.layers.at(calc::kLayerIe, 1, 1, 1), 0.0f);
+      }
+      const auto owi = data_rows(quelm::test::read_file(file("ldlq_iso.OWI")));
+      EXPECT_EQ(owi.size(), static_cast<std::size_t>(c.n_harm));
+      EXPECT_EQ(report.find("Bei rho=0: D-Achse zwischen Stndernut und Zahn\nRho0 = ") !=
+                    std::string::npos,
+                c.between_flag == 1)
           << report;
-    } else {
-      EXPECT_EQ(report.find("Warnung"), std::string::npos) << report;
+      if (*c.warning != '\0') {
+        EXPECT_NE(report.find(std::string("******** Warnung ********\n") + c.warning),
+                  std::string::npos)
+            << report;
+      } else {
+        EXPECT_EQ(report.find("Warnung"), std::string::npos) << report;
+      }
     }
   }
+  // Ld of the machine (H/mm, the separate d and q solves of the coarse mesh).
+  static constexpr double kLd = 3.9496e-5;
+};
+
+TEST_F(LdlqideSweepMethods, TheSingleSolvePlacementsLeaveNoCouplings) {
+  check({{calc::kDqPointCurrent, 3, 1, 0, 3, 1, false, false, "", 1},
+         {calc::kDqDiagonal, 3, 3, 1, 3, 3, false, true, "", 0}});
+}
+
+TEST_F(LdlqideSweepMethods, AMethodThatCannotRunIsReplacedWithAWarning) {
+  check({{calc::kDqSeparate, 1, 1, 0, 3, 1, true, false, "Lh Methode 1 ist nicht nutzbar.", 0},
+         {calc::kDqSeparate, 2, 3, 2, 2, 1, true, false,
+          "Ie Methode 3 ist nur zusammen mit Lh Methode 3 nutzbar.", 0}});
+}
+
+// The excitation current from the torque of the working point (method 2) is the one from the
+// magnets' fundamental (method 1): the torque of the isotropic machine is m p psi_m iq / 2.
+TEST_F(LdlqideSweepPhysics, TheTorqueGivesTheExcitationCurrentOfTheMagnets) {
+  build_machine();
+  settings_.n_harm = 1;
+  calc::LdLqSweep fundamental, torque;
+  sweep(fundamental);
+  settings_.ie_method = calc::kIeTorque;
+  sweep(torque);
+  const float ie = fundamental.means.ie[calc::LoadTables::at(1, 1)];
+  ASSERT_GT(ie, 0.0f);
+  EXPECT_NEAR(torque.means.ie[calc::LoadTables::at(1, 1)], ie, 0.02 * ie);
+}
+
+// The magnet sweep scales the magnets down from 1 to 0 at every current angle: at the factor 0
+// the excitation current is 0, at the next angle the magnets are whole again.
+TEST_F(LdlqideSweepPhysics, TheMagnetSweepScalesTheMagnetsDownAtEveryAngle) {
+  build_machine();
+  settings_.magnet_sweep = 1;
+  settings_.ncur = 2;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.n_beta = 2;
+  mc.first_beta = -30.0f;
+  mc.last_beta = 0.0f;
+  calc::LdLqSweep magnets;
+  sweep(magnets);
+  EXPECT_EQ(magnets.means.currents, (std::vector<float>{1.0f, 0.0f}));
+  const float ie = magnets.layers.at(calc::kLayerIe, 1, 1, 1);
+  ASSERT_GT(ie, 0.0f);
+  for (int j = 1; j <= 2; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_NEAR(magnets.layers.at(calc::kLayerIe, 1, j, 1), ie, 0.01 * ie);
+    EXPECT_EQ(magnets.layers.at(calc::kLayerIe, 1, j, 2), 0.0f);
+    EXPECT_GT(magnets.layers.at(calc::kLayerLd, 1, j, 2), 0.0f);
+  }
+}
+
+// Without rotor positions nothing is solved: the files keep their headers, the means are 0,
+// and the report still has its sections.
+TEST_F(LdlqideSweepPhysics, NoRotorPositionsLeaveHeadersAndZeroMeans) {
+  build_machine();
+  settings_.nrho = 0;
+  settings_.between_flag = 1;
+  calc::LdLqSweep out;
+  const std::string report = sweep(out);
+  EXPECT_EQ(out.nrho, 0);
+  EXPECT_EQ(out.means.ld[calc::LoadTables::at(1, 1)], 0.0f);
+  EXPECT_EQ(out.means.ie[calc::LoadTables::at(1, 1)], 0.0f);
+  EXPECT_NE(report.find("***** LD-LQ-Bestimmung *****"), std::string::npos) << report;
+  // nrho is not 1: the d axis is not moved between slot and tooth.
+  EXPECT_EQ(report.find("zwischen"), std::string::npos) << report;
+  EXPECT_TRUE(data_rows(quelm::test::read_file(file("ldlq_iso.OWI"))).empty());
+  EXPECT_TRUE(data_rows(quelm::test::read_file(file("ldlq_iso.ILM"))).empty());
+  EXPECT_EQ(quelm::test::read_file(file("ldlq_iso.ILM")).find("L_33/[H/mm]   \n"),
+            quelm::test::read_file(file("ldlq_iso.ILM")).size() - 15);
 }
 
 }  // namespace ldlqide_sweep_physics_test

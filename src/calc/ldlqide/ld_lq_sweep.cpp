@@ -256,6 +256,7 @@ int SweepRun::impose_harmonic(const MechTable& table, int order, float& psi_d, f
 
 void SweepRun::write_owi_row(int order, float current, float rho, float beta,
                              const PointValues& v) {
+  if (owi_ <= 0) return;
   io::write_fmt(owi_, "(I5,7E14.5)", order, current, deg(rho), beta, v.lhd, v.lhq, v.mhd, v.mhq);
 }
 

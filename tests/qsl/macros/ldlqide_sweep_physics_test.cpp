@@ -16,6 +16,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/eval/airgap_elements.h"
+#include "calc/ldlqide/gws_table.h"
 #include "calc/ldlqide/ident_model_setup.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/ld_lq_sweep.h"
@@ -24,6 +25,9 @@
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/slotless_magnet_machine.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -278,6 +282,32 @@ TEST_F(LdlqideSweepPhysics, NoRotorPositionsLeaveHeadersAndZeroMeans) {
   EXPECT_TRUE(data_rows(quelm::test::read_file(file("ldlq_iso.ILM"))).empty());
   EXPECT_EQ(quelm::test::read_file(file("ldlq_iso.ILM")).find("L_33/[H/mm]   \n"),
             quelm::test::read_file(file("ldlq_iso.ILM")).size() - 15);
+}
+
+// With a factor table of the fundamental-wave stator (the file and a subregion "GWSt") the d
+// axis stays where the rotor has it, every point reports its factors, and the inductance
+// means carry the length factor of the table's first row.
+TEST_F(LdlqideSweepPhysics, TheFactorTableScalesTheMeans) {
+  build_machine();
+  calc::GwsTable gws;
+  gws.count = 1;
+  gws.imax = 20.0f;
+  gws.rows = {{1.25f, 1.0f, 1.0f}};
+  ASSERT_TRUE(calc::write_gws_table(file("ldlq_iso.GWS"), gws));
+  std::vector<std::int32_t> coil_sides;
+  model::get_wb_sr(settings_.wdg_keys.front(), coil_sides);
+  ASSERT_FALSE(coil_sides.empty());
+  model::change_sr(coil_sides.front(), [](model::SrFields& s) { s.name = "GWSt"; });
+  calc::LdLqSweep out;
+  const std::string report = sweep(out);
+  EXPECT_NEAR(out.rho0, settings_.phi_d, 1e-6);
+  EXPECT_EQ(report.find("Bei rho=0"), std::string::npos) << report;
+  EXPECT_NE(report.find(" L_FAK =    1.25000000    \n"), std::string::npos) << report;
+  EXPECT_NE(report.find(" AirgapFaktor = "), std::string::npos) << report;
+  const std::size_t at = calc::LoadTables::at(1, 1);
+  EXPECT_NEAR(out.means.ld[at], 1.25f * out.layers.at(calc::kLayerLd, 1, 1, 1),
+              1e-6f * out.means.ld[at]);
+  EXPECT_EQ(out.means.ie[at], out.layers.at(calc::kLayerIe, 1, 1, 1));
 }
 
 }  // namespace ldlqide_sweep_physics_test

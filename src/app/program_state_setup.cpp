@@ -28,7 +28,6 @@
 #include "calc/eval/run_report.h"
 #include "calc/parallel/position_farm.h"
 #include "ts/ts_state.h"
-#include "ts/ts_system.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/static_field_state.h"
@@ -210,8 +209,7 @@ CalcRecords::CalcRecords()
       clock(std::make_unique<calc::CalcClock>()),
       run_report(std::make_unique<calc::RunReport>()),
       parallel(std::make_unique<calc::ParallelState>()),
-      ts_state(std::make_unique<ts::TsState>()),
-      ts_system(std::make_unique<ts::TsSystem>()) {
+      ts_state(std::make_unique<ts::TsState>()) {
   // The runs reach the material buffer of the work files through the loss state.
   losses->material_buffer = {store::save_wrkbuf_mat, store::rest_wrkbuf_mat};
 }

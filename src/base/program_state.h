@@ -126,7 +126,6 @@ struct StaticFieldState;
 }  // namespace calc
 namespace ts {
 struct TsState;
-struct TsSystem;
 }  // namespace ts
 namespace store {
 struct ParamFileWords;
@@ -405,11 +404,8 @@ struct CalcRecords {
   // The worker processes of the runs over many positions: whether this process is one, and
   // what the last run's workers did.
   std::unique_ptr<calc::ParallelState> parallel;
-  // The record of the time stepping (`ts_state`).
+  // The time-step value and time of the time stepping (`ts_state`).
   std::unique_ptr<ts::TsState> ts_state;
-  // The set-up of a time-stepping run: dimensions, sliding interface and links, groups,
-  // circuits, element-matrix cache and entry lists (`ts_system`).
-  std::unique_ptr<ts::TsSystem> ts_system;
 };
 
 // The parameter-file words.

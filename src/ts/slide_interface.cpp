@@ -15,6 +15,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/element_selection.h"
 #include "model/db/model_db.h"
+#include "model/chains/ndchn_conditions.h"
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "ts/ts_system.h"
@@ -33,23 +34,6 @@ double slide_node_radius(int key) {
 }
 
 int slide_code(int key) { return model::db().nod_table.bc[static_cast<std::size_t>(key)] % 5; }
-
-// The keys of the node chains that start or end at each of the marked nodes, in one pass
-// over the chains.
-std::map<int, std::vector<int>> slide_chains_at(const std::vector<char>& marked) {
-  std::map<int, std::vector<int>> out;
-  const model::NdchnTable& ct = model::db().ndchn_table;
-  for (int c = 1; c <= ct.hwm; ++c) {
-    if (!ct.in_use(c)) continue;
-    const auto C = static_cast<std::size_t>(c);
-    const int a = std::abs(ct.ncnod1[C]), b = std::abs(ct.ncnod2[C]);
-    if (a < static_cast<int>(marked.size()) && marked[static_cast<std::size_t>(a)])
-      out[a].push_back(c);
-    if (b != a && b < static_cast<int>(marked.size()) && marked[static_cast<std::size_t>(b)])
-      out[b].push_back(c);
-  }
-  return out;
-}
 
 std::string slide_refusal(double radius, const char* what, int node) {
   char text[120];
@@ -209,10 +193,11 @@ int def_slide_interface_ts(std::string& message) {
   // 4. Node chains at the copied nodes.
   model::NdchnTable& ct = d.ndchn_table;
   std::vector<int> remembered;
-  auto chains_at = slide_chains_at(is_rotor);
+  std::vector<std::int32_t> chains_at;
   for (int n : rotor) {
     const double rn = slide_node_radius(n);
-    for (int ch : chains_at[n]) {
+    model::ndchns_at_nod(n, chains_at);
+    for (int ch : chains_at) {
       const auto C = static_cast<std::size_t>(ch);
       const bool at_start = std::abs(ct.ncnod1[C]) == n;
       const int other = std::abs(at_start ? ct.ncnod2[C] : ct.ncnod1[C]);

@@ -8,6 +8,7 @@
 #include "base/text_helpers.h"
 #include "model/db/model_db.h"
 #include "model/windings/winding_data.h"
+#include "ts/ts_system.h"
 
 namespace quelm::ts {
 
@@ -36,6 +37,9 @@ bool ts_fresh_array(long long size, std::vector<float>& out) {
 int ts_winding_rows() { return std::max(0, model::db().wb_table.hwm); }
 
 }  // namespace
+
+TsState::TsState() = default;
+TsState::~TsState() = default;
 
 TsState& ts_state() { return *state().calc.ts_state; }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,14 @@ inline constexpr int kTsCapacityBlock = 1024;
 // allocation is refused as failed.
 inline constexpr std::size_t kTsMaxArrayValues = std::size_t{1} << 28;
 
+struct TsSystem;
+
 // `ts_state`.
 struct TsState {
-  bool operator==(const TsState&) const = default;
+  TsState();
+  ~TsState();
+  TsState(const TsState&) = delete;
+  TsState& operator=(const TsState&) = delete;
 
   // Settings (script commands and the time-stepping mask).
   int calc_mode = 0;         // 1: the speed follows the mechanical equation
@@ -79,6 +85,9 @@ struct TsState {
   int hist_rows = 0;
   std::vector<float> t_hist, angle_hist, speed_hist, torque_hist;
   std::vector<float> cur_hist, volt_hist;
+
+  // The set-up of the run (ts/ts_system.h), made on first use.
+  std::unique_ptr<TsSystem> system;
 };
 
 TsState& ts_state();

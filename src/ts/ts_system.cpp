@@ -1,6 +1,6 @@
 #include "ts/ts_system.h"
 
-#include "base/program_state.h"
+#include "ts/ts_state.h"
 #include "ts/ts_triplets.h"
 
 namespace quelm::ts {
@@ -8,6 +8,10 @@ namespace quelm::ts {
 TsSystem::TsSystem() = default;
 TsSystem::~TsSystem() = default;
 
-TsSystem& ts_system() { return *state().calc.ts_system; }
+TsSystem& ts_system() {
+  TsState& s = ts_state();
+  if (!s.system) s.system = std::make_unique<TsSystem>();
+  return *s.system;
+}
 
 }  // namespace quelm::ts

@@ -1,8 +1,8 @@
 // The set-up records of a time-stepping run: the system dimensions, the sliding interface and
 // its links per skew slice, the winding groups, the circuit windings with their coupling
 // entries and resistances, the couplings of the current formulation, the element-matrix cache
-// of the step and the right-hand side of the direct step. Record in
-// `state().calc.ts_system`; a run builds it at its set-up and the steps read it.
+// of the step and the right-hand side of the direct step. Record held by
+// `ts_state`; a run builds it at its set-up and the steps read it.
 #pragma once
 
 #include <array>

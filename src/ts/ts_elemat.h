@@ -28,4 +28,11 @@ int ele_sys_ts_dbl(int n_node, int n_slices, double* f, std::string& message);
 // curve is missing (the caller's 301), else 0.
 int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, float& mur_min);
 
+// Relaxation factor of an iron element at B^2 (T^2) in pass `pass`: lambda, 0.1 lambda between
+// 4.3 and 8 T^2 up to pass 25, 0.2 lambda above 4.3 T^2 from pass 26, 0.4 lambda from pass 51.
+float ts_iron_relax(float b2, int pass, float lambda);
+// The relaxed reluctivity of an element that is no magnet: linear toward a smaller curve
+// value, harmonic with 0.8 phi toward a larger one.
+float ts_relax_nu(float nu_new, float nu_old, float phi);
+
 }  // namespace quelm::ts

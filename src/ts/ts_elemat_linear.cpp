@@ -4,6 +4,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "calc/fe/element_state.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/scalar_integrators.h"
 #include "calc/fe/shape_functions.h"
@@ -155,7 +156,7 @@ int ele_sys_ts_dbl(int n_node, int n_slices, double* f, std::string& message) {
         for (int j = 0; j < nd.n; ++j) k[i][j] *= s;
       ts_ele_assemble(nd, k, r, n_node, n_slices, f);
     } else {
-      progress().mark_element(ele, kLinFailColour);
+      calc::progress().mark_element(ele, kLinFailColour);
     }
   }
   return status;

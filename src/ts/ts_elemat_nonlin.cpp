@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/fe/element_flux.h"
+#include "calc/fe/element_state.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/scalar_integrators.h"
 #include "calc/fe/shape_functions.h"
@@ -26,14 +27,6 @@ namespace quelm::ts {
 namespace {
 
 constexpr float kNlMagnetMin = 1e-6f;
-
-// Relaxation of an iron element by B^2 and pass.
-float nl_iron_relax(float b2, int pass, float lambda) {
-  if (pass > 50) return 0.4f * lambda;
-  if (b2 <= 4.3f) return lambda;
-  if (b2 < 8.0f) return pass <= 25 ? 0.1f * lambda : 0.2f * lambda;
-  return pass <= 25 ? lambda : 0.2f * lambda;
-}
 
 // The reluctivity of an anisotropic family at the element's field (angle family of curve c).
 void nl_angle_family(int c, float bx, float by, float preferred, float b2, float& nu, float& d) {
@@ -61,6 +54,18 @@ void nl_angle_family(int c, float bx, float by, float preferred, float b2, float
 }
 
 }  // namespace
+
+float ts_iron_relax(float b2, int pass, float lambda) {
+  if (pass > 50) return 0.4f * lambda;
+  if (b2 <= 4.3f) return lambda;
+  if (b2 < 8.0f) return pass <= 25 ? 0.1f * lambda : 0.2f * lambda;
+  return pass <= 25 ? lambda : 0.2f * lambda;
+}
+
+float ts_relax_nu(float nu_new, float nu_old, float phi) {
+  return nu_new <= nu_old ? (1.0f - phi) * nu_old + phi * nu_new
+                          : 1.0f / ((1.0f - 0.8f * phi) / nu_old + 0.8f * phi / nu_new);
+}
 
 int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, float& mur_min) {
   calc::NonlinState& nl = *state().calc.nonlin;
@@ -161,7 +166,7 @@ int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, f
       float bx, by, spare;
       calc::ele_induc(ele, bx, by);
       b2 = bx * bx + by * by;
-      phi = nl_iron_relax(b2, pass, lambda);
+      phi = ts_iron_relax(b2, pass, lambda);
       model::mc_nu(c, 1, b2, nu_new, dnu, spare);
       status = 0;
     } else if (curve != nullptr && kind == 3) {
@@ -182,8 +187,7 @@ int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, f
         if (dnu != 0.0f) dnu = calc::relax_dnu(dnu, dnu_store[E], phi, b2);
         if (!magnet) {
           et.reluc_2[E] = nu_old;
-          nu_rel = nu_new <= nu_old ? (1.0f - phi) * nu_old + phi * nu_new
-                                    : 1.0f / ((1.0f - 0.8f * phi) / nu_old + 0.8f * phi / nu_new);
+          nu_rel = ts_relax_nu(nu_new, nu_old, phi);
         } else {
           dnu = 0.0f;
           nu_rel = calc::relax_magnet_nu(nu_new, nu_old, 0.2f * lambda);

@@ -62,8 +62,11 @@ TEST(SlideInterface, HalfModelHasOneIntervalLessThanCopies) {
   for (int e : m.elements) {
     for (int n : model::test::element_nodes(e)) {
       const int se = std::abs(model::db().ele_table.sekey[static_cast<std::size_t>(e)]);
-      if (se == m.stator_se) EXPECT_GE(si.node_position(n), 0);
-      if (se == m.rotor_se) EXPECT_LE(si.node_position(n), 0);
+      if (se == m.stator_se) {
+        EXPECT_GE(si.node_position(n), 0);
+      } else {
+        EXPECT_LE(si.node_position(n), 0);
+      }
     }
   }
 }

@@ -64,7 +64,7 @@ TEST(TsLinearElements, UnitTriangleGivesTheLaplaceMatrixAndMagnetSource) {
   const double k[3][3] = {{1, -0.5, -0.5}, {-0.5, 0.5, 0}, {-0.5, 0, 0.5}};
   auto a = list_a();
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(a[{i + 1, j + 1}], kTsNu0 * k[i][j], 1e-6) << i << j;
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR((a[{i + 1, j + 1}]), kTsNu0 * k[i][j], 1e-6) << i << j;
   const double r[3] = {0.5, -0.5, 0.0};
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(f[static_cast<std::size_t>(i)], kTsNu0 * r[i], 1e-6);
   // The cache holds r1, K11, r2, K21, K22, r3, K31, K32, K33 unscaled.
@@ -111,7 +111,7 @@ TEST(TsLinearElements, GivenAndPeriodicNodesByTheirKind) {
     ASSERT_EQ(ele_sys_ts_dbl(3, 1, f.data(), msg), 0) << msg;
     EXPECT_NEAR(f[0] / kTsNu0, c.f1, 1e-9) << c.code;
     auto a = list_a();
-    EXPECT_NEAR(a[{2, 2}] / kTsNu0, c.a22, 1e-9) << c.code;
+    EXPECT_NEAR((a[{2, 2}]) / kTsNu0, c.a22, 1e-9) << c.code;
     for (const auto& [rc, v] : a) {
       EXPECT_LE(rc.first, 2) << c.code;
       EXPECT_LE(rc.second, 2) << c.code;

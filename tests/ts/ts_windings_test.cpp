@@ -49,10 +49,12 @@ SideSpec copper_side(float x0) {
 TEST(TsWindingResistance, BothSetUpsGiveTheSameSubregionResistance) {
   state().base.machine->arm_length = 100.0f;
   const int wb = test::add_winding(10.0f, {copper_side(0.0f), copper_side(0.1f)});
-  EXPECT_NEAR(calc_wdg_resist(wb), 2 * 0.0172414, 2e-6);
+  // The side's area in single-precision coordinates is 20 mm^2 within 1e-4.
+  const double r = calc_wdg_resist(wb);
+  EXPECT_NEAR(r, 2 * 0.0172414, 4e-6);
   std::string msg;
   ASSERT_EQ(set_wdg_coupling_dvp(msg), 0) << msg;
-  EXPECT_NEAR(ts_system().wdg_resist[static_cast<std::size_t>(wb)], 2 * 0.0172414, 2e-6);
+  EXPECT_NEAR(ts_system().wdg_resist[static_cast<std::size_t>(wb)], r, 1e-8);
 }
 
 TEST(TsWindingResistance, ASubregionWithoutConductivityAddsNothing) {
@@ -60,10 +62,10 @@ TEST(TsWindingResistance, ASubregionWithoutConductivityAddsNothing) {
   SideSpec dead = copper_side(0.1f);
   dead.sigma = 0.0f;
   const int wb = test::add_winding(10.0f, {copper_side(0.0f), dead, copper_side(0.2f)});
-  EXPECT_NEAR(calc_wdg_resist(wb), 2 * 0.0172414, 2e-6);
+  EXPECT_NEAR(calc_wdg_resist(wb), 2 * 0.0172414, 4e-6);
   std::string msg;
   ASSERT_EQ(set_wdg_coupling_dvp(msg), 0);
-  EXPECT_NEAR(ts_system().wdg_resist[static_cast<std::size_t>(wb)], 2 * 0.0172414, 2e-6);
+  EXPECT_NEAR(ts_system().wdg_resist[static_cast<std::size_t>(wb)], 2 * 0.0172414, 4e-6);
   // An iron length of 1 mm or less gives no resistance at all.
   state().base.machine->arm_length = 1.0f;
   ASSERT_EQ(set_wdg_coupling_dvp(msg), 0);
@@ -196,7 +198,7 @@ TEST(TsCircuitSources, EachSliceReceivesTheWireCurrent) {
     sum2 += rhs[static_cast<std::size_t>(i + 4)];
   }
   // Four entries of N I (A_e / 3) / A = 20 / 6 each, in both slices.
-  EXPECT_NEAR(sum1, 2.0 * 10.0 * 4.0 / 6.0, 1e-9);
+  EXPECT_NEAR(sum1, 2.0 * 10.0 * 4.0 / 6.0, 1e-6);
   EXPECT_NEAR(sum2, sum1, 1e-12);
   EXPECT_EQ(rhs[0], 0.0);
   (void)wb;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/db/db_groups.h"
@@ -260,6 +261,33 @@ TEST(TsWindingUnknowns, OpenGroupRoundTripGivesTheCurrentsBack) {
   EXPECT_FLOAT_EQ(t.cur_re[static_cast<std::size_t>(w[0])], 3.0f);
   EXPECT_FLOAT_EQ(t.cur_re[static_cast<std::size_t>(w[1])], -2.0f);
   EXPECT_FLOAT_EQ(t.cur_re[static_cast<std::size_t>(w[2])], 9.0f);
+}
+
+TEST(TsWindingFlux, FluxLinkageEqualsTheCouplingSum) {
+  control().coord_system = kCoordCartesian;
+  state().base.machine->arm_length = 100.0f;
+  SideSpec a, b;
+  a.kind = b.kind = 1;
+  b.x0 = 0.1f;
+  b.dir = -1;
+  const int wb = test::add_winding(10.0f, {a, b});
+  // A potential rising with x, the same at every node of each side's left edge.
+  auto& nt = model::db().nod_table;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    nt.vp_re[K] = 1.0f + 10.0f * nt.x[K];
+    nt.sv_pntr[K] = k;
+  }
+  ts_wdg_flux();
+  const double psi = model::db().wb_table.volt_re[static_cast<std::size_t>(wb)];
+  std::string msg;
+  ASSERT_EQ(set_wdg_coupling_dvp(msg), 0);
+  double sum = 0.0;
+  for (const TsCoupling& c : ts_system().coupling) sum += c.coef * nt.vp_re[static_cast<std::size_t>(c.node)];
+  sum *= 0.1;
+  // Side means of A: 1.05 and 2.05; psi = N l (A1 - A2) = 10 * 0.1 * (-1.0).
+  EXPECT_NEAR(psi, -1.0, 1e-5);
+  EXPECT_NEAR(sum, psi, 1e-6 * std::fabs(psi));
 }
 
 TEST(TsWindingVoltage, EqualCurrentsAddOnlyTheResistiveTerm) {

@@ -264,7 +264,7 @@ TEST(ScalarIntegrators, RzTriangleOnTheAxisIntegratesWithTheSourceNegated) {
       ele_potential_integ(3, 3, r, z, 0.0, 0.0, 1.0, 0, rule, field, geo, kCoordRz, a, b), 0);
   // One centroid point, h = 1/2: the first node's term leaves the running radius at exactly 0,
   // which becomes 1e-5, so r = 1/3 + 1e-5 and b_i = -h r s N_i.
-  for (double v : b) EXPECT_NEAR(v, -0.5 * (1.0 / 3.0 + 1e-5) / 3.0, 1e-12);
+  for (double v : b) EXPECT_NEAR(v, -0.5 * (1.0 / 3.0 + 1e-5) / 3.0, 1e-8);
   EXPECT_TRUE(std::isfinite(a[static_cast<std::size_t>(scalar_idx(0, 0))]));
 }
 

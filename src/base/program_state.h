@@ -109,6 +109,7 @@ struct IdentGrid;
 struct LossArrays;
 struct LossLists;
 struct LossState;
+struct MechRecords;
 struct MovePathTab;
 struct MultiCtrl;
 struct MultiLossTab;
@@ -382,6 +383,8 @@ struct CalcRecords {
   std::unique_ptr<calc::DemagArrays> demag;
   // What the loss engines share: period count, magnet values, grid losses, the `pfe` sink.
   std::unique_ptr<calc::LossState> losses;
+  // The mechanical solution: node directions, numbering, contact pairs, displacements.
+  std::unique_ptr<calc::MechRecords> mech;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.

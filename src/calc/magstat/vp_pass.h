@@ -35,8 +35,8 @@ void calc_vp_it(int& status, float pass_relax);
 // 306 when the unknowns do not fit.
 int solve_first_pass(float pass_tol);
 
-// `upd_node_vp`: rotates the history of the node potentials of equations 1..nn (the previous
-// iterate := VP; the node force columns beside them are left alone), applies the mode with the solution x (0-based, x[i-1]
+// `upd_node_vp`: rotates the history of the node potentials of equations 1..nn (the iterate
+// before := the previous iterate := VP), applies the mode with the solution x (0-based, x[i-1]
 // for equation i) and gives every periodic node its partner's value (negated for an
 // anti-periodic one). Mode 4 only rotates.
 void upd_node_vp(std::span<double> x, int mode, int nn, float pass_relax);

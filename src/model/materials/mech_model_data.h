@@ -34,7 +34,7 @@ struct MechState {
   std::int32_t results_valid = 0;     // 1 after a successful mechanical calculation
   float angular_acceleration = 0.0f;  // rad/s^2, read by the time stepping only; not saved
   // `pressfit_overlap_slots`: the closures (m) of the joints of code 8 and of code 9.
-  std::array<float, 2> overlap{0.001f, 0.001f};
+  std::array<float, 2> overlap{};
   // `mech_node_shift`: x and y pre-displacement per node key (m), read in mode 1 only; empty
   // until first written (every entry then reads as 0).
   std::vector<float> shift_x, shift_y;

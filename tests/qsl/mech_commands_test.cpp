@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
@@ -90,6 +92,28 @@ TEST_F(MechCommands, NodeForcesArriveInNewtonsPerMillimetreAndDelForcesClearsThe
   EXPECT_FLOAT_EQ(model::force_y(node), -1.0f);
   ASSERT_EQ(run("del_forces()"), "");
   EXPECT_EQ(model::force_x(node), 0.0f);
+}
+
+TEST_F(MechCommands, AFieldSolutionLeavesTheNodeForcesAsTheyAre) {
+  ASSERT_EQ(run("global_unit('mm')\n"
+                "ndt(10)\n"
+                "nc_rec(0, 0, 40, 40, '----', 0)\n"
+                "nc_rec(-40, -40, 80, 80, '----', 0)\n"
+                "create_mesh()\n"
+                "def_mat_fm(20, 20, 4, 1000, 100)\n"
+                "def_mat_mech(20, 20, 2, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
+                "def_new_wdg(-20, 20, 'red', 'coil', 50, 3, 'wi')\n"
+                "def_curr_wdg(-1, 4)\n"
+                "def_bcond_vpo(-40, -40, 80, -40)\n"
+                "set_surface_pressure(0, 0, 40, 0, 1e6, 2e6)\n"),
+            "")
+      << log();
+  const model::NodTable& nd = model::db().nod_table;
+  const std::vector<float> fx = nd.sol_1, fy = nd.sol_2;
+  ASSERT_NE(std::count_if(fx.begin(), fx.end(), [](float f) { return f != 0.0f; }), 0);
+  ASSERT_EQ(run("calc_field_single()"), "") << log();
+  EXPECT_TRUE(model::db().nod_table.sol_1 == fx);
+  EXPECT_TRUE(model::db().nod_table.sol_2 == fy);
 }
 
 TEST_F(MechCommands, SpeedTakesTheAccelerationOnlyFromExactlyTwoArguments) {

@@ -4,6 +4,7 @@
 // every mechanical calculation and query makes.
 #include <benchmark/benchmark.h>
 
+#include "base/program_state.h"
 #include "full_model.h"
 #include "store/buffers/mech_work_buffer.h"
 #include "store/buffers/model_keep.h"

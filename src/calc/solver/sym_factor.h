@@ -2,8 +2,11 @@
 // store, kept for many right-hand sides (the static mechanics solves its stiffness once for
 // the loads and once more for every contact pass).
 //
-// Two factorisations: Eigen's simplicial LDL^T, whose pivots are checked against the matrix
-// diagonal, and CHOLMOD's supernodal LL^T, which refuses a pivot that is not positive.
+// The matrix is factorised scaled to a unit diagonal; a pivot of the scaled matrix at or below
+// `relative_pivot` (the equation has almost no stiffness of its own once the others are
+// eliminated: a free rigid motion) makes it singular. Two factorisations: Eigen's simplicial
+// LDL^T (its pivots D) and CHOLMOD's supernodal LL^T (the squared ratio of the smallest to the
+// largest diagonal of L).
 #pragma once
 
 #include <memory>
@@ -18,7 +21,7 @@ class SymFactor {
   enum class Kind { Simplicial, Supernodal };
   // Results of `factor`.
   static constexpr int kOk = 0;
-  static constexpr int kSingular = 1;  // a pivot not positive, or tiny against its diagonal
+  static constexpr int kSingular = 1;  // a pivot not positive, or tiny in the scaled matrix
   static constexpr int kFailed = 2;    // the factorisation itself failed (no memory, NaN)
 
   SymFactor();
@@ -26,8 +29,8 @@ class SymFactor {
   SymFactor(const SymFactor&) = delete;
   SymFactor& operator=(const SymFactor&) = delete;
 
-  // Factorises the n x n matrix of the store (diagonal and upper triangle). A pivot below
-  // `relative_pivot` times its diagonal entry counts as singular (simplicial only).
+  // Factorises the n x n matrix of the store (diagonal and upper triangle); a diagonal entry
+  // that is not positive makes it singular.
   int factor(const SysStoreIt& store, int n, Kind kind = Kind::Simplicial,
              double relative_pivot = 1e-10);
   // Overwrites x (n entries) with A^-1 x; false when nothing is factorised.

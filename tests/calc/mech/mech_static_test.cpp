@@ -129,6 +129,19 @@ TEST(MechAssembly, StoreThatRunsFullStopsTheAssembly) {
   EXPECT_EQ(ele_sys_stiff_mech(r, store, next_free), kStoreFull);
 }
 
+TEST(MechStrength, ModelBeyondTheStoreIsRefusedWithTheLimitMessage) {
+  // 48 x 100 eight-node quadrilaterals: about 15k nodes, more upper-triangle cells than the
+  // 400000 of the store.
+  control().coord_system = kCoordCartesian;
+  const int se = test::add_mech_se({});
+  const test::GridMesh g = test::add_grid_mesh(4, se, 48, 100, test::rectangle(0, 0, 0.1, 0.25));
+  set_code(g.key(0, 0), 1);
+  set_code(g.key(2, 0), 1);
+  std::string message;
+  EXPECT_EQ(calc_mech_strength(message), kMechCapacity);
+  EXPECT_EQ(message, "Numbre of equations exceed limit");
+}
+
 TEST(MechMass, TriangleAndUnitSquareHaveTheConsistentEntries) {
   GaussRule rule;
   ShapeSet field{}, geo{};

@@ -1,5 +1,6 @@
 #include "calc/mech/mech_assembly.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

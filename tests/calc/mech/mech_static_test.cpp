@@ -17,6 +17,7 @@
 #include "calc/mech/mech_assembly.h"
 #include "calc/mech/mech_records.h"
 #include "calc/mech/mech_strength.h"
+#include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
 #include "mech_mesh.h"
 #include "model/db/model_db.h"
@@ -250,7 +251,8 @@ TEST(MechStrength, RzModelIsRefusedAndTheSolverChoiceKept) {
   EXPECT_EQ(mech_records().displ_x.size(), 5u);
 }
 
-TEST(MechStrength, ModelFreeToMoveOrWithoutStiffRegionIsRefused) {
+// Both factorisations refuse the free model.
+void free_model_case() {
   control().coord_system = kCoordCartesian;
   std::string message;
   EXPECT_EQ(calc_mech_strength(message), kMechNoElements);
@@ -266,6 +268,14 @@ TEST(MechStrength, ModelFreeToMoveOrWithoutStiffRegionIsRefused) {
   set_code(g.key(0, 0), 1);
   set_code(g.key(4, 0), 6);
   EXPECT_EQ(calc_mech_strength(message), 0);
+}
+
+TEST(MechStrength, ModelFreeToMoveOrWithoutStiffRegionIsRefused) {
+  for (const int supernodal_from : {kSupernodalFrom, 0}) {
+    reset_state();
+    state().calc.sparse->supernodal_from = supernodal_from;
+    free_model_case();
+  }
 }
 
 // Radial displacement of the thick ring a..b under the inner pressure p (plane stress).
@@ -409,7 +419,7 @@ TEST(MechStrengthPhysics, CantileverTipDeflectionMatchesBeamTheory) {
   }
 }
 
-TEST(MechStrengthContact, TwoBlocksPressedTogetherShareTheOverlap) {
+void pressed_blocks_case() {
   // Blocks [0, 1] x [0, 1] and [1, 2] x [0, 1] (m), nu 0, split at x = 1 with the closure d:
   // each block is compressed by d / 2, the joint carries E d / 2 per metre of height.
   control().coord_system = kCoordCartesian;
@@ -441,6 +451,15 @@ TEST(MechStrengthContact, TwoBlocksPressedTogetherShareTheOverlap) {
     total += r.joint_x[nb];
   }
   EXPECT_NEAR(total, e * d / 2.0, 1e-3 * e * d / 2.0);
+}
+
+TEST(MechStrengthContact, TwoBlocksPressedTogetherShareTheOverlap) {
+  // With either factorisation.
+  for (const int supernodal_from : {kSupernodalFrom, 0}) {
+    reset_state();
+    state().calc.sparse->supernodal_from = supernodal_from;
+    pressed_blocks_case();
+  }
 }
 
 TEST(MechNodeForce, PolarForceIsStoredCartesianAndReadBackRelativeToTheRadius) {

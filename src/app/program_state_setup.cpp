@@ -34,6 +34,7 @@
 #include "calc/magstat/static_field_state.h"
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"
+#include "store/buffers/mech_work_buffer.h"
 #include "io/files/dir_search.h"
 #include "model/draw/drawing_work.h"
 #include "model/draw/dxf_entities.h"
@@ -218,7 +219,8 @@ CalcRecords::CalcRecords()
 CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()
-    : param_words(std::make_unique<store::ParamFileWords>()) {}
+    : param_words(std::make_unique<store::ParamFileWords>()),
+      mech_buffer(std::make_unique<store::MechWorkBuffer>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()

@@ -129,6 +129,7 @@ namespace ts {
 struct TsState;
 }  // namespace ts
 namespace store {
+struct MechWorkBuffer;
 struct ParamFileWords;
 }  // namespace store
 namespace qsl {
@@ -411,13 +412,15 @@ struct CalcRecords {
   std::unique_ptr<ts::TsState> ts_state;
 };
 
-// The parameter-file words.
+// The parameter-file words and the mechanical work buffer.
 struct StoreRecords {
   StoreRecords();
   ~StoreRecords();
   StoreRecords(const StoreRecords&) = delete;
   StoreRecords& operator=(const StoreRecords&) = delete;
   std::unique_ptr<store::ParamFileWords> param_words;
+  // The state of the last mechanical calculation, kept in memory.
+  std::unique_ptr<store::MechWorkBuffer> mech_buffer;
 };
 
 // The script runtime.

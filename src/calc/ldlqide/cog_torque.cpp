@@ -89,20 +89,33 @@ void cog_path_circle(float radius, std::vector<float>& px, std::vector<float>& p
   py.push_back(py.front());
 }
 
-// The range of the rotor turn: a polygon on the force-path circle.
-void cog_range_circle(float radius, std::vector<float>& rx, std::vector<float>& ry) {
+}  // namespace cog_torque_detail
+
+namespace ctd = cog_torque_detail;
+
+void rotor_range_circle(float radius, std::vector<float>& rx, std::vector<float>& ry) {
   rx.clear();
   ry.clear();
-  for (int j = 0; j < kCogRangeCorners; ++j) {
-    const double phi = (j + 0.5) * kTwoPiDouble / kCogRangeCorners;
+  for (int j = 0; j < ctd::kCogRangeCorners; ++j) {
+    const double phi = (j + 0.5) * kTwoPiDouble / ctd::kCogRangeCorners;
     rx.push_back(static_cast<float>(radius * std::cos(phi)));
     ry.push_back(static_cast<float>(radius * std::sin(phi)));
   }
 }
 
-}  // namespace cog_torque_detail
-
-namespace ctd = cog_torque_detail;
+int turn_rotor_elements(std::span<const std::int32_t> rotor, std::span<const float> rx,
+                        std::span<const float> ry, float angle) {
+  int status = 0;
+  if (angle == 0.0f) return status;
+  model::TransfRangeLists lists;
+  lists.elements.assign(rotor.begin(), rotor.end());
+  lists.n_elem = static_cast<int>(rotor.size());
+  model::TransfResult result;
+  float dx = 0.0f, dy = 0.0f;
+  model::transf_ndchn_mesh(static_cast<int>(rx.size()), rx, ry, dx, dy, angle, 1, 0, status, 0, 1,
+                           lists, result);
+  return status;
+}
 
 int cog_sample_count(int n_el, int order) {
   if (order == 0) return 0;
@@ -296,7 +309,7 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
   mc.ident_words = {0, 0};
   model::set_transf_dialog_mode(2);
   std::vector<float> rx, ry;
-  ctd::cog_range_circle(radius, rx, ry);
+  rotor_range_circle(radius, rx, ry);
   const double npols = mp.npols_gen > 0 ? mp.npols_gen : 2 * p;
 
   auto solve_at = [&](int i, float& torque) {
@@ -305,16 +318,7 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
     const double theta = n == 1 ? 0.0 : (i - 1) * range / (n - 1);
     const int k = ctd::cog_nint(((rho0 - phi_d) / p + theta) * n_el / kTwoPiDouble);
     const float angle = static_cast<float>(k * kTwoPiDouble / n_el);
-    int status = 0;
-    if (angle != 0.0f) {
-      model::TransfRangeLists lists;
-      lists.elements = rotor;
-      lists.n_elem = static_cast<int>(rotor.size());
-      model::TransfResult result;
-      float dx = 0.0f, dy = 0.0f;
-      model::transf_ndchn_mesh(static_cast<int>(rx.size()), rx, ry, dx, dy, angle, 1, 0, status,
-                               0, 1, lists, result);
-    }
+    int status = turn_rotor_elements(rotor, rx, ry, angle);
     if (status == 0) {
       model::redraw_pictures();
       calc_field_mag(status);

@@ -31,6 +31,7 @@
 #include "io/units/fortran_io.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
+#include "model/db/model_db.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/geometry/angle_turns.h"
@@ -55,6 +56,8 @@ float per_current(float factor, float psi, float i, float i_u) {
 }
 
 // The ring of air-gap nodes, the harmonics of the latest analysis of it and the saved codes.
+// The analyses count their samples in `n`, which may pass the ring's nodes (a closing sample,
+// a continued half): every analysis is called with the count of the keys.
 struct GapRing {
   int n = 0;
   std::vector<std::int32_t> keys;
@@ -65,12 +68,13 @@ struct GapRing {
 
 // The mechanical harmonics of the ring (orders 1..100) with the node angles they refer to.
 void analyse_ring(float radius, GapRing& ring) {
+  ring.n = static_cast<int>(ring.keys.size());
   int m = kAnalysisOrders;
   float mean = 0.0f, offset = 0.0f;
   std::vector<float> angles, potentials;
   calc_airgap_harmonics_mech(radius, ring.n, ring.keys, m, mean, ring.amplitudes, ring.phases,
                              angles, potentials, offset);
-  ring.angles.assign(static_cast<std::size_t>(std::max(ring.n, 0)), 0.0f);
+  ring.angles.assign(ring.keys.size(), 0.0f);
   for (std::size_t i = 0; i < ring.angles.size() && i < angles.size(); ++i)
     ring.angles[i] = angles[i] + offset;
 }
@@ -84,6 +88,19 @@ float ring_phase(const GapRing& ring, int order) {
   return order >= 1 && static_cast<std::size_t>(order) <= ring.phases.size()
              ? ring.phases[static_cast<std::size_t>(order - 1)]
              : 0.0f;
+}
+
+// The part of a reluctivity snapshot whose elements are in the model.
+EleReluctSave in_model(const EleReluctSave& save) {
+  const model::EleTable& t = model::db().ele_table;
+  EleReluctSave kept;
+  for (std::size_t i = 0; i < save.keys.size(); ++i) {
+    if (!t.in_use(save.keys[i])) continue;
+    kept.keys.push_back(save.keys[i]);
+    kept.nu_1.push_back(save.nu_1[i]);
+    kept.nu_2.push_back(save.nu_2[i]);
+  }
+  return kept;
 }
 
 // The pieces of the side files' header lines.
@@ -270,6 +287,7 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
   MagnetSave magnets;
   EleReluctSave snapshot;
   bool have_snapshot = false;
+  bool magnets_off = false;
   std::vector<std::int32_t> phases(args.phase_keys);
   int status = 0;
 
@@ -312,8 +330,12 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
     exc_on();
     model::redraw_pictures();
     model::draw_model();
+    // The turn joins the rotor to the stator anew: the ring is collected at every position,
+    // and the snapshot goes back to the elements that are still there.
+    ring = lfd::GapRing{};
+    gap = lfd::GapRing{};
     for (int k = 1; k <= n_beta && status == 0; ++k) {
-      if (have_snapshot) rest_ele_reluct(snapshot);
+      if (have_snapshot) rest_ele_reluct(lfd::in_model(snapshot));
       for (int j = 1; j <= n_cur && status == 0; ++j) {
         x_qd[pj(i, j)] = 0.0f;
         x_dq[pj(i, j)] = 0.0f;
@@ -324,7 +346,10 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
                                                static_cast<float>(n_cur - 1);
         rs.cur_list[static_cast<std::size_t>(j - 1)] = current;
 
-        // The operating point, nonlinear.
+        // The operating point, nonlinear, with the rotor's excitation.
+        if (magnets_off) switch_magnets(kMagnetsOn, magnets);
+        magnets_off = false;
+        exc_on();
         set_wdg_currents_dq(current, rho + rho0 + kHalfPi - beta, phases);
         if (saved_nonlin != 0) {
           sc.maxit = saved_maxit;
@@ -340,16 +365,14 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
           int m = 1;
           float mean = 0.0f;
           std::vector<float> amp, phase;
+          gap.n = static_cast<int>(gap.keys.size());
           get_airgap_harmonics(r_fc, gap.n, gap.keys, m, mean, amp, phase);
           const float b1 = amp.empty() ? 0.0f : amp.front();
           const float phi1 = (phase.empty() ? 0.0f : phase.front()) - (rho + rho0 - args.theta_d);
           const std::complex<float> v = std::polar(b1 / static_cast<float>(n_pos), phi1);
           b1_mean[pj(i, j)] = i == 1 ? v : b1_mean[pj(i - 1, j)] + v;
         }
-        if (ring.n == 0) {
-          ring.n = gap.n;
-          ring.keys = gap.keys;
-        }
+        if (ring.keys.empty()) ring.keys = gap.keys;
         lfd::analyse_ring(r_fc, ring);
 
         // Leakage: the ring at zero potential.
@@ -363,10 +386,14 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
           float psi_d = 0.0f, psi_q = 0.0f, i_d = 0.0f, i_q = 0.0f;
           psi_dq(rho, psi_d, psi_q);
           dq(current, beta, i_d, i_q);
-          if (i_d != 0.0f) l_sd[pj(i, j)] = factor * psi_d / i_d;
-          if (i_q != 0.0f) l_sq[pj(i, j)] = factor * psi_q / i_q;
+          // A current part of (nearly) 0 leaves its entry as it was.
+          if (std::fabs(i_d) > lfd::kSmallestCurrentRatio * current)
+            l_sd[pj(i, j)] = factor * psi_d / i_d;
+          if (std::fabs(i_q) > lfd::kSmallestCurrentRatio * current)
+            l_sq[pj(i, j)] = factor * psi_q / i_q;
         }
         switch_magnets(kMagnetsOff, magnets);
+        magnets_off = true;
         exc_off();
 
         // Unit currents in the d and the q axis.
@@ -398,6 +425,7 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
           const int nu = rs.nu_order[static_cast<std::size_t>(h - 1)];
           set_wdg_currents_dq(0.0f, 0.0f, phases);
           switch_magnets(kMagnetsOn, magnets);
+          magnets_off = false;
           exc_on();
           // One order of an axis' air-gap field imposed on the ring: the flux linkages per
           // unit current of that axis.
@@ -460,6 +488,7 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
                                                  ": Ersatzstroeme nicht bestimmbar, 0 gesetzt"));
           }
           switch_magnets(kMagnetsOff, magnets);
+          magnets_off = true;
           exc_off();
         }
         if (status != 0) break;

@@ -56,7 +56,10 @@ float rotid_position_range(int slots, int pole_pairs, float pitches, int positio
 LdLqSetup ld_lq_frozen_setup(LdLqFrozenArgs& args);
 
 // `calc_ld_lq_t`: the determination; the caller has saved the model in the fast work buffer,
-// which every position starts from and ends with. Fills the axes and tables of `rotid_state`
+// which every position starts from and ends with. Every operating point is solved with the
+// magnets and excitation windings on; the ring of air-gap nodes is collected anew at every
+// position (the turn joins the rotor to the stator anew) and each order is imposed as the
+// analysis of the unit-current solution found it, at the ring's own angles. Fills the axes and tables of `rotid_state`
 // for beta step 1 .. `n_beta` of `multi_ctrl` and current steps 1 .. n_cur, writes "<model>.OWI"
 // and "<model>.OW2" and the result table (`write_ld_lq_results_t`). Returns 0; kLdLqNoPosition
 // with no position (the tables as they were); the code of a failed field solution or rotor
@@ -65,8 +68,9 @@ LdLqSetup ld_lq_frozen_setup(LdLqFrozenArgs& args);
 int calc_ld_lq_t(LdLqFrozenArgs& args);
 
 // The split of an excitation harmonic (amplitude b_r, phase phi_r) along the d and q
-// harmonics' directions phi_d, phi_q into a >= 0 and b. False (a = b = 0) when the two
-// directions are parallel (sin(phi_q - phi_d) = 0), where no split exists.
+// harmonics' directions phi_d, phi_q into a and b: a = b_r along d, -b_r exactly opposite,
+// otherwise a >= 0 (both signs turned when a would be negative). False (a = b = 0) when the
+// two directions are parallel (sin(phi_q - phi_d) = 0), where no split exists.
 bool split_excitation_harmonic(float b_r, float phi_r, float phi_d, float phi_q, float& a,
                                float& b);
 

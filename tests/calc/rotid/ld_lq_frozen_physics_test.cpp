@@ -6,6 +6,7 @@
 // odd orders up to 15 carry nearly all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/rotid/ld_lq_frozen.h"
+#include "calc/rotid/rotid_daxis.h"
 #include "calc/rotid/rotid_state.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
@@ -156,6 +158,16 @@ TEST_F(LdLqFrozenPhysics, IsotropicMachineSumsItsOrdersAndMatchesItsFluxLinkages
   }
   const double from_linkages = 0.001 * (psi[0] - psi[1]);
   EXPECT_NEAR(ld, from_linkages, 0.01 * std::fabs(from_linkages)) << report;
+
+  // The d axis from the rotor's own field: the magnets point along 0 degrees.
+  ASSERT_EQ(store::rest_wrkbuf_fast(), 0);
+  const int count = rs.prog_count;
+  float phi_d = -1.0f, phi_q = -1.0f;
+  ASSERT_EQ(search_d_axis_t(phi_d, phi_q, args.phase_keys), 0);
+  // Within 3 degrees on this coarse mesh.
+  EXPECT_LT(std::min(phi_d, 6.2831855f - phi_d), 0.05f) << phi_d;
+  EXPECT_FLOAT_EQ(phi_q, phi_d - 1.5707964f);
+  EXPECT_EQ(rs.prog_count, count + 1);
 }
 
 }  // namespace ld_lq_frozen_physics_test

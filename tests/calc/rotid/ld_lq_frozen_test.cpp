@@ -57,7 +57,7 @@ TEST(LdLqFrozen, ExcitationHarmonicSplitAlongTheAxesHarmonics) {
     float a, b;
   } cases[] = {
       {0.3f, 0.3f, 0.3f + kHalfPi, true, 2.0f, 0.0f},     // along d
-      {0.3f + kPi, 0.3f, 0.3f + kHalfPi, true, 2.0f, 0.0f},  // opposite: a turned positive
+      {0.3f + kPi, 0.3f, 0.3f + kHalfPi, true, -2.0f, 0.0f},  // exactly opposite
       {0.3f + kHalfPi, 0.3f, 0.3f + kHalfPi, true, 0.0f, 2.0f},
       {0.3f + 0.25f * kPi, 0.3f, 0.3f + kHalfPi, true, 1.4142135f, 1.4142135f},
       {1.0f, 0.3f, 0.3f, false, 0.0f, 0.0f},  // parallel axes: no split

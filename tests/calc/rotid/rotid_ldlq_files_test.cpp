@@ -66,6 +66,8 @@ TEST(RotidSimulationFile, OneAngleTwoCurrentsTwoOrders) {
   quelm::test::ScratchDir dir;
   const std::string name = dir.file("m.VLT");
   ASSERT_EQ(write_vlt_file(name, 2, 5, keys), kVltWritten);
+  EXPECT_EQ(quelm::test::read_file(name),
+            quelm::test::read_file(quelm::test::fixture("rotid/vlt_small.bin")));
 
   int unit = 0;
   io::file_open(name, io::kFormBinary, io::kModeOld, unit);

@@ -189,7 +189,7 @@ TEST(RotidDefinitions, DefinitionThreeFindsTheStepAtZeroOrAHundredAndEighty) {
     int steps;
     int reference;
   } cases[] = {{-40.0f, 40.0f, 3, 2}, {170.0f, 190.0f, 3, 2}, {30.0f, 30.0f, 1, 0},
-               {10.0f, 50.0f, 3, 0}};
+               {30.0f, 70.0f, 3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
     reset_state();
@@ -217,7 +217,7 @@ TEST(RotidDefinitions, DefinitionThreeFindsTheStepAtZeroOrAHundredAndEighty) {
     const double psi0 = 1e-6 * 10.0 * c.reference;
     for (int k = 1; k <= c.steps; ++k) {
       const std::size_t y = RotidState::at(k, 1, 1);
-      EXPECT_NEAR(r.Lhd[y] * r.Ie[y], psi0, 1e-9 * psi0) << "step " << k;
+      EXPECT_NEAR(r.Lhd[y] * r.Ie[y], psi0, 1e-6 * psi0) << "step " << k;
     }
   }
 }

@@ -2,7 +2,8 @@
 // 10-pole surface-magnet machine of bench/models/spm12_sized.qsl (steel M330, solved
 // nonlinearly first) with a three-phase winding of one coil side per slot: 2 field orders
 // (the main field 5 and 15) x 6 rotor positions over one slot pitch x 3 currents up to 20 A
-// peak at the current angle 0. The node distance in micrometres is the argument (1180 gives
+// peak at the current angle 0 (the result table in rotid_ldlq.res of the temporary folder
+// quelm_bench_rotid_ldlq). The node distance in micrometres is the argument (1180 gives
 // about 10k nodes). Reported: the wall time of the determination (the benchmark time) and
 // seconds per point (position and current: one nonlinear solution and 3 + 3 x 2 linear
 // passes each).
@@ -22,6 +23,7 @@
 #include "calc/rotid/ld_lq_frozen.h"
 #include "calc/rotid/rotid_state.h"
 #include "calc/solver/solver_control.h"
+#include "io/files/file_units.h"
 #include "model/db/db_nodes.h"
 #include "qsl/runtime/qsl_run.h"
 #include "script_steps.h"
@@ -85,16 +87,19 @@ void BM_RotidLdLq(benchmark::State& st) {
     int order = 0, n_el = 0;
     calc::calc_airgap_divisions(order, n_el);
     args.n_gap = n_el;
+    args.theta_d = 1.5707964f;  // the first magnet at 18 degrees, 5 pole pairs
     args.i_max = 20.0f;
     args.n_cur = kRotidCurrentSteps;
     args.n_positions = kRotidPositions;
     args.range_pitches = 1.0f;
+    io::file_open("rotid_ldlq.res", io::kFormText, io::kModeNew, args.unit);
     store::save_wrkbuf_fast();
     st.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     const int status = calc::calc_ld_lq_t(args);
     total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     st.PauseTiming();
+    io::file_close_keep(args.unit);
     if (status != 0) {
       st.SkipWithError("the determination failed");
       break;

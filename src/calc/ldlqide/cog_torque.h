@@ -26,15 +26,6 @@ inline constexpr int kCogSymOddForced = 3;  // T(0) = T(pi) = 0, half a period s
 // Statuses of `calc_cog_torque` besides 0 and the codes of a failed turn or field solution.
 inline constexpr int kCogBadCounts = 1;  // no sample, or more samples than the tables hold
 
-// The range polygon of a rotor turn: 360 corners on the circle of `radius` (m), half a step
-// off the whole degrees.
-void rotor_range_circle(float radius, std::vector<float>& rx, std::vector<float>& ry);
-// Turns the elements `rotor` (those inside the range) by `angle` (mechanical, rad) about the
-// origin and joins them to the stator again (`transf_ndchn_mesh`, no drawing, periodic
-// boundaries kept). Returns its status; 0 without a change for the angle 0.
-int turn_rotor_elements(std::span<const std::int32_t> rotor, std::span<const float> rx,
-                        std::span<const float> ry, float angle);
-
 // Samples per cogging period: nearest integer of n_el / order (0 without an order).
 int cog_sample_count(int n_el, int order);
 // Harmonics of the cogging period in the series: nearest integer of (N - 1) / 2, lowered to

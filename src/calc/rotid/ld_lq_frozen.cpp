@@ -14,7 +14,8 @@
 #include "base/program_state.h"
 #include "calc/eval/airgap_elements.h"
 #include "calc/eval/airgap_helpers.h"
-#include "calc/ldlqide/cog_torque.h"
+#include "calc/ldlqide/ident_rotor_turn.h"
+#include "calc/ldlqide/ld_lq_sweep.h"
 #include "calc/ldlqide/freeze_airgap_field_vp.h"
 #include "calc/ldlqide/ident_model_setup.h"
 #include "calc/ldlqide/ident_wdg_data.h"
@@ -103,6 +104,11 @@ EleReluctSave in_model(const EleReluctSave& save) {
   return kept;
 }
 
+// The report lines of the d axis at rho = 0 in the rotor identification's words.
+constexpr Rho0Texts kRotidRho0Texts{"Bei rho=0\xB0: D-Achse zwischen Staendernut und Zahn",
+                                    "Bei rho=0\xB0: D-Achse auf Staenderzahn",
+                                    "Bei rho=0\xB0: D-Achse auf Staendernut", "\xB0"};
+
 // The pieces of the side files' header lines.
 const char* const kOwiHeader[] = {"   N   ",        "  I / [A]     ", " rho / [\xB0]    ",
                                   " beta / [\xB0]   ", "L_hd/[H/mm]   ", "L_hq/[H/mm]   ",
@@ -128,43 +134,6 @@ float rotid_length_factor(int pole_pairs, int poles_in_model) {
   return 2.0f * static_cast<float>(pole_pairs) / static_cast<float>(poles_in_model) * 0.001f;
 }
 
-float rotid_position_range(int slots, int pole_pairs, float pitches, int positions) {
-  if (positions <= 1 || pole_pairs <= 0 || slots / pole_pairs == 0) return 0.0f;
-  float r = kTwoPi / static_cast<float>(slots / pole_pairs) * pitches;
-  if (static_cast<float>(lfd::frozen_nint(pitches)) == pitches)
-    r = r * static_cast<float>(positions - 1) / static_cast<float>(positions);
-  return r;
-}
-
-bool split_excitation_harmonic(float b_r, float phi_r, float phi_d, float phi_q, float& a,
-                               float& b) {
-  float delta = phi_r - phi_d;
-  model::norm_angle_from(delta, -kHalfPi);
-  const float big_delta = phi_q - phi_d;
-  a = 0.0f;
-  b = 0.0f;
-  if (delta == 0.0f) {
-    a = b_r;
-    return true;
-  }
-  if (delta == kPi) {
-    a = -b_r;
-    return true;
-  }
-  const float s = std::sin(big_delta);
-  if (s == 0.0f) return false;
-  const bool quarter = delta == kHalfPi || delta == -kHalfPi;
-  const float cot_term = quarter ? 0.0f : s / std::tan(delta);
-  const float c = quarter ? -std::cos(big_delta) : cot_term - std::cos(big_delta);
-  b = b_r / std::sqrt(s * s + cot_term * cot_term);
-  a = c * b;
-  if (a < 0.0f) {
-    a = -a;
-    b = -b;
-  }
-  return true;
-}
-
 LdLqSetup ld_lq_frozen_setup(LdLqFrozenArgs& args) {
   const MachineParam& mp = *state().base.machine;
   const int p = mp.num_pol_pair, q = mp.tot_num_slot, n_p = mp.npols_gen;
@@ -179,39 +148,18 @@ LdLqSetup ld_lq_frozen_setup(LdLqFrozenArgs& args) {
   put_report_line(unit, "***** LD-LQ-Simulation *****");
   put_report_line(unit, io::fmt_string("(A,I3)", "Anzahl Spulenseiten pro Pol:", s.coils_per_pole));
 
-  const std::string deg(kRotidDegree);
   const float theta_s = args.phase_axes.empty() ? 0.0f : args.phase_axes.front();
   const float alpha_1 = calc_wdg_centre_angles(args.phase_keys);
-  const float half_pitch = q > 0 ? static_cast<float>(p) * kPi / static_cast<float>(q) : 0.0f;
-  const int n = half_pitch > 0.0f ? lfd::frozen_nint((theta_s - alpha_1) / half_pitch) : 0;
-  s.theta_0 = alpha_1 + static_cast<float>(n) * half_pitch;
-  if (args.n_positions == 1 && args.between_slot_tooth == 1 && q > 0) {
-    const float shift = kPi / static_cast<float>(q);
-    s.theta_0 += theta_s - s.theta_0 >= 0.0f ? shift : -shift;
-    put_report_line(unit, "Bei rho=0" + deg + ": D-Achse zwischen Staendernut und Zahn");
-  } else {
-    put_report_line(unit, "Bei rho=0" + deg +
-                              (n % 2 == 0 ? ": D-Achse auf Staendernut" : ": D-Achse auf Staenderzahn"));
-  }
-  const float step = args.n_gap > 0 && p > 0
-                         ? kTwoPi * static_cast<float>(p) / static_cast<float>(args.n_gap)
-                         : 0.0f;
-  float rho0 = args.theta_d;
-  if (step > 0.0f) rho0 += step * static_cast<float>(lfd::frozen_nint((s.theta_0 - args.theta_d) / step));
-  model::norm_angle_2pi(rho0);
-  s.rho0 = rho0;
-  put_report_line(unit, io::fmt_string("(A,F6.1,A)", "Rho0 = ", rho0 * kRadToDegF, deg));
-  put_report_line(unit, "");
+  s.rho0 = ld_lq_rho0(alpha_1, theta_s, args.theta_d, q, args.n_gap, args.n_positions,
+                      args.between_slot_tooth == 1, false, unit, lfd::kRotidRho0Texts);
 
   put_report_line(unit, io::fmt_string("(A,I3)", "Anzahl der Laeuferwinkel:", args.n_positions));
   if (args.n_positions > kLdLqMaxPositions) {
-    if (unit > 0) {
-      io::write_list(unit, "Die Anzahl der Laeuferstellungen wurde von ", args.n_positions,
-                     " auf den Maximalwert", kLdLqMaxPositions, " reduziert.");
-    }
+    put_report_list(unit, "Die Anzahl der Laeuferstellungen wurde von ", args.n_positions,
+                    " auf den Maximalwert", kLdLqMaxPositions, " reduziert.");
     args.n_positions = kLdLqMaxPositions;
   }
-  s.range = rotid_position_range(q, p, args.range_pitches, args.n_positions);
+  s.positions = ld_lq_positions(args.n_positions, args.range_pitches, q);
   return s;
 }
 
@@ -240,9 +188,10 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
   side_line(ow2, lfd::joined(lfd::kOw2Header));
 
   const LdLqSetup setup = ld_lq_frozen_setup(args);
-  const float factor = setup.factor, rho0 = setup.rho0, range = setup.range;
+  const float factor = setup.factor, rho0 = setup.rho0;
   const int n_pos = args.n_positions;
   const int n_cur = std::clamp(args.n_cur, 1, kRotidCurrents);
+  const std::vector<float> currents = ld_lq_currents(n_cur, args.i_max, false);
   const int n_beta = std::clamp(mc.n_beta, 1, kRotidAngles);
   const int n_orders = std::clamp(rs.n_orders, 0, kRotidOrders);
 
@@ -257,12 +206,9 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
     for (const std::int32_t key : args.exc_keys) set_wdg_curr_rec(0.0f, key);
   };
 
-  // The moving part: the elements inside the path circle, turned within a range on it.
-  std::vector<float> rx, ry;
-  rotor_range_circle(r_fc, rx, ry);
-  std::vector<std::int32_t> rotor;
-  find_ele_at_radius(kEleInside, r_fc, rotor);
-  model::set_transf_dialog_mode(2);
+  // The moving part: the elements inside the path circle.
+  IdentRotor rotor;
+  collect_ident_rotor(r_fc, rotor);
   mc.ident_words = {0, 0};
   const int saved_nonlin = control.nonlin_flag;
   const std::int32_t saved_maxit = sc.maxit, saved_permode = sc.permode;
@@ -314,14 +260,13 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
   };
 
   for (int i = 1; i <= n_pos && status == 0; ++i) {
-    const float rho_i = n_pos == 1 ? 0.0f
-                                   : static_cast<float>(i - 1) * range / static_cast<float>(n_pos - 1);
+    const float rho_i = setup.positions[static_cast<std::size_t>(i - 1)];
     const int turns = lfd::frozen_nint((rho0 - args.theta_d + rho_i) / static_cast<float>(p) *
                                        static_cast<float>(args.n_gap) / kTwoPi);
     const float phi_i = args.n_gap > 0 ? kTwoPi / static_cast<float>(args.n_gap) * static_cast<float>(turns) : 0.0f;
     float rho = static_cast<float>(p) * phi_i + args.theta_d - rho0;
     model::norm_angle_2pi(rho);
-    status = turn_rotor_elements(rotor, rx, ry, phi_i);
+    status = turn_ident_rotor(rotor, phi_i);
     if (status != 0) {
       failed(i);
       store::rest_wrkbuf_fast();
@@ -341,9 +286,7 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
         x_dq[pj(i, j)] = 0.0f;
         for (int h = 1; h <= n_orders; ++h) m_hd[pjh(i, j, h)] = m_hq[pjh(i, j, h)] = 0.0f;
         rs.beta_list[static_cast<std::size_t>(k - 1)] = beta;
-        const float current = n_cur == 1 ? args.i_max
-                                         : args.i_max * static_cast<float>(j - 1) /
-                                               static_cast<float>(n_cur - 1);
+        const float current = currents[static_cast<std::size_t>(j - 1)];
         rs.cur_list[static_cast<std::size_t>(j - 1)] = current;
 
         // The operating point, nonlinear, with the rotor's excitation.
@@ -477,12 +420,8 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
                                  b_q, ph_q * kRadToDegF, b_r, ph_r * kRadToDegF};
             io::write_fmt(ow2, "(I5,9E14.5)", nu, std::span<const float>(row));
           }
-          float a = 0.0f, b = 0.0f;
-          const bool split = split_excitation_harmonic(b_r, ph_r, ph_d, ph_q, a, b);
-          if (split && b_d != 0.0f && b_q != 0.0f) {
-            ie[y] = a / b_d;
-            ieq[y] = b / b_q;
-          } else {
+          ld_lq_decompose_excitation(b_r, ph_r, b_d, ph_d, b_q, ph_q, ie[y], ieq[y]);
+          if (!(b_d > 0.0f) || !(b_q > 0.0f) || std::sin(ph_q - ph_d) == 0.0f) {
             ie[y] = ieq[y] = 0.0f;
             put_report_line(unit, io::fmt_string("(A,I4,A)", " Ordnung", nu,
                                                  ": Ersatzstroeme nicht bestimmbar, 0 gesetzt"));

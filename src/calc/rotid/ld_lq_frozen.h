@@ -37,22 +37,18 @@ struct LdLqFrozenArgs {
 // What the set-up of the determination derives and reports on the result file.
 struct LdLqSetup {
   int coils_per_pole = 0;  // subregions of the first phase winding over the poles in the model
-  float theta_0 = 0.0f;    // the reference at the stator slots (electrical)
-  float rho0 = 0.0f;       // the nearest angle the rotor d axis can stand at, in [0, 2 pi)
-  float range = 0.0f;      // width of the position range (electrical)
-  float factor = 0.0f;     // F, flux linkage per metre to inductance per mm of the machine
+  float rho0 = 0.0f;  // the angle the rotor d axis stands at for rho = 0, in [0, 2 pi)
+  std::vector<float> positions;  // the rotor positions rho_i (electrical, from 0)
+  float factor = 0.0f;  // F, flux linkage per metre to inductance per mm of the machine
 };
 
 // The length factor F = 2 p / n_p x 0.001 (0.001 when there are no poles in the model).
 float rotid_length_factor(int pole_pairs, int poles_in_model);
 
-// Width R of the rotor-angle range (electrical) for N positions over m slot pitches:
-// 2 pi / (Q div p) x m, times (N - 1) / N when m is whole and N >= 2 (the first position not
-// repeated), 0 for N = 1 or without slots per pole pair.
-float rotid_position_range(int slots, int pole_pairs, float pitches, int positions);
-
 // The set-up lines of the result file ("***** LD-LQ-Simulation *****" up to "Anzahl der
 // Laeuferwinkel:" and the reduction line) and the derived values; cuts args.n_positions to 361.
+// Rho0 and the positions as the template sweep places them (`ld_lq_rho0`, a quarter slot
+// pitch between slot and tooth; `ld_lq_positions`).
 LdLqSetup ld_lq_frozen_setup(LdLqFrozenArgs& args);
 
 // `calc_ld_lq_t`: the determination; the caller has saved the model in the fast work buffer,
@@ -66,12 +62,5 @@ LdLqSetup ld_lq_frozen_setup(LdLqFrozenArgs& args);
 // turn, which ends the determination with a line on the result file (the model restored from
 // the fast work buffer, the tables of `rotid_state` as they were, no result table).
 int calc_ld_lq_t(LdLqFrozenArgs& args);
-
-// The split of an excitation harmonic (amplitude b_r, phase phi_r) along the d and q
-// harmonics' directions phi_d, phi_q into a and b: a = b_r along d, -b_r exactly opposite,
-// otherwise a >= 0 (both signs turned when a would be negative). False (a = b = 0) when the
-// two directions are parallel (sin(phi_q - phi_d) = 0), where no split exists.
-bool split_excitation_harmonic(float b_r, float phi_r, float phi_d, float phi_q, float& a,
-                               float& b);
 
 }  // namespace quelm::calc

@@ -1,6 +1,5 @@
-// The set-up and the helpers of the frozen-permeability Ld/Lq: length factor, position range,
-// the reference lines of the result file, the split of the excitation harmonic, and the
-// imposition of a mechanical air-gap order on the ring.
+// The set-up and the helpers of the frozen-permeability Ld/Lq: length factor, the reference
+// lines of the result file, and the imposition of a mechanical air-gap order on the ring.
 #include "calc/rotid/ld_lq_frozen.h"
 
 #include <gtest/gtest.h>
@@ -29,46 +28,6 @@ TEST(LdLqFrozen, LengthFactorFromPolePairsAndPolesInTheModel) {
   EXPECT_FLOAT_EQ(rotid_length_factor(2, 4), 0.001f);  // a full model
   EXPECT_FLOAT_EQ(rotid_length_factor(3, 2), 0.003f);
   EXPECT_FLOAT_EQ(rotid_length_factor(3, 0), 0.001f);
-}
-
-TEST(LdLqFrozen, PositionRangeInSlotPitches) {
-  struct Case {
-    int q, p;
-    float m;
-    int n;
-    float range;
-  } cases[] = {
-      {12, 2, 1.0f, 6, kTwoPi / 6.0f * 5.0f / 6.0f},  // whole pitches: the end not repeated
-      {12, 2, 1.5f, 6, kTwoPi / 6.0f * 1.5f},         // both ends
-      {12, 5, 1.0f, 2, kPi * 0.5f},                   // Q div p = 2: one pitch is pi
-      {12, 2, 1.0f, 1, 0.0f},
-      {0, 2, 1.0f, 6, 0.0f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.q * 100 + c.p);
-    EXPECT_NEAR(rotid_position_range(c.q, c.p, c.m, c.n), c.range, 1e-6f);
-  }
-}
-
-TEST(LdLqFrozen, ExcitationHarmonicSplitAlongTheAxesHarmonics) {
-  struct Case {
-    float phi_r, phi_d, phi_q;
-    bool split;
-    float a, b;
-  } cases[] = {
-      {0.3f, 0.3f, 0.3f + kHalfPi, true, 2.0f, 0.0f},     // along d
-      {0.3f + kPi, 0.3f, 0.3f + kHalfPi, true, -2.0f, 0.0f},  // exactly opposite
-      {0.3f + kHalfPi, 0.3f, 0.3f + kHalfPi, true, 0.0f, 2.0f},
-      {0.3f + 0.25f * kPi, 0.3f, 0.3f + kHalfPi, true, 1.4142135f, 1.4142135f},
-      {1.0f, 0.3f, 0.3f, false, 0.0f, 0.0f},  // parallel axes: no split
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.phi_r);
-    float a = -1.0f, b = -1.0f;
-    EXPECT_EQ(split_excitation_harmonic(2.0f, c.phi_r, c.phi_d, c.phi_q, a, b), c.split);
-    EXPECT_NEAR(a, c.a, 1e-5f);
-    EXPECT_NEAR(std::fabs(b), c.b, 1e-5f);
-  }
 }
 
 // A three-phase stator of single coil sides at 60 degree steps, four poles in a full model.
@@ -125,6 +84,7 @@ TEST(LdLqFrozen, OnePositionBetweenSlotAndToothMovesTheReference) {
   LdLqFrozenArgs args = stator_windings();
   args.n_positions = 1;
   args.between_slot_tooth = 1;
+  args.n_gap = 0;  // Rho0 not snapped to air-gap divisions
   LdLqSetup with;
   const auto lines = setup_lines(args, with);
   ASSERT_GE(lines.size(), 4u);
@@ -132,8 +92,9 @@ TEST(LdLqFrozen, OnePositionBetweenSlotAndToothMovesTheReference) {
   args.between_slot_tooth = 0;
   LdLqSetup without;
   setup_lines(args, without);
-  EXPECT_NEAR(std::fabs(with.theta_0 - without.theta_0), kPi / 12.0f, 1e-6f);
-  EXPECT_EQ(with.range, 0.0f);
+  // A quarter slot pitch (electrical: 2 x 30 / 4 degrees).
+  EXPECT_NEAR(std::fabs(with.rho0 - without.rho0), kPi / 12.0f, 1e-5f);
+  EXPECT_EQ(with.positions, std::vector<float>{0.0f});
 }
 
 TEST(LdLqFrozen, AMechanicalOrderImposedFromItsFluxDensity) {

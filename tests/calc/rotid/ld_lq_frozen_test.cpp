@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -93,7 +94,8 @@ TEST(LdLqFrozen, OnePositionBetweenSlotAndToothMovesTheReference) {
   LdLqSetup without;
   setup_lines(args, without);
   // A quarter slot pitch (electrical: 2 x 30 / 4 degrees).
-  EXPECT_NEAR(std::fabs(with.rho0 - without.rho0), kPi / 12.0f, 1e-5f);
+  const float moved = std::fabs(with.rho0 - without.rho0);  // both in [0, 2 pi)
+  EXPECT_NEAR(std::min(moved, kTwoPi - moved), kPi / 12.0f, 1e-5f);
   EXPECT_EQ(with.positions, std::vector<float>{0.0f});
 }
 

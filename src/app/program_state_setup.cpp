@@ -32,6 +32,7 @@
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/static_field_state.h"
+#include "calc/rotid/rotid_state.h"
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"
 #include "store/buffers/mech_work_buffer.h"
@@ -212,6 +213,7 @@ CalcRecords::CalcRecords()
       clock(std::make_unique<calc::CalcClock>()),
       run_report(std::make_unique<calc::RunReport>()),
       parallel(std::make_unique<calc::ParallelState>()),
+      rotid(std::make_unique<calc::RotidState>()),
       ts_state(std::make_unique<ts::TsState>()) {
   // The runs reach the material buffer of the work files through the loss state.
   losses->material_buffer = {store::save_wrkbuf_mat, store::rest_wrkbuf_mat};

@@ -120,6 +120,7 @@ struct NonlinState;
 struct ParallelState;
 struct AsynState;
 struct RunReport;
+struct RotidState;
 struct SmxState;
 struct SolverControl;
 struct SparseState;
@@ -408,6 +409,8 @@ struct CalcRecords {
   // The worker processes of the runs over many positions: whether this process is one, and
   // what the last run's workers did.
   std::unique_ptr<calc::ParallelState> parallel;
+  // `rotid_state`: orders, progress and Ld/Lq tables of the rotor identification.
+  std::unique_ptr<calc::RotidState> rotid;
   // The time-step value and time of the time stepping (`ts_state`).
   std::unique_ptr<ts::TsState> ts_state;
 };

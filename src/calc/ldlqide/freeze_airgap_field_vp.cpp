@@ -31,9 +31,9 @@ float partner_sign(int node_code, int partner_code) {
 }
 
 void report_open_ring(std::span<const std::int32_t> keys, std::span<const float> angles,
-                      int unit) {
+                      int unit, std::string_view text) {
   const model::NodTable& t = model::db().nod_table;
-  io::write_list(unit, kRingNotClosedText);
+  io::write_list(unit, text);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const int key = keys[i];
     const int partner = t.in_use(key) ? t.per_nd[static_cast<std::size_t>(key)] : 0;
@@ -50,7 +50,7 @@ namespace fad = freeze_airgap_detail;
 void freeze_airgap_field_vp(std::span<const std::int32_t> keys, int n_h,
                             std::span<const float> amplitudes, std::span<const float> phases,
                             std::span<const float> angles, std::vector<std::int32_t>& saved,
-                            int unit) {
+                            int unit, std::string_view report_text) {
   if (keys.empty()) return;
   model::NodTable& t = model::db().nod_table;
   for (const std::int32_t key : keys) {
@@ -59,7 +59,7 @@ void freeze_airgap_field_vp(std::span<const std::int32_t> keys, int n_h,
   const MachineParam& mp = *state().base.machine;
   const int first = keys.front(), last = keys.back();
   if (fad::partner_of(t, first) != last && 2 * mp.num_pol_pair != mp.npols_gen) {
-    fad::report_open_ring(keys, angles, unit);
+    fad::report_open_ring(keys, angles, unit, report_text);
   }
   const std::size_t n = keys.size();
   if (n < 2) return;

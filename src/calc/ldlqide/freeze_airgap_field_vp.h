@@ -15,6 +15,10 @@ namespace quelm::calc {
 inline constexpr std::string_view kRingNotClosedText =
     "Fehler: Der erste Knoten im Luftspalt ist nicht mit dem letzten ber die Periodizitt "
     "verbunden.";
+// The same report in the rotor identification's words.
+inline constexpr std::string_view kRotidRingNotClosedText =
+    "Fehler: Der erste Knoten im Luftspalt ist nicht mit dem letzten aeber die Periodizitaet "
+    "verbunden.";
 
 // Constraint code of a fixed node.
 inline constexpr int kFrozenNodeCode = 2;
@@ -28,11 +32,12 @@ inline constexpr int kFrozenNodeCode = 2;
 // positive periodic (code 4 on either node), -v otherwise. The codes the nodes had before go
 // into `saved` at their keys (grown to the node table when shorter; a node fixed twice keeps
 // its first code). A sector ring (2p != `npols_gen`) whose first node's partner is not its
-// last node is reported on `unit` (kRingNotClosedText and the keys, partners and angles) and
-// fixed all the same. A ring of one node is left as it is.
+// last node is reported on `unit` (`report_text`, then the keys, partners and angles) and
+// fixed all the same. A ring of one node is left as it is. The angles may as well be
+// mechanical (from any origin): k then counts periods round the whole circumference.
 void freeze_airgap_field_vp(std::span<const std::int32_t> keys, int n_h,
                             std::span<const float> amplitudes, std::span<const float> phases,
                             std::span<const float> angles, std::vector<std::int32_t>& saved,
-                            int unit);
+                            int unit, std::string_view report_text = kRingNotClosedText);
 
 }  // namespace quelm::calc

@@ -233,7 +233,7 @@ void rest_ele_reluct(const EleReluctSave& save) {
 int freeze_airgap_harmonics(std::span<const std::int32_t> ring, int n_h,
                             std::span<const float> b_amplitudes, std::span<const float> b_phases,
                             std::span<const float> angles, std::vector<std::int32_t>& saved,
-                            int unit) {
+                            int unit, std::string_view report_text) {
   if (ring.empty()) return 0;
   const int p = std::max(state().base.machine->num_pol_pair, 1);
   float x = 0.0f, y = 0.0f;
@@ -247,7 +247,7 @@ int freeze_airgap_harmonics(std::span<const std::int32_t> ring, int n_h,
     amplitudes[u] = static_cast<float>(b_amplitudes[u] * r0 / (k * p));
     phases[u] = b_phases[u] + kHalfPi;
   }
-  freeze_airgap_field_vp(ring, n, amplitudes, phases, angles, saved, unit);
+  freeze_airgap_field_vp(ring, n, amplitudes, phases, angles, saved, unit, report_text);
   return n;
 }
 

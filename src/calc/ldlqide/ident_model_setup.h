@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/ldlqide/freeze_airgap_field_vp.h"
+
 namespace quelm::calc {
 
 // `set_wdg_currents_dq`: every winding of `wdg_keys` (empty: all windings, the list filled in
@@ -78,11 +80,13 @@ inline constexpr int kMaxFrozenHarmonics = 100;
 // 1..n_h as `calc_airgap_harmonics` gives them; at most 100, n_h <= 0 none) turned into vector
 // potentials A_k = B_k r0 / (k p) with the phase + pi/2 (r0 the radius of the first ring node)
 // and imposed on the ring (`freeze_airgap_field_vp`, `angles` the electrical node angles from
-// 0). Returns the number of harmonics imposed.
+// 0). Returns the number of harmonics imposed. With the mechanical orders of
+// `calc_airgap_harmonics_mech` and mechanical node angles the same relation gives the
+// potentials back (`freeze_airgap_field_b_t` of the rotor identification, with its report).
 int freeze_airgap_harmonics(std::span<const std::int32_t> ring, int n_h,
                             std::span<const float> b_amplitudes, std::span<const float> b_phases,
                             std::span<const float> angles, std::vector<std::int32_t>& saved,
-                            int unit);
+                            int unit, std::string_view report_text = kRingNotClosedText);
 
 // `rest_node_constraints`: the nodes `freeze_airgap_field_vp` fixed get back the codes kept in
 // `saved` at their keys: every ring node and its periodic partner (a last node that is the

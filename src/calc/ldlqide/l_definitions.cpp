@@ -21,50 +21,67 @@ const char* const kNoBetaZeroRow = " Values for beta=0 not calculated ";
 
 }  // namespace l_definitions_detail
 
-void remove_mutual_ind(LoadTables& t) {
+void fold_mutual_point(float& ld, float& lq, float& m, std::span<MutualFoldSlot> slots,
+                       double current, double beta_deg, bool from_next) {
   using namespace l_definitions_detail;
+  const double beta = beta_deg * kDegToRad;
+  const bool on_d = l_def_on_axis(beta_deg, 0.0);   // no d current
+  const bool on_q = l_def_on_axis(beta_deg, 90.0);  // no q current
+  double id = 0.0, iq = 0.0;
+  calc_dq_parts(current, beta, id, iq);
+  double d = ld, q = lq, x = m;
+  for (MutualFoldSlot& s : slots) {
+    d -= *s.lhd;
+    q -= *s.lhq;
+    x -= *s.mh;
+    const double ie = s.ie;
+    double ieq = *s.ieq, mh = *s.mh;
+    if (from_next) {
+      ieq = s.ieq_next;
+      if (mh < 1e-16) mh = s.mh_next;
+    }
+    double lhd = *s.lhd, lhq = *s.lhq;
+    if (!from_next) lhd += guarded_div(mh * (ieq + iq), ie + id);
+    lhq += guarded_div(mh * (ie + id), ieq + iq);
+    if (on_d)
+      lhd += guarded_div(x * iq, ie);
+    else
+      d += guarded_div(x * iq, id);
+    if (on_q)
+      lhq += guarded_div(x * id, ieq);
+    else
+      q += guarded_div(x * id, iq);
+    // Lhq (Ieq + Iq) / Iq, written so that no Ieq leaves Lhq exactly as it is.
+    lhq *= 1.0 + guarded_div(ieq, iq);
+    *s.lhd = static_cast<float>(lhd);
+    *s.lhq = static_cast<float>(lhq);
+    *s.mh = 0.0f;
+    *s.ieq = 0.0f;
+    d += lhd;
+    q += lhq;
+    x = 0.0;
+    ld = static_cast<float>(d);
+    lq = static_cast<float>(q);
+    m = 0.0f;
+  }
+}
+
+void remove_mutual_ind(LoadTables& t) {
   for (int i = 1; i <= t.n_beta; ++i) {
     const double beta_deg = t.beta_deg(i);
-    const double beta = beta_deg * kDegToRad;
-    const bool on_d = l_def_on_axis(beta_deg, 0.0);   // no d current
-    const bool on_q = l_def_on_axis(beta_deg, 90.0);  // no q current
     for (int j = 1; j <= t.n_cur; ++j) {
       const std::size_t x = LoadTables::at(i, j);
-      double sigma_d = static_cast<double>(t.ld[x]) - t.lhd[x];
-      double sigma_q = static_cast<double>(t.lq[x]) - t.lhq[x];
-      const double d_m = static_cast<double>(t.m[x]) - t.mh[x];
-      const double ie = t.ie[x];
       double current = t.currents[static_cast<std::size_t>(j - 1)];
-      double ieq = t.ieq[x], mh = t.mh[x];
+      MutualFoldSlot slot{&t.lhd[x], &t.lhq[x], &t.mh[x], &t.ieq[x], t.ie[x], 0.0f, 0.0f};
       const bool from_next = current == 0.0 && j < t.n_cur;
       if (from_next) {
         const std::size_t next = LoadTables::at(i, j + 1);
         current = t.currents[static_cast<std::size_t>(j)];
-        ieq = t.ieq[next];
-        if (mh < 1e-16) mh = t.mh[next];
+        slot.ieq_next = t.ieq[next];
+        slot.mh_next = t.mh[next];
       }
-      double id = 0.0, iq = 0.0;
-      calc_dq_parts(current, beta, id, iq);
-      double lhd = t.lhd[x], lhq = t.lhq[x];
-      if (!from_next) lhd += guarded_div(mh * (ieq + iq), ie + id);
-      lhq += guarded_div(mh * (ie + id), ieq + iq);
-      if (on_d)
-        lhd += guarded_div(d_m * iq, ie);
-      else
-        sigma_d += guarded_div(d_m * iq, id);
-      if (on_q)
-        lhq += guarded_div(d_m * id, ieq);
-      else
-        sigma_q += guarded_div(d_m * id, iq);
-      // Lhq (Ieq + Iq) / Iq, written so that no Ieq leaves Lhq exactly as it is.
-      lhq *= 1.0 + guarded_div(ieq, iq);
-      t.lhd[x] = static_cast<float>(lhd);
-      t.lhq[x] = static_cast<float>(lhq);
-      t.ld[x] = static_cast<float>(sigma_d + lhd);
-      t.lq[x] = static_cast<float>(sigma_q + lhq);
-      t.m[x] = 0.0f;
-      t.mh[x] = 0.0f;
-      t.ieq[x] = 0.0f;
+      fold_mutual_point(t.ld[x], t.lq[x], t.m[x], std::span<MutualFoldSlot>(&slot, 1), current,
+                        beta_deg, from_next);
     }
   }
 }

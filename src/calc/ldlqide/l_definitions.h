@@ -8,6 +8,8 @@
 // Definition 1 is the tables as read. Divisions take the guard of `guarded_div`.
 #pragma once
 
+#include <span>
+
 #include "calc/ldlqide/load_tables.h"
 
 namespace quelm::calc {
@@ -25,6 +27,27 @@ inline constexpr int kLDefinitionBetaZero = 3;
 // its parts, Ieq (and Mh when its own is below 1e-16) from the next current and leaves Lhd
 // without the Mh term.
 void remove_mutual_ind(LoadTables& tables);
+
+// One order slot of an operating point for `fold_mutual_point`: its main inductances, main
+// cross inductance and q excitation (changed in place), its d excitation, and the q excitation
+// and main cross inductance of the next current (read when the point's own current is 0).
+struct MutualFoldSlot {
+  float* lhd = nullptr;
+  float* lhq = nullptr;
+  float* mh = nullptr;
+  float* ieq = nullptr;
+  float ie = 0.0f;
+  float ieq_next = 0.0f;
+  float mh_next = 0.0f;
+};
+
+// The fold of `remove_mutual_ind` at one point over its order slots in turn: the running
+// leakage parts D = Ld - sum Lhd, Q = Lq - sum Lhq and the coupling X = M - Mh (slot 1), -Mh
+// (later slots) folded as there, each slot's Lhd and Lhq adapted, Ld, Lq the leakage plus the
+// adapted main inductances; M, every Mh and Ieq 0. `current` is the point's amplitude, or that
+// of the next current with `from_next` (the point's own is 0); beta in degrees.
+void fold_mutual_point(float& ld, float& lq, float& m, std::span<MutualFoldSlot> slots,
+                       double current, double beta_deg, bool from_next);
 
 // `convert_l_definition`: the tables into definition 2 or 3 (any other value leaves them).
 // Definition 3 without a row at 0 or 180 degrees within the range (or with equal first and

@@ -11,14 +11,27 @@
 
 namespace quelm::calc {
 
+LdLqPointValues ld_lq_point_values(const LdLqPointInput& in, double omega, double length,
+                                   double torque_length, double phases, double pole_pairs) {
+  const double k_volt = omega / static_cast<double>(kSqrt2F) * length;
+  const double k_torque = phases * 0.5 * pole_pairs;
+  const double psi_d = in.lhd * in.ie + in.ld * in.id + in.mh * in.ieq + in.m * in.iq;
+  const double psi_q = in.m * in.id + in.lhq * in.ieq + in.lq * in.iq + in.mh * in.ie;
+  LdLqPointValues v;
+  v.up = in.ie * k_volt * in.lhd;
+  v.u1 = k_volt * std::hypot(in.lq * in.iq, in.lhd * in.ie + in.ld * in.id);
+  v.u1c = k_volt * std::hypot(psi_d, psi_q);
+  v.t = k_torque * length * ((in.ld - in.lq) * in.id * in.iq + in.lhd * in.ie * in.iq);
+  v.tc = k_torque * torque_length * (psi_d * in.iq - psi_q * in.id);
+  return v;
+}
+
 void write_ld_lq_results(const LoadTables& t, int phases, int unit) {
   const MachineParam& mp = *state().base.machine;
   const double p = mp.num_pol_pair;
   const double omega = kTwoPiDouble * p * std::fabs(load_speed_rps());
   const bool with_length = mp.arm_length > 0.0f;
   const double e = with_length ? static_cast<double>(mp.arm_length) : 1000.0;
-  const double k_volt = omega / static_cast<double>(kSqrt2F) * e;
-  const double k_torque = phases * e * 0.5 * p;
 
   put_report_line(unit, "***** LD-LQ-Bestimmung *****");
   put_report_line(unit, io::fmt_string("(A,F7.2)", "Anzahl paralleler Wicklungszweige a=",
@@ -47,10 +60,9 @@ void write_ld_lq_results(const LoadTables& t, int phases, int unit) {
       const float current = t.currents[static_cast<std::size_t>(j - 1)];
       double id = 0.0, iq = 0.0;
       calc_dq_parts(current, beta, id, iq);
-      const double ld = t.ld[x], lq = t.lq[x], lhd = t.lhd[x], lhq = t.lhq[x];
-      const double m = t.m[x], mh = t.mh[x], ie = t.ie[x], ieq = t.ieq[x];
-      const double psi_d = lhd * ie + ld * id + mh * ieq + m * iq;
-      const double psi_q = m * id + lhq * ieq + lq * iq + mh * ie;
+      const LdLqPointInput in{t.ld[x], t.lq[x], t.lhd[x], t.lhq[x], t.m[x],
+                              t.mh[x], t.ie[x], t.ieq[x], id, iq};
+      const LdLqPointValues v = ld_lq_point_values(in, omega, e, e, phases, p);
       const float row[] = {
           current / kSqrt2F,
           t.bp[x],
@@ -58,19 +70,19 @@ void write_ld_lq_results(const LoadTables& t, int phases, int unit) {
           t.lq[x],
           t.lhd[x],
           t.lhq[x],
-          static_cast<float>(ld - lhd),
-          static_cast<float>(lq - lhq),
+          static_cast<float>(in.ld - in.lhd),
+          static_cast<float>(in.lq - in.lhq),
           t.lsd1[x],
           t.lsq1[x],
           t.m[x],
           t.mh[x],
           t.ie[x],
           t.ieq[x],
-          static_cast<float>(ie * k_volt * lhd),
-          static_cast<float>(k_volt * std::hypot(lq * iq, lhd * ie + ld * id)),
-          static_cast<float>(k_volt * std::hypot(psi_d, psi_q)),
-          static_cast<float>(k_torque * ((ld - lq) * id * iq + lhd * ie * iq)),
-          static_cast<float>(k_torque * (psi_d * iq - psi_q * id))};
+          static_cast<float>(v.up),
+          static_cast<float>(v.u1),
+          static_cast<float>(v.u1c),
+          static_cast<float>(v.t),
+          static_cast<float>(v.tc)};
       put_report_line(unit, io::fmt_string("(19E12.4)", std::span<const float>(row)));
     }
     put_report_line(unit, "");

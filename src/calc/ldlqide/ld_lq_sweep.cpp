@@ -781,7 +781,7 @@ int ld_lq_rotor_count(int nrho, int n_el, int slots, float rho_range, int unit) 
 }
 
 float ld_lq_rho0(float centre, float axis, float phi_d, int slots, int n_el, int nrho,
-                 bool between, bool gws_usable, int unit) {
+                 bool between, bool gws_usable, int unit, const Rho0Texts& texts) {
   const int p = std::max(state().base.machine->num_pol_pair, 1);
   double rho0 = phi_d;
   if (!gws_usable) {
@@ -791,10 +791,9 @@ float ld_lq_rho0(float centre, float axis, float phi_d, int slots, int n_el, int
     if (nrho == 1 && between) {
       // Half way between slot and tooth: a quarter slot pitch on, towards the winding axis.
       rho0 += (axis - rho0 < 0.0 ? -0.5 : 0.5) * half_pitch;
-      put_report_fmt(unit, "(A)", "Bei rho=0: D-Achse zwischen Stndernut und Zahn");
+      put_report_fmt(unit, "(A)", texts.between);
     } else {
-      put_report_fmt(unit, "(A)", k % 2 != 0 ? "Bei rho=0: D-Achse auf Stnderzahn"
-                                             : "Bei rho=0: D-Achse auf Stndernut");
+      put_report_fmt(unit, "(A)", k % 2 != 0 ? texts.on_tooth : texts.on_slot);
     }
   }
   if (n_el > 0) {
@@ -803,7 +802,7 @@ float ld_lq_rho0(float centre, float axis, float phi_d, int slots, int n_el, int
   }
   float r = static_cast<float>(rho0);
   model::norm_angle_2pi(r);
-  put_report_fmt(unit, "(A,F6.1,A,/)", "Rho0 = ", lsd::deg(r), "");
+  put_report_fmt(unit, "(A,F6.1,A,/)", "Rho0 = ", lsd::deg(r), texts.degree);
   return r;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/ldlqide/ident_layer_tables.h"
@@ -90,8 +91,18 @@ int ld_lq_rotor_count(int nrho, int n_el, int slots, float rho_range, int unit);
 // (between slot and tooth, a quarter slot pitch on, for one position with `between`), or
 // PHI_D with a usable factor table; snapped to the air-gap divisions about PHI_D, in
 // [0, 2 pi). The lines "Bei rho=0: ..." and "Rho0 = " on `unit`.
+// The report lines of `ld_lq_rho0`: the d axis between slot and tooth, on a tooth, on a slot,
+// and what follows the angle of "Rho0 = ". The sweep's own (no umlauts, no degree sign) by
+// default; the rotor identification has its own.
+struct Rho0Texts {
+  std::string_view between, on_tooth, on_slot, degree;
+};
+inline constexpr Rho0Texts kSweepRho0Texts{"Bei rho=0: D-Achse zwischen Stndernut und Zahn",
+                                           "Bei rho=0: D-Achse auf Stnderzahn",
+                                           "Bei rho=0: D-Achse auf Stndernut", ""};
 float ld_lq_rho0(float centre, float axis, float phi_d, int slots, int n_el, int nrho,
-                 bool between, bool gws_usable, int unit);
+                 bool between, bool gws_usable, int unit,
+                 const Rho0Texts& texts = kSweepRho0Texts);
 
 // The rotor position offsets (electrical radians) of `nrho` positions over `rho_range` slot
 // pitches; the last is not the repeat of the first when the range is whole.

@@ -27,32 +27,29 @@ namespace quelm::calc {
 
 namespace search_d_axis_detail {
 
-// Colour of the ideal iron in the model picture.
-constexpr int kIdealIronColour = 2;
-
 float daxis_node_radius(int node) {
   float x = 0.0f, y = 0.0f;
   model::node_xy(node, x, y);
   return std::hypot(x, y);
 }
 
-// The radius of the first node of `element` (link order) beyond the circle of `radius`; the
-// radius of its last node when none lies beyond.
+}  // namespace search_d_axis_detail
+
+namespace sdd = search_d_axis_detail;
+
 float outer_gap_radius(int element, float radius) {
   model::EleNodes nodes{};
   int key = element;
   const int count = model::read_ele_nd(model::kByKey, key, nodes);
   float r = 0.0f;
   for (int i = 0; i < count; ++i) {
-    r = daxis_node_radius(nodes[static_cast<std::size_t>(i)]);
+    r = search_d_axis_detail::daxis_node_radius(nodes[static_cast<std::size_t>(i)]);
     if (r > radius) break;
   }
   return r;
 }
 
-// Every superelement whose mean radius lies beyond `r_out` becomes linear ideal iron. The
-// program's nonlinear flag, pass count and watched element stay as they were.
-void outer_side_ideal_iron(float r_out) {
+void outer_side_ideal_iron(float r_out, float far_limit, int fill_colour) {
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
   const int nonlin = c.nonlin_flag;
@@ -75,19 +72,16 @@ void outer_side_ideal_iron(float r_out) {
   for (std::int32_t se : all) {
     float r = 0.0f, cx = 0.0f, cy = 0.0f;
     mean_radius_se(se, r, cx, cy);
-    if (r > r_out) outer.push_back({se, cx, cy});
+    // A superelement without elements has no centre to put the material at.
+    if (r > r_out && r < far_limit && r < kNoElementsRadius) outer.push_back({se, cx, cy});
   }
   for (const OuterSe& o : outer)
     model::def_mat_fm_full(o.cx, o.cy, kIdealIronColour, 0, kIdealIronMuR);
-  for (const OuterSe& o : outer) model::draw_se_fill(model::kByKey, o.key, kIdealIronColour, 1);
+  for (const OuterSe& o : outer) model::draw_se_fill(model::kByKey, o.key, fill_colour, 1);
   c.nonlin_flag = nonlin;
   sc.maxit = maxit;
   sc.watch_element = watch;
 }
-
-}  // namespace search_d_axis_detail
-
-namespace sdd = search_d_axis_detail;
 
 int search_d_axis(float& phi_d) {
   phi_d = 0.0f;
@@ -100,7 +94,8 @@ int search_d_axis(float& phi_d) {
   store::save_wrkbuf_tmp();
   std::vector<std::int32_t> windings;
   zero_wdg_currents(windings);
-  sdd::outer_side_ideal_iron(sdd::outer_gap_radius(gap.front(), radius));
+  outer_side_ideal_iron(outer_gap_radius(gap.front(), radius), kNoElementsRadius,
+                        kIdealIronColour);
 
   int status = 0;
   calc_field_mag(status);

@@ -1,0 +1,78 @@
+// `rotid_state`: what the rotor identification keeps for the whole run of the program: the
+// field orders to identify, the progress counters of a running identification, and the
+// inductances, excitation currents and flux densities over current angle, current and field
+// order that the Ld/Lq determination leaves (means over its rotor positions). Zero at the
+// start; every identification overwrites what it computes and leaves the rest.
+//
+// Index conventions (all from 1): current angle kb = 1..37, current ki = 1..101, order slot
+// kn = 1..20. A two-index table holds (kb, ki) at (kb - 1) + 37 (ki - 1), a three-index table
+// (kb, ki, kn) at (kb - 1) + 37 (ki - 1) + 3737 (kn - 1): kb runs fastest. Inductances are per
+// millimetre of iron length (H/mm), currents amplitudes (A), angles radians.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quelm::calc {
+
+inline constexpr int kRotidAngles = 37;
+inline constexpr int kRotidCurrents = 101;
+inline constexpr int kRotidOrders = 20;
+inline constexpr std::size_t kRotidTable2 =
+    static_cast<std::size_t>(kRotidAngles) * static_cast<std::size_t>(kRotidCurrents);
+inline constexpr std::size_t kRotidTable3 = kRotidTable2 * static_cast<std::size_t>(kRotidOrders);
+// Rotor positions by currents of the Ld/Lq determination's own position tables.
+inline constexpr std::size_t kLdLqPositionTable = 361 * static_cast<std::size_t>(kRotidCurrents);
+
+struct RotidState {
+  bool operator==(const RotidState&) const = default;
+
+  // The field orders to identify: entry 1 the pole pairs (the main field), then those of the
+  // standard data file; `n_orders` of them are valid.
+  std::array<std::int32_t, kRotidOrders> nu_order{};
+  std::int32_t n_orders = 0;
+  // Progress steps done and planned of the running identification.
+  std::int32_t prog_count = 0;
+  std::int32_t prog_total = 0;
+
+  std::array<float, kRotidAngles> beta_list{};   // current angles (rad), index kb
+  std::array<float, kRotidCurrents> cur_list{};  // current amplitudes (A), index ki
+
+  // Per current angle and current.
+  std::vector<float> Ld = std::vector<float>(kRotidTable2, 0.0f);
+  std::vector<float> Lq = std::vector<float>(kRotidTable2, 0.0f);
+  std::vector<float> Lsd1 = std::vector<float>(kRotidTable2, 0.0f);  // ring held at zero
+  std::vector<float> Lsq1 = std::vector<float>(kRotidTable2, 0.0f);
+  std::vector<float> M = std::vector<float>(kRotidTable2, 0.0f);   // half the two cross terms
+  std::vector<float> Bp = std::vector<float>(kRotidTable2, 0.0f);  // fundamental, T
+  std::vector<float> Lx = std::vector<float>(kRotidTable2, 0.0f);  // carried by the VLT file
+
+  // Per current angle, current and order slot.
+  std::vector<float> Lhd = std::vector<float>(kRotidTable3, 0.0f);
+  std::vector<float> Lhq = std::vector<float>(kRotidTable3, 0.0f);
+  std::vector<float> Mh = std::vector<float>(kRotidTable3, 0.0f);
+  std::vector<float> Ie = std::vector<float>(kRotidTable3, 0.0f);   // equivalent d current, A
+  std::vector<float> Ieq = std::vector<float>(kRotidTable3, 0.0f);  // equivalent q current, A
+  std::vector<float> Lhx = std::vector<float>(kRotidTable3, 0.0f);  // carried by the VLT file
+
+  // The leakage inductances of the Ld/Lq determination per rotor position and current
+  // (position fastest, 361 per current), which a current of exactly 0 leaves as they were.
+  std::vector<float> pos_lsd = std::vector<float>(kLdLqPositionTable, 0.0f);
+  std::vector<float> pos_lsq = std::vector<float>(kLdLqPositionTable, 0.0f);
+
+  // Positions of (kb, ki) and (kb, ki, kn), all from 1.
+  static constexpr std::size_t at(int kb, int ki) {
+    return static_cast<std::size_t>(kb - 1) +
+           static_cast<std::size_t>(kRotidAngles) * static_cast<std::size_t>(ki - 1);
+  }
+  static constexpr std::size_t at(int kb, int ki, int kn) {
+    return at(kb, ki) + kRotidTable2 * static_cast<std::size_t>(kn - 1);
+  }
+};
+
+// The rotor identification's state of this run.
+RotidState& rotid();
+
+}  // namespace quelm::calc

@@ -1,0 +1,174 @@
+// The frozen-permeability Ld/Lq on the slotless two-pole machine of examples/airgap_rotate.qsl
+// (coarser gap mesh): linear iron and a diametrically magnetised magnet ring make an isotropic
+// linear machine, so Ld = Lq; Ld equals Laa - Lab of the flux linkages of one phase's unit
+// current; and the air-gap ring separates stator from rotor, so Ld is the leakage with the
+// ring at zero plus the main inductances of the field orders (superposition), of which the
+// odd orders up to 15 carry nearly all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/eval/flux_linkage.h"
+#include "calc/ldlqide/ident_model_setup.h"
+#include "calc/ldlqide/ident_wdg_data.h"
+#include "calc/ldlqide/wdg_axis_centre.h"
+#include "calc/magstat/field_calc_entry.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/rotid/ld_lq_frozen.h"
+#include "calc/rotid/rotid_daxis.h"
+#include "calc/rotid/rotid_state.h"
+#include "calc/solver/solver_control.h"
+#include "io/files/file_units.h"
+#include "qsl/qsl_fixture.h"
+#include "store/buffers/work_buffers.h"
+#include "support/test_support.h"
+
+namespace quelm::calc::test {
+namespace ld_lq_frozen_physics_test {
+
+// The machine of examples/airgap_rotate.qsl (mm, 100 mm stack), the gap meshed at 1 mm.
+constexpr const char* kSlotlessMachine = R"(
+new_model_force('rotid_iso', 'isotropic two-pole magnet machine')
+global_unit('mm')
+cosys('polar')
+set_dev_data("arm_length", 100)
+local r_rotor, r_magnet, r_split, r_gap, r_winding, r_yoke = 20, 25, 27.5, 30, 36, 50
+local function arc(r, a1, a2)
+  local x1, y1 = pd2c(r, a1)
+  local x2, y2 = pd2c(r, a2)
+  nc_circle(x1, y1, x2, y2, 0)
+end
+local function radial(r1, r2, a)
+  local x1, y1 = pd2c(r1, a)
+  local x2, y2 = pd2c(r2, a)
+  nc_line(x1, y1, x2, y2, 0)
+end
+local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end
+ndt(2.5)
+arc(r_rotor, -90, 90)
+arc(r_rotor, 90, 270)
+radial(r_rotor, r_magnet, -90)
+radial(r_rotor, r_magnet, 90)
+for k = 0, 5 do
+  arc(r_winding, 60 * k, 60 * k + 60)
+  radial(r_gap, r_winding, 60 * k)
+end
+arc(r_yoke, 0, 180)
+arc(r_yoke, 180, 360)
+ndt(1.0)
+for k = 0, 3 do
+  arc(r_magnet, 90 * k, 90 * k + 90)
+  arc(r_split, 90 * k, 90 * k + 90)
+  radial(r_magnet, r_split, 90 * k)
+end
+for k = 0, 5 do arc(r_gap, 60 * k, 60 * k + 60) end
+create_mesh()
+local x, y = at(0, r_rotor, 0)
+def_mat_fm(x, y, "blue", 1000, 100)
+x, y = at(r_winding, r_yoke, 0)
+def_mat_fm(x, y, "blue", 1000, 100)
+x, y = at(r_rotor, r_magnet, 0)
+def_mat_pm(x, y, "red", 1.1, 1.05, 0, "parallel", 100)
+x, y = at(r_rotor, r_magnet, 180)
+def_mat_pm(x, y, "green", 1.1, 1.05, 0, "parallel", 100)
+local phases = {{"A", -90, 10}, {"B", 30, -5}, {"C", 150, -5}}
+for _, p in ipairs(phases) do
+  x, y = at(r_gap, r_winding, p[2])
+  def_new_wdg(x, y, "yellow", p[1], 100, p[3], "wi")
+  x, y = at(r_gap, r_winding, p[2] + 180)
+  add_to_wdg(x, y, "wsamekey", "wo", "wser")
+end
+def_bcond_vpo(r_yoke, 0, -r_yoke, 0)
+def_bcond_vpo(-r_yoke, 0, r_yoke, 0)
+)";
+
+class LdLqFrozenPhysics : public qsl::test::QslFixture {};
+
+TEST_F(LdLqFrozenPhysics, IsotropicMachineSumsItsOrdersAndMatchesItsFluxLinkages) {
+  ASSERT_EQ(run(kSlotlessMachine), "") << log();
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 1;
+  mp.npols_gen = 2;
+  mp.tot_num_slot = 6;
+  mp.fc_radius = 0.02625f;  // the middle of the inner gap ring, where the chains cut it
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.n_beta = 1;
+  mc.first_beta = 90.0f;
+  mc.last_beta = 90.0f;
+  state().calc.solver->maxit = 1;
+
+  RotidState& rs = rotid();
+  rs.n_orders = 8;
+  for (int h = 0; h < 8; ++h) rs.nu_order[static_cast<std::size_t>(h)] = 2 * h + 1;
+  rs.prog_total = 1;
+
+  LdLqFrozenArgs args;
+  all_wdg_keys(args.phase_keys);
+  ASSERT_EQ(args.phase_keys.size(), 3u);
+  for (const std::int32_t key : args.phase_keys) {
+    float axis = 0.0f;
+    args.phase_axes.push_back(calc_wdg_axis(key, axis));
+  }
+  int order = 0, n_el = 0;
+  calc_airgap_divisions(order, n_el);
+  ASSERT_GT(n_el, 0);
+  args.n_gap = n_el;
+  args.theta_d = 0.0f;  // the magnets point along 0 degrees
+  args.i_max = 10.0f;
+  args.n_cur = 1;
+  args.n_positions = 1;
+  io::file_open("rotid_iso.res", io::kFormText, io::kModeNew, args.unit);
+  ASSERT_GT(args.unit, 0);
+
+  ASSERT_EQ(store::save_wrkbuf_fast(), 0);
+  ASSERT_EQ(calc_ld_lq_t(args), 0);
+  io::file_close_keep(args.unit);
+  const std::string report = quelm::test::read_file("rotid_iso.res");
+
+  const std::size_t x = RotidState::at(1, 1);
+  const double ld = rs.Ld[x], lq = rs.Lq[x];
+  ASSERT_GT(ld, 0.0) << report;
+  EXPECT_NEAR(lq, ld, 0.01 * ld) << report;
+
+  double sum = rs.Lsd1[x];
+  for (int h = 1; h <= 8; ++h) sum += rs.Lhd[RotidState::at(1, 1, h)];
+  EXPECT_NEAR(sum, ld, 0.03 * ld) << report;
+  EXPECT_GT(rs.Lhd[RotidState::at(1, 1, 1)], 0.5 * ld) << "the main field carries most";
+
+  // Laa - Lab from one phase's unit current with the magnets off, per mm (F = 0.001).
+  ASSERT_EQ(store::rest_wrkbuf_fast(), 0);
+  MagnetSave magnets;
+  switch_magnets(kMagnetsOff, magnets);
+  for (std::size_t k = 0; k < 3; ++k) set_wdg_curr_rec(k == 0 ? 1.0f : 0.0f, args.phase_keys[k]);
+  int status = 0;
+  calc_field_mag(status);
+  ASSERT_EQ(status, 0);
+  float psi[2] = {0.0f, 0.0f};
+  for (std::size_t k = 0; k < 2; ++k) {
+    int kind = 7;
+    float im = 0.0f, cur = 0.0f, cur_im = 0.0f, turns = 0.0f;
+    calc_flux_wdg(kind, args.phase_keys[k], psi[k], im, cur, cur_im, turns);
+  }
+  const double from_linkages = 0.001 * (psi[0] - psi[1]);
+  EXPECT_NEAR(ld, from_linkages, 0.01 * std::fabs(from_linkages)) << report;
+
+  // The d axis from the rotor's own field: the magnets point along 0 degrees.
+  ASSERT_EQ(store::rest_wrkbuf_fast(), 0);
+  const int count = rs.prog_count;
+  float phi_d = -1.0f, phi_q = -1.0f;
+  ASSERT_EQ(search_d_axis_t(phi_d, phi_q, args.phase_keys), 0);
+  // Within 3 degrees on this coarse mesh.
+  EXPECT_LT(std::min(phi_d, 6.2831855f - phi_d), 0.05f) << phi_d;
+  EXPECT_FLOAT_EQ(phi_q, phi_d - 1.5707964f);
+  EXPECT_EQ(rs.prog_count, count + 1);
+}
+
+}  // namespace ld_lq_frozen_physics_test
+}  // namespace quelm::calc::test

@@ -89,20 +89,19 @@ void cog_path_circle(float radius, std::vector<float>& px, std::vector<float>& p
   py.push_back(py.front());
 }
 
-// The range of the rotor turn: a polygon on the force-path circle.
-void cog_range_circle(float radius, std::vector<float>& rx, std::vector<float>& ry) {
+}  // namespace cog_torque_detail
+
+namespace ctd = cog_torque_detail;
+
+void rotor_range_circle(float radius, std::vector<float>& rx, std::vector<float>& ry) {
   rx.clear();
   ry.clear();
-  for (int j = 0; j < kCogRangeCorners; ++j) {
-    const double phi = (j + 0.5) * kTwoPiDouble / kCogRangeCorners;
+  for (int j = 0; j < ctd::kCogRangeCorners; ++j) {
+    const double phi = (j + 0.5) * kTwoPiDouble / ctd::kCogRangeCorners;
     rx.push_back(static_cast<float>(radius * std::cos(phi)));
     ry.push_back(static_cast<float>(radius * std::sin(phi)));
   }
 }
-
-}  // namespace cog_torque_detail
-
-namespace ctd = cog_torque_detail;
 
 int cog_sample_count(int n_el, int order) {
   if (order == 0) return 0;
@@ -296,7 +295,7 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
   mc.ident_words = {0, 0};
   model::set_transf_dialog_mode(2);
   std::vector<float> rx, ry;
-  ctd::cog_range_circle(radius, rx, ry);
+  rotor_range_circle(radius, rx, ry);
   const double npols = mp.npols_gen > 0 ? mp.npols_gen : 2 * p;
 
   auto solve_at = [&](int i, float& torque) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ class GwstatorAuto : public ::testing::Test {
     dir.enter();
     state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
   }
-  void TearDown() override { quelm::test::reset_state(); }
+  void TearDown() override { quelm::reset_state(); }
   bool said_text(const std::string& text) const {
     for (const std::string& s : said)
       if (s == text) return true;
@@ -127,7 +128,7 @@ TEST(GwsRho0, TheDAxisStandsOnASlotATeethOrBetween) {
 }
 
 TEST(GwsAirgapScaling, TheStatorSideMovesOutByThirdsAndAFactorOfOneMovesNothing) {
-  quelm::test::reset_state();
+  quelm::reset_state();
   const float r_rot = 0.03f;
   // The rotor surface, a node just above it, the two rings in the gap, the bore, the yoke.
   const float radii[] = {0.03f, 0.03024f, 0.0305f, 0.031f, 0.0315f, 0.04f};
@@ -144,10 +145,10 @@ TEST(GwsAirgapScaling, TheStatorSideMovesOutByThirdsAndAFactorOfOneMovesNothing)
   scale_airgap(1.0f, r_rot, h);
   EXPECT_EQ(h, 0.001f);
   EXPECT_EQ(state().base.machine->fc_radius, r_rot + 0.75f * 0.001f);
-  for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(radius_of(nodes[i]), [&] {
-    float x = radii[i] * std::cos(phi), y = radii[i] * std::sin(phi);
-    return std::hypot(x, y);
-  }()) << i;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const float x = radii[i] * std::cos(phi), y = radii[i] * std::sin(phi);
+    EXPECT_EQ(radius_of(nodes[i]), std::hypot(x, y)) << i;
+  }
 
   // Twice the gap: b = 1.5 mm; the rings by 0.5 and 1 mm, the bore and beyond by 1.5 mm.
   scale_airgap(2.0f, r_rot, h);

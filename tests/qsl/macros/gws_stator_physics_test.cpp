@@ -91,5 +91,47 @@ TEST_F(GwsStatorPhysics, TheSubstituteKeepsTheMagnetAndArmatureFundamentals) {
   EXPECT_GT(table.rows[0][0], 0.0f);
 }
 
+// The factor table per current step: none but its head for no current step (the macro input
+// copy then takes the turns of the substitute as built); for two steps (0 and 10 A) the first
+// row is the reference (factors 1), the second the factors of the second step relative to it,
+// and the model keeps the gap found for the first step.
+class GwsFactorTable : public GwsStatorPhysics, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GwsFactorTable, HoldsARowPerCurrentStep) {
+  struct Case {
+    int n_i;
+  } cases[] = {{GetParam()}};
+  for (const Case& c : cases) {
+    build_motor();
+    std::string macro;
+    for (int i = 1; i <= 285; ++i) macro += "line " + std::to_string(i) + "\n";
+    quelm::test::write_file(file("MAKRO_AUTO.dat"), macro);
+    ASSERT_EQ(run_gws(c.n_i, 1), 0) << log();
+    calc::GwsTable table;
+    ASSERT_TRUE(calc::read_gws_table(file("t.GWS"), table));
+    EXPECT_EQ(table.count, c.n_i);
+    ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(c.n_i));
+    EXPECT_FLOAT_EQ(table.imax, 14.142135f);
+    EXPECT_FLOAT_EQ(table.rotor_radius, 0.0335f);
+    const std::string protocol = quelm::test::read_file(file("GWSTAT.LOG"));
+    const std::string copy = quelm::test::read_file(file("MAKRO_AUTO_GW.dat"));
+    EXPECT_NE(copy.find("Z92    GW_STATOR       =                1.000"), std::string::npos);
+    if (c.n_i == 0) {
+      EXPECT_FLOAT_EQ(table.height, 0.001f);
+      EXPECT_EQ(protocol.find("C_MAG_FEHL"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(table.rows[0][1], 1.0f);
+    EXPECT_EQ(table.rows[0][2], 1.0f);
+    EXPECT_GT(table.rows[1][1], 0.0f);
+    const std::vector<double> gaps = logged_values(protocol, "AIRGAP = ");
+    ASSERT_EQ(gaps.size(), 2u) << protocol;
+    EXPECT_NEAR(table.height, gaps[0], 1e-6 * gaps[0]);
+    for (double e : logged_values(protocol, "C_MAG_FEHL = ")) EXPECT_LT(std::fabs(e), 0.001);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CurrentSteps, GwsFactorTable, ::testing::Values(0, 2));
+
 }  // namespace gws_stator_physics_test
 }  // namespace quelm::qsl::test

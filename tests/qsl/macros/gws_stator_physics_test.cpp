@@ -7,9 +7,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/ldlqide/gws/gwstator_auto.h"
@@ -18,6 +20,8 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/templates/template_args.h"
+#include "grf/view_hooks.h"
+#include "io/units/fortran_io.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {
@@ -25,7 +29,8 @@ namespace gws_stator_physics_test {
 
 // The values of every protocol line that starts with `label` (list-directed: a blank, the
 // label, the value).
-std::vector<double> logged_values(const std::string& log, const std::string& label) {
+std::vector<double> logged_values(const std::string& protocol, const std::string& label) {
+  const std::string log = "\n" + protocol;
   std::vector<double> values;
   std::size_t at = 0;
   const std::string key = "\n " + label;
@@ -95,6 +100,45 @@ TEST_F(GwsStatorPhysics, TheSubstituteKeepsTheMagnetAndArmatureFundamentals) {
 // copy then takes the turns of the substitute as built); for two steps (0 and 10 A) the first
 // row is the reference (factors 1), the second the factors of the second step relative to it,
 // and the model keeps the gap found for the first step.
+// The input log replays one pick: the point and key of a click.
+class PickReplay : public grf::ViewHooks {
+ public:
+  PickReplay(float x, float y) : record_(io::fmt_string("(A,2(G15.7,2X),I4)", "GLOCAT: ", x, y, 1)) {}
+  bool logged_locator(std::string& record) override {
+    if (used_) return false;
+    used_ = true;
+    record = record_;
+    return true;
+  }
+
+ private:
+  std::string record_;
+  bool used_ = false;
+};
+
+// The mesh height left 0 is picked at the stator bore (35 mm): two thirds of the gap above the
+// rotor's 33.5 mm, so the force-path circle lies in the middle of the gap.
+TEST_F(GwsStatorPhysics, AMeshHeightOfZeroIsPickedAtTheBore) {
+  build_motor();
+  control().batch_mode = 0;
+  grf::install_view_hooks(
+      std::make_unique<PickReplay>(0.035f * std::cos(0.2f), 0.035f * std::sin(0.2f)));
+  model::TplPar par{33.5f, 12.0f, 65.0f, 0.0f, 1.0f, 1.0f, 10.0f, 0.0f, 1.0f, 0.0f};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{4, 1};
+  int ierr = 0;
+  calc::gwstator_auto(par, gpar, ipar, ierr);
+  grf::install_view_hooks(nullptr);
+  EXPECT_EQ(ierr, 0) << log();
+  const std::string protocol = quelm::test::read_file(file("GWSTAT.LOG"));
+  EXPECT_EQ(protocol.find("RI_ROT = "), std::string::npos);
+  const std::vector<double> h = logged_values(protocol, "AIRGAP = ");
+  ASSERT_EQ(h.size(), 1u) << protocol;
+  EXPECT_NEAR(h[0], 0.001, 1e-6);
+  // The substitute's bore at the picked radius.
+  EXPECT_NEAR(par[1], 35.0f, 1e-3f);
+}
+
 class GwsFactorTable : public GwsStatorPhysics, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GwsFactorTable, HoldsARowPerCurrentStep) {

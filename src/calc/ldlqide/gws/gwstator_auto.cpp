@@ -15,8 +15,8 @@
 #include "base/program_state.h"
 #include "calc/eval/airgap_elements.h"
 #include "calc/eval/airgap_helpers.h"
-#include "calc/ldlqide/cog_torque.h"
 #include "calc/ldlqide/gws/gws_run.h"
+#include "calc/ldlqide/ident_rotor_turn.h"
 #include "calc/ldlqide/ident_model_setup.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/search_d_axis.h"
@@ -39,7 +39,6 @@
 #include "model/draw/winding_drawing.h"
 #include "model/geometry/angle_turns.h"
 #include "model/templates/template_state.h"
-#include "model/transform/range_transform.h"
 #include "store/buffers/work_buffer_tmp.h"
 
 namespace quelm::calc {
@@ -149,23 +148,6 @@ void set_stator_currents(GwsRun& run, float amplitude, float gamma) {
   set_wdg_currents_dq(amplitude, gamma, keys);
 }
 
-// Turns the rotor (everything inside the force-path circle) by `angle` about the origin.
-int turn_rotor(float radius, float angle) {
-  if (angle == 0.0f) return 0;
-  model::TransfRangeLists lists;
-  find_ele_at_radius(kEleInside, radius, lists.elements);
-  lists.n_elem = static_cast<int>(lists.elements.size());
-  std::vector<float> rx, ry;
-  rotor_range_circle(radius, rx, ry);
-  model::set_transf_dialog_mode(2);
-  model::TransfResult result;
-  float dx = 0.0f, dy = 0.0f;
-  int status = 0;
-  model::transf_ndchn_mesh(static_cast<int>(rx.size()), rx, ry, dx, dy, angle, 1, 0, status, 0,
-                           1, lists, result);
-  return status;
-}
-
 // The harmonics of the real stator at rotor position j (1-based) for every current step.
 bool collect_position(GwsRun& run, int j, int n_el) {
   const MachineParam& mp = *state().base.machine;
@@ -187,7 +169,9 @@ bool collect_position(GwsRun& run, int j, int n_el) {
   gws_log(run.unit, "PHI_D = ", run.phi_d);
   gws_log(run.unit, "RHO = ", rho);
   const float radius = mp.fc_radius;
-  const int turned = turn_rotor(radius, gamma_ex);
+  IdentRotor rotor;
+  collect_ident_rotor(radius, rotor);
+  const int turned = turn_ident_rotor(rotor, gamma_ex);
   if (turned != 0) {
     write_mess(" GWStator_auto: the rotor could not be turned, status " +
                std::to_string(turned));

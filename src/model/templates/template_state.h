@@ -92,6 +92,9 @@ struct TemplateState {
   // `gw_arc_nodes`: the air-gap arc node count of the current-sheet stator, fixed by the first
   // call that finds it 0 (before it is made even) and used by every later call.
   std::int32_t gw_arc_nodes = 0;
+  // 1 after a complete run of GWStator_auto put a calibrated fundamental-wave stator in place
+  // (read by the design macro after its call).
+  std::int32_t gw_stator_changed = 0;
   LinmotGeom linmot_geom;
   // Relative iron lengths of stator and rotor (1.0 = the full armature length).
   float rel_length_stator = 1.0f;

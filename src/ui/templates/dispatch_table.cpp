@@ -14,6 +14,7 @@
 #include "calc/eval/end_winding_macros.h"
 #include "calc/fast/output_file.h"
 #include "calc/fast/region_losses_at_point.h"
+#include "calc/ldlqide/gws/gwstator_auto.h"
 #include "calc/pmchar/op_syn_motor.h"
 #include "calc/pmchar/pm_syn_motor.h"
 #include "calc/solver/solver_control.h"
@@ -375,7 +376,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .run = standard<model::nodechain_slinear>},
     {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .run = standard<model::nodechain_m_sect_linear>},
     {.names = {"GWStator"}, .mark_after = M::Stator, .run = standard<model::nodechain_gw_stator>},
-    {.names = {"GWStator_auto"}, .missing = "gwstator_auto"},
+    {.names = {"GWStator_auto"}, .run = standard<calc::gwstator_auto>},
     {.names = {"ld_lq_ide_alt"}, .missing = "ld_lq_ident_altern"},
     {.names = {"ld_lq_ide_ana"}, .missing = "ld_lq_ident_ana"},
     {.names = {"NUTSTREU"}},

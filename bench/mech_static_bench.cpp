@@ -4,10 +4,18 @@
 //   MechStaticAssembly   numbering and stiffness assembly into the linked store
 //   MechStaticFactor/k   one factorisation of the stiffness (k = 0 simplicial LDL^T, 1
 //                        supernodal LL^T) and one solve; reported factor_s and solve_s
+//   MechStaticContact/k  the whole static solution of two steel blocks 25 x 200 mm (25 x 199
+//                        cells each, about 10k nodes, 21k equations) pressed together along
+//                        a joint of 200 node pairs: the lower 100 of code 8 (closure 20 um),
+//                        the upper 100 of code 9 (10 um). k = 1 with the closures, k = 0
+//                        with none (the same solution with one contact pass), so the
+//                        difference of the two is the cost of the contact iteration; reported
+//                        the passes, the final error and whether it converged
 //
 // Run e.g. build/release/bench/quelm_bench --benchmark_filter=MechStatic
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -27,6 +35,8 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/materials/mech_model_data.h"
 
 namespace {
 
@@ -131,5 +141,93 @@ void MechStaticFactor(benchmark::State& st) {
   st.counters["status"] = status;
 }
 BENCHMARK(MechStaticFactor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kBlockCells = 25, kJointPairs = 200;
+
+int add_block_se() {
+  int se = 0;
+  model::nxt_sekey(se);
+  model::SeFields f;
+  f.col = 1;
+  f.rlength = 1.0f;
+  model::writ_se(se, f);
+  model::change_se_me(se, [](model::SeMechFields& m) {
+    m.rlength = 1.0f;
+    m.e_modul = 2.1e11f;
+    m.poisson = 0.3f;
+    m.spec_weight = 7600.0f;
+    m.temperature = 20.0f;
+  });
+  return se;
+}
+
+// The block [x0, x0 + 25 mm] x [0, 200 mm] of bilinear quadrilaterals of about 1 mm; node keys
+// by (column, row).
+std::vector<int> add_block(double x0) {
+  const int se = add_block_se();
+  const int rows = kJointPairs;
+  std::vector<int> key(static_cast<std::size_t>((kBlockCells + 1) * rows));
+  auto at = [&](int i, int j) -> int& { return key[static_cast<std::size_t>(j * (kBlockCells + 1) + i)]; };
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i <= kBlockCells; ++i) {
+      int k = 0;
+      model::nxt_nkey(k);
+      model::writ_nod(k, 0, 0, 0, 0, static_cast<float>(x0 + 0.001 * i),
+                      static_cast<float>(0.2 * j / (rows - 1)), 0.0f, 0.0f);
+      at(i, j) = k;
+    }
+  }
+  for (int j = 0; j + 1 < rows; ++j) {
+    for (int i = 0; i < kBlockCells; ++i) {
+      int e = 0;
+      model::nxt_ekey(e);
+      model::writ_ele(e, 2, se, 1.0f, 1.0f, 0.0f, 0.0f);
+      const std::int32_t nodes[] = {at(i + 1, j + 1), at(i, j + 1), at(i, j), at(i + 1, j)};
+      model::writ_ele_nd(e, nodes);
+      for (std::int32_t n : nodes) model::add_el_to_nd(n, e);
+      model::add_el_to_se(se, e);
+    }
+  }
+  return key;
+}
+
+// The two blocks side by side, their outer edges held in x, the joint at x = 25 mm.
+void build_pressed_blocks(bool closures) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  state().base.machine->speed = 0.0f;
+  model::mech_state().overlap = closures ? std::array<float, 2>{2.0e-5f, 1.0e-5f}
+                                         : std::array<float, 2>{0.0f, 0.0f};
+  const std::vector<int> left = add_block(0.0), right = add_block(0.001 * kBlockCells);
+  model::NodTable& t = model::db().nod_table;
+  auto set_code = [&](int node, int code, int partner) {
+    t.bc[static_cast<std::size_t>(node)] = static_cast<std::int16_t>(code);
+    t.per_nd[static_cast<std::size_t>(node)] = partner;
+  };
+  const auto row = static_cast<std::size_t>(kBlockCells + 1);
+  for (std::size_t j = 0; j < static_cast<std::size_t>(kJointPairs); ++j) {
+    const int a = left[j * row + row - 1], b = right[j * row];
+    set_code(a, 2 * j < static_cast<std::size_t>(kJointPairs) ? model::kJointCodeFirst
+                                                               : model::kJointCodeSecond, b);
+    set_code(b, 0, a);
+    set_code(left[j * row], 5, 0);
+    set_code(right[j * row + row - 1], 5, 0);
+  }
+}
+
+void MechStaticContact(benchmark::State& st) {
+  build_pressed_blocks(st.range(0) != 0);
+  int status = 0;
+  std::string message;
+  for (auto _ : st) status = calc::mech_static_solution(message);
+  const calc::MechRecords& r = calc::mech_records();
+  st.counters["pairs"] = static_cast<double>(r.pairs.size());
+  st.counters["equations"] = r.ndof;
+  st.counters["passes"] = r.contact_passes;
+  st.counters["error"] = r.contact_error;
+  st.counters["converged"] = r.contact_converged ? 1 : 0;
+  st.counters["status"] = status;
+}
+BENCHMARK(MechStaticContact)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -462,6 +462,46 @@ TEST(MechStrengthContact, TwoBlocksPressedTogetherShareTheOverlap) {
   }
 }
 
+TEST(MechStrengthContact, LongJointOfBothCodesClosesEachPairByItsOwnOverlap) {
+  // Two strips 4 x 200 mm side by side, joined along x = 4 mm by 200 node pairs: the lower
+  // half of code 8 with the first closure, the upper half of code 9 with the second.
+  control().coord_system = kCoordCartesian;
+  state().base.machine->speed = 0.0f;
+  const float d8 = 2.0e-5f, d9 = 1.0e-5f;
+  model::mech_state().overlap = {d8, d9};
+  const int left = test::add_mech_se({});
+  const int right = test::add_mech_se({});
+  constexpr int kRows = 199;
+  const test::GridMesh a = test::add_grid_mesh(2, left, 2, kRows, test::rectangle(0, 0, 0.004, 0.2));
+  const test::GridMesh b =
+      test::add_grid_mesh(2, right, 2, kRows, test::rectangle(0.004, 0, 0.004, 0.2));
+  for (int j = 0; j <= kRows; ++j) {
+    set_code(a.key(4, 2 * j), 2 * j < kRows ? 8 : 9, b.key(0, 2 * j));
+    set_code(b.key(0, 2 * j), 0, a.key(4, 2 * j));
+    set_code(a.key(0, 2 * j), 5);
+    set_code(b.key(4, 2 * j), 5);
+  }
+  std::string message;
+  ASSERT_EQ(mech_static_solution(message), 0) << message;
+  const MechRecords& r = mech_records();
+  EXPECT_TRUE(r.contact_converged) << r.contact_passes << " passes, error " << r.contact_error;
+  ASSERT_EQ(r.pairs.size(), 200u);
+  double force8 = 0.0, force9 = 0.0;
+  for (int j = 0; j <= kRows; ++j) {
+    const auto na = static_cast<std::size_t>(a.key(4, 2 * j));
+    const auto nb = static_cast<std::size_t>(b.key(0, 2 * j));
+    // The iteration stops on the mean relative gap 5e-5, which bounds each pair's by 1e-2
+    // (the pairs beside the change of closure keep the largest).
+    const double want = 2 * j < kRows ? d8 : d9;
+    EXPECT_NEAR(r.displ_x[nb] - r.displ_x[na], want, 1e-2 * want) << "row " << j;
+    EXPECT_NEAR(r.joint_x[na], -r.joint_x[nb], 1e-6 * std::fabs(r.joint_x[nb]) + 1e-9);
+    (2 * j < kRows ? force8 : force9) += r.joint_x[nb];
+  }
+  // The larger closure presses harder.
+  EXPECT_GT(force8, 1.5 * force9);
+  EXPECT_GT(force9, 0.0);
+}
+
 TEST(MechNodeForce, PolarForceIsStoredCartesianAndReadBackRelativeToTheRadius) {
   control().coord_system = kCoordPolar;
   const int se = test::add_mech_se({});

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kDegree = 0.01745328f;
 constexpr float kPlotX0 = 130.5f;
-constexpr float kTiny = 0.001f;
+constexpr float kHorizonTiny = 0.001f;
 constexpr int kAxesColour = 7;
 
 struct P {
@@ -40,7 +40,7 @@ class Drawer {
 
   void segment(P a, P b) {
     if (a.x > b.x) std::swap(a, b);
-    if (std::fabs(b.x - a.x) < kTiny && std::fabs(b.y - a.y) < kTiny) return;
+    if (std::fabs(b.x - a.x) < kHorizonTiny && std::fabs(b.y - a.y) < kHorizonTiny) return;
     const float k = (b.y - a.y) / (b.x - a.x);
     if (std::fabs(b.x - a.x) <= 1.0f || std::fabs(k) > 7.0f) {
       steep(a, b);
@@ -63,7 +63,7 @@ class Drawer {
       }
       if (x >= b.x) return;
       const P s{x, y};
-      const bool below = y < hz_.low(x) || (std::fabs(y - hz_.low(x)) < kTiny && hz_.low(x + 1.0f) >= line(x + 1.0f));
+      const bool below = y < hz_.low(x) || (std::fabs(y - hz_.low(x)) < kHorizonTiny && hz_.low(x + 1.0f) >= line(x + 1.0f));
       float xe = x + 1.0f, ye = line(xe);
       if (below) {
         set_low(x, y);
@@ -133,16 +133,16 @@ class Drawer {
 
   // The crossing of a -> b with the upper (or lower) horizon, by bisection over y.
   P cross(P a, P b, bool upper) {
-    if (std::fabs(b.y - a.y) <= kTiny) return a;
+    if (std::fabs(b.y - a.y) <= kHorizonTiny) return a;
     const float f = (b.x - a.x) / (b.y - a.y), g = a.x - a.y * f;
     auto hor = [&](float x) { return upper ? hz_.up(x) : hz_.low(x); };
     float ya = a.y, yb = b.y, ym = a.y;
     const bool a_below = a.y - hor(a.x) < 0.0f;
     if (!a_below) {
-      if (std::fabs(a.y - hor(a.x)) < kTiny) return a;
-      if (std::fabs(b.y - hor(b.x)) < kTiny) return b;
+      if (std::fabs(a.y - hor(a.x)) < kHorizonTiny) return a;
+      if (std::fabs(b.y - hor(b.x)) < kHorizonTiny) return b;
     }
-    while (std::fabs(ya - yb) > kTiny) {
+    while (std::fabs(ya - yb) > kHorizonTiny) {
       ym = 0.5f * (ya + yb);
       const float hm = hor(f * ym + g);
       const bool keep_a = a_below ? ym < hm : ym >= hm;
@@ -155,7 +155,7 @@ class Drawer {
   P band_point(P a, P b) {
     const float f = (b.x - a.x) / (b.y - a.y), g = a.x - a.y * f;
     float ya = a.y, yb = b.y, ym = a.y;
-    while (std::fabs(ya - yb) > kTiny) {
+    while (std::fabs(ya - yb) > kHorizonTiny) {
       ym = 0.5f * (ya + yb);
       const P m{f * ym + g, ym};
       const Side sm = side(m);
@@ -186,7 +186,7 @@ class Drawer {
     auto at = [&](int c, float y) {
       grf::horizon_update(static_cast<float>(c), y, hz_.lower, hz_.upper);
     };
-    if (std::fabs(b.y - a.y) < kTiny) {
+    if (std::fabs(b.y - a.y) < kHorizonTiny) {
       at(c1, a.y);
     } else if (c1 == c2) {
       at(c1, std::max(a.y, b.y));

@@ -27,6 +27,7 @@
 #include "model/regions/boundary_chains.h"
 #include "qsl/runtime/qsl_output.h"
 #include "store/buffers/work_buffer_tmp.h"
+#include "store/buffers/work_buffers.h"
 #include "store/modelfile/protocol_file.h"
 
 namespace quelm::qsl {

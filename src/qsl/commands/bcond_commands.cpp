@@ -16,7 +16,7 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kMessageLength = 200;
+constexpr std::size_t kBcondMessageLength = 200;
 
 
 // The four points of arguments 1 to 8 as x and y arrays in metres.
@@ -51,10 +51,10 @@ void segments_command(lua_State* L, const char* command, int type,
                                       std::string&)) {
   std::array<float, 4> x{}, y{};
   read_segments(L, x, y);
-  CallStatus call(kMessageLength);
+  CallStatus call(kBcondMessageLength);
   std::string text;
   routine(x, y, type, call.status, text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_pad(text, kBcondMessageLength);
   if (call.status != 0) qsl_raise_status(L, command, call, ErrorForm::B);
 }
 
@@ -63,10 +63,10 @@ void segments_command(lua_State* L, const char* command, int type,
 int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::string& message) {
   std::array<float, 4> x{}, y{};
   to_arrays({p1, p2, p3, p4}, x, y);
-  CallStatus call(kMessageLength);
+  CallStatus call(kBcondMessageLength);
   std::string text;
   lua_def_bcond(x, y, type, call.status, text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_pad(text, kBcondMessageLength);
   return qsl_direct_status(call, message, true);
 }
 

@@ -14,8 +14,12 @@ namespace quelm::model {
 // mesh of the whole model (0 without markers).
 void auto_mesh_regions(int curve_11, int curve_21, int curve_22, int& status);
 
-// `auto_model_setup`: the machine model from the imported segments. Not built in this
-// release: status 1 and "auto_model_setup is not available in this version".
+// `auto_model_setup`: the machine model from the imported segments (a rotor segment about the
+// origin, a stator segment outside it): zero-potential sides, slots and poles from the segment
+// angles and the marker codes (31 to 33 magnets, 41 and above slots), the segments copied
+// round, alternating magnets, then the whole model meshed. A batch run asks nothing. Status
+// > 0 with the message on failure (a loop of more than 10000 nodes, a zero segment angle, no
+// corners).
 void auto_model_setup(std::string& message, int& status);
 
 }  // namespace quelm::model

@@ -146,10 +146,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   if (control().ctrl_word_block.integer(model::kWordCadMarkers) > 0 &&
       control().coord_system == kCoordPolar) {
     model::auto_model_setup(setup_text, status);
-    if (status > 0)
-      call.say(setup_text.find("not available") != std::string::npos
-                   ? setup_text
-                   : "dxf model has more than 4 corners");
+    if (status > 0) call.say("dxf model has more than 4 corners");
   }
 }
 

@@ -14,6 +14,9 @@
 #include "model/cad/dxf_layers.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/template_state.h"
+#include "model/db/db_points_lines.h"
+
+#include <cmath>
 
 namespace quelm::model {
 namespace dxf_readers_test {
@@ -292,4 +295,82 @@ TEST(DxfLayerTable, NamesUpToTheCapacity) {
 }
 
 }  // namespace dxf_readers_test
+}  // namespace quelm::model
+
+namespace quelm::model {
+namespace dxf_import_driver_test {
+
+using dxf_readers_test::Pairs;
+
+class DxfImportDriver : public test::TemplateFixture {
+ protected:
+  int import(const Pairs& p, int kind = kCadGeometry) {
+    file = DxfFile(p.lines);
+    imp = CadImport{};
+    imp.kind = kind;
+    int status = -1;
+    cad_to_fem(file, imp, status);
+    return status;
+  }
+  DxfFile file;
+  CadImport imp;
+};
+
+TEST_F(DxfImportDriver, NearlyEqualConcentricCirclesConvertOnce) {
+  struct Case {
+    double second_radius;
+    bool both;
+  };
+  Pairs one;
+  one.section("ENTITIES").circle(0, 0, 51).endsec().end();
+  ASSERT_EQ(import(one), 1);  // no line: the window stays, the circle is converted
+  const int single = get_numln();
+  ASSERT_GT(single, 6);
+  for (const Case c : {Case{51, false}, Case{53, true}}) {
+    SCOPED_TRACE(c.second_radius);
+    fresh();
+    Pairs p;
+    p.section("ENTITIES").circle(0, 0, 50).circle(0, 0, c.second_radius).endsec().end();
+    import(p);
+    if (c.both) {
+      EXPECT_GT(get_numln(), single + 6);
+    } else {
+      EXPECT_EQ(get_numln(), single);
+    }
+  }
+}
+
+TEST_F(DxfImportDriver, TheLargestCircleBecomesTheOrigin) {
+  Pairs p;
+  p.section("ENTITIES").circle(100, 50, 30).line(100, 80, 100, 90).line(100, 90, 120, 90);
+  p.line(120, 90, 100, 80).endsec().end();
+  import(p);
+  EXPECT_FLOAT_EQ(imp.xc, 0.1f);
+  EXPECT_FLOAT_EQ(imp.yc, 0.05f);
+  // The triangle touching the circle at its top stays; its corner sits at (0, 0.03).
+  bool corner = false;
+  for (int i = 0, key = 0, a = 0, b = 0; i < get_numln(); ++i) {
+    read_lin(i == 0 ? 0 : 1, key, a, b);
+    float x = 0, y = 0;
+    read_pnt(2, a, x, y);
+    if (std::fabs(x) < 1e-6f && std::fabs(y - 0.03f) < 1e-6f) corner = true;
+  }
+  EXPECT_TRUE(corner);
+}
+
+TEST_F(DxfImportDriver, ReadErrorsAndEmptyDrawingsAreRefused) {
+  Pairs empty;
+  empty.section("ENTITIES").endsec().end();
+  EXPECT_EQ(import(empty), kCadNoPrimitives);
+  EXPECT_EQ(imp.message, " CAD primitives not found!!!");
+  Pairs bad;
+  bad.section("ENTITIES").line(0, 0, 10, 0).add(0, "LINE").add(8, "0").add(10, "x1").add(20, "0")
+      .add(11, "5").add(21, "5").endsec().end();
+  EXPECT_EQ(import(bad), kCadUnreadableLine);
+  EXPECT_EQ(imp.error_line, "x1");
+  EXPECT_EQ(bad.lines[static_cast<std::size_t>(imp.counter - 1)], "x1");
+  EXPECT_EQ(get_numln(), 0);
+}
+
+}  // namespace dxf_import_driver_test
 }  // namespace quelm::model

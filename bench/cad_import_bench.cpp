@@ -16,7 +16,9 @@
 #include "model/cad/cad_import.h"
 #include "model/cad/dxf_entity_reader.h"
 #include "model/cad/dxf_groups.h"
+#include "grf/view_state.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_points_lines.h"
 #include "model/edit/ndchn_from_geometry.h"
 
 namespace {
@@ -100,10 +102,11 @@ void BM_CadImportLamination48(benchmark::State& st) {
   std::filesystem::current_path(dir);
   const Drawing drawing = lamination();
   double passes = 0, conversion = 0, chains_ms = 0;
-  int chains = 0;
+  int chains = 0, lines = 0;
   for (auto _ : st) {
     reset_state();
     control().ndchn_with_nodes = 1;
+    state().grf.view->max_dist = 0.0005f;  // as the script import sets it
     // The two passes alone.
     auto t0 = std::chrono::steady_clock::now();
     model::DxfFile file(drawing.lines);
@@ -124,12 +127,14 @@ void BM_CadImportLamination48(benchmark::State& st) {
     model::ndchn_from_geometry(chain_status, 1);
     chains_ms += ms_since(t0);
     chains = model::get_numnc();
+    lines = model::get_numln();
   }
   const auto n = static_cast<double>(st.iterations());
   st.counters["entities"] = drawing.entities;
   st.counters["passes_ms"] = passes / n;
   st.counters["conversion_ms"] = conversion / n;
   st.counters["chains_ms"] = chains_ms / n;
+  st.counters["geometry_lines"] = lines;
   st.counters["chains"] = chains;
   std::filesystem::current_path(kept);
   reset_state();

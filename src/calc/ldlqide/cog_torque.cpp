@@ -15,6 +15,7 @@
 #include "calc/eval/maxwell_force.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/ldlqide/ident_model_setup.h"
+#include "calc/ldlqide/ident_rotor_turn.h"
 #include "calc/ldlqide/load_tables.h"
 #include "calc/ldlqide/wdg_axis_centre.h"
 #include "calc/magstat/field_calc_entry.h"
@@ -33,10 +34,6 @@ namespace quelm::calc {
 
 namespace cog_torque_detail {
 
-// Points of the torque path round the full circle (one step of the arc each).
-constexpr int kCogPathSteps = 1000;
-// Corners of the range polygon round the rotor, half a step off the whole degrees.
-constexpr int kCogRangeCorners = 360;
 // The ratio test of the early stops.
 constexpr float kCogRatioLimit = 0.05f;
 constexpr float kCogRatioFloor = 1e-6f;
@@ -45,59 +42,11 @@ constexpr std::int32_t kCogRotationFlag = 2;
 
 int cog_nint(double v) { return static_cast<int>(std::lround(v)); }
 
-// Every record of a formatted write as one report line.
-template <class... A>
-void cog_report_fmt(int unit, std::string_view format, const A&... a) {
-  const std::string text = io::fmt_string(format, a...);
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t end = text.find('\n', from);
-    put_report_line(unit, std::string_view(text).substr(from, end - from));
-    if (end == std::string::npos) break;
-    from = end + 1;
-  }
-}
-
-// One list-directed write as report lines.
-template <class... A>
-void cog_report_list(int unit, const A&... a) {
-  auto items = io::detail::out_list(a...);
-  const io::WriteResult r = io::list_write(items);
-  for (const std::string& line : r.records) put_report_line(unit, line);
-}
-
 // The values as one line of E16.9 fields, each followed by a blank.
 std::string cog_value_line(std::span<const float> values) {
   std::string line;
   for (float v : values) line += io::fmt_string("(E16.9,A)", v, " ");
   return line;
-}
-
-// The circle of `radius` from 2 pi / 1000 counterclockwise to -2 pi / 1000, closed back to its
-// first point.
-void cog_path_circle(float radius, std::vector<float>& px, std::vector<float>& py) {
-  px.clear();
-  py.clear();
-  const double step = kTwoPiDouble / kCogPathSteps;
-  for (int j = 1; j < kCogPathSteps; ++j) {
-    float x = 0.0f, y = 0.0f;
-    model::pol_to_cart(radius, static_cast<float>(j * step), x, y);
-    px.push_back(x);
-    py.push_back(y);
-  }
-  px.push_back(px.front());
-  py.push_back(py.front());
-}
-
-// The range of the rotor turn: a polygon on the force-path circle.
-void cog_range_circle(float radius, std::vector<float>& rx, std::vector<float>& ry) {
-  rx.clear();
-  ry.clear();
-  for (int j = 0; j < kCogRangeCorners; ++j) {
-    const double phi = (j + 0.5) * kTwoPiDouble / kCogRangeCorners;
-    rx.push_back(static_cast<float>(radius * std::cos(phi)));
-    ry.push_back(static_cast<float>(radius * std::sin(phi)));
-  }
 }
 
 }  // namespace cog_torque_detail
@@ -229,16 +178,16 @@ void cog_fourier_series(const CogCurve& curve, int samples, int order, CogSeries
 void write_cog_report(int unit, const CogCurve& curve, const CogSeries& s) {
   const auto nrho = static_cast<std::size_t>(std::max(curve.nrho, 0));
   const auto count = static_cast<std::size_t>(std::max(s.count, 0));
-  ctd::cog_report_fmt(unit, "(A,/)", "Nutrastmoment");
-  ctd::cog_report_list(unit, "Moment");
+  put_report_fmt(unit, "(A,/)", "Nutrastmoment");
+  put_report_list(unit, "Moment");
   put_report_line(unit, ctd::cog_value_line(std::span<const float>(curve.torque).first(nrho)));
-  ctd::cog_report_list(unit, "Rho_Nut");
+  put_report_list(unit, "Rho_Nut");
   put_report_line(unit, ctd::cog_value_line(std::span<const float>(curve.position).first(nrho)));
-  ctd::cog_report_list(unit, "A0 = ", s.a0);
-  ctd::cog_report_list(unit, "AN:", std::span<const float>(s.an).first(count));
-  ctd::cog_report_list(unit, "BN:", std::span<const float>(s.bn).first(count));
-  ctd::cog_report_list(unit, "CN:", std::span<const float>(s.cn).first(count));
-  ctd::cog_report_list(unit, "PHIN:", std::span<const float>(s.phin).first(count));
+  put_report_list(unit, "A0 = ", s.a0);
+  put_report_list(unit, "AN:", std::span<const float>(s.an).first(count));
+  put_report_list(unit, "BN:", std::span<const float>(s.bn).first(count));
+  put_report_list(unit, "CN:", std::span<const float>(s.cn).first(count));
+  put_report_list(unit, "PHIN:", std::span<const float>(s.phin).first(count));
 }
 
 int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
@@ -251,11 +200,11 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
   model::redraw_pictures();
   model::draw_model();
   std::vector<float> px, py;
-  ctd::cog_path_circle(radius, px, py);
+  ident_torque_path(radius, px, py);
 
   if (q > 0 && n_el % q != 0) {
-    ctd::cog_report_list(unit, "**********   WARNING   **********");
-    ctd::cog_report_list(unit, "The model has", static_cast<float>(n_el) / static_cast<float>(q),
+    put_report_list(unit, "**********   WARNING   **********");
+    put_report_list(unit, "The model has", static_cast<float>(n_el) / static_cast<float>(q),
                          "Airgap-elements per slot./", "Choose an integer for better results.../");
   }
 
@@ -274,13 +223,13 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
   const double half_pitch = q > 0 ? p * kPiDouble / q : 0.0;
   const int steps = half_pitch > 0.0 ? ctd::cog_nint((axis - centre) / half_pitch) : 0;
   const double target = centre + steps * half_pitch;
-  ctd::cog_report_fmt(unit, "(A)", steps % 2 == 0 ? "Bei rho=0: D-Achse auf Stndernut"
+  put_report_fmt(unit, "(A)", steps % 2 == 0 ? "Bei rho=0: D-Achse auf Stndernut"
                                                   : "Bei rho=0: D-Achse auf Stnderzahn");
   const double division = kTwoPiDouble * p / n_el;
   const int shift = ctd::cog_nint((target - phi_d) / division);
   float rho0 = static_cast<float>(phi_d + shift * division);
   model::norm_angle_2pi(rho0);
-  ctd::cog_report_fmt(unit, "(A,F6.1,A,/)", "Rho0 = ", static_cast<float>(rad_to_deg_dbl(rho0)),
+  put_report_fmt(unit, "(A,F6.1,A,/)", "Rho0 = ", static_cast<float>(rad_to_deg_dbl(rho0)),
                       "");
 
   out.rho0 = rho0;
@@ -289,14 +238,11 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
   // Every position starts from the snapshot: without one the turns would add up.
   if (state().io.model_file->saved(io::WorkBuffer::Temporary) == 0) store::save_wrkbuf_tmp();
   // The rotor: everything inside the force-path circle.
-  std::vector<std::int32_t> rotor;
-  find_ele_at_radius(kEleInside, radius, rotor);
+  IdentRotor rotor;
+  collect_ident_rotor(radius, rotor);
   MultiCtrl& mc = *state().calc.multi_ctrl;
   mc.rotation_flag = ctd::kCogRotationFlag;
   mc.ident_words = {0, 0};
-  model::set_transf_dialog_mode(2);
-  std::vector<float> rx, ry;
-  ctd::cog_range_circle(radius, rx, ry);
   const double npols = mp.npols_gen > 0 ? mp.npols_gen : 2 * p;
 
   auto solve_at = [&](int i, float& torque) {
@@ -305,16 +251,7 @@ int calc_cog_torque(int unit, int n_el, float phi_d, int order, int symmetry,
     const double theta = n == 1 ? 0.0 : (i - 1) * range / (n - 1);
     const int k = ctd::cog_nint(((rho0 - phi_d) / p + theta) * n_el / kTwoPiDouble);
     const float angle = static_cast<float>(k * kTwoPiDouble / n_el);
-    int status = 0;
-    if (angle != 0.0f) {
-      model::TransfRangeLists lists;
-      lists.elements = rotor;
-      lists.n_elem = static_cast<int>(rotor.size());
-      model::TransfResult result;
-      float dx = 0.0f, dy = 0.0f;
-      model::transf_ndchn_mesh(static_cast<int>(rx.size()), rx, ry, dx, dy, angle, 1, 0, status,
-                               0, 1, lists, result);
-    }
+    int status = turn_ident_rotor(rotor, angle);
     if (status == 0) {
       model::redraw_pictures();
       calc_field_mag(status);

@@ -11,8 +11,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/units/fortran_io.h"
 
 namespace quelm::calc {
 
@@ -75,5 +78,26 @@ double load_speed_rps();
 // One line of a report on `unit`: a file unit above 0; standard error for unit 0 (no report
 // file open); nothing for a negative unit. A failed write is an IOException.
 void put_report_line(int unit, std::string_view line);
+
+// Every record of a formatted write (`format`, the items `a`) as one report line.
+template <class... A>
+void put_report_fmt(int unit, std::string_view format, const A&... a) {
+  const std::string text = io::fmt_string(format, a...);
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', from);
+    put_report_line(unit, std::string_view(text).substr(from, end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+}
+
+// One list-directed write of the items as report lines.
+template <class... A>
+void put_report_list(int unit, const A&... a) {
+  auto items = io::detail::out_list(a...);
+  const io::WriteResult r = io::list_write(items);
+  for (const std::string& line : r.records) put_report_line(unit, line);
+}
 
 }  // namespace quelm::calc

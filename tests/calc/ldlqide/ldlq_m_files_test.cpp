@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"

@@ -14,6 +14,7 @@
 #include "model/cad/dxf_layers.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/template_state.h"
+#include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
 
 #include <cmath>
@@ -370,6 +371,22 @@ TEST_F(DxfImportDriver, ReadErrorsAndEmptyDrawingsAreRefused) {
   EXPECT_EQ(imp.error_line, "x1");
   EXPECT_EQ(bad.lines[static_cast<std::size_t>(imp.counter - 1)], "x1");
   EXPECT_EQ(get_numln(), 0);
+}
+
+TEST_F(DxfImportDriver, TooManyPointsConvertNothing) {
+  // 9999 lines give 10000 store points, 55 full arcs of the largest radius 181 each and the
+  // circle 252: more than 20000.
+  Pairs p;
+  p.section("ENTITIES").circle(0, 0, 40);
+  for (int k = 0; k < 9999; ++k) p.line(k * 1.0, 50, (k + 1) * 1.0, 50);
+  for (int k = 0; k < 55; ++k)
+    p.add(0, "ARC").add(8, "0").add(10, "0").add(20, "0").add(40, "40").add(50, "0").add(51,
+                                                                                       "359.9");
+  p.endsec().end();
+  import(p, kCadNodeChains);
+  EXPECT_EQ(imp.message, " Limit of nodechains exeeded!!");
+  EXPECT_EQ(get_numln(), 0);
+  EXPECT_EQ(get_numnc(), 0);
 }
 
 }  // namespace dxf_import_driver_test

@@ -20,6 +20,7 @@
 #include "calc/losses/demag_check.h"
 #include "calc/losses/loss_state.h"
 #include "model/materials/mc_spline.h"
+#include "calc/mech/mech_records.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/progress_sink.h"
@@ -33,6 +34,7 @@
 #include "calc/magstat/static_field_state.h"
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"
+#include "store/buffers/mech_work_buffer.h"
 #include "io/files/dir_search.h"
 #include "model/draw/drawing_work.h"
 #include "model/draw/dxf_entities.h"
@@ -60,6 +62,7 @@
 #include "model/regions/magnet_scan.h"
 #include "model/materials/material_state.h"
 #include "model/materials/mech_therm_data.h"
+#include "model/materials/mech_model_data.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/regions/superel_state.h"
 #include "model/templates/template_state.h"
@@ -147,6 +150,7 @@ ModelRecords::ModelRecords()
       mech_materials(std::make_unique<model::MechMaterialSets>()),
       therm_materials(std::make_unique<model::ThermMaterialTable>()),
       mech_nodes(std::make_unique<model::MechNodeLists>()),
+      mech_state(std::make_unique<model::MechState>()),
       excitation(std::make_unique<model::ExcitationParams>()),
       templates(std::make_unique<model::TemplateState>()),
       tpl_entries(std::make_unique<model::TplEntryList>()),
@@ -196,6 +200,7 @@ CalcRecords::CalcRecords()
       loss_lists(std::make_unique<calc::LossLists>()),
       demag(std::make_unique<calc::DemagArrays>()),
       losses(std::make_unique<calc::LossState>()),
+      mech(std::make_unique<calc::MechRecords>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),
@@ -214,7 +219,8 @@ CalcRecords::CalcRecords()
 CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()
-    : param_words(std::make_unique<store::ParamFileWords>()) {}
+    : param_words(std::make_unique<store::ParamFileWords>()),
+      mech_buffer(std::make_unique<store::MechWorkBuffer>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()

@@ -64,6 +64,7 @@ struct McCurveData;
 struct McKeyCurves;
 struct MechMaterialSets;
 struct MechNodeLists;
+struct MechState;
 struct MechSeLists;
 struct MeshIndex;
 struct MeshSettings;
@@ -108,6 +109,7 @@ struct IdentGrid;
 struct LossArrays;
 struct LossLists;
 struct LossState;
+struct MechRecords;
 struct MovePathTab;
 struct MultiCtrl;
 struct MultiLossTab;
@@ -127,6 +129,7 @@ namespace ts {
 struct TsState;
 }  // namespace ts
 namespace store {
+struct MechWorkBuffer;
 struct ParamFileWords;
 }  // namespace store
 namespace qsl {
@@ -281,6 +284,8 @@ struct ModelRecords {
   std::unique_ptr<model::ThermMaterialTable> therm_materials;
   // `mech_node_lists`
   std::unique_ptr<model::MechNodeLists> mech_nodes;
+  // `mech_state`, the press-fit closures and node shifts (model/materials/mech_model_data.h)
+  std::unique_ptr<model::MechState> mech_state;
   std::unique_ptr<model::ExcitationParams> excitation;
   std::unique_ptr<model::TemplateState> templates;
   // `tpl_entry_list`
@@ -378,6 +383,8 @@ struct CalcRecords {
   std::unique_ptr<calc::DemagArrays> demag;
   // What the loss engines share: period count, magnet values, grid losses, the `pfe` sink.
   std::unique_ptr<calc::LossState> losses;
+  // The mechanical solution: node directions, numbering, contact pairs, displacements.
+  std::unique_ptr<calc::MechRecords> mech;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.
@@ -405,13 +412,15 @@ struct CalcRecords {
   std::unique_ptr<ts::TsState> ts_state;
 };
 
-// The parameter-file words.
+// The parameter-file words and the mechanical work buffer.
 struct StoreRecords {
   StoreRecords();
   ~StoreRecords();
   StoreRecords(const StoreRecords&) = delete;
   StoreRecords& operator=(const StoreRecords&) = delete;
   std::unique_ptr<store::ParamFileWords> param_words;
+  // The state of the last mechanical calculation, kept in memory.
+  std::unique_ptr<store::MechWorkBuffer> mech_buffer;
 };
 
 // The script runtime.

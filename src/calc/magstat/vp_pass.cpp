@@ -332,7 +332,7 @@ void upd_node_vp(std::span<double> x, int mode, int nn, float pass_relax) {
   const int count = std::min(nn, static_cast<int>(eq_node.size()));
   for (int i = 0; i < count; ++i) {
     const auto k = static_cast<std::size_t>(eq_node[static_cast<std::size_t>(i)]);
-    nt.sol_1[k] = nt.vp_im[k];
+    nt.vp_prev[k] = nt.vp_im[k];
     nt.vp_im[k] = nt.vp_re[k];
   }
   if (mode == kUpdNone) return;

@@ -71,7 +71,7 @@ void unlink(int node, bool keep_fixed) {
     t.per_nd[ix(node)] = 0;
     t.bc[ix(node)] = 0;
     t.vp_re[ix(node)] = t.vp_im[ix(node)] = 0.0f;
-    t.sol_1[ix(node)] = 0.0f;
+    t.vp_prev[ix(node)] = 0.0f;
   }
 }
 
@@ -107,7 +107,7 @@ void reset_partners(std::span<const std::int32_t> partners, int count, bool clea
     if (!t.in_use(p)) continue;
     t.bc[ix(p)] = 0;
     t.vp_re[ix(p)] = t.vp_im[ix(p)] = 0.0f;
-    if (clear_condition) t.sol_1[ix(p)] = 0.0f;
+    if (clear_condition) t.vp_prev[ix(p)] = 0.0f;
     draw_marker(p, kConditionColour, 0);
   }
 }
@@ -250,7 +250,7 @@ void set_bcond_path_nodes(int kind, std::span<const std::int32_t> list,
     } else {
       write_kind(node, kind, partner_at(partners, i), false, re, im);
     }
-    t.sol_1[u] = t.vp_im[u];
+    t.vp_prev[u] = t.vp_im[u];
     draw_marker(node, kConditionColour, marker);
   }
   grf::g_flush();
@@ -276,7 +276,7 @@ void set_bcond_interval_nodes(int kind, float re, float im, std::span<const floa
       } else if (kind == 5) {
         t.bc[u] = 2;
       }
-      t.sol_1[u] = t.vp_im[u];
+      t.vp_prev[u] = t.vp_im[u];
       t.per_nd[u] = 0;
       draw_marker(k, kConditionColour, kind);
       grf::g_flush();

@@ -55,7 +55,7 @@ std::vector<DbPart> db_parts(ModelDb& d) {
   NodTable& nd = d.nod_table;
   l.table(nd).add(nd.bc).add(nd.per_nd).add(nd.sv_pntr, kField).add(nd.x).add(nd.y);
   l.add(nd.vp_re, kField).add(nd.vp_im, kField).add(nd.el_pntr).add(nd.sol_1, kField);
-  l.add(nd.sol_2, kField).add(nd.eq_word2, kField);
+  l.add(nd.sol_2, kField).add(nd.vp_prev, kField).add(nd.eq_word2, kField);
   l.pool(d.nd_el_pool);
   NdchnTable& nc = d.ndchn_table;
   l.table(nc).add(nc.ncnod1).add(nc.ncnod2).add(nc.ncnodmid);

@@ -46,6 +46,7 @@ void writ_nod(int key, const NodFields& fields) {
   store_fields<NodFieldList>(t, key, fields);
   t.sol_1[k] = 0.0f;
   t.sol_2[k] = 0.0f;
+  t.vp_prev[k] = 0.0f;
   mark_written(t, key, d.db_counters[NUMND]);
   mesh_index_node_added(key);
 }

@@ -47,6 +47,7 @@ NodTable::NodTable()
       el_pntr(column<std::int32_t>(kMaxNodes)),
       sol_1(column<float>(kMaxNodes)),
       sol_2(column<float>(kMaxNodes)),
+      vp_prev(column<float>(kMaxNodes)),
       eq_word2(column<std::int32_t>(kMaxNodes)) {}
 
 NdchnTable::NdchnTable()
@@ -206,7 +207,7 @@ std::size_t ModelDb::memory_bytes() const {
   n += table_bytes(lin_table) + bytes(lin_table.pnt1, lin_table.pnt2);
   const NodTable& nd = nod_table;
   n += table_bytes(nd) + bytes(nd.bc, nd.per_nd, nd.sv_pntr, nd.x, nd.y, nd.vp_re, nd.vp_im,
-                               nd.el_pntr, nd.sol_1, nd.sol_2, nd.eq_word2);
+                               nd.el_pntr, nd.sol_1, nd.sol_2, nd.vp_prev, nd.eq_word2);
   n += table_bytes(ndchn_table) +
        bytes(ndchn_table.ncnod1, ndchn_table.ncnod2, ndchn_table.ncnodmid);
   const EleTable& el = ele_table;
@@ -297,7 +298,7 @@ void clear_above(Column& c, std::int32_t n) {
 constexpr std::size_t kColumn = sizeof(std::vector<int>);
 static_assert(sizeof(PntTable) == sizeof(DbTable) + 2 * kColumn);
 static_assert(sizeof(LinTable) == sizeof(DbTable) + 2 * kColumn);
-static_assert(sizeof(NodTable) == sizeof(DbTable) + 11 * kColumn);
+static_assert(sizeof(NodTable) == sizeof(DbTable) + 12 * kColumn);
 static_assert(sizeof(NdchnTable) == sizeof(DbTable) + 3 * kColumn);
 static_assert(sizeof(EleTable) == sizeof(DbTable) + 10 * kColumn);
 static_assert(sizeof(SeTable) == sizeof(DbTableT<std::int16_t>) + 23 * kColumn);
@@ -321,7 +322,7 @@ void ModelDb::assign_in_use(const ModelDb& o) {
     copy_bookkeeping(t, f);
     copy_first(used_slots(f), of(t.bc, f.bc), of(t.per_nd, f.per_nd), of(t.sv_pntr, f.sv_pntr),
                of(t.x, f.x), of(t.y, f.y), of(t.vp_re, f.vp_re), of(t.vp_im, f.vp_im),
-               of(t.el_pntr, f.el_pntr), of(t.sol_1, f.sol_1), of(t.sol_2, f.sol_2),
+               of(t.el_pntr, f.el_pntr), of(t.sol_1, f.sol_1), of(t.sol_2, f.sol_2), of(t.vp_prev, f.vp_prev),
                of(t.eq_word2, f.eq_word2));
     for (std::size_t c = 0; c < nod_vp_columns.vp.size(); ++c)
       copy_first(used_slots(f), of(nod_vp_columns.vp[c], o.nod_vp_columns.vp[c]));

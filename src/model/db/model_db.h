@@ -146,7 +146,10 @@ struct NodTable : DbTable {
   std::vector<float> x, y;            // cartesian, metres
   std::vector<float> vp_re, vp_im;    // node_field
   std::vector<std::int32_t> el_pntr;  // NOD_EL_PNTR, head of the element list
-  std::vector<float> sol_1, sol_2;    // work values of the field solution
+  // The mechanical node forces (x, y; N per mm of depth), saved with the node record.
+  std::vector<float> sol_1, sol_2;
+  // The field solution's potential before its last pass (VP_IM history); not saved.
+  std::vector<float> vp_prev;
   // Second numbering word of the node (mechanical model and time stepping).
   std::vector<std::int32_t> eq_word2;
 };

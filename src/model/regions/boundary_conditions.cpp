@@ -274,7 +274,7 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
       model::draw_symbol(x, y, background, bcond_marker(bc));
       read_nod_raw(kByKey, p, bc, partner, sv, x, y, vr, vi);
       rewr_nod(p, 0, kBcNone, 0, sv, x, y, 0.0f, 0.0f);
-      t.sol_1[static_cast<std::size_t>(p)] = 0.0f;
+      t.vp_prev[static_cast<std::size_t>(p)] = 0.0f;
     }
     read_nod_raw(kByKey, p, bc, partner, sv, x, y, vr, vi);
     int new_code = code;

@@ -110,7 +110,7 @@ void release_slim_couplings(bool solution) {
     t.per_nd[u] = 0;
     t.bc[u] = 0;
     t.vp_re[u] = t.vp_im[u] = 0.0f;
-    if (solution) t.sol_1[u] = 0.0f;
+    if (solution) t.vp_prev[u] = 0.0f;
   }
 }
 }  // namespace

@@ -38,6 +38,8 @@
 #include "qsl/commands/poc_run_commands.h"
 #include "qsl/commands/macro_commands.h"
 #include "qsl/commands/material_commands.h"
+#include "qsl/commands/mech_commands.h"
+#include "qsl/commands/mech_result_commands.h"
 #include "qsl/commands/mesh_sreg_commands.h"
 #include "qsl/commands/model_commands.h"
 #include "qsl/runtime/qsl_raise.h"
@@ -263,6 +265,24 @@ constexpr CommandEntry kCommands[] = {
     {"export_results_1D", qsl_guarded<qsl_export_results_1d>},
     {"field_lines", qsl_guarded<qsl_field_lines>},
     {"color_gradation", qsl_guarded<qsl_color_gradation>},
+    // Static mechanics: loads, press-fit overlaps, materials and temperatures of regions, the
+    // calculation and its displacements
+    {"set_node_force", qsl_guarded<qsl_set_node_force>},
+    {"set_surface_pressure", qsl_guarded<qsl_set_surface_pressure>},
+    {"set_force_density", qsl_guarded<qsl_set_force_density>},
+    {"set_speed", qsl_guarded<qsl_set_speed>},
+    {"del_forces", qsl_guarded<qsl_del_forces>},
+    {"set_overlap", qsl_guarded<qsl_set_overlap>},
+    {"get_surface_forces", qsl_guarded<qsl_get_surface_forces>},
+    {"def_mat_mech", qsl_guarded<qsl_def_mat_mech>},
+    {"def_temp_mech", qsl_guarded<qsl_def_temp_mech>},
+    {"def_temp_therm", qsl_guarded<qsl_def_temp_therm>},
+    {"calc_mech_displ", qsl_guarded<qsl_calc_mech_displ>},
+    {"get_node_displacement", qsl_guarded<qsl_get_node_displacement>},
+    {"get_mean_displacement", qsl_guarded<qsl_get_mean_displacement>},
+    {"get_min_displacement", qsl_guarded<qsl_get_min_displacement>},
+    {"get_max_displacement", qsl_guarded<qsl_get_max_displacement>},
+    {"get_displacement_limits", qsl_guarded<qsl_get_displacement_limits>},
     // Output and control
     {"print", qsl_guarded<qsl_print_command>},
     {"publish", qsl_guarded<qsl_publish>},
@@ -275,20 +295,16 @@ constexpr CommandEntry kCommands[] = {
 
 // The names of the command set whose computational side this build does not have yet.
 constexpr const char* kNotAvailable[] = {
-    "del_forces", "set_node_force", "set_surface_pressure", "set_force_density",
-    "set_overlap", "set_speed", "def_mat_therm", "def_mat_mech", "def_temp_mech", "def_temp_therm",
-    "def_loss_density", "def_losses", "def_insulation", "def_heat_transfer",
+    "def_mat_therm", "def_loss_density", "def_losses", "def_insulation", "def_heat_transfer",
     "import_losses_from_quelm_dc", "set_ext_torque",
     "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
     "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",
-    "calc_therm_field", "calc_therm_field_tstep", "calc_mech_displ", "calc_mech_pressfit",
+    "calc_therm_field", "calc_therm_field_tstep", "calc_mech_pressfit",
     "calc_mech_pressfit_sfm", "calc_mech_pressfit_ftm", "calc_mech_extended",
     "calc_mech_extended_sfm", "calc_mech_extended_ftm", "calc_mech_eigenvalue",
     "rotor_identification", "export_eigenvectors",
     "temperature_xy", "hotspot", "get_heat_flow_dens", "get_heat_flow_line",
-    "get_heat_flow_nodechain", "get_surface_forces", "get_displacement_limits",
-    "get_min_displacement", "get_max_displacement", "get_mean_displacement",
-    "get_node_displacement", "get_tension_limits_me", "get_tension_me", "get_joint_compr",
+    "get_heat_flow_nodechain", "get_tension_limits_me", "get_tension_me", "get_joint_compr",
     "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency",
     "draw_joint_compr", "draw_eigenform", "movie_of_eigenform",
     "color_gradation_th", "color_tension_me", "color_displacement",

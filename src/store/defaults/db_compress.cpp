@@ -381,7 +381,7 @@ void compact_nodes(ModelDb& d, DbCheckList& list, RenumMap& map) {
       nd.hwm, nd.capacity, map, flag_in_use(nd),
       [&](std::size_t f, std::size_t t) {
         move_row(f, t, nd.flag, nd.bc, nd.per_nd, nd.sv_pntr, nd.x, nd.y, nd.vp_re, nd.vp_im,
-                 nd.el_pntr, nd.sol_1, nd.sol_2, vp[0], vp[1], vp[2]);
+                 nd.el_pntr, nd.sol_1, nd.sol_2, nd.vp_prev, vp[0], vp[1], vp[2]);
       },
       clear_flag(nd));
   finish_table(nd, d.db_counters[model::NUMND], n);

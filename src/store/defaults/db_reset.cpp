@@ -63,7 +63,7 @@ void reset_geometry_and_mesh(model::ModelDb& d) {
   clear_table(nd);
   model::fill_fields<model::NodFieldList>(nd, {});
   for (auto* c : {&nd.el_pntr, &nd.eq_word2}) fill(*c, 0);
-  for (auto* c : {&nd.sol_1, &nd.sol_2}) fill(*c, 0.0f);
+  for (auto* c : {&nd.sol_1, &nd.sol_2, &nd.vp_prev}) fill(*c, 0.0f);
   clear_pool(d.nd_el_pool);
 
   model::NdchnTable& nc = d.ndchn_table;

@@ -57,6 +57,19 @@ void FileSink::put_record(std::span<const std::byte> record) {
   write(&length, 4);
 }
 
+void MemorySink::put_record(std::span<const std::byte> record) {
+  const auto length = static_cast<std::uint32_t>(record.size());
+  char mark[4];
+  std::memcpy(mark, &length, 4);
+  bytes_.append(mark, 4);
+  bytes_.append(reinterpret_cast<const char*>(record.data()), record.size());
+  bytes_.append(mark, 4);
+}
+
+void MemorySink::put_lines(const std::vector<std::string>&) {
+  throw Abort{Abort::WriteFailed, "a buffer in memory has binary records only"};
+}
+
 void FileSink::put_lines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     write(line.data(), line.size());

@@ -21,6 +21,42 @@ void superelement_mech_values(Fields& f, model::SeTable& se) {
   }
 }
 
+void superelement_expansion_values(Fields& f, model::SeTable& se) {
+  for (std::size_t s = 1; s <= count(se.hwm); ++s) {
+    f.f32(se.expansion[s]);
+    f.f32(se.temperature[s]);
+  }
+}
+
+void mech_node_list_records(Walker& w, model::MechNodeLists& nodes) {
+  const bool reading = w.reading();
+  w.binary([&](Fields& f) { f.i32(nodes.total); });
+  w.binary([&](Fields& f) { f.i32s(nodes.counts); });
+  for (int j = 0; j < model::MechNodeLists::kLists; ++j) {
+    const auto& stored = nodes.lists[static_cast<std::size_t>(j)];
+    if (!reading && stored.empty()) {
+      std::vector<std::int32_t> zeros(model::MechNodeLists::kListLength, 0);
+      w.binary([&](Fields& f) { f.i32s(zeros); });
+      continue;
+    }
+    if (reading) {
+      std::vector<std::int32_t> list(model::MechNodeLists::kListLength, 0);
+      w.binary([&](Fields& f) { f.i32s(list); });
+      if (!stored.empty() || std::any_of(list.begin(), list.end(), [](auto x) { return x != 0; }))
+        nodes.list(j) = std::move(list);
+      continue;
+    }
+    w.binary([&](Fields& f) { f.i32s(nodes.list(j)); });
+  }
+  w.binary([&](Fields& f) { f.f32s(nodes.values); });
+}
+
+void mech_se_list_records(Walker& w, model::MechSeLists& lists) {
+  w.binary([&](Fields& f) { f.i32(lists.count); });
+  for (auto& a : lists.arrays) w.binary([&](Fields& f) { f.i32s(a); });
+  for (auto& list : lists.lists) w.binary([&](Fields& f) { f.i32s(list); });
+}
+
 void walk_calc_second(Walker& w, ModelImage& m) {
   model::TplParamRec& t = *m.tpl_params;
   const bool reading = w.reading();

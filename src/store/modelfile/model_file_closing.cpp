@@ -171,32 +171,8 @@ void walk_closing(Walker& w, ModelImage& m) {
   }
   model::ModelDb& d = *m.db;
   model::SeTable& se = d.se_table;
-  w.binary([&](Fields& f) {
-    for (std::size_t s = 1; s <= count(se.hwm); ++s) {
-      f.f32(se.expansion[s]);
-      f.f32(se.temperature[s]);
-    }
-  });
-  model::MechNodeLists& nodes = *m.mech_nodes;
-  w.binary([&](Fields& f) { f.i32(nodes.total); });
-  w.binary([&](Fields& f) { f.i32s(nodes.counts); });
-  for (int j = 0; j < model::MechNodeLists::kLists; ++j) {
-    const auto& stored = nodes.lists[static_cast<std::size_t>(j)];
-    if (!reading && stored.empty()) {
-      std::vector<std::int32_t> zeros(model::MechNodeLists::kListLength, 0);
-      w.binary([&](Fields& f) { f.i32s(zeros); });
-      continue;
-    }
-    if (reading) {
-      std::vector<std::int32_t> list(model::MechNodeLists::kListLength, 0);
-      w.binary([&](Fields& f) { f.i32s(list); });
-      if (!stored.empty() || std::any_of(list.begin(), list.end(), [](auto x) { return x != 0; }))
-        nodes.list(j) = std::move(list);
-      continue;
-    }
-    w.binary([&](Fields& f) { f.i32s(nodes.list(j)); });
-  }
-  w.binary([&](Fields& f) { f.f32s(nodes.values); });
+  w.binary([&](Fields& f) { superelement_expansion_values(f, se); });
+  mech_node_list_records(w, *m.mech_nodes);
   float therm_value_1 = m.control->ctrl_word_block.real(kWordThermValue1);
   float therm_value_2 = m.control->ctrl_word_block.real(kWordThermValue2);
   reals(w, {&therm.menu_scalars[0], &therm.menu_scalars[1]});
@@ -210,10 +186,7 @@ void walk_closing(Walker& w, ModelImage& m) {
   w.binary([&](Fields& f) { f.f32s(keys(se.fill_factor, se.hwm)); });
   model::EleTable& el = d.ele_table;
   w.binary([&](Fields& f) { f.f32s(keys(el.loss_word, el.hwm)); });
-  model::MechSeLists& se_lists = *m.mech_se;
-  w.binary([&](Fields& f) { f.i32(se_lists.count); });
-  for (auto& a : se_lists.arrays) w.binary([&](Fields& f) { f.i32s(a); });
-  for (auto& list : se_lists.lists) w.binary([&](Fields& f) { f.i32s(list); });
+  mech_se_list_records(w, *m.mech_se);
   calc::MultiPosTab& pos = *m.multi_pos;
   w.binary([&](Fields& f) { f.l32(pos.results_valid); });
   for (std::size_t i = 1; i <= model::kMaxCurves; ++i) {

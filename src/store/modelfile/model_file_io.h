@@ -44,6 +44,18 @@ class UnitSink : public RecordSink {
   int unit_;
 };
 
+// Binary records framed as in a file (length, payload, length), appended to a text in memory:
+// a work buffer that lives in memory, read back through `FileInput::assign`.
+class MemorySink : public RecordSink {
+ public:
+  explicit MemorySink(std::string& bytes) : bytes_(bytes) {}
+  void put_record(std::span<const std::byte> record) override;
+  void put_lines(const std::vector<std::string>& lines) override;
+
+ private:
+  std::string& bytes_;
+};
+
 class FileInput : public RecordInput {
  public:
   // Reads the whole file; false with `message` when it cannot be read.

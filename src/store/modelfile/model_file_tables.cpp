@@ -203,7 +203,7 @@ void walk_header(Walker& w, ModelImage& m) {
                model::kMaxBranchCells, "winding-branch cell");
 }
 
-void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
+void walk_mesh_tables(Walker& w, ModelImage& m) {
   model::ModelDb& d = *m.db;
   const bool v7 = w.reading() && w.layout == 7;
   const bool v740 = w.reading() && (w.layout == 7 || w.layout == 740);
@@ -308,6 +308,11 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
     }
   });
   pool_record(w, d.sr_se_pool, false, false);
+}
+
+void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
+  model::ModelDb& d = *m.db;
+  walk_mesh_tables(w, m);
 
   // Windings: the model file keeps the turns rounded to 16 bits and, in the eighth field, as
   // the real value; the work buffer keeps the real value in the turns field.

@@ -127,6 +127,13 @@ inline void reals(Walker& w, std::initializer_list<float*> values) {
 // The mechanical and thermal values of superelements 1..hwm, seven each, in one record of the
 // model file and of the temporary work buffer.
 void superelement_mech_values(Fields& f, model::SeTable& se);
+// The expansion coefficient and the temperature of superelements 1..hwm, in one record.
+void superelement_expansion_values(Fields& f, model::SeTable& se);
+// The mechanical node lists: their total, the 64 counts, the 64 lists whole (80000 entries
+// each, whatever the count; a list never written reads as zeros), the 64 values.
+void mech_node_list_records(Walker& w, model::MechNodeLists& nodes);
+// The mechanical superelement lists: the count, the three arrays of 64, the 64 lists whole.
+void mech_se_list_records(Walker& w, model::MechSeLists& lists);
 
 // How the winding record stores the number of turns: the model file keeps it rounded to 16
 // bits with the real value in the winding's eighth field; the temporary work buffer keeps
@@ -136,6 +143,11 @@ enum class TurnsStyle { ModelFile, WorkBuffer };
 // The header record (`wrkbuf_header`) and the 34 database records (`wrkbuf_tables`).
 void walk_header(Walker& w, ModelImage& m);
 void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns);
+// The first twelve database records, the geometry and the mesh: points, lines, nodes and their
+// element cells, node chains, elements and their node cells, superelements and their chain and
+// element cells, subregions and their superelement cells (the mechanical work buffer holds
+// these alone).
+void walk_mesh_tables(Walker& w, ModelImage& m);
 // The calculation-state records, first group; the parameter-table and template-parameter
 // records; the second group; the closing records with the release number.
 void walk_calc_first(Walker& w, ModelImage& m);

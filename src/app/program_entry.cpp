@@ -124,11 +124,11 @@ int wqmain(int argc, char** argv) {
     // The terminal is given back before any error is reported, so that the report stays on it.
     platform::ConsoleSession session;
     if (options.capture) {
-      // Capture mode: no console output; the drawings go into the DXF capture, which this
-      // version refuses: the run ends instead of producing nothing.
+      // Capture mode: no console output, no graphics window; each model a script starts
+      // becomes a DXF drawing of its contour.
       msk::msk_quiet_on();
       grf::gd_disable();
-      if (model::dxfconv("") != 0) return kExitAbnormal;
+      model::dxfconv("");
     }
     log_init(options.log_level, "wquelm.log");
     set_solver_flag(options.solver_choice);

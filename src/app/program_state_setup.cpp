@@ -60,6 +60,7 @@
 #include "model/regions/magnet_scan.h"
 #include "model/materials/material_state.h"
 #include "model/materials/mech_therm_data.h"
+#include "model/materials/mech_model_data.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/regions/superel_state.h"
 #include "model/templates/template_state.h"
@@ -147,6 +148,7 @@ ModelRecords::ModelRecords()
       mech_materials(std::make_unique<model::MechMaterialSets>()),
       therm_materials(std::make_unique<model::ThermMaterialTable>()),
       mech_nodes(std::make_unique<model::MechNodeLists>()),
+      mech_state(std::make_unique<model::MechState>()),
       excitation(std::make_unique<model::ExcitationParams>()),
       templates(std::make_unique<model::TemplateState>()),
       tpl_entries(std::make_unique<model::TplEntryList>()),

@@ -64,6 +64,7 @@ struct McCurveData;
 struct McKeyCurves;
 struct MechMaterialSets;
 struct MechNodeLists;
+struct MechState;
 struct MechSeLists;
 struct MeshIndex;
 struct MeshSettings;
@@ -281,6 +282,8 @@ struct ModelRecords {
   std::unique_ptr<model::ThermMaterialTable> therm_materials;
   // `mech_node_lists`
   std::unique_ptr<model::MechNodeLists> mech_nodes;
+  // `mech_state`, the press-fit closures and node shifts (model/materials/mech_model_data.h)
+  std::unique_ptr<model::MechState> mech_state;
   std::unique_ptr<model::ExcitationParams> excitation;
   std::unique_ptr<model::TemplateState> templates;
   // `tpl_entry_list`

@@ -1,16 +1,128 @@
-// The values of the time stepping that the field evaluations read: the time-step value and
-// the time reached by the stepping drivers. Record in `state().calc.ts_state`.
+// `ts_state`: the one record of the time stepping. It holds the settings of the script commands
+// (calculation mode, start angles, mechanical load), the control of the running calculation
+// (step counter, step length, time, flags), the system dimensions and skew slices, the windings
+// recorded at every step with two generations of their currents, the state vectors of the
+// coupled system with two generations of history, the torque path and the step arrays in which
+// every accepted step leaves its time, rotor angle, speed, torque and per-winding current and
+// voltage. Record in `state().calc.ts_state`; it lives for the whole program run, so that a
+// later run continues from it.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/db/model_db.h"
 
 namespace quelm::ts {
 
+// Status of `alloc_arrays_ts` when a step array cannot be had.
+inline constexpr int kTsAllocError = 5014;
+inline constexpr const char* kTsAllocMsg = "Allocation error";
+// The capacity of the step arrays grows in blocks of this many steps.
+inline constexpr int kTsCapacityBlock = 1024;
+// No step array holds more values than this (one gibibyte of reals): beyond it the
+// allocation is refused as failed.
+inline constexpr std::size_t kTsMaxArrayValues = std::size_t{1} << 28;
+
+struct TsSystem;
+
 // `ts_state`.
 struct TsState {
-  bool operator==(const TsState&) const = default;
-  float dt = 1.0f;    // time-step value, used as 0.5 / dt with the potentials of two steps
-  float time = 0.0f;  // time value written by the time-stepping drivers
+  TsState();
+  ~TsState();
+  TsState(const TsState&) = delete;
+  TsState& operator=(const TsState&) = delete;
+
+  // Settings (script commands and the time-stepping mask).
+  int calc_mode = 0;         // 1: the speed follows the mechanical equation
+  float rotor_angle0 = 0.0f;  // degrees
+  float source_angle = 0.0f;  // degrees, offset of the sources
+  std::array<float, 5> load_coef{};  // T_load(w) = c1 + c2 w + c3 w^2 + c4 w^3; c5 kept
+  float inertia = 0.0f;              // kg m^2
+
+  // Run control.
+  int step = 0;      // last accepted step = filled columns of the step arrays
+  int capacity = 0;  // steps the step arrays can hold
+  int not_init = 1;  // no field solution of the current run exists yet
+  int buffer_changed = 1;
+  int buffer_size = 0;  // bytes of the model file when the last run started
+  int written = 0;
+  int damp_count = 0;
+  int lu_flag = 0;  // the direct solver factorises by LU with circuit unknowns
+  float dt = 1.0f;  // step length of the step being computed, s
+  float time = 0.0f;  // time at the end of the last accepted step, s
+  float start_accel = 0.0f;
+
+  // System dimensions and skew.
+  int n_slices = 1;
+  int skew_on = 0;
+  float skew_angle = 0.0f;  // rad
+  int n_field = 0;          // n_slices x field unknowns of one slice
+  int n_eq = 0;             // unknowns of the coupled system
+
+  // Recorded windings and their currents at the last two accepted steps (by winding key).
+  int n_rec_wdg = 0;
+  std::vector<int> rec_wdg;  // keys, from index 0
+  std::vector<float> wcur_prev1 = std::vector<float>(model::kMaxWindings + 1, 0.0f);
+  std::vector<float> wcur_prev2 = std::vector<float>(model::kMaxWindings + 1, 0.0f);
+
+  // State vectors (unknown i at index i - 1), sized from `n_eq` by `size_vectors_ts`.
+  std::vector<double> x, xdot, aux;
+  std::vector<double> x_prev1, x_prev2, xdot_prev1, xdot_prev2, aux_prev1, aux_prev2;
+
+  // Torque path.
+  int path_n = 0;
+  float path_x0 = 0.0f, path_y0 = 0.0f;
+  std::vector<float> path_x, path_y;
+
+  // Step arrays: column j (from 1) is the state after accepted step j. The per-winding arrays
+  // hold `hist_rows` rows (winding keys 1 .. hist_rows) column by column: the value of winding
+  // key k at step j is at index (j - 1) * hist_rows + (k - 1).
+  bool arrays_exist = false;
+  int hist_rows = 0;
+  std::vector<float> t_hist, angle_hist, speed_hist, torque_hist;
+  std::vector<float> cur_hist, volt_hist;
+
+  // The set-up of the run (ts/ts_system.h), made on first use.
+  std::unique_ptr<TsSystem> system;
 };
 
 TsState& ts_state();
+
+// The capacity of the step arrays for a run of `n_new` more steps after `step` (the drivers'
+// rule): 1024 while step + n_new stays within 1023, else the old capacity plus 1024 for a run
+// of at most 1023 steps, else step + n_new + 2.
+int ts_new_capacity(int step, int capacity, int n_new);
+
+// `alloc_arrays_ts`: sizes the step arrays for `new_capacity` steps (already stored in
+// `capacity`) and the winding-table high-water mark of rows. Mode 0 (a new run), or arrays
+// that do not all exist, gives zeroed arrays; any other mode keeps the first min(step,
+// capacity) columns (and the rows both have), the rest zero. Status 0, or kTsAllocError when an
+// array cannot be had: the arrays before it are done, it keeps its old contents in keep mode
+// (and is gone in fresh mode), the arrays after it are unchanged. `message` receives
+// "Allocation error" padded to `message_length` (60 characters) whenever that is not 0.
+void alloc_arrays_ts(int mode, int new_capacity, int& status, std::string& message,
+                     int message_length);
+
+// Room for the columns of step `step`: when the step lies beyond the capacity, or the winding
+// table has grown beyond the rows, the arrays are enlarged in keep mode (the capacity by whole
+// blocks). Returns the status of `alloc_arrays_ts` (0 when nothing was needed).
+int ts_step_room(int step, std::string& message);
+
+// The state vectors and their histories sized to `n_eq` entries, zeroed.
+void size_vectors_ts();
+
+// `accept_step_ts`: after an accepted step the histories move one generation (first `n_eq`
+// entries) and the recorded windings keep their present currents. The vectors are those of
+// the record; nothing is done for a count below 1.
+void accept_step_ts(int n_rec_wdg, const std::vector<int>& rec_wdg);
+
+// `restore_step_ts`: 0 the state of the last accepted step; 1 that and the winding currents
+// with their current densities; 2 one step further back (the last step's history is
+// overwritten by the one before). Any other value does nothing.
+void restore_step_ts(int what, int n_rec_wdg, const std::vector<int>& rec_wdg);
 
 }  // namespace quelm::ts

@@ -115,13 +115,14 @@ TEST(CloseRequest, TheHandlerOnlyRecordsTheRequest) {
   EXPECT_EQ(state().app.exit_roads->close_signal, SIGTERM);
 }
 
-TEST(DxfCapture, IsRefusedInsteadOfWritingAnEmptyDrawing) {
+TEST(DxfCapture, ACaptureClosedWithoutEntitiesIsACompleteEmptyDrawing) {
   test::ScratchDir dir;
   dir.enter();
-  EXPECT_NE(model::dxfconv("drawing"), 0);
-  EXPECT_EQ(model::dxf_capture().dxf_capture_on, 0);
+  model::dxfconv("drawing");
+  EXPECT_EQ(model::dxf_capture().dxf_capture_on, 1);
   model::dxfconv_close();
-  EXPECT_FALSE(std::filesystem::exists("drawing.dxf"));
+  EXPECT_EQ(model::dxf_capture().dxf_capture_on, 0);
+  EXPECT_EQ(test::read_file("drawing.dxf"), "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
 }
 
 }  // namespace

@@ -79,32 +79,14 @@ TEST_F(DxfContourDrawing, EverySegmentIsDrawnAgainInColourOneOrCapturedWhileTheC
 
   calls.clear();
   dxf_capture().dxf_capture_on = 1;
+  dxf_capture().capacity = model::kMaxDxfEntities;
   const std::string file = written(segments, "CAPTURED.dxf");
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(dxf_capture().entities.size(), 2u);
   EXPECT_EQ(file, written(segments, "DRAWN.dxf"));
 }
 
-// Exit status of the reading script when the interpreter has no ezdxf package.
-constexpr int kNoEzdxf = 77;
-
-// Runs the script with python3, or with /usr/bin/python3 when python3 has no ezdxf; the status
-// and what the script printed. Status kNoEzdxf when neither has it.
-int run_python(const std::string& script, std::string& out) {
-  for (const char* python : {"python3", "/usr/bin/python3"}) {
-    const std::string command = std::string(python) + " " + script + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) continue;
-    out.clear();
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoEzdxf) continue;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) continue;  // no such interpreter
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return kNoEzdxf;
-}
+constexpr int kNoEzdxf = quelm::test::kNoPythonModule;
 
 TEST(DxfContour, AReaderOfDxfDrawingsFindsTheLinesInMillimetres) {
   written({{0.01f, 0.0f, 0.0125f, 0.002f}, {-0.5f, 0.25f, 0.0f, 0.0f}}, "READ.dxf");
@@ -122,7 +104,7 @@ TEST(DxfContour, AReaderOfDxfDrawingsFindsTheLinesInMillimetres) {
       "    print(e.dxf.layer, '%g %g %g %g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n"
       "print('errors', len(auditor.errors))\n");
   std::string out;
-  const int status = run_python(script, out);
+  const int status = quelm::test::run_python(script, out);
   if (status == kNoEzdxf) GTEST_SKIP() << "no python3 with ezdxf";
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out, "0 10 0 12.5 2\n0 -500 250 0 0\nerrors 0\n");

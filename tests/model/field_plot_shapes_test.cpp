@@ -126,6 +126,7 @@ TEST_F(GroupOutline, ASingleSegmentIsNotDrawn) {
 TEST_F(GroupOutline, CapturedForDxfWhileACaptureIsOpenAndNothingWhileGraphicsAreOff) {
   const GridMesh g = make_grid(5, 3, 0.1f, 0.05f, 2);
   dxf_capture().dxf_capture_on = 1;
+  dxf_capture().capacity = model::kMaxDxfEntities;
   draw_se_group_outline(g.se, std::vector<std::int32_t>{1, 2}, 2);
   EXPECT_EQ(dxf_capture().entities.size(), 14u);
   EXPECT_TRUE(logged("draw").empty());

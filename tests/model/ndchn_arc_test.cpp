@@ -176,6 +176,7 @@ TEST(ArcAboutOrigin, CoincidentEndsSetTheEndToTheStart) {
 TEST(ArcChain, ContourOnlyModeChangesNothingAndCapturesOneArc) {
   control().ndchn_with_nodes = 0;
   model::dxf_capture().dxf_capture_on = 1;
+  model::dxf_capture().capacity = model::kMaxDxfEntities;
   float r2 = 0.5f, phi2 = 90.0f * kDeg;
   ndchn_arc(0.5f, 0.0f, r2, phi2, 0.0f, 0.0f, 0.5f, 9, 0.0f);
   float r1 = 0.7f, p1 = 0.0f, r3 = 0.7f, p3 = 0.0f;

@@ -125,6 +125,7 @@ TEST(StraightChain, QuarterTurnLaysTheRotatedChain) {
 TEST(StraightChain, ContourOnlyModeDrawsOneSegmentAndStoresNothing) {
   control().ndchn_with_nodes = 0;
   model::dxf_capture().dxf_capture_on = 1;
+  model::dxf_capture().capacity = model::kMaxDxfEntities;
   float x2 = 1.0f, y2 = 0.0f;
   ndchn_line(0.0f, 0.0f, x2, y2, 50, 0.0f);
   EXPECT_EQ(get_numnd(), 0);

@@ -214,6 +214,7 @@ TEST_F(SketchLines, PlainLineSetsItsMappedColourOnlyWhenTheColourChanges) {
 TEST_F(SketchLines, WhileTheCaptureRunsLinesAreRecordedNotDrawn) {
   DxfCaptureState& capture = dxf_capture();
   capture.dxf_capture_on = 1;
+  capture.capacity = kMaxDxfEntities;
   draw_line_dxf(0.01f, 0.02f, 0.03f, 0.04f, 4);
   ASSERT_EQ(capture.entities.size(), 1u);
   EXPECT_EQ(capture.entities[0].kind, 'L');

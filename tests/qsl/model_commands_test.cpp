@@ -347,6 +347,24 @@ TEST_F(ModelCommands, LoadingIsRefusedWhileTheDrawingIsCapturedAsDxf) {
   EXPECT_EQ(model::dxf_capture().dxf_capture_on, 0);
 }
 
+TEST_F(ModelCommands, AGmshMeshIsLoadedAsANewModelAndAFileOfAnotherVersionLeavesTheModel) {
+  quelm::test::write_file(file("rect.msh"), quelm::test::read_file(quelm::test::fixture("gmsh/rect.msh")));
+  quelm::test::write_file(file("new.msh"), quelm::test::read_file(quelm::test::fixture("gmsh/rect41.msh")));
+  ASSERT_EQ(run("load_model('rect.msh')"), "") << log();
+  EXPECT_EQ(model::db().db_counters[model::NUMEL], 16);
+  EXPECT_EQ(qsl_state().model_open, 1);
+  EXPECT_TRUE(fs::exists(file("rect.I7")));
+  EXPECT_TRUE(logged("  Nodes: 15  Elements: 16  Entities: 1  Nodechains: 12  SuperElements: 1"
+                     "  SubRegions: 1\n"))
+      << log();
+  ASSERT_EQ(run("save_model('close')"), "");
+  EXPECT_TRUE(command_error(run("load_model('new.msh')")));
+  EXPECT_TRUE(logged("Unsupported version 4.1\n")) << log();
+  EXPECT_TRUE(logged("unsupported msh file version\n")) << log();
+  EXPECT_TRUE(logged("ERROR: load_model(), cannot load file")) << log();
+  EXPECT_FALSE(fs::exists(file("new.I7")));
+}
+
 TEST_F(ModelCommands, ANewModelUnderDxfCaptureHasNoFileNameAndCloseModelClosesItsFiles) {
   model::dxf_capture().dxf_capture_on = 1;  // a capture as the CAD exchange will open it
   ASSERT_EQ(run("new_model('stator', '')"), "");
@@ -358,7 +376,7 @@ TEST_F(ModelCommands, ANewModelUnderDxfCaptureHasNoFileNameAndCloseModelClosesIt
   EXPECT_EQ(qsl_state().script_model_flag, 0);
   EXPECT_EQ(qsl_state().model_open, 0);
   model::dxfconv_close();
-  EXPECT_FALSE(fs::exists(file("stator.dxf"))) << "this version writes no DXF drawing";
+  EXPECT_TRUE(fs::exists(file("stator.dxf"))) << "the capture of the new model is its drawing";
 }
 
 TEST_F(ModelCommands, CloseModelClosesTheFilesWithoutSaving) {

@@ -167,15 +167,13 @@ TEST_F(ModelFileRun, AScriptThatAsksToEndClosesItsModelWithoutAQuestion) {
   EXPECT_EQ(state().grf.view->model_title, "kept as created");
 }
 
-TEST_F(ModelFileRun, TheDxfCaptureOptionIsRefusedWithoutRunningTheScript) {
+TEST_F(ModelFileRun, UnderTheDxfCaptureOptionEachNewModelIsADrawingThatTheEndOfTheRunCloses) {
   write_stator();
   write_file(dir_.file("job.qsl"), "new_model('outline', '')\nclose_model()\n");
-  RunResult refused = run_quelm({"-b", "-c", "job.qsl"}, dir_.path().string());
-  EXPECT_NE(refused.status, 0);
-  EXPECT_NE(refused.err.find("DXF capture is not available in this version"), std::string::npos)
-      << refused.err;
-  EXPECT_FALSE(fs::exists(dir_.file("outline.dxf")));
-  EXPECT_FALSE(fs::exists(dir_.file("outline.I7"))) << "the script did not run";
+  RunResult run = run_quelm({"-b", "-c", "job.qsl"}, dir_.path().string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file(dir_.file("outline.dxf")),
+            "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
 }
 
 }  // namespace

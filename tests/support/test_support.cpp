@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -161,6 +163,26 @@ RunResult run_quelm(const std::vector<std::string>& args, const std::string& wor
                     const std::string& input) {
   QuelmProcess process(args, workdir, input);
   return process.finish(1e9);
+}
+
+}  // namespace quelm::test
+
+namespace quelm::test {
+
+int run_python(const std::string& script, std::string& out) {
+  for (const char* python : {"python3", "/usr/bin/python3"}) {
+    const std::string command = std::string(python) + " " + script + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) continue;
+    out.clear();
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoPythonModule) continue;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) continue;  // no such interpreter
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return kNoPythonModule;
 }
 
 }  // namespace quelm::test

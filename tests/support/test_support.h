@@ -48,6 +48,13 @@ std::string join_records(const std::vector<std::string>& records);
 // "" when both files are equal, else where they first differ (for readable failures).
 std::string file_difference(const std::string& got, const std::string& want);
 
+// Exit status that a test's Python script gives when the module it needs is missing.
+inline constexpr int kNoPythonModule = 77;
+// Runs the script with python3, or with /usr/bin/python3 when python3 lacks the module (the
+// script exits with kNoPythonModule then); the status and what the script printed.
+// kNoPythonModule when neither interpreter has it.
+int run_python(const std::string& script, std::string& out);
+
 struct RunResult {
   int status = -1;  // exit status, or 128 + signal number
   std::string out;

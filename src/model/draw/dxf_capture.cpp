@@ -1,26 +1,103 @@
 #include "model/draw/dxf_capture.h"
 
+#include <algorithm>
+#include <string>
+
+#include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
 #include "model/draw/dxf_entities.h"
-#include "model/templates/template_state.h"
 
 namespace quelm::model {
 
-int dxfconv(std::string_view name) {
-  write_mess(kDxfCaptureNotAvailable);
-  return 1;
+namespace {
+
+constexpr std::size_t kMaxCaptureName = 1024;
+constexpr float kCaptureMm = 1000.0f;
+constexpr const char* kCaptureTexts = "(3(A,/), A)";
+constexpr const char* kCapturePoint = "(2(A,/,G23.16,/),A,/,A)";
+constexpr const char* kCaptureArc = "(3(A,/,G23.16,:,/))";
+
+void write_line(int unit, const DxfEntity& e) {
+  io::write_fmt(unit, kCaptureTexts, "  0", "LINE", "  8", "0");
+  io::write_fmt(unit, kCapturePoint, " 10", e.v[0] * kCaptureMm, " 20", e.v[1] * kCaptureMm, " 30",
+                "0.0");
+  io::write_fmt(unit, kCapturePoint, " 11", e.v[2] * kCaptureMm, " 21", e.v[3] * kCaptureMm, " 31",
+                "0.0");
+}
+
+void write_arc(int unit, const DxfEntity& e) {
+  io::write_fmt(unit, kCaptureTexts, "  0", "ARC", "  8", "0");
+  io::write_fmt(unit, kCapturePoint, " 10", e.v[0] * kCaptureMm, " 20", e.v[1] * kCaptureMm, " 30",
+                "0.0");
+  io::write_fmt(unit, kCaptureArc, " 40", e.v[2] * kCaptureMm, " 50", e.v[3], " 51", e.v[4]);
+}
+
+// Finishes the open capture file: the entities, the end of the section, the close.
+void finish_file(DxfCaptureState& c) {
+  if (c.unit == 0) return;
+  for (const DxfEntity& e : c.entities) {
+    if (e.kind == 'A') write_arc(c.unit, e);
+    else write_line(c.unit, e);
+  }
+  io::write_fmt(c.unit, kCaptureTexts, "  0", "ENDSEC", "  0", "EOF");
+  io::file_close_keep(c.unit);
+  c.unit = 0;
+  if (c.dropped > 0) {
+    write_mess("DXF capture full: " + std::to_string(c.dropped) + " entities not written to " +
+               c.file_name);
+  }
+}
+
+void empty_lists(DxfCaptureState& c) {
+  c.entities.clear();
+  c.nodes.clear();
+  c.capacity = 0;
+  c.dropped = 0;
+}
+
+}  // namespace
+
+std::string dxf_capture_file_name(std::string_view name) {
+  std::string text(name.substr(0, std::min(name.size(), kMaxCaptureName)));
+  const std::size_t dot = text.find('.');
+  std::size_t end = dot;
+  if (dot == std::string::npos) end = std::max<std::size_t>(trimmed(text).size(), 1);
+  text.resize(end);
+  for (char& ch : text) {
+    if (ch == ' ' || ch == '+' || ch == '/') ch = '_';
+  }
+  return text + ".dxf";
+}
+
+void dxfconv(std::string_view name) {
+  DxfCaptureState& c = dxf_capture();
+  finish_file(c);
+  empty_lists(c);
+  control().ndchn_with_nodes = 0;
+  c.dxf_capture_on = 1;
+  if (trimmed(name).empty()) return;
+  c.file_name = dxf_capture_file_name(name);
+  int unit = 0;
+  io::file_open(c.file_name, io::kFormText, io::kModeNew, unit);
+  if (unit <= 0) return;  // the file service has said why; the capture stays without a file
+  c.unit = unit;
+  io::write_fmt(c.unit, kCaptureTexts, "  0", "SECTION", "  2", "ENTITIES");
+  c.capacity = kMaxDxfEntities;
+  c.entities.reserve(kMaxDxfEntities);
+  c.nodes.reserve(kMaxDxfNodes);
 }
 
 void dxfconv_close() {
-  CadExchangeSettings& c = *state().model.cad_exchange;
-  c.dxf_capture_open = false;
-  model::dxf_capture().dxf_capture_on = 0;
+  DxfCaptureState& c = dxf_capture();
+  if (c.dxf_capture_on == 0) return;
+  c.dxf_capture_on = 0;
+  control().ndchn_with_nodes = 1;
+  finish_file(c);
+  empty_lists(c);
 }
-
-void dxfconv_rotate(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, float /*angle*/,
-                    int /*n*/) {}
-
-void dxfconv_mirror(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) {}
 
 }  // namespace quelm::model

@@ -1,30 +1,34 @@
-// The DXF capture of drawings: while it is open, drawings are collected and written as a DXF
-// drawing when the capture is closed. This version has no DXF writer, so a capture is refused
-// rather than ending in an empty drawing that looks like a result.
+// The DXF capture of drawings: armed by `dxfconv`, it takes the contour lines and arcs that the
+// node-chain primitives draw in contour-only mode (dxf_entities.h) and, when closed, writes them
+// as a DXF drawing: one ENTITIES section of LINE and ARC entities on layer "0", millimetres,
+// every number as G23.16.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quelm::model {
 
-// The refusal of a capture in this version.
-inline constexpr std::string_view kDxfCaptureNotAvailable =
-    "DXF capture is not available in this version";
+// The capture file of a model name: the name up to its first full stop (the whole name when it
+// has none), blanks, plus signs and slashes made underscores, then ".dxf" ("stator 1.fem" gives
+// "stator_1.dxf").
+std::string dxf_capture_file_name(std::string_view name);
 
-// Starts the capture into "<name>.dxf" and sets the capture switch `dxf_capture_on`. In this
-// version: shows `kDxfCaptureNotAvailable`, leaves the switch off and returns 1 (0 would mean
-// the capture is open).
-int dxfconv(std::string_view name);
-// Closes the capture and clears the switch; nothing when none is open.
+// Arms the capture (`dxf_capture_on` 1, contour-only mode on). With a non-empty name it also
+// opens the capture file and writes the start of the drawing; a capture file still open is
+// finished first.
+void dxfconv(std::string_view name);
+// Writes the captured entities and the end of the drawing, closes the file, empties the lists
+// and disarms (contour-only mode off). Nothing when the capture is off. A capture that was full
+// says once, on the message line, how many entities it dropped.
 void dxfconv_close();
 
-// Copies of the captured entities for the contour-only copies of a drawing: `dxfconv_rotate`
-// appends n copies of the entities in the area given by the two corner points, each turned
-// about the origin by `angle` (radians, counter-clockwise) further than the one before;
-// `dxfconv_mirror` appends the entities mirrored about the line through the two points. A
-// capture never opens in this version (dxfconv refuses it), so no entity is ever captured and
-// both have nothing to copy: they leave the capture as it is.
-void dxfconv_rotate(float x1, float y1, float x2, float y2, float angle, int n);
+// Copies of the captured entities hanging on the segment from (x1, y1) to (x2, y2), with those
+// in the polar window they span (dxf_capture_copies.cpp):
+// `dxfconv_rotate_copy` appends n copies, copy k turned about the origin by -k alpha;
+// `dxfconv_mirror` appends their mirror images in the line through the two points, nothing once
+// the capture is half full. Copies that do not fit are dropped.
+void dxfconv_rotate_copy(float x1, float y1, float x2, float y2, float alpha, int n);
 void dxfconv_mirror(float x1, float y1, float x2, float y2);
 
 }  // namespace quelm::model

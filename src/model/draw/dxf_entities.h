@@ -1,29 +1,58 @@
 // DXF capture of the drawing: while `dxf_capture_on` is set, the contour lines and arcs that
 // the node-chain primitives draw in contour-only mode are recorded as DXF entities instead of
-// being drawn. The capture file writer works on this list.
+// being drawn. Each entity's end points are numbered as nodes (points within 5e-6 m in both
+// coordinates are one node), which the mirror and rotate-copy of the capture follow. The list
+// has room only while a capture file is open (dxf_capture.h).
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quelm::model {
 
-inline constexpr int kMaxDxfEntities = 20000;
+// Room of an open capture: entities, and nodes (two per entity at most).
+inline constexpr int kMaxDxfEntities = 10000;
+inline constexpr int kMaxDxfNodes = 2 * kMaxDxfEntities;
+// Two points closer than this in both coordinates are one node (metres).
+inline constexpr float kDxfNodeTolerance = 5e-6f;
 
 // One captured entity: a line (x1, y1, x2, y2) or an arc (centre x, centre y, radius, start
-// and end angle in degrees, counter-clockwise), metres.
+// and end angle in degrees, counter-clockwise), metres; with the node numbers (from 1) of its
+// start and end point.
 struct DxfEntity {
   char kind = 'L';  // 'L' line, 'A' arc
-  std::array<double, 5> v{};
+  std::array<float, 5> v{};
+  std::array<std::int32_t, 2> nodes{};
+};
+
+struct DxfPoint {
+  float x = 0.0f, y = 0.0f;
 };
 
 struct DxfCaptureState {
   int dxf_capture_on = 0;
+  int unit = 0;            // unit of the open capture file, 0 = none
+  std::string file_name;   // name of the capture file
+  int capacity = 0;        // kMaxDxfEntities while a file is open, else 0
   std::vector<DxfEntity> entities;
+  std::vector<DxfPoint> nodes;
+  int dropped = 0;         // entities that did not fit since the file was opened
 };
 
 // The capture state of this run.
 DxfCaptureState& dxf_capture();
+
+// Start and end point of an entity (an arc's from its centre, radius and angles).
+void dxfconv_end_points(const DxfEntity& e, DxfPoint& p, DxfPoint& q);
+// The node of a point: the first node within the tolerance, or 0.
+int dxfconv_find_node(const DxfPoint& p);
+// Numbers the end points of the entity as nodes, appending new ones.
+void dxfconv_register_nodes(DxfEntity& e);
+// Appends the entity with its nodes registered when there is room; a full list counts it as
+// dropped.
+void dxfconv_append(DxfEntity e);
 
 // Records a line entity; nothing when the list is full.
 void dxfconv_add_line(float x1, float y1, float x2, float y2);

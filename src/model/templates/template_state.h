@@ -190,9 +190,6 @@ struct CadExchangeSettings {
   // Relative apex height below which a first-order triangle counts as slim (the slim-element
   // steps use 0.25 in the r-z system instead).
   float slim_tolerance = 0.12f;
-  // The DXF capture of drawings (option -c): open, and the file it goes to.
-  bool dxf_capture_open = false;
-  std::string dxf_capture_file;
   // The part counts of the automatic model set-up from a drawing (inner and outer part; the
   // script's `m.num_dxf_mod1` and `m.num_dxf_mod2`).
   std::array<std::int32_t, 2> dxf_part_counts{};

@@ -268,9 +268,10 @@ void rotate_copy_ndchn(float& x1, float& y1, float& x2, float& y2, float& x3, fl
   status = 0;
   if (contour_only()) {
     if (dxf_capture().dxf_capture_on != 0) {
-      // The turn that carries P1 onto P4, counter-clockwise.
-      const float angle = std::atan2(y4, x4) - std::atan2(y1, x1);
-      dxfconv_rotate(x1, y1, x2, y2, angle, n);
+      // The sector's angle from P4 back to P1: copy k is turned by -k times it, so that the
+      // copies follow on counter-clockwise.
+      const float angle = std::atan2(y1, x1) - std::atan2(y4, x4);
+      dxfconv_rotate_copy(x1, y1, x2, y2, angle, n);
     } else {
       grf::g_rotate_segment(x1, y1, x4, y4, n);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <lua.hpp>
 
 #include "app/exit_roads.h"
@@ -11,9 +12,9 @@
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
 #include "io/files/model_file_state.h"
-#include "model/mesh/gmsh_import.h"
 #include "qsl/backends/lua_join_models.h"
 #include "qsl/backends/lua_model_files.h"
+#include "qsl/backends/msh_model_import.h"
 #include "qsl/commands/move_direct.h"
 #include "platform/mq_front.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -131,8 +132,13 @@ int qsl_load_model(lua_State* L) {
   int status = 0;
   std::string& reason = state().io.model_file->message;
   reason.clear();
-  if (mesh_file) model::import_gmsh_model(name, status);
-  else lua_load_model(name, status);
+  if (mesh_file) {
+    std::ostringstream lines;
+    import_msh_file(load_path(name), status, reason, lines);
+    qsl_print(lines.str());
+  } else {
+    lua_load_model(name, status);
+  }
   if (status == kDxfCaptureStatus) qsl_error(L, "load_model(), cannot load file in DXF export mode.");
   if (status != 0) {
     // The reader's reason in full: the message line holds its first 80 characters only.

@@ -12,7 +12,10 @@
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "model/cad/cad_auto_setup.h"
+#include "io/files/file_units.h"
+#include "model/cad/cad_export.h"
 #include "model/cad/cad_import.h"
+#include "model/cad/iges_global.h"
 #include "model/cad/dxf_layers.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_line.h"
@@ -90,7 +93,28 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   std::array<int, kMaxLayerFlags> flags{};
   for (int k = 0; k < nlayers; ++k) flags[static_cast<std::size_t>(k)] = 1;
   std::vector<std::string> layers;
-  if (filetype == 1) return call.fail("IGES import is not available in this version");
+  if (filetype == 1) {
+    // An IGES file gives its length unit (Global section) and no geometry.
+    int iges = 0;
+    io::file_open(found, io::kFormText, io::kModeOld, iges);
+    if (iges <= 0) return call.fail(" dxf- file not found ");
+    int flag = 0, code = 0, choice = 0;
+    float scale = 0.0f;
+    char pd = ',', rd = ';';
+    std::string record;
+    model::check_iges_format(iges, found);
+    model::read_iges_global_par(iges, flag, scale, pd, rd, record, code);
+    if (iges > 0) io::file_close_keep(iges);
+    if (code != 0) {
+      model::fem_cad_errors(code, record);
+      status = code;
+      return;
+    }
+    model::map_iges_unit(1, choice, flag);
+    if (choice > 4) return call.say("Unknown unit flag of input data. Set to mm!!");
+    static constexpr std::array<const char*, 4> kUnits = {"inch", "mm", "m", "cm"};
+    return call.say(std::string("IGES gives only the unit: ") + kUnits[static_cast<std::size_t>(choice - 1)]);
+  }
   if (filetype == 2 && nlayers > 0) {
     int count = 0, code = 0, error_flag = 0;
     std::string text;

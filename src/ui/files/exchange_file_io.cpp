@@ -12,9 +12,9 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/db/model_scans.h"
-#include "model/draw/own_format_exchange.h"
 #include "ui/files/file_dialogs.h"
 #include "ui/files/file_select_menus.h"
+#include "ui/files/own_format_exchange.h"
 #include "ui/files/title_input.h"
 
 namespace quelm::ui {
@@ -28,15 +28,16 @@ constexpr int kTitleMask = 1;      // the title on its own mask
 
 void exchange(int type, int unit, int action, std::string& title, int& status) {
   if (type == kExchangeGeometry) {
-    model::eximp_geom_own_format(unit, action, title, status);
+    eximp_geom_own_format(unit, action, title, status);
   } else {
     int work_flag = 0;
-    model::eximp_nc_own_format(unit, action, title, work_flag, status);
+    eximp_nc_own_format(unit, action, title, work_flag, status);
   }
 }
 
 // Read: an existing file picked from the menu.
-void read_file(int type, int action, std::string& path, std::string_view extension, int& status) {
+void read_file(int type, int action, std::string& path, std::string_view extension,
+               std::string& title, int& status) {
   int open_mode = kMenuExistingOnly;
   file_select_menu1(path, extension, extension, io::kKindText, kAsciiForm, open_mode,
                     kAskKeepBackup, status);
@@ -47,9 +48,9 @@ void read_file(int type, int action, std::string& path, std::string_view extensi
     status = 1;  // the reason is on the message line
     return;
   }
-  std::string title(io::kModelTitleLength, ' ');
+  title.assign(io::kModelTitleLength, ' ');
   exchange(type, unit, action, title, status);
-  io::file_close_keep(unit);
+  if (unit > 0) io::file_close_keep(unit);
 }
 
 // Write: a file named in the output-file dialog, with the title asked first. An old file of
@@ -81,8 +82,8 @@ void write_file(int type, std::string& path, std::string_view extension, int& st
 
 std::string_view exchange_status_message(int status) {
   switch (status) {
-    case model::kExchangeGenerationError: return " Error during node-chains generation";
-    case model::kExchangeReadError: return " Unknown Co-system of datas. Correct data file!";
+    case kExchangeGenerationError: return " Error during node-chains generation";
+    case kExchangeUnknownCoords: return " Unknown Co-system of datas. Correct data file!";
     default: return "";
   }
 }
@@ -98,12 +99,15 @@ void own_format_file_io(int type, int action, int& status) {
   const std::string_view extension = type == kExchangeGeometry ? "GEO" : "NCH";
   std::string path = io::file_name_curdir(extension);
   status = 0;
+  std::string title;
   if (action == kExchangeActionResetRead || action == kExchangeActionReadAdd) {
-    f::read_file(type, action, path, extension, status);
+    f::read_file(type, action, path, extension, title, status);
   } else if (action == kExchangeActionWrite) {
     f::write_file(type, path, extension, status);
   }
-  const std::string_view message = exchange_status_message(status);
+  // A read error names its line in the title.
+  const std::string_view message =
+      status == kExchangeReadError ? std::string_view(title) : exchange_status_message(status);
   if (!message.empty()) write_mess_row(message);
   model_name = kept_model_name;
 }

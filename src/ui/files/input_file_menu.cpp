@@ -19,7 +19,7 @@
 #include "store/modelfile/model_open.h"
 #include "ui/files/text_field_editors.h"
 #include "ui/files/title_input.h"
-#include "model/mesh/gmsh_import.h"
+#include "ui/files/msh_file_select.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
 #include "qsl/runtime/qsl_file_menu.h"
@@ -237,7 +237,7 @@ void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& sta
         status = qsl::qsl_file_menu_run();
         return;
       case 7:
-        status = model::import_gmsh_model();
+        status = select_msh_file();
         return;
       case 8:
         status = -1;

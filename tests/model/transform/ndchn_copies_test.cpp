@@ -509,6 +509,7 @@ TEST_F(RingSectorCopies, ContourOnlyModeTransformsTheDrawingAndWritesNothing) {
   mirror_ndchn(p1.x, p1.y, p2.x, p2.y, status);
   EXPECT_EQ(status, 0);
   dxf_capture().dxf_capture_on = 1;
+  dxf_capture().capacity = model::kMaxDxfEntities;
   EXPECT_EQ(rotate(3), 0);
   mirror_ndchn(p1.x, p1.y, p2.x, p2.y, status);
   EXPECT_TRUE(dxf_capture().entities.empty());

@@ -138,28 +138,18 @@ TEST_F(FileExports, TheExchangeFileOfEachTypeHasItsExtension) {
   }
 }
 
-// This version cannot write the exchange files: the refusal leaves no file behind, and an old
-// file of the name is the same afterwards.
-TEST_F(FileExports, AnExchangeFileThatWasNotWrittenIsNotKept) {
+// The exchange file is written over an old one, which stays as the backup ("~").
+TEST_F(FileExports, AnExchangeFileIsWrittenAndTheOldOneKeptAsItsBackup) {
   const std::string old_file = folder + "motor_one.GEO";
   test::write_file(old_file, "old geometry\n");
   screen();
-  // Yes to "Overwrite?", the title as it stands, and the refusal seen.
+  // Yes to "Overwrite?" and the title as it stands.
   term->type(std::string(kKeepBoth) + " \r" + "\r" + "\r");
   int status = -1;
   own_format_file_io(kExchangeGeometry, kExchangeActionWrite, status);
-  EXPECT_NE(status, 0);
-  EXPECT_EQ(test::read_file(old_file), "old geometry\n");
-  EXPECT_FALSE(std::filesystem::exists(old_file + "~")) << "the backup went back";
-  EXPECT_TRUE(term->input.empty());
-  EXPECT_NE(term->output.find("eximp_geom_own_format is not available in this version"),
-            std::string::npos);
-
-  const std::string new_file = folder + "motor_one.NCH";
-  term->type(std::string(kKeepBoth) + "\r" + "\r");
-  own_format_file_io(2, kExchangeActionWrite, status);
-  EXPECT_NE(status, 0);
-  EXPECT_FALSE(std::filesystem::exists(new_file));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(test::read_file(old_file).substr(0, 56), std::string(56, '*'));
+  EXPECT_EQ(test::read_file(old_file + "~"), "old geometry\n");
 }
 
 TEST_F(FileExports, EveryActionKeepsTheMeshCompleteWordInItsCompanion) {
@@ -182,8 +172,8 @@ TEST_F(FileExports, GenerationAndReadErrorsAreShownOnTheMessageRow) {
     const char* text;
   };
   const Case cases[] = {{5001, " Error during node-chains generation"},
-                        {5002, " Unknown Co-system of datas. Correct data file!"},
-                        {5003, ""},
+                        {5002, ""},  // the reader's own text, with the line
+                        {5003, " Unknown Co-system of datas. Correct data file!"},
                         {0, ""}};
   for (const Case& c : cases) EXPECT_EQ(exchange_status_message(c.status), c.text) << c.status;
 }

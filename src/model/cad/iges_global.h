@@ -1,0 +1,29 @@
+// The Global section of an IGES file: delimiters, model space scale and unit flag. No IGES
+// entity is read: an IGES import brings the length unit and no geometry.
+#pragma once
+
+#include <string>
+
+namespace quelm::model {
+
+// CAD error codes of the Global-section reader.
+inline constexpr int kIgesBadParameter = 8005;   // a count, the scale or the unit unreadable
+inline constexpr int kIgesBadDelimiters = 8011;  // the section starts in neither accepted form
+inline constexpr int kIgesGlobalTooLong = 8012;  // more than 512 characters
+inline constexpr int kIgesBadScale = 8013;       // model space scale below 1e-20
+inline constexpr int kIgesBadUnitFlag = 8014;    // unit flag outside 1 to 11
+
+// Leaves the unit at the start of a line-structured file: the file itself, or, for a stream
+// of 80-byte records without line ends, the copy "cad.tmp" in the current directory made of
+// its records one a line (then `unit` is the unit of the copy; the file itself is closed and
+// kept). An empty file stays as it is.
+void check_iges_format(int& unit, const std::string& file_name);
+
+// Reads the Global section on the unit: parameter and record delimiters (parameters 1 and 2),
+// the model space scale (13) and the unit flag (14, 2 when the file has none). Status 0 rewinds
+// the file; a CAD error code closes it (`unit` 0), `record` holding the failing parameter or
+// record.
+void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& parameter_delimiter,
+                          char& record_delimiter, std::string& record, int& status);
+
+}  // namespace quelm::model

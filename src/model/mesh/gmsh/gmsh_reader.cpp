@@ -1,0 +1,268 @@
+// Reading a Gmsh mesh file (text form of version 2.2): the node, element and physical-name
+// sections; then the entities, superelements and subregions, and the check against the
+// model's capacities.
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "model/db/model_db.h"
+#include "model/mesh/gmsh/gmsh_mesh.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr std::int32_t kLineElement = 1;
+
+const std::array<std::string, 3> kMshErrorTexts = {"no such file", "unsupported msh file version",
+                                                    "msh file not imported"};
+
+bool next_line(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// The first integer of a count line; false when it holds none.
+bool read_count(std::istream& in, std::int32_t& count) {
+  std::string line;
+  if (!next_line(in, line)) return false;
+  std::istringstream s(line);
+  return static_cast<bool>(s >> count) && count >= 0;
+}
+
+}  // namespace
+
+const std::map<std::int32_t, int>& msh_nodes_per_type() {
+  static const std::map<std::int32_t, int> table = {{2, 3}, {3, 4}};
+  return table;
+}
+
+std::string msh_error_text(int status) {
+  if (status < 1 || status > static_cast<int>(kMshErrorTexts.size())) return {};
+  return kMshErrorTexts[static_cast<std::size_t>(status - 1)];
+}
+
+std::istream& Node::read(std::istream& in) {
+  in >> number >> x >> y;
+  return in;
+}
+
+std::istream& Element::read(std::istream& in) {
+  std::int32_t tag_count = 0;
+  if (!(in >> number >> type >> tag_count >> physical >> elementary)) {
+    short_line = true;
+    return in;
+  }
+  for (std::int32_t k = 2; k < tag_count; ++k) {
+    std::int32_t skipped = 0;
+    in >> skipped;
+  }
+  const auto found = msh_nodes_per_type().find(type);
+  if (found == msh_nodes_per_type().end()) {
+    if (type != kLineElement) {
+      std::cerr << "WARNING Element " << number << " of Type " << type
+                << " ignored, type not supported" << std::endl;
+    }
+    return in;
+  }
+  for (int k = 0; k < found->second; ++k) {
+    std::int32_t n = 0;
+    if (!(in >> n)) {
+      short_line = true;
+      return in;
+    }
+    const auto pos = mesh_->node_position.find(n);
+    if (pos == mesh_->node_position.end()) {
+      if (unknown_node == 0) unknown_node = n == 0 ? -1 : n;
+      nodes.push_back(0);
+    } else {
+      nodes.push_back(pos->second);
+    }
+  }
+  if (unknown_node != 0) return in;
+  const std::size_t n = nodes.size();
+  double area = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Node& p = mesh_->nodes[static_cast<std::size_t>(nodes[i])];
+    const Node& q = mesh_->nodes[static_cast<std::size_t>(nodes[(i + 1) % n])];
+    area += p.x * q.y - q.x * p.y;
+  }
+  if (area < 0.0) std::reverse(nodes.begin(), nodes.end());
+  for (std::size_t i = 0; i < n; ++i) edges.push_back(Edge::of(nodes[i], nodes[(i + 1) % n]));
+  return in;
+}
+
+namespace {
+
+// Stage B: entities by elementary tag, their superelements (renumbered when a tag is taken),
+// subregions by physical tag.
+void build_regions(GmshImport& mesh, std::ostream& out) {
+  for (std::size_t k = 0; k < mesh.elements.size(); ++k) {
+    const Element& e = mesh.elements[k];
+    auto [it, fresh] = mesh.entity_position.try_emplace(
+        e.elementary, static_cast<std::int32_t>(mesh.entities.size()));
+    if (fresh) mesh.entities.emplace_back();
+    Entity& entity = mesh.entities[static_cast<std::size_t>(it->second)];
+    entity.elementary = e.elementary;
+    entity.physical = e.physical;
+    entity.elements.push_back(static_cast<std::int32_t>(k));
+  }
+  for (Entity& entity : mesh.entities) {
+    for (SuperElement& se : entity.build_super_elements(mesh, out)) {
+      if (mesh.se_tag_position.count(se.tag) != 0) {
+        std::int32_t tag = 1;
+        while (mesh.se_tag_position.count(tag) != 0) ++tag;
+        se.tag = tag;
+        for (std::int32_t k : se.elements) mesh.elements[static_cast<std::size_t>(k)].elementary = tag;
+      }
+      mesh.se_tag_position[se.tag] = static_cast<std::int32_t>(mesh.superelements.size());
+      mesh.superelements.push_back(std::move(se));
+    }
+  }
+  for (std::size_t k = 0; k < mesh.superelements.size(); ++k) {
+    const std::int32_t physical = mesh.superelements[k].physical;
+    if (physical == 0) continue;
+    auto [it, fresh] =
+        mesh.sr_position.try_emplace(physical, static_cast<std::int32_t>(mesh.subregions.size()));
+    if (fresh) mesh.subregions.push_back({physical, {}});
+    mesh.subregions[static_cast<std::size_t>(it->second)].superelements.push_back(
+        static_cast<std::int32_t>(k));
+  }
+}
+
+// What the model's tables hold at most, against what the mesh needs; the first that does not
+// fit, or empty.
+std::string beyond_limits(const GmshImport& mesh) {
+  std::size_t cells = 0, chains_cells = 0, se_cells = 0, sr_cells = 0;
+  std::vector<Edge> chains;
+  for (const Element& e : mesh.elements) cells += e.nodes.size();
+  for (const SuperElement& se : mesh.superelements) {
+    chains_cells += se.boundary.size();
+    se_cells += se.elements.size();
+    chains.insert(chains.end(), se.boundary.begin(), se.boundary.end());
+  }
+  std::sort(chains.begin(), chains.end());
+  chains.erase(std::unique(chains.begin(), chains.end()), chains.end());
+  for (const SubRegion& sr : mesh.subregions) sr_cells += sr.superelements.size();
+  struct Need {
+    const char* what;
+    std::size_t need;
+    int limit;
+  };
+  const std::array<Need, 10> needs = {{
+      {"nodes", mesh.nodes.size(), kMaxNodes},
+      {"elements", mesh.elements.size(), kMaxElements},
+      {"node-element cells", cells, kMaxNodeEleCells},
+      {"element-node cells", cells, kMaxEleNodeCells},
+      {"node chains", chains.size(), kMaxNodeChains},
+      {"superelements", mesh.superelements.size(), kMaxSuperelements},
+      {"superelement-node chain cells", chains_cells, kMaxSeNcCells},
+      {"superelement-element cells", se_cells, kMaxSeEleCells},
+      {"subregions", mesh.subregions.size(), kMaxSubregions},
+      {"subregion-superelement cells", sr_cells, kMaxSrSeCells},
+  }};
+  for (const Need& n : needs) {
+    if (n.need > static_cast<std::size_t>(n.limit)) {
+      return "Model limit reached: " + std::to_string(n.need) + " " + n.what + " (at most " +
+             std::to_string(n.limit) + ")";
+    }
+  }
+  return {};
+}
+
+int refuse(GmshImport& mesh, std::string reason, std::ostream&) {
+  mesh.refusal = std::move(reason);
+  return kMshRefused;
+}
+
+}  // namespace
+
+int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
+  std::string path(name);
+  while (!path.empty() && path.back() == ' ') path.pop_back();
+  std::ifstream in(path);
+  if (!in) {
+    out << "File opening failed" << std::endl;
+    return kMshNotOpened;
+  }
+  std::string line;
+  bool have_elements = false;
+  while (next_line(in, line)) {
+    if (line == "$MeshFormat") {
+      if (!next_line(in, line)) return refuse(mesh, "Truncated section $MeshFormat", out);
+      std::istringstream s(line);
+      s >> mesh.version >> mesh.file_type >> mesh.data_size;
+      out << "MeshFormat: " << mesh.version << std::endl;
+      if (mesh.version != "2.2") {
+        out << "Unsupported version " << mesh.version << std::endl;
+        return kMshBadVersion;
+      }
+      if (mesh.file_type != 0) return refuse(mesh, "Binary msh file: only the text form is read", out);
+    } else if (line == "$Nodes") {
+      if (!read_count(in, mesh.declared_nodes)) return refuse(mesh, "Bad count in section $Nodes", out);
+      if (mesh.declared_nodes > kMaxNodes) {
+        return refuse(mesh, "Model limit reached: " + std::to_string(mesh.declared_nodes) +
+                                " nodes (at most " + std::to_string(kMaxNodes) + ")", out);
+      }
+      mesh.nodes.reserve(static_cast<std::size_t>(mesh.declared_nodes));
+      for (std::int32_t i = 0; i < mesh.declared_nodes; ++i) {
+        if (!next_line(in, line)) return refuse(mesh, "Truncated section $Nodes", out);
+        std::istringstream s(line);
+        Node node;
+        if (!node.read(s)) {
+          return refuse(mesh, "Unreadable node line " + std::to_string(i + 1) + ": " + line, out);
+        }
+        mesh.node_position[node.number] = i;
+        mesh.nodes.push_back(node);
+      }
+    } else if (line == "$Elements") {
+      if (!read_count(in, mesh.declared_elements)) {
+        return refuse(mesh, "Bad count in section $Elements", out);
+      }
+      std::int32_t accepted = 0;
+      for (std::int32_t i = 0; i < mesh.declared_elements; ++i) {
+        if (!next_line(in, line)) return refuse(mesh, "Truncated section $Elements", out);
+        std::istringstream s(line);
+        Element e(&mesh);
+        e.read(s);
+        if (e.short_line) {
+          return refuse(mesh, "Unreadable element line " + std::to_string(i + 1) + ": " + line, out);
+        }
+        if (msh_nodes_per_type().count(e.type) == 0) continue;
+        if (e.unknown_node != 0) {
+          return refuse(mesh, "Element " + std::to_string(e.number) + " names node " +
+                                  std::to_string(e.unknown_node) + ", which the file does not hold",
+                        out);
+        }
+        if (accepted == kMaxElements) {
+          return refuse(mesh, "Model limit reached: more than " + std::to_string(kMaxElements) +
+                                  " elements", out);
+        }
+        mesh.element_position[e.number] = accepted++;
+        mesh.elements.push_back(std::move(e));
+      }
+      have_elements = true;
+      build_regions(mesh, out);
+    } else if (line == "$PhysicalNames") {
+      std::int32_t count = 0;
+      if (!read_count(in, count)) return refuse(mesh, "Bad count in section $PhysicalNames", out);
+      for (std::int32_t i = 0; i < count; ++i) {
+        if (!next_line(in, line)) return refuse(mesh, "Truncated section $PhysicalNames", out);
+        std::istringstream s(line);
+        std::int32_t dimension = 0, tag = 0;
+        std::string text;
+        s >> dimension >> tag >> text;
+        mesh.physical_names[tag] = text;
+      }
+    }
+  }
+  if (!have_elements) build_regions(mesh, out);
+  std::string beyond = beyond_limits(mesh);
+  if (!beyond.empty()) return refuse(mesh, std::move(beyond), out);
+  return 0;
+}
+
+}  // namespace quelm::model

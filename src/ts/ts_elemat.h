@@ -1,0 +1,38 @@
+// The field part of the direct time step's system: every listed element's geometric matrix K
+// (the stiffness for a relative reluctivity of 1) and magnet source r, scaled by the element's
+// reluctivity, under its node constraints, added to the constant left-hand list A and to the
+// right-hand side f once per skew slice through the links of the sliding interface.
+//
+// Pass 1 (`ele_sys_ts_dbl`) integrates the elements and caches K and r unscaled (types 1 and
+// 2 in memory, types 3 and 4 in the element-matrix work file, which the caller rewinds before
+// each pass); the later passes (`ele_sys_nonlin_ts_dbl`) update the reluctivities from the
+// magnetisation curves and read the caches back in the same order.
+#pragma once
+
+#include <string>
+
+namespace quelm::ts {
+
+// 1/mu0 in A/(T m), in single precision as the element tables use it.
+inline constexpr double kTsNu0 = 795774.6875;
+
+// `ele_sys_ts_dbl`: the linear system of pass 1 into list A and `f` (unknown i at index
+// i - 1). Status 0, or 1 after a failing element (a non-positive Jacobian, a zero diagonal at a
+// free node, a type without a matrix or an element without nodes; `message` names the first),
+// from which on every element is marked red and none is assembled.
+int ele_sys_ts_dbl(int n_node, int n_slices, double* f, std::string& message);
+
+// `ele_sys_nonlin_ts_dbl`: the system of a later pass with relaxed reluctivities from the
+// curves (correction system when `newton_flag` is clear, full system when set), into list A
+// and `f`; the largest and smallest relative permeability come back. Status 1 when a magnet's
+// curve is missing (the caller's 301), else 0.
+int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, float& mur_min);
+
+// Relaxation factor of an iron element at B^2 (T^2) in pass `pass`: lambda, 0.1 lambda between
+// 4.3 and 8 T^2 up to pass 25, 0.2 lambda above 4.3 T^2 from pass 26, 0.4 lambda from pass 51.
+float ts_iron_relax(float b2, int pass, float lambda);
+// The relaxed reluctivity of an element that is no magnet: linear toward a smaller curve
+// value, harmonic with 0.8 phi toward a larger one.
+float ts_relax_nu(float nu_new, float nu_old, float phi);
+
+}  // namespace quelm::ts

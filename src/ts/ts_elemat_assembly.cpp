@@ -1,0 +1,121 @@
+#include "ts/ts_elemat_assembly.h"
+
+#include <cstdlib>
+
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
+#include "ts/slide_links.h"
+#include "ts/ts_state.h"
+#include "ts/ts_system.h"
+#include "ts/ts_triplets.h"
+
+namespace quelm::ts {
+
+int ts_ele_read_nodes(int ele, TsEleNodes& nd) {
+  const model::NodTable& nt = model::db().nod_table;
+  model::EleNodes nodes{};
+  int key = ele;
+  int n = model::read_ele_nd(model::kByKey, key, nodes);
+  if (n > kTsEleMax) n = kTsEleMax;
+  nd.n = n;
+  for (int i = 0; i < n; ++i) {
+    const int k = nodes[static_cast<std::size_t>(i)];
+    const auto K = static_cast<std::size_t>(k);
+    nd.key[i] = k;
+    nd.code[i] = nt.bc[K];
+    nd.eq[i] = std::abs(nt.sv_pntr[K]);
+    nd.partner[i] = std::abs(nt.per_nd[K]);
+    nd.a[i] = nt.vp_re[K];
+    nd.x[i] = nt.x[K];
+    nd.y[i] = nt.y[K];
+  }
+  return n;
+}
+
+void ts_ele_fixed_potentials(TsEleNodes& nd, TsEleMat& k, double* r, double scale) {
+  for (int c = 0; c < nd.n; ++c) {
+    const int kind = nd.code[c] % 5;
+    if (kind != 1 && kind != 2) continue;
+    if (kind == 2)
+      for (int j = 0; j < nd.n; ++j) r[j] -= scale * k[j][c] * nd.a[c];
+    nd.key[c] = 0;
+    for (int j = 0; j < nd.n; ++j) k[j][c] = k[c][j] = 0.0;
+    r[c] = 0.0;
+  }
+}
+
+void ts_ele_partners(TsEleNodes& nd, TsEleMat& k, double* r) {
+  const model::NodTable& nt = model::db().nod_table;
+  for (int c = 0; c < nd.n; ++c) {
+    const int kind = nd.code[c] % 5;
+    const int p = nd.partner[c];
+    if (kind == 3) {
+      if (p == 0) {
+        nd.key[c] = 0;
+        continue;
+      }
+      nd.key[c] = p;
+      nd.eq[c] = std::abs(nt.sv_pntr[static_cast<std::size_t>(p)]);
+      for (int j = 0; j < nd.n; ++j) {
+        k[j][c] = -k[j][c];
+        k[c][j] = -k[c][j];
+      }
+      r[c] = -r[c];
+    } else if (kind == 4 && p != 0) {
+      nd.key[c] = p;
+      nd.eq[c] = std::abs(nt.sv_pntr[static_cast<std::size_t>(p)]);
+    }
+  }
+}
+
+void ts_ele_assemble(const TsEleNodes& nd, const TsEleMat& k, const double* r, int n_node,
+                     int n_slices, double* f) {
+  TsSystem& sys = ts_system();
+  const SlideInterface& si = sys.slide;
+  const model::NodTable& nt = model::db().nod_table;
+  if (si.copies > 0 && static_cast<int>(sys.links.size()) < n_slices)
+    slide_links_ts(0.0, n_slices, ts_state().skew_angle);
+  const auto eq_of = [&](int key) {
+    return key > 0 ? std::abs(nt.sv_pntr[static_cast<std::size_t>(key)]) : 0;
+  };
+  int e1[kTsEleMax], e2[kTsEleMax];
+  double c1[kTsEleMax], c2[kTsEleMax];
+  for (int s = 1; s <= n_slices; ++s) {
+    const int o = (s - 1) * n_node;
+    for (int i = 0; i < nd.n; ++i) {
+      e1[i] = e2[i] = 0;
+      c1[i] = 1.0;
+      c2[i] = 0.0;
+      if (nd.key[i] == 0) continue;
+      const int j = si.node_position(nd.key[i]);
+      if (j > 0 && si.positions > 0) {
+        const SlideLinks& l = sys.links[static_cast<std::size_t>(s - 1)];
+        const auto J = static_cast<std::size_t>(j - 1);
+        const auto before = j == 1 ? static_cast<std::size_t>(si.copies) : J - 1;
+        e1[i] = eq_of(l.partner[J]);
+        e2[i] = eq_of(l.partner[before]);
+        c1[i] = l.w1 * l.sign1[J];
+        c2[i] = l.w2 * l.sign2[J];
+      } else {
+        e1[i] = nd.eq[i];
+      }
+    }
+    for (int i = 0; i < nd.n; ++i) {
+      if (nd.key[i] == 0 || e1[i] == 0) continue;
+      f[e1[i] + o - 1] += c1[i] * r[i];
+      if (e2[i] != 0) f[e2[i] + o - 1] += c2[i] * r[i];
+      for (int j = 0; j < nd.n; ++j) {
+        if (nd.key[j] <= 0 || e1[j] == 0) continue;
+        const double v = k[i][j];
+        sparse_ts_add_left(e1[i] + o, e1[j] + o, c1[i] * c1[j] * v);
+        if (e2[i] != 0) sparse_ts_add_left(e2[i] + o, e1[j] + o, c2[i] * c1[j] * v);
+        if (e2[j] != 0) {
+          sparse_ts_add_left(e1[i] + o, e2[j] + o, c1[i] * c2[j] * v);
+          if (e2[i] > 0) sparse_ts_add_left(e2[i] + o, e2[j] + o, c2[i] * c2[j] * v);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace quelm::ts

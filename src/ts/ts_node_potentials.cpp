@@ -1,0 +1,97 @@
+#include "ts/ts_node_potentials.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "model/db/model_db.h"
+#include "model/regions/slim_couplings.h"
+#include "ts/ts_state.h"
+#include "ts/ts_system.h"
+
+namespace quelm::ts {
+
+void set_vp_ts(std::span<const double> v, std::span<const std::int32_t> eq_owner,
+               std::span<const calc::PeriodicPair> pairs, int slices, int slice) {
+  model::NodTable& nt = model::db().nod_table;
+  for (int k = 1; k <= nt.hwm; ++k) nt.vp_re[static_cast<std::size_t>(k)] = 0.0f;
+  const TsSystem& sys = ts_system();
+  const bool direct = control().direct_solver == 1;
+  const int ns = sys.dims.n_node;
+  const int nu = sys.dims.n_unknown;
+  const int first = slice > 0 ? slice : 1;
+  const int last = slice > 0 ? slice : std::max(1, slices);
+  const double weight = slice > 0 ? 1.0 : 1.0 / std::max(1, slices);
+  const auto owners = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, ns)), eq_owner.size());
+  for (int s = first; s <= last; ++s) {
+    const long start = direct ? static_cast<long>(s - 1) * ns
+                              : (s == 1 ? 0L : nu + static_cast<long>(s - 2) * ns);
+    auto value = [&](long i) -> double {  // unknown i of the block, from 1
+      const long at = start + i - 1;
+      return at >= 0 && at < static_cast<long>(v.size()) ? v[static_cast<std::size_t>(at)] : 0.0;
+    };
+    for (std::size_t i = 0; i < owners; ++i) {
+      const int node = eq_owner[i];
+      if (node < 1 || node > nt.hwm) continue;
+      nt.vp_re[static_cast<std::size_t>(node)] +=
+          static_cast<float>(weight) * static_cast<float>(value(static_cast<long>(i) + 1));
+    }
+    for (const calc::PeriodicPair& p : pairs) {
+      const int e = std::abs(p.eq);
+      if (e < 1 || e > ns || p.node < 1 || p.node > nt.hwm) continue;
+      const float term = static_cast<float>(weight) * static_cast<float>(value(e));
+      nt.vp_re[static_cast<std::size_t>(p.node)] += p.eq > 0 ? term : -term;
+    }
+  }
+  // The copies of the sliding interface from their turned rotor partners.
+  const SlideInterface& si = sys.slide;
+  const int np = si.positions;
+  if (!direct || np < 1 || sys.links.empty()) return;
+  const auto code = [&](int key) { return key > 0 ? nt.bc[static_cast<std::size_t>(key)] % 5 : 0; };
+  const int c1 = code(si.stator_node[0]);
+  const int cn = code(si.stator_node[static_cast<std::size_t>(np)]);
+  const int n = (c1 == 3 || c1 == 4 || cn == 3 || cn == 4) ? np + 1 : np;
+  for (int q = 1; q <= n; ++q) {
+    const int key = si.stator_node[static_cast<std::size_t>(q - 1)];
+    if (key > 0) nt.vp_re[static_cast<std::size_t>(key)] = 0.0f;
+  }
+  const int o = std::min(first, static_cast<int>(sys.links.size()));
+  const SlideLinks& l = sys.links[static_cast<std::size_t>(o - 1)];
+  const auto vp = [&](int key) { return key > 0 ? static_cast<double>(nt.vp_re[static_cast<std::size_t>(key)]) : 0.0; };
+  for (int q = 1; q <= n; ++q) {
+    const int key = si.stator_node[static_cast<std::size_t>(q - 1)];
+    if (key <= 0) continue;
+    const auto Q = static_cast<std::size_t>(q - 1);
+    const auto Q2 = q == 1 ? static_cast<std::size_t>(n) : Q - 1;
+    if (Q2 >= l.partner.size()) continue;
+    nt.vp_re[static_cast<std::size_t>(key)] +=
+        static_cast<float>(l.w1 * l.shift_sign[Q] * vp(l.partner[Q]) +
+                           l.w2 * l.shift_sign[Q2] * vp(l.partner[Q2]));
+  }
+}
+
+void reset_vectors_ts(int /*mark*/) {
+  model::NodTable& nt = model::db().nod_table;
+  std::fill(nt.sol_1.begin(), nt.sol_1.end(), 0.0f);
+  for (int k = 1; k <= nt.hwm; ++k) {
+    if (!nt.in_use(k)) continue;
+    const auto K = static_cast<std::size_t>(k);
+    if (nt.bc[K] == 1 || nt.bc[K] == -1) {
+      if (nt.vp_re[K] != 0.0f) {
+        nt.vp_im[K] = nt.sol_1[K] = nt.vp_re[K];
+      } else if (nt.vp_im[K] != 0.0f) {
+        nt.vp_re[K] = nt.sol_1[K] = nt.vp_im[K];
+      }
+    } else {
+      nt.vp_re[K] = nt.vp_im[K] = nt.sol_1[K] = 0.0f;
+    }
+  }
+  TsState& s = ts_state();
+  for (auto* v : {&s.x, &s.xdot, &s.aux, &s.x_prev1, &s.x_prev2, &s.xdot_prev1, &s.xdot_prev2,
+                  &s.aux_prev1, &s.aux_prev2})
+    std::fill(v->begin(), v->end(), 0.0);
+  model::node_bc_arrays();
+}
+
+}  // namespace quelm::ts

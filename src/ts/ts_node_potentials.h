@@ -1,0 +1,27 @@
+// The node potentials of the time step: the state vectors of the coupled system written back
+// into the node potentials (one skew slice, or the mean of all), with the periodic pairs and
+// the copies of the sliding interface, and the clearing of the state for a new field start.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "calc/magstat/static_field_state.h"
+
+namespace quelm::ts {
+
+// `set_vp_ts`: VP_RE of every node from the state vector `v` (unknown i at index i - 1):
+// `slice` 1 .. `slices` one skew slice, 0 the mean of all. `eq_owner` is the node of each node
+// unknown of a slice and `pairs` the periodic pairs of the numbering. With the direct solver
+// the copies of the sliding interface take their potentials from the links of the slice
+// (slice 1 for the mean).
+void set_vp_ts(std::span<const double> v, std::span<const std::int32_t> eq_owner,
+               std::span<const calc::PeriodicPair> pairs, int slices, int slice);
+
+// `reset_vectors_ts`: a new field start. Nodes of constraint code 1 or -1 keep their potential
+// (saved in the second column, taken back from it when the first is 0), every other node gets
+// 0; the state vectors and their histories are cleared; the per-node arrays are rebuilt.
+void reset_vectors_ts(int mark);
+
+}  // namespace quelm::ts

@@ -1,0 +1,425 @@
+#include "ts/ts_wdg_integrals.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/fe/ele_integration.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/windings/wdg_circuit_data.h"
+#include "model/windings/winding_tables.h"
+#include "ts/ts_state.h"
+#include "ts/ts_wdg_coupling.h"
+
+namespace quelm::ts {
+
+namespace {
+
+// One superelement of a winding subregion with its elements.
+struct WiSe {
+  int se = 0;
+  std::vector<std::int32_t> elements;
+};
+
+// One subregion of a winding with its superelements, in winding order.
+struct WiSr {
+  int sr = 0;
+  std::vector<WiSe> ses;
+};
+
+std::vector<WiSr> wi_subregions(int wb) {
+  std::vector<WiSr> out;
+  const model::ModelDb& d = model::db();
+  if (!d.wb_table.in_use(wb)) return out;
+  std::vector<std::int32_t> list;
+  model::get_wb_sr_list(wb, list);
+  for (const int s : list) {
+    const int sr = std::abs(s);
+    if (!d.sr_table.in_use(sr)) continue;
+    WiSr r;
+    r.sr = sr;
+    std::vector<std::int32_t> ses;
+    int key = sr;
+    model::get_sr_se(model::kByKey, key, ses);
+    for (const int e : ses) {
+      const int se = std::abs(e);
+      if (!d.se_table.in_use(se)) continue;
+      r.ses.push_back({se, model::se_element_keys(se)});
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// Potential integral and area of an element in the measure of the coordinate system.
+void wi_element_integrals(int ele, double& integral, double& area) {
+  float i = 0.0f, a = 0.0f;
+  calc::calc_ele_int_vp(ele, model::db().ele_table.type[static_cast<std::size_t>(ele)], i, a);
+  integral = i;
+  area = a;
+}
+
+double wi_element_area(int ele) {
+  double i, a;
+  wi_element_integrals(ele, i, a);
+  return a;
+}
+
+float& wi_ele_cur_dens(int ele) { return model::db().ele_table.ts_word[static_cast<std::size_t>(ele)]; }
+
+double wi_x(const std::vector<double>& x, int i) {
+  return i >= 1 && i <= static_cast<int>(x.size()) ? x[static_cast<std::size_t>(i - 1)] : 0.0;
+}
+
+void wi_set_x(std::vector<double>& x, int i, double v) {
+  if (i < 1) return;
+  if (static_cast<int>(x.size()) < i) x.resize(static_cast<std::size_t>(i), 0.0);
+  x[static_cast<std::size_t>(i - 1)] = v;
+}
+
+// The group positions of the list (ended by -1, at most 99).
+int wi_positions(const TsGroups& g) {
+  int p = 0;
+  while (p < kTsGroupSlots - 1 && g.list[static_cast<std::size_t>(p)] != -1) ++p;
+  return p;
+}
+
+float& wi_bar(TsWdgCurrents& cur, int entry) {
+  if (static_cast<int>(cur.bar_cur.size()) < entry) cur.bar_cur.resize(static_cast<std::size_t>(entry), 0.0f);
+  return cur.bar_cur[static_cast<std::size_t>(entry - 1)];
+}
+
+}  // namespace
+
+int ts_wdg_bars(int key) {
+  return key >= 1 && key <= model::kMaxWindings
+             ? ts_system().dcur.ele_count[static_cast<std::size_t>(key)]
+             : 0;
+}
+
+void ts_wdg_numbering(const TsGroups& g, TsWdgNumbers& num) {
+  const int np = wi_positions(g);
+  if (np == 0) return;
+  const int n = ts_state().n_eq;
+  int e = ts_state().n_field;
+  for (int p = 1; p <= np; ++p) {
+    const int type = g.type[static_cast<std::size_t>(p - 1)];
+    const int count = g.nwdg[static_cast<std::size_t>(p - 1)];
+    for (int k = 1; k <= count; ++k) {
+      const int w = g.at(p, k);
+      if (w < 1 || w > model::kMaxWindings) continue;
+      const int kind = ts_wdg_kind(w);
+      int& eqw = num.eqw[static_cast<std::size_t>(w)];
+      if (kind == model::kWdgWiresVoltage || kind == model::kWdgBarVoltage) {
+        eqw = ((type == 1 || type == 2) && k == count) ? n + 1 : ++e;
+      } else {
+        eqw = -1;
+      }
+    }
+    if (type == 2) {
+      num.ring1[static_cast<std::size_t>(p - 1)] = e + 1;
+      num.ring2[static_cast<std::size_t>(p - 1)] = e + 2;
+      e += 2;
+    } else {
+      num.ring1[static_cast<std::size_t>(p - 1)] = n + 1;
+      num.ring2[static_cast<std::size_t>(p - 1)] = n + 1;
+    }
+  }
+  const int e_end = e;
+  int next = e;
+  for (int p = 1; p <= np; ++p) {
+    for (int k = 1; k <= g.nwdg[static_cast<std::size_t>(p - 1)]; ++k) {
+      const int w = g.at(p, k);
+      if (w < 1 || w > model::kMaxWindings) continue;
+      num.base[static_cast<std::size_t>(w)] = next;
+      num.cbase[static_cast<std::size_t>(w)] = next - e_end;
+      if (ts_wdg_bars(w) > 0) next += ts_wdg_bars(w) - 1;
+    }
+  }
+}
+
+void ts_wdg_init_unknowns(std::vector<double>& x, const TsGroups& g, TsWdgNumbers& num,
+                          TsWdgCurrents& cur) {
+  ts_wdg_numbering(g, num);
+  const int n = ts_state().n_eq;
+  wi_set_x(x, n + 1, 0.0);
+  const model::WbTable& wt = model::db().wb_table;
+  const int np = wi_positions(g);
+  for (int p = 1; p <= np; ++p) {
+    const int type = g.type[static_cast<std::size_t>(p - 1)];
+    const int count = g.nwdg[static_cast<std::size_t>(p - 1)];
+    double sum = 0.0;
+    int before = 0;
+    for (int k = 1; k <= count; ++k) {
+      const int w = g.at(p, k);
+      if (w < 1 || w > model::kMaxWindings) continue;
+      const auto W = static_cast<std::size_t>(w);
+      const int eqw = num.eqw[W];
+      if (eqw != -1) {
+        const double current = wt.cur_re[W];
+        if (type == 1 || type == 2) {
+          const int eqp = before > 0 ? num.eqw[static_cast<std::size_t>(before)] : -1;
+          wi_set_x(x, eqw, current + (eqp != -1 ? wi_x(x, eqp) : 0.0));
+          cur.wcur_last[W] = static_cast<float>(wi_x(x, eqw));
+          sum += wi_x(x, eqw);
+        } else {
+          wi_set_x(x, eqw, current);
+          cur.wcur_last[W] = static_cast<float>(current);
+        }
+        const int bars = ts_wdg_bars(w);
+        if (bars > 0) {
+          int j = 0;
+          double running = 0.0;
+          for (const WiSr& s : wi_subregions(w))
+            for (const WiSe& se : s.ses)
+              for (const int ele : se.elements) {
+                ++j;
+                running += wi_ele_cur_dens(ele) * wi_element_area(ele);
+                if (j <= bars - 1) {
+                  wi_set_x(x, num.base[W] + j, running);
+                  wi_bar(cur, num.cbase[W] + j) = static_cast<float>(running);
+                }
+              }
+        }
+      }
+      before = w;
+    }
+    if (type == 2 && count > 0) {
+      const double ring = sum / count;
+      cur.ring1_cur[static_cast<std::size_t>(p - 1)] = cur.ring2_cur[static_cast<std::size_t>(p - 1)] =
+          static_cast<float>(ring);
+      wi_set_x(x, num.ring1[static_cast<std::size_t>(p - 1)], ring);
+      wi_set_x(x, num.ring2[static_cast<std::size_t>(p - 1)], ring);
+    }
+  }
+}
+
+void ts_wdg_currents(std::vector<double>& x, const TsGroups& g, const TsWdgNumbers& num,
+                     TsWdgCurrents& cur, std::vector<float>& i_copy) {
+  i_copy = cur.wcur_last;
+  const int n = ts_state().n_eq;
+  wi_set_x(x, n + 1, 0.0);
+  model::ModelDb& d = model::db();
+  model::WbTable& wt = d.wb_table;
+  const int np = wi_positions(g);
+  for (int p = 1; p <= np; ++p) {
+    const auto P = static_cast<std::size_t>(p - 1);
+    const int type = g.type[P];
+    const int count = g.nwdg[P];
+    cur.ring1_cur[P] = type == 2 ? static_cast<float>(wi_x(x, num.ring1[P])) : 0.0f;
+    cur.ring2_cur[P] = type == 2 ? static_cast<float>(wi_x(x, num.ring2[P])) : 0.0f;
+    for (int k = 1; k <= count; ++k) {
+      const int w = g.at(p, k);
+      if (w < 1 || w > model::kMaxWindings) continue;
+      const auto W = static_cast<std::size_t>(w);
+      const int before = g.at(p, k == 1 ? count : k - 1);
+      const int eqw = num.eqw[W];
+      if (eqw == -1) {
+        cur.wcur_last[W] = wt.cur_re[W];
+      } else if (type == 1 || type == 2) {
+        const int eqp = before >= 1 && before <= model::kMaxWindings
+                            ? num.eqw[static_cast<std::size_t>(before)]
+                            : -1;
+        cur.wcur_last[W] = static_cast<float>(wi_x(x, eqw));
+        wt.cur_re[W] = static_cast<float>(wi_x(x, eqw) - (eqp != -1 ? wi_x(x, eqp) : 0.0));
+      } else {
+        cur.wcur_last[W] = wt.cur_re[W] = static_cast<float>(wi_x(x, eqw));
+      }
+      const double current = wt.cur_re[W];
+      const int bars = ts_wdg_bars(w);
+      const auto subregions = wi_subregions(w);
+      if (bars < 1) {
+        for (const WiSr& s : subregions) {
+          double area = 0.0;
+          for (const WiSe& se : s.ses)
+            for (const int ele : se.elements) area += wi_element_area(ele);
+          const auto R = static_cast<std::size_t>(s.sr);
+          const double turns = d.sr_table.nturns[R] != 0 ? d.sr_table.nturns[R] : wt.nturns[W];
+          const double t = turns * d.sr_table.curdir[R];
+          const float dens = area > 0.0 ? static_cast<float>(current * t / area) : 0.0f;
+          for (const WiSe& se : s.ses) {
+            for (const int ele : se.elements) wi_ele_cur_dens(ele) = dens;
+            d.se_table.curd_re[static_cast<std::size_t>(se.se)] = dens;
+          }
+        }
+        continue;
+      }
+      int j = 0;
+      for (const WiSr& s : subregions) {
+        double sr_sum = 0.0;
+        for (const WiSe& se : s.ses) {
+          double se_area = 0.0;
+          for (const int ele : se.elements) {
+            ++j;
+            const double a = wi_element_area(ele);
+            se_area += a;
+            double i = 0.0;
+            if (j == 1) i += current;
+            if (j < bars) {
+              const double b = wi_x(x, num.base[W] + j);
+              wi_bar(cur, num.cbase[W] + j) = static_cast<float>(b);
+              i += b;
+            }
+            if (j > 1) i -= wi_x(x, num.base[W] + j - 1);
+            wi_ele_cur_dens(ele) = a > 0.0 ? static_cast<float>(i / a) : 0.0f;
+            sr_sum += i;
+          }
+          d.se_table.curd_re[static_cast<std::size_t>(se.se)] =
+              se_area > 0.0 ? static_cast<float>(sr_sum / se_area) : 0.0f;
+        }
+        d.sr_table.cur_re[static_cast<std::size_t>(s.sr)] = static_cast<float>(sr_sum);
+      }
+    }
+  }
+}
+
+void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now,
+                         std::vector<float>& i_before) {
+  const TsSystem& sys = ts_system();
+  const TsState& ts = ts_state();
+  model::ModelDb& d = model::db();
+  model::WbTable& wt = d.wb_table;
+  std::vector<double> cur(model::kMaxWindings + 1, 0.0), volt(model::kMaxWindings + 1, 0.0);
+  const int base = std::max(1, ts.n_slices) * sys.dims.n_node;
+  for (std::size_t k = 0; k < sys.circuits.size(); ++k) {
+    const int w = sys.circuits[k].key;
+    const auto W = static_cast<std::size_t>(w);
+    if (ts.lu_flag == 1) {
+      const double i = wi_x(x, base + 3 * static_cast<int>(k) + 1);
+      const double u = wi_x(x, base + 3 * static_cast<int>(k) + 2);
+      int form = 0, type = 0;
+      float amp, phase, freq;
+      model::get_ext_source(w, form, type, amp, phase, freq);
+      if (type == model::kExtSourceCurrent) wt.volt_re[W] = static_cast<float>(u);
+      if (type == model::kExtSourceVoltage) wt.cur_re[W] = static_cast<float>(i);
+      cur[W] = i;
+      volt[W] = u;
+    } else {
+      cur[W] = wt.cur_re[W];
+      volt[W] = wt.volt_re[W];
+    }
+  }
+  i_before = i_now;
+  if (i_now.size() < cur.size()) i_now.resize(cur.size(), 0.0f);
+  const double len = state().base.machine->arm_length / 1000.0;
+  for (int w = 1; w <= wt.hwm; ++w) {
+    if (!wt.in_use(w)) continue;
+    const auto W = static_cast<std::size_t>(w);
+    for (const WiSr& s : wi_subregions(w)) {
+      const auto R = static_cast<std::size_t>(s.sr);
+      const double turns = d.sr_table.nturns[R] > 0 ? d.sr_table.nturns[R] : wt.nturns[W];
+      const double dir = d.sr_table.curdir[R];
+      const int type = d.sr_table.type[R];
+      double sr_area = 0.0;
+      for (const WiSe& se : s.ses)
+        for (const int ele : se.elements) sr_area += wi_element_area(ele);
+      double sr_current = 0.0;
+      for (const WiSe& se : s.ses) {
+        const double sigma = d.se_table.conduc[static_cast<std::size_t>(se.se)];
+        double se_current = 0.0, se_area = 0.0;
+        for (const int ele : se.elements) {
+          double integral, a;
+          wi_element_integrals(ele, integral, a);
+          double dens = 0.0;
+          if (type == model::kWdgBarVoltage) {
+            dens = sigma * ((len > 0.0 ? volt[W] / len : 0.0) - (a > 0.0 ? dir * integral / a : 0.0));
+          } else if (sr_area > 0.0) {
+            // A wire current spreads over the whole subregion.
+            dens = cur[W] * dir * turns / sr_area;
+          }
+          wi_ele_cur_dens(ele) = static_cast<float>(dens);
+          se_current += dens * a;
+          se_area += a;
+        }
+        d.se_table.curd_re[static_cast<std::size_t>(se.se)] =
+            se_area > 0.0 ? static_cast<float>(se_current / se_area) : 0.0f;
+        sr_current += se_current;
+      }
+      const double value = turns != 0.0 ? dir * sr_current / turns : 0.0;
+      d.sr_table.cur_re[R] = static_cast<float>(value);
+      wt.cur_re[W] = static_cast<float>(value);
+      i_now[W] = static_cast<float>(value);
+    }
+  }
+}
+
+void ts_clear_cond_densities() {
+  model::ModelDb& d = model::db();
+  for (int w = 1; w <= d.wb_table.hwm; ++w) {
+    for (const WiSr& s : wi_subregions(w)) {
+      d.sr_table.cur_re[static_cast<std::size_t>(s.sr)] = 0.0f;
+      for (const WiSe& se : s.ses) d.se_table.curd_re[static_cast<std::size_t>(se.se)] = 0.0f;
+    }
+  }
+}
+
+void ts_wdg_flux() {
+  model::ModelDb& d = model::db();
+  model::WbTable& wt = d.wb_table;
+  const MachineParam& mp = *state().base.machine;
+  const double len = mp.arm_length / 1000.0;
+  const int cs = control().coord_system;
+  for (int w = 1; w <= wt.hwm; ++w) {
+    if (!wt.in_use(w)) continue;
+    const auto W = static_cast<std::size_t>(w);
+    double sum = 0.0;
+    for (const WiSr& s : wi_subregions(w)) {
+      const auto R = static_cast<std::size_t>(s.sr);
+      const double t = d.sr_table.nturns[R] >= 1 ? d.sr_table.nturns[R] : wt.nturns[W];
+      const double dir = d.sr_table.curdir[R];
+      const int type = d.sr_table.type[R];
+      double l_sum = 0.0, area = 0.0, m = 0.0, cur_area = 0.0;
+      double sigma_last = 0.0;
+      for (const WiSe& se : s.ses) {
+        const auto S = static_cast<std::size_t>(se.se);
+        const double sigma = d.se_table.conduc[S];
+        const double fill = d.se_table.fill_factor[S];
+        const double rl = d.se_table.rlength[S];
+        sigma_last = sigma;
+        for (const int ele : se.elements) {
+          double integral, a;
+          wi_element_integrals(ele, integral, a);
+          l_sum += dir * integral;
+          area += a;
+          const double j = wi_ele_cur_dens(ele);
+          cur_area += a * j;
+          if (type != model::kWdgBarVoltage && sigma > 0.0 && mp.arm_length > 1.0f && fill > 0.0)
+            m += a * dir * (j / fill) * rl / sigma;
+        }
+      }
+      if (type == model::kWdgBarVoltage) m = sigma_last > 0.0 ? cur_area / sigma_last : 0.0;
+      double psi = 0.0;
+      if (area > 0.0) {
+        psi = (cs == kCoordCartesian || cs == kCoordPolar) ? t / area * (len * l_sum + len * m)
+                                                           : (l_sum + m) * t / area;
+      }
+      d.sr_table.volt_re[R] = static_cast<float>(psi);
+      sum += psi;
+    }
+    if (mp.npols_gen > 0) sum *= std::max(1, 2 * mp.num_pol_pair / mp.npols_gen);
+    wt.volt_re[W] = static_cast<float>(sum);
+  }
+}
+
+void ts_wdg_voltage(float dt, const std::vector<float>& i_new, const std::vector<float>& i_old) {
+  model::WbTable& wt = model::db().wb_table;
+  for (int w = 1; w <= wt.hwm; ++w) {
+    if (!wt.in_use(w)) continue;
+    const auto W = static_cast<std::size_t>(w);
+    const float in = W < i_new.size() ? i_new[W] : 0.0f;
+    const float io = W < i_old.size() ? i_old[W] : 0.0f;
+    wt.volt_re[W] += wt.extra_1[W] * in + (dt != 0.0f ? wt.extra_2[W] * (in - io) / dt : 0.0f);
+  }
+}
+
+void ts_add_vector(std::vector<float>& rhs, const std::vector<float>& v) {
+  const auto n = std::min({static_cast<std::size_t>(std::max(0, ts_state().n_eq)), rhs.size(), v.size()});
+  for (std::size_t i = 0; i < n; ++i) rhs[i] += v[i];
+}
+
+}  // namespace quelm::ts

@@ -1,0 +1,38 @@
+// The windings of a time-stepping run: the list of windings recorded at every step, the
+// resistance of each winding (current formulation) and the winding groups (open, star, cage)
+// with their members in circuit order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quelm::ts {
+
+inline constexpr const char* kTsNoWindingsMsg = "This model has no windings";
+inline constexpr const char* kTsCageErrorMsg = "Error in cage definition";
+
+// `get_wdg_list_ts`: the keys of all windings in cursor order. Status 1 "This model has no
+// windings" (also on the message line) when there is none; `message` is the 60-character text
+// padded to `message_length`.
+int get_wdg_list_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& message,
+                    int message_length);
+
+// `get_wdg_resist_ts`: the list as above, R_W of every listed winding and, for a voltage-fed
+// bar winding, R1bar = R_W S_W / A_1 from the bar elements of the conductor set-up, into
+// `ts_system()`.
+int get_wdg_resist_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& message,
+                      int message_length);
+
+// `calc_wdg_resist`: the resistance of winding `key` in ohms: subregions in series, their
+// superelements in parallel, R = 1 / sum(sigma f A / (g N^2 l)). A subregion whose
+// superelements lack turns, length or relative length adds nothing.
+float calc_wdg_resist(int key);
+
+// `def_wdg_groups_ts`: the groups of the model in group-table order with their windings (a
+// cage in ring order along the successor keys of its windings), then one open group "dummy"
+// for the windings of no group, and `grp_extra_eq`, into `ts_system().groups`. Status 1 "Error
+// in cage definition" for a broken ring; the status of the group creation when "dummy" cannot
+// be made.
+int def_wdg_groups_ts(std::string& message, int message_length);
+
+}  // namespace quelm::ts

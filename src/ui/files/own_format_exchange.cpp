@@ -1,0 +1,358 @@
+#include "ui/files/own_format_exchange.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
+#include "model/db/db_access.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_points_lines.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/winding_drawing.h"
+#include "model/geometry/coord_helpers.h"
+#include "model/geometry/polygon_tests.h"
+#include "model/geometry/window_extent.h"
+#include "ui/geometry_pick.h"
+#include "ui/polyline_input.h"
+
+namespace quelm::ui {
+
+namespace {
+
+constexpr float kMillimetre = 0.001f;
+constexpr float kExchangePickDistance = 0.001f;
+constexpr int kTitleLength = 40;
+constexpr int kMaxChainNodes = 20000;
+constexpr int kMaxRangePoints = 10000;
+constexpr int kChoiceRange = 6;  // all chains, inside, outside
+constexpr int kRangeLocator = -6;
+constexpr int kGeomPickMode = 8;
+constexpr int kStoreFine = 0;
+
+const std::string kStars(56, '*');
+constexpr const char* kNchHeading = "***        NODE-CHAINS FILE IN QUELM OWN FORMAT      ***";
+constexpr const char* kGeoHeading = "***         GEOMETRY FILE IN QUELM OWN FORMAT        ***";
+
+// The pick distance of the exchange while it runs.
+class PickDistance {
+ public:
+  PickDistance() : kept_(grf::view().max_dist) { grf::view().max_dist = kExchangePickDistance; }
+  ~PickDistance() { grf::view().max_dist = kept_; }
+  PickDistance(const PickDistance&) = delete;
+  PickDistance& operator=(const PickDistance&) = delete;
+
+ private:
+  float kept_;
+};
+
+void write_heading(int unit, const char* heading, const std::string& title) {
+  std::string t = title.substr(0, std::min<std::size_t>(title.size(), kTitleLength));
+  t.resize(kTitleLength, ' ');
+  io::write_fmt(unit, "(A)", kStars);
+  io::write_fmt(unit, "(A)", heading);
+  io::write_fmt(unit, "(A)", kStars);
+  io::write_fmt(unit, "(A)", "TITLE OF PROBLEM : " + t);
+}
+
+// Skips the four title lines; false at the end of the file.
+bool skip_heading(int unit) {
+  for (int k = 0; k < 4; ++k) {
+    std::string line;
+    if (io::read_fmt(unit, "(A)", io::text_ref(line, 80)) != io::kIostatOk) return false;
+  }
+  return true;
+}
+
+// The outcome of one list-directed record.
+enum class Read { Ok, End, Bad };
+
+template <class... A>
+Read read_record(int unit, A&... values) {
+  const int status = io::read_list(unit, values...);
+  if (status == io::kIostatOk) return Read::Ok;
+  return status < 0 ? Read::End : Read::Bad;
+}
+
+void read_error(std::string& title, int line, int& status) {
+  status = kExchangeReadError;
+  title = "Error while reading line No." + io::fmt_string("(I6)", line);
+  title.resize(kTitleLength, ' ');
+}
+
+// A node of the file in metres: polar (type 2: mm and degrees) or cartesian mm.
+void to_metres(int type, float a, float b, float& x, float& y) {
+  if (type == 2) {
+    const float phi = b * 3.1415927f / 180.0f;
+    x = a * std::cos(phi);
+    y = a * std::sin(phi);
+  } else {
+    x = a;
+    y = b;
+  }
+  x *= kMillimetre;
+  y *= kMillimetre;
+}
+
+// The box of the model's nodes, widened to the origin when it holds any.
+model::WindowBox node_box() {
+  model::WindowBox box;
+  const model::NodTable& t = model::db().nod_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
+    box.add(t.x[static_cast<std::size_t>(k)], t.y[static_cast<std::size_t>(k)]);
+  }
+  if (box.xmin <= box.xmax) box.add(0.0f, 0.0f);
+  return box;
+}
+
+model::WindowBox point_box() {
+  model::WindowBox box;
+  const model::PntTable& t = model::db().pnt_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
+    box.add(t.x[static_cast<std::size_t>(k)], t.y[static_cast<std::size_t>(k)]);
+  }
+  if (box.xmin <= box.xmax) box.add(0.0f, 0.0f);
+  return box;
+}
+
+struct Chain {
+  int start, end;
+};
+
+std::vector<Chain> model_chains() {
+  std::vector<Chain> out;
+  const int n = model::get_numnc();
+  int key = 0;
+  for (int i = 0; i < n; ++i) {
+    int start = 0, end = 0, middle = 0;
+    model::read_ndchn(i == 0 ? model::kFirstRecord : model::kNextRecord, key, start, end, middle);
+    out.push_back({start, end});
+  }
+  return out;
+}
+
+void write_chains(int unit, const std::vector<Chain>& chains) {
+  io::write_list(unit, 0);
+  io::write_list(unit, static_cast<std::int32_t>(chains.size()));
+  for (const Chain& c : chains) {
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    model::node_xy(c.start, x1, y1);
+    model::node_xy(c.end, x2, y2);
+    io::write_list(unit, 2);
+    io::write_list(unit, x1 / kMillimetre, y1 / kMillimetre);
+    io::write_list(unit, x2 / kMillimetre, y2 / kMillimetre);
+  }
+}
+
+void write_nch(int unit, const std::string& title) {
+  int answer = 1;
+  model::message_n("Select all NCs or inside or outside range ", kChoiceRange, answer);
+  write_heading(unit, kNchHeading, title);
+  const std::vector<Chain> all = model_chains();
+  if (answer != 2 && answer != 3) {
+    write_chains(unit, all);
+    return;
+  }
+  std::vector<float> xs(kMaxRangePoints), ys(kMaxRangePoints);
+  int n = 0;
+  while (true) {
+    float x = 0.0f, y = 0.0f;
+    int key = 0;
+    model::locate_rph(kRangeLocator, x, y, key);
+    if (key == model::kKeyEndPicking) break;
+    add_polyline_pnt(n, x, y, xs, ys, 1, key, 1, 0, 0.0f);
+  }
+  if (n < 3) return;
+  const std::span<const float> px(xs.data(), static_cast<std::size_t>(n));
+  const std::span<const float> py(ys.data(), static_cast<std::size_t>(n));
+  std::vector<Chain> chosen;
+  for (const Chain& c : all) {
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    model::node_xy(c.start, x1, y1);
+    model::node_xy(c.end, x2, y2);
+    const bool in1 = model::pnt_in_poly(px, py, x1, y1) == 0;
+    const bool in2 = model::pnt_in_poly(px, py, x2, y2) == 0;
+    if ((answer == 2 && in1 && in2) || (answer == 3 && !in1 && !in2)) chosen.push_back(c);
+  }
+  if (chosen.size() >= 3) write_chains(unit, chosen);
+}
+
+// One pass over the chains of the file: `take` gets each chain's points (metres). Returns
+// false on a read error (status and title set) or a co-system it does not know.
+template <class Take>
+bool nch_pass(int unit, std::string& title, int& line, int& status, Take&& take) {
+  io::file_rewind(unit);
+  if (!skip_heading(unit)) return false;
+  line = 5;
+  int type = 0;
+  Read r = read_record(unit, type);
+  if (r == Read::Bad) return read_error(title, line, status), false;
+  if (r == Read::End) return false;
+  if (type < 0 || type > 2) {
+    status = kExchangeUnknownCoords;
+    return false;
+  }
+  int count = 0;
+  ++line;
+  r = read_record(unit, count);
+  if (r == Read::Bad) return read_error(title, line, status), false;
+  if (r == Read::End) return false;
+  std::vector<float> xs, ys;
+  for (int c = 0; c < count; ++c) {
+    int m = 0;
+    ++line;
+    r = read_record(unit, m);
+    if (r == Read::Bad) return read_error(title, line, status), false;
+    if (r == Read::End) return false;
+    m = std::clamp(m, 0, kMaxChainNodes);
+    xs.assign(static_cast<std::size_t>(m), 0.0f);
+    ys.assign(static_cast<std::size_t>(m), 0.0f);
+    for (int k = 0; k < m; ++k) {
+      float a = 0.0f, b = 0.0f;
+      ++line;
+      r = read_record(unit, a, b);
+      if (r == Read::Bad) return read_error(title, line, status), false;
+      if (r == Read::End) return false;
+      to_metres(type, a, b, xs[static_cast<std::size_t>(k)], ys[static_cast<std::size_t>(k)]);
+    }
+    take(xs, ys);
+  }
+  return true;
+}
+
+void delete_all_chains() {
+  while (model::get_numnc() > 0) {
+    int key = 0, start = 0, end = 0, middle = 0;
+    model::read_ndchn(model::kFirstRecord, key, start, end, middle);
+    model::del_ndchn_rec(key);
+  }
+  model::redraw_pictures();
+  grf::g_flush();
+}
+
+}  // namespace
+
+void eximp_nc_own_format(int unit, int action, std::string& title, int& line, int& status) {
+  status = 0;
+  line = 0;
+  const PickDistance pick;
+  if (action == kExchangeWrite) {
+    write_nch(unit, title);
+    return;
+  }
+  if (action != kExchangeResetRead && action != kExchangeReadAdd) return;
+  // The co-system is checked before anything is deleted: a file that cannot be read leaves
+  // the model as it was.
+  model::WindowBox box = node_box();
+  std::string first_title = title;
+  const bool readable = nch_pass(unit, first_title, line, status, [&](const std::vector<float>& xs, const std::vector<float>& ys) {
+    for (std::size_t k = 0; k < xs.size(); ++k) box.add(xs[k], ys[k]);
+  });
+  if (!readable) {
+    if (status == kExchangeReadError) title = first_title;
+    return;
+  }
+  if (action == kExchangeResetRead) delete_all_chains();
+  box.frame(1);
+  nch_pass(unit, title, line, status, [&](std::vector<float> xs, std::vector<float> ys) {
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+      int hit = 0, node = 0, chain = 0;
+      model::find_ndchn_point(xs[k], ys[k], hit, kStoreFine, node, chain);
+    }
+    model::ndchn_state().store_mode = 1;
+    int stored = 0;
+    model::store_ndchn_geom(xs, ys, static_cast<int>(xs.size()), 0, kStoreFine, stored);
+    if (stored != 0) status = kExchangeGenerationError;
+  });
+}
+
+void eximp_geom_own_format(int unit, int action, std::string& title, int& status) {
+  const PickDistance pick;
+  if (action == kExchangeWrite) {
+    status = 0;
+    write_heading(unit, kGeoHeading, title);
+    const int n = model::get_numln();
+    io::write_list(unit, n);
+    int key = 0;
+    for (int i = 0; i < n; ++i) {
+      int p1 = 0, p2 = 0;
+      if (!model::read_lin(i == 0 ? model::kFirstRecord : model::kNextRecord, key, p1, p2)) break;
+      float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+      model::read_pnt(model::kByKey, p1, x1, y1);
+      model::read_pnt(model::kByKey, p2, x2, y2);
+      io::write_list(unit, x1 / kMillimetre, y1 / kMillimetre, x2 / kMillimetre, y2 / kMillimetre);
+    }
+    grf::g_flush();
+    return;
+  }
+  if (action != kExchangeResetRead && action != kExchangeReadAdd) return;
+  // A pass over the lines of the file; false on a read error (status 5002, the line in the
+  // title) or at an early end.
+  const auto pass = [&](auto&& take) {
+    io::file_rewind(unit);
+    if (!skip_heading(unit)) return false;
+    int line = 5, count = 0;
+    Read r = read_record(unit, count);
+    if (r != Read::Ok) return r == Read::Bad ? (read_error(title, line, status), false) : false;
+    for (int k = 0; k < count; ++k) {
+      std::array<float, 4> v{};
+      ++line;
+      r = read_record(unit, v[0], v[1], v[2], v[3]);
+      if (r != Read::Ok) return r == Read::Bad ? (read_error(title, line, status), false) : false;
+      for (float& c : v) c *= kMillimetre;
+      take(v);
+    }
+    return true;
+  };
+  model::WindowBox box = point_box();
+  const int kept_status = status;
+  if (!pass([&](const std::array<float, 4>& v) { box.add(v[0], v[1]); }) &&
+      status == kExchangeReadError) {
+    return;
+  }
+  status = kept_status;
+  if (action == kExchangeResetRead) {
+    while (model::get_numln() > 0) {
+      int key = 0, p1 = 0, p2 = 0;
+      if (!model::read_lin(model::kFirstRecord, key, p1, p2)) break;
+      model::del_geom_line(key);
+    }
+    model::redraw_pictures();
+    grf::g_flush();
+  }
+  box.frame(1);
+  const float tolerance = grf::view().draw_param.arc_tolerance;
+  pass([&](std::array<float, 4> v) {
+    int key = 0;
+    find_geom_point_near(v[0], v[1], key, kGeomPickMode);
+    find_geom_point_near(v[2], v[3], key, kGeomPickMode);
+    int arc = 0;
+    if (control().coord_system == kCoordPolar) {
+      float r1 = 0.0f, r2 = 0.0f, phi = 0.0f;
+      model::cart_to_pol(v[0], v[1], r1, phi);
+      model::cart_to_pol(v[2], v[3], r2, phi);
+      if ((r1 + r2) * tolerance > std::fabs(r1 - r2)) arc = 1;
+    }
+    std::array<float, 2> xs{v[0], v[2]}, ys{v[1], v[3]};
+    model::ndchn_state().store_mode = 0;
+    status = 1;
+    model::store_ndchn_geom(xs, ys, 2, arc, kGeomPickMode, status);
+  });
+  grf::g_flush();
+}
+
+}  // namespace quelm::ui

@@ -1,0 +1,131 @@
+// Node potentials from the state vectors of the time step: one slice or the mean, periodic
+// pairs with their sign, the copies of the sliding interface from their turned partners, and
+// the clearing of a new field start.
+#include "ts/ts_node_potentials.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/magstat/static_field_state.h"
+#include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
+#include "ts/slide_interface.h"
+#include "ts/slide_links.h"
+#include "ts/ts_numbering.h"
+#include "ts/ts_state.h"
+#include "ts/ts_system.h"
+#include "ts_ring_mesh.h"
+
+namespace quelm::ts {
+namespace ts_node_potentials_test {
+namespace {
+
+TEST(TsNodePotentials, OneSliceAndTheMeanAgreeAndPairsKeepTheirSign) {
+  const int a = model::test::add_node(0, 0), b = model::test::add_node(1, 0),
+            c = model::test::add_node(2, 0);
+  ts_system().dims.n_node = 2;
+  const std::vector<std::int32_t> owner{a, b};
+  const std::vector<calc::PeriodicPair> pairs{{c, -2}};
+  const std::vector<double> v{3.0, 5.0};
+  const auto& nt = model::db().nod_table;
+  for (int slice : {0, 1}) {
+    set_vp_ts(v, owner, pairs, 1, slice);
+    EXPECT_FLOAT_EQ(nt.vp_re[static_cast<std::size_t>(a)], 3.0f) << slice;
+    EXPECT_FLOAT_EQ(nt.vp_re[static_cast<std::size_t>(b)], 5.0f) << slice;
+    EXPECT_FLOAT_EQ(nt.vp_re[static_cast<std::size_t>(c)], -5.0f) << slice;
+  }
+  // Two slices: the mean, or the second alone.
+  const std::vector<double> w{3.0, 5.0, 7.0, 9.0};
+  set_vp_ts(w, owner, pairs, 2, 0);
+  EXPECT_FLOAT_EQ(nt.vp_re[static_cast<std::size_t>(a)], 5.0f);
+  set_vp_ts(w, owner, pairs, 2, 2);
+  EXPECT_FLOAT_EQ(nt.vp_re[static_cast<std::size_t>(b)], 9.0f);
+}
+
+TEST(TsNodePotentials, CopiesTakeTheirTurnedPartners) {
+  test::RingSpec s;
+  s.radii = {0.020f, 0.025f, 0.030f};
+  s.slide = 0.0255f;
+  s.full = true;
+  s.sectors = 8;
+  s.edge_code = 0;
+  test::make_ring_mesh(s);
+  state().base.machine->sl_radius = 25.5f;
+  std::string msg;
+  ASSERT_EQ(def_slide_interface_ts(msg), 0) << msg;
+  ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
+  const SlideInterface& si = ts_system().slide;
+  const int n = ts_system().dims.n_node;
+  std::vector<double> v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = 1.0 + i;
+  const auto& sf = calc::static_field();
+  const auto& nt = model::db().nod_table;
+  const auto vp = [&](int key) { return nt.vp_re[static_cast<std::size_t>(key)]; };
+  const double pitch = 2.0 * 3.14159265358979 / 8;
+  slide_links_ts(0.0, 1, 0.0);
+  set_vp_ts(v, sf.eq_node, sf.pairs, 1, 1);
+  for (int j = 0; j < si.copies; ++j)
+    EXPECT_FLOAT_EQ(vp(si.stator_node[static_cast<std::size_t>(j)]), vp(si.rotor_node[static_cast<std::size_t>(j)]));
+  // Half a pitch on: the mean of the rotor nodes on either side.
+  slide_links_ts(1.5 * pitch, 1, 0.0);
+  set_vp_ts(v, sf.eq_node, sf.pairs, 1, 1);
+  for (int j = 0; j < si.copies; ++j) {
+    const int q1 = (j - 1 + 8) % 8, q2 = (j - 2 + 8) % 8;
+    EXPECT_NEAR(vp(si.stator_node[static_cast<std::size_t>(j)]),
+                0.5 * (vp(si.rotor_node[static_cast<std::size_t>(q1)]) +
+                       vp(si.rotor_node[static_cast<std::size_t>(q2)])),
+                1e-5)
+        << j;
+  }
+  // With the iterative solver the copies keep their own equations.
+  control().direct_solver = 0;
+  ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0);
+  EXPECT_EQ(ts_system().dims.n_node, static_cast<int>(sf.eq_node.size()));
+  EXPECT_EQ(ts_system().dims.n_node, n + si.slaves);
+}
+
+TEST(TsNumbering, TooManyPeriodicPairsAreRefused) {
+  const int master = model::test::add_node(0, 0);
+  for (int i = 0; i < calc::kMaxPeriodicPairs + 1; ++i) {
+    int key;
+    model::nxt_nkey(key);
+    model::writ_nod(key, 0, 4, master, 0, 1.0f, 0.001f * i, 0.0f, 0.0f);
+  }
+  std::string msg;
+  EXPECT_EQ(set_eq_dvp_ts(msg, 60), 1);
+  EXPECT_EQ(msg, std::string(kTsTooLargeMsg) + std::string(60 - 32, ' '));
+  EXPECT_EQ(set_eq_dcur_ts(msg, 40), 1);
+  EXPECT_EQ(msg.size(), 40u);
+}
+
+TEST(TsNodePotentials, NewStartKeepsOnlyGivenPotentials) {
+  const int a = model::test::add_node(0, 0), b = model::test::add_node(1, 0),
+            c = model::test::add_node(2, 0);
+  auto& nt = model::db().nod_table;
+  nt.bc[static_cast<std::size_t>(a)] = 1;
+  nt.vp_re[static_cast<std::size_t>(a)] = 0.5f;
+  nt.bc[static_cast<std::size_t>(b)] = -1;
+  nt.vp_im[static_cast<std::size_t>(b)] = 0.25f;  // saved by an earlier start
+  nt.vp_re[static_cast<std::size_t>(c)] = 9.0f;
+  TsState& s = ts_state();
+  s.n_eq = 2;
+  size_vectors_ts();
+  s.x = {1.0, 2.0};
+  s.aux_prev2 = {3.0, 4.0};
+  reset_vectors_ts(0);
+  EXPECT_EQ(nt.vp_re[static_cast<std::size_t>(a)], 0.5f);
+  EXPECT_EQ(nt.vp_im[static_cast<std::size_t>(a)], 0.5f);
+  EXPECT_EQ(nt.vp_re[static_cast<std::size_t>(b)], 0.25f);
+  EXPECT_EQ(nt.vp_re[static_cast<std::size_t>(c)], 0.0f);
+  EXPECT_EQ(s.x[1], 0.0);
+  EXPECT_EQ(s.aux_prev2[0], 0.0);
+}
+
+}  // namespace
+}  // namespace ts_node_potentials_test
+}  // namespace quelm::ts

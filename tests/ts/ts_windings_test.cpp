@@ -1,0 +1,328 @@
+// The windings of a transient run: the winding list, resistances from both set-ups, groups
+// with the "dummy" group, cages in ring order and their refusal, the solver choice, the
+// circuit sources, the winding unknowns of the groups and the entry lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "model/db/db_groups.h"
+#include "model/db/model_db.h"
+#include "model/windings/wdg_circuit_data.h"
+#include "ts/ts_state.h"
+#include "ts/ts_system.h"
+#include "ts/ts_triplets.h"
+#include "ts/ts_wdg_coupling.h"
+#include "ts/ts_wdg_integrals.h"
+#include "ts/ts_wdg_setup.h"
+#include "ts_wdg_model.h"
+
+namespace quelm::ts {
+namespace ts_windings_test {
+namespace {
+
+using test::SideSpec;
+
+TEST(TsWindingList, AModelWithoutWindingsIsRefused) {
+  int n = -1;
+  std::vector<int> rec;
+  std::string msg;
+  EXPECT_EQ(get_wdg_list_ts(n, rec, msg, 70), 1);
+  EXPECT_EQ(msg, std::string(kTsNoWindingsMsg) + std::string(70 - 26, ' '));
+  EXPECT_EQ(n, -1);
+  const int a = test::add_wire(1), b = test::add_wire(1, 0.1f);
+  EXPECT_EQ(get_wdg_list_ts(n, rec, msg, 60), 0);
+  EXPECT_EQ(rec, (std::vector<int>{a, b}));
+}
+
+// A side of 20 mm^2, 10 turns in the winding, 5.8e7 S/m, fill 0.5, relative length 1.
+SideSpec copper_side(float x0) {
+  SideSpec s;
+  s.x0 = x0;
+  s.size = std::sqrt(2e-5f);
+  return s;
+}
+
+TEST(TsWindingResistance, BothSetUpsGiveTheSameSubregionResistance) {
+  state().base.machine->arm_length = 100.0f;
+  const int wb = test::add_winding(10.0f, {copper_side(0.0f), copper_side(0.1f)});
+  // The side's area in single-precision coordinates is 20 mm^2 within 1e-4.
+  const double r = calc_wdg_resist(wb);
+  EXPECT_NEAR(r, 2 * 0.0172414, 4e-6);
+  std::string msg;
+  ASSERT_EQ(set_wdg_coupling_dvp(msg), 0) << msg;
+  EXPECT_NEAR(ts_system().wdg_resist[static_cast<std::size_t>(wb)], r, 1e-8);
+}
+
+TEST(TsWindingResistance, ASubregionWithoutConductivityAddsNothing) {
+  state().base.machine->arm_length = 100.0f;
+  SideSpec dead = copper_side(0.1f);
+  dead.sigma = 0.0f;
+  const int wb = test::add_winding(10.0f, {copper_side(0.0f), dead, copper_side(0.2f)});
+  EXPECT_NEAR(calc_wdg_resist(wb), 2 * 0.0172414, 4e-6);
+  std::string msg;
+  ASSERT_EQ(set_wdg_coupling_dvp(msg), 0);
+  EXPECT_NEAR(ts_system().wdg_resist[static_cast<std::size_t>(wb)], 2 * 0.0172414, 4e-6);
+  // An iron length of 1 mm or less gives no resistance at all.
+  state().base.machine->arm_length = 1.0f;
+  ASSERT_EQ(set_wdg_coupling_dvp(msg), 0);
+  EXPECT_EQ(ts_system().wdg_resist[static_cast<std::size_t>(wb)], 0.0);
+}
+
+TEST(TsGroups, UngroupedWindingsGetOneDummyGroup) {
+  const int g = test::add_group(0);
+  const int a = test::add_wire(1), b = test::add_wire(1, 0.1f), c = test::add_wire(1, 0.2f);
+  model::set_wb_group(b, g);
+  std::string msg;
+  ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0);
+  const TsGroups& t = ts_system().groups;
+  EXPECT_EQ(t.list[0], g);
+  EXPECT_EQ(t.nwdg[0], 1);
+  ASSERT_GT(t.list[1], 0);
+  EXPECT_EQ(t.type[1], 0);
+  ASSERT_EQ(t.nwdg[1], 2);
+  EXPECT_EQ(t.at(2, 1), a);
+  EXPECT_EQ(t.at(2, 2), c);
+  EXPECT_EQ(t.list[2], -1);
+  EXPECT_EQ(model::get_grp_count(), 2);
+  // All grouped: no dummy.
+  model::set_wb_group(a, g);
+  model::set_wb_group(c, g);
+  ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0);
+  EXPECT_EQ(t.nwdg[0], 3);
+  EXPECT_EQ(t.nwdg[1], 0);  // the dummy group of the first call, now empty
+  EXPECT_EQ(t.list[2], -1);
+  EXPECT_EQ(model::get_grp_count(), 2);
+}
+
+void set_successor(int wb, int next) {
+  int st;
+  std::string m;
+  model::lua_def_cage_resist(wb, next, 0.0f, 0.0f, 0.0f, 0.0f, st, m);
+  ASSERT_EQ(st, 0) << m;
+}
+
+TEST(TsGroups, CageWindingsFollowTheirRing) {
+  const int g = test::add_group(2);
+  const int a = test::add_wire(3), b = test::add_wire(3, 0.1f), c = test::add_wire(3, 0.2f);
+  for (int w : {a, b, c}) model::set_wb_group(w, g);
+  set_successor(a, c);
+  set_successor(c, b);
+  set_successor(b, a);
+  std::string msg;
+  ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0) << msg;
+  const TsGroups& t = ts_system().groups;
+  EXPECT_EQ(t.at(1, 1), a);
+  EXPECT_EQ(t.at(1, 2), c);
+  EXPECT_EQ(t.at(1, 3), b);
+  EXPECT_EQ(t.extra_eq, 2);
+  // A ring that closes before all are placed.
+  set_successor(c, a);
+  EXPECT_EQ(def_wdg_groups_ts(msg, 60), 1);
+  EXPECT_EQ(msg, std::string(kTsCageErrorMsg) + std::string(60 - 24, ' '));
+}
+
+TEST(TsGroups, AVoltageFedStarHasOneEquationLess) {
+  struct Case {
+    int kind, extra;
+  };
+  for (const Case c : {Case{1, 0}, Case{5, -1}}) {
+    reset_state();
+    const int g = test::add_group(1);
+    for (int i = 0; i < 3; ++i) model::set_wb_group(test::add_wire(c.kind, 0.1f * i), g);
+    std::string msg;
+    ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0);
+    EXPECT_EQ(ts_system().groups.extra_eq, c.extra) << c.kind;
+  }
+}
+
+TEST(TsSolverChoice, FirstSubregionAndExternalCircuitDecide) {
+  struct Case {
+    int first_kind, second_kind;
+    float r, l;
+    int lu;
+  };
+  const Case cases[] = {{1, 1, 0.0f, 0.0f, 0}, {5, 5, 0.0f, 0.0f, 1}, {3, 3, 0.0f, 0.0f, 1},
+                        {1, 5, 0.0f, 0.0f, 0}, {1, 1, 0.5f, 0.0f, 1}, {1, 1, 0.0f, 1e-3f, 1},
+                        {6, 6, 0.0f, 0.0f, 0}};
+  for (const Case& c : cases) {
+    reset_state();
+    SideSpec a, b;
+    a.kind = c.first_kind;
+    b.kind = c.second_kind;
+    b.x0 = 0.1f;
+    const int wb = test::add_winding(10.0f, {a, b});
+    auto& t = model::db().wb_table;
+    t.extra_1[static_cast<std::size_t>(wb)] = c.r;
+    t.extra_2[static_cast<std::size_t>(wb)] = c.l;
+    int status = -1;
+    std::string msg;
+    testing::internal::CaptureStdout();
+    check_solver_ts(status, msg, 10);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(msg, std::string(10, ' '));
+    EXPECT_EQ(ts_state().lu_flag, c.lu) << c.first_kind << c.second_kind << c.r << c.l;
+    EXPECT_EQ(out, c.lu ? "LU-Solver\n" : "LDLT-Solver\n");
+  }
+  reset_state();
+  int status = -1;
+  std::string msg;
+  testing::internal::CaptureStdout();
+  check_solver_ts(status, msg, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(ts_state().lu_flag, 0);
+}
+
+TEST(TsCircuitSources, EachSliceReceivesTheWireCurrent) {
+  SideSpec s;
+  s.kind = 1;
+  const int wb = test::add_winding(10.0f, {s}, 2.0f);
+  // Number the four nodes of the square as equations 1 .. 4, one fixed (code 1).
+  auto& nt = model::db().nod_table;
+  for (int k = 1; k <= 4; ++k) nt.sv_pntr[static_cast<std::size_t>(k)] = k;
+  nt.bc[1] = 1;
+  std::string msg;
+  ASSERT_EQ(set_wdg_coupling_dvp(msg), 0);
+  ASSERT_EQ(ts_system().circuits.size(), 1u);
+  for (const TsCoupling& c : ts_system().coupling) EXPECT_NE(c.node, 1);
+  EXPECT_EQ(ts_system().coupling.size(), 4u);  // node 3 in both triangles, nodes 2, 4 once
+  std::vector<double> rhs(8, 0.0);
+  set_src_rhs_ts(4, 2, rhs.data());
+  double sum1 = 0.0, sum2 = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    sum1 += rhs[static_cast<std::size_t>(i)];
+    sum2 += rhs[static_cast<std::size_t>(i + 4)];
+  }
+  // Four entries of N I (A_e / 3) / A = 20 / 6 each, in both slices.
+  EXPECT_NEAR(sum1, 2.0 * 10.0 * 4.0 / 6.0, 1e-6);
+  EXPECT_NEAR(sum2, sum1, 1e-12);
+  EXPECT_EQ(rhs[0], 0.0);
+  (void)wb;
+}
+
+TEST(TsWindingUnknowns, StarOfThreeVoltageFedWiresHasTwoUnknowns) {
+  const int g = test::add_group(1);
+  std::vector<int> w;
+  for (int i = 0; i < 3; ++i) {
+    w.push_back(test::add_wire(5, 0.1f * i, 1.0f + i));
+    model::set_wb_group(w.back(), g);
+  }
+  std::string msg;
+  ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0);
+  TsState& s = ts_state();
+  s.n_field = 10;
+  s.n_eq = 12;
+  TsWdgNumbers num;
+  TsWdgCurrents cur;
+  std::vector<double> x(13, 0.0);
+  ts_wdg_init_unknowns(x, ts_system().groups, num, cur);
+  EXPECT_EQ(num.eqw[static_cast<std::size_t>(w[0])], 11);
+  EXPECT_EQ(num.eqw[static_cast<std::size_t>(w[1])], 12);
+  EXPECT_EQ(num.eqw[static_cast<std::size_t>(w[2])], 13);  // the discard slot n + 1
+  x[10] = 4.0;  // mesh unknowns
+  x[11] = 7.0;
+  std::vector<float> copy;
+  ts_wdg_currents(x, ts_system().groups, num, cur, copy);
+  const auto& t = model::db().wb_table;
+  EXPECT_FLOAT_EQ(t.cur_re[static_cast<std::size_t>(w[0])], 4.0f);
+  EXPECT_FLOAT_EQ(t.cur_re[static_cast<std::size_t>(w[1])], 3.0f);
+  EXPECT_FLOAT_EQ(t.cur_re[static_cast<std::size_t>(w[2])], -7.0f);
+}
+
+TEST(TsWindingUnknowns, OpenGroupRoundTripGivesTheCurrentsBack) {
+  const int g = test::add_group(0);
+  std::vector<int> w;
+  for (int i = 0; i < 2; ++i) {
+    w.push_back(test::add_wire(5, 0.1f * i, 3.0f - 5.0f * i));
+    model::set_wb_group(w.back(), g);
+  }
+  w.push_back(test::add_wire(1, 0.3f, 9.0f));  // fed by current: no unknown
+  model::set_wb_group(w.back(), g);
+  std::string msg;
+  ASSERT_EQ(def_wdg_groups_ts(msg, 60), 0);
+  TsState& s = ts_state();
+  s.n_field = 4;
+  s.n_eq = 6;
+  TsWdgNumbers num;
+  TsWdgCurrents cur;
+  std::vector<double> x(7, 0.0);
+  ts_wdg_init_unknowns(x, ts_system().groups, num, cur);
+  EXPECT_EQ(num.eqw[static_cast<std::size_t>(w[2])], -1);
+  auto& t = model::db().wb_table;
+  for (int k : w) t.cur_re[static_cast<std::size_t>(k)] = 0.0f;
+  t.cur_re[static_cast<std::size_t>(w[2])] = 9.0f;
+  std::vector<float> copy;
+  ts_wdg_currents(x, ts_system().groups, num, cur, copy);
+  EXPECT_FLOAT_EQ(t.cur_re[static_cast<std::size_t>(w[0])], 3.0f);
+  EXPECT_FLOAT_EQ(t.cur_re[static_cast<std::size_t>(w[1])], -2.0f);
+  EXPECT_FLOAT_EQ(t.cur_re[static_cast<std::size_t>(w[2])], 9.0f);
+}
+
+TEST(TsWindingFlux, FluxLinkageEqualsTheCouplingSum) {
+  control().coord_system = kCoordCartesian;
+  state().base.machine->arm_length = 100.0f;
+  SideSpec a, b;
+  a.kind = b.kind = 1;
+  b.x0 = 0.1f;
+  b.dir = -1;
+  const int wb = test::add_winding(10.0f, {a, b});
+  // A potential rising with x, the same at every node of each side's left edge.
+  auto& nt = model::db().nod_table;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    nt.vp_re[K] = 1.0f + 10.0f * nt.x[K];
+    nt.sv_pntr[K] = k;
+  }
+  ts_wdg_flux();
+  const double psi = model::db().wb_table.volt_re[static_cast<std::size_t>(wb)];
+  std::string msg;
+  ASSERT_EQ(set_wdg_coupling_dvp(msg), 0);
+  double sum = 0.0;
+  for (const TsCoupling& c : ts_system().coupling) sum += c.coef * nt.vp_re[static_cast<std::size_t>(c.node)];
+  sum *= 0.1;
+  // Side means of A: 1.05 and 2.05; psi = N l (A1 - A2) = 10 * 0.1 * (-1.0).
+  EXPECT_NEAR(psi, -1.0, 1e-5);
+  EXPECT_NEAR(sum, psi, 1e-6 * std::fabs(psi));
+}
+
+TEST(TsWindingVoltage, EqualCurrentsAddOnlyTheResistiveTerm) {
+  const int wb = test::add_wire(5);
+  auto& t = model::db().wb_table;
+  const auto W = static_cast<std::size_t>(wb);
+  t.extra_1[W] = 2.0f;
+  t.extra_2[W] = 0.5f;
+  t.volt_re[W] = 1.0f;
+  std::vector<float> now(201, 0.0f), old(201, 0.0f);
+  now[W] = old[W] = 3.0f;
+  ts_wdg_voltage(1e-3f, now, old);
+  EXPECT_FLOAT_EQ(t.volt_re[W], 7.0f);
+  old[W] = 2.0f;
+  ts_wdg_voltage(1e-3f, now, old);
+  EXPECT_FLOAT_EQ(t.volt_re[W], 7.0f + 6.0f + 500.0f);
+}
+
+TEST(TsTriplets, DuplicatesAreSummedWhenTheMatrixIsBuilt) {
+  sparse_ts_add_left(1, 2, 1.5);
+  sparse_ts_add_left(1, 2, 2.0);
+  sparse_ts_add_left_dt(2, 2, 4.0);
+  sparse_ts_add_right_dt(1, 1, 5.0);
+  const TsTripletLists& t = ts_triplet_lists();
+  ASSERT_EQ(t.left.size(), 2u);
+  EXPECT_EQ(t.left[0].row(), 0);
+  EXPECT_EQ(t.left[0].col(), 1);
+  const calc::RealSparse a = ts_list_matrix(t.left, 2);
+  EXPECT_DOUBLE_EQ(a.coeff(0, 1), 3.5);
+  sparse_ts_clear();
+  EXPECT_TRUE(t.left.empty());
+  EXPECT_TRUE(t.left_dt.empty());
+  EXPECT_TRUE(t.right_dt.empty());
+}
+
+}  // namespace
+}  // namespace ts_windings_test
+}  // namespace quelm::ts

@@ -46,19 +46,6 @@ constexpr int kCurrents = 3;
 // The points solved: the zero current only at the first angle.
 constexpr int kSolvedPoints = kPositions * (kAngles * kCurrents - (kAngles - 1));
 
-// The winding (per slot phase and direction; 20 turns a side).
-constexpr const char* kWinding = R"(
-local names, seen = {'A', 'B', 'C'}, {}
-local slot_phase = {[0] = {1, 'wi'}, {1, 'wo'}, {2, 'wo'}, {2, 'wi'}, {3, 'wi'}, {3, 'wo'},
-                    {1, 'wo'}, {1, 'wi'}, {2, 'wi'}, {2, 'wo'}, {3, 'wo'}, {3, 'wi'}}
-for k = 0, 11 do
-  local p = slot_phase[k]
-  local x, y = pd2c(43, (k + 0.5) * 30)
-  if seen[p[1]] then add_to_wdg(x, y, 'wsamekey', p[2], 'wser')
-  else def_new_wdg(x, y, 'yellow', names[p[1]], 20, 0, p[2]) seen[p[1]] = true end
-end
-)";
-
 // The machine data of the identification, the stator windings and their axes, the d axis and
 // the air-gap divisions; the model saved for the positions. False (the benchmark skipped) when
 // a step fails.
@@ -94,7 +81,7 @@ void BM_LdLqSweep(benchmark::State& st) {
   int nodes = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    lua_State* L = bench::solved_spm12(st, st.range(0), kWinding);
+    lua_State* L = bench::solved_spm12(st, st.range(0), bench::kSpm12Winding);
     calc::LdLqSweepSettings s;
     int order = 0;
     if (L == nullptr || !prepare(st, s, order)) break;
@@ -140,7 +127,7 @@ void BM_LdLqCogging(benchmark::State& st) {
   int nodes = 0, solves = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    lua_State* L = bench::solved_spm12(st, st.range(0), kWinding);
+    lua_State* L = bench::solved_spm12(st, st.range(0), bench::kSpm12Winding);
     calc::LdLqSweepSettings s;
     int order = 0;
     if (L == nullptr || !prepare(st, s, order)) break;

@@ -35,16 +35,7 @@ constexpr int kReductionRepeats = 20;
 
 // The winding (per slot phase and direction; 20 turns a side), the current-waveform file and
 // the run's script variables.
-constexpr const char* kSettings = R"(
-local names, seen = {'A', 'B', 'C'}, {}
-local slot_phase = {[0] = {1, 'wi'}, {1, 'wo'}, {2, 'wo'}, {2, 'wi'}, {3, 'wi'}, {3, 'wo'},
-                    {1, 'wo'}, {1, 'wi'}, {2, 'wi'}, {2, 'wo'}, {3, 'wo'}, {3, 'wi'}}
-for k = 0, 11 do
-  local p = slot_phase[k]
-  local x, y = pd2c(43, (k + 0.5) * 30)
-  if seen[p[1]] then add_to_wdg(x, y, 'wsamekey', p[2], 'wser')
-  else def_new_wdg(x, y, 'yellow', names[p[1]], 20, 0, p[2]) seen[p[1]] = true end
-end
+const std::string kSettings = std::string(bench::kSpm12Winding) + R"(
 local poc = assert(io.open('bench.poc', 'w'))
 poc:write("3\n1\n2\n3\n0\n120\n240\n72\nsin\n0\n0\n")
 poc:close()
@@ -100,7 +91,7 @@ void BM_PsdPsqFast(benchmark::State& st) {
   int nodes = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    lua_State* L = bench::solved_spm12(st, st.range(0), kSettings);
+    lua_State* L = bench::solved_spm12(st, st.range(0), kSettings.c_str());
     if (L == nullptr) break;
     nodes = model::get_numnd();
     double status = 0.0;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <lua.hpp>
+#include <string>
 #include <vector>
 
 #include "base/machine_param.h"
@@ -37,17 +38,8 @@ using namespace quelm;
 constexpr int kRotidPositions = 6;
 constexpr int kRotidCurrentSteps = 3;
 
-// The winding of the machine (per slot phase and direction; 20 turns a side).
-constexpr const char* kRotidWinding = R"(
-local names, seen = {'A', 'B', 'C'}, {}
-local slot_phase = {[0] = {1, 'wi'}, {1, 'wo'}, {2, 'wo'}, {2, 'wi'}, {3, 'wi'}, {3, 'wo'},
-                    {1, 'wo'}, {1, 'wi'}, {2, 'wi'}, {2, 'wo'}, {3, 'wo'}, {3, 'wi'}}
-for k = 0, 11 do
-  local p = slot_phase[k]
-  local x, y = pd2c(43, (k + 0.5) * 30)
-  if seen[p[1]] then add_to_wdg(x, y, 'wsamekey', p[2], 'wser')
-  else def_new_wdg(x, y, 'yellow', names[p[1]], 20, 0, p[2]) seen[p[1]] = true end
-end
+// The winding of the machine and the radius of its move path (mm).
+const std::string kRotidWinding = std::string(bench::kSpm12Winding) + R"(
 move_radius = 34.5
 )";
 

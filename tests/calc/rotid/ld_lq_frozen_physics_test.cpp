@@ -27,72 +27,18 @@
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
 #include "qsl/qsl_fixture.h"
+#include "qsl/slotless_magnet_machine.h"
 #include "store/buffers/work_buffers.h"
 #include "support/test_support.h"
 
 namespace quelm::calc::test {
 namespace ld_lq_frozen_physics_test {
 
-// The machine of examples/airgap_rotate.qsl (mm, 100 mm stack), the gap meshed at 1 mm.
-constexpr const char* kSlotlessMachine = R"(
-new_model_force('rotid_iso', 'isotropic two-pole magnet machine')
-global_unit('mm')
-cosys('polar')
-set_dev_data("arm_length", 100)
-local r_rotor, r_magnet, r_split, r_gap, r_winding, r_yoke = 20, 25, 27.5, 30, 36, 50
-local function arc(r, a1, a2)
-  local x1, y1 = pd2c(r, a1)
-  local x2, y2 = pd2c(r, a2)
-  nc_circle(x1, y1, x2, y2, 0)
-end
-local function radial(r1, r2, a)
-  local x1, y1 = pd2c(r1, a)
-  local x2, y2 = pd2c(r2, a)
-  nc_line(x1, y1, x2, y2, 0)
-end
-local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end
-ndt(2.5)
-arc(r_rotor, -90, 90)
-arc(r_rotor, 90, 270)
-radial(r_rotor, r_magnet, -90)
-radial(r_rotor, r_magnet, 90)
-for k = 0, 5 do
-  arc(r_winding, 60 * k, 60 * k + 60)
-  radial(r_gap, r_winding, 60 * k)
-end
-arc(r_yoke, 0, 180)
-arc(r_yoke, 180, 360)
-ndt(1.0)
-for k = 0, 3 do
-  arc(r_magnet, 90 * k, 90 * k + 90)
-  arc(r_split, 90 * k, 90 * k + 90)
-  radial(r_magnet, r_split, 90 * k)
-end
-for k = 0, 5 do arc(r_gap, 60 * k, 60 * k + 60) end
-create_mesh()
-local x, y = at(0, r_rotor, 0)
-def_mat_fm(x, y, "blue", 1000, 100)
-x, y = at(r_winding, r_yoke, 0)
-def_mat_fm(x, y, "blue", 1000, 100)
-x, y = at(r_rotor, r_magnet, 0)
-def_mat_pm(x, y, "red", 1.1, 1.05, 0, "parallel", 100)
-x, y = at(r_rotor, r_magnet, 180)
-def_mat_pm(x, y, "green", 1.1, 1.05, 0, "parallel", 100)
-local phases = {{"A", -90, 10}, {"B", 30, -5}, {"C", 150, -5}}
-for _, p in ipairs(phases) do
-  x, y = at(r_gap, r_winding, p[2])
-  def_new_wdg(x, y, "yellow", p[1], 100, p[3], "wi")
-  x, y = at(r_gap, r_winding, p[2] + 180)
-  add_to_wdg(x, y, "wsamekey", "wo", "wser")
-end
-def_bcond_vpo(r_yoke, 0, -r_yoke, 0)
-def_bcond_vpo(-r_yoke, 0, r_yoke, 0)
-)";
-
 class LdLqFrozenPhysics : public qsl::test::QslFixture {};
 
 TEST_F(LdLqFrozenPhysics, IsotropicMachineSumsItsOrdersAndMatchesItsFluxLinkages) {
-  ASSERT_EQ(run(kSlotlessMachine), "") << log();
+  // The machine of examples/airgap_rotate.qsl, the gap meshed at 1 mm.
+  ASSERT_EQ(run(qsl::test::coarse_slotless_machine("1.0", "2.5")), "") << log();
   MachineParam& mp = *state().base.machine;
   mp.num_pol_pair = 1;
   mp.npols_gen = 2;

@@ -113,7 +113,9 @@ struct GrfState {
   // The model view.
   Window zoom_window{-1.0f, 1.0f, -1.0f, 1.0f};
   std::array<Window, kZoomDepth> zoom_stack{};  // entries 1..depth valid, depth the newest
-  int zoom_stack_depth = 0;
+  int zoom_stack_depth = 0;  // a negative depth switches the history off
+  // `home_window`: the window kept in the parameter file and shown when the graphics starts.
+  Window home_window{-1.0f, 1.0f, -1.0f, 1.0f};
   Window zoom_area{-1.0f, 1.0f, -1.0f, 1.0f};  // the area of the last box zoom
   int outline_colour = 6;  // colour in which superelement outlines are drawn
 

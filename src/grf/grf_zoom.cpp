@@ -72,6 +72,15 @@ void zoom_push(const Window& window) {
   g.zoom_stack[static_cast<std::size_t>(g.zoom_stack_depth - 1)] = window;
 }
 
+void push_zoom_window(const Window& window, int do_push, int keep) {
+  GrfState& g = grf_state();
+  if (do_push == 0 || g.zoom_stack_depth < 0) return;
+  zoom_push(window);
+  if (keep != 0) return;
+  g.zoom_stack_depth = 0;
+  g.home_window = {window[0], window[1], window[2], window[2] + (window[1] - window[0])};
+}
+
 void set_zoom_window(const Window& previous, int& status) {
   GrfState& g = grf_state();
   const Window& w = g.zoom_window;

@@ -20,6 +20,10 @@ Window frame_margin(const Window& window);
 Window frame_no_margin(const Window& window);
 // Pushes a window onto the zoom history; the 101st push drops the oldest.
 void zoom_push(const Window& window);
+// `push_zoom_window`: with do_push non-zero and the history switched on, pushes the window;
+// with keep 0 the history is then emptied and the home window becomes the square window of
+// the pushed one's width from its lower left corner.
+void push_zoom_window(const Window& window, int do_push, int keep);
 
 // Makes the current zoom window effective, or refuses it (" Enlargement too small !! ") when
 // an extent is at most 1e-5 of the sum of its bounds' magnitudes: then `previous` is the zoom

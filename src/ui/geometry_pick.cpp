@@ -1,14 +1,18 @@
 #include "ui/geometry_pick.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/point_search.h"
+#include "model/draw/draw_primitives.h"
 #include "model/draw/winding_drawing.h"
 #include "model/geometry/coord_helpers.h"
 
@@ -84,6 +88,19 @@ int nearest_point(float& x, float& y, float limit2) {
   return found;
 }
 
+// The search-radius factor of a pick mode (modes up to 10).
+float pick_share(int pick_mode) {
+  switch (pick_mode) {
+    case 0: return 0.1f;
+    case 1: return 0.8f;
+    case 3: case 4: return 0.025f;
+    case 5: return 0.02f;
+    case 6: return 0.005f;
+    case 8: return 0.2f;
+    default: return pick_mode < 0 ? 0.02f : 1.0f;
+  }
+}
+
 float zoom_diagonal2() {
   const grf::Window& w = grf::grf_state().zoom_window;
   return (w[0] - w[1]) * (w[0] - w[1]) + (w[2] - w[3]) * (w[2] - w[3]);
@@ -103,21 +120,135 @@ void pick_point(float& x, float& y, float factor, int& key, int& status) {
   }
 }
 
-void find_geom_point_near(float& x, float& y, int& key, int pick_mode) {
+void nearest_geom_point(float& x, float& y, int& key, int pick_mode) {
   key = 0;
   constexpr int kLastMode = 10;
   if (pick_mode > kLastMode) return;
-  float share = 1.0f;
-  switch (pick_mode) {
-    case 0: share = 0.1f; break;
-    case 1: share = 0.8f; break;
-    case 3: case 4: share = 0.025f; break;
-    case 5: share = 0.02f; break;
-    case 6: share = 0.005f; break;
-    case 8: share = 0.2f; break;
-    default: share = pick_mode < 0 ? 0.02f : 1.0f; break;
-  }
+  const float share = pick_share(pick_mode);
   key = nearest_point(x, y, zoom_diagonal2() * share * share);
+}
+
+void find_geom_point_near(float& x, float& y, int& status, int pick_mode, int& last_point,
+                          int& line_key) {
+  line_key = 0;
+  constexpr int kLastMode = 10;
+  if (pick_mode > kLastMode || model::get_numln() == 0) return;
+  const float share = pick_share(pick_mode);
+  float p = 0, w = 0, h = 0;
+  model::get_pick_tolerance(p, w, h);
+  const double r0 = static_cast<double>(std::max(w, h)) * share * p;
+  model::draw_symbol(x, y, 2, 3);
+  const double px = x, py = y;
+  double best_end = r0, best_line = r0;
+  bool end_taken = false, line_taken = false;
+  int excluded = last_point;
+  double ex = 0, ey = 0, fx = 0, fy = 0;
+  int end_key = 0, end_line = 0, foot_line = 0;
+  const float tolerance = grf::view().draw_param.arc_tolerance;
+  const int count = model::get_numln();
+  for (int i = 0; i < count; ++i) {
+    int k = 0, l1 = 0, l2 = 0;
+    if (!model::read_lin_sign(i == 0 ? 0 : 1, k, l1, l2)) break;
+    int k1 = std::abs(l1), k2 = std::abs(l2);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!model::read_pnt(2, k1, x1, y1) || !model::read_pnt(2, k2, x2, y2)) continue;
+    const double d1 = std::hypot(px - x1, py - y1), d2 = std::hypot(px - x2, py - y2);
+    const double length = std::hypot(double(x1) - x2, double(y1) - y2);
+    const double dm = std::hypot(px - 0.5 * (double(x1) + x2), py - 0.5 * (double(y1) + y2));
+    if (std::min(d1, d2) * std::min(d1, d2) > 9.0 * r0 * r0 && dm > 0.6 * length) continue;
+    if (d1 <= best_end && k1 != excluded && d1 < d2) {
+      best_end = d1;
+      excluded = end_key = k1;
+      ex = x1;
+      ey = y1;
+      end_line = k;
+      end_taken = true;
+    } else if (d2 <= best_end && k2 != excluded && d2 < d1) {
+      best_end = d2;
+      excluded = end_key = k2;
+      ex = x2;
+      ey = y2;
+      end_line = k;
+      end_taken = true;
+    }
+    if (end_taken || !(dm < std::sqrt(0.2499 * length * length))) continue;
+    const double r1 = std::hypot(double(x1), double(y1)), r2 = std::hypot(double(x2), double(y2));
+    const bool arc = (l1 < 0 || l2 < 0) && (r1 + r2) * tolerance > std::abs(r1 - r2);
+    double ux = 0, uy = 0;
+    float ax1 = x1, ay1 = y1, ax2 = x2, ay2 = y2;
+    // An end point at the origin takes the direction of the other.
+    if (arc && r1 < r0) {
+      ax1 = static_cast<float>(1e-3 * r0 * x2 / r2);
+      ay1 = static_cast<float>(1e-3 * r0 * y2 / r2);
+    }
+    if (arc && r2 < r0) {
+      ax2 = static_cast<float>(1e-3 * r0 * x1 / r1);
+      ay2 = static_cast<float>(1e-3 * r0 * y1 / r1);
+    }
+    const bool ok = arc ? arc_foot(px, py, ax1, ay1, ax2, ay2, ux, uy)
+                        : foot_point(px, py, x1, y1, x2, y2, ux, uy);
+    if (!ok) continue;
+    const double d = std::hypot(px - ux, py - uy);
+    if (d < best_line) {
+      best_line = d;
+      fx = ux;
+      fy = uy;
+      foot_line = k;
+      excluded = 0;
+      line_taken = true;
+    }
+  }
+  if (line_taken) {
+    x = static_cast<float>(fx);
+    y = static_cast<float>(fy);
+    status = kSnapOnLine;
+    last_point = 0;
+    line_key = foot_line;
+  } else if (end_taken) {
+    x = static_cast<float>(ex);
+    y = static_cast<float>(ey);
+    status = kSnapEndPoint;
+    last_point = end_key;
+    line_key = end_line;
+  } else {
+    status = kSnapNothing;
+  }
+}
+
+void snap_point(float& x, float& y, int& status, int pick_mode) {
+  const float x0 = x, y0 = y;
+  int last = 0, line = 0;
+  status = 0;
+  find_geom_point_near(x, y, status, pick_mode, last, line);
+  const bool rz = control().coord_system == kCoordRz;
+  if (rz && x < 0.0f) x = 0.0f;
+  const grf::DrawParam& d = grf::view().draw_param;
+  if (d.grid_flag == 0) {
+    model::draw_symbol(x, y, 1, 1);
+    return;
+  }
+  const double g = d.grid_spacing;
+  const auto i = static_cast<long>(x / g), j = static_cast<long>(y / g);
+  const long sx = x0 < 0.0f ? -1 : 1, sy = y0 < 0.0f ? -1 : 1;
+  const std::array<std::array<long, 2>, 4> candidates{
+      {{i, j}, {i + sx, j}, {i, j + sy}, {i + sx, j + sy}}};
+  double best = kFarAway, gx = x, gy = y;
+  for (const auto& c : candidates) {
+    const double cx = static_cast<double>(c[0]) * g, cy = static_cast<double>(c[1]) * g;
+    const double d2 = std::min((cx - x0) * (cx - x0) + (cy - y0) * (cy - y0), kFarAway);
+    if (d2 < best || (best >= kFarAway && &c == &candidates[0])) {
+      best = d2;
+      gx = cx;
+      gy = cy;
+    }
+  }
+  const double found2 = (double(x) - x0) * (double(x) - x0) + (double(y) - y0) * (double(y) - y0);
+  if (status <= kSnapNothing || best < found2) {
+    x = static_cast<float>(gx);
+    y = static_cast<float>(gy);
+  }
+  if (rz && x < 0.0f) x = 0.0f;
+  model::draw_symbol(x, y, 1, 1);
 }
 
 void pick_line(float x, float y, int& key, int& status) {

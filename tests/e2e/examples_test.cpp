@@ -69,6 +69,19 @@ TEST(CCoreExample, GapFluxDensityMatchesTheMagneticCircuitAndTheCoilLinksTurnsTi
   EXPECT_NEAR(std::fabs(psi), std::fabs(turns_flux), 0.02 * std::fabs(turns_flux)) << run.log;
 }
 
+// The same core read from its drawing by "dxfscript" meets the same magnetic circuit.
+TEST(DxfImportExample, TheDrawnCoreGivesTheGapFieldOfTheCircuit) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "dxf_import.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  const double b_gap = printed(run.log, "Gap flux density");
+  const double estimate = circuit_estimate(1200.0, 0.002, 0.318);
+  EXPECT_NEAR(b_gap, estimate, 0.03 * estimate) << run.log;
+  const double linear = kMu0 * 1200.0 / 0.002;  // 0.754 T
+  EXPECT_NEAR(printed(run.log, "Linear estimate mu0 N I / g"), linear, 1e-3 * linear);
+  EXPECT_NEAR(b_gap, linear, 0.05 * linear) << run.log;
+}
+
 TEST(MachineExample, TorqueOnTwoGapCirclesAgreesAndVanishesWhenTheFieldsLieAlongEachOther) {
   ScratchDir loaded_dir, aligned_dir;
   const ExampleRun loaded = run_example(loaded_dir, "machine.qsl", {"90"});

@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "calc/ldlq/m_result_file.h"
 #include "calc/ldlq/m_result_writers.h"
+#include "calc/ldlqide/load_tables.h"
 #include "io/units/fortran_io.h"
 
 namespace quelm::calc {
@@ -86,7 +87,7 @@ int gen_ld_lq_m_file_2d(const LoadTables& t, int phases) {
   const MachineParam& m = *state().base.machine;
   const double p = m.num_pol_pair;
   const double l = m.arm_length;
-  const double omega = 2.0 * kPiD * p * std::fabs(static_cast<double>(m.speed));
+  const double omega = 2.0 * kPiD * p * std::fabs(load_speed_rps());
   const double c = omega / kSqrt2F * l;
   const double k = p * phases * l * 0.5;
   // Up, U1_einf, U1_kpl, M_einf, M_kpl in the layout of the load tables.

@@ -32,8 +32,8 @@ int gen_ld_lq_m_file_3d(const IdentLayerTables& tables);
 
 // `gen_ld_lq_m_file_2d`: the load tables and what follows from them for every current angle
 // beta (row, the angle of the tables' list) and amplitude I (column), with Id = I sin beta,
-// Iq = I cos beta, c = omega / sqrt 2 * l and k = p m l / 2 (omega = 2 pi p |n|, n in
-// revolutions per second, l the iron length in millimetres of `machine_param`, m = `phases`):
+// Iq = I cos beta, c = omega / sqrt 2 * l and k = p m l / 2 (omega = 2 pi p |n|, n the speed of
+// `machine_param` (1/min) in revolutions per second, l the iron length in millimetres of `machine_param`, m = `phases`):
 //   Up = c Ie Lhd, U1_einf = c |(Lq Iq, Ld Id + Lhd Ie)|, U1_kpl = c |(psi_d, psi_q)|,
 //   M_einf = k ((Ld - Lq) Id Iq + Lhd Ie Iq), M_kpl = k (Iq psi_d - Id psi_q),
 //   psi_d = Ld Id + Lhd Ie + Mh Ieq + M Iq, psi_q = Lq Iq + Lhq Ieq + Mh Ie + M Id.

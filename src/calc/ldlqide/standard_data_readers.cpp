@@ -103,7 +103,7 @@ bool read_standard_data_ana(SdaAnaValues& values) {
       case 111: values.fill_factor = v; break;
       case 112: values.rel_length = v; break;
       case 113: values.conductivity = v; break;
-      case 114: m.speed = v / 60.0f; break;
+      case 114: m.speed = v; break;
       case 115: values.max_current = kSqrt2F * v; break;
       case 116: m.arm_length = v; break;
       default: break;

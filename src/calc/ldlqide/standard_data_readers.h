@@ -58,7 +58,7 @@ struct SdaAnaValues {
 };
 
 // `read_standard_data_ana`: a missing file changes nothing (false). The machine data of the
-// section (skew angle and sections, parallel branches, speed in revolutions per second, iron
+// section (skew angle and sections, parallel branches, speed in 1/min as the file holds it, iron
 // length) go into `machine_param`.
 bool read_standard_data_ana(SdaAnaValues& values);
 

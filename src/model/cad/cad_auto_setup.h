@@ -1,18 +1,25 @@
-// The automatic model set-up after a DXF import with marker points: least versions of this
-// release.
+// The automatic set-up after a DXF import with marker points: the superelement under every
+// marker meshed, the iron regions of codes 11, 21 and 22 grouped with their curves, a coil
+// position from a last code-41 marker, then the whole model meshed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quelm::model {
 
-// `auto_mesh_regions`: meshes the superelement under each marker point and gives it the
-// material of its code (curve keys of codes 11, 21 and 22). Not built in this release: status 1
-// and "auto_mesh_regions is not available in this version" in `message`.
-void auto_mesh_regions(int key_11, int key_21, int key_22, int& status, std::string& message);
+// `auto_mesh_regions`: the curve numbers of the codes 11, 21 and 22 (0 = no curve). Codes 11
+// and 21 join subregion 15 with kind code 4, code 22 subregion 16 with kind 16, each with
+// relative permeability 1000. The magnet permeability becomes 1.05. Status: that of the final
+// mesh of the whole model (0 without markers).
+void auto_mesh_regions(int curve_11, int curve_21, int curve_22, int& status);
 
-// `auto_model_setup`: the machine model from the imported segments. Not built in this release:
-// status 1 and "auto_model_setup is not available in this version".
+// `auto_model_setup`: the machine model from the imported segments (a rotor segment about the
+// origin, a stator segment outside it): zero-potential sides, slots and poles from the segment
+// angles and the marker codes (31 to 33 magnets, 41 and above slots), the segments copied
+// round, alternating magnets, then the whole model meshed. A batch run asks nothing. Status
+// > 0 with the message on failure (a loop of more than 10000 nodes, a zero segment angle, no
+// corners).
 void auto_model_setup(std::string& message, int& status);
 
 }  // namespace quelm::model

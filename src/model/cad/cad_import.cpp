@@ -1,279 +1,294 @@
 #include "model/cad/cad_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <limits>
+#include <cstdio>
 
-#include "base/control_state.h"
 #include "base/messages.h"
+#include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "model/cad/dxf_groups.h"
-#include "model/chains/ndchn_arc.h"
-#include "model/chains/ndchn_line.h"
-#include "model/draw/draw_primitives.h"
-#include "model/geometry/coord_helpers.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "model/cad/cad_polygons.h"
+#include "model/cad/cad_primitive_table.h"
+#include "model/cad/open_end_pruning.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_points_lines.h"
+#include "model/draw/sketch_lines.h"
+#include "model/edit/ndchn_from_geometry.h"
+#include "model/geometry/window_extent.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::model {
 
 namespace cad_import {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr float kSmallCircle = 0.003f;  // circles below 3 mm are converted before the lines
+constexpr float kOnCentre = 1e-5f;
+constexpr float kDuplicateCentre = 1e-5f;
+constexpr float kNoPoint = 1e-6f;
 
-struct Vertex {
-  double x = 0, y = 0, bulge = 0;
-};
+CadPrimitiveTable& table() { return state().model.cad_exchange->cad_primitives; }
 
-// One entity of the drawing in metres (angles in radians).
-struct Entity {
-  enum Kind { Line, Arc, Circle, Polyline, Point } kind = Line;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0, a1 = 0, a2 = 0, z = 0;
-  std::vector<Vertex> vertices;
-  bool closed = false;
-};
-
-struct Extent {
-  double xmin = std::numeric_limits<double>::max(), xmax = -xmin, ymin = xmin, ymax = -xmin;
-  void add(double x, double y) {
-    xmin = std::min(xmin, x);
-    xmax = std::max(xmax, x);
-    ymin = std::min(ymin, y);
-    ymax = std::max(ymax, y);
+struct PointStore {
+  std::vector<float> x, y;
+  bool full = false;
+  bool add(float px, float py) {
+    if (x.size() >= kMaxCadPoints) {
+      full = true;
+      return false;
+    }
+    x.push_back(px);
+    y.push_back(py);
+    return true;
   }
-  double size() const { return xmax >= xmin ? std::max(xmax - xmin, ymax - ymin) : 0.0; }
+  std::size_t count() const { return full ? kMaxCadPoints + 1 : x.size(); }
 };
 
-bool selected(const std::string& layer, const std::vector<std::string>& names,
-              std::span<const int> flags) {
-  if (names.empty()) return true;
-  for (std::size_t k = 0; k < names.size() && k < flags.size(); ++k)
-    if (flags[k] == 1 && trimmed(names[k]) == trimmed(layer)) return true;
-  return false;
+void early_return(CadImport& imp, const char* message) {
+  imp.message = message;
+  write_mess(message);
 }
 
-double number(const std::string& v) {
-  char* end = nullptr;
-  const double d = std::strtod(v.c_str(), &end);
-  return std::isfinite(d) ? d : 0.0;
+// The reference centre: the largest circle, then an arc of a larger or equal radius that
+// sweeps more than 0.2 radians (the later entry wins).
+void reference_centre(CadImport& imp, float& rmax) {
+  float largest = 0.0f;
+  for (const CadCircle& c : table().circles) {
+    if (c.r >= largest) {
+      largest = c.r;
+      imp.xc = c.x;
+      imp.yc = c.y;
+    }
+  }
+  for (const CadArc& a : table().arcs) {
+    if (a.r >= largest && std::fabs(a.end - a.start) > 0.2f) {
+      largest = a.r;
+      imp.xc = a.x;
+      imp.yc = a.y;
+    }
+  }
+  if (!table().circles.empty() || !table().arcs.empty()) rmax = largest;
 }
 
-// The entities of the ENTITIES section, scaled to metres.
-bool read_entities(const std::string& path, double s, const std::vector<std::string>& names,
-                   std::span<const int> flags, std::vector<Entity>& out) {
-  DxfGroups g(path);
-  if (!g.open()) return false;
-  bool in_entities = false, after_section = false, have = false, keep = false;
-  Entity e;
-  auto finish = [&] {
-    if (have && keep) out.push_back(e);
-    have = false;
+// The near-duplicate concentric circles: only the last of a group keeps its radius.
+void drop_duplicate_circles() {
+  std::vector<CadCircle>& cs = table().circles;
+  for (std::size_t c = 0; c < cs.size(); ++c) {
+    for (std::size_t j = c + 1; j < cs.size(); ++j) {
+      if (std::hypot(cs[c].x - cs[j].x, cs[c].y - cs[j].y) >= kDuplicateCentre) continue;
+      const float rc = cs[c].r, rj = cs[j].r;
+      if ((0.96f * rc < rj && rj < 1.04f * rc) || (0.96f * rj < rc && rc < 1.04f * rj)) {
+        cs[c].r = 0.0f;
+        break;
+      }
+    }
+  }
+}
+
+// A circle about the reference centre joined to the line and arc points that lie on it.
+void join_centred_circle(CadPoints& p, int n, const PointStore& store) {
+  if (n < 2) return;
+  const float distance = 1.2f * std::hypot(p.x[1] - p.x[0], p.y[1] - p.y[0]);
+  auto snap = [&](std::size_t k, float s) {
+    float best = distance;
+    bool moved = false;
+    float bx = p.x[k], by = p.y[k];
+    for (std::size_t q = 0; q < store.x.size(); ++q) {
+      const float d = std::hypot(p.x[k] - store.x[q], p.y[k] - store.y[q]);
+      const float rq = std::hypot(store.x[q], store.y[q]);
+      if (d > kNoPoint && d < best && rq > 0.99f * s && rq < 1.02f * s) {
+        best = d;
+        bx = store.x[q];
+        by = store.y[q];
+        moved = true;
+      }
+    }
+    p.x[k] = bx;
+    p.y[k] = by;
+    return moved;
   };
-  while (g.next()) {
-    if (g.code == 0) {
-      if (in_entities) finish();
-      if (g.value == "SECTION") {
-        after_section = true;
-        continue;
-      }
-      if (g.value == "ENDSEC") {
-        in_entities = false;
-        continue;
-      }
-      if (!in_entities) continue;
-      e = Entity{};
-      keep = true;  // until the layer says otherwise
-      have = true;
-      if (g.value == "LINE") e.kind = Entity::Line;
-      else if (g.value == "ARC") e.kind = Entity::Arc;
-      else if (g.value == "CIRCLE") e.kind = Entity::Circle;
-      else if (g.value == "LWPOLYLINE") e.kind = Entity::Polyline;
-      else if (g.value == "POINT") e.kind = Entity::Point;
-      else have = false;
-      continue;
-    }
-    if (after_section && g.code == 2) {
-      in_entities = g.value == "ENTITIES";
-      after_section = false;
-      continue;
-    }
-    if (!in_entities || !have) continue;
-    const double v = number(g.value);
-    switch (g.code) {
-      case 8:
-        keep = selected(g.value, names, flags);
-        break;
-      case 10:
-        if (e.kind == Entity::Polyline) e.vertices.push_back({v * s, 0, 0});
-        else e.x1 = v * s;
-        break;
-      case 20:
-        if (e.kind == Entity::Polyline && !e.vertices.empty()) e.vertices.back().y = v * s;
-        else e.y1 = v * s;
-        break;
-      case 30:
-        e.z = v;
-        break;
-      case 11:
-        e.x2 = v * s;
-        break;
-      case 21:
-        e.y2 = v * s;
-        break;
-      case 40:
-        e.r = v * s;
-        break;
-      case 42:
-        if (!e.vertices.empty()) e.vertices.back().bulge = v;
-        break;
-      case 50:
-        e.a1 = v * kPi / 180.0;
-        break;
-      case 51:
-        e.a2 = v * kPi / 180.0;
-        break;
-      case 70:
-        if (e.kind == Entity::Polyline) e.closed = (static_cast<int>(v) & 1) != 0;
-        break;
-      default:
-        break;
-    }
+  for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(n); ++k) {
+    const float s = std::hypot(p.x[k], p.y[k]);
+    const bool first = snap(k, s);
+    const bool second = snap(k + 1, s);
+    if (first && second) continue;
+    float x2 = p.x[k + 1], y2 = p.y[k + 1];
+    store_line_chain(p.x[k], p.y[k], x2, y2, 2, 0.0f);
   }
-  if (in_entities) finish();
-  return !g.bad;
-}
-
-void lay_line(double x1, double y1, double x2, double y2, float dist) {
-  float d = dist;
-  int count = 0;
-  ndchn_line_n(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-               static_cast<float>(y2), d, count, 0.0f);
-}
-
-// The arc about (xc, yc) of radius r, counter-clockwise from angle a1 to a2.
-void lay_arc(double xc, double yc, double r, double a1, double a2, float dist) {
-  while (a2 <= a1) a2 += 2.0 * kPi;
-  const double sx = xc + r * std::cos(a1), sy = yc + r * std::sin(a1);
-  const double ex = xc + r * std::cos(a2), ey = yc + r * std::sin(a2);
-  float r1 = 0, p1 = 0, r2 = 0, p2 = 0;
-  cart_to_pol(static_cast<float>(sx), static_cast<float>(sy), r1, p1);
-  cart_to_pol(static_cast<float>(ex), static_cast<float>(ey), r2, p2);
-  const int count = std::clamp(static_cast<int>(std::lround(r * (a2 - a1) / dist)) + 1, 3, 499);
-  ndchn_arc(r1, p1, r2, p2, static_cast<float>(xc), static_cast<float>(yc),
-            static_cast<float>(r), count, 0.0f);
-}
-
-// A polyline segment with its bulge (the tangent of a quarter of the included angle; positive
-// counter-clockwise).
-void lay_segment(const Vertex& a, const Vertex& b, float dist) {
-  const double dx = b.x - a.x, dy = b.y - a.y, c = std::hypot(dx, dy);
-  if (c < 1e-9) return;
-  if (std::fabs(a.bulge) < 1e-9) {
-    lay_line(a.x, a.y, b.x, b.y, dist);
-    return;
-  }
-  const double theta = 4.0 * std::atan(std::fabs(a.bulge));
-  const double r = c / (2.0 * std::sin(theta / 2.0));
-  const Vertex& from = a.bulge > 0 ? a : b;
-  const Vertex& to = a.bulge > 0 ? b : a;
-  const double fx = to.x - from.x, fy = to.y - from.y;
-  const double mx = (from.x + to.x) / 2.0, my = (from.y + to.y) / 2.0;
-  const double off = r * std::cos(theta / 2.0);
-  const double xc = mx - fy / c * off, yc = my + fx / c * off;
-  lay_arc(xc, yc, r, std::atan2(from.y - yc, from.x - xc), std::atan2(to.y - yc, to.x - xc), dist);
 }
 
 }  // namespace cad_import
 
-double cad_unit_scale(int unit_code) {
-  switch (unit_code) {
-    case 1:
-      return 0.0254;
-    case 2:
-      return 0.001;
-    case 3:
-      return 1.0;
-    case 4:
-      return 0.01;
-    default:
-      return 0.0;
-  }
-}
-
-void cad_to_fem(const std::string& path, int output_kind, int unit_code,
-                const std::vector<std::string>& layer_names, std::span<const int> layer_flags,
-                int refinement, std::string& text, int& status) {
+void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
   using namespace cad_import;  // NOLINT(google-build-using-namespace)
+  table().reset();
   status = 0;
-  control().ctrl_word_block.set_integer(kWordCadMarkers, 0);
-  if (output_kind != 2) {
-    status = kCadKindNotAvailable;
-    text = "geometry-line import is not available in this version";
-    fem_cad_errors(status, text);
+  imp.xc = imp.yc = 0.0f;
+  imp.node_distance = 0.0f;
+  imp.message.clear();
+  const int refine = imp.refine;
+  if (imp.format == kCadIges) return;
+  DxfStats& st = imp.stats;
+  float rmax = 0.0f;
+  if (imp.format == kCadDxf) {
+    st.rmax = 0.0f;
+    int first = 0;
+    read_dxf(file, imp.counter, imp.error_line, imp.layers, first, imp.unit_flag, st);
+    // A read error or a full table in the first pass stops the import as in the second.
+    if (first == kCadUnreadableLine || first == kCadTableFull) {
+      status = first;
+      imp.message = table().refusal;
+      if (first == kCadUnreadableLine) early_return(imp, " CAD primitives not found!!!");
+      return;
+    }
+    if (st.rmin > 1e6f) st.rmin = 0.0f;
+    int second = 0;
+    read_dxf_poly(file, imp.counter, imp.error_line, imp.layers, second, imp.unit_flag, st);
+    if (st.rmin > 1e6f || st.rmin < 1e-6f) st.rmin = std::hypot(st.xmin, st.ymin);
+    if (st.rmax < 1e-6f) st.rmax = std::hypot(st.xmax, st.ymax);
+    imp.node_distance = std::max({2.0f * st.rmax, st.xmax - st.xmin, st.ymax - st.ymin});
+    if (st.xmin > 1e10f && st.xmax < -1e10f) {
+      status = kCadNoPrimitives;
+      return early_return(imp, " CAD primitives not found!!!");
+    }
+    if (second == kCadTableFull) {
+      status = second;
+      imp.message = table().refusal;
+      return;
+    }
+    if (second > 0) {
+      status = second;
+      return early_return(imp, " CAD primitives not found!!!");
+    }
+    rmax = st.rmax;
+  }
+  // Reference centre and window.
+  reference_centre(imp, rmax);
+  st.rmax = rmax;
+  WindowBox box;
+  for (const CadLine& l : table().lines) {
+    box.add(l.x1, l.y1);
+    box.add(l.x2, l.y2);
+  }
+  st.xmin = box.xmin;
+  st.ymin = box.ymin;
+  st.xmax = box.xmax;
+  st.ymax = box.ymax;
+  imp.lower_x = box.xmin - imp.xc;
+  imp.lower_y = box.ymin - imp.yc;
+  imp.upper_x = box.xmax - imp.xc;
+  imp.upper_y = box.ymax - imp.yc;
+  if (table().lines.empty()) status = 1;
+  else status = set_window_extent(imp.lower_x, imp.lower_y, imp.upper_x, imp.upper_y, 0);
+  grf::g_lwidth(17600);
+  const float xc = imp.xc, yc = imp.yc;
+  // Circles: counted and drawn; near-duplicates dropped.
+  CadPoints points;
+  std::size_t circle_points = 0;
+  for (const CadCircle& c : table().circles) {
+    circle_points +=
+        static_cast<std::size_t>(circle_polygon(c.x - xc, c.y - yc, c.r, points, st.rmin, rmax));
+    draw_circle(c.x - xc, c.y - yc, c.r, 2, 0);
+  }
+  drop_duplicate_circles();
+  // The point store: line starts, the end of the last line, arc points.
+  PointStore store;
+  for (const CadLine& l : table().lines) {
+    draw_line_dxf(l.x1 - xc, l.y1 - yc, l.x2 - xc, l.y2 - yc, 2);
+    if (!store.add(l.x1 - xc, l.y1 - yc)) break;
+  }
+  if (!store.full && !table().lines.empty())
+    store.add(table().lines.back().x2 - xc, table().lines.back().y2 - yc);
+  for (CadArc a : table().arcs) {
+    if (store.full) break;
+    draw_arc_dxf(a.start, a.end, a.x - xc, a.y - yc, a.r, 2);
+    const int n = arc_polygon(a.x - xc, a.y - yc, a.start, a.end, a.r, points, rmax);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
+      if (!store.add(points.x[k], points.y[k])) break;
+  }
+  const std::size_t existing = static_cast<std::size_t>(imp.kind == kCadGeometry ? get_numln()
+                                                                                 : get_numnc());
+  if (store.count() + circle_points + existing >= kMaxCadPoints) {
+    early_return(imp, imp.kind == kCadGeometry ? " Limit of geometry points or lines exeeded!!"
+                                               : " Limit of nodechains exeeded!!");
     return;
   }
-  const double scale = cad_unit_scale(unit_code) > 0.0 ? cad_unit_scale(unit_code) : 0.001;
-  std::vector<Entity> entities;
-  if (!read_entities(path, scale, layer_names, layer_flags, entities)) {
-    status = kCadFileUnreadable;
-    text = " DXF file cannot be read";
-    fem_cad_errors(status, text);
-    return;
-  }
-  Extent ext;
-  int markers = 0;
-  for (const Entity& e : entities) {
-    switch (e.kind) {
-      case Entity::Line:
-        ext.add(e.x1, e.y1);
-        ext.add(e.x2, e.y2);
-        break;
-      case Entity::Arc:
-      case Entity::Circle:
-        ext.add(e.x1 - e.r, e.y1 - e.r);
-        ext.add(e.x1 + e.r, e.y1 + e.r);
-        break;
-      case Entity::Polyline:
-        for (const Vertex& v : e.vertices) ext.add(v.x, v.y);
-        break;
-      case Entity::Point:
-        ++markers;
-        break;
+  // Conversion: small circles, lines, arcs, large circles.
+  for (CadCircle& c : table().circles) {
+    if (c.r > 0.0f && c.r < kSmallCircle) {
+      const int n = circle_polygon(c.x - xc, c.y - yc, c.r, points, st.rmin, rmax);
+      store_point_chain(points, n);
+      c.r = -c.r;
     }
   }
-  if (ext.size() <= 0.0) {
-    status = kCadNothingToImport;
-    text = " No geometry in the chosen layers";
-    fem_cad_errors(status, text);
-    return;
+  for (const CadLine& l : table().lines) {
+    float x2 = l.x2 - xc, y2 = l.y2 - yc;
+    store_line_chain(l.x1 - xc, l.y1 - yc, x2, y2, 2, 0.0f);
   }
-  const float dist = static_cast<float>(ext.size() / (12.0 * std::max(1, refinement)));
-  for (const Entity& e : entities) {
-    switch (e.kind) {
-      case Entity::Line:
-        lay_line(e.x1, e.y1, e.x2, e.y2, dist);
-        break;
-      case Entity::Arc:
-        lay_arc(e.x1, e.y1, e.r, e.a1, e.a2, dist);
-        break;
-      case Entity::Circle:
-        lay_arc(e.x1, e.y1, e.r, 0.0, kPi, dist);
-        lay_arc(e.x1, e.y1, e.r, kPi, 2.0 * kPi, dist);
-        break;
-      case Entity::Polyline:
-        for (std::size_t k = 0; k + 1 < e.vertices.size(); ++k)
-          lay_segment(e.vertices[k], e.vertices[k + 1], dist);
-        if (e.closed && e.vertices.size() > 2) lay_segment(e.vertices.back(), e.vertices.front(), dist);
-        break;
-      case Entity::Point:
-        draw_symbol(static_cast<float>(e.x1), static_cast<float>(e.y1), 1, 3);
-        break;
-    }
+  for (CadArc a : table().arcs) {
+    const int n = arc_polygon(a.x - xc, a.y - yc, a.start, a.end, a.r, points, rmax);
+    store_point_chain(points, n);
   }
-  control().ctrl_word_block.set_integer(kWordCadMarkers, markers);
+  for (const CadCircle& c : table().circles) {
+    const float r = std::fabs(c.r);
+    if (!(r > kSmallCircle) || c.r < 0.0f) continue;
+    const int n = circle_polygon(c.x - xc, c.y - yc, r, points, st.rmin, rmax);
+    if (std::hypot(c.x - xc, c.y - yc) > kOnCentre) store_point_chain(points, n);
+    else join_centred_circle(points, n, store);
+  }
+  const bool curves = !table().circles.empty() || !table().arcs.empty();
+  imp.refine = refine;
+  if (imp.kind == kCadNodeChains) {
+    if (curves) prune_open_ends(kPruneGeometryLines);
+    int chains = 0;
+    ndchn_from_geometry(chains, refine);
+    if (chains != 0) status = chains;
+    if (curves) prune_open_ends(kPruneNodeChains);
+  } else if (imp.kind == kCadGeometry && curves) {
+    prune_open_ends(kPruneGeometryLines);
+  }
+  grf::g_flush();
 }
 
-void fem_cad_errors(int code, const std::string& text) {
-  if (code == 0) return;
-  write_mess(trimmed(text).empty() ? " CAD import error " + std::to_string(code) : text);
+std::string cad_error_text(int code, int line_number) {
+  using namespace cad_import;  // NOLINT(google-build-using-namespace)
+  static constexpr std::array<const char*, 14> kTexts = {
+      " Limit of layers number reached",
+      "Error while reading upper line No.",
+      " CAD primitives not found!!!",
+      " Error in the entity generation!!!",
+      "Error while reading IGES-File: See upper text line!",
+      "Limit of geometry lines reached!!!",
+      "Conic curve not identified!!",
+      "Multiply transformation not allowed!",
+      "Actual transformation matrix not found!",
+      "Number of entities for read greater then installed!",
+      " Not standard sequence of signs in the  G-part of IGES-file",
+      "Text in the global section longer then 512!!",
+      "Space scale (pos. 13) out of range!! See upper text line!",
+      "Unit flag (pos. 14) out of range: 1-11!! See upper text line!",
+  };
+  if (code < 8001 || code > 8014) return {};
+  std::string text = kTexts[static_cast<std::size_t>(code - 8001)];
+  if (code == kCadUnreadableLine) {
+    char number[16];
+    if (line_number > 999999 || line_number < -99999) std::snprintf(number, sizeof number, "******");
+    else std::snprintf(number, sizeof number, "%6d", line_number);
+    text += number;
+  }
+  return text;
+}
+
+void fem_cad_errors(int code, const std::string& record, int line_number) {
+  using namespace cad_import;  // NOLINT(google-build-using-namespace)
+  const std::string text = cad_error_text(code, line_number);
+  if (text.empty()) return;
+  const bool shows_record = code == 8002 || code == 8005 || code == 8013 || code == 8014;
+  if (shows_record) write_mess_at(23, 1, 4, blank_pad(record, kDxfErrorLine));
+  write_mess(text);
+  if (shows_record) write_mess_at(23, 1, -80, " ");
 }
 
 }  // namespace quelm::model

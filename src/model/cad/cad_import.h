@@ -1,37 +1,56 @@
-// The import of a DXF drawing into node chains (`cad_to_fem`): lines, arcs, circles and light
-// polylines of the chosen layers become node chains, POINT entities the marker points of the
-// automatic model set-up.
+// The import of a DXF drawing (`cad_to_fem`): two reader passes into `cad_primitive_table`,
+// the drawing centred on its largest circle, circles, lines and arcs stored as geometry lines,
+// dangling pieces pruned and, for node chains, the chains built from the geometry with their
+// gaps healed. `fem_cad_errors` shows the CAD error codes.
 #pragma once
 
-#include <span>
 #include <string>
-#include <vector>
+
+#include "model/cad/dxf_entity_reader.h"
+#include "model/cad/dxf_groups.h"
 
 namespace quelm::model {
 
-// CAD error codes of the import.
-inline constexpr int kCadFileUnreadable = 8004;
-inline constexpr int kCadNothingToImport = 8005;
-inline constexpr int kCadKindNotAvailable = 8006;
+// CAD error codes.
+inline constexpr int kCadTooManyLayers = 8001;
+inline constexpr int kCadUnreadableLine = 8002;
+inline constexpr int kCadNoPrimitives = 8003;  // also: a layer table without names
 
-// Word of `ctrl_word_block` that counts the marker points of the last imported drawing.
-inline constexpr std::size_t kWordCadMarkers = 33;
+// Import kinds.
+inline constexpr int kCadGeometry = 1;
+inline constexpr int kCadNodeChains = 2;
 
-// Metres per drawing unit of the unit code (1 inch, 2 millimetres, 3 metres, 4 centimetres);
-// 0 for another code.
-double cad_unit_scale(int unit_code);
+// Formats of the CAD exchange.
+inline constexpr int kCadIges = 1;
+inline constexpr int kCadDxf = 2;
 
-// `cad_to_fem`: imports the drawing at `path` as node chains (output kind 2); kind 1 (geometry
-// lines) is not built in this release (status 8006). With a layer list, only the layers whose
-// flag is 1 are imported (flag k for name k); without one, every layer. The node distance is the
-// larger extent of the drawing divided by 12 times the refinement choice (at least 1). The
-// marker points are counted into word 33 of `ctrl_word_block`. Status 0, or a CAD error code
-// with its text in `text` (shown by `fem_cad_errors`).
-void cad_to_fem(const std::string& path, int output_kind, int unit_code,
-                const std::vector<std::string>& layer_names, std::span<const int> layer_flags,
-                int refinement, std::string& text, int& status);
+// What one import takes and leaves.
+struct CadImport {
+  int kind = kCadNodeChains;
+  int format = kCadDxf;
+  int unit_flag = kCadMillimetre;  // $LUNITS may replace it
+  int refine = 1;                  // 1, 2 or 3, handed to ndchn_from_geometry
+  DxfLayerList layers;
+  // Out: the failing line and its number (8002), the message shown on an early return.
+  int counter = 0;
+  std::string error_line;
+  std::string message;
+  DxfStats stats;
+  float xc = 0, yc = 0;  // reference centre, drawing coordinates
+  float node_distance = 0;
+  float lower_x = 0, lower_y = 0, upper_x = 0, upper_y = 0;  // window box, shifted
+};
 
-// `fem_cad_errors`: the text of a CAD error code on the message line; the code is not changed.
-void fem_cad_errors(int code, const std::string& text);
+// Imports the drawing. Status 0; 1 or 8002 from a reader pass; 8003 when nothing was read;
+// 8010 when a table is full; 1 when the window could not be set (the import goes on); for node
+// chains whatever ndchn_from_geometry leaves.
+void cad_to_fem(DxfFile& file, CadImport& import, int& status);
+
+// The message of a CAD error code ("" for 0, 1 and codes outside 8001..8014).
+std::string cad_error_text(int code, int line_number);
+
+// Shows the message of the code; the record text of the codes 8002, 8005, 8013 and 8014 goes
+// on row 23 above it first.
+void fem_cad_errors(int code, const std::string& record, int line_number);
 
 }  // namespace quelm::model

@@ -1,35 +1,182 @@
 #include "model/cad/dxf_groups.h"
 
-#include <charconv>
+#include <array>
+#include <fstream>
+
+#include "base/text_helpers.h"
+#include "io/units/fortran_format.h"
 
 namespace quelm::model {
 
-namespace {
+namespace dxf_groups {
 
-std::string strip(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  const std::size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
+bool kept_in_clean_line(char c) {
+  if (c >= '0' && c <= '9') return true;
+  if (c >= 'A' && c <= 'Z') return true;
+  if (c >= 'a' && c <= 'z') return true;
+  switch (c) {
+    case ' ':
+    case '+':
+    case '-':
+    case '.':
+    case ',':
+    case '$':
+      return true;
+    default:
+      return false;
+  }
 }
 
-}  // namespace
+}  // namespace dxf_groups
 
-bool DxfGroups::next() {
-  std::string code_line, value_line;
-  if (!std::getline(in_, code_line)) return false;
-  const std::string c = strip(code_line);
-  int n = 0;
-  const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), n);
-  if (c.empty() || ec != std::errc() || end != c.data() + c.size()) {
-    bad = true;
-    bad_line = code_line;
-    return false;
-  }
-  if (!std::getline(in_, value_line)) return false;
-  code = n;
-  value = strip(value_line);
+bool dxf_value_real(const std::string& line, float& value) {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  if (trimmed(line).empty() || left_adjust(line).empty()) return true;
+  io::StringSource source({line});
+  float v = value;
+  const std::array<io::InRef, 1> items{io::InRef{&v}};
+  const io::ReadResult r = io::list_read(source, items);
+  if (r.iostat > 0) return false;
+  value = v;
   return true;
+}
+
+namespace dxf_groups {
+
+void error_path(DxfFile& file, int& counter, std::string& error_line, int& status) {
+  error_line = file.last_line();
+  status = kDxfReadError;
+  (void)counter;  // the counter already holds the number of the line shown
+}
+
+}  // namespace dxf_groups
+
+bool DxfFile::open(const std::string& path) {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  lines_.clear();
+  next_ = 0;
+  std::ifstream in(path, std::ios::binary);
+  open_ = in.is_open();
+  if (!open_) return false;
+  std::string line;
+  while (std::getline(in, line)) lines_.push_back(line);
+  return true;
+}
+
+bool DxfFile::read(std::string& line) {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  if (next_ >= lines_.size()) return false;
+  line = blank_pad(lines_[next_++], kDxfField);
+  return true;
+}
+
+void DxfFile::step_back() {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  if (next_ > 0) --next_;
+}
+
+std::string DxfFile::last_line() const {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  if (next_ == 0 || next_ > lines_.size()) return {};
+  std::string text(first_chars(lines_[next_ - 1], kDxfErrorLine));
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
+namespace dxf_groups {
+
+std::string clean(std::string_view line, bool underscore) {
+  const std::string_view text = first_chars(line, kDxfField);
+  const auto n = static_cast<std::size_t>(trim_len(text));
+  std::size_t k = 0;
+  if (!trimmed(text).empty())
+    while (k < n && (kept_in_clean_line(text[k]) || (underscore && text[k] == '_'))) ++k;
+  return blank_pad(text.substr(0, k), kDxfField);
+}
+
+}  // namespace dxf_groups
+
+std::string dxf_clean_line(std::string_view line) { return dxf_groups::clean(line, false); }
+
+std::string dxf_clean_name(std::string_view line) { return dxf_groups::clean(line, true); }
+
+int dxf_code_match(std::string_view line, std::string_view code) {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  if (line.find('.') != std::string_view::npos) return 0;
+  const std::size_t at = line.find(code);
+  if (at == std::string_view::npos || at > 4) return 0;
+  for (std::size_t c = 0; c < 5 && c < line.size(); ++c) {
+    if (c >= at && c < at + code.size()) continue;
+    if (line[c] != ' ') return 0;
+  }
+  return 1;
+}
+
+void dxf_find_grp_code(int mode, DxfFile& file, int& counter, std::string& error_line,
+                       std::string_view code, std::string& value, int& found, int& status) {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  (void)error_line;  // lines in memory cannot fail to read
+  found = 0;
+  status = kDxfNotFound;
+  std::string line, next;
+  for (;;) {
+    ++counter;
+    if (!file.read(line)) {
+      status = kDxfDone;
+      return;
+    }
+    const std::string cleaned = dxf_clean_line(line);
+    if (mode == 2) {
+      ++counter;
+      if (!file.read(next)) {
+        status = kDxfDone;
+        return;
+      }
+      value = dxf_clean_line(next);
+    }
+    if (dxf_code_match(cleaned, code) == 1) {
+      found = 1;
+      status = kDxfDone;
+      return;
+    }
+  }
+}
+
+void dxf_extract_co(DxfFile& file, int& counter, std::string& error_line, std::string_view code,
+                    float& value, int& status) {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  status = kDxfNotFound;
+  std::string code_line, value_line;
+  for (;;) {
+    ++counter;
+    if (!file.read(code_line)) return;
+    ++counter;
+    if (!file.read(value_line)) return;
+    if (dxf_code_match(dxf_clean_line(code_line), code) == 1) {
+      if (!dxf_value_real(dxf_clean_line(value_line), value))
+        return error_path(file, counter, error_line, status);
+      status = kDxfDone;
+      return;
+    }
+  }
+}
+
+void dxf_extract_co3(DxfFile& file, int& counter, std::string& error_line,
+                     std::string_view code, float& value, int& status) {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  const int before = counter;
+  status = kDxfNotFound;
+  std::string line;
+  ++counter;
+  if (!file.read(line)) return;
+  file.step_back();
+  counter = before;
+  if (dxf_code_match(dxf_clean_line(line), code) != 1) {
+    value = 0.0f;
+    status = kDxfDone;
+    return;
+  }
+  dxf_extract_co(file, counter, error_line, code, value, status);
 }
 
 }  // namespace quelm::model

@@ -1,25 +1,76 @@
-// The group-code pairs of a DXF file: a line with the integer code, a line with the value.
+// The line walk of the DXF readers: a drawing read line by line with a line counter for the
+// error messages, one step back, and the five routines that find group codes and convert
+// their values. Every line is taken as a field of 40 characters.
 #pragma once
 
-#include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quelm::model {
 
-class DxfGroups {
+// Status of the group-code routines.
+inline constexpr int kDxfDone = 0;
+inline constexpr int kDxfNotFound = 1;  // the file ended before the wanted code
+inline constexpr int kDxfReadError = 8002;
+
+inline constexpr std::size_t kDxfField = 40;  // columns of a line as the readers see it
+inline constexpr std::size_t kDxfErrorLine = 80;
+
+// An open drawing: its lines (without the line feed) and the position of the next one.
+class DxfFile {
  public:
-  explicit DxfGroups(const std::string& path) : in_(path) {}
-  bool open() const { return in_.is_open(); }
-  // The next pair; false at the end of the file. A code line that is no integer sets `bad` and
-  // leaves the line in `bad_line`.
-  bool next();
-  int code = 0;
-  std::string value;  // without leading and trailing blanks and the carriage return
-  bool bad = false;
-  std::string bad_line;
+  DxfFile() = default;
+  explicit DxfFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  // Reads the whole file; false when it cannot be opened.
+  bool open(const std::string& path);
+  // The next line, cut after column 40 and blank-padded to 40; false at the end of the file.
+  bool read(std::string& line);
+  // The line before the position again as the next one to read (none at the start).
+  void step_back();
+  void rewind() { next_ = 0; }
+  // The line read last, up to 80 characters (for the error line).
+  std::string last_line() const;
+  bool is_open() const { return open_; }
 
  private:
-  std::ifstream in_;
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  bool open_ = true;
 };
+
+// The characters of the line before the first one that is not a blank, a digit, a letter,
+// one of + - . , or $, blank-padded to 40: a carriage return or tab ends a line, and so does
+// an underscore or an asterisk.
+std::string dxf_clean_line(std::string_view line);
+// As dxf_clean_line, but an underscore is kept: the cleaning of layer names (LAYER_1 and
+// LAYER_2 stay two layers).
+std::string dxf_clean_name(std::string_view line);
+
+// 1 when the line is the group code `code` (its trailing blanks count): no full stop in the
+// line, the code occurs first within columns 1 to 5 and those columns hold nothing else.
+int dxf_code_match(std::string_view line, std::string_view code);
+
+// A cleaned value line as one number in free form; false when it is no number. A blank line
+// leaves `value` as it was.
+bool dxf_value_real(const std::string& cleaned, float& value);
+
+// Searches forward for the group code. Mode 1 tests every line, mode 2 walks pairs and
+// returns the cleaned value line of the matching pair. found 1 and status 0 when met; at the
+// end of the file found 0 and status 0.
+void dxf_find_grp_code(int mode, DxfFile& file, int& counter, std::string& error_line,
+                       std::string_view code, std::string& value, int& found, int& status);
+
+// The value of a required group code: pairs are skipped up to the code's pair, whose value
+// line is read as one number (a blank value leaves `value` as it was). Status 0, 1 at the end
+// of the file, 8002 when the value is no number (the value line in the error line, the
+// counter its number).
+void dxf_extract_co(DxfFile& file, int& counter, std::string& error_line, std::string_view code,
+                    float& value, int& status);
+
+// The value of an optional group code that, when present, is the very next pair; absent:
+// value 0, status 0, and the file and the counter as before the call.
+void dxf_extract_co3(DxfFile& file, int& counter, std::string& error_line,
+                     std::string_view code, float& value, int& status);
 
 }  // namespace quelm::model

@@ -2,67 +2,76 @@
 
 #include "base/messages.h"
 #include "base/text_helpers.h"
-#include "model/cad/dxf_groups.h"
+#include "model/cad/cad_import.h"
 
 namespace quelm::model {
 
-void extract_dxf_layers(const std::string& path, int& count, std::vector<std::string>& names,
-                        int max_names, std::string& text, int& status) {
-  status = 0;
-  count = 0;
+namespace dxf_layers {
+
+bool contains(const std::string& line, std::string_view text) {
+  return line.find(text) != std::string::npos;
+}
+
+}  // namespace dxf_layers
+
+void extract_dxf_layers(DxfFile& file, int& count, std::vector<std::string>& names,
+                        int capacity, std::string& line, int& status) {
+  using namespace dxf_layers;  // NOLINT(google-build-using-namespace)
   names.clear();
-  DxfGroups g(path);
-  bool after_table = false, in_layer_table = false, in_layer = false, over = false;
-  while (g.next()) {
-    if (g.code == 0) {
-      in_layer = false;
-      after_table = g.value == "TABLE";
-      if (g.value == "ENDTAB" && in_layer_table) break;
-      if (g.value == "LAYER" && in_layer_table) in_layer = true;
-      continue;
-    }
-    if (g.code != 2) continue;
-    if (after_table) {
-      in_layer_table = g.value == "LAYER";
-      after_table = false;
-    } else if (in_layer) {
-      if (static_cast<int>(names.size()) < max_names) {
-        names.push_back(blank_pad(g.value, 40));
-      } else {
-        over = true;
-      }
-      in_layer = false;
-    }
+  count = 0;
+  status = kCadNoPrimitives;
+  int counter = 0;
+  std::string value, text;
+  // The layer table.
+  for (;;) {
+    int found = 0, search = 0;
+    dxf_find_grp_code(1, file, counter, line, "0", value, found, search);
+    if (found == 0) return;
+    ++counter;
+    if (!file.read(text)) return;
+    if (!contains(dxf_clean_line(text), "TABLE")) continue;
+    counter += 2;
+    if (!file.read(text) || !file.read(text)) return;
+    if (contains(dxf_clean_line(text), "LAYER")) break;
   }
-  count = static_cast<int>(names.size());
-  if (g.bad) {
-    status = kCadUnreadableLine;
-    text = g.bad_line;
-  } else if (over) {
-    status = kCadTooManyLayers;
-  } else if (count == 0) {
-    status = kCadNoLayer;
+  // Its names.
+  std::string code_line;
+  for (;;) {
+    counter += 2;
+    if (!file.read(code_line) || !file.read(text)) return;
+    if (contains(dxf_clean_line(text), "ENDTAB")) return;
+    if (dxf_code_match(dxf_clean_line(code_line), "2 ") != 1) continue;
+    if (count >= capacity) {
+      status = kCadTooManyLayers;
+      return;
+    }
+    names.push_back(std::string(trimmed(dxf_clean_name(text))));
+    ++count;
+    status = 0;
   }
 }
 
-void dxf_layer_errors(const std::string& text, int& error_flag, int& code) {
+void dxf_layer_errors(const std::string& line, int& error_flag, int& status) {
+  using namespace dxf_layers;  // NOLINT(google-build-using-namespace)
   error_flag = 0;
-  switch (code) {
+  switch (status) {
     case kCadTooManyLayers:
       write_mess(" Limit of layers number reached!");
       break;
     case kCadUnreadableLine:
-      write_mess("Error while reading this line: " + std::string(trimmed(text)));
+      write_mess_at(23, 1, 0, "Error while reading this line:");
+      write_mess(line);
+      write_mess_at(23, 1, -80, " ");
       error_flag = 1;
       break;
-    case kCadNoLayer:
+    case kCadNoPrimitives:
       write_mess(" Any DXF-layer found");
       error_flag = 1;
       break;
     default:
       break;
   }
-  code = 0;
+  status = 0;
 }
 
 }  // namespace quelm::model

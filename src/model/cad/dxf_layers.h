@@ -1,26 +1,29 @@
-// The layer table of a DXF drawing and the messages of its reader.
+// The layer table of a DXF drawing and the messages of its reader (the choice of layers is the
+// CAD exchange dialog's, ui/cad/dxf_layer_choice).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "model/cad/dxf_entity_reader.h"
+#include "model/cad/dxf_groups.h"
+
 namespace quelm::model {
 
-// CAD error codes of the layer reader.
-inline constexpr int kCadTooManyLayers = 8001;
-inline constexpr int kCadUnreadableLine = 8002;
-inline constexpr int kCadNoLayer = 8003;
+inline constexpr int kDxfLayerCapacity = 51;
+inline constexpr int kDxfPickableLayers = 21;  // the menu choice sets only these flags
 
-// `extract_dxf_layers`: the LAYER entries of the table section (group code 2 = name, up to
-// ENDTAB) into `names` (40 characters each, at most `max_names`); `count` the number kept. One
-// more than max_names leaves code 8001 (the first max_names are kept); a line that is no group
-// code leaves 8002 with the line in `text`; no layer leaves 8003; else 0.
-void extract_dxf_layers(const std::string& path, int& count, std::vector<std::string>& names,
-                        int max_names, std::string& text, int& status);
+// `extract_dxf_layers`: the names of the LAYER table (group code 2, up to ENDTAB), cleaned
+// with their underscores, read from the file's current position. Status 0 with at least one
+// name; 8003 without (also without a LAYER table); 8001 when the table holds more than
+// `capacity` names (the first `capacity` are kept); 8002 with the line when one cannot be
+// read. An interrupt (Ctrl-C) ends the scan with the status it has.
+void extract_dxf_layers(DxfFile& file, int& count, std::vector<std::string>& names,
+                        int capacity, std::string& line, int& status);
 
-// `dxf_layer_errors`: the message of the code on the message line (8001 " Limit of layers
-// number reached!", 8002 "Error while reading this line:" and the line, 8003 " Any DXF-layer
-// found"); error_flag 1 for 8002 and 8003, else 0; the code becomes 0.
-void dxf_layer_errors(const std::string& text, int& error_flag, int& code);
+// `dxf_layer_errors`: the message of the status (8001 " Limit of layers number reached!",
+// 8002 "Error while reading this line:" with the line, 8003 " Any DXF-layer found");
+// error_flag 1 for 8002 and 8003; the status becomes 0.
+void dxf_layer_errors(const std::string& line, int& error_flag, int& status);
 
 }  // namespace quelm::model

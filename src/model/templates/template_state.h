@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/fixed_text.h"
+#include "model/cad/cad_primitive_table.h"
 #include "model/templates/magnets/magnet_bg_layout.h"
 #include "model/templates/script_export_state.h"
 
@@ -196,6 +197,10 @@ struct CadExchangeSettings {
   // The part counts of the automatic model set-up from a drawing (inner and outer part; the
   // script's `m.num_dxf_mod1` and `m.num_dxf_mod2`).
   std::array<std::int32_t, 2> dxf_part_counts{};
+  // The primitives and marker points of the last DXF import.
+  CadPrimitiveTable cad_primitives;
+  // The layer text last chosen or typed for a DXF import (field DXFLAY).
+  std::string dxf_layer_text;
 };
 
 }  // namespace quelm::model

@@ -19,6 +19,7 @@
 #include "model/cad/dxf_layers.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_line.h"
+#include "model/edit/ndchn_from_geometry.h"
 #include "model/chains/ndchn_window.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/picture_management.h"
@@ -90,9 +91,6 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   if (nlayers > kMaxLayerFlags)
     return call.fail(" Number of layers > 50 ");  // the layer flags hold 50 entries
 
-  std::array<int, kMaxLayerFlags> flags{};
-  for (int k = 0; k < nlayers; ++k) flags[static_cast<std::size_t>(k)] = 1;
-  std::vector<std::string> layers;
   if (filetype == 1) {
     // An IGES file gives its length unit (Global section) and no geometry.
     int iges = 0;
@@ -106,7 +104,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     model::read_iges_global_par(iges, flag, scale, pd, rd, record, code);
     if (iges > 0) io::file_close_keep(iges);
     if (code != 0) {
-      model::fem_cad_errors(code, record);
+      model::fem_cad_errors(code, record, 0);
       status = code;
       return;
     }
@@ -115,20 +113,41 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     static constexpr std::array<const char*, 4> kUnits = {"inch", "mm", "m", "cm"};
     return call.say(std::string("IGES gives only the unit: ") + kUnits[static_cast<std::size_t>(choice - 1)]);
   }
+  model::DxfFile file;
+  if (!file.open(std::string(trimmed(found)))) return call.fail(" dxf- file not found ");
+  model::CadImport import;
+  import.kind = output;
+  import.unit_flag = unit;
+  import.refine = refine;
   if (filetype == 2 && nlayers > 0) {
+    // A script reads the first m.nlayers layers of the table.
     int count = 0, code = 0, error_flag = 0;
-    std::string text;
-    model::extract_dxf_layers(found, count, layers, kMaxLayerNames, text, code);
-    model::dxf_layer_errors(text, error_flag, code);
+    std::string line;
+    model::extract_dxf_layers(file, count, import.layers.names, kMaxLayerNames, line, code);
+    model::dxf_layer_errors(line, error_flag, code);
     if (error_flag == 1) return call.fail(" dxf- file not found ");
+    import.layers.flags.assign(import.layers.names.size(), 0);
+    for (std::size_t k = 0; k < import.layers.flags.size() && k < static_cast<std::size_t>(nlayers);
+         ++k)
+      import.layers.flags[k] = 1;
   }
 
   if (clear > 0) model::redraw_ndchns();
-  std::string text;
-  model::cad_to_fem(found, output, unit, layers, flags, refine, text, status);
+  model::cad_to_fem(file, import, status);
   model::redraw_pictures();
   model::set_window_ndchn(1);
-  if (status != 0) return;
+  if (status >= model::kCadTooManyLayers && status <= 8014) {
+    model::fem_cad_errors(status, import.error_line, import.counter);
+    const std::string text = status == model::kCadTableFull
+                                 ? import.message
+                                 : model::cad_error_text(status, import.counter);
+    return call.fail(text);
+  }
+  if (!import.message.empty()) return call.fail(import.message);
+  if (status == model::kNoGeometryLines || status == model::kTooManyGeometryLines)
+    return call.fail(status == model::kNoGeometryLines ? "No geometry defined by \"Geometry\" "
+                                                       : " Too many geom_lines, reduce number ");
+  status = 0;
 
   if (control().ctrl_word_block.integer(model::kWordCadMarkers) < 1) {
     model::draw_ndchn(1);
@@ -146,8 +165,8 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   std::array<std::int32_t, 3> keys{};
   marker_curves(keys, call);
   std::string setup_text;
-  model::auto_mesh_regions(keys[0], keys[1], keys[2], status, setup_text);
-  if (status != 0) return call.say(setup_text);
+  model::auto_mesh_regions(keys[0], keys[1], keys[2], status);
+  if (status != 0) return call.say(" Error in mesh generation ");
   if (control().ctrl_word_block.integer(model::kWordCadMarkers) > 0 &&
       control().coord_system == kCoordPolar) {
     model::auto_model_setup(setup_text, status);

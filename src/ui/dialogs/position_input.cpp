@@ -210,7 +210,7 @@ void input_position(int mark, float& x, float& y, int& key, float& r, float& phi
     model::find_ndchn_point(x, y, hit, pick_mode, node, chain);
   } else if (mark <= pi::kSnapGeometryTo) {
     int point_key = 0;
-    find_geom_point_near(x, y, point_key, pick_mode);
+    nearest_geom_point(x, y, point_key, pick_mode);
   }
   pi::show_point(x, y, true);
   if (symbol > 0) pi::mark_point(x, y, symbol, colour);

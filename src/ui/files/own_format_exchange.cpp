@@ -338,8 +338,8 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
   const float tolerance = grf::view().draw_param.arc_tolerance;
   pass([&](std::array<float, 4> v) {
     int key = 0;
-    find_geom_point_near(v[0], v[1], key, kGeomPickMode);
-    find_geom_point_near(v[2], v[3], key, kGeomPickMode);
+    nearest_geom_point(v[0], v[1], key, kGeomPickMode);
+    nearest_geom_point(v[2], v[3], key, kGeomPickMode);
     int arc = 0;
     if (control().coord_system == kCoordPolar) {
       float r1 = 0.0f, r2 = 0.0f, phi = 0.0f;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 #include "calc/fast/output_file.h"
 #include "calc/fast/region_losses_at_point.h"
 #include "calc/ldlqide/gws/gwstator_auto.h"
+#include "calc/ldlqide/ld_lq_ident_altern.h"
+#include "calc/ldlqide/ld_lq_ident_ana.h"
+#include "calc/multi/move_paths.h"
 #include "calc/pmchar/op_syn_motor.h"
 #include "calc/pmchar/pm_syn_motor.h"
 #include "calc/solver/solver_control.h"
@@ -78,6 +82,7 @@
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/pm_sc_motor.h"
 #include "qsl/backends/fast_multi_loss.h"
+#include "ui/arc_path_input.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/edit_macros.h"
 
@@ -121,6 +126,22 @@ void db_rotor(DispatchCall& c) { makro_db_rotor(c.par, c.gpar, c.ipar, c.ierr); 
 void joch_welle(DispatchCall& c) {
   model::nodechain_joch_welle(c.par, c.gpar, c.ipar, c.ierr, c.msg60);
 }
+// ld_lq_ide_alt: the template Ld/Lq identification; the middle of the air gap, when the model
+// has none, is picked as an arc.
+void ld_lq_ident_altern_row(DispatchCall&) {
+  calc::ld_lq_ident_altern([](float& radius) {
+    calc::PathSpec path;
+    int cancel = 0;
+    input_arc_path(path, cancel, blank_pad("Please select the middle of the air gap", 80));
+    if (cancel != 0) return false;
+    radius = std::hypot(path.x1, path.y1);
+    return true;
+  });
+}
+
+// ld_lq_ide_ana: the load calculation from the simulation file, with its own protocol "VELTOR".
+void ld_lq_ident_ana_row(DispatchCall&) { calc::ld_lq_ident_ana(-1); }
+
 void mot_sym_fast(DispatchCall& c) {
   makro_mot_sym_fast(c.par, c.ierr, c.texts.file_name, c.msg80);
 }
@@ -377,8 +398,8 @@ const DispatchRow kRows[] = {
     {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .run = standard<model::nodechain_m_sect_linear>},
     {.names = {"GWStator"}, .mark_after = M::Stator, .run = standard<model::nodechain_gw_stator>},
     {.names = {"GWStator_auto"}, .run = standard<calc::gwstator_auto>},
-    {.names = {"ld_lq_ide_alt"}, .missing = "ld_lq_ident_altern"},
-    {.names = {"ld_lq_ide_ana"}, .missing = "ld_lq_ident_ana"},
+    {.names = {"ld_lq_ide_alt"}, .run = ld_lq_ident_altern_row},
+    {.names = {"ld_lq_ide_ana"}, .run = ld_lq_ident_ana_row},
     {.names = {"NUTSTREU"}},
     {.names = {"SP_ROTOR"}, .missing = "sp_rotor"},
     {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .missing = "makro_auto"},

@@ -191,7 +191,7 @@ TEST(ResultFiles, LoadTableFileWithVoltagesAndTorquesAsOctaveReadsIt) {
   MachineParam& m = *state().base.machine;
   m.num_pol_pair = 2;
   m.arm_length = 100.0f;  // mm
-  m.speed = -25.0f;       // revolutions per second; the sign does not count
+  m.speed = -1500.0f;     // 1/min (25 revolutions per second); the sign does not count
   LoadTables t;
   t.resize(2, 3);
   t.first_beta = -30.0f;

@@ -298,7 +298,7 @@ TEST(StandardData, AnalyticSection) {
   EXPECT_EQ(m.skew_angle, 7.5f);
   EXPECT_EQ(m.nskew, 3);
   EXPECT_EQ(m.num_par_wdgs, 2.0f);
-  EXPECT_FLOAT_EQ(m.speed, 25.0f);  // revolutions per second
+  EXPECT_FLOAT_EQ(m.speed, 1500.0f);  // 1/min, as the machine data hold it
   EXPECT_EQ(m.arm_length, 120.0f);
   EXPECT_EQ(state().calc.solver->maxit, 300);  // not of this section
 }

@@ -211,8 +211,10 @@ TEST_F(DxfScript, TheFirstLayersOfTheTableBecomeClosedChains) {
 TEST_F(DxfScript, WithoutALayerSelectionEveryLayerIsImported) {
   ASSERT_EQ(import("layers10.dxf", 0), "");
   EXPECT_GT(model::get_numnc(), 0);
-  // The open line of L4 came in too: the mesh generator refuses the open end.
-  EXPECT_NE(logged("create_mesh()").find("node chains with an open end"), std::string::npos);
+  // The rectangle of L7 came in too; the open line of L4 closes no contour of a drawing with
+  // curves and is dropped, so that the mesh generator meets no open end.
+  ASSERT_EQ(run("create_mesh()"), "");
+  EXPECT_EQ(model::get_numse(), 3);
 }
 
 TEST_F(DxfScript, ADrawingThatCannotBeReadIsRefused) {

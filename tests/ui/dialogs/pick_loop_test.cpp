@@ -14,6 +14,7 @@
 #include "grf/grf_state.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
+#include "grf/view_state.h"
 #include "model/db/db_points_lines.h"
 #include "ui/geometry_pick.h"
 
@@ -121,6 +122,65 @@ TEST_F(PickLoop, NearestLineInsideItsChordCircle) {
   pick_line(-0.5f, 0.8f, key, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(messages.back(), " Line not selected!!");
+}
+
+TEST_F(PickLoop, GeometryPointsEndsBeforeFeetAndNeverTheLastPoint) {
+  float x = 0.3f, y = 0.2f;
+  int status = 0, last = 0, line_key = -1;
+  find_geom_point_near(x, y, status, 0, last, line_key);
+  EXPECT_EQ(status, 0);  // no lines: nothing searched
+  EXPECT_EQ(line_key, 0);
+  state().grf.view->max_dist = 0.014f;  // radius max(1.6, 2) * 0.1 * 0.014 = 0.0028 in mode 0
+  const int a = point(0.0f, 0.0f), b = point(1.0f, 0.0f);
+  const int bottom = line(a, b);
+  struct Case {
+    float x, y;
+    int last_in, status, last_out;
+    float rx, ry;
+  };
+  const Case cases[] = {
+      {0.001f, 0.001f, 0, kSnapEndPoint, a, 0.0f, 0.0f},
+      {-0.001f, 0.001f, 0, kSnapEndPoint, a, 0.0f, 0.0f},
+      // The end point just taken is not offered again; beyond the line's end there is no foot.
+      {-0.001f, 0.001f, a, kSnapNothing, a, -0.001f, 0.001f},
+      // Halfway: equal distances to both ends, the foot on the line.
+      {0.5f, 0.002f, 0, kSnapOnLine, 0, 0.5f, 0.0f},
+      {0.5f, 0.01f, 0, kSnapNothing, 0, 0.5f, 0.01f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.last_in);
+    x = c.x;
+    y = c.y;
+    last = c.last_in;
+    find_geom_point_near(x, y, status, 0, last, line_key);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(last, c.last_out);
+    EXPECT_NEAR(x, c.rx, 1e-6f);
+    EXPECT_NEAR(y, c.ry, 1e-6f);
+    EXPECT_EQ(line_key, c.status >= kSnapEndPoint ? bottom : 0);
+  }
+  x = 0.5f;
+  y = 0.002f;
+  find_geom_point_near(x, y, status, 11, last, line_key);
+  EXPECT_EQ(line_key, 0);
+  EXPECT_EQ(x, 0.5f);
+}
+
+TEST_F(PickLoop, TheGridWinsWhenItLiesCloser) {
+  grf::DrawParam& d = state().grf.view->draw_param;
+  d.grid_flag = 1;
+  d.grid_spacing = 0.001f;
+  float x = 0.0026f, y = -0.0014f;
+  int status = -1;
+  snap_point(x, y, status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(x, 0.003f, 1e-7f);
+  EXPECT_NEAR(y, -0.001f, 1e-7f);
+  control().coord_system = kCoordRz;
+  x = -0.0004f;
+  y = 0.0f;
+  snap_point(x, y, status, 0);
+  EXPECT_EQ(x, 0.0f);
 }
 
 }  // namespace pick_loop_test

@@ -1296,7 +1296,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
       {"SP_ROTOR", "sp_rotor is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
-      {"ld_lq_ide_alt", "ld_lq_ident_altern is not available in this version"},
+      {"MAKRO_ASYN", "makro_asyn is not available in this version"},
   };
   Mask first = mask_of("draw_multi");
   first.run();  // the history of a new model

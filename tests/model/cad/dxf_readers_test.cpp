@@ -1,0 +1,393 @@
+// The line walk and the two reader passes of a DXF import: group codes, cleaning, optional
+// codes, units, entities of chosen layers, polylines, marker points and the full tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "model/cad/cad_import.h"
+#include "model/cad/cad_primitive_table.h"
+#include "model/cad/dxf_entity_reader.h"
+#include "model/cad/dxf_groups.h"
+#include "model/cad/dxf_layers.h"
+#include "model/templates/template_fixture.h"
+#include "model/templates/template_state.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_points_lines.h"
+
+#include <cmath>
+
+namespace quelm::model {
+namespace dxf_readers_test {
+
+// A drawing built from group-code pairs: {code, value} per pair.
+struct Pairs {
+  std::vector<std::string> lines;
+  Pairs& add(int code, const std::string& value) {
+    std::string c = std::to_string(code);
+    lines.push_back(std::string(3 - std::min<std::size_t>(3, c.size()), ' ') + c);
+    lines.push_back(value);
+    return *this;
+  }
+  Pairs& section(const std::string& name) { return add(0, "SECTION").add(2, name); }
+  Pairs& endsec() { return add(0, "ENDSEC"); }
+  Pairs& line(double x1, double y1, double x2, double y2, const std::string& layer = "0",
+              double z1 = 0) {
+    add(0, "LINE").add(8, layer).add(10, num(x1)).add(20, num(y1));
+    if (z1 != 0) add(30, num(z1));
+    return add(11, num(x2)).add(21, num(y2));
+  }
+  Pairs& circle(double x, double y, double r, const std::string& layer = "0") {
+    return add(0, "CIRCLE").add(8, layer).add(10, num(x)).add(20, num(y)).add(40, num(r));
+  }
+  Pairs& point(double x, double y, double z) {
+    return add(0, "POINT").add(8, "0").add(10, num(x)).add(20, num(y)).add(30, num(z));
+  }
+  Pairs& end() { return add(0, "EOF"); }
+  static std::string num(double v) {
+    std::string s = std::to_string(v);
+    return s;
+  }
+};
+
+CadPrimitiveTable& table() { return state().model.cad_exchange->cad_primitives; }
+
+class DxfReaders : public test::TemplateFixture {
+ protected:
+  // The first pass over the drawing; its status.
+  int first_pass(const std::vector<std::string>& lines, int unit = kCadMillimetre,
+                 const DxfLayerList& layers = {}) {
+    file = DxfFile(lines);
+    table().reset();
+    stats = DxfStats{};
+    unit_flag = unit;
+    int status = 0;
+    read_dxf(file, counter, error_line, layers, status, unit_flag, stats);
+    return status;
+  }
+  DxfFile file;
+  DxfStats stats;
+  int counter = 0, unit_flag = 0;
+  std::string error_line;
+};
+
+TEST(DxfGroupCodes, CodeLinesMatchByTheirFirstFiveColumns) {
+  struct Case {
+    const char* line;
+    const char* code;
+    int found;
+  };
+  const Case cases[] = {
+      {" 10", "10", 1},   {" 10", "10 ", 1}, {"100", "10", 0},    {"100", "10 ", 0},
+      {"  0", "0", 1},    {"0.0", "0", 0},   {"     0", "0", 0}, {" 70", "0", 0},
+      {" 10", "10   ", 1}, {"  8", "8    ", 1}, {"102", "2 ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " / '" + c.code + "'");
+    EXPECT_EQ(dxf_code_match(dxf_clean_line(c.line), c.code), c.found);
+  }
+}
+
+TEST(DxfGroupCodes, CleaningStopsAtTheFirstForeignCharacter) {
+  EXPECT_EQ(trimmed(dxf_clean_line("LAYER_2")), "LAYER");
+  EXPECT_EQ(trimmed(dxf_clean_name("LAYER_2")), "LAYER_2");
+  EXPECT_EQ(trimmed(dxf_clean_line("*Model_Space")), "");
+  EXPECT_EQ(trimmed(dxf_clean_line(" 10\r")), " 10");
+  EXPECT_EQ(dxf_clean_line(std::string(50, '7')).size(), 40u);
+}
+
+TEST(DxfGroupCodes, AMissingOptionalCodeLeavesTheNextReadAtTheSameLine) {
+  DxfFile f({" 11", "5.0", " 30", "2.5"});
+  int counter = 7, status = -1;
+  float v = 9.0f;
+  std::string error;
+  dxf_extract_co3(f, counter, error, "30   ", v, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(counter, 7);
+  dxf_extract_co(f, counter, error, "11", v, status);
+  EXPECT_EQ(v, 5.0f);
+  EXPECT_EQ(counter, 9);
+  dxf_extract_co3(f, counter, error, "30   ", v, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(v, 2.5f);
+}
+
+TEST(DxfGroupCodes, AValueThatIsNoNumberShowsItsLineAndNumber) {
+  DxfFile f({" 10", "abc"});
+  int counter = 0, status = 0;
+  float v = 0;
+  std::string error;
+  dxf_extract_co(f, counter, error, "10", v, status);
+  EXPECT_EQ(status, kCadUnreadableLine);
+  EXPECT_EQ(error, "abc");
+  EXPECT_EQ(counter, 2);
+  EXPECT_EQ(cad_error_text(kCadUnreadableLine, 57), "Error while reading upper line No.    57");
+  EXPECT_EQ(cad_error_text(kCadUnreadableLine, 1234567),
+            "Error while reading upper line No.******");
+  EXPECT_EQ(cad_error_text(kCadNoPrimitives, 0), " CAD primitives not found!!!");
+  EXPECT_EQ(cad_error_text(0, 0), "");
+  EXPECT_EQ(cad_error_text(8015, 0), "");
+}
+
+TEST_F(DxfReaders, CarriageReturnsReadAsLineFeeds) {
+  Pairs p;
+  p.section("ENTITIES").line(0, 0, 10, 0).circle(5, 5, 2).endsec().end();
+  std::vector<std::string> crlf = p.lines;
+  for (std::string& l : crlf) l += "\r";
+  ASSERT_EQ(first_pass(p.lines), 0);
+  const CadPrimitiveTable lf = table();
+  ASSERT_EQ(first_pass(crlf), 0);
+  EXPECT_EQ(table(), lf);
+  EXPECT_EQ(table().lines.size(), 1u);
+  EXPECT_EQ(table().circles.size(), 1u);
+}
+
+TEST_F(DxfReaders, UnitsComeFromTheHeaderBeforeTheUsersChoice) {
+  Pairs p;
+  p.section("HEADER").add(9, "$LUNITS").add(70, "4").endsec();
+  p.section("ENTITIES").line(0, 0, 100, 0).endsec().end();
+  ASSERT_EQ(first_pass(p.lines, kCadMillimetre), 0);
+  EXPECT_EQ(unit_flag, kCadCentimetre);
+  EXPECT_FLOAT_EQ(table().lines[0].x2, 1.0f);
+  Pairs q;
+  q.section("ENTITIES").line(0, 0, 100, 0).endsec().end();
+  ASSERT_EQ(first_pass(q.lines, kCadInch), 0);
+  EXPECT_FLOAT_EQ(table().lines[0].x2, 2.54005f);
+}
+
+TEST_F(DxfReaders, ALineWithAZCoordinateIsReadInYAndZ) {
+  Pairs p;
+  p.section("ENTITIES").line(1, 2, 3, 4, "0", 5).endsec().end();
+  ASSERT_EQ(first_pass(p.lines, kCadMetre), 0);
+  const CadLine& l = table().lines.at(0);
+  EXPECT_EQ(l.x1, 2.0f);
+  EXPECT_EQ(l.y1, 5.0f);
+  EXPECT_EQ(l.x2, 4.0f);
+  EXPECT_EQ(l.y2, 0.0f);
+}
+
+TEST_F(DxfReaders, MarkerCodesAreTheRoundedZ) {
+  Pairs p;
+  p.section("ENTITIES").point(1, 1, 2.5).point(2, 2, -2.5).point(3, 3, 41.2).endsec().end();
+  ASSERT_EQ(first_pass(p.lines), 0);
+  ASSERT_EQ(table().markers.size(), 3u);
+  EXPECT_EQ(table().markers[0].code, 3);
+  EXPECT_EQ(table().markers[1].code, -3);
+  EXPECT_EQ(table().markers[2].code, 41);
+  EXPECT_EQ(control().ctrl_word_block.integer(kWordCadMarkers), 3);
+}
+
+TEST_F(DxfReaders, EqualLargestCirclesCentreOnTheSecond) {
+  Pairs p;
+  p.section("ENTITIES").circle(1, 1, 10).circle(5, 6, 10).circle(0, 0, 0).endsec().end();
+  ASSERT_EQ(first_pass(p.lines, kCadMetre), 0);
+  EXPECT_EQ(stats.cx, 5.0f);
+  EXPECT_EQ(stats.cy, 6.0f);
+  EXPECT_EQ(stats.rmin, 10.0f);  // the circle of radius 0 counts nowhere
+  EXPECT_EQ(table().circles.size(), 3u);
+}
+
+TEST_F(DxfReaders, LayersAreChosenByTheirWholeName) {
+  Pairs p;
+  p.section("ENTITIES").line(0, 0, 10, 0, "LAYER_1").line(0, 5, 10, 5, "LAYER_2");
+  p.line(0, 9, 10, 9, "OTHER").endsec().end();
+  DxfLayerList layers{{"LAYER_1", "LAYER_2", "OTHER"}, {1, 0, 1}};
+  ASSERT_EQ(first_pass(p.lines, kCadMillimetre, layers), 0);
+  ASSERT_EQ(table().lines.size(), 2u);
+  EXPECT_FLOAT_EQ(table().lines[1].y1, 0.009f);
+  ASSERT_EQ(first_pass(p.lines, kCadMillimetre), 0);
+  EXPECT_EQ(table().lines.size(), 3u);
+}
+
+TEST_F(DxfReaders, EntityNamesCompareWholeAndCodesStayInTheirEntity) {
+  Pairs p;
+  // LINEX is no line; the LINE without its end point takes nothing of the circle after it.
+  p.section("ENTITIES").add(0, "LINEX").add(8, "0").add(10, "1").add(20, "1").add(11, "2")
+      .add(21, "2");
+  p.add(0, "LINE").add(8, "0").add(10, "1").add(20, "1");
+  p.add(0, "CIRCLE").add(8, "0").add(10, "0").add(20, "0").add(11, "5").add(21, "5").add(40, "3");
+  p.endsec().end();
+  ASSERT_EQ(first_pass(p.lines), 0);
+  EXPECT_TRUE(table().lines.empty());
+  EXPECT_EQ(table().circles.size(), 1u);
+}
+
+TEST_F(DxfReaders, PolylinesCloseOnBitOne) {
+  for (int flag : {1, 129, 0}) {
+    SCOPED_TRACE(flag);
+    Pairs p;
+    p.section("ENTITIES").add(0, "POLYLINE").add(8, "0").add(66, "1").add(70, std::to_string(flag));
+    for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+      p.add(0, "VERTEX").add(8, "0").add(10, std::to_string(x)).add(20, std::to_string(y));
+    p.add(0, "SEQEND").endsec().end();
+    ASSERT_EQ(first_pass(p.lines), 0);
+    EXPECT_EQ(table().lines.size(), flag == 0 ? 3u : 4u);
+  }
+}
+
+TEST_F(DxfReaders, LightPolylinesAreTheSecondPass) {
+  Pairs p;
+  p.section("ENTITIES").add(0, "LWPOLYLINE").add(8, "A").add(100, "AcDbEntity")
+      .add(100, "AcDbPolyline").add(90, "4").add(70, "1").add(43, "0.0");
+  for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+    p.add(10, std::to_string(x)).add(20, std::to_string(y)).add(42, "0.5");
+  p.add(0, "LWPOLYLINE").add(8, "B").add(100, "AcDbPolyline").add(90, "2").add(10, "0")
+      .add(20, "20").add(10, "5").add(20, "20");
+  p.line(0, 30, 10, 30, "B").endsec().end();
+  DxfLayerList layers{{"A", "B"}, {1, 0}};
+  ASSERT_EQ(first_pass(p.lines, kCadMillimetre, layers), 0);
+  EXPECT_TRUE(table().lines.empty());
+  int status = -1;
+  read_dxf_poly(file, counter, error_line, layers, status, unit_flag, stats);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(table().lines.size(), 4u);  // the closing side too; B is not chosen
+  EXPECT_FLOAT_EQ(table().lines[3].x1, 0.0f);
+  EXPECT_FLOAT_EQ(table().lines[3].y1, 0.01f);
+  EXPECT_FLOAT_EQ(table().lines[3].y2, 0.0f);
+}
+
+TEST_F(DxfReaders, BlocksBeforeEntitiesAreReadOnce) {
+  Pairs p;
+  p.section("BLOCKS").add(0, "BLOCK").add(8, "0").add(2, "PART").line(0, 0, 5, 0)
+      .add(0, "ENDBLK").endsec();
+  p.section("ENTITIES").add(0, "INSERT").add(8, "0").add(2, "PART").add(10, "50").add(20, "0")
+      .line(0, 10, 5, 10).endsec().end();
+  ASSERT_EQ(first_pass(p.lines), 0);
+  EXPECT_EQ(table().lines.size(), 2u);
+}
+
+TEST_F(DxfReaders, AFullMarkerTableRefusesTheDrawing) {
+  Pairs p;
+  p.section("ENTITIES");
+  for (int k = 0; k < 51; ++k) p.point(k, 0, 11);
+  p.endsec().end();
+  EXPECT_EQ(first_pass(p.lines), kCadTableFull);
+  EXPECT_NE(table().refusal.find("50 marker points"), std::string::npos);
+}
+
+TEST(DxfLayerTable, NamesUpToTheCapacity) {
+  auto drawing = [](int layers) {
+    Pairs p;
+    p.section("TABLES").add(0, "TABLE").add(2, "LAYER").add(70, std::to_string(layers));
+    for (int k = 1; k <= layers; ++k) p.add(0, "LAYER").add(2, "L_" + std::to_string(k)).add(70, "0");
+    p.add(0, "ENDTAB").endsec().end();
+    return DxfFile(p.lines);
+  };
+  struct Case {
+    int layers, count, status;
+  };
+  for (const Case c : {Case{60, 51, kCadTooManyLayers}, Case{0, 0, kCadNoPrimitives},
+                       Case{3, 3, 0}}) {
+    SCOPED_TRACE(c.layers);
+    DxfFile f = drawing(c.layers);
+    int count = -1, status = -1;
+    std::vector<std::string> names;
+    std::string line;
+    extract_dxf_layers(f, count, names, kDxfLayerCapacity, line, status);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(status, c.status);
+    if (c.count > 0) {
+      EXPECT_EQ(names[0], "L_1");
+    }
+  }
+}
+
+}  // namespace dxf_readers_test
+}  // namespace quelm::model
+
+namespace quelm::model {
+namespace dxf_import_driver_test {
+
+using dxf_readers_test::Pairs;
+
+class DxfImportDriver : public test::TemplateFixture {
+ protected:
+  int import(const Pairs& p, int kind = kCadGeometry) {
+    file = DxfFile(p.lines);
+    imp = CadImport{};
+    imp.kind = kind;
+    int status = -1;
+    cad_to_fem(file, imp, status);
+    return status;
+  }
+  DxfFile file;
+  CadImport imp;
+};
+
+TEST_F(DxfImportDriver, NearlyEqualConcentricCirclesConvertOnce) {
+  struct Case {
+    double second_radius;
+    bool both;
+  };
+  Pairs one;
+  one.section("ENTITIES").circle(0, 0, 51).endsec().end();
+  ASSERT_EQ(import(one), 1);  // no line: the window stays, the circle is converted
+  const int single = get_numln();
+  ASSERT_GT(single, 6);
+  for (const Case c : {Case{51, false}, Case{53, true}}) {
+    SCOPED_TRACE(c.second_radius);
+    fresh();
+    Pairs p;
+    p.section("ENTITIES").circle(0, 0, 50).circle(0, 0, c.second_radius).endsec().end();
+    import(p);
+    if (c.both) {
+      EXPECT_GT(get_numln(), single + 6);
+    } else {
+      EXPECT_EQ(get_numln(), single);
+    }
+  }
+}
+
+TEST_F(DxfImportDriver, TheLargestCircleBecomesTheOrigin) {
+  Pairs p;
+  p.section("ENTITIES").circle(100, 50, 30).line(100, 80, 100, 90).line(100, 90, 120, 90);
+  p.line(120, 90, 100, 80).endsec().end();
+  import(p);
+  EXPECT_FLOAT_EQ(imp.xc, 0.1f);
+  EXPECT_FLOAT_EQ(imp.yc, 0.05f);
+  // The triangle touching the circle at its top stays; its corner sits at (0, 0.03).
+  bool corner = false;
+  for (int i = 0, key = 0, a = 0, b = 0; i < get_numln(); ++i) {
+    read_lin(i == 0 ? 0 : 1, key, a, b);
+    float x = 0, y = 0;
+    read_pnt(2, a, x, y);
+    if (std::fabs(x) < 1e-6f && std::fabs(y - 0.03f) < 1e-6f) corner = true;
+  }
+  EXPECT_TRUE(corner);
+}
+
+TEST_F(DxfImportDriver, ReadErrorsAndEmptyDrawingsAreRefused) {
+  Pairs empty;
+  empty.section("ENTITIES").endsec().end();
+  EXPECT_EQ(import(empty), kCadNoPrimitives);
+  EXPECT_EQ(imp.message, " CAD primitives not found!!!");
+  Pairs bad;
+  bad.section("ENTITIES").line(0, 0, 10, 0).add(0, "LINE").add(8, "0").add(10, "x1").add(20, "0")
+      .add(11, "5").add(21, "5").endsec().end();
+  EXPECT_EQ(import(bad), kCadUnreadableLine);
+  EXPECT_EQ(imp.error_line, "x1");
+  EXPECT_EQ(bad.lines[static_cast<std::size_t>(imp.counter - 1)], "x1");
+  EXPECT_EQ(get_numln(), 0);
+}
+
+TEST_F(DxfImportDriver, TooManyPointsConvertNothing) {
+  // 9999 lines give 10000 store points, 55 full arcs of the largest radius 181 each and the
+  // circle 252: more than 20000.
+  Pairs p;
+  p.section("ENTITIES").circle(0, 0, 40);
+  for (int k = 0; k < 9999; ++k) p.line(k * 1.0, 50, (k + 1) * 1.0, 50);
+  for (int k = 0; k < 55; ++k)
+    p.add(0, "ARC").add(8, "0").add(10, "0").add(20, "0").add(40, "40").add(50, "0").add(51,
+                                                                                       "359.9");
+  p.endsec().end();
+  import(p, kCadNodeChains);
+  EXPECT_EQ(imp.message, " Limit of nodechains exeeded!!");
+  EXPECT_EQ(get_numln(), 0);
+  EXPECT_EQ(get_numnc(), 0);
+}
+
+}  // namespace dxf_import_driver_test
+}  // namespace quelm::model

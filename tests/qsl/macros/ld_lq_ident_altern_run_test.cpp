@@ -1,0 +1,111 @@
+// The template Ld/Lq identification run as a whole in batch on the slotless two-pole machine
+// of examples/airgap_rotate.qsl (coarse mesh, one position, angle and current): the standard
+// data file created, the report and the simulation file written, the machine data put back;
+// and the refusal of a force-path circle that crosses no air gap.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/ldlqide/ident_wdg_data.h"
+#include "calc/ldlqide/ld_lq_ident_altern.h"
+#include "calc/ldlqide/zov_file.h"
+#include "calc/multi/multi_ctrl.h"
+#include "io/files/model_file_state.h"
+#include "model/transform/message_log.h"
+#include "qsl/qsl_fixture.h"
+#include "qsl/slotless_magnet_machine.h"
+
+namespace quelm::qsl::test {
+namespace ld_lq_ident_altern_run_test {
+
+// Counts the questions (answered with their proposal) and keeps the message lines.
+class CountingSink : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { said.emplace_back(text); }
+  void choice_dialog(std::string_view, int, int&) override { ++questions; }
+  std::vector<std::string> said;
+  int questions = 0;
+};
+
+class LdLqIdentAlternRun : public QslFixture {
+ protected:
+  void build_machine() {
+    ASSERT_EQ(run(coarse_slotless_machine("1.0", "3.0")), "") << log();
+    state().io.model_file->model_name = "iso";
+    MachineParam& mp = *state().base.machine;
+    mp.num_pol_pair = 1;
+    mp.npols_gen = 2;
+    mp.fc_radius = 0.02625f;
+    mp.arm_length = 120.0f;
+    mp.num_par_wdgs = 2.0f;
+    mp.speed = 1500.0f;
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.n_beta = 1;
+    mc.first_beta = mc.last_beta = -30.0f;
+  }
+};
+
+TEST_F(LdLqIdentAlternRun, AMissingStandardDataFileIsCreatedAndTheRunGoesOn) {
+  build_machine();
+  ASSERT_FALSE(std::filesystem::exists(file("iso.SDA")));
+  auto sink = std::make_unique<CountingSink>();
+  CountingSink& seen = *sink;
+  state().base.messages = std::move(sink);
+  calc::ld_lq_ident_altern(nullptr);
+  EXPECT_EQ(seen.questions, 1);  // the created file asks
+  EXPECT_TRUE(std::filesystem::exists(file("iso.SDA")));
+  const std::string report = quelm::test::read_file(file("iso.PFR"));
+  EXPECT_NE(report.find("***** Lufermagnetisierungsrichtung *****"), std::string::npos) << log();
+  EXPECT_NE(report.find("***** Magnetisierungsrichtung der Strnge *****\nNum    PHI_WB [Grad]\n"
+                        "   1: "),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("***** LD-LQ-Bestimmung *****"), std::string::npos);
+  // The cogging order is shown negated: no cogging torque, no positions and no series.
+  calc::ZovData z;
+  ASSERT_EQ(calc::read_zov_data(file("iso.ZOV"), z), calc::kZovRead) << log();
+  EXPECT_EQ(z.tables.n_beta, 1);
+  EXPECT_EQ(z.tables.n_cur, 1);
+  EXPECT_EQ(z.cog_order, 0);
+  EXPECT_EQ(z.n_fourier, 0);
+  EXPECT_TRUE(z.cog_torque.empty());
+  EXPECT_EQ(z.wdg_keys.size(), 3u);
+  EXPECT_GT(z.tables.ld[0], 0.0f);
+  // Iron length, parallel branches and speed as before the run; no load calculation.
+  const MachineParam& mp = *state().base.machine;
+  EXPECT_EQ(mp.arm_length, 120.0f);
+  EXPECT_EQ(mp.num_par_wdgs, 2.0f);
+  EXPECT_EQ(mp.speed, 1500.0f);
+  EXPECT_EQ(mp.fc_radius, 0.02625f);
+  EXPECT_FALSE(std::filesystem::exists(file("VELTOR")));
+
+  // With the ask switch 0 the run starts without a question.
+  std::string sda = quelm::test::read_file(file("iso.SDA"));
+  quelm::test::write_file(file("iso.SDA"), sda + "011\tx:\t0\n");
+  seen.questions = 0;
+  calc::ld_lq_ident_altern(nullptr);
+  EXPECT_EQ(seen.questions, 0);
+  EXPECT_TRUE(std::filesystem::exists(file("iso.ZOV")));
+}
+
+TEST_F(LdLqIdentAlternRun, ACircleOutsideTheAirGapEndsWithoutFiles) {
+  build_machine();
+  state().base.machine->fc_radius = 0.2f;  // beyond the model
+  std::vector<std::string> said;
+  state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+  calc::ld_lq_ident_altern(nullptr);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), " No airgap-elements found ");
+  EXPECT_EQ(state().base.machine->fc_radius, 0.0f);
+  EXPECT_FALSE(std::filesystem::exists(file("iso.PFR")));
+  EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));
+}
+
+}  // namespace ld_lq_ident_altern_run_test
+}  // namespace quelm::qsl::test

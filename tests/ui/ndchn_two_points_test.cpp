@@ -1,0 +1,67 @@
+// Two picked points of the node-chain menu: too close to make a chain, and an arc about the
+// origin or a full circle in polar models.
+#include "ui/ndchn_two_points.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "grf/grf_state.h"
+#include "grf/view_state.h"
+#include "support/test_support.h"
+
+namespace quelm::ui {
+namespace ndchn_two_points_test {
+
+class TwoPoints : public testing::Test {
+ protected:
+  void SetUp() override {
+    reset_state();
+    grf::grf_state().zoom_window = {-1.0f, 1.0f, -1.0f, 1.0f};  // w 1.6, h 2
+    state().grf.view->max_dist = 0.01f;
+  }
+};
+
+TEST_F(TwoPoints, PicksCloserThanThePickDistanceMakeNoChain) {
+  control().coord_system = kCoordCartesian;
+  float x1 = 0.0f, y1 = 0.0f, r1 = 0, phi1 = 0;
+  int status = -1;
+  def_ndchn_2pts_geom(x1, y1, 0.2f * 0.01f * 1.6f, 0.0f, 1, r1, 0, phi1, 0, status);
+  EXPECT_EQ(status, kPointsTooClose);
+  EXPECT_EQ(x1, 0.0f);
+}
+
+TEST_F(TwoPoints, PolarPicksFormArcsOrAFullCircle) {
+  control().coord_system = kCoordPolar;
+  struct Case {
+    float x1, y1, x2, y2;
+    int arc;
+    float span;
+  };
+  const Case cases[] = {
+      {0.5f, 0.0f, 0.0f, 0.5f, 1, 1.5707964f},     // a quarter about the origin
+      {0.5f, 0.0f, 0.6f, 0.3f, 0, 0.4636476f},     // radii too different
+      {0.5f, 0.003f, 0.5f, -0.003f, 0, 6.2831855f},  // one point: a full circle
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.span);
+    float x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2, r1 = 0, r2 = 0, p1 = 0, p2 = 0, span = 0;
+    int arc = -1;
+    ndchn_arc_check(x1, y1, x2, y2, r1, r2, p1, p2, arc, span);
+    EXPECT_EQ(arc, c.arc);
+    EXPECT_NEAR(span, c.span, 1e-5f);
+  }
+}
+
+TEST_F(TwoPoints, ThePolylineBuildersAreNotAvailable) {
+  int status = 0;
+  std::string message;
+  ndchn_polyline_mode(4, status, message);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(message, "ndchn_polyline_mode is not available in this version");
+}
+
+}  // namespace ndchn_two_points_test
+}  // namespace quelm::ui

@@ -95,7 +95,9 @@ float write_loading_section(int unit, int reluctance_flag, const MachineLoadingI
   const float i = in.current;
   const float t = in.torque;
 
-  io::write_fmt(unit, "(A)", "[" + std::string(59, '*') + std::string(20, ' '));
+  std::string rule(1, '[');
+  rule.append(59, '*').append(20, ' ');
+  io::write_fmt(unit, "(A)", rule);
   io::write_fmt(unit, "(A)", "Machine Data: ");
   empty(unit);
   io::write_fmt(unit, "(A37,A1,I2)", "Number of phases                    :", "\t", kPhases);

@@ -412,18 +412,22 @@ void read_dxf_poly(DxfFile& file, int& counter, std::string& error_line,
     const int flag = static_cast<int>(v.get(70).value_or(0.0f));
     if (v.failed()) return;
     std::vector<CadLine> vertices;
-    std::optional<float> x;
+    // The x of the vertex being read; an x without its y is no vertex.
+    float x = 0.0f;
+    bool have_x = false;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
       if (pairs[k].code == 10) {
-        x = v.get(10, k);
-      } else if (pairs[k].code == 20 && x) {
+        const auto read = v.get(10, k);
+        have_x = read.has_value();
+        if (have_x) x = *read;
+      } else if (pairs[k].code == 20 && have_x) {
         const auto y = v.get(20, k);
         if (!y) break;
         if (table_full(vertices.size(), 1, kMaxPolyVertices, "vertices in one polyline",
                        status))
           return;
-        add_vertex(vertices, *x, *y, unit_flag, stats);
-        x.reset();
+        add_vertex(vertices, x, *y, unit_flag, stats);
+        have_x = false;
       }
       if (v.failed()) return;
     }

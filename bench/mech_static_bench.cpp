@@ -45,9 +45,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRadial = 100, kAround = 199;
 
-void build_ring() {
-  reset_state();
-  control().coord_system = kCoordPolar;
+// A new superelement of steel at the stress-free temperature.
+int add_steel_se() {
   int se = 0;
   model::nxt_sekey(se);
   model::SeFields f;
@@ -55,11 +54,19 @@ void build_ring() {
   f.rlength = 1.0f;
   model::writ_se(se, f);
   model::change_se_me(se, [](model::SeMechFields& m) {
+    m.rlength = 1.0f;
     m.e_modul = 2.1e11f;
     m.poisson = 0.3f;
     m.spec_weight = 7600.0f;
     m.temperature = 20.0f;
   });
+  return se;
+}
+
+void build_ring() {
+  reset_state();
+  control().coord_system = kCoordPolar;
+  const int se = add_steel_se();
   std::vector<int> key((kRadial + 1) * (kAround + 1));
   auto at = [&](int i, int j) -> int& { return key[static_cast<std::size_t>(j * (kRadial + 1) + i)]; };
   for (int j = 0; j <= kAround; ++j) {
@@ -144,27 +151,10 @@ BENCHMARK(MechStaticFactor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kBlockCells = 25, kJointPairs = 200;
 
-int add_block_se() {
-  int se = 0;
-  model::nxt_sekey(se);
-  model::SeFields f;
-  f.col = 1;
-  f.rlength = 1.0f;
-  model::writ_se(se, f);
-  model::change_se_me(se, [](model::SeMechFields& m) {
-    m.rlength = 1.0f;
-    m.e_modul = 2.1e11f;
-    m.poisson = 0.3f;
-    m.spec_weight = 7600.0f;
-    m.temperature = 20.0f;
-  });
-  return se;
-}
-
 // The block [x0, x0 + 25 mm] x [0, 200 mm] of bilinear quadrilaterals of about 1 mm; node keys
 // by (column, row).
 std::vector<int> add_block(double x0) {
-  const int se = add_block_se();
+  const int se = add_steel_se();
   const int rows = kJointPairs;
   std::vector<int> key(static_cast<std::size_t>((kBlockCells + 1) * rows));
   auto at = [&](int i, int j) -> int& { return key[static_cast<std::size_t>(j * (kBlockCells + 1) + i)]; };

@@ -16,6 +16,7 @@
 #include "calc/multi/calc_results.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/slotless_magnet_machine.h"
+#include "support/result_rows.h"
 
 namespace quelm::qsl::test {
 namespace fast_ld_lq_physics_test {
@@ -48,33 +49,6 @@ m.fc_mult_move_type = 0 m.fc_radius1 = 26.25 m.fc_radius2 = 0 m.pocfilename = 'l
 st_noload = run_models('cogg_calc')
 )";
 
-// The rows of `columns` numbers (tabs between them) of the table after `heading`, up to the
-// next section line ("[").
-std::vector<std::vector<double>> ldlq_rows(const std::string& text, const std::string& heading,
-                                           std::size_t columns) {
-  std::vector<std::vector<double>> rows;
-  std::size_t at = text.find(heading);
-  if (at == std::string::npos) return rows;
-  at = text.find('\n', at) + 1;
-  while (at < text.size() && text[at] != '[') {
-    const std::size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end - at);
-    at = end == std::string::npos ? text.size() : end + 1;
-    std::vector<double> v;
-    const char* p = line.c_str();
-    for (;;) {
-      char* next = nullptr;
-      const double x = std::strtod(p, &next);
-      if (next == p) break;
-      v.push_back(x);
-      p = next;
-      while (*p == '\t' || *p == ' ') ++p;
-    }
-    if (v.size() == columns) rows.push_back(v);
-  }
-  return rows;
-}
-
 class FastLdLqPhysics : public QslFixture {
  protected:
   // The first result file of the model (the identification's).
@@ -94,7 +68,8 @@ TEST_F(FastLdLqPhysics, AnIsotropicLinearMachineHasEqualConstantInductances) {
   ASSERT_NE(bch.find("***** Fast LD-LQ-Identification ***"), std::string::npos) << bch;
 
   // Current, beta, Ld, Lq, Psi_magn, Psi_d, Psi_q, torque: 3 currents by 3 angles.
-  const auto ind = ldlq_rows(bch, "Function: Ld-Lq-Identification RMS-values", 8);
+  const auto ind =
+      quelm::test::section_rows(bch, "Function: Ld-Lq-Identification RMS-values", 8);
   ASSERT_EQ(ind.size(), 9u) << bch;
   const double l = ind[0][2];
   ASSERT_GT(l, 0.0) << bch;
@@ -105,7 +80,7 @@ TEST_F(FastLdLqPhysics, AnIsotropicLinearMachineHasEqualConstantInductances) {
   }
 
   // Current, beta, torque FE, torque sim, voltage FE, voltage sim, angle, ripple, order.
-  const auto values = ldlq_rows(bch, "Quelm-Values:", 9);
+  const auto values = quelm::test::section_rows(bch, "Quelm-Values:", 9);
   ASSERT_EQ(values.size(), 9u) << bch;
   double largest = 0.0;
   for (const auto& v : values) largest = std::max(largest, std::fabs(v[2]));

@@ -6,6 +6,7 @@
 // the model in memory; the callers keep the unsplit model and put it back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,8 +26,12 @@ inline constexpr int kSplitFewNodes = -9;   // "Joint <i> has less than 2 nodes"
 int split_joint_mesh(int joint, int type, std::string& message);
 
 // `split_joint_nodes`: the split of joint i (from 1) whose own side is the listed
-// superelements. Returns kSplitOk, kSplitNoLoop or kSplitFewNodes (nothing changed then).
+// superelements. Returns kSplitOk, kSplitNoLoop or kSplitFewNodes (fewer than `min_nodes`,
+// or no node; nothing changed then). The extended calculation splits single opened nodes.
 int split_joint_nodes(std::span<const std::int32_t> superelements, int joint, int type,
-                      std::string& message);
+                      std::string& message, std::size_t min_nodes = 2);
+// The split of one joint with its own mechanical subregion entry (as split_joint_mesh for one
+// joint), taking joints of `min_nodes` nodes.
+int split_one_joint(int joint, int type, std::string& message, std::size_t min_nodes);
 
 }  // namespace quelm::model

@@ -87,7 +87,9 @@ struct Accumulators {
   }
   void add(std::int32_t to, std::int32_t from, bool forces) {
     if (to <= 0) return;
-    const calc::MechRecords& r = calc::mech_records();
+    calc::MechRecords& r = calc::mech_records();
+    // A failed solution may have left no results at all.
+    r.size_node_arrays();
     const auto t = static_cast<std::size_t>(to), f = static_cast<std::size_t>(from);
     dx[t] += r.displ_x[f];
     dy[t] += r.displ_y[f];

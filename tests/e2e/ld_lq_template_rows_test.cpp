@@ -57,17 +57,17 @@ double value_after(const std::vector<std::string>& lines, const std::string& hea
   return std::strtod(lines[static_cast<std::size_t>(at)].c_str() + head.size(), nullptr);
 }
 
-// The standard data file of the slotless machine as a user writes it: 10 A (effective) in two
-// steps from 0, the current angles -30 and 0 degrees, one rotor position, the fundamental
+// The standard data file of the slotless machine as a user writes it: 10 A (effective) in one
+// step at the current angle -30 degrees, one rotor position, the fundamental
 // alone for the main inductances, no question; for the load calculation 100 W at 1500 1/min
 // and 100 mm of iron.
 constexpr const char* kStandardData =
     "# Ld/Lq identification of the slotless machine\n"
     "001\tMax. current (rms value) [A]:\t10\n"
-    "002\tNumber of current-steps:\t2\n"
+    "002\tNumber of current-steps:\t1\n"
     "003\tAngle beta_min [deg]:\t-30\n"
-    "004\tAngle beta_max [deg]:\t0\n"
-    "005\tNumber of beta-steps:\t2\n"
+    "004\tAngle beta_max [deg]:\t-30\n"
+    "005\tNumber of beta-steps:\t1\n"
     "006\tNumber of rho-steps:\t1\n"
     "008\tNumber of pole pairs:\t1\n"
     "009\tNumber of poles simulated:\t2\n"
@@ -133,12 +133,13 @@ TEST_F(LdLqTemplateRows, TheThreeRowsRunInBatchOnMachinesSavedByABatchRun) {
   EXPECT_EQ(copy[0].rfind("line 1 ", 0), 0u);
   EXPECT_EQ(copy[13].rfind("Z14        DELTA G [mm] =", 0), 0u);
   EXPECT_NEAR(std::strtod(copy[13].c_str() + 25, nullptr), 1000.0 * 1.5 * table.height, 1e-3);
-  EXPECT_EQ(copy[74].rfind("Z75                  M1 =               3.000! Statorstrangzahl", 0),
-            0u);
+  EXPECT_EQ(copy[74].substr(0, 63),
+            "Z75                  M1 =               3.000! Statorstrangzahl");
   EXPECT_EQ(copy[91].rfind("Z92    GW_STATOR       =                1.000", 0), 0u);
 
   // The identification on the slotless machine, its force-path circle in the inner gap ring
   // (the mask's VAL_7), the settings from the user's standard data file.
+  ASSERT_EQ(run("close_model()"), "") << log();
   ASSERT_EQ(run("load_model('ldlq_iso')"), "") << log();
   write_file(file("ldlq_iso.SDA"), kStandardData);
   MachineParam& mp = *state().base.machine;
@@ -159,24 +160,32 @@ TEST_F(LdLqTemplateRows, TheThreeRowsRunInBatchOnMachinesSavedByABatchRun) {
   ASSERT_GT(axes, 0) << report_text;
   EXPECT_EQ(report[static_cast<std::size_t>(axes) - 1], "");
   EXPECT_EQ(report.at(static_cast<std::size_t>(axes) + 1), "Num    PHI_WB [Grad]");
-  for (int k = 1; k <= 3; ++k)
-    EXPECT_EQ(report.at(static_cast<std::size_t>(axes + 1 + k)).substr(0, 6),
-              "   " + std::to_string(k) + ": ");
+  // The three phases 120 degrees apart, the first on the x axis.
+  EXPECT_EQ(report.at(static_cast<std::size_t>(axes) + 2), "   1:    0.00");
+  EXPECT_EQ(report.at(static_cast<std::size_t>(axes) + 3), "   2:  120.00");
+  EXPECT_EQ(report.at(static_cast<std::size_t>(axes) + 4), "   3:  240.00");
   EXPECT_GT(line_starting(report, "***** LD-LQ-Simulation *****"), axes);
-  EXPECT_GT(line_starting(report, "***** LD-LQ-Bestimmung *****"), axes);
+  // The table of the run: one branch, 1000 mm, 50 Hz of the two-pole machine.
+  const int table_at = line_starting(report, "***** LD-LQ-Bestimmung *****");
+  ASSERT_GT(table_at, axes) << report_text;
+  const auto table_line = [&](int k) { return report.at(static_cast<std::size_t>(table_at + k)); };
+  EXPECT_EQ(table_line(1), "Anzahl paralleler Wicklungszweige a=   1.00");
+  EXPECT_EQ(table_line(2), "l =   1000.0mm");
+  EXPECT_EQ(table_line(3), "n =   3000.0 1/min");
+  EXPECT_EQ(table_line(6), "Beta =  -30.0");
   // Without cogging torque (the order shown negated) no cogging block.
   EXPECT_EQ(report_text.find("Nutrastmoment"), std::string::npos);
   calc::ZovData zov;
   ASSERT_EQ(calc::read_zov_data(file("ldlq_iso.ZOV"), zov), calc::kZovRead) << log();
-  EXPECT_EQ(zov.tables.n_beta, 2);
-  EXPECT_EQ(zov.tables.n_cur, 2);
-  EXPECT_EQ(zov.tables.betas, (std::vector<float>{-30.0f, 0.0f}));
+  EXPECT_EQ(zov.tables.n_beta, 1);
+  EXPECT_EQ(zov.tables.n_cur, 1);
+  EXPECT_EQ(zov.tables.betas, (std::vector<float>{-30.0f}));
   EXPECT_EQ(zov.cog_order, 0);
   EXPECT_EQ(zov.n_fourier, 0);
   EXPECT_EQ(zov.wdg_keys.size(), 3u);
-  const float ld = zov.tables.ld[calc::LoadTables::at(1, 2)];
+  const float ld = zov.tables.ld[calc::LoadTables::at(1, 1)];
   ASSERT_GT(ld, 0.0f);
-  EXPECT_NEAR(zov.tables.lq[calc::LoadTables::at(2, 2)], ld, 0.01f * ld);  // isotropic
+  EXPECT_NEAR(zov.tables.lq[calc::LoadTables::at(1, 1)], ld, 0.01f * ld);  // isotropic
   // The machine data of the run are put back; no load calculation followed.
   EXPECT_EQ(mp.arm_length, 120.0f);
   EXPECT_EQ(mp.num_par_wdgs, 2.0f);
@@ -187,14 +196,31 @@ TEST_F(LdLqTemplateRows, TheThreeRowsRunInBatchOnMachinesSavedByABatchRun) {
   said.clear();
   dispatch(12, 6, "ld_lq_ide_ana");
   for (const std::string& s : said) EXPECT_EQ(s.find("not available"), std::string::npos) << s;
+  // Its table with the machine's two parallel branches, 100 mm and 1500 1/min, then one power
+  // step of 100 W solved.
   const std::string veltor_text = read_file(file("VELTOR"));
   const std::vector<std::string> veltor = lines_of(veltor_text);
-  EXPECT_GE(line_starting(veltor, "***** LD-LQ-Bestimmung *****"), 0) << veltor_text;
-  EXPECT_GE(line_starting(veltor, "***** Lastrechnung *****"), 0) << veltor_text;
-  const std::vector<std::string> m_file = lines_of(read_file(file("ld_lq2.m")));
-  EXPECT_GE(line_starting(m_file, "betaAnz = 2"), 0) << read_file(file("ld_lq2.m"));
-  EXPECT_GE(line_starting(m_file, "I1Anz = 2"), 0);
-  EXPECT_GE(line_starting(m_file, "Ld_out = "), 0);
+  const int ana_at = line_starting(veltor, "***** LD-LQ-Bestimmung *****");
+  ASSERT_GE(ana_at, 0) << veltor_text;
+  EXPECT_EQ(veltor.at(static_cast<std::size_t>(ana_at) + 1),
+            "Anzahl paralleler Wicklungszweige a=   2.00");
+  EXPECT_EQ(veltor.at(static_cast<std::size_t>(ana_at) + 2), "l =    100.0mm");
+  EXPECT_EQ(veltor.at(static_cast<std::size_t>(ana_at) + 3), "n =   1500.0 1/min");
+  const int load_at = line_starting(veltor, "***** Lastrechnung *****");
+  ASSERT_GT(load_at, ana_at) << veltor_text;
+  EXPECT_EQ(veltor.at(static_cast<std::size_t>(load_at) + 1).rfind("  S [VA]      Pel [W]", 0), 0u);
+  EXPECT_EQ(veltor.at(static_cast<std::size_t>(load_at) + 2).rfind("  0.1000E+03  ", 0), 0u)
+      << veltor_text;
+  // "ld_lq2.m": the two branches double the identification's 10 A and quarter its inductances.
+  const std::string m_text = read_file(file("ld_lq2.m"));
+  const std::vector<std::string> m_file = lines_of(m_text);
+  ASSERT_GE(m_file.size(), 5u) << m_text;
+  EXPECT_EQ(m_file[0], "betaAnz =    1;");
+  EXPECT_EQ(m_file[1], "I1Anz =    1;");
+  EXPECT_EQ(m_file[2], "betaVec  =  -0.300000000E+02;");
+  EXPECT_EQ(m_file[3], "I1Vec    =   0.200000000E+02;");
+  ASSERT_EQ(m_file[4].rfind("Ld_out = ", 0), 0u) << m_text;
+  EXPECT_NEAR(std::strtod(m_file[4].c_str() + 9, nullptr), ld / 4.0, 1e-3 * ld) << m_text;
   // No cogging data in the simulation file: the empty mark file.
   EXPECT_TRUE(std::filesystem::exists(file("cogtorq")));
   EXPECT_FALSE(std::filesystem::exists(file("cogtorq.m")));

@@ -36,6 +36,7 @@
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"
 #include "store/buffers/mech_work_buffer.h"
+#include "store/buffers/ts_work_buffer.h"
 #include "io/files/dir_search.h"
 #include "model/draw/drawing_work.h"
 #include "model/draw/dxf_entities.h"
@@ -215,6 +216,9 @@ CalcRecords::CalcRecords()
       parallel(std::make_unique<calc::ParallelState>()),
       rotid(std::make_unique<calc::RotidState>()),
       ts_state(std::make_unique<ts::TsState>()) {
+  // The time stepping reaches its work buffer and the kept model through its state.
+  ts_state->services = {store::save_wrkbuf_ts, store::rest_wrkbuf_ts, store::ts_keep_model,
+                        store::ts_put_back_model, store::ts_model_signature};
   // The runs reach the material buffer of the work files through the loss state.
   losses->material_buffer = {store::save_wrkbuf_mat, store::rest_wrkbuf_mat};
 }
@@ -222,7 +226,8 @@ CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()
     : param_words(std::make_unique<store::ParamFileWords>()),
-      mech_buffer(std::make_unique<store::MechWorkBuffer>()) {}
+      mech_buffer(std::make_unique<store::MechWorkBuffer>()),
+      ts_buffer(std::make_unique<store::TsWorkBuffer>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()

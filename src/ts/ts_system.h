@@ -16,6 +16,7 @@
 namespace quelm::ts {
 
 struct TsTripletLists;
+struct TsSysStore;
 
 // Winding-group positions and windings per position of the time stepping.
 inline constexpr int kTsGroupSlots = 100;
@@ -116,6 +117,8 @@ struct TsSystem {
   std::vector<double> f;
   // The four entry lists of the direct step (made on first use).
   std::unique_ptr<TsTripletLists> triplets;
+  // The linked store of the own iterative step (made on first use).
+  std::unique_ptr<TsSysStore> it_store;
 };
 
 TsSystem& ts_system();

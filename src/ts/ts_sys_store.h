@@ -21,6 +21,7 @@
 // capacity.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,9 @@ inline constexpr int kTsSysUnknowns = 80000;
 inline constexpr int kTsSysEntries = 400000;
 // Status word of a store that ran full.
 inline constexpr int kTsSysFull = 2;
+
+// Index of a position or unknown number in the arrays.
+inline std::size_t ts_at(int k) { return static_cast<std::size_t>(k); }
 
 // The value array an adder works on.
 enum class TsSysValues { a, c, s };
@@ -45,7 +49,7 @@ struct TsSysStore {
   std::vector<double> s;         // solved matrix, by position
   std::vector<int> row_next;     // `ts_sys_row_next`, by position
   std::vector<int> col;          // `ts_sys_col`, by position
-  std::vector<double> rhs;       // b, by unknown (index unknown - 1)
+  std::vector<double> rhs;       // b, by unknown (index unknown - 1), with the discard slot n + 1
   int next_free = 1;             // `sys_dims.next_free`
   int n = 0;                     // unknowns of the present system
 
@@ -77,8 +81,9 @@ void add_sys_entry_col(TsSysStore& st, TsSysValues v, int i, int j, double value
 // one appended at the end of that column's list and of the row list of max(i, j) (every value
 // array 0 there). status = 2 when the next free position reaches the capacity (the entry just
 // added stays) and when a new position is refused because the store is full (nothing written).
-// Returns the new value of the entry (0 when refused). Unknowns outside 1..capacity are
-// refused with status 2 as well (never written).
+// Returns the new value of the entry (0 when refused). A diagonal beyond n (the discard slot
+// n + 1) and a column outside 1..n are not stored; a row may lie beyond n up to 80001 (the
+// pruning removes such entries before the solve).
 double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& status);
 
 // Removes entry (i, j) (either order): i = j sets the diagonal value of array `v` to 0; else the
@@ -89,9 +94,9 @@ double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double valu
 void del_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, int col_hint = 0,
                       int row_hint = 0);
 
-// Adds to the entry of unknowns a and b (any order) of S through `add_sys_entry_ts`: the
-// off-diagonal couplings of the windings and the interface.
-void add_sys_entry_sym(TsSysStore& st, int a, int b, double value, int& status);
+// Adds to the entry of unknowns a and b (any order) of value array `v` through
+// `add_sys_entry_ts`: the off-diagonal couplings of the windings.
+void add_sys_entry_sym(TsSysStore& st, TsSysValues v, int a, int b, double value, int& status);
 
 // Builds the row links and entry columns of unknowns 1..n (`st.n`); n <= 0 does nothing.
 void ts_sys_row_links(TsSysStore& st);

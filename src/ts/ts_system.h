@@ -21,6 +21,7 @@ struct TsDirectSolver;
 struct TsDirectSolverDeleter {
   void operator()(TsDirectSolver* p) const;
 };
+struct TsSysStore;
 
 // Winding-group positions and windings per position of the time stepping.
 inline constexpr int kTsGroupSlots = 100;
@@ -132,6 +133,8 @@ struct TsSystem {
   std::unique_ptr<TsTripletLists> triplets;
   // The direct solvers of the step with their kept analyses (made on first use).
   std::unique_ptr<TsDirectSolver, TsDirectSolverDeleter> direct;
+  // The linked store of the own iterative step (made on first use).
+  std::unique_ptr<TsSysStore> it_store;
 };
 
 TsSystem& ts_system();

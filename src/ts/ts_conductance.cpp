@@ -1,4 +1,5 @@
 // The conductance matrices of the solid conductors of the time step.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "model/db/model_db.h"
 #include "ts/ts_elemat.h"
 #include "ts/ts_elemat_assembly.h"
+#include "ts/ts_sys_store.h"
 #include "ts/ts_triplets.h"
 
 namespace quelm::ts {
@@ -31,7 +33,7 @@ void add_both(int row, int col, double value) {
 // The conductance matrix f sigma int N_i N_j of element `idx` of the list with its nodes, in
 // `k`; false when the element has none (not in use, a wire, no area, another type). `status`
 // becomes 1 for a distorted element.
-bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status) {
+bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single = false) {
   const auto& list = state().calc.element_state->solve_ele_list;
   const model::ModelDb& d = model::db();
   const model::EleTable& et = d.ele_table;
@@ -56,14 +58,22 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status) {
   // The rule of the eddy-current matrices of the AC solution, which integrates N_i N_j exactly
   // on the triangles (3 and 7 points; the field rule of 1 and 3 points would leave a matrix of
   // rank 1 or 3).
-  calc::ScalarMatrixD m{};
-  if (calc::ele_scalar_mass_integ_dbl(nd.n, nd.x, nd.y, sigma, calc::ac_element_rule(type),
-                                      calc::field_shape_set(type), calc::geo_shape_set(type),
-                                      m) != 0)
-    status = 1;
-  const double f = st.fill_factor[S];
-  for (int i = 0; i < nd.n; ++i)
-    for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
+  const calc::GaussRule rule = calc::ac_element_rule(type);
+  const calc::ShapeSet field = calc::field_shape_set(type), geo = calc::geo_shape_set(type);
+  if (single) {
+    calc::ScalarMatrix m{};
+    if (calc::ele_scalar_mass_integ(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0) status = 1;
+    const float f = st.fill_factor[S];
+    for (int i = 0; i < nd.n; ++i)
+      for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
+  } else {
+    calc::ScalarMatrixD m{};
+    if (calc::ele_scalar_mass_integ_dbl(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0)
+      status = 1;
+    const double f = st.fill_factor[S];
+    for (int i = 0; i < nd.n; ++i)
+      for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
+  }
   // Fixed potentials (codes 1 and 2) drop their rows and columns.
   for (int c = 0; c < nd.n; ++c) {
     const int code = nd.code[c] % 5;
@@ -92,6 +102,34 @@ void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status) {
     for (int s = 1; s <= n_slices; ++s) {
       ts_ele_slice_links(nd, s, l);
       ts_ele_add_pairs(nd, k, l, (s - 1) * n_node, add_both);
+    }
+  }
+}
+
+// The same matrices in single precision over dt into the conductance values C of the
+// iterative step's store (first cleared), each off-diagonal entry once (e_i <= e_j), one block,
+// no interface; antiperiodic nodes negated onto their partners as in the direct step.
+void ele_sys_conductance(float dt, TsSysStore& store, int& status) {
+  status = 0;
+  std::fill(store.c.begin(), store.c.end(), 0.0);
+  const auto& list = state().calc.element_state->solve_ele_list;
+  TsEleMat k{};
+  double r[kTsEleMax] = {};
+  for (int idx = 0; idx < list.count(); ++idx) {
+    TsEleNodes nd;
+    for (auto& row : k) row.fill(0.0);
+    int ele_status = 0;
+    if (!cond_element(idx, nd, k, ele_status, true)) continue;
+    ts_ele_partners(nd, k, r);
+    for (int i = 0; i < nd.n; ++i) {
+      if (nd.key[i] <= 0 || nd.eq[i] == 0) continue;
+      for (int j = 0; j < nd.n; ++j) {
+        if (nd.key[j] <= 0 || nd.eq[j] == 0 || nd.eq[i] > nd.eq[j]) continue;
+        const float v = static_cast<float>(k[i][j]) / dt;
+        add_sys_entry_col(store, TsSysValues::c, nd.eq[i], nd.eq[j], v, status);
+        if (status == 0 && ele_status != 0) status = ele_status;
+        if (status != 0) return;
+      }
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "model/db_test_helpers.h"
 #include "ts/slide_links.h"
 #include "ts/ts_elemat.h"
+#include "ts/ts_sys_store.h"
 #include "ts/ts_system.h"
 #include "ts/ts_triplets.h"
 
@@ -152,6 +153,54 @@ TEST(TsConductance, InterfaceCopyWeightedOneZeroCouplesAsItsPartner) {
   const Entries got = run(4, 1);
   ASSERT_EQ(got.size(), ref.size());
   for (const auto& [rc, v] : ref) EXPECT_NEAR(got.at(rc), v, 1e-6 * kUnit) << rc.first << "," << rc.second;
+}
+
+// The conductances of the iterative step's store by (row, column), row >= column, from 1.
+Entries store_c(float dt, int n, int expect_status = 0) {
+  TsSysStore& st = ts_sys_store();
+  EXPECT_EQ(init_sys_ts(st, n), 0);
+  st.c.assign(st.c.size(), 7.0);  // left over from an earlier step
+  int status = -1;
+  ele_sys_conductance(dt, st, status);
+  EXPECT_EQ(status, expect_status);
+  Entries m;
+  for (int i = 1; i <= n; ++i) {
+    if (st.c[static_cast<std::size_t>(i)] != 0.0) m[{i, i}] = st.c[static_cast<std::size_t>(i)];
+    for (int k = st.next(i); k != 0; k = st.next(k))
+      if (st.c[static_cast<std::size_t>(k)] != 0.0) m[{st.row(k), i}] += st.c[static_cast<std::size_t>(k)];
+  }
+  for (std::size_t k = static_cast<std::size_t>(st.next_free); k < st.c.size(); ++k)
+    EXPECT_EQ(st.c[k], 0.0) << k;
+  return m;
+}
+
+TEST(TsConductanceSingle, EntriesOverDtOnceInTheLowerTriangle) {
+  reset_state();
+  conductor();
+  const Entries c = store_c(0.5f, 3);
+  EXPECT_EQ(c.size(), 6u);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= i; ++j)
+      EXPECT_NEAR((c.at({i, j})), (i == j ? 2.0 : 1.0) * kUnit / 0.5, 1e-6 * kUnit) << i << j;
+}
+
+TEST(TsConductanceSingle, NoConductorLeavesTheStoreZero) {
+  reset_state();
+  conductor(1);
+  EXPECT_TRUE(store_c(0.5f, 3).empty());
+}
+
+TEST(TsConductanceSingle, AntiperiodicNodesAreNegatedAsInTheDirectStep) {
+  reset_state();
+  const Tri t = conductor();
+  model::NodTable& nt = model::db().nod_table;
+  nt.bc[static_cast<std::size_t>(t.nodes[2])] = 3;
+  nt.per_nd[static_cast<std::size_t>(t.nodes[2])] = t.nodes[0];
+  const Entries c = store_c(1.0f, 3);
+  // Node 3 onto equation 1 with its sign turned: G11 + G33 - 2 G13 = 2 kUnit; G12 - G23 = 0.
+  EXPECT_NEAR((c.at({1, 1})), 2.0 * kUnit, 1e-6 * kUnit);
+  EXPECT_EQ(c.count({2, 1}), 0u);
+  EXPECT_NEAR((c.at({2, 2})), 2.0 * kUnit, 1e-6 * kUnit);
 }
 
 }  // namespace

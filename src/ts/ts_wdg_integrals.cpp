@@ -358,6 +358,16 @@ void ts_clear_cond_densities() {
   }
 }
 
+void ts_clear_wdg_current(int w) {
+  model::ModelDb& d = model::db();
+  if (!d.wb_table.in_use(w)) return;
+  d.wb_table.cur_re[static_cast<std::size_t>(w)] = 0.0f;
+  for (const WiSr& s : wi_subregions(w)) {
+    d.sr_table.cur_re[static_cast<std::size_t>(s.sr)] = 0.0f;
+    for (const WiSe& se : s.ses) d.se_table.curd_re[static_cast<std::size_t>(se.se)] = 0.0f;
+  }
+}
+
 void ts_wdg_flux() {
   model::ModelDb& d = model::db();
   model::WbTable& wt = d.wb_table;

@@ -28,6 +28,7 @@
 #include "calc/eval/smx_matrix.h"
 #include "calc/eval/run_report.h"
 #include "calc/parallel/position_farm.h"
+#include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
@@ -218,7 +219,8 @@ CalcRecords::CalcRecords()
       ts_state(std::make_unique<ts::TsState>()) {
   // The time stepping reaches its work buffer and the kept model through its state.
   ts_state->services = {store::save_wrkbuf_ts, store::rest_wrkbuf_ts, store::ts_keep_model,
-                        store::ts_put_back_model, store::ts_model_signature};
+                        store::ts_put_back_model, store::ts_model_signature,
+                        ts::ts_run_step_direct, ts::ts_run_step_iter, ts::ts_run_step_dcur};
   // The runs reach the material buffer of the work files through the loss state.
   losses->material_buffer = {store::save_wrkbuf_mat, store::rest_wrkbuf_mat};
 }

@@ -30,6 +30,8 @@
 #include "ts/ts_result_files.h"
 #include "ts/ts_sources.h"
 #include "ts/ts_state.h"
+#include "ts/ts_step_direct.h"
+#include "ts/ts_step_iter.h"
 #include "ts/ts_system.h"
 #include "ts/ts_wdg_setup.h"
 
@@ -370,6 +372,57 @@ bool ts_speed_iteration(float w_old, float dt, float torque, float& w, float& ac
   return false;
 }
 
+void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                        float err_max, float dt_min, float dt_max, float angle, int& status) {
+  TsState& s = ts_state();
+  TsStepResult r;
+  std::string msg;
+  status = calc_vp_ts_dvp(step, s.x, s.xdot, s.aux, TsStepBounds{err_min, err_max, dt_min, dt_max},
+                          angle, s.not_init, r, msg);
+  new_dt = r.dt_new > 0.0f ? r.dt_new : new_dt;
+  dt_used = r.dt_used > 0.0f ? r.dt_used : dt_used;
+  repeat = r.repeat;
+  if (status != 0 && !msg.empty()) write_mess(msg);
+}
+
+void ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                      float err_max, float dt_min, float dt_max, float angle, int& status) {
+  TsState& s = ts_state();
+  TsIterStep io;
+  // The length control acts beyond the second step: rejection and lengthening, else none.
+  io.flag = step > 2 ? 0 : 1;
+  io.dt_next = s.dt;
+  io.dt_used = dt_used;
+  std::string msg;
+  status = calc_vp_ts_dvp_it(step, s.x, s.xdot, s.aux, TsStepBounds{err_min, err_max, dt_min, dt_max},
+                             angle, s.not_init, io, msg);
+  new_dt = io.dt_next;
+  dt_used = io.dt_used;
+  repeat = io.flag == 10 ? 1 : 0;
+  if (status == 0) s.not_init = 0;
+  if (status != 0 && !msg.empty()) write_mess(msg);
+}
+
+void ts_run_step_dcur(int& status, int step, float& dt_next, float& dt_used, int& step_flag,
+                      float err_min, float err_max, float dt_min, float dt_max, float angle,
+                      int n_slices, float) {
+  TsState& s = ts_state();
+  TsSystem& sys = ts_system();
+  if (!sys.dcur_carry) sys.dcur_carry = std::make_unique<TsDcurCarry>();
+  s.n_slices = std::max(1, n_slices);
+  TsIterStep io;
+  io.flag = step_flag;
+  io.dt_next = dt_next;
+  io.dt_used = dt_used;
+  std::string msg;
+  status = calc_vp_ts(step, s.x, s.xdot, TsStepBounds{err_min, err_max, dt_min, dt_max}, angle,
+                      s.not_init, io, *sys.dcur_carry, msg);
+  dt_next = io.dt_next;
+  dt_used = io.dt_used;
+  if (io.flag == 10) step_flag = 0;
+  if (status != 0 && !msg.empty()) write_mess(msg);
+}
+
 void lua_set_calc_mode(int mode, float rotor_angle, float source_angle) {
   TsState& s = ts_state();
   s.calc_mode = mode;
@@ -564,6 +617,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     }
     build_torque_path();
     std::fill(s.x.begin(), s.x.end(), 0.0);
+    ts_system().dcur_carry.reset();
     s.start_accel = speed_accel();
     const float geo = static_cast<float>(std::pow(10.0, (std::log10(a.dt_min) + std::log10(a.dt_max)) / 2.0));
     s.dt = geo > 0.0f && std::isfinite(geo) ? geo : 1.0f;

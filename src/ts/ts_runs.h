@@ -71,6 +71,17 @@ bool ts_finish_open_run();
 // kTsSpeedIterations evaluations (`accel` then holds the last one).
 bool ts_speed_iteration(float w_old, float dt, float torque, float& w, float& accel);
 
+// The step solvers as the drivers call them (`TsServices`): the direct and the iterative step of
+// the vector-potential formulation and the step of the current formulation, on the state
+// vectors of `ts_state`. A failure's message goes to the message line.
+void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                        float err_max, float dt_min, float dt_max, float angle, int& status);
+void ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                      float err_max, float dt_min, float dt_max, float angle, int& status);
+void ts_run_step_dcur(int& status, int step, float& dt_next, float& dt_used, int& step_flag,
+                      float err_min, float err_max, float dt_min, float dt_max, float angle,
+                      int n_slices, float skew_angle);
+
 // `lua_set_calc_mode`: speed mode (1 the mechanical equation), initial rotor angle and source
 // angle (degrees). `lua_set_ext_torque`: inertia (kg m^2) and the load-torque coefficients
 // c0 .. c4 (T_load(w) = c0 + c1 w + c2 w^2 + c3 w^3; c4 kept).

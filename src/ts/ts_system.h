@@ -16,6 +16,7 @@
 namespace quelm::ts {
 
 struct TsTripletLists;
+struct TsDcurCarry;
 struct TsDirectSolver;
 // Releases the direct solver record (ts_direct_solve.cpp, where it is complete).
 struct TsDirectSolverDeleter {
@@ -131,6 +132,8 @@ struct TsSystem {
   TsDirectWork work;
   // The four entry lists of the direct step (made on first use).
   std::unique_ptr<TsTripletLists> triplets;
+  // The winding state the current formulation carries from step to step (made by its run).
+  std::unique_ptr<TsDcurCarry> dcur_carry;
   // The direct solvers of the step with their kept analyses (made on first use).
   std::unique_ptr<TsDirectSolver, TsDirectSolverDeleter> direct;
   // The linked store of the own iterative step (made on first use).

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
@@ -74,5 +76,36 @@ inline void coax_voltage(const Coax& c, float volts) {
 inline void coax_current(const Coax& c, float amps) {
   model::db().wb_table.cur_re[static_cast<std::size_t>(c.wb)] = amps;
 }
+
+// The flux linkage l N (mean A of the go side - mean A of the return side) of the node
+// potentials.
+inline double coax_flux(const Coax& c) {
+  const model::ModelDb& d = model::db();
+  double in = 0.0, out = 0.0;
+  for (std::size_t e = 0; e < c.model.elements.size(); ++e) {
+    const int m = c.model.element_material[e];
+    if (m == 1) continue;
+    model::EleNodes nodes{};
+    int key = c.model.elements[e];
+    const int n = model::read_ele_nd(model::kByKey, key, nodes);
+    double mean = 0.0;
+    for (int i = 0; i < n; ++i) mean += d.nod_table.vp_re[static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)])] / n;
+    (m == 0 ? in : out) += mean * model::calc_ele_area(1, c.model.elements[e]);
+  }
+  return 1.0 * kCoaxTurns * (in / c.area_in - out / c.area_out);
+}
+
+// The flux linkage of a static solution with current `amps` in the coil (the state is reset).
+inline double coax_static_flux(double amps) {
+  const Coax c = coax(1);
+  model::SeTable& st = model::db().se_table;
+  st.curd_re[static_cast<std::size_t>(c.se_in)] = static_cast<float>(kCoaxTurns * amps / c.area_in);
+  st.curd_re[static_cast<std::size_t>(c.se_out)] = static_cast<float>(-kCoaxTurns * amps / c.area_out);
+  EXPECT_EQ(magstat::test::solve_linear(kCoordCartesian), 0);
+  return coax_flux(c);
+}
+
+// The inductance of the coil (H) from two static solutions.
+inline double coax_inductance() { return coax_static_flux(2.0) - coax_static_flux(1.0); }
 
 }  // namespace quelm::ts::test

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
@@ -126,6 +127,22 @@ int rest_wrkbuf_ts() {
   }
   s.io.file_dir_table->model_input_form = io::kFileFormBinary;
   return kModelFileOk;
+}
+
+bool ts_buffer_saved() {
+  if (ts_unit() != 0 && state().io.model_file->saved(io::WorkBuffer::TimeStepping) != 0) return true;
+  return tsb().saved;
+}
+
+TsBufferView::TsBufferView() {
+  if (control().problem_type != kProblemTransient) return;
+  if (control().ctrl_word_block.integer(kWordTsStepwiseOpen) == 1 || !ts_buffer_saved()) return;
+  kept_ = std::make_unique<ModelKeep>();
+  rest_wrkbuf_ts();
+}
+
+TsBufferView::~TsBufferView() {
+  if (kept_) kept_->restore();
 }
 
 void ts_keep_model() { tsb().kept = std::make_unique<ModelKeep>(); }

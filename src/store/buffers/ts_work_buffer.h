@@ -38,6 +38,24 @@ int rest_wrkbuf_ts();
 void ts_keep_model();
 void ts_put_back_model();
 
+// What an evaluation of a transient model (problem type 3) reads is the state the last run
+// left: while the object lives the model is the time-stepping buffer (when one is saved and no
+// stepwise run is open, whose state is the model itself), and the model as it was comes back
+// when it ends.
+class TsBufferView {
+ public:
+  TsBufferView();
+  ~TsBufferView();
+  TsBufferView(const TsBufferView&) = delete;
+  TsBufferView& operator=(const TsBufferView&) = delete;
+
+ private:
+  std::unique_ptr<ModelKeep> kept_;
+};
+
+// Whether a time-stepping buffer is saved (in its work file or in memory).
+bool ts_buffer_saved();
+
 // The content of the model database as the buffer holds it: its size in bytes and a hash, so
 // that a run can tell whether the model changed since the last one.
 void ts_model_signature(int& size, std::size_t& hash);

@@ -1,0 +1,110 @@
+// The whole runs on a coaxial coil fed by a voltage: the current of the result file rises with
+// the time constant L / R in both formulations, and a sine voltage settles at the amplitude
+// U / sqrt(R^2 + w^2 L^2).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/program_state.h"
+#include "io/files/model_file_state.h"
+#include "model/windings/wdg_circuit_data.h"
+#include "support/test_support.h"
+#include "ts/ts_coax_model.h"
+#include "ts/ts_runs.h"
+#include "ts/ts_state.h"
+
+namespace quelm::ts {
+namespace ts_run_physics_test {
+namespace {
+
+// Time and first winding current of every record of "<model>.stc".
+std::vector<std::pair<double, double>> stc_records(const std::string& path) {
+  std::istringstream in(quelm::test::read_file(path));
+  std::string line;
+  std::vector<std::pair<double, double>> out;
+  for (int k = 0; std::getline(in, line); ++k) {
+    if (k < 5) continue;
+    std::istringstream f(line);
+    double t = 0.0, i = 0.0;
+    f >> t >> i;
+    out.emplace_back(t, i);
+  }
+  return out;
+}
+
+double coax_resistance() {
+  return test::kCoaxTurns * test::kCoaxTurns / (test::kCoaxSigma * test::kCoaxFill);
+}
+
+using WholeRun = void (*)(const TsRunArgs&, float&, int&, std::string&, int);
+
+TEST(TsRunPhysics, AVoltageStepRisesWithTheTimeConstantInBothFormulations) {
+  const double inductance = test::coax_inductance();
+  constexpr float kVolts = 10.0f;
+  struct Case {
+    const char* name;
+    WholeRun run;
+  };
+  for (const Case& c : {Case{"calc_field_ts", calc_field_ts}, Case{"calc_field_ts_dcur", calc_field_ts_dcur}}) {
+    SCOPED_TRACE(c.name);
+    const test::Coax coil = test::coax(5);
+    quelm::test::ScratchDir dir;
+    dir.enter();
+    state().io.model_file->model_name = "coax";
+    test::coax_voltage(coil, kVolts);
+    const double r = coax_resistance() * (1.0 / coil.area_in + 1.0 / coil.area_out);
+    const float tau = static_cast<float>(inductance / r);
+    const TsRunArgs a{0, tau, tau / 10.0f, tau / 100.0f, tau / 100.0f, 0.01f, 0.1f};
+    float end = 0.0f;
+    int status = -1;
+    std::string msg;
+    c.run(a, end, status, msg, 80);
+    ASSERT_EQ(status, 0) << msg;
+    const auto recs = stc_records(dir.file("coax.stc"));
+    ASSERT_GE(recs.size(), 5u);
+    const auto [t, i] = recs.back();
+    EXPECT_NEAR(t, tau, 0.02 * tau);
+    const double want = kVolts / r * (1.0 - std::exp(-t / tau));
+    EXPECT_NEAR(i, want, 0.015 * want) << "t/tau " << t / tau;
+  }
+}
+
+TEST(TsRunPhysics, ASineVoltageSettlesAtTheImpedanceAmplitude) {
+  const double inductance = test::coax_inductance();
+  const test::Coax coil = test::coax(5);
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  state().io.model_file->model_name = "coax";
+  const double r = coax_resistance() * (1.0 / coil.area_in + 1.0 / coil.area_out);
+  // w L = R: the amplitude is U / (R sqrt 2).
+  const double w = r / inductance;
+  const float f = static_cast<float>(w / (2.0 * M_PI)), period = 1.0f / f;
+  constexpr float kVolts = 10.0f;
+  int st = 0;
+  std::string msg;
+  model::lua_def_ext_source(coil.wb, model::kWaveSinus, model::kExtSourceVoltage, kVolts, 0.0f, f,
+                            st, msg);
+  ASSERT_EQ(st, 0);
+  const TsRunArgs a{0, 4.0f * period, period / 100.0f, period / 100.0f, period / 100.0f, 0.01f, 0.1f};
+  float end = 0.0f;
+  int status = -1;
+  calc_field_ts(a, end, status, msg, 80);
+  ASSERT_EQ(status, 0) << msg;
+  // The last period.
+  const TsState& s = ts_state();
+  double peak = 0.0;
+  for (int k = 1; k <= s.step; ++k)
+    if (s.t_hist[static_cast<std::size_t>(k - 1)] > 3.0f * period)
+      peak = std::max(peak, std::fabs(static_cast<double>(
+                                s.cur_hist[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(s.hist_rows) +
+                                           static_cast<std::size_t>(coil.wb - 1)])));
+  const double want = kVolts / std::sqrt(r * r + w * w * inductance * inductance);
+  EXPECT_NEAR(peak, want, 0.015 * want);
+}
+
+}  // namespace
+}  // namespace ts_run_physics_test
+}  // namespace quelm::ts

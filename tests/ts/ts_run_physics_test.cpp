@@ -57,7 +57,8 @@ TEST(TsRunPhysics, AVoltageStepRisesWithTheTimeConstantInBothFormulations) {
     test::coax_voltage(coil, kVolts);
     const double r = coax_resistance() * (1.0 / coil.area_in + 1.0 / coil.area_out);
     const float tau = static_cast<float>(inductance / r);
-    const TsRunArgs a{0, tau, tau / 10.0f, tau / 100.0f, tau / 100.0f, 0.01f, 0.1f};
+    // A record every ten steps (the interval a little short of them, for the sums of the times).
+    const TsRunArgs a{0, tau, 0.0999f * tau, tau / 100.0f, tau / 100.0f, 0.01f, 0.1f};
     float end = 0.0f;
     int status = -1;
     std::string msg;
@@ -88,7 +89,7 @@ TEST(TsRunPhysics, ASineVoltageSettlesAtTheImpedanceAmplitude) {
   model::lua_def_ext_source(coil.wb, model::kWaveSinus, model::kExtSourceVoltage, kVolts, 0.0f, f,
                             st, msg);
   ASSERT_EQ(st, 0);
-  const TsRunArgs a{0, 4.0f * period, period / 100.0f, period / 100.0f, period / 100.0f, 0.01f, 0.1f};
+  const TsRunArgs a{0, 3.0f * period, period / 10.0f, period / 200.0f, period / 200.0f, 0.01f, 0.1f};
   float end = 0.0f;
   int status = -1;
   calc_field_ts(a, end, status, msg, 80);
@@ -97,7 +98,7 @@ TEST(TsRunPhysics, ASineVoltageSettlesAtTheImpedanceAmplitude) {
   const TsState& s = ts_state();
   double peak = 0.0;
   for (int k = 1; k <= s.step; ++k)
-    if (s.t_hist[static_cast<std::size_t>(k - 1)] > 3.0f * period)
+    if (s.t_hist[static_cast<std::size_t>(k - 1)] > 2.0f * period)
       peak = std::max(peak, std::fabs(static_cast<double>(
                                 s.cur_hist[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(s.hist_rows) +
                                            static_cast<std::size_t>(coil.wb - 1)])));

@@ -117,7 +117,8 @@ TEST_F(TsRuns, ContinuedRunsFollowTheTimeAxisOfTheirMode) {
   TsState& s = ts_state();
   const int after_first = s.step;
   EXPECT_NEAR(s.t_hist[static_cast<std::size_t>(after_first - 1)], 0.02f, 1e-6f);
-  EXPECT_EQ(stc_records(), 3);
+  // Mode 0 records its steps from the first step on: 0.01 and 0.02.
+  EXPECT_EQ(stc_records(), 2);
   // Mode 2: a new field at the current time, continuing; its first column repeats 0.02.
   ASSERT_EQ(run(2, 0.01f, 0.01f, 0.01f, 0.01f, &end), 0);
   EXPECT_NEAR(end, 0.03f, 1e-6f);

@@ -61,7 +61,7 @@ void history(const std::vector<float>& amps) {
   ASSERT_EQ(status, 0);
   for (int k = 0; k < s.step; ++k) {
     s.t_hist[static_cast<std::size_t>(k)] = 1e-3f * static_cast<float>(k);
-    s.cur_hist[static_cast<std::size_t>(k * s.hist_rows)] = amps[static_cast<std::size_t>(k)];
+    if (s.hist_rows > 0) s.cur_hist[static_cast<std::size_t>(k * s.hist_rows)] = amps[static_cast<std::size_t>(k)];
   }
 }
 

@@ -3,6 +3,8 @@
 // air, potential 0 on the outer surface; one winding of 100 turns over both sides, 1 m long.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "base/program_state.h"
 #include "calc/solver/solver_control.h"
 #include "magstat/field_models.h"
+#include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
@@ -73,6 +76,34 @@ inline void coax_voltage(const Coax& c, float volts) {
 // A current source of `amps` on the coil.
 inline void coax_current(const Coax& c, float amps) {
   model::db().wb_table.cur_re[static_cast<std::size_t>(c.wb)] = amps;
+}
+
+// The flux linkage l N (mean A of the go side - mean A of the return side) of the node
+// potentials.
+inline double coax_flux(const Coax& c) {
+  const model::ModelDb& d = model::db();
+  double in = 0.0, out = 0.0;
+  for (std::size_t e = 0; e < c.model.elements.size(); ++e) {
+    const int m = c.model.element_material[e];
+    if (m == 1) continue;
+    model::EleNodes nodes{};
+    int key = c.model.elements[e];
+    const int n = model::read_ele_nd(model::kByKey, key, nodes);
+    double mean = 0.0;
+    for (int i = 0; i < n; ++i) mean += d.nod_table.vp_re[static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)])] / n;
+    (m == 0 ? in : out) += mean * model::calc_ele_area(1, c.model.elements[e]);
+  }
+  return 1.0 * kCoaxTurns * (in / c.area_in - out / c.area_out);
+}
+
+// The flux linkage of a static solution with current `amps` in the coil.
+inline double coax_static_flux(double amps) {
+  const Coax c = coax(1);
+  model::SeTable& st = model::db().se_table;
+  st.curd_re[static_cast<std::size_t>(c.se_in)] = static_cast<float>(kCoaxTurns * amps / c.area_in);
+  st.curd_re[static_cast<std::size_t>(c.se_out)] = static_cast<float>(-kCoaxTurns * amps / c.area_out);
+  EXPECT_EQ(magstat::test::solve_linear(kCoordCartesian), 0);
+  return coax_flux(c);
 }
 
 }  // namespace quelm::ts::test

@@ -25,34 +25,6 @@ namespace quelm::ts {
 namespace ts_step_direct_test {
 namespace {
 
-// The flux linkage l N (mean A of the go side - mean A of the return side) of the node
-// potentials.
-double coax_flux(const test::Coax& c) {
-  const model::ModelDb& d = model::db();
-  double in = 0.0, out = 0.0;
-  for (std::size_t e = 0; e < c.model.elements.size(); ++e) {
-    const int m = c.model.element_material[e];
-    if (m == 1) continue;
-    model::EleNodes nodes{};
-    int key = c.model.elements[e];
-    const int n = model::read_ele_nd(model::kByKey, key, nodes);
-    double mean = 0.0;
-    for (int i = 0; i < n; ++i) mean += d.nod_table.vp_re[static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)])] / n;
-    (m == 0 ? in : out) += mean * model::calc_ele_area(1, c.model.elements[e]);
-  }
-  return 1.0 * test::kCoaxTurns * (in / c.area_in - out / c.area_out);
-}
-
-// The flux linkage of a static solution with current `amps` in the coil.
-double static_flux(double amps) {
-  const test::Coax c = test::coax(1);
-  model::SeTable& st = model::db().se_table;
-  st.curd_re[static_cast<std::size_t>(c.se_in)] = static_cast<float>(test::kCoaxTurns * amps / c.area_in);
-  st.curd_re[static_cast<std::size_t>(c.se_out)] = static_cast<float>(-test::kCoaxTurns * amps / c.area_out);
-  EXPECT_EQ(magstat::test::solve_linear(kCoordCartesian), 0);
-  return coax_flux(c);
-}
-
 struct StepRun {
   int status = 0;
   TsStepResult result;
@@ -73,7 +45,7 @@ int set_up() {
 }
 
 TEST(TsStepDirect, VoltageStepOnTheCoilRisesWithTheTimeConstantLOverR) {
-  const double inductance = static_flux(2.0) - static_flux(1.0);  // per ampere
+  const double inductance = test::coax_static_flux(2.0) - test::coax_static_flux(1.0);  // per ampere
   ASSERT_GT(inductance, 0.0);
 
   const test::Coax c = test::coax(5);

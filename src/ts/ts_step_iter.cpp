@@ -409,6 +409,13 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
     if (status == 0) {
       int cst = 0;
       ele_sys_conductance(dt, st, cst);
+      // A distorted conductor element leaves the conductances incomplete: it ends the step as
+      // one of the element matrices does.
+      if (cst != 0 && cst != kTsSysFull) {
+        message = kItNegDetMsg;
+        write_mess(kItNegDetMsg);
+        return calc::kStatusNegDet;
+      }
       ts_sys_sum(st, n_node);
       it_copy_slice_rhs(st, slices, n_node, n_unknown);
       if (not_init == 0) sum_vec_ts(st.rhs, aux, st.rhs, n);

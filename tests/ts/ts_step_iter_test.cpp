@@ -14,7 +14,9 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/solver/field_status.h"
+#include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "ts/ts_coax_model.h"
 #include "ts/ts_numbering.h"
 #include "ts/ts_state.h"
@@ -57,9 +59,13 @@ TEST(TsStepIter, VoltageStepOnTheCoilRisesWithLOverRInTheCurrentFormulation) {
   ts.dt = static_cast<float>(tau / 100.0);
   TsDcurCarry carry;
   TsIterStep io;
+  io.dt_next = ts.dt;
   std::string msg;
-  ASSERT_EQ(calc_vp_ts(0, ts.x, ts.xdot, kNoControl, 0.0, 1, io, carry, msg), 0) << msg;
+  // The first call is the consistent start of the circuit: never rejected, dt_next kept.
+  const TsStepBounds reject_all{0.0f, -1.0f, 0.0f, 1.0f};
+  ASSERT_EQ(calc_vp_ts(5, ts.x, ts.xdot, reject_all, 0.0, 1, io, carry, msg), 0) << msg;
   EXPECT_EQ(io.flag, 0);
+  EXPECT_EQ(io.dt_next, ts.dt);
   for (int k = 1; k <= 100; ++k) {
     io.dt_next = ts.dt;
     ASSERT_EQ(calc_vp_ts(k, ts.x, ts.xdot, kNoControl, 0.0, 0, io, carry, msg), 0) << k << msg;
@@ -132,17 +138,47 @@ TEST(TsStepIter, VectorPotentialStepPassesNoticeAndStepControl) {
   EXPECT_TRUE(std::all_of(ts.xdot.begin(), ts.xdot.end(), [](double v) { return v == 0.0; }));
 }
 
-TEST(TsStepIter, VectorPotentialStepRefusesVoltageFedWindings) {
-  const test::Coax c = test::coax(5);
-  test::coax_voltage(c, 10.0f);
+TEST(TsStepIter, VectorPotentialStepRefusesVoltageFedWindingsAndExternalCircuits) {
+  for (const bool voltage : {true, false}) {
+    SCOPED_TRACE(voltage);
+    const test::Coax c = test::coax(voltage ? 5 : 1);
+    if (voltage) {
+      test::coax_voltage(c, 10.0f);
+    } else {
+      model::db().wb_table.extra_1[static_cast<std::size_t>(c.wb)] = 0.5f;  // R_ext
+    }
+    set_up_dvp(0);
+    TsState& ts = ts_state();
+    TsIterStep io;
+    std::string msg;
+    EXPECT_EQ(calc_vp_ts_dvp_it(0, ts.x, ts.xdot, ts.aux, kNoControl, 0.0, 1, io, msg),
+              calc::kStatusCircuitRefused);
+    EXPECT_NE(msg.find("calc_field_ts_dcur"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("direct solver"), std::string::npos) << msg;
+    EXPECT_EQ(io.passes, 0);
+  }
+}
+
+TEST(TsStepIter, ADistortedElementEndsTheStep) {
+  const test::Coax c = plate_model();
   set_up_dvp(0);
+  control().nonlin_flag = 1;  // a later pass must not clear the status
+  // One element of the conducting tube turned inside out.
+  const auto in_tube = std::find(c.model.element_material.begin(), c.model.element_material.end(), 1);
+  ASSERT_NE(in_tube, c.model.element_material.end());
+  const int e = c.model.elements[static_cast<std::size_t>(in_tube - c.model.element_material.begin())];
+  const std::vector<std::int32_t> nodes = model::test::element_nodes(e);
+  model::writ_ele_nd(e, std::vector<std::int32_t>{nodes[0], nodes[2], nodes[1]});
   TsState& ts = ts_state();
-  TsIterStep io;
-  std::string msg;
-  EXPECT_EQ(calc_vp_ts_dvp_it(0, ts.x, ts.xdot, ts.aux, kNoControl, 0.0, 1, io, msg),
-            calc::kStatusCircuitRefused);
-  EXPECT_NE(msg.find("calc_field_ts_dcur"), std::string::npos) << msg;
-  EXPECT_NE(msg.find("direct solver"), std::string::npos) << msg;
+  ts.dt = 1e-4f;
+  for (const int not_init : {1, 0}) {
+    TsIterStep io;
+    std::string msg;
+    EXPECT_EQ(calc_vp_ts_dvp_it(0, ts.x, ts.xdot, ts.aux, kNoControl, 0.0, not_init, io, msg),
+              calc::kStatusNegDet);
+    EXPECT_EQ(io.passes, 1);
+    EXPECT_NE(msg.find("FELDEL"), std::string::npos) << msg;
+  }
 }
 
 // The node potentials after each of 20 steps of one solver.

@@ -12,8 +12,8 @@
 // that of the first solver of its path, relative to its largest value, and `residual` the
 // scaled residual of that solution in its system (the measure of the step-length control).
 //
-// The iterative step (conjugate gradients on the linked store): its rows (iterations and ms)
-// are added below the marked place at the end of this file.
+// The iterative step (conjugate gradients on the linked store, the windings fed by current):
+// the passes, the CG iterations and the wall time of the step and of one pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +38,7 @@
 #include "ts/ts_numbering.h"
 #include "ts/ts_state.h"
 #include "ts/ts_step_direct.h"
+#include "ts/ts_step_iter.h"
 #include "ts/ts_system.h"
 
 namespace {
@@ -199,6 +200,68 @@ BENCHMARK(BM_TsStepDirect)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// ---- The iterative step: CG rows (iterations and ms) of the same step go here. ----
+// ---- The iterative step ----
+
+// The same step by the own iterative solver: the windings fed by current (the iterative
+// vector-potential step has no circuit unknowns), the interface tied by elimination, conjugate
+// gradients on the linked store. Reported: the passes, the CG iterations of all passes and of
+// one pass on average, and the wall time of the step and of one pass (ms).
+void BM_TsStepIterative(benchmark::State& st) {
+  const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ts_step_it");
+  int nodes = 0, passes = 0, unknowns = 0, iterations = 0;
+  double total = 0.0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    lua_State* L = bench::slot36_wound_machine(st, settings().c_str(), nodes);
+    if (L == nullptr) break;
+    int status = 0;
+    std::string curve_text, check_text;
+    calc::load_mc_for_calc(status, curve_text, check_text);
+    if (status != 0) {
+      st.SkipWithError("the curves were not loaded");
+      break;
+    }
+    feed_windings(false);
+    state().base.machine->sl_radius = 44.55f;
+    control().direct_solver = 0;
+    control().nonlin_flag = 1;
+    calc::SolverControl& sc = *state().calc.solver;
+    sc.maxit = 20;
+    sc.maxcop = 0.001f;
+    std::string msg;
+    if (ts::def_slide_interface_ts(msg) != 0 || ts::set_eq_dvp_ts(msg, 60) != 0) {
+      st.SkipWithError(msg.c_str());
+      break;
+    }
+    ts::TsState& ts = ts::ts_state();
+    unknowns = ts.n_field;
+    ts.dt = 1e-4f;
+    ts::TsIterStep io;
+    io.flag = 1;
+    st.ResumeTiming();
+    const auto t0 = Clock::now();
+    status = ts::calc_vp_ts_dvp_it(0, ts.x, ts.xdot, ts.aux, {0.0f, 1e30f, 0.0f, 1.0f},
+                                   7.0 * M_PI / 180.0, 1, io, msg);
+    total += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    st.PauseTiming();
+    if (status != 0) {
+      st.SkipWithError(msg.c_str());
+      break;
+    }
+    passes = io.passes;
+    iterations = io.cg_iterations;
+    st.ResumeTiming();
+  }
+  const double runs = static_cast<double>(st.iterations());
+  st.counters["passes"] = passes;
+  st.counters["unknowns"] = unknowns;
+  st.counters["cg_iterations"] = iterations;
+  st.counters["cg_per_pass"] = static_cast<double>(iterations) / std::max(1, passes);
+  st.counters["step_ms"] = total / std::max(1.0, runs);
+  st.counters["pass_ms"] = total / std::max(1.0, runs * std::max(1, passes));
+  bench::finish_slot36_run(st, kept, nodes);
+}
+
+BENCHMARK(BM_TsStepIterative)->Args({820})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

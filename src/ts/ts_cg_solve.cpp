@@ -43,9 +43,13 @@ int ts_cg_solve(const TsSysStore& st, TsSysValues v, std::span<double> x,
     return 0;
   }
   double u = 0.0;
+  // The residual is measured against the right-hand side in the same scaling, so that the
+  // tolerance does not depend on the size of the matrix entries.
+  double beta_scaled = 0.0;
   for (int i = 0; i < n; ++i) {
     const double aii = a[ts_at(i + 1)];
     d[ts_at(i)] = aii != 0.0 ? std::sqrt(std::fabs(aii)) / aii : 1.0;
+    beta_scaled += d[ts_at(i)] * d[ts_at(i)] * b[ts_at(i)] * b[ts_at(i)];
     y[ts_at(i)] /= d[ts_at(i)];
     r[ts_at(i)] *= d[ts_at(i)];
     p[ts_at(i)] = r[ts_at(i)];
@@ -54,6 +58,7 @@ int ts_cg_solve(const TsSysStore& st, TsSysValues v, std::span<double> x,
   }
   for (Entry& e : entries) e.value *= d[ts_at(e.c - 1)] * d[ts_at(e.r - 1)];
   report.u0 = static_cast<float>(u);
+  beta0 = beta_scaled > 0.0 ? beta_scaled : beta0;
   double rel = std::sqrt(std::fabs(u / beta0));
   report.res0 = static_cast<float>(rel);
   int k = 0;

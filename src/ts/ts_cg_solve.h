@@ -23,7 +23,9 @@ struct TsCgReport {
 
 // `ts_cg_solve`: solves S x = b for the first n unknowns of the store (values of array `v`,
 // entries with rows beyond n ignored); x (unknown i at index i - 1) is the start unless `cold`
-// and receives the solution. The relative residual is the scaled residual norm over |b|.
+// and receives the solution. The relative residual is the norm of the scaled residual D r over
+// that of the scaled right-hand side D b (D the diagonal scaling), independent of the scale of
+// the matrix.
 // Returns 0, or kTsCgBreakdown with x and the report's iterations and residual not written.
 // A zero right-hand side gives x = 0 and leaves the report as it was.
 int ts_cg_solve(const TsSysStore& st, TsSysValues v, std::span<double> x,

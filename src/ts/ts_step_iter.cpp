@@ -344,6 +344,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
                       int not_init, TsIterStep& io, std::string& message) {
   message.clear();
   io.passes = 0;
+  io.cg_iterations = 0;
   if (int st = it_refuse_circuits(message); st != 0) return st;
   const ItGuard guard;
   TsState& ts = ts_state();
@@ -397,13 +398,24 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
       }
     }
     init_sys_ts(st, n);
-    if (not_init == 0) ts_clear_cond_densities();
+    // The sources of the current-fed windings at this step (the element assembly reads them
+    // from the superelements).
+    ts_impressed_densities();
     const int first = st.next_free;
     status = passes.assemble(st, message);
-    if (status == calc::kStatusTooLarge) return status;
+    // A distorted element or a magnet without curve ends the step: a later pass must not
+    // clear it.
+    if (status != 0) return status;
     if (status == 0) {
       int cst = 0;
       ele_sys_conductance(dt, st, cst);
+      // A distorted conductor element leaves the conductances incomplete: it ends the step as
+      // one of the element matrices does.
+      if (cst != 0 && cst != kTsSysFull) {
+        message = kItNegDetMsg;
+        write_mess(kItNegDetMsg);
+        return calc::kStatusNegDet;
+      }
       ts_sys_sum(st, n_node);
       it_copy_slice_rhs(st, slices, n_node, n_unknown);
       if (not_init == 0) sum_vec_ts(st.rhs, aux, st.rhs, n);
@@ -426,6 +438,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
       }
       if (int ss = it_solve(st, x, not_init != 0, rep, message); ss != 0) return ss;
       if (passes.pass() == 1) io.err = rep.res0;
+      io.cg_iterations += rep.iterations;
       ts_slave_potentials(deps, x, n);
       passes.after_solve(rep);
       set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
@@ -433,14 +446,14 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
   } while (passes.another_pass());
   if (status < -50 || status > 0) return status;
 
-  if (not_init != 0) {
-    std::fill(aux.begin(), aux.begin() + n, 0.0);
-  } else {
-    std::fill(aux.begin(), aux.begin() + n, 0.0);
-    for (const CEntry& e : c_entries) {
-      aux[ts_at(e.r - 1)] += e.value * x[ts_at(e.c - 1)];
-      if (e.r != e.c) aux[ts_at(e.c - 1)] += e.value * x[ts_at(e.r - 1)];
-    }
+  // C x of this step is the previous-step term of the next one, after a first call too (its
+  // start from zero is the state the next step continues from).
+  std::fill(aux.begin(), aux.begin() + n, 0.0);
+  for (const CEntry& e : c_entries) {
+    aux[ts_at(e.r - 1)] += e.value * x[ts_at(e.c - 1)];
+    if (e.r != e.c) aux[ts_at(e.c - 1)] += e.value * x[ts_at(e.r - 1)];
+  }
+  if (not_init == 0) {
     for (int i = 0; i < n; ++i) {
       xdot[ts_at(i)] = dt != 0.0f ? (x[ts_at(i)] - w.x_old[ts_at(i)]) / dt : 0.0;
     }
@@ -467,6 +480,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
                TsDcurCarry& carry, std::string& message) {
   message.clear();
   io.passes = 0;
+  io.cg_iterations = 0;
   TsState& ts = ts_state();
   TsSystem& sys = ts_system();
   if (int st = check_circuits_ts(sys.groups, message); st != 0) {
@@ -533,7 +547,9 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
     dt_prev = dt;
     const int first = st.next_free;
     status = passes.assemble(st, message);
-    if (status == calc::kStatusTooLarge) return status;
+    // A distorted element or a magnet without curve ends the step: a later pass must not
+    // clear it.
+    if (status != 0) return status;
     if (status == 0) {
       if (it_show_progress()) calc::show_field_progress(kItProgressRow, 1, " Solving system equations...");
       if (static_cast<long long>(slices) * st.next_free > kTsSysEntries) {
@@ -548,6 +564,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
       passes.first_pass_info(n, st.next_free);
       if (int ss = it_solve(st, x, not_init != 0, rep, message); ss != 0) return ss;
       if (passes.pass() == 1) io.err = rep.res0;
+      io.cg_iterations += rep.iterations;
       ts_slave_potentials(deps, x, n);
       passes.after_solve(rep);
       set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);

@@ -24,6 +24,7 @@ struct TsIterStep {
   float dt_used = 0.0f;
   float err = 0.0f;  // relative residual of the predictor (the start of the first solve)
   int passes = 0;
+  int cg_iterations = 0;  // of all passes
 };
 
 // The winding state the current formulation carries from step to step.
@@ -39,6 +40,7 @@ struct TsDcurCarry {
 // first call after (re)initialisation (it builds the consistent start of the circuit and is
 // never rejected). Returns 0, 301 or 303 (the pass messages), 306 (too large), 309 (solver
 // failure), or kStatusCircuitRefused for circuits the rows cannot hold; `message` says which.
+// A distorted element (303) or a magnet without curve (301) ends the step at once.
 int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
                const TsStepBounds& bounds, double rotor_angle, int not_init, TsIterStep& io,
                TsDcurCarry& carry, std::string& message);

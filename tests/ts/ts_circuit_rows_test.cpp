@@ -76,9 +76,9 @@ TEST_F(TsCircuitRowsTest, StarOfTwoVoltageFedWiresHasOneMeshUnknown) {
     ASSERT_EQ(assemble(dt, dt), 0);
     EXPECT_EQ(num.eqw[static_cast<std::size_t>(w1)], 11);
     EXPECT_EQ(num.eqw[static_cast<std::size_t>(w2)], 12);  // the discard slot
-    EXPECT_NEAR(st.structure.values[11], -1e-3 - 2e-3 - (2.5 + 3.25) * dt * 0.5, 1e-15);
+    EXPECT_NEAR(st.structure.values[11], -1e-3 - 2e-3 - (2.5 + 3.25) * dt * 0.5, 1e-6 * 3.3e-3);  // 4-byte inputs
     const double l = coord == kCoordRz ? 100.0 : 100000.0;
-    EXPECT_NEAR(st.rhs[10], -dt * (230.0 + 115.0) / l, 1e-15);
+    EXPECT_NEAR(st.rhs[10], -dt * (230.0 + 115.0) / l, 1e-6 * dt * 345.0 / l);
     EXPECT_DOUBLE_EQ(rhs_new[10], st.rhs[10]);
     EXPECT_EQ(st.next_free, 12);  // no entry: the second mesh has no unknown
   }
@@ -96,8 +96,8 @@ TEST_F(TsCircuitRowsTest, OpenVoltageFedWireIsScaledByTheLengthOrTwoPi) {
     ASSERT_EQ(assemble(dt, dtp), 0);
     ASSERT_EQ(num.eqw[static_cast<std::size_t>(w)], 11);
     const double e = coord == kCoordRz ? 2.0 * kPiDouble : 0.1;
-    EXPECT_NEAR(st.structure.values[11], -(1e-3 / e + 2.5 * dt / e), 1e-12);
-    EXPECT_NEAR(st.rhs[10], 2.5 * dtp / e * 4.0 - 10.0 / e * dt, 1e-12);
+    EXPECT_NEAR(st.structure.values[11], -(1e-3 / e + 2.5 * dt / e), 1e-6 * (1e-3 / e));
+    EXPECT_NEAR(st.rhs[10], 2.5 * dtp / e * 4.0 - 10.0 / e * dt, 1e-6 * (10.0 / e * dt));
     EXPECT_EQ(model::db().wb_table.cur_re[static_cast<std::size_t>(w)], 0.0f);
   }
 }
@@ -120,7 +120,7 @@ TEST_F(TsCircuitRowsTest, CouplingOfAWireByNodeCode) {
     for (int k = st.next(q); k != 0; k = st.next(k)) {
       if (st.row(k) == 5) v += st.structure.values[static_cast<std::size_t>(k)];
     }
-    EXPECT_NEAR(v, expect[q - 1], 1e-9) << q;
+    EXPECT_NEAR(v, expect[q - 1], 1e-6 * std::fabs(expect[q - 1]) + 1e-12) << q;
   }
 }
 

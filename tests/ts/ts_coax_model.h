@@ -3,6 +3,8 @@
 // air, potential 0 on the outer surface; one winding of 100 turns over both sides, 1 m long.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "base/program_state.h"
 #include "calc/solver/solver_control.h"
 #include "magstat/field_models.h"
+#include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
@@ -95,7 +98,7 @@ inline double coax_flux(const Coax& c) {
   return 1.0 * kCoaxTurns * (in / c.area_in - out / c.area_out);
 }
 
-// The flux linkage of a static solution with current `amps` in the coil (the state is reset).
+// The flux linkage of a static solution with current `amps` in the coil.
 inline double coax_static_flux(double amps) {
   const Coax c = coax(1);
   model::SeTable& st = model::db().se_table;

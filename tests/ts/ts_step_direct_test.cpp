@@ -45,7 +45,7 @@ int set_up() {
 }
 
 TEST(TsStepDirect, VoltageStepOnTheCoilRisesWithTheTimeConstantLOverR) {
-  const double inductance = test::coax_inductance();  // per ampere
+  const double inductance = test::coax_static_flux(2.0) - test::coax_static_flux(1.0);  // per ampere
   ASSERT_GT(inductance, 0.0);
 
   const test::Coax c = test::coax(5);

@@ -245,7 +245,12 @@ TEST_F(TsSysStoreTest, CgSolvesAndReportsItsCounters) {
   ASSERT_EQ(ts_cg_solve(st, V::s, x, b, 20, 80, 1e-10f, true, rep), 0);
   EXPECT_GT(rep.iterations, 0);
   EXPECT_LE(rep.res, 1e-10f);
-  EXPECT_FLOAT_EQ(rep.res0, 1.0f / std::sqrt(2.5f));  // scaled start residual over |b|
+  EXPECT_FLOAT_EQ(rep.res0, 1.0f);  // a cold start: the whole scaled right-hand side
+  EXPECT_FLOAT_EQ(rep.u0, static_cast<float>([&] {
+    double u = 0.0;
+    for (double v : b) u += v * v / 2.5;
+    return u;
+  }()));
   for (int i = 0; i < 20; ++i) {
     double r = 2.5 * x[i] - b[i];
     if (i > 0) r -= x[i - 1];

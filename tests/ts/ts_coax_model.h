@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"

@@ -199,7 +199,7 @@ void skew_slices(int& slices, int& on, float& angle) {
     slices = 1;
     on = 0;
   } else {
-    slices = std::max(1, static_cast<int>(m.skew_steps + 0.5f));
+    slices = std::max(1, m.nskew);  // `m.nu_skew_steps` rounded
     on = 1;
   }
   angle = m.skew_angle * kRunPi / 180.0f;

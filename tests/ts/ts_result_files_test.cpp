@@ -55,7 +55,7 @@ void two_steps() {
 }
 
 TEST(TsResultFiles, FilesMatchTheReferenceByteForByte) {
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   dir.enter();
   state().io.model_file->model_name = "demo";
   two_steps();
@@ -63,18 +63,18 @@ TEST(TsResultFiles, FilesMatchTheReferenceByteForByte) {
   write_data(1);
   write_data(2);
   for (const char* ext : {"stc", "stv", "stm"}) {
-    const std::string got = test::read_file(dir.file(std::string("demo.") + ext));
-    const std::string want = test::read_file(test::fixture(std::string("tsfiles/demo.") + ext));
-    EXPECT_EQ(got, want) << ext << test::file_difference(got, want);
+    const std::string got = quelm::test::read_file(dir.file(std::string("demo.") + ext));
+    const std::string want = quelm::test::read_file(quelm::test::fixture(std::string("tsfiles/demo.") + ext));
+    EXPECT_EQ(got, want) << ext << quelm::test::file_difference(got, want);
   }
   // Step 1 again starts the files anew.
   write_data(1);
-  const std::string again = test::read_file(dir.file("demo.stc"));
+  const std::string again = quelm::test::read_file(dir.file("demo.stc"));
   EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 6);
 }
 
 TEST(TsResultFiles, WithoutGroupsOnlyTheTimeAndNoMechanicsWithoutMotion) {
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   dir.enter();
   state().io.model_file->model_name = "demo";
   two_steps();
@@ -84,15 +84,15 @@ TEST(TsResultFiles, WithoutGroupsOnlyTheTimeAndNoMechanicsWithoutMotion) {
   gr.nwdg[0] = 0;
   set_ts_rotor_moves(0);
   write_data(1);
-  EXPECT_EQ(test::read_file(dir.file("demo.stc")),
+  EXPECT_EQ(quelm::test::read_file(dir.file("demo.stc")),
             "# Currents in [A]\nGroups:  -1\n \n  Time [s]    \n  0.000000E+00 \n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("demo.stm")));
   // A later step that finds its file missing starts it with its header.
   std::filesystem::remove(dir.file("demo.stv"));
   write_data(2);
-  EXPECT_EQ(test::read_file(dir.file("demo.stv")),
+  EXPECT_EQ(quelm::test::read_file(dir.file("demo.stv")),
             "# Voltages in [V]\nGroups:  -1\n \n  Time [s]    \n  0.100000E-02 \n");
-  EXPECT_EQ(test::read_file(dir.file("demo.stc")),
+  EXPECT_EQ(quelm::test::read_file(dir.file("demo.stc")),
             "# Currents in [A]\nGroups:  -1\n \n  Time [s]    \n  0.000000E+00 \n"
             "  0.100000E-02 \n");
 }

@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "io/files/model_file_state.h"
+#include "model/materials/mech_model_data.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "support/test_support.h"
 #include "ts/ts_coax_model.h"
 #include "ts/ts_runs.h"
 #include "ts/ts_state.h"
+#include "ts_ring_mesh.h"
+#include "ts_wdg_model.h"
 
 namespace quelm::ts {
 namespace ts_run_physics_test {
@@ -104,6 +109,59 @@ TEST(TsRunPhysics, ASineVoltageSettlesAtTheImpedanceAmplitude) {
                                            static_cast<std::size_t>(coil.wb - 1)])));
   const double want = kVolts / std::sqrt(r * r + w * w * inductance * inductance);
   EXPECT_NEAR(peak, want, 0.015 * want);
+}
+
+}  // namespace
+}  // namespace ts_run_physics_test
+}  // namespace quelm::ts
+
+namespace quelm::ts {
+namespace ts_run_physics_test {
+namespace {
+
+// A ring of air cut at the sliding radius, no excitation: a driving load of 0.5 N m on
+// 0.01 kg m^2 accelerates the rotor by 50 rad/s^2 (the .stm file: speed and angle at 0.1 s).
+TEST(TsRunPhysics, ARunUpWithADrivingLoadFollowsTheMechanicalEquation) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  state().io.model_file->model_name = "runup";
+  test::RingSpec spec;
+  spec.radii = {0.018f, 0.022f, 0.024f, 0.026f, 0.030f};
+  spec.slide = 0.0245f;
+  spec.full = true;
+  spec.sectors = 12;
+  const test::RingMesh mesh = test::make_ring_mesh(spec);
+  for (int se : {mesh.rotor_se, mesh.stator_se})
+    model::db().se_table.rlength[static_cast<std::size_t>(se)] = 1.0f;
+  test::add_wire(1, 0.1f, 0.0f);
+  MachineParam& m = *state().base.machine;
+  m.sl_radius = 24.5f;
+  m.fc_radius = 0.025f;
+  m.arm_length = 100.0f;
+  m.speed = 0.0f;
+  control().coord_system = kCoordCartesian;
+  control().direct_solver = 1;
+  lua_set_calc_mode(1, 0.0f, 0.0f);
+  lua_set_ext_torque(0.01f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f);
+  model::mech_state().angular_acceleration = 50.0f;
+  // A record every 40 steps (the interval a little short of them, for the sums of the times).
+  const TsRunArgs a{0, 0.1f, 0.00999f, 2.5e-4f, 2.5e-4f, 0.01f, 0.1f};
+  float end = 0.0f;
+  int status = -1;
+  std::string msg;
+  calc_field_ts(a, end, status, msg, 80);
+  ASSERT_EQ(status, 0) << msg;
+  std::istringstream in(quelm::test::read_file(dir.file("runup.stm")));
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  std::istringstream f(last);
+  double t = 0, angle = 0, speed = 0, torque = 0;
+  f >> t >> angle >> speed >> torque;
+  EXPECT_NEAR(t, 0.1, 1e-5);
+  // The first step starts at rest at t = dt.
+  EXPECT_NEAR(speed, 5.0, 0.005 * 5.0);
+  EXPECT_NEAR(angle, 0.25, 0.01 * 0.25);
+  EXPECT_NEAR(torque, 0.0, 1e-6);
 }
 
 }  // namespace

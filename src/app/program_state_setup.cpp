@@ -28,6 +28,7 @@
 #include "calc/eval/smx_matrix.h"
 #include "calc/eval/run_report.h"
 #include "calc/parallel/position_farm.h"
+#include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
@@ -36,6 +37,7 @@
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"
 #include "store/buffers/mech_work_buffer.h"
+#include "store/buffers/ts_work_buffer.h"
 #include "io/files/dir_search.h"
 #include "model/draw/drawing_work.h"
 #include "model/draw/dxf_entities.h"
@@ -217,6 +219,10 @@ CalcRecords::CalcRecords()
       parallel(std::make_unique<calc::ParallelState>()),
       rotid(std::make_unique<calc::RotidState>()),
       ts_state(std::make_unique<ts::TsState>()) {
+  // The time stepping reaches its work buffer and the kept model through its state.
+  ts_state->services = {store::save_wrkbuf_ts, store::rest_wrkbuf_ts, store::ts_keep_model,
+                        store::ts_put_back_model, store::ts_model_signature,
+                        ts::ts_run_step_direct, ts::ts_run_step_iter, ts::ts_run_step_dcur};
   // The runs reach the material buffer of the work files through the loss state.
   losses->material_buffer = {store::save_wrkbuf_mat, store::rest_wrkbuf_mat};
 }
@@ -224,7 +230,8 @@ CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()
     : param_words(std::make_unique<store::ParamFileWords>()),
-      mech_buffer(std::make_unique<store::MechWorkBuffer>()) {}
+      mech_buffer(std::make_unique<store::MechWorkBuffer>()),
+      ts_buffer(std::make_unique<store::TsWorkBuffer>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()

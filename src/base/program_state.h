@@ -132,6 +132,7 @@ struct TsState;
 }  // namespace ts
 namespace store {
 struct MechWorkBuffer;
+struct TsWorkBuffer;
 struct ParamFileWords;
 }  // namespace store
 namespace qsl {
@@ -427,6 +428,8 @@ struct StoreRecords {
   std::unique_ptr<store::ParamFileWords> param_words;
   // The state of the last mechanical calculation, kept in memory.
   std::unique_ptr<store::MechWorkBuffer> mech_buffer;
+  // The time-stepping buffer while no model file is open, and the model a run keeps.
+  std::unique_ptr<store::TsWorkBuffer> ts_buffer;
 };
 
 // The script runtime.

@@ -31,6 +31,7 @@
 #include "qsl/data/dev_sreg_data.h"
 #include "qsl/commands/dir_commands.h"
 #include "qsl/commands/excitation_commands.h"
+#include "qsl/commands/ts_commands.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl/commands/field_plot_commands.h"
 #include "qsl/commands/graphics_commands.h"
@@ -141,6 +142,16 @@ constexpr CommandEntry kCommands[] = {
     {"del_grp", qsl_guarded<qsl_del_grp>},
     {"del_all_grp", qsl_guarded<qsl_del_all_grp>},
     {"add_wdg_to_grp", qsl_guarded<qsl_add_wdg_to_grp>},
+    {"set_ext_torque", qsl_guarded<qsl_set_ext_torque>},
+    // Transient runs
+    {"calc_field_ts", qsl_guarded<qsl_calc_field_ts>},
+    {"calc_field_ts_dvp", qsl_guarded<qsl_calc_field_ts_dvp>},
+    {"calc_field_ts_dcur", qsl_guarded<qsl_calc_field_ts_dcur>},
+    {"calc_field_ts_init", qsl_guarded<qsl_calc_field_ts_init>},
+    {"calc_field_ts_step", qsl_guarded<qsl_calc_field_ts_step>},
+    {"calc_field_ts_finish", qsl_guarded<qsl_calc_field_ts_finish>},
+    {"set_calc_mode", qsl_guarded<qsl_set_calc_mode>},
+    {"calc_start_currents", qsl_guarded<qsl_calc_start_currents>},
     // Boundary conditions
     {"del_bcond", qsl_guarded<qsl_del_bcond>},
     {"def_bcond", qsl_guarded<qsl_def_bcond>},
@@ -316,9 +327,7 @@ constexpr CommandEntry kCommands[] = {
 // The names of the command set whose computational side this build does not have yet.
 constexpr const char* kNotAvailable[] = {
     "def_mat_therm", "def_loss_density", "def_losses", "def_insulation", "def_heat_transfer",
-    "import_losses_from_quelm_dc", "set_ext_torque",
-    "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
-    "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",
+    "import_losses_from_quelm_dc",
     "calc_therm_field", "calc_therm_field_tstep",
     "rotor_identification",
     "temperature_xy", "hotspot", "get_heat_flow_dens", "get_heat_flow_line",

@@ -536,7 +536,8 @@ int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int max
   }
   store_node_temperatures(t, r);
   temperatures.done();
-  write_temperatur_to_file(end_time);
+  // The field is the one of the time reached, a whole number of steps.
+  write_temperatur_to_file(static_cast<float>(steps * static_cast<double>(dt)));
   return kThermOk;
 }
 

@@ -63,7 +63,7 @@ enum class ThermStepSolver { Factorised, Iterative };
 
 // `lua_calc_therm_field_tstep`: start mode 1 from the superelement temperatures, 2 from the
 // temperature file, any other from zero; N = end / dt steps (to within 1e-6 of a whole step).
-// Appends the field at the end time to the temperature file. Status 1 with kTempFileError when
+// Appends the field at the time reached (steps x dt) to the temperature file. Status 1 with kTempFileError when
 // the start values cannot be read (nothing changed, nothing written); other failures as the
 // steady solution.
 int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int maxit,

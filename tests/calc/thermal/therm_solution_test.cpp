@@ -237,7 +237,7 @@ TEST(ThermTransient, CoolingSlabFollowsTheSeriesSolutionWithEitherSolver) {
   }
 }
 
-TEST(ThermTransient, EndBeforeTheFirstStepStoresTheStartAndWritesAField) {
+TEST(ThermTransient, EndBeforeTheFirstStepStoresTheStartAndWritesAFieldAtTimeZero) {
   quelm::test::ScratchDir dir;
   dir.enter();
   GridMesh g = cooling_slab();
@@ -247,7 +247,11 @@ TEST(ThermTransient, EndBeforeTheFirstStepStoresTheStartAndWritesAField) {
   EXPECT_FLOAT_EQ(temp(g.key(10, 0)), 100.0f);
   EXPECT_FLOAT_EQ(temp(g.key(0, 0)), 0.0f);
   const std::string file = quelm::test::read_file(temperature_file_name());
-  EXPECT_NE(file.find("EndTime     0.5000000E-01"), std::string::npos);
+  EXPECT_NE(file.find("EndTime     0.0000000E+00"), std::string::npos);
+  // The time reached, not the end asked for: 0.25 / 0.1 makes two steps.
+  ASSERT_EQ(lua_calc_therm_field_tstep(0, 0.1f, 0.25f, 300, 1e-9f, r, message), 0);
+  EXPECT_NE(quelm::test::read_file(temperature_file_name()).find("EndTime     0.2000000E+00"),
+            std::string::npos);
 }
 
 TEST(TemperatureFile, TwoRunsAppendTwoFieldsByteForByte) {

@@ -21,6 +21,7 @@
 #include "calc/losses/loss_state.h"
 #include "model/materials/mc_spline.h"
 #include "calc/mech/mech_records.h"
+#include "calc/thermal/therm_records.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/progress_sink.h"
@@ -206,6 +207,7 @@ CalcRecords::CalcRecords()
       demag(std::make_unique<calc::DemagArrays>()),
       losses(std::make_unique<calc::LossState>()),
       mech(std::make_unique<calc::MechRecords>()),
+      therm(std::make_unique<calc::ThermRecords>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),

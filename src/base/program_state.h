@@ -111,6 +111,7 @@ struct LossArrays;
 struct LossLists;
 struct LossState;
 struct MechRecords;
+struct ThermRecords;
 struct MovePathTab;
 struct MultiCtrl;
 struct MultiLossTab;
@@ -390,6 +391,8 @@ struct CalcRecords {
   std::unique_ptr<calc::LossState> losses;
   // The mechanical solution: node directions, numbering, contact pairs, displacements.
   std::unique_ptr<calc::MechRecords> mech;
+  // The thermal solution: element list, equation numbering, element heat-flow densities.
+  std::unique_ptr<calc::ThermRecords> therm;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.

@@ -8,8 +8,9 @@
 // per pass. Reported, in milliseconds of wall time: the passes of the step and per pass the
 // assembly (element, conductance and circuit matrices, right-hand side), the build of the
 // combined matrix, the analysis (made once, on the first pass), the numeric factorisation and
-// the solve; `agree` is the largest difference of the solution from that of the first solver
-// of its path, relative to the largest potential.
+// the solve; `agree` is the largest difference of the solution of the linear first pass from
+// that of the first solver of its path, relative to its largest value, and `residual` the
+// scaled residual of that solution in its system (the measure of the step-length control).
 //
 // The iterative step (conjugate gradients on the linked store, the windings fed by current):
 // the passes, the CG iterations and the wall time of the step and of one pass.
@@ -101,6 +102,7 @@ void BM_TsStepDirect(benchmark::State& st) {
   const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ts_step");
   int nodes = 0, passes = 0, unknowns = 0;
   double assembly = 0.0, build = 0.0, analysis = 0.0, factor = 0.0, solve = 0.0, agree = 0.0;
+  double residual = 0.0;
   for (auto _ : st) {
     st.PauseTiming();
     lua_State* L = bench::slot36_wound_machine(st, settings().c_str(), nodes);
@@ -155,6 +157,19 @@ void BM_TsStepDirect(benchmark::State& st) {
       solver_ms += t.build_ms + t.analysis_ms + t.factor_ms + t.solve_ms;
     }
     assembly += total - solver_ms;
+    // The agreement on one linear solve of the same system: the step again from zero with
+    // the linear pass only (the nonlinear passes would compound round-off differences).
+    control().nonlin_flag = 0;
+    not_init = 1;
+    status = ts::calc_vp_ts_dvp(0, ts.x, ts.xdot, ts.aux, {0.0f, 1e30f, 0.0f, 1.0f},
+                                7.0 * M_PI / 180.0, not_init, result, msg);
+    if (status != 0) {
+      st.SkipWithError(msg.c_str());
+      break;
+    }
+    float resid = 0.0f;
+    ts::sparse_ts_residual(0, ts.n_eq, ts.dt, ts.x.data(), ts::ts_system().f.data(), resid);
+    residual = resid;
     std::vector<double> x(ts.x.begin(), ts.x.begin() + ts.n_eq);
     std::vector<double>& ref = reference()[lu];
     if (ref.empty()) ref = x;
@@ -176,6 +191,7 @@ void BM_TsStepDirect(benchmark::State& st) {
   st.counters["factor_ms"] = factor / per_pass;
   st.counters["solve_ms"] = solve / per_pass;
   st.counters["agree"] = agree;
+  st.counters["residual"] = residual;
   bench::finish_slot36_run(st, kept, nodes);
 }
 

@@ -31,8 +31,9 @@ struct KeptLu {
 };
 
 struct TsDirectSolver {
-  TsDirectKind symmetric = TsDirectKind::eigen_ldlt;
-  TsDirectKind unsymmetric = TsDirectKind::eigen_lu;
+  // The measured fastest of each path (bench/ts_step_bench.cpp, src/ts/README.md).
+  TsDirectKind symmetric = TsDirectKind::cholmod;
+  TsDirectKind unsymmetric = TsDirectKind::umfpack;
   calc::CholAnalysis chol;
   KeptLu<calc::RealLuSolver> eigen_lu;
   KeptLu<Eigen::UmfPackLU<calc::RealSparse>> umfpack;

@@ -26,6 +26,7 @@
 #include "model/draw/se_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
+#include "model/materials/mc_attach.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
@@ -84,6 +85,7 @@
 #include "qsl/backends/fast_multi_loss.h"
 #include "ui/arc_path_input.h"
 #include "ui/templates/cone_template.h"
+#include "ui/templates/data_sheet_stores.h"
 #include "ui/templates/edit_macros.h"
 
 namespace quelm::ui {
@@ -260,9 +262,9 @@ void loss_pick(DispatchCall& c) {
 
 // RZV-Daten: the data sheet's values, then the curve files attached again.
 void rzv_data(DispatchCall& c) {
-  routine_not_available("set_rzv_data", c.ierr);
+  set_rzv_data(c.par, c.gpar, c.ipar);
   state().model.templates->mc_attach_count = 1;
-  routine_not_available("reattach_mc_files", c.ierr);
+  model::attach_mc_rzv();
 }
 
 // The end-winding leakage macros on the parameter record; leak_dist_wind shows its parameter

@@ -281,7 +281,7 @@ void pm_motor_sim(PmMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& spee
   float radius = std::fabs(in[3]) * 0.001f;
   const float l = std::fabs(in[4]) * 0.001f;
   mp.fc_radius = radius;
-  mp.arm_length = l;
+  mp.arm_length = std::fabs(in[4]);  // the machine data keep millimetres
   s.base.motor_sim->first_word = std::fabs(in[5]);
   const int selection = nearest(in[7]);
   const float u = std::fabs(in[0]), in_nom = std::fabs(in[1]), ra = std::fabs(in[2]);
@@ -427,7 +427,7 @@ void uni_motor_sim(UniMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& sp
   float radius = std::fabs(in[8]) * 0.001f;
   const float l = std::fabs(in[9]) * 0.001f;
   mp.fc_radius = radius;
-  mp.arm_length = l;
+  mp.arm_length = std::fabs(in[9]);  // the machine data keep millimetres
   s.base.motor_sim->first_word = in[6];
   int pole_count = nearest(in[11]);
   int poles_model = nearest(in[12]);

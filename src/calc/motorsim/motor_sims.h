@@ -28,18 +28,18 @@ void uni_motor_sim(UniMotorInput& input, MotorCharSteps& steps, MotorSpeedRange&
 void pm_motor_sim(PmMotorInput& input, MotorCharSteps& steps, MotorSpeedRange& speeds,
                   int& status, std::string& message);
 
-// Messages of the runs.
+// Messages of the runs (at most 60 characters).
 inline constexpr const char* kNoWindingText = "No winding exist";
 inline constexpr const char* kNoArmatureInsideText =
     " No armature winding inside the radius of the torque path";
 inline constexpr const char* kNoArmatureSelectedText = " No armature winding selected";
 inline constexpr const char* kPickRefusedSelection =
-    "m.arm_wd_key < 0: winding picking is not possible in a batch run";
+    "m.arm_wd_key < 0: no winding picking in a batch run";
 inline constexpr const char* kPickRefusedSelectionPm =
-    "m.arm_wgd_key < 0: winding picking is not possible in a batch run";
+    "m.arm_wgd_key < 0: no winding picking in a batch run";
 inline constexpr const char* kPickRefusedField =
-    "m.fld_wd_key < 0: winding picking is not possible in a batch run";
+    "m.fld_wd_key < 0: no winding picking in a batch run";
 inline constexpr const char* kPickRefusedRadius =
-    "m.fc_radius = 0: the torque path cannot be picked in this run";
+    "m.fc_radius = 0: no torque path picking in this run";
 
 }  // namespace quelm::calc

@@ -53,34 +53,12 @@ void set_fe_contr_data(model::TplPar& par, model::TplGpar&, model::TplIpar&, int
   float& demag_limit = s.model.fe_loss->basind[6];
   std::int32_t& export_on = s.model.templates->script_export.script_export_on;
   if (mode == 0) {
-    par[0] = demag_limit;
-    fc.hc_min = par[0];
+    // The record's values; the hardcopy naming from the switches a store leaves, so that
+    // hardcopies switched off stay shown as off.
+    load_fe_contr_data(par);
     par[1] = fc.hardcopy_interactive != 0 ? 1.0f : 0.0f;
     if (fc.hardcopy_on == 0) par[1] = -1.0f;
     fc.con_hdcopy = par[1];
-    par[2] = fc.colour_max;
-    fc.b_max = par[2];
-    par[3] = switch_value(s.model.superel->move_outside);
-    par[4] = switch_value(s.model.fe_loss->loss_flag);
-    par[5] = switch_value(mc.eval_force);
-    par[6] = switch_value(s.grf.view->graphics_on);
-    fc.allow_draw = par[6];
-    par[7] = static_cast<float>(fl.line_density);
-    par[8] = fc.num_flines;
-    par[9] = switch_value(fc.log_result_name);
-    fc.name_bch_log = par[9];
-    par[10] = fc.st_size_move;
-    par[11] = fc.num_nonl_it;
-    par[12] = static_cast<float>(sc.permode);
-    fc.perm_mode = par[12];
-    par[13] = fc.error_perm;
-    par[14] = fc.allow_demagn;
-    par[15] = switch_value(fc.magnet_energy_force);
-    float order = std::round(fc.el_order_ag);
-    if (order == 0.0f) order = 1.0f;
-    par[16] = order;
-    fc.el_order_ag = order;
-    par[17] = switch_value(export_on);
     return;
   }
   demag_limit = par[0];

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"

@@ -9,6 +9,7 @@
 // or millimetres; periods and phase angles are degrees (millimetres for a translation).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 

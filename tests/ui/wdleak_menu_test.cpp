@@ -1,0 +1,58 @@
+// The end-winding leakage menu and the iron picking, as a run without anyone to answer sees
+// them: no leakage model chosen, and a picking ended at once.
+#include "ui/wdleak_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "model/cad/geometry_edit_state.h"
+#include "support/test_support.h"
+
+namespace quelm::ui {
+namespace wdleak_menu_test {
+
+class Unattended : public MessageSink {
+ public:
+  bool unattended_run() override { return true; }
+  void write_mess(std::string_view text) override { texts.emplace_back(text); }
+  std::vector<std::string> texts;
+};
+
+TEST(LeakageMenu, NobodyToAnswerChoosesNoCalculation) {
+  reset_state();
+  state().base.messages = std::make_unique<Unattended>();
+  int item = 0;
+  wdleak_menu(item);
+  EXPECT_EQ(item, kWdleakNone);
+}
+
+TEST(IronPicking, ACurveThatIsNotFoundEndsWithoutPicks) {
+  reset_state();
+  auto sink = std::make_unique<Unattended>();
+  Unattended* texts = sink.get();
+  state().base.messages = std::move(sink);
+  std::vector<float> xs{9.0f}, ys{9.0f};
+  std::string curve = "unchanged";
+  int status = 0, key = 0, count = 7;
+  pick_fe_material(xs, ys, curve, status, key, count);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(xs.empty());
+  EXPECT_EQ(model::geometry_edit().fe_mat_title.size(), 60u);
+  EXPECT_EQ(model::geometry_edit().fe_mat_title.substr(0, 14), "Input FE - Mat");
+  if (status == 0 || status == 1) {
+    // A curve was attached: the picking ended at once with <.>.
+    EXPECT_EQ(key, 46);
+  } else {
+    EXPECT_EQ(curve, "unchanged");
+    if (status > 13000) {
+      EXPECT_FALSE(texts->texts.empty());
+    }
+  }
+}
+
+}  // namespace wdleak_menu_test
+}  // namespace quelm::ui

@@ -11,6 +11,7 @@
 #include "grf/grf_state.h"
 #include "grf/grf_zoom.h"
 #include "grf/view_state.h"
+#include "io/files/file_units.h"
 #include "model/cad/geometry_edit_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_nodes.h"
@@ -23,6 +24,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/geometry/polygon_tests.h"
+#include "ui/files/file_select_menus.h"
 
 namespace quelm::ui {
 
@@ -92,6 +94,26 @@ void cad_keep_menu_state(int mode, int& direction, int& format, std::string& lay
   s.cad_unit_flag = unit;
   s.layer = layer.substr(0, std::min(kLayerLength, layer.size()));
   s.layer.resize(kLayerLength, ' ');
+}
+
+void open_cad_file(std::string& name, int mode, int& unit, int& status) {
+  (void)mode;
+  unit = -1;
+  const int format = model::geometry_edit().cad_menu.cad_format;
+  std::string_view extension;
+  if (format == 1) {
+    write_mess_at(24, 1, 0, " Select IGES-file by means of function \"Select file\":");
+    extension = "igs";
+  } else if (format == 2) {
+    write_mess_at(24, 1, 0, " Select DXF-file by means of function \"Select file\":");
+    extension = "dxf";
+  }
+  int open_mode = 1;
+  file_select_menu1(name, extension, extension, 0, io::kFormText, open_mode, 0, status);
+  write_mess_at(24, 1, -80, " ");
+  if (status != 0) return;
+  io::file_open(name, io::kFormText, io::kModeOld, unit);
+  if (unit < 0) status = 1;
 }
 
 void centre_of_area(int mode, int vertex_count, std::span<const float> px,

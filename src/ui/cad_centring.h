@@ -17,6 +17,11 @@ namespace quelm::ui {
 void cad_keep_menu_state(int mode, int& direction, int& format, std::string& layer, int& unit,
                          int text_length);
 
+// `open_cad_file`: the file to import asked for by the file selection (IGES files "igs", DXF
+// "dxf" by the remembered format, with the prompt on row 24) and opened as an old text file.
+// Status 0 with the unit, else the selection's status (1 when the file could not be opened).
+void open_cad_file(std::string& name, int mode, int& unit, int& status);
+
 // `centre_of_area`: mode 1 the geometry points, else the nodes, strictly inside the polygon:
 // their keys, and the middle of their box (marked). found 0 (centre (0, 0)) with fewer than 3
 // vertices, nothing inside or a box without width or height.

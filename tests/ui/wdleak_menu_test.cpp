@@ -30,7 +30,9 @@ TEST(LeakageMenu, NobodyToAnswerChoosesNoCalculation) {
   EXPECT_EQ(item, kWdleakNone);
 }
 
-TEST(IronPicking, ACurveThatIsNotFoundEndsWithoutPicks) {
+// No file chosen (nobody answers the file selection): the curve check fails with 2, which
+// shows no message, and nothing is picked.
+TEST(IronPicking, ACurveCheckOfTwoEndsQuietlyWithoutPicks) {
   reset_state();
   auto sink = std::make_unique<Unattended>();
   Unattended* texts = sink.get();
@@ -39,19 +41,12 @@ TEST(IronPicking, ACurveThatIsNotFoundEndsWithoutPicks) {
   std::string curve = "unchanged";
   int status = 0, key = 0, count = 7;
   pick_fe_material(xs, ys, curve, status, key, count);
+  EXPECT_EQ(status, 2);
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(xs.empty());
-  EXPECT_EQ(model::geometry_edit().fe_mat_title.size(), 60u);
-  EXPECT_EQ(model::geometry_edit().fe_mat_title.substr(0, 14), "Input FE - Mat");
-  if (status == 0 || status == 1) {
-    // A curve was attached: the picking ended at once with <.>.
-    EXPECT_EQ(key, 46);
-  } else {
-    EXPECT_EQ(curve, "unchanged");
-    if (status > 13000) {
-      EXPECT_FALSE(texts->texts.empty());
-    }
-  }
+  EXPECT_EQ(curve, "unchanged");
+  EXPECT_TRUE(texts->texts.empty());
+  EXPECT_EQ(model::geometry_edit().fe_mat_title, "Input FE - Mat" + std::string(46, ' '));
 }
 
 }  // namespace wdleak_menu_test

@@ -142,7 +142,7 @@ void ndchn_between_points(float x1, float y1, float x2, float y2, float ox, floa
     }
     if (arc) {
       p1 = {r1, phi1};
-      p2 = {r1 == r2 && alpha == kTwoPi ? r1 : r2, phi1 + alpha};
+      p2 = {r2, phi1 + alpha};
     }
   }
 

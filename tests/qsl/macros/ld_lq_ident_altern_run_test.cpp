@@ -1,7 +1,8 @@
 // The template Ld/Lq identification run as a whole in batch on the slotless two-pole machine
 // of examples/airgap_rotate.qsl (coarse mesh, one position, angle and current): the standard
 // data file created, the report and the simulation file written, the machine data put back;
-// and the refusal of a force-path circle that crosses no air gap.
+// the refusal of a force-path circle that crosses no air gap; and, at the terminal, the
+// follow-up -1 that goes to the load calculation without a run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,8 +19,10 @@
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/model_file_state.h"
 #include "model/transform/message_log.h"
+#include "msk/mask_front.h"
 #include "qsl/qsl_fixture.h"
 #include "qsl/slotless_magnet_machine.h"
+#include "support/fake_terminal.h"
 
 namespace quelm::qsl::test {
 namespace ld_lq_ident_altern_run_test {
@@ -105,6 +108,35 @@ TEST_F(LdLqIdentAlternRun, ACircleOutsideTheAirGapEndsWithoutFiles) {
   EXPECT_EQ(state().base.machine->fc_radius, 0.0f);
   EXPECT_FALSE(std::filesystem::exists(file("iso.PFR")));
   EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));
+}
+
+// The mask screen on a fake terminal whose message line only keeps its texts (it would wait
+// for a key).
+class KeptScreenMessages : public msk::ScreenMessages {
+ public:
+  void write_mess(std::string_view text) override { said.emplace_back(text); }
+  std::vector<std::string> said;
+};
+
+// At the terminal: Yes on the question, every value kept but the last, -1, then No. The run
+// is skipped: no report, no simulation file; the load calculation finds no simulation file.
+TEST_F(LdLqIdentAlternRun, AFollowUpOfMinusOneOpensTheLoadCalculationWithoutARun) {
+  build_machine();
+  const std::shared_ptr<quelm::test::FakeTerminalData> term = quelm::test::install_fake_terminal();
+  msk::open_mask("MFMENU", 0);  // the main mask, as the program starts
+  auto sink = std::make_unique<KeptScreenMessages>();
+  KeptScreenMessages& seen = *sink;
+  state().base.messages = std::move(sink);
+  // Yes; VAL_1 .. VAL_13 kept (VAL_5 is not asked with equal angles); VAL_14 -1; No.
+  term->type(" \r");
+  for (int i = 0; i < 12; ++i) term->type("\r");
+  term->type("-1\r\r");
+  calc::ld_lq_ident_altern(nullptr);
+  EXPECT_TRUE(term->input.empty()) << term->input.size() << " keys left";
+  EXPECT_FALSE(std::filesystem::exists(file("iso.PFR")));
+  EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));
+  ASSERT_FALSE(seen.said.empty());
+  EXPECT_EQ(seen.said.back(), calc::kZovMissingText);
 }
 
 }  // namespace ld_lq_ident_altern_run_test

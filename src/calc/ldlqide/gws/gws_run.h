@@ -73,6 +73,7 @@ struct GwsRun {
   GwsInput in;
   float ra_rot = 0.0f, ri_rot = 0.0f, ra_stat = 0.0f, h = 0.0f;
   std::vector<std::int32_t> stator_wdgs;  // the windings less the field winding
+  int n_phases = 0;  // the real stator's windings (phases); the substitute has one per cell
   int field_wdg = 0;                      // 0: none
   float phi_d = 0.0f, phi_wb = 0.0f, w1a = 0.0f, xsi_p = 0.0f, c_slot = 0.0f, rho0 = 0.0f;
   int n_h = 0;

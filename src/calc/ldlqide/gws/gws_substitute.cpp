@@ -426,8 +426,9 @@ bool gws_substitute(GwsRun& run, model::TplPar& par, model::TplGpar& gpar, model
   if (!write_gws_table(io::file_name_curdir("GWS"), table))
     write_mess(" GWStator_auto: the factor table could not be written");
 
-  write_makro_auto_gw(1000.0f * 1.5f * run.h, w_last,
-                      static_cast<float>(run.stator_wdgs.size()));
+  // The phase count of the design macro is the real stator's: the substitute's windings are
+  // the cells of its current sheet.
+  write_makro_auto_gw(1000.0f * 1.5f * run.h, w_last, static_cast<float>(run.n_phases));
   return true;
 }
 

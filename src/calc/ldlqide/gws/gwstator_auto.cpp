@@ -368,6 +368,7 @@ bool gws_real_stator(GwsRun& run) {
   for (std::int32_t k : keys)
     if (k != run.field_wdg) run.stator_wdgs.push_back(k);
   if (run.stator_wdgs.empty()) return false;
+  run.n_phases = static_cast<int>(run.stator_wdgs.size());
 
   store::save_wrkbuf_tmp();
   const int d_status = search_d_axis(run.phi_d);

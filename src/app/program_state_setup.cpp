@@ -65,6 +65,7 @@
 #include "model/materials/material_state.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/materials/mech_model_data.h"
+#include "model/pressfit/press_fit_run.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/regions/superel_state.h"
 #include "model/templates/template_state.h"
@@ -168,6 +169,7 @@ ModelRecords::ModelRecords()
       sp_rotor(std::make_unique<model::SpRotorCommon>()),
       superel(std::make_unique<model::SuperelState>()),
       mech_se(std::make_unique<model::MechSeLists>()),
+      press_fit(std::make_unique<model::PressFitRun>()),
       slot_sides(std::make_unique<model::SlotSideLists>()),
       winding_branches(std::make_unique<model::WindingBranches>()),
       mesh(std::make_unique<model::MeshSettings>()),

@@ -67,6 +67,7 @@ struct MechMaterialSets;
 struct MechNodeLists;
 struct MechState;
 struct MechSeLists;
+struct PressFitRun;
 struct MeshIndex;
 struct MeshSettings;
 struct ModelDb;
@@ -316,6 +317,8 @@ struct ModelRecords {
   std::unique_ptr<model::SuperelState> superel;
   // `mech_se_lists`
   std::unique_ptr<model::MechSeLists> mech_se;
+  // Fixed nodes, open nodes and twins of the press-fit runs (model/pressfit/press_fit_run.h).
+  std::unique_ptr<model::PressFitRun> press_fit;
   // `slot_side_lists`
   std::unique_ptr<model::SlotSideLists> slot_sides;
   // Bookkeeping of the winding-branch database (`wn_table`, `wn_sw_pool`).

@@ -40,6 +40,7 @@
 #include "qsl/commands/material_commands.h"
 #include "qsl/commands/mech_commands.h"
 #include "qsl/commands/mech_result_commands.h"
+#include "qsl/commands/mech_run_commands.h"
 #include "qsl/commands/mesh_sreg_commands.h"
 #include "qsl/commands/model_commands.h"
 #include "qsl/runtime/qsl_raise.h"
@@ -283,6 +284,25 @@ constexpr CommandEntry kCommands[] = {
     {"get_min_displacement", qsl_guarded<qsl_get_min_displacement>},
     {"get_max_displacement", qsl_guarded<qsl_get_max_displacement>},
     {"get_displacement_limits", qsl_guarded<qsl_get_displacement_limits>},
+    {"calc_mech_pressfit", qsl_guarded<qsl_calc_mech_pressfit>},
+    {"calc_mech_pressfit_sfm", qsl_guarded<qsl_calc_mech_pressfit>},
+    {"calc_mech_pressfit_ftm", qsl_guarded<qsl_calc_mech_pressfit_ftm>},
+    {"calc_mech_extended", qsl_guarded<qsl_calc_mech_extended>},
+    {"calc_mech_extended_sfm", qsl_guarded<qsl_calc_mech_extended>},
+    {"calc_mech_extended_ftm", qsl_guarded<qsl_calc_mech_extended_ftm>},
+    {"calc_mech_eigenvalue", qsl_guarded<qsl_calc_mech_eigenvalue>},
+    {"get_eigenfrequency", qsl_guarded<qsl_get_eigenfrequency>},
+    {"draw_eigenform", qsl_guarded<qsl_draw_eigenform>},
+    {"movie_of_eigenform", qsl_guarded<qsl_movie_of_eigenform>},
+    {"export_eigenvectors", qsl_guarded<qsl_export_eigenvectors>},
+    {"get_tension_me", qsl_guarded<qsl_get_tension_me>},
+    {"get_tension_limits_me", qsl_guarded<qsl_get_tension_limits_me>},
+    {"get_joint_compr", qsl_guarded<qsl_get_joint_compr>},
+    {"get_min_joint_compr", qsl_guarded<qsl_get_min_joint_compr>},
+    {"get_max_joint_compr", qsl_guarded<qsl_get_max_joint_compr>},
+    {"draw_joint_compr", qsl_guarded<qsl_draw_joint_compr>},
+    {"color_tension_me", qsl_guarded<qsl_color_tension_me>},
+    {"color_displacement", qsl_guarded<qsl_color_displacement>},
     // Output and control
     {"print", qsl_guarded<qsl_print_command>},
     {"publish", qsl_guarded<qsl_publish>},
@@ -299,15 +319,11 @@ constexpr const char* kNotAvailable[] = {
     "import_losses_from_quelm_dc", "set_ext_torque",
     "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
     "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",
-    "calc_therm_field", "calc_therm_field_tstep", "calc_mech_pressfit",
-    "calc_mech_pressfit_sfm", "calc_mech_pressfit_ftm", "calc_mech_extended",
-    "calc_mech_extended_sfm", "calc_mech_extended_ftm", "calc_mech_eigenvalue",
-    "rotor_identification", "export_eigenvectors",
+    "calc_therm_field", "calc_therm_field_tstep",
+    "rotor_identification",
     "temperature_xy", "hotspot", "get_heat_flow_dens", "get_heat_flow_line",
-    "get_heat_flow_nodechain", "get_tension_limits_me", "get_tension_me", "get_joint_compr",
-    "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency",
-    "draw_joint_compr", "draw_eigenform", "movie_of_eigenform",
-    "color_gradation_th", "color_tension_me", "color_displacement",
+    "get_heat_flow_nodechain",
+    "color_gradation_th",
     "turbo_start", "turbo_dat", "turbo_model",
 };
 

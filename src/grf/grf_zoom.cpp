@@ -107,6 +107,11 @@ void kernel_window_to_view() {
   if (current != view) g_window(view[0], view[1], view[2], view[3]);
 }
 
+void zoom_fit_margins(float x1, float y1, float x2, float y2, int& status) {
+  status = 0;
+  zoom_fit_area(x1, y1, x2, y2, status);
+}
+
 void zoom_fit_area(float x1, float y1, float x2, float y2, int& flag_status) {
   double a = x1, b = x2, c = y1, d = y2;
   double w = b - a, h = d - c;

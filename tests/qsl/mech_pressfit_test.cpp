@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/mech/mech_records.h"
 #include "model/materials/mech_model_data.h"
+#include "model/db/model_db.h"
+#include "model/pressfit/press_fit_joints.h"
 #include "qsl/backends/lua_joint_compr.h"
 #include "qsl_fixture.h"
+#include "store/buffers/mech_work_buffer.h"
+#include "store/buffers/model_keep.h"
 
 namespace quelm::qsl::test {
 namespace mech_pressfit_test {
@@ -48,6 +54,77 @@ std::string shrink_fit(const char* overlap) {
              "set_speed(0)\n"
              "set_overlap(40 * c, 40 * c, ") +
          overlap + ")\n";
+}
+
+// Concentric steel rings r[0]..r[1], r[1]..r[2], ... (mm), a quarter held tangentially on its
+// radial edges, at 20 deg C; joint i at r[i + 1] with the radial interference overlap[i] (mm).
+std::string rings(const std::vector<double>& r, const std::vector<double>& overlap) {
+  std::string s = "global_unit('mm')\ncosys('polar')\nndt(5)\nc = math.cos(math.pi / 4)\n";
+  auto num = [](double v) { return std::to_string(v); };
+  const std::size_t n = r.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    s += "nc_line(" + num(r[i]) + ", 0, " + num(r[i + 1]) + ", 0, 0)\n";
+    s += "nc_line(0, " + num(r[i + 1]) + ", 0, " + num(r[i]) + ", 0)\n";
+  }
+  for (std::size_t i = 0; i < n; ++i) s += "nc_circle(" + num(r[i]) + ", 0, 0, " + num(r[i]) + ", 0)\n";
+  s += "create_mesh()\n";
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const std::string m = num(0.5 * (r[i] + r[i + 1])) + " * c";
+    const std::string at = m + ", " + m;
+    s += "def_new_sreg(" + at + ", 'ring" + std::to_string(i) + "', 'blue')\n";
+    s += "def_mat_mech(" + at + ", " + std::to_string(2 + i) + ", 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n";
+    s += "def_temp_mech(" + at + ", " + std::to_string(2 + i) + ", 20)\n";
+    s += "def_nccond_dphio(" + num(r[i]) + ", 0, " + num(r[i + 1]) + ", 0)\n";
+    s += "def_nccond_dphio(0, " + num(r[i]) + ", 0, " + num(r[i + 1]) + ")\n";
+  }
+  s += "set_speed(0)\n";
+  for (std::size_t i = 0; i < overlap.size(); ++i)
+    s += "set_overlap(" + num(r[i + 1]) + " * c, " + num(r[i + 1]) + " * c, " + num(overlap[i]) + ")\n";
+  return s;
+}
+
+// The contact pressures (N/mm2) of concentric thick rings (plane stress, E, nu of steel) with
+// the radial interferences d (mm) at the inner radii r[1]..: u(R) of the outer ring minus u(R)
+// of the inner ring is d at every joint, with u of Lame's solution of each ring.
+std::vector<double> lame_pressures(const std::vector<double>& r, const std::vector<double>& d) {
+  const double E = 2.1e5, nu = 0.3;  // N/mm2
+  // u at radius x of ring (a, b) under the inner pressure pi and the outer po.
+  auto u = [&](double a, double b, double pi, double po, double x) {
+    const double k = b * b - a * a;
+    return (1 - nu) / E * (pi * a * a - po * b * b) / k * x + (1 + nu) / E * (pi - po) * a * a * b * b / (k * x);
+  };
+  const std::size_t m = d.size();
+  // The closures are linear in the pressures: the matrix column by column, then Gauss.
+  std::vector<std::vector<double>> A(m, std::vector<double>(m + 1, 0.0));
+  auto gaps = [&](const std::vector<double>& p) {
+    std::vector<double> g(m);
+    for (std::size_t j = 0; j < m; ++j) {
+      const double R = r[j + 1];
+      const double inner = u(r[j], R, j == 0 ? 0.0 : p[j - 1], p[j], R);
+      const double outer = u(R, r[j + 2], p[j], j + 1 < m ? p[j + 1] : 0.0, R);
+      g[j] = outer - inner;
+    }
+    return g;
+  };
+  for (std::size_t c = 0; c < m; ++c) {
+    std::vector<double> p(m, 0.0);
+    p[c] = 1.0;
+    const std::vector<double> g = gaps(p);
+    for (std::size_t j = 0; j < m; ++j) A[j][c] = g[j];
+  }
+  for (std::size_t j = 0; j < m; ++j) A[j][m] = d[j];
+  for (std::size_t c = 0; c < m; ++c)
+    for (std::size_t j = c + 1; j < m; ++j) {
+      const double f = A[j][c] / A[c][c];
+      for (std::size_t k = c; k <= m; ++k) A[j][k] -= f * A[c][k];
+    }
+  std::vector<double> p(m, 0.0);
+  for (std::size_t c = m; c-- > 0;) {
+    double v = A[c][m];
+    for (std::size_t k = c + 1; k < m; ++k) v -= A[c][k] * p[k];
+    p[c] = v / A[c][c];
+  }
+  return p;
 }
 
 class MechPressFit : public QslFixture {
@@ -92,6 +169,63 @@ TEST_F(MechPressFit, ShrinkFitMatchesLameByBothMethods) {
   EXPECT_EQ(mech_extended(message, &passes), 0) << message;
   EXPECT_EQ(passes, 1);
   EXPECT_NEAR(number("select(3, get_min_joint_compr(40 * c, 40 * c))") / 1e6, 31.5, 0.05 * 31.5);
+}
+
+// The nodes of the model of the last calculation (the mechanical work buffer) that carry the
+// contact code of the second joint of a single solution.
+int second_code_nodes() {
+  const store::ModelKeep user;
+  EXPECT_EQ(store::rest_wrkbuf_mech(), 0);
+  int n = 0;
+  for (std::int16_t code : model::db().nod_table.bc) n += std::abs(code) == 9 ? 1 : 0;
+  user.restore();
+  return n;
+}
+
+TEST_F(MechPressFit, JointsOfConcentricRingsMatchLameByBothMethodsAloneOrSuperposed) {
+  struct Case {
+    const char* name;
+    std::vector<double> radii, overlaps;
+    bool one_solution;  // of the second method: two joints of codes 8 and 9 at once
+  };
+  const Case cases[] = {
+      {"one joint", {20, 40, 80}, {0.02}, true},
+      {"two joints, one solution", {20, 40, 60, 80}, {0.02, 0.015}, true},
+      {"three joints, superposed", {20, 40, 60, 80, 100}, {0.02, 0.015, 0.01}, false},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    SetUp();
+    ASSERT_EQ(run(rings(c.radii, c.overlaps)), "") << c.name << log();
+    ASSERT_EQ(model::joint_count(), static_cast<int>(c.overlaps.size())) << c.name;
+    const std::vector<double> lame = lame_pressures(c.radii, c.overlaps);
+    if (c.overlaps.size() == 1) {
+      EXPECT_NEAR(lame[0], 31.5, 0.05) << "Lame's single joint";
+    }
+    std::vector<double> first;
+    for (const char* command : {"calc_mech_pressfit()", "calc_mech_pressfit_ftm()"}) {
+      ASSERT_EQ(run(command), "") << c.name << log();
+      for (std::size_t j = 0; j < lame.size(); ++j) {
+        const std::string at = std::to_string(c.radii[j + 1]) + " * c";
+        // The script's pressure is the back end's N/mm2 times 1e6.
+        const double p = number("select(3, get_joint_compr(" + at + ", " + at + "))");
+        JointComprRecord record;
+        std::string message;
+        const float m = static_cast<float>(c.radii[j + 1] * 1e-3 * std::cos(std::acos(-1.0) / 4));
+        ASSERT_EQ(lua_get_joint_compr(m, m, record, message), 0) << message;
+        EXPECT_NEAR(p, 1e6 * record.value, 1e-6 * std::fabs(p)) << c.name;
+        EXPECT_NEAR(p / 1e6, lame[j], 0.03 * lame[j]) << c.name << " " << command << " joint " << j + 1;
+        if (first.size() < lame.size()) {
+          first.push_back(p);
+        } else {
+          EXPECT_NEAR(p, first[j], 0.01 * first[j]) << c.name << " joint " << j + 1;
+        }
+      }
+    }
+    // The second method's results refer to the model split with both codes, or with the first
+    // code only when it superposed the joints one by one.
+    EXPECT_EQ(second_code_nodes() > 0, c.one_solution && c.overlaps.size() == 2) << c.name;
+  }
 }
 
 TEST_F(MechPressFit, NoOverlapAtTwentyDegreesGivesNoDisplacementAndNoForce) {

@@ -14,6 +14,10 @@
 #include "calc/mech/mech_records.h"
 #include "model/materials/mech_model_data.h"
 #include "model/db/model_db.h"
+#include "model/db/point_search.h"
+#include "model/pressfit/joint_sides.h"
+#include "model/pressfit/joint_split.h"
+#include "model/pressfit/press_fit_run.h"
 #include "model/pressfit/press_fit_joints.h"
 #include "qsl/backends/lua_joint_compr.h"
 #include "qsl_fixture.h"
@@ -226,6 +230,111 @@ TEST_F(MechPressFit, JointsOfConcentricRingsMatchLameByBothMethodsAloneOrSuperpo
     // code only when it superposed the joints one by one.
     EXPECT_EQ(second_code_nodes() > 0, c.one_solution && c.overlaps.size() == 2) << c.name;
   }
+}
+
+// The sides of a joint and the pre-expansion of the first method: a closed joint around the
+// origin (a hub in a full ring) is never moved; a magnet in a closed pocket away from the
+// origin is the inner side and is moved back onto its pocket after its thermal expansion.
+TEST_F(MechPressFit, RingJointStaysWherePocketMagnetIsTheInnerSideAlignedOnItsTwins) {
+  struct Case {
+    const char* name;
+    const char* model;
+    float inner_x, inner_y, outer_x, outer_y;  // mm: a point of the heated part, of the other
+    bool ring;
+  };
+  const Case cases[] = {
+      {"hub in a full ring",
+       "cosys('polar')\n"
+       "for _, r in ipairs({20, 40, 80}) do nc_circle(r, 0, -r, 0, 0) nc_circle(-r, 0, r, 0, 0) end\n"
+       "nc_line(20, 0, 40, 0, 0)\nnc_line(40, 0, 80, 0, 0)\n",
+       0, 30, 0, 60, true},
+      {"magnet in a pocket",
+       "nc_rec(0, 0, 40, 40, '----', 0)\nnc_rec(15, 15, 25, 25, '----', 0)\n", 20, 20, 5, 5,
+       false},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    SetUp();
+    const std::string in = std::to_string(c.inner_x) + ", " + std::to_string(c.inner_y);
+    const std::string out = std::to_string(c.outer_x) + ", " + std::to_string(c.outer_y);
+    ASSERT_EQ(run("global_unit('mm')\nndt(4)\n" + std::string(c.model) +
+                  "create_mesh()\n"
+                  "def_new_sreg(" + in + ", 'inner', 'red')\n"
+                  "def_new_sreg(" + out + ", 'outer', 'blue')\n"
+                  "def_mat_mech(" + in + ", 2, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
+                  "def_mat_mech(" + out + ", 3, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
+                  "def_temp_mech(" + in + ", 2, 120)\n"
+                  "def_temp_mech(" + out + ", 3, 20)\n"
+                  "set_overlap(" + in + ", 0.01)\n"),
+              "")
+        << c.name << log();
+    ASSERT_EQ(model::joint_count(), 1) << c.name;
+    int inner_sr = 0, outer_sr = 0, status = 0;
+    model::find_upkeys_at_xy(c.inner_x * 1e-3f, c.inner_y * 1e-3f, inner_sr, status);
+    model::find_upkeys_at_xy(c.outer_x * 1e-3f, c.outer_y * 1e-3f, outer_sr, status);
+    ASSERT_GT(inner_sr, 0);
+    model::JointSides sides;
+    model::joint_centroid_sr(sides);
+    std::string message;
+    ASSERT_EQ(model::joint_sides(sides, message), 0) << message;
+    EXPECT_EQ(sides.centroid_sr[0], c.ring ? 0 : inner_sr) << c.name;
+    EXPECT_EQ(sides.inner_count[0], c.ring ? 0 : 1) << c.name;
+    if (!c.ring) {
+      EXPECT_EQ(sides.inner[0][0], inner_sr);
+      ASSERT_EQ(sides.outer_count[0], 1);
+      EXPECT_EQ(sides.outer[0][0], outer_sr);
+    }
+    model::press_fit_run().clear_twins();
+    ASSERT_EQ(model::split_joint_mesh(0, 1, message), model::kSplitOk) << message;
+    // The free expansion alone, then the alignment on the same split model.
+    std::vector<float> expansion_x, expansion_y;
+    {
+      const store::ModelKeep split;
+      EXPECT_EQ(model::thermal_node_expansion(), 0);
+      expansion_x = model::mech_state().shift_x;
+      expansion_y = model::mech_state().shift_y;
+      split.restore();
+    }
+    model::align_joint_parts(sides);
+    const model::MechState& ms = model::mech_state();
+    const model::NodTable& nt = model::db().nod_table;
+    double nx = 0.0, ny = 0.0, tx = 0.0, ty = 0.0, largest_move = 0.0;
+    const std::vector<std::int32_t> joint = model::joint_nodes(0);
+    for (std::int32_t n : joint) {
+      const auto k = static_cast<std::size_t>(n), t = static_cast<std::size_t>(std::abs(nt.per_nd[k]));
+      nx += nt.x[k];
+      ny += nt.y[k];
+      tx += nt.x[t];
+      ty += nt.y[t];
+    }
+    for (std::int32_t n = 1; n <= model::get_numnd(); ++n) {
+      const auto k = static_cast<std::size_t>(n);
+      largest_move = std::max({largest_move, std::fabs(double(ms.shift_x[k]) - expansion_x[k]),
+                               std::fabs(double(ms.shift_y[k]) - expansion_y[k])});
+    }
+    // The heated part grows by 100 K x 1.2e-5 about the origin: 24 micrometres at (20, 20) mm.
+    const double grown = 100 * 1.2e-5 * 20e-3 * std::sqrt(2.0);
+    if (c.ring) {
+      EXPECT_EQ(largest_move, 0.0) << c.name;
+    } else {
+      // The magnet moved back by its centre's growth: its joint nodes centred on their twins.
+      EXPECT_NEAR(largest_move, grown / std::sqrt(2.0), 0.01 * grown) << c.name;
+      const double size = static_cast<double>(joint.size());
+      EXPECT_NEAR(nx / size, tx / size, 1e-6 * 20e-3) << c.name;
+      EXPECT_NEAR(ny / size, ty / size, 1e-6 * 20e-3) << c.name;
+    }
+  }
+}
+
+TEST_F(MechPressFit, HeatedHubGivesTheLamePressureOfItsThermalInterference) {
+  // 41.67 K x 1.2e-5 x 40 mm = 0.02 mm: the interference of the shrink fit above, by heat,
+  // which the first method applies to the geometry of each side of the split joint.
+  ASSERT_EQ(run(shrink_fit("0") + "def_temp_mech(hx, hy, 2, 20 + 125 / 3)\n"), "") << log();
+  ASSERT_EQ(run("calc_mech_pressfit()"), "") << log();
+  EXPECT_NEAR(number("select(3, get_joint_compr(40 * c, 40 * c))") / 1e6, 31.5, 0.03 * 31.5);
+  // The second method leaves a joint without overlap joined: no joint pressure of its own.
+  ASSERT_EQ(run("calc_mech_pressfit_ftm()"), "") << log();
+  EXPECT_EQ(number("select(3, get_joint_compr(40 * c, 40 * c))"), 0.0);
 }
 
 TEST_F(MechPressFit, NoOverlapAtTwentyDegreesGivesNoDisplacementAndNoForce) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -192,8 +193,9 @@ TEST_F(MechPressFit, JointsOfConcentricRingsMatchLameByBothMethodsAloneOrSuperpo
     std::vector<double> radii, overlaps;
     bool one_solution;  // of the second method: two joints of codes 8 and 9 at once
   };
+  // The pressures of the single shrink fit above.
+  EXPECT_NEAR(lame_pressures({20, 40, 80}, {0.02})[0], 31.5, 0.05);
   const Case cases[] = {
-      {"one joint", {20, 40, 80}, {0.02}, true},
       {"two joints, one solution", {20, 40, 60, 80}, {0.02, 0.015}, true},
       {"three joints, superposed", {20, 40, 60, 80, 100}, {0.02, 0.015, 0.01}, false},
   };
@@ -203,9 +205,6 @@ TEST_F(MechPressFit, JointsOfConcentricRingsMatchLameByBothMethodsAloneOrSuperpo
     ASSERT_EQ(run(rings(c.radii, c.overlaps)), "") << c.name << log();
     ASSERT_EQ(model::joint_count(), static_cast<int>(c.overlaps.size())) << c.name;
     const std::vector<double> lame = lame_pressures(c.radii, c.overlaps);
-    if (c.overlaps.size() == 1) {
-      EXPECT_NEAR(lame[0], 31.5, 0.05) << "Lame's single joint";
-    }
     std::vector<double> first;
     for (const char* command : {"calc_mech_pressfit()", "calc_mech_pressfit_ftm()"}) {
       ASSERT_EQ(run(command), "") << c.name << log();
@@ -335,6 +334,55 @@ TEST_F(MechPressFit, HeatedHubGivesTheLamePressureOfItsThermalInterference) {
   // The second method leaves a joint without overlap joined: no joint pressure of its own.
   ASSERT_EQ(run("calc_mech_pressfit_ftm()"), "") << log();
   EXPECT_EQ(number("select(3, get_joint_compr(40 * c, 40 * c))"), 0.0);
+}
+
+// A strip 0..40 x 5..10 mm bonded (overlap 0) on a block 0..40 x 0..5 mm held at its base,
+// the strip clamped at its right end and pulled up at its left end: the joint peels.
+const char* const kPeel =
+    "cosys('cart')\nglobal_unit('mm')\nndt(1)\n"
+    "nc_rec(0, 0, 40, 5, '----', 0)\nnc_rec(0, 5, 40, 10, '----', 0)\ncreate_mesh()\n"
+    "def_new_sreg(20, 2.5, 'block', 'red')\ndef_new_sreg(20, 7.5, 'strip', 'blue')\n"
+    "def_mat_mech(20, 2.5, 2, 7850, 2.1e11, 0.3, 0, 0, 0)\n"
+    "def_mat_mech(20, 7.5, 3, 7850, 2.1e11, 0.3, 0, 0, 0)\n"
+    "def_nccond_do(0, 0, 40, 0)\ndef_nccond_do(40, 5, 40, 10)\n"
+    "set_overlap(20, 5, 0)\nset_speed(0)\n";
+
+TEST_F(MechPressFit, PeelingJointOpensFurtherInEveryPassUntilTheFifth) {
+  ASSERT_EQ(run(std::string(kPeel) + "set_node_force(0, 10, 0, 1000)\n"), "") << log();
+  ASSERT_EQ(model::joint_count(), 1);
+  const std::vector<std::int32_t> joint = model::joint_nodes(0);
+  const auto& open = model::press_fit_run().open_nodes[0];
+  std::size_t first_opened = 0;
+  for (int round = 0; round < 2; ++round) {
+    // Every pass opens the nodes next to the part already open; the fifth is the last.
+    model::mech_state().analysis_mode = model::kMechModeShifted;
+    std::string message;
+    int passes = 0;
+    ASSERT_EQ(mech_extended(message, &passes), 0) << message;
+    EXPECT_EQ(passes, 5);
+    ASSERT_FALSE(open.empty());
+    ASSERT_LT(open.size(), joint.size());
+    // The joint lists every node again; the opened ones are a stretch from the pulled end, a
+    // few nodes more with every pass (and, from the first pass on, the corner at the clamp).
+    EXPECT_EQ(model::joint_nodes(0), joint);
+    const model::NodTable& nt = model::db().nod_table;
+    float opened_right = -1.0f, closed_left = 1.0f;
+    for (std::int32_t n : joint) {
+      const float x = nt.x[static_cast<std::size_t>(n)];
+      if (x > 0.03f) continue;
+      if (std::find(open.begin(), open.end(), n) != open.end())
+        opened_right = std::max(opened_right, x);
+      else
+        closed_left = std::min(closed_left, x);
+    }
+    EXPECT_LT(opened_right, closed_left);
+    // A second run starts from the whole joint and comes to the same nodes.
+    if (round == 0) first_opened = open.size();
+    EXPECT_EQ(open.size(), first_opened);
+  }
+  ASSERT_EQ(run("calc_mech_extended()"), "") << log();
+  EXPECT_EQ(open.size(), first_opened);
+  EXPECT_EQ(model::mech_state().results_valid, 1);
 }
 
 TEST_F(MechPressFit, NoOverlapAtTwentyDegreesGivesNoDisplacementAndNoForce) {

@@ -286,6 +286,12 @@ int calc_mech_strength(std::string& message) {
   if (const int s = number_equations_mech(r, message); s != 0) return s;
   if (r.ndof == 0 || r.ele_keys.empty()) return fail(kMechNoElements, message);
   if (r.ndof > kMaxEquations) return fail(kMechCapacity, message);
+  // A twin in no element of the mechanical model has no equation and carries no contact.
+  const model::NodTable& numbered = model::db().nod_table;
+  std::erase_if(r.pairs, [&](const MechRecords::ContactPair& pr) {
+    return numbered.sv_pntr[static_cast<std::size_t>(pr.node)] == 0 ||
+           numbered.sv_pntr[static_cast<std::size_t>(pr.partner)] == 0;
+  });
   SysStoreIt store(kStaticSlots);
   std::vector<double> f0(static_cast<std::size_t>(r.ndof), 0.0);
   int next_free = 0;
@@ -308,7 +314,7 @@ int calc_mech_strength(std::string& message) {
   }
   std::vector<double> u = f0;
   factor.solve(u);
-  if (pairs) contact_iteration(r, factor, f0, u);
+  if (pairs && !r.pairs.empty()) contact_iteration(r, factor, f0, u);
   for (double v : u)
     if (!std::isfinite(v)) return fail(kMechSolverError, message);
   store_displ_mech(u, r);

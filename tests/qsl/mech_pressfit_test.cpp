@@ -385,6 +385,23 @@ TEST_F(MechPressFit, PeelingJointOpensFurtherInEveryPassUntilTheFifth) {
   EXPECT_EQ(model::mech_state().results_valid, 1);
 }
 
+TEST_F(MechPressFit, ColourPlotsOfTheResultsFillEveryElementBesideTheLegend) {
+  ASSERT_EQ(run(shrink_fit("0.02") + "calc_mech_pressfit()\nadapt_window()\n"
+                "color_tension_me(rx, ry, tot, Von_Mises, 0, 0, 'mises.svg')\n"
+                "color_displacement(rx, ry, tot, 0, 0, 0, 'displ.svg')\n"),
+            "")
+      << log();
+  const int elements = model::get_numel();
+  ASSERT_GT(elements, 100);
+  for (const char* picture : {"mises.svg", "displ.svg"}) {
+    const std::string svg = quelm::test::read_file(picture);
+    int polygons = 0;
+    for (std::size_t at = svg.find("<polygon"); at != std::string::npos; at = svg.find("<polygon", at + 1))
+      ++polygons;
+    EXPECT_GE(polygons, elements) << picture;
+  }
+}
+
 TEST_F(MechPressFit, NoOverlapAtTwentyDegreesGivesNoDisplacementAndNoForce) {
   ASSERT_EQ(run(shrink_fit("0")), "") << log();
   for (const char* c : {"calc_mech_pressfit()", "calc_mech_pressfit_ftm()"}) {

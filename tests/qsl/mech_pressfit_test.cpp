@@ -402,6 +402,57 @@ TEST_F(MechPressFit, ColourPlotsOfTheResultsFillEveryElementBesideTheLegend) {
   }
 }
 
+TEST_F(MechPressFit, JointCompressionSignsPartnersAndTheExtremesOfOneJoint) {
+  // Two joints; with the second method a joint without overlap stays joined and unevaluated.
+  ASSERT_EQ(run(rings({20, 40, 60, 80}, {0.02, 0})), "") << log();
+  ASSERT_EQ(run("calc_mech_pressfit_ftm()"), "") << log();
+  JointCompression c;
+  calc_joint_compr(c);
+  std::vector<std::int32_t> partner;
+  {
+    const store::ModelKeep user;
+    ASSERT_EQ(store::rest_wrkbuf_mech(), 0);
+    partner = model::db().nod_table.per_nd;
+    user.restore();
+  }
+  for (std::int32_t n : model::joint_nodes(1)) {
+    const auto k = static_cast<std::size_t>(n);
+    EXPECT_EQ(c.sign[k], 0);
+    EXPECT_EQ(c.px[k], 0.0f);
+    EXPECT_EQ(c.py[k], 0.0f);
+  }
+  for (std::int32_t n : model::joint_nodes(0)) {
+    const auto k = static_cast<std::size_t>(n), p = static_cast<std::size_t>(std::abs(partner[k]));
+    ASSERT_GT(p, 0u);
+    EXPECT_EQ(c.sign[k], 1) << n;  // pressed together
+    EXPECT_GT(std::hypot(c.px[k], c.py[k]), 20e6f) << n;
+    EXPECT_EQ(c.px[p], -c.px[k]) << n;
+    EXPECT_EQ(c.py[p], -c.py[k]) << n;
+  }
+  // Both joints with overlaps: the smallest and largest value near a point are those of the
+  // joint of the nearest node (41 N/mm2 in the first, 19 in the second).
+  ASSERT_EQ(run("set_overlap(60 * c, 60 * c, 0.015)\ncalc_mech_pressfit()"), "") << log();
+  JointCompression e;
+  eval_joint_compr(e);
+  ASSERT_LT(e.max[1], e.min[0]);
+  struct Case {
+    double radius;  // mm: the joint near which the query asks
+    int joint;
+  };
+  for (const Case& q : {Case{40, 0}, Case{60, 1}}) {
+    const float at = static_cast<float>(q.radius * 1e-3 * std::cos(std::acos(-1.0) / 4));
+    JointComprRecord lo, hi;
+    std::string message;
+    ASSERT_EQ(lua_get_min_joint_compr(at, at, lo, message), 0) << message;
+    ASSERT_EQ(lua_get_max_joint_compr(at, at, hi, message), 0) << message;
+    const auto j = static_cast<std::size_t>(q.joint);
+    EXPECT_EQ(lo.value, e.min[j]) << q.radius;
+    EXPECT_EQ(hi.value, e.max[j]) << q.radius;
+    EXPECT_NEAR(std::hypot(lo.x, lo.y), q.radius * 1e-3, 1e-6) << q.radius;
+    EXPECT_NEAR(std::hypot(hi.x, hi.y), q.radius * 1e-3, 1e-6) << q.radius;
+  }
+}
+
 TEST_F(MechPressFit, NoOverlapAtTwentyDegreesGivesNoDisplacementAndNoForce) {
   ASSERT_EQ(run(shrink_fit("0")), "") << log();
   for (const char* c : {"calc_mech_pressfit()", "calc_mech_pressfit_ftm()"}) {

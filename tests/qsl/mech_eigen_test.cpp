@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +93,31 @@ TEST_F(MechEigen, OneTriangleGivesSixEquationsAndTwentyOneEntriesWithTheConstrai
   EXPECT_EQ(n, 6);
   // The first node is free in the files and held again in the model.
   EXPECT_EQ(model::db().nod_table.bc[1], 1);
+}
+
+// The files of the triangle against those gfortran writes (tests/fixtures/mech/mech_files.f90):
+// the counts and the diagonal in order, then the upper triangle (the rows' order of the
+// entries is the store's).
+TEST_F(MechEigen, MatrixFilesOfOneTriangleHoldTheRecordsGfortranWrites) {
+  one_triangle();
+  std::string message;
+  // In a polar model the node at the origin keeps the x-y frame: its equations have stiffness.
+  control().coord_system = kCoordPolar;
+  ASSERT_EQ(write_stiffness_matrix(message), 0) << message;
+  EXPECT_EQ(lines_of("./rotor.evs")[2], "         1         1  1.5576924E+11");
+  control().coord_system = kCoordCartesian;
+  ASSERT_EQ(write_stiffness_matrix(message), 0) << message;
+  ASSERT_EQ(write_mass_matrix(message), 0) << message;
+  for (const char* ext : {"evs", "evm"}) {
+    std::vector<std::string> ours = lines_of(std::string("./rotor.") + ext);
+    std::vector<std::string> reference = lines_of(quelm::test::fixture(std::string("mech/triangle.") + ext));
+    ASSERT_EQ(ours.size(), reference.size()) << ext;
+    ASSERT_EQ(ours.size(), 23u) << ext;
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(ours[i], reference[i]) << ext << " line " << i + 1;
+    std::sort(ours.begin() + 8, ours.end());
+    std::sort(reference.begin() + 8, reference.end());
+    for (std::size_t i = 8; i < ours.size(); ++i) EXPECT_EQ(ours[i], reference[i]) << ext;
+  }
 }
 
 TEST_F(MechEigen, RegionWithoutDensityIsRefusedNamingIt) {

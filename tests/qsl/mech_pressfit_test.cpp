@@ -1,26 +1,29 @@
-// The press fit of a hub shrunk into a ring by both methods, the extended calculation, the
-// joint compression and the stress queries, by script; and the refusals of the commands.
+// The press fit of a hub shrunk into a ring by both methods, of concentric rings with two and
+// three joints, the sides of the joints and the pre-expansion, the extended calculation of a
+// peeling joint, the joint compression, the stress queries and the colour plots, the count of
+// the eigenvalue command, by script; and the refusals of the commands.
 #include "qsl/backends/lua_mech_pressfit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "base/startup_state.h"
 #include "calc/mech/mech_records.h"
-#include "model/materials/mech_model_data.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/materials/mech_model_data.h"
 #include "model/pressfit/joint_sides.h"
 #include "model/pressfit/joint_split.h"
-#include "model/pressfit/press_fit_run.h"
 #include "model/pressfit/press_fit_joints.h"
+#include "model/pressfit/press_fit_run.h"
 #include "qsl/backends/lua_joint_compr.h"
+#include "qsl/backends/lua_mech_eigen.h"
 #include "qsl_fixture.h"
 #include "store/buffers/mech_work_buffer.h"
 #include "store/buffers/model_keep.h"
@@ -463,6 +466,24 @@ TEST_F(MechPressFit, NoOverlapAtTwentyDegreesGivesNoDisplacementAndNoForce) {
       largest = std::max({largest, std::fabs(r.displ_x[k]), std::fabs(r.displ_y[k]),
                           std::fabs(r.joint_x[k]), std::fabs(r.joint_y[k])});
     EXPECT_EQ(largest, 0.0f) << c;
+  }
+}
+
+TEST_F(MechPressFit, EigenvalueCommandTakesItsCountFromExactlyOneArgument) {
+  ASSERT_EQ(run(shrink_fit("0")), "") << log();
+  state().base.startup->module_file_name = QUELM_BINARY;  // pir_solver lies beside it
+  struct Case {
+    const char* command;
+    int modes;
+  };
+  for (const Case& c : {Case{"calc_mech_eigenvalue(3)", 3}, Case{"calc_mech_eigenvalue(3, 4)", 20},
+                        Case{"calc_mech_eigenvalue()", 20}}) {
+    ASSERT_EQ(run(c.command), "") << c.command << log();
+    float f = 0.0f;
+    std::string message;
+    EXPECT_EQ(lua_get_eigenfrequency(c.modes, f, message), 0) << c.command << " " << message;
+    EXPECT_GT(f, 0.0f) << c.command;
+    EXPECT_EQ(lua_get_eigenfrequency(c.modes + 1, f, message), kEvvModeTooHigh) << c.command;
   }
 }
 

@@ -229,7 +229,7 @@ bool calc_node_dir_mech(MechRecords& r) {
         c = r.dir_cos[ud];
         sn = r.dir_sin[ud];
       }
-      if (code < 0) {
+      if (code < 0 && std::hypot(xd, yd) > 0.0) {
         const double rr = std::hypot(xd, yd);
         double rc = rr > 0.0 ? xd / rr : 0.0, rs = rr > 0.0 ? yd / rr : 0.0;
         if (xd * c + yd * sn < 0.0) {
@@ -243,11 +243,13 @@ bool calc_node_dir_mech(MechRecords& r) {
     }
     if (is_joint_code(nt.bc[static_cast<std::size_t>(q)])) continue;
     if (polar) {
+      // A node at the origin has no radius: it keeps the x-y frame (a frame of zero vectors
+      // would leave its equations without stiffness and mass).
       const double rr = std::hypot(xd, yd);
       if (rr > 0.0)
         set_dir(r, d, xd / rr, yd / rr);
       else
-        set_dir(r, d, 0.0, 0.0);
+        set_dir(r, d, 1.0, 0.0);
     } else {
       set_dir(r, d, 1.0, 0.0);
     }

@@ -181,6 +181,7 @@ TEST_F(MechEigen, ResultFileAnswersItsModesAndRefusesWhatItCannotHold) {
 }
 
 TEST_F(MechEigen, ExportRefusesAZeroEigenvalueAndAnExistingFile) {
+  control().coord_system = kCoordCartesian;
   one_triangle();
   write_results(6, {0.0, 400.0});
   std::string message;
@@ -191,6 +192,8 @@ TEST_F(MechEigen, ExportRefusesAZeroEigenvalueAndAnExistingFile) {
   ASSERT_EQ(lines.size(), 4u);  // the header and one record per node
   EXPECT_EQ(lines[0], "         3         2   20.00000    ");
   EXPECT_EQ(lines[1].substr(0, 10), "         1");
+  // The whole file as gfortran writes it (tests/fixtures/mech/mech_files.f90).
+  EXPECT_EQ(quelm::test::read_file("./mode.txt"), quelm::test::read_file(quelm::test::fixture("mech/mode.txt")));
   EXPECT_EQ(export_eigenvectors(0, 2, "mode.txt", message), 1);
   EXPECT_EQ(message, "File already exist");
 }

@@ -75,6 +75,7 @@
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
+#include "ui/pmdesign/pm_dimensions.h"
 #include "qsl/backends/fast_cogging.h"
 #include "qsl/backends/fast_ld_lq.h"
 #include "qsl/backends/fast_pm_syn_motor.h"
@@ -374,7 +375,7 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
      .run = standard<model::nodechain_magnet_sector>},
     {.names = {"Magnet_ebm1"}, .run = standard<model::nodechain_single_magnet>},
-    {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
+    {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .run = standard<pm_dimensions>},
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .run = standard<model::nodechain_magnet_vac>},

@@ -184,6 +184,44 @@ TEST_F(PmDesignRun, TheVeltorFileAndTheWindingSet) {
   EXPECT_NEAR(std::stod(wdg[8 + 7].substr(49)), 9.0, 1e-6) << "36 slots on 4 poles: 9 in the model";
 }
 
+// An outer-pole machine with the magnet-and-reluctance rotor: its set and the slotted inner
+// lamination are written; the stator section carries the magnet set under its own numbers.
+TEST_F(PmDesignRun, AnOuterPoleMachineCarriesItsMagnetSetInTheStatorSection) {
+  par[17] = 2;
+  par[18] = 7;
+  run();
+  EXPECT_EQ(ierr, 0);
+  const std::string reluct =
+      folder + "pm_dimens_reluctance." +
+      std::string(trimmed(state().model.cad_params->code(3, 16).view()));
+  const std::vector<std::string> set = lines_of(reluct);
+  ASSERT_EQ(set.size(), 23u);
+  EXPECT_EQ(std::stoi(set[1]), 3);
+  const std::vector<std::string> lines = lines_of("MAKRO_AUTO.dat");
+  ASSERT_EQ(lines.size(), 287u);
+  EXPECT_EQ(number(lines[89], 25, 45), 3.0);
+  EXPECT_EQ(number(lines[90], 25, 45), 16.0);
+  EXPECT_EQ(lines[93 + 4], blank_pad(set[4], 90)) << "the magnet set's title";
+  EXPECT_EQ(lines[119].substr(0, 24), "120    NUT_TYPE        =");
+  EXPECT_EQ(number(lines[119], 25, 45), 2.0);
+  EXPECT_EQ(number(lines[120], 25, 45), 12.0);
+  EXPECT_EQ(lines[226], blank_pad("EOF", 90));
+}
+
+TEST_F(PmDesignRun, AFileThatCannotBeMadeIsNamedAndEndsTheFiles) {
+  // A folder of that name, not empty: no file can take its place.
+  std::filesystem::create_directory("MAKRO_AUTO.dat");
+  test::write_file("MAKRO_AUTO.dat/kept", "kept\n");
+  run();
+  EXPECT_NE(ierr, 0);
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("MAKRO_AUTO.dat"), std::string::npos) << said.back();
+  EXPECT_FALSE(std::filesystem::exists(folder + "motor.ein"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "motor.SDA"));
+  EXPECT_EQ(par[0], 10.0f);
+  EXPECT_EQ(state().model.templates->script_export.script_recording, 0);
+}
+
 TEST_F(PmDesignRun, ARefusedInputWritesNothing) {
   par[0] = 0.0f;
   run();

@@ -449,7 +449,8 @@ void s3_slot_geometry(const TplPar& par, const TplGpar& gpar, const TplIpar& cou
   float c_step = 0.0f;
   slot_generators::s3_airgap_step(d, tpl.airgap_angle_step, lcm, c_step);
   S3Density dn;
-  const S3Layout lay = slot_generators::s3_slot_outline(d, c_step, lcm, tpl.airgap_height_ref, par[14], false, dn);
+  const S3Layout lay =
+      slot_generators::s3_slot_outline(d, c_step, lcm, tpl.airgap_height_ref, par[14], false, dn);
   SlotResultWords r;
   r.stator = d.stator();
   r.q = d.q;

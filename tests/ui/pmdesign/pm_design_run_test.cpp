@@ -222,6 +222,22 @@ TEST_F(PmDesignRun, AFileThatCannotBeMadeIsNamedAndEndsTheFiles) {
   EXPECT_EQ(state().model.templates->script_export.script_recording, 0);
 }
 
+// The model script begins with the FE control data and records every set of the run in order.
+TEST_F(PmDesignRun, TheModelScriptRecordsTheRunInOrder) {
+  run();
+  const std::string script = test::read_file(folder + "motorn.qsl");
+  std::size_t at = 0;
+  for (const char* call : {"pre_models(\"FE-contr-data\")", "pre_models(\"STATOR_3\")",
+                           "pre_models(\"Magnet-Sector\")", "pre_models(\"connect_models\")",
+                           "pre_models(\"STATOR_3\")", "pre_models(\"Magnet-Sector\")",
+                           "pre_models(\"Gen_winding\")", "pre_models(\"connect_models\")"}) {
+    const std::size_t next = script.find(call, at);
+    ASSERT_NE(next, std::string::npos) << call << " after byte " << at << "\n" << script;
+    at = next + 1;
+  }
+  EXPECT_EQ(state().model.templates->script_export.script_unit, 0) << "the next export begins anew";
+}
+
 TEST_F(PmDesignRun, ARefusedInputWritesNothing) {
   par[0] = 0.0f;
   run();

@@ -17,6 +17,8 @@
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
+#include "ui/pmdesign/pm_param_sets.h"
+#include "ui/pmdesign/pm_dimensions.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace quelm::ui {
@@ -121,6 +123,51 @@ TEST_F(PmDesignRun, HeadAndReportAreTheReferenceRecords) {
   for (std::size_t k = 227; k < lines.size(); ++k) report += lines[k] + "\n";
   EXPECT_EQ(test::file_difference(head, test::read_file(test::fixture("pmdesign/design_head.txt"))), "");
   EXPECT_EQ(test::file_difference(report, test::read_file(test::fixture("pmdesign/design_report.txt"))), "");
+}
+
+// The template sections and data sheets up to "EOF", the TAVEX file with its script block,
+// the VELTOR file and the sets the run leaves on disk against records written by gfortran.
+TEST_F(PmDesignRun, TheFilesAreTheReferenceRecords) {
+  run();
+  const std::vector<std::string> lines = lines_of("MAKRO_AUTO.dat");
+  ASSERT_EQ(lines.size(), 287u);
+  std::string sections;
+  for (std::size_t k = 86; k < 227; ++k) sections += lines[k] + "\n";
+  const auto reference = [](const char* name) {
+    return test::read_file(test::fixture(std::string("pmdesign/") + name));
+  };
+  EXPECT_EQ(test::file_difference(sections, reference("design_sections.txt")), "");
+  EXPECT_EQ(test::file_difference(test::read_file(folder + "motor.ein"), reference("tavex_file.txt")), "");
+  EXPECT_EQ(test::file_difference(test::read_file(folder + "motor.SDA"), reference("veltor_file.txt")), "");
+  // S2 and the outer sector are written last under their names.
+  EXPECT_EQ(test::file_difference(test::read_file(folder + "pm_dimens_stat3.CS3"),
+                                  reference("set_stator_in.txt")), "");
+  EXPECT_EQ(test::file_difference(test::read_file(folder + "pm_dimens_sector.SEC"),
+                                  reference("set_sector_out.txt")), "");
+}
+
+// The stator outside the air gap and the inner sector, the first sets of an inner-pole run,
+// through the same writer.
+TEST_F(PmDesignRun, TheFirstSetsAreTheReferenceRecords) {
+  PmDesign d;
+  ASSERT_TRUE(pm_size_machine(par, d));
+  struct Case {
+    PmParamSet set;
+    const char* file;
+    const char* reference;
+  };
+  const Case cases[] = {
+      {pm_lamination_set(d, true), "pm_dimens_stat3.CS3", "pmdesign/set_stator_out.txt"},
+      {pm_magnet_set(d, false), "pm_dimens_sector.SEC", "pmdesign/set_sector_in.txt"},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.set.proposed;
+    pm_save_set(c.set, path, "CAD by slot parameters:", blank_pad("motor", 1023));
+    EXPECT_EQ(test::file_difference(test::read_file(folder + c.file),
+                                    test::read_file(test::fixture(c.reference))),
+              "")
+        << c.file;
+  }
 }
 
 TEST_F(PmDesignRun, TheParameterSetsAreWrittenStoredAndReadBack) {

@@ -253,6 +253,13 @@ TEST_F(PmDesignRun, AnOuterPoleMachineCarriesItsMagnetSetInTheStatorSection) {
   EXPECT_EQ(number(lines[119], 25, 45), 2.0);
   EXPECT_EQ(number(lines[120], 25, 45), 12.0);
   EXPECT_EQ(lines[226], blank_pad("EOF", 90));
+  // The magnet set comes first, then the slotted inner lamination.
+  const std::string script = test::read_file(folder + "motorn.qsl");
+  const std::size_t magnet = script.find("pre_models(\"Magnet+Reluct\")");
+  ASSERT_NE(magnet, std::string::npos);
+  EXPECT_NE(script.find("pre_models(\"STATOR_3\")", magnet), std::string::npos);
+  EXPECT_EQ(script.find("pre_models(\"STATOR_3\")"), script.find("pre_models(\"STATOR_3\")", magnet))
+      << "no stator outside the gap";
 }
 
 TEST_F(PmDesignRun, AFileThatCannotBeMadeIsNamedAndEndsTheFiles) {
@@ -283,6 +290,28 @@ TEST_F(PmDesignRun, TheModelScriptRecordsTheRunInOrder) {
     at = next + 1;
   }
   EXPECT_EQ(state().model.templates->script_export.script_unit, 0) << "the next export begins anew";
+}
+
+// Slots and phases that do not fit end the run after the FE control block: no file, the
+// switches of the script export reset, par as it came.
+TEST_F(PmDesignRun, AFailedSlotCheckLeavesNoFileAndResetsTheSwitches) {
+  par[4] = 2.0f;
+  par[5] = 12.0f;
+  run();
+  EXPECT_NE(ierr, 0);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), " Number of slots and even Phases are not consistent! ");
+  EXPECT_FALSE(std::filesystem::exists("MAKRO_AUTO.dat"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "motor.ein"));
+  EXPECT_NE(test::read_file(folder + "motorn.qsl").find("pre_models(\"FE-contr-data\")"),
+            std::string::npos);
+  const auto& x = state().model.templates->script_export;
+  EXPECT_EQ(x.script_recording, 0);
+  EXPECT_EQ(x.fe_block_switch, 0);
+  EXPECT_EQ(x.script_unit, 0);
+  EXPECT_EQ(par[4], 2.0f);
+  EXPECT_EQ(par[5], 12.0f);
+  EXPECT_EQ(par[0], 10.0f);
 }
 
 TEST_F(PmDesignRun, ARefusedInputWritesNothing) {

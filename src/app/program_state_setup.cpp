@@ -29,6 +29,7 @@
 #include "calc/eval/smx_matrix.h"
 #include "calc/eval/run_report.h"
 #include "calc/parallel/position_farm.h"
+#include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
@@ -37,6 +38,7 @@
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"
 #include "store/buffers/mech_work_buffer.h"
+#include "store/buffers/ts_work_buffer.h"
 #include "io/files/dir_search.h"
 #include "model/draw/drawing_work.h"
 #include "model/draw/dxf_entities.h"
@@ -65,6 +67,7 @@
 #include "model/materials/material_state.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/materials/mech_model_data.h"
+#include "model/pressfit/press_fit_run.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/regions/superel_state.h"
 #include "model/templates/template_state.h"
@@ -167,6 +170,7 @@ ModelRecords::ModelRecords()
       sp_rotor(std::make_unique<model::SpRotorCommon>()),
       superel(std::make_unique<model::SuperelState>()),
       mech_se(std::make_unique<model::MechSeLists>()),
+      press_fit(std::make_unique<model::PressFitRun>()),
       slot_sides(std::make_unique<model::SlotSideLists>()),
       winding_branches(std::make_unique<model::WindingBranches>()),
       mesh(std::make_unique<model::MeshSettings>()),
@@ -217,6 +221,10 @@ CalcRecords::CalcRecords()
       parallel(std::make_unique<calc::ParallelState>()),
       rotid(std::make_unique<calc::RotidState>()),
       ts_state(std::make_unique<ts::TsState>()) {
+  // The time stepping reaches its work buffer and the kept model through its state.
+  ts_state->services = {store::save_wrkbuf_ts, store::rest_wrkbuf_ts, store::ts_keep_model,
+                        store::ts_put_back_model, store::ts_model_signature,
+                        ts::ts_run_step_direct, ts::ts_run_step_iter, ts::ts_run_step_dcur};
   // The runs reach the material buffer of the work files through the loss state.
   losses->material_buffer = {store::save_wrkbuf_mat, store::rest_wrkbuf_mat};
 }
@@ -224,7 +232,8 @@ CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()
     : param_words(std::make_unique<store::ParamFileWords>()),
-      mech_buffer(std::make_unique<store::MechWorkBuffer>()) {}
+      mech_buffer(std::make_unique<store::MechWorkBuffer>()),
+      ts_buffer(std::make_unique<store::TsWorkBuffer>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()

@@ -66,6 +66,7 @@ struct MechMaterialSets;
 struct MechNodeLists;
 struct MechState;
 struct MechSeLists;
+struct PressFitRun;
 struct MeshIndex;
 struct MeshSettings;
 struct ModelDb;
@@ -132,6 +133,7 @@ struct TsState;
 }  // namespace ts
 namespace store {
 struct MechWorkBuffer;
+struct TsWorkBuffer;
 struct ParamFileWords;
 }  // namespace store
 namespace qsl {
@@ -313,6 +315,8 @@ struct ModelRecords {
   std::unique_ptr<model::SuperelState> superel;
   // `mech_se_lists`
   std::unique_ptr<model::MechSeLists> mech_se;
+  // Fixed nodes, open nodes and twins of the press-fit runs (model/pressfit/press_fit_run.h).
+  std::unique_ptr<model::PressFitRun> press_fit;
   // `slot_side_lists`
   std::unique_ptr<model::SlotSideLists> slot_sides;
   // Bookkeeping of the winding-branch database (`wn_table`, `wn_sw_pool`).
@@ -427,6 +431,8 @@ struct StoreRecords {
   std::unique_ptr<store::ParamFileWords> param_words;
   // The state of the last mechanical calculation, kept in memory.
   std::unique_ptr<store::MechWorkBuffer> mech_buffer;
+  // The time-stepping buffer while no model file is open, and the model a run keeps.
+  std::unique_ptr<store::TsWorkBuffer> ts_buffer;
 };
 
 // The script runtime.

@@ -1,5 +1,7 @@
 #include "model/pressfit/press_fit_joints.h"
 
+#include "model/pressfit/press_fit_run.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -246,8 +248,8 @@ int update_press_fit_joints(std::string& message) {
   for (int j = 0; j < count; ++j)
     subregions.arrays[kJointFirstSr][static_cast<std::size_t>(j)] =
         found.first_sr[static_cast<std::size_t>(j)];
-  // The open-node lists of the extended calculation belong to the joints found before; that
-  // calculation is not part of this program yet, so there are none to empty.
+  // The open-node lists of the extended calculation belong to the joints found before.
+  press_fit_run().clear_open_nodes();
   return kJointsOk;
 }
 

@@ -31,6 +31,7 @@
 #include "qsl/data/dev_sreg_data.h"
 #include "qsl/commands/dir_commands.h"
 #include "qsl/commands/excitation_commands.h"
+#include "qsl/commands/ts_commands.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl/commands/field_plot_commands.h"
 #include "qsl/commands/graphics_commands.h"
@@ -41,6 +42,7 @@
 #include "qsl/commands/mech_commands.h"
 #include "qsl/commands/therm_commands.h"
 #include "qsl/commands/mech_result_commands.h"
+#include "qsl/commands/mech_run_commands.h"
 #include "qsl/commands/mesh_sreg_commands.h"
 #include "qsl/commands/model_commands.h"
 #include "qsl/runtime/qsl_raise.h"
@@ -141,6 +143,16 @@ constexpr CommandEntry kCommands[] = {
     {"del_grp", qsl_guarded<qsl_del_grp>},
     {"del_all_grp", qsl_guarded<qsl_del_all_grp>},
     {"add_wdg_to_grp", qsl_guarded<qsl_add_wdg_to_grp>},
+    {"set_ext_torque", qsl_guarded<qsl_set_ext_torque>},
+    // Transient runs
+    {"calc_field_ts", qsl_guarded<qsl_calc_field_ts>},
+    {"calc_field_ts_dvp", qsl_guarded<qsl_calc_field_ts_dvp>},
+    {"calc_field_ts_dcur", qsl_guarded<qsl_calc_field_ts_dcur>},
+    {"calc_field_ts_init", qsl_guarded<qsl_calc_field_ts_init>},
+    {"calc_field_ts_step", qsl_guarded<qsl_calc_field_ts_step>},
+    {"calc_field_ts_finish", qsl_guarded<qsl_calc_field_ts_finish>},
+    {"set_calc_mode", qsl_guarded<qsl_set_calc_mode>},
+    {"calc_start_currents", qsl_guarded<qsl_calc_start_currents>},
     // Boundary conditions
     {"del_bcond", qsl_guarded<qsl_del_bcond>},
     {"def_bcond", qsl_guarded<qsl_def_bcond>},
@@ -299,6 +311,25 @@ constexpr CommandEntry kCommands[] = {
     {"get_min_displacement", qsl_guarded<qsl_get_min_displacement>},
     {"get_max_displacement", qsl_guarded<qsl_get_max_displacement>},
     {"get_displacement_limits", qsl_guarded<qsl_get_displacement_limits>},
+    {"calc_mech_pressfit", qsl_guarded<qsl_calc_mech_pressfit>},
+    {"calc_mech_pressfit_sfm", qsl_guarded<qsl_calc_mech_pressfit>},
+    {"calc_mech_pressfit_ftm", qsl_guarded<qsl_calc_mech_pressfit_ftm>},
+    {"calc_mech_extended", qsl_guarded<qsl_calc_mech_extended>},
+    {"calc_mech_extended_sfm", qsl_guarded<qsl_calc_mech_extended>},
+    {"calc_mech_extended_ftm", qsl_guarded<qsl_calc_mech_extended_ftm>},
+    {"calc_mech_eigenvalue", qsl_guarded<qsl_calc_mech_eigenvalue>},
+    {"get_eigenfrequency", qsl_guarded<qsl_get_eigenfrequency>},
+    {"draw_eigenform", qsl_guarded<qsl_draw_eigenform>},
+    {"movie_of_eigenform", qsl_guarded<qsl_movie_of_eigenform>},
+    {"export_eigenvectors", qsl_guarded<qsl_export_eigenvectors>},
+    {"get_tension_me", qsl_guarded<qsl_get_tension_me>},
+    {"get_tension_limits_me", qsl_guarded<qsl_get_tension_limits_me>},
+    {"get_joint_compr", qsl_guarded<qsl_get_joint_compr>},
+    {"get_min_joint_compr", qsl_guarded<qsl_get_min_joint_compr>},
+    {"get_max_joint_compr", qsl_guarded<qsl_get_max_joint_compr>},
+    {"draw_joint_compr", qsl_guarded<qsl_draw_joint_compr>},
+    {"color_tension_me", qsl_guarded<qsl_color_tension_me>},
+    {"color_displacement", qsl_guarded<qsl_color_displacement>},
     // Output and control
     {"print", qsl_guarded<qsl_print_command>},
     {"publish", qsl_guarded<qsl_publish>},
@@ -311,17 +342,7 @@ constexpr CommandEntry kCommands[] = {
 
 // The names of the command set whose computational side this build does not have yet.
 constexpr const char* kNotAvailable[] = {
-    "set_ext_torque",
-    "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
-    "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",
-    "calc_mech_pressfit",
-    "calc_mech_pressfit_sfm", "calc_mech_pressfit_ftm", "calc_mech_extended",
-    "calc_mech_extended_sfm", "calc_mech_extended_ftm", "calc_mech_eigenvalue",
-    "rotor_identification", "export_eigenvectors",
-    "get_tension_limits_me", "get_tension_me", "get_joint_compr",
-    "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency",
-    "draw_joint_compr", "draw_eigenform", "movie_of_eigenform",
-    "color_tension_me", "color_displacement",
+    "rotor_identification",
     "turbo_start", "turbo_dat", "turbo_model",
 };
 

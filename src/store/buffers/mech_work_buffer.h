@@ -21,6 +21,10 @@ namespace quelm::store {
 struct MechWorkBuffer {
   bool saved = false;  // `mech_buf_saved`
   std::string records;
+  // The mechanical temporary buffer ("mtp"): a snapshot of the whole database in the layout of
+  // the rotation buffer, kept in memory (`mech_tmp_saved`).
+  bool tmp_saved = false;
+  std::string tmp_records;
 };
 
 // `save_wrkbuf_mech`: replaces the buffer by the state in memory. Returns 0, or the status of
@@ -32,6 +36,12 @@ int save_wrkbuf_mech();
 // state is saved; the buffer stays, so it can be restored any number of times. Returns 0 or
 // the status of the model-file routines.
 int rest_wrkbuf_mech();
+
+// `save_wrkbuf_mech_tmp` / `rest_wrkbuf_mech_tmp`: the mechanical temporary buffer, the
+// same records as the rotation buffer ("TMR") byte for byte, in memory, with or without a
+// model file. A restore before the first save changes nothing; a restore keeps the snapshot.
+int save_wrkbuf_mech_tmp();
+int rest_wrkbuf_mech_tmp();
 
 // Bytes held by the buffer.
 std::size_t mech_work_buffer_bytes();

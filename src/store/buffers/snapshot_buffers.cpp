@@ -10,6 +10,9 @@
 #include "store/modelfile/model_file_walk.h"
 #include "store/buffers/work_buffer_frame.h"
 #include "store/buffers/work_buffers.h"
+#include "store/buffers/mech_work_buffer.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/model_file_io.h"
 #include "model/templates/template_state.h"
 
 namespace quelm::store {
@@ -43,6 +46,31 @@ int save_wrkbuf_tmp_new() {
   return save_snapshot(kTempModel);
 }
 int rest_wrkbuf_tmp_new() { return restore_snapshot(kTempModel); }
+int save_wrkbuf_mech_tmp() {
+  std::string bytes;
+  try {
+    mf::MemorySink sink(bytes);
+    write_frame_to(sink, walk_own);
+  } catch (const mf::Abort& a) {
+    return mf::report(a, false, "Mechanical temporary buffer");
+  }
+  MechWorkBuffer& b = *state().store.mech_buffer;
+  b.tmp_records.swap(bytes);
+  b.tmp_saved = true;
+  return kModelFileOk;
+}
+
+int rest_wrkbuf_mech_tmp() {
+  const MechWorkBuffer& b = *state().store.mech_buffer;
+  if (!b.tmp_saved) return kModelFileOk;
+  try {
+    read_frame_from(b.tmp_records, walk_own, true);
+  } catch (const mf::Abort& a) {
+    return mf::report(a, true, "Mechanical temporary buffer");
+  }
+  return kModelFileOk;
+}
+
 int save_wrkbuf_rotate() { return save_snapshot(kRotation); }
 int rest_wrkbuf_rotate() { return restore_snapshot(kRotation); }
 int save_wrkbuf_displace() { return save_snapshot(kDisplacement); }

@@ -37,6 +37,10 @@ void UnitSink::put_lines(const std::vector<std::string>&) {
 
 void write_frame(int unit, const OwnRecords& own) {
   mf::UnitSink sink(unit);
+  write_frame_to(sink, own);
+}
+
+void write_frame_to(mf::RecordSink& sink, const OwnRecords& own) {
   mf::ModelImage m = mf::live_image();
   std::unique_ptr<mf::Walker> w = mf::make_writer(mf::Form::Binary, sink);
   mf::walk_header(*w, m);
@@ -55,6 +59,19 @@ void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_e
   mf::walk_header(*w, staging.image());
   mf::walk_tables(*w, staging.image(), mf::TurnsStyle::WorkBuffer);
   if (own && !(own_optional && input.at_end())) own(*w, staging.image());
+  if (check_end) mf::expect_end(*w, input);
+  staging.commit();
+}
+
+void read_frame_from(const std::string& bytes, const OwnRecords& own, bool check_end) {
+  mf::FileInput input;
+  input.assign(bytes);
+  mf::ModelStaging staging;
+  std::unique_ptr<mf::Walker> w = mf::make_reader(mf::Form::Binary, input);
+  w->layout = io::kDataLayoutNo;
+  mf::walk_header(*w, staging.image());
+  mf::walk_tables(*w, staging.image(), mf::TurnsStyle::WorkBuffer);
+  if (own) own(*w, staging.image());
   if (check_end) mf::expect_end(*w, input);
   staging.commit();
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "io/files/file_units.h"
@@ -21,6 +22,7 @@
 namespace quelm::store {
 
 namespace mf {
+class RecordSink;
 class Walker;
 struct ModelImage;
 }  // namespace mf
@@ -39,6 +41,10 @@ struct SnapshotBuffer {
 // The frame on an open unit, written from its first record: the header, the database records,
 // then `own`. Stops with `mf::Abort` when the unit is not open or a write fails.
 void write_frame(int unit, const OwnRecords& own);
+// The same frame into a record sink (a buffer in memory).
+void write_frame_to(mf::RecordSink& sink, const OwnRecords& own);
+// The frame read back from records in memory, as read_frame.
+void read_frame_from(const std::string& bytes, const OwnRecords& own, bool check_end);
 // The frame read back from the file of an open unit into a copy of the records, which replaces
 // the model once the whole frame was read: the header, the database records, then `own` (left
 // out when `own_optional` and the file ends before it); with `check_end` nothing may follow.

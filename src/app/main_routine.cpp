@@ -39,6 +39,8 @@
 #include "qsl/runtime/qsl_state.h"
 #include "ui/files/input_file_menu.h"
 #include "ui/main_menu.h"
+#include "ui/stagemenus/mech_material_menu.h"
+#include "ui/stagemenus/therm_material_menu.h"
 #include "ui/files/save_menu.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/se_drawing.h"
@@ -319,8 +321,14 @@ bool MainRoutine::dispatch() {
   int next = info.next;
   bool no_windings =
       no_window_problem(problem_type) && (stage_ == ui::kItemWindings || stage_ == ui::kItemCurves);
+  const bool mech_therm_materials = stage_ == ui::kItemMaterials && no_window_problem(problem_type);
   if (no_windings) {
     next = ui::kItemBoundary;
+  } else if (mech_therm_materials) {
+    if (problem_type == kProblemMechanical)
+      ui::fem_mater_mech();
+    else
+      ui::fem_mater_therm();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

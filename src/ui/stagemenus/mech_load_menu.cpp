@@ -15,6 +15,7 @@
 #include "calc/eval/surface_force_import.h"
 #include "model/chains/ndchn_conditions.h"
 #include "model/db/db_access.h"
+#include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
@@ -124,7 +125,7 @@ class Menu {
 };
 
 void Menu::load_item(int kind) {
-  if (kind > 0 && model::db().ndchn_table.count() == 0) return;
+  if (kind > 0 && model::get_numnc() == 0) return;
   undo_.take();
   model::redraw_pictures();
   model::draw_model();

@@ -17,6 +17,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/result_bars.h"
 #include "model/draw/se_drawing.h"
+#include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
 #include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
@@ -153,7 +154,7 @@ void set_initial_se_values() {
     if (!d.ele_table.in_use(e)) continue;
     const auto u = static_cast<std::size_t>(e);
     const int se = std::abs(static_cast<int>(d.ele_table.sekey[u]));
-    const bool ferro = std::fabs(d.ele_table.reluc_1[u]) <= kNonFerroReluc;
+    const bool ferro = std::fabs(d.ele_table.reluc_1[u]) <= mech_material_detail::kNonFerroReluc;
     if (se > 0 && d.se_table.in_use(se)) {
       model::change_se_me(se, [&](model::SeMechFields& f) {
         f.e_modul = ferro ? in.e_modul : 0.0f;

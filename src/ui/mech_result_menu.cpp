@@ -37,7 +37,7 @@ constexpr int kHighlightWidth = 36;
 constexpr int kHighlightAttr = 5;
 constexpr std::string_view kQuantities =
     " Sigma_x       Sigma_y       Tau_xy        Sigma_r       Sigma_t       Tau_rphi      "
-    " Sh_mises      Sh_tresca     Sh_rankin     ";
+    " Sh_mises      Sh_tresca     Sh_rankin     Temperature   Losses distr  Heatflow dens ";
 constexpr std::string_view kRegions = " Total         Range         ";
 constexpr std::string_view kRanges = " Default       Set           ";
 constexpr int kChoiceWidth = 14;

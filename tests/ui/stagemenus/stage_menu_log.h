@@ -36,6 +36,14 @@ struct StageLog {
     lines.emplace_back(text);
     return *this;
   }
+  // An answer given in a mask shown over the menu's, such as the buttons of a question (field
+  // "YN": 1 No, 2 Yes).
+  StageLog& overlay_integer(const std::string& field, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "  . %s %8d <RETURN>    0", name6(field).c_str(), value);
+    lines.emplace_back(text);
+    return *this;
+  }
   StageLog& pick(double x, double y, int key = 1) {
     char text[80];
     std::snprintf(text, sizeof text, "%%%%GLOCAT: %.6f %.6f %d", x, y, key);

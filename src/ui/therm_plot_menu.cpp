@@ -112,7 +112,7 @@ void therm_colour_plot(int selection) {
 
 bool heat_flow_polyline_item(float& flow) {
   using namespace therm_plot_detail;
-  write_mess("Define polyline for calcaulation of the heat flow");
+  write_mess_row("Define polyline for calcaulation of the heat flow");
   model::redraw_pictures();
   model::draw_ndchn(0);
   int answer = kAnswerNo;
@@ -125,7 +125,7 @@ bool heat_flow_polyline_item(float& flow) {
   flow = 0.0f;
   std::string message;
   if (n < 2) {
-    write_mess("");
+    write_mess_row("");
     return false;
   }
   if (calc::calc_heat_flow_polyline(xs, ys, closed, flow, message) != 0) {
@@ -133,12 +133,12 @@ bool heat_flow_polyline_item(float& flow) {
     return false;
   }
   model::show_heat_flow(false, flow);
-  write_mess("");
+  write_mess_row("");
   return true;
 }
 
 bool heat_flow_nodechain_item(float& flow) {
-  write_mess("Select nodechain for calcaulation of the heat flow");
+  write_mess_row("Select nodechain for calcaulation of the heat flow");
   model::redraw_pictures();
   model::draw_ndchn(0);
   float x[2] = {0.0f, 0.0f}, y[2] = {0.0f, 0.0f};
@@ -146,7 +146,7 @@ bool heat_flow_nodechain_item(float& flow) {
     int key = 0;
     model::locate_rph(-3, x[i], y[i], key);
     if (key == model::kKeyEndPicking) {
-      write_mess("");
+      write_mess_row("");
       return false;
     }
   }
@@ -157,7 +157,7 @@ bool heat_flow_nodechain_item(float& flow) {
     return false;
   }
   model::show_heat_flow(true, flow);
-  write_mess("");
+  write_mess_row("");
   return true;
 }
 

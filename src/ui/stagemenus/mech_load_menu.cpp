@@ -149,7 +149,7 @@ void Menu::load_item(int kind) {
 
 void Menu::node_forces(float v1, float v2) {
   int answer = 1;
-  model::input_num4("Select definiton type:", 2, "single node node chain ", 12, answer);
+  model::input_num4("Select definiton type:", 2, "single node node chain  ", 12, answer);
   std::string message;
   float x = 0.0f, y = 0.0f;
   if (answer == 1) {
@@ -175,7 +175,7 @@ void Menu::node_forces(float v1, float v2) {
 
 void Menu::surface_forces(float v1, float v2) {
   int answer = 1;
-  model::input_num4("Select definiton type:", 2, "single segmentnode chain   ", 14, answer);
+  model::input_num4("Select definiton type:", 2, "single segmentnode chain    ", 14, answer);
   std::string message;
   float x = 0.0f, y = 0.0f;
   const model::NdchnTable& ct = model::db().ndchn_table;

@@ -129,7 +129,6 @@ void therm_tstep_menu() {
     write_mess(" The time step must be greater than zero!");
   }
   edit_real_field("TEND", s.end_time);
-  write_mess("");
   calc::ThermReport report;
   std::string message;
   const double t0 = processor_seconds();

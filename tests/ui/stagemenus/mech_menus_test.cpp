@@ -10,8 +10,10 @@
 #include "app/app_view_hooks.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "grf/grf_directory.h"
 #include "grf/view_hooks.h"
 #include "model/db/model_db.h"
+#include "model/draw/grx_file.h"
 #include "model/db_test_helpers.h"
 #include "model/materials/mech_model_data.h"
 #include "msk/mask_fixture.h"
@@ -31,14 +33,19 @@ class MechMenus : public quelm::test::MaskScreen {
     dir.enter();
     app::install_app_view_hooks();
     test::open_tmp_unit(dir);
+    // The picture the menus draw into.
+    grf::g_close_library();
+    model::open_grx_file(dir.file("plates.I7"));
     control().coord_system = kCoordCartesian;
     se = calc::test::add_mech_se({});
     grid = calc::test::add_grid_mesh(2, se, 2, 1, calc::test::rectangle(0, 0, 0.02, 0.01));
     model::test::add_chain(grid.key(0, 0), grid.key(2, 0));
     model::test::add_chain(grid.key(2, 0), grid.key(4, 0));
   }
-  void TearDown() override { grf::install_view_hooks(nullptr); }
-  bool log_done() const { return !state().msk.masks->log_replaying; }
+  void TearDown() override {
+    model::close_graphics();
+    grf::install_view_hooks(nullptr);
+  }
 
   quelm::test::ScratchDir dir;
   int se = 0;
@@ -57,9 +64,10 @@ test::StageLog material_log(int leave) {
 
 TEST_F(MechMenus, TheModulusTypedInKiloNewtonPerSquareMillimetreIsStoredInPascal) {
   model::mech_state().results_valid = 1;
-  material_log(5).play(dir, "mat.MLO");
+  const test::StageLog log = material_log(5);
+  log.play(dir, "mat.MLO");
   fem_mater_mech();
-  ASSERT_TRUE(log_done());
+  ASSERT_TRUE(log.all_read());
   const model::SeMechFields f = model::read_se_me_fields(se);
   EXPECT_FLOAT_EQ(f.e_modul, 2.1e11f);
   EXPECT_FLOAT_EQ(f.poisson, 0.28f);
@@ -71,9 +79,10 @@ TEST_F(MechMenus, TheModulusTypedInKiloNewtonPerSquareMillimetreIsStoredInPascal
 
 TEST_F(MechMenus, QuitLeavesEveryAttributeAsOnEntry) {
   const model::SeMechFields before = model::read_se_me_fields(se);
-  material_log(4).play(dir, "quit.MLO");
+  const test::StageLog log = material_log(4);
+  log.play(dir, "quit.MLO");
   fem_mater_mech();
-  ASSERT_TRUE(log_done());
+  ASSERT_TRUE(log.all_read());
   EXPECT_EQ(model::read_se_me_fields(se), before);
   // The current input values stay for the next visit.
   EXPECT_FLOAT_EQ(model::mech_material_input().e_modul, 2.1e11f);
@@ -82,12 +91,12 @@ TEST_F(MechMenus, QuitLeavesEveryAttributeAsOnEntry) {
 TEST_F(MechMenus, ANodeForceOnAChainPathGoesInFullToEveryNode) {
   test::StageLog log("MESTRES");
   // Nodal forces, 5 N/mm in x, 0 in y, by node chain from the first to the third node.
-  log.menu(1).real("NFORX", 5).real("NFORY", 0).integer("YNCAOK", 2);
+  log.menu(1).real("NFORX", 5).real("NFORY", 0).question("YNCAOK", 2);
   log.pick(0.0005, 0.0).pick(0.0195, 0.0);
   log.menu(17);
   log.play(dir, "force.MLO");
   fem_mech_loads();
-  ASSERT_TRUE(log_done());
+  ASSERT_TRUE(log.all_read());
   for (int i2 : {0, 2, 4}) {
     EXPECT_FLOAT_EQ(model::force_x(grid.key(i2, 0)), 5.0f) << i2;
     EXPECT_FLOAT_EQ(model::force_y(grid.key(i2, 0)), 0.0f) << i2;

@@ -10,6 +10,8 @@
 #include "base/program_state.h"
 #include "io/files/file_units.h"
 #include "msk/input_log.h"
+#include "msk/msk_state.h"
+#include "msk/mask_front.h"
 #include "support/test_support.h"
 
 namespace quelm::ui::test {
@@ -36,9 +38,11 @@ struct StageLog {
     lines.emplace_back(text);
     return *this;
   }
-  // An answer given in a mask shown over the menu's, such as the buttons of a question (field
-  // "YN": 1 No, 2 Yes).
-  StageLog& overlay_integer(const std::string& field, int value) {
+  // The answer to a question on the question line: the mask MFYESNO shown over the menu's in
+  // rows 21 and 22, and its button field ("YN": 1 No, 2 Yes; "YNCAOK" for three or four
+  // buttons).
+  StageLog& question(const std::string& field, int value) {
+    lines.emplace_back("MFYESNO 21 22  1 80");
     char text[64];
     std::snprintf(text, sizeof text, "  . %s %8d <RETURN>    0", name6(field).c_str(), value);
     lines.emplace_back(text);
@@ -51,12 +55,21 @@ struct StageLog {
     return *this;
   }
   StageLog& stop() { return pick(0.0, 0.0, 46); }
-  // Written into the directory and played back from the next answer on.
+  // Written into the directory and played back from the next answer on. The mask of the first
+  // line is put on the screen first: the first mask the program shows settles the mask folder
+  // and the log state, which must not happen in the middle of the playback.
   void play(const quelm::test::ScratchDir& dir, const std::string& name) const {
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
     quelm::test::write_file(dir.file(name), text);
+    msk::mskclose_rlog();
+    msk::open_mask(lines.front().substr(0, lines.front().find(' ')), 0);
     msk::mskopen_rlog_file(dir.file(name));
+  }
+  // Whether the playback took every line: it ends at the end of the file only at the read after
+  // the last line, or earlier with an error on a line that did not fit.
+  bool all_read() const {
+    return state().msk.masks->log_line_count >= static_cast<int>(lines.size());
   }
 };
 

@@ -86,6 +86,7 @@ TEST_F(ThermMaterialMenu, InsulationHeatTransferAndLossDensityAreStored) {
   log.pick(0.005, 0.005).pick(0.018, 0.005).stop();
   log.menu(kSave);
   log.play(dir, "therm.MLO");
+  term->type("\r");  // the key that leaves the help page of the loss densities
   fem_mater_therm();
   const model::SeTable& st = model::db().se_table;
   EXPECT_NEAR(se_value(st.th_conduct, insulation), 1.24f, 1e-5f);
@@ -98,7 +99,7 @@ TEST_F(ThermMaterialMenu, InsulationHeatTransferAndLossDensityAreStored) {
   EXPECT_FLOAT_EQ(loss_of(insulation), 0.0f);
   EXPECT_NEAR(state().model.therm_materials->further[1][1], 6.0f, 1e-4f);
   EXPECT_TRUE(shown("3.000")) << "the running sum after the first block";
-  EXPECT_FALSE(state().msk.masks->log_replaying) << "the whole log was read";
+  EXPECT_TRUE(log.all_read());
 }
 
 TEST_F(ThermMaterialMenu, QuitPutsBackMaterialsFillFactorsAndLossDensities) {
@@ -111,6 +112,7 @@ TEST_F(ThermMaterialMenu, QuitPutsBackMaterialsFillFactorsAndLossDensities) {
   log.menu(kTurn).real("LOSSD", 0.03).integer("COL", 4).pick(0.005, 0.005).stop();
   log.menu(kQuit);
   log.play(dir, "quit.MLO");
+  term->type("\r");  // the key that leaves the help page of the loss densities
   fem_mater_therm();
   const model::SeTable& st = model::db().se_table;
   for (int se : {left, insulation, transfer, right}) {
@@ -120,7 +122,7 @@ TEST_F(ThermMaterialMenu, QuitPutsBackMaterialsFillFactorsAndLossDensities) {
     EXPECT_EQ(se_value(st.fill_factor, se), se_value(before.fill_factor, se)) << se;
   }
   EXPECT_EQ(model::db().ele_table.loss_density, losses);
-  EXPECT_FALSE(state().msk.masks->log_replaying);
+  EXPECT_TRUE(log.all_read());
 }
 
 // A fill-factor word above 10 is no fraction: the field starts at 100 %.

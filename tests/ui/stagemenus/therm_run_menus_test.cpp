@@ -12,10 +12,13 @@
 #include "app/app_view_hooks.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "calc/fieldplot/field_plot_state.h"
 #include "calc/thermal/therm_records.h"
 #include "calc/thermal/therm_solution.h"
+#include "grf/grf_directory.h"
 #include "grf/view_hooks.h"
 #include "model/db/model_db.h"
+#include "model/draw/grx_file.h"
 #include "model/db_test_helpers.h"
 #include "msk/mask_fixture.h"
 #include "msk/msk_state.h"
@@ -37,16 +40,27 @@ class ThermRunMenus : public quelm::test::MaskScreen {
     dir.enter();
     app::install_app_view_hooks();
     test::open_tmp_unit(dir);
+    // The picture the menus draw into.
+    grf::g_close_library();
+    model::open_grx_file(dir.file("slab.I7"));
     control().coord_system = kCoordCartesian;
     control().problem_type = kProblemThermal;
     calc::therm_records().menu = {};
     se = calc::test::add_therm_se({50.0f});
     grid = calc::test::add_grid_mesh(2, se, 4, 2, calc::test::rectangle(0, 0, 0.04, 0.02));
-    // The node chains of the vertical line x = 20 mm.
+    // The node chains of the lower and upper edge (a drawn line enters the mesh across them)
+    // and of the vertical line x = 20 mm.
+    for (int i = 0; i < 8; i += 2) {
+      model::test::add_chain(grid.key(i, 0), grid.key(i + 2, 0));
+      model::test::add_chain(grid.key(i, 4), grid.key(i + 2, 4));
+    }
     model::test::add_chain(grid.key(4, 0), grid.key(4, 2));
     model::test::add_chain(grid.key(4, 2), grid.key(4, 4));
   }
-  void TearDown() override { grf::install_view_hooks(nullptr); }
+  void TearDown() override {
+    model::close_graphics();
+    grf::install_view_hooks(nullptr);
+  }
   void hold_faces() {
     for (int j = 0; j <= 4; j += 2) {
       calc::test::set_code(grid.key(0, j), 2, 100.0f);
@@ -60,7 +74,6 @@ class ThermRunMenus : public quelm::test::MaskScreen {
   }
   float mid() const { return calc::test::temp(grid.key(4, 2)); }
   bool shown(const std::string& text) const { return sent.find(text) != std::string::npos; }
-  bool log_done() const { return !state().msk.masks->log_replaying; }
 
   quelm::test::ScratchDir dir;
   int se = 0;
@@ -83,7 +96,7 @@ TEST_F(ThermRunMenus, CalculateOnceSolvesAndQuitPutsTheModelBack) {
     fem_field_therm();
     EXPECT_NEAR(mid(), c.mid, 0.05f) << c.leave;
     EXPECT_FLOAT_EQ(calc::test::temp(grid.key(0, 2)), 100.0f) << "a given temperature stays";
-    EXPECT_TRUE(log_done()) << c.leave;
+    EXPECT_TRUE(log.all_read()) << c.leave;
   }
 }
 
@@ -93,10 +106,11 @@ TEST_F(ThermRunMenus, TheRunIsShownInTheMask) {
   hold_faces();
   msk::open_mask("MFFIELTH", 0);
   therm_run_menu();
-  EXPECT_NE(screen_row(19).find("8"), std::string::npos) << screen_row(19);
-  EXPECT_NE(screen_row(19).find("70000"), std::string::npos) << screen_row(19);
-  EXPECT_NE(screen_row(4).find("300"), std::string::npos) << screen_row(4);
-  EXPECT_NE(screen_row(5).find("0.1000E-03"), std::string::npos) << screen_row(5);
+  EXPECT_EQ(screen_row(19).substr(25, 5), "    8") << screen_row(19);
+  EXPECT_EQ(screen_row(19).substr(33, 6), " 70000") << screen_row(19);
+  EXPECT_EQ(screen_row(4).substr(34, 5), "  300") << screen_row(4);
+  EXPECT_EQ(screen_row(5).substr(37, 10), "0.1000E-03") << screen_row(5);
+  EXPECT_NE(screen_row(4).substr(26, 5), "     ") << "the iterations done";
   EXPECT_NEAR(mid(), 50.0f, 0.05f);
 }
 
@@ -106,6 +120,7 @@ TEST_F(ThermRunMenus, AnRzModelIsRefused) {
   model::db().nod_table.vp_im[static_cast<std::size_t>(grid.key(4, 2))] = 7.0f;
   control().coord_system = kCoordRz;
   msk::open_mask("MFFIELTH", 0);
+  term->type("\r");  // the key that takes the message off the line
   therm_run_menu();
   EXPECT_TRUE(shown("Temperature calculation not implemented for r/z coordinates"));
   EXPECT_FLOAT_EQ(mid(), 7.0f);
@@ -128,7 +143,7 @@ TEST_F(ThermRunMenus, TheTimeStepRunWarmsTheAdiabaticSlab) {
   EXPECT_EQ(s.start_mode, 0);
   EXPECT_FLOAT_EQ(s.dt, 10.0f);
   EXPECT_FLOAT_EQ(s.end_time, 100.0f);
-  EXPECT_TRUE(log_done());
+  EXPECT_TRUE(log.all_read());
 }
 
 // The heat flow through a drawn line across the slab and along the node chain at x = 20 mm:
@@ -143,20 +158,20 @@ TEST_F(ThermRunMenus, HeatFlowThroughALineAndANodeChain) {
   };
   for (const Case c : {Case{-0.005f, 0.025f, 2500.0f}, Case{0.025f, -0.005f, -2500.0f}}) {
     test::StageLog log("MF_CGRTH");
-    log.overlay_integer("YN", 1).pick(0.021, c.y1).pick(0.021, c.y2).stop();
+    log.question("YNCAOK", 1).pick(0.021, c.y1).pick(0.021, c.y2).stop();
     log.play(dir, "line.MLO");
     float flow = 0.0f;
     EXPECT_TRUE(heat_flow_polyline_item(flow));
     EXPECT_NEAR(flow, c.flow, 25.0f);
-    EXPECT_TRUE(log_done());
+    EXPECT_TRUE(log.all_read());
   }
   test::StageLog chain("MF_CGRTH");
   chain.pick(0.02, 0.0).pick(0.02, 0.02);
   chain.play(dir, "chain.MLO");
   float flow = 0.0f;
   EXPECT_TRUE(heat_flow_nodechain_item(flow));
-  EXPECT_NEAR(std::fabs(flow), 2500.0f, 25.0f);
-  EXPECT_TRUE(log_done());
+  EXPECT_NEAR(flow, 2500.0f, 25.0f);
+  EXPECT_TRUE(chain.all_read());
 }
 
 // The result menu: a temperature plot over the whole model with the default range, a heat flow
@@ -166,14 +181,16 @@ TEST_F(ThermRunMenus, TheResultMenuRunsItsItemsUntilReturn) {
   solve();
   test::StageLog log("MF_CGRTH");
   log.menu(kThermPlotTemperature).integer("REGION", 1).integer("RANGE", 1);
-  log.overlay_integer("YN", 1);  // no hardcopy
+  log.question("YN", 1);  // no hardcopy
   log.menu(kThermPlotHeatFlowLine);
-  log.overlay_integer("YN", 1);  // an open polyline
+  log.question("YNCAOK", 1);  // an open polyline
   log.pick(0.021, -0.005).pick(0.021, 0.025).stop();
   log.menu(kThermPlotReturn);
   log.play(dir, "plot.MLO");
+  calc::field_plots().colour_plot_quantity = 0;
   therm_plot_menu();
-  EXPECT_TRUE(log_done());
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(calc::field_plots().colour_plot_quantity, 30) << "the temperature was plotted";
   EXPECT_FALSE(shown("Error on line")) << sent;
 }
 

@@ -14,7 +14,7 @@ namespace eval_menu_helpers_test {
 namespace {
 
 TEST(EvalMenuHelpers, CloseDeleteUnitRemovesTheFileAndGivesTheUnitBack) {
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   const std::string name = dir.file("scratch.lis");
   int unit = 0;
   io::file_open(name, io::kFormText, io::kModeNew, unit);

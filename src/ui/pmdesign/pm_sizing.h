@@ -3,6 +3,9 @@
 // warning is a message box (`message_ok`); a refusal returns false.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "ui/pmdesign/pm_design_data.h"
 
 namespace quelm::ui {

@@ -27,6 +27,7 @@
 #include "model/templates/stator_asyn_template.h"
 #include "model/windings/winding_generation.h"
 #include "model/windings/winding_tables.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "ui/files/file_select_menus.h"
 #include "ui/makro/makro_auto_section.h"
 #include "ui/makro/makro_console.h"
@@ -219,6 +220,7 @@ void makro_asyn_build(const std::string& path) {
   int ierr = 0;
   int yoke_nodes = 1;
   const std::array<float, 4> stator_iron = {key, perm[0], 0.0f, 0.0f};
+  store::save_wrkbuf_tmp();  // the undo copy the templates fall back on
   model::nodechain_stator_asyn_main(sp, sg, si, ierr, plan.stator_flag, yoke_nodes, stator_iron);
   if (yoke_nodes < 1) yoke_nodes = 1;
 
@@ -234,6 +236,7 @@ void makro_asyn_build(const std::string& path) {
   const std::array<std::int32_t, 10> ri = {static_cast<std::int32_t>(q2), plan.n2};
   const std::array<float, 4> materials = {key, perm[0], key, perm[1]};
   ierr = 0;
+  store::save_wrkbuf_tmp();
   model::nodechain_rotor_asyn_main(rp, rg, ri, ierr, plan.rotor_flag, plan.ring_flag, materials);
 
   // 10. The slotted inner part.

@@ -192,10 +192,11 @@ bool resolve_lamination(const std::string& name, Lamination& lam) {
   }
   int key = 0, status = 0;
   float mu = 0.0f, remanence = 0.0f;
-  model::attach_mc_name(key, n, n, std::string(40, ' '), 1, mu, remanence, status);
+  model::attach_mc_name(key, n, n, std::string(40, ' '), model::kExpectSoftIron, mu, remanence,
+                        status);
   if (status != 0 || key == 0) {
     message(" MAKRO_AUTO: curve file " + std::string(n) +
-            (status == 13001 ? " cannot be attached: all curve keys are in use! "
+            (status == model::kAttachNoKey ? " cannot be attached: all curve keys are in use! "
                              : " cannot be attached! "));
     return false;
   }
@@ -648,9 +649,10 @@ void periodic_boundary(const Run& r) {
   const MakroAutoState& st = makro_auto_state();
   std::array<float, 4> x = {st.corner_x[0], st.corner_x[1], st.corner_x[2], st.corner_x[3]};
   std::array<float, 4> y = {st.corner_y[0], st.corner_y[1], st.corner_y[2], st.corner_y[3]};
-  if (r.rotor_holes || v(r, 52) == 1.0f) {
-    // The corners were set by the macro; without holes or shaft the rotor template leaves them.
-  }
+  // Without hole rings or shaft no corner was set here: the air-gap join paired the sides of
+  // the templates' section already.
+  for (std::size_t k = 0; k < 4; ++k)
+    if (x[k] == 0.0f && y[k] == 0.0f) return;
   model::def_bcond_segments(x, y, r.s.kind);
 }
 
@@ -739,6 +741,8 @@ void run_file(const std::string& path) {
     message(text);
     return;
   }
+  st.corner_x.fill(0.0f);
+  st.corner_y.fill(0.0f);
   r.rotor_type = nint(v(r, 28));
   st.choice.rotor_type = v(r, 28);
   for (std::size_t k = 0; k < 4; ++k) st.magnet[k] = v(r, 64 + static_cast<int>(k));

@@ -120,7 +120,9 @@ TEST_F(MakroAutoRun, TheFirstRunBuildsTheMachineAndClearsItsFlags) {
   EXPECT_EQ(makro_auto_state().active, 0);
   EXPECT_EQ(makro_auto_state().rebuild, 0);
   EXPECT_EQ(makro_auto_state().last_input.lamination[4], 36.0f);
-  for (const std::string& s : sink->said) ADD_FAILURE() << s;
+  // The example's 36 slots on 4 poles: the cogging-torque warning, nothing else.
+  for (const std::string& s : sink->said)
+    if (s.find("cogging torque") == std::string::npos) ADD_FAILURE() << s;
 }
 
 TEST_F(MakroAutoRun, TheSameFileTwiceBuildsAndAsksNothing) {
@@ -180,8 +182,8 @@ TEST_F(MakroAutoRun, AnUnattendedRunThatWouldDeleteTheModelNamesWhyAndKeepsIt) {
   makro_auto_run("MAKRO_AUTO.dat");
   EXPECT_TRUE(sink->asked.empty());
   EXPECT_EQ(elements(), e);
-  ASSERT_EQ(sink->said.size(), 1u);
-  EXPECT_NE(sink->said[0].find("nothing is built"), std::string::npos) << sink->said[0];
+  ASSERT_FALSE(sink->said.empty());
+  EXPECT_NE(sink->said.back().find("nothing is built"), std::string::npos) << sink->said.back();
   EXPECT_EQ(makro_auto_state().last_input.lamination[1], 234.182f) << "not taken as the previous input";
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/chains/ndchn_delete.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "support/test_support.h"
 #include "ui/makro/makro_asyn.h"
@@ -47,7 +48,7 @@ class MakroAsynPhysics : public PreModelsFixture {
  protected:
   // The amplitude of the 2-pole-pair wave of the radial flux density at mid-gap (T).
   double fundamental(float span) {
-    EXPECT_EQ(run("new_model_force('asyn', 'makro')"), "");
+    EXPECT_EQ(call([] { model::clear_model_mesh(); }), "");
     quelm::test::write_file("asyn.dat", asyn_file(span));
     EXPECT_EQ(call([] { ui::makro_asyn_build("asyn.dat"); }), "") << log();
     const double amp = 10.0 * std::sqrt(2.0);

@@ -9,6 +9,7 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
 #include "qsl/macros/pre_models_fixture.h"
 

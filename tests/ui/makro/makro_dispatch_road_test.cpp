@@ -68,8 +68,10 @@ class MakroRoad : public testing::Test {
     int ierr = -1;
     makro_dispatch(group, entry, par, gpar, ipar, ierr, texts);
   }
-  // SELFIL (two down from FILDIR), then the name typed.
-  void choose(const std::string& name) { term->type(std::string(kDown) + kDown + "\r" + name + "\r"); }
+  // SELFIL (two down from FILDIR), both directories kept, then the name typed.
+  void choose(const std::string& name) {
+    term->type(std::string(kDown) + kDown + "\r" + "\r\r" + name + "\r");
+  }
 
   quelm::test::ScratchDir dir;
   std::string folder;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -54,7 +55,7 @@ class RingShaft : public testing::Test {
     ipar[1] = n;
     int mirrored = 0, ierr = 0;
     build_slot_ring_outer(par, gpar, ipar, 1, mirrored, {0, 0, 0, 0}, ierr);
-    EXPECT_EQ(mirrored, 1);
+    if (ierr == 0) EXPECT_EQ(mirrored, 1);
     return ierr;
   }
   test::ScratchDir dir;
@@ -72,18 +73,38 @@ TEST_F(RingShaft, NodeCountsOfTheRingPitch) {
   EXPECT_GT(slot_ring_counts(fine, 12).ef, 6);
 }
 
-TEST_F(RingShaft, TheTrapezoidHasOneSlotChainMoreThanTheRoundHole) {
+// A node within a micrometre of (x, y).
+bool node_at(float x, float y) {
+  const auto& nod = model::db().nod_table;
+  for (int k = 1; k <= nod.hwm; ++k)
+    if (nod.in_use(k) && std::hypot(nod.x[static_cast<std::size_t>(k)] - x,
+                                    nod.y[static_cast<std::size_t>(k)] - y) < 1e-6f)
+      return true;
+  return false;
+}
+
+TEST_F(RingShaft, ParFourZeroGivesTheTrapezoidOtherValuesARoundHole) {
+  // The slot axis of the first pitch lies at 15 degrees; the trapezoid's inner corner G lies
+  // 3 mm beside it at radius 86 mm, the round hole's outline crosses the axis at 86 and 94 mm.
+  const float m = kPi / 12.0f, a0 = -kPi / 2.0f + m;
+  const auto turned = [&](float x, float y) {
+    return std::pair{std::cos(a0) * x - std::sin(a0) * y, std::sin(a0) * x + std::cos(a0) * y};
+  };
   ASSERT_EQ(build_outer(ring(false), 12, 1), 0);
-  const int trapezoid = in_use(model::db().ndchn_table);
+  auto [gx, gy] = turned(0.003f, 0.086f);
+  EXPECT_TRUE(node_at(gx, gy)) << "corner G";
+  auto [hx, hy] = turned(0.005f, 0.094f);
+  EXPECT_TRUE(node_at(hx, hy)) << "corner H";
   reset_state();
   state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
   control().ndchn_with_nodes = 1;
   ASSERT_EQ(build_outer(ring(true), 12, 1), 0);
-  const int round = in_use(model::db().ndchn_table);
-  EXPECT_EQ(trapezoid - round, 2) << "E-G, G-H, H-F against E-M, M-F, on both halves";
+  EXPECT_FALSE(node_at(gx, gy));
+  auto [ex, ey] = turned(0.0f, 0.086f);
+  EXPECT_TRUE(node_at(ex, ey)) << "the hole's inner end on the axis";
 }
 
-TEST_F(RingShaft, TwelveSlotsThreePitchesSpanAQuarterWithTheBoundaryOnTheFirstPitch) {
+TEST_F(RingShaft, TwelveSlotsThreePitchesSpanAQuarterWithTheBoundaryCopiedFromTheFirstPitch) {
   ASSERT_EQ(build_outer(ring(false), 12, 3), 0);
   const MakroAutoState& st = makro_auto_state();
   EXPECT_NEAR(st.corner_x[3], 0.1f, 1e-6f);
@@ -104,7 +125,7 @@ TEST_F(RingShaft, TwelveSlotsThreePitchesSpanAQuarterWithTheBoundaryOnTheFirstPi
   }
   EXPECT_GT(zero, 2);
   EXPECT_NEAR(lowest, 0.0f, 1e-3f);
-  EXPECT_NEAR(highest, 30.0f, 1e-3f);
+  EXPECT_NEAR(highest, 90.0f, 1e-3f) << "the copies carry the zero potential of the first pitch";
   EXPECT_GT(in_use(model::db().ele_table), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "io/units/fortran_io.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
+#include "qsl/runtime/qsl_output.h"
 #include "ui/pmdesign/pm_design_file.h"
 #include "ui/pmdesign/pm_program_files.h"
 
@@ -83,10 +84,15 @@ void write_magnet_script_block(int unit, const PmDesign& d) {
     t.name(b::kMagnetGroup, static_cast<int>(k + 1)) = b::kMagnetNames[k];
   const int group = b::kMagnetGroup, entry = pm_magnet_entry(d.im);
   const std::size_t cell = model::CadParamTable::cell(group, entry);
+  // The trace of the template taken goes where the text of a script goes: to the log of a
+  // script run, else to the standard output.
+  for (int k = 0; k < 20; ++k) qsl::qsl_output("\n");
   o.script(" -- CAD-Parameter Data:");
   o.blank();
-  const std::string name(t.name(group, entry).view());
-  o.script("--  " + name);
+  const std::string name = blank_pad(t.name(group, entry).view(), b::kScript);
+  const std::string name_line = blank_pad("--  " + name, b::kScript);
+  qsl::qsl_output(" NAME, TEXT2, TEXT" + name + name + name_line + "\n");
+  o.script(name_line);
   o.blank();
   for (std::size_t k = 0; k < 30; ++k) {
     const std::string_view line = t.param_line[k][cell].view();

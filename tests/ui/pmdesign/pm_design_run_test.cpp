@@ -17,6 +17,8 @@
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
+#include "ui/pmdesign/pm_param_sets.h"
+#include "ui/pmdesign/pm_dimensions.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace quelm::ui {
@@ -123,6 +125,51 @@ TEST_F(PmDesignRun, HeadAndReportAreTheReferenceRecords) {
   EXPECT_EQ(test::file_difference(report, test::read_file(test::fixture("pmdesign/design_report.txt"))), "");
 }
 
+// The template sections and data sheets up to "EOF", the TAVEX file with its script block,
+// the VELTOR file and the sets the run leaves on disk against records written by gfortran.
+TEST_F(PmDesignRun, TheFilesAreTheReferenceRecords) {
+  run();
+  const std::vector<std::string> lines = lines_of("MAKRO_AUTO.dat");
+  ASSERT_EQ(lines.size(), 287u);
+  std::string sections;
+  for (std::size_t k = 86; k < 227; ++k) sections += lines[k] + "\n";
+  const auto reference = [](const char* name) {
+    return test::read_file(test::fixture(std::string("pmdesign/") + name));
+  };
+  EXPECT_EQ(test::file_difference(sections, reference("design_sections.txt")), "");
+  EXPECT_EQ(test::file_difference(test::read_file(folder + "motor.ein"), reference("tavex_file.txt")), "");
+  EXPECT_EQ(test::file_difference(test::read_file(folder + "motor.SDA"), reference("veltor_file.txt")), "");
+  // S2 and the outer sector are written last under their names.
+  EXPECT_EQ(test::file_difference(test::read_file(folder + "pm_dimens_stat3.CS3"),
+                                  reference("set_stator_in.txt")), "");
+  EXPECT_EQ(test::file_difference(test::read_file(folder + "pm_dimens_sector.SEC"),
+                                  reference("set_sector_out.txt")), "");
+}
+
+// The stator outside the air gap and the inner sector, the first sets of an inner-pole run,
+// through the same writer.
+TEST_F(PmDesignRun, TheFirstSetsAreTheReferenceRecords) {
+  PmDesign d;
+  ASSERT_TRUE(pm_size_machine(par, d));
+  struct Case {
+    PmParamSet set;
+    const char* file;
+    const char* reference;
+  };
+  const Case cases[] = {
+      {pm_lamination_set(d, true), "pm_dimens_stat3.CS3", "pmdesign/set_stator_out.txt"},
+      {pm_magnet_set(d, false), "pm_dimens_sector.SEC", "pmdesign/set_sector_in.txt"},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.set.proposed;
+    pm_save_set(c.set, path, "CAD by slot parameters:", blank_pad("motor", 1023));
+    EXPECT_EQ(test::file_difference(test::read_file(folder + c.file),
+                                    test::read_file(test::fixture(c.reference))),
+              "")
+        << c.file;
+  }
+}
+
 TEST_F(PmDesignRun, TheParameterSetsAreWrittenStoredAndReadBack) {
   run();
   const std::string ending =
@@ -206,6 +253,13 @@ TEST_F(PmDesignRun, AnOuterPoleMachineCarriesItsMagnetSetInTheStatorSection) {
   EXPECT_EQ(number(lines[119], 25, 45), 2.0);
   EXPECT_EQ(number(lines[120], 25, 45), 12.0);
   EXPECT_EQ(lines[226], blank_pad("EOF", 90));
+  // The magnet set comes first, then the slotted inner lamination.
+  const std::string script = test::read_file(folder + "motorn.qsl");
+  const std::size_t magnet = script.find("pre_models(\"Magnet+Reluct\")");
+  ASSERT_NE(magnet, std::string::npos);
+  EXPECT_NE(script.find("pre_models(\"STATOR_3\")", magnet), std::string::npos);
+  EXPECT_EQ(script.find("pre_models(\"STATOR_3\")"), script.find("pre_models(\"STATOR_3\")", magnet))
+      << "no stator outside the gap";
 }
 
 TEST_F(PmDesignRun, AFileThatCannotBeMadeIsNamedAndEndsTheFiles) {
@@ -236,6 +290,28 @@ TEST_F(PmDesignRun, TheModelScriptRecordsTheRunInOrder) {
     at = next + 1;
   }
   EXPECT_EQ(state().model.templates->script_export.script_unit, 0) << "the next export begins anew";
+}
+
+// Slots and phases that do not fit end the run after the FE control block: no file, the
+// switches of the script export reset, par as it came.
+TEST_F(PmDesignRun, AFailedSlotCheckLeavesNoFileAndResetsTheSwitches) {
+  par[4] = 2.0f;
+  par[5] = 12.0f;
+  run();
+  EXPECT_NE(ierr, 0);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), " Number of slots and even Phases are not consistent! ");
+  EXPECT_FALSE(std::filesystem::exists("MAKRO_AUTO.dat"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "motor.ein"));
+  EXPECT_NE(test::read_file(folder + "motorn.qsl").find("pre_models(\"FE-contr-data\")"),
+            std::string::npos);
+  const auto& x = state().model.templates->script_export;
+  EXPECT_EQ(x.script_recording, 0);
+  EXPECT_EQ(x.fe_block_switch, 0);
+  EXPECT_EQ(x.script_unit, 0);
+  EXPECT_EQ(par[4], 2.0f);
+  EXPECT_EQ(par[5], 12.0f);
+  EXPECT_EQ(par[0], 10.0f);
 }
 
 TEST_F(PmDesignRun, ARefusedInputWritesNothing) {

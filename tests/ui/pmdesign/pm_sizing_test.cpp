@@ -141,6 +141,7 @@ TEST_F(PmSizing, RefusedInputsSayWhyOrNothing) {
       {{{1, 0.0f}}, "    PN = 0! Correct rated power input ! "},
       {{{2, nan}}, "    UN = 0! Correct rated voltage input ! "},
       {{{4, 0.5f}}, "    p = 0! Correct input for number of pole pairs ! "},
+      {{{5, 0.9f}}, "    M1 = 0! Correct input for number of stator phases ! "},
       {{{6, -36.0f}}, "    Q = 0! Correct input for number of stator slots ! "},
       {{{11, 0.0f}}, "    By = 0! Correct input for yoke flux density ! "},
       {{{13, 0.0f}}, nullptr},

@@ -75,6 +75,7 @@ TEST_F(MakroAsynPhysics, TheChordedTwoLayerWaveIsTwiceSin75OfTheSingleLayerOne) 
   const double single_layer = fundamental(6.0f);
   ASSERT_GT(single_layer, 0.01) << log();
   const double want = 2.0 * std::sin(75.0 * kPi / 180.0);
+  RecordProperty("fundamentals_T", std::to_string(two_layer) + " " + std::to_string(single_layer));
   EXPECT_NEAR(two_layer / single_layer, want, 0.015 * want) << two_layer << " " << single_layer;
 }
 

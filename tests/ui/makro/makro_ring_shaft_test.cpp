@@ -55,7 +55,9 @@ class RingShaft : public testing::Test {
     ipar[1] = n;
     int mirrored = 0, ierr = 0;
     build_slot_ring_outer(par, gpar, ipar, 1, mirrored, {0, 0, 0, 0}, ierr);
-    if (ierr == 0) EXPECT_EQ(mirrored, 1);
+    if (ierr == 0) {
+      EXPECT_EQ(mirrored, 1);
+    }
     return ierr;
   }
   test::ScratchDir dir;

@@ -10,7 +10,8 @@
 
 namespace quelm::model {
 
-namespace {
+namespace sp_chains {
+
 
 bool given(double v) { return v != 0.0; }
 
@@ -36,9 +37,8 @@ double ellipse_perimeter(double a, double b) {
   return 3.14159265358979 * (1.5 * (a + b) - std::sqrt(a * b));
 }
 
-}  // namespace
 
-SpNodeCounts sp_node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
+SpNodeCounts node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
   const SpWorkValues& v = sp.v;
   SpNodeCounts n;
   n.h = static_cast<float>((static_cast<double>(sp.RSA) - sp.RSI) * v.COEFF_R / 10.0);
@@ -207,7 +207,7 @@ SpNodeCounts sp_node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
   return n;
 }
 
-void sp_region_seeds(SpRotorCommon& sp, const SpPitchPoints& g) {
+void region_seeds(SpRotorCommon& sp, const SpPitchPoints& g) {
   const SpWorkValues& v = sp.v;
   auto kp = [&](int i) -> const SpPoint& { return g.kp[static_cast<std::size_t>(i)]; };
   sp.sp_region_seeds.fill(SpPoint{});
@@ -272,7 +272,7 @@ void sp_region_seeds(SpRotorCommon& sp, const SpPitchPoints& g) {
   }
 }
 
-SpDamperCage sp_damper_cage(SpRotorCommon& sp, const SpPitchPoints& g) {
+SpDamperCage damper_cage(SpRotorCommon& sp, const SpPitchPoints& g) {
   SpDamperCage cage;
   sp.sp_damper_slot_seeds.fill(SpPoint{});
   sp.sp_damper_slots = 0;
@@ -315,7 +315,6 @@ SpDamperCage sp_damper_cage(SpRotorCommon& sp, const SpPitchPoints& g) {
   return cage;
 }
 
-namespace {
 
 // The laying primitives with the model's turn.
 struct Layer {
@@ -345,9 +344,8 @@ struct Layer {
   }
 };
 
-}  // namespace
 
-void sp_lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCounts& n,
+void lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCounts& n,
                    const SpDamperCage& cage, bool shaft) {
   const SpWorkValues& v = sp.v;
   const Layer L{static_cast<float>(v.ALPHAX)};
@@ -571,6 +569,20 @@ void sp_lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNode
         L.arc0(ly(i), ly(i + 1), nc(41));
     }
   }
+}
+
+}  // namespace sp_chains
+
+SpNodeCounts sp_node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
+  return sp_chains::node_counts(sp, g);
+}
+void sp_region_seeds(SpRotorCommon& sp, const SpPitchPoints& g) { sp_chains::region_seeds(sp, g); }
+SpDamperCage sp_damper_cage(SpRotorCommon& sp, const SpPitchPoints& g) {
+  return sp_chains::damper_cage(sp, g);
+}
+void sp_lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCounts& n,
+                   const SpDamperCage& cage, bool shaft) {
+  sp_chains::lay_chains(sp, g, n, cage, shaft);
 }
 
 }  // namespace quelm::model

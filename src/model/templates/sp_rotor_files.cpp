@@ -48,7 +48,7 @@ std::string sp_fem_path(std::string_view ein_path) {
   return out + ".FEM";
 }
 
-namespace {
+namespace sp_files {
 
 struct SpTarget {
   std::array<double, 50>* ein;
@@ -164,16 +164,14 @@ void read_curve_key(const std::vector<std::string>& lines, int n, std::string_vi
   }
 }
 
-}  // namespace
-
-void sp_clear_target_set(SpRotorCommon& sp) {
+void clear_target_set(SpRotorCommon& sp) {
   const SpTarget t = target_of(sp);
   t.ein->fill(0.0);
   t.fem->fill(0.0);
   t.extra->fill(0.0);
 }
 
-int sp_read_input_files(SpRotorCommon& sp, std::string& message) {
+int read_input_files(SpRotorCommon& sp, std::string& message) {
   message.clear();
   const SpTarget t = target_of(sp);
   std::vector<std::string> lines;
@@ -187,7 +185,7 @@ int sp_read_input_files(SpRotorCommon& sp, std::string& message) {
   for (std::size_t k = 0; k < kSpKeyTable1.size(); ++k) {
     if (!read_numeric_key(lines, n, kSpKeyTable1[k], (*t.ein)[k], bad)) {
       message = bad_value(kSpE44, kSpKeyTable1[k], bad);
-      sp_clear_target_set(sp);
+      clear_target_set(sp);
       return 1;
     }
   }
@@ -201,7 +199,7 @@ int sp_read_input_files(SpRotorCommon& sp, std::string& message) {
     double& slot = (*t.extra)[k < 32 ? k : k - 6];
     if (!read_numeric_key(lines, n, key, slot, bad)) {
       message = bad_value(kSpE44, key, bad);
-      sp_clear_target_set(sp);
+      clear_target_set(sp);
       return 1;
     }
   }
@@ -220,6 +218,13 @@ int sp_read_input_files(SpRotorCommon& sp, std::string& message) {
     }
   }
   return 0;
+}
+
+}  // namespace sp_files
+
+void sp_clear_target_set(SpRotorCommon& sp) { sp_files::clear_target_set(sp); }
+int sp_read_input_files(SpRotorCommon& sp, std::string& message) {
+  return sp_files::read_input_files(sp, message);
 }
 
 }  // namespace quelm::model

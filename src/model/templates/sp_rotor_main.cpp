@@ -22,7 +22,7 @@
 
 namespace quelm::model {
 
-namespace {
+namespace sp_main {
 
 inline constexpr std::string_view kE40 =
     "E40: You change some .*ein values. => no adaption. Continue?";
@@ -347,9 +347,7 @@ int build_model(SpRotorCommon& sp, std::string& message) {
   return 0;
 }
 
-}  // namespace
-
-void sp_rotor_main(int& status, std::string& message) {
+void rotor_main(int& status, std::string& message) {
   status = 0;
   message.clear();
   SpRotorCommon& sp = *state().model.sp_rotor;
@@ -384,5 +382,9 @@ void sp_rotor_main(int& status, std::string& message) {
   // parameter and model file) belongs to the later version; the chains stay.
   status = end_with(kSpRotorNotYet, message);
 }
+
+}  // namespace sp_main
+
+void sp_rotor_main(int& status, std::string& message) { sp_main::rotor_main(status, message); }
 
 }  // namespace quelm::model

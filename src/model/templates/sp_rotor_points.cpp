@@ -9,7 +9,8 @@
 
 namespace quelm::model {
 
-namespace {
+namespace sp_points {
+
 
 inline constexpr std::string_view kE30 =
     "E30: The width of the pole shoe too high!  corrected data!";
@@ -387,11 +388,10 @@ bool finite(const SpPoint& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.r) && std::isfinite(p.phi);
 }
 
-}  // namespace
 
-bool sp_has_damper(const SpRotorCommon& sp) { return sp.sp_no_damper == 0 && sp.v.N3 != 0; }
+bool has_damper(const SpRotorCommon& sp) { return sp.sp_no_damper == 0 && sp.v.N3 != 0; }
 
-int sp_poles_in_model(int n1, int p) {
+int poles_in_model(int n1, int p) {
   if (p <= 0) return 1;
   const int t = std::gcd(n1, p);
   if (t > 0 && p / t == 1) {
@@ -401,7 +401,7 @@ int sp_poles_in_model(int n1, int p) {
   return t > 0 ? 2 * p / t : 1;
 }
 
-int sp_pitch_points(SpRotorCommon& sp, SpPitchPoints& g, std::string& message) {
+int pitch_points(SpRotorCommon& sp, SpPitchPoints& g, std::string& message) {
   message.clear();
   g = SpPitchPoints{};
   SpWorkValues& v = sp.v;
@@ -411,7 +411,7 @@ int sp_pitch_points(SpRotorCommon& sp, SpPitchPoints& g, std::string& message) {
     message = "SP_ROTOR: SINUS 1 needs ALPHA below 1!";
     return 1;
   }
-  if (sp_has_damper(sp) && v.N3 / (2 * v.P) > kSpMaxDamperSlots) {
+  if (has_damper(sp) && v.N3 / (2 * v.P) > kSpMaxDamperSlots) {
     message = "SP_ROTOR: more than 20 damper slots per pole (N3)!";
     return 1;
   }
@@ -459,9 +459,17 @@ int sp_pitch_points(SpRotorCommon& sp, SpPitchPoints& g, std::string& message) {
     message = "SP_ROTOR: the rotor yoke reaches the centre (HJ2)!";
     return 1;
   }
-  sp.sp_poles_modelled = sp_poles_in_model(v.N1, v.P);
+  sp.sp_poles_modelled = poles_in_model(v.N1, v.P);
   sp.sp_poles_modelled_real = static_cast<float>(sp.sp_poles_modelled);
   return 0;
+}
+
+}  // namespace sp_points
+
+bool sp_has_damper(const SpRotorCommon& sp) { return sp_points::has_damper(sp); }
+int sp_poles_in_model(int n1, int p) { return sp_points::poles_in_model(n1, p); }
+int sp_pitch_points(SpRotorCommon& sp, SpPitchPoints& g, std::string& message) {
+  return sp_points::pitch_points(sp, g, message);
 }
 
 }  // namespace quelm::model

@@ -1288,12 +1288,27 @@ TEST_F(TemplateMask, GenOutFileWritesTheSwitchedPositionFiles) {
   EXPECT_TRUE(said_text("Position value file (potnol) not opened"));
 }
 
+// Both names start the salient-pole rotor macro; a run without a screen leaves its file choice
+// at once, and nothing is read or run.
+TEST_F(TemplateMask, TheSalientPoleMacroOpensItsFileChoice) {
+  for (const char* name : {"SP_ROTOR", "NUTSTREU"}) {
+    SCOPED_TRACE(name);
+    said.clear();
+    Mask m = mask_of(name);
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    for (const std::string& text : said) {
+      EXPECT_EQ(text.find("not available"), std::string::npos) << text;
+      EXPECT_NE(text.rfind("E4", 0), 0u) << text;
+    }
+  }
+}
+
 TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
   struct Case {
     const char* name;
     const char* message;
   } cases[] = {
-      {"SP_ROTOR", "sp_rotor is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
       {"MAKRO_ASYN", "makro_asyn is not available in this version"},

@@ -1,5 +1,6 @@
 #include "model/templates/sp_rotor_chains.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/chains/ndchn_arc.h"
@@ -251,6 +252,17 @@ void region_seeds(SpRotorCommon& sp, const SpPitchPoints& g) {
           break;
         default: break;
       }
+    }
+  }
+  {
+    const double r = (static_cast<double>(kp(10).r) + kp(37).r) / 2.0;
+    const double h = (static_cast<double>(sp.RSA) - sp.RSI) * v.COEFF_R / 10.0;
+    const double inset = 0.25 * std::min(h, (kp(37).r - kp(10).r) / 2.0) / r;
+    for (int side = 0; side < 2; ++side) {
+      SpPoint& s = sp.sp_interpolar_seeds[static_cast<std::size_t>(side)];
+      s.r = static_cast<float>(r);
+      s.phi = static_cast<float>((side == 0 ? -1.0 : 1.0) * (sp.TAUP / 2.0 - inset));
+      pol_to_cart(s.r, s.phi, s.x, s.y);
     }
   }
   const float r13 = kp(13).r, mid = (kp(13).phi + kp(26).phi) / 2.0f;

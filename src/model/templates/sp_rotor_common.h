@@ -16,13 +16,14 @@ struct SpPoint {
 
 // The working values of one salient-pole run, each named by its keyword of the input file:
 // integers truncated toward zero, reals as read, ALPHAX in radians. Filled from the model set
-// at the start of every run; the checks correct these, never the model set.
+// at the start of every run; the checks correct these, never the model set. (The slot opening
+// "BS1" is `bs1`: the system's terminal header defines that name.)
 struct SpWorkValues {
   bool operator==(const SpWorkValues&) const = default;
   // Key table 1.
   double UN = 0, F1 = 0;
   std::int32_t IDRE = 0, P = 0, N1 = 0, ZN1R = 0, WEITE1 = 0, AZWEIG = 0;
-  double DA1 = 0, DI1 = 0, LA1 = 0, DELTAG = 0, BS1 = 0, BN1 = 0, BN1S = 0, HS1 = 0, HK1 = 0,
+  double DA1 = 0, DI1 = 0, LA1 = 0, DELTAG = 0, bs1 = 0, BN1 = 0, BN1S = 0, HS1 = 0, HK1 = 0,
          HO1 = 0, HCUO1 = 0, HZW1 = 0, HCUU1 = 0, HKR1 = 0;
   std::int32_t WE2P = 0;
   double HW2 = 0, HJ2 = 0, LJL = 0, BDELTA = 0, DELTA = 0, BPKO = 0, BPKU = 0, HPK = 0, LPK = 0,
@@ -80,6 +81,10 @@ struct SpRotorCommon {
   std::array<SpPoint, 2> sp_inner_seeds{};
   std::array<SpPoint, 2 * kSpMaxDamperSlots> sp_damper_slot_seeds{};
   std::array<SpPoint, kSpLayerSeeds> sp_layer_seeds{};
+  // The two inter-polar spaces below the shoe edges (between yoke, pole core, winding space
+  // and shoe), which the region seeds above leave without a point: a quarter node distance
+  // inside the inter-polar axis, half-way between the yoke (key point 10) and point 37.
+  std::array<SpPoint, 2> sp_interpolar_seeds{};
   std::int32_t sp_damper_slots = 0;  // damper slots per pole built (0: none)
 
   bool sp_rotor_flag = false;  // read from a binary parameter file

@@ -1,6 +1,7 @@
 #include "model/templates/sp_rotor_files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -68,6 +69,8 @@ SpTarget target_of(SpRotorCommon& sp) {
 // end is dropped). 0 read, 1 not opened, 2 a read failure.
 int read_lines(const std::string& path, int max_lines, std::vector<std::string>& lines) {
   lines.clear();
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return 1;
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return 1;
   std::string line;

@@ -104,7 +104,7 @@ void fill_working_values(SpRotorCommon& sp) {
   v = SpWorkValues{};
   v.UN = a[0]; v.IDRE = i32(a[1]); v.F1 = a[2]; v.P = i32(a[3]); v.N1 = i32(a[4]);
   v.ZN1R = i32(a[5]); v.WEITE1 = i32(a[6]); v.AZWEIG = i32(a[7]);
-  v.DA1 = a[8]; v.DI1 = a[9]; v.LA1 = a[10]; v.DELTAG = a[11]; v.BS1 = a[12]; v.BN1 = a[13];
+  v.DA1 = a[8]; v.DI1 = a[9]; v.LA1 = a[10]; v.DELTAG = a[11]; v.bs1 = a[12]; v.BN1 = a[13];
   v.BN1S = a[14]; v.HS1 = a[15]; v.HK1 = a[16]; v.HO1 = a[17]; v.HCUO1 = a[18]; v.HZW1 = a[19];
   v.HCUU1 = a[20]; v.HKR1 = a[21]; v.WE2P = i32(a[22]); v.HW2 = a[23]; v.HJ2 = a[24];
   v.LJL = a[25]; v.BDELTA = a[26]; v.DELTA = a[27]; v.BPKO = a[28]; v.BPKU = a[29];
@@ -338,12 +338,13 @@ int build_model(SpRotorCommon& sp, std::string& message) {
   // A new build starts from an empty model.
   del_all_ndchns();
   del_all_geom_lines();
+  // Polar input, and the window of the modelled poles: the store's merge distances follow it.
   switch_coord_system(kCoordPolar);
+  set_window_sector(2 * v.P, sp.sp_poles_modelled, static_cast<float>(v.ALPHAX), 0.0f, sp.RSA);
   const SpNodeCounts counts = sp_node_counts(sp, g);
   sp_region_seeds(sp, g);
   const SpDamperCage cage = sp_damper_cage(sp, g);
   sp_lay_chains(sp, g, counts, cage, shaft);
-  set_window_sector(2 * v.P, sp.sp_poles_modelled, static_cast<float>(v.ALPHAX), 0.0f, sp.RSA);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The keyword file "*.ein" and the transfer file "*.FEM" of the salient-pole rotor.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "model/templates/sp_rotor_files.h"
@@ -139,15 +140,15 @@ TEST_F(SpRotorFiles, FailuresNameTheFileAndKeepWhatTheyShould) {
 
   sp().sp_ein_file = dir_.file("bad.ein");
   quelm::test::write_file(sp().sp_ein_file, "   UN = 6300. ! x\n");
-  quelm::test::write_file(dir_.file("bad.FEM"), "\n   XN = 1,5 ! x\n");
+  quelm::test::write_file(dir_.file("bad.FEM"), "\n   XN = 12.5 Ohm ! x\n");
   EXPECT_EQ(sp_read_input_files(sp(), message), 1);
   EXPECT_EQ(message, "E46: The *.FEM file cannot be read! XN in line 2");
 
-  // A folder in place of the input file cannot be read.
+  // A folder in place of the input file cannot be opened as one.
   std::filesystem::create_directory(dir_.file("folder.ein"));
   sp().sp_ein_file = dir_.file("folder.ein");
   EXPECT_EQ(sp_read_input_files(sp(), message), 1);
-  EXPECT_TRUE(message == kSpE43 || message == kSpE44) << message;
+  EXPECT_EQ(message, kSpE43);
 }
 
 TEST_F(SpRotorFiles, AfterABuiltModelTheReadingGoesIntoTheReRereadSet) {

@@ -7,6 +7,8 @@
 
 #include "grf/view_state.h"
 #include "model/chains/ndchn_line.h"
+#include "model/db/model_db.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/templates/sp_rotor_chains.h"
 #include "model/templates/sp_rotor_points.h"
 #include "sp_rotor_fixture.h"
@@ -197,7 +199,9 @@ TEST_F(SpRotorGeometry, OnTheEccentricShoeTheSlotsTurnAboutTheArcCentre) {
     EXPECT_NEAR(std::hypot(o1.x - g.xc, o1.y), g.rho, 2e-6);
     const SpPoint& bar = sp().sp_damper_slot_seeds[static_cast<std::size_t>(2 * j + 1)];
     const double psi = std::atan2(bar.y, bar.x - g.xc);
-    if (j > 0) EXPECT_NEAR(psi - last, cage.pitch, 2e-6);
+    if (j > 0) {
+      EXPECT_NEAR(psi - last, cage.pitch, 2e-6);
+    }
     last = psi;
   }
 }

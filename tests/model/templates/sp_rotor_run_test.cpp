@@ -104,7 +104,11 @@ TEST_F(SpRotorRun, CorrectionsUseTheSinglePrecisionThresholds) {
       {{{"COEFF_D", "0.7"}}, {}, {"E26", "E27"}, &SpWorkValues::COEFF_D, 0.7},
       {{{"COEFF_D", "0.5"}}, {"E27: COEFF_D too small!  COEFF_D = 0.7"}, {}, &SpWorkValues::COEFF_D,
        0.699999988079071},
-      {{{"ALPHA", "1.2"}, {"SINUS", "0"}}, {"E5: ALPHA .GT. 1!  ALPHA=1."}, {}, nullptr, 0.0},
+      {{{"ALPHA", "1.2"}, {"HSCH", "0.12"}, {"HPK", "0.09"}, {"HW2", "0.07"}},
+       {"E5: ALPHA .GT. 1!  ALPHA=1.", "E30: The width of the pole shoe too high!  corrected data!"},
+       {},
+       nullptr,
+       0.0},
       {{{"AL_SCHR", "0.8"}}, {"E6: AL_SCHR .GT. ALPHA!  AL_SCHR = 0.25*ALPHA"}, {}, &SpWorkValues::AL_SCHR,
        0.175},
       {{{"AL_D", "0.69"}}, {"E8: AL_D .GT. 0.95*ALPHA!  AL_D = 0.95*ALPHA"}, {}, &SpWorkValues::AL_D,
@@ -131,7 +135,9 @@ TEST_F(SpRotorRun, CorrectionsUseTheSinglePrecisionThresholds) {
     EXPECT_EQ(message, kSpRotorNotYet);
     for (const std::string& m : c.messages) EXPECT_TRUE(said(m)) << m;
     for (const std::string& m : c.silent) EXPECT_FALSE(said_prefix(m)) << m;
-    if (c.field != nullptr) EXPECT_EQ(sp().v.*c.field, c.expected);
+    if (c.field != nullptr) {
+      EXPECT_EQ(sp().v.*c.field, c.expected);
+    }
   }
 }
 

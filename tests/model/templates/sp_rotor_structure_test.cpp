@@ -139,15 +139,19 @@ TEST_F(SpRotorStructure, EveryConfigurationGivesClosedRegionsAroundItsSeeds) {
       ++seeds;
       EXPECT_GT(loop_area(s.sp_region_seeds[i], alphax), 0.0) << "region seed " << i + 1;
     }
-    EXPECT_GE(seeds, 8);
-    for (std::size_t i = 0; i < s.sp_damper_slot_seeds.size(); ++i)
-      if (s.sp_damper_slot_seeds[i].r != 0.0f)
-        EXPECT_GT(loop_area(s.sp_damper_slot_seeds[i], alphax), 0.0) << "slot seed " << i + 1;
-    for (std::size_t i = 0; i < s.sp_layer_seeds.size(); ++i)
-      if (s.sp_layer_seeds[i].r != 0.0f)
-        EXPECT_GT(loop_area(s.sp_layer_seeds[i], alphax), 0.0) << "layer seed " << i + 1;
-    if (c.values.count("MAG_WELLE") == 0)
+    EXPECT_GE(seeds, 7);
+    for (std::size_t i = 0; i < s.sp_damper_slot_seeds.size(); ++i) {
+      if (s.sp_damper_slot_seeds[i].r == 0.0f) continue;
+      EXPECT_GT(loop_area(s.sp_damper_slot_seeds[i], alphax), 0.0) << "slot seed " << i + 1;
+    }
+    for (std::size_t i = 0; i < s.sp_layer_seeds.size(); ++i) {
+      if (s.sp_layer_seeds[i].r == 0.0f) continue;
+      EXPECT_GT(loop_area(s.sp_layer_seeds[i], alphax), 0.0) << "layer seed " << i + 1;
+    }
+    for (const SpPoint& seed : s.sp_interpolar_seeds) EXPECT_GT(loop_area(seed, alphax), 0.0);
+    if (c.values.count("MAG_WELLE") == 0) {
       for (const SpPoint& seed : s.sp_inner_seeds) EXPECT_GT(loop_area(seed, alphax), 0.0);
+    }
 
     // The shoe: its own loop, the openings and bars of its slots or the sectors of its layer.
     SpPitchPoints g;

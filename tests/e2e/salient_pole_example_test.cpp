@@ -1,6 +1,6 @@
 // The salient-pole example: the script hands the generator data to "SP_ROTOR", which lays the
-// pole pitch and stops with its stand-in end; the script prints the status and draws the chains
-// into an SVG file that rsvg-convert reads.
+// pole pitch and stops where this version ends; the script prints the status and draws the
+// chains into an SVG file that rsvg-convert reads.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,8 +21,11 @@ bool has_tool(const std::string& name) {
 TEST(SalientPoleExample, TheRunLaysThePolePitchAndSaysWhereItStops) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "salient_pole.qsl");
-  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  EXPECT_EQ(printed(run.log, "SP_ROTOR status"), -1.0) << run.log;
+  // The script runs to its end; the failed calculation makes the batch run's status non-zero.
+  EXPECT_NE(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_NE(run.result.err.find("1 calculation(s) of run_models failed"), std::string::npos)
+      << run.result.err;
+  ASSERT_EQ(printed(run.log, "SP_ROTOR status"), -1.0) << run.log;
   EXPECT_NE(run.log.find("run_models(), SP_ROTOR: mesh, stator, windings and reactance runs are "
                          "not available in this version"),
             std::string::npos)

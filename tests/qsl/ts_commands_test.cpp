@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "qsl/macros/pre_models_fixture.h"
 #include "qsl_fixture.h"
+#include "ts/slide_interface.h"
+#include "ts/ts_ring_mesh.h"
 #include "ts/ts_state.h"
+#include "ts/ts_system.h"
 
 namespace quelm::qsl::test {
 namespace {
@@ -75,6 +82,41 @@ TEST_F(TsCommands, SettingsAreStoredAsGiven) {
   EXPECT_EQ(s.load_coef, (std::array<float, 5>{-0.5f, 0.1f, 0.2f, 0.3f, 9.0f}));
   EXPECT_FALSE(run("set_ext_torque(1, 2, 3, 4, 5)").empty());
   EXPECT_FLOAT_EQ(s.inertia, 0.01f);
+}
+
+// The script gives the sliding radius in mm; the program keeps it in metres, and the cut takes
+// the elements that cross that circle: the rotor-side nodes copied are those of the ring just
+// inside it.
+using TsSlideRadius = PreModelsFixture;
+
+TEST_F(TsSlideRadius, TheScriptRadiusInMillimetresCutsAtThatCircle) {
+  struct Case {
+    const char* radius_mm;
+    float ring;  // m, radius of the copied nodes
+  };
+  const Case cases[] = {{"25.5", 0.025f}, {"30.5", 0.030f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radius_mm);
+    ASSERT_EQ(run("new_model_force('t', 'slide')"), "");
+    ts::test::RingSpec spec;
+    spec.radii = {0.020f, 0.025f, 0.030f, 0.035f};
+    spec.slide = 0.0255f;
+    spec.full = true;
+    spec.sectors = 12;
+    ts::test::make_ring_mesh(spec);
+    ASSERT_EQ(run(std::string("m.sl_radius = ") + c.radius_mm), "");
+    ASSERT_EQ(pre_models("basic_modpar"), "");
+    EXPECT_FLOAT_EQ(state().base.machine->sl_radius, std::stof(c.radius_mm) / 1000.0f);
+    std::string msg;
+    ASSERT_EQ(ts::def_slide_interface_ts(msg), 0) << msg;
+    const ts::SlideInterface& si = ts::ts_system().slide;
+    ASSERT_EQ(si.copies, spec.sectors);
+    const auto& nt = model::db().nod_table;
+    for (int k : si.rotor_node) {
+      const auto i = static_cast<std::size_t>(k);
+      EXPECT_NEAR(std::hypot(nt.x[i], nt.y[i]), c.ring, 1e-6f) << k;
+    }
+  }
 }
 
 }  // namespace

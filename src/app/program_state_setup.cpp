@@ -21,6 +21,7 @@
 #include "calc/losses/loss_state.h"
 #include "model/materials/mc_spline.h"
 #include "calc/mech/mech_records.h"
+#include "calc/thermal/therm_records.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/progress_sink.h"
@@ -40,6 +41,7 @@
 #include "store/buffers/ts_work_buffer.h"
 #include "io/files/dir_search.h"
 #include "model/draw/drawing_work.h"
+#include "model/cad/geometry_edit_state.h"
 #include "model/draw/dxf_entities.h"
 #include "calc/solver/elemat_file.h"
 #include "io/files/file_dirs.h"
@@ -163,6 +165,7 @@ ModelRecords::ModelRecords()
       airgap_cut(std::make_unique<model::AirgapCutState>()),
       transf_range(std::make_unique<model::TransfRangeState>()),
       cad_exchange(std::make_unique<model::CadExchangeSettings>()),
+      geometry_edit(std::make_unique<model::GeometryEditState>()),
       tpl_params(std::make_unique<model::TplParamRec>()),
       cad_params(std::make_unique<model::CadParamTable>()),
       cad_history(std::make_unique<model::CadParamHistory>()),
@@ -206,6 +209,7 @@ CalcRecords::CalcRecords()
       demag(std::make_unique<calc::DemagArrays>()),
       losses(std::make_unique<calc::LossState>()),
       mech(std::make_unique<calc::MechRecords>()),
+      therm(std::make_unique<calc::ThermRecords>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),

@@ -49,6 +49,7 @@ struct ViewState;
 namespace model {
 struct McSplineStore;
 struct CadExchangeSettings;
+struct GeometryEditState;
 struct CadParamHistory;
 struct CadParamTable;
 struct CuLossParams;
@@ -111,6 +112,7 @@ struct LossArrays;
 struct LossLists;
 struct LossState;
 struct MechRecords;
+struct ThermRecords;
 struct MovePathTab;
 struct MultiCtrl;
 struct MultiLossTab;
@@ -302,6 +304,9 @@ struct ModelRecords {
   // What the transformation of a meshed range keeps between the calls of a driver.
   std::unique_ptr<model::TransfRangeState> transf_range;
   std::unique_ptr<model::CadExchangeSettings> cad_exchange;
+  // What the interactive geometry construction keeps between calls (`geomt_state`,
+  // `spline_state`, the CAD menu's choices).
+  std::unique_ptr<model::GeometryEditState> geometry_edit;
   // `tpl_param_rec`
   std::unique_ptr<model::TplParamRec> tpl_params;
   // `cad_param_table`
@@ -390,6 +395,8 @@ struct CalcRecords {
   std::unique_ptr<calc::LossState> losses;
   // The mechanical solution: node directions, numbering, contact pairs, displacements.
   std::unique_ptr<calc::MechRecords> mech;
+  // The thermal solution: element list, equation numbering, element heat-flow densities.
+  std::unique_ptr<calc::ThermRecords> therm;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.

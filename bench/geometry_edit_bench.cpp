@@ -1,7 +1,9 @@
 // The interactive geometry editing on large drawings. Reported (ms): a region of 10000
-// geometry lines (a ladder of rungs and rails) copied half a rung spacing up, so that every
-// copy merges with points already there and splits the rails it crosses; and the closed
-// outline around a point inside a polygon of 20000 lines. The line counts before and after.
+// geometry lines (a ladder of rungs and rails) copied one rung spacing up, so that every copy
+// merges with the points and lines already there (the line table holds 20000, so this is the
+// largest region whose copy fits); a ladder of 2000 lines copied half a spacing up, so that
+// every copied rail splits the rails it overlaps; and the closed outline around a point
+// inside a polygon of 20000 lines. The line counts before and after.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -52,19 +54,23 @@ void ladder(int rungs) {
   }
 }
 
+// rungs: the ladder's rung count (3 lines each); shift: the copy's upward shift in mm.
 void BM_GeometryRegionCopy(benchmark::State& st) {
+  const int rungs = static_cast<int>(st.range(0));
+  const float shift = static_cast<float>(st.range(1)) / 10.0f;
   double copy_ms = 0;
   int before = 0, after = 0;
   for (auto _ : st) {
     reset_state();
     control().coord_system = kCoordCartesian;
-    ladder(3334);  // 10000 lines
+    ladder(rungs);
     before = model::get_numln();
-    grf::grf_state().zoom_window = {-0.01f, 3.4f, -0.01f, 3.4f};
+    const float top = 0.001f * static_cast<float>(rungs) + 0.01f;
+    grf::grf_state().zoom_window = {-0.01f, top, -0.01f, top};
     const std::vector<float> rx = {-0.001f, 0.006f, 0.006f, -0.001f};
-    const std::vector<float> ry = {-0.001f, -0.001f, 3.4f, 3.4f};
+    const std::vector<float> ry = {-0.001f, -0.001f, top, top};
     ui::GeomTransfMatrix m{};
-    ui::geom_transf_matrix({0, 0}, {0, 0}, 0.0f, 0.5f, 0, 0, 0, m, ui::kGeomTranslate);
+    ui::geom_transf_matrix({0, 0}, {0, 0}, 0.0f, shift, 0, 0, 0, m, ui::kGeomTranslate);
     const auto t0 = std::chrono::steady_clock::now();
     ui::geom_transf_apply(4, ui::kGeomCopy, rx, ry, m);
     copy_ms += ms_since(t0);
@@ -105,5 +111,9 @@ void BM_ClosedOutline20000(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_GeometryRegionCopy)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GeometryRegionCopy)
+    ->Args({3334, 10})  // 10000 lines, one spacing up: merges
+    ->Args({667, 5})    // 2000 lines, half a spacing up: splits
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ClosedOutline20000)->Unit(benchmark::kMillisecond)->Iterations(1);

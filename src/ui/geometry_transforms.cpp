@@ -3,15 +3,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/messages.h"
 #include "grf/grf_primitives.h"
 #include "model/cad/geometry_edit_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_store.h"
 #include "model/db/db_access.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/db_room.h"
 #include "model/draw/geometry_lines.h"
 #include "model/draw/picture_management.h"
 #include "model/geometry/coord_helpers.h"
@@ -113,6 +116,15 @@ void geom_transf_apply(int region_n, int move_copy, std::span<const float> regio
       if (model::pnt_list_in_region(rx, ry, lx, ly) != 0) continue;
       c.arc = a < 0 || b < 0 ? 1 : 0;
       copies.push_back(c);
+    }
+    // A copy that cannot fit the point or line table is refused before its first line, so a
+    // large region never ends the program half copied.
+    const int wanted = static_cast<int>(copies.size());
+    std::string message;
+    if (model::db_room(model::NUMLN, wanted, message) != 0 ||
+        model::db_room(model::NUMPT, 2 * wanted, message) != 0) {
+      write_mess(message);
+      return;
     }
     for (Copy& c : copies) {
       map(m, c.x1, c.y1);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/control_state.h"
@@ -15,6 +17,7 @@
 #include "io/files/file_units.h"
 #include "model/db/db_points_lines.h"
 #include "model/db_test_helpers.h"
+#include "model/transform/message_log.h"
 #include "support/test_support.h"
 
 namespace quelm::ui {
@@ -89,6 +92,31 @@ TEST_F(RegionEdit, CopiesTakeLinesWhollyInsideAndKeepArcs) {
   }
   EXPECT_EQ(arcs, 1);
   EXPECT_EQ(straight_copies, 1);
+}
+
+TEST_F(RegionEdit, ACopyTheLineTableCannotHoldIsRefusedBeforeItsFirstLine) {
+  // 12000 short lines in a chain inside the square: their copy would need 24000 lines.
+  int previous = 0;
+  model::nxt_ptkey(previous);
+  model::writ_pnt(previous, 0.01f, 0.01f);
+  for (int i = 1; i <= 12000; ++i) {
+    int p = 0, l = 0;
+    model::nxt_ptkey(p);
+    model::writ_pnt(p, 0.01f + 0.98f * static_cast<float>(i % 100) / 100.0f,
+                    0.01f + 0.98f * static_cast<float>(i / 100) / 121.0f);
+    model::nxt_lnkey(l);
+    model::writ_lin(l, previous, p);
+    previous = p;
+  }
+  std::vector<std::string> texts;
+  state().base.messages = std::make_unique<model::test::MessageLineLog>(texts);
+  int undo = 0;
+  float dx = 1000.0f, dy = 0.0f;
+  ASSERT_NO_THROW(geom_translate(kGeomCopy, 1, 4, {0, 0}, {0, 0}, dx, dy, rx, ry, undo));
+  EXPECT_EQ(model::get_numln(), 12000);
+  EXPECT_EQ(model::get_numpt(), 12001);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "Model limit reached: geometry lines (20000 at most, 12000 in use)");
 }
 
 TEST_F(RegionEdit, MovingByTwoPicksShowsTheVectorInMillimetres) {

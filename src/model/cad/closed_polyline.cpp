@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include "base/numbers.h"
 #include "base/plane_lines.h"
@@ -145,12 +147,24 @@ void find_closed_polyline(float x, float y, std::vector<PolylineVertex>& vertice
   lines.push_back(first);
   n = 2;
   bool ok = extend_fill({vx[0], vy[0]}, {vx[1], vy[1]}, first_arc, fx, fy);
+  // The lines at each point, in table order, gathered once for the whole walk.
+  std::unordered_map<int, std::vector<LineRecord>> at_point;
+  const int line_count = get_numln();
+  for (int i = 0; i < line_count; ++i) {
+    int lk = 0, a = 0, b = 0;
+    if (!read_lin(i == 0 ? kFirstRecord : kNextRecord, lk, a, b)) break;
+    at_point[a].push_back({lk, a, b});
+    if (b != a) at_point[b].push_back({lk, a, b});
+  }
   int current = first;
   bool closed = false;
   while (ok) {
     int next = 0, far = 0, dir = 0, code = kOutlineDeadEnd;
-    next_lin_at_pnt(current, vertices[static_cast<std::size_t>(n - 2)].key,
-                    vertices[static_cast<std::size_t>(n - 1)].key, next, far, dir, code);
+    const int here = vertices[static_cast<std::size_t>(n - 1)].key;
+    const auto lines_here = at_point.find(here);
+    if (lines_here != at_point.end())
+      next_lin_among(lines_here->second, current, vertices[static_cast<std::size_t>(n - 2)].key,
+                     here, next, far, dir, code);
     vertices[static_cast<std::size_t>(n - 1)].code = code;
     if (code != kOutlineDeadEnd && next == first && dir == first_dir) {
       if (n > kVertexLimit) break;

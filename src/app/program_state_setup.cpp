@@ -21,6 +21,7 @@
 #include "calc/losses/loss_state.h"
 #include "model/materials/mc_spline.h"
 #include "calc/mech/mech_records.h"
+#include "calc/thermal/therm_records.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/progress_sink.h"
@@ -28,6 +29,7 @@
 #include "calc/eval/smx_matrix.h"
 #include "calc/eval/run_report.h"
 #include "calc/parallel/position_farm.h"
+#include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
@@ -36,6 +38,7 @@
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"
 #include "store/buffers/mech_work_buffer.h"
+#include "store/buffers/ts_work_buffer.h"
 #include "io/files/dir_search.h"
 #include "model/draw/drawing_work.h"
 #include "model/draw/dxf_entities.h"
@@ -204,6 +207,7 @@ CalcRecords::CalcRecords()
       demag(std::make_unique<calc::DemagArrays>()),
       losses(std::make_unique<calc::LossState>()),
       mech(std::make_unique<calc::MechRecords>()),
+      therm(std::make_unique<calc::ThermRecords>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),
@@ -217,6 +221,10 @@ CalcRecords::CalcRecords()
       parallel(std::make_unique<calc::ParallelState>()),
       rotid(std::make_unique<calc::RotidState>()),
       ts_state(std::make_unique<ts::TsState>()) {
+  // The time stepping reaches its work buffer and the kept model through its state.
+  ts_state->services = {store::save_wrkbuf_ts, store::rest_wrkbuf_ts, store::ts_keep_model,
+                        store::ts_put_back_model, store::ts_model_signature,
+                        ts::ts_run_step_direct, ts::ts_run_step_iter, ts::ts_run_step_dcur};
   // The runs reach the material buffer of the work files through the loss state.
   losses->material_buffer = {store::save_wrkbuf_mat, store::rest_wrkbuf_mat};
 }
@@ -224,7 +232,8 @@ CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()
     : param_words(std::make_unique<store::ParamFileWords>()),
-      mech_buffer(std::make_unique<store::MechWorkBuffer>()) {}
+      mech_buffer(std::make_unique<store::MechWorkBuffer>()),
+      ts_buffer(std::make_unique<store::TsWorkBuffer>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()

@@ -87,6 +87,8 @@ inline constexpr std::size_t kWordMagnLossFactor = 46;
 inline constexpr std::size_t kWordMagnLength = 48;     // magn_length
 inline constexpr std::size_t kWordMagnCond = 51;       // magnet conductivity word (magncond)
 inline constexpr std::size_t kWordMaterialsFlag = 52;
+// integer, 1 while a stepwise transient run is open (from its first step to its finish).
+inline constexpr std::size_t kWordTsStepwiseOpen = 53;
 inline constexpr std::size_t kWordMagnWeight = 54;     // specific weight of the magnets (spmaweight)
 inline constexpr std::size_t kWordModelFileWord = 57;
 inline constexpr std::size_t kWordWindingWord = 58;    // leakage and no-load calculations

@@ -111,6 +111,7 @@ struct LossArrays;
 struct LossLists;
 struct LossState;
 struct MechRecords;
+struct ThermRecords;
 struct MovePathTab;
 struct MultiCtrl;
 struct MultiLossTab;
@@ -132,6 +133,7 @@ struct TsState;
 }  // namespace ts
 namespace store {
 struct MechWorkBuffer;
+struct TsWorkBuffer;
 struct ParamFileWords;
 }  // namespace store
 namespace qsl {
@@ -389,6 +391,8 @@ struct CalcRecords {
   std::unique_ptr<calc::LossState> losses;
   // The mechanical solution: node directions, numbering, contact pairs, displacements.
   std::unique_ptr<calc::MechRecords> mech;
+  // The thermal solution: element list, equation numbering, element heat-flow densities.
+  std::unique_ptr<calc::ThermRecords> therm;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.
@@ -427,6 +431,8 @@ struct StoreRecords {
   std::unique_ptr<store::ParamFileWords> param_words;
   // The state of the last mechanical calculation, kept in memory.
   std::unique_ptr<store::MechWorkBuffer> mech_buffer;
+  // The time-stepping buffer while no model file is open, and the model a run keeps.
+  std::unique_ptr<store::TsWorkBuffer> ts_buffer;
 };
 
 // The script runtime.

@@ -1,5 +1,7 @@
 #include "ts/slide_interface.h"
 
+#include "ts/ts_numbering.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "model/chains/ndchn_conditions.h"
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
+#include "ts/ts_numbering.h"
 #include "ts/ts_system.h"
 
 namespace quelm::ts {
@@ -55,6 +58,9 @@ int def_slide_interface_ts(std::string& message) {
   clear_slide_interface();
   const double rs = static_cast<double>(state().base.machine->sl_radius) / 1000.0;
   if (!(rs > 0.0)) return 0;
+  // Slim elements are tied before the cut, as before a static solution, so that no tie crosses
+  // the interface afterwards.
+  ts_tie_slim_elements();
   model::ModelDb& d = model::db();
   model::NodTable& nt = d.nod_table;
 

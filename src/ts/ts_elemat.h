@@ -28,6 +28,21 @@ int ele_sys_ts_dbl(int n_node, int n_slices, double* f, std::string& message);
 // curve is missing (the caller's 301), else 0.
 int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, float& mur_min);
 
+// `ele_sys_conduc_ts_dbl`: the conductance matrix f sigma int N_i N_j of every element of a
+// solid conductor (superelements of positive conductivity whose conductor kind is no wire, 1, 2
+// or 5), under the node constraints, into the time-step dependent lists B and D, once per
+// skew slice through the links of the interface copies. `status` 1 after a distorted element
+// (its matrix is still added), else 0.
+void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status);
+
+struct TsSysStore;
+
+// `ele_sys_conductance`: the same matrices in single precision, over dt, into the conductance
+// values C of the iterative step's store (cleared first): one block, no interface copies, each
+// off-diagonal entry once in the column of the smaller equation. `status` 2 when the store ran
+// full, 1 after the first entry of a distorted element; the routine returns at once then.
+void ele_sys_conductance(float dt, TsSysStore& store, int& status);
+
 // Relaxation factor of an iron element at B^2 (T^2) in pass `pass`: lambda, 0.1 lambda between
 // 4.3 and 8 T^2 up to pass 25, 0.2 lambda above 4.3 T^2 from pass 26, 0.4 lambda from pass 51.
 float ts_iron_relax(float b2, int pass, float lambda);

@@ -1,5 +1,6 @@
 #include "ts/ts_elemat_assembly.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "model/db/db_elements.h"
@@ -68,51 +69,63 @@ void ts_ele_partners(TsEleNodes& nd, TsEleMat& k, double* r) {
   }
 }
 
-void ts_ele_assemble(const TsEleNodes& nd, const TsEleMat& k, const double* r, int n_node,
-                     int n_slices, double* f) {
+void ts_ele_slice_links(const TsEleNodes& nd, int slice, TsNodeLinks& l) {
   TsSystem& sys = ts_system();
   const SlideInterface& si = sys.slide;
   const model::NodTable& nt = model::db().nod_table;
-  if (si.copies > 0 && static_cast<int>(sys.links.size()) < n_slices)
-    slide_links_ts(0.0, n_slices, ts_state().skew_angle);
+  if (si.copies > 0 && static_cast<int>(sys.links.size()) < slice)
+    slide_links_ts(0.0, std::max(slice, ts_state().n_slices), ts_state().skew_angle);
   const auto eq_of = [&](int key) {
     return key > 0 ? std::abs(nt.sv_pntr[static_cast<std::size_t>(key)]) : 0;
   };
-  int e1[kTsEleMax], e2[kTsEleMax];
-  double c1[kTsEleMax], c2[kTsEleMax];
+  for (int i = 0; i < nd.n; ++i) {
+    l.e1[i] = l.e2[i] = 0;
+    l.c1[i] = 1.0;
+    l.c2[i] = 0.0;
+    if (nd.key[i] <= 0) continue;
+    const int j = si.node_position(nd.key[i]);
+    if (j > 0 && si.positions > 0) {
+      const SlideLinks& k = sys.links[static_cast<std::size_t>(slice - 1)];
+      const auto J = static_cast<std::size_t>(j - 1);
+      const auto before = j == 1 ? static_cast<std::size_t>(si.copies) : J - 1;
+      l.e1[i] = eq_of(k.partner[J]);
+      l.e2[i] = eq_of(k.partner[before]);
+      l.c1[i] = k.w1 * k.sign1[J];
+      l.c2[i] = k.w2 * k.sign2[J];
+    } else {
+      l.e1[i] = nd.eq[i];
+    }
+  }
+}
+
+void ts_ele_assemble(const TsEleNodes& nd, const TsEleMat& k, const double* r, int n_node,
+                     int n_slices, double* f) {
+  TsNodeLinks l;
   for (int s = 1; s <= n_slices; ++s) {
     const int o = (s - 1) * n_node;
+    ts_ele_slice_links(nd, s, l);
     for (int i = 0; i < nd.n; ++i) {
-      e1[i] = e2[i] = 0;
-      c1[i] = 1.0;
-      c2[i] = 0.0;
-      if (nd.key[i] == 0) continue;
-      const int j = si.node_position(nd.key[i]);
-      if (j > 0 && si.positions > 0) {
-        const SlideLinks& l = sys.links[static_cast<std::size_t>(s - 1)];
-        const auto J = static_cast<std::size_t>(j - 1);
-        const auto before = j == 1 ? static_cast<std::size_t>(si.copies) : J - 1;
-        e1[i] = eq_of(l.partner[J]);
-        e2[i] = eq_of(l.partner[before]);
-        c1[i] = l.w1 * l.sign1[J];
-        c2[i] = l.w2 * l.sign2[J];
-      } else {
-        e1[i] = nd.eq[i];
-      }
+      if (nd.key[i] == 0 || l.e1[i] == 0) continue;
+      f[l.e1[i] + o - 1] += l.c1[i] * r[i];
+      if (l.e2[i] != 0) f[l.e2[i] + o - 1] += l.c2[i] * r[i];
     }
-    for (int i = 0; i < nd.n; ++i) {
-      if (nd.key[i] == 0 || e1[i] == 0) continue;
-      f[e1[i] + o - 1] += c1[i] * r[i];
-      if (e2[i] != 0) f[e2[i] + o - 1] += c2[i] * r[i];
-      for (int j = 0; j < nd.n; ++j) {
-        if (nd.key[j] <= 0 || e1[j] == 0) continue;
-        const double v = k[i][j];
-        sparse_ts_add_left(e1[i] + o, e1[j] + o, c1[i] * c1[j] * v);
-        if (e2[i] != 0) sparse_ts_add_left(e2[i] + o, e1[j] + o, c2[i] * c1[j] * v);
-        if (e2[j] != 0) {
-          sparse_ts_add_left(e1[i] + o, e2[j] + o, c1[i] * c2[j] * v);
-          if (e2[i] > 0) sparse_ts_add_left(e2[i] + o, e2[j] + o, c2[i] * c2[j] * v);
-        }
+    ts_ele_add_pairs(nd, k, l, o, sparse_ts_add_left);
+  }
+}
+
+void ts_ele_add_pairs(const TsEleNodes& nd, const TsEleMat& k, const TsNodeLinks& l, int offset,
+                      void (*add)(int, int, double)) {
+  const int o = offset;
+  for (int i = 0; i < nd.n; ++i) {
+    if (nd.key[i] <= 0 || l.e1[i] == 0) continue;
+    for (int j = 0; j < nd.n; ++j) {
+      if (nd.key[j] <= 0 || l.e1[j] == 0) continue;
+      const double v = k[i][j];
+      add(l.e1[i] + o, l.e1[j] + o, l.c1[i] * l.c1[j] * v);
+      if (l.e2[i] != 0) add(l.e2[i] + o, l.e1[j] + o, l.c2[i] * l.c1[j] * v);
+      if (l.e2[j] != 0) {
+        add(l.e1[i] + o, l.e2[j] + o, l.c1[i] * l.c2[j] * v);
+        if (l.e2[i] != 0) add(l.e2[i] + o, l.e2[j] + o, l.c2[i] * l.c2[j] * v);
       }
     }
   }

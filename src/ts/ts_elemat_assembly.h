@@ -32,6 +32,19 @@ void ts_ele_fixed_potentials(TsEleNodes& nd, TsEleMat& k, double* r, double scal
 // is dropped), kind-4 nodes (code modulo 5) the partner when there is one.
 void ts_ele_partners(TsEleNodes& nd, TsEleMat& k, double* r);
 
+// The links of an element's nodes in one skew slice: node i goes to equation e1 with factor c1
+// and, for a copy of the sliding interface with a second partner, to e2 with c2 (0: none).
+struct TsNodeLinks {
+  int e1[kTsEleMax] = {}, e2[kTsEleMax] = {};
+  double c1[kTsEleMax] = {}, c2[kTsEleMax] = {};
+};
+void ts_ele_slice_links(const TsEleNodes& nd, int slice, TsNodeLinks& l);
+
+// Every entry k(i, j) of the element through the links of both nodes, at the slice offset,
+// handed to `add` (row, column from 1, value).
+void ts_ele_add_pairs(const TsEleNodes& nd, const TsEleMat& k, const TsNodeLinks& l, int offset,
+                      void (*add)(int, int, double));
+
 // The scaled element matrix and vector into list A and f, once per slice with the offset of
 // the slice and the couplings of the interface copies of that slice.
 void ts_ele_assemble(const TsEleNodes& nd, const TsEleMat& k, const double* r, int n_node,

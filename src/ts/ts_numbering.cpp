@@ -9,9 +9,12 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/ac/ac_system.h"
+#include "calc/magstat/field_progress.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
 #include "model/db/model_db.h"
+#include "model/regions/slim_couplings.h"
+#include "model/regions/velocity_nodes.h"
 #include "ts/ts_state.h"
 #include "ts/ts_system.h"
 #include "ts/ts_wdg_coupling.h"
@@ -21,11 +24,13 @@ namespace quelm::ts {
 namespace {
 
 constexpr std::size_t kNbMessageField = 60;
+constexpr int kNbSlimRow = 23;  // the notice of simplified slim elements
 
 // Numbers the node equations with the copies of the sliding interface last; returns the
 // status of the numbering and the number of equations the copies hold.
 int nb_number_nodes(int& ele_count, int& nn, int& copy_eqs, std::string& message, int length) {
   copy_eqs = 0;
+  if (ts_system().slide.copies == 0) ts_tie_slim_elements();
   if (calc::set_bc_nodes(ele_count, nn) != 0) {
     message = blank_pad(blank_pad(kTsTooLargeMsg, kNbMessageField),
                         static_cast<std::size_t>(std::max(0, length)));
@@ -64,6 +69,12 @@ int nb_number_nodes(int& ele_count, int& nn, int& copy_eqs, std::string& message
 }
 
 }  // namespace
+
+void ts_tie_slim_elements() {
+  int status = 0, count = 0;
+  model::se_velocity_nodes(status, count);
+  if (status == 1) calc::show_field_progress(kNbSlimRow, 1, model::kSlimSimplifiedText);
+}
 
 int set_eq_dvp_ts(std::string& message, int message_length) {
   message.clear();

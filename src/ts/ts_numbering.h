@@ -10,6 +10,12 @@ namespace quelm::ts {
 
 inline constexpr const char* kTsTooLargeMsg = "Problem too large. Reduce mesh!!";
 
+// The slim elements of the model simplified as before a static solution (the nodes of flat
+// triangles tied anew, the notice on the progress row when that tied a node). The set-up runs
+// it before the mesh is cut at the sliding radius, and the numbering of a model without an
+// interface before it numbers.
+void ts_tie_slim_elements();
+
 // `set_eq_dvp_ts`: numbering (status 1 "Problem too large. Reduce mesh!!" beyond the periodic
 // pairs), `n_node` without the copies with the direct solver, the circuits (3 unknowns each)
 // and `check_solver_ts`; then `n_field` and `n_eq` of `ts_state` (circuit unknowns only with

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/db/model_db.h"
@@ -42,6 +43,17 @@ TsState::TsState() = default;
 TsState::~TsState() = default;
 
 TsState& ts_state() { return *state().calc.ts_state; }
+
+int ts_rotor_moves() { return control().ctrl_word_block.integer(kWordMoveFlag); }
+void set_ts_rotor_moves(int value) { control().ctrl_word_block.set_integer(kWordMoveFlag, value); }
+int ts_stepwise_open() { return control().ctrl_word_block.integer(kWordTsStepwiseOpen); }
+void set_ts_stepwise_open(int value) {
+  control().ctrl_word_block.set_integer(kWordTsStepwiseOpen, value);
+}
+
+std::string ts_message(std::string_view text, int length) {
+  return blank_pad(blank_pad(text, kTsMessageField), static_cast<std::size_t>(std::max(0, length)));
+}
 
 int ts_new_capacity(int step, int capacity, int n_new) {
   const long long total = static_cast<long long>(step) + n_new;

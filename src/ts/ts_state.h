@@ -10,8 +10,10 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/db/model_db.h"
@@ -28,6 +30,39 @@ inline constexpr int kTsCapacityBlock = 1024;
 inline constexpr std::size_t kTsMaxArrayValues = std::size_t{1} << 28;
 
 struct TsSystem;
+
+// A message of the time stepping: the 60-character text, then padded (or cut) to the length of
+// the caller's field.
+std::string ts_message(std::string_view text, int length);
+
+// A step of the vector-potential formulation on the state vectors of `ts_state`: the number
+// of the last accepted step, the proposed next and the used step length (out), the repeat
+// flag (out: 1 when the step is rejected), the error and step-length bounds, the rotor angle
+// (rad) and the status (out).
+using TsDvpStep = std::function<void(int step, float& new_dt, float& dt_used, int& repeat,
+                                     float err_min, float err_max, float dt_min, float dt_max,
+                                     float angle, int& status)>;
+// A step of the current formulation: status (out), the last accepted step, the proposed and
+// used step length, the step-control flag (in/out), the bounds, the rotor angle, the slice
+// count and skew angle (rad) of the driver.
+using TsDcurStep = std::function<void(int& status, int step, float& dt_next, float& dt_used,
+                                      int& step_flag, float err_min, float err_max, float dt_min,
+                                      float dt_max, float angle, int n_slices, float skew_angle)>;
+
+// What the runs need of the layers above them, installed with the program state: the
+// time-stepping buffer, the model kept in memory over a run, and the signature of the model's
+// content by which a run sees that the model changed.
+struct TsServices {
+  int (*save_buffer)() = nullptr;     // `save_wrkbuf_ts`
+  int (*rest_buffer)() = nullptr;     // `rest_wrkbuf_ts`
+  void (*keep_model)() = nullptr;      // the model as it is now, kept
+  void (*put_back_model)() = nullptr;  // and put back
+  void (*model_signature)(int& size, std::size_t& hash) = nullptr;
+  // The step solvers of the drivers (ts/ts_runs.h); empty until a solver is built in.
+  TsDvpStep step_dvp;     // `calc_vp_ts_dvp`, the direct step
+  TsDvpStep step_dvp_it;  // `calc_vp_ts_dvp_it`, the iterative step
+  TsDcurStep step_dcur;   // `calc_vp_ts`, the current formulation
+};
 
 // `ts_state`.
 struct TsState {
@@ -48,7 +83,11 @@ struct TsState {
   int capacity = 0;  // steps the step arrays can hold
   int not_init = 1;  // no field solution of the current run exists yet
   int buffer_changed = 1;
-  int buffer_size = 0;  // bytes of the model file when the last run started
+  int buffer_size = 0;  // bytes of the model's content when the last run started
+  std::size_t buffer_hash = 0;  // and their hash
+  int have_setup = 0;  // 1 once a run of this program set the model up (numbering, windings)
+  int have_state = 0;  // 1 once a run of this program left a state to continue from
+  int setup_solver = 1;  // the solver choice the stepwise initialisation numbered for
   int written = 0;
   int damp_count = 0;
   int lu_flag = 0;  // the direct solver factorises by LU with circuit unknowns
@@ -86,11 +125,21 @@ struct TsState {
   std::vector<float> t_hist, angle_hist, speed_hist, torque_hist;
   std::vector<float> cur_hist, volt_hist;
 
+  TsServices services;
+
   // The set-up of the run (ts/ts_system.h), made on first use.
   std::unique_ptr<TsSystem> system;
 };
 
 TsState& ts_state();
+
+// `rotor_moves` (the motion flag of the control words, saved with the model): 1 while the
+// rotor turns through the sliding interface. `stepwise_open`: 1 from the first step of a
+// stepwise run until its finish.
+int ts_rotor_moves();
+void set_ts_rotor_moves(int value);
+int ts_stepwise_open();
+void set_ts_stepwise_open(int value);
 
 // The capacity of the step arrays for a run of `n_new` more steps after `step` (the drivers'
 // rule): 1024 while step + n_new stays within 1023, else the old capacity plus 1024 for a run

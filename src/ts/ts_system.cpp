@@ -1,6 +1,8 @@
 #include "ts/ts_system.h"
 
 #include "ts/ts_state.h"
+#include "ts/ts_step_iter.h"
+#include "ts/ts_sys_store.h"
 #include "ts/ts_triplets.h"
 
 namespace quelm::ts {

@@ -16,6 +16,13 @@
 namespace quelm::ts {
 
 struct TsTripletLists;
+struct TsDcurCarry;
+struct TsDirectSolver;
+// Releases the direct solver record (ts_direct_solve.cpp, where it is complete).
+struct TsDirectSolverDeleter {
+  void operator()(TsDirectSolver* p) const;
+};
+struct TsSysStore;
 
 // Winding-group positions and windings per position of the time stepping.
 inline constexpr int kTsGroupSlots = 100;
@@ -89,6 +96,14 @@ struct TsDcurCoupling {
   int extra_unknowns = 0;        // sum of (bar elements - 1)
 };
 
+// The vectors of the direct step (unknown i at index i - 1): the solution at the start of the
+// step, the predictor, the iterate of the nonlinear passes; and the winding currents of the
+// step and of the step before (by winding key).
+struct TsDirectWork {
+  std::vector<double> x_old, x_pred, x_it;
+  std::vector<float> i_now, i_before;
+};
+
 struct TsSystem {
   TsSystem();
   ~TsSystem();
@@ -114,8 +129,15 @@ struct TsSystem {
   // The element-matrix cache of the step (types 1 and 2) and the right-hand side f.
   std::vector<double> elemat_store;
   std::vector<double> f;
+  TsDirectWork work;
   // The four entry lists of the direct step (made on first use).
   std::unique_ptr<TsTripletLists> triplets;
+  // The winding state the current formulation carries from step to step (made by its run).
+  std::unique_ptr<TsDcurCarry> dcur_carry;
+  // The direct solvers of the step with their kept analyses (made on first use).
+  std::unique_ptr<TsDirectSolver, TsDirectSolverDeleter> direct;
+  // The linked store of the own iterative step (made on first use).
+  std::unique_ptr<TsSysStore> it_store;
 };
 
 TsSystem& ts_system();

@@ -1,5 +1,6 @@
 #include "ts/ts_wdg_integrals.h"
 
+#include "ts/wdg_branches.h"
 #include <algorithm>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
 #include "ts/ts_wdg_coupling.h"
+#include "ts/wdg_branches.h"
 
 namespace quelm::ts {
 
@@ -355,6 +357,33 @@ void ts_clear_cond_densities() {
       d.sr_table.cur_re[static_cast<std::size_t>(s.sr)] = 0.0f;
       for (const WiSe& se : s.ses) d.se_table.curd_re[static_cast<std::size_t>(se.se)] = 0.0f;
     }
+  }
+}
+
+void ts_impressed_densities() {
+  model::ModelDb& d = model::db();
+  model::WbTable& wt = d.wb_table;
+  for (int w = 1; w <= wt.hwm; ++w) {
+    if (!wt.in_use(w)) continue;
+    const int kind = ts_wdg_kind(w);
+    if (kind != model::kWdgWiresCurrent && kind != model::kWdgBarCurrent) continue;
+    const auto W = static_cast<std::size_t>(w);
+    for (const WiSr& s : wi_subregions(w)) {
+      const auto R = static_cast<std::size_t>(s.sr);
+      const float turns = d.sr_table.nturns[R] >= 1 ? d.sr_table.nturns[R] : wt.nturns[W];
+      d.sr_table.cur_re[R] = wt.cur_re[W];
+      set_sr_current_density(s.sr, wt.cur_re[W] * static_cast<float>(d.sr_table.curdir[R]) * turns, 0.0f);
+    }
+  }
+}
+
+void ts_clear_wdg_current(int w) {
+  model::ModelDb& d = model::db();
+  if (!d.wb_table.in_use(w)) return;
+  d.wb_table.cur_re[static_cast<std::size_t>(w)] = 0.0f;
+  for (const WiSr& s : wi_subregions(w)) {
+    d.sr_table.cur_re[static_cast<std::size_t>(s.sr)] = 0.0f;
+    for (const WiSe& se : s.ses) d.se_table.curd_re[static_cast<std::size_t>(se.se)] = 0.0f;
   }
 }
 

@@ -59,6 +59,12 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
 // `ts_clear_cond_densities`: the currents of the winding subregions and the current densities
 // of their superelements set to 0.
 void ts_clear_cond_densities();
+// `ts_impressed_densities`: the current densities of the superelements of every current-fed
+// winding (wires and bars) from its present current, turns and directions.
+void ts_impressed_densities();
+// The impressed current of winding `w` removed: its current, the currents of its subregions
+// and the current densities of their superelements set to 0.
+void ts_clear_wdg_current(int w);
 
 // `ts_wdg_flux`: the flux linkage of every subregion (in its flux word) and winding (in its
 // voltage word) from the node potentials.

@@ -6,6 +6,7 @@
 #include "model/draw/model_contour.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_symbols_drawing.h"
+#include "store/buffers/ts_work_buffer.h"
 #include "ui/field_plot_entry.h"
 #include "ui/flux_line_plots.h"
 
@@ -20,6 +21,7 @@ constexpr int kFlinesStore = 0;
 
 void draw_flines_cmd(std::string_view file_name, int number, int& status, std::string& message,
                      std::size_t message_length, bool script_model) {
+  const store::TsBufferView transient;
   status = 0;
   message = std::string(message_length, ' ');
   if (number <= 0) {

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/thermal/therm_records.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fieldplot/colour_legend.h"
 #include "grf/view_state.h"
@@ -36,6 +37,12 @@ constexpr std::string_view kAllZero = " Input values are all zero !!! ";
 constexpr int kMessageRow = 24, kRangeRow = 23, kMessageAttribute = 9;
 
 bool thermal(int q) { return q == 30 || q == 31 || q == 33; }
+
+// |q| of the element from the last heat-flow computation (0 before one).
+float heat_flow_density(int key) {
+  const auto& v = therm_records().heat_flow_dens;
+  return key >= 0 && static_cast<std::size_t>(key) < v.size() ? v[static_cast<std::size_t>(key)] : 0.0f;
+}
 bool mechanical(int q) { return (q >= 20 && q <= 29) || q == 32; }
 bool component(int q) { return q == 5 || q == 6 || q == 8 || q == 9 || q == 17; }
 
@@ -331,7 +338,8 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
       const int nn = model::read_ele_nd(model::kByKey, kk, nodes);
       for (int i = 0; i < nn; ++i) range.take(d.nod_table.vp_im[static_cast<size_t>(nodes[static_cast<size_t>(i)])]);
     } else if (quantity == 31 || quantity == 33) {
-      buf.value[p] = quantity == 31 ? d.ele_table.loss_density[static_cast<size_t>(key)] * 1.0e-6f : 0.0f;
+      buf.value[p] = quantity == 31 ? d.ele_table.loss_density[static_cast<size_t>(key)] * 1.0e-6f
+                                    : heat_flow_density(key);
       range.take(buf.value[p]);
     }
     if (f.sekey < 1 || std::sqrt(b1 * b1 + b2 * b2) <= 1.0e-20f || quantity == 30) {

@@ -18,5 +18,7 @@ inline constexpr int kStatusRefineLimit = 312;  // refinement ended by its level
 // Magnetodynamic requests that solve nothing.
 inline constexpr int kStatusAcMagnet = 313;        // magnetised elements at a frequency
 inline constexpr int kStatusNothingSolved = 314;   // no frequency and no motion
+// A winding circuit the chosen step solver cannot hold (refused before the first step).
+inline constexpr int kStatusCircuitRefused = 315;
 
 }  // namespace quelm::calc

@@ -26,6 +26,9 @@
 namespace quelm::model {
 
 namespace {
+
+// The temperature (°C) of a new superelement: the reference of the thermal expansion.
+constexpr float kNewSeTemperature = 20.0f;
 constexpr const char* kOverlapBox = "Overlapping node-chains. Delete red coloured";
 
 struct Ends {
@@ -335,6 +338,13 @@ int new_se_from_chains(std::span<const std::int32_t> chains) {
   f.vel_sys = -1;
   f.rlength = 1.0f;
   writ_se(key, f);
+  // A new region carries no mechanical or thermal material and stands at the reference
+  // temperature of 20 °C (the slot may hold the values of a superelement deleted before).
+  SeMechFields m;
+  int k = key;
+  read_se_me(kByKey, k, m);
+  const SeMechFields fresh{.col = m.col, .rlength = m.rlength, .temperature = kNewSeTemperature};
+  rewr_se_me(key, fresh);
   writ_se_ndchn(key, chains);
   return key;
 }

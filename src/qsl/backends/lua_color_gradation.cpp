@@ -19,6 +19,7 @@
 #include "model/draw/se_symbols_drawing.h"
 #include "model/db/model_scans.h"
 #include "qsl/runtime/qsl_state.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -76,6 +77,7 @@ void color_gradation_elements(int region, int key, int quantity, float lower, fl
 
 void calc_color_gradation(float x, float y, int region, int quantity, float lower, float upper,
                           std::string_view file, int& status, std::string& message) {
+  const store::TsBufferView transient;
   status = 0;
   message = std::string(kGradationMessage, ' ');
   grf::view().graphics_on = 1;

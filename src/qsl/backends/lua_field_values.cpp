@@ -17,6 +17,7 @@
 #include "model/db/point_search.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "ui/polyline_input.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -61,6 +62,7 @@ void refine_arcs(std::vector<float>& xs, std::vector<float>& ys) {
 }  // namespace
 
 void lua_induc_xy(float x, float y, float& bx, float& by, int& status, std::string& message) {
+  const store::TsBufferView transient;
   status = 0;
   message.clear();
   int element = 0;

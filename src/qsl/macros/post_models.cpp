@@ -37,6 +37,7 @@
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 #include "ui/polyline_input.h"
+#include "store/buffers/ts_work_buffer.h"
 
 namespace quelm::qsl {
 
@@ -360,23 +361,6 @@ std::vector<std::string_view> names() {
   return n;
 }
 
-// The model database of a transient problem as it was at the call, put back at the end.
-class TransientModelKeeper {
- public:
-  TransientModelKeeper() {
-    if (control().problem_type == kProblemTransient) db_ = model::db().clone();
-  }
-  ~TransientModelKeeper() {
-    if (!db_) return;
-    state().model.db = std::move(db_);
-    model::mesh_index_stale();
-  }
-  TransientModelKeeper(const TransientModelKeeper&) = delete;
-  TransientModelKeeper& operator=(const TransientModelKeeper&) = delete;
-
- private:
-  std::unique_ptr<model::ModelDb> db_;
-};
 
 }  // namespace post_models_steps
 
@@ -391,7 +375,8 @@ void lua_post_models(std::string_view action_arg, std::string_view result_name, 
   const FixedText<30> action(action_arg);
   save_basic_modpar();
   BatchModeScope batch;
-  TransientModelKeeper keeper;
+  // A transient model is evaluated in the state its last run left, and put back after.
+  const store::TsBufferView transient;
   std::vector<float> values;
   values.reserve(64);
   status = 0;

@@ -31,6 +31,7 @@
 #include "qsl/data/dev_sreg_data.h"
 #include "qsl/commands/dir_commands.h"
 #include "qsl/commands/excitation_commands.h"
+#include "qsl/commands/ts_commands.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl/commands/field_plot_commands.h"
 #include "qsl/commands/graphics_commands.h"
@@ -39,6 +40,7 @@
 #include "qsl/commands/macro_commands.h"
 #include "qsl/commands/material_commands.h"
 #include "qsl/commands/mech_commands.h"
+#include "qsl/commands/therm_commands.h"
 #include "qsl/commands/mech_result_commands.h"
 #include "qsl/commands/mech_run_commands.h"
 #include "qsl/commands/mesh_sreg_commands.h"
@@ -141,6 +143,16 @@ constexpr CommandEntry kCommands[] = {
     {"del_grp", qsl_guarded<qsl_del_grp>},
     {"del_all_grp", qsl_guarded<qsl_del_all_grp>},
     {"add_wdg_to_grp", qsl_guarded<qsl_add_wdg_to_grp>},
+    {"set_ext_torque", qsl_guarded<qsl_set_ext_torque>},
+    // Transient runs
+    {"calc_field_ts", qsl_guarded<qsl_calc_field_ts>},
+    {"calc_field_ts_dvp", qsl_guarded<qsl_calc_field_ts_dvp>},
+    {"calc_field_ts_dcur", qsl_guarded<qsl_calc_field_ts_dcur>},
+    {"calc_field_ts_init", qsl_guarded<qsl_calc_field_ts_init>},
+    {"calc_field_ts_step", qsl_guarded<qsl_calc_field_ts_step>},
+    {"calc_field_ts_finish", qsl_guarded<qsl_calc_field_ts_finish>},
+    {"set_calc_mode", qsl_guarded<qsl_set_calc_mode>},
+    {"calc_start_currents", qsl_guarded<qsl_calc_start_currents>},
     // Boundary conditions
     {"del_bcond", qsl_guarded<qsl_del_bcond>},
     {"def_bcond", qsl_guarded<qsl_def_bcond>},
@@ -279,6 +291,21 @@ constexpr CommandEntry kCommands[] = {
     {"def_temp_mech", qsl_guarded<qsl_def_temp_mech>},
     {"def_temp_therm", qsl_guarded<qsl_def_temp_therm>},
     {"calc_mech_displ", qsl_guarded<qsl_calc_mech_displ>},
+    // Thermal analysis
+    {"calc_therm_field", qsl_guarded<qsl_calc_therm_field>},
+    {"calc_therm_field_tstep", qsl_guarded<qsl_calc_therm_field_tstep>},
+    {"def_mat_therm", qsl_guarded<qsl_def_mat_therm>},
+    {"def_insulation", qsl_guarded<qsl_def_insulation>},
+    {"def_heat_transfer", qsl_guarded<qsl_def_heat_transfer>},
+    {"def_loss_density", qsl_guarded<qsl_def_loss_density>},
+    {"def_losses", qsl_guarded<qsl_def_losses>},
+    {"import_losses_from_quelm_dc", qsl_guarded<qsl_import_losses_from_quelm_dc>},
+    {"temperature_xy", qsl_guarded<qsl_temperature_xy>},
+    {"hotspot", qsl_guarded<qsl_hotspot>},
+    {"get_heat_flow_dens", qsl_guarded<qsl_get_heat_flow_dens>},
+    {"get_heat_flow_line", qsl_guarded<qsl_get_heat_flow_line>},
+    {"get_heat_flow_nodechain", qsl_guarded<qsl_get_heat_flow_nodechain>},
+    {"color_gradation_th", qsl_guarded<qsl_color_gradation_th>},
     {"get_node_displacement", qsl_guarded<qsl_get_node_displacement>},
     {"get_mean_displacement", qsl_guarded<qsl_get_mean_displacement>},
     {"get_min_displacement", qsl_guarded<qsl_get_min_displacement>},
@@ -315,15 +342,7 @@ constexpr CommandEntry kCommands[] = {
 
 // The names of the command set whose computational side this build does not have yet.
 constexpr const char* kNotAvailable[] = {
-    "def_mat_therm", "def_loss_density", "def_losses", "def_insulation", "def_heat_transfer",
-    "import_losses_from_quelm_dc", "set_ext_torque",
-    "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
-    "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",
-    "calc_therm_field", "calc_therm_field_tstep",
     "rotor_identification",
-    "temperature_xy", "hotspot", "get_heat_flow_dens", "get_heat_flow_line",
-    "get_heat_flow_nodechain",
-    "color_gradation_th",
     "turbo_start", "turbo_dat", "turbo_model",
 };
 

@@ -19,6 +19,8 @@
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_user_functions.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "ts/ts_runs.h"
+#include "ts/ts_state.h"
 
 namespace quelm::qsl {
 
@@ -217,6 +219,11 @@ int qsl_run(QslContext& context, const QslJob& job) {
     else s.error_flag = 1;
   }
   s.last_run_failed = result != 0;
+  // A stepwise transient run the script left open is finished: its state saved, the model back.
+  if (ts::ts_stepwise_open() == 1) {
+    ts::calc_field_ts_finish();
+    qsl_print("calc_field_ts_finish(): the stepwise transient run left open is finished\n");
+  }
 
   qsl_print("QSL...halt\n");
   if (qsl_switch_on(L, "exit_on_end")) s.exit_request = 1;

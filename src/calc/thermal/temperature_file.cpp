@@ -1,0 +1,133 @@
+#include "calc/thermal/temperature_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "base/file_names.h"
+#include "base/text_helpers.h"
+#include "calc/thermal/therm_solution.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
+#include "model/draw/hardcopy.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr const char* kCountFormat = "(A20,I10)";
+constexpr const char* kTimeFormat = "(A10,E15.7)";
+constexpr const char* kRowFormat = "(I10,'  ',E15.7,'  ',E15.7,'  ',E15.7)";
+constexpr const char* kHeader = "NodeKey       X                Y                Temperatur  ";
+
+// Records 1 and 2 of an open file; false when they cannot be read.
+bool read_counts(int unit, int& nodes, int& elements) {
+  std::string label;
+  if (io::read_fmt(unit, kCountFormat, io::text_ref(label, 20), nodes) != io::kIostatOk)
+    return false;
+  return io::read_fmt(unit, kCountFormat, io::text_ref(label, 20), elements) == io::kIostatOk;
+}
+
+// |a| lies between |0.95 b| and |1.05 b|.
+bool matches(float model_value, float file_value) {
+  const float a = std::fabs(model_value), b = std::fabs(file_value);
+  return a >= 0.95f * b && a <= 1.05f * b;
+}
+
+}  // namespace
+
+std::string temperature_file_name() {
+  const std::string name(trimmed(model::get_model_name(255)));
+  return file_make_name("", file_split_name(name).name, "tst", 0);
+}
+
+void write_temperatur_to_file(float end_time) {
+  const std::string name = temperature_file_name();
+  const int numnd = model::get_numnd(), numel = model::get_numel();
+  bool append = false;
+  std::error_code ec;
+  if (std::filesystem::exists(name, ec)) {
+    int unit = 0;
+    io::file_open(name, io::kFormText, io::kModeOld, unit);
+    if (unit > 0) {
+      int nodes = -1, elements = -1;
+      append = read_counts(unit, nodes, elements) && nodes == numnd && elements == numel;
+      io::file_close_keep(unit);
+    }
+  }
+  int unit = 0;
+  io::file_open(name, io::kFormText, append ? io::kModeAppend : io::kModeNew, unit);
+  if (unit <= 0) return;  // file_open has said why
+  if (!append) {
+    io::write_fmt(unit, kCountFormat, blank_pad("NumberOfNodes", 20), numnd);
+    io::write_fmt(unit, kCountFormat, blank_pad("NumberOfElements", 20), numel);
+  }
+  io::write_fmt(unit, kTimeFormat, blank_pad("EndTime", 10), end_time);
+  io::write_fmt(unit, "(A60)", std::string_view(kHeader));
+  const model::NodTable& nt = model::db().nod_table;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    if (!nt.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    io::write_fmt(unit, kRowFormat, k, nt.x[u], nt.y[u], nt.vp_im[u]);
+  }
+  io::file_close_keep(unit);
+}
+
+int read_temperatur_from_file(const ThermRecords& r, std::span<double> t) {
+  std::fill(t.begin(), t.end(), 0.0);
+  const std::string name = temperature_file_name();
+  std::error_code ec;
+  if (!std::filesystem::exists(name, ec)) return 1;
+  int unit = 0;
+  io::file_open(name, io::kFormText, io::kModeOld, unit);
+  if (unit <= 0) return 1;
+  int nodes = -1, elements = -1;
+  const model::NodTable& nt = model::db().nod_table;
+  auto fail = [&] {
+    std::printf("read error\n");
+    io::file_close_keep(unit);
+    std::fill(t.begin(), t.end(), 0.0);
+    return 1;
+  };
+  if (!read_counts(unit, nodes, elements) || nodes != model::get_numnd() ||
+      elements != model::get_numel())
+    return fail();
+  std::vector<double> by_node(static_cast<std::size_t>(nt.hwm) + 1, 0.0);
+  bool matched = true;
+  for (;;) {
+    std::string line;
+    if (io::read_fmt(unit, "(A64)", io::text_ref(line, 64)) != io::kIostatOk) break;
+    if (line.rfind("EndTime", 0) != 0) break;
+    std::string header;
+    if (io::read_fmt(unit, "(A64)", io::text_ref(header, 64)) != io::kIostatOk) return fail();
+    for (int row = 0; row < nodes; ++row) {
+      std::string text;
+      if (io::read_fmt(unit, "(A64)", io::text_ref(text, 64)) != io::kIostatOk) return fail();
+      int key = 0;
+      float x = 0.0f, y = 0.0f, temp = 0.0f;
+      if (io::read_string(text, "(I10,2X,E15.7,2X,E15.7,2X,E15.7)", key, x, y, temp) !=
+              io::kIostatOk ||
+          key <= 0 || !nt.in_range(key) || !nt.in_use(key)) {
+        matched = false;
+        continue;
+      }
+      const auto u = static_cast<std::size_t>(key);
+      if (!matches(nt.x[u], x) || !matches(nt.y[u], y)) {
+        matched = false;
+        continue;
+      }
+      by_node[u] = temp;
+    }
+  }
+  io::file_close_keep(unit);
+  if (!matched) return 1;
+  copy_start_temps(by_node, r, t);
+  return 0;
+}
+
+}  // namespace quelm::calc

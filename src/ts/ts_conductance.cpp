@@ -1,0 +1,137 @@
+// The conductance matrices of the solid conductors of the time step.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/program_state.h"
+#include "calc/ac/ac_element_matrix.h"
+#include "calc/fe/element_state.h"
+#include "calc/fe/gauss_rules.h"
+#include "calc/fe/scalar_integrators.h"
+#include "calc/fe/shape_functions.h"
+#include "model/db/model_db.h"
+#include "ts/ts_elemat.h"
+#include "ts/ts_elemat_assembly.h"
+#include "ts/ts_sys_store.h"
+#include "ts/ts_triplets.h"
+
+namespace quelm::ts {
+
+namespace {
+
+constexpr const char* kCondNotFound = " F-ERROR  record not found: ELE_SYS_CONDDUCTIVITY";
+
+// Conductor kinds that carry no eddy currents here: wires fed by current, flux or voltage.
+bool cond_wire(int kind) { return kind == 1 || kind == 2 || kind == 5; }
+
+void add_both(int row, int col, double value) {
+  sparse_ts_add_left_dt(row, col, value);
+  sparse_ts_add_right_dt(row, col, value);
+}
+
+// The conductance matrix f sigma int N_i N_j of element `idx` of the list with its nodes, in
+// `k`; false when the element has none (not in use, a wire, no area, another type). `status`
+// becomes 1 for a distorted element.
+bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single = false) {
+  const auto& list = state().calc.element_state->solve_ele_list;
+  const model::ModelDb& d = model::db();
+  const model::EleTable& et = d.ele_table;
+  const model::SeTable& st = d.se_table;
+  const int ele = list.keys[static_cast<std::size_t>(idx)];
+  if (!et.in_use(ele)) {
+    std::printf("%s\n", kCondNotFound);
+    return false;
+  }
+  const int se = std::abs(et.sekey[static_cast<std::size_t>(ele)]);
+  if (!st.in_range(se)) return false;
+  const auto S = static_cast<std::size_t>(se);
+  if (cond_wire(st.cond_typ[S]) || !(list.areas[static_cast<std::size_t>(idx)] > 0.0f))
+    return false;
+  const float sigma = st.conduc[S];
+  if (sigma == 0.0f) return false;
+  const int type = et.type[static_cast<std::size_t>(ele)];
+  // Other types have no conductance rule: they carry no eddy currents here.
+  if (type < 1 || type > 4) return false;
+  ts_ele_read_nodes(ele, nd);
+  if (nd.n < calc::ele_geo_nodes(type)) return false;
+  // The rule of the eddy-current matrices of the AC solution, which integrates N_i N_j exactly
+  // on the triangles (3 and 7 points; the field rule of 1 and 3 points would leave a matrix of
+  // rank 1 or 3).
+  const calc::GaussRule rule = calc::ac_element_rule(type);
+  const calc::ShapeSet field = calc::field_shape_set(type), geo = calc::geo_shape_set(type);
+  if (single) {
+    calc::ScalarMatrix m{};
+    if (calc::ele_scalar_mass_integ(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0) status = 1;
+    const float f = st.fill_factor[S];
+    for (int i = 0; i < nd.n; ++i)
+      for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
+  } else {
+    calc::ScalarMatrixD m{};
+    if (calc::ele_scalar_mass_integ_dbl(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0)
+      status = 1;
+    const double f = st.fill_factor[S];
+    for (int i = 0; i < nd.n; ++i)
+      for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
+  }
+  // Fixed potentials (codes 1 and 2) drop their rows and columns.
+  for (int c = 0; c < nd.n; ++c) {
+    const int code = nd.code[c] % 5;
+    if (code != 1 && code != 2) continue;
+    nd.key[c] = 0;
+    for (int j = 0; j < nd.n; ++j) k[j][c] = k[c][j] = 0.0;
+  }
+  return true;
+}
+
+}  // namespace
+
+// G(i, j) = f sigma sum_g w_g det J_g N_i N_j over each conducting element, into lists B and D
+// once per skew slice, through the links of the interface copies.
+void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status) {
+  status = 0;
+  const auto& list = state().calc.element_state->solve_ele_list;
+  TsEleMat k{};
+  double r[kTsEleMax] = {};
+  TsNodeLinks l;
+  for (int idx = 0; idx < list.count(); ++idx) {
+    TsEleNodes nd;
+    for (auto& row : k) row.fill(0.0);
+    if (!cond_element(idx, nd, k, status)) continue;
+    ts_ele_partners(nd, k, r);
+    for (int s = 1; s <= n_slices; ++s) {
+      ts_ele_slice_links(nd, s, l);
+      ts_ele_add_pairs(nd, k, l, (s - 1) * n_node, add_both);
+    }
+  }
+}
+
+// The same matrices in single precision over dt into the conductance values C of the
+// iterative step's store (first cleared), each off-diagonal entry once (e_i <= e_j), one block,
+// no interface; antiperiodic nodes negated onto their partners as in the direct step.
+void ele_sys_conductance(float dt, TsSysStore& store, int& status) {
+  status = 0;
+  std::fill(store.c.begin(), store.c.end(), 0.0);
+  const auto& list = state().calc.element_state->solve_ele_list;
+  TsEleMat k{};
+  double r[kTsEleMax] = {};
+  for (int idx = 0; idx < list.count(); ++idx) {
+    TsEleNodes nd;
+    for (auto& row : k) row.fill(0.0);
+    int ele_status = 0;
+    if (!cond_element(idx, nd, k, ele_status, true)) continue;
+    ts_ele_partners(nd, k, r);
+    for (int i = 0; i < nd.n; ++i) {
+      if (nd.key[i] <= 0 || nd.eq[i] == 0) continue;
+      for (int j = 0; j < nd.n; ++j) {
+        if (nd.key[j] <= 0 || nd.eq[j] == 0 || nd.eq[i] > nd.eq[j]) continue;
+        const float v = static_cast<float>(k[i][j]) / dt;
+        add_sys_entry_col(store, TsSysValues::c, nd.eq[i], nd.eq[j], v, status);
+        if (status == 0 && ele_status != 0) status = ele_status;
+        if (status != 0) return;
+      }
+    }
+  }
+}
+
+}  // namespace quelm::ts

@@ -1,0 +1,371 @@
+#include "ts/ts_direct_solve.h"
+
+#include <Eigen/KLUSupport>
+#include <Eigen/UmfPackSupport>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "calc/solver/eigen_bridge.h"
+#include "calc/solver/field_status.h"
+#include "ts/ts_system.h"
+#include "ts/ts_triplets.h"
+
+namespace quelm::ts {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+// An unsymmetric solver with the pattern its analysis was made for.
+template <class Solver>
+struct KeptLu {
+  Solver solver;
+  calc::LuAnalysis kept;
+};
+
+struct TsDirectSolver {
+  // The measured fastest of each path (bench/ts_step_bench.cpp, src/ts/README.md).
+  TsDirectKind symmetric = TsDirectKind::cholmod;
+  TsDirectKind unsymmetric = TsDirectKind::umfpack;
+  calc::CholAnalysis chol;
+  KeptLu<calc::RealLuSolver> eigen_lu;
+  KeptLu<Eigen::UmfPackLU<calc::RealSparse>> umfpack;
+  KeptLu<Eigen::KLU<calc::RealSparse>> klu;
+  // The matrix of the last LU factorisation: UMFPACK's solve reads it (iterative refinement).
+  calc::RealSparse lu_matrix;
+  int lu_size = -1;  // unknowns of the last good LU factorisation, -1 none
+  long analyses = 0, factorisations = 0;
+  bool record = false;
+  std::vector<TsSolveTimes> times;
+};
+
+void TsDirectSolverDeleter::operator()(TsDirectSolver* p) const { delete p; }
+
+TsDirectSolver& ts_direct_solver() {
+  TsSystem& s = ts_system();
+  if (!s.direct) s.direct.reset(new TsDirectSolver);
+  return *s.direct;
+}
+
+namespace {
+
+void forget(TsDirectSolver& d) {
+  d.chol.valid = false;
+  d.chol.n = -1;
+  d.eigen_lu.kept.valid = false;
+  d.umfpack.kept.valid = false;
+  d.klu.kept.valid = false;
+  d.lu_size = -1;
+}
+
+// M_c + f M_d of one side, built once from both lists; entries outside n x n are left out (the
+// step refuses such lists before it solves, `sparse_ts_check`).
+calc::RealSparse combined(const std::vector<calc::RealTriplet>& c,
+                          const std::vector<calc::RealTriplet>& d, double f, int n) {
+  std::vector<calc::RealTriplet> all;
+  all.reserve(c.size() + d.size());
+  const auto inside = [n](const calc::RealTriplet& t) {
+    return t.row() >= 0 && t.row() < n && t.col() >= 0 && t.col() < n;
+  };
+  for (const auto& t : c)
+    if (inside(t)) all.push_back(t);
+  for (const auto& t : d)
+    if (inside(t)) all.emplace_back(t.row(), t.col(), f * t.value());
+  calc::RealSparse m(n, n);
+  m.setFromTriplets(all.begin(), all.end());
+  m.makeCompressed();
+  return m;
+}
+
+calc::RealSparse left_matrix(int scheme, int n, float dt) {
+  const TsTripletLists& l = ts_triplet_lists();
+  return combined(l.left, l.left_dt, ts_step_factor(scheme, dt), n);
+}
+
+template <class Kept>
+bool same_pattern(const Kept& kept, const calc::RealSparse& a) {
+  if (!kept.valid || kept.n != a.rows()) return false;
+  if (kept.inner.size() != static_cast<std::size_t>(a.nonZeros())) return false;
+  return std::equal(kept.outer.begin(), kept.outer.end(), a.outerIndexPtr()) &&
+         std::equal(kept.inner.begin(), kept.inner.end(), a.innerIndexPtr());
+}
+
+// Analysis when the pattern changed, then the numeric factorisation; false on failure (the
+// analysis is then dropped).
+template <class Solver>
+bool lu_factor_kept(TsDirectSolver& d, KeptLu<Solver>& k, const calc::RealSparse& a,
+                    TsSolveTimes& t) {
+  if (!same_pattern(k.kept, a)) {
+    const auto t0 = Clock::now();
+    k.solver.analyzePattern(a);
+    t.analysis_ms = ms_since(t0);
+    t.analysed = true;
+    ++d.analyses;
+    // SparseLU reports nothing before its factorisation: the factorisation tells.
+    k.kept.valid = true;
+    k.kept.n = static_cast<int>(a.rows());
+    k.kept.outer.assign(a.outerIndexPtr(), a.outerIndexPtr() + a.outerSize() + 1);
+    k.kept.inner.assign(a.innerIndexPtr(), a.innerIndexPtr() + a.nonZeros());
+  }
+  const auto t0 = Clock::now();
+  k.solver.factorize(a);
+  t.factor_ms = ms_since(t0);
+  ++d.factorisations;
+  if (k.solver.info() != Eigen::Success) {
+    k.kept.valid = false;
+    return false;
+  }
+  return true;
+}
+
+// x = A^-1 b with the kept factors; false when the solver reports failure or a value that is
+// not finite.
+template <class Solver>
+bool lu_solve_kept(KeptLu<Solver>& k, const Eigen::VectorXd& b, Eigen::VectorXd& x) {
+  x = k.solver.solve(b);
+  return k.solver.info() == Eigen::Success && x.allFinite();
+}
+
+// The symmetric factorisation with its kept analysis: CHOLMOD's supernodal LL^T when chosen
+// (a matrix that is not positive definite goes to the LDLT for the rest of the pattern's
+// life), else the simplicial LDLT. false on failure (the analysis is then dropped).
+bool chol_factor_ts(TsDirectSolver& d, const calc::RealSparse& a, TsSolveTimes& t) {
+  calc::CholAnalysis& k = d.chol;
+  auto t0 = Clock::now();
+  if (!same_pattern(k, a)) {
+    k.valid = false;
+    k.use_supernodal = d.symmetric == TsDirectKind::cholmod;
+    if (k.use_supernodal) {
+      calc::supernodal_single_thread();
+      k.supernodal.analyzePattern(a);
+      if (k.supernodal.info() != Eigen::Success || k.supernodal.cholmod().status < CHOLMOD_OK)
+        k.use_supernodal = false;
+    }
+    if (!k.use_supernodal) k.solver.analyzePattern(a);
+    ++d.analyses;
+    t.analysed = true;
+    t.analysis_ms = ms_since(t0);
+    if (!k.use_supernodal && k.solver.info() != Eigen::Success) return false;
+    k.n = static_cast<int>(a.cols());
+    k.outer.assign(a.outerIndexPtr(), a.outerIndexPtr() + a.outerSize() + 1);
+    k.inner.assign(a.innerIndexPtr(), a.innerIndexPtr() + a.nonZeros());
+    k.valid = true;
+    t0 = Clock::now();
+  }
+  ++d.factorisations;
+  if (k.use_supernodal) {
+    calc::supernodal_single_thread();
+    k.supernodal.factorize(a);
+    if (k.supernodal.info() == Eigen::Success) {
+      t.factor_ms = ms_since(t0);
+      return true;
+    }
+    k.use_supernodal = false;
+    k.solver.analyzePattern(a);
+    ++d.analyses;
+    if (k.solver.info() != Eigen::Success) {
+      k.valid = false;
+      return false;
+    }
+  }
+  k.solver.factorize(a);
+  t.factor_ms = ms_since(t0);
+  if (k.solver.info() != Eigen::Success) {
+    k.valid = false;
+    return false;
+  }
+  return true;
+}
+
+void record(TsDirectSolver& d, const TsSolveTimes& t) {
+  if (d.record) d.times.push_back(t);
+}
+
+void print_matrix(const char* heading, const calc::RealSparse& m) {
+  std::printf("%s\n", heading);
+  for (int c = 0; c < m.outerSize(); ++c)
+    for (calc::RealSparse::InnerIterator it(m, c); it; ++it)
+      std::printf(" %8d %8d %24.16E\n", static_cast<int>(it.row()) + 1, c + 1, it.value());
+}
+
+}  // namespace
+
+void ts_direct_use(TsDirectKind symmetric, TsDirectKind unsymmetric) {
+  TsDirectSolver& d = ts_direct_solver();
+  d.symmetric = symmetric;
+  d.unsymmetric = unsymmetric;
+  d.analyses = d.factorisations = 0;
+  forget(d);
+}
+
+TsDirectKind ts_direct_symmetric() { return ts_direct_solver().symmetric; }
+TsDirectKind ts_direct_unsymmetric() { return ts_direct_solver().unsymmetric; }
+void ts_direct_forget() { forget(ts_direct_solver()); }
+long ts_direct_analyses() { return ts_direct_solver().analyses; }
+long ts_direct_factorisations() { return ts_direct_solver().factorisations; }
+
+void ts_direct_record_times(bool on) {
+  TsDirectSolver& d = ts_direct_solver();
+  d.record = on;
+  d.times.clear();
+}
+
+const std::vector<TsSolveTimes>& ts_direct_times() { return ts_direct_solver().times; }
+
+double ts_step_factor(int scheme, float dt) {
+  return (scheme <= 0 ? 1.0 : 2.0) / static_cast<double>(dt);
+}
+
+int sparse_ts_check(int n, std::string& message) {
+  message.clear();
+  const TsTripletLists& l = ts_triplet_lists();
+  const struct {
+    const char* name;
+    const std::vector<calc::RealTriplet>* list;
+  } lists[] = {{"constant left", &l.left},
+               {"time-step left", &l.left_dt},
+               {"constant right", &l.right},
+               {"time-step right", &l.right_dt}};
+  for (const auto& x : lists) {
+    for (const auto& t : *x.list) {
+      if (t.row() >= 0 && t.row() < n && t.col() >= 0 && t.col() < n) continue;
+      char text[120];
+      std::snprintf(text, sizeof text, "Entry (%d, %d) of the %s matrix outside %d unknowns",
+                    t.row() + 1, t.col() + 1, x.name, n);
+      message = text;
+      return calc::kStatusSolver;
+    }
+  }
+  return 0;
+}
+
+void sparse_ts_rhs(int scheme, int n, float dt, double* rhs, const double* x_old) {
+  if (n < 1) return;
+  const TsTripletLists& l = ts_triplet_lists();
+  if (l.right.empty() && l.right_dt.empty()) return;
+  const calc::RealSparse r = combined(l.right, l.right_dt, ts_step_factor(scheme, dt), n);
+  const Eigen::VectorXd p = r * Eigen::Map<const Eigen::VectorXd>(x_old, n);
+  for (int i = 0; i < n; ++i) rhs[i] += p[i];
+}
+
+void sparse_ts_residual(int scheme, int n, float dt, const double* x, const double* b, float& r) {
+  r = 0.0f;
+  if (n < 1) return;
+  const Eigen::Map<const Eigen::VectorXd> bv(b, n);
+  const double bb = bv.squaredNorm();
+  if (bb == 0.0) return;
+  const calc::RealSparse a = left_matrix(scheme, n, dt);
+  const Eigen::VectorXd rho = a * Eigen::Map<const Eigen::VectorXd>(x, n) - bv;
+  const Eigen::VectorXd diag = a.diagonal();
+  double s = 0.0;
+  for (int j = 0; j < n; ++j) {
+    const double ajj = diag[j];
+    if (ajj == 0.0) continue;
+    const double dj = (ajj > 0.0 ? 1.0 : -1.0) / std::sqrt(std::fabs(ajj));
+    s += dj * dj * rho[j] * rho[j];
+  }
+  r = static_cast<float>(std::sqrt(s / bb));
+}
+
+void sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double* x, int& status) {
+  status = 0;
+  TsDirectSolver& d = ts_direct_solver();
+  if (n < 1) {
+    status = calc::kStatusSolver;
+    return;
+  }
+  TsSolveTimes t;
+  const auto t0 = Clock::now();
+  const calc::RealSparse a = left_matrix(scheme, n, dt);
+  t.build_ms = ms_since(t0);
+  const bool ok = chol_factor_ts(d, a, t);
+  if (!ok) {
+    status = calc::kStatusSolver;
+    record(d, t);
+    return;
+  }
+  const auto t1 = Clock::now();
+  const Eigen::VectorXd xv = calc::chol_solve_kept(d.chol, Eigen::Map<const Eigen::VectorXd>(rhs, n));
+  t.solve_ms = ms_since(t1);
+  record(d, t);
+  if (!xv.allFinite()) {
+    status = calc::kStatusSolver;
+    return;
+  }
+  for (int i = 0; i < n; ++i) x[i] = xv[i];
+}
+
+void sparse_ts_lu_factor(int scheme, int n, float dt, int& status) {
+  status = 0;
+  TsDirectSolver& d = ts_direct_solver();
+  d.lu_size = -1;
+  if (n < 1) {
+    status = calc::kStatusSolver;
+    return;
+  }
+  TsSolveTimes t;
+  const auto t0 = Clock::now();
+  d.lu_matrix = left_matrix(scheme, n, dt);
+  const calc::RealSparse& a = d.lu_matrix;
+  t.build_ms = ms_since(t0);
+  bool ok = false;
+  switch (d.unsymmetric) {
+    case TsDirectKind::umfpack: ok = lu_factor_kept(d, d.umfpack, a, t); break;
+    case TsDirectKind::klu: ok = lu_factor_kept(d, d.klu, a, t); break;
+    default: ok = lu_factor_kept(d, d.eigen_lu, a, t); break;
+  }
+  record(d, t);
+  if (!ok) {
+    status = calc::kStatusSolver;
+    return;
+  }
+  d.lu_size = n;
+}
+
+void sparse_ts_lu_solve(const double* rhs, double* x, int n, int& status) {
+  status = 0;
+  TsDirectSolver& d = ts_direct_solver();
+  if (n < 1 || d.lu_size != n) {
+    status = calc::kStatusSolver;
+    return;
+  }
+  const auto t0 = Clock::now();
+  const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs, n);
+  Eigen::VectorXd xv;
+  bool ok = false;
+  switch (d.unsymmetric) {
+    case TsDirectKind::umfpack: ok = lu_solve_kept(d.umfpack, b, xv); break;
+    case TsDirectKind::klu: ok = lu_solve_kept(d.klu, b, xv); break;
+    default: ok = lu_solve_kept(d.eigen_lu, b, xv); break;
+  }
+  if (d.record && !d.times.empty()) d.times.back().solve_ms = ms_since(t0);
+  if (!ok) {
+    status = calc::kStatusSolver;
+    return;
+  }
+  for (int i = 0; i < n; ++i) x[i] = xv[i];
+}
+
+void sparse_ts_print(int scheme, int n, float dt) {
+  if (n < 1) return;
+  const TsTripletLists& l = ts_triplet_lists();
+  const double f = ts_step_factor(scheme, dt);
+  const std::vector<calc::RealTriplet> none;
+  print_matrix("LEFT MATRIX - KONSTANT PART:", combined(l.left, none, f, n));
+  print_matrix("LEFT MATRIX - TIMESTEP DEPENDING PART:", combined(none, l.left_dt, 1.0, n));
+  print_matrix("LEFT MATRIX:", combined(l.left, l.left_dt, f, n));
+  print_matrix("RIGHT MATRIX - KONSTANT PART:", combined(l.right, none, f, n));
+  print_matrix("RIGHT MATRIX - TIMESTEP DEPENDING PART:", combined(none, l.right_dt, 1.0, n));
+  print_matrix("RIGHT MATRIX:", combined(l.right, l.right_dt, f, n));
+  std::printf("\n\n");
+  std::fflush(stdout);
+}
+
+}  // namespace quelm::ts

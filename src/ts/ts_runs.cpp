@@ -1,0 +1,798 @@
+#include "ts/ts_runs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "base/text_helpers.h"
+#include "calc/eval/force_polyline.h"
+#include "calc/magstat/curve_loading.h"
+#include "calc/magstat/node_numbering.h"
+#include "calc/magstat/static_field_state.h"
+#include "calc/multi/move_paths.h"
+#include "calc/solver/solver_control.h"
+#include "io/units/fortran_io.h"
+#include "model/db/model_db.h"
+#include "model/materials/mc_reluct.h"
+#include "model/materials/mech_model_data.h"
+#include "model/windings/winding_data.h"
+#include "ts/slide_interface.h"
+#include "ts/ts_curves.h"
+#include "ts/ts_node_potentials.h"
+#include "ts/ts_numbering.h"
+#include "ts/ts_result_files.h"
+#include "ts/ts_sources.h"
+#include "ts/ts_state.h"
+#include "ts/ts_step_direct.h"
+#include "ts/ts_step_iter.h"
+#include "ts/ts_system.h"
+#include "ts/ts_wdg_setup.h"
+
+namespace quelm::ts {
+
+namespace {
+
+constexpr float kRunPi = 3.1415927f;
+constexpr float kRunTwoPi = 6.2831855f;
+constexpr int kCurveMsgField = 80;
+
+TsServices& services() { return ts_state().services; }
+
+void run_keep_model() {
+  if (services().keep_model) services().keep_model();
+}
+void run_put_back_model() {
+  if (services().put_back_model) services().put_back_model();
+}
+int run_save_buffer() { return services().save_buffer ? services().save_buffer() : 0; }
+int run_rest_buffer() { return services().rest_buffer ? services().rest_buffer() : 0; }
+
+void fail(int& status, std::string& message, int message_length, int code, std::string_view text) {
+  status = code;
+  message = ts_message(text, message_length);
+}
+
+// Puts the kept model back when the run ends, whichever way.
+struct PutBackAtEnd {
+  bool active = true;
+  ~PutBackAtEnd() {
+    if (active) run_put_back_model();
+  }
+};
+
+float& speed_accel() { return model::mech_state().angular_acceleration; }
+float speed_rad() { return state().base.machine->speed / 60.0f * kRunTwoPi; }
+
+// The symmetry factor of the torque: 2 pole pairs / poles in the model, at least 1.
+int torque_factor() { return ts_period_factor(); }
+
+float& hist(std::vector<float>& a, int s) { return a[static_cast<std::size_t>(s - 1)]; }
+
+float& wdg_hist(std::vector<float>& a, int key, int s) {
+  const TsState& st = ts_state();
+  return a[static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(st.hist_rows) +
+           static_cast<std::size_t>(key - 1)];
+}
+
+void record_windings(int c) {
+  TsState& s = ts_state();
+  const model::WbTable& wb = model::db().wb_table;
+  for (int i = 0; i < s.n_rec_wdg; ++i) {
+    const int k = s.rec_wdg[static_cast<std::size_t>(i)];
+    if (k < 1 || k > s.hist_rows) continue;
+    wdg_hist(s.cur_hist, k, c) = wb.cur_re[static_cast<std::size_t>(k)];
+    wdg_hist(s.volt_hist, k, c) = wb.volt_re[static_cast<std::size_t>(k)];
+  }
+}
+
+// The current densities of the recorded windings from their currents.
+void set_recorded_curdens() {
+  const TsState& s = ts_state();
+  for (int i = 0; i < s.n_rec_wdg; ++i) model::set_wdg_curdens(s.rec_wdg[static_cast<std::size_t>(i)], 0);
+}
+
+// The torque of the present state over the slices; status of the force summation.
+int step_torque(int slices, float& torque) {
+  TsState& s = ts_state();
+  const MachineParam& m = *state().base.machine;
+  const calc::StaticFieldState& sf = calc::static_field();
+  torque = 0.0f;
+  for (int j = 1; j <= slices; ++j) {
+    set_vp_ts(s.x, sf.eq_node, sf.pairs, slices, j);
+    calc::PathForce out;
+    std::vector<std::int32_t> elements;
+    std::vector<std::array<std::int32_t, 2>> edges;
+    int fs = 0;
+    calc::sum_force_polyline(0.0f, 0.0f, s.path_x, s.path_y, out, elements, edges, fs);
+    if (fs != 0) return fs;
+    torque += m.arm_length / 1000.0f * out.torque * static_cast<float>(torque_factor()) /
+              static_cast<float>(slices);
+  }
+  return 0;
+}
+
+void show_progress(float percent) {
+  const int p = static_cast<int>(std::lround(percent));
+  write_mess_at(24, 75, 4, io::fmt_string("(A,I3,A)", "[", static_cast<std::int32_t>(p), "%]"));
+}
+
+// The change test of a run: the content of the model against that of the last run. Returns
+// whether it changed (the state is not touched).
+bool model_changed(int& size, std::size_t& hash) {
+  size = 0;
+  hash = 0;
+  if (services().model_signature) services().model_signature(size, hash);
+  const TsState& s = ts_state();
+  return size != s.buffer_size || hash != s.buffer_hash;
+}
+
+void note_model(int size, std::size_t hash) {
+  TsState& s = ts_state();
+  if (size != s.buffer_size || hash != s.buffer_hash) {
+    std::printf(" buffer size changed %d %d\n", s.buffer_size, size);
+    std::fflush(stdout);
+    s.buffer_changed = 1;
+    s.not_init = 1;
+  }
+  s.buffer_size = size;
+  s.buffer_hash = hash;
+}
+
+std::string no_state_text(int mode, bool changed) {
+  return "Mode " + std::to_string(mode) +
+         (changed ? " refused: the model changed since the last run; start with mode 0"
+                  : " refused: no state of this model to continue; start with mode 0");
+}
+
+// A message of the curve loader: its 80-character text padded to the caller's field.
+std::string blank_pad_field(std::string_view text, int length) {
+  return blank_pad(blank_pad(text, kCurveMsgField), static_cast<std::size_t>(std::max(0, length)));
+}
+
+// Curves, the iron length and the radii of an r-z model: status 0 to go on.
+int prepare_model(int& status, std::string& message, int message_length) {
+  int st = 0;
+  std::string curve_msg, check_msg;
+  calc::load_mc_for_calc(st, curve_msg, check_msg);
+  if (st != 0) {
+    status = st;
+    message = blank_pad_field(st == 3 ? check_msg : curve_msg, message_length);
+    return st;
+  }
+  MachineParam& m = *state().base.machine;
+  if (m.arm_length == 0.0f) m.arm_length = 1.0f;
+  if (control().coord_system == kCoordRz && calc::check_node_rco(0) != 0) {
+    fail(status, message, message_length, 1, kTsNegRadiusMsg);
+    return 1;
+  }
+  return 0;
+}
+
+// The torque path: a circle of radius `m.fc_radius` about the origin through the air gap.
+void build_torque_path() {
+  TsState& s = ts_state();
+  s.path_n = 0;
+  s.path_x0 = s.path_y0 = 0.0f;
+  s.path_x.clear();
+  s.path_y.clear();
+  const float r = state().base.machine->fc_radius;
+  if (r <= 0.0f) return;
+  calc::PathSpec spec;
+  spec.mode = 0;
+  spec.colour = 1;
+  spec.x1 = r;
+  spec.y1 = 0.0f;
+  calc::def_move_path(spec, s.path_x, s.path_y);
+  s.path_n = static_cast<int>(s.path_x.size());
+}
+
+void skew_slices(int& slices, int& on, float& angle) {
+  const MachineParam& m = *state().base.machine;
+  if (std::fabs(m.skew_angle) < 1e-6f) {
+    slices = 1;
+    on = 0;
+  } else {
+    slices = std::max(1, m.nskew);  // `m.nu_skew_steps` rounded
+    on = 1;
+  }
+  angle = m.skew_angle * kRunPi / 180.0f;
+}
+
+// The initialisation proper (the model is kept by the caller).
+void ts_init(float dt_min, float dt_max, float err_min, float err_max, int& status,
+             std::string& message, int message_length) {
+  TsState& s = ts_state();
+  status = 0;
+  message = ts_message("", message_length);
+  s.step = 1;
+  std::fill(s.wcur_prev1.begin(), s.wcur_prev1.end(), 0.0f);
+  std::fill(s.wcur_prev2.begin(), s.wcur_prev2.end(), 0.0f);
+  float reluct = 0.0f;
+  model::upd_ele_reluct(0, reluct);
+  if (prepare_model(status, message, message_length) != 0) return;
+  set_ts_rotor_moves(state().base.machine->sl_radius > 0.0f ? 1 : 0);
+  reset_vectors_ts(0);
+  skew_slices(s.n_slices, s.skew_on, s.skew_angle);
+  std::string msg;
+  int st = 0;
+  if (state().base.machine->sl_radius > 0.0f) {
+    st = def_slide_interface_ts(msg);
+    if (st != 0) {
+      status = st;
+      message = ts_message(msg, message_length);
+      return;
+    }
+  } else {
+    clear_slide_interface();
+  }
+  if ((st = set_eq_dvp_ts(msg, message_length)) != 0 ||
+      (st = get_wdg_list_ts(s.n_rec_wdg, s.rec_wdg, msg, message_length)) != 0 ||
+      (st = def_wdg_groups_ts(msg, message_length)) != 0) {
+    status = st;
+    message = ts_message(msg, message_length);
+    return;
+  }
+  build_torque_path();
+  std::fill(s.x.begin(), s.x.end(), 0.0);
+  const float geo = static_cast<float>(std::pow(10.0, (std::log10(dt_min) + std::log10(dt_max)) / 2.0));
+  s.dt = geo > 0.0f && std::isfinite(geo) ? geo : 1.0f;
+  s.setup_solver = get_solver_flag();
+  const TsDvpStep& step = s.setup_solver == 1 ? s.services.step_dvp : s.services.step_dvp_it;
+  float new_dt = s.dt, dt_used = s.dt;
+  int repeat = 0;
+  st = 0;
+  step(0, new_dt, dt_used, repeat, err_min, err_max, dt_min, dt_max,
+       s.rotor_angle0 / 180.0f * kRunPi, st);
+  if (st != 0) {
+    fail(status, message, message_length, 2, kTsSolveErrorMsg);
+    return;
+  }
+  s.not_init = 0;
+  s.have_setup = 1;
+  s.have_state = 1;
+}
+
+// The name of the step solver a driver needs, when it is not built in.
+const char* missing_step(bool dcur) {
+  const TsServices& sv = services();
+  if (dcur) return sv.step_dcur ? nullptr : "calc_vp_ts";
+  if (get_solver_flag() == 1) return sv.step_dvp ? nullptr : "calc_vp_ts_dvp";
+  return sv.step_dvp_it ? nullptr : "calc_vp_ts_dvp_it";
+}
+
+// Capacity rule and allocation of the step arrays; status of `alloc_arrays_ts`.
+int size_step_arrays(int mode, float duration, float dt_min, std::string& message, int message_length) {
+  TsState& s = ts_state();
+  const int n_new = static_cast<int>(duration / dt_min);
+  const int cap = ts_new_capacity(s.step, s.capacity, n_new);
+  if (cap == s.capacity && s.arrays_exist) return 0;
+  s.capacity = cap;
+  int status = 0;
+  alloc_arrays_ts(mode, cap, status, message, message_length);
+  return status;
+}
+
+// The speed and angle of accepted step c (c >= 2) from the prescribed speed or the mechanical
+// equation; false when the speed iteration fails.
+bool step_mechanics(int c, float dt) {
+  TsState& s = ts_state();
+  const float w_old = hist(s.speed_hist, c - 1);
+  if (s.calc_mode == 1 && state().base.machine->fc_radius > 0.0f) {
+    float w = 0.0f;
+    if (!ts_speed_iteration(w_old, dt, hist(s.torque_hist, c), w, speed_accel())) return false;
+    hist(s.speed_hist, c) = w;
+  } else {
+    hist(s.speed_hist, c) = speed_rad() + speed_accel() * s.time;
+  }
+  hist(s.angle_hist, c) = hist(s.angle_hist, c - 1) + dt * (hist(s.speed_hist, c) + w_old) / 2.0f;
+  return true;
+}
+
+// The predicted rotor angle of the step after step k.
+float predict_angle(float dt) {
+  TsState& s = ts_state();
+  const int k = s.step;
+  if (k <= 0) {
+    hist(s.speed_hist, 1) = speed_rad();
+    hist(s.angle_hist, 1) = s.rotor_angle0 / 180.0f * kRunPi;
+    return hist(s.speed_hist, 1) * dt + hist(s.angle_hist, 1);
+  }
+  const float w = hist(s.speed_hist, k);
+  const float v = s.calc_mode == 1 ? w + (speed_accel() + s.start_accel) / 2.0f * dt
+                                   : w + speed_accel() * dt;
+  return hist(s.angle_hist, k) + (v + w) / 2.0f * dt;
+}
+
+// Output after step `step` at the interval.
+void step_output(float duration, float out_interval, float& t_out) {
+  TsState& s = ts_state();
+  if (duration < out_interval) {
+    s.written = 0;
+    return;
+  }
+  const float t = hist(s.t_hist, s.step);
+  if (s.written == 0 || t >= t_out) {
+    write_data(s.step);
+    s.written = 1;
+    t_out = (std::trunc(t / out_interval) + 1.0f) * out_interval;
+  }
+}
+
+float first_t_out(float out_interval) {
+  const TsState& s = ts_state();
+  if (s.step <= 0) return out_interval;
+  return (std::trunc(hist(ts_state().t_hist, s.step) / out_interval + 0.5f) + 1.0f) * out_interval;
+}
+
+// Mode 3: the last state becomes column 1 at time 0.
+void restart_from_last() {
+  TsState& s = ts_state();
+  const int k = s.step;
+  hist(s.t_hist, 1) = 0.0f;
+  for (int i = 0; i < s.n_rec_wdg; ++i) {
+    const int w = s.rec_wdg[static_cast<std::size_t>(i)];
+    if (w < 1 || w > s.hist_rows) continue;
+    wdg_hist(s.cur_hist, w, 1) = wdg_hist(s.cur_hist, w, k);
+    wdg_hist(s.volt_hist, w, 1) = wdg_hist(s.volt_hist, w, k);
+  }
+  hist(s.angle_hist, 1) = hist(s.angle_hist, k);
+  hist(s.torque_hist, 1) = hist(s.torque_hist, k);
+  hist(s.speed_hist, 1) = hist(s.speed_hist, k);
+  s.step = 1;
+}
+
+}  // namespace
+
+bool ts_speed_iteration(float w_old, float dt, float torque, float& w, float& accel) {
+  const TsState& s = ts_state();
+  const auto& c = s.load_coef;
+  auto load = [&](float v) { return c[0] + c[1] * v + c[2] * v * v + c[3] * v * v * v; };
+  const float a_old = accel;
+  float iterate = w_old + a_old * dt;
+  float a = a_old;
+  for (int i = 0; i < kTsSpeedIterations; ++i) {
+    a = (torque - load(iterate)) / s.inertia;
+    const float next = w_old + dt * (a + a_old) / 2.0f;
+    const bool settled = std::fabs(next - iterate) < 1e-4f * std::max(std::fabs(next), 1.0f);
+    iterate = next;
+    if (settled) {
+      w = iterate;
+      accel = a;
+      return true;
+    }
+  }
+  accel = a;
+  return false;
+}
+
+void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                        float err_max, float dt_min, float dt_max, float angle, int& status) {
+  TsState& s = ts_state();
+  TsStepResult r;
+  std::string msg;
+  status = calc_vp_ts_dvp(step, s.x, s.xdot, s.aux, TsStepBounds{err_min, err_max, dt_min, dt_max},
+                          angle, s.not_init, r, msg);
+  new_dt = r.dt_new > 0.0f ? r.dt_new : new_dt;
+  dt_used = r.dt_used > 0.0f ? r.dt_used : dt_used;
+  repeat = r.repeat;
+  if (status != 0 && !msg.empty()) write_mess(msg);
+}
+
+void ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
+                      float err_max, float dt_min, float dt_max, float angle, int& status) {
+  TsState& s = ts_state();
+  TsIterStep io;
+  // The length control acts beyond the second step: rejection and lengthening, else none.
+  io.flag = step > 2 ? 0 : 1;
+  io.dt_next = s.dt;
+  io.dt_used = dt_used;
+  std::string msg;
+  status = calc_vp_ts_dvp_it(step, s.x, s.xdot, s.aux, TsStepBounds{err_min, err_max, dt_min, dt_max},
+                             angle, s.not_init, io, msg);
+  new_dt = io.dt_next;
+  dt_used = io.dt_used;
+  repeat = io.flag == 10 ? 1 : 0;
+  if (status == 0) s.not_init = 0;
+  if (status != 0 && !msg.empty()) write_mess(msg);
+}
+
+void ts_run_step_dcur(int& status, int step, float& dt_next, float& dt_used, int& step_flag,
+                      float err_min, float err_max, float dt_min, float dt_max, float angle,
+                      int n_slices, float) {
+  TsState& s = ts_state();
+  TsSystem& sys = ts_system();
+  if (!sys.dcur_carry) sys.dcur_carry = std::make_unique<TsDcurCarry>();
+  s.n_slices = std::max(1, n_slices);
+  TsIterStep io;
+  io.flag = step_flag;
+  io.dt_next = dt_next;
+  io.dt_used = dt_used;
+  std::string msg;
+  status = calc_vp_ts(step, s.x, s.xdot, TsStepBounds{err_min, err_max, dt_min, dt_max}, angle,
+                      s.not_init, io, *sys.dcur_carry, msg);
+  dt_next = io.dt_next;
+  dt_used = io.dt_used;
+  if (io.flag == 10) step_flag = 0;
+  if (status != 0 && !msg.empty()) write_mess(msg);
+}
+
+void lua_set_calc_mode(int mode, float rotor_angle, float source_angle) {
+  TsState& s = ts_state();
+  s.calc_mode = mode;
+  s.rotor_angle0 = rotor_angle;
+  s.source_angle = source_angle;
+}
+
+void lua_set_ext_torque(float inertia, float c0, float c1, float c2, float c3, float c4) {
+  TsState& s = ts_state();
+  s.inertia = inertia;
+  s.load_coef = {c0, c1, c2, c3, c4};
+}
+
+void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::string& message,
+                       int message_length) {
+  TsState& s = ts_state();
+  status = 0;
+  message = ts_message("", message_length);
+  const int mode = a.mode >= 0 && a.mode <= 3 ? a.mode : 4;
+  end_time = s.time;
+  if (const char* missing = missing_step(false)) {
+    fail(status, message, message_length, 2, std::string(missing) + " is not available in this version");
+    return;
+  }
+  int size = 0;
+  std::size_t hash = 0;
+  const bool changed = model_changed(size, hash);
+  if (mode != 0 && (changed || s.buffer_changed == 1 || s.have_setup == 0 ||
+                    ((mode == 3 || mode == 4) && s.have_state == 0))) {
+    fail(status, message, message_length, kTsNoStateStatus, no_state_text(mode, changed));
+    return;
+  }
+  if (mode == 1) s.damp_count = 1;
+  note_model(size, hash);
+  run_keep_model();
+  PutBackAtEnd put_back;
+  if (mode == 0) {
+    ts_init(a.dt_min, a.dt_max, a.err_min, a.err_max, status, message, message_length);
+    if (status != 0) return;
+    s.start_accel = speed_accel();
+    s.buffer_changed = 0;
+    s.dt = a.dt_max;
+    run_save_buffer();
+  } else if (const int rs = run_rest_buffer(); rs != 0) {
+    fail(status, message, message_length, rs, "Time-stepping buffer refused");
+    return;
+  }
+  if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, a.dt_min, message, message_length);
+      st != 0) {
+    status = st;
+    return;
+  }
+  if (mode == 1 || mode == 2) {
+    s.not_init = 1;
+    reset_vectors_ts(0);
+  } else {
+    s.not_init = 0;
+  }
+  float t_start = 0.0f;
+  if (mode == 0 || mode == 1) {
+    s.step = 0;
+    end_time = a.duration;
+    s.written = 0;
+    s.time = 0.0f;
+  } else if (mode == 3) {
+    restart_from_last();
+    write_data(s.step);
+    s.written = 1;
+    s.time = 0.0f;
+    end_time = a.duration;
+  } else {
+    t_start = hist(s.t_hist, s.step);
+    s.time = t_start;
+    end_time = a.duration + t_start;
+  }
+  float t_out = first_t_out(a.out_interval);
+  write_mess_at(23, 1, 8, " Defining system equations...");
+  state().calc.nonlin->pass = 1;
+  float dt_try = s.dt, dt_used = s.dt;
+  show_progress(0.0f);
+  int repeat = 1;
+  const int slices = std::max(1, s.n_slices);
+  while (end_time > s.time + 0.5f * a.dt_min) {
+    dt_try = std::min(std::max(dt_try, a.dt_min), a.dt_max);
+    s.dt = dt_try;
+    const float t_src = s.not_init == 1 ? s.time : s.time + dt_try;
+    set_ts_sources(t_src, status, message, message_length);
+    if (status != 0) return;
+    if (const int st = ts_step_room(s.step + 1, message); st != 0) {
+      status = st;
+      message = ts_message(kTsAllocMsg, message_length);
+      return;
+    }
+    const float theta = predict_angle(s.dt);
+    const TsDvpStep& solve = get_solver_flag() == 1 ? s.services.step_dvp : s.services.step_dvp_it;
+    int st = 0;
+    solve(s.step, dt_try, dt_used, repeat, a.err_min, a.err_max, a.dt_min, a.dt_max, theta, st);
+    if (st != 0) {
+      fail(status, message, message_length, 2, kTsSolveErrorMsg);
+      return;
+    }
+    s.not_init = 0;
+    if (repeat == 1 && s.step >= 2) {
+      restore_step_ts(1, s.n_rec_wdg, s.rec_wdg);
+      s.time = hist(s.t_hist, s.step);
+      dt_used = hist(s.t_hist, s.step) - hist(s.t_hist, s.step - 1);
+      repeat = 0;
+      continue;
+    }
+    const float dt = s.dt;
+    s.step += 1;
+    s.time = t_src;
+    repeat = 0;
+    accept_step_ts(s.n_rec_wdg, s.rec_wdg);
+    const int c = s.step;
+    record_windings(c);
+    if (state().base.machine->fc_radius > 0.0f) {
+      float torque = 0.0f;
+      if (const int fs = step_torque(slices, torque); fs != 0) {
+        status = fs;
+        message = ts_message("", message_length);
+        return;
+      }
+      hist(s.torque_hist, c) = torque;
+    }
+    if (c >= 2 && !step_mechanics(c, dt)) {
+      fail(status, message, message_length, 3, kTsSpeedIterMsg);
+      return;
+    }
+    hist(s.t_hist, c) = s.time;
+    show_progress(a.duration > 0.0f ? (s.time - t_start) * 100.0f / a.duration : 100.0f);
+    display_data(end_time);
+    step_output(a.duration, a.out_interval, t_out);
+  }
+  set_recorded_curdens();
+  run_save_buffer();
+  s.have_state = 1;
+}
+
+void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::string& message,
+                        int message_length) {
+  TsState& s = ts_state();
+  status = 0;
+  message = ts_message("", message_length);
+  const int mode = a.mode >= 0 && a.mode <= 3 ? a.mode : 4;
+  end_time = s.time;
+  if (const char* missing = missing_step(true)) {
+    fail(status, message, message_length, 2, std::string(missing) + " is not available in this version");
+    return;
+  }
+  int size = 0;
+  std::size_t hash = 0;
+  const bool changed = model_changed(size, hash);
+  if ((mode == 2 || mode == 4) && (changed || s.have_state == 0)) {
+    fail(status, message, message_length, kTsNoStateStatus, no_state_text(mode, changed));
+    return;
+  }
+  if (mode == 3 && (changed || s.have_state == 0)) {
+    fail(status, message, message_length, kTsNoStateStatus, no_state_text(mode, changed));
+    return;
+  }
+  set_ts_rotor_moves(state().base.machine->sl_radius > 0.0f ? 1 : 0);
+  int direct = 0;
+  set_solver_flag(direct);
+  note_model(size, hash);
+  run_keep_model();
+  PutBackAtEnd put_back;
+  if (prepare_model(status, message, message_length) != 0) return;
+  if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, a.dt_min, message, message_length);
+      st != 0) {
+    status = st;
+    return;
+  }
+  std::string msg;
+  int slices = 1, skew_on = 0;
+  float skew_angle = 0.0f;
+  skew_slices(slices, skew_on, skew_angle);
+  if (s.buffer_changed == 1 || mode == 0 || s.have_setup == 0) {
+    reset_vectors_ts(0);
+    int st = 0;
+    if (ts_rotor_moves() == 1) {
+      st = def_slide_interface_ts(msg);
+    } else {
+      clear_slide_interface();
+    }
+    if (st != 0 || (st = set_eq_dcur_ts(msg, message_length)) != 0 ||
+        (st = get_wdg_resist_ts(s.n_rec_wdg, s.rec_wdg, msg, message_length)) != 0 ||
+        (st = def_wdg_groups_ts(msg, message_length)) != 0) {
+      status = st;
+      message = ts_message(msg, message_length);
+      return;
+    }
+    build_torque_path();
+    std::fill(s.x.begin(), s.x.end(), 0.0);
+    ts_system().dcur_carry.reset();
+    s.start_accel = speed_accel();
+    const float geo = static_cast<float>(std::pow(10.0, (std::log10(a.dt_min) + std::log10(a.dt_max)) / 2.0));
+    s.dt = geo > 0.0f && std::isfinite(geo) ? geo : 1.0f;
+    s.buffer_changed = 0;
+    s.have_setup = 1;
+    run_save_buffer();
+  } else if (const int rs = run_rest_buffer(); rs != 0) {
+    fail(status, message, message_length, rs, "Time-stepping buffer refused");
+    return;
+  }
+  if (mode <= 2) s.not_init = 1;
+  float t_start = 0.0f;
+  if (mode == 0 || mode == 1 || mode == 3) {
+    s.step = 0;
+    s.written = 0;
+    end_time = a.duration;
+    s.time = 0.0f;
+  } else {
+    t_start = hist(s.t_hist, s.step);
+    s.time = t_start;
+    end_time = a.duration + t_start;
+  }
+  float t_out = s.step <= 0 ? a.out_interval : first_t_out(a.out_interval);
+  write_mess_at(23, 1, 8, " Defining system equations...");
+  {
+    int st = set_eq_dcur_ts(msg, message_length);
+    if (st != 0) {
+      status = st;
+      message = ts_message(msg, message_length);
+      return;
+    }
+    TsDims& d = ts_system().dims;
+    const int circuits = ts_system().groups.extra_eq;
+    d.n_unknown += circuits;
+    s.n_field = slices * d.n_node;
+    s.n_eq = (d.n_unknown - d.n_node) + slices * d.n_node;
+    size_vectors_ts();
+  }
+  state().calc.nonlin->pass = 1;
+  show_progress(0.0f);
+  float dt_next = s.dt, dt_used = s.dt;
+  int step_flag = 1;
+  while (end_time > s.time + a.dt_min) {
+    s.dt = a.dt_min;
+    dt_next = a.dt_min;
+    const float t_src = s.step > 0 ? s.time + a.dt_min : s.time;
+    set_ts_sources(t_src, status, message, message_length);
+    if (status != 0) return;
+    if (const int st = ts_step_room(s.step + 1, message); st != 0) {
+      status = st;
+      message = ts_message(kTsAllocMsg, message_length);
+      return;
+    }
+    const float theta = predict_angle(s.dt);
+    int st = 0;
+    s.services.step_dcur(st, s.step, dt_next, dt_used, step_flag, a.err_min, a.err_max, a.dt_min,
+                         a.dt_max, theta, slices, skew_angle);
+    if (st != 0) {
+      fail(status, message, message_length, 2, kTsSolveErrorMsg);
+      return;
+    }
+    s.not_init = 0;
+    s.step += 1;
+    s.time = t_src;
+    accept_step_ts(s.n_rec_wdg, s.rec_wdg);
+    const int c = s.step;
+    record_windings(c);
+    if (state().base.machine->fc_radius > 0.0f) {
+      float torque = 0.0f;
+      if (const int fs = step_torque(slices, torque); fs != 0) {
+        status = fs;
+        message = ts_message("", message_length);
+        return;
+      }
+      hist(s.torque_hist, c) = torque;
+    }
+    if (c >= 2 && !step_mechanics(c, s.dt)) {
+      fail(status, message, message_length, 3, kTsSpeedIterMsg);
+      return;
+    }
+    if (step_flag > 0) step_flag -= 1;
+    hist(s.t_hist, c) = s.time;
+    show_progress(a.duration > 0.0f ? (s.time - t_start) * 100.0f / a.duration : 100.0f);
+    write_mess_at(18, 22, 13, io::fmt_string("(E13.5)", s.time));
+    display_data(end_time);
+    step_output(a.duration, a.out_interval, t_out);
+  }
+  if (s.written == 1 && end_time + 0.5f * a.out_interval > t_out) write_data(s.step);
+  set_recorded_curdens();
+  run_save_buffer();
+  s.have_state = 1;
+}
+
+void calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_max, int& status,
+                        std::string& message, int message_length) {
+  TsState& s = ts_state();
+  status = 0;
+  message = ts_message("", message_length);
+  if (const char* missing = missing_step(false)) {
+    fail(status, message, message_length, 2, std::string(missing) + " is not available in this version");
+    return;
+  }
+  if (ts_stepwise_open() == 1) ts_finish_open_run();
+  int size = 0;
+  std::size_t hash = 0;
+  model_changed(size, hash);
+  note_model(size, hash);
+  run_keep_model();
+  ts_init(dt_min, dt_max, err_min, err_max, status, message, message_length);
+  if (status != 0) {
+    run_put_back_model();
+    return;
+  }
+  s.buffer_changed = 0;
+}
+
+void calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, float err_max,
+                        int& n_sub, int& status, std::string& message, int message_length) {
+  TsState& s = ts_state();
+  status = 0;
+  message = ts_message("", message_length);
+  if (s.not_init == 1 || s.have_setup == 0) {
+    fail(status, message, message_length, 1, kTsNotInitMsg);
+    return;
+  }
+  const TsDvpStep& solve = s.setup_solver == 1 ? s.services.step_dvp : s.services.step_dvp_it;
+  if (!solve) {
+    fail(status, message, message_length, 2, "calc_vp_ts_dvp is not available in this version");
+    return;
+  }
+  set_ts_stepwise_open(1);
+  state().calc.nonlin->pass = 1;
+  s.dt = dt_step;
+  float dt_try = dt_step, dt_used = dt_step;
+  int repeat = 1;
+  const float angle = s.rotor_angle0 / 180.0f * kRunPi;
+  restore_step_ts(back == 1 ? 2 : 0, s.n_rec_wdg, s.rec_wdg);
+  n_sub = 1;
+  int i = 1;
+  while (i <= n_sub) {
+    s.dt = dt_try;
+    int st = 0;
+    solve(s.step, dt_try, dt_used, repeat, err_min, err_max, dt_min, dt_step, angle, st);
+    if (st != 0) {
+      fail(status, message, message_length, 2, kTsSolveErrorMsg);
+      return;
+    }
+    s.not_init = 0;
+    if (repeat == 1) {
+      restore_step_ts(1, s.n_rec_wdg, s.rec_wdg);
+      n_sub *= 2;
+      dt_try = 0.5f * s.dt;
+      repeat = 0;
+      i = 1;
+      continue;
+    }
+    repeat = 0;
+    ++i;
+  }
+  s.step += 1;
+  accept_step_ts(s.n_rec_wdg, s.rec_wdg);
+}
+
+void calc_field_ts_finish() {
+  set_ts_stepwise_open(0);
+  run_save_buffer();
+  run_put_back_model();
+}
+
+bool ts_finish_open_run() {
+  if (ts_stepwise_open() != 1) return false;
+  calc_field_ts_finish();
+  std::printf(" The stepwise transient run left open was finished\n");
+  std::fflush(stdout);
+  return true;
+}
+
+}  // namespace quelm::ts

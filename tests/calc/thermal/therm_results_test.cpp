@@ -1,0 +1,187 @@
+// The thermal results and definitions on tiny meshes: heat-flow density of an element, hot
+// spot order, free and common edges, the heat flow of a two-point line, the layer width, the
+// region definitions and the air-gap conductivity of moving air.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "calc/thermal/airgap_conductivity.h"
+#include "calc/thermal/therm_results.h"
+#include "calc/thermal/therm_solution.h"
+#include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
+#include "model/materials/therm_definitions.h"
+#include "model/mechload/mech_region_defs.h"
+#include "therm_mesh.h"
+
+namespace quelm::calc {
+namespace therm_results_test {
+namespace {
+
+using test::set_code;
+
+float& vp_im(int node) { return model::db().nod_table.vp_im[static_cast<std::size_t>(node)]; }
+
+TEST(HeatFlowDensity, LinearTriangleAndRefusals) {
+  const int se = test::add_therm_se({2.0f});
+  const int a = model::test::add_node(0, 0), b = model::test::add_node(1, 0),
+            c = model::test::add_node(0, 1);
+  const int e = model::test::add_element(1, se, {a, b, c});
+  vp_im(c) = 1.0f;
+  std::array<float, 2> q{9.0f, 9.0f};
+  std::string message;
+  ASSERT_EQ(calc_heat_flow_dens(e, q, message), 0);
+  EXPECT_FLOAT_EQ(q[0], 0.0f);
+  EXPECT_FLOAT_EQ(q[1], -2.0f);
+  q = {9.0f, 9.0f};
+  EXPECT_EQ(calc_heat_flow_dens(e + 1, q, message), kHeatFlowNoElement);
+  EXPECT_EQ(message, "Element not found");
+  model::db().ele_table.type[static_cast<std::size_t>(e)] = 5;
+  EXPECT_NE(calc_heat_flow_dens(e, q, message), 0);
+  EXPECT_FLOAT_EQ(q[0], 9.0f);  // nothing stale written
+  EXPECT_NE(calc_heat_flow_dens_all(message), 0);
+}
+
+TEST(ThermResults, EqualTemperaturesGiveTheFirstNodeAndFreeEdgesChain) {
+  const int se = test::add_therm_se({});
+  const int a = model::test::add_node(0, 0), b = model::test::add_node(1, 0),
+            c = model::test::add_node(0, 1), d = model::test::add_node(1, 1);
+  const int e1 = model::test::add_element(1, se, {a, b, d});
+  model::test::add_element(1, se, {a, d, c});
+  for (int n : {a, b, c, d}) vp_im(n) = 5.0f;
+  const HotSpot h = lua_hotspot();
+  EXPECT_FLOAT_EQ(h.tmax, 5.0f);
+  EXPECT_FLOAT_EQ(h.tmin, 5.0f);
+  EXPECT_FLOAT_EQ(h.xmax, 0.0f);
+  EXPECT_FLOAT_EQ(h.ymax, 0.0f);
+  int count = 0;
+  std::vector<std::int32_t> chain;
+  ele_free_edges(e1, count, chain);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(chain, (std::vector<std::int32_t>{a, b, d}));
+  std::array<std::int32_t, 2> pair{};
+  EXPECT_EQ(ele_common_edge(e1, e1 + 1, pair), 0);
+  EXPECT_EQ(pair, (std::array<std::int32_t, 2>{a, d}));
+  float t = 0.0f;
+  EXPECT_EQ(lua_temperature_xy(1.0f, 1.0f, t), 0);
+  EXPECT_FLOAT_EQ(t, 5.0f);
+  EXPECT_EQ(lua_temperature_xy(50.0f, 50.0f, t), 1);
+}
+
+TEST(ThermResults, TwoPointLineEqualsThreePointsAtEightyPercent) {
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemThermal;
+  const int se = test::add_therm_se({10.0f});
+  test::GridMesh g = test::add_grid_mesh(2, se, 4, 2, test::rectangle(0, 0, 0.04, 0.02));
+  // Node chains along the bottom and the top edge: the path walk enters the mesh across them.
+  for (int i = 0; i < 8; i += 2) {
+    model::test::add_chain(g.key(i, 0), g.key(i + 2, 0));
+    model::test::add_chain(g.key(i, 4), g.key(i + 2, 4));
+  }
+  for (const auto& [pos, node] : g.nodes)
+    vp_im(node) = 100.0f * static_cast<float>(pos.first) / 8.0f;  // 2500 K/m along x
+  float two = 0.0f, three = 0.0f;
+  std::string message;
+  ASSERT_EQ(lua_get_heat_flow_line(0.015f, -0.001f, 0.015f, 0.021f, two, message), 0) << message;
+  ASSERT_EQ(calc_heat_flow_polyline({0.015f, 0.015f, 0.015f}, {-0.001f, -0.001f + 0.8f * 0.022f, 0.021f},
+                                    false, three, message),
+            0);
+  EXPECT_FLOAT_EQ(two, three);
+  // q = -10 * 2500 W/m^2 along x through 20 mm: the flow to the right of the upward line.
+  EXPECT_NEAR(two, -500.0f, 5.0f);
+  ASSERT_EQ(lua_get_heat_flow_line(0.015f, 0.021f, 0.015f, -0.001f, three, message), 0);
+  EXPECT_NEAR(three, -two, 1e-3f);
+}
+
+TEST(ThermDefinitions, LossesSpreadAndLayersKeepTheirValues) {
+  control().coord_system = kCoordCartesian;
+  // A 2 mm layer between two 10 mm blocks, one mesh of 2 mm columns.
+  const int left = test::add_therm_se({}), layer = test::add_therm_se({}),
+            right = test::add_therm_se({});
+  test::GridMesh g = test::add_grid_mesh(2, left, 11, 2, test::rectangle(0, 0, 0.022, 0.01));
+  model::EleTable& table = model::db().ele_table;
+  for (int e : g.elements) {
+    int type = 0;
+    float cx = 0.0f, cy = 0.0f;
+    model::get_ele_centre(e, type, cx, cy);
+    const int to = cx < 0.01f ? left : cx < 0.012f ? layer : right;
+    if (to == left) continue;
+    model::del_el_to_se(e, left);
+    model::add_el_to_se(to, e);
+    table.sekey[static_cast<std::size_t>(e)] = static_cast<std::int16_t>(to);
+  }
+  float width = 0.0f;
+  std::string message;
+  EXPECT_EQ(model::measure_layer_width(0.011f, 0.005f, width, message), 0) << message;
+  EXPECT_NEAR(width, 0.002f, 1e-6f);
+  ASSERT_EQ(model::lua_def_insulation(0.011f, 0.005f, 2, 0.002f, 900.0f, 0.2f, 1200.0f, message),
+            0)
+      << message;
+  const model::SeTable& st = model::db().se_table;
+  EXPECT_NEAR(st.th_conduct[static_cast<std::size_t>(layer)], 0.2f, 1e-6f);
+  EXPECT_NEAR(st.th_capacity[static_cast<std::size_t>(layer)], 1200.0f, 1e-3f);
+  ASSERT_EQ(model::lua_def_heat_transfer(0.011f, 0.005f, 2, 50.0f, 1.0f, message), 0);
+  EXPECT_FLOAT_EQ(st.th_capacity[static_cast<std::size_t>(layer)], 0.0f);  // stores no heat
+  EXPECT_NEAR(st.th_conduct[static_cast<std::size_t>(layer)], 50.0f * 0.002f, 1e-6f);
+  EXPECT_EQ(model::lua_def_losses(0.005f, 0.005f, 3, 100.0f), 0);  // 100 W on 1e-4 m^2
+  const model::EleTable& et = model::db().ele_table;
+  for (int e = 1; e <= et.hwm; ++e) {
+    const int se = std::abs(static_cast<int>(et.sekey[static_cast<std::size_t>(e)]));
+    EXPECT_NEAR(et.loss_density[static_cast<std::size_t>(e)], se == left ? 1e6f : 0.0f, 1.0f);
+  }
+  EXPECT_EQ(model::lua_def_losses(1.0f, 1.0f, 3, 100.0f), model::kRegionNotFound);
+  // Fill factor 0: each region takes its relative length.
+  ASSERT_EQ(model::lua_def_mat_therm(0.005f, 0.005f, 2, 7700, 30, 480, 0.0f, message), 0);
+  EXPECT_FLOAT_EQ(st.fill_factor[static_cast<std::size_t>(left)], 1.0f);
+}
+
+TEST(ThermDefinitions, ConductHelpRowsStandInTheirColumns) {
+  const std::vector<std::string> lines = model::therm_conduct_help_lines();
+  ASSERT_EQ(lines.size(), 15u);
+  const std::string& copper = lines[8];
+  EXPECT_EQ(copper.size(), 73u);
+  EXPECT_EQ(copper.substr(0, 7), "Copper:");
+  EXPECT_EQ(copper.substr(24, 3), "400");
+  EXPECT_EQ(copper.substr(46, 3), "385");
+  EXPECT_EQ(copper.substr(65, 4), "8.92");
+}
+
+TEST(AirgapConductivity, RegimesAndTheirNumbers) {
+  float lambda = 0.0f;
+  int status = 0;
+  testing::internal::CaptureStdout();
+  get_airgap_therm_conductivity_lin(20.0f, 0.1f, 0.001f, lambda, status);
+  EXPECT_EQ(status, kFlowLaminar);
+  EXPECT_NEAR(lambda, 0.106f, 0.0005f);
+  EXPECT_NEAR(lambda / (2.0f * 0.0262f), 2.024f, 0.001f);  // Nusselt
+  EXPECT_NEAR(calc_reynolds(10.0f, 1.56e-5f, 0.002f), 1282.0f, 0.5f);
+  struct Case {
+    float re;
+    int regime;
+  };
+  // The speed that gives the Reynolds number in a gap of 1 mm: Re = (v/2) 2 delta / nu.
+  for (const Case& c : {Case{2200.0f, kFlowLaminar}, Case{2310.0f, kFlowTransitional},
+                        Case{9990.0f, kFlowTransitional}, Case{10010.0f, kFlowTurbulent}}) {
+    get_airgap_therm_conductivity_lin(c.re * 1.56e-5f / 0.001f, 0.1f, 0.001f, lambda, status);
+    EXPECT_EQ(status, c.regime) << c.re;
+  }
+  get_airgap_therm_conductivity_rot(0.0f, 0.05f, 0.001f, lambda, status);
+  EXPECT_EQ(status, kFlowLaminar);
+  EXPECT_NEAR(lambda, 0.0989f, 0.0001f);
+  lambda = -1.0f;
+  get_airgap_therm_conductivity_lin(20.0f, 0.0f, 0.001f, lambda, status);
+  EXPECT_EQ(status, kFlowInvalid);
+  EXPECT_FLOAT_EQ(lambda, -1.0f);
+  float alpha = 0.0f;
+  calc_surface_heat_transfer(500000.0f * 1.56e-5f / 0.1f, 0.1f, alpha, status);
+  EXPECT_EQ(status, kFlowTransitional);
+  testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+}  // namespace therm_results_test
+}  // namespace quelm::calc

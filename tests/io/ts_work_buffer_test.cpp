@@ -1,0 +1,177 @@
+// The time-stepping buffer: the model with its groups, circuit data and node words given back
+// exactly, from its work file or from memory without a model file, a buffer that holds no
+// snapshot refused with the model left, and the model a run keeps in memory.
+#include "store/buffers/ts_work_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "io/buffer_fixture.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
+#include "io/units/iostat.h"
+#include "io/units/unit_table.h"
+#include "model/db/db_groups.h"
+#include "model/db/model_db.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/model_file_open.h"
+#include "support/test_support.h"
+
+namespace quelm::io {
+namespace ts_work_buffer_test {
+namespace {
+
+using test::build_sample_model;
+using test::DbFingerprint;
+
+// The time-stepping data beside the database, as one comparable text.
+std::string ts_words(int wb) {
+  const model::ModelDb& d = model::db();
+  const auto W = static_cast<std::size_t>(wb);
+  std::string t = std::to_string(d.wb_table.group[W]) + " " +
+                  std::to_string(d.wb_table.ext_src_words[W][1]) + " " +
+                  std::to_string(d.wb_table.cage_count[W]);
+  for (float v : d.wb_table.cage_values[W]) t += " " + std::to_string(v);
+  for (int n = 1; n <= d.nod_table.hwm; ++n) t += " " + std::to_string(d.nod_table.eq_word2[static_cast<std::size_t>(n)]);
+  t += " g" + std::to_string(d.grp_table.count) + "/" + std::to_string(d.grp_table.hwm);
+  return t;
+}
+
+void set_ts_words(int wb, int shift) {
+  model::ModelDb& d = model::db();
+  const auto W = static_cast<std::size_t>(wb);
+  d.wb_table.ext_src_words[W][1] = static_cast<std::int16_t>(3 + shift);
+  d.wb_table.cage_count[W] = static_cast<std::int16_t>(1 + shift);
+  d.wb_table.cage_values[W] = {0.5f + shift, 1e-6f, 0.25f, 2e-6f};
+  for (int n = 1; n <= d.nod_table.hwm; ++n)
+    d.nod_table.eq_word2[static_cast<std::size_t>(n)] = n * 7 + shift;
+}
+
+void change(const test::SampleModel& m) {
+  model::ModelDb& d = model::db();
+  d.nod_table.vp_re[static_cast<std::size_t>(m.nodes[5])] = 99.0f;
+  d.wb_table.nturns[static_cast<std::size_t>(m.wb)] = 3.0f;
+  set_ts_words(m.wb, 5);
+  model::del_grp(1);
+}
+
+struct Place {
+  const char* name;
+  bool model_file;
+};
+
+TEST(TsWorkBuffer, GivesBackTheModelExactlyFromTheFileOrFromMemory) {
+  for (const Place& p : {Place{"work file", true}, Place{"memory", false}}) {
+    SCOPED_TRACE(p.name);
+    reset_state();
+    quelm::test::ScratchDir dir;
+    dir.enter();
+    if (p.model_file) store::file_fem_open("motor.I7", kModeNew, 1);
+    const test::SampleModel m = build_sample_model();
+    set_ts_words(m.wb, 0);
+    const DbFingerprint before;
+    const std::string words = ts_words(m.wb);
+    // Flag 0: nothing is read, nothing changes.
+    change(m);
+    const DbFingerprint changed;
+    EXPECT_EQ(store::rest_wrkbuf_ts(), store::kModelFileOk);
+    EXPECT_TRUE(DbFingerprint() == changed);
+    reset_state();
+    if (p.model_file) store::file_fem_open("motor.I7", kModeNew, 1);
+    build_sample_model();
+    set_ts_words(m.wb, 0);
+    ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+    EXPECT_EQ(store::ts_buffer_saved(), true);
+    // Restoring twice is restoring once.
+    for (int k = 0; k < 2; ++k) {
+      change(m);
+      ASSERT_EQ(store::rest_wrkbuf_ts(), store::kModelFileOk);
+      EXPECT_TRUE(DbFingerprint() == before);
+      EXPECT_EQ(ts_words(m.wb), words);
+      EXPECT_EQ(model::db().wb_table.nturns[static_cast<std::size_t>(m.wb)], 12.5f);
+    }
+  }
+}
+
+TEST(TsWorkBuffer, ALaterProgramRunOfTheModelContinuesFromTheFile) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  store::file_fem_open("motor.I7", kModeNew, 1);
+  const test::SampleModel m = build_sample_model();
+  set_ts_words(m.wb, 0);
+  const DbFingerprint before;
+  ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+  // The next program run opens the model again: the "stp" file is kept and found.
+  reset_state();
+  store::file_fem_open("motor.I7", kModeNew, 1);
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::TimeStepping), 1);
+  ASSERT_EQ(store::rest_wrkbuf_ts(), store::kModelFileOk);
+  EXPECT_TRUE(DbFingerprint() == before);
+}
+
+TEST(TsWorkBuffer, AnEmptyShortOrForeignBufferIsRefusedAndTheModelStays) {
+  struct Damage {
+    const char* name;
+    int keep_records;  // records kept; -1 a foreign first record
+  };
+  for (const Damage& dm : {Damage{"empty", 0}, Damage{"short", 5}, Damage{"foreign", -1}}) {
+    SCOPED_TRACE(dm.name);
+    reset_state();
+    quelm::test::ScratchDir dir;
+    dir.enter();
+    store::file_fem_open("motor.I7", kModeNew, 1);
+    build_sample_model();
+    ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+    UnitTable& units = *state().io.units;
+    const int unit = state().io.file_units->work_unit(WorkFile::Stp);
+    units.rewind(unit);
+    std::vector<std::vector<std::byte>> recs;
+    std::vector<std::byte> r;
+    while (units.read_record(unit, r) == kIostatOk) recs.push_back(r);
+    if (dm.keep_records >= 0) recs.resize(static_cast<std::size_t>(dm.keep_records));
+    else recs = {std::vector<std::byte>(12, std::byte{0x41})};
+    units.rewind(unit);
+    for (const auto& rec : recs) units.write_record(unit, rec);
+    units.endfile(unit);
+    model::test::add_node(2.0f, 2.0f);
+    const DbFingerprint before;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(store::rest_wrkbuf_ts(), store::kModelFileOk);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(DbFingerprint() == before);
+  }
+}
+
+TEST(TsWorkBuffer, TheKeptModelComesBackAndEvaluationsSeeTheBuffer) {
+  const test::SampleModel m = build_sample_model();
+  const DbFingerprint before;
+  store::ts_keep_model();
+  change(m);
+  store::ts_put_back_model();
+  EXPECT_TRUE(DbFingerprint() == before);
+  // A transient model is evaluated in the buffer's state and put back after.
+  ASSERT_EQ(store::save_wrkbuf_ts(), store::kModelFileOk);
+  change(m);
+  const DbFingerprint changed;
+  control().problem_type = kProblemTransient;
+  {
+    const store::TsBufferView view;
+    EXPECT_TRUE(DbFingerprint() == before);
+  }
+  EXPECT_TRUE(DbFingerprint() == changed);
+  // While a stepwise run is open the model is its state.
+  control().ctrl_word_block.set_integer(kWordTsStepwiseOpen, 1);
+  {
+    const store::TsBufferView view;
+    EXPECT_TRUE(DbFingerprint() == changed);
+  }
+}
+
+}  // namespace
+}  // namespace ts_work_buffer_test
+}  // namespace quelm::io

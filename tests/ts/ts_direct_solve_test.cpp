@@ -1,0 +1,225 @@
+// The direct solution of a step from its four entry lists: the factor of the step-dependent
+// parts, the right-hand side from the old solution, the scaled residual, the factorisations of
+// both paths with every solver and their kept analyses, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/solver/field_status.h"
+#include "base/program_state.h"
+#include "ts/ts_direct_solve.h"
+#include "ts/ts_triplets.h"
+
+namespace quelm::ts {
+namespace ts_direct_solve_test {
+namespace {
+
+// A symmetric positive definite 3 x 3 system split over the constant and the step-dependent
+// left part: L = A + B/dt with A = tridiag(-1, 2, -1) and B = I.
+void spd_lists() {
+  sparse_ts_clear();
+  for (int i = 1; i <= 3; ++i) {
+    sparse_ts_add_left(i, i, 2.0);
+    sparse_ts_add_left_dt(i, i, 1.0);
+    if (i < 3) {
+      sparse_ts_add_left(i, i + 1, -1.0);
+      sparse_ts_add_left(i + 1, i, -1.0);
+    }
+  }
+}
+
+TEST(TsDirectSolve, SchemeChoosesTheFactorOfTheStepDependentPart) {
+  reset_state();
+  struct Case {
+    int scheme;
+    double factor;
+  };
+  const Case cases[] = {{0, 2.0}, {-3, 2.0}, {1, 4.0}, {5, 4.0}};  // dt = 0.5
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(ts_step_factor(c.scheme, 0.5f), c.factor) << c.scheme;
+    sparse_ts_clear();
+    sparse_ts_add_right(1, 1, 1.0);
+    sparse_ts_add_right_dt(1, 1, 2.0);
+    double rhs[1] = {10.0};
+    const double x_old[1] = {3.0};
+    sparse_ts_rhs(c.scheme, 1, 0.5f, rhs, x_old);
+    EXPECT_DOUBLE_EQ(rhs[0], 10.0 + (1.0 + c.factor * 2.0) * 3.0) << c.scheme;
+  }
+}
+
+TEST(TsDirectSolve, RightHandSideSumsDuplicatesAndLeavesEmptyListsAlone) {
+  reset_state();
+  spd_lists();  // left lists only
+  double rhs[3] = {1.0, 2.0, 3.0};
+  const double x_old[3] = {5.0, 6.0, 7.0};
+  sparse_ts_rhs(0, 3, 0.1f, rhs, x_old);
+  EXPECT_EQ(rhs[0], 1.0);
+  EXPECT_EQ(rhs[1], 2.0);
+  EXPECT_EQ(rhs[2], 3.0);
+
+  sparse_ts_clear();
+  sparse_ts_add_right(2, 3, 1.5);
+  sparse_ts_add_right(2, 3, 2.5);
+  double r2[3] = {0.0, 0.0, 0.0};
+  const double e3[3] = {0.0, 0.0, 1.0};
+  sparse_ts_rhs(0, 3, 1.0f, r2, e3);
+  EXPECT_EQ(r2[1], 4.0);
+  EXPECT_EQ(r2[0], 0.0);
+  EXPECT_EQ(r2[2], 0.0);
+}
+
+TEST(TsDirectSolve, ResidualIsScaledByTheDiagonalAndZeroForAZeroRightSide) {
+  reset_state();
+  spd_lists();
+  const double x[3] = {1.0, 2.0, 3.0};
+  const double zero[3] = {0.0, 0.0, 0.0};
+  float r = -1.0f;
+  sparse_ts_residual(0, 3, 1.0f, x, zero, r);
+  EXPECT_EQ(r, 0.0f);
+  sparse_ts_residual(0, 0, 1.0f, x, zero, r);
+  EXPECT_EQ(r, 0.0f);
+
+  // L = [[3, -1, 0], [-1, 3, -1], [0, -1, 3]] (dt 1): L x = (1, 2, 7); b = (0, 2, 7) leaves
+  // only row 1 with rho 1, scaled by 1/sqrt(3).
+  const double b[3] = {0.0, 2.0, 7.0};
+  sparse_ts_residual(0, 3, 1.0f, x, b, r);
+  EXPECT_NEAR(r, std::sqrt((1.0 / 3.0) / (4.0 + 49.0)), 1e-7);
+
+  // A row without a diagonal entry contributes nothing, whatever its residual.
+  sparse_ts_clear();
+  sparse_ts_add_left(1, 1, 4.0);
+  sparse_ts_add_left(2, 1, 5.0);  // row 2: no diagonal
+  const double x2[2] = {1.0, 0.0};
+  const double b2[2] = {2.0, 1.0};  // rho = (2, 4)
+  sparse_ts_residual(0, 2, 1.0f, x2, b2, r);
+  EXPECT_NEAR(r, std::sqrt((4.0 / 4.0) / 5.0), 1e-7);
+}
+
+TEST(TsDirectSolve, EverySolverOfBothPathsSolvesTheStepSystem) {
+  struct Case {
+    TsDirectKind kind;
+    bool lu;
+  };
+  const Case cases[] = {{TsDirectKind::eigen_ldlt, false}, {TsDirectKind::cholmod, false},
+                        {TsDirectKind::eigen_lu, true},    {TsDirectKind::umfpack, true},
+                        {TsDirectKind::klu, true}};
+  for (const Case& c : cases) {
+    reset_state();
+    ts_direct_use(c.lu ? TsDirectKind::eigen_ldlt : c.kind, c.lu ? c.kind : TsDirectKind::eigen_lu);
+    spd_lists();
+    // x = (1, 2, 3) with dt 0.5: L = A + 2 I.
+    const double rhs[3] = {4.0 * 1 - 2.0, -1.0 + 8.0 - 3.0, -2.0 + 12.0};
+    for (int round = 0; round < 2; ++round) {
+      double x[3] = {0.0, 0.0, 0.0};
+      int status = -1;
+      if (c.lu) {
+        sparse_ts_lu_factor(0, 3, 0.5f, status);
+        ASSERT_EQ(status, 0);
+        sparse_ts_lu_solve(rhs, x, 3, status);
+      } else {
+        sparse_ts_ldlt_solve(0, 3, 0.5f, rhs, x, status);
+      }
+      ASSERT_EQ(status, 0) << static_cast<int>(c.kind);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], i + 1.0, 1e-12) << static_cast<int>(c.kind);
+    }
+    // The second factorisation of the same pattern kept the analysis.
+    EXPECT_EQ(ts_direct_analyses(), 1) << static_cast<int>(c.kind);
+    EXPECT_EQ(ts_direct_factorisations(), 2) << static_cast<int>(c.kind);
+    // A new entry changes the pattern: analysed afresh.
+    sparse_ts_add_left(1, 3, 0.0);
+    sparse_ts_add_left(3, 1, 0.0);
+    double x[3] = {};
+    int status = -1;
+    if (c.lu) {
+      sparse_ts_lu_factor(0, 3, 0.5f, status);
+      sparse_ts_lu_solve(rhs, x, 3, status);
+    } else {
+      sparse_ts_ldlt_solve(0, 3, 0.5f, rhs, x, status);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ts_direct_analyses(), 2) << static_cast<int>(c.kind);
+    EXPECT_NEAR(x[2], 3.0, 1e-12);
+  }
+}
+
+TEST(TsDirectSolve, RowWithoutEntriesFailsWithTheSolverStatusAndKeepsX) {
+  for (const TsDirectKind k :
+       {TsDirectKind::eigen_ldlt, TsDirectKind::cholmod, TsDirectKind::eigen_lu,
+        TsDirectKind::umfpack, TsDirectKind::klu}) {
+    reset_state();
+    const bool lu = k == TsDirectKind::eigen_lu || k == TsDirectKind::umfpack ||
+                    k == TsDirectKind::klu;
+    ts_direct_use(lu ? TsDirectKind::eigen_ldlt : k, lu ? k : TsDirectKind::eigen_lu);
+    sparse_ts_clear();
+    sparse_ts_add_left(1, 1, 2.0);
+    sparse_ts_add_left(3, 3, 2.0);  // row and column 2 empty
+    const double rhs[3] = {1.0, 1.0, 1.0};
+    double x[3] = {7.0, 8.0, 9.0};
+    int status = 0;
+    if (lu) {
+      sparse_ts_lu_factor(0, 3, 1.0f, status);
+      if (status == 0) sparse_ts_lu_solve(rhs, x, 3, status);
+    } else {
+      sparse_ts_ldlt_solve(0, 3, 1.0f, rhs, x, status);
+    }
+    EXPECT_EQ(status, calc::kStatusSolver) << static_cast<int>(k);
+    EXPECT_EQ(x[0], 7.0);
+    EXPECT_EQ(x[1], 8.0);
+    EXPECT_EQ(x[2], 9.0);
+  }
+  // No factors of this size: the solve refuses.
+  reset_state();
+  const double rhs[2] = {1.0, 1.0};
+  double x[2] = {5.0, 5.0};
+  int status = 0;
+  sparse_ts_lu_solve(rhs, x, 2, status);
+  EXPECT_EQ(status, calc::kStatusSolver);
+  EXPECT_EQ(x[0], 5.0);
+}
+
+TEST(TsDirectSolve, EntryOutsideTheSystemIsNamed) {
+  reset_state();
+  spd_lists();
+  std::string msg;
+  EXPECT_EQ(sparse_ts_check(3, msg), 0);
+  EXPECT_TRUE(msg.empty());
+  sparse_ts_add_right_dt(2, 4, 1.0);
+  EXPECT_EQ(sparse_ts_check(3, msg), calc::kStatusSolver);
+  EXPECT_EQ(msg, "Entry (2, 4) of the time-step right matrix outside 3 unknowns");
+  sparse_ts_clear();
+  sparse_ts_add_left(0, 1, 1.0);  // a row 0 is stored as -1
+  EXPECT_EQ(sparse_ts_check(3, msg), calc::kStatusSolver);
+  EXPECT_EQ(msg, "Entry (0, 1) of the constant left matrix outside 3 unknowns");
+  // The build leaves such entries out instead of failing.
+  double rhs[3] = {0.0, 0.0, 0.0};
+  const double x_old[3] = {1.0, 1.0, 1.0};
+  sparse_ts_add_right(4, 4, 1.0);
+  sparse_ts_rhs(0, 3, 1.0f, rhs, x_old);
+  EXPECT_EQ(rhs[0] + rhs[1] + rhs[2], 0.0);
+}
+
+TEST(TsDirectSolve, PrintWritesTheSixMatricesUnderTheirHeadings) {
+  reset_state();
+  spd_lists();
+  sparse_ts_add_right_dt(1, 1, 1.0);
+  testing::internal::CaptureStdout();
+  sparse_ts_print(0, 3, 0.5f);
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::size_t at = 0;
+  for (const char* h : {"LEFT MATRIX - KONSTANT PART:", "LEFT MATRIX - TIMESTEP DEPENDING PART:",
+                        "LEFT MATRIX:", "RIGHT MATRIX - KONSTANT PART:",
+                        "RIGHT MATRIX - TIMESTEP DEPENDING PART:", "RIGHT MATRIX:"}) {
+    const std::size_t p = out.find(std::string(h) + "\n", at);
+    ASSERT_NE(p, std::string::npos) << h;
+    at = p + 1;
+  }
+  // The combined left diagonal is 2 + 1 / 0.5.
+  EXPECT_NE(out.find("4.0000000000000000E+00"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 2), "\n\n");
+}
+
+}  // namespace
+}  // namespace ts_direct_solve_test
+}  // namespace quelm::ts

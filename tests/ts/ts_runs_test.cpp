@@ -1,0 +1,266 @@
+// The transient run drivers on a step solver that only records its calls: start modes and
+// their refusals, the time axis of the runs, the output interval, the stepwise run with its
+// sub-steps and going back, the set-up of the current formulation and the model put back at
+// every end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "io/files/model_file_state.h"
+#include "model/db/model_db.h"
+#include "store/buffers/ts_work_buffer.h"
+#include "support/test_support.h"
+#include "ts/ts_runs.h"
+#include "ts/ts_state.h"
+#include "ts_ring_mesh.h"
+#include "ts_wdg_model.h"
+
+namespace quelm::ts {
+namespace ts_runs_test {
+namespace {
+
+// What the recording step saw at each call.
+struct Call {
+  int step;
+  float dt;
+  double x0;  // the first unknown on entry
+};
+
+struct Recorder {
+  std::vector<Call> calls;
+  int fail_at = -1;           // call number (from 0) that fails
+  int reject_once_at = -1;    // step counter at which the first call is rejected
+  bool rejected = false;
+  void install() {
+    TsServices& sv = ts_state().services;
+    sv.step_dvp = [this](int step, float& new_dt, float& dt_used, int& repeat, float, float,
+                         float, float dt_max, float, int& status) {
+      TsState& s = ts_state();
+      calls.push_back({step, s.dt, s.x.empty() ? 0.0 : s.x[0]});
+      status = static_cast<int>(calls.size()) - 1 == fail_at ? 309 : 0;
+      dt_used = s.dt;
+      repeat = 0;
+      if (step == reject_once_at && !rejected) {
+        rejected = true;
+        repeat = 1;
+        new_dt = 0.5f * s.dt;
+        return;
+      }
+      new_dt = std::min(2.0f * s.dt, dt_max);
+      if (!s.x.empty()) s.x[0] = step + 1;
+      s.not_init = 0;
+    };
+    sv.step_dvp_it = sv.step_dvp;
+    sv.step_dcur = [this](int& status, int step, float&, float& dt_used, int&, float, float, float,
+                          float, float, int, float) {
+      TsState& s = ts_state();
+      calls.push_back({step, s.dt, 0.0});
+      status = 0;
+      dt_used = s.dt;
+    };
+  }
+};
+
+// A sector of three rings with one wire winding beside it, in a scratch folder.
+class TsRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.enter();
+    state().io.model_file->model_name = "run";
+    test::RingSpec spec;
+    spec.radii = {0.02f, 0.025f, 0.03f};
+    test::make_ring_mesh(spec);
+    test::add_wire(1, 0.1f, 2.0f);
+    rec_.install();
+  }
+  int run(int mode, float duration, float out, float dt_min, float dt_max, float* end = nullptr,
+          std::string* msg = nullptr) {
+    TsRunArgs a{mode, duration, out, dt_min, dt_max, 0.01f, 0.1f};
+    float end_time = -1.0f;
+    int status = -1;
+    std::string m;
+    calc_field_ts_dvp(a, end_time, status, m, 80);
+    if (end) *end = end_time;
+    if (msg) *msg = m;
+    return status;
+  }
+  int stc_records() {
+    const std::string t = quelm::test::read_file(dir_.file("run.stc"));
+    return static_cast<int>(std::count(t.begin(), t.end(), '\n')) - 5;
+  }
+  quelm::test::ScratchDir dir_;
+  Recorder rec_;
+};
+
+TEST_F(TsRuns, ShortRunsWriteOrStepNothing) {
+  float end = 0.0f;
+  // Shorter than the output interval: the steps are made, no file is written.
+  ASSERT_EQ(run(0, 0.005f, 0.01f, 1e-3f, 1e-3f, &end), 0);
+  EXPECT_GT(rec_.calls.size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("run.stc")));
+  EXPECT_EQ(ts_state().written, 0);
+  // Shorter than half the smallest step: the initial solve only, and the end time.
+  rec_.calls.clear();
+  ASSERT_EQ(run(0, 1e-7f, 1e-8f, 1e-5f, 1e-3f, &end), 0);
+  EXPECT_EQ(rec_.calls.size(), 1u);
+  EXPECT_FLOAT_EQ(end, 1e-7f);
+}
+
+TEST_F(TsRuns, ContinuedRunsFollowTheTimeAxisOfTheirMode) {
+  float end = 0.0f;
+  ASSERT_EQ(run(0, 0.02f, 0.01f, 0.01f, 0.01f, &end), 0);
+  TsState& s = ts_state();
+  const int after_first = s.step;
+  EXPECT_NEAR(s.t_hist[static_cast<std::size_t>(after_first - 1)], 0.02f, 1e-6f);
+  // Mode 0 records its steps from the first step on: 0.01 and 0.02.
+  EXPECT_EQ(stc_records(), 2);
+  // Mode 2: a new field at the current time, continuing; its first column repeats 0.02.
+  ASSERT_EQ(run(2, 0.01f, 0.01f, 0.01f, 0.01f, &end), 0);
+  EXPECT_NEAR(end, 0.03f, 1e-6f);
+  EXPECT_NEAR(s.t_hist[static_cast<std::size_t>(after_first)], 0.02f, 1e-6f);
+  EXPECT_NEAR(s.t_hist[static_cast<std::size_t>(s.step - 1)], 0.03f, 1e-6f);
+  // Mode 3: the last state at time 0 as step 1, written at once; the next step is step 2.
+  ASSERT_EQ(run(3, 0.01f, 0.005f, 0.01f, 0.01f, &end), 0);
+  EXPECT_NEAR(end, 0.01f, 1e-7f);
+  EXPECT_EQ(s.step, 2);
+  EXPECT_EQ(s.t_hist[0], 0.0f);
+  EXPECT_NEAR(s.t_hist[1], 0.01f, 1e-7f);
+  EXPECT_EQ(stc_records(), 2);
+}
+
+TEST_F(TsRuns, ContinuedStartsNeedAStateOfThisModel) {
+  int size0 = 0, size1 = 0;
+  std::size_t hash0 = 0, hash1 = 0;
+  store::ts_model_signature(size0, hash0);
+  std::string msg;
+  // Nothing to continue in this program run.
+  for (int mode : {1, 2, 3, 4, 7}) {
+    EXPECT_EQ(run(mode, 0.01f, 0.01f, 0.01f, 0.01f, nullptr, &msg), kTsNoStateStatus) << mode;
+    EXPECT_EQ(msg.rfind("Mode " + std::to_string(mode == 7 ? 4 : mode) + " refused", 0), 0u) << msg;
+  }
+  EXPECT_TRUE(rec_.calls.empty());
+  ASSERT_EQ(run(0, 0.01f, 0.01f, 0.01f, 0.01f), 0);
+  ASSERT_EQ(run(1, 0.01f, 0.01f, 0.01f, 0.01f), 0);
+  // A changed model refuses a continued start and is left as it is.
+  model::test::add_node(1.0f, 1.0f);
+  store::ts_model_signature(size0, hash0);
+  EXPECT_EQ(run(2, 0.01f, 0.01f, 0.01f, 0.01f, nullptr, &msg), kTsNoStateStatus);
+  EXPECT_NE(msg.find("model changed"), std::string::npos) << msg;
+  store::ts_model_signature(size1, hash1);
+  EXPECT_EQ(hash1, hash0);
+}
+
+TEST_F(TsRuns, TheModelIsPutBackAtEveryEnd) {
+  int size0 = 0, size1 = 0;
+  std::size_t hash0 = 0, hash1 = 0;
+  store::ts_model_signature(size0, hash0);
+  ASSERT_EQ(run(0, 0.03f, 0.01f, 0.01f, 0.01f), 0);
+  store::ts_model_signature(size1, hash1);
+  EXPECT_EQ(hash1, hash0);
+  rec_.fail_at = static_cast<int>(rec_.calls.size()) + 2;
+  std::string msg;
+  EXPECT_EQ(run(0, 0.03f, 0.01f, 0.01f, 0.01f, nullptr, &msg), 2);
+  EXPECT_EQ(msg.substr(0, 32), kTsSolveErrorMsg);
+  EXPECT_EQ(msg.size(), 80u);
+  store::ts_model_signature(size1, hash1);
+  EXPECT_EQ(hash1, hash0);
+}
+
+TEST_F(TsRuns, StepwiseSubStepsAndGoingBack) {
+  int n_sub = 0, status = -1;
+  std::string msg;
+  calc_field_ts_step(0, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, status, msg, 80);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(msg.substr(0, 27), kTsNotInitMsg);
+  calc_field_ts_init(1e-4f, 1e-4f, 0.01f, 0.1f, status, msg, 80);
+  ASSERT_EQ(status, 0) << msg;
+  EXPECT_FLOAT_EQ(ts_state().dt, 1e-4f);
+  // The first two steps; the third is rejected once: 0.005, then the proposed 0.01.
+  rec_.reject_once_at = 3;
+  for (int k = 0; k < 3; ++k) {
+    rec_.calls.clear();
+    calc_field_ts_step(0, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, status, msg, 80);
+    ASSERT_EQ(status, 0) << msg;
+    EXPECT_EQ(n_sub, k < 2 ? 1 : 2) << k;
+  }
+  ASSERT_EQ(rec_.calls.size(), 3u);
+  EXPECT_FLOAT_EQ(rec_.calls[0].dt, 0.01f);
+  EXPECT_FLOAT_EQ(rec_.calls[1].dt, 0.005f);
+  EXPECT_FLOAT_EQ(rec_.calls[2].dt, 0.01f);
+  EXPECT_EQ(ts_stepwise_open(), 1);
+  // Going back twice starts both times from the same state.
+  rec_.calls.clear();
+  calc_field_ts_step(1, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, status, msg, 80);
+  calc_field_ts_step(1, 1e-4f, 0.01f, 0.01f, 0.1f, n_sub, status, msg, 80);
+  ASSERT_EQ(rec_.calls.size(), 2u);
+  EXPECT_EQ(rec_.calls[0].x0, rec_.calls[1].x0);
+  EXPECT_TRUE(ts_finish_open_run());
+  EXPECT_EQ(ts_stepwise_open(), 0);
+  EXPECT_FALSE(ts_finish_open_run());
+}
+
+int g_saves = 0;
+int counting_save() {
+  ++g_saves;
+  return store::save_wrkbuf_ts();
+}
+
+TEST_F(TsRuns, CurrentFormulationFinalRecordAndSetUp) {
+  ts_state().services.save_buffer = counting_save;
+  g_saves = 0;
+  struct Case {
+    float out;
+    int records;
+  };
+  // 0.006: records at 0 and 0.006 and a final one; 0.003: at 0, 0.003, 0.006, 0.009 only.
+  for (const Case& c : {Case{0.006f, 3}, Case{0.003f, 4}}) {
+    TsRunArgs a{0, 0.01f, c.out, 1e-3f, 1e-2f, 0.01f, 0.1f};
+    float end = 0.0f;
+    int status = -1;
+    std::string msg;
+    calc_field_ts_dcur(a, end, status, msg, 80);
+    ASSERT_EQ(status, 0) << msg;
+    EXPECT_EQ(stc_records(), c.records) << c.out;
+  }
+  const int saves = g_saves;
+  TsRunArgs a{1, 0.002f, 0.001f, 1e-3f, 1e-2f, 0.01f, 0.1f};
+  float end = 0.0f;
+  int status = -1;
+  std::string msg;
+  // A second mode-1 run on the same model skips the set-up (one save at its end only).
+  calc_field_ts_dcur(a, end, status, msg, 80);
+  ASSERT_EQ(status, 0) << msg;
+  EXPECT_EQ(g_saves, saves + 1);
+  // A new mesh redoes it.
+  model::test::add_node(1.0f, 1.0f);
+  calc_field_ts_dcur(a, end, status, msg, 80);
+  ASSERT_EQ(status, 0) << msg;
+  EXPECT_EQ(g_saves, saves + 3);
+}
+
+TEST(TsSpeedIteration, ConvergesOnSuccessiveIteratesAndFailsWithoutInertia) {
+  TsState& s = ts_state();
+  s.inertia = 0.0f;
+  float w = 0.0f, accel = 0.0f;
+  EXPECT_FALSE(ts_speed_iteration(0.0f, 1e-3f, 1.0f, w, accel));
+  // A driving load of 0.5 N m on 0.01 kg m^2 from standstill: 50 rad/s^2.
+  s.inertia = 0.01f;
+  s.load_coef = {-0.5f, 0.0f, 0.0f, 0.0f, 0.0f};
+  accel = 50.0f;
+  ASSERT_TRUE(ts_speed_iteration(0.0f, 1e-3f, 0.0f, w, accel));
+  EXPECT_NEAR(w, 0.05f, 1e-6f);
+  EXPECT_NEAR(accel, 50.0f, 1e-4f);
+  // A speed-dependent load settles too.
+  s.load_coef = {-0.5f, 0.01f, 1e-4f, 0.0f, 0.0f};
+  ASSERT_TRUE(ts_speed_iteration(100.0f, 1e-3f, 0.0f, w, accel));
+  EXPECT_LT(w, 100.0f + 0.05f);
+}
+
+}  // namespace
+}  // namespace ts_runs_test
+}  // namespace quelm::ts

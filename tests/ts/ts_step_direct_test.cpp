@@ -1,0 +1,185 @@
+// The direct time step of the vector-potential formulation on a coaxial coil: the RL transient
+// of a voltage step against L from static solutions and R of the set-up, the passes of linear
+// and nonlinear models, the step-length control and its rejected step, the first-solve notice,
+// dt 0, and the refusal of a circuit without source.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "calc/solver/field_status.h"
+#include "calc/solver/solver_control.h"
+#include "magstat/field_models.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
+#include "ts/ts_coax_model.h"
+#include "ts/ts_numbering.h"
+#include "ts/ts_state.h"
+#include "ts/ts_step_direct.h"
+#include "ts/ts_system.h"
+
+namespace quelm::ts {
+namespace ts_step_direct_test {
+namespace {
+
+struct StepRun {
+  int status = 0;
+  TsStepResult result;
+  std::string message;
+};
+
+StepRun step(int k, int& not_init, const TsStepBounds& b = {0.0f, 1e30f, 0.0f, 1e30f}) {
+  TsState& ts = ts_state();
+  StepRun r;
+  r.status = calc_vp_ts_dvp(k, ts.x, ts.xdot, ts.aux, b, 0.0, not_init, r.result, r.message);
+  return r;
+}
+
+int set_up() {
+  std::string msg;
+  EXPECT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;
+  return ts_state().n_eq;
+}
+
+TEST(TsStepDirect, VoltageStepOnTheCoilRisesWithTheTimeConstantLOverR) {
+  const double inductance = test::coax_static_flux(2.0) - test::coax_static_flux(1.0);  // per ampere
+  ASSERT_GT(inductance, 0.0);
+
+  const test::Coax c = test::coax(5);
+  constexpr float kVolts = 10.0f;
+  test::coax_voltage(c, kVolts);
+  set_up();
+  ASSERT_EQ(ts_state().lu_flag, 1);
+  const double r = ts_system().wdg_resist[static_cast<std::size_t>(c.wb)];
+  // R of the set-up is that of the two copper sides.
+  const double r_sides = test::kCoaxTurns * test::kCoaxTurns /
+                         (test::kCoaxSigma * test::kCoaxFill) * (1.0 / c.area_in + 1.0 / c.area_out);
+  ASSERT_NEAR(r, r_sides, 0.01 * r_sides);
+  const double tau = inductance / r;
+  TsState& ts = ts_state();
+  ts.dt = static_cast<float>(tau / 100.0);
+  int not_init = 1;
+  for (int k = 0; k < 100; ++k) {
+    test::coax_voltage(c, kVolts);  // the source of the step
+    const StepRun run = step(k, not_init);
+    ASSERT_EQ(run.status, 0) << run.message;
+    ASSERT_EQ(run.result.repeat, 0);
+  }
+  const double i = ts.x[static_cast<std::size_t>(ts.n_field)];
+  EXPECT_NEAR(i, 0.632 * kVolts / r, 0.015 * 0.632 * kVolts / r);
+  // The winding carries the circuit current.
+  EXPECT_NEAR(model::db().wb_table.cur_re[static_cast<std::size_t>(c.wb)], i, 1e-4 * std::fabs(i));
+}
+
+TEST(TsStepDirect, LinearModelMakesOnePassAndNonlinearWithOnePassLimitTwo) {
+  test::coax(1);
+  model::db().wb_table.cur_re[1] = 5.0f;
+  set_up();
+  ts_state().dt = 1e-4f;
+  int not_init = 1;
+  StepRun run = step(0, not_init);
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(run.result.passes, 1);
+  control().nonlin_flag = 1;
+  state().calc.solver->maxit = 1;
+  run = step(1, not_init);
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(run.result.passes, 2);
+}
+
+TEST(TsStepDirect, FirstSolveNoticeOnlyUntilASolveSucceeded) {
+  test::coax(1);
+  model::db().wb_table.cur_re[1] = 5.0f;
+  set_up();
+  int not_init = 1;
+  testing::internal::CaptureStdout();
+  step(0, not_init);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, " USE DIRECT SOLVER\n");
+  EXPECT_EQ(not_init, 0);
+  testing::internal::CaptureStdout();
+  step(1, not_init);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "");
+}
+
+TEST(TsStepDirect, LengthControlActsFromStepThreeAndARejectedStepChangesNothing) {
+  const test::Coax c = test::coax(5);
+  test::coax_voltage(c, 10.0f);
+  const int n = set_up();
+  TsState& ts = ts_state();
+  ts.dt = 1e-4f;
+  int not_init = 1;
+  const TsStepBounds reject_all{0.0f, -1.0f, 0.0f, 1.0f};
+  for (int k = 0; k <= 2; ++k) {
+    test::coax_voltage(c, 10.0f);
+    const StepRun run = step(k, not_init, reject_all);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.result.repeat, 0) << k;
+    EXPECT_EQ(run.result.dt_new, 1e-4f) << k;
+  }
+  const std::vector<double> x(ts.x.begin(), ts.x.begin() + n), xdot(ts.xdot.begin(), ts.xdot.begin() + n);
+  control().coord_system = kCoordPolar;
+  test::coax_voltage(c, 10.0f);
+  StepRun run = step(3, not_init, reject_all);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.result.repeat, 1);
+  EXPECT_EQ(run.result.dt_new, 0.5e-4f);
+  EXPECT_EQ(control().coord_system, kCoordPolar);
+  EXPECT_EQ(std::vector<double>(ts.x.begin(), ts.x.begin() + n), x);
+  EXPECT_EQ(std::vector<double>(ts.xdot.begin(), ts.xdot.begin() + n), xdot);
+
+  // The error of this step, then the same step with both bounds exactly at it: nothing changes.
+  test::coax_voltage(c, 10.0f);
+  run = step(3, not_init, {0.0f, 1e30f, 0.0f, 1.0f});
+  const float err = run.result.err;
+  ASSERT_GT(err, 0.0f);
+  std::copy(x.begin(), x.end(), ts.x.begin());
+  std::copy(xdot.begin(), xdot.end(), ts.xdot.begin());
+  test::coax_voltage(c, 10.0f);
+  run = step(3, not_init, {err, err, 0.0f, 1.0f});
+  EXPECT_EQ(run.result.repeat, 0);
+  EXPECT_EQ(run.result.dt_new, 1e-4f);
+  // A small error doubles the length, a large one halves it; dt at its bounds blocks both.
+  std::copy(x.begin(), x.end(), ts.x.begin());
+  std::copy(xdot.begin(), xdot.end(), ts.xdot.begin());
+  run = step(3, not_init, {1e30f, 1e30f, 0.0f, 1.0f});
+  EXPECT_EQ(run.result.dt_new, 2e-4f);
+  run = step(3, not_init, {1e30f, 1e30f, 0.0f, 1e-4f});
+  EXPECT_EQ(run.result.dt_new, 1e-4f);
+  run = step(3, not_init, {0.0f, -1.0f, 1e-4f, 1.0f});
+  EXPECT_EQ(run.result.repeat, 0);
+}
+
+TEST(TsStepDirect, ZeroStepLengthGivesZeroDerivative) {
+  test::coax(1);
+  model::db().wb_table.cur_re[1] = 5.0f;
+  const int n = set_up();
+  ASSERT_EQ(ts_state().lu_flag, 0);
+  ts_state().dt = 0.0f;
+  int not_init = 1;
+  const StepRun run = step(0, not_init);
+  ASSERT_EQ(run.status, 0) << run.message;
+  double peak = 0.0;
+  for (int i = 0; i < n; ++i) peak = std::max(peak, std::fabs(ts_state().x[static_cast<std::size_t>(i)]));
+  EXPECT_GT(peak, 0.0);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(ts_state().xdot[static_cast<std::size_t>(i)], 0.0);
+}
+
+TEST(TsStepDirect, CircuitWithoutSourceIsRefusedBeforeTheFirstSolve) {
+  test::coax(5);  // voltage-fed, no source defined
+  set_up();
+  ASSERT_EQ(ts_state().lu_flag, 1);
+  int not_init = 1;
+  const StepRun run = step(0, not_init);
+  EXPECT_EQ(run.status, calc::kStatusSolver);
+  EXPECT_EQ(run.message, "Winding W1 has neither a current nor a voltage source");
+  EXPECT_EQ(not_init, 1);
+}
+
+}  // namespace
+}  // namespace ts_step_direct_test
+}  // namespace quelm::ts

@@ -1295,7 +1295,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     const char* message;
   } cases[] = {
       {"SP_ROTOR", "sp_rotor is not available in this version"},
-      {"pm-motor_sim", "select_com_file is not available in this version"},
+      {"MAGCRV", "makro_magcrv is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
       {"MAKRO_ASYN", "makro_asyn is not available in this version"},
   };

@@ -486,6 +486,8 @@ void cm_motor_sim(CmParams& par, std::array<float, 10>& gpar, std::array<std::in
   std::vector<std::vector<float>> noload_flux;
   std::vector<float> noload_angle;
   if (noload) {
+    // The run starts its currents from the amplitudes: the armature without current.
+    for (int i = 0; i < w.n + w.m; ++i) wdg.amplitude[at(i)] = noload_currents[at(i)];
     set_run_windings(w.n + w.m, noload_currents);
     sim.appended_windings = w.m;
     wdg.shape.code = kShapeNone;

@@ -96,18 +96,21 @@ void show_format_help() {
   for (const auto& [row, text] : kRows) write_mess_at(row, 6, 0, text);
 }
 
-// What the run changes besides the model, put back at every end.
+// What the run changes besides the model, put back at every end: the iteration count, the
+// marks of the field step and the movement words that would change later runs.
 class KeptSettings {
  public:
   KeptSettings()
       : sc_(*state().calc.solver),
-        mp_(*state().base.machine),
+        mc_(*state().calc.multi_ctrl),
         sim_(state().calc.results->motor_sim),
         maxit_(sc_.maxit),
-        skew_(mp_.skew_angle),
-        nskew_(mp_.nskew) {}
+        keep_positions_(mc_.keep_positions),
+        shape_phase_(mc_.shape_phase) {}
   ~KeptSettings() {
     sc_.maxit = maxit_;
+    mc_.keep_positions = keep_positions_;
+    mc_.shape_phase = shape_phase_;
     sim_.cm_sim_flag = 0;
     sim_.appended_windings = 0;
   }
@@ -116,11 +119,11 @@ class KeptSettings {
 
  private:
   SolverControl& sc_;
-  MachineParam& mp_;
+  MultiCtrl& mc_;
   MotorSimResults& sim_;
   int maxit_;
-  float skew_;
-  std::int32_t nskew_;
+  std::int32_t keep_positions_;
+  float shape_phase_;
 };
 
 // The windings of the current file: n armature windings, then m series windings.
@@ -369,10 +372,10 @@ void cm_motor_sim(CmParams& par, std::array<float, 10>& gpar, std::array<std::in
     message = blank_pad(kCmNoFileText, kMessageLength);
     return;
   }
+  // An unreadable file is a failure too (not a run without result reported as success).
   if (file.status != 0 || w.n == 0) {
     if (!batch) show_format_help();
-    write_mess(kCmNoInputText);
-    return;
+    return fail(error, message, kCmNoInputText);
   }
 
   // The dialog values.

@@ -8,6 +8,7 @@
 #include "base/text_helpers.h"
 #include "base/machine_param.h"
 #include "calc/losses/commutator_current_file.h"
+#include "calc/motorsim/commutator_motor_sim.h"
 #include "calc/motorsim/motor_characteristic.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/corect_cmm_file.h"
@@ -125,6 +126,13 @@ TEST_F(MotorSimReaders, TheCommutatorReaderNeedsOnlyItsRequiredVariables) {
   EXPECT_EQ(eval("st_cm"), "-1") << log();
   EXPECT_NE(log().find(quelm::trimmed(calc::kPickRefusedRadius)), std::string::npos) << log();
   EXPECT_EQ(flux_steps(), 0);
+
+  // No current: refused before any field step.
+  ASSERT_EQ(run("m.fc_radius = 27 m.current = 0 st_cm = run_models('com-motor_sim')"), "");
+  EXPECT_EQ(eval("st_cm"), "-1") << log();
+  EXPECT_NE(log().find(calc::kCmNoCurrentText), std::string::npos) << log();
+  EXPECT_EQ(flux_steps(), 0);
+  ASSERT_EQ(run("m.fc_radius = nil m.current = 2.5"), "");
 
   // A missing required variable stops before the movement is touched.
   state().calc.multi_ctrl->nmove = 7;

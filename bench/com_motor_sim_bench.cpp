@@ -1,9 +1,9 @@
 // The commutator-motor simulation (`run_models("com-motor_sim")`) of a four-pole PM commutator
 // motor: a ring of four magnets (Br 1.0 T) in a stator yoke, a slotless armature of 24 belts of
-// 15 degrees with twelve coils of a quarter turn's pitch, linear iron. The run moves the rotor
+// 15 degrees with twelve coils of a full pitch (90 degrees), linear iron. The run moves the rotor
 // over one period (180 degrees) in 96 positions (8 per coil), once without current (the phase
 // angles and the voltage constant) and at the three standard current steps. The node distance
-// in micrometres is the argument (1000 gives about 10k elements). Reported: seconds of wall time
+// in micrometres is the argument (1400 gives about 10k elements). Reported: seconds of wall time
 // per field solution (per_position, the benchmark time being the whole run), the solutions,
 // the elements and the peak resident memory of the process (MB).
 #include <benchmark/benchmark.h>
@@ -75,9 +75,10 @@ for k = 0, 7 do
   def_mat_pm(x, y, "red", 1.0, 1.05, pole % 2 == 0 and centre or centre + 180, "parallel", 100)
 end
 for k = 1, 12 do
-  x, y = at(r_core, r_belt, 15 * k - 7.5)
+  local go = k <= 6 and k or k + 6
+  x, y = at(r_core, r_belt, 15 * go - 7.5)
   def_new_wdg(x, y, "yellow", "A" .. k, 20, 0, "wi")
-  x, y = at(r_core, r_belt, 15 * k + 82.5)
+  x, y = at(r_core, r_belt, 15 * go + 82.5)
   add_to_wdg(x, y, "wsamekey", "wo", "wser")
 end
 for k = 0, 3 do
@@ -91,7 +92,7 @@ for k = 1, 12 do cmm:write(k, "\n") end
 cmm:write("180\n0\n0\n")
 cmm:close()
 m.curr_step = 1       m.current = 2.5      m.brush_angl = 0     m.skew_angle = 0
-m.num_skew_step = 0   m.brush_width = 0.05 m.fc_radius = 38     m.arm_length = 100
+m.num_skew_step = 0   m.brush_width = 0.05 m.fc_radius = 37     m.arm_length = 100
 m.num_pol_pair = 2    m.npols_gen = 4      m.num_par_wdgs = 4   m.ex_condition = 0
 m.speed = 3000
 m.cmmfilename = 'cm4p.cmm'  m.nu_move_steps = 96  m.range_phi = 180  m.phi_start = 0
@@ -132,6 +133,6 @@ void BM_ComMotorSim(benchmark::State& st) {
   std::filesystem::current_path(kept);
   reset_state();
 }
-BENCHMARK(BM_ComMotorSim)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ComMotorSim)->Arg(1400)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -86,6 +86,7 @@
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/pm_sc_motor.h"
 #include "qsl/backends/fast_multi_loss.h"
+#include "ui/pmdesign/pm_dimensions.h"
 #include "ui/arc_path_input.h"
 #include "ui/templates/commutator_file_choice.h"
 #include "ui/templates/cone_template.h"
@@ -430,7 +431,7 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
      .run = standard<model::nodechain_magnet_sector>},
     {.names = {"Magnet_ebm1"}, .run = standard<model::nodechain_single_magnet>},
-    {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
+    {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .run = standard<pm_dimensions>},
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .run = standard<model::nodechain_magnet_vac>},

@@ -18,6 +18,7 @@
 #include "calc/ldlqide/gws/gwstator_auto.h"
 #include "calc/ldlqide/ld_lq_ident_altern.h"
 #include "calc/ldlqide/ld_lq_ident_ana.h"
+#include "calc/motorsim/commutator_motor_sim.h"
 #include "calc/motorsim/motor_characteristic.h"
 #include "calc/motorsim/motor_sims.h"
 #include "calc/multi/move_paths.h"
@@ -89,6 +90,7 @@
 #include "ui/makro/makro_auto.h"
 #include "ui/pmdesign/pm_dimensions.h"
 #include "ui/arc_path_input.h"
+#include "ui/templates/commutator_file_choice.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/data_sheet_stores.h"
 #include "ui/templates/edit_macros.h"
@@ -329,6 +331,34 @@ void uni_motor_sim_row(DispatchCall& c) {
   std::copy(input.begin(), input.end(), c.par.begin());
 }
 
+// The commutator-motor simulation; it lets the user choose its current file itself.
+void com_motor_sim_row(DispatchCall& c) {
+  calc::CmCurrentFile file;
+  file.choose = [](std::string& path) {
+    int status = 0;
+    select_com_file(status, &path);
+    return status;
+  };
+  calc::cm_motor_sim(c.par, c.gpar, c.ipar, c.ierr, c.msg60, file);
+}
+
+// The PM and universal motor simulations after the current file was chosen and read.
+void pm_motor_sim_row(DispatchCall& c) {
+  select_com_file(c.ierr);
+  if (c.ierr != 0) return;
+  calc::PmMotorInput input{};
+  std::copy_n(c.par.begin(), input.size(), input.begin());
+  calc::MotorCharSteps steps = {c.gpar[0], c.gpar[1], c.gpar[2]};
+  calc::MotorSpeedRange speeds = {c.ipar[0], c.ipar[1]};
+  calc::pm_motor_sim(input, steps, speeds, c.ierr, c.msg60);
+  std::copy(input.begin(), input.end(), c.par.begin());
+}
+
+void uni_motor_sim_file_row(DispatchCall& c) {
+  select_com_file(c.ierr);
+  if (c.ierr == 0) uni_motor_sim_row(c);
+}
+
 using S = DispatchStep;
 using G = RowGuard;
 using P = RowPrep;
@@ -341,10 +371,10 @@ const DispatchRow kRows[] = {
     {.names = {"PM-Syn1S", "PM-Syn2S"}, .step = S::Calculation, .calc_set = true, .slot_after = 15, .run = pm_syn_motor_row},
     {.names = {"shortcircuit"}, .step = S::Calculation, .run = short_circuit},
     {.names = {"PM-Syn3S"}, .step = S::Calculation, .calc_set = true, .run = pm_syn_motor_row},
-    {.names = {"com-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "cm_motor_sim"},
+    {.names = {"com-motor_sim"}, .step = S::Calculation, .calc_set = true, .run = com_motor_sim_row},
     // The motor simulations run only after a current file has been selected.
-    {.names = {"pm-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "select_com_file"},
-    {.names = {"uni-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "select_com_file"},
+    {.names = {"pm-motor_sim"}, .step = S::Calculation, .calc_set = true, .run = pm_motor_sim_row},
+    {.names = {"uni-motor_sim"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_sim_file_row},
     {.names = {"UNIVE2"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_char_row},
     {.names = {"UNIVE3"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_sim_row},
     {.names = {"MAGCRV"}, .step = S::Calculation, .calc_set = true, .missing = "makro_magcrv"},

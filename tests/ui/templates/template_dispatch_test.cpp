@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "grf/replayed_picks.h"
 #include "model/airgap/band_fixture.h"
@@ -1314,7 +1315,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"pm-motor_sim", "select_com_file is not available in this version"},
+      {"MAGCRV", "makro_magcrv is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
   };
   Mask first = mask_of("draw_multi");
@@ -1331,6 +1332,32 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     // A run that could not start leaves no record (torq_calc's slot 8, the winding slot 3).
     EXPECT_EQ(history(), before);
     EXPECT_EQ(control().model_part_idx, 0);
+  }
+}
+
+// The motor simulations of the dialog choose their current file first: without one chosen no
+// simulation runs, and the commutator motor reports the missing file as a failure.
+TEST_F(TemplateMask, TheMotorSimulationsWantACurrentFile) {
+  struct Case {
+    const char* name;
+    const char* said;
+    int steps_after;  // the flux tables: untouched, or cleared by the set-up of the run
+  } cases[] = {
+      {"pm-motor_sim", "File not found", 5},
+      {"uni-motor_sim", "File not found", 5},
+      {"com-motor_sim", " No input file, Use editor to make file with name and extension", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    said.clear();
+    state().calc.results->motor_sim.flux_tables.count = 5;
+    Mask m = mask_of(c.name);
+    m.run();
+    EXPECT_NE(m.ierr, 0);
+    bool found = false;
+    for (const std::string& s : said) found = found || s.find(c.said) != std::string::npos;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(state().calc.results->motor_sim.flux_tables.count, c.steps_after);
   }
 }
 

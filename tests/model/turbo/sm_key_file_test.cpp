@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,9 +24,9 @@ namespace quelm::model {
 namespace sm_key_file_test {
 namespace {
 
-using test::read_file;
-using test::ScratchDir;
-using test::write_file;
+using ::quelm::test::read_file;
+using ::quelm::test::ScratchDir;
+using ::quelm::test::write_file;
 
 std::string tg2p_path() { return std::string(QUELM_SOURCE_DIR) + "/examples/turbo/TG2P.DAT"; }
 
@@ -131,13 +132,19 @@ TEST(SmRatedPoint, EdgeCasesOfThePhaseAngleAndTheReferences) {
     sm_derive_rated_point(r);
     EXPECT_EQ(r.ref_valid, c.valid) << c.what;
     EXPECT_NEAR(r.phase_angle, c.phi, 1e-6) << c.what;
-    if (c.q_sign < 0) EXPECT_LT(r.reactive_power, 0.0f) << c.what;
-    if (c.q_sign > 0) EXPECT_GT(r.reactive_power, 0.0f) << c.what;
+    if (c.q_sign < 0) {
+      EXPECT_LT(r.reactive_power, 0.0f) << c.what;
+    }
+    if (c.q_sign > 0) {
+      EXPECT_GT(r.reactive_power, 0.0f) << c.what;
+    }
     if (!c.valid) {
       EXPECT_EQ(r.ref_impedance, 0.0f) << c.what;
       EXPECT_EQ(r.ref_torque, 0.0f) << c.what;
     }
-    if (c.ifo == 0) EXPECT_EQ(r.field_current_ratio, 1.0f) << c.what;
+    if (c.ifo == 0) {
+      EXPECT_EQ(r.field_current_ratio, 1.0f) << c.what;
+    }
   }
 }
 
@@ -241,7 +248,7 @@ TEST_F(SmKeyFile, TheGfortranKeyFileReadsAndWritesBackByteForByte) {
   std::string message;
   SmModelCommon copy = sm();
   ASSERT_EQ(sm_write_key_file(dir.file("OUT.DAT"), copy, message), 0) << message;
-  EXPECT_EQ(test::file_difference(read_file(dir.file("OUT.DAT")), read_file(tg2p_path())), "");
+  EXPECT_EQ(::quelm::test::file_difference(read_file(dir.file("OUT.DAT")), read_file(tg2p_path())), "");
   EXPECT_EQ(copy.rotor_slot_number, 36);
   // Read back: the same values (UN and IN through the sqrt 3 of both sides).
   const SmModelCommon first = sm();
@@ -305,7 +312,9 @@ TEST_F(SmKeyFile, AFailedReadLeavesTheRecordAsItWas) {
     }
     EXPECT_EQ(ok, 0) << c.what;
     EXPECT_EQ(sm().DAS, 1.0f) << c.what;
-    EXPECT_NE(lines.back().find("at line: " + std::to_string(c.failing_line)), std::string::npos)
+    char at_line[16];
+    std::snprintf(at_line, sizeof at_line, "at line: %3d", c.failing_line);
+    EXPECT_NE(lines.back().find(at_line), std::string::npos)
         << c.what << ": " << lines.back();
   }
 }

@@ -296,7 +296,7 @@ void sm_build_region(SmCorners& x, SmCorners& y, int cont, SmRegionCounts& n, in
              "refused: its node grid exceeds 20 x 20");
       return;
     }
-    if (continued && b.saved_count < n.ncols) {
+    if (continued && b.saved_count < n.ncols && mode != kSmRegionRows) {
       refuse(status, kSmRegionRefused, mode, colour, marker_x, marker_y,
              "refused: the row it continues on has fewer nodes");
       return;

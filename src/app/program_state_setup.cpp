@@ -41,6 +41,7 @@
 #include "store/buffers/ts_work_buffer.h"
 #include "io/files/dir_search.h"
 #include "model/draw/drawing_work.h"
+#include "model/cad/geometry_edit_state.h"
 #include "model/draw/dxf_entities.h"
 #include "calc/solver/elemat_file.h"
 #include "io/files/file_dirs.h"
@@ -165,6 +166,7 @@ ModelRecords::ModelRecords()
       airgap_cut(std::make_unique<model::AirgapCutState>()),
       transf_range(std::make_unique<model::TransfRangeState>()),
       cad_exchange(std::make_unique<model::CadExchangeSettings>()),
+      geometry_edit(std::make_unique<model::GeometryEditState>()),
       tpl_params(std::make_unique<model::TplParamRec>()),
       cad_params(std::make_unique<model::CadParamTable>()),
       cad_history(std::make_unique<model::CadParamHistory>()),

@@ -49,6 +49,7 @@ struct ViewState;
 namespace model {
 struct McSplineStore;
 struct CadExchangeSettings;
+struct GeometryEditState;
 struct CadParamHistory;
 struct CadParamTable;
 struct CuLossParams;
@@ -304,6 +305,9 @@ struct ModelRecords {
   // What the transformation of a meshed range keeps between the calls of a driver.
   std::unique_ptr<model::TransfRangeState> transf_range;
   std::unique_ptr<model::CadExchangeSettings> cad_exchange;
+  // What the interactive geometry construction keeps between calls (`geomt_state`,
+  // `spline_state`, the CAD menu's choices).
+  std::unique_ptr<model::GeometryEditState> geometry_edit;
   // `tpl_param_rec`
   std::unique_ptr<model::TplParamRec> tpl_params;
   // `cad_param_table`

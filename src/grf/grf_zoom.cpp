@@ -100,6 +100,11 @@ void set_zoom_window(const Window& previous, int& status) {
   view_hooks().save_par();
 }
 
+void zoom_fit_margins(float x1, float y1, float x2, float y2, int& status) {
+  status = 0;
+  zoom_fit_area(x1, y1, x2, y2, status);
+}
+
 void zoom_fit_area(float x1, float y1, float x2, float y2, int& flag_status) {
   double a = x1, b = x2, c = y1, d = y2;
   double w = b - a, h = d - c;

@@ -31,6 +31,9 @@ void push_zoom_window(const Window& window, int do_push, int keep);
 void set_zoom_window(const Window& previous, int& status);
 // Fits the view to the box with margins when the flag is 0; the flag receives the status.
 void zoom_fit_area(float x1, float y1, float x2, float y2, int& flag_status);
+// `zoom_fit_margins`: the view fitted to the box with margins, the aspect kept (zoom_fit_area
+// with flag 0); the status.
+void zoom_fit_margins(float x1, float y1, float x2, float y2, int& status);
 // Fits the view to the box with fixed margins (four times the margin below); returns the
 // enlarged box, squared, in the corners.
 void zoom_fit_box(float& x1, float& y1, float& x2, float& y2, int keep, int& status);

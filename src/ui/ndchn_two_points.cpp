@@ -1,5 +1,6 @@
 #include "ui/ndchn_two_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,10 +8,16 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
+#include "model/cad/ndchn_polyline_builder.h"
+#include "model/cad/ndchn_two_point_builder.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_access.h"
+#include "model/db/db_points_lines.h"
+#include "model/draw/draw_primitives.h"
 #include "model/chains/ndchn_store.h"
 #include "model/db/point_search.h"
 #include "model/geometry/coord_helpers.h"
+#include "ui/geometry_pick.h"
 
 namespace quelm::ui {
 
@@ -24,11 +31,6 @@ float window_distance(float x1, float y1, float x2, float y2, float w, float h) 
   return std::sqrt(((x1 - x2) / w) * ((x1 - x2) / w) + ((y1 - y2) / h) * ((y1 - y2) / h));
 }
 
-void not_available(const char* name, int& status, std::string& message) {
-  status = 1;
-  message = std::string(name) + " is not available in this version";
-  write_mess(message);
-}
 
 }  // namespace ndchn_two_points_detail
 
@@ -96,17 +98,111 @@ void ndchn_arc_check(float& x1, float& y1, float& x2, float& y2, float& r1, floa
   }
 }
 
-void ndchn_two_points(int& status, std::string& message) {
-  ndchn_two_points_detail::not_available("ndchn_two_points", status, message);
+void ndchn_two_points(float x1, float y1, float x2, float y2, NdchnMenuData& data, float& r1,
+                      float& r2, float& phi1, float& phi2, int& status, float& step,
+                      std::string& message) {
+  using namespace ndchn_two_points_detail;  // NOLINT(google-build-using-namespace)
+  status = 0;
+  message.clear();
+  const int system = control().coord_system;
+  float p = 0, w = 0, h = 0;
+  model::get_pick_tolerance(p, w, h);
+  if (system == kCoordPolar) {
+    model::cart_to_pol(x1, y1, r1, phi1);
+    model::cart_to_pol(x2, y2, r2, phi2);
+    while (phi1 < 0.0f) phi1 += kTwoPi;
+    while (phi2 < 0.0f) phi2 += kTwoPi;
+    if (std::fabs(step) < 1e-30f) step = 0.0f;
+  } else {
+    if (system == kCoordRz) {
+      x1 = std::max(x1, 0.0f);
+      x2 = std::max(x2, 0.0f);
+    }
+    if (window_distance(x1, y1, x2, y2, w, h) < 0.3f * p) {
+      status = kPointsTooClose;
+      message = "Distance between points less Pick-distance,Input error or use Zoom ";
+      write_mess_row(message);
+      return;
+    }
+  }
+  if (data.dist_type > 1) step = 0.0f;
+  if (data.n <= 1) data.n = 2;
+  model::ndchn_between_points(x1, y1, x2, y2, 0.0f, 0.0f, data.dist_type, data.side, data.n,
+                              data.ref_len, r1, r2, phi1, phi2, 1, status, step, 1.0f, 0, 1);
 }
 
-void ndchn_polyline_mode(int mode, int& status, std::string& message) {
-  (void)mode;
-  ndchn_two_points_detail::not_available("ndchn_polyline_mode", status, message);
+void ndchn_pick_polyline(float& x, float& y, int first, NdchnMenuData& data, int& status,
+                         int& point, int& index, int kind) {
+  status = 0;
+  const int nvert = std::min(data.nvert, static_cast<int>(data.vertices.size()));
+  if (nvert <= 0) {
+    status = kind == 1 ? 231 : model::kChainIllegalPosition;
+    return;
+  }
+  if (control().coord_system == kCoordRz) x = std::max(x, 0.0f);
+  int found = 0;
+  if (kind == 2 && first != 1) {
+    // The next flagged entry after the one used last, once round at most.
+    for (int step = 1; step <= nvert && found == 0; ++step) {
+      const int i = (data.last_index + step - 1) % nvert + 1;
+      if (data.vertices[static_cast<std::size_t>(i - 1)].code != 0) found = i;
+    }
+  } else {
+    int key = 0, pick_status = 1;
+    pick_point(x, y, 1.0f, key, pick_status);
+    if (pick_status == 0) {
+      for (int i = 1; i <= nvert && found == 0; ++i)
+        if (data.vertices[static_cast<std::size_t>(i - 1)].key == key) found = i;
+    }
+  }
+  if (found == 0) {
+    status = model::kChainIllegalPosition;
+    return;
+  }
+  index = found;
+  data.last_index = found;
+  point = data.vertices[static_cast<std::size_t>(found - 1)].key;
+  int key = point;
+  model::read_pnt(model::kByKey, key, x, y);
+  model::draw_symbol(x, y, 1, 3);
 }
 
-void ndchn_pick_polyline(int& status, std::string& message) {
-  ndchn_two_points_detail::not_available("ndchn_pick_polyline", status, message);
+void ndchn_polyline_mode(int mode, float& x, float& y, NdchnMenuData& data, int& status,
+                         std::string& message) {
+  message.clear();
+  status = 0;
+  auto say = [&](std::string_view text, bool row = false) {
+    message = std::string(text);
+    if (row) write_mess_row(message);
+    else write_mess(message);
+  };
+  if (mode == 3 || mode == 2) {
+    int point = 0, index = 0;
+    ndchn_pick_polyline(x, y, 0, data, status, point, index, mode == 3 ? 2 : 1);
+    if (status == model::kChainIllegalPosition) say(" Illegal position !!");
+    else if (status == 231) say("Polyline not found for the geometry area defined!!");
+    return;
+  }
+  if (mode == 4) {
+    model::ndchn_along_polyline(data.dist_type, data.side, data.merge, data.vertices, data.lines,
+                                data.nvert, data.n, status, data.bx, data.by, data.ex, data.ey,
+                                data.bkey, data.ekey, data.bidx, data.eidx, data.node_dist,
+                                data.mean_dist);
+    switch (status) {
+      case model::kChainTooFewNodes: say(" Number of nodes must be greater than 1 !! "); break;
+      case model::kChainTooManyNodes: say(" Too many node-chains: > lnmax !! "); break;
+      case model::kChainTooShort: say(" Distance between points less  Pick-distance ", true); break;
+      case model::kChainExists: say(" Nodechain exists, use dense B, or E not B+E "); break;
+      case model::kChainIllegalPosition: say(" Illegal position !!"); break;
+      default: break;
+    }
+    return;
+  }
+  int n = 0;
+  model::find_closed_polyline(x, y, data.vertices, data.lines, n, status);
+  data.nvert = status == 0 ? n : 0;
+  data.last_index = 0;
+  if (status != 0) say(" Closed polyline can not be found !!");
 }
 
 }  // namespace quelm::ui

@@ -1,10 +1,13 @@
 // Node chains between two picked points of the node-chain menu: the check of the two points
 // and their store as a chain (straight, or an arc about the origin in polar models), and the
-// arc test of two picks. The distributions along polylines and between two points hand over to
-// the interactive construction, not built in this release.
+// arc test of two picks, and the dispatch of the menu's polyline modes to the chain builders.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "model/cad/closed_polyline.h"
 
 namespace quelm::ui {
 
@@ -26,11 +29,38 @@ void def_ndchn_2pts_geom(float& x1, float& y1, float x2, float y2, int pick_mode
 void ndchn_arc_check(float& x1, float& y1, float& x2, float& y2, float& r1, float& r2,
                      float& phi1, float& phi2, int& arc, float& span);
 
-// `ndchn_two_points`, `ndchn_polyline_mode`, `ndchn_pick_polyline`: status 1 and
-// "<name> is not available in this version" (the builders of the interactive construction are
-// not built in this release).
-void ndchn_two_points(int& status, std::string& message);
-void ndchn_polyline_mode(int mode, int& status, std::string& message);
-void ndchn_pick_polyline(int& status, std::string& message);
+// The distribution data of the node-chain menu and the polyline it works along.
+struct NdchnMenuData {
+  int dist_type = 1;  // 1 equidistant, 2 growing, 3 growing factors
+  int side = 2;       // dense side
+  int merge = 1;      // 2: an unflagged stretch as one chain
+  int n = 5;          // node count
+  float ref_len = 0;  // reference length of the growing factors
+  float node_dist = 0;
+  float mean_dist = 0;
+  std::vector<model::PolylineVertex> vertices;  // the current outline
+  std::vector<std::int32_t> lines;
+  int nvert = 0;
+  int last_index = 0;  // the vertex entry used last
+  float bx = 0, by = 0, ex = 0, ey = 0;
+  int bkey = 0, ekey = 0, bidx = 0, eidx = 0;
+};
+
+// `ndchn_two_points`: the "2 POINTS" chain between the picks by the menu's distribution: too
+// close in x-y and r-z models (0.3 p of the window) status 21 and the message; else the
+// builder's status. step: the node distance handed to and returned by the builder.
+void ndchn_two_points(float x1, float y1, float x2, float y2, NdchnMenuData& data, float& r1,
+                      float& r2, float& phi1, float& phi2, int& status, float& step,
+                      std::string& message);
+// `ndchn_polyline_mode`: mode 3 the next begin or end vertex of the outline, 2 the vertex at the
+// position (x, y), 4 the chains along the stretch, any other the outline around (x, y); status
+// from the builder, its message on the message line (and in `message`).
+void ndchn_polyline_mode(int mode, float& x, float& y, NdchnMenuData& data, int& status,
+                         std::string& message);
+// `ndchn_pick_polyline`: the outline vertex at (x, y) (kind 1), or with first 0 the next one
+// after the entry used last (kind 2): its index, key and coordinates, marked. Status 23 when
+// the position is no vertex of the outline, 231 without an outline.
+void ndchn_pick_polyline(float& x, float& y, int first, NdchnMenuData& data, int& status,
+                         int& point, int& index, int kind);
 
 }  // namespace quelm::ui

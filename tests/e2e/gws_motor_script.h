@@ -4,12 +4,13 @@
 // GWStator_auto replaces.
 #pragma once
 
+#include <string>
+
 namespace quelm::test {
 
-inline constexpr const char* kGwsMotorScript = R"(exit_on_error = true
-verbosity = 0
-new_model_force('gws_motor', 'Surface-magnet motor for the fundamental-wave stator')
-m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
+// The machine itself, from the FE control data to the joined stator and rotor: the body of
+// the scripts that build it under their own model names.
+inline constexpr const char* kSpm12MachineScript = R"(m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
 m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
 m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 30
 m.perm_mode = 0     m.error_perm = 0.05 m.allow_demagn = 0  m.maenergy = 0
@@ -36,7 +37,14 @@ m.mat_type = 1        m.wind_type = 1       m.win_asym = 1      m.wdg_location =
 m.curr_inp = 0        m.dq_offset = 0
 pre_models("Gen_winding")
 pre_models("connect_models")
-m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1
+)";
+
+inline const std::string kGwsMotorScript =
+    std::string(R"(exit_on_error = true
+verbosity = 0
+new_model_force('gws_motor', 'Surface-magnet motor for the fundamental-wave stator')
+)") +
+    kSpm12MachineScript + R"(m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1
 save_model('close')
 )";
 

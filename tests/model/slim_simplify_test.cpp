@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh/slim_simplify.h"

@@ -55,12 +55,22 @@ TEST_F(TwoPoints, PolarPicksFormArcsOrAFullCircle) {
   }
 }
 
-TEST_F(TwoPoints, ThePolylineBuildersAreNotAvailable) {
-  int status = 0;
+TEST_F(TwoPoints, ThePolylineModesReportTheBuildersStatus) {
+  control().coord_system = kCoordCartesian;
+  NdchnMenuData data;
+  data.n = 1;
   std::string message;
-  ndchn_polyline_mode(4, status, message);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(message, "ndchn_polyline_mode is not available in this version");
+  int status = 0;
+  float x = 0, y = 0;
+  ndchn_polyline_mode(4, x, y, data, status, message);  // fewer than 2 nodes
+  EXPECT_EQ(status, 24);
+  EXPECT_EQ(message, " Number of nodes must be greater than 1 !! ");
+  ndchn_polyline_mode(1, x, y, data, status, message);  // no geometry: no outline
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(message, " Closed polyline can not be found !!");
+  ndchn_polyline_mode(3, x, y, data, status, message);  // no outline to pick from
+  EXPECT_EQ(status, 23);
+  EXPECT_EQ(message, " Illegal position !!");
 }
 
 }  // namespace ndchn_two_points_test

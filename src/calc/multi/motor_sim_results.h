@@ -17,8 +17,23 @@ using MotorSimGrid = std::array<std::array<float, kMaxGridAngles>, kMaxGridCurre
 // Windings of a current step whose voltage fundamental is kept.
 inline constexpr int kMotorSimWindings = 50;
 
+// Current steps of the commutator, universal and PM commutator motor simulations.
+inline constexpr int kMotorFluxSteps = 16;
+
+// `motor_flux_tables`: per current step k (1..count) the equivalent armature current (A), the
+// armature plus field flux, the EMK flux and the torque flux (per metre of armature length for
+// the universal motor, Vs for the PM motor, per mm after the commutator-motor run). Entry 0 is
+// the leading entry of the commutator-motor run (its voltage constant).
+struct MotorFluxTables {
+  bool operator==(const MotorFluxTables&) const = default;
+  std::int32_t count = 0;
+  std::array<float, kMotorFluxSteps + 1> cur{}, psa{}, emk{}, torq{};
+};
+
 struct MotorSimResults {
   bool operator==(const MotorSimResults&) const = default;
+
+  MotorFluxTables flux_tables;
 
   // Set by the simulation that calls the field step.
   std::int32_t cm_sim_flag = 0;        // the commutator-motor simulation runs

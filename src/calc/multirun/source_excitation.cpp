@@ -332,6 +332,35 @@ void calc_shape_val(int& status, float pos, int rotation, float& value, float pe
   }
 }
 
+namespace source_excitation_detail {
+
+// The value of one source into the model, by its kind.
+void apply_source(int kind, int key, float value) {
+  model::ModelDb& d = model::db();
+  switch (kind) {
+    case kSrcWinding: set_winding_source(key, value); break;
+    case kSrcSubregion: {
+      if (!d.sr_table.in_use(std::abs(key))) break;
+      std::vector<std::int32_t> superelements;
+      int sr = std::abs(key);
+      model::get_sr_se(model::kByKey, sr, superelements);
+      const float area = source_area(superelements);
+      set_source_density(superelements, area != 0.0f ? value / area : 0.0f, false);
+      break;
+    }
+    case kSrcSuperelement: {
+      if (!d.se_table.in_use(std::abs(key))) break;
+      const std::vector<std::int32_t> superelements{std::abs(key)};
+      const float area = source_area(superelements);
+      set_source_density(superelements, area != 0.0f ? value / area : 0.0f, false);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace source_excitation_detail
+
 void set_wdg_currents(int& n, std::span<const float> currents, float scale) {
   if (n == 0) {
     n = fill_sources_with_windings();
@@ -340,31 +369,33 @@ void set_wdg_currents(int& n, std::span<const float> currents, float scale) {
   if (n < 0) return;
   const MultiWdgTab& t = *state().calc.multi_wdg;
   const int count = std::min({n, kMaxRunWindings, static_cast<int>(currents.size())});
-  model::ModelDb& d = model::db();
   for (int i = 0; i < count; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    const float value = currents[at] * scale;
-    const int key = t.keys[at];
-    switch (t.kind[at]) {
-      case kSrcWinding: set_winding_source(key, value); break;
-      case kSrcSubregion: {
-        if (!d.sr_table.in_use(std::abs(key))) break;
-        std::vector<std::int32_t> superelements;
-        int sr = std::abs(key);
-        model::get_sr_se(model::kByKey, sr, superelements);
-        const float area = source_area(superelements);
-        set_source_density(superelements, area != 0.0f ? value / area : 0.0f, false);
-        break;
-      }
-      case kSrcSuperelement: {
-        if (!d.se_table.in_use(std::abs(key))) break;
-        const std::vector<std::int32_t> superelements{std::abs(key)};
-        const float area = source_area(superelements);
-        set_source_density(superelements, area != 0.0f ? value / area : 0.0f, false);
-        break;
-      }
-      default: break;
+    source_excitation_detail::apply_source(t.kind[at], t.keys[at], currents[at] * scale);
+  }
+}
+
+void set_wdg_currents_all(int n, std::span<std::int32_t> kind, std::span<std::int32_t> key,
+                          std::span<const float> cur, float& scale) {
+  if (n < 0) return;
+  if (n == 0) {
+    const model::ModelDb& d = model::db();
+    const std::size_t room = std::min(kind.size(), key.size());
+    std::size_t filled = 0;
+    for (int k = 1; k <= d.wb_table.hwm && filled < room; ++k) {
+      if (!d.wb_table.in_use(k)) continue;
+      kind[filled] = kSrcWinding;
+      key[filled] = k;
+      ++filled;
     }
+    scale = 0.0f;
+    n = static_cast<int>(filled);
+  }
+  const int count = static_cast<int>(
+      std::min({static_cast<std::size_t>(n), kind.size(), key.size(), cur.size()}));
+  for (int i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    source_excitation_detail::apply_source(kind[at], key[at], cur[at] * scale);
   }
 }
 

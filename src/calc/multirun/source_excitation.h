@@ -9,6 +9,7 @@
 // or millimetres; periods and phase angles are degrees (millimetres for a translation).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,12 @@ void calc_shape_val(int& status, float pos, int rotation, float& value, float pe
 // filled with every winding of the model (kind 7, the centre of its first element as the
 // reference point), n is set to their number and no current is set. A negative n does nothing.
 void set_wdg_currents(int& n, std::span<const float> currents, float scale);
+// `set_wdg_currents_all`: the same on the caller's source columns (kind, key, current). With
+// n = 0 the columns receive every winding of the model in table order (kind 7), `scale` becomes
+// 0 and every winding gets zero current; no redraw, no observed list. A negative n does
+// nothing.
+void set_wdg_currents_all(int n, std::span<std::int32_t> kind, std::span<std::int32_t> key,
+                          std::span<const float> cur, float& scale);
 
 // `scale_wdg_ele_sources`: the magnetisation of the elements of the superelement (kind 5) and
 // subregion (kind 6) sources 1..n times new/old (times new when old is 0); nothing when new is

@@ -270,18 +270,23 @@ void merge_pnt(int p, int q) {
 }
 
 void next_lin_at_pnt(int l, int a, int b, int& line, int& point, int& direction, int& status) {
-  status = 3;
-  float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
-  int ka = a, kb = b;
-  read_pnt(kByKey, ka, xa, ya);
-  read_pnt(kByKey, kb, xb, yb);
-  std::vector<std::array<int, 3>> lines;  // key, first point, second point
+  std::vector<LineRecord> lines;
   const int count = get_numln();
   for (int i = 0; i < count; ++i) {
     int key = 0, p1 = 0, p2 = 0;
     if (!read_lin(i == 0 ? kFirstRecord : kNextRecord, key, p1, p2)) break;
     lines.push_back({key, p1, p2});
   }
+  next_lin_among(lines, l, a, b, line, point, direction, status);
+}
+
+void next_lin_among(std::span<const LineRecord> lines, int l, int a, int b, int& line, int& point,
+                    int& direction, int& status) {
+  status = 3;
+  float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
+  int ka = a, kb = b;
+  read_pnt(kByKey, ka, xa, ya);
+  read_pnt(kByKey, kb, xb, yb);
   float best = 0.0f;
   for (const auto& [key, p1, p2] : lines) {
     if (key == l || (p1 != b && p2 != b)) continue;

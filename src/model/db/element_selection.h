@@ -5,6 +5,7 @@
 // Polygons come closed: the last point repeats the first, so n points hold n - 1 vertices.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -58,5 +59,11 @@ void merge_pnt(int p, int q);
 // first point). Status 0 one nearly straight candidate (170.2 to 190.2 degrees), 1 one other
 // candidate, 2 several, 3 none (outputs then unchanged).
 void next_lin_at_pnt(int l, int a, int b, int& line, int& point, int& direction, int& status);
+
+// The same choice among given lines (key, first point, second point) in table order: a walk
+// over many lines gives each point's lines, gathered once, instead of the whole table per step.
+using LineRecord = std::array<int, 3>;
+void next_lin_among(std::span<const LineRecord> lines, int l, int a, int b, int& line, int& point,
+                    int& direction, int& status);
 
 }  // namespace quelm::model

@@ -14,6 +14,7 @@
 #include "model/templates/template_args.h"
 #include "model/templates/template_state.h"
 #include "qsl/macros/calc_readers.h"
+#include "qsl/macros/motor_sim_readers.h"
 #include "qsl/macros/reader_frame.h"
 #include "qsl/macros/run_post_helpers.h"
 #include "ui/templates/cad_param_fetch.h"
@@ -56,6 +57,8 @@ void rotate_angle(RunCall& c) {
 }
 void reset_angle(RunCall&) { lua_reset_angle(); }
 void asyn_motor(RunCall& c) { lua_asyn_motor_input(c.status, c.message, kMessageLength); }
+void pm_motor_sim(RunCall& c) { lua_pm_motor_sim_input(c.status, c.message, kMessageLength); }
+void uni_motor_sim(RunCall& c) { lua_uni_motor_sim_input(c.status, c.message, kMessageLength); }
 void shortcircuit(RunCall& c) {
   lua_shortcircuit_input(c.name, c.status, c.message, kMessageLength);
 }
@@ -78,8 +81,8 @@ constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"rotate_angle", rotate_angle},
     {"reset_angle", reset_angle},
     {"com-motor_sim", nullptr},
-    {"pm-motor_sim", nullptr},
-    {"uni-motor_sim", nullptr},
+    {"pm-motor_sim", pm_motor_sim},
+    {"uni-motor_sim", uni_motor_sim},
 }};
 
 const RunModelsEntry* find_entry(const Name& name) {

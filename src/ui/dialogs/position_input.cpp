@@ -1,5 +1,7 @@
 #include "ui/dialogs/position_input.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +11,16 @@
 #include "base/program_state.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
+#include "model/cad/geometry_edit_state.h"
 #include "model/chains/ndchn_store.h"
+#include "model/draw/chain_drawing.h"
+#include "model/draw/coord_axes.h"
+#include "model/draw/geometry_lines.h"
+#include "model/draw/se_drawing.h"
+#include "grf/grf_zoom.h"
+#include "msk/mask_screens.h"
+#include "ui/dialogs/graf_panels.h"
+#include "ui/graphics_param.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/winding_drawing.h"
 #include "model/geometry/coord_helpers.h"
@@ -240,12 +251,136 @@ void input_position_win(int mark, float& x, float& y, int& key) {
   pi::mark_point(x, y, mark, v.locator_colour);
 }
 
-void locate_with_zoom(int, float& x, float& y, int& key) {
-  float r = 0, phi = 0;
+namespace position_input {
+namespace {
+
+constexpr int kBlowUp = 5;
+constexpr int kZoomBack = 6;
+constexpr int kResetView = 7;
+constexpr int kZoomUp = 8;
+constexpr int kGraphicsParam = 9;
+constexpr int kCornerSymbol = 2;
+constexpr int kMessageRow = 24;
+
+// Two corners picked with the pointer, each marked; the rectangle's bounds.
+void pick_corners(std::string_view prompt, float& xa, float& ya, float& xb, float& yb) {
+  write_mess_at(kMessageRow, 1, 0, prompt);
+  const int colour = grf::view().locator_colour;
+  read_pointer(xa, ya);
+  mark_point(xa, ya, kCornerSymbol, colour);
+  read_pointer(xb, yb);
+  mark_point(xb, yb, kCornerSymbol, colour);
+  write_mess_at(kMessageRow, 1, -kScreenWidth, " ");
+  if (xa > xb) std::swap(xa, xb);
+  if (ya > yb) std::swap(ya, yb);
+}
+
+void erase_corners(float xa, float ya, float xb, float yb) {
+  const int background = grf::view().background_colour;
+  mark_point(xa, ya, kCornerSymbol, background);
+  mark_point(xb, yb, kCornerSymbol, background);
+}
+
+// One view command of the locator's keys; the mode word takes the chain found after a zoom-up.
+void view_command(int key, float x, float y, int& mode_word, int search_code) {
+  if (key >= 2 && key <= 4) model::draw_coord_axes(grf::colour_var(grf::kColourGeometry), 0, 0);
+  int status = 0;
+  switch (key) {
+    case 1:
+      model::redraw_pictures();
+      model::draw_coord_axes(grf::colour_var(grf::kColourGeometry), 0, 0);
+      break;
+    case 2: model::redraw_points(); break;
+    case 3: model::draw_ndchn(1); break;
+    case 4: model::draw_model(); break;
+    case kBlowUp:
+    case kZoomUp: {
+      float xa = 0, ya = 0, xb = 0, yb = 0;
+      pick_corners(key == kBlowUp ? " Blow-up window, specify corners: "
+                                  : "Zoom-up window, specify corners: ", xa, ya, xb, yb);
+      if (key == kBlowUp) grf::zoom_fit_area(xa, ya, xb, yb, status);
+      else grf::zoom_push_area(xa, ya, xb, yb, status);
+      erase_corners(xa, ya, xb, yb);
+      if (key == kZoomUp) {
+        float px = x, py = y;
+        int hit = 0, node = 0, chain = 0;
+        model::find_ndchn_point(px, py, hit, search_code, node, chain);
+        mode_word = node;
+      }
+      break;
+    }
+    case kZoomBack: grf::zoom_back(status); break;
+    case kResetView: reset_view_par(); break;
+    case kGraphicsParam:
+      msk::mskpatch(1);
+      fem_graf_param();
+      break;
+    case kPosKeyMinus:
+      model::open_inset_view(x, y);
+      grf::view().inset_open = 1;
+      break;
+    default: break;
+  }
+}
+
+bool is_view_command(int key) { return (key >= 1 && key <= 9) || key == kPosKeyMinus; }
+
+}  // namespace
+}  // namespace position_input
+
+void locate_with_view_cmds(int mode, float& x, float& y, int& key, float& out1, float& out2,
+                           int search_code) {
+  namespace pi = position_input;
+  model::GeometryEditState& words = model::geometry_edit();
+  ControlState& c = *state().base.control;
+  words.locator_kbd_used = 0;
+  out1 = out2 = 0.0f;
+  int mode_word = mode < 0 ? -1 : 0;
+  const int symbol = std::abs(mode);
+  grf::ViewState& v = grf::view();
   int pick_mode = 0;
-  grf::view().locator_cmd_active = 1;
-  input_position(0, x, y, key, r, phi, pick_mode);
-  grf::view().locator_cmd_active = 0;
+  // An endless stream of view commands (a replayed log that never gives a point) stops at
+  // the full stop.
+  for (int guard = 0;; ++guard) {
+    words.locator_active = 1;
+    v.locator_cmd_active = 1;
+    input_position(mode_word, x, y, key, out1, out2, pick_mode);
+    v.locator_cmd_active = 0;
+    words.locator_active = 0;
+    if (!pi::is_view_command(key)) break;
+    if (guard > 10000) {
+      key = kPosKeyEnd;
+      break;
+    }
+    const float px = x, py = y;
+    pi::view_command(key, x, y, mode_word, search_code);
+    grf::g_color(v.locator_colour);
+    x = px;
+    y = py;
+  }
+  bool keyboard = false;
+  if (key == kPosKeyComma) keyboard = c.device != kDeviceKeyboard;
+  else if (words.locator_followup == 1 && key != kPosKeyEnd) keyboard = c.device != kDeviceKeyboard;
+  if (keyboard) {
+    words.locator_kbd_used = 1;
+    msk::mskpatch(1);
+    const int device = c.device;
+    c.device = kDeviceKeyboard;
+    words.locator_active = 1;
+    input_position(mode_word, x, y, key, out1, out2, pick_mode);
+    words.locator_active = 0;
+    c.device = device;
+  }
+  if ((key == kPosKeyEnd || key == 13 || key == -3) && v.inset_open == 1) {
+    model::close_inset_view();
+    v.inset_open = 0;
+  }
+  if (symbol > 0 && key != 0 && key != kPosKeyEnd) pi::mark_point(x, y, symbol, v.locator_colour);
+}
+
+void locate_with_zoom(int mode, float& x, float& y, int& key) {
+  float out1 = 0, out2 = 0;
+  locate_with_view_cmds(mode, x, y, key, out1, out2, 0);
 }
 
 void input_region_poly(int& n, std::span<float> xs, std::span<float> ys) {

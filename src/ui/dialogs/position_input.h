@@ -37,9 +37,16 @@ void input_position(int mark, float& x, float& y, int& key, float& r, float& phi
 // and the point is marked in `locator_colour`; otherwise nothing is shown or marked.
 void input_position_win(int mark, float& x, float& y, int& key);
 
-// `locate_with_zoom`: the locator with keypad commands. This version takes one point with
-// `input_position` (no marker, `locator_cmd_active` set meanwhile); the keypad commands come
-// back in `key` to the caller.
+// `locate_with_view_cmds`: one position, while the locator's keys change the view (1 redraw,
+// 2 points, 3 node chains, 4 model, 5 blow-up and 8 zoom-up window by two corners, 6 back one
+// window, 7 reset the view, 9 graphics parameters, <-> inset view) and ask again; <,> (or, with
+// `locator_followup`, any point not ended by <.>) switches to typed input once. |mode| is the
+// marker symbol of the final mark (none for <.>); a negative mode starts the input with mode
+// word -1. out1, out2 the position input's further outputs; search_code goes to the chain
+// search after a zoom-up.
+void locate_with_view_cmds(int mode, float& x, float& y, int& key, float& out1, float& out2,
+                           int search_code);
+// `locate_with_zoom`: the same without the further outputs.
 void locate_with_zoom(int mode, float& x, float& y, int& key);
 
 // `input_region_poly`: a closed region given point by point with the locator, ended with <.>;

@@ -9,9 +9,11 @@
 #include "base/fixed_text.h"
 #include "base/program_state.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/cu_loss_sheets.h"
 #include "model/templates/fe_loss_sheets.h"
 #include "model/templates/param_texts.h"
 #include "ui/templates/data_sheet_loads.h"
+#include "ui/templates/data_sheet_stores.h"
 #include "ui/templates/dispatch_table.h"
 
 namespace quelm::ui {
@@ -34,11 +36,11 @@ struct DataSheet {
 constexpr DataSheet kDataSheets[] = {
     {"FE-Losses-1", "set_fe_losses_1_data", model::fe_loss_sheet_1, nullptr},
     {"FE-Losses-2", "set_fe_losses_2_data", model::fe_loss_sheet_2, nullptr},
-    {"CU-Losses-1", "set_cu_losses_1_data", nullptr, nullptr},
-    {"CU-Losses-2", "set_cu_losses_2_data", nullptr, nullptr},
-    {"Magnet-data", "set_magnet_data", nullptr, load_magnet_data},
-    {"conduct-data", "set_conduct_data", nullptr, nullptr},
-    {"FE-contr-data", "set_fe_contr_data", nullptr, load_fe_contr_data},
+    {"CU-Losses-1", "set_cu_losses_1", model::set_cu_losses_1, nullptr},
+    {"CU-Losses-2", "set_cu_losses_2", model::set_cu_losses_2, nullptr},
+    {"Magnet-data", "set_magnet_data", set_magnet_data, load_magnet_data},
+    {"conduct-data", "set_conduct_data", model::set_conduct_data, nullptr},
+    {"FE-contr-data", "set_fe_contr_data", set_fe_contr_data, load_fe_contr_data},
 };
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "calc/ldlqide/gws/gwstator_auto.h"
 #include "calc/ldlqide/ld_lq_ident_altern.h"
 #include "calc/ldlqide/ld_lq_ident_ana.h"
+#include "calc/motorsim/motor_characteristic.h"
+#include "calc/motorsim/motor_sims.h"
 #include "calc/multi/move_paths.h"
 #include "calc/pmchar/op_syn_motor.h"
 #include "calc/pmchar/pm_syn_motor.h"
@@ -26,6 +28,7 @@
 #include "model/draw/se_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
+#include "model/materials/mc_attach.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
@@ -84,6 +87,7 @@
 #include "qsl/backends/fast_multi_loss.h"
 #include "ui/arc_path_input.h"
 #include "ui/templates/cone_template.h"
+#include "ui/templates/data_sheet_stores.h"
 #include "ui/templates/edit_macros.h"
 
 namespace quelm::ui {
@@ -260,9 +264,9 @@ void loss_pick(DispatchCall& c) {
 
 // RZV-Daten: the data sheet's values, then the curve files attached again.
 void rzv_data(DispatchCall& c) {
-  routine_not_available("set_rzv_data", c.ierr);
+  set_rzv_data(c.par, c.gpar, c.ipar);
   state().model.templates->mc_attach_count = 1;
-  routine_not_available("reattach_mc_files", c.ierr);
+  model::attach_mc_rzv();
 }
 
 // The end-winding leakage macros on the parameter record; leak_dist_wind shows its parameter
@@ -286,6 +290,28 @@ void pm_syn_motor_row(DispatchCall& c) {
   calc::pm_syn_motor(c.par, c.gpar, c.ipar, c.ierr, macro);
 }
 
+// The universal motor's characteristic on the tables of an earlier simulation: the record's
+// values are the fifteen motor values (armature length in metres), its reals the step record
+// and its integers the speed limits.
+void uni_motor_char_row(DispatchCall& c) {
+  calc::MotorCharHeader header{};
+  std::copy_n(c.par.begin(), header.size(), header.begin());
+  const calc::MotorCharSteps steps = {c.gpar[0], c.gpar[1], c.gpar[2]};
+  const calc::MotorSpeedRange speeds = {c.ipar[0], c.ipar[1]};
+  calc::uni_motor_char(header, steps, speeds, c.ierr, c.msg60);
+  std::copy(header.begin(), header.end(), c.par.begin());
+}
+
+// The universal-motor simulation on the record (the current file as read before).
+void uni_motor_sim_row(DispatchCall& c) {
+  calc::UniMotorInput input{};
+  std::copy_n(c.par.begin(), input.size(), input.begin());
+  calc::MotorCharSteps steps = {c.gpar[0], c.gpar[1], c.gpar[2]};
+  calc::MotorSpeedRange speeds = {c.ipar[0], c.ipar[1]};
+  calc::uni_motor_sim(input, steps, speeds, c.ierr, c.msg60);
+  std::copy(input.begin(), input.end(), c.par.begin());
+}
+
 using S = DispatchStep;
 using G = RowGuard;
 using P = RowPrep;
@@ -302,8 +328,8 @@ const DispatchRow kRows[] = {
     // The motor simulations run only after a current file has been selected.
     {.names = {"pm-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "select_com_file"},
     {.names = {"uni-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "select_com_file"},
-    {.names = {"UNIVE2"}, .step = S::Calculation, .calc_set = true, .missing = "uni_motor_char"},
-    {.names = {"UNIVE3"}, .step = S::Calculation, .calc_set = true, .missing = "uni_motor_sim"},
+    {.names = {"UNIVE2"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_char_row},
+    {.names = {"UNIVE3"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_sim_row},
     {.names = {"MAGCRV"}, .step = S::Calculation, .calc_set = true, .missing = "makro_magcrv"},
     {.names = {"DEMCRV"}, .step = S::Calculation, .calc_set = true, .missing = "makro_demcrv"},
     {.names = {"DEMCRV_BR"}, .step = S::Calculation, .calc_set = true, .missing = "makro_demcrv_br"},

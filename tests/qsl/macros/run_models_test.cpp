@@ -68,7 +68,6 @@ TEST_F(RunModels, NamesThatRunNoCalculation) {
       {"Mult_cal_fast", "Name does not exist"},
       {"", "Name does not exist"},
       {"com-motor_sim", "com-motor_sim is not available in this version"},
-      {"pm-motor_sim", "pm-motor_sim is not available in this version"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

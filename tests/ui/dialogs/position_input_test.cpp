@@ -322,5 +322,31 @@ TEST_F(PositionInput, TheLocatorWithCommandsIsMarkedActiveWhileItWaits) {
   EXPECT_FLOAT_EQ(x, 0.2f);
 }
 
+
+// View commands ask again: going back with an empty window history leaves the window; the
+// point that follows is marked with the mode's symbol, an input ended by <.> is not.
+TEST_F(PositionInput, ViewCommandsAskAgainAndTheFullStopMarksNothing) {
+  state().base.control->coord_system = kCoordCartesian;
+  const grf::Window before = grf::grf_state().zoom_window;
+  picks->pick(0.5f, 0.5f, '6');
+  picks->pick(0.3f, 0.2f, -1);
+  float x = 0, y = 0, out1 = 9, out2 = 9;
+  int key = 0;
+  calls.clear();
+  locate_with_view_cmds(3, x, y, key, out1, out2, 0);
+  EXPECT_EQ(key, kPosKeyPoint);
+  EXPECT_FLOAT_EQ(x, 0.3f);
+  EXPECT_FLOAT_EQ(y, 0.2f);
+  EXPECT_EQ(grf::grf_state().zoom_window, before);
+  ASSERT_EQ(markers().size(), 1u);
+  EXPECT_EQ(symbols().back(), "symbol 3");
+
+  calls.clear();
+  picks->pick(0.1f, 0.1f, '.');
+  locate_with_view_cmds(-3, x, y, key, out1, out2, 0);
+  EXPECT_EQ(key, kPosKeyEnd);
+  EXPECT_TRUE(markers().empty());
+}
+
 }  // namespace position_input_test
 }  // namespace quelm::ui

@@ -24,6 +24,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/point_search.h"
 #include "model/geometry/window_extent.h"
+#include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
@@ -1422,15 +1423,20 @@ TEST_F(TemplateMask, TheDataSheetStepRefreshesEveryMacroFromTheCatalogue) {
   EXPECT_TRUE(said.empty());
 }
 
-TEST_F(TemplateMask, ADataSheetAsksItsRoutineOnlyToTakeValuesOver) {
-  // The conductor-loss sheet has no routine yet: only taking values over is answered.
-  for (int mode : {0, 1}) {
-    said.clear();
-    Mask m = mask_of("CU-Losses-2");
-    makro_data_sheet(m.group, m.entry, m.par, m.gpar, m.ipar, mode);
-    ASSERT_EQ(said.size(), mode == 0 ? 0u : 1u);
-  }
-  EXPECT_EQ(said.back(), "set_cu_losses_2_data is not available in this version");
+TEST_F(TemplateMask, ADataSheetExchangesItsValuesWithItsRoutineInBothDirections) {
+  // The conductor-loss sheet of the rotor: a store takes the values over, a fetch shows them
+  // (the conductivity of 0 repaired), neither says anything.
+  said.clear();
+  Mask m = mask_of("CU-Losses-2");
+  m.par[2] = 0.0f;
+  m.par[5] = 95.0f;
+  makro_data_sheet(m.group, m.entry, m.par, m.gpar, m.ipar, 1);
+  EXPECT_FLOAT_EQ(state().model.cu_loss->contemp[2], 95.0f);
+  m.par[5] = 0.0f;
+  makro_data_sheet(m.group, m.entry, m.par, m.gpar, m.ipar, 0);
+  EXPECT_FLOAT_EQ(m.par[5], 95.0f);
+  EXPECT_FLOAT_EQ(m.par[2], 4.54e7f);
+  EXPECT_TRUE(said.empty());
 }
 
 // The four flat-magnet rotor names run one routine with the parameter list and the magnets per

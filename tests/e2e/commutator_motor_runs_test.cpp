@@ -1,0 +1,125 @@
+// The commutator-machine simulations through the program in batch mode: examples/pm_dc_motor.qsl
+// (the brushed PM DC motor) and "uni-motor_sim" on a universal motor with a series field
+// winding in its stator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "e2e/example_runs.h"
+#include "support/test_support.h"
+
+namespace quelm::test {
+namespace commutator_motor_runs_test {
+
+TEST(PmDcMotorExample, PrintsItsConstantsAndWritesTheCharacteristic) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "pm_dc_motor.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  const double ke = printed(run.log, "voltage constant kE");
+  const double ik = printed(run.log, "locked-rotor current Ik");
+  const double n0 = printed(run.log, "no-load speed");
+  EXPECT_GT(ke, 0.0) << run.log;
+  EXPECT_NEAR(ik, 46.0, 1e-3) << run.log;
+  // The no-load speed of the torque flux lies within 5 % of that of the EMK flux.
+  EXPECT_NEAR(n0, 60.0 * 24.0 / (2.0 * 3.14159265358979 * ke), 0.05 * n0) << run.log;
+  const std::string bch = read_file(dir.file("pm_dc_001.BCH"));
+  EXPECT_NE(bch.find("** CHARACTERISTICS of Permanent-Magnet-Motors **"), std::string::npos);
+  EXPECT_NE(bch.find(" Speed [1/min]\t Current [A]\t Torque [Nm]\t Power [W]"),
+            std::string::npos);
+}
+
+// A two-pole universal motor: the slotless armature of the PM motor example inside, a series
+// field coil in the stator (go side above, return side below the field axis at 0 degrees).
+constexpr const char* kUniversalMotor = R"(
+exit_on_error = true
+new_model_force('uni_mot', 'two-pole universal motor')
+global_unit('mm')
+cosys('polar')
+set_dev_data("arm_length", 60)
+local r_core, r_belt, r_split, r_gap, r_field, r_yoke = 20, 26, 28, 30, 35, 50
+local function arc(r, a1, a2)
+  local x1, y1 = pd2c(r, a1)
+  local x2, y2 = pd2c(r, a2)
+  nc_circle(x1, y1, x2, y2, 0)
+end
+local function radial(r1, r2, a)
+  local x1, y1 = pd2c(r1, a)
+  local x2, y2 = pd2c(r2, a)
+  nc_line(x1, y1, x2, y2, 0)
+end
+local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end
+ndt(3)
+arc(r_yoke, 0, 180)
+arc(r_yoke, 180, 360)
+ndt(2)
+for k = 0, 11 do
+  arc(r_core, 30 * k, 30 * k + 30)
+  arc(r_belt, 30 * k, 30 * k + 30)
+  radial(r_core, r_belt, 30 * k)
+end
+for k = 0, 3 do
+  radial(r_belt, r_split, 90 * k)
+  arc(r_split, 90 * k, 90 * k + 90)
+  arc(r_gap, 90 * k, 90 * k + 90)
+  arc(r_field, 90 * k, 90 * k + 90)
+  radial(r_gap, r_field, 90 * k)
+end
+create_mesh()
+local x, y = at(0, r_core, 0)
+def_mat_fm(x, y, "blue", 1000, 100)
+x, y = at(r_field, r_yoke, 0)
+def_mat_fm(x, y, "blue", 1000, 100)
+for k = 1, 6 do
+  x, y = at(r_core, r_belt, 30 * k - 15)
+  def_new_wdg(x, y, "yellow", "A" .. k, 50, 0, "wi")
+  x, y = at(r_core, r_belt, 30 * k + 165)
+  add_to_wdg(x, y, "wsamekey", "wo", "wser")
+end
+x, y = at(r_gap, r_field, 45)
+def_new_wdg(x, y, "green", "F", 2000, 0, "wo")
+for _, a in ipairs({135, 225, 315}) do
+  x, y = at(r_gap, r_field, a)
+  add_to_wdg(x, y, "wsamekey", a < 180 and "wo" or "wi", "wser")
+end
+def_bcond_vpo(r_yoke, 0, -r_yoke, 0)
+def_bcond_vpo(-r_yoke, 0, r_yoke, 0)
+local cmm = assert(io.open('uni.cmm', 'w'))
+cmm:write("6\n1\n2\n3\n4\n5\n6\n0\n0\n0\n180\n180\n180\n360\n0\n0\n")
+cmm:close()
+m.voltage = 230     m.frequency = 0     m.current = 5       m.arm_resist = 3
+m.fld_resist = 2    m.ext_react = 0     m.brush_angl = 0    m.brush_volt = 2
+m.fc_radius = 28    m.arm_length = 60   m.num_par_wd = 1    m.num_poles = 2
+m.npoles_gen = 2    m.arm_wd_key = 0    m.fld_wd_key = 0
+m.min_speed = 100   m.max_speed = 60000 m.sim_steps = 25
+m.cmmfilename = 'uni.cmm'
+st_uni = run_models('uni-motor_sim')
+assert(st_uni >= 0, 'the simulation failed')
+save_model('close')
+)";
+
+TEST(UniMotorSimRun, ASeriesMotorGetsItsCharacteristicFile) {
+  ScratchDir dir;
+  const ExampleRun run = run_script(dir, "uni_mot.qsl", kUniversalMotor);
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(run.log.find("WARNING"), std::string::npos) << run.log;
+  const std::string bch = read_file(dir.file("uni_mot_001.BCH"));
+  ASSERT_NE(bch.find("** CHARACTER_RIstics of Universal-Motors **"), std::string::npos) << bch;
+  // Direct supply: the file of the PM writer, five current steps, rows over the speed.
+  EXPECT_NE(bch.find(" Current [A]\t Flux_EMK [Vs]\t Flux_Torq [Vs]\t Torque [Nm]\n"),
+            std::string::npos);
+  EXPECT_NE(bch.find(" Effect. armature length    [mm]      =   60.0000"), std::string::npos)
+      << bch;
+  const std::size_t rows = bch.find(" Speed [1/min]");
+  ASSERT_NE(rows, std::string::npos);
+  int count = 0;
+  for (std::size_t p = bch.find('\n', bch.find('\n', rows) + 1); p != std::string::npos &&
+                                                                  p + 1 < bch.size();
+       p = bch.find('\n', p + 1))
+    if (bch.find('\t', p) < bch.find('\n', p + 1)) ++count;
+  EXPECT_GE(count, 2) << bch;
+}
+
+}  // namespace commutator_motor_runs_test
+}  // namespace quelm::test

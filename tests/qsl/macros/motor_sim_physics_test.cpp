@@ -1,0 +1,80 @@
+// run_models("pm-motor_sim") on a two-pole PM commutator motor with a slotless armature and
+// linear iron: the torque per ampere and the EMK flux are both Z Phi / (2 pi) (Z armature
+// conductors, Phi the pole flux), the torque of the last field step is that of a single field
+// solution with the same currents, and the characteristic starts at the locked-rotor current.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "base/machine_param.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "calc/multi/calc_results.h"
+#include "model/db/model_db.h"
+#include "qsl/pm_commutator_machine.h"
+#include "qsl/qsl_fixture.h"
+
+namespace quelm::qsl::test {
+namespace motor_sim_physics_test {
+
+constexpr double kLength = 0.1;   // m
+constexpr double kPath = 0.028;   // m
+constexpr double kConductors = 6 * 2 * 20;
+
+// The pole flux of the solved field: the spread of the vector potential over the nodes of the
+// torque path circle, times the length.
+double pole_flux() {
+  const model::NodTable& t = model::db().nod_table;
+  double largest = -1e30, smallest = 1e30;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || std::fabs(std::hypot(t.x[u], t.y[u]) - kPath) > 1e-5) continue;
+    largest = std::max(largest, static_cast<double>(t.vp_re[u]));
+    smallest = std::min(smallest, static_cast<double>(t.vp_re[u]));
+  }
+  return (largest - smallest) * kLength;
+}
+
+class PmMotorSimPhysics : public QslFixture {};
+
+TEST_F(PmMotorSimPhysics, TorqueAndEmkFluxAreTheCommutatorMachineConstant) {
+  ASSERT_EQ(run(kPmCommutatorMachine), "") << log();
+  ASSERT_EQ(run(kPmMotorSimRun), "") << log();
+  const calc::MotorFluxTables t = state().calc.results->motor_sim.flux_tables;
+  ASSERT_GE(std::stoi(eval("st_pm")), 0) << log();
+  ASSERT_EQ(log().find("WARNING"), std::string::npos) << log();
+  ASSERT_EQ(t.count, 8);
+
+  // The model is back as it was: no armature current; its field is that of the magnets.
+  ASSERT_EQ(run("calc_field_single()"), "") << log();
+  const double constant = kConductors * pole_flux() / kTwoPiDouble;
+  ASSERT_GT(constant, 0.0);
+  EXPECT_NEAR(t.emk[1], constant, 0.05 * constant);
+  for (int k = 2; k <= 8; ++k) EXPECT_NEAR(t.torq[k], constant, 0.05 * constant) << k;
+  EXPECT_FLOAT_EQ(t.cur[8], 5.0f);
+
+  // The last step again as a single field solution: -2.5 A in coils 1..3, +2.5 A in 4..6 (the current file lists 4..6 first).
+  state().base.machine->fc_radius = static_cast<float>(kPath);
+  state().base.machine->arm_length = 100.0f;
+  ASSERT_EQ(run(R"(
+    for k = 1, 6 do def_curr_wdg(k, k <= 3 and -2.5 or 2.5) end
+    calc_field_single()
+    _, _, torque = force_torque()
+  )"), "") << log();
+  const double single = std::stod(eval("torque"));
+  const double last = t.torq[8] * t.cur[8];
+  EXPECT_NEAR(last, single, 0.005 * std::fabs(single));
+
+  // The characteristic file starts at the locked-rotor current (24 V - 1 V) / 0.5 Ohm.
+  std::string bch;
+  for (const auto& e : std::filesystem::directory_iterator(path()))
+    if (e.path().extension() == ".BCH") bch = quelm::test::read_file(e.path().string());
+  ASSERT_NE(bch.find("** CHARACTERISTICS of Permanent-Magnet-Motors **"), std::string::npos);
+  EXPECT_NE(bch.find("\t  46.00    \t"), std::string::npos) << bch;
+}
+
+}  // namespace motor_sim_physics_test
+}  // namespace quelm::qsl::test

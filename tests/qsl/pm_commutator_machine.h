@@ -1,0 +1,79 @@
+// The two-pole PM commutator (brushed DC) motor of examples/pm_dc_motor.qsl as a script the
+// tests run in their own state: linear iron, a diametrically magnetised magnet ring in the
+// stator and a slotless armature of twelve 30-degree belts, six coils of a full pitch (coil k
+// goes in belt k and returns in belt k + 6).
+#pragma once
+
+namespace quelm::qsl::test {
+
+// The machine (mm, 100 mm stack): armature iron to 20, the belts 20..26 (coils "A1".."A6" of
+// 20 turns), the gap 26..30 split at 28 (the torque path), the magnet ring 30..35 (Br 1.0 T,
+// two halves magnetised along 0 degrees), the stator yoke 35..50 with the vector potential 0
+// on its outer border. The commutator current file "pm_dc.cmm" lists the six coils, a period of
+// 360 degrees and no skew.
+inline constexpr const char* kPmCommutatorMachine = R"(
+new_model_force('pm_dc', 'two-pole PM commutator motor')
+global_unit('mm')
+cosys('polar')
+set_dev_data("arm_length", 100)
+local r_core, r_belt, r_split, r_gap, r_magnet, r_yoke = 20, 26, 28, 30, 35, 50
+local function arc(r, a1, a2)
+  local x1, y1 = pd2c(r, a1)
+  local x2, y2 = pd2c(r, a2)
+  nc_circle(x1, y1, x2, y2, 0)
+end
+local function radial(r1, r2, a)
+  local x1, y1 = pd2c(r1, a)
+  local x2, y2 = pd2c(r2, a)
+  nc_line(x1, y1, x2, y2, 0)
+end
+local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end
+ndt(3)
+arc(r_yoke, 0, 180)
+arc(r_yoke, 180, 360)
+ndt(1.5)
+for k = 0, 11 do
+  arc(r_core, 30 * k, 30 * k + 30)
+  arc(r_belt, 30 * k, 30 * k + 30)
+  radial(r_core, r_belt, 30 * k)
+end
+for k = 0, 3 do
+  radial(r_belt, r_split, 90 * k)
+  arc(r_split, 90 * k, 90 * k + 90)
+  arc(r_gap, 90 * k, 90 * k + 90)
+  arc(r_magnet, 90 * k, 90 * k + 90)
+  radial(r_gap, r_magnet, 90 * k)
+end
+create_mesh()
+local x, y = at(0, r_core, 0)
+def_mat_fm(x, y, "blue", 1000, 100)
+x, y = at(r_magnet, r_yoke, 0)
+def_mat_fm(x, y, "blue", 1000, 100)
+for k = 0, 3 do
+  x, y = at(r_gap, r_magnet, 90 * k + 45)
+  def_mat_pm(x, y, "red", 1.0, 1.05, 0, "parallel", 100)
+end
+for k = 1, 6 do
+  x, y = at(r_core, r_belt, 30 * k - 15)
+  def_new_wdg(x, y, "yellow", "A" .. k, 20, 0, "wi")
+  x, y = at(r_core, r_belt, 30 * k + 165)
+  add_to_wdg(x, y, "wsamekey", "wo", "wser")
+end
+def_bcond_vpo(r_yoke, 0, -r_yoke, 0)
+def_bcond_vpo(-r_yoke, 0, r_yoke, 0)
+local cmm = assert(io.open('pm_dc.cmm', 'w'))
+cmm:write("6\n4\n5\n6\n1\n2\n3\n360\n0\n0\n")
+cmm:close()
+)";
+
+// The run: 24 V, 5 A, 0.5 Ohm, 1 V brushes, no brush shift, the torque path at 28 mm.
+inline constexpr const char* kPmMotorSimRun = R"(
+m.voltage = 24      m.current = 5       m.arm_resist = 0.5  m.fc_radius = 28
+m.arm_length = 100  m.brush_angle = 0   m.brush_volt = 1    m.arm_wgd_key = 0
+m.num_poles = 2     m.npols_gen = 2     m.brush_width = 0
+m.min_speed = 0     m.max_speed = 5000  m.sim_steps = 20
+m.cmmfilename = 'pm_dc.cmm'
+st_pm = run_models('pm-motor_sim')
+)";
+
+}  // namespace quelm::qsl::test

@@ -1,6 +1,7 @@
 // The stator slots of one pole of a 120-slot two-pole turbogenerator (the slot dimensions of
-// examples/turbo/TG2P.DAT, pitch 50): 60 slot steps of opening, wedge, five bands and tooth
-// tip, each half built and the other replayed mirrored. Reports the nodes and node chains made.
+// examples/turbo/TG2P.DAT in a bore of 2400 mm, so that the slot pitch of 63 mm keeps the teeth
+// of the 48-slot machine; pitch 50): 60 slot steps of opening, wedge, five bands and tooth tip,
+// each half built and the other replayed mirrored. Reports the nodes and node chains made.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -27,6 +28,8 @@ void BM_TurboStatorSlots120(benchmark::State& st) {
     return;
   }
   sm().NNS = 120;
+  sm().DIS = 2400.0f;
+  sm().DAS = 3600.0f;
   sm().WISCH = 50;
   sm().half_slot_flag = 0;
   const SmModelCommon record = sm();

@@ -12,6 +12,7 @@
 #include "model/db/model_db.h"
 #include "model/turbo/sm_key_file.h"
 #include "model/turbo/sm_model_common.h"
+#include "support/test_support.h"
 #include "model/turbo/sm_stator_slots.h"
 #include "model/turbo/sm_stator_winding.h"
 

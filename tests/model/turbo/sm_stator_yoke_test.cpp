@@ -15,6 +15,7 @@
 #include "model/db/model_db.h"
 #include "model/turbo/sm_key_file.h"
 #include "model/turbo/sm_model_common.h"
+#include "support/test_support.h"
 #include "model/turbo/sm_stator_yoke.h"
 
 namespace quelm::model {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/db/model_db.h"
 #include "model/turbo/sm_record_reset.h"
 
 namespace quelm::model {

@@ -107,10 +107,11 @@ void draw_magnet_in_iron() {
   s.dim(bw_from, bw_from + polar(15.0, 150.0));
   s.label(bw_from + polar(7.5, 150.0) + Pt{0.0, 2.5}, "BW");
   const Pt pocket_end = along(30.0, outer, -half_pocket);
-  s.line(pocket_end, {pocket_end.x, -10.0}, kBlue);
-  s.line({96.0, 0.0}, {96.0, -10.0}, kBlue);
-  s.dim({pocket_end.x, -8.5}, {96.0, -8.5});
-  s.label({0.5 * (pocket_end.x + 96.0), -7.0}, "HS");
+  // Below the x axis as far as the window reaches (its bottom lies at -7 mm).
+  s.line(pocket_end, {pocket_end.x, -6.5}, kBlue);
+  s.line({96.0, 0.0}, {96.0, -6.5}, kBlue);
+  s.dim({pocket_end.x, -5.5}, {96.0, -5.5});
+  s.label({0.5 * (pocket_end.x + 96.0), -4.0}, "HS");
   s.label({39.88, 8.07}, "BW>0,BH>0");
   s.arrow({39.88, 17.0}, 90.0, 7.2);
   const Pt bs_tip = along(30.0, outer - 3.0, half_pocket - 4.0);

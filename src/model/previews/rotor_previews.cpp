@@ -233,7 +233,7 @@ void draw_rotor_ks3() {
   corner_radius(s, floor_c, 3.0, -45.0, "R2");
   radius_dim(s, 27.0, 110.0, 5.0, "D0");
   radius_dim(s, 28.0, 110.0, 5.0, "2/3 AIRGAP", true);
-  radius_dim(s, 11.0, 110.0, 12.0, "DI");
+  radius_dim(s, 11.0, 110.0, 8.0, "DI");
   alpha_mark(s, on_radius(side_top, side_low, 20.731), small);
   s.title({0.0, 32.4}, "Rotor KS 3");
   s.finish();
@@ -246,13 +246,11 @@ void draw_rotor_ks2() {
   const Pt head{4.414, 36.297}, side_top{5.5, 34.438}, side_low{3.715, 23.048}, bottom{0.75, 20.5};
   // The markers come first, at the line width the clear left.
   s.cross(upper_c);
-  s.cross(mirror(lower_c));
   s.cross(lower_c);
   s.ring(head);
   s.ring(side_top);
   s.ring(side_low);
   s.ring(bottom);
-  s.cross(mirror(upper_c));
   const double ys = std::sqrt(40.0 * 40.0 - 1.15 * 1.15);
   const Pt open{1.15, ys}, lip{1.15, ys - 1.0};
   s.arc(16.0, 75.0, 16.0, 105.0);
@@ -600,7 +598,9 @@ void draw_stator_7() {
   bore_height(r_meet, -22.5, 34.0, "H2");
   s.line(polar(125.0, 112.5), polar(120.0, 112.5), kBlue);
   s.line(polar(125.0, 67.5), polar(120.0, 67.5), kBlue);
-  // Half tooth widths at the outer ends of the slot sides.
+  // Half tooth widths at the outer ends of the slot sides, the sector sides continued.
+  s.line(polar(225.0, 112.5), polar(240.0, 112.5), kBlue);
+  s.line(polar(225.0, 67.5), polar(240.0, 67.5), kBlue);
   s.line(l_top, l_top + polar(16.0, 112.5), kBlue);
   s.dim(l_top + polar(12.0, 112.5), meet(l_top + polar(12.0, 112.5),
         l_top + polar(12.0, 112.5) + polar(1.0, 202.5), polar(125.0, 112.5), polar(225.0, 112.5)));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "grf/grf_primitives.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/draw/sketch_lines.h"
@@ -306,7 +307,10 @@ void draw_magnet_iron_5() {
     return up0 + t * (up3 - up0);
   };
   // The outline through draw_line_col: the sector's straight edges never reach the capture.
-  grf::g_color(kBlack);
+  if (s.on()) grf::g_color(kBlack);
+  // The plain line sets its colour when it differs from the one it set last: forget that, so
+  // that every preview starts the same.
+  grf::view().last_line_colour = -1;
   const auto col = [&](Pt a, Pt b) {
     if (s.on()) draw_line_col(static_cast<float>(a.x * 1e-3), static_cast<float>(a.y * 1e-3),
                               static_cast<float>(b.x * 1e-3), static_cast<float>(b.y * 1e-3),

@@ -511,7 +511,10 @@ TEST_F(TemplatePreviews, TwoCallsInARowGiveTheSamePicture) {
 }
 
 TEST_F(TemplatePreviews, MarkersComeFirstInRotorKs2AndLastInRotor3) {
-  const std::vector<Call> ks2 = split_calls(preview("ROTOR_KS2"));
+  // The calls that draw something (the clear sets colours too).
+  std::vector<Call> ks2;
+  for (const Call& c : split_calls(preview("ROTOR_KS2")))
+    if (!c.points.empty()) ks2.push_back(c);
   ASSERT_GT(ks2.size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(kind_of(ks2[i]), Kind::kMarker) << i;
   EXPECT_NE(kind_of(ks2[6]), Kind::kMarker);

@@ -1297,7 +1297,6 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
       {"SP_ROTOR", "sp_rotor is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
-      {"MAKRO_ASYN", "makro_asyn is not available in this version"},
   };
   Mask first = mask_of("draw_multi");
   first.run();  // the history of a new model

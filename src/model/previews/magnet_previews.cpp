@@ -60,7 +60,10 @@ void draw_magnet_in_iron() {
   barrier_hole(s, 35.0, 50.0, 51.81, 21.68);
   // The magnet pocket across the 30-degree axis, its ends reaching r 91, and the magnet in it.
   const double outer = 81.1, inner = 63.1, half_pocket = 41.26;
-  s.line(along(30.0, outer, -half_pocket), along(30.0, outer, half_pocket));
+  // The outer side in three pieces meeting at the magnet's ends.
+  s.line(along(30.0, outer, -half_pocket), along(30.0, outer, -33.0));
+  s.line(along(30.0, outer, -33.0), along(30.0, outer, 33.0));
+  s.line(along(30.0, outer, 33.0), along(30.0, outer, half_pocket));
   s.line(along(30.0, inner, -33.0), along(30.0, inner, 33.0));
   s.line(along(30.0, inner, -33.0), along(30.0, outer, -half_pocket));
   s.line(along(30.0, inner, 33.0), along(30.0, outer, half_pocket));

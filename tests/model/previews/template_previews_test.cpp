@@ -527,5 +527,21 @@ TEST_F(TemplatePreviews, MarkersComeFirstInRotorKs2AndLastInRotor3) {
   EXPECT_NE(kind_of(r3[n - 10]), Kind::kMarker);
 }
 
+TEST_F(TemplatePreviews, StatorHoleAndMagnetOutlinesHaveTheirArcsAndLines) {
+  struct Case {
+    const char* name;
+    int arcs, lines;  // thick, colour 8
+  } cases[] = {
+      {"STATOR_1", 5, 8},        {"STATOR_2", 3, 11},      {"HOLE_TEETH", 8, 8},
+      {"STATOR_5", 7, 4},        {"STATOR_KW", 6, 20},     {"Magnet in Iron", 3, 77},
+      {"Magnet-Sector", 7, 8},   {"Magnet-VAC", 14, 10},
+  };
+  for (const Case& c : cases) {
+    const Counts n = count(split_calls(preview(c.name)));
+    EXPECT_EQ(n.out_arcs + n.out_other, c.arcs) << c.name;
+    EXPECT_EQ(n.out_lines, c.lines) << c.name;
+  }
+}
+
 }  // namespace template_previews_test
 }  // namespace quelm::model::previews

@@ -2,12 +2,14 @@
 // each row proposes, the layer codes, the warnings after the fill and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/program_state.h"
+#include "cmsk/builtin_masks.h"
 #include "model/transform/message_log.h"
 #include "ui/makro/makro_auto_menus.h"
 #include "ui/makro/makro_auto_state.h"
@@ -171,6 +173,44 @@ TEST_F(MakroMenus, TheMagnetSectorOfTheRotorSide) {
                                            {6, 2}, {7, 62.573f / 2}}));
   makro_auto_magnet_menu(call(item, 3), d, 1.0f);
   EXPECT_EQ(filled().count(5), 0u);
+}
+
+// The three menu masks carry one item per template the menus reach, then UNDO and RETURN.
+TEST(MakroMenuMasks, EachMaskHasTheItemsOfItsMenu) {
+  struct Case {
+    const char* name;
+    std::size_t items;
+    const char* last_template;
+  };
+  for (const Case c : {Case{"MFCADPRR.MASK", 17, "--------"}, Case{"MFCADPMM.MASK", 20, "Magnets New"},
+                       Case{"MFCADPAS.MASK", 18, "Stator BG"}}) {
+    const cmsk::BuiltinMask* found = nullptr;
+    for (const cmsk::BuiltinMask& m : cmsk::builtin_masks())
+      if (m.name == c.name) found = &m;
+    ASSERT_NE(found, nullptr) << c.name;
+    ASSERT_EQ(found->fields.size(), c.items) << c.name;
+    for (std::size_t k = 0; k < c.items; ++k)
+      EXPECT_EQ(found->fields[k].name, "MG" + std::to_string(k + 1)) << c.name;
+    // Every item sits at the start of its line of text.
+    std::vector<std::string> rows;
+    std::string screen(found->screen);
+    if (!screen.empty() && screen.front() == '\n') screen.erase(0, 1);
+    for (std::size_t from = 0; from <= screen.size();) {
+      const std::size_t end = std::min(screen.find('\n', from), screen.size());
+      rows.push_back(screen.substr(from, end - from));
+      from = end + 1;
+    }
+    auto text_at = [&](std::size_t k) {
+      const cmsk::BuiltinField& f = found->fields[k];
+      const std::size_t r = static_cast<std::size_t>(f.row - 1);
+      const std::string row = r < rows.size() ? rows[r] : std::string();
+      const std::size_t at = static_cast<std::size_t>(f.col - 1);
+      return at < row.size() ? row.substr(at, row.find("   ", at) - at) : std::string();
+    };
+    EXPECT_EQ(text_at(c.items - 3), c.last_template) << c.name;
+    EXPECT_EQ(text_at(c.items - 2), "UNDO") << c.name;
+    EXPECT_EQ(text_at(c.items - 1), "RETURN") << c.name;
+  }
 }
 
 }  // namespace

@@ -92,6 +92,7 @@
 #include "ui/templates/cone_template.h"
 #include "ui/templates/data_sheet_stores.h"
 #include "ui/templates/edit_macros.h"
+#include "ui/templates/sp_rotor_entry.h"
 
 namespace quelm::ui {
 
@@ -270,6 +271,15 @@ void loss_pick(DispatchCall& c) {
 }
 
 // RZV-Daten: the data sheet's values, then the curve files attached again.
+// The salient-pole rotor: file choice, reading and run; its end names itself on the message
+// line.
+void sp_rotor_row(DispatchCall& c) {
+  int status = 0;
+  std::string message;
+  sp_rotor(status, message);
+  c.ierr = status != 0 ? 1 : 0;
+}
+
 void rzv_data(DispatchCall& c) {
   set_rzv_data(c.par, c.gpar, c.ipar);
   state().model.templates->mc_attach_count = 1;
@@ -433,8 +443,8 @@ const DispatchRow kRows[] = {
     {.names = {"GWStator_auto"}, .run = standard<calc::gwstator_auto>},
     {.names = {"ld_lq_ide_alt"}, .run = ld_lq_ident_altern_row},
     {.names = {"ld_lq_ide_ana"}, .run = ld_lq_ident_ana_row},
-    {.names = {"NUTSTREU"}},
-    {.names = {"SP_ROTOR"}, .missing = "sp_rotor"},
+    {.names = {"NUTSTREU"}, .run = sp_rotor_row},
+    {.names = {"SP_ROTOR"}, .run = sp_rotor_row},
     {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .run = makro_auto_row},
     {.names = {"MAKRO_ASYN"}, .run = makro_asyn_row},
     {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = standard<model::nodechain_stator_asyn>},

@@ -19,6 +19,7 @@
 #include "model/draw/draw_primitives.h"
 #include "model/draw/model_drawing.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/pressfit/press_fit_joints.h"
 #include "model/pressfit/press_fit_run.h"

@@ -50,7 +50,8 @@ void ld_lq_f_cur(RunCall& c) { lua_fast_ld_lq_cur(c.name, c.status, c.message, k
 void psd_psq_fast(RunCall& c) {
   lua_psd_psq_fast_input(c.name, c.status, c.message, kMessageLength);
 }
-void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, kMessageLength); }
+// The salient-pole run names its end with texts longer than the other readers'.
+void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, 2 * kMessageLength); }
 void calc_field_s(RunCall& c) { lua_calc_field_s(c.status, c.message, kMessageLength); }
 void rotate_angle(RunCall& c) {
   lua_rotate_angle_input(c.group, c.entry, c.status, c.message, kMessageLength);

@@ -85,11 +85,14 @@
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/pm_sc_motor.h"
 #include "qsl/backends/fast_multi_loss.h"
+#include "ui/makro/makro_asyn.h"
+#include "ui/makro/makro_auto.h"
 #include "ui/pmdesign/pm_dimensions.h"
 #include "ui/arc_path_input.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/data_sheet_stores.h"
 #include "ui/templates/edit_macros.h"
+#include "ui/templates/sp_rotor_entry.h"
 
 namespace quelm::ui {
 
@@ -109,6 +112,10 @@ void gen_winding(DispatchCall& c) {
   std::copy_n(c.par.begin(), args.size(), args.begin());
   model::windings_generation(args, c.ierr, c.msg60);
 }
+
+// The design macros take no arguments: they choose their design file themselves.
+void makro_auto_row(DispatchCall&) { makro_auto(); }
+void makro_asyn_row(DispatchCall&) { makro_asyn(); }
 
 // GEN_CMM_WDG: par(1..13) are the design numbers of the commutator winding.
 void gen_cmm_wdg(DispatchCall& c) { model::gen_cmm_winding(c.par, c.ierr, c.msg60); }
@@ -264,6 +271,15 @@ void loss_pick(DispatchCall& c) {
 }
 
 // RZV-Daten: the data sheet's values, then the curve files attached again.
+// The salient-pole rotor: file choice, reading and run; its end names itself on the message
+// line.
+void sp_rotor_row(DispatchCall& c) {
+  int status = 0;
+  std::string message;
+  sp_rotor(status, message);
+  c.ierr = status != 0 ? 1 : 0;
+}
+
 void rzv_data(DispatchCall& c) {
   set_rzv_data(c.par, c.gpar, c.ipar);
   state().model.templates->mc_attach_count = 1;
@@ -427,10 +443,10 @@ const DispatchRow kRows[] = {
     {.names = {"GWStator_auto"}, .run = standard<calc::gwstator_auto>},
     {.names = {"ld_lq_ide_alt"}, .run = ld_lq_ident_altern_row},
     {.names = {"ld_lq_ide_ana"}, .run = ld_lq_ident_ana_row},
-    {.names = {"NUTSTREU"}},
-    {.names = {"SP_ROTOR"}, .missing = "sp_rotor"},
-    {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .missing = "makro_auto"},
-    {.names = {"MAKRO_ASYN"}, .missing = "makro_asyn"},
+    {.names = {"NUTSTREU"}, .run = sp_rotor_row},
+    {.names = {"SP_ROTOR"}, .run = sp_rotor_row},
+    {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .run = makro_auto_row},
+    {.names = {"MAKRO_ASYN"}, .run = makro_asyn_row},
     {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = standard<model::nodechain_stator_asyn>},
     {.names = {"ROTOR_ASYN"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_asyn>},
     // Fast calculations: the current-shape file found last is handed over (not to time_step).

@@ -1289,15 +1289,33 @@ TEST_F(TemplateMask, GenOutFileWritesTheSwitchedPositionFiles) {
   EXPECT_TRUE(said_text("Position value file (potnol) not opened"));
 }
 
+// Both names start the salient-pole rotor macro; a run without a screen leaves its file choice
+// at once, and nothing is read or run.
+TEST_F(TemplateMask, TheSalientPoleMacroOpensItsFileChoice) {
+  const DispatchRow* sp_rotor = find_dispatch_row(DispatchStep::Template, FixedText<15>("SP_ROTOR"), 10);
+  const DispatchRow* nutstreu = find_dispatch_row(DispatchStep::Template, FixedText<15>("NUTSTREU"), 10);
+  ASSERT_NE(sp_rotor, nullptr);
+  ASSERT_NE(nutstreu, nullptr);
+  EXPECT_NE(sp_rotor->run, nullptr);
+  EXPECT_EQ(nutstreu->run, sp_rotor->run);
+  EXPECT_EQ(sp_rotor->missing, nullptr);
+  said.clear();
+  Mask m = mask_of("SP_ROTOR");
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  for (const std::string& text : said) {
+    EXPECT_EQ(text.find("not available"), std::string::npos) << text;
+    EXPECT_NE(text.rfind("E4", 0), 0u) << text;
+  }
+}
+
 TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
   struct Case {
     const char* name;
     const char* message;
   } cases[] = {
-      {"SP_ROTOR", "sp_rotor is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
-      {"MAKRO_ASYN", "makro_asyn is not available in this version"},
   };
   Mask first = mask_of("draw_multi");
   first.run();  // the history of a new model

@@ -189,10 +189,16 @@ bool read_real_field(std::string_view field, float& value) {
   return true;
 }
 
+// The message keeps its 80 characters; a long path loses its leading part (marked "..."), so
+// that the file name and the line number stay readable.
 std::string failure_text(std::string_view path, int line) {
-  std::string text = " Error reading \"" + std::string(trimmed(path)) + "\", at line: " +
-                     io::fmt_string("(I3)", line);
-  if (text.size() > kMessageMax) text.resize(kMessageMax);
+  const std::string tail = "\", at line: " + io::fmt_string("(I3)", line);
+  const std::string head = " Error reading \"";
+  std::string name(trimmed(path));
+  const std::size_t room = kMessageMax - head.size() - tail.size();
+  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+  std::string text = head;
+  text.append(name).append(tail);
   return text;
 }
 

@@ -326,6 +326,17 @@ TEST_F(SmKeyFile, AMissingFileFailsAtLineOneAndIsNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("NONE.DAT")));
 }
 
+TEST_F(SmKeyFile, ALongPathKeepsTheFileNameAndTheLineInEightyCharacters) {
+  ScratchDir dir;
+  const std::filesystem::path deep =
+      std::filesystem::path(dir.path()) / std::string(60, 'd') / std::string(40, 'e');
+  std::filesystem::create_directories(deep);
+  EXPECT_EQ(read((deep / "NONE.DAT").string()), 0);
+  EXPECT_EQ(lines.back().size(), 80u) << lines.back();
+  EXPECT_EQ(lines.back().rfind(" Error reading \"...", 0), 0u) << lines.back();
+  EXPECT_NE(lines.back().find("eeee/NONE.DAT\", at line:   1"), std::string::npos) << lines.back();
+}
+
 TEST_F(SmKeyFile, TheEnteredFlagComesFromTheDataOfTheKind) {
   ScratchDir dir;
   std::vector<std::string> all = split_lines(read_file(tg2p_path()));

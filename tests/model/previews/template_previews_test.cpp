@@ -822,7 +822,9 @@ TEST_F(TemplatePreviews, SlotGeometryFollowsTheTemplatesNumbers) {
     faces += std::fabs(std::fmin(r0, r1) - 0.022) < 1e-6 && std::fabs(std::fmax(r0, r1) - 0.022844) < 1e-6;
   }
   EXPECT_EQ(faces, 2);
+  // Both fillets of each side marked: four centres, eight arc ends.
   EXPECT_EQ(of_kind(split_calls(preview("STATOR_BG")), Kind::kMarker, 8).size(), 4u);
+  EXPECT_EQ(of_kind(split_calls(preview("STATOR_BG")), Kind::kMarker, 1).size(), 8u);
   // Stator 41: the slot end sweeps 186.75 degrees about (0, 76); the left wedge corner is
   // sharp, the right one rounded about (4.467, 54.5).
   const std::vector<Call> s41 = split_calls(preview("Stator_S41"));

@@ -342,6 +342,22 @@ TEST_F(MakroMenusAtTheTerminal, AChosenTemplateIsFilledAndItsDialogAskedFor) {
             said.end());
 }
 
+
+// At the terminal the KS stators code three winding layers as two (the automatic mode as one).
+TEST_F(MakroMenusAtTheTerminal, TheKsStatorsCodeThreeLayersAsTwo) {
+  for (const int at : {14, 11, 10}) {
+    const int ks = at == 14 ? 8 : (at == 11 ? 9 : 10);
+    SCOPED_TRACE(ks);
+    const MenuLog log{"MFCADPAS", {ks, 18}};
+    log.play(dir, "ks.MLO");
+    int item = 1;
+    last_group = last_item = 0;
+    makro_auto_stator_menu(call(item, 1), MakroStatorDims{200, 120, 0.6f, 3, 2});
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(makro_auto_state().choice.p[static_cast<std::size_t>(at - 1)], 2.0f);
+  }
+}
+
 }  // namespace
 }  // namespace makro_auto_menus_test
 }  // namespace quelm::ui

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
+#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/chains/ndchn_state.h"
 #include "model/draw/chain_drawing.h"
@@ -12,6 +14,7 @@
 #include "model/draw/winding_drawing.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "msk/msk_state.h"
 #include "store/buffers/work_buffers.h"
 #include "ui/makro/makro_auto_state.h"
 #include "ui/templates/dispatch_table.h"
@@ -237,6 +240,13 @@ void menu(MakroMenuCall& c, int rotor_side, const MenuMask& m, UndoMark mark, Fi
   st.choice.rotor_side = rotor_side;
   if (c.automatic == 1.0f) {
     fill_row(c.item, Fill{st.choice.p});
+    return;
+  }
+  // A run without a user never waits at a menu (an input log played back answers it): nothing
+  // is chosen, the record stays.
+  if (unattended_run() && !state().msk.masks->log_replaying) {
+    write_mess(" MAKRO_AUTO: the template menu needs a user: no template chosen! ");
+    c.item = m.ret;
     return;
   }
   const std::string names = item_names(m.items);

@@ -358,6 +358,26 @@ TEST_F(MakroMenusAtTheTerminal, TheKsStatorsCodeThreeLayersAsTwo) {
   }
 }
 
+
+// A run without a user is not held at the menu: it names why and leaves the record.
+TEST_F(MakroMenusAtTheTerminal, AnUnattendedRunChoosesNothing) {
+  class Unattended : public model::test::MessageLineLog {
+   public:
+    using MessageLineLog::MessageLineLog;
+    bool unattended_run() override { return true; }
+  };
+  state().base.messages = std::make_unique<Unattended>(said);
+  makro_auto_state().choice.p.fill(0.0f);
+  makro_auto_state().choice.p[0] = 5.0f;
+  int item = 1;
+  makro_auto_magnet_menu(call(item, 3), MakroRotorDims{100, 40, 3, 1, 1, 0.6f}, 0.0f);
+  EXPECT_EQ(item, 20);
+  EXPECT_EQ(makro_auto_state().choice.p[0], 5.0f);
+  EXPECT_EQ(model::get_numnc(), 2) << "nothing undone";
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("needs a user"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace makro_auto_menus_test
 }  // namespace quelm::ui

@@ -229,17 +229,6 @@ void locate_rph(int, float& x, float& y, int& key_code) {
   grf::g_get_locator_position(x, y, key_code);
 }
 
-void message_ok(std::string_view text) { write_mess(text); }
-
-void message_n(std::string_view text, int kind, int& answer) {
-  if (answer < 1) answer = 1;
-  if (unattended_run()) {
-    write_mess(text);
-    return;
-  }
-  msk::ask_choice(text, kind == 1 ? "    No       Yes   " : "    Ok     Cancel  ", 9, answer);
-}
-
 void input_num4(std::string_view text, int count, std::string_view choices, int width,
                 int& answer) {
   if (answer < 1 || answer > count) answer = 1;

@@ -25,7 +25,7 @@ constexpr int kLocatorRecordLength = 50;
 
 class AppViewHooks : public grf::ViewHooks {
  public:
-  void message_ok(std::string_view text) override { model::message_ok(text); }
+  void message_ok(std::string_view text) override { model::message_ok_unless_script(text); }
   void close_inset_view() override { model::close_inset_view(); }
   void draw_view_frame(int clear) override { model::draw_view_frame(clear); }
   void save_par() override { store::save_par(); }

@@ -53,12 +53,14 @@ void record_box_answer(std::string_view field, int answer) {
                 std::string(msk::msk_terminator_name(msk::kTermReturn)), 1);
 }
 
-// The answer of the user: on the mask screen's question line while the graphics window has no
-// boxes of its own; a run without a screen keeps the proposal.
-void ask_box_user(std::string_view title, const MessageBoxKind& k, int& answer) {
+// The answer of the user on the mask screen's question line, while the graphics window has no
+// boxes of its own; a run without a screen shows the text on the message line and keeps the
+// proposal.
+void ask_box_user(std::string_view text, std::string_view title, const MessageBoxKind& k,
+                  int& answer) {
   if (answer < 1 || answer > k.entries) answer = 1;
   if (unattended_run()) {
-    write_mess(title);
+    write_mess(text);
     return;
   }
   std::string buttons = blank_pad(k.alternatives, static_cast<std::size_t>(k.entries * k.width));
@@ -94,13 +96,32 @@ void message_n(std::string_view text, int kind, int& answer) {
       logged = true;
     }
   }
-  if (!logged) ask_box_user(title, k, answer);
+  if (!logged) ask_box_user(text, title, k, answer);
   if (s.log_writing) record_box_answer(k.field, answer);
 }
 
 void message_ok(std::string_view text) {
   int answer = 1;
   message_n(first_chars(trimmed(text), kBoxShownLength), 4, answer);
+}
+
+void message_ok_unless_script(std::string_view text) {
+  int answer = 1;
+  message_n_unless_script(text, 4, answer);
+}
+
+void message_n_unless_script(std::string_view text, int kind, int& answer) {
+  if (!boxes_end_script()) {
+    if (kind == 4) {
+      message_ok(text);
+      answer = 1;
+    } else {
+      message_n(text, kind, answer);
+    }
+    return;
+  }
+  if (answer < 1) answer = 1;
+  write_mess(text);
 }
 
 int graphics_on() {

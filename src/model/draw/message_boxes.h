@@ -24,6 +24,11 @@ void message_ok(std::string_view text);
 // True while a script or macro runs, so that a box would end it: callers that refuse with a
 // message of their own ask their box only when this is false.
 bool boxes_end_script();
+// The boxes of callers that refuse or go on with a status of their own: outside a script as
+// message_ok and message_n; in a script the text goes to the message line, the proposal (at
+// least 1) is kept and the script goes on to the caller's own refusal.
+void message_ok_unless_script(std::string_view text);
+void message_n_unless_script(std::string_view text, int kind, int& answer);
 // The graphics-on flag as it was; switches it on unless a log is replayed (a replay with
 // graphics off does not draw). The caller stores the kept value back after its drawing.
 int graphics_on();

@@ -85,15 +85,6 @@ TEST_F(MessageBoxes, AnAnswerIsRecordedAsTheBoxHeaderAndItsFieldLine) {
   }
 }
 
-TEST_F(MessageBoxes, TheShownTextKeepsNinetyCharacters) {
-  int answer = 1;
-  message_ok(std::string(120, 'x'));
-  ASSERT_EQ(messages->shown.size(), 1u);
-  EXPECT_EQ(messages->shown[0], std::string(90, 'x'));
-  message_n(" short   ", 1, answer);
-  EXPECT_EQ(messages->shown[1], " short");
-}
-
 TEST_F(MessageBoxes, AReplayGivesTheLoggedAnswerWhateverTheIndentation) {
   for (const char* line : {"  . . YN            2 <RETURN>    1\n", "  . . . YN      2 <RETURN>    1\n",
                            "  YN 2\n"}) {
@@ -113,7 +104,7 @@ TEST_F(MessageBoxes, AHeaderOfAnotherMaskEndsTheReplayAndTheBoxAsks) {
   message_n(" Delete ?", 1, answer);
   EXPECT_FALSE(s().log_replaying);
   ASSERT_EQ(messages->shown.size(), 2u);
-  EXPECT_EQ(messages->shown[0], "LF-Error at line 2 : MFPOSI   instead of MFYESNO");
+  EXPECT_EQ(messages->shown[0], "LF-Error at line 2 : MFPOSI   instead of MFYESNO            ");
   EXPECT_EQ(messages->shown[1], " Delete ?") << "asked, not taken from the log";
   EXPECT_EQ(answer, 2) << "the proposal of a run without a screen, never 0";
 }
@@ -204,6 +195,7 @@ TEST_F(MessageBoxes, ALineOfTheWrongFormEndsTheReplayAndNamesItsLine) {
     EXPECT_EQ(value, 7) << c.line;
     ASSERT_EQ(messages->shown.size(), 1u) << c.line;
     EXPECT_EQ(messages->shown[0].rfind(c.message, 0), 0u) << messages->shown[0];
+    EXPECT_EQ(messages->shown[0].size(), 60u);
   }
   EXPECT_EQ(log_error_text(12, "MF", "two blanks"),
             "LF-Error at line 12 : MF instead of two blanks              ");

@@ -67,7 +67,7 @@ void BM_TsSetup(benchmark::State& st) {
       st.SkipWithError("the curves were not loaded");
       break;
     }
-    state().base.machine->sl_radius = 44.55f;
+    state().base.machine->sl_radius = 0.04455f;
     std::string msg;
     st.ResumeTiming();
 

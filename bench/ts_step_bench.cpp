@@ -115,7 +115,7 @@ void BM_TsStepDirect(benchmark::State& st) {
       break;
     }
     feed_windings(lu);
-    state().base.machine->sl_radius = 44.55f;
+    state().base.machine->sl_radius = 0.04455f;
     control().direct_solver = 1;
     control().nonlin_flag = 1;
     calc::SolverControl& sc = *state().calc.solver;
@@ -222,7 +222,7 @@ void BM_TsStepIterative(benchmark::State& st) {
       break;
     }
     feed_windings(false);
-    state().base.machine->sl_radius = 44.55f;
+    state().base.machine->sl_radius = 0.04455f;
     control().direct_solver = 0;
     control().nonlin_flag = 1;
     calc::SolverControl& sc = *state().calc.solver;

@@ -39,6 +39,12 @@
 #include "qsl/runtime/qsl_state.h"
 #include "ui/files/input_file_menu.h"
 #include "ui/main_menu.h"
+#include "ui/mech_result_menu.h"
+#include "ui/stagemenus/mech_load_menu.h"
+#include "ui/stagemenus/mech_material_menu.h"
+#include "ui/stagemenus/therm_field_menu.h"
+#include "ui/stagemenus/therm_material_menu.h"
+#include "ui/therm_plot_menu.h"
 #include "ui/files/save_menu.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/se_drawing.h"
@@ -319,8 +325,20 @@ bool MainRoutine::dispatch() {
   int next = info.next;
   bool no_windings =
       no_window_problem(problem_type) && (stage_ == ui::kItemWindings || stage_ == ui::kItemCurves);
+  const bool mech_therm_stage =
+      no_window_problem(problem_type) &&
+      (stage_ == ui::kItemMaterials || stage_ == ui::kItemField || stage_ == ui::kItemAnalysis);
+  const bool mechanical = problem_type == kProblemMechanical;
   if (no_windings) {
     next = ui::kItemBoundary;
+  } else if (mech_therm_stage) {
+    // The materials, field and analysis stages of the mechanical and thermal problems.
+    if (stage_ == ui::kItemMaterials)
+      mechanical ? ui::fem_mater_mech() : ui::fem_mater_therm();
+    else if (stage_ == ui::kItemField)
+      mechanical ? ui::fem_mech_loads() : ui::fem_field_therm();
+    else
+      mechanical ? ui::mech_result_menu() : ui::therm_plot_menu();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

@@ -92,6 +92,7 @@
 #include "calc/asyn/induction_motor.h"
 #include "grf/view_state.h"
 #include "grf/plot_settings.h"
+#include "ui/makro/makro_auto_state.h"
 #include "ui/polyline_input.h"
 #include "model/materials/punch_zones.h"
 #include "ui/asyn_path_entry.h"
@@ -249,7 +250,8 @@ QslRecords::~QslRecords() = default;
 
 UiRecords::UiRecords()
     : polyline_input(std::make_unique<ui::PolylineInput>()),
-      field_masks(std::make_unique<ui::FieldMaskValues>()) {}
+      field_masks(std::make_unique<ui::FieldMaskValues>()),
+      makro_auto(std::make_unique<ui::MakroAutoState>()) {}
 UiRecords::~UiRecords() = default;
 
 AppRecords::AppRecords()

@@ -148,6 +148,7 @@ struct RotateState;
 namespace ui {
 struct FieldMaskValues;
 struct PolylineInput;
+struct MakroAutoState;
 }  // namespace ui
 namespace app {
 struct ExitRoads;
@@ -468,6 +469,8 @@ struct UiRecords {
   std::unique_ptr<ui::PolylineInput> polyline_input;
   // What the field masks last showed of a field calculation.
   std::unique_ptr<ui::FieldMaskValues> field_masks;
+  // The design macros' run flags, previous input and shared points.
+  std::unique_ptr<ui::MakroAutoState> makro_auto;
 };
 
 // The exit roads of the process.

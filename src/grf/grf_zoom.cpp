@@ -100,6 +100,13 @@ void set_zoom_window(const Window& previous, int& status) {
   view_hooks().save_par();
 }
 
+void kernel_window_to_view() {
+  const Window& view = grf_state().zoom_window;
+  Window current{};
+  g_get_window(current[0], current[1], current[2], current[3]);
+  if (current != view) g_window(view[0], view[1], view[2], view[3]);
+}
+
 void zoom_fit_margins(float x1, float y1, float x2, float y2, int& status) {
   status = 0;
   zoom_fit_area(x1, y1, x2, y2, status);

@@ -29,6 +29,10 @@ void push_zoom_window(const Window& window, int do_push, int keep);
 // an extent is at most 1e-5 of the sum of its bounds' magnitudes: then `previous` is the zoom
 // window again and the entry the caller pushed is dropped.
 void set_zoom_window(const Window& previous, int& status);
+// The kernel's window becomes the zoom window when they differ. A batch run keeps the two
+// apart (set_window_extent records the view without making it the kernel's); whoever draws a
+// picture of the view calls this first, so the picture shows what the view frames.
+void kernel_window_to_view();
 // Fits the view to the box with margins when the flag is 0; the flag receives the status.
 void zoom_fit_area(float x1, float y1, float x2, float y2, int& flag_status);
 // `zoom_fit_margins`: the view fitted to the box with margins, the aspect kept (zoom_fit_area

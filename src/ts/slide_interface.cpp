@@ -56,7 +56,7 @@ void clear_slide_interface() {
 int def_slide_interface_ts(std::string& message) {
   message.clear();
   clear_slide_interface();
-  const double rs = static_cast<double>(state().base.machine->sl_radius) / 1000.0;
+  const double rs = static_cast<double>(state().base.machine->sl_radius);
   if (!(rs > 0.0)) return 0;
   // Slim elements are tied before the cut, as before a static solution, so that no tie crosses
   // the interface afterwards.

@@ -36,7 +36,8 @@ struct SlideInterface {
   }
 };
 
-// `def_slide_interface_ts`: cuts the mesh at the sliding radius `m.sl_radius` (mm). The nodes
+// `def_slide_interface_ts`: cuts the mesh at the sliding radius `m.sl_radius` (metres
+// here; the script gives it in mm). The nodes
 // to copy must number 0 or 2 .. 2000, lie on one circle and be equally spaced (within 1 % of
 // the pitch, between the two ends of a sector, all round for a ring); otherwise status
 // kSlideRefused with a message naming the radius and the first bad node, and the model is not

@@ -17,6 +17,7 @@
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/multi/move_paths.h"
+#include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
 #include "io/units/fortran_io.h"
 #include "model/db/model_db.h"
@@ -379,6 +380,7 @@ void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, fl
   std::string msg;
   status = calc_vp_ts_dvp(step, s.x, s.xdot, s.aux, TsStepBounds{err_min, err_max, dt_min, dt_max},
                           angle, s.not_init, r, msg);
+  s.passes += r.passes;
   new_dt = r.dt_new > 0.0f ? r.dt_new : new_dt;
   dt_used = r.dt_used > 0.0f ? r.dt_used : dt_used;
   repeat = r.repeat;
@@ -396,6 +398,7 @@ void ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, floa
   std::string msg;
   status = calc_vp_ts_dvp_it(step, s.x, s.xdot, s.aux, TsStepBounds{err_min, err_max, dt_min, dt_max},
                              angle, s.not_init, io, msg);
+  s.passes += io.passes;
   new_dt = io.dt_next;
   dt_used = io.dt_used;
   repeat = io.flag == 10 ? 1 : 0;
@@ -417,6 +420,7 @@ void ts_run_step_dcur(int& status, int step, float& dt_next, float& dt_used, int
   std::string msg;
   status = calc_vp_ts(step, s.x, s.xdot, TsStepBounds{err_min, err_max, dt_min, dt_max}, angle,
                       s.not_init, io, *sys.dcur_carry, msg);
+  s.passes += io.passes;
   dt_next = io.dt_next;
   dt_used = io.dt_used;
   if (io.flag == 10) step_flag = 0;
@@ -459,6 +463,7 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
   note_model(size, hash);
   run_keep_model();
   PutBackAtEnd put_back;
+  calc::progress().ts_run_start(a.duration, a.out_interval);
   if (mode == 0) {
     ts_init(a.dt_min, a.dt_max, a.err_min, a.err_max, status, message, message_length);
     if (status != 0) return;
@@ -554,6 +559,7 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
     }
     hist(s.t_hist, c) = s.time;
     show_progress(a.duration > 0.0f ? (s.time - t_start) * 100.0f / a.duration : 100.0f);
+    calc::progress().ts_step(dt_used, s.time);
     display_data(end_time);
     step_output(a.duration, a.out_interval, t_out);
   }
@@ -590,6 +596,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
   note_model(size, hash);
   run_keep_model();
   PutBackAtEnd put_back;
+  calc::progress().ts_run_start(a.duration, a.out_interval);
   if (prepare_model(status, message, message_length) != 0) return;
   if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, a.dt_min, message, message_length);
       st != 0) {

@@ -94,6 +94,7 @@ struct TsState {
   float dt = 1.0f;  // step length of the step being computed, s
   float time = 0.0f;  // time at the end of the last accepted step, s
   float start_accel = 0.0f;
+  long long passes = 0;  // nonlinear passes of every step solve of the program run, rejected ones too
 
   // System dimensions and skew.
   int n_slices = 1;

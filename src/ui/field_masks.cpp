@@ -1,12 +1,18 @@
 #include "ui/field_masks.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "grf/grf_primitives.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/draw_primitives.h"
+#include "msk/field_editors.h"
+#include "msk/mask_front.h"
 #include "ui/conv_plot.h"
 
 namespace quelm::ui {
@@ -14,6 +20,7 @@ namespace quelm::ui {
 namespace {
 
 constexpr std::size_t kTitleWidth = 30;
+constexpr int kTsShowAttr = 4;  // the time-stepping fields are shown bold
 
 FieldMaskValues& masks() { return *state().ui.field_masks; }
 
@@ -44,6 +51,37 @@ void field_param_sit(const calc::FieldSitValues& values) {
   ++m.sit_count;
 }
 
+namespace {
+
+// Shows real values in the named fields of MFFIELTS (loaded first) while someone watches the
+// mask screen; a batch run keeps the values only.
+void show_ts_fields(std::initializer_list<std::pair<std::string_view, float>> fields) {
+  if (unattended_run()) return;
+  msk::open_mask("MFFIELTS", 0);
+  for (auto [name, value] : fields) {
+    int term = 0, status = 0;
+    msk::mskreal(name, msk::kEditShow, value, kTsShowAttr, term, status);
+  }
+}
+
+}  // namespace
+
+void field_param_ts_run(float duration, float out_interval) {
+  FieldMaskValues& m = masks();
+  m.ts.duration = duration;
+  m.ts.out_interval = out_interval;
+  ++m.ts_run_count;
+  show_ts_fields({{"TIME", duration}, {"TIMST", out_interval}});
+}
+
+void field_param_ts_step(float dt_used, float time) {
+  FieldMaskValues& m = masks();
+  m.ts.dt_used = dt_used;
+  m.ts.time = time;
+  ++m.ts_step_count;
+  show_ts_fields({{"TIME1", dt_used}, {"TIME2", time}});
+}
+
 void keep_conv_plot(std::span<const float> y, std::span<const float> x, int count, float limit,
                     std::string_view x_title, std::string_view y_title, std::string_view title,
                     const std::array<float, 4>& window) {
@@ -72,6 +110,10 @@ class FieldMaskProgress : public calc::ProgressSink {
   void force_refine(const calc::ForceRefineValues& values) override {
     force_refine_show(values);
   }
+  void ts_run_start(float duration, float out_interval) override {
+    field_param_ts_run(duration, out_interval);
+  }
+  void ts_step(float dt_used, float time) override { field_param_ts_step(dt_used, time); }
   void convergence_start(const std::array<float, 4>& window, std::string_view x_title,
                          std::string_view y_title) override {
     ConvPlot& p = masks().plot;

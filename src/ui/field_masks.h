@@ -24,6 +24,13 @@ struct ConvPlot {
   std::string x_title, y_title, title;
 };
 
+// The time-stepping mask MFFIELTS: the duration and output interval of the run (TIME, TIMST)
+// and the step length and time of its last accepted step (TIME1, TIME2), all in s.
+struct TsFieldValues {
+  float duration = 0.0f, out_interval = 0.0f;
+  float dt_used = 0.0f, time = 0.0f;
+};
+
 struct FieldMaskValues {
   calc::FieldAdaptValues adapt;
   calc::ForceRefineValues force;
@@ -35,6 +42,9 @@ struct FieldMaskValues {
   int sit_count = 0;
   ConvPlot plot;
   int plot_count = 0;
+  TsFieldValues ts;
+  int ts_run_count = 0;   // time-stepping runs started since the start
+  int ts_step_count = 0;  // and their accepted steps
 };
 
 // `field_param_adapt`: shows the field parameters of the adaptive solution.
@@ -46,6 +56,10 @@ void force_refine_show(const calc::ForceRefineValues& values);
 void field_param_iter(const calc::FieldIterValues& values);
 // `field_param_sit`: refreshes the state of the inner iteration.
 void field_param_sit(const calc::FieldSitValues& values);
+// The time-stepping mask as a run starts (TIME, TIMST) and after each accepted step (TIME1,
+// TIME2): the values kept, and shown in MFFIELTS when the mask screen is in use.
+void field_param_ts_run(float duration, float out_interval);
+void field_param_ts_step(float dt_used, float time);
 // Keeps the convergence plot of `count` points with its limit line, window (x from, x to,
 // y from, y to) and titles (taken at 30 characters) for the menus; the solutions' sink also
 // draws it (ui/conv_plot.h).

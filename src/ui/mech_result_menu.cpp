@@ -37,7 +37,7 @@ constexpr int kHighlightWidth = 36;
 constexpr int kHighlightAttr = 5;
 constexpr std::string_view kQuantities =
     " Sigma_x       Sigma_y       Tau_xy        Sigma_r       Sigma_t       Tau_rphi      "
-    " Sh_mises      Sh_tresca     Sh_rankin     ";
+    " Sh_mises      Sh_tresca     Sh_rankin     Temperature   Losses distr  Heatflow dens ";
 constexpr std::string_view kRegions = " Total         Range         ";
 constexpr std::string_view kRanges = " Default       Set           ";
 constexpr int kChoiceWidth = 14;
@@ -63,7 +63,7 @@ void region_elements(std::vector<std::int32_t>& elements) {
     if (key == model::kKeyEndPicking) break;
     add_polyline_pnt(n, x, y, xs, ys, 1, key, 0, 0, 1.0f);
   }
-  write_mess("");
+  write_mess_row("");
   if (n <= 2) return;
   float xm = 0.0f, ym = 0.0f;
   model::sel_elements_region(std::span<const float>(xs.data(), static_cast<std::size_t>(n)),
@@ -99,15 +99,15 @@ int mech_eval_quant(int quantity, int& region, int& range, float& low, float& hi
   range = entry - 1;
   if (range == 1) {
     for (;;) {
-      write_mess("Input the range of value:");
+      write_mess_row("Input the range of value:");
       msk::mskreal("LOW", msk::kEditInput, low, 0, term, status);
       msk::mskreal("HIGH", msk::kEditInput, high, 0, term, status);
-      write_mess("");
+      write_mess_row("");
       if (high > low) break;
       write_mess("Max. value must be greather than min. value!!");
     }
   }
-  write_mess("");
+  write_mess_row("");
   return 0;
 }
 

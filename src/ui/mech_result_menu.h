@@ -18,7 +18,8 @@ void mech_result_menu();
 int mech_gradation_menu(int item);
 inline int mech_result_choice(int item = 1) { return mech_gradation_menu(item); }
 
-// `mech_eval_quant`: mask MFMEEV for quantity 1..9 (" Sigma_x" ...): region 1 " Total" or 2
+// `mech_eval_quant`: mask MFMEEV for quantity 1..9 (" Sigma_x" ...) or of the thermal plots
+// 10..12 (" Temperature", " Losses distr", " Heatflow dens"): region 1 " Total" or 2
 // " Range" (in/out), range 0 Default or 1 Set (out); with Set, LOW and HIGH until HIGH > LOW.
 // Returns the status (0).
 int mech_eval_quant(int quantity, int& region, int& range, float& low, float& high);

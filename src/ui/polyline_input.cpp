@@ -53,9 +53,17 @@ int erase_colour(float x, float y) {
   return grf::view().background_colour;
 }
 
-// add_polyline_pnt with the snap distance given.
+// add_polyline_pnt with the snap distance given; `sp` chooses the salient-pole variant.
 void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys, float snap,
-               int key, int mode, int colour, float pct);
+               int key, int mode, int colour, float pct, bool sp = false);
+
+float snap_distance(int from_main_view) {
+  float tol, w, h;
+  model::get_pick_tolerance(tol, w, h);
+  float snap = 0.5f * tol * h;
+  if (from_main_view <= 0) snap *= 0.1f;
+  return snap;
+}
 
 }  // namespace
 
@@ -63,11 +71,12 @@ PolylineInput& polyline_input() { return *state().ui.polyline_input; }
 
 void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
                       int from_main_view, int key, int mode, int colour, float pct) {
-  float tol, w, h;
-  model::get_pick_tolerance(tol, w, h);
-  float snap = 0.5f * tol * h;
-  if (from_main_view <= 0) snap *= 0.1f;
-  add_point(n, x, y, xs, ys, snap, key, mode, colour, pct);
+  add_point(n, x, y, xs, ys, snap_distance(from_main_view), key, mode, colour, pct);
+}
+
+void add_polyline_pnt_sp(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
+                         int from_main_view, int key, int mode, int colour, float pct) {
+  add_point(n, x, y, xs, ys, snap_distance(from_main_view), key, mode, colour, pct, true);
 }
 
 void add_polyline_pnt_given(int& n, float x, float y, std::span<float> xs, std::span<float> ys,
@@ -77,9 +86,60 @@ void add_polyline_pnt_given(int& n, float x, float y, std::span<float> xs, std::
 
 namespace {
 
-void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys, float snap,
-               int key, int mode, int colour, float pct) {
+// The segment of the salient-pole variant from the last point (r1, phi1) to (x, y).
+void add_arc_or_step_sp(int& n, float x, float y, std::span<float> xs, std::span<float> ys,
+                        float snap, float pct, std::vector<int>& stack, int cap, float r1,
+                        float phi1, float r2, float phi2) {
   PolylineInput& in = polyline_input();
+  const float lx = xs[static_cast<std::size_t>(n - 1)], ly = ys[static_cast<std::size_t>(n - 1)];
+  const float l = std::hypot(x - lx, y - ly);
+  if ((phi1 < 0.0f && phi1 > phi2) || (phi1 > 0.0f && phi2 < 0.0f)) phi2 += kTwoPi;
+  while (phi1 > kTwoPi) phi1 -= kTwoPi;
+  while (phi2 > kTwoPi) phi2 -= kTwoPi;
+  float dphi = phi2 - phi1;
+  if (dphi > kTwoPi) dphi -= kTwoPi;
+  if (dphi < -kTwoPi) dphi += kTwoPi;
+  bool added = false;
+  if (control().coord_system == kCoordPolar &&
+      std::fabs(r2 - r1) < (r1 + r2) * pct * 0.01f && std::fabs(r2 * dphi) > snap * snap) {
+    int k = in.poly_step > 0.0f ? nint(std::fabs(dphi) * r2 / in.poly_step) + 2
+                                : std::min(nint(std::fabs(dphi) * 100.0f) + 4, 2000);
+    if (k > cap - n) k = cap - 100 - n;
+    if (k < 2) {
+      write_mess(" Number of points too large !!");
+      grf::g_flush();
+      return;
+    }
+    if (cap - k <= 99) return;
+    grf::g_move(lx, ly);
+    for (int j = 2; j < k; ++j) {
+      const float t = static_cast<float>(j - 1) / static_cast<float>(k - 1);
+      float px, py;
+      model::pol_to_cart(r1 + t * (r2 - r1), phi1 + t * dphi, px, py);
+      append(n, xs, ys, px, py);
+    }
+    append(n, xs, ys, x, y);
+    stack.push_back(k);
+    added = true;
+  } else if (l > snap) {
+    append(n, xs, ys, x, y);
+    stack.push_back(2);
+    added = true;
+  } else if (n > 1) {
+    // Within the snap distance: the last point moves; the old segment is drawn over.
+    xs[static_cast<std::size_t>(n - 1)] = x;
+    ys[static_cast<std::size_t>(n - 1)] = y;
+    model::draw_line_col(xs[static_cast<std::size_t>(n - 2)], ys[static_cast<std::size_t>(n - 2)],
+                         x, y, grf::view().background_colour);
+  }
+  grf::g_flush();
+  if (added) model::refresh_inset_view();
+}
+
+void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys, float snap,
+               int key, int mode, int colour, float pct, bool sp) {
+  PolylineInput& in = polyline_input();
+  std::vector<int>& stack = sp ? in.seg_stack_sp : in.seg_stack;
   const int cap = static_cast<int>(std::min({xs.size(), ys.size(),
                                              static_cast<std::size_t>(kPolylineCapacity)}));
   const int background = grf::view().background_colour;
@@ -87,15 +147,15 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
   if (mode == 1 && key == kKeyEnd) return;
 
   if (key == kKeyUndo) {
-    if (n <= 1 || in.seg_stack.empty()) {
-      if (in.seg_stack.empty() && n > 1) n = 0;
+    if (n <= 1 || stack.empty()) {
+      if (stack.empty() && n > 1) n = 0;
       grf::g_flush();
       return;
     }
-    const int g = in.seg_stack.back();
-    in.seg_stack.pop_back();
+    const int g = stack.back();
+    stack.pop_back();
     if (g <= 1) {
-      if (in.seg_stack.empty()) n = 0;
+      if (stack.empty()) n = 0;
     } else {
       for (int i = 0; i < g - 1 && n > 1; ++i) {
         --n;
@@ -105,7 +165,7 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
         if (n == 1) model::draw_symbol(xs[0], ys[0], c, 3);
       }
     }
-    if (in.seg_stack.empty() || n <= 1) n = 0;
+    if (stack.empty() || n <= 1) n = 0;
     grf::g_flush();
     model::refresh_inset_view();
     return;
@@ -123,7 +183,7 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
     xs[0] = x;
     ys[0] = y;
     n = 1;
-    in.seg_stack.clear();
+    stack.clear();
     model::draw_symbol(x, y, marker_colour, 3);
     return;
   }
@@ -139,7 +199,7 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
   if (n > cap - 2) return refuse_full();
   const float lx = xs[static_cast<std::size_t>(n - 1)], ly = ys[static_cast<std::size_t>(n - 1)];
   const float l = std::hypot(x - lx, y - ly);
-  if (l <= snap && n > 1) {
+  if (!sp && l <= snap && n > 1) {
     xs[static_cast<std::size_t>(n - 1)] = x;
     ys[static_cast<std::size_t>(n - 1)] = y;
     return;
@@ -147,6 +207,7 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
   float r1, phi1, r2, phi2;
   model::cart_to_pol(lx, ly, r1, phi1);
   model::cart_to_pol(x, y, r2, phi2);
+  if (sp) return add_arc_or_step_sp(n, x, y, xs, ys, snap, pct, stack, cap, r1, phi1, r2, phi2);
   phi1 = normal_angle(phi1);
   phi2 = normal_angle(phi2);
   const float rel = (r1 + r2) > 0.0f ? std::fabs(r2 - r1) / (r1 + r2) : 1.0f;
@@ -157,7 +218,7 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
       std::fabs(r2 - r1) < (r1 + r2) * pct * 0.01f && std::fabs(r2 * dphi) > snap &&
       std::fabs(dphi) < limit) {
     if (dphi <= -kPi) dphi += kTwoPi;
-    if (dphi > kTurnBack && !in.seg_stack.empty()) dphi -= kTwoPi;
+    if (dphi > kTurnBack && !stack.empty()) dphi -= kTwoPi;
     if (in.arc_step <= 0.0f) {
       model::set_ndchn_extent();
       in.arc_step = model::ndchn_state().extent.size_step;
@@ -175,12 +236,12 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
       append(n, xs, ys, px, py);
     }
     append(n, xs, ys, x, y);
-    in.seg_stack.push_back(k);
+    stack.push_back(k);
     added = true;
   } else if (l > snap) {
     if (in.poly_step <= 0.0f) {
       append(n, xs, ys, x, y);
-      in.seg_stack.push_back(2);
+      stack.push_back(2);
     } else {
       int k = std::max(nint(l / in.poly_step) + 1, 2);
       if (k > cap) k = 2000;
@@ -192,7 +253,7 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
         append(n, xs, ys, lx + t * (x - lx), ly + t * (y - ly));
       }
       append(n, xs, ys, x, y);
-      in.seg_stack.push_back(k);
+      stack.push_back(k);
     }
     added = true;
   }

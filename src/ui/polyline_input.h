@@ -15,6 +15,7 @@ inline constexpr int kPolylineCapacity = 10000;
 struct PolylineInput {
   bool operator==(const PolylineInput&) const = default;
   std::vector<int> seg_stack;  // points per added segment, both ends counted
+  std::vector<int> seg_stack_sp;  // the same for the salient-pole variant
   float poly_step = 0.0f;      // straight subdivision spacing, m (0: none)
   float arc_step = 0.0f;       // arc point spacing, m (0: the model's size step on first use)
 };
@@ -35,6 +36,18 @@ inline constexpr int kKeyEnd = 46;
 // ignored. On return (x, y) hold the point used.
 void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
                       int from_main_view, int key, int mode, int colour, float pct);
+
+// `add_polyline_pnt_sp`, the salient-pole rotor's variant with its own segment stack (same
+// arguments, undo, first point, closing, colour and point limit). It differs in: no early
+// replace of the last point; a negative start angle takes the end angle one turn on when the
+// end lies clockwise of it (or below zero from a positive start), and an angle step beyond a
+// full turn is brought back once; an arc needs |r2 dphi| above the square of the snap distance
+// and has no 12-degree limit; its points are spaced by `poly_step` (when 0: |dphi| x 100 + 4
+// points, at most 2000); straight segments are never subdivided; and a straight step within
+// the snap distance replaces the last point (drawn over in the background colour) once the
+// polyline has two points, and is ignored before.
+void add_polyline_pnt_sp(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
+                         int from_main_view, int key, int mode, int colour, float pct);
 
 // The same for a point given by value (a script's path), not picked: no snap distance, so a
 // point is left out only where it equals the last one; no end or undo key.

@@ -1,7 +1,6 @@
 // A batch run through the script dispatchers: a slab solved, its field read by post_models and
-// the data exchange, a calculation started by run_models; a name of no calculation of this
-// build warns and the run still succeeds, a calculation that fails ends it with a non-zero
-// status.
+// the data exchange, a calculation started by run_models; a name of no calculation warns and
+// the run still succeeds, a calculation that fails ends it with a non-zero status.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +26,7 @@ TEST(ScriptDispatch, ASlabThroughPostModelsTheDataExchangeAndRunModels) {
       "QLM_GetData_FET(1002)\n"
       "printf('Node values %d', #dat)\n"
       "printf('Passes %d', run_models('calc_field_s'))\n"
-      "printf('Simulation %d', run_models('com-motor_sim'))\n"
+      "printf('Simulation %d', run_models('connect_models'))\n"
       "save_model('close')\n";
   const ExampleRun run = run_script(dir, "slab.qsl", script);
   EXPECT_EQ(run.result.status, 0) << run.log << run.result.err;
@@ -38,7 +37,7 @@ TEST(ScriptDispatch, ASlabThroughPostModelsTheDataExchangeAndRunModels) {
   EXPECT_GE(printed(run.log, "Passes "), 1.0) << run.log;
   EXPECT_EQ(printed(run.log, "Simulation "), -1.0) << run.log;
   EXPECT_NE(run.log.find("WARNING:"), std::string::npos) << run.log;
-  EXPECT_NE(run.log.find("run_models(), com-motor_sim is not available in this version"),
+  EXPECT_NE(run.log.find("run_models(),  Name not found or not correct"),
             std::string::npos)
       << run.log;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +95,31 @@ TEST_F(MechEigen, OneTriangleGivesSixEquationsAndTwentyOneEntriesWithTheConstrai
   EXPECT_EQ(model::db().nod_table.bc[1], 1);
 }
 
+// The files of the triangle against those gfortran writes (tests/fixtures/mech/mech_files.f90):
+// the counts and the diagonal in order, then the upper triangle (the rows' order of the
+// entries is the store's).
+TEST_F(MechEigen, MatrixFilesOfOneTriangleHoldTheRecordsGfortranWrites) {
+  one_triangle();
+  std::string message;
+  // In a polar model the node at the origin keeps the x-y frame: its equations have stiffness.
+  control().coord_system = kCoordPolar;
+  ASSERT_EQ(write_stiffness_matrix(message), 0) << message;
+  EXPECT_EQ(lines_of("./rotor.evs")[2], "         1         1  1.5576924E+11");
+  control().coord_system = kCoordCartesian;
+  ASSERT_EQ(write_stiffness_matrix(message), 0) << message;
+  ASSERT_EQ(write_mass_matrix(message), 0) << message;
+  for (const char* ext : {"evs", "evm"}) {
+    std::vector<std::string> ours = lines_of(std::string("./rotor.") + ext);
+    std::vector<std::string> reference = lines_of(quelm::test::fixture(std::string("mech/triangle.") + ext));
+    ASSERT_EQ(ours.size(), reference.size()) << ext;
+    ASSERT_EQ(ours.size(), 23u) << ext;
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(ours[i], reference[i]) << ext << " line " << i + 1;
+    std::sort(ours.begin() + 8, ours.end());
+    std::sort(reference.begin() + 8, reference.end());
+    for (std::size_t i = 8; i < ours.size(); ++i) EXPECT_EQ(ours[i], reference[i]) << ext;
+  }
+}
+
 TEST_F(MechEigen, RegionWithoutDensityIsRefusedNamingIt) {
   const int se = calc::test::add_mech_se({.density = 0.0f});
   model::test::add_element(1, se,
@@ -155,6 +181,7 @@ TEST_F(MechEigen, ResultFileAnswersItsModesAndRefusesWhatItCannotHold) {
 }
 
 TEST_F(MechEigen, ExportRefusesAZeroEigenvalueAndAnExistingFile) {
+  control().coord_system = kCoordCartesian;
   one_triangle();
   write_results(6, {0.0, 400.0});
   std::string message;
@@ -165,6 +192,8 @@ TEST_F(MechEigen, ExportRefusesAZeroEigenvalueAndAnExistingFile) {
   ASSERT_EQ(lines.size(), 4u);  // the header and one record per node
   EXPECT_EQ(lines[0], "         3         2   20.00000    ");
   EXPECT_EQ(lines[1].substr(0, 10), "         1");
+  // The whole file as gfortran writes it (tests/fixtures/mech/mech_files.f90).
+  EXPECT_EQ(quelm::test::read_file("./mode.txt"), quelm::test::read_file(quelm::test::fixture("mech/mode.txt")));
   EXPECT_EQ(export_eigenvectors(0, 2, "mode.txt", message), 1);
   EXPECT_EQ(message, "File already exist");
 }

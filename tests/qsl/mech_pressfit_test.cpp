@@ -1,18 +1,32 @@
-// The press fit of a hub shrunk into a ring by both methods, the extended calculation, the
-// joint compression and the stress queries, by script; and the refusals of the commands.
+// The press fit of a hub shrunk into a ring by both methods, of concentric rings with two and
+// three joints, the sides of the joints and the pre-expansion, the extended calculation of a
+// peeling joint, the joint compression, the stress queries and the colour plots, the count of
+// the eigenvalue command, by script; and the refusals of the commands.
 #include "qsl/backends/lua_mech_pressfit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "base/startup_state.h"
 #include "calc/mech/mech_records.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "model/materials/mech_model_data.h"
+#include "model/pressfit/joint_sides.h"
+#include "model/pressfit/joint_split.h"
+#include "model/pressfit/press_fit_joints.h"
+#include "model/pressfit/press_fit_run.h"
 #include "qsl/backends/lua_joint_compr.h"
+#include "qsl/backends/lua_mech_eigen.h"
 #include "qsl_fixture.h"
+#include "store/buffers/mech_work_buffer.h"
+#include "store/buffers/model_keep.h"
 
 namespace quelm::qsl::test {
 namespace mech_pressfit_test {
@@ -48,6 +62,77 @@ std::string shrink_fit(const char* overlap) {
              "set_speed(0)\n"
              "set_overlap(40 * c, 40 * c, ") +
          overlap + ")\n";
+}
+
+// Concentric steel rings r[0]..r[1], r[1]..r[2], ... (mm), a quarter held tangentially on its
+// radial edges, at 20 deg C; joint i at r[i + 1] with the radial interference overlap[i] (mm).
+std::string rings(const std::vector<double>& r, const std::vector<double>& overlap) {
+  std::string s = "global_unit('mm')\ncosys('polar')\nndt(5)\nc = math.cos(math.pi / 4)\n";
+  auto num = [](double v) { return std::to_string(v); };
+  const std::size_t n = r.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    s += "nc_line(" + num(r[i]) + ", 0, " + num(r[i + 1]) + ", 0, 0)\n";
+    s += "nc_line(0, " + num(r[i + 1]) + ", 0, " + num(r[i]) + ", 0)\n";
+  }
+  for (std::size_t i = 0; i < n; ++i) s += "nc_circle(" + num(r[i]) + ", 0, 0, " + num(r[i]) + ", 0)\n";
+  s += "create_mesh()\n";
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const std::string m = num(0.5 * (r[i] + r[i + 1])) + " * c";
+    const std::string at = m + ", " + m;
+    s += "def_new_sreg(" + at + ", 'ring" + std::to_string(i) + "', 'blue')\n";
+    s += "def_mat_mech(" + at + ", " + std::to_string(2 + i) + ", 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n";
+    s += "def_temp_mech(" + at + ", " + std::to_string(2 + i) + ", 20)\n";
+    s += "def_nccond_dphio(" + num(r[i]) + ", 0, " + num(r[i + 1]) + ", 0)\n";
+    s += "def_nccond_dphio(0, " + num(r[i]) + ", 0, " + num(r[i + 1]) + ")\n";
+  }
+  s += "set_speed(0)\n";
+  for (std::size_t i = 0; i < overlap.size(); ++i)
+    s += "set_overlap(" + num(r[i + 1]) + " * c, " + num(r[i + 1]) + " * c, " + num(overlap[i]) + ")\n";
+  return s;
+}
+
+// The contact pressures (N/mm2) of concentric thick rings (plane stress, E, nu of steel) with
+// the radial interferences d (mm) at the inner radii r[1]..: u(R) of the outer ring minus u(R)
+// of the inner ring is d at every joint, with u of Lame's solution of each ring.
+std::vector<double> lame_pressures(const std::vector<double>& r, const std::vector<double>& d) {
+  const double E = 2.1e5, nu = 0.3;  // N/mm2
+  // u at radius x of ring (a, b) under the inner pressure pi and the outer po.
+  auto u = [&](double a, double b, double pi, double po, double x) {
+    const double k = b * b - a * a;
+    return (1 - nu) / E * (pi * a * a - po * b * b) / k * x + (1 + nu) / E * (pi - po) * a * a * b * b / (k * x);
+  };
+  const std::size_t m = d.size();
+  // The closures are linear in the pressures: the matrix column by column, then Gauss.
+  std::vector<std::vector<double>> A(m, std::vector<double>(m + 1, 0.0));
+  auto gaps = [&](const std::vector<double>& p) {
+    std::vector<double> g(m);
+    for (std::size_t j = 0; j < m; ++j) {
+      const double R = r[j + 1];
+      const double inner = u(r[j], R, j == 0 ? 0.0 : p[j - 1], p[j], R);
+      const double outer = u(R, r[j + 2], p[j], j + 1 < m ? p[j + 1] : 0.0, R);
+      g[j] = outer - inner;
+    }
+    return g;
+  };
+  for (std::size_t c = 0; c < m; ++c) {
+    std::vector<double> p(m, 0.0);
+    p[c] = 1.0;
+    const std::vector<double> g = gaps(p);
+    for (std::size_t j = 0; j < m; ++j) A[j][c] = g[j];
+  }
+  for (std::size_t j = 0; j < m; ++j) A[j][m] = d[j];
+  for (std::size_t c = 0; c < m; ++c)
+    for (std::size_t j = c + 1; j < m; ++j) {
+      const double f = A[j][c] / A[c][c];
+      for (std::size_t k = c; k <= m; ++k) A[j][k] -= f * A[c][k];
+    }
+  std::vector<double> p(m, 0.0);
+  for (std::size_t c = m; c-- > 0;) {
+    double v = A[c][m];
+    for (std::size_t k = c + 1; k < m; ++k) v -= A[c][k] * p[k];
+    p[c] = v / A[c][c];
+  }
+  return p;
 }
 
 class MechPressFit : public QslFixture {
@@ -94,6 +179,283 @@ TEST_F(MechPressFit, ShrinkFitMatchesLameByBothMethods) {
   EXPECT_NEAR(number("select(3, get_min_joint_compr(40 * c, 40 * c))") / 1e6, 31.5, 0.05 * 31.5);
 }
 
+// The nodes of the model of the last calculation (the mechanical work buffer) that carry the
+// contact code of the second joint of a single solution.
+int second_code_nodes() {
+  const store::ModelKeep user;
+  EXPECT_EQ(store::rest_wrkbuf_mech(), 0);
+  int n = 0;
+  for (std::int16_t code : model::db().nod_table.bc) n += std::abs(code) == 9 ? 1 : 0;
+  user.restore();
+  return n;
+}
+
+TEST_F(MechPressFit, JointsOfConcentricRingsMatchLameByBothMethodsAloneOrSuperposed) {
+  struct Case {
+    const char* name;
+    std::vector<double> radii, overlaps;
+    bool one_solution;  // of the second method: two joints of codes 8 and 9 at once
+  };
+  // The pressures of the single shrink fit above.
+  EXPECT_NEAR(lame_pressures({20, 40, 80}, {0.02})[0], 31.5, 0.05);
+  const Case cases[] = {
+      {"two joints, one solution", {20, 40, 60, 80}, {0.02, 0.015}, true},
+      {"three joints, superposed", {20, 40, 60, 80, 100}, {0.02, 0.015, 0.01}, false},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    SetUp();
+    ASSERT_EQ(run(rings(c.radii, c.overlaps)), "") << c.name << log();
+    ASSERT_EQ(model::joint_count(), static_cast<int>(c.overlaps.size())) << c.name;
+    const std::vector<double> lame = lame_pressures(c.radii, c.overlaps);
+    std::vector<double> first;
+    for (const char* command : {"calc_mech_pressfit()", "calc_mech_pressfit_ftm()"}) {
+      ASSERT_EQ(run(command), "") << c.name << log();
+      for (std::size_t j = 0; j < lame.size(); ++j) {
+        const std::string at = std::to_string(c.radii[j + 1]) + " * c";
+        // The script's pressure is the back end's N/mm2 times 1e6.
+        const double p = number("select(3, get_joint_compr(" + at + ", " + at + "))");
+        JointComprRecord record;
+        std::string message;
+        const float m = static_cast<float>(c.radii[j + 1] * 1e-3 * std::cos(std::acos(-1.0) / 4));
+        ASSERT_EQ(lua_get_joint_compr(m, m, record, message), 0) << message;
+        EXPECT_NEAR(p, 1e6 * record.value, 1e-6 * std::fabs(p)) << c.name;
+        EXPECT_NEAR(p / 1e6, lame[j], 0.03 * lame[j]) << c.name << " " << command << " joint " << j + 1;
+        if (first.size() < lame.size()) {
+          first.push_back(p);
+        } else {
+          EXPECT_NEAR(p, first[j], 0.01 * first[j]) << c.name << " joint " << j + 1;
+        }
+      }
+    }
+    // The second method's results refer to the model split with both codes, or with the first
+    // code only when it superposed the joints one by one.
+    EXPECT_EQ(second_code_nodes() > 0, c.one_solution && c.overlaps.size() == 2) << c.name;
+  }
+}
+
+// The sides of a joint and the pre-expansion of the first method: a closed joint around the
+// origin (a hub in a full ring) is never moved; a magnet in a closed pocket away from the
+// origin is the inner side and is moved back onto its pocket after its thermal expansion.
+TEST_F(MechPressFit, RingJointStaysWherePocketMagnetIsTheInnerSideAlignedOnItsTwins) {
+  struct Case {
+    const char* name;
+    const char* model;
+    float inner_x, inner_y, outer_x, outer_y;  // mm: a point of the heated part, of the other
+    bool ring;
+  };
+  const Case cases[] = {
+      {"hub in a full ring",
+       "cosys('polar')\n"
+       "for _, r in ipairs({20, 40, 80}) do nc_circle(r, 0, -r, 0, 0) nc_circle(-r, 0, r, 0, 0) end\n"
+       "nc_line(20, 0, 40, 0, 0)\nnc_line(40, 0, 80, 0, 0)\n",
+       0, 30, 0, 60, true},
+      {"magnet in a pocket",
+       "nc_rec(0, 0, 40, 40, '----', 0)\nnc_rec(15, 15, 25, 25, '----', 0)\n", 20, 20, 5, 5,
+       false},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    SetUp();
+    const std::string in = std::to_string(c.inner_x) + ", " + std::to_string(c.inner_y);
+    const std::string out = std::to_string(c.outer_x) + ", " + std::to_string(c.outer_y);
+    ASSERT_EQ(run("global_unit('mm')\nndt(4)\n" + std::string(c.model) +
+                  "create_mesh()\n"
+                  "def_new_sreg(" + in + ", 'inner', 'red')\n"
+                  "def_new_sreg(" + out + ", 'outer', 'blue')\n"
+                  "def_mat_mech(" + in + ", 2, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
+                  "def_mat_mech(" + out + ", 3, 7850, 2.1e11, 0.3, 0, 0, 1.2e-5)\n"
+                  "def_temp_mech(" + in + ", 2, 120)\n"
+                  "def_temp_mech(" + out + ", 3, 20)\n"
+                  "set_overlap(" + in + ", 0.01)\n"),
+              "")
+        << c.name << log();
+    ASSERT_EQ(model::joint_count(), 1) << c.name;
+    int inner_sr = 0, outer_sr = 0, status = 0;
+    model::find_upkeys_at_xy(c.inner_x * 1e-3f, c.inner_y * 1e-3f, inner_sr, status);
+    model::find_upkeys_at_xy(c.outer_x * 1e-3f, c.outer_y * 1e-3f, outer_sr, status);
+    ASSERT_GT(inner_sr, 0);
+    model::JointSides sides;
+    model::joint_centroid_sr(sides);
+    std::string message;
+    ASSERT_EQ(model::joint_sides(sides, message), 0) << message;
+    EXPECT_EQ(sides.centroid_sr[0], c.ring ? 0 : inner_sr) << c.name;
+    EXPECT_EQ(sides.inner_count[0], c.ring ? 0 : 1) << c.name;
+    if (!c.ring) {
+      EXPECT_EQ(sides.inner[0][0], inner_sr);
+      ASSERT_EQ(sides.outer_count[0], 1);
+      EXPECT_EQ(sides.outer[0][0], outer_sr);
+    }
+    model::press_fit_run().clear_twins();
+    ASSERT_EQ(model::split_joint_mesh(0, 1, message), model::kSplitOk) << message;
+    // The free expansion alone, then the alignment on the same split model.
+    std::vector<float> expansion_x, expansion_y;
+    {
+      const store::ModelKeep split;
+      EXPECT_EQ(model::thermal_node_expansion(), 0);
+      expansion_x = model::mech_state().shift_x;
+      expansion_y = model::mech_state().shift_y;
+      split.restore();
+    }
+    model::align_joint_parts(sides);
+    const model::MechState& ms = model::mech_state();
+    const model::NodTable& nt = model::db().nod_table;
+    double nx = 0.0, ny = 0.0, tx = 0.0, ty = 0.0, largest_move = 0.0;
+    const std::vector<std::int32_t> joint = model::joint_nodes(0);
+    for (std::int32_t n : joint) {
+      const auto k = static_cast<std::size_t>(n), t = static_cast<std::size_t>(std::abs(nt.per_nd[k]));
+      nx += nt.x[k];
+      ny += nt.y[k];
+      tx += nt.x[t];
+      ty += nt.y[t];
+    }
+    for (std::int32_t n = 1; n <= model::get_numnd(); ++n) {
+      const auto k = static_cast<std::size_t>(n);
+      largest_move = std::max({largest_move, std::fabs(double(ms.shift_x[k]) - expansion_x[k]),
+                               std::fabs(double(ms.shift_y[k]) - expansion_y[k])});
+    }
+    // The heated part grows by 100 K x 1.2e-5 about the origin: 24 micrometres at (20, 20) mm.
+    const double grown = 100 * 1.2e-5 * 20e-3 * std::sqrt(2.0);
+    if (c.ring) {
+      EXPECT_EQ(largest_move, 0.0) << c.name;
+    } else {
+      // The magnet moved back by its centre's growth: its joint nodes centred on their twins.
+      EXPECT_NEAR(largest_move, grown / std::sqrt(2.0), 0.01 * grown) << c.name;
+      const double size = static_cast<double>(joint.size());
+      EXPECT_NEAR(nx / size, tx / size, 1e-6 * 20e-3) << c.name;
+      EXPECT_NEAR(ny / size, ty / size, 1e-6 * 20e-3) << c.name;
+    }
+  }
+}
+
+TEST_F(MechPressFit, HeatedHubGivesTheLamePressureOfItsThermalInterference) {
+  // 41.67 K x 1.2e-5 x 40 mm = 0.02 mm: the interference of the shrink fit above, by heat,
+  // which the first method applies to the geometry of each side of the split joint.
+  ASSERT_EQ(run(shrink_fit("0") + "def_temp_mech(hx, hy, 2, 20 + 125 / 3)\n"), "") << log();
+  ASSERT_EQ(run("calc_mech_pressfit()"), "") << log();
+  EXPECT_NEAR(number("select(3, get_joint_compr(40 * c, 40 * c))") / 1e6, 31.5, 0.03 * 31.5);
+  // The second method leaves a joint without overlap joined: no joint pressure of its own.
+  ASSERT_EQ(run("calc_mech_pressfit_ftm()"), "") << log();
+  EXPECT_EQ(number("select(3, get_joint_compr(40 * c, 40 * c))"), 0.0);
+}
+
+// A strip 0..40 x 5..10 mm bonded (overlap 0) on a block 0..40 x 0..5 mm held at its base,
+// the strip clamped at its right end and pulled up at its left end: the joint peels.
+const char* const kPeel =
+    "cosys('cart')\nglobal_unit('mm')\nndt(1)\n"
+    "nc_rec(0, 0, 40, 5, '----', 0)\nnc_rec(0, 5, 40, 10, '----', 0)\ncreate_mesh()\n"
+    "def_new_sreg(20, 2.5, 'block', 'red')\ndef_new_sreg(20, 7.5, 'strip', 'blue')\n"
+    "def_mat_mech(20, 2.5, 2, 7850, 2.1e11, 0.3, 0, 0, 0)\n"
+    "def_mat_mech(20, 7.5, 3, 7850, 2.1e11, 0.3, 0, 0, 0)\n"
+    "def_nccond_do(0, 0, 40, 0)\ndef_nccond_do(40, 5, 40, 10)\n"
+    "set_overlap(20, 5, 0)\nset_speed(0)\n";
+
+TEST_F(MechPressFit, PeelingJointOpensFurtherInEveryPassUntilTheFifth) {
+  ASSERT_EQ(run(std::string(kPeel) + "set_node_force(0, 10, 0, 1000)\n"), "") << log();
+  ASSERT_EQ(model::joint_count(), 1);
+  const std::vector<std::int32_t> joint = model::joint_nodes(0);
+  const auto& open = model::press_fit_run().open_nodes[0];
+  std::size_t first_opened = 0;
+  for (int round = 0; round < 2; ++round) {
+    // Every pass opens the nodes next to the part already open; the fifth is the last.
+    model::mech_state().analysis_mode = model::kMechModeShifted;
+    std::string message;
+    int passes = 0;
+    ASSERT_EQ(mech_extended(message, &passes), 0) << message;
+    EXPECT_EQ(passes, 5);
+    ASSERT_FALSE(open.empty());
+    ASSERT_LT(open.size(), joint.size());
+    // The joint lists every node again; the opened ones are a stretch from the pulled end, a
+    // few nodes more with every pass (and, from the first pass on, the corner at the clamp).
+    EXPECT_EQ(model::joint_nodes(0), joint);
+    const model::NodTable& nt = model::db().nod_table;
+    float opened_right = -1.0f, closed_left = 1.0f;
+    for (std::int32_t n : joint) {
+      const float x = nt.x[static_cast<std::size_t>(n)];
+      if (x > 0.03f) continue;
+      if (std::find(open.begin(), open.end(), n) != open.end())
+        opened_right = std::max(opened_right, x);
+      else
+        closed_left = std::min(closed_left, x);
+    }
+    EXPECT_LT(opened_right, closed_left);
+    // A second run starts from the whole joint and comes to the same nodes.
+    if (round == 0) first_opened = open.size();
+    EXPECT_EQ(open.size(), first_opened);
+  }
+  ASSERT_EQ(run("calc_mech_extended()"), "") << log();
+  EXPECT_EQ(open.size(), first_opened);
+  EXPECT_EQ(model::mech_state().results_valid, 1);
+}
+
+TEST_F(MechPressFit, ColourPlotsOfTheResultsFillEveryElementBesideTheLegend) {
+  ASSERT_EQ(run(shrink_fit("0.02") + "calc_mech_pressfit()\nadapt_window()\n"
+                "color_tension_me(rx, ry, tot, Von_Mises, 0, 0, 'mises.svg')\n"
+                "color_displacement(rx, ry, tot, 0, 0, 0, 'displ.svg')\n"),
+            "")
+      << log();
+  const int elements = model::get_numel();
+  ASSERT_GT(elements, 100);
+  for (const char* picture : {"mises.svg", "displ.svg"}) {
+    const std::string svg = quelm::test::read_file(picture);
+    int polygons = 0;
+    for (std::size_t at = svg.find("<polygon"); at != std::string::npos; at = svg.find("<polygon", at + 1))
+      ++polygons;
+    EXPECT_GE(polygons, elements) << picture;
+  }
+}
+
+TEST_F(MechPressFit, JointCompressionSignsPartnersAndTheExtremesOfOneJoint) {
+  // Two joints; with the second method a joint without overlap stays joined and unevaluated.
+  ASSERT_EQ(run(rings({20, 40, 60, 80}, {0.02, 0})), "") << log();
+  ASSERT_EQ(run("calc_mech_pressfit_ftm()"), "") << log();
+  JointCompression c;
+  calc_joint_compr(c);
+  std::vector<std::int32_t> partner;
+  {
+    const store::ModelKeep user;
+    ASSERT_EQ(store::rest_wrkbuf_mech(), 0);
+    partner = model::db().nod_table.per_nd;
+    user.restore();
+  }
+  for (std::int32_t n : model::joint_nodes(1)) {
+    const auto k = static_cast<std::size_t>(n);
+    EXPECT_EQ(c.sign[k], 0);
+    EXPECT_EQ(c.px[k], 0.0f);
+    EXPECT_EQ(c.py[k], 0.0f);
+  }
+  for (std::int32_t n : model::joint_nodes(0)) {
+    const auto k = static_cast<std::size_t>(n), p = static_cast<std::size_t>(std::abs(partner[k]));
+    ASSERT_GT(p, 0u);
+    EXPECT_EQ(c.sign[k], 1) << n;  // pressed together
+    EXPECT_GT(std::hypot(c.px[k], c.py[k]), 20e6f) << n;
+    EXPECT_EQ(c.px[p], -c.px[k]) << n;
+    EXPECT_EQ(c.py[p], -c.py[k]) << n;
+  }
+  // Both joints with overlaps: the smallest and largest value near a point are those of the
+  // joint of the nearest node (41 N/mm2 in the first, 19 in the second).
+  ASSERT_EQ(run("set_overlap(60 * c, 60 * c, 0.015)\ncalc_mech_pressfit()"), "") << log();
+  JointCompression e;
+  eval_joint_compr(e);
+  ASSERT_LT(e.max[1], e.min[0]);
+  struct Case {
+    double radius;  // mm: the joint near which the query asks
+    int joint;
+  };
+  for (const Case& q : {Case{40, 0}, Case{60, 1}}) {
+    const float at = static_cast<float>(q.radius * 1e-3 * std::cos(std::acos(-1.0) / 4));
+    JointComprRecord lo, hi;
+    std::string message;
+    ASSERT_EQ(lua_get_min_joint_compr(at, at, lo, message), 0) << message;
+    ASSERT_EQ(lua_get_max_joint_compr(at, at, hi, message), 0) << message;
+    const auto j = static_cast<std::size_t>(q.joint);
+    EXPECT_EQ(lo.value, e.min[j]) << q.radius;
+    EXPECT_EQ(hi.value, e.max[j]) << q.radius;
+    EXPECT_NEAR(std::hypot(lo.x, lo.y), q.radius * 1e-3, 1e-6) << q.radius;
+    EXPECT_NEAR(std::hypot(hi.x, hi.y), q.radius * 1e-3, 1e-6) << q.radius;
+  }
+}
+
 TEST_F(MechPressFit, NoOverlapAtTwentyDegreesGivesNoDisplacementAndNoForce) {
   ASSERT_EQ(run(shrink_fit("0")), "") << log();
   for (const char* c : {"calc_mech_pressfit()", "calc_mech_pressfit_ftm()"}) {
@@ -104,6 +466,24 @@ TEST_F(MechPressFit, NoOverlapAtTwentyDegreesGivesNoDisplacementAndNoForce) {
       largest = std::max({largest, std::fabs(r.displ_x[k]), std::fabs(r.displ_y[k]),
                           std::fabs(r.joint_x[k]), std::fabs(r.joint_y[k])});
     EXPECT_EQ(largest, 0.0f) << c;
+  }
+}
+
+TEST_F(MechPressFit, EigenvalueCommandTakesItsCountFromExactlyOneArgument) {
+  ASSERT_EQ(run(shrink_fit("0")), "") << log();
+  state().base.startup->module_file_name = QUELM_BINARY;  // pir_solver lies beside it
+  struct Case {
+    const char* command;
+    int modes;
+  };
+  for (const Case& c : {Case{"calc_mech_eigenvalue(3)", 3}, Case{"calc_mech_eigenvalue(3, 4)", 20},
+                        Case{"calc_mech_eigenvalue()", 20}}) {
+    ASSERT_EQ(run(c.command), "") << c.command << log();
+    float f = 0.0f;
+    std::string message;
+    EXPECT_EQ(lua_get_eigenfrequency(c.modes, f, message), 0) << c.command << " " << message;
+    EXPECT_GT(f, 0.0f) << c.command;
+    EXPECT_EQ(lua_get_eigenfrequency(c.modes + 1, f, message), kEvvModeTooHigh) << c.command;
   }
 }
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
+#include "calc/mech/stress_hypotheses.h"
 #include "io/files/file_units.h"
 #include "io/units/unit_table.h"
 #include "model/db/model_db.h"
@@ -43,6 +46,30 @@ TEST(MechResultPictures, FrequencyTextAndMovieDelay) {
   };
   for (const Case& c : {Case{50.0f, 25}, Case{1000.0f, 14}, Case{1.0f, 20}, Case{0.5f, 20}, Case{0.0f, 20}})
     EXPECT_EQ(movie_frame_delay(c.f), c.delay) << c.f;
+}
+
+// The frequency text of the eigenform picture and the stress text of one element against
+// those gfortran writes (tests/fixtures/mech/mech_texts.txt, each line closed by "|").
+TEST(MechResultPictures, FrequencyAndStressTextsAreThoseGfortranWrites) {
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(quelm::test::read_file(quelm::test::fixture("mech/mech_texts.txt")));
+    for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.rfind('|')));
+  }
+  ASSERT_EQ(lines.size(), 9u);
+  const float frequencies[] = {1234.56f, 318.8f, 0.04f, 99999.94f};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(eigenfrequency_text(frequencies[i]), lines[i]) << i;
+  EXPECT_EQ(eigenfrequency_text(-1.0f), lines[4]);
+  struct Case {
+    int code;
+    float value;
+  };
+  const Case stresses[] = {{calc::kStressVonMises, 73.5f},
+                           {calc::kStressSigmaPhi, -1.25f},
+                           {calc::kStressTresca, 123456.7f},
+                           {calc::kStressRankine, -0.0004f}};
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(calc::stress_value_text(stresses[i].code, stresses[i].value), lines[5 + i]) << i;
 }
 
 TEST(MechResultPictures, JointCompressionRangeWithinSixTenthsStepsByFiveHundredths) {

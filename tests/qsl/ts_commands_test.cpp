@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "qsl/macros/pre_models_fixture.h"
 #include "qsl_fixture.h"
+#include "ts/slide_interface.h"
+#include "ts/ts_ring_mesh.h"
 #include "ts/ts_state.h"
+#include "ts/ts_system.h"
 
 namespace quelm::qsl::test {
 namespace {
@@ -76,6 +83,47 @@ TEST_F(TsCommands, SettingsAreStoredAsGiven) {
   EXPECT_FALSE(run("set_ext_torque(1, 2, 3, 4, 5)").empty());
   EXPECT_FLOAT_EQ(s.inertia, 0.01f);
 }
+
+// The script gives the sliding radius in mm; the program keeps it in metres, and the cut takes
+// the elements that cross that circle: the rotor-side nodes copied are those of the ring just
+// inside it. One model (the fixture's) for each radius.
+struct SlideRadiusCase {
+  const char* radius_mm;
+  float ring;  // m, radius of the copied nodes
+};
+
+class TsSlideRadius : public PreModelsFixture,
+                      public ::testing::WithParamInterface<SlideRadiusCase> {};
+
+TEST_P(TsSlideRadius, TheScriptRadiusInMillimetresCutsAtThatCircle) {
+  const SlideRadiusCase& c = GetParam();
+  ts::test::RingSpec spec;
+  spec.radii = {0.020f, 0.025f, 0.030f, 0.035f};
+  spec.slide = 0.0255f;
+  spec.full = true;
+  spec.sectors = 12;
+  ts::test::make_ring_mesh(spec);
+  ASSERT_EQ(run(std::string("m.num_poles = 2 m.npols_gen = 2 m.tot_num_slot = 12 "
+                            "m.num_slots = 12 m.arm_length = 100 m.fc_radius = 0 "
+                            "m.skew_angle = 0 m.nu_skew_steps = 0 m.num_par_wdgs = 1 "
+                            "m.sl_radius = ") + c.radius_mm),
+            "");
+  ASSERT_EQ(pre_models("basic_modpar"), "");
+  EXPECT_FLOAT_EQ(state().base.machine->sl_radius, std::stof(c.radius_mm) / 1000.0f);
+  std::string msg;
+  ASSERT_EQ(ts::def_slide_interface_ts(msg), 0) << msg;
+  const ts::SlideInterface& si = ts::ts_system().slide;
+  ASSERT_EQ(si.copies, spec.sectors);
+  const auto& nt = model::db().nod_table;
+  for (int k : si.rotor_node) {
+    const auto i = static_cast<std::size_t>(k);
+    EXPECT_NEAR(std::hypot(nt.x[i], nt.y[i]), c.ring, 1e-6f) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, TsSlideRadius,
+                         ::testing::Values(SlideRadiusCase{"25.5", 0.025f},
+                                           SlideRadiusCase{"30.5", 0.030f}));
 
 }  // namespace
 }  // namespace quelm::qsl::test

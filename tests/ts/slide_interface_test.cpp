@@ -34,7 +34,7 @@ test::RingSpec gap_spec() {
 }
 
 int cut(float radius_mm, std::string& msg) {
-  state().base.machine->sl_radius = radius_mm;
+  state().base.machine->sl_radius = radius_mm / 1000.0f;  // metres inside
   return def_slide_interface_ts(msg);
 }
 

@@ -103,7 +103,7 @@ std::vector<double> uncut(const Machine& m, double shift) {
 std::vector<double> cut(const Machine& m, double angle) {
   reset_state();
   const test::RingMesh mesh = build(m, 0.0);
-  state().base.machine->sl_radius = 24.5f;
+  state().base.machine->sl_radius = 0.0245f;
   std::string msg;
   EXPECT_EQ(def_slide_interface_ts(msg), 0) << msg;
   EXPECT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;

@@ -96,7 +96,7 @@ void tie_slim_elements() {
 // The model cut at the sliding radius and numbered; returns the node unknowns.
 int cut_and_number() {
   tie_slim_elements();
-  state().base.machine->sl_radius = kSlideMm;
+  state().base.machine->sl_radius = kSlideMm / 1000.0f;
   std::string msg;
   EXPECT_EQ(def_slide_interface_ts(msg), 0) << msg;
   EXPECT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;

@@ -55,7 +55,7 @@ TEST(TsNodePotentials, CopiesTakeTheirTurnedPartners) {
   s.sectors = 8;
   s.edge_code = 0;
   test::make_ring_mesh(s);
-  state().base.machine->sl_radius = 25.5f;
+  state().base.machine->sl_radius = 0.0255f;
   std::string msg;
   ASSERT_EQ(def_slide_interface_ts(msg), 0) << msg;
   ASSERT_EQ(set_eq_dvp_ts(msg, 60), 0) << msg;

@@ -135,7 +135,7 @@ TEST(TsRunPhysics, ARunUpWithADrivingLoadFollowsTheMechanicalEquation) {
     model::db().se_table.rlength[static_cast<std::size_t>(se)] = 1.0f;
   test::add_wire(1, 0.1f, 0.0f);
   MachineParam& m = *state().base.machine;
-  m.sl_radius = 24.5f;
+  m.sl_radius = 0.0245f;
   m.fc_radius = 0.025f;
   m.arm_length = 100.0f;
   m.speed = 0.0f;

@@ -17,6 +17,7 @@
 #include "support/test_support.h"
 #include "ts/ts_runs.h"
 #include "ts/ts_state.h"
+#include "ui/field_masks.h"
 #include "ts_ring_mesh.h"
 #include "ts_wdg_model.h"
 
@@ -131,6 +132,32 @@ TEST_F(TsRuns, ContinuedRunsFollowTheTimeAxisOfTheirMode) {
   EXPECT_EQ(s.t_hist[0], 0.0f);
   EXPECT_NEAR(s.t_hist[1], 0.01f, 1e-7f);
   EXPECT_EQ(stc_records(), 2);
+}
+
+// The time-stepping mask: duration and output interval as a run starts, the step length and
+// time of every accepted step (a rejected one is not shown); the current formulation shows the
+// start only.
+TEST_F(TsRuns, TheTimeSteppingMaskFollowsTheRun) {
+  const ui::FieldMaskValues& m = *state().ui.field_masks;
+  const int runs = m.ts_run_count, steps = m.ts_step_count;
+  rec_.reject_once_at = 2;
+  ASSERT_EQ(run(0, 0.02f, 0.01f, 0.005f, 0.005f), 0);
+  EXPECT_EQ(m.ts_run_count, runs + 1);
+  EXPECT_FLOAT_EQ(m.ts.duration, 0.02f);
+  EXPECT_FLOAT_EQ(m.ts.out_interval, 0.01f);
+  EXPECT_EQ(m.ts_step_count - steps, ts_state().step);
+  EXPECT_NEAR(m.ts.time, 0.02f, 1e-6f);
+  EXPECT_FLOAT_EQ(m.ts.dt_used, 0.005f);
+  const int shown = m.ts_step_count;
+  TsRunArgs a{0, 0.004f, 0.001f, 1e-3f, 1e-2f, 0.01f, 0.1f};
+  float end = 0.0f;
+  int status = -1;
+  std::string msg;
+  calc_field_ts_dcur(a, end, status, msg, 80);
+  ASSERT_EQ(status, 0) << msg;
+  EXPECT_EQ(m.ts_run_count, runs + 2);
+  EXPECT_FLOAT_EQ(m.ts.duration, 0.004f);
+  EXPECT_EQ(m.ts_step_count, shown);
 }
 
 TEST_F(TsRuns, ContinuedStartsNeedAStateOfThisModel) {

@@ -126,5 +126,71 @@ TEST_F(PolylineEntry, NearlyFullPolylineRefusesAnArcOrSubdivisionWithTheMessage)
   }
 }
 
+// The salient-pole variant: arcs spaced by the straight spacing, no 12-degree limit, no
+// subdivision of straight segments and a stack of its own.
+class PolylineEntrySp : public PolylineEntry {
+ protected:
+  void add_sp(float x, float y, int key = 1, int mode = 1) {
+    add_polyline_pnt_sp(n, x, y, xs, ys, 1, key, mode, 0, 3.0f);
+  }
+  void add_polar_sp(float r, float deg, int key = 1) {
+    const float a = deg * kPi / 180.0f;
+    add_sp(r * std::cos(a), r * std::sin(a), key);
+  }
+};
+
+TEST_F(PolylineEntrySp, ArcPointsFollowTheStraightSpacingOrTheAngle) {
+  struct Case {
+    float poly_step;
+    int points;
+  } cases[] = {{0.0f, 161}, {0.001f, 81}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.poly_step);
+    n = 0;
+    polyline_input().poly_step = c.poly_step;
+    add_polar_sp(0.05f, 0.0f);
+    add_polar_sp(0.05f, 90.0f);
+    EXPECT_EQ(n, c.points);
+    EXPECT_NEAR(std::hypot(xs[40], ys[40]), 0.05f, 1e-6f);
+  }
+  EXPECT_TRUE(polyline_input().seg_stack.empty());
+  EXPECT_EQ(polyline_input().seg_stack_sp.size(), 1u);
+  add_sp(0.0f, 0.0f, kKeyUndo);
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(PolylineEntrySp, NoTwelveDegreeLimitAndNoSubdivision) {
+  add_polar_sp(0.05f, 0.0f);
+  add_polar_sp(0.0528f, 20.0f);
+  EXPECT_GT(n, 3) << "rel 0.027 over 20 degrees is still an arc";
+  n = 0;
+  control().coord_system = kCoordCartesian;
+  polyline_input().poly_step = 0.002f;
+  add_sp(0.0f, 0.0f);
+  add_sp(0.02f, 0.0f);
+  add_sp(0.02f, 0.02f);
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(PolylineEntrySp, ANearStepReplacesTheLastPointOnlyOffTheArc) {
+  // On one radius a short step within the snap distance is still an arc of its own.
+  add_polar_sp(0.05f, 0.0f);
+  add_polar_sp(0.05f, 30.0f);
+  const int after_arc = n;
+  add_polar_sp(0.05f, 30.5f);
+  EXPECT_EQ(n, after_arc + 4);
+  // A straight step within the snap distance moves the last point, from two points on.
+  n = 0;
+  control().coord_system = kCoordCartesian;
+  add_sp(0.01f, 0.01f);
+  add_sp(0.0105f, 0.0102f);
+  EXPECT_EQ(n, 1) << "one point: ignored";
+  EXPECT_EQ(xs[0], 0.01f);
+  add_sp(0.03f, 0.01f);
+  add_sp(0.0305f, 0.0102f);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(xs[1], 0.0305f);
+}
+
 }  // namespace
 }  // namespace quelm::ui

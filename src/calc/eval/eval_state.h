@@ -64,6 +64,14 @@ struct RegionSelMemory {
   std::array<std::int32_t, 6> values{};
 };
 
+// `mutind_menu_state`: the five values the mutual-inductance menu remembers between two visits.
+struct MutindMenuMemory {
+  bool operator==(const MutindMenuMemory&) const = default;
+  std::int32_t int1 = 0, int2 = 0;
+  float real1 = 0.0f, real2 = 0.0f;
+  std::int32_t int3 = 0;
+};
+
 struct EvalState {
   bool operator==(const EvalState&) const = default;
   PathDef path_def;
@@ -73,6 +81,7 @@ struct EvalState {
   ForceIntegSave force_integ_save;
   EvalPlots plots;  // the evaluation along lines
   RegionSelMemory region_sel;  // the last region selection of the calculation menus
+  MutindMenuMemory mutind_menu;
 };
 
 // The evaluation records of this run.

@@ -21,6 +21,7 @@
 #include "model/draw/model_drawing.h"
 #include "model/draw/picture_management.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/materials/mech_model_data.h"
 #include "model/mesh/element_geometry.h"
 
 namespace quelm::calc {
@@ -342,7 +343,10 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
                                     : heat_flow_density(key);
       range.take(buf.value[p]);
     }
-    if (f.sekey < 1 || std::sqrt(b1 * b1 + b2 * b2) <= 1.0e-20f || quantity == 30) {
+    // A displacement or a stress owes nothing to the flux density: only the element without
+    // superelement is left out of those.
+    const bool no_field = !mechanical(quantity) && std::sqrt(b1 * b1 + b2 * b2) <= 1.0e-20f;
+    if (f.sekey < 1 || no_field || quantity == 30) {
       if (!thermal(quantity)) buf.key[p] = 0;
       continue;
     }
@@ -440,10 +444,16 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
       }
       continue;
     }
-    if (mechanical(quantity)) continue;  // no superelement carries mechanical values here
     model::EleFields f;
     int k = key;
     model::read_ele_sign(model::kByKey, k, f);
+    if (mechanical(quantity)) {
+      // Only the elements of the mechanical model carry displacements and stresses; they are
+      // drawn at once, those outside the range in the colour below it.
+      if (model::se_is_mech(std::abs(f.sekey)))
+        draw_now(p, v > maximum || v < minimum ? kColourBelow : lv.base - lv.level_of(v));
+      continue;
+    }
     int chosen = 0;
     const ColourPick pick = pick_colour(lv, v, f.reluc_1, component(quantity),
                                         quantity == 3 || quantity == 4 ? kColourBelow : lv.base - 2, chosen);

@@ -394,4 +394,25 @@ void store_displ_mech(std::span<const double> solution, const MechRecords& r) {
   }
 }
 
+void store_displ_mech_xy(std::span<const double> solution, const MechRecords& r) {
+  model::NodTable& nt = model::db().nod_table;
+  const auto component = [&](int eq) {
+    eq = std::abs(eq);
+    return eq >= 1 && static_cast<std::size_t>(eq) <= solution.size() && eq <= r.ndof
+               ? solution[static_cast<std::size_t>(eq - 1)]
+               : 0.0;
+  };
+  for (int b = 1; b <= r.ndof && static_cast<std::size_t>(b) < r.eq_node.size(); ++b) {
+    const auto u = static_cast<std::size_t>(r.eq_node[static_cast<std::size_t>(b)]);
+    // Each node once, at its first equation.
+    const int first = std::abs(nt.sv_pntr[u]), second = std::abs(nt.eq_word2[u]);
+    if (b != (first != 0 ? first : second)) continue;
+    const double a1 = component(first), a2 = component(second);
+    const double c = u < r.dir_cos.size() ? r.dir_cos[u] : 1.0;
+    const double s = u < r.dir_sin.size() ? r.dir_sin[u] : 0.0;
+    nt.vp_re[u] = static_cast<float>(a1 * c - a2 * s);
+    nt.vp_im[u] = static_cast<float>(a1 * s + a2 * c);
+  }
+}
+
 }  // namespace quelm::calc

@@ -76,5 +76,10 @@ int ele_sys_force_mech(const MechRecords& r, std::vector<double>& rhs);
 // Copies a solution (index = equation - 1) into VP_RE (first local component) and VP_IM
 // (second) of the nodes.
 void store_displ_mech(std::span<const double> solution, const MechRecords& r);
+// The same turned into x (VP_RE) and y (VP_IM) displacements with the node directions of r:
+// u_x = a1 cos - a2 sin, u_y = a1 sin + a2 cos, a component without equation counting 0. In a
+// polar model the local components are radial and tangential, so a picture that moves the
+// nodes needs these.
+void store_displ_mech_xy(std::span<const double> solution, const MechRecords& r);
 
 }  // namespace quelm::calc

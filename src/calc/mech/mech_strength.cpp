@@ -229,7 +229,7 @@ bool calc_node_dir_mech(MechRecords& r) {
         c = r.dir_cos[ud];
         sn = r.dir_sin[ud];
       }
-      if (code < 0) {
+      if (code < 0 && std::hypot(xd, yd) > 0.0) {
         const double rr = std::hypot(xd, yd);
         double rc = rr > 0.0 ? xd / rr : 0.0, rs = rr > 0.0 ? yd / rr : 0.0;
         if (xd * c + yd * sn < 0.0) {
@@ -243,11 +243,13 @@ bool calc_node_dir_mech(MechRecords& r) {
     }
     if (is_joint_code(nt.bc[static_cast<std::size_t>(q)])) continue;
     if (polar) {
+      // A node at the origin has no radius: it keeps the x-y frame (a frame of zero vectors
+      // would leave its equations without stiffness and mass).
       const double rr = std::hypot(xd, yd);
       if (rr > 0.0)
         set_dir(r, d, xd / rr, yd / rr);
       else
-        set_dir(r, d, 0.0, 0.0);
+        set_dir(r, d, 1.0, 0.0);
     } else {
       set_dir(r, d, 1.0, 0.0);
     }
@@ -286,6 +288,12 @@ int calc_mech_strength(std::string& message) {
   if (const int s = number_equations_mech(r, message); s != 0) return s;
   if (r.ndof == 0 || r.ele_keys.empty()) return fail(kMechNoElements, message);
   if (r.ndof > kMaxEquations) return fail(kMechCapacity, message);
+  // A twin in no element of the mechanical model has no equation and carries no contact.
+  const model::NodTable& numbered = model::db().nod_table;
+  std::erase_if(r.pairs, [&](const MechRecords::ContactPair& pr) {
+    return numbered.sv_pntr[static_cast<std::size_t>(pr.node)] == 0 ||
+           numbered.sv_pntr[static_cast<std::size_t>(pr.partner)] == 0;
+  });
   SysStoreIt store(kStaticSlots);
   std::vector<double> f0(static_cast<std::size_t>(r.ndof), 0.0);
   int next_free = 0;
@@ -308,7 +316,7 @@ int calc_mech_strength(std::string& message) {
   }
   std::vector<double> u = f0;
   factor.solve(u);
-  if (pairs) contact_iteration(r, factor, f0, u);
+  if (pairs && !r.pairs.empty()) contact_iteration(r, factor, f0, u);
   for (double v : u)
     if (!std::isfinite(v)) return fail(kMechSolverError, message);
   store_displ_mech(u, r);

@@ -19,6 +19,7 @@
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/motorsim/motor_characteristic.h"
+#include "calc/motorsim/motor_sim_scope.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
@@ -38,7 +39,6 @@
 #include "model/geometry/construction_helpers.h"
 #include "model/regions/se_label_points.h"
 #include "model/windings/winding_tables.h"
-#include "store/buffers/work_buffer_tmp.h"
 
 namespace quelm::calc {
 
@@ -50,28 +50,7 @@ constexpr int kPmSteps = 8;
 
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
 
-// The end of every run: the coordinate system and `maxcop` back, the saved model restored and
-// drawn again.
-class RunScope {
- public:
-  RunScope() : coord_(control().coord_system) {
-    store::save_wrkbuf_tmp();
-    control().coord_system = 0;
-  }
-  ~RunScope() {
-    control().coord_system = coord_;
-    state().calc.solver->maxcop = 0.001f;
-    store::rest_wrkbuf_tmp();
-    model::redraw_pictures();
-    model::draw_model();
-  }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
-  void model_coords() const { control().coord_system = coord_; }
-
- private:
-  int coord_;
-};
+using RunScope = MotorSimScope;
 
 void stop(int& status, std::string& message, std::string_view text) {
   write_mess(text);

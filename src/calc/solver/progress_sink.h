@@ -68,6 +68,11 @@ class ProgressSink {
   virtual void inner_iteration(const FieldSitValues& values) {}
   // The state of an adaptive force calculation.
   virtual void force_refine(const ForceRefineValues& values) {}
+  // A time-stepping run starts: its duration and output interval (s; TIME and TIMST of the
+  // time-stepping mask MFFIELTS).
+  virtual void ts_run_start(float duration, float out_interval) {}
+  // A time step was accepted: the step length it used and the time at its end (s; TIME1, TIME2).
+  virtual void ts_step(float dt_used, float time) {}
   // A new convergence plot: its window (x from, x to, y from, y to) and axis titles.
   virtual void convergence_start(const std::array<float, 4>& window, std::string_view x_title,
                                  std::string_view y_title) {}

@@ -28,6 +28,16 @@ struct ThermRecords {
   std::vector<Pair> pairs;
   // |q| per element key (W/m^2) of the last `calc_heat_flow_dens_all`; empty until then.
   std::vector<float> heat_flow_dens;
+  // What the field-calculation menu of the thermal problem keeps between two visits: the start
+  // of a time-step run (0 zero, 1 the regions' temperatures, 2 the temperature file), its step
+  // and end time in seconds, and the number of isotherms drawn.
+  struct MenuSettings {
+    int start_mode = 1;
+    float dt = 0.1f;
+    float end_time = 10.0f;
+    int isotherms = 20;
+  };
+  MenuSettings menu;
 };
 
 ThermRecords& therm_records();

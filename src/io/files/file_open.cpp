@@ -43,7 +43,12 @@ void file_open(std::string_view name, int form, int mode, int& unit) {
     int context = 0, result = 0;
     std::string found;
     findfile(file, context, found, result);
-    if (result == 0) return;  // still there: the deletion failed and has been reported
+    if (result == 0) {
+      // Still there: the deletion failed and has been reported; nothing is open.
+      io::mskfree_lun(unit);
+      unit = -1;
+      return;
+    }
     spec.status = FileStatus::New;
   }
 

@@ -339,4 +339,13 @@ void show_winding_info(std::span<const int> winding, std::span<const float> data
   show_counted_bar(count, 25, [&] { return winding_info_cells(winding, data, mu_bar, sigma, variant); });
 }
 
+std::vector<std::string> heat_flow_cells(bool nodechain, float flow) {
+  return {nodechain ? " Heat Flow thru nodechain :" : " Heat Flow thru polyline :",
+          result_bars::num(flow), "W/m"};
+}
+
+void show_heat_flow(bool nodechain, float flow) {
+  result_bars::show_bar(heat_flow_cells(nodechain, flow), true);
+}
+
 }  // namespace quelm::model

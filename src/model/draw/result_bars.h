@@ -77,4 +77,9 @@ std::vector<std::string> winding_info_cells(std::span<const int> winding,
 void show_winding_info(std::span<const int> winding, std::span<const float> data, float mu_bar,
                        float sigma, int count, int variant);
 
+// The heat flow (W per metre of depth) through a polyline, or along a node chain with
+// `nodechain`.
+std::vector<std::string> heat_flow_cells(bool nodechain, float flow);
+void show_heat_flow(bool nodechain, float flow);
+
 }  // namespace quelm::model

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -18,6 +19,7 @@
 #include "model/draw/draw_primitives.h"
 #include "model/draw/model_drawing.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/pressfit/press_fit_joints.h"
 #include "model/pressfit/press_fit_run.h"
@@ -110,12 +112,15 @@ int split_joint_nodes(std::span<const std::int32_t> superelements, int joint, in
     for (int i = 0; i < count; ++i) add_el_to_nd(nodes[static_cast<std::size_t>(i)], e);
     draw_ele_outline(kByKey, e, 1);
   }
-  // 8. The element lists of the twins anew from the elements that hold them.
-  for (std::int32_t key : made) {
-    get_nd_ele_all(key, elements);
-    clear_nd_ele(key);
-    writ_nd_ele(key, elements);
-  }
+  // 8. The element lists of the twins anew from the elements that hold them; those of the old
+  // nodes too, which no longer hold the elements moved to the twins (the thermal expansion of
+  // a node and the contact length of a joint node are taken over the elements of its list).
+  for (const std::vector<std::int32_t>* keys : {&std::as_const(made), &old_nodes})
+    for (std::int32_t key : *keys) {
+      get_nd_ele_all(key, elements);
+      clear_nd_ele(key);
+      writ_nd_ele(key, elements);
+    }
   // 9. The twins marked, the second marker slightly displaced.
   const bool cartesian = control().coord_system == kCoordCartesian;
   for (std::int32_t key : made) {

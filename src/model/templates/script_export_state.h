@@ -21,6 +21,10 @@ struct ScriptExportState {
   std::int32_t script_fe_contr_pending = 1;
   // The callers export only while it is set ("Export parameters in script" of FE-contr-data).
   std::int32_t script_export_on = 0;
+  // 1 while the operations of a design run are recorded into the model script.
+  std::int32_t script_recording = 0;
+  // While set, the next file header writes the block of the FE control data.
+  std::int32_t fe_block_switch = 0;
 };
 
 }  // namespace quelm::model

@@ -74,6 +74,31 @@ TplChain s3_chain(const S3Chain& c) {
   return t;
 }
 
+// The air-gap step: the step for the band height (raised by k^0.3 for a coarse mesh when no
+// step is preset), or the preset step when it is finer; capped by the step count. `c_step`
+// receives the uncapped step.
+double s3_airgap_step(S3Dims& d, double model_step, int lcm, float& c_step) {
+  S3Density f;
+  s3_node_factors(d, f);
+  float width = d.h;
+  if (model_step == 0.0 && d.k > 1.0f) width = d.h * f.f_a;
+  float step = 0.0f;
+  calc_airgap_mesh_step(width, d.r, step);
+  c_step = step;
+  const auto preset = static_cast<float>(model_step);
+  if (preset != 0.0f && preset < c_step) c_step = preset;
+  return std::min(c_step, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
+}
+
+// The slot and tooth of one half pitch: densities, fillet limits and the outline with its
+// winding-zone seeds.
+S3Layout s3_slot_outline(S3Dims& d, float c_step, int lcm, float h_ref, float band_par,
+                         bool nodes, S3Density& dn) {
+  dn = s3_densities(d, c_step, lcm, h_ref, band_par);
+  s3_limit_fillets(d, dn.d_ag);
+  return s3_layout(d, dn, nodes, false);
+}
+
 // One call of the general slot generator: its dimensions, densities and layout, kept between
 // the frame's stages.
 struct S3Run {
@@ -185,27 +210,12 @@ struct S3Run {
     return true;
   }
 
-  // The air-gap step: the step for the band height (raised by k^0.3 for a coarse mesh when no
-  // step is preset), or the preset step when it is finer; capped by the step count.
-  double airgap_step(double model_step) {
-    S3Density f;
-    s3_node_factors(d, f);
-    float width = d.h;
-    if (model_step == 0.0 && d.k > 1.0f) width = d.h * f.f_a;
-    float step = 0.0f;
-    calc_airgap_mesh_step(width, d.r, step);
-    c_step = step;
-    const auto preset = static_cast<float>(model_step);
-    if (preset != 0.0f && preset < c_step) c_step = preset;
-    return std::min(c_step, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
-  }
+  double airgap_step(double model_step) { return s3_airgap_step(d, model_step, lcm, c_step); }
 
   TplSector layout(const TplPar& par, const TplFrameContext& ctx) {
     TplGeomState& tpl = ndchn_state().tpl;
     d.r = static_cast<float>(ctx.airgap_radius);  // after the bore fit
-    dn = s3_densities(d, c_step, lcm, tpl.airgap_height_ref, par[14]);
-    s3_limit_fillets(d, dn.d_ag);
-    lay = s3_layout(d, dn, ctx.nodes, false);
+    lay = s3_slot_outline(d, c_step, lcm, tpl.airgap_height_ref, par[14], ctx.nodes, dn);
     tooth_opened = yoke_opened = lining_opened = outside_opened = false;
 
     TplSector s;
@@ -385,6 +395,71 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     return numel0 < 10 ? slot_generators::kFreshModelLimit : slot_generators::kJoinedModelLimit;
   };
   run_template_frame(spec, hooks, par, gpar, ipar, ierr);
+}
+
+void s3_slot_geometry(const TplPar& par, const TplGpar& gpar, const TplIpar& counts, int& result) {
+  result = 0;
+  // The set as given (millimetres, degrees) goes with the model first.
+  TplParamRec& rec = *state().model.tpl_params;
+  rec.yoke_diam = par[0];
+  rec.inside_diam = par[1];
+  rec.slot_height = par[2];
+  rec.slot_h1 = par[3];
+  rec.slot_h2 = par[4];
+  rec.slot_width = par[5];
+  rec.slot_r1 = par[6];
+  rec.slot_r2 = par[7];
+  rec.wedge_width1 = par[8];
+  rec.wedge_width2 = par[9];
+  rec.nodedist = par[10];
+  rec.middle_line = par[11];
+  rec.tooth_width = par[12];
+  rec.slot_top_sh = par[13];
+  rec.airgap = par[14];
+  rec.tot_num_sl = counts[0];
+  rec.num_sl_gen = counts[1];
+  rec.zeroangl = gpar[2];
+  TplGeomState& tpl = ndchn_state().tpl;
+  const float ra = 0.0005f * std::fabs(par[0]), ri = 0.0005f * par[1];
+  tpl.tpl_radii = {ri, ra};
+  const bool stator = ri < ra;
+  tpl.tpl_counts[stator ? 0 : 2] = counts[0];
+  tpl.tpl_counts[stator ? 1 : 3] = std::min(counts[1], counts[0]);
+  MachineParam& machine = *state().base.machine;
+  machine.tot_num_slot = counts[0];
+  machine.num_slots_gen = counts[1];
+
+  S3Dims d;
+  switch (s3_dims(par, counts[0], counts[1], 0.0f, d)) {
+    case S3Stop::none:
+      break;
+    case S3Stop::no_height:
+      write_mess(" H_HIGHT = 0 ");
+      return;
+    default:
+      return;
+  }
+  if (counts[0] <= 1 || counts[1] == 0 || ra == ri) return;
+  tpl.stator_rotor_present[stator ? 0 : 1] = 1;
+  control().model_part_idx = stator ? 1 : 2;
+
+  // The step and outline the generator would lay for this set, from the held air-gap step.
+  const int lcm = slot_count_words(d.q, static_cast<int>(std::lround(par[11])),
+                                   slot_generators::kMaxLcmSteps);
+  float c_step = 0.0f;
+  slot_generators::s3_airgap_step(d, tpl.airgap_angle_step, lcm, c_step);
+  S3Density dn;
+  const S3Layout lay =
+      slot_generators::s3_slot_outline(d, c_step, lcm, tpl.airgap_height_ref, par[14], false, dn);
+  SlotResultWords r;
+  r.stator = d.stator();
+  r.q = d.q;
+  r.n = d.n;
+  r.pitch = d.tau;
+  r.start_angle = (gpar[2] - 90.0) * kPiDouble / 180.0 + d.alpha + (d.from_slot ? d.alpha : 0.0);
+  r.ref_angle_deg = gpar[2];
+  for (const S3Pt& c : lay.coil_refs) r.coil_refs.push_back({c.x, c.y});
+  slot_coil_points(r);
 }
 
 }  // namespace quelm::model

@@ -13,6 +13,13 @@ namespace quelm::model {
 // diameter builds a rotor, a negative one the slot only.
 void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
+// The slot geometry of a "STATOR_3" set without building it: the set and its counts go into the
+// template records, and the coil-side points of the slot's winding zones into the coil
+// reference points, turned by the start angle, as `nodechain_s3` leaves them for the same set
+// and air-gap step. counts: 1 slots on the circle, 2 slots to generate. `result` stays 0; a
+// set without slot height says " H_HIGHT = 0 ".
+void s3_slot_geometry(const TplPar& par, const TplGpar& gpar, const TplIpar& counts, int& result);
+
 // par: 1 yoke diameter, 2 slot height, 3 slot h1, 4 slot h2, 5 slot h3, 6 slot h4, 7 inside
 // diameter, 8 slot r1, 9 slot width, 10 wedge width 1, 11 wedge width 2, 12 wedge width 3,
 // 13 layers, 14 node distance, 15 air gap.

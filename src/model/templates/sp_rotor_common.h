@@ -8,6 +8,45 @@
 
 namespace quelm::model {
 
+// One key point in both forms (m, rad), 32-bit as the layout of the pole pitch holds them.
+struct SpPoint {
+  bool operator==(const SpPoint&) const = default;
+  float x = 0.0f, y = 0.0f, r = 0.0f, phi = 0.0f;
+};
+
+// The working values of one salient-pole run, each named by its keyword of the input file:
+// integers truncated toward zero, reals as read, ALPHAX in radians. Filled from the model set
+// at the start of every run; the checks correct these, never the model set. (The slot opening
+// "BS1" is `bs1`: the system's terminal header defines that name.)
+struct SpWorkValues {
+  bool operator==(const SpWorkValues&) const = default;
+  // Key table 1.
+  double UN = 0, F1 = 0;
+  std::int32_t IDRE = 0, P = 0, N1 = 0, ZN1R = 0, WEITE1 = 0, AZWEIG = 0;
+  double DA1 = 0, DI1 = 0, LA1 = 0, DELTAG = 0, bs1 = 0, BN1 = 0, BN1S = 0, HS1 = 0, HK1 = 0,
+         HO1 = 0, HCUO1 = 0, HZW1 = 0, HCUU1 = 0, HKR1 = 0;
+  std::int32_t WE2P = 0;
+  double HW2 = 0, HJ2 = 0, LJL = 0, BDELTA = 0, DELTA = 0, BPKO = 0, BPKU = 0, HPK = 0, LPK = 0,
+         HSCH = 0, LSCH = 0;
+  std::int32_t SINUS = 0;
+  double ALPHA = 0, BS3 = 0, BN3 = 0, BN3S = 0, HS3 = 0, H13 = 0, H23 = 0, H33 = 0;
+  std::int32_t N3 = 0, SZMAG = 0, SJMAG = 0, LZMAG = 0, LPKMAG = 0, LJMAG = 0;
+  double ALPHAX = 0;
+  // Transfer values.
+  double IE0 = 0, XN = 0, LI = 0, IE_KS = 0;
+  // Key table 2.
+  std::int32_t XDS_g = 0, XQSS_g = 0, XDS_ug = 0, XQSS_ug = 0, LIN_MODE = 0;
+  double BW2 = 0, HSCHW = 0, COEFF_S = 0, COEFF_R = 0, COEFF_D = 0, R_RDG = 0, H_SCHR = 0,
+         AL_SCHR = 0, AL_D = 0, DELTA_R = 0, R_AUS = 0;
+  std::int32_t LEER_Anz = 0, KS_Anz = 0, FIELD_L = 0;
+  std::array<std::int32_t, 12> COL_GRAD{};
+  double BHNG = 0, AUFH = 0, ANZ_HAM = 0, BHAM = 0, BDELTA_HAM = 0, HHAMO = 0, HHAMU = 0;
+};
+
+inline constexpr int kSpRegionSeeds = 16;
+inline constexpr int kSpMaxDamperSlots = 20;
+inline constexpr int kSpLayerSeeds = 20;
+
 struct SpRotorCommon {
   bool operator==(const SpRotorCommon&) const = default;
   std::array<double, 50> sp_ein_values{};
@@ -21,6 +60,32 @@ struct SpRotorCommon {
   std::int32_t sp_model_built = 0;
   std::string sp_ein_file;
   std::string sp_fem_file;
+
+  // The run: working values, derived radii and pitch (32-bit), damper switch, curve keys and
+  // name lengths, the model name and the progress file of the script runs.
+  SpWorkValues v;
+  std::int32_t sp_no_damper = 0;
+  std::array<std::int32_t, 6> sp_curve_name_len{};
+  std::array<std::int32_t, 6> sp_curve_keys{};
+  std::array<float, 6> sp_curve_mu{};
+  std::string sp_model_name;
+  std::int32_t sp_model_name_len = 0;
+  std::string sp_progress_file;
+  float RSA = 0.0f, RSI = 0.0f, TAUP = 0.0f;
+  std::int32_t sp_poles_modelled = 0;
+  float sp_poles_modelled_real = 0.0f;
+  // The centre points of the shaft: r13/3 on both inter-polar axes, the origin, 13 and 26.
+  std::array<SpPoint, 5> sp_inner_points{};
+  // One point inside every rotor region of pole 1, unturned (a pick turns it by ALPHAX).
+  std::array<SpPoint, kSpRegionSeeds> sp_region_seeds{};
+  std::array<SpPoint, 2> sp_inner_seeds{};
+  std::array<SpPoint, 2 * kSpMaxDamperSlots> sp_damper_slot_seeds{};
+  std::array<SpPoint, kSpLayerSeeds> sp_layer_seeds{};
+  // The two inter-polar spaces below the shoe edges (between yoke, pole core, winding space
+  // and shoe), which the region seeds above leave without a point: a quarter node distance
+  // inside the inter-polar axis, half-way between the yoke (key point 10) and point 37.
+  std::array<SpPoint, 2> sp_interpolar_seeds{};
+  std::int32_t sp_damper_slots = 0;  // damper slots per pole built (0: none)
 
   bool sp_rotor_flag = false;  // read from a binary parameter file
   // Script values of the rotor.

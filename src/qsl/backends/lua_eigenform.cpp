@@ -9,6 +9,7 @@
 #include "calc/mech/mech_records.h"
 #include "calc/mech/mech_strength.h"
 #include "grf/grf_primitives.h"
+#include "grf/grf_zoom.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
@@ -39,7 +40,8 @@ std::vector<std::int32_t> mechanical_elements() {
   return keys;
 }
 
-// The mode vector into the nodes of the current numbering.
+// The mode vector into the nodes of the current numbering, as x and y displacements (the
+// mode's components are those of the node directions: radial and tangential in a polar model).
 void store_mode(const std::vector<float>& v) {
   calc::MechRecords r;
   calc::calc_node_dir_mech(r);
@@ -48,7 +50,7 @@ void store_mode(const std::vector<float>& v) {
   std::vector<double> x(static_cast<std::size_t>(std::max(r.ndof, 1)), 0.0);
   for (int i = 1; i <= r.ndof && static_cast<std::size_t>(i) < v.size(); ++i)
     x[static_cast<std::size_t>(i - 1)] = v[static_cast<std::size_t>(i)];
-  calc::store_displ_mech(x, r);
+  calc::store_displ_mech_xy(x, r);
 }
 
 }  // namespace eigenform_detail
@@ -75,6 +77,7 @@ void draw_deformed_mesh(int mode, float scale, const std::vector<std::int32_t>& 
                         float min, float max) {
   model::redraw_pictures();
   model::set_window_ndchn(1);
+  grf::kernel_window_to_view();
   model::NodTable& nt = model::db().nod_table;
   const auto slots = static_cast<std::size_t>(model::kMaxNodes) + 1;
   std::vector<float> moved_x(slots, 0.0f), moved_y(slots, 0.0f);
@@ -131,9 +134,11 @@ void draw_eigenvector_raw(float scale, float frequency) {
 int draw_eigenform_mode(int mode, std::string& message) {
   message.clear();
   const store::ModelKeep kept;
-  float frequency = 0.0f;
-  const int status = load_eigenmode(0, mode, frequency, message);
+  float lambda = 0.0f, frequency = 0.0f;
+  std::vector<float> v;
+  const int status = read_eigenvectors(mode, lambda, v, frequency, message);
   if (status > 0) return status;
+  eigenform_detail::store_mode(v);
   const float scale = deform_scale_auto();
   draw_eigenvector_raw(scale, frequency);
   kept.restore();

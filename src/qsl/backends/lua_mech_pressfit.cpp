@@ -387,29 +387,32 @@ int mech_extended(std::string& message, int* passes) {
   const store::ModelKeep user;
   model::PressFitRun& run = model::press_fit_run();
   run.clear_open_nodes();
-  model::MechNodeLists& lists = *state().model.mech_nodes;
+  // The joint lists of the model in memory: a restore of a work buffer puts records of its
+  // own in their place, so they are looked up anew after every call that may restore.
+  auto joint_lists = []() -> model::MechNodeLists& { return *state().model.mech_nodes; };
   model::MechState& ms = model::mech_state();
   int pass = 0;
   for (;;) {
     ++pass;
     // 1. The user's model with the joint lists of this calculation.
-    const model::MechNodeLists carried = lists;
+    const model::MechNodeLists carried = joint_lists();
     user.restore();
     joint_fixed_nodes();
-    lists = carried;
+    joint_lists() = carried;
     // 2. The opened nodes of every joint split apart.
     std::string text;
     for (int j = 1; j <= model::joint_count(); ++j) {
       const auto& open = run.open_nodes[static_cast<std::size_t>(j - 1)];
       if (open.empty()) continue;
-      const model::MechNodeLists own = lists;
+      const model::MechNodeLists own = joint_lists();
+      model::MechNodeLists& lists = joint_lists();
       model::MechNodeLists::List& list = lists.list(j - 1);
       std::fill(list.begin(), list.end(), 0);
       std::copy(open.begin(), open.end(), list.begin());
       lists.counts[static_cast<std::size_t>(j - 1)] = static_cast<std::int32_t>(open.size());
       redraw();
       note_failure(model::split_one_joint(j, 1, text, 1), text, status, message);
-      lists = own;
+      joint_lists() = own;
     }
     // 3.
     const std::vector<std::int32_t> keys = calc::get_nod_keys();
@@ -456,6 +459,7 @@ int mech_extended(std::string& message, int* passes) {
     // 6., 7. The joint nodes under tension open.
     JointCompression c;
     calc_joint_compr(c);
+    model::MechNodeLists& lists = joint_lists();
     bool opened = false;
     for (std::int32_t k : keys) {
       const int sign = c.sign[static_cast<std::size_t>(k)];

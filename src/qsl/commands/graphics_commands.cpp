@@ -6,6 +6,7 @@
 #include "grf/grf_directory.h"
 #include "grf/grf_primitives.h"
 #include "grf/grf_state.h"
+#include "grf/grf_zoom.h"
 #include "grf/scratch_segment.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_window.h"
@@ -54,10 +55,7 @@ void qsl_graphics_on() {
   }
   // The picture shows the model view: the kernel's window follows the view's window, which
   // adapt_window and the zooms set.
-  const grf::Window& view = grf::grf_state().zoom_window;
-  grf::Window current{};
-  grf::g_get_window(current[0], current[1], current[2], current[3]);
-  if (current != view) grf::g_window(view[0], view[1], view[2], view[3]);
+  grf::kernel_window_to_view();
 }
 
 void grf_clear_direct() { model::redraw_pictures(); }

@@ -8,6 +8,7 @@
 #include "qsl/backends/lua_mech_eigen.h"
 #include "qsl/backends/lua_mech_pressfit.h"
 #include "qsl/backends/lua_mech_stress.h"
+#include "qsl/commands/graphics_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -122,10 +123,12 @@ int get_eigenfrequency_direct(int mode, float& frequency, std::string& message) 
 }
 int draw_eigenform_direct(int mode, const std::string& file, std::string& message) {
   std::string text;
+  qsl_graphics_on();
   return direct(lua_draw_eigenform(mode, blank_pad(file, kPictureNameLength), text), text, message);
 }
 int movie_of_eigenform_direct(int mode, const std::string& file, std::string& message) {
   std::string text;
+  qsl_graphics_on();
   return direct(make_movie_eigenform(mode, std::string(first_chars(file, 30)), text), text, message);
 }
 int export_eigenvectors_direct(int normalise, int mode, const std::string& file,
@@ -154,12 +157,14 @@ int get_max_joint_compr_direct(TPoint p, std::array<float, 5>& results, std::str
 }
 int draw_joint_compr_direct(const std::string& file) {
   std::string text;
+  qsl_graphics_on();
   lua_draw_joint_compr(blank_pad(file, kPictureNameLength), text);
   return 0;
 }
 int color_tension_me_direct(TPoint p, int selection, int code, float min, float max,
                             const std::string& file, std::string& message) {
   std::string text;
+  qsl_graphics_on();
   return direct(lua_color_tension_me(qsl_length(p.x), qsl_length(p.y), selection, code, min, max,
                                      blank_pad(file, kPictureNameLength), text),
                 text, message);
@@ -167,6 +172,7 @@ int color_tension_me_direct(TPoint p, int selection, int code, float min, float 
 int color_displacement_direct(TPoint p, int selection, float scale, float min, float max,
                               const std::string& file, std::string& message) {
   std::string text;
+  qsl_graphics_on();
   return direct(lua_color_displacement(qsl_length(p.x), qsl_length(p.y), selection, scale,
                                        qsl_length(min), qsl_length(max),
                                        blank_pad(file, kPictureNameLength), text),
@@ -215,6 +221,7 @@ int qsl_draw_eigenform(lua_State* L) {
   const std::string file = picture_name(L, 2);
   if (qsl_trace_on(L)) qsl_printf("Draw eigenvectors\n");
   std::string text;
+  qsl_graphics_on();
   const int status = lua_draw_eigenform(mode, file, text);
   if (status != 0) qsl_raise_status(L, "draw_eigenvectors", run_call(status, text), ErrorForm::A);
   return 0;
@@ -225,6 +232,7 @@ int qsl_movie_of_eigenform(lua_State* L) {
   const std::string file(first_chars(luaL_checkstring(L, 2), 30));
   if (qsl_trace_on(L)) qsl_printf("Make movie of eigenform\n");
   std::string text;
+  qsl_graphics_on();
   const int status = make_movie_eigenform(mode, file, text);
   if (status != 0) qsl_raise_status(L, "movie_of_eigenform", run_call(status, text), ErrorForm::A);
   return 0;
@@ -270,6 +278,7 @@ int qsl_draw_joint_compr(lua_State* L) {
   const std::string file = picture_name(L, 1);
   if (qsl_trace_on(L)) qsl_printf("Draw joint compression on press fit nodes\n");
   std::string text;
+  qsl_graphics_on();
   lua_draw_joint_compr(file, text);
   lua_settop(L, 1);
   return 1;
@@ -287,6 +296,7 @@ int qsl_color_tension_me(lua_State* L) {
   if (qsl_trace_on(L))
     qsl_printf("Color gradation of %s\n", code >= 21 && code <= 29 ? kNames[code - 21] : "");
   std::string text;
+  qsl_graphics_on();
   const int status = lua_color_tension_me(qsl_length(sx), qsl_length(sy), selection, code, min,
                                           max, file, text);
   if (status != 0) qsl_raise_status(L, "color_tension_me", run_call(status, text), ErrorForm::A);
@@ -302,6 +312,7 @@ int qsl_color_displacement(lua_State* L) {
   const std::string file = picture_name(L, 7);
   if (qsl_trace_on(L)) qsl_printf("Color gradation of displacment\n");
   std::string text;
+  qsl_graphics_on();
   const int status = lua_color_displacement(qsl_length(sx), qsl_length(sy), selection, scale, min,
                                             max, file, text);
   if (status != 0) qsl_raise_status(L, "color_displacement", run_call(status, text), ErrorForm::A);

@@ -11,5 +11,7 @@ namespace quelm::qsl {
 void lua_uni_motor_sim_input(int& status, std::string& message, int message_len);
 // "pm-motor_sim": the PM commutator (brushed DC) motor.
 void lua_pm_motor_sim_input(int& status, std::string& message, int message_len);
+// "com-motor_sim": the commutator motor over the positions of one period.
+void lua_com_motor_sim_input(int& status, std::string& message, int message_len);
 
 }  // namespace quelm::qsl

@@ -50,7 +50,8 @@ void ld_lq_f_cur(RunCall& c) { lua_fast_ld_lq_cur(c.name, c.status, c.message, k
 void psd_psq_fast(RunCall& c) {
   lua_psd_psq_fast_input(c.name, c.status, c.message, kMessageLength);
 }
-void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, kMessageLength); }
+// The salient-pole run names its end with texts longer than the other readers'.
+void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, 2 * kMessageLength); }
 void calc_field_s(RunCall& c) { lua_calc_field_s(c.status, c.message, kMessageLength); }
 void rotate_angle(RunCall& c) {
   lua_rotate_angle_input(c.group, c.entry, c.status, c.message, kMessageLength);
@@ -59,6 +60,7 @@ void reset_angle(RunCall&) { lua_reset_angle(); }
 void asyn_motor(RunCall& c) { lua_asyn_motor_input(c.status, c.message, kMessageLength); }
 void pm_motor_sim(RunCall& c) { lua_pm_motor_sim_input(c.status, c.message, kMessageLength); }
 void uni_motor_sim(RunCall& c) { lua_uni_motor_sim_input(c.status, c.message, kMessageLength); }
+void com_motor_sim(RunCall& c) { lua_com_motor_sim_input(c.status, c.message, kMessageLength); }
 void shortcircuit(RunCall& c) {
   lua_shortcircuit_input(c.name, c.status, c.message, kMessageLength);
 }
@@ -80,7 +82,7 @@ constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"asyn_motor", asyn_motor},
     {"rotate_angle", rotate_angle},
     {"reset_angle", reset_angle},
-    {"com-motor_sim", nullptr},
+    {"com-motor_sim", com_motor_sim},
     {"pm-motor_sim", pm_motor_sim},
     {"uni-motor_sim", uni_motor_sim},
 }};

@@ -72,19 +72,25 @@ void lua_sp_rotor_input(int& status, std::string& message, int message_len) {
   const std::array<float, 4> transfer = read_numbers(kTransferKeys);
   const std::array<float, 32> extra = read_numbers(kExtraKeys);
   model::SpRotorCommon& sp = *state().model.sp_rotor;
-  store(design, sp.sp_ein_values);
-  store(transfer, sp.sp_fem_values);
-  store(extra, sp.sp_extra_values);
+  // Once a salient-pole model has been built, the values go into the re-read set, which the
+  // generator compares with the set the model was built from.
+  const bool reread = sp.sp_model_built == 1;
+  store(design, reread ? sp.sp_new_ein_values : sp.sp_ein_values);
+  store(transfer, reread ? sp.sp_new_fem_values : sp.sp_fem_values);
+  store(extra, reread ? sp.sp_new_extra_values : sp.sp_extra_values);
   sp.sp_ein_file = read_name("SP_DATEI_EIN");
   sp.sp_fem_file = read_name("SP_DATEI_LEDRO");
   constexpr std::array<std::string_view, 6> kCurveKeys = {
       "MAG_SZMAG", "MAG_SJMAG", "MAG_LZMAG", "MAG_LPKMAG", "MAG_LJMAG", "MAG_WELLE"};
-  for (std::size_t i = 0; i < kCurveKeys.size(); ++i) sp.sp_curve_names[i] = read_name(kCurveKeys[i]);
+  auto& names = reread ? sp.sp_new_curve_names : sp.sp_curve_names;
+  for (std::size_t i = 0; i < kCurveKeys.size(); ++i) names[i] = read_name(kCurveKeys[i]);
 
-  model::sp_rotor_main(status);
-  // The generator shows its own numbered messages; a failure still names itself here.
+  std::string text;
+  model::sp_rotor_main(status, text);
+  // The generator's own numbered message names the end.
   if (status != 0 && message_len > 0)
-    message = blank_pad("error in SP_ROTOR", static_cast<std::size_t>(message_len));
+    message = blank_pad(text.substr(0, static_cast<std::size_t>(message_len)),
+                        static_cast<std::size_t>(message_len));
 }
 
 }  // namespace quelm::qsl

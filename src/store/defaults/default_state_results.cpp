@@ -218,6 +218,8 @@ void init_template_defaults() {
   x.script_header_done = 0;
   x.script_new_model = 0;
   x.script_fe_contr_pending = 1;
+  x.script_recording = 0;
+  x.fe_block_switch = 0;
   t.calc_param_switch = 0;
   t.real_count_switch = 0;
   t.cad_params_fetched = 0;

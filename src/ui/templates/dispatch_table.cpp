@@ -18,6 +18,7 @@
 #include "calc/ldlqide/gws/gwstator_auto.h"
 #include "calc/ldlqide/ld_lq_ident_altern.h"
 #include "calc/ldlqide/ld_lq_ident_ana.h"
+#include "calc/motorsim/commutator_motor_sim.h"
 #include "calc/motorsim/motor_characteristic.h"
 #include "calc/motorsim/motor_sims.h"
 #include "calc/multi/move_paths.h"
@@ -85,10 +86,15 @@
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/pm_sc_motor.h"
 #include "qsl/backends/fast_multi_loss.h"
+#include "ui/makro/makro_asyn.h"
+#include "ui/makro/makro_auto.h"
+#include "ui/pmdesign/pm_dimensions.h"
 #include "ui/arc_path_input.h"
+#include "ui/templates/commutator_file_choice.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/data_sheet_stores.h"
 #include "ui/templates/edit_macros.h"
+#include "ui/templates/sp_rotor_entry.h"
 
 namespace quelm::ui {
 
@@ -108,6 +114,10 @@ void gen_winding(DispatchCall& c) {
   std::copy_n(c.par.begin(), args.size(), args.begin());
   model::windings_generation(args, c.ierr, c.msg60);
 }
+
+// The design macros take no arguments: they choose their design file themselves.
+void makro_auto_row(DispatchCall&) { makro_auto(); }
+void makro_asyn_row(DispatchCall&) { makro_asyn(); }
 
 // GEN_CMM_WDG: par(1..13) are the design numbers of the commutator winding.
 void gen_cmm_wdg(DispatchCall& c) { model::gen_cmm_winding(c.par, c.ierr, c.msg60); }
@@ -263,6 +273,15 @@ void loss_pick(DispatchCall& c) {
 }
 
 // RZV-Daten: the data sheet's values, then the curve files attached again.
+// The salient-pole rotor: file choice, reading and run; its end names itself on the message
+// line.
+void sp_rotor_row(DispatchCall& c) {
+  int status = 0;
+  std::string message;
+  sp_rotor(status, message);
+  c.ierr = status != 0 ? 1 : 0;
+}
+
 void rzv_data(DispatchCall& c) {
   set_rzv_data(c.par, c.gpar, c.ipar);
   state().model.templates->mc_attach_count = 1;
@@ -312,6 +331,34 @@ void uni_motor_sim_row(DispatchCall& c) {
   std::copy(input.begin(), input.end(), c.par.begin());
 }
 
+// The commutator-motor simulation; it lets the user choose its current file itself.
+void com_motor_sim_row(DispatchCall& c) {
+  calc::CmCurrentFile file;
+  file.choose = [](std::string& path) {
+    int status = 0;
+    select_com_file(status, &path);
+    return status;
+  };
+  calc::cm_motor_sim(c.par, c.gpar, c.ipar, c.ierr, c.msg60, file);
+}
+
+// The PM and universal motor simulations after the current file was chosen and read.
+void pm_motor_sim_row(DispatchCall& c) {
+  select_com_file(c.ierr);
+  if (c.ierr != 0) return;
+  calc::PmMotorInput input{};
+  std::copy_n(c.par.begin(), input.size(), input.begin());
+  calc::MotorCharSteps steps = {c.gpar[0], c.gpar[1], c.gpar[2]};
+  calc::MotorSpeedRange speeds = {c.ipar[0], c.ipar[1]};
+  calc::pm_motor_sim(input, steps, speeds, c.ierr, c.msg60);
+  std::copy(input.begin(), input.end(), c.par.begin());
+}
+
+void uni_motor_sim_file_row(DispatchCall& c) {
+  select_com_file(c.ierr);
+  if (c.ierr == 0) uni_motor_sim_row(c);
+}
+
 using S = DispatchStep;
 using G = RowGuard;
 using P = RowPrep;
@@ -324,10 +371,10 @@ const DispatchRow kRows[] = {
     {.names = {"PM-Syn1S", "PM-Syn2S"}, .step = S::Calculation, .calc_set = true, .slot_after = 15, .run = pm_syn_motor_row},
     {.names = {"shortcircuit"}, .step = S::Calculation, .run = short_circuit},
     {.names = {"PM-Syn3S"}, .step = S::Calculation, .calc_set = true, .run = pm_syn_motor_row},
-    {.names = {"com-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "cm_motor_sim"},
+    {.names = {"com-motor_sim"}, .step = S::Calculation, .calc_set = true, .run = com_motor_sim_row},
     // The motor simulations run only after a current file has been selected.
-    {.names = {"pm-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "select_com_file"},
-    {.names = {"uni-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "select_com_file"},
+    {.names = {"pm-motor_sim"}, .step = S::Calculation, .calc_set = true, .run = pm_motor_sim_row},
+    {.names = {"uni-motor_sim"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_sim_file_row},
     {.names = {"UNIVE2"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_char_row},
     {.names = {"UNIVE3"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_sim_row},
     {.names = {"MAGCRV"}, .step = S::Calculation, .calc_set = true, .missing = "makro_magcrv"},
@@ -400,7 +447,7 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
      .run = standard<model::nodechain_magnet_sector>},
     {.names = {"Magnet_ebm1"}, .run = standard<model::nodechain_single_magnet>},
-    {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
+    {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .run = standard<pm_dimensions>},
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .run = standard<model::nodechain_magnet_vac>},
@@ -426,10 +473,10 @@ const DispatchRow kRows[] = {
     {.names = {"GWStator_auto"}, .run = standard<calc::gwstator_auto>},
     {.names = {"ld_lq_ide_alt"}, .run = ld_lq_ident_altern_row},
     {.names = {"ld_lq_ide_ana"}, .run = ld_lq_ident_ana_row},
-    {.names = {"NUTSTREU"}},
-    {.names = {"SP_ROTOR"}, .missing = "sp_rotor"},
-    {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .missing = "makro_auto"},
-    {.names = {"MAKRO_ASYN"}, .missing = "makro_asyn"},
+    {.names = {"NUTSTREU"}, .run = sp_rotor_row},
+    {.names = {"SP_ROTOR"}, .run = sp_rotor_row},
+    {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .run = makro_auto_row},
+    {.names = {"MAKRO_ASYN"}, .run = makro_asyn_row},
     {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = standard<model::nodechain_stator_asyn>},
     {.names = {"ROTOR_ASYN"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_asyn>},
     // Fast calculations: the current-shape file found last is handed over (not to time_step).

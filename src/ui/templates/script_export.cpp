@@ -134,7 +134,7 @@ void write_header(const ScriptExportCall& c, std::string_view model_name) {
     default: write_script_line(u, "cosys(polar)"); break;
   }
 
-  if (!c.is("FE-contr-data") && x.script_fe_contr_pending == 0) return;
+  if (!c.is("FE-contr-data") && x.script_fe_contr_pending == 0 && x.fe_block_switch == 0) return;
   // The FE control data that the model is built and calculated with.
   int g = kContrGroup, e = kContrEntry;
   const std::string_view contr = state().model.cad_params->name(g, e).view();

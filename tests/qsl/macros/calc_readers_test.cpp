@@ -481,9 +481,20 @@ TEST_F(CalcReaders, TheSalientPoleRotorTakesItsNumbersAndNames) {
   EXPECT_EQ(sp.sp_fem_file, "rotor.led");
   EXPECT_EQ(sp.sp_curve_names[0], "a");
   EXPECT_EQ(sp.sp_curve_names[5], "f");
-  // The generator is not in this release.
+  // The generator's checks end the run with their own message; the values stay as read.
   EXPECT_NE(status, 0);
-  EXPECT_EQ(trimmed(message), "error in SP_ROTOR");
+  EXPECT_EQ(trimmed(message), "E16: The inner diameter .GE. the outer diameter!");
+
+  // Once a salient-pole model has been built, the values go into the re-read set.
+  sp.sp_model_built = 1;
+  ASSERT_EQ(run("UN = 6300 MAG_SZMAG = 'g'"), "");
+  ASSERT_EQ(call([&] { lua_sp_rotor_input(status, message, 60); }), "");
+  EXPECT_EQ(sp.sp_ein_values[0], 1.0);
+  EXPECT_EQ(sp.sp_new_ein_values[0], 6300.0);
+  EXPECT_EQ(sp.sp_new_extra_values[31], 79.0);
+  EXPECT_EQ(sp.sp_curve_names[0], "a");
+  EXPECT_EQ(sp.sp_new_curve_names[0], "g");
+  sp.sp_model_built = 0;
 
   // A missing number leaves the record as it was.
   sp.sp_ein_values[0] = -1.0;

@@ -8,11 +8,13 @@
 #include "base/text_helpers.h"
 #include "base/machine_param.h"
 #include "calc/losses/commutator_current_file.h"
+#include "calc/motorsim/commutator_motor_sim.h"
 #include "calc/motorsim/motor_characteristic.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/corect_cmm_file.h"
 #include "calc/motorsim/motor_sims.h"
 #include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
 #include "qsl/pm_commutator_machine.h"
 #include "qsl/qsl_fixture.h"
 
@@ -108,6 +110,51 @@ TEST_F(MotorSimReaders, TheAdjustedCurrentFileIsReadBackWithItsPhaseAngles) {
     EXPECT_FLOAT_EQ(t.phases[static_cast<std::size_t>(i)], 30.0f * i + 7.5f);
   }
   EXPECT_FLOAT_EQ(state().base.machine->move_period, 360.0f);
+}
+
+// "com-motor_sim" with only its required variables: the dialog values 5 to 19 are 0, so the
+// run stops at the torque path radius of 0 (no picking in a batch run), after the reader set
+// the move steps (rounded) of the movement.
+TEST_F(MotorSimReaders, TheCommutatorReaderNeedsOnlyItsRequiredVariables) {
+  const std::string script = R"(
+    m.curr_step = 3  m.current = 2.5  m.brush_angl = 0  m.skew_angle = 0
+    m.cmmfilename = 'pm_dc.cmm'  m.nu_move_steps = 12.5  m.range_phi = 90  m.phi_start = 10
+  )";
+  state().calc.multi_ctrl->nmove = 0;
+  state().calc.multi_ctrl->linear_flag = 0;
+  ASSERT_EQ(run(script + "st_cm = run_models('com-motor_sim')"), "") << log();
+  EXPECT_EQ(eval("st_cm"), "-1") << log();
+  EXPECT_NE(log().find(quelm::trimmed(calc::kPickRefusedRadius)), std::string::npos) << log();
+  EXPECT_EQ(flux_steps(), 0);
+
+  // No current: refused before any field step.
+  ASSERT_EQ(run("m.fc_radius = 27 m.current = 0 st_cm = run_models('com-motor_sim')"), "");
+  EXPECT_EQ(eval("st_cm"), "-1") << log();
+  EXPECT_NE(log().find(calc::kCmNoCurrentText), std::string::npos) << log();
+  EXPECT_EQ(flux_steps(), 0);
+  ASSERT_EQ(run("m.fc_radius = nil m.current = 2.5"), "");
+
+  // A missing required variable stops before the movement is touched.
+  state().calc.multi_ctrl->nmove = 7;
+  const std::string error =
+      run("m.phi_start = nil st_cm = run_models('com-motor_sim')");
+  EXPECT_NE(error.find("Parameter \"m.phi_start\" undefined"), std::string::npos) << error;
+  EXPECT_EQ(state().calc.multi_ctrl->nmove, 7);
+}
+
+TEST_F(MotorSimReaders, TheCommutatorReaderRoundsTheMoveSteps) {
+  // A current file that cannot be read ends the reader after the movement was read.
+  const std::string script = R"(
+    m.curr_step = 3  m.current = 2.5  m.brush_angl = 0  m.skew_angle = 0
+    m.cmmfilename = 'none.cmm'  m.nu_move_steps = 12.5  m.range_phi = 90  m.phi_start = 10
+    st_cm = run_models('com-motor_sim')
+  )";
+  ASSERT_EQ(run(script), "") << log();
+  EXPECT_EQ(eval("st_cm"), "-1");
+  EXPECT_NE(log().find("File not found"), std::string::npos) << log();
+  EXPECT_EQ(state().calc.multi_ctrl->nmove, 13);
+  EXPECT_FLOAT_EQ(state().calc.multi_ctrl->range_phi, 90.0f);
+  EXPECT_FLOAT_EQ(state().calc.multi_ctrl->phi_start, 10.0f);
 }
 
 }  // namespace motor_sim_readers_test

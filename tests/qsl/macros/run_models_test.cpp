@@ -67,7 +67,6 @@ TEST_F(RunModels, NamesThatRunNoCalculation) {
       {"calc_field_single", "Name does not exist"},
       {"Mult_cal_fast", "Name does not exist"},
       {"", "Name does not exist"},
-      {"com-motor_sim", "com-motor_sim is not available in this version"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,15 +133,15 @@ TEST_F(RunModels, CalcFieldSReturnsThePassesOfItsSolution) {
 
 TEST_F(RunModels, TheCommandWarnsAndReturnsTheNegatedStatus) {
   qsl_state().failed_calcs = 0;
-  ASSERT_EQ(run("r1 = run_models('com-motor_sim')"), "");
+  ASSERT_EQ(run("r1 = run_models('connect_models')"), "");
   EXPECT_EQ(eval("r1"), "-1");
   // The warning in one line, with and without the trace line of the command.
-  EXPECT_NE(log().find("\nWARNING: run_models(), com-motor_sim is not available in this version\n"),
+  EXPECT_NE(log().find("\nWARNING: run_models(),  Name not found or not correct\n"),
             std::string::npos)
       << log();
-  ASSERT_EQ(run("verbosity = 2 run_models('com-motor_sim') verbosity = 1"), "");
-  EXPECT_NE(log().find("Run CAD model com-motor_sim\n\nWARNING: run_models(), com-motor_sim is not "
-                       "available in this version\n: max_nlit=-1\n"),
+  ASSERT_EQ(run("verbosity = 2 run_models('connect_models') verbosity = 1"), "");
+  EXPECT_NE(log().find("Run CAD model connect_models\n\nWARNING: run_models(),  Name not found or "
+                       "not correct\n: max_nlit=-1\n"),
             std::string::npos)
       << log();
   // A name of no calculation of this build is no failed calculation ...

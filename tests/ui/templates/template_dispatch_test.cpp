@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "grf/replayed_picks.h"
 #include "model/airgap/band_fixture.h"
@@ -1289,15 +1290,33 @@ TEST_F(TemplateMask, GenOutFileWritesTheSwitchedPositionFiles) {
   EXPECT_TRUE(said_text("Position value file (potnol) not opened"));
 }
 
+// Both names start the salient-pole rotor macro; a run without a screen leaves its file choice
+// at once, and nothing is read or run.
+TEST_F(TemplateMask, TheSalientPoleMacroOpensItsFileChoice) {
+  const DispatchRow* sp_rotor = find_dispatch_row(DispatchStep::Template, FixedText<15>("SP_ROTOR"), 10);
+  const DispatchRow* nutstreu = find_dispatch_row(DispatchStep::Template, FixedText<15>("NUTSTREU"), 10);
+  ASSERT_NE(sp_rotor, nullptr);
+  ASSERT_NE(nutstreu, nullptr);
+  EXPECT_NE(sp_rotor->run, nullptr);
+  EXPECT_EQ(nutstreu->run, sp_rotor->run);
+  EXPECT_EQ(sp_rotor->missing, nullptr);
+  said.clear();
+  Mask m = mask_of("SP_ROTOR");
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  for (const std::string& text : said) {
+    EXPECT_EQ(text.find("not available"), std::string::npos) << text;
+    EXPECT_NE(text.rfind("E4", 0), 0u) << text;
+  }
+}
+
 TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
   struct Case {
     const char* name;
     const char* message;
   } cases[] = {
-      {"SP_ROTOR", "sp_rotor is not available in this version"},
-      {"pm-motor_sim", "select_com_file is not available in this version"},
+      {"MAGCRV", "makro_magcrv is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
-      {"MAKRO_ASYN", "makro_asyn is not available in this version"},
   };
   Mask first = mask_of("draw_multi");
   first.run();  // the history of a new model
@@ -1313,6 +1332,32 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     // A run that could not start leaves no record (torq_calc's slot 8, the winding slot 3).
     EXPECT_EQ(history(), before);
     EXPECT_EQ(control().model_part_idx, 0);
+  }
+}
+
+// The motor simulations of the dialog choose their current file first: without one chosen no
+// simulation runs, and the commutator motor reports the missing file as a failure.
+TEST_F(TemplateMask, TheMotorSimulationsWantACurrentFile) {
+  struct Case {
+    const char* name;
+    const char* said;
+    int steps_after;  // the flux tables: untouched, or cleared by the set-up of the run
+  } cases[] = {
+      {"pm-motor_sim", "File not found", 5},
+      {"uni-motor_sim", "File not found", 5},
+      {"com-motor_sim", " No input file, Use editor to make file with name and extension", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    said.clear();
+    state().calc.results->motor_sim.flux_tables.count = 5;
+    Mask m = mask_of(c.name);
+    m.run();
+    EXPECT_NE(m.ierr, 0);
+    bool found = false;
+    for (const std::string& s : said) found = found || s.find(c.said) != std::string::npos;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(state().calc.results->motor_sim.flux_tables.count, c.steps_after);
   }
 }
 

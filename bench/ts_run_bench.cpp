@@ -1,0 +1,106 @@
+// A whole transient run of the 36-slot, 6-pole machine of bench/models/slot36_sized.qsl (first
+// argument: the node distance in micrometres; 820 gives about 30k nodes) with its steel on the
+// M330 curve, the sliding interface at 44.55 mm and the three-phase winding of
+// bench/slot36_wound.h fed by sine currents of 10 A at 150 Hz: one electrical period at
+// 3000 1/min in 200 fixed steps, the rotor turning through the interface, by (second argument)
+//   0 calc_field_ts with the direct step, 1 calc_field_ts with the iterative step,
+//   2 calc_field_ts_dcur (the current formulation, which leaves the iterative solver chosen).
+// The third argument is the number of those steps run: 200 the whole period, 20 its first
+// tenth (the first steps start from zero field and take more passes than the rest).
+// Reported: the wall time of the run and of one step (s), the nonlinear passes per step
+// (`ts_state().passes`), the steps, the nodes and the peak resident memory of the process (MB).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <lua.hpp>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "slot36_wound.h"
+#include "ts/ts_runs.h"
+#include "ts/ts_state.h"
+
+namespace {
+
+using namespace quelm;
+
+constexpr int kSteps = 200;
+constexpr double kSpeed = 3000.0;                           // 1/min
+constexpr double kPeriod = 1.0 / (kSpeed / 60.0 * 3.0);     // s, three pole pairs
+
+// The steel on the M330 curve, the machine data, the sine currents and the speed.
+std::string settings() {
+  const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
+  return "local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end\n"
+         "local x, y = at(0, 40, 0)\n"
+         "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+         "x, y = at(60, 75, 0)\n"
+         "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+         "m.num_poles = 6 m.npols_gen = 6 m.tot_num_slot = 36 m.num_slots = 36\n"
+         "m.arm_length = 100 m.fc_radius = move_radius m.sl_radius = 44.55\n"
+         "m.skew_angle = 0 m.nu_skew_steps = 0 m.num_par_wdgs = 1\n"
+         "pre_models('basic_modpar')\n"
+         "for key = 1, 3 do\n"
+         "  def_ext_source(key, 'current', 10, 'sinus', (key - 1) * 120, 150)\n"
+         "end\n"
+         "set_speed(" + std::to_string(kSpeed) + ")\n"
+         "set_calc_mode(0, 0, 0)\n";
+}
+
+void BM_TsRun(benchmark::State& st) {
+  const int kind = static_cast<int>(st.range(1));
+  const int run_steps = static_cast<int>(st.range(2));
+  const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ts_run");
+  int nodes = 0, steps = 0;
+  double seconds = 0.0, passes = 0.0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    lua_State* L = bench::slot36_wound_machine(st, settings().c_str(), nodes);
+    if (L == nullptr) break;
+    control().direct_solver = kind == 0 ? 1 : 0;
+    const long long passes0 = ts::ts_state().passes;
+    const double dt = kPeriod / kSteps;
+    const ts::TsRunArgs a{0, static_cast<float>(run_steps * dt), static_cast<float>(0.999 * dt),
+                          static_cast<float>(dt), static_cast<float>(dt), 0.01f, 0.1f};
+    float end = 0.0f;
+    int status = 0;
+    std::string msg;
+    st.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (kind == 2) {
+      ts::calc_field_ts_dcur(a, end, status, msg, 80);
+    } else {
+      ts::calc_field_ts(a, end, status, msg, 80);
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    st.PauseTiming();
+    if (status != 0) {
+      st.SkipWithError(msg.c_str());
+      break;
+    }
+    steps = ts::ts_state().step;
+    passes = static_cast<double>(ts::ts_state().passes - passes0);
+    st.ResumeTiming();
+  }
+  st.counters["run_s"] = seconds;
+  st.counters["steps"] = steps;
+  st.counters["step_s"] = seconds / std::max(1, steps);
+  st.counters["passes_per_step"] = passes / std::max(1, steps);
+  bench::finish_slot36_run(st, kept, nodes);
+}
+
+BENCHMARK(BM_TsRun)
+    ->ArgNames({"um", "run", "steps"})
+    ->Args({820, 0, 20})
+    ->Args({820, 1, 20})
+    ->Args({820, 2, 20})
+    ->Args({820, 0, kSteps})
+    ->Args({820, 1, kSteps})
+    ->Args({820, 2, kSteps})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,614 @@
+#include "calc/motorsim/commutator_motor_sim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/machine_data_block.h"
+#include "calc/eval/machine_param_block.h"
+#include "calc/eval/result_file_header.h"
+#include "calc/fe/ele_integration.h"
+#include "calc/fourier/sampled_fourier.h"
+#include "calc/losses/current_shape_input.h"
+#include "calc/losses/loss_state.h"
+#include "calc/losses/move_loss_report.h"
+#include "calc/magstat/calc_timer.h"
+#include "calc/magstat/curve_loading.h"
+#include "calc/motorsim/motor_char_files.h"
+#include "calc/motorsim/motor_sim_scope.h"
+#include "calc/motorsim/motor_sims.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/move_paths.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/curve_utilities.h"
+#include "calc/multirun/multi_run.h"
+#include "calc/pmchar/calc_motor_sim_multi.h"
+#include "calc/pmchar/corect_cmm_file.h"
+#include "calc/pmchar/fem_syn_noload_draw.h"
+#include "calc/pmchar/fem_syn_torq_draw.h"
+#include "calc/pmsim/wdg_current_polygon.h"
+#include "calc/solver/solver_control.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/db/model_scans.h"
+#include "model/db/point_search.h"
+#include "model/diagram/curve_plot.h"
+#include "model/templates/cad_param_lookup.h"
+#include "model/templates/template_history.h"
+#include "model/windings/winding_tables.h"
+#include "msk/mask_front.h"
+
+namespace quelm::calc {
+
+namespace commutator_motor_sim_detail {
+
+constexpr std::size_t kMessageLength = 60;
+constexpr std::size_t kTitleLength = 40;
+constexpr float kNoDensity = 1e-10f;
+constexpr float kDefaultSpeed = 3000.0f;
+constexpr int kRunStatusKept = 119;  // a run status that still gives results
+constexpr int kAnswerYes = 2;
+constexpr double kPi = std::numbers::pi;
+
+int nint(float v) { return static_cast<int>(std::lround(v)); }
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+void fail(int& error, std::string& message, std::string_view text) {
+  write_mess(text);
+  error = 1;
+  message = blank_pad(text, kMessageLength);
+}
+
+// The format of the commutator current file on an empty mask.
+void show_format_help() {
+  msk::open_mask("MFBLANK", 0);
+  write_mess_at(2, 4, 5, "Commutator-Motor: Format of File   xxx.cmm");
+  static constexpr std::array<std::pair<int, const char*>, 15> kRows = {{
+      {4, " !! Only one value per line,         [   ] : input is optional !!"},
+      {6, " !! 2xpole-pitch, skew angle: Rot. machine: (Degree), Lin. machine: (mm) !!"},
+      {9, " Number of armature windings : n "},
+      {10, " Key of armature winding 1   "},
+      {11, " Key of armature winding 2   "},
+      {12, " Key of armature winding  ..."},
+      {13, " Key of armature winding n   "},
+      {14, " 2 x pole pitch (degree) or (mm)"},
+      {15, " Skew angle (degree) or (mm)  "},
+      {16, " Number of skew steps , 0 = infinite"},
+      {17, " [ Number of series windings : m ]"},
+      {18, " [ Key of series winding 1   ]"},
+      {19, " [ Key of series winding 2   ]"},
+      {20, " [ Key of series winding ... ]"},
+      {21, " [ Key of series winding m   ]"},
+  }};
+  for (const auto& [row, text] : kRows) write_mess_at(row, 6, 0, text);
+}
+
+// What the run changes besides the model, put back at every end: the iteration count, the
+// marks of the field step and the movement words that would change later runs.
+class KeptSettings {
+ public:
+  KeptSettings()
+      : sc_(*state().calc.solver),
+        mc_(*state().calc.multi_ctrl),
+        sim_(state().calc.results->motor_sim),
+        maxit_(sc_.maxit),
+        keep_positions_(mc_.keep_positions),
+        shape_phase_(mc_.shape_phase) {}
+  ~KeptSettings() {
+    sc_.maxit = maxit_;
+    mc_.keep_positions = keep_positions_;
+    mc_.shape_phase = shape_phase_;
+    sim_.cm_sim_flag = 0;
+    sim_.appended_windings = 0;
+  }
+  KeptSettings(const KeptSettings&) = delete;
+  KeptSettings& operator=(const KeptSettings&) = delete;
+
+ private:
+  SolverControl& sc_;
+  MultiCtrl& mc_;
+  MotorSimResults& sim_;
+  int maxit_;
+  std::int32_t keep_positions_;
+  float shape_phase_;
+};
+
+// The windings of the current file: n armature windings, then m series windings.
+struct CmWindings {
+  int n = 0, m = 0;
+  std::vector<int> keys;  // |key| of the n + m windings
+  bool listed(int key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+};
+
+CmWindings file_windings() {
+  const MultiWdgTab& t = *state().calc.multi_wdg;
+  CmWindings w;
+  w.n = std::clamp(t.key_count, 0, kMaxRunWindings);
+  w.m = std::clamp(loss_state().shape_setup.extra_count, 0, kMaxRunWindings - w.n);
+  for (int i = 0; i < w.n + w.m; ++i) w.keys.push_back(std::abs(t.keys[at(i)]));
+  return w;
+}
+
+// A superelement carrying a current density in a winding that is not one of the file's: a
+// field winding fed on its own (every current-carrying superelement when the file has none).
+bool separate_excitation(const CmWindings& w) {
+  const model::ModelDb& d = model::db();
+  for (int se = 1; se <= d.se_table.hwm; ++se) {
+    if (!d.se_table.in_use(se) || std::fabs(d.se_table.curd_re[at(se)]) <= kNoDensity) continue;
+    if (w.keys.empty()) return true;
+    const std::vector<std::int32_t> elements = model::se_element_keys(se);
+    if (elements.empty()) continue;
+    float x = 0.0f, y = 0.0f;
+    ele_center(elements.front(), x, y);
+    int key = 0, found = 0;
+    model::find_wb_at_xy(x, y, key, found);
+    if (key > 0 && !w.listed(key)) return true;
+  }
+  return false;
+}
+
+// The commutation table as the tabulated shape of every armature winding.
+void set_commutation_shape(const CommutationTable& table, int n) {
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  t.shape = ShapeDef{};
+  t.shape.code = 20;
+  t.size_shape_tables();
+  const int points = static_cast<int>(table.angle.size());
+  for (int i = 1; i <= n; ++i) {
+    t.tab_n[at(i - 1)] = points;
+    for (int j = 1; j <= points; ++j) {
+      t.tab_x[MultiWdgTab::shape_cell(i, j)] = table.angle[at(j - 1)];
+      t.tab_y[MultiWdgTab::shape_cell(i, j)] = table.current[at(j - 1)];
+    }
+  }
+}
+
+// The commutation current of the first armature winding over the period.
+void plot_commutation(const CommutationTable& table, float brush_el, float current) {
+  std::vector<float> x(table.angle), y(table.current);
+  const float scale = current < 1e-6f ? 1.0f : current;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    x[k] += brush_el;
+    y[k] *= scale;
+  }
+  model::CurvePlot plot;
+  plot.x = x;
+  plot.y = y;
+  plot.last = static_cast<int>(x.size());
+  plot.x_title = "Rotor position [Dgr]:";
+  plot.plot_title = " Winding currents [A]";
+  plot.range_mode = model::kRangesFromData;
+  model::plot_curves(plot);
+}
+
+// The run lists: the first `sources` windings of the file fed (their currents as given), the
+// first `observed` of them evaluated.
+void set_run_windings(int sources, std::span<const float> currents) {
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  t.key_count = t.count_pos = sources;
+  for (int i = 0; i < sources; ++i) {
+    t.kind[at(i)] = kSrcWinding;
+    t.currents[at(i)] = currents[at(i)];
+    if (i < kMaxRunColumns) {
+      t.flux_kind[at(i)] = kSrcWinding;
+      t.flux_key[at(i)] = std::abs(t.keys[at(i)]);
+      t.flux_kind2[at(i)] = t.flux_key2[at(i)] = 0;
+      get_entity_center(t.pt_x[at(i)], t.pt_y[at(i)], kSrcWinding, std::abs(t.keys[at(i)]));
+      t.pt_x0[at(i)] = t.pt_x[at(i)];
+      t.pt_y0[at(i)] = t.pt_y[at(i)];
+    }
+  }
+  mc.num_windings = sources;
+  mc.pos_wdg_count = std::min(sources, kMaxRunColumns);
+}
+
+// The flux linkages of the first n windings over the positions of the last run (step c).
+// The run keeps the flux linkage of a winding per parallel circuit; the winding's own is
+// `circuits` times that.
+std::vector<std::vector<float>> run_fluxes(int n, int positions, int c, float circuits) {
+  const PosResultTables& res = state().calc.multi_pos->results;
+  std::vector<std::vector<float>> out(at(n), std::vector<float>(at(positions)));
+  for (int i = 1; i <= std::min(n, kMaxPosWindings); ++i)
+    for (int k = 1; k <= positions; ++k)
+      out[at(i - 1)][at(k - 1)] = circuits * res.flux_grid.at(k, i, c, 1);
+  return out;
+}
+
+std::vector<float> run_angles(int positions) {
+  const PosResultTables& res = state().calc.multi_pos->results;
+  std::vector<float> a(at(positions));
+  for (int k = 0; k < positions; ++k)
+    a[at(k)] = static_cast<float>(res.pos_value[at(k)] * 180.0 / kPi);
+  return a;
+}
+
+}  // namespace commutator_motor_sim_detail
+
+std::vector<float> cm_brush_voltage(const CmBrushInput& in) {
+  const std::size_t n = in.angle.size();
+  if (n < 3) return {};
+  std::vector<float> u(n, 0.0f);
+  const double to_rad = kPiDouble / 180.0;
+  const int circuits = std::max(in.circuits, 1);
+  for (std::size_t j = 1; j + 1 < n; ++j) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < in.flux.size(); ++i) {
+      const std::vector<float>& psi = in.flux[i];
+      if (psi.size() < n) continue;
+      const double slope =
+          calc_curr_slope(in.angle[j - 1] * to_rad, in.angle[j] * to_rad, in.angle[j + 1] * to_rad,
+                          psi[j - 1], psi[j], psi[j + 1], in.angle[j] * to_rad);
+      const double e = slope * in.omega;
+      const float phase = i < in.phases.size() ? in.phases[i] : 0.0f;
+      float a = static_cast<float>(in.pole_pairs) * in.angle[j] - phase + in.brush;
+      if (a < 0.0f) a += 360.0f;
+      if (!cm_under_brush(a, in.half_zone)) sum += std::fabs(e);
+    }
+    u[j] = static_cast<float>(sum / circuits);
+  }
+  u[0] = u[1];
+  u[n - 1] = u[n - 2];
+  return u;
+}
+
+float cm_mean_voltage(std::span<const float> angle, std::span<const float> voltage) {
+  const int n = static_cast<int>(std::min(angle.size(), voltage.size()));
+  if (n < 3) return 0.0f;
+  int orders = std::clamp(static_cast<int>(std::lround((n - 3) / 2.0)), 3, 21);
+  float mean = 0.0f;
+  std::array<float, kFourCoeffOrders> a{}, b{};
+  std::array<float, kFourCoeffOrders + 1> amp{};
+  four_coeff(n, orders, kFourWholePeriod, angle, voltage, mean, a, b, amp);
+  return mean;
+}
+
+void cm_constants(MotorFluxTables& t, float ke, bool independent, int steps, float length_mm) {
+  int k = std::clamp(steps, 0, kMotorFluxSteps);
+  if (k < 2) {
+    t.psa[2] = 1.5f * t.psa[1];
+    t.psa[3] = 2.5f * t.psa[1];
+    if (independent) {
+      t.emk[0] = ke;
+      t.emk[2] = t.emk[3] = t.emk[1];
+      t.torq[2] = t.torq[3] = t.torq[1];
+    } else {
+      t.emk[0] = 0.0f;
+      t.emk[1] = ke;
+      t.emk[2] = 1.5f * ke;
+      t.emk[3] = 2.5f * ke;
+      t.torq[2] = 1.5f * t.torq[1];
+      t.torq[3] = 2.5f * t.torq[1];
+    }
+    k = 3;
+  } else if (independent) {
+    t.emk[0] = ke;
+  } else {
+    t.emk[0] = 0.0f;
+    t.emk[1] = ke;
+  }
+  t.count = k;
+  if (length_mm == 0.0f) return;
+  for (std::size_t i = 0; i <= static_cast<std::size_t>(k); ++i) {
+    t.emk[i] /= length_mm;
+    t.psa[i] /= length_mm;
+    t.torq[i] /= length_mm;
+  }
+}
+
+void cm_motor_sim(CmParams& par, std::array<float, 10>& gpar, std::array<std::int32_t, 10>& ipar,
+                  int& error, std::string& message, CmCurrentFile& file) {
+  using namespace commutator_motor_sim_detail;  // NOLINT(google-build-using-namespace)
+  ProgramState& s = state();
+  MachineParam& mp = *s.base.machine;
+  MultiCtrl& mc = *s.calc.multi_ctrl;
+  MultiWdgTab& wdg = *s.calc.multi_wdg;
+  SolverControl& sc = *s.calc.solver;
+  MotorSimResults& sim = s.calc.results->motor_sim;
+  message = blank_pad("", kMessageLength);
+  const bool batch = control().batch_mode != 0 || unattended_run();
+
+  // Set-up: the curves, the iteration count, the speed and the kind of movement.
+  {
+    int status = 0;
+    std::string curve_text, check_text;
+    load_mc_for_calc(status, curve_text, check_text);
+    if (status != 0 && !batch) write_mess(trimmed(curve_text));
+  }
+  const MotorSimScope scope;
+  const KeptSettings kept;
+  const FeContrData& fe = *s.calc.fe_contr;
+  const bool iteration_switch = control().nonlin_flag != 0 && fe.num_nonl_it >= 1.0f;
+  if (iteration_switch) sc.maxit = nint(fe.num_nonl_it);
+  if (mp.speed < 0.0f) mp.speed = kDefaultSpeed;
+  if (scope.coords() == 0) mc.linear_flag = 1;
+  // The current steps: those asked for by the dialog value (the motion dialog, which would set
+  // them, is not offered), the three standard steps below 2.
+  const int k_steps = std::clamp(nint(par[0]), 0, kMotorFluxSteps);
+  par[0] = 1.0f;
+  bool noload = par[13] <= 0.0f;
+  bool load = true;
+
+  // The macro into the history.
+  {
+    int group = 0, entry = 0, status = 0;
+    std::string text;
+    model::find_cad_param_name("com-motor_sim", group, entry, status, text,
+                               static_cast<int>(kMessageLength));
+    if (status == 0)
+      model::save_cad_param_history(group, entry, par, std::span<const float>(gpar).first(3),
+                                    std::span<const std::int32_t>(ipar).first(3));
+  }
+  model::calc_model_extents();
+  sim.flux_tables = MotorFluxTables{};
+
+  if (!batch) {
+    int answer = kAnswerYes;
+    choice_dialog(" Calculate no-load situation ? ( Yes/No )", 1, answer);
+    noload = answer == kAnswerYes;
+    answer = kAnswerYes;
+    choice_dialog(" Calculate load situation ? ( Yes/No )", 1, answer);
+    load = answer == kAnswerYes;
+  }
+  s.model.windings->action_title = blank_pad("Commut-Mot", kMessageLength);
+  if (!batch && file.choose) file.status = file.choose(file.path);
+  const CmWindings w = file_windings();
+  if (!noload && w.n > 0 && wdg.phases[at(w.n - 1)] == 0.0f) noload = true;
+  if (file.status == 2) {
+    error = 1;
+    message = blank_pad(kCmNoFileText, kMessageLength);
+    return;
+  }
+  // An unreadable file is a failure too (not a run without result reported as success).
+  if (file.status != 0 || w.n == 0) {
+    if (!batch) show_format_help();
+    return fail(error, message, kCmNoInputText);
+  }
+
+  // The dialog values.
+  const CmSettings cs = cm_correct_params(par);
+  const float current = par[1];
+  mp.skew_angle = par[3];
+  mp.nskew = nint(par[4]);
+  mp.fc_radius = par[6] / 1000.0f;
+  if (par[7] == 0.0f) par[7] = 1.0f;
+  mp.arm_length = par[7];
+  mp.num_pol_pair = cs.pole_pairs;
+  mp.npols_gen = cs.poles_model;
+  mp.num_par_wdgs = static_cast<float>(cs.circuits);
+  const bool series = par[13] > 0.0f;
+  mp.speed = par[14];
+  const bool losses = par[17] != 0.0f;
+  s.base.motor_sim->first_word = par[2];
+  mp.move_period = cs.period;
+  const bool separate = separate_excitation(w);
+  const bool independent =
+      control().ctrl_word_block.integer(model::kWordMagnets) != 0 || separate;
+
+  // The amplitudes: the armature windings I, the series windings the whole armature current.
+  const auto circuits = static_cast<float>(cs.circuits);
+  for (int i = 0; i < w.n; ++i) wdg.amplitude[at(i)] = current;
+  for (int i = w.n; i < w.n + w.m; ++i) wdg.amplitude[at(i)] = circuits * current;
+  control().coord_system = kCoordPolar;
+  mc.linear_flag = 0;
+  if (current <= 0.0f) return fail(error, message, kCmNoCurrentText);
+
+  const CommutationTable table = commutation_table(cs.period, cs.brush_width, cs.block);
+  set_commutation_shape(table, w.n);
+  const int n_pos = cm_positions(w.n);
+  const float half_zone = cm_half_zone(cs, n_pos);
+  const float brush_el = par[2] * static_cast<float>(cs.pole_pairs);
+  if (!batch) plot_commutation(table, brush_el, current);
+
+  // The movement over one period.
+  mc.nmove = mc.num_move_pos = n_pos;
+  mc.phi_start = 0.0f;
+  mc.range_phi = cs.period;
+  mc.move_start = 0.0f;
+  mc.move_action = 0;
+  mc.keep_positions = 1;
+  mc.reset_to_start = 1;
+  mc.shape_phase = -brush_el;
+  mc.n_beta = 1;
+  s.calc.ident_grid->angles[0] = 0.0f;
+  mc.exc_kind = 1;
+  mc.current_source = 3;
+  mc.force_eval = 1;
+  const float omega = static_cast<float>(2.0 * kPi * mp.speed / 60.0);
+  sim.run_speed = mp.speed;
+  mc.calc_speed = mp.speed;
+  mp.omega = omega * static_cast<float>(cs.pole_pairs);
+  mp.nskew = cm_skew_sections(mp.skew_angle, mp.nskew, n_pos);
+  sim.cm_sim_flag = 1;
+
+  // The torque path: the circle of the air-gap radius about the origin.
+  if (mp.fc_radius <= 0.0f) return fail(error, message, kPickRefusedRadius);
+  {
+    PathSpec spec;
+    spec.x1 = mp.fc_radius;
+    std::vector<float> x, y;
+    def_move_path(spec, x, y);
+    if (set_path_slot(kSlotForcePath1, x, y) != 0)
+      return fail(error, message, " Torque path not defined");
+    path_slot(kSlotForcePath2).count = 0;
+    path_slot(kSlotMovePath).count = 0;
+  }
+
+  // The result file.
+  int unit = 0;
+  {
+    int flag = 1;
+    std::string text;
+    const std::string heading = blank_pad("*****  Simulation PM/Universal-Motor ***", 80);
+    if (batch)
+      open_file_data_di(unit, flag, text, 0, "BCH", heading);
+    else
+      open_file_data(unit, flag, text, 0, "BCH", heading);
+    if (flag != 0) return fail(error, message, " Result file not opened");
+  }
+  std::int32_t timer = 0, hour = 0, minute = 0;
+  time_calc(timer, hour, minute);
+  const auto finish = [&]() {
+    time_calc(timer, hour, minute);
+    write_time_calc(unit, timer);
+    io::file_close_keep(unit);
+  };
+
+  // No currents but those of the series windings.
+  {
+    const model::ModelDb& d = model::db();
+    for (int key = 1; key <= d.wb_table.hwm; ++key)
+      if (d.wb_table.in_use(key)) set_wdg_current(key, 0.0f, 0.0f);
+    for (int i = w.n; i < w.n + w.m; ++i) set_wdg_current(w.keys[at(i)], circuits * current, 0.0f);
+  }
+
+  // The no-load run, without skew.
+  const float skew = mp.skew_angle;
+  const std::int32_t nskew = mp.nskew;
+  mp.skew_angle = 0.0f;
+  mp.nskew = 0;
+  const int maxit_load = sc.maxit;
+  if (iteration_switch && nint(fe.num_nonl_it) > 1) sc.maxit = nint(fe.num_nonl_it) / 3;
+  machine_data(unit);
+  int run_status = 0;
+  std::vector<float> noload_currents(at(w.n + w.m), 0.0f);
+  for (int i = w.n; i < w.n + w.m; ++i) noload_currents[at(i)] = circuits * current;
+  std::vector<std::vector<float>> noload_flux;
+  std::vector<float> noload_angle;
+  if (noload) {
+    // The run starts its currents from the amplitudes: the armature without current.
+    for (int i = 0; i < w.n + w.m; ++i) wdg.amplitude[at(i)] = noload_currents[at(i)];
+    set_run_windings(w.n + w.m, noload_currents);
+    sim.appended_windings = w.m;
+    wdg.shape.code = kShapeNone;
+    mc.nsteps = 1;
+    mc.currents[0] = 1.0f;
+    MultiRunArgs args;
+    args.periodicity = 0;
+    args.path1_title = blank_pad("No-Load Commutator Motor", kTitleLength);
+    calc_field_multi(args);
+    run_status = args.status;
+    if (run_status <= 0) {
+      const int positions = std::clamp(mc.num_move_pos, 0, kMaxPositions);
+      noload_flux = run_fluxes(w.n, positions, 1, circuits);
+      noload_angle = run_angles(positions);
+      if (losses) {
+        print_machine_parameters(unit);
+        print_losses_calc_movement(unit);
+      }
+    }
+  }
+  mp.skew_angle = skew;
+  mp.nskew = nskew;
+  sc.maxit = maxit_load;
+  if (run_status > 0 && run_status != kRunStatusKept) {
+    mp.fc_radius = 0.0f;
+    finish();
+    return fail(error, message, kCmFieldErrorText);
+  }
+
+  // The armature windings alone, with the commutation currents.
+  std::vector<float> zero(at(w.n), 0.0f);
+  set_run_windings(w.n, zero);
+  sim.appended_windings = 0;
+  wdg.shape.code = 20;
+  if (noload && !noload_flux.empty()) {
+    int done = 0;
+    calc_wdg_phase_angles(done, 0);
+    if (!file.path.empty()) {
+      std::string text;
+      corect_cmm_file(file.path, text, static_cast<int>(kMessageLength));
+    }
+  }
+  for (int i = 0; i < w.n; ++i) {
+    wdg.amplitude[at(i)] = std::fabs(current);
+    write_armature_wdg_line(unit, wdg.keys[at(i)], std::fabs(current), wdg.phases[at(i)]);
+  }
+
+  // The load steps.
+  int nominal = 1;
+  const std::vector<float> factors = cm_step_factors(k_steps, nominal);
+  MotorFluxTables& t = sim.flux_tables;
+  std::vector<float> phases(wdg.phases.begin(), wdg.phases.begin() + w.n);
+  const auto brush_input = [&](std::vector<std::vector<float>> flux, std::span<const float> angle) {
+    CmBrushInput in;
+    in.angle = angle;
+    in.flux = std::move(flux);
+    in.phases = phases;
+    in.brush = brush_el;
+    in.pole_pairs = cs.pole_pairs;
+    in.half_zone = half_zone;
+    in.omega = omega;
+    in.circuits = cs.circuits;
+    return in;
+  };
+  if (load) {
+    const PosResultTables& res = s.calc.multi_pos->results;
+    for (std::size_t k = 0; k < factors.size() && k < at(kMotorFluxSteps); ++k) {
+      const float step_current = factors[k] * circuits * current;
+      for (int i = w.n; i < w.n + w.m; ++i) set_wdg_current(w.keys[at(i)], step_current, 0.0f);
+      mc.nsteps = 1;
+      mc.currents[0] = factors[k];
+      sim.step_currents[0] = step_current;
+      MultiRunArgs args;
+      args.periodicity = 0;
+      args.path1_title = blank_pad("Load Commutator Motor", kTitleLength);
+      MotorSimStep step;
+      calc_motor_sim_multi(args, step);
+      if (step.error > 0) {
+        finish();
+        return;
+      }
+      if (losses) print_losses_calc_movement(unit);
+      const int positions = std::clamp(mc.num_move_pos, 0, kMaxPositions);
+      double torque = 0.0, energy = 0.0;
+      for (int p = 1; p <= positions; ++p) {
+        torque += res.pos_torque.at(p, 1, 1, 1);
+        for (int i = 1; i <= std::min(w.n, kMaxPosWindings); ++i)
+          energy += res.pos_wdg_current.at(p, i, 1, 1) * res.flux_grid.at(p, i, 1, 1);
+      }
+      const std::size_t e = k + 1;
+      t.cur[e] = step_current;
+      if (positions > 0 && step_current != 0.0f) {
+        t.torq[e] = static_cast<float>(torque / positions / step_current);
+        t.psa[e] = static_cast<float>(2.0 * energy / (step_current * positions));
+      }
+      const std::vector<float> angle = run_angles(positions);
+      const std::vector<float> u = cm_brush_voltage(brush_input(run_fluxes(w.n, positions, 1, circuits), angle));
+      if (!u.empty() && omega != 0.0f) t.emk[e] = cm_mean_voltage(angle, u) / omega;
+    }
+    t.count = static_cast<int>(std::min(factors.size(), at(kMotorFluxSteps)));
+    if (!batch) fem_syn_torq_draw(1);
+  }
+  if (noload && !batch) fem_syn_noload_draw(1, 0.0f);
+
+  // The brush voltage and the voltage constant from the no-load run.
+  if (n_pos > 2 && !noload_flux.empty() && omega != 0.0f) {
+    const std::vector<float> u = cm_brush_voltage(brush_input(noload_flux, noload_angle));
+    const float u0 = cm_mean_voltage(noload_angle, u);
+    const float ke = u0 / omega;
+    sim.noload_volt_mean = u0;
+    io::write_fmt(unit, "( A,G12.5,A )", " Brush voltage U0 at speed n  : ", u0, " V");
+    io::write_fmt(unit, "( A,G12.5,A )", " Voltage constant kE = U0 / w : ", ke, " Vs");
+    cm_constants(t, ke, independent, k_steps, mp.arm_length);
+    if (load && !series && t.count > 0)
+      io::write_fmt(unit, "( A,G12.5,A )", " Torque per ampere (nominal)  : ",
+                    t.torq[at(std::min(nominal, t.count))] * mp.arm_length, " Nm/A");
+  }
+  finish();
+}
+
+}  // namespace quelm::calc

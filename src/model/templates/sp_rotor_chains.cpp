@@ -1,0 +1,600 @@
+#include "model/templates/sp_rotor_chains.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_ellipse.h"
+#include "model/chains/ndchn_line.h"
+#include "model/draw/text_bar.h"
+#include "model/geometry/coord_helpers.h"
+
+namespace quelm::model {
+
+namespace sp_chains {
+
+
+bool given(double v) { return v != 0.0; }
+
+double dist(const SpPoint& a, const SpPoint& b) {
+  return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+}
+
+SpPoint at_xy(float x, float y) {
+  SpPoint p{x, y, 0.0f, 0.0f};
+  cart_to_pol(p.x, p.y, p.r, p.phi);
+  return p;
+}
+
+// The point turned by `angle` about (cx, 0).
+SpPoint turned(const SpPoint& p, double angle, double cx) {
+  const double dx = p.x - cx, dy = p.y;
+  const double c = std::cos(angle), s = std::sin(angle);
+  return at_xy(static_cast<float>(dx * c - dy * s + cx), static_cast<float>(dx * s + dy * c));
+}
+
+// Perimeter estimate of the whole ellipse of semi-axes a and b.
+double ellipse_perimeter(double a, double b) {
+  return 3.14159265358979 * (1.5 * (a + b) - std::sqrt(a * b));
+}
+
+
+SpNodeCounts node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
+  const SpWorkValues& v = sp.v;
+  SpNodeCounts n;
+  n.h = static_cast<float>((static_cast<double>(sp.RSA) - sp.RSI) * v.COEFF_R / 10.0);
+  const double h = n.h;
+  auto kp = [&](int i) -> const SpPoint& { return g.kp[static_cast<std::size_t>(i)]; };
+  auto set = [&](int i, double xl, double k) {
+    n.xl[static_cast<std::size_t>(i)] = static_cast<float>(xl);
+    n.nc[static_cast<std::size_t>(i)] =
+        nint(static_cast<float>(k) * static_cast<float>(xl) / n.h) + 1;
+  };
+  auto set_div = [&](int i, double xl, double k, double divisor) {
+    n.xl[static_cast<std::size_t>(i)] = static_cast<float>(xl);
+    n.nc[static_cast<std::size_t>(i)] = static_cast<int>(std::lround(k * xl / divisor)) + 1;
+  };
+  auto set_div32 = [&](int i, double xl, double k, double divisor) {
+    n.xl[static_cast<std::size_t>(i)] = static_cast<float>(xl);
+    n.nc[static_cast<std::size_t>(i)] =
+        nint(static_cast<float>(k) * static_cast<float>(xl) / static_cast<float>(divisor)) + 1;
+  };
+  const bool plain = g.edge == SpEdge::Plain;
+  const bool bw2 = given(v.BW2);
+  const bool hw_differs = v.HW2 != v.HPK;
+  const bool delta = given(v.DELTA);
+  const bool flank_gap = given(v.DELTA_R) && g.suspension >= 0;
+  const double hd = v.COEFF_D * h;
+  const double rs = g.rho;
+  if (plain) {
+    set(1, kp(1).x - kp(2).x, 4);
+    set(7, kp(1).x - kp(2).x, 4);
+  }
+  const double xl2 = bw2 ? std::fabs(kp(9).y - kp(2).y) : std::fabs(kp(9).y - kp(3).y);
+  set(2, xl2, 4);
+  set(6, xl2, 4);
+  if (bw2) {
+    set(3, std::fabs(kp(3).y - kp(9).y), 2);
+    set(5, std::fabs(kp(3).y - kp(9).y), 2);
+  }
+  set(4, 2.0 * std::fabs(kp(16).y), 2);
+  if (plain && g.damper) {
+    const double xl = g.eccentric ? 2.0 * std::asin(std::fabs(kp(1).y) / rs) * rs
+                                  : 2.0 * std::fabs(kp(14).phi) * kp(1).r;
+    set_div(8, xl, 8, hd);
+  }
+  if (hw_differs) {
+    set(9, kp(3).x - kp(12).x, 2);
+    set(17, kp(3).x - kp(12).x, 2);
+  }
+  const double xl10 = hw_differs ? kp(12).x - kp(4).x : kp(3).x - kp(4).x;
+  set(10, xl10, 2);
+  set(16, xl10, 2);
+  if (g.suspension == 0) {
+    set(11, std::fabs(kp(5).y - kp(4).y), 6);
+    const double xl12 = flank_gap ? std::fabs(kp(5).x - kp(40).x) : dist(kp(5), kp(6));
+    set(12, xl12, 8);
+    set(14, xl12, 8);
+    set(13, 2.0 * std::fabs(kp(19).y), 12);
+    set(15, std::fabs(kp(5).y - kp(4).y), 6);
+    set(22, kp(6).x - kp(7).x, 8);
+    set(24, kp(6).x - kp(7).x, 8);
+    set(23, 2.0 * std::fabs(kp(20).y), 12);
+  } else if (g.suspension < 0) {
+    set(11, 2.0 * std::fabs(kp(17).y), 4);
+  }
+  const double xl18 = bw2 ? kp(9).x - kp(8).x : kp(2).x - kp(8).x;
+  set_div32(18, xl18, 2, 1.5 * h);
+  set_div32(20, xl18, 2, 1.5 * h);
+  const double xl19 = hw_differs ? kp(12).y - kp(8).y : kp(4).y - kp(8).y;
+  set_div32(19, xl19, 2, 1.5 * h);
+  set_div32(21, xl19, 2, 1.5 * h);
+  set(25, kp(13).r * sp.TAUP, delta ? 2 : 1);
+  if (delta && flank_gap) {
+    set(26, kp(4).x - kp(39).x, 8);
+    set(27, kp(4).x - kp(39).x, 8);
+  } else {
+    set(26, dist(kp(4), kp(10)), 4);
+    set(27, dist(kp(4), kp(10)), 4);
+  }
+  set(28, kp(11).r * sp.TAUP, 5);
+  n.xl[29] = n.xl[28];
+  n.nc[29] = n.nc[28];
+  set(30, kp(35).r - kp(37).r, 8);
+  set(52, kp(35).r - kp(37).r, 8);
+  set(31, kp(10).r - kp(13).r, delta ? 2 : 1);
+  set(35, kp(10).r - kp(13).r, delta ? 2 : 1);
+  set(32, kp(37).r - kp(10).r, 3);
+  set(36, kp(37).r - kp(10).r, 3);
+  n.xl[33] = n.xl[37] = kp(11).r - kp(35).r;
+  n.nc[33] = n.nc[37] = 2;
+  set(34, (g.E.phi - kp(37).phi) * kp(37).r, 10);
+  set(38, (g.E.phi - kp(37).phi) * kp(37).r, 10);
+  if (g.damper) {
+    set(39, kp(27).x - kp(28).x, 15);
+    set(40, kp(27).x - kp(28).x, 15);
+    double top = 0.0, under = 0.0;
+    if (g.top == SpSlotEnd::Ellipse) {
+      top = ellipse_perimeter(v.H13, v.BN3 / 2.0);
+      under = 2.0 * kp(30).y;
+    } else if (g.top == SpSlotEnd::Circle) {
+      const double rt = g.top_radius;
+      top = (std::asin(std::fabs(kp(31).y) / rt) - std::asin(std::fabs(kp(28).y) / rt)) * rt;
+      under = 2.0 * std::asin(std::fabs(kp(28).y) / rt) * rt;
+    } else {
+      top = kp(28).y - kp(31).y;
+      under = 2.0 * kp(30).y;
+    }
+    set(41, top, 12);
+    set(43, top, 12);
+    set(42, under, 12);
+    set(44, dist(kp(31), kp(32)), 12);
+    set(46, dist(kp(31), kp(32)), 12);
+    double bottom = 2.0 * kp(33).y;
+    if (g.bottom == SpSlotEnd::Ellipse)
+      bottom = ellipse_perimeter(v.H33, v.BN3S / 2.0);
+    else if (g.bottom == SpSlotEnd::Circle)
+      bottom = 2.0 * std::asin(std::fabs(kp(32).y) / g.bottom_radius) * g.bottom_radius;
+    set(45, bottom, 12);
+  } else {
+    set(39, v.DELTAG, 4);
+    set(40, rs * g.layer_step, 4);
+    set(41, (rs - v.DELTAG) * g.layer_step, 4);
+    if (!g.eccentric) {
+      ++n.nc[40];
+      ++n.nc[41];
+    }
+  }
+  if (!plain) {
+    set(47, g.E.x - kp(2).x, 4);
+    set(48, g.E.x - kp(2).x, 4);
+    const double edge = g.edge == SpEdge::Rounded ? dist(g.F, g.T) : dist(g.B, g.S);
+    set_div(49, edge, 10, hd);
+    set_div(50, edge, 10, hd);
+    if (g.damper) {
+      const double xl = g.eccentric ? 2.0 * std::asin(std::fabs(g.Es.y) / rs) * rs
+                                    : 2.0 * std::fabs(g.Es.phi) * kp(1).r;
+      set_div(51, xl, 10, hd);
+    }
+  }
+  if (delta && flank_gap) {
+    set(53, dist(kp(39), kp(10)), 4);
+    set(56, dist(kp(39), kp(10)), 4);
+    if (g.suspension == 0) {
+      set(54, std::fabs(kp(40).y - kp(39).y), 6);
+      set(57, std::fabs(kp(40).y - kp(39).y), 6);
+      set(55, dist(kp(40), kp(6)), 8);
+      set(58, dist(kp(40), kp(6)), 8);
+    }
+  }
+  if (g.suspension == 1) {
+    set(59, std::fabs(kp(43).y - kp(44).y), 8);
+    set(60, std::fabs(kp(44).x - kp(6).x), 8);
+    set(61, std::fabs(kp(45).y - kp(44).y), 12);
+    set(62, kp(6).x - kp(7).x, 8);
+    set(63, 2.0 * std::fabs(kp(19).y), 12);
+    set(64, flank_gap ? kp(40).x - kp(43).x : kp(5).x - kp(43).x, 8);
+    if (flank_gap) set(65, kp(5).x - kp(40).x, 8);
+    set(66, std::fabs(kp(53).y - kp(4).y), 6);
+    set(67, 2.0 * n.xl[66], 6);
+    set(68, std::fabs(kp(143).y - kp(55).y), 6);
+    set(69, 2.0 * n.xl[66] - 2.0 * n.xl[61], 6);
+    set(70, n.xl[66] - n.xl[61], 6);
+  }
+  const double r13 = kp(13).r;
+  n.shaft_radial = nint(static_cast<float>((r13 - r13 / 3.0) / h)) + 1;
+  n.shaft_centre = nint(static_cast<float>(0.5 * (r13 / 3.0) / h)) + 1;
+  n.shaft_arc = nint(static_cast<float>(sp.TAUP * r13 / 3.0 / h)) + 1;
+  return n;
+}
+
+void region_seeds(SpRotorCommon& sp, const SpPitchPoints& g) {
+  const SpWorkValues& v = sp.v;
+  auto kp = [&](int i) -> const SpPoint& { return g.kp[static_cast<std::size_t>(i)]; };
+  sp.sp_region_seeds.fill(SpPoint{});
+  sp.sp_layer_seeds.fill(SpPoint{});
+  auto seed = [&](int i, double x, double y) {
+    sp.sp_region_seeds[static_cast<std::size_t>(i - 1)] =
+        at_xy(static_cast<float>(x), static_cast<float>(y));
+  };
+  const double rsi = sp.RSI, rr = rsi - v.DELTAG;
+  const bool flank_gap = given(v.DELTA_R) && g.suspension >= 0;
+  seed(1, rsi - v.DELTAG / 2.0, 0.0);
+  seed(2, rr - (v.H13 + v.H23 + v.H33 + v.HS3 + v.HSCH) / 2.0, 0.0);
+  seed(3, rr - v.HSCH - v.HPK / 2.0, 0.0);
+  const double gap = flank_gap ? v.DELTA_R : 0.0;
+  if (g.suspension == 0) seed(4, rr - v.HSCH - v.HPK - v.HSCHW - v.DELTA / 2.0 - gap, 0.0);
+  if (g.suspension == 1)
+    seed(4, rr - v.HSCH - v.HPK - v.HHAMO - v.HHAMU - v.DELTA / 2.0 - gap, 0.0);
+  seed(5, (kp(26).r + (g.suspension >= 0 ? kp(7).x : kp(4).x)) / 2.0, 0.0);
+  const double x6 = v.HW2 != v.HPK ? (kp(16).x + kp(25).x) / 2.0 : (kp(16).x + kp(17).x) / 2.0;
+  const double y6 = given(v.BW2) ? (kp(16).y + kp(22).y) / 2.0 : (kp(16).y + kp(15).y) / 2.0;
+  seed(6, x6, y6);
+  seed(7, x6, -y6);
+  if (g.damper) {
+    seed(8, rr - v.HS3 / 2.0, 0.0);
+    seed(9, rr - v.HS3 - v.H13 - v.H23 / 2.0, 0.0);
+  }
+  seed(10, rsi - 5.0 * v.DELTAG / 6.0, 0.0);
+  if (flank_gap) {
+    const double x = (kp(5).x + kp(40).x) / 2.0, y = (kp(4).y + kp(5).y) / 2.0;
+    seed(11, x, -y);
+    seed(12, x, y);
+    if (g.suspension == 1) {
+      const double b = v.BPKU;
+      switch (g.heads) {
+        case 2: seed(13, x, 0.0); break;
+        case 3: seed(13, x, -b / 6.0); seed(14, x, b / 6.0); break;
+        case 4: seed(13, x, -b / 4.0); seed(14, x, 0.0); seed(15, x, b / 4.0); break;
+        case 5:
+          seed(13, x, -0.3 * b); seed(14, x, -0.1 * b); seed(15, x, 0.1 * b);
+          seed(16, x, 0.3 * b);
+          break;
+        default: break;
+      }
+    }
+  }
+  {
+    const double r = (static_cast<double>(kp(10).r) + kp(37).r) / 2.0;
+    const double h = (static_cast<double>(sp.RSA) - sp.RSI) * v.COEFF_R / 10.0;
+    const double inset = 0.25 * std::min(h, (kp(37).r - kp(10).r) / 2.0) / r;
+    for (int side = 0; side < 2; ++side) {
+      SpPoint& s = sp.sp_interpolar_seeds[static_cast<std::size_t>(side)];
+      s.r = static_cast<float>(r);
+      s.phi = static_cast<float>((side == 0 ? -1.0 : 1.0) * (sp.TAUP / 2.0 - inset));
+      pol_to_cart(s.r, s.phi, s.x, s.y);
+    }
+  }
+  const float r13 = kp(13).r, mid = (kp(13).phi + kp(26).phi) / 2.0f;
+  for (int i = 0; i < 2; ++i) {
+    SpPoint& s = sp.sp_inner_seeds[static_cast<std::size_t>(i)];
+    s.r = i == 0 ? r13 / 6.0f : 2.0f * r13 / 3.0f;
+    s.phi = mid;
+    pol_to_cart(s.r, s.phi, s.x, s.y);
+  }
+  if (!g.damper) {
+    const double cx = g.eccentric ? g.xc : 0.0;
+    float rho0 = 0.0f, psi0 = 0.0f;
+    cart_to_pol(static_cast<float>(g.layer[1].x - cx), g.layer[1].y, rho0, psi0);
+    for (int j = 1; j <= kSpLayerSeeds; ++j) {
+      const double r = rho0 + 0.05 * v.DELTAG, a = psi0 + (j - 0.5) * g.layer_step;
+      sp.sp_layer_seeds[static_cast<std::size_t>(j - 1)] =
+          at_xy(static_cast<float>(r * std::cos(a) + cx), static_cast<float>(r * std::sin(a)));
+    }
+  }
+}
+
+SpDamperCage damper_cage(SpRotorCommon& sp, const SpPitchPoints& g) {
+  SpDamperCage cage;
+  sp.sp_damper_slot_seeds.fill(SpPoint{});
+  sp.sp_damper_slots = 0;
+  if (!g.damper) return cage;
+  const SpWorkValues& v = sp.v;
+  const int n = v.N3 / (2 * v.P);
+  cage.n = n;
+  const float phi0 = -sp.TAUP * static_cast<float>(v.AL_D) / 2.0f;
+  double start = 0.0, step = 0.0, cx = 0.0;
+  if (n > 1 && !g.eccentric) {
+    const float p = std::fabs(2.0f * phi0 / static_cast<float>(n - 1));
+    if (p <= 0.013f) show_message_gr(0, 0, 4, kSpDamperWarning);
+    start = phi0;
+    step = p;
+    cage.pitch = p;
+  } else if (n > 1) {
+    cx = g.xc;
+    const double r = sp.RSI - v.DELTAG / std::cos(v.P * sp.TAUP * v.AL_D * 0.5);
+    const double x = r * std::cos(phi0), y = r * std::sin(phi0);
+    const double psi0 = std::atan2(y, x - cx);
+    const float q = std::fabs(static_cast<float>(2.0 * psi0 / (n - 1)));
+    if (q <= 0.053f) show_message_gr(0, 0, 4, kSpDamperWarningEccentric);
+    start = psi0;
+    step = q;
+    cage.pitch = q;
+  }
+  const SpPoint open = sp.sp_region_seeds[7], bar = sp.sp_region_seeds[8];
+  for (int j = 0; j < n; ++j) {
+    const double a = n > 1 ? start + j * step : 0.0;
+    SpDamperSlot& s = cage.slots[static_cast<std::size_t>(j)];
+    for (int i = 0; i < 8; ++i)
+      s.o[static_cast<std::size_t>(i)] = turned(g.kp[static_cast<std::size_t>(27 + i)], a, cx);
+    s.top_centre = turned(g.top_centre, a, cx);
+    s.bottom_centre = turned(g.bottom_centre, a, cx);
+    s.axis = static_cast<float>(a);
+    if (v.BS3 != 0.0) sp.sp_damper_slot_seeds[static_cast<std::size_t>(2 * j)] = turned(open, a, cx);
+    sp.sp_damper_slot_seeds[static_cast<std::size_t>(2 * j + 1)] = turned(bar, a, cx);
+  }
+  sp.sp_damper_slots = n;
+  return cage;
+}
+
+
+// The laying primitives with the model's turn.
+struct Layer {
+  float alpha;
+  void line(const SpPoint& a, const SpPoint& b, int n) const {
+    if (n <= 0) return;
+    float x2 = b.x, y2 = b.y;
+    ndchn_line(a.x, a.y, x2, y2, n, alpha);
+  }
+  // Arc about the origin, counter-clockwise from a to b.
+  void arc0(const SpPoint& a, const SpPoint& b, int n) const {
+    if (n <= 0) return;
+    float r1 = a.r, p1 = a.phi, r2 = b.r, p2 = b.phi;
+    ndchn_arc_center(r1, p1, r2, p2, n, alpha);
+  }
+  // Arc about (cx, cy), counter-clockwise from a to b.
+  void arc(const SpPoint& a, const SpPoint& b, float cx, float cy, float radius, int n) const {
+    if (n <= 0) return;
+    float r2 = b.r, p2 = b.phi;
+    ndchn_arc(a.r, a.phi, r2, p2, cx, cy, radius, n, alpha);
+  }
+  void ellipse(const SpPoint& c, float a, float b, const SpPoint& s, const SpPoint& e,
+               float tilt, int n) const {
+    if (n <= 0) return;
+    ndchn_ellipse_arc(c.x, c.y, a, b, s.x, s.y, e.x, e.y, alpha, tilt,
+                      std::min(n, kMaxEllipseSamples));
+  }
+};
+
+
+void lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCounts& n,
+                   const SpDamperCage& cage, bool shaft) {
+  const SpWorkValues& v = sp.v;
+  const Layer L{static_cast<float>(v.ALPHAX)};
+  auto kp = [&](int i) -> const SpPoint& { return g.kp[static_cast<std::size_t>(i)]; };
+  auto nc = [&](int i) { return n.nc[static_cast<std::size_t>(i)]; };
+  const bool bw2 = given(v.BW2);
+  const bool hw_differs = v.HW2 != v.HPK;
+  const bool flank_gap = given(v.DELTA_R) && g.suspension >= 0;
+  const float cx = g.eccentric ? g.xc : 0.0f;
+  auto surface_arc = [&](const SpPoint& a, const SpPoint& b, int count) {
+    if (g.eccentric)
+      L.arc(a, b, cx, 0.0f, g.rho, count);
+    else
+      L.arc0(a, b, count);
+  };
+
+  // Shoe edges and surface.
+  if (g.edge == SpEdge::Rounded) {
+    L.line(kp(2), g.F, nc(47));
+    L.line(kp(15), g.Fm, nc(48));
+    L.arc(g.F, g.T, g.Cr.x, g.Cr.y, static_cast<float>(v.R_RDG), nc(49));
+    L.arc(g.Tm, g.Fm, g.Crm.x, g.Crm.y, static_cast<float>(v.R_RDG), nc(50));
+    if (g.damper) surface_arc(g.T, g.Tm, nc(51));
+  } else if (g.edge == SpEdge::Bevelled) {
+    L.line(kp(2), g.B, nc(47));
+    L.line(kp(15), g.Bm, nc(48));
+    L.line(g.B, g.S, nc(49));
+    L.line(g.Sm, g.Bm, nc(50));
+    if (g.damper) surface_arc(g.S, g.Sm, nc(51));
+  } else {
+    L.line(kp(1), kp(2), nc(1));
+    L.line(kp(15), kp(14), nc(7));
+    if (g.damper) surface_arc(kp(1), kp(14), nc(8));
+  }
+  // Shoe underside and pole core.
+  if (bw2) {
+    L.line(kp(2), kp(9), nc(2));
+    L.line(kp(9), kp(3), nc(3));
+  } else {
+    L.line(kp(2), kp(3), nc(2));
+  }
+  L.line(kp(3), kp(16), nc(4));
+  if (bw2) {
+    L.line(kp(16), kp(22), nc(5));
+    L.line(kp(22), kp(15), nc(6));
+  } else {
+    L.line(kp(16), kp(15), nc(6));
+  }
+  if (hw_differs) {
+    L.line(kp(12), kp(3), nc(9));
+    L.line(kp(4), kp(12), nc(10));
+  } else {
+    L.line(kp(4), kp(3), nc(10));
+  }
+  // Pole foot and suspension.
+  if (g.suspension < 0) {
+    L.line(kp(4), kp(17), nc(11));
+  } else if (g.suspension == 0) {
+    L.line(kp(4), kp(5), nc(11));
+    L.line(flank_gap ? kp(40) : kp(6), kp(5), nc(12));
+    L.line(kp(6), kp(19), nc(13));
+    L.line(kp(18), flank_gap ? kp(41) : kp(19), nc(14));
+    L.line(kp(18), kp(17), nc(15));
+    L.line(kp(6), kp(7), nc(22));
+    L.line(kp(7), kp(20), nc(23));
+    L.line(kp(20), kp(19), nc(24));
+  } else {
+    // T-heads: per head its iron outline, the pocket in the yoke around it and the gap under
+    // it; along the pole foot (and the yoke surface with a flank gap) from head to head.
+    for (int h = 0; h < g.heads; ++h) {
+      auto o = [&](int i) -> const SpPoint& { return kp(53 + 18 * h + i); };
+      auto gp = [&](int i) -> const SpPoint& { return kp(143 + 4 * h + i); };
+      if (flank_gap) {
+        L.line(o(0), kp(69 + 18 * h), nc(65));
+        L.line(kp(69 + 18 * h), o(1), nc(64));
+        L.line(o(15), kp(70 + 18 * h), nc(65));
+        L.line(kp(70 + 18 * h), o(14), nc(64));
+      } else {
+        L.line(o(0), o(1), nc(64));
+        L.line(o(15), o(14), nc(64));
+      }
+      L.line(o(1), o(2), nc(59));     // shoulders
+      L.line(o(14), o(12), nc(59));
+      L.line(o(2), o(4), nc(60));     // head flanks
+      L.line(o(12), o(10), nc(60));
+      L.line(o(4), o(10), nc(63));    // head foot
+      L.line(gp(2), gp(0), nc(64));   // slit walls beside the neck
+      L.line(gp(3), gp(1), nc(64));
+      L.line(gp(0), o(3), nc(68));    // pocket shoulders
+      L.line(gp(1), o(13), nc(68));
+      L.line(o(3), o(5), nc(60));     // pocket walls
+      L.line(o(13), o(11), nc(60));
+      L.line(o(5), o(7), nc(62));
+      L.line(o(11), o(9), nc(62));
+      L.line(o(7), o(6), nc(61));     // pocket bottom
+      L.line(o(6), o(8), nc(63));
+      L.line(o(8), o(9), nc(61));
+      L.line(o(4), o(6), nc(62));     // sides of the gap under the head
+      L.line(o(10), o(8), nc(62));
+      if (!flank_gap) {
+        L.line(gp(2), o(0), nc(61));  // slit tops on the pole foot
+        L.line(o(15), gp(3), nc(61));
+      }
+    }
+    const int last = g.heads - 1;
+    auto o = [&](int h, int i) -> const SpPoint& { return kp(53 + 18 * h + i); };
+    auto gp = [&](int h, int i) -> const SpPoint& { return kp(143 + 4 * h + i); };
+    if (flank_gap) {
+      L.line(kp(4), o(0, 0), nc(66));
+      L.line(kp(39), gp(0, 2), nc(66));
+      for (int h = 0; h < last; ++h) {
+        L.line(o(h, 15), o(h + 1, 0), nc(69));
+        L.line(gp(h, 3), gp(h + 1, 2), nc(67));
+      }
+      L.line(o(last, 15), kp(17), nc(70));
+      L.line(gp(last, 3), kp(42), nc(70));
+    } else {
+      L.line(kp(4), gp(0, 2), nc(66));
+      for (int h = 0; h < last; ++h) L.line(gp(h, 3), gp(h + 1, 2), nc(69));
+      L.line(gp(last, 3), kp(17), nc(70));
+    }
+  }
+  // Upper core flank and winding spaces.
+  if (hw_differs) {
+    L.line(kp(25), kp(17), nc(16));
+    L.line(kp(16), kp(25), nc(17));
+  } else {
+    L.line(kp(16), kp(17), nc(16));
+  }
+  L.line(kp(8), bw2 ? kp(9) : kp(2), nc(18));
+  L.line(kp(8), hw_differs ? kp(12) : kp(4), nc(19));
+  L.line(bw2 ? kp(22) : kp(15), kp(21), nc(20));
+  L.line(kp(21), hw_differs ? kp(25) : kp(17), nc(21));
+  // Rotor yoke, inter-polar spaces and air gap.
+  L.arc0(kp(13), kp(26), nc(25));
+  if (given(v.DELTA) && flank_gap) {
+    L.line(kp(4), kp(39), nc(26));
+    L.line(kp(17), kp(42), nc(27));
+  } else {
+    L.line(kp(4), kp(10), nc(26));
+    L.line(kp(17), kp(23), nc(27));
+  }
+  L.arc0(kp(11), kp(24), nc(28));
+  L.arc0(kp(35), kp(36), nc(29));
+  L.line(kp(37), kp(35), nc(30));
+  L.line(kp(13), kp(10), nc(31));
+  L.line(kp(10), kp(37), nc(32));
+  L.line(kp(35), kp(11), nc(33));
+  L.arc0(kp(37), g.E, nc(34));
+  L.line(kp(26), kp(23), nc(35));
+  L.line(kp(23), kp(38), nc(36));
+  L.line(kp(36), kp(24), nc(37));
+  L.arc0(g.Em, kp(38), nc(38));
+  L.line(kp(38), kp(36), nc(52));
+  // Flank air gaps.
+  if (given(v.DELTA) && flank_gap) {
+    L.line(kp(39), kp(10), nc(53));
+    L.line(kp(42), kp(23), nc(56));
+    if (g.suspension == 0) {
+      L.line(kp(40), kp(6), nc(55));
+      L.line(kp(41), kp(19), nc(58));
+      L.line(kp(39), kp(40), nc(54));
+      L.line(kp(41), kp(42), nc(57));
+    }
+  }
+  // Shaft.
+  if (shaft) {
+    const SpPoint& p1 = sp.sp_inner_points[0];
+    const SpPoint& p2 = sp.sp_inner_points[1];
+    const SpPoint& origin = sp.sp_inner_points[2];
+    L.line(kp(13), p1, n.shaft_radial);
+    L.line(p1, origin, n.shaft_centre);
+    L.line(kp(26), p2, n.shaft_radial);
+    L.line(p2, origin, n.shaft_centre);
+    L.arc0(p1, p2, n.shaft_arc);
+  }
+  // Damper slots, or the pole-face layer.
+  if (g.damper) {
+    const bool open = given(v.BS3);
+    for (int j = 0; j < cage.n; ++j) {
+      const SpDamperSlot& s = cage.slots[static_cast<std::size_t>(j)];
+      auto o = [&](int i) -> const SpPoint& { return s.o[static_cast<std::size_t>(i - 1)]; };
+      if (open) {
+        L.line(o(1), o(2), nc(39));
+        L.line(o(4), o(3), nc(40));
+      }
+      if (g.top == SpSlotEnd::Ellipse) {
+        const float a = static_cast<float>(v.H13), b = static_cast<float>(v.BN3 / 2.0);
+        L.ellipse(s.top_centre, a, b, o(5), o(2), s.axis, nc(41));
+        L.ellipse(s.top_centre, a, b, o(4), o(8), s.axis, nc(43));
+        if (open) L.line(o(2), o(4), nc(42));
+      } else if (g.top == SpSlotEnd::Circle) {
+        L.arc(o(5), o(2), s.top_centre.x, s.top_centre.y, g.top_radius, nc(41));
+        L.arc(o(4), o(8), s.top_centre.x, s.top_centre.y, g.top_radius, nc(43));
+        if (open) L.arc(o(2), o(4), s.top_centre.x, s.top_centre.y, g.top_radius, nc(42));
+      } else {
+        L.line(o(2), o(5), nc(41));
+        if (open) L.line(o(2), o(4), nc(42));
+        L.line(o(8), o(4), nc(43));
+      }
+      L.line(o(5), o(6), nc(44));
+      L.line(o(7), o(8), nc(46));
+      if (g.bottom == SpSlotEnd::Ellipse) {
+        L.ellipse(s.bottom_centre, static_cast<float>(v.H33), static_cast<float>(v.BN3S / 2.0),
+                  o(7), o(6), s.axis, nc(45));
+      } else if (g.bottom == SpSlotEnd::Circle) {
+        L.arc(o(7), o(6), s.bottom_centre.x, s.bottom_centre.y, g.bottom_radius, nc(45));
+      } else {
+        L.line(o(6), o(7), nc(45));
+      }
+    }
+  } else {
+    auto ly = [&](int i) -> const SpPoint& { return g.layer[static_cast<std::size_t>(i)]; };
+    const bool edges = g.edge != SpEdge::Plain;
+    for (int i = edges ? 1 : 2; i <= (edges ? 21 : 20); ++i) L.line(ly(i), ly(21 + i), nc(39));
+    for (int i = 1; i <= 20; ++i) {
+      surface_arc(ly(21 + i), ly(22 + i), nc(40));
+      if (g.eccentric)
+        L.arc(ly(i), ly(i + 1), cx, 0.0f, g.rho, nc(41));
+      else
+        L.arc0(ly(i), ly(i + 1), nc(41));
+    }
+  }
+}
+
+}  // namespace sp_chains
+
+SpNodeCounts sp_node_counts(const SpRotorCommon& sp, const SpPitchPoints& g) {
+  return sp_chains::node_counts(sp, g);
+}
+void sp_region_seeds(SpRotorCommon& sp, const SpPitchPoints& g) { sp_chains::region_seeds(sp, g); }
+SpDamperCage sp_damper_cage(SpRotorCommon& sp, const SpPitchPoints& g) {
+  return sp_chains::damper_cage(sp, g);
+}
+void sp_lay_chains(const SpRotorCommon& sp, const SpPitchPoints& g, const SpNodeCounts& n,
+                   const SpDamperCage& cage, bool shaft) {
+  sp_chains::lay_chains(sp, g, n, cage, shaft);
+}
+
+}  // namespace quelm::model

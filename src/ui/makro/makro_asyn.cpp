@@ -1,0 +1,374 @@
+// MAKRO_ASYN: the induction machine from its design file.
+#include "ui/makro/makro_asyn.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/numbers.h"
+#include "base/text_helpers.h"
+#include "calc/eval/eval_menu.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_state.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
+#include "model/draw/winding_drawing.h"
+#include "model/geometry/coord_helpers.h"
+#include "model/materials/material_assignment.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/regions/boundary_conditions.h"
+#include "model/regions/subregions.h"
+#include "model/templates/rotor_asyn_template.h"
+#include "model/templates/rotor_shaft_sector.h"
+#include "model/templates/stator_asyn_template.h"
+#include "model/windings/winding_generation.h"
+#include "model/windings/winding_tables.h"
+#include "store/buffers/work_buffer_tmp.h"
+#include "ui/files/file_select_menus.h"
+#include "ui/makro/makro_auto_section.h"
+#include "ui/makro/makro_console.h"
+#include "ui/makro/slot_ring_builders.h"
+
+namespace quelm::ui {
+
+namespace makro_asyn_file {
+namespace {
+
+constexpr float kDeg = kPi / 180.0f;
+
+int nint(float v) { return model::nint(v); }
+
+bool refuse(const char* what, float v) {
+  char text[96];
+  std::snprintf(text, sizeof text, " MAKRO_ASYN: %s = %g is not allowed! ", what,
+                static_cast<double>(v));
+  model::message_ok(text);
+  return false;
+}
+
+bool even_half(float count) { return is_whole(count / 2.0f); }
+
+// A point at radius r (mm) and angle a (degrees), in metres.
+void point(float r_mm, float a_deg, float& x, float& y) {
+  model::pol_to_cart(0.001f * r_mm, a_deg * kDeg, x, y);
+}
+
+void radial_chain(float r1_mm, float r2_mm, float a_deg) {
+  float x1, y1, x2, y2;
+  point(r1_mm, a_deg, x1, y1);
+  point(r2_mm, a_deg, x2, y2);
+  model::ndchn_line(x1, y1, x2, y2, 2, 0.0f);
+}
+
+void mark(float x, float y) { model::draw_symbol(x, y, 1, 3); }
+
+void trace(std::string_view label, float v) {
+  const io::OutValue items[] = {label, v};
+  makro_trace(items);
+}
+void trace(std::string_view label, int v) {
+  const io::OutValue items[] = {label, static_cast<std::int32_t>(v)};
+  makro_trace(items);
+}
+
+}  // namespace
+}  // namespace makro_asyn_file
+
+bool makro_asyn_plan(const MakroAsynInput& in, MakroAsynPlan& plan) {
+  using namespace makro_asyn_file;
+  plan = MakroAsynPlan{};
+  const float q1 = in.b[0], q2 = in.c[0], q3 = in.d[0], p = in.e[2];
+  if (p < 1.0f || !is_whole(p)) return refuse("pole pairs p (line 66)", p);
+  if (in.e[4] < 1.0f) return refuse("phases m (line 68)", in.e[4]);
+  if (q1 < 1.0f || !is_whole(q1)) return refuse("stator slots Q1 (line 21)", q1);
+  if (q2 < 1.0f || !is_whole(q2)) return refuse("rotor slots Q2 (line 35)", q2);
+  if (q3 > 0.0f && !is_whole(q3)) return refuse("inner slots Q3 (line 50)", q3);
+  const float two_p = p + p;
+  plan.two_p = two_p;
+  plan.m = static_cast<int>(in.e[4]);
+  const int p_int = static_cast<int>(std::fabs(two_p / 2.0f));
+
+  // 3. The section of the slotting.
+  int nps = 0;
+  for (int b = 1; b <= nint(two_p); ++b) {
+    const float fb = static_cast<float>(b);
+    bool ok = is_whole(two_p / fb) && is_whole(q1 / fb) && is_whole(q2 / fb);
+    if (q3 > 0.0f) ok = ok && is_whole(q3 / fb);
+    if (ok) nps = nint(two_p / fb);
+  }
+  plan.weite = q1 / two_p == in.e[1] ? 0.0f : in.e[1];
+  plan.layers = plan.weite == 0.0f ? 1 : 2;
+  const int q1_int = static_cast<int>(q1);
+  const int qw = plan.layers == 1 ? q1_int / 2 : q1_int;
+  plan.t = calc::calc_gcd(qw, p_int);
+
+  // 4. The phase limit.
+  if (plan.m > 200) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%-23s%4d%-20s", " Number of Phases m <= ", 200,
+                  " allowed! Try again:");
+    model::message_ok(text);
+    return false;
+  }
+  // 5. The poles the winding needs; a section the winding never fits is the whole machine.
+  const int pb = static_cast<int>(two_p / static_cast<float>(plan.t));
+  bool found = false;
+  for (int k = 0; k < nint(two_p) && nps > 0; ++k) {
+    trace("benoetigte_Pole", nps);
+    if (pb % nps == 0) {
+      nps = std::max(nps, pb);
+      found = true;
+      break;
+    }
+    ++nps;
+  }
+  if (!found || nps > nint(two_p)) nps = nint(two_p);
+  trace("benoetigte_Pole", nps);
+  plan.nps = nps;
+
+  // 6. The checks of slots, phases and layers.
+  if (q1_int % ((plan.layers == 1 ? 2 : 1) * plan.m) != 0) {
+    model::message_ok(" Number of slots and phases are not consistent! ");
+    model::message_ok(" Number of slots, phases and layers are not consistent! ");
+    return false;
+  }
+  const int m_prime = plan.m % 2 == 1 ? plan.m : 2 * plan.m;
+  if (q1_int % (m_prime * plan.t) != 0) {
+    model::message_ok(" Number of slots and even Phases are not consistent! ");
+    return false;
+  }
+
+  // 7. The edges of the section.
+  const float fnps = static_cast<float>(nps);
+  plan.alpha = fnps * (180.0f / q1) * q1 / two_p;
+  plan.n1 = static_cast<int>(fnps * q1 / two_p);
+  plan.n2 = static_cast<int>(fnps * q2 / two_p);
+  plan.n3 = q3 > 0.0f ? static_cast<int>(fnps * q3 / two_p) : 0;
+  const float q = q1 / (3.0f * two_p);
+  const bool tooth =
+      plan.weite == 0.0f || is_whole(q / 2.0f) == is_whole(plan.weite / 2.0f);
+  auto flag = [&](float count) { return (even_half(count) == tooth) ? 1 : 0; };
+  plan.stator_flag = plan.whole() ? 1 : flag(q1 * fnps / two_p);
+  plan.rotor_flag = flag(q2 * fnps / two_p);
+  plan.inner_flag = q3 > 0.0f ? flag(q3 * fnps / two_p) : 1;
+
+  const float ra = in.a[2] / 2.0f - in.a[0];
+  const std::array<float, 6> cage = {in.c[2], in.c[4], in.c[6], in.c[9], in.c[10], in.c[11]};
+  float depth = 0.0f;
+  for (float v : cage) depth += v;
+  const float hyr = (ra - in.a[3] / 2.0f) - depth;
+  const bool ring = hyr > 0.0f && q3 > 0.0f;
+  plan.di2r = ring ? 2.0f * hyr + in.a[3] - 5.0f : in.a[3];
+  plan.ring_flag = ring ? 0 : 1;
+  plan.kind = plan.whole() ? 0 : (nps % 2 == 0 ? 4 : 3);
+  return true;
+}
+
+void makro_asyn_build(const std::string& path) {
+  using namespace makro_asyn_file;
+  MakroAsynInput in;
+  std::string message;
+  if (!read_makro_asyn_input(path, in, message)) {
+    model::message_ok(message);
+    return;
+  }
+  const int mc_key = model::current_curve_key();
+  const std::array<float, 2> perm = {1000.0f, 1000.0f};
+  {
+    const std::string first = blank_pad(in.materials[0], 20), second = blank_pad(in.materials[1], 20);
+    const io::OutValue items[] = {std::string_view("Material"), std::string_view(first),
+                                  std::string_view(second)};
+    makro_trace(items);
+  }
+  trace("MCKEY(1)", mc_key);
+  trace("MCKEY(2)", mc_key);
+  trace("PERM(1)", perm[0]);
+  trace("PERM(2)", perm[1]);
+  trace("MC_REMZ(1)", 0.0f);
+  trace("MC_REMZ(2)", 0.0f);
+
+  MakroAsynPlan plan;
+  if (!makro_asyn_plan(in, plan)) return;
+  trace("Weite", plan.weite);
+  {
+    const io::OutValue items[] = {static_cast<std::int32_t>(plan.m)};
+    makro_trace(items);
+  }
+  trace("POLPAAR_ZAHL_U", static_cast<int>(plan.two_p / 2.0f));
+  trace("URWICKLUNG_U", plan.t);
+  trace("Polzahl", plan.two_p);
+
+  const float delta = in.a[0], da1 = in.a[1], di1 = in.a[2], shaft = in.a[3];
+  const float q1 = in.b[0], q2 = in.c[0], q3 = in.d[0];
+  const float alpha = plan.alpha;
+  const float key = static_cast<float>(mc_key);
+
+  // 8. The stator.
+  std::array<float, 30> sp{};
+  sp[0] = da1;
+  sp[1] = di1;
+  for (int k = 0; k < 10; ++k) sp[static_cast<std::size_t>(2 + k)] = in.b[static_cast<std::size_t>(1 + k)];
+  sp[12] = static_cast<float>(plan.layers);
+  sp[13] = in.f[0];
+  sp[14] = 2.0f * delta / 3.0f;
+  const std::array<float, 10> sg = {0.0f, 0.0f, -alpha};
+  const std::array<std::int32_t, 10> si = {static_cast<std::int32_t>(q1), plan.n1};
+  int ierr = 0;
+  int yoke_nodes = 1;
+  const std::array<float, 4> stator_iron = {key, perm[0], 0.0f, 0.0f};
+  store::save_wrkbuf_tmp();  // the undo copy the templates fall back on
+  model::nodechain_stator_asyn_main(sp, sg, si, ierr, plan.stator_flag, yoke_nodes, stator_iron);
+  if (yoke_nodes < 1) yoke_nodes = 1;
+
+  // 9. The rotor.
+  std::array<float, 30> rp{};
+  rp[0] = di1;
+  rp[1] = plan.di2r;
+  rp[2] = delta;
+  for (int k = 0; k < 11; ++k) rp[static_cast<std::size_t>(3 + k)] = in.c[static_cast<std::size_t>(1 + k)];
+  rp[14] = in.f[1];
+  const float rotor_start = plan.rotor_flag == 1 ? -alpha : 180.0f / q2 - alpha;
+  const std::array<float, 10> rg = {0.0f, 0.0f, rotor_start};
+  const std::array<std::int32_t, 10> ri = {static_cast<std::int32_t>(q2), plan.n2};
+  const std::array<float, 4> materials = {key, perm[0], key, perm[1]};
+  ierr = 0;
+  store::save_wrkbuf_tmp();
+  model::nodechain_rotor_asyn_main(rp, rg, ri, ierr, plan.rotor_flag, plan.ring_flag, materials);
+
+  // 10. The slotted inner part.
+  if (q3 > 0.0f) {
+    model::TplPar ip{};
+    ip[0] = plan.di2r - 5.0f;
+    ip[1] = shaft;
+    for (int k = 0; k < 5; ++k) ip[static_cast<std::size_t>(2 + k)] = in.d[static_cast<std::size_t>(1 + k)];
+    ip[14] = in.f[2];
+    model::TplGpar ig{};
+    ig[2] = plan.inner_flag == 1 ? -alpha : 180.0f / q3 - alpha;
+    model::TplIpar ii{};
+    ii[0] = static_cast<std::int32_t>(q3);
+    ii[1] = plan.n3;
+    int mirrored = 0;
+    ierr = 0;
+    build_slot_ring_inner(ip, ig, ii, plan.inner_flag, mirrored, materials, ierr);
+  }
+
+  // 11. The sides of the section across the air gap and the 5 mm ring.
+  const float ra = di1 / 2.0f - delta;
+  if (!plan.whole()) {
+    radial_chain(ra, di1 / 2.0f - 2.0f * delta / 3.0f, -alpha);
+    radial_chain(ra, di1 / 2.0f - 2.0f * delta / 3.0f, alpha);
+    if (q3 > 0.0f && plan.ring_flag == 0) {
+      radial_chain(plan.di2r / 2.0f, (plan.di2r - 5.0f) / 2.0f, -alpha);
+      radial_chain(plan.di2r / 2.0f, (plan.di2r - 5.0f) / 2.0f, alpha);
+    }
+  }
+  if (q3 > 0.0f && plan.ring_flag == 0 && control().ndchn_with_nodes != 0) {
+    // The ring between rotor and inner part is iron, in a section and in the whole machine.
+    const float xr = 0.001f * (plan.di2r - 2.5f) / 2.0f;
+    int status = 0, sr = 0;
+    model::mesh_se_at_point(xr, 0.0f, status);
+    model::sel_se_subregion(xr, 0.0f, 0, sr, std::string(17, ' '), 15);
+    model::def_mat_fm_full(xr, 0.0f, 4, mc_key, perm[0]);
+  }
+
+  // 12. The rest of the mesh.
+  std::string mesh_message;
+  model::mesh_all_regions(mesh_message);
+  model::redraw_pictures();
+  model::draw_model();
+
+  // 13. The boundary.
+  std::array<float, 4> bx{}, by{};  // P1 .. P4
+  if (plan.whole()) {
+    point(da1 / 2.0f, 0.0f, bx[0], by[0]);
+    model::pol_to_cart(0.0005f * da1, -(kPi / q1) / static_cast<float>(yoke_nodes), bx[1], by[1]);
+    point(shaft / 6.0f, 0.0f, bx[2], by[2]);
+    point(shaft / 6.0f, 0.0f, bx[3], by[3]);
+  } else {
+    point(da1 / 2.0f, -alpha, bx[0], by[0]);
+    point(da1 / 2.0f, alpha, bx[1], by[1]);
+    point(shaft / 6.0f, -alpha, bx[2], by[2]);
+    point(shaft / 6.0f, alpha, bx[3], by[3]);
+  }
+  for (std::size_t k = 0; k < 4; ++k) mark(bx[k], by[k]);
+  model::def_bcond_line(bx[0], by[0], bx[1], by[1]);
+  if (!plan.whole()) {
+    std::array<float, 4> x = {bx[1], bx[3], bx[2], bx[0]};
+    std::array<float, 4> y = {by[1], by[3], by[2], by[0]};
+    model::def_bcond_segments(x, y, plan.kind);
+  }
+  for (int k = 0; k < 2; ++k) {
+    model::redraw_pictures();
+    model::draw_model();
+  }
+
+  // 14. The stator winding: one coil-side point per layer in the slot of the first coil.
+  const float taup = q1 / plan.two_p;
+  const float q = q1 / (3.0f * plan.two_p);
+  const float y = plan.layers == 2 ? plan.weite : taup;
+  float inner = (taup + q + y) / 2.0f - (q + y);
+  if (inner <= 0.0f) inner += taup;
+  const int k = nint(1.0f + inner);
+  float angle = (-alpha - 90.0f) * kDeg + kPi / q1 + static_cast<float>(k - 1) * 2.0f * kPi / q1;
+  if (plan.stator_flag != 1) angle -= 2.0f * kPi / q1;
+  const float hs1 = in.b[1], hk1 = in.b[3], bn1 = in.b[4], bn1s = in.b[5], ho1 = in.b[7];
+  const float hcuo1 = in.b[8], hzw1 = in.b[9], hcuu1 = in.b[10];
+  const float r0 = di1 / 2.0f + hs1 + hk1 + ho1;
+  struct Side {
+    float offset, radius;
+  };
+  std::array<Side, 2> sides{};
+  int count = 1;
+  if (plan.layers == 1) {
+    sides[0] = {(bn1 + bn1s) / 16.0f, r0 + hcuu1 / 2.0f};
+  } else {
+    sides[0] = {bn1 / 8.0f, r0 + hcuo1 / 2.0f};
+    sides[1] = {bn1s / 8.0f, r0 + hcuo1 + hzw1 + hcuu1 / 2.0f};
+    count = 2;
+  }
+  model::CoilRefPoints& cr = model::windings().coil_ref_points;
+  cr.x.fill(0.0f);
+  cr.y.fill(0.0f);
+  const float c = std::cos(angle), s = std::sin(angle);
+  for (int j = 0; j < count; ++j) {
+    const float px = 0.001f * sides[static_cast<std::size_t>(j)].offset;
+    const float py = 0.001f * sides[static_cast<std::size_t>(j)].radius;
+    cr.x[static_cast<std::size_t>(j)] = c * px - s * py;
+    cr.y[static_cast<std::size_t>(j)] = s * px + c * py;
+    mark(cr.x[static_cast<std::size_t>(j)], cr.y[static_cast<std::size_t>(j)]);
+  }
+  model::ndchn_state().tpl.coil_ref_count = count;
+  model::GenWindingArgs args{};
+  args[model::kTotNumSlot] = q1;
+  args[model::kNumPoles] = plan.two_p;
+  args[model::kNumPhases] = static_cast<float>(plan.m);
+  args[model::kNumLayers] = static_cast<float>(plan.layers);
+  args[model::kNumWires] = in.e[0];
+  args[model::kCurrent] = 1.4142135f * in.e[3];
+  args[model::kCoilSpan] = plan.weite;
+  args[model::kNumSlots] = static_cast<float>(plan.nps) * q1 / plan.two_p;
+  args[model::kMatType] = 1.0f;
+  args[model::kWindType] = 1.0f;
+  args[model::kWinAsym] = 1.0f;
+  args[model::kWdgLocation] = 0.0f;
+  args[model::kCurrInp] = 1.0f;
+  int err = 0;
+  std::string wdg_message;
+  model::windings_generation(args, err, wdg_message);
+  if (err != 0 && !trimmed(wdg_message).empty()) model::message_ok(wdg_message);
+}
+
+void makro_asyn() {
+  using namespace makro_asyn_file;
+  std::string path;
+  int open_mode = kMenuExistingOnly, status = 1;
+  file_select_menu1(path, "dat", "dat", 3, 2, open_mode, 0, status);
+  if (status != 0 || trimmed(path).empty()) return;
+  makro_asyn_build(std::string(trimmed(path)));
+}
+
+}  // namespace quelm::ui

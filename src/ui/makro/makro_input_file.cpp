@@ -1,0 +1,174 @@
+// The line-position readers of the two design files.
+#include "ui/makro/makro_input_file.h"
+
+#include <fstream>
+#include <span>
+#include <vector>
+
+#include "base/text_helpers.h"
+#include "io/units/fortran_format.h"
+
+namespace quelm::ui {
+
+namespace makro_input_file {
+namespace {
+
+// One record as a formatted "(A<width>)" read leaves it: cut or blank-padded, a carriage
+// return of a DOS line end dropped.
+std::string record(std::string line, std::size_t width) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return blank_pad(first_chars(line, width), width);
+}
+
+// The next line of the file; false at its end.
+bool next_line(std::ifstream& file, std::string& line) { return static_cast<bool>(std::getline(file, line)); }
+
+bool is_value_line_auto(int n) { return (n >= 1 && n <= 93) || (n >= 120 && n <= 123); }
+
+bool starts_banner_auto(int n) {
+  for (int b : {11, 24, 31, 40, 49, 57, 68, 79, 87, 117, 147, 224})
+    if (n == b) return true;
+  return false;
+}
+
+bool starts_banner_asyn(int n) {
+  for (int b : {11, 18, 32, 47, 56, 61, 69})
+    if (n == b) return true;
+  return false;
+}
+
+std::string not_a_number(const std::string& path, int line) {
+  return " Line " + std::to_string(line) + " of " + path + " holds no number! ";
+}
+
+}  // namespace
+}  // namespace makro_input_file
+
+bool design_line_value(std::string_view line_in, int width, double& value) {
+  using namespace makro_input_file;
+  const std::string line = blank_pad(first_chars(line_in, static_cast<std::size_t>(width)),
+                                     static_cast<std::size_t>(width));
+  const std::size_t search = static_cast<std::size_t>(width) - 1;  // columns 1 .. width-1
+  const std::size_t eq = line.substr(0, search).find('=');
+  std::size_t comment = std::string::npos;
+  for (std::size_t k = 0; k + 1 < line.size() && k < search; ++k)
+    if (line[k] == ' ' && line[k + 1] == '!') {
+      comment = k;
+      break;
+    }
+  std::string text;
+  if (eq == std::string::npos) {
+    // MAKRO_ASYN's rule takes the last column alone; MAKRO_AUTO's reads nothing.
+    if (width == 80) text = line.substr(79, 1);
+  } else if (comment == std::string::npos) {
+    text = line.substr(eq + 1, search - eq - 1);
+  } else if (comment > eq) {
+    text = line.substr(eq + 1, comment - eq);
+  }
+  text = blank_pad(first_chars(text, 20), 20);
+  io::StringSource source({text});
+  double v = 0.0;
+  const io::InRef refs[] = {&v};
+  const io::ReadResult r = io::format_read(io::Format("(F20.3)"), source, refs);
+  if (r.iostat != 0) return false;
+  value = v;
+  return true;
+}
+
+bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::string& message) {
+  using namespace makro_input_file;
+  in = MakroAutoInput{};
+  std::ifstream file(path);
+  if (!file) {
+    message = " File " + path + " cannot be opened! ";
+    return false;
+  }
+  std::string line;
+  for (int k = 0; k < 10; ++k)
+    if (!next_line(file, line)) return true;
+  in.lines_read = 10;
+  int n = 11;
+  float last = 0.0f;
+  while (n <= 146) {
+    if (starts_banner_auto(n)) {
+      for (int k = 0; k < 3; ++k)
+        if (!next_line(file, line)) return true;
+      n += 3;
+      in.lines_read = n - 1;
+      continue;
+    }
+    if (!next_line(file, line)) return true;
+    in.lines_read = n;
+    if (n >= 60 && n <= 63) {
+      const std::string r = record(line, 45);
+      const std::string_view name = std::string_view(r).substr(25, 20);
+      in.names[static_cast<std::size_t>(n - 60)] =
+          std::string(trimmed(name));
+      ++n;
+      continue;
+    }
+    const std::string r = record(line, 110);
+    if (is_value_line_auto(n)) {
+      if (!r.starts_with("EOF")) {
+        double v = 0.0;
+        if (!design_line_value(r, 110, v)) {
+          message = not_a_number(path, n);
+          return false;
+        }
+        last = static_cast<float>(v);
+      }
+      in.value[static_cast<std::size_t>(n)] = last;
+    } else if (n >= 94 && n <= 116) {
+      in.stator_block[static_cast<std::size_t>(n - 94)] = r;
+    } else if (n >= 124 && n <= 146) {
+      in.rotor_block[static_cast<std::size_t>(n - 124)] = r;
+    }
+    ++n;
+  }
+  return true;
+}
+
+bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::string& message) {
+  using namespace makro_input_file;
+  in = MakroAsynInput{};
+  std::ifstream file(path);
+  if (!file) {
+    message = " File " + path + " cannot be opened! ";
+    return false;
+  }
+  std::string line;
+  for (int k = 0; k < 9; ++k)
+    if (!next_line(file, line)) return true;
+  for (int n = 10; n <= 74;) {
+    if (starts_banner_asyn(n)) {
+      for (int k = 0; k < 3; ++k)
+        if (!next_line(file, line)) return true;
+      n += 3;
+      continue;
+    }
+    if (!next_line(file, line)) return true;
+    const std::string r = record(line, 80);
+    if (r.starts_with("EOF")) return true;
+    if (n == 59 || n == 60) {
+      in.materials[static_cast<std::size_t>(n - 59)] = std::string(trimmed(left_adjust(std::string_view(r).substr(25, 20))));
+      ++n;
+      continue;
+    }
+    double v = 0.0;
+    if (!design_line_value(r, 80, v)) {
+      message = not_a_number(path, n);
+      return false;
+    }
+    const float f = static_cast<float>(v);
+    if (n >= 14 && n <= 17) in.a[static_cast<std::size_t>(n - 14)] = f;
+    if (n >= 21 && n <= 31) in.b[static_cast<std::size_t>(n - 21)] = f;
+    if (n >= 35 && n <= 46) in.c[static_cast<std::size_t>(n - 35)] = f;
+    if (n >= 50 && n <= 55) in.d[static_cast<std::size_t>(n - 50)] = f;
+    if (n >= 64 && n <= 68) in.e[static_cast<std::size_t>(n - 64)] = f;
+    if (n >= 72 && n <= 74) in.f[static_cast<std::size_t>(n - 72)] = f;
+    ++n;
+  }
+  return true;
+}
+
+}  // namespace quelm::ui

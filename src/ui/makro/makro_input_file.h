@@ -1,0 +1,49 @@
+// The design files of the macros MAKRO_AUTO and MAKRO_ASYN, read by line position: a value line
+// holds a label, "=", the number and a comment after a blank and "!"; only the text between
+// the "=" and the comment counts, read as Fortran's "( F20.3 )" reads it (blanks ignored, a
+// number without a decimal point taken as thousandths: 36 is 0.036, 36.0 is 36).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quelm::ui {
+
+// The value of one value line of `width` characters (110 for MAKRO_AUTO, 80 for MAKRO_ASYN):
+// true with `value` when the text reads under the fixed-point rule (an empty text reads 0),
+// false when it is no number.
+bool design_line_value(std::string_view line, int width, double& value);
+
+// MAKRO_AUTO's input file (`makro_auto` reads lines 1 to 146; lines 150 on are read past).
+struct MakroAutoInput {
+  // value[n]: the value of line n (1..123), 0 where no value line was read.
+  std::array<float, 124> value{};
+  // Lines 60 to 63: the directory and the three curve-file names, 20 characters at most,
+  // left-justified, trailing blanks removed.
+  std::array<std::string, 4> names;
+  // Lines 94 to 116 and 124 to 146, 110 characters each (blank when not read).
+  std::array<std::string, 23> stator_block, rotor_block;
+  int lines_read = 0;
+
+  float operator[](int line) const { return value[static_cast<std::size_t>(line)]; }
+};
+
+// Reads the file. Returns false with `message` naming the file when it cannot be opened, or
+// the line when a value field holds no number; the end of the file ends the reading normally.
+bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::string& message);
+
+// MAKRO_ASYN's design file.
+struct MakroAsynInput {
+  std::array<float, 4> a{};   // air gap, DA1, DI1, shaft diameter
+  std::array<float, 11> b{};  // Q1, stator slot
+  std::array<float, 12> c{};  // Q2, rotor slot
+  std::array<float, 6> d{};   // Q3, inner part
+  std::array<float, 5> e{};   // turns, span, pole pairs, current (rms), phases
+  std::array<float, 3> f{};   // node-density coefficients
+  std::array<std::string, 2> materials;  // the two names, trimmed
+};
+
+bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::string& message);
+
+}  // namespace quelm::ui

@@ -1,0 +1,93 @@
+#include "ui/stagemenus/menu_undo.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "grf/view_state.h"
+#include "model/db/model_db.h"
+#include "model/draw/text_bar.h"
+#include "model/draw/winding_drawing.h"
+#include "model/materials/material_assignment.h"
+#include "model/materials/mech_model_data.h"
+#include "msk/field_editors.h"
+#include "store/buffers/work_buffer_tmp.h"
+
+namespace quelm::ui {
+
+namespace {
+
+constexpr float kOverlapSlot = 0.001f;  // m
+constexpr const char* kSelectRegion = " Select subregion/superelement, exit with <.>";
+
+template <class T>
+void copy_used(const std::vector<T>& from, std::vector<T>& to, int hwm) {
+  to.assign(from.begin(), from.begin() + std::min<std::ptrdiff_t>(hwm + 1, static_cast<std::ptrdiff_t>(from.size())));
+}
+
+template <class T>
+void put_back(const std::vector<T>& from, std::vector<T>& to) {
+  for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) to[i] = from[i];
+}
+
+}  // namespace
+
+void MenuUndo::take() {
+  store::save_wrkbuf_tmp();
+  const model::ModelDb& d = model::db();
+  copy_used(d.se_table.expansion, expansion_, d.se_table.hwm);
+  copy_used(d.se_table.temperature, temperature_, d.se_table.hwm);
+  copy_used(d.se_table.fill_factor, fill_factor_, d.se_table.hwm);
+  copy_used(d.ele_table.loss_density, loss_density_, d.ele_table.hwm);
+  taken_ = true;
+}
+
+void MenuUndo::restore() const {
+  if (!taken_) return;
+  store::rest_wrkbuf_tmp();
+  model::ModelDb& d = model::db();
+  put_back(expansion_, d.se_table.expansion);
+  put_back(temperature_, d.se_table.temperature);
+  put_back(fill_factor_, d.se_table.fill_factor);
+  put_back(loss_density_, d.ele_table.loss_density);
+}
+
+void reset_overlap_slots() { model::mech_state().overlap = {kOverlapSlot, kOverlapSlot}; }
+
+GraphicsOnScope::GraphicsOnScope() : previous_(grf::view().graphics_on) { grf::view().graphics_on = 1; }
+GraphicsOnScope::~GraphicsOnScope() { grf::view().graphics_on = previous_; }
+
+void edit_real_field(const char* name, float& value) {
+  int term = 0, status = 0;
+  msk::mskreal(name, msk::kEditShow, value, 5, term, status);
+  msk::mskreal(name, msk::kEditInput, value, 0, term, status);
+  msk::mskreal(name, msk::kEditShow, value, 0, term, status);
+}
+
+void show_real_field(const char* name, float value) {
+  int term = 0, status = 0;
+  msk::mskreal(name, msk::kEditShow, value, 0, term, status);
+}
+
+void blank_field(const char* name) {
+  int term = 0, status = 0;
+  float none = 0.0f;
+  msk::mskreal(name, msk::kEditClear, none, 0, term, status);
+}
+
+bool pick_region(std::vector<int>& keys, float& x, float& y) {
+  model::show_message_gr(23, 1, 5, kSelectRegion);
+  for (;;) {
+    int key = 0;
+    model::locate_rph(-3, x, y, key);
+    if (key == model::kKeyEndPicking) return false;
+    std::vector<std::int32_t> found;
+    int mode = model::kPickWinding, status = 0;
+    model::get_se_at_pos(x, y, key, mode, found, status);
+    if (status != 0) continue;
+    keys.assign(found.begin(), found.end());
+    return true;
+  }
+}
+
+}  // namespace quelm::ui

@@ -1,0 +1,89 @@
+// run_models("com-motor_sim") on the two-pole PM commutator motor of the PM-motor test (slotless
+// armature of six full-pitch coils, linear iron): the voltage constant from the rectified brush
+// voltage of the no-load run is the EMK flux of "pm-motor_sim", the torque per ampere of the
+// load steps the same machine constant; the phase angles identified are written back into the
+// current file, and the result file holds the winding lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "base/program_state.h"
+#include "calc/losses/commutator_current_file.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "qsl/pm_commutator_machine.h"
+#include "qsl/qsl_fixture.h"
+
+namespace quelm::qsl::test {
+namespace com_motor_sim_physics_test {
+
+constexpr const char* kComMotorSimRun = R"(
+m.curr_step = 1       m.current = 2.5      m.brush_angl = 0     m.skew_angle = 0
+m.num_skew_step = 0   m.brush_width = 0.05 m.fc_radius = 27     m.arm_length = 100
+m.num_arm_bar = 240   m.num_fi_turns = 0   m.num_pol_pair = 1   m.npols_gen = 2
+m.num_par_wdgs = 2    m.ex_condition = 0   m.speed = 3000       m.forcedens = 0
+m.calc_react = 0      m.calc_fe_loss = 0   m.delta_br_angl = 0
+m.cmmfilename = 'pm_dc.cmm'  m.nu_move_steps = 48  m.range_phi = 360  m.phi_start = 0
+st_cm = run_models('com-motor_sim')
+)";
+
+class ComMotorSimPhysics : public QslFixture {};
+
+TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheEmkFluxOfThePmSimulation) {
+  ASSERT_EQ(run(kPmCommutatorMachine), "") << log();
+  ASSERT_EQ(run(kPmMotorSimRun), "") << log();
+  const float emk1 = state().calc.results->motor_sim.flux_tables.emk[1];
+  const float pm_torq = state().calc.results->motor_sim.flux_tables.torq[8];
+  ASSERT_GT(emk1, 0.0f);
+
+  ASSERT_EQ(run(kComMotorSimRun), "") << log();
+  ASSERT_GE(std::stoi(eval("st_cm")), 0) << log();
+  const calc::MotorFluxTables t = state().calc.results->motor_sim.flux_tables;
+  // Per mm of the 100 mm armature: kE in entry 0 (a PM machine), three standard steps. The
+  // EMK flux of "pm-motor_sim" comes from the potential spread of the whole model, a few per
+  // cent above the flux the coils link (its own torque flux is 4.5 % below it); the voltage
+  // constant is the torque per ampere of the same machine.
+  const double ke = t.emk[0] * 100.0;
+  EXPECT_NEAR(ke, emk1, 0.07 * emk1);
+  EXPECT_NEAR(ke, pm_torq, 0.03 * pm_torq);
+  ASSERT_EQ(t.count, 3);
+  EXPECT_FLOAT_EQ(t.cur[1], 5.0f);  // 2 circuits of 2.5 A
+  EXPECT_FLOAT_EQ(t.cur[3], 12.5f);
+  // The torque per ampere of the armature current is the same constant.
+  EXPECT_NEAR(t.torq[1] * 100.0, ke, 0.03 * ke);
+  EXPECT_FLOAT_EQ(t.torq[3], t.torq[1]);
+
+  // The identified phase angles are in the current file: six coils 30 degrees apart.
+  std::string file = "pm_dc.cmm", message;
+  ASSERT_EQ(calc::read_com_file(file, message), 0) << message;
+  const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+  // Coil k lies 30 degrees behind coil k - 1 (the file lists the keys 4, 5, 6, 1, 2, 3).
+  float first = 0.0f;
+  for (int i = 0; i < 6; ++i)
+    if (w.keys[static_cast<std::size_t>(i)] == 1) first = w.phases[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 6; ++i) {
+    const int key = w.keys[static_cast<std::size_t>(i)];
+    const float behind = std::remainder(first - w.phases[static_cast<std::size_t>(i)], 360.0f);
+    EXPECT_NEAR(behind, std::remainder(30.0f * (key - 1), 360.0f), 1.0f) << key;
+  }
+
+  // The result file: its heading and a line per armature winding.
+  std::string bch;
+  for (const auto& e : std::filesystem::directory_iterator(path()))
+    if (e.path().extension() == ".BCH" &&
+        quelm::test::read_file(e.path().string()).find("Simulation PM/Universal-Motor") !=
+            std::string::npos)
+      bch = quelm::test::read_file(e.path().string());
+  ASSERT_NE(bch.find("*****  Simulation PM/Universal-Motor ***"), std::string::npos);
+  int lines = 0;
+  for (std::size_t p = bch.find("Area i:  Wdg Key:"); p != std::string::npos;
+       p = bch.find("Area i:  Wdg Key:", p + 1))
+    ++lines;
+  EXPECT_EQ(lines, 6) << bch;
+  EXPECT_NE(bch.find(" Voltage constant kE = U0 / w"), std::string::npos) << bch;
+}
+
+}  // namespace com_motor_sim_physics_test
+}  // namespace quelm::qsl::test

@@ -1,0 +1,211 @@
+// MAKRO_AUTO on the design file of the pre-dimensioning's example machine (36 slots, 4 poles,
+// magnets in the rotor, a full model): the first run builds stator, magnet rotor and winding;
+// later runs rebuild only what the file changed, after the question that the model goes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "io/files/file_dirs.h"
+#include "io/files/model_file_state.h"
+#include "model/db/model_db.h"
+#include "model/windings/winding_tables.h"
+#include "support/test_support.h"
+#include "ui/makro/makro_auto.h"
+#include "ui/makro/makro_auto_state.h"
+#include "ui/templates/template_dispatch.h"
+
+namespace quelm::ui {
+namespace makro_auto_run_test {
+namespace {
+
+// Records the messages and the questions; answers each question with `answer`.
+class DesignSink : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { said.emplace_back(text); }
+  // The deletion question is recorded and answered; other questions keep their proposal.
+  void choice_dialog(std::string_view question, int, int& a) override {
+    if (question.find("nodechains") == std::string_view::npos) return;
+    asked.emplace_back(question);
+    a = answer;
+  }
+  bool unattended_run() override { return unattended; }
+  bool script_running() override { return false; }
+  std::vector<std::string> said, asked;
+  int answer = 2;
+  bool unattended = true;
+};
+
+const float kExample[] = {10, 400, 50, 2, 3, 36, 20, 1, 0.8f, 1.6f, 1.4f, 0, 2, 1,
+                          90, 0.9f, 0.4f, 1, 1, 1.2f, 900, 80, 0.9f, 5, 1.5f, 1};
+
+std::vector<std::string> lines_of(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+void write_lines(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::trunc);
+  for (const std::string& l : lines) out << l << '\n';
+}
+
+int in_use(const model::DbTable& t) {
+  int n = 0;
+  for (int k = 1; k <= t.hwm; ++k) n += t.in_use(k) ? 1 : 0;
+  return n;
+}
+
+class MakroAutoRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto s = std::make_unique<DesignSink>();
+    sink = s.get();
+    state().base.messages = std::move(s);
+    dir.enter();
+    const std::string folder = dir.path().string() + "/";
+    std::string in = folder, out = folder;
+    std::int32_t in_form = 2, out_form = 2;
+    io::file_dirs(io::kDirsStore, io::kKindText, in, out, in_form, out_form);
+    io::file_dirs(io::kDirsStore, io::kKindResult, in, out, in_form, out_form);
+    state().io.model_file->model_name = "motor";
+    // The pre-dimensioning writes the design file.
+    TplPar par{};
+    TplGpar gpar{};
+    TplIpar ipar{};
+    for (std::size_t k = 0; k < std::size(kExample); ++k) par[k] = kExample[k];
+    MaskTexts texts;
+    for (std::string& l : texts.lines) l = std::string(53, ' ');
+    for (std::string& l : texts.count_lines) l = std::string(53, ' ');
+    texts.history_text = std::string(40, ' ');
+    texts.script_name = std::string(255, ' ');
+    texts.heading = std::string(40, ' ');
+    int group = 10, entry = 7, ierr = 0;
+    makro_dispatch(group, entry, par, gpar, ipar, ierr, texts);
+    ASSERT_EQ(ierr, 0);
+    design = lines_of("MAKRO_AUTO.dat");
+    ASSERT_GE(design.size(), 227u);
+    // The slot head of the proposed set is raised to 0.5 mm (H2S 1.5), which the slot
+    // generator can mirror; the magnet data are left to the magnet data sheet.
+    for (std::size_t k = 93; k < 116; ++k)
+      if (design[k].find("m.slot_h2") != std::string::npos)
+        design[k] = design[k].substr(0, 49) + "       1.50000";
+    for (int n = 64; n <= 67; ++n) set_value(n, "0.000");
+    // Coarse node chains keep the runs short.
+    set_value(82, "6.000");
+    set_value(83, "6.000");
+    save();
+    sink->said.clear();
+    sink->unattended = false;  // someone answers the macro's question
+  }
+  void set_value(int line, const std::string& value) {
+    std::string& l = design[static_cast<std::size_t>(line - 1)];
+    l = blank_pad(l, 45).substr(0, 25) + std::string(20 - value.size(), ' ') + value +
+        (l.size() > 45 ? l.substr(45) : std::string("! "));
+  }
+  void save() { write_lines("MAKRO_AUTO.dat", design); }
+  int elements() const { return in_use(model::db().ele_table); }
+  int chains() const { return in_use(model::db().ndchn_table); }
+
+  test::ScratchDir dir;
+  DesignSink* sink = nullptr;
+  std::vector<std::string> design;
+};
+
+// The template runs write each block to its file with the dimensions the choice menus derive
+// for the template merged in: the stator's bore and outer diameter, the rotor's magnet radius
+// on the rotor surface (Di1 - 2 delta) and its mesh height 2/3 delta; the counts of the whole
+// machine.
+TEST_F(MakroAutoRun, TheFirstRunMergesTheChoiceIntoTheSetsAndClearsItsFlags) {
+  makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_TRUE(sink->asked.empty()) << "an empty model is built without a question";
+  EXPECT_GT(elements(), 1000);
+  EXPECT_EQ(makro_auto_state().active, 0);
+  EXPECT_EQ(makro_auto_state().rebuild, 0);
+  EXPECT_EQ(makro_auto_state().last_input.lamination[4], 36.0f);
+  const std::vector<std::string> stator =
+      lines_of(std::string(trimmed(left_adjust(design[95]))));
+  const std::vector<std::string> rotor = lines_of(std::string(trimmed(left_adjust(design[125]))));
+  ASSERT_EQ(stator.size(), 23u);
+  ASSERT_EQ(rotor.size(), 23u);
+  EXPECT_EQ(std::stoi(stator[5].substr(49)), 36);
+  EXPECT_EQ(std::stoi(stator[6].substr(49)), 36) << "the whole machine";
+  EXPECT_NEAR(std::stod(stator[8].substr(49)), 234.182, 1e-3);
+  EXPECT_NEAR(std::stod(stator[9].substr(49)), 137.156, 1e-3);
+  EXPECT_EQ(std::stoi(rotor[6].substr(49)), 4) << "all poles of a magnet machine";
+  EXPECT_NEAR(std::stod(rotor[8].substr(49)), 67.578, 1e-3);
+  EXPECT_NEAR(std::stod(rotor[12].substr(49)), 2.0 / 3.0, 1e-5);
+}
+
+TEST_F(MakroAutoRun, TheSameFileTwiceBuildsAndAsksNothing) {
+  makro_auto_run("MAKRO_AUTO.dat");
+  const int e = elements(), c = chains();
+  makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_TRUE(sink->asked.empty());
+  EXPECT_EQ(elements(), e);
+  EXPECT_EQ(chains(), c);
+}
+
+TEST_F(MakroAutoRun, ANewRatedCurrentRegeneratesTheWindingAlone) {
+  makro_auto_run("MAKRO_AUTO.dat");
+  const int e = elements();
+  set_value(74, "20.000");
+  save();
+  makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_TRUE(sink->asked.empty());
+  EXPECT_EQ(elements(), e);
+  EXPECT_EQ(makro_auto_state().last_input.winding[3], 20.0f);
+  EXPECT_GT(in_use(model::db().wb_table), 2);
+}
+
+TEST_F(MakroAutoRun, MagnetValuesAndTheFundamentalWaveStatorAskBeforeTheModelGoes) {
+  makro_auto_run("MAKRO_AUTO.dat");
+  const int e = elements();
+  sink->answer = 1;  // No
+  set_value(64, "1.200");
+  save();
+  makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_EQ(sink->asked, std::vector<std::string>{"Delete all existing nodechains ( Yes/No )"});
+  EXPECT_EQ(elements(), e) << "declined: the model is unchanged";
+  makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_EQ(sink->asked.size(), 2u) << "a magnet value asks on every run";
+
+  set_value(64, "0.000");
+  set_value(92, "1.000");
+  save();
+  makro_auto_run("MAKRO_AUTO.dat");
+  makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_EQ(sink->asked.size(), 4u) << "GW_STATOR 1 rebuilds on every run";
+  set_value(92, "2.000");
+  save();
+  // The previous run was declined, so the stored GW_STATOR is still 0: 2 does not ask by itself
+  // only once the rest is unchanged.
+  sink->asked.clear();
+  EXPECT_EQ(makro_auto_state().active, 0);
+}
+
+TEST_F(MakroAutoRun, AnUnattendedRunThatWouldDeleteTheModelNamesWhyAndKeepsIt) {
+  makro_auto_run("MAKRO_AUTO.dat");
+  const int e = elements();
+  set_value(15, "240.000");
+  save();
+  sink->unattended = true;
+  sink->said.clear();
+  makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_TRUE(sink->asked.empty());
+  EXPECT_EQ(elements(), e);
+  ASSERT_FALSE(sink->said.empty());
+  EXPECT_NE(sink->said.back().find("nothing is built"), std::string::npos) << sink->said.back();
+  EXPECT_EQ(makro_auto_state().last_input.lamination[1], 234.182f) << "not taken as the previous input";
+}
+
+}  // namespace
+}  // namespace makro_auto_run_test
+}  // namespace quelm::ui

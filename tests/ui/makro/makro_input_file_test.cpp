@@ -1,0 +1,125 @@
+// The design files of the design macros read by line position: value fields, names, blocks,
+// the fixed-point rule of their numbers and the refusal of a field that holds no number.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_support.h"
+#include "ui/makro/makro_design_file.h"
+#include "ui/makro/makro_input_file.h"
+
+namespace quelm::ui {
+namespace makro_input_file_test {
+namespace {
+
+TEST(DesignLineValue, TheFixedPointRuleOfTheValueField) {
+  struct Case {
+    const char* line;
+    double want;
+  };
+  const Case cases[] = {
+      {"Z18 N1                  =                  36! slots", 0.036},
+      {"Z18 N1                  =                36.0! slots", 36.0},
+      {"Z18 N1                  =              36.000 ! slots", 36.0},
+      {"Z18 N1 without an equals sign              36.0! slots", 0.0},
+      {"Z18 N1                  =                    ! nothing", 0.0},
+      {"Z18 N1                  =  1 2.5", 12.5},
+      {"Z18 N1                  =             -1.5e2", -150.0},
+      // Only 20 columns after "=": the end of the number is lost.
+      {"Z18 N1                  =                12.25", 12.2},
+      // A comment before the sign leaves no value text.
+      {"Z18 N1 ! before the sign =  7.0", 0.0},
+  };
+  for (const Case& c : cases) {
+    double v = -1.0;
+    ASSERT_TRUE(design_line_value(c.line, 110, v)) << c.line;
+    EXPECT_NEAR(v, c.want, 1e-9) << c.line;
+  }
+  for (const char* bad : {"Z18 N1 = 3x.0", "Z18 N1 = --3.0", "Z18 N1 = 3.0e+-2"}) {
+    double v = 0.0;
+    EXPECT_FALSE(design_line_value(bad, 110, v)) << bad;
+  }
+}
+
+class DesignFile : public testing::Test {
+ protected:
+  void SetUp() override { dir.enter(); }
+  test::ScratchDir dir;
+  MakroAutoInput in;
+  std::string message;
+};
+
+TEST_F(DesignFile, ValuesNamesAndBlocksComeFromTheirLines) {
+  const std::string long_name = "a_curve_file_named_longer.MC";
+  test::write_file("d.dat",
+                   makro_test::design_text({{14, "1.000"}, {18, "36.000"}, {19, "36"}, {73, "2.0"},
+                                          {92, "1.000"}, {121, "1.000"}, {123, "1.000"},
+                                          {11, "99.0"}, {27, "5.0"}},
+                                         {{61, blank_pad("Blech_ST =", 25) + long_name},
+                                          {62, blank_pad("Blech_RO =", 25) + "   lead.MC"},
+                                          {94, "         0"},
+                                          {75, "M1 = 3.0"},
+                                          {76, "EOF"},
+                                          {124, std::string(120, 'r')}}));
+  ASSERT_TRUE(read_makro_auto_input("d.dat", in, message)) << message;
+  EXPECT_EQ(in[14], 1.0f);
+  EXPECT_EQ(in[18], 36.0f);
+  EXPECT_EQ(in[19], 0.036f) << "36 without a decimal point";
+  EXPECT_EQ(in[73], 2.0f);
+  EXPECT_EQ(in[11], 0.0f) << "a section header carries no value";
+  EXPECT_EQ(in[27], 5.0f) << "read like a value line";
+  EXPECT_EQ(in[75], 3.0f);
+  EXPECT_EQ(in[76], 3.0f) << "an EOF line keeps the value of the line before";
+  EXPECT_EQ(in[92], 1.0f);
+  EXPECT_EQ(in[123], 1.0f);
+  EXPECT_EQ(in.names[1], long_name.substr(0, 20));
+  EXPECT_EQ(in.names[2], "   lead.MC") << "leading blanks are kept";
+  EXPECT_EQ(in.names[3], "");
+  EXPECT_EQ(in.stator_block[0], blank_pad("         0", 110));
+  EXPECT_EQ(in.rotor_block[0], std::string(110, 'r')) << "a block line is cut to 110";
+}
+
+TEST_F(DesignFile, AShortFileLeavesZerosAndBlanks) {
+  test::write_file("d.dat", makro_test::design_text({{14, "1.0"}, {73, "2.0"}}, {}, 93));
+  ASSERT_TRUE(read_makro_auto_input("d.dat", in, message));
+  EXPECT_EQ(in[73], 2.0f);
+  EXPECT_EQ(in[120], 0.0f);
+  EXPECT_EQ(in.stator_block[0], "");
+  test::write_file("e.dat", "only\nthree\nlines\n");
+  ASSERT_TRUE(read_makro_auto_input("e.dat", in, message));
+  EXPECT_EQ(in[14], 0.0f);
+}
+
+TEST_F(DesignFile, ANonNumberOrAMissingFileIsRefusedByName) {
+  test::write_file("d.dat", makro_test::design_text({{14, "1.0"}, {35, "one"}}));
+  EXPECT_FALSE(read_makro_auto_input("d.dat", in, message));
+  EXPECT_NE(message.find("Line 35"), std::string::npos) << message;
+  EXPECT_FALSE(read_makro_auto_input("missing.dat", in, message));
+  EXPECT_NE(message.find("missing.dat"), std::string::npos) << message;
+}
+
+TEST_F(DesignFile, TheInductionMachineFileAndItsEofLine) {
+  std::string text;
+  for (int n = 1; n <= 80; ++n) {
+    std::string line = "line " + std::to_string(n);
+    if (n == 14) line = "air gap    =  0.5";
+    if (n == 21) line = "Q1         =  36.0 ! slots";
+    if (n == 35) line = "Q2         =  28.0";
+    if (n == 59) line = blank_pad("Material 1", 25) + "  M400-50A   ";
+    if (n == 40) line = "EOF";
+    if (n == 64) line = "wsp =  10.0";
+    text += line + "\n";
+  }
+  test::write_file("a.dat", text);
+  MakroAsynInput a;
+  ASSERT_TRUE(read_makro_asyn_input("a.dat", a, message)) << message;
+  EXPECT_EQ(a.a[0], 0.5f);
+  EXPECT_EQ(a.b[0], 36.0f);
+  EXPECT_EQ(a.c[0], 28.0f);
+  EXPECT_EQ(a.e[0], 0.0f) << "EOF on line 40 ends the reading";
+  EXPECT_EQ(a.materials[0], "");
+}
+
+}  // namespace
+}  // namespace makro_input_file_test
+}  // namespace quelm::ui

@@ -1,0 +1,145 @@
+// The thermal material menu played from input logs on a strip of 1 mm columns: an iron block,
+// a 2 mm insulation layer, a 1 mm heat-transfer layer and a second block. Insulation and heat
+// transfer as equivalent conductivities, the loss density of two blocks with the running sum
+// of their losses, the fill factor shown on entry, and QUIT putting back all the menu changed.
+#include "ui/stagemenus/therm_material_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "../../calc/thermal/therm_mesh.h"
+#include "app/app_view_hooks.h"
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "grf/view_hooks.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/materials/mech_therm_data.h"
+#include "model/mesh/element_geometry.h"
+#include "msk/mask_fixture.h"
+#include "msk/msk_state.h"
+#include "stage_menu_log.h"
+
+namespace quelm::ui {
+namespace therm_material_menu_test {
+namespace {
+
+constexpr int kPermag = 2, kBcond = 5, kTurn = 6, kQuit = 12, kSave = 13;
+
+class ThermMaterialMenu : public quelm::test::MaskScreen {
+ protected:
+  void SetUp() override {
+    start("MFMAT3T");
+    dir.enter();
+    app::install_app_view_hooks();
+    test::open_tmp_unit(dir);
+    control().coord_system = kCoordCartesian;
+    left = calc::test::add_therm_se({24.0f});
+    insulation = calc::test::add_therm_se({24.0f});
+    transfer = calc::test::add_therm_se({24.0f});
+    right = calc::test::add_therm_se({24.0f});
+    calc::test::GridMesh g =
+        calc::test::add_grid_mesh(2, left, 23, 2, calc::test::rectangle(0, 0, 0.023, 0.01));
+    model::EleTable& table = model::db().ele_table;
+    for (int e : g.elements) {
+      int type = 0;
+      float cx = 0.0f, cy = 0.0f;
+      model::get_ele_centre(e, type, cx, cy);
+      const int to = cx < 0.010f ? left : cx < 0.012f ? insulation : cx < 0.013f ? transfer : right;
+      if (to == left) continue;
+      model::del_el_to_se(e, left);
+      model::add_el_to_se(to, e);
+      table.sekey[static_cast<std::size_t>(e)] = static_cast<std::int16_t>(to);
+    }
+  }
+  void TearDown() override { grf::install_view_hooks(nullptr); }
+  static float se_value(const std::vector<float>& column, int se) {
+    return column[static_cast<std::size_t>(se)];
+  }
+  static float loss_of(int se) {
+    const model::EleTable& et = model::db().ele_table;
+    for (int e = 1; e <= et.hwm; ++e)
+      if (et.in_use(e) && std::abs(static_cast<int>(et.sekey[static_cast<std::size_t>(e)])) == se)
+        return et.loss_density[static_cast<std::size_t>(e)];
+    return -1.0f;
+  }
+  bool shown(const std::string& text) const { return sent.find(text) != std::string::npos; }
+
+  quelm::test::ScratchDir dir;
+  int left = 0, insulation = 0, transfer = 0, right = 0;
+};
+
+TEST_F(ThermMaterialMenu, InsulationHeatTransferAndLossDensityAreStored) {
+  test::StageLog log("MFMAT3T");
+  // Insulation 0.5 mm of 0.31 W/(m K) on the 2 mm layer: 0.31 x 2 / 0.5.
+  log.menu(kPermag).real("CONDUC", 0.31).real("THICKN", 0.5).integer("COL", 2);
+  log.pick(0.011, 0.005).stop();
+  // Heat transfer 50 W/(m2 K) over all of the 1 mm layer (the computed alpha overwritten).
+  log.menu(kBcond).real("SPEED2", 10.0).real("SFLEN", 100.0).real("HEATTR", 50.0);
+  log.real("AREA", 100.0).integer("COL", 3).pick(0.0125, 0.005).stop();
+  // 0.03 W/mm2/m on the two 1e-4 m2 blocks: 3 W after the first, 6 W after the second.
+  log.menu(kTurn).real("LOSSD", 0.03).integer("COL", 4);
+  log.pick(0.005, 0.005).pick(0.018, 0.005).stop();
+  log.menu(kSave);
+  log.play(dir, "therm.MLO");
+  term->type("\r");  // the key that leaves the help page of the loss densities
+  fem_mater_therm();
+  const model::SeTable& st = model::db().se_table;
+  EXPECT_NEAR(se_value(st.th_conduct, insulation), 1.24f, 1e-5f);
+  EXPECT_FLOAT_EQ(se_value(st.th_capacity, insulation), 0.0f);
+  EXPECT_NEAR(se_value(st.th_conduct, transfer), 0.05f, 1e-6f);
+  EXPECT_FLOAT_EQ(se_value(st.th_capacity, transfer), 0.0f);
+  EXPECT_FLOAT_EQ(se_value(st.th_conduct, left), 24.0f);
+  EXPECT_NEAR(loss_of(left), 3.0e4f, 0.1f);
+  EXPECT_NEAR(loss_of(right), 3.0e4f, 0.1f);
+  EXPECT_FLOAT_EQ(loss_of(insulation), 0.0f);
+  EXPECT_NEAR(state().model.therm_materials->further[1][1], 6.0f, 1e-4f);
+  EXPECT_TRUE(shown("3.000")) << "the running sum after the first block";
+  EXPECT_TRUE(log.all_read());
+}
+
+TEST_F(ThermMaterialMenu, QuitPutsBackMaterialsFillFactorsAndLossDensities) {
+  model::db().ele_table.loss_density[1] = 7.0f;
+  const model::SeTable before = model::db().se_table;
+  const std::vector<float> losses = model::db().ele_table.loss_density;
+  test::StageLog log("MFMAT3T");
+  log.menu(kPermag).real("CONDUC", 0.31).real("THICKN", 0.5).integer("COL", 2);
+  log.pick(0.011, 0.005).stop();
+  log.menu(kTurn).real("LOSSD", 0.03).integer("COL", 4).pick(0.005, 0.005).stop();
+  log.menu(kQuit);
+  log.play(dir, "quit.MLO");
+  term->type("\r");  // the key that leaves the help page of the loss densities
+  fem_mater_therm();
+  const model::SeTable& st = model::db().se_table;
+  for (int se : {left, insulation, transfer, right}) {
+    EXPECT_EQ(se_value(st.th_conduct, se), se_value(before.th_conduct, se)) << se;
+    EXPECT_EQ(se_value(st.th_capacity, se), se_value(before.th_capacity, se)) << se;
+    EXPECT_EQ(se_value(st.spec_weight, se), se_value(before.spec_weight, se)) << se;
+    EXPECT_EQ(se_value(st.fill_factor, se), se_value(before.fill_factor, se)) << se;
+  }
+  EXPECT_EQ(model::db().ele_table.loss_density, losses);
+  EXPECT_TRUE(log.all_read());
+}
+
+// A fill-factor word above 10 is no fraction: the field starts at 100 %.
+TEST_F(ThermMaterialMenu, FillFactorWordAboveTenStartsTheFieldAtOneHundred) {
+  for (const float word : {11.0f, 0.5f}) {
+    control().ctrl_word_block.set_real(kWordThermValue2, word);
+    test::StageLog log("MFMAT3T");
+    log.menu(kQuit);
+    log.play(dir, "fill.MLO");
+    sent.clear();
+    fem_mater_therm();
+    const std::string row = screen_row(4);
+    EXPECT_NE(row.find(word > 10.0f ? "100.0" : "50.00"), std::string::npos) << row;
+    EXPECT_EQ(row.find("1100"), std::string::npos) << row;
+  }
+}
+
+}  // namespace
+}  // namespace therm_material_menu_test
+}  // namespace quelm::ui

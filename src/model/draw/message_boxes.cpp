@@ -102,7 +102,7 @@ void message_n(std::string_view text, int kind, int& answer) {
 
 void message_ok(std::string_view text) {
   int answer = 1;
-  message_n(first_chars(trimmed(text), kBoxShownLength), 4, answer);
+  message_n(text, 4, answer);  // the box shows at most 90 characters of it
 }
 
 void message_ok_unless_script(std::string_view text) {

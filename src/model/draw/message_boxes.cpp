@@ -73,7 +73,7 @@ bool boxes_end_script() { return control().batch_mode != 0 || script_running(); 
 
 void message_n(std::string_view text, int kind, int& answer) {
   if (boxes_end_script()) QUELM_THROW(qsl::QslRuntimeException, std::string(trimmed(text)));
-  const std::string title(first_chars(trimmed(text), kBoxShownLength));
+  const std::string title(first_chars(text, kBoxShownLength));
   const int which = std::abs(kind);
   msk::MskState& s = box_log_state();
   if (s.log_replaying) {

@@ -96,6 +96,34 @@ std::map<bool, std::vector<double>>& reference() {
   return ref;
 }
 
+// The wound machine at the benchmark's node distance with its curves, windings fed by voltage
+// or by current, the sliding interface at 44.55 mm and the step's equations: the Lua state, or
+// nullptr after the benchmark was skipped with the reason.
+lua_State* prepare_step(benchmark::State& st, bool voltage_fed, int direct_solver, int& nodes) {
+  lua_State* L = bench::slot36_wound_machine(st, settings().c_str(), nodes);
+  if (L == nullptr) return nullptr;
+  int status = 0;
+  std::string curve_text, check_text;
+  calc::load_mc_for_calc(status, curve_text, check_text);
+  if (status != 0) {
+    st.SkipWithError("the curves were not loaded");
+    return nullptr;
+  }
+  feed_windings(voltage_fed);
+  state().base.machine->sl_radius = 0.04455f;
+  control().direct_solver = direct_solver;
+  control().nonlin_flag = 1;
+  calc::SolverControl& sc = *state().calc.solver;
+  sc.maxit = 20;
+  sc.maxcop = 0.001f;
+  std::string msg;
+  if (ts::def_slide_interface_ts(msg) != 0 || ts::set_eq_dvp_ts(msg, 60) != 0) {
+    st.SkipWithError(msg.c_str());
+    return nullptr;
+  }
+  return L;
+}
+
 void BM_TsStepDirect(benchmark::State& st) {
   const auto kind = kKinds[st.range(1)];
   const bool lu = st.range(1) < 3;
@@ -105,27 +133,10 @@ void BM_TsStepDirect(benchmark::State& st) {
   double residual = 0.0;
   for (auto _ : st) {
     st.PauseTiming();
-    lua_State* L = bench::slot36_wound_machine(st, settings().c_str(), nodes);
+    lua_State* L = prepare_step(st, lu, 1, nodes);
     if (L == nullptr) break;
     int status = 0;
-    std::string curve_text, check_text;
-    calc::load_mc_for_calc(status, curve_text, check_text);
-    if (status != 0) {
-      st.SkipWithError("the curves were not loaded");
-      break;
-    }
-    feed_windings(lu);
-    state().base.machine->sl_radius = 0.04455f;
-    control().direct_solver = 1;
-    control().nonlin_flag = 1;
-    calc::SolverControl& sc = *state().calc.solver;
-    sc.maxit = 20;
-    sc.maxcop = 0.001f;
     std::string msg;
-    if (ts::def_slide_interface_ts(msg) != 0 || ts::set_eq_dvp_ts(msg, 60) != 0) {
-      st.SkipWithError(msg.c_str());
-      break;
-    }
     ts::TsState& ts = ts::ts_state();
     if ((ts.lu_flag == 1) != lu) {
       st.SkipWithError("the windings did not choose the solver path");
@@ -212,27 +223,10 @@ void BM_TsStepIterative(benchmark::State& st) {
   double total = 0.0;
   for (auto _ : st) {
     st.PauseTiming();
-    lua_State* L = bench::slot36_wound_machine(st, settings().c_str(), nodes);
+    lua_State* L = prepare_step(st, false, 0, nodes);
     if (L == nullptr) break;
     int status = 0;
-    std::string curve_text, check_text;
-    calc::load_mc_for_calc(status, curve_text, check_text);
-    if (status != 0) {
-      st.SkipWithError("the curves were not loaded");
-      break;
-    }
-    feed_windings(false);
-    state().base.machine->sl_radius = 0.04455f;
-    control().direct_solver = 0;
-    control().nonlin_flag = 1;
-    calc::SolverControl& sc = *state().calc.solver;
-    sc.maxit = 20;
-    sc.maxcop = 0.001f;
     std::string msg;
-    if (ts::def_slide_interface_ts(msg) != 0 || ts::set_eq_dvp_ts(msg, 60) != 0) {
-      st.SkipWithError(msg.c_str());
-      break;
-    }
     ts::TsState& ts = ts::ts_state();
     unknowns = ts.n_field;
     ts.dt = 1e-4f;

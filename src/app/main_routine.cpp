@@ -40,6 +40,7 @@
 #include "ui/files/input_file_menu.h"
 #include "ui/main_menu.h"
 #include "ui/mech_result_menu.h"
+#include "ui/curves/curve_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
 #include "ui/stagemenus/therm_field_menu.h"
@@ -339,6 +340,8 @@ bool MainRoutine::dispatch() {
       mechanical ? ui::fem_mech_loads() : ui::fem_field_therm();
     else
       mechanical ? ui::mech_result_menu() : ui::therm_plot_menu();
+  } else if (stage_ == ui::kItemCurves) {
+    ui::fem_magcurv();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

@@ -53,15 +53,6 @@ void install_graphics_window() {
       grf::GdWindow::Options{display ? display : "", close_on_window_closed}));
 }
 
-std::string local_time(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  char buffer[128] = {};
-  std::strftime(buffer, sizeof buffer, format, &tm);
-  return buffer;
-}
-
 }  // namespace
 
 int run_guarded(const std::function<int()>& body) {
@@ -99,10 +90,6 @@ int run_guarded(const std::function<int()>& body) {
 void log_init(int, const std::string&) {}
 
 void end_hook() {}
-
-std::string get_date_dmy() { return local_time("%d:%m:%Y"); }
-
-std::string get_date_text() { return local_time("%c"); }
 
 int wqmain(int argc, char** argv) {
   StartupState& startup = *state().base.startup;

@@ -2,6 +2,8 @@
 // small helpers of the front end (log start, date texts).
 #pragma once
 
+#include "base/date_text.h"
+
 #include <functional>
 #include <string>
 
@@ -20,8 +22,5 @@ int wqmain(int argc, char** argv);
 void log_init(int level, const std::string& name);
 // Called after the main routine and on every end of the process; does nothing.
 void end_hook();
-// The current local date as "%d:%m:%Y" and the date and time in the locale's "%c" form.
-std::string get_date_dmy();
-std::string get_date_text();
 
 }  // namespace quelm

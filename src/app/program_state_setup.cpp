@@ -70,6 +70,7 @@
 #include "model/materials/mech_model_data.h"
 #include "model/pressfit/press_fit_run.h"
 #include "model/templates/sp_rotor_common.h"
+#include "model/turbo/sm_model_common.h"
 #include "model/regions/superel_state.h"
 #include "model/templates/template_state.h"
 #include "model/transform/airgap_cut_state.h"
@@ -171,6 +172,7 @@ ModelRecords::ModelRecords()
       cad_params(std::make_unique<model::CadParamTable>()),
       cad_history(std::make_unique<model::CadParamHistory>()),
       sp_rotor(std::make_unique<model::SpRotorCommon>()),
+      turbo(std::make_unique<model::SmModelCommon>()),
       superel(std::make_unique<model::SuperelState>()),
       mech_se(std::make_unique<model::MechSeLists>()),
       press_fit(std::make_unique<model::PressFitRun>()),

@@ -81,6 +81,7 @@ struct MotionScan;
 struct NdchnState;
 struct PunchZones;
 struct SlotSideLists;
+struct SmModelCommon;
 struct SpRotorCommon;
 struct SuperelState;
 struct TeethFootNodes;
@@ -316,6 +317,8 @@ struct ModelRecords {
   std::unique_ptr<model::CadParamHistory> cad_history;
   // `sp_rotor_common`
   std::unique_ptr<model::SpRotorCommon> sp_rotor;
+  // `sm_model_common`, the turbogenerator record (model/turbo/sm_model_common.h)
+  std::unique_ptr<model::SmModelCommon> turbo;
   // Superelements, boundary conditions and mesh care: their words and work lists.
   std::unique_ptr<model::SuperelState> superel;
   // `mech_se_lists`

@@ -54,7 +54,9 @@ double sc_piecewise_mean(int key, double a, double b) {
 void sc_fail(int code, std::string_view text, int& status, std::string& message) {
   status = code;
   message = ts_message(text, kStartMessage);
-  write_mess(std::string(" ") + std::string(text));
+  std::string line(1, ' ');
+  line.append(text);
+  write_mess(line);
 }
 
 }  // namespace

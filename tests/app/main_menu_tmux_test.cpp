@@ -63,8 +63,10 @@ class Tmux : public testing::Test {
     std::random_device rd;
     socket_ = "quelm-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd());
     config_ = dir_.file("tmux.conf");
-    // The pane stays after the program ends, so that its exit status can be read.
-    test::write_file(config_, "set -g remain-on-exit on\n");
+    // The pane stays after the program ends, so that its exit status can be read. The server
+    // stays when its last session is killed: a session started right after would otherwise meet
+    // the server while it shuts down, and fail.
+    test::write_file(config_, "set -s exit-empty off\nset -g remain-on-exit on\n");
   }
   void TearDown() override {
     if (!socket_.empty()) tmux({"kill-server"});

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/example_runs.h"
+#include "qsl/pm_commutator_machine.h"
 #include "support/test_support.h"
 
 namespace quelm::test {
@@ -32,55 +33,25 @@ TEST(PmDcMotorExample, PrintsItsConstantsAndWritesTheCharacteristic) {
 
 // A two-pole universal motor: the slotless armature of the PM motor example inside, a series
 // field coil in the stator (go side above, return side below the field axis at 0 degrees).
-constexpr const char* kUniversalMotor = R"(
+const std::string kUniversalMotor = std::string(R"(
 exit_on_error = true
 new_model_force('uni_mot', 'two-pole universal motor')
 global_unit('mm')
 cosys('polar')
 set_dev_data("arm_length", 60)
-local r_core, r_belt, r_split, r_gap, r_field, r_yoke = 20, 26, 28, 30, 35, 50
-local function arc(r, a1, a2)
-  local x1, y1 = pd2c(r, a1)
-  local x2, y2 = pd2c(r, a2)
-  nc_circle(x1, y1, x2, y2, 0)
-end
-local function radial(r1, r2, a)
-  local x1, y1 = pd2c(r1, a)
-  local x2, y2 = pd2c(r2, a)
-  nc_line(x1, y1, x2, y2, 0)
-end
-local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end
-ndt(3)
-arc(r_yoke, 0, 180)
-arc(r_yoke, 180, 360)
-ndt(2)
-for k = 0, 11 do
-  arc(r_core, 30 * k, 30 * k + 30)
-  arc(r_belt, 30 * k, 30 * k + 30)
-  radial(r_core, r_belt, 30 * k)
-end
-for k = 0, 3 do
-  radial(r_belt, r_split, 90 * k)
-  arc(r_split, 90 * k, 90 * k + 90)
-  arc(r_gap, 90 * k, 90 * k + 90)
-  arc(r_field, 90 * k, 90 * k + 90)
-  radial(r_gap, r_field, 90 * k)
-end
-create_mesh()
-local x, y = at(0, r_core, 0)
-def_mat_fm(x, y, "blue", 1000, 100)
-x, y = at(r_field, r_yoke, 0)
-def_mat_fm(x, y, "blue", 1000, 100)
-for k = 1, 6 do
+local r_core, r_belt, r_split, r_gap, r_stator, r_yoke = 20, 26, 28, 30, 35, 50
+local belt_ndt = 2
+)") + qsl::test::kSlotlessArmature +
+                                    R"(for k = 1, 6 do
   x, y = at(r_core, r_belt, 30 * k - 15)
   def_new_wdg(x, y, "yellow", "A" .. k, 50, 0, "wi")
   x, y = at(r_core, r_belt, 30 * k + 165)
   add_to_wdg(x, y, "wsamekey", "wo", "wser")
 end
-x, y = at(r_gap, r_field, 45)
+x, y = at(r_gap, r_stator, 45)
 def_new_wdg(x, y, "green", "F", 2000, 0, "wo")
 for _, a in ipairs({135, 225, 315}) do
-  x, y = at(r_gap, r_field, a)
+  x, y = at(r_gap, r_stator, a)
   add_to_wdg(x, y, "wsamekey", a < 180 and "wo" or "wi", "wser")
 end
 def_bcond_vpo(r_yoke, 0, -r_yoke, 0)

@@ -4,6 +4,8 @@
 // goes in belt k and returns in belt k + 6).
 #pragma once
 
+#include <string>
+
 namespace quelm::qsl::test {
 
 // The machine (mm, 100 mm stack): armature iron to 20, the belts 20..26 (coils "A1".."A6" of
@@ -11,13 +13,12 @@ namespace quelm::qsl::test {
 // two halves magnetised along 0 degrees), the stator yoke 35..50 with the vector potential 0
 // on its outer border. The commutator current file "pm_dc.cmm" lists the six coils, a period of
 // 360 degrees and no skew.
-inline constexpr const char* kPmCommutatorMachine = R"(
-new_model_force('pm_dc', 'two-pole PM commutator motor')
-global_unit('mm')
-cosys('polar')
-set_dev_data("arm_length", 100)
-local r_core, r_belt, r_split, r_gap, r_magnet, r_yoke = 20, 26, 28, 30, 35, 50
-local function arc(r, a1, a2)
+// The slotless armature both commutator motors share, for a script that has set the radii
+// r_core, r_belt, r_split, r_gap, r_stator, r_yoke (mm) and the belt node distance belt_ndt:
+// the yoke border, twelve 30-degree belts on the armature iron, the gap split at r_split (the
+// torque path) and the ring r_gap..r_stator in four quarters, meshed, the armature iron and the
+// stator yoke linear (permeability 1000).
+inline constexpr const char* kSlotlessArmature = R"(local function arc(r, a1, a2)
   local x1, y1 = pd2c(r, a1)
   local x2, y2 = pd2c(r, a2)
   nc_circle(x1, y1, x2, y2, 0)
@@ -31,7 +32,7 @@ local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end
 ndt(3)
 arc(r_yoke, 0, 180)
 arc(r_yoke, 180, 360)
-ndt(1.5)
+ndt(belt_ndt)
 for k = 0, 11 do
   arc(r_core, 30 * k, 30 * k + 30)
   arc(r_belt, 30 * k, 30 * k + 30)
@@ -41,16 +42,26 @@ for k = 0, 3 do
   radial(r_belt, r_split, 90 * k)
   arc(r_split, 90 * k, 90 * k + 90)
   arc(r_gap, 90 * k, 90 * k + 90)
-  arc(r_magnet, 90 * k, 90 * k + 90)
-  radial(r_gap, r_magnet, 90 * k)
+  arc(r_stator, 90 * k, 90 * k + 90)
+  radial(r_gap, r_stator, 90 * k)
 end
 create_mesh()
 local x, y = at(0, r_core, 0)
 def_mat_fm(x, y, "blue", 1000, 100)
-x, y = at(r_magnet, r_yoke, 0)
+x, y = at(r_stator, r_yoke, 0)
 def_mat_fm(x, y, "blue", 1000, 100)
-for k = 0, 3 do
-  x, y = at(r_gap, r_magnet, 90 * k + 45)
+)";
+
+inline const std::string kPmCommutatorMachine = std::string(R"(
+new_model_force('pm_dc', 'two-pole PM commutator motor')
+global_unit('mm')
+cosys('polar')
+set_dev_data("arm_length", 100)
+local r_core, r_belt, r_split, r_gap, r_stator, r_yoke = 20, 26, 28, 30, 35, 50
+local belt_ndt = 1.5
+)") +
+                                                kSlotlessArmature + R"(for k = 0, 3 do
+  x, y = at(r_gap, r_stator, 90 * k + 45)
   def_mat_pm(x, y, "red", 1.0, 1.05, 0, "parallel", 100)
 end
 for k = 1, 6 do

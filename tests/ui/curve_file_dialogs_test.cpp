@@ -171,10 +171,10 @@ TEST_F(CurveFileDialogs, SaveAsWritesTheFileWithTheTitle) {
 }
 
 TEST_F(CurveFileDialogs, TheCurveMasksShowTheirFields) {
-  EXPECT_NE(quelm::test::screen_row(2).find("MAGNETIZATION CURVES"), std::string::npos);
-  EXPECT_NE(quelm::test::screen_row(4).find("Curve type"), std::string::npos);
+  EXPECT_NE(quelm::test::screen_row(2).find("DEFINE MAGNETIZATION CURVE B(H)"), std::string::npos);
+  EXPECT_NE(quelm::test::screen_row(4).find("Curve Name   :"), std::string::npos);
   msk::open_mask("C_MFCURV", 0);
-  EXPECT_NE(quelm::test::screen_row(20).find("AC recalculation"), std::string::npos);
+  EXPECT_NE(quelm::test::screen_row(20).find("Recalculate BH for complex:"), std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "grf/grf_state.h"
+#include "model/materials/mech_model_data.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

@@ -114,6 +114,9 @@ int start_up_reset() {
     tpl.airgap_band_flags[0] = 0;
     tpl.airgap_height_ref = 0.0f;
     tpl.airgap_angle_step = 0.0f;
+    // The bore the first part registers goes with its air-gap height: a value left by an
+    // evaluation without a model (a parameter set in millimetres) would move the new part.
+    state().model.tpl_params->inside_diam = 0.0f;
     CoilRefPoints& refs = windings().coil_ref_points;
     refs.x[0] = refs.x[1] = refs.y[0] = refs.y[1] = 0.0f;
   } else if (numel0 <= 2) {
@@ -122,6 +125,7 @@ int start_up_reset() {
     tpl.airgap_band_flags[1] = 0;
     tpl.airgap_height_ref = 0.0f;
     tpl.airgap_angle_step = 0.0f;
+    state().model.tpl_params->inside_diam = 0.0f;
   }
   return numel0;
 }

@@ -58,6 +58,7 @@
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
+#include "qsl/commands/turbo_commands.h"
 #include "qsl/commands/winding_commands.h"
 
 namespace quelm::qsl {
@@ -334,6 +335,8 @@ constexpr CommandEntry kCommands[] = {
     {"print", qsl_guarded<qsl_print_command>},
     {"publish", qsl_guarded<qsl_publish>},
     {"sandbox", qsl_guarded<qsl_sandbox>},
+    // The turbogenerator part
+    {"turbo_dat", qsl_guarded<qsl_turbo_dat>},
     // Script debugging
     {"stop", qsl_guarded<qsl_stop>},
     {"sleep", qsl_guarded<qsl_sleep>},
@@ -343,7 +346,7 @@ constexpr CommandEntry kCommands[] = {
 // The names of the command set whose computational side this build does not have yet.
 constexpr const char* kNotAvailable[] = {
     "rotor_identification",
-    "turbo_start", "turbo_dat", "turbo_model",
+    "turbo_start", "turbo_model",
 };
 
 // A command of `kNotAvailable`: a script error that names it (upvalue 1).

@@ -71,6 +71,8 @@ bool fill_rotor_wdg(int item, const MakroRotorDims& d, Fill f) {
 bool fill_rotor(int item, const MakroRotorDims& d, float s, Fill f) {
   const float d1 = d[0], d2 = d[1], d3 = d[2], d4 = d[3], d6 = d[5];
   const bool s0 = s == 0.0f;
+  // An item without a row (the separator, UNDO, RETURN) leaves the record as it is.
+  if (item < 1 || item > 14) return false;
   f.clear();
   switch (item) {
     case 1: f(1) = d2 / 2, f(2) = d2 / 2, f(7) = d1 / 2; if (s0) f(10) = d6; return true;

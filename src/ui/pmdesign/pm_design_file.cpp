@@ -91,7 +91,11 @@ void write_machine(const Rec& r, const PmDesign& d) {
 }
 
 void write_holes(const Rec& r, int first, std::string_view side) {
-  auto key = [first](int k) { return "Z" + std::to_string(first + k); };
+  auto key = [first](int k) {
+    std::string text(1, 'Z');
+    text.append(std::to_string(first + k));
+    return text;
+  };
   r.frame(key(0));
   r.title(key(1), "ANGABEN KUEHLLOECHER " + std::string(side), 10);
   r.frame(key(2));
@@ -107,7 +111,9 @@ void write_holes(const Rec& r, int first, std::string_view side) {
                                               : "! Durchmesser Teilkreis Rotor";
   for (int k = 0; k < 6; ++k) {
     const auto& row = rows[k];
-    r.value(key(3 + k) + row[0], 0.0f, row[1] != nullptr ? std::string(row[1]) : circle);
+    std::string label = key(3 + k);
+    label.append(row[0]);
+    r.value(label, 0.0f, row[1] != nullptr ? std::string(row[1]) : circle);
   }
 }
 

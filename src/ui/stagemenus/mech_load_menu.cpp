@@ -423,7 +423,12 @@ void fem_mech_calc() {
       case 5: status = qsl::lua_calc_mech_extended_ftm(message); break;
       default: status = qsl::lua_calc_mech_displ(message); break;
     }
-    if (status != 0) write_mess(" " + std::string(trimmed(message)) + "!!");
+    if (status != 0) {
+      std::string line(1, ' ');
+      line.append(trimmed(message));
+      line.append("!!");
+      write_mess(line);
+    }
   }
 }
 

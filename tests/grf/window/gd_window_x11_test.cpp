@@ -28,6 +28,10 @@
 #include "grf/gd_device.h"
 #include "grf/window/gd_picture.h"
 #include "grf/window/gd_window.h"
+#include "grf/grf_directory.h"
+#include "grf/view_state.h"
+#include "io/files/run_scratch.h"
+#include "model/previews/template_previews.h"
 #include "picture_pixels.h"
 
 extern char** environ;
@@ -306,6 +310,26 @@ TEST_F(GdWindowOnX, APictureStandsAt100By25InTheWindowWhateverItsSize) {
     std::lock_guard lock(dev->canvas()->mutex());
     EXPECT_EQ(misplaced_pixels(*dev->canvas(), picture, 100, 25, platform::Rgba{0, 0, 150}), 0);
   }
+}
+
+TEST_F(GdWindowOnX, ATemplateSketchShowsInTheWindowAsOnTheCanvas) {
+  g_init_f(0, "BASE", io::run_scratch_dir() + "PREVIEWX");
+  view().graphics_on = 1;
+  model::previews::draw_template_preview("HOLE_TEETH");
+  EXPECT_EQ(differing_pixels(), 0);
+  // The sketch drew: many pixels of the canvas are not the window's white or blue background.
+  int drawn = 0;
+  {
+    std::lock_guard lock(dev->canvas()->mutex());
+    const platform::Rgba corner = dev->canvas()->pixel(0, 0);
+    for (int j = 0; j < dev->area_height(); ++j)
+      for (int i = 0; i < dev->area_width(); ++i) {
+        const platform::Rgba c = dev->canvas()->pixel(i, j);
+        drawn += c.r != corner.r || c.g != corner.g || c.b != corner.b;
+      }
+  }
+  EXPECT_GT(drawn, 1000);
+  g_close_library();
 }
 
 TEST_F(GdWindowOnX, TheLocatorReturnsClicksAndKeysWithThePointMapped) {

@@ -80,9 +80,10 @@ class MakroAutoE2e : public PreModelsFixture {
   }
 };
 
-// Disabled: the stator template run on the merged STATOR_3 set of the whole machine ends with
-// "Error in nodechains" after the magnet rotor of 32716 elements, so the machine is not
-// complete yet; the comparison is kept for when it is.
+// Disabled: stator and magnet rotor now both build from the merged sets, but joining their
+// air gap (the macro's join and connect_models by hand alike) ends with "Overlapping
+// node-chain red. Delete airgap N-Cs, make new !!", so neither machine can be solved yet; the
+// comparison is kept for when the join takes this air gap.
 TEST_F(MakroAutoE2e, DISABLED_TheMacroBuildsTheMachineThatTheMergedFilesBuildByHand) {
   const std::string folder = std::filesystem::current_path().string() + "/";
   ASSERT_EQ(call([&] {

@@ -98,8 +98,14 @@ class MakroAutoRun : public testing::Test {
       if (design[k].find("m.slot_h2") != std::string::npos)
         design[k] = design[k].substr(0, 49) + "       1.50000";
     for (int n = 64; n <= 67; ++n) set_value(n, "0.000");
-    // Coarse node chains keep the runs short.
-    set_value(82, "6.000");
+    // A smaller machine of the same layout keeps the runs short: 12 slots (coil span 3, the
+    // set's tooth width kept), a 6 mm air gap, whose mesh step follows the gap, and coarse
+    // node chains.
+    set_value(14, "6.000");
+    set_value(18, "12.000");
+    set_value(19, "12.000");
+    set_value(72, "3.000");
+    set_value(82, "12.000");
     set_value(83, "6.000");
     save();
     sink->said.clear();
@@ -129,19 +135,19 @@ TEST_F(MakroAutoRun, TheFirstRunMergesTheChoiceIntoTheSetsAndClearsItsFlags) {
   EXPECT_GT(elements(), 1000);
   EXPECT_EQ(makro_auto_state().active, 0);
   EXPECT_EQ(makro_auto_state().rebuild, 0);
-  EXPECT_EQ(makro_auto_state().last_input.lamination[4], 36.0f);
+  EXPECT_EQ(makro_auto_state().last_input.lamination[4], 12.0f);
   const std::vector<std::string> stator =
       lines_of(std::string(trimmed(left_adjust(design[95]))));
   const std::vector<std::string> rotor = lines_of(std::string(trimmed(left_adjust(design[125]))));
   ASSERT_EQ(stator.size(), 23u);
   ASSERT_EQ(rotor.size(), 23u);
-  EXPECT_EQ(std::stoi(stator[5].substr(49)), 36);
-  EXPECT_EQ(std::stoi(stator[6].substr(49)), 36) << "the whole machine";
+  EXPECT_EQ(std::stoi(stator[5].substr(49)), 12);
+  EXPECT_EQ(std::stoi(stator[6].substr(49)), 12) << "the whole machine";
   EXPECT_NEAR(std::stod(stator[8].substr(49)), 234.182, 1e-3);
   EXPECT_NEAR(std::stod(stator[9].substr(49)), 137.156, 1e-3);
   EXPECT_EQ(std::stoi(rotor[6].substr(49)), 4) << "all poles of a magnet machine";
-  EXPECT_NEAR(std::stod(rotor[8].substr(49)), 67.578, 1e-3);
-  EXPECT_NEAR(std::stod(rotor[12].substr(49)), 2.0 / 3.0, 1e-5);
+  EXPECT_NEAR(std::stod(rotor[8].substr(49)), (137.156 - 2 * 6.0) / 2, 1e-3);
+  EXPECT_NEAR(std::stod(rotor[12].substr(49)), 2.0 / 3.0 * 6.0, 1e-5);
 }
 
 TEST_F(MakroAutoRun, TheSameFileTwiceBuildsAndAsksNothing) {
@@ -189,6 +195,18 @@ TEST_F(MakroAutoRun, MagnetValuesAndTheFundamentalWaveStatorAskBeforeTheModelGoe
   // only once the rest is unchanged.
   sink->asked.clear();
   EXPECT_EQ(makro_auto_state().active, 0);
+}
+
+TEST_F(MakroAutoRun, TheAutomaticFundamentalWaveStatorNeverAsksByItself) {
+  makro_auto_run("MAKRO_AUTO.dat");
+  sink->unattended = true;  // a question would end the run
+  set_value(92, "2.000");
+  save();
+  makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_TRUE(sink->asked.empty());
+  EXPECT_EQ(makro_auto_state().last_input.gw_stator, 2.0f);
+  EXPECT_EQ(makro_auto_state().active, 0);
+  EXPECT_EQ(makro_auto_state().rebuild, 0);
 }
 
 TEST_F(MakroAutoRun, AnUnattendedRunThatWouldDeleteTheModelNamesWhyAndKeepsIt) {

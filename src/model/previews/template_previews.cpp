@@ -1,0 +1,102 @@
+#include "model/previews/template_previews.h"
+
+#include <array>
+#include <string>
+
+#include "grf/window/gd_picture.h"
+
+namespace quelm::model::previews {
+
+namespace {
+
+// Rows whose sketch is not drawn by this program yet carry neither a sketch nor a picture and
+// show nothing after the dialog's clear.
+constexpr std::array<PreviewRow, 54> kRows{{
+    {"Magnet Iron 2", nullptr, {}},
+    {"Magnet Iron 3", draw_magnet_iron_3, {}},
+    {"Magnet in Iron", draw_magnet_in_iron, {}},
+    {"Magnet Iron 4", nullptr, {}},
+    {"Magnet Iron 5", draw_magnet_iron_5, {}},
+    {"Magnet Iron V", nullptr, {}},
+    {"MAGNET_N", nullptr, {}},
+    {"Magnet-Sector", draw_magnet_sector, {}},
+    {"STATOR_2", draw_stator_2, {}},
+    {"STATOR_3", nullptr, {}},
+    {"STA/ROT_3", nullptr, {}},
+    {"STATOR_4", nullptr, {}},
+    {"STA/ROT_4", nullptr, {}},
+    {"ROTOR_7", draw_stator_7, {}},
+    {"STATOR_7", draw_stator_7, {}},
+    {"MAGNET_SHELL", nullptr, {}},
+    {"Magnet-VAC", draw_magnet_vac, {}},
+    {"STATOR3_Linear", draw_stator3_linear, {}},
+    {"M-Sector-Lin", nullptr, {}},
+    {"STATOR_ASYN", nullptr, {}},
+    {"ROTOR_ASYN", draw_rotor_asyn, {}},
+    {"pm_motor_d", draw_pm_motor_d, {}},
+    {"STATOR_KS1", nullptr, {}},
+    {"STATOR_KS2", nullptr, {}},
+    {"STATOR_KS3", nullptr, {}},
+    {"ROTOR_KS2", draw_rotor_ks2, {}},
+    {"ROTOR_KS3", draw_rotor_ks3, {}},
+    {"ROTOR_2", draw_rotor_2, {}},
+    {"Stator_S41", nullptr, {}},
+    {"ROTOR_3", draw_rotor_3, {}},
+    {"STATOR_5", draw_stator_5, {}},
+    {"STATOR_BG", nullptr, {}},
+    {"STATOR_KW", draw_stator_kw, {}},
+    {"ROTOR_4", nullptr, {}},
+    {"ROTOR_5", draw_rotor_5, {}},
+    {"ROTOR_1", draw_rotor_1, {}},
+    {"ROT_HSM", nullptr, {}},
+    {"ROTOR_8", nullptr, {}},
+    {"STATOR_1", draw_stator_1, {}},
+    {"HOLE_TEETH", draw_hole_teeth, {}},
+    {"HOLE_GENERAL", nullptr, {}},
+    {"HOLE_MULTI", nullptr, {}},
+    {"Magnet+Reluct", show_img_magreluctance, {}},
+    {"Magnet_BG", show_img_magbg, {}},
+    {"Rotor_FC2", nullptr, "img_magrotorfc2"},
+    {"Rotor_FC", nullptr, "img_magrotorfc"},
+    {"Magnets_EMB", nullptr, "img_magemb"},
+    {"STATOR_6_MAGN", nullptr, "img_magstator6"},
+    {"STATOR_SR", nullptr, "img_statorsr"},
+    {"STATOR_flswi", nullptr, "img_statorfluxswi"},
+    {"STAT/ROT_7", nullptr, "img_rotor7"},
+    {"ROTOR_SR", nullptr, "img_rotorsr"},
+    {"MAGNET", nullptr, "img_magnet"},
+    {"Magnet_ebm1", nullptr, "img_magsingle"},
+}};
+
+// The name without its trailing blanks: the comparison pads the shorter text with blanks.
+std::string_view trimmed(std::string_view s) {
+  const std::size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
+}
+
+}  // namespace
+
+std::span<const PreviewRow> preview_table() { return kRows; }
+
+void draw_template_preview(std::string_view name) {
+  const std::string_view key = trimmed(name);
+  for (const PreviewRow& row : kRows) {
+    if (row.name != key) continue;
+    if (row.sketch != nullptr) {
+      row.sketch();
+    } else if (!row.picture.empty()) {
+      show_preview_picture(row.picture, static_cast<int>(row.picture.size()));
+    }
+  }
+}
+
+void show_preview_picture(std::string_view name, int length) {
+  const auto n = static_cast<std::size_t>(length < 0 ? 0 : length);
+  grf::gd_show_picture(name.substr(0, n));
+}
+
+void show_img_magbg() { show_preview_picture("img_magbg", 9); }
+
+void show_img_magreluctance() { show_preview_picture("img_magreluctance", 17); }
+
+}  // namespace quelm::model::previews

@@ -1,0 +1,485 @@
+#include "model/turbo/sm_region_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/messages.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_room.h"
+#include "model/db/db_superelements.h"
+#include "model/db/point_search.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/se_drawing.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_commands.h"
+#include "model/mesh/mesh_region.h"
+#include "model/regions/se_mesh_type.h"
+#include "model/turbo/sm_model_common.h"
+
+namespace quelm::model {
+
+namespace sm_region_builder {
+namespace {
+
+constexpr float kSearchFactor = 0.1f;
+
+// A point of the plane and the component flush of the generators: a result component below
+// 1e-6 (|x| + |y|) of the input point is exactly 0.
+struct Pt {
+  float x = 0.0f, y = 0.0f;
+};
+
+void flush(float in_x, float in_y, float& x, float& y) {
+  const float limit = 1e-6f * (std::fabs(in_x) + std::fabs(in_y));
+  if (limit == 0.0f) return;
+  if (std::fabs(x) < limit) x = 0.0f;
+  if (std::fabs(y) < limit) y = 0.0f;
+}
+
+Pt lerp(Pt a, Pt b, double t) {
+  return {static_cast<float>(a.x + (b.x - a.x) * t), static_cast<float>(a.y + (b.y - a.y) * t)};
+}
+
+void refuse(int& status, int code, int mode, int colour, float mx, float my, const char* why) {
+  status = code;
+  char text[160];
+  std::snprintf(text, sizeof text, " Region (mode %d, colour %d) at (%.4f, %.4f) mm %s", mode,
+                colour, mx * 1000.0, my * 1000.0, why);
+  write_mess(text);
+}
+
+// A node at p: looked up among the existing nodes (held negated when found) or made anew.
+int place_node(Pt p, bool look_up) {
+  if (look_up) {
+    float x = p.x, y = p.y;
+    int key = 0, found = 1;
+    find_nod_near(x, y, kSearchFactor, key, found);
+    if (found == 0 && key > 0) return -key;
+  }
+  int key = 0;
+  nxt_nkey(key);
+  writ_nod_test(key, p.x, p.y);
+  return key;
+}
+
+// The chain from node a to node b (keys as held: negative for a node taken over): the existing
+// one when both nodes were there before and a chain joins them, else a new chain.
+int chain_for(int a, int b, bool always_new) {
+  SmModelCommon& r = sm();
+  if (!always_new && a < 0 && b < 0) {
+    int key = 0;
+    sm_chain_between(std::abs(a), std::abs(b), key);
+    if (key != 0) return key;
+  }
+  int key = 0;
+  nxt_nckey(key);
+  writ_ndchn(key, std::abs(a), std::abs(b), 0);
+  r.next_chain_key = key;
+  return key;
+}
+
+void marker(const SmCorners& x, const SmCorners& y, int mode, float& mx, float& my) {
+  if (mode == kSmRegionGrid || mode == kSmRegionRows) {
+    mx = static_cast<float>((x[0] + 1.02 * x[1] + 1.01 * x[2] + x[3]) / 4.03);
+    my = static_cast<float>((y[0] + 1.02 * y[1] + 1.01 * y[2] + y[3]) / 4.03);
+  } else {
+    mx = static_cast<float>((1.01 * x[0] + 1.02 * x[1] + x[2] + x[3] + x[4] + x[5] + x[6] +
+                             1.01 * x[7]) / 8.04);
+    my = static_cast<float>((1.01 * y[0] + 1.02 * y[1] + y[2] + y[3] + y[4] + y[5] + y[6] +
+                             1.01 * y[7]) / 8.04);
+  }
+}
+
+// Room in the tables for what the region may add.
+bool room_for(int nodes, int chains, int elements, std::string& why) {
+  if (db_room(NUMND, nodes, why) != 0) return false;
+  if (db_room(NUMNC, chains, why) != 0) return false;
+  if (db_room(NUMEL, elements, why) != 0) return false;
+  if (db_room(NUMSE, 1, why) != 0) return false;
+  return true;
+}
+
+void mesh_at_marker(float mx, float my, int& se, std::vector<std::int32_t>& chains, bool& ok) {
+  std::string message;
+  ok = false;
+  if (mesh_se_driver(mx, my, se, chains, message) != kSeDefined || se <= 0) return;
+  SeRing ring;
+  int type = 0, count = 0;
+  def_se_typ(se, type, ring, count);
+  int kind = std::abs(type) == 3 ? 1 : 2;
+  int nearest = 0;
+  std::vector<std::int32_t> loop;
+  find_se_loop(mx, my, nearest, loop);
+  ok = mesh_region(se, std::abs(type), kind, 1, ring, 0, loop, 1, message) == 0;
+  int largest = 0;
+  for (std::int32_t c : chains) largest = std::max(largest, std::abs(c));
+  if (largest > 0) sm().next_chain_key = largest;
+}
+
+}  // namespace
+}  // namespace sm_region_builder
+
+bool sm_record_region(SmCorners& x, SmCorners& y, int cont, const SmRegionCounts& n, int reuse,
+                      int colour, int mode) {
+  SmModelCommon& r = sm();
+  if (r.region_next < 1 || r.region_next > kSmRegionRecords) return false;
+  if (cont == 2 && mode == kSmRegionGrid) {
+    x[0] = x[3];
+    y[0] = y[3];
+    x[1] = x[2];
+    y[1] = y[2];
+  }
+  const auto k = static_cast<std::size_t>(r.region_next - 1);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kSmRegionCorners); ++i)
+    r.region_corners[k][i] = {x[i], y[i]};
+  r.region_params[k] = {0,       n.ncols, n.edge5, n.rows1, n.rows2, n.rows3,
+                        n.edge6, n.edge7, n.edge8, reuse,   colour,  mode};
+  ++r.region_next;
+  return true;
+}
+
+void sm_chain_between(int a, int b, int& key) {
+  key = 0;
+  float ax = 0, ay = 0, bx = 0, by = 0;
+  if (!node_xy(a, ax, ay) || !node_xy(b, bx, by)) return;
+  int found = 0, status = 1;
+  find_ndchn_near(0.5f * (ax + bx), 0.5f * (ay + by), found, status);
+  if (found <= 0) return;
+  int k = found, start = 0, end = 0, mid = 0;
+  read_ndchn(2, k, start, end, mid);
+  start = std::abs(start);
+  end = std::abs(end);
+  if (start == a && end == b) key = found;
+  else if (start == b && end == a) key = -found;
+}
+
+void sm_rotate_points(int first, int last, const SmCorners& x, const SmCorners& y, SmCorners& xo,
+                      SmCorners& yo, float angle) {
+  xo = x;
+  yo = y;
+  if (std::fabs(angle) < 1e-7f) return;
+  const double c = std::cos(angle), s = std::sin(angle);
+  for (int i = std::max(first, 1); i <= std::min(last, 10); ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    xo[k] = static_cast<float>(x[k] * c - y[k] * s);
+    yo[k] = static_cast<float>(x[k] * s + y[k] * c);
+    sm_region_builder::flush(x[k], y[k], xo[k], yo[k]);
+  }
+}
+
+void sm_rotate_contour(std::array<float, 11>& x, std::array<float, 11>& y, float angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  for (std::size_t k = 0; k < 11; ++k) {
+    const float ix = x[k], iy = y[k];
+    x[k] = static_cast<float>(ix * c - iy * s);
+    y[k] = static_cast<float>(ix * s + iy * c);
+    sm_region_builder::flush(ix, iy, x[k], y[k]);
+  }
+}
+
+void sm_mirror_region(SmCorners& x, SmCorners& y, float angle, int mode, int cont,
+                      SmRegionCounts& n) {
+  const double c2 = std::cos(2.0 * angle), s2 = std::sin(2.0 * angle);
+  for (std::size_t k = 0; k < 8; ++k) {
+    const float ix = x[k], iy = y[k];
+    x[k] = static_cast<float>(ix * c2 + iy * s2);
+    y[k] = static_cast<float>(ix * s2 - iy * c2);
+    sm_region_builder::flush(ix, iy, x[k], y[k]);
+  }
+  auto swap_points = [&](int a, int b) {
+    std::swap(x[static_cast<std::size_t>(a - 1)], x[static_cast<std::size_t>(b - 1)]);
+    std::swap(y[static_cast<std::size_t>(a - 1)], y[static_cast<std::size_t>(b - 1)]);
+  };
+  if (mode != kSmRegionPolygon) {
+    swap_points(1, 2);
+    swap_points(3, 4);
+    swap_points(5, 6);
+    swap_points(7, 8);
+    return;
+  }
+  if (cont == 2) {
+    swap_points(1, 6);
+    swap_points(2, 5);
+    swap_points(3, 4);
+  } else {
+    swap_points(1, 2);
+    swap_points(3, 8);
+    swap_points(4, 7);
+    swap_points(5, 6);
+  }
+  std::swap(n.rows1, n.edge8);
+  std::swap(n.rows2, n.edge7);
+  std::swap(n.rows3, n.edge6);
+}
+
+void sm_build_region(SmCorners& x, SmCorners& y, int cont, SmRegionCounts& n, int reuse,
+                     int& se, int colour, int mode, int record, std::vector<std::int32_t>& chains,
+                     float& marker_x, float& marker_y, int& status) {
+  using namespace sm_region_builder;
+  SmModelCommon& r = sm();
+  SmRegionBuilderState& b = r.region_builder;
+  status = kSmRegionBuilt;
+  se = 0;
+  if (r.region_next == 1) {
+    b = SmRegionBuilderState{};
+    if (chains.size() < 40) chains.resize(40, 0);
+    std::fill(chains.begin(), chains.begin() + 40, 0);
+  }
+  const bool grid_mode = mode == kSmRegionGrid || mode == kSmRegionGrid3 || mode == kSmRegionRows;
+  // Corners beyond the mode.
+  for (std::size_t k = (mode == kSmRegionGrid || mode == kSmRegionRows) ? 4 : 8; k < 10; ++k)
+    x[k] = y[k] = 0.0f;
+  // Counts.
+  if (n.ncols <= 1) n.ncols = 2;
+  if (n.edge5 <= 1) n.edge5 = 2;
+  if (mode == kSmRegionGrid && n.rows1 <= 1) {
+    status = kSmRegionSkipped;
+    return;
+  }
+  if (grid_mode) {
+    n.edge5 = n.edge6 = n.edge7 = n.edge8 = 0;
+    if (mode != kSmRegionGrid3) n.rows2 = n.rows3 = 0;
+    if (mode == kSmRegionRows) n.rows1 = 2;
+  } else if (mode == kSmRegionPolygon) {
+    if (n.edge7 != n.rows2 || std::abs(n.edge7) < 2) {
+      status = kSmRegionSkipped;
+      marker(x, y, mode, marker_x, marker_y);
+      refuse(status, kSmRegionSkipped, mode, colour, marker_x, marker_y,
+             "skipped: edges 3 and 7 differ in their nodes");
+      return;
+    }
+  } else {
+    status = kSmRegionSkipped;
+    return;
+  }
+  // Continuation on the saved row.
+  const bool continued = cont == 2 && b.saved_count >= 2;
+  if (continued) {
+    if (!grid_mode) {
+      for (int k = 7; k >= 2; --k) {
+        x[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(k - 2)];
+        y[static_cast<std::size_t>(k)] = y[static_cast<std::size_t>(k - 2)];
+      }
+    } else if (mode == kSmRegionGrid3) {
+      for (int k = 7; k >= 2; --k) {
+        x[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(k - 2)];
+        y[static_cast<std::size_t>(k)] = y[static_cast<std::size_t>(k - 2)];
+      }
+    }
+    x[0] = b.saved_first_x;
+    y[0] = b.saved_first_y;
+    x[1] = b.saved_last_x;
+    y[1] = b.saved_last_y;
+  }
+  const auto P = [&](int i) { return Pt{x[static_cast<std::size_t>(i - 1)], y[static_cast<std::size_t>(i - 1)]}; };
+
+  std::vector<std::int32_t> walk;
+  std::vector<std::int32_t> top_chains;
+  std::vector<std::int32_t> top_keys;
+  Pt top_first, top_last;
+  std::vector<std::vector<std::int32_t>> keys;  // [row][column], grid modes
+  int rows = 0;
+
+  if (grid_mode) {
+    rows = n.rows1;
+    if (mode == kSmRegionGrid3 && n.rows2 != 0) rows = n.rows1 + n.rows2 - 1;
+    if (mode == kSmRegionGrid3 && n.rows2 != 0 && n.rows3 != 0)
+      rows = n.rows1 + n.rows2 + n.rows3 - 2;
+    marker(x, y, mode, marker_x, marker_y);
+    if (rows > kSmGrid || n.ncols > kSmGrid || rows < 2) {
+      refuse(status, kSmRegionRefused, mode, colour, marker_x, marker_y,
+             "refused: its node grid exceeds 20 x 20");
+      return;
+    }
+    if (continued && b.saved_count < n.ncols && mode != kSmRegionRows) {
+      refuse(status, kSmRegionRefused, mode, colour, marker_x, marker_y,
+             "refused: the row it continues on has fewer nodes");
+      return;
+    }
+    std::string why;
+    if (!room_for(rows * n.ncols, 2 * (rows + n.ncols) + b.saved_chain_count,
+                  (rows - 1) * (n.ncols - 1), why)) {
+      refuse(status, kSmRegionRefused, mode, colour, marker_x, marker_y, why.c_str());
+      return;
+    }
+    // Node positions, rows from the bottom edge upwards.
+    std::vector<std::vector<Pt>> pos(static_cast<std::size_t>(rows + 1),
+                                     std::vector<Pt>(static_cast<std::size_t>(n.ncols + 1)));
+    const auto fill_row = [&](int row, Pt left, Pt right) {
+      for (int c = 1; c <= n.ncols; ++c)
+        pos[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)] =
+            lerp(left, right, static_cast<double>(c - 1) / (n.ncols - 1));
+    };
+    for (int row = 1; row <= n.rows1; ++row) {
+      const double t = static_cast<double>(row - 1) / (n.rows1 - 1);
+      fill_row(row, lerp(P(1), P(4), t), lerp(P(2), P(3), t));
+    }
+    if (mode == kSmRegionGrid3 && n.rows2 != 0) {
+      for (int k = 1; k <= n.rows2 - 1; ++k) {
+        const double t = static_cast<double>(k) / (n.rows2 - 1);
+        fill_row(n.rows1 + k, lerp(P(4), P(7), t), lerp(P(3), P(8), t));
+      }
+      if (n.rows3 != 0) {
+        const int base = n.rows1 + n.rows2 - 1;
+        fill_row(rows, P(6), P(5));
+        for (int k = 1; k < n.rows3 - 1; ++k)
+          for (int c = 1; c <= n.ncols; ++c)
+            pos[static_cast<std::size_t>(base + k)][static_cast<std::size_t>(c)] =
+                lerp(pos[static_cast<std::size_t>(base)][static_cast<std::size_t>(c)],
+                     pos[static_cast<std::size_t>(rows)][static_cast<std::size_t>(c)],
+                     static_cast<double>(k) / (n.rows3 - 1));
+      }
+    }
+    keys.assign(static_cast<std::size_t>(rows + 1),
+                std::vector<std::int32_t>(static_cast<std::size_t>(std::max(n.ncols, b.saved_count) + 1), 0));
+    int first_row = 1;
+    if (continued) {
+      for (int c = 1; c <= b.saved_count; ++c)
+        keys[1][static_cast<std::size_t>(c)] = -std::abs(b.node_grid[0][static_cast<std::size_t>(c - 1)]);
+      first_row = 2;
+    }
+    for (int row = first_row; row <= rows; ++row)
+      for (int c = 1; c <= n.ncols; ++c)
+        keys[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)] =
+            place_node(pos[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)], c == reuse);
+    const auto K = [&](int row, int c) { return keys[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)]; };
+    // Boundary chains against the corner order: bottom, left, top, right.
+    if (continued) {
+      for (int i = b.saved_chain_count - 1; i >= 0; --i)
+        walk.push_back(-b.saved_chains[static_cast<std::size_t>(i)]);
+    } else {
+      for (int c = n.ncols; c >= 2; --c) walk.push_back(chain_for(K(1, c), K(1, c - 1), true));
+    }
+    for (int row = 1; row < rows; ++row) walk.push_back(chain_for(K(row, 1), K(row + 1, 1), false));
+    for (int c = 1; c < n.ncols; ++c) {
+      const int key = chain_for(K(rows, c), K(rows, c + 1), true);
+      walk.push_back(key);
+      top_chains.push_back(key);
+    }
+    for (int row = rows; row >= 2; --row) {
+      const int lower = row - 1 == 1 && continued ? K(1, b.saved_count) : K(row - 1, n.ncols);
+      walk.push_back(chain_for(K(row, n.ncols), lower, false));
+    }
+    for (int c = 1; c <= n.ncols; ++c) top_keys.push_back(std::abs(K(rows, c)));
+    top_first = pos[static_cast<std::size_t>(rows)][1];
+    top_last = pos[static_cast<std::size_t>(rows)][static_cast<std::size_t>(n.ncols)];
+  } else {
+    // Mode 5: the boundary nodes edge by edge.
+    if (continued) n.ncols = b.saved_count;
+    if (n.rows1 == 0) { x[2] = x[1]; y[2] = y[1]; }
+    if (n.rows3 == 0) { x[3] = x[4]; y[3] = y[4]; }
+    if (n.edge6 == 0) { x[6] = x[5]; y[6] = y[5]; }
+    if (n.edge8 == 0) { x[7] = x[0]; y[7] = y[0]; }
+    marker(x, y, mode, marker_x, marker_y);
+    const int counts[8] = {n.ncols, n.rows1, n.rows2, n.rows3, n.edge5, n.edge6, n.edge7, n.edge8};
+    int total = 0;
+    for (int c : counts) total += std::max(c, 0);
+    std::string why;
+    if (!room_for(total, total + 1, 0, why)) {
+      refuse(status, kSmRegionRefused, mode, colour, marker_x, marker_y, why.c_str());
+      return;
+    }
+    std::vector<std::int32_t> nodes;
+    std::vector<int> edge_of;
+    int edge5_first = -1;
+    for (int e = 1; e <= 8; ++e) {
+      const int count = counts[e - 1];
+      if (count < 2) continue;
+      const Pt from = P(e), to = P(e == 8 ? 1 : e + 1);
+      const int first_j = nodes.empty() ? 0 : 1;
+      if (e == 5) edge5_first = static_cast<int>(nodes.size()) - 1;
+      for (int j = first_j; j < count; ++j) {
+        const Pt p = lerp(from, to, static_cast<double>(j) / (count - 1));
+        if (e == 1 && continued) {
+          nodes.push_back(-std::abs(b.node_grid[0][static_cast<std::size_t>(j)]));
+        } else {
+          const bool look = (reuse == n.ncols && ((e >= 2 && e <= 4) || (e == 1 && j == count - 1))) ||
+                            (reuse == 1 && e >= 6);
+          nodes.push_back(place_node(p, look));
+        }
+        edge_of.push_back(e);
+      }
+    }
+    // The closing node is the first one.
+    if (nodes.size() >= 2) {
+      nodes.pop_back();
+      edge_of.pop_back();
+    }
+    const int count = static_cast<int>(nodes.size());
+    // Walked from the closing node back to P1.
+    int prev = nodes.empty() ? 0 : nodes[0];
+    for (int i = count - 1; i >= 0; --i) {
+      const int key = chain_for(prev, nodes[static_cast<std::size_t>(i)], false);
+      walk.push_back(key);
+      if (edge5_first >= 0 && i >= edge5_first && i < edge5_first + n.edge5 - 1)
+        top_chains.push_back(key);
+      prev = nodes[static_cast<std::size_t>(i)];
+    }
+    if (edge5_first >= 0)
+      for (int j = n.edge5 - 1; j >= 0; --j)
+        top_keys.push_back(std::abs(nodes[static_cast<std::size_t>((edge5_first + j) % std::max(count, 1))]));
+    top_first = P(6);
+    top_last = P(5);
+  }
+
+  // Superelement and elements.
+  if (mode == kSmRegionGrid || mode == kSmRegionGrid3) {
+    nxt_sekey(se);
+    SeFields f;
+    f.col = colour;
+    f.vel_sys = -1;
+    f.rlength = 1.0f;
+    writ_se(se, f);
+    writ_se_ndchn(se, walk);
+    for (int row = 1; row < rows; ++row) {
+      for (int c = 1; c < n.ncols; ++c) {
+        int e = 0;
+        nxt_ekey(e);
+        writ_ele(e, 2, se, 1.0f, 1.0f, 0.0f, 0.0f);
+        const std::int32_t quad[4] = {
+            std::abs(keys[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)]),
+            std::abs(keys[static_cast<std::size_t>(row)][static_cast<std::size_t>(c + 1)]),
+            std::abs(keys[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(c + 1)]),
+            std::abs(keys[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(c)])};
+        writ_ele_nd(e, quad);
+        add_el_to_se(se, e);
+        for (std::int32_t k : quad) add_el_to_nd(k, e);
+        draw_ele_outline(2, e, 8);
+      }
+    }
+    draw_se_fill(2, se, colour, 1);
+  } else {
+    std::vector<std::int32_t> boundary;
+    bool meshed = false;
+    mesh_at_marker(marker_x, marker_y, se, boundary, meshed);
+    if (!meshed) refuse(status, kSmRegionNotMeshed, mode, colour, marker_x, marker_y, "not meshed");
+  }
+  // The chain list: boundary entries in walk order.
+  if (chains.size() < walk.size()) chains.resize(walk.size(), 0);
+  std::copy(walk.begin(), walk.end(), chains.begin());
+
+  // Saved for the next region: the top row.
+  b.saved_mode = mode;
+  b.saved_count = std::min<int>(static_cast<int>(top_keys.size()), kSmGrid);
+  b.saved_first_x = top_first.x;
+  b.saved_first_y = top_first.y;
+  b.saved_last_x = top_last.x;
+  b.saved_last_y = top_last.y;
+  for (std::size_t c = 0; c < static_cast<std::size_t>(kSmGrid); ++c)
+    b.node_grid[0][c] = c < top_keys.size() ? top_keys[c] : 0;
+  b.saved_chain_count = std::min<int>(static_cast<int>(top_chains.size()), kSmGrid);
+  for (std::size_t c = 0; c < static_cast<std::size_t>(kSmGrid); ++c)
+    b.saved_chains[c] = c < top_chains.size() ? top_chains[c] : 0;
+
+  if (record != 0 && !sm_record_region(x, y, cont, n, reuse, colour, mode))
+    refuse(status, kSmRegionRefused, mode, colour, marker_x, marker_y,
+           "not recorded: more than 1000 region records");
+  ++r.next_chain_key;
+}
+
+}  // namespace quelm::model

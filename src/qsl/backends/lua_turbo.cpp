@@ -1,0 +1,60 @@
+#include "qsl/backends/lua_turbo.h"
+
+#include <memory>
+
+#include "base/text_helpers.h"
+#include "model/turbo/sm_key_file.h"
+#include "model/turbo/sm_model_common.h"
+#include "msk/mask_screens.h"
+#include "qsl/runtime/qsl_var_api.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr std::size_t kNameLength = 1023;
+constexpr char kListingName[] = "TEST_OUT.DAT";
+constexpr int kMessageRow = 24;
+
+}  // namespace
+
+std::string turbo_dat_file_name(std::string_view given) {
+  std::string name(trimmed(given));
+  const std::string tail = to_lower(last_chars(name, 4), 4);
+  if (tail != ".dat") name += ".DAT";
+  return name;
+}
+
+void lua_turbo_dat(int& status, std::string& message) {
+  status = 0;
+  message = std::string(60, ' ');
+  std::string given;
+  int read_status = 0;
+  qsl_getstring("DAT_FILE", given, read_status, kNameLength);
+  if (read_status != 0) return;
+  model::SmModelCommon& r = model::sm();
+  const std::string kept_name = r.dat_file_name;
+  r.dat_file_name = blank_pad(first_chars(turbo_dat_file_name(given), model::kSmDatNameLength),
+                              model::kSmDatNameLength);
+  auto copy = std::make_unique<model::SmModelCommon>(r);
+  std::string read_message;
+  int ok = 0;
+  model::inputf(ok, copy.get(), &read_message);
+  std::string listing_message;
+  if (ok != 1) {
+    r.dat_file_name = kept_name;
+    msk::mskput_text(kMessageRow, 1, 0, std::string(model::kSmMessageLength, ' '));
+    model::sm_write_key_file(kListingName, *copy, listing_message);
+    status = 1;
+    message = read_message.empty() ? " Key file not read: \"" + std::string(trimmed(r.dat_file_name)) + "\""
+                                   : std::string(trimmed(read_message));
+    return;
+  }
+  msk::mskput_text(kMessageRow, 1, 13, r.sm_message_line);
+  if (model::sm_write_key_file(kListingName, r, listing_message) != 0) {
+    status = 2;
+    message = std::string(trimmed(listing_message));
+  }
+}
+
+}  // namespace quelm::qsl

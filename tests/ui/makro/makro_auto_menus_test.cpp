@@ -1,0 +1,218 @@
+// The fill tables of the MAKRO_AUTO template choice menus in the automatic mode: the values
+// each row proposes, the layer codes, the warnings after the fill and the refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/program_state.h"
+#include "cmsk/builtin_masks.h"
+#include "model/transform/message_log.h"
+#include "ui/makro/makro_auto_menus.h"
+#include "ui/makro/makro_auto_state.h"
+
+namespace quelm::ui {
+namespace makro_auto_menus_test {
+namespace {
+
+constexpr const char* kTwoLayer = " This rotor is not suitable for two layer winding input! ";
+
+class MakroMenus : public testing::Test {
+ protected:
+  void SetUp() override {
+    reset_state();
+    state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+  }
+  MakroMenuCall call(int& item, int group) {
+    return MakroMenuCall{item, group, last_group, last_item, status, gpar, ipar, 1.0f};
+  }
+  // The record as {position: value} of its non-zero entries.
+  static std::map<int, float> filled() {
+    std::map<int, float> out;
+    const auto& p = makro_auto_state().choice.p;
+    for (std::size_t i = 0; i < p.size(); ++i)
+      if (p[i] != 0.0f) out[static_cast<int>(i) + 1] = p[i];
+    return out;
+  }
+  std::vector<std::string> said;
+  int last_group = 0, last_item = 0, status = 7;
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+};
+
+TEST_F(MakroMenus, RotorOneWithTwoLayersIsFilledThenWarned) {
+  int item = 1;
+  const MakroRotorDims d = {100, 40, 3, 1, 2, 0.6f};
+  makro_auto_rotor_wdg_menu(call(item, 2), d);
+  EXPECT_EQ(filled(), (std::map<int, float>{{1, 20}, {2, 20}, {7, 50}}));
+  EXPECT_EQ(said, std::vector<std::string>{kTwoLayer});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(makro_auto_state().choice.rotor_side, 1);
+}
+
+TEST_F(MakroMenus, StatorRotorThreeTakesItsLayerCodeFromTheRotorLayers) {
+  struct Case {
+    float layers;
+    float p12;
+  };
+  for (const Case c : {Case{1, 2}, Case{2, 1}, Case{0, 0}}) {
+    int item = 12;
+    const MakroRotorDims d = {100, 40, 3, 1, c.layers, 0.6f};
+    makro_auto_rotor_wdg_menu(call(item, 2), d);
+    EXPECT_EQ(makro_auto_state().choice.p[11], c.p12) << c.layers;
+    EXPECT_EQ(makro_auto_state().choice.p[0], 40.0f);
+    EXPECT_EQ(makro_auto_state().choice.p[1], 100.0f);
+    EXPECT_EQ(makro_auto_state().choice.p[10], 3.0f);
+  }
+  EXPECT_TRUE(said.empty());
+}
+
+TEST_F(MakroMenus, TheHighSpeedRotorWidensItsMeshWhenTheStatorIsATemplate) {
+  const MakroRotorDims d = {10, 20, 0, 0, 0, 2};
+  for (const float s : {1.0f, 0.0f}) {
+    int item = 10;
+    makro_auto_rotor_menu(call(item, 2), d, s);
+    EXPECT_EQ(filled(), (std::map<int, float>{{1, 20}, {15, 16}, {14, s == 0.0f ? 3.0f : 2.0f}}))
+        << s;
+  }
+}
+
+TEST_F(MakroMenus, AnItemWithoutARowLeavesTheRecord) {
+  const MakroRotorDims d = {100, 40, 3, 1, 1, 0.6f};
+  int item = 2;
+  makro_auto_rotor_menu(call(item, 2), d, 1.0f);
+  const auto before = filled();
+  ASSERT_FALSE(before.empty());
+  for (const int none : {15, 16, 17}) {
+    item = none;
+    makro_auto_rotor_menu(call(item, 2), d, 1.0f);
+    EXPECT_EQ(filled(), before) << none;
+    makro_auto_rotor_wdg_menu(call(item, 2), d);
+    EXPECT_EQ(filled(), before) << none;
+  }
+  EXPECT_TRUE(said.empty());
+  // The stator menu starts from an empty record.
+  item = 17;
+  makro_auto_stator_menu(call(item, 1), MakroStatorDims{200, 120, 0.6f, 2, 2});
+  EXPECT_TRUE(filled().empty());
+  EXPECT_EQ(makro_auto_state().choice.rotor_side, 0);
+}
+
+TEST_F(MakroMenus, TheKsStatorsOfTheAutomaticModeCodeThreeLayersAsOne) {
+  struct Case {
+    int item;
+    int code_at;
+  };
+  for (const Case c : {Case{8, 14}, Case{9, 11}, Case{10, 10}}) {
+    for (const float layers : {1.0f, 2.0f, 3.0f}) {
+      int item = c.item;
+      makro_auto_stator_menu(call(item, 1), MakroStatorDims{200, 120, 0.6f, layers, 2});
+      const float want = layers == 2.0f ? 2.0f : (layers == 3.0f ? 1.0f : 0.0f);
+      EXPECT_EQ(makro_auto_state().choice.p[static_cast<std::size_t>(c.code_at - 1)], want)
+          << c.item << " " << layers;
+      EXPECT_EQ(makro_auto_state().choice.p[0], 200.0f);
+      EXPECT_EQ(makro_auto_state().choice.p[1], 120.0f);
+    }
+  }
+}
+
+TEST_F(MakroMenus, RefusalsClearTheRecordAndNameTheReason) {
+  const MakroRotorDims r = {100, 40, 3, 1, 1, 0.6f};
+  const MakroStatorDims s = {200, 120, 0.6f, 2, 2};
+  struct Case {
+    int menu;  // 0 rotor with winding, 1 rotor magnets, 2 stator magnets, 3 stator
+    int item;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 5, " This rotor is not suitable for winding input! "},
+      {0, 14, " This rotor is not suitable for winding input! "},
+      {1, 4, " Not yet implemented for use with automatical macro! "},
+      {1, 9, " Not yet implemented for linear magnet motors! "},
+      {1, 13, " Not yet implemented for this cad file! "},
+      {2, 3, " Not yet available as Stator Magnet! "},
+      {2, 16, " Not yet implemented for Stator Magnets! "},
+      {3, 6, " Not yet implemented for use with automatical macro! "},
+      {3, 12, " Macro does not work with linear stators until now! "},
+      {3, 15, " Macro does not work with this stator until now! "},
+  };
+  for (const Case& c : cases) {
+    said.clear();
+    makro_auto_state().choice.p.fill(5.0f);
+    int item = c.item;
+    switch (c.menu) {
+      case 0: makro_auto_rotor_wdg_menu(call(item, 2), r); break;
+      case 1: makro_auto_magnet_menu(call(item, 3), r, 1.0f); break;
+      case 2: makro_auto_stator_magnet_menu(call(item, 3), s); break;
+      default: makro_auto_stator_menu(call(item, 1), s); break;
+    }
+    EXPECT_TRUE(filled().empty()) << c.menu << " " << c.item;
+    EXPECT_EQ(said, std::vector<std::string>{c.text}) << c.menu << " " << c.item;
+  }
+}
+
+TEST_F(MakroMenus, StatorOneWithTwoLayersKeepsTheEmptyRecord) {
+  int item = 1;
+  makro_auto_stator_menu(call(item, 1), MakroStatorDims{200, 120, 0.6f, 2, 2});
+  EXPECT_TRUE(filled().empty());
+  EXPECT_EQ(said, std::vector<std::string>{" Only single layer winding possible with Stator 1! "});
+  said.clear();
+  makro_auto_stator_menu(call(item, 1), MakroStatorDims{200, 120, 0.6f, 1, 2});
+  EXPECT_EQ(filled(), (std::map<int, float>{{1, 60}, {6, 100}, {7, 100}}));
+  EXPECT_TRUE(said.empty());
+}
+
+TEST_F(MakroMenus, TheMagnetSectorOfTheRotorSide) {
+  const MakroRotorDims d = {135.156f, 62.573f, 2, 1, 0, 0.6666667f};
+  int item = 1;
+  makro_auto_magnet_menu(call(item, 3), d, 0.0f);
+  EXPECT_EQ(filled(), (std::map<int, float>{{1, 135.156f / 2}, {2, 62.573f / 2}, {5, 0.6666667f},
+                                           {6, 2}, {7, 62.573f / 2}}));
+  makro_auto_magnet_menu(call(item, 3), d, 1.0f);
+  EXPECT_EQ(filled().count(5), 0u);
+}
+
+// The three menu masks carry one item per template the menus reach, then UNDO and RETURN.
+TEST(MakroMenuMasks, EachMaskHasTheItemsOfItsMenu) {
+  struct Case {
+    const char* name;
+    std::size_t items;
+    const char* last_template;
+  };
+  for (const Case c : {Case{"MFCADPRR.MASK", 17, "--------"}, Case{"MFCADPMM.MASK", 20, "Magnets New"},
+                       Case{"MFCADPAS.MASK", 18, "Stator BG"}}) {
+    const cmsk::BuiltinMask* found = nullptr;
+    for (const cmsk::BuiltinMask& m : cmsk::builtin_masks())
+      if (m.name == c.name) found = &m;
+    ASSERT_NE(found, nullptr) << c.name;
+    ASSERT_EQ(found->fields.size(), c.items) << c.name;
+    for (std::size_t k = 0; k < c.items; ++k)
+      EXPECT_EQ(found->fields[k].name, "MG" + std::to_string(k + 1)) << c.name;
+    // Every item sits at the start of its line of text.
+    std::vector<std::string> rows;
+    std::string screen(found->screen);
+    if (!screen.empty() && screen.front() == '\n') screen.erase(0, 1);
+    for (std::size_t from = 0; from <= screen.size();) {
+      const std::size_t end = std::min(screen.find('\n', from), screen.size());
+      rows.push_back(screen.substr(from, end - from));
+      from = end + 1;
+    }
+    auto text_at = [&](std::size_t k) {
+      const cmsk::BuiltinField& f = found->fields[k];
+      const std::size_t r = static_cast<std::size_t>(f.row - 1);
+      const std::string row = r < rows.size() ? rows[r] : std::string();
+      const std::size_t at = static_cast<std::size_t>(f.col - 1);
+      return at < row.size() ? row.substr(at, row.find("   ", at) - at) : std::string();
+    };
+    EXPECT_EQ(text_at(c.items - 3), c.last_template) << c.name;
+    EXPECT_EQ(text_at(c.items - 2), "UNDO") << c.name;
+    EXPECT_EQ(text_at(c.items - 1), "RETURN") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace makro_auto_menus_test
+}  // namespace quelm::ui

@@ -21,17 +21,18 @@ constexpr std::size_t kLogErrorLength = 60;
 
 msk::MskState& replay_state() { return *state().msk.masks; }
 
-// Ends the replay after a line of the wrong form: the log is closed first, so that the box
-// waits for the user.
 void replay_error(std::string_view found, std::string_view expected) {
-  const std::string text = log_error_text(replay_state().log_line_count, found, expected);
+  end_replay_with(log_error_text(replay_state().log_line_count, found, expected));
+}
+
+}  // namespace
+
+void end_replay_with(std::string_view text) {
   msk::mskclose_rlog();
   int answer = 1;
   message_n(text, 4, answer);  // the plain message box
 }
 
-// The next line of the log, 80 characters; false when the replay ended (end of the log or a
-// read error, which takes the error path).
 bool next_log_line(std::string& line) {
   msk::MskState& s = replay_state();
   ++s.log_line_count;
@@ -48,6 +49,8 @@ bool next_log_line(std::string& line) {
   }
   return true;
 }
+
+namespace {
 
 // A field, terminator or menu line: checks the two blanks and finds the first word (start and
 // end); false after the error path.

@@ -15,6 +15,14 @@ namespace quelm::model {
 // blank, ": ", the text found, " instead of ", the text expected; cut or padded to 60.
 std::string log_error_text(int line, std::string_view found, std::string_view expected);
 
+// The next line of the log being replayed, blank-padded to 80 characters, counted in the
+// record counter; false when the replay ended (the end of the log closes it silently, a read
+// error takes the error path).
+bool next_log_line(std::string& line);
+// Ends the replay after a line of the wrong form: the log is closed first, then `text` is shown
+// in the plain message box, which therefore asks the user.
+void end_replay_with(std::string_view text);
+
 // A mask header: `name` receives the first `name_length` characters of the line; the first
 // three must equal those of `expected`.
 void read_log_mask(std::string& name, std::string_view expected, int name_length);

@@ -10,8 +10,11 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "grf/gd_device.h"
+#include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
+#include "model/draw/graphic_menu.h"
 #include "model/draw/log_readers.h"
 #include "msk/key_input.h"
 #include "msk/mask_front.h"
@@ -53,13 +56,34 @@ void record_box_answer(std::string_view field, int answer) {
                 std::string(msk::msk_terminator_name(msk::kTermReturn)), 1);
 }
 
-// The answer of the user on the mask screen's question line, while the graphics window has no
-// boxes of its own; a run without a screen shows the text on the message line and keeps the
-// proposal.
-void ask_box_user(std::string_view text, std::string_view title, const MessageBoxKind& k,
-                  int& answer) {
+// The box in the graphics window (`graphic_menu`). Without a window the text goes to the
+// message line: the plain message box (kind 4) then has nothing to ask and answers Ok, a
+// question is asked on the mask screen's question line when someone is at the terminal, and a
+// run without a screen keeps the proposal.
+void ask_box_user(std::string_view text, std::string_view title, int kind,
+                  const MessageBoxKind& k, int& answer) {
+  const int preset = answer;
   if (answer < 1 || answer > k.entries) answer = 1;
-  if (unattended_run()) {
+  if (grf::gd_interactive()) {
+    GraphicMenu menu;
+    menu.labels = k.alternatives;
+    menu.label_width = k.width;
+    menu.count = k.entries;
+    menu.title = title;
+    menu.colour_b = grf::view().background_colour == 16 ? 2 : 15;
+    menu.x_norm = -0.94f;
+    menu.y_norm = -0.89f;
+    menu.box_chars = k.width;
+    menu.title_chars = static_cast<int>(title.size()) + 2;
+    menu.close_rule = kind > 0 ? 4 : 0;
+    if (kind == 2 && preset != 0) menu.close_rule = 0;
+    grf::DispPanelState& d = *state().grf.disp_panel;
+    d.bar_end_x = -1.0f;
+    d.after_bar = 1;
+    float x = 0.0f, y = 0.0f;
+    if (graphic_menu(menu, answer, x, y)) return;
+  }
+  if (std::abs(kind) == 4 || unattended_run()) {
     write_mess(text);
     return;
   }
@@ -96,7 +120,7 @@ void message_n(std::string_view text, int kind, int& answer) {
       logged = true;
     }
   }
-  if (!logged) ask_box_user(text, title, k, answer);
+  if (!logged) ask_box_user(text, title, kind, k, answer);
   if (s.log_writing) record_box_answer(k.field, answer);
 }
 

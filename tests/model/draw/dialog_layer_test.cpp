@@ -197,8 +197,9 @@ TEST_F(DialogLayer, AYesInTheWindowIsRecorded) {
 
 TEST_F(DialogLayer, AReplayedHeaderOfAnotherMaskStopsTheReplayAndTheBoxAsks) {
   replay("  . A      1 <RETURN>    1\n  . A      1 <RETURN>    1\n  . A      1 <RETURN>    1\n"
-         "  . A      1 <RETURN>    1\nMFPOSI    1 18 61 80\n  . . YN            2 <RETURN>    1\n");
-  for (int k = 0; k < 4; ++k) {
+         "  . A      1 <RETURN>    1\n  . A      1 <RETURN>    1\n"
+         "MFPOSI    1 18 61 80\n  . . YN            2 <RETURN>    1\n");
+  for (int k = 0; k < 5; ++k) {
     std::string name;
     int v = 0;
     read_log_int(name, v, 6);
@@ -365,8 +366,8 @@ TEST_F(DialogLayer, LoggedInputsRecordAndReplay) {
   EXPECT_EQ(five, 3);
   EXPECT_EQ(recorded(),
             "MFBCON  1 22  1 80\n"
-            "  . NNODES        7 <RETURN>    1\n"
-            "  . NUM_2         2 <RETURN>    1\n");
+            "  NNODES        7 <RETURN>    1\n"
+            "  NUM_2         2 <RETURN>    1\n");
 
   replay("  . NNODES        7 <RETURN>    1\n  . NUM_2         2 <RETURN>    1\n");
   const int asked = ev->asked;

@@ -15,6 +15,7 @@
 #include "base/program_state.h"
 #include "grf/grf_primitives.h"
 #include "grf/grf_state.h"
+#include "grf/grf_zoom.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "model/draw/graphic_menu.h"
@@ -209,7 +210,7 @@ TEST_F(Locator, TheCoordinateCorrectionOpensThePanelAfterAPick) {
 }
 
 TEST_F(Locator, RescalingByOneHundredAsksAgainAndTwoHundredHalvesTheWindow) {
-  const float w0 = width();
+  const grf::Window before = grf::grf_state().zoom_window;
   ev->type("a");
   click(0.5f, 0.5f);
   ev->type("\r");  // 100 %: a new centre
@@ -217,10 +218,13 @@ TEST_F(Locator, RescalingByOneHundredAsksAgainAndTwoHundredHalvesTheWindow) {
   ev->type("200\r.");
   Result r = locate(7);
   EXPECT_EQ(r.key, kLocEnd);
-  const float w1 = width();
-  EXPECT_LT(w1, 0.8f * w0);
-  EXPECT_GT(w1, 0.5f * w0);
   EXPECT_EQ(ev->events.size(), 0u);
+  const grf::Window after = grf::grf_state().zoom_window;
+  // The window -1 .. 1 halved about 0.5 is -0.25 .. 0.75, fitted with the margins.
+  grf::grf_state().zoom_window = before;
+  int st = 0;
+  grf::zoom_fit_area(-0.25f, -0.25f, 0.75f, 0.75f, st);
+  EXPECT_EQ(after, grf::grf_state().zoom_window);
 }
 
 TEST_F(Locator, MovingTheCentreDoesNothingInRz) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,27 +54,32 @@ namespace graphics_param_menu {
 namespace {
 
 constexpr std::string_view kMask = "MFPARA";
-constexpr std::string_view kItems =
-    "MG2   MG1   MG3   MG17  MG4   MG6   MG11  MG12  MG7   MG13  MG5   MG14  MG15  MG8   "
-    "FLTEXT MG21  MG19  MG16  MG20  MG9   ";
 constexpr int kItemCount = 20;
 constexpr int kReturn = 20;
 constexpr int kHighlightWidth = 14;
 constexpr int kHighlightAttr = 5;
 constexpr int kEditAttr = 4;
 
+// The texts of a choice field: the entries, each blank-padded to the width.
+std::string choice_texts(std::initializer_list<std::string_view> entries, int width) {
+  std::string out;
+  for (std::string_view e : entries) out += blank_pad(e, static_cast<std::size_t>(width));
+  return out;
+}
+
 // The choice texts of the window boxes: 15 entries of 10 characters.
-constexpr std::string_view kWindowChoices =
-    " x/y      r/z      r/ph     Tablet    Pointer   Keyboard  none      blow up   zoom     "
-    " set/reset previous  No        Yes       off       on       ";
+const std::string kWindowChoices =
+    choice_texts({" x/y", " r/z", " r/ph", " Tablet", " Pointer", " Keyboard", " none",
+                  " blow up", " zoom", " set/reset", " previous", " No", " Yes", " off", " on"},
+                 10);
 constexpr int kChoiceWidth = 10;
 constexpr int kActionNone = 7, kActionBlow = 8, kActionZoom = 9, kActionSet = 10,
               kActionPrevious = 11;
 
 // The flux-line choices: 12 characters each.
-constexpr std::string_view kFluxChoices =
-    " fine       medium      thick       normal      continuous  TIME        MODUL       "
-    "REAL        IMAGINE    ";
+const std::string kFluxChoices = choice_texts(
+    {" fine", " medium", " thick", " normal", " continuous", " TIME", " MODUL", " REAL", " IMAGINE"},
+    12);
 constexpr int kFluxWidth = 12;
 constexpr int kMaxLines = 100;
 
@@ -254,6 +261,16 @@ void fem_window_param(int& mode) {
   (void)c;
 }
 
+int flux_line_number(float vmin, float vmax, int number, float step) {
+  const float computed = (vmax - vmin) / static_cast<float>(number + 1);
+  if (std::fabs(step - computed) <= 1e-6f * std::fabs(computed)) return number;
+  if (!(std::fabs(step) > 0.0f)) return std::numeric_limits<int>::max();  // no end of lines
+  const double lines = std::floor(std::fabs((vmax - vmin) / step));
+  return lines >= static_cast<double>(std::numeric_limits<int>::max())
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(lines);
+}
+
 void fem_flines_param() {
   namespace gm = graphics_param_menu;
   grf::FluxLineParam& f = *state().grf.flux_lines;
@@ -275,17 +292,9 @@ void fem_flines_param() {
     gm::show_real("DIFFR", msk::kEditShow, step);
     msk::mskint("NUMLN", msk::kEditInput, number, gm::kEditAttr, term, status);
     step = (vmax - vmin) / static_cast<float>(number + 1);
-    const float computed = step;
+    if (std::fabs(step) < 1e-20f) return;
     gm::show_real("DIFFR", msk::kEditInput, step);
-    if (std::fabs(computed) < 1e-20f) return;
-    if (!(step > 0.0f)) {
-      write_mess("Number of lines exeeds maximum (100)!!");
-      continue;  // a step of 0 would give no end of lines
-    }
-    if (std::fabs(step - computed) > 1e-6f * std::fabs(computed)) {
-      const double lines = std::floor((vmax - vmin) / step);
-      number = lines > 1e6 ? 1000000 : static_cast<int>(lines);
-    }
+    number = flux_line_number(vmin, vmax, number, step);
     if (number <= gm::kMaxLines && number >= 1) {
       msk::mskint("NUMLN", msk::kEditShow, number, 0, term, status);
       f.num_flines = number;
@@ -303,6 +312,7 @@ void fem_flines_param() {
     }
     msk::mskint("NUMLN", msk::kEditShow, number, 0, term, status);
     write_mess("Number of lines exeeds maximum (100)!!");
+    number = gm::kMaxLines;  // asked again from the largest count
   }
 }
 

@@ -15,5 +15,9 @@ void fem_window_param(int& mode);
 // lines or the step between them (at most 100 lines), width, form and colour; the lines are
 // drawn at its end. Without a solution nothing is asked.
 void fem_flines_param();
+// The number of flux lines for the step between them over the potentials vmin .. vmax: the
+// number given when the step is the one it gives (within a relative 1e-6), else the whole
+// number of steps in the range (the largest int for a step of 0).
+int flux_line_number(float vmin, float vmax, int number, float step);
 
 }  // namespace quelm::ui

@@ -115,7 +115,7 @@ void own_format_file_io(int type, int action, int& status) {
 }
 
 void ask_file_action(int type, int& status) {
-  constexpr std::string_view kActions = " Reset & read  Read & add    Write to file ";
+  constexpr std::string_view kActions = " Reset & read   Read & add     Write to file ";
   constexpr int kActionWidth = 15;
   msk::open_mask("MFACTION", 0);
   int action = 1, term = 0, field_status = 0;

@@ -64,6 +64,11 @@ float row_box_width(int c, float dx) {
 
 }  // namespace
 
+DialogDrawing::DialogDrawing() : was_off_(grf::gd_state().switched_off) {
+  if (!grf::gd_interactive()) grf::gd_state().switched_off = true;
+}
+DialogDrawing::~DialogDrawing() { grf::gd_state().switched_off = was_off_; }
+
 bool window_event(float& x, float& y, int& key) {
   if (!grf::gd_interactive()) return false;
   return grf::gd_locator_event(x, y, key);
@@ -118,6 +123,7 @@ void draw_command_line(float x0, float y0, float x1, float y1, int highlight,
                        int label_width) {
   grf::LocatorState& l = loc();
   if (l.draw_flag == 0 || count < 1) return;
+  const DialogDrawing drawing;
   const float w = x1 - x0, h = y0 - y1;
   const float bar_x1 = vertical ? x1 : x0 + static_cast<float>(count) * w;
   const float bar_y1 = vertical ? y0 - static_cast<float>(count) * h : y1;
@@ -273,6 +279,7 @@ bool returns_at_once(int rule, int item, int count) {
 
 bool graphic_menu(const GraphicMenu& m, int& current, float& x, float& y) {
   if (m.count < 1) return false;
+  const DialogDrawing drawing;
   grf::g_close_segment();
   const PlacedMenu p = place_menu(m);
   int cursor = current >= 1 && current <= m.count ? current : 1;

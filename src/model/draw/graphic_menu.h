@@ -11,6 +11,20 @@
 
 namespace quelm::model {
 
+// While no window shows the dialogs (a run without a display, a picture drawn into a device
+// nobody looks at), their own boxes, bars, prompts and marks are drawn nowhere for the life of
+// the object: the screen device is switched off meanwhile and as before afterwards.
+class DialogDrawing {
+ public:
+  DialogDrawing();
+  ~DialogDrawing();
+  DialogDrawing(const DialogDrawing&) = delete;
+  DialogDrawing& operator=(const DialogDrawing&) = delete;
+
+ private:
+  bool was_off_;
+};
+
 // Event codes of the graphics window.
 inline constexpr int kEventLeftButton = -1;
 inline constexpr int kEventRightButton = -3;

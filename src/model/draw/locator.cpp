@@ -80,6 +80,7 @@ Bar bar_layout() {
 
 void draw_bar(const Bar& b) {
   if (replaying()) return;
+  const DialogDrawing drawing;
   grf::LocatorState& l = locator_of_run();
   l.draw_flag = 1;
   int highlight = l.cursor_item;
@@ -90,19 +91,25 @@ void draw_bar(const Bar& b) {
 }
 
 void erase_bar(const Bar& b) {
+  const DialogDrawing drawing;
   locator_of_run().draw_flag = 1;
   draw_command_line(b.x0, b.y0, b.x1, b.y1, 0, kCommandLabels, kItems, false, 1, 15, 1, kItems,
                     1, 0.01f, grf::view().background_colour, kLabelWidth);
 }
 
-void mark(float x, float y, int colour = 1) { draw_symbol(x, y, colour, 2); }
+void mark(float x, float y, int colour = 1) {
+  const DialogDrawing drawing;
+  draw_symbol(x, y, colour, 2);
+}
 
 void prompt(std::string_view text) {
+  const DialogDrawing drawing;
   const std::array<std::string, 1> cells{std::string(text)};
   const std::array<int, 1> colours{1};
   text_table(cells, 1, 15, colours, 1);
 }
 void clear_prompt() {
+  const DialogDrawing drawing;
   const std::array<std::string, 1> cells{" "};
   const std::array<int, 1> colours{1};
   text_table(cells, 1, 15, colours, 0);

@@ -245,6 +245,7 @@ void read_disp_data(PanelKind kind, float x_norm, float y_norm, std::span<float>
                     bool show, bool edit, std::span<int> label_lengths) {
   const Variant v = variant_of(kind);
   grf::DispPanelState& d = panels();
+  const DialogDrawing drawing;
   grf::g_close_segment();
   if (!show) {
     erase_row(v, y_norm);
@@ -351,6 +352,7 @@ void choice_panel_gr(bool replaying, bool writing, std::string_view field_name,
                      std::string_view title, std::string_view entries, int entry_width, int first,
                      int last, int& current, int mode, bool small) {
   grf::DispPanelState& d = panels();
+  const DialogDrawing drawing;
   const float h = small ? 0.011f : 0.016f;
   const Units u = units(h);
   if (mode == 0) {

@@ -12,6 +12,7 @@
 #include "grf/plot_settings.h"
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
+#include "grf/window/gd_window.h"
 #include "io/units/fortran_io.h"
 #include "model/draw/log_readers.h"
 #include "model/draw/message_boxes.h"
@@ -70,8 +71,15 @@ DialogDrawing::DialogDrawing() : was_off_(grf::gd_state().switched_off) {
 DialogDrawing::~DialogDrawing() { grf::gd_state().switched_off = was_off_; }
 
 bool window_event(float& x, float& y, int& key) {
-  if (!grf::gd_interactive()) return false;
-  return grf::gd_locator_event(x, y, key);
+  float ex = x, ey = y;
+  int ek = key;
+  if (!grf::gd_locator_event(ex, ey, ek)) return false;
+  // A device that shows no window answers with the full stop: no event of a user.
+  if (!grf::gd_interactive() && ek == grf::kGdNoWindowKey) return false;
+  x = ex;
+  y = ey;
+  key = ek;
+  return true;
 }
 
 bool g_new_locator_position(float& x, float& y, int& key) {

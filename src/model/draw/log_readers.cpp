@@ -54,9 +54,13 @@ namespace {
 
 // A field, terminator or menu line: checks the two blanks and finds the first word (start and
 // end); false after the error path.
-bool open_log_record(std::string& line, std::size_t& start, std::size_t& end) {
+// skip_box_header: the header of a question of the mask library ("MFY...") before the line is
+// passed over (a choice recorded while it was asked on the question line).
+bool open_log_record(std::string& line, std::size_t& start, std::size_t& end,
+                     bool skip_box_header = false) {
   if (!replay_state().log_replaying) return false;
   if (!next_log_line(line)) return false;
+  if (skip_box_header && line.compare(0, 3, "MFY") == 0 && !next_log_line(line)) return false;
   if (line[0] != ' ' || line[1] != ' ') {
     replay_error(line.substr(0, 2), "two blanks");
     return false;
@@ -106,10 +110,11 @@ bool parse_log_real(std::string_view word, float& value) {
 }
 
 template <class T, class Parse>
-void read_log_field(std::string& name, T& value, int name_length, Parse parse) {
+void read_log_field(std::string& name, T& value, int name_length, Parse parse,
+                    bool skip_box_header = false) {
   std::string line;
   std::size_t start = 0, end = 0;
-  if (!open_log_record(line, start, end)) return;
+  if (!open_log_record(line, start, end, skip_box_header)) return;
   T v{};
   if (!parse(log_second_word(line, end), v)) {
     replay_error(line.substr(0, 2), "two blanks");
@@ -142,6 +147,10 @@ void read_log_mask(std::string& name, std::string_view expected, int name_length
 
 void read_log_int(std::string& name, int& value, int name_length) {
   read_log_field(name, value, name_length, parse_log_int);
+}
+
+void read_log_choice(std::string& name, int& value, int name_length) {
+  read_log_field(name, value, name_length, parse_log_int, true);
 }
 
 void read_log_real(std::string& name, float& value, int name_length) {

@@ -30,6 +30,9 @@ void read_log_mask(std::string& name, std::string_view expected, int name_length
 // and the value (the second word).
 void read_log_int(std::string& name, int& value, int name_length);
 void read_log_real(std::string& name, float& value, int name_length);
+// The field line of a choice; a question header of the mask library before it ("MFY...", as a
+// choice asked on the question line records it) is passed over.
+void read_log_choice(std::string& name, int& value, int name_length);
 // A terminator line: the number of the terminator named (-1 for a name not in the table).
 void read_log_term(int& terminator);
 // A menu line: the item number (the first three characters of the second word).

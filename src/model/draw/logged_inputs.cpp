@@ -74,7 +74,7 @@ void input_num4(std::string_view text, int count, std::string_view alternatives,
   if (s.log_replaying) {
     std::string name;
     int value = answer;
-    read_log_int(name, value, 6);
+    read_log_choice(name, value, 6);
     if (s.log_replaying) {
       answer = value;
       return;

@@ -48,10 +48,15 @@ TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
         "salient_pole_q-U_1phasig.A7", "salient_pole_q-U_1phasig.I7",
         "salient_pole_Xd''_ges_field.ps", "salient_pole_Xq''_unges_field.ps"})
     EXPECT_TRUE(fs::exists(dir.file(name))) << name;
-  // The copies are the model files as saved at their step: same size as a model file.
-  EXPECT_GT(fs::file_size(dir.file("salient_pole_d-U_1phasig.A7")), 10000u);
+  // The copies are the model as saved at their step: the rewired model differs from the
+  // three-phase one.
+  EXPECT_GT(fs::file_size(dir.file("salient_pole_d-U_1phasig.I7")), 10000u);
+  EXPECT_NE(read_file(dir.file("salient_pole_d-U_1phasig.I7")),
+            read_file(dir.file("salient_pole_d-U_3phasig.I7")));
   if (!has_tool("gs")) GTEST_SKIP() << "no gs";
-  const std::string ps = dir.file("salient_pole_Xd''_ges_field.ps");
+  // The picture under a name without quotes, for the shell.
+  const std::string ps = dir.file("xd2_field.ps");
+  fs::copy_file(dir.file("salient_pole_Xd''_ges_field.ps"), ps);
   const std::string cmd = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + ps + "' > /dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }

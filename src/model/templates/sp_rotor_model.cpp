@@ -357,6 +357,8 @@ void sp_write_progress(const SpRotorCommon& sp, bool script_run, std::string_vie
   }
 }
 
+float sp_reduced_axis(float axis) { return axis >= 3.14159f ? axis - 3.14159f : axis; }
+
 int sp_damper_pairs(int n, int& even) {
   even = n % 2 == 0 ? 1 : 0;
   if (n < 1) return 0;
@@ -408,8 +410,7 @@ void sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
   sp_model::rotor_iron(c);
   if (services.save_tmp) services.save_tmp();
   sp_model::stator_sequence(c);
-  float axis = services.winding_axis ? services.winding_axis(1) : 0.0f;
-  if (axis >= 3.14159f) axis -= 3.14159f;
+  const float axis = sp_reduced_axis(services.winding_axis ? services.winding_axis(1) : 0.0f);
   sp.sp_stator_axis = axis;
   if ((axis >= 3.14f || axis <= 0.001f) && sp.sp_poles_modelled == 1) {
     // One pole cannot carry the reactance runs with this winding: two poles.

@@ -30,6 +30,10 @@ void sp_write_progress(const SpRotorCommon& sp, bool script_run, std::string_vie
 // pole-face windings) from the record.
 int sp_model_winding_count(const SpRotorCommon& sp);
 
+// A magnetic-axis angle below pi as the runs use it: 3.14159 (this constant) taken off an angle
+// of 3.14159 or more.
+float sp_reduced_axis(float axis);
+
 // The pole count of the model after the build (it may rise from 1 to 2).
 void sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
                        const SpBuildServices& services);

@@ -437,8 +437,7 @@ void calc_xd_xq(model::SpRotorCommon& sp, float x, float y) {
   if (!sp.sp_winding_keys.empty()) {
     float axis = 0.0f;
     calc::calc_wdg_axis(sp.sp_winding_keys[0], axis);
-    if (axis >= 3.14159f) axis -= 3.14159f;
-    sp.res.mag_angle_u = axis;
+    sp.res.mag_angle_u = model::sp_reduced_axis(axis);
   }
   const int n = model::sp_model_winding_count(sp);
   const std::vector<std::int32_t> entry = sp.sp_winding_keys;

@@ -144,6 +144,12 @@ TEST(SpWindingCounts, PairsAndWindingsOfTheModel) {
   EXPECT_EQ(model::sp_model_winding_count(sp), 10);  // 2 pairs and the middle bar
 }
 
+TEST(SpWindingCounts, AnAxisOfPiOrMoreLosesTheConstantPi) {
+  EXPECT_NEAR(model::sp_reduced_axis(3.1415927f), 2.62e-6f, 0.05e-6f);
+  EXPECT_EQ(model::sp_reduced_axis(3.1415f), 3.1415f);
+  EXPECT_EQ(model::sp_reduced_axis(0.0f), 0.0f);
+}
+
 TEST(SpWindingCounts, TheWorkingListPutsTheSeriesWindingBeforeTheRotorWindings) {
   std::vector<std::int32_t> keys(500, 0);
   for (int i = 0; i < 24; ++i) keys[static_cast<std::size_t>(i)] = 101 + i;

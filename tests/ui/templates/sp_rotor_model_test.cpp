@@ -3,6 +3,7 @@
 // analytic no-load voltage and an independent linear solution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -106,7 +107,7 @@ TEST_F(SpRotorModel, TheCompletedSectorHasItsWindingsAndPeriodicEdges) {
   EXPECT_GT(elements_with_material(), 10);
   EXPECT_EQ(model::sp_boundary_points(sp(), points, shaft).kind, 3);
   // The script's progress file only in script runs; the marks always.
-  EXPECT_FALSE(std::filesystem::exists("rotor_Prog_01.txt"));
+  EXPECT_FALSE(std::filesystem::exists(sp().sp_model_name + "_Prog_01.txt"));
   const std::vector<std::string> marks = {"[  0%]", "[  5%]", "[ 10%]"};
   EXPECT_EQ(log().progress, marks);
 }
@@ -184,10 +185,28 @@ TEST_F(SpRotorModel, NoFlagsNoCurvesLeaveResultsAtZeroAndNoResultFile) {
   EXPECT_EQ(sp().sp_winding_keys[0], 1);
   EXPECT_EQ(sp().sp_winding_keys[3], 4);
   EXPECT_EQ(sp().sp_model_built, 1);
-  EXPECT_FALSE(std::filesystem::exists("rotor_X.erg"));
-  EXPECT_FALSE(std::filesystem::exists("rotor_KL.erg"));
+  EXPECT_FALSE(std::filesystem::exists(sp().sp_model_name + "_X.erg"));
+  EXPECT_FALSE(std::filesystem::exists(sp().sp_model_name + "_KL.erg"));
   EXPECT_EQ(log().progress.back(), "[100%]");
   EXPECT_EQ(windings(), 7);  // the model of the temporary buffer, not rewired
+}
+
+TEST_F(SpRotorModel, TheLinearQAxisAfterTheSaturatedOneSkipsItsFirstRun) {
+  machine["XQSS_g"] = "1";
+  machine["XQSS_ug"] = "1";
+  machine["LIN_MODE"] = "0";
+  std::string message;
+  ASSERT_EQ(whole_run(message), 0) << message;
+  const std::vector<std::string>& p = log().progress;
+  auto shown = [&](const char* mark) { return std::find(p.begin(), p.end(), mark) != p.end(); };
+  EXPECT_TRUE(shown("[ 35%]"));
+  EXPECT_TRUE(shown("[ 45%]"));
+  EXPECT_FALSE(shown("[ 65%]"));  // no run 1/3 of the unsaturated q axis
+  EXPECT_TRUE(shown("[ 75%]"));
+  EXPECT_FALSE(shown("[ 20%]"));  // no d-axis block
+  EXPECT_EQ(sp().v.UN, 6300.0);
+  EXPECT_GT(sp().res.XQSS_g, 0.0f);
+  EXPECT_GT(sp().res.XQSS_ug, sp().res.XQSS_g);  // unsaturated above saturated
 }
 
 // A linear machine (iron of relative permeability 10 000) without damper slots, where the gap

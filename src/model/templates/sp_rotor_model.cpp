@@ -215,7 +215,7 @@ void rotor_copies(Ctx& c) {
   draw_model();
 }
 
-void airgap_join(Ctx& c) {
+void airgap_join() {
   std::string message;
   int status = 0;
   join_airgap_models(message, status, 60);
@@ -251,7 +251,7 @@ void stator_sequence(Ctx& c) {
   redraw_pictures();
   outer_ring(c);
   rotor_copies(c);
-  airgap_join(c);
+  airgap_join();
   stator_winding(c);
 }
 
@@ -374,17 +374,18 @@ int sp_model_winding_count(const SpRotorCommon& sp) {
 }
 
 SpBoundary sp_boundary_points(const SpRotorCommon& sp, const SpPitchPoints& g, bool shaft) {
-  const sp_model::Ctx c{const_cast<SpRotorCommon&>(sp), g, shaft, SpBuildServices{},
-                        static_cast<float>(sp.v.ALPHAX)};
+  const float turn = static_cast<float>(sp.v.ALPHAX);
+  auto phi = [&](int k) { return g.kp[static_cast<std::size_t>(k)].phi + turn; };
+  auto r = [&](int k) { return g.kp[static_cast<std::size_t>(k)].r; };
   const float poles = static_cast<float>(sp.sp_poles_modelled);
   const float ro = static_cast<float>(sp.RSA + sp.v.R_AUS);
-  const float re1 = shaft ? 0.001f : c.r(26);
-  const float re2 = shaft ? 0.001f : c.r(13);
+  const float re1 = shaft ? 0.001f : r(26);
+  const float re2 = shaft ? 0.001f : r(13);
   SpBoundary b;
-  SpPoint q1 = sp_model::polar(ro, c.phi(11) + poles * sp.TAUP);
-  SpPoint q2 = sp_model::polar(re2, c.phi(13) + poles * sp.TAUP);
-  SpPoint q3 = sp_model::polar(re1, c.phi(13));
-  SpPoint q4 = sp_model::polar(ro, c.phi(11));
+  SpPoint q1 = sp_model::polar(ro, phi(11) + poles * sp.TAUP);
+  SpPoint q2 = sp_model::polar(re2, phi(13) + poles * sp.TAUP);
+  SpPoint q3 = sp_model::polar(re1, phi(13));
+  SpPoint q4 = sp_model::polar(ro, phi(11));
   if (2 * sp.v.P == sp.sp_poles_modelled) {
     q3 = sp_model::polar(q3.r, q3.phi - 0.31415927f);
     q4 = sp_model::polar(q4.r, q4.phi - 0.31415927f);

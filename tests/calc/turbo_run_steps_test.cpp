@@ -133,7 +133,6 @@ TEST_F(TurboRunSteps, TheExcitationAloneGivesTheAirGapFieldAndTheVoltageOfTheFor
   const double emf = std::sqrt(2.0) * w * (r.LAE / 1000.0) * r.turns_factor * r.winding_factors[0] *
                      rg * B1 / r.PPZ;
   EXPECT_NEAR(r.emf_rms / emf, 1.0, 0.03) << r.emf_rms << " " << emf;
-  printf("NUM B1 %g formula %g kc %g emf %g formula %g\n", B1, formula, kc, r.emf_rms, emf);
   for (const std::string& l : lines) ADD_FAILURE() << l;
 }
 
@@ -149,7 +148,112 @@ TEST_F(TurboRunSteps, TheEndWindingInductanceAddsItsReactanceToTheShortCircuit) 
   ASSERT_GT(ik, 0.0);
   ASSERT_GT(ik_l, 0.0);
   EXPECT_NEAR((u0 / ik_l - u0 / ik) / r.X1S, 1.0, 0.02) << u0 << " " << ik << " " << ik_l;
-  printf("NUM u0 %g ik %g ikl %g X %g\n", u0, ik, ik_l, r.X1S);
+  // The windings of a run take the keys in the order of the strand list.
+  const char* expected[] = {"A   ", "B   ", "C   ", "ERR ", "KE01", "KE02"};
+  for (int k = 1; k <= 6; ++k) {
+    model::WbFields f;
+    int key = k;
+    model::read_wb(model::kByKey, key, f);
+    EXPECT_EQ(f.name, expected[k - 1]) << k;
+  }
+}
+
+TEST(TurboStrands, StatorCurrentsNamesAndTurns) {
+  reset_state();
+  model::SmModelCommon& r = sm();
+  r.stator_current = 100.0f;
+  r.current_angle = 0.0f;
+  r.ANZP = 2;
+  r.GGT = 8;
+  r.field_current = 250.0f;
+  const double want[] = {35.355, -17.678, -17.678};
+  for (int s = 1; s <= 3; ++s) {
+    std::string name;
+    float current = 0.0f;
+    int turns = 0;
+    model::sm_strand_wdg_data(s, 1, name, current, turns);
+    EXPECT_NEAR(current, want[s - 1], 1e-3) << s;
+    EXPECT_EQ(turns, 1);
+  }
+  struct Case {
+    int strand, index;
+    const char* name;
+    float current;
+    int turns;
+  };
+  const Case cases[] = {{7, 1, "ERR ", 250.0f, 8}, {8, 1, "KE01", 0.0f, 1}, {9, 12, "DA12", 0.0f, 1},
+                        {10, 3, "R103", 0.0f, 1}, {11, 40, "R240", 0.0f, 1}, {4, 1, "D   ", 0.0f, 1}};
+  for (const Case& c : cases) {
+    std::string name;
+    float current = -1.0f;
+    int turns = 0;
+    model::sm_strand_wdg_data(c.strand, c.index, name, current, turns);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(current, c.current) << c.name;
+    EXPECT_EQ(turns, c.turns) << c.name;
+  }
+  r.ANZP = 0;
+  std::string name;
+  float current = -1.0f;
+  int turns = 0;
+  model::sm_strand_wdg_data(1, 1, name, current, turns);
+  EXPECT_EQ(current, 0.0f);
+  // The end-winding inductance of a strand: 2 ANZP^2 X1S / (2 pi FN LAE/1000 PPZ).
+  r.ANZP = 2;
+  r.X1S = 0.108f;
+  r.FN = 50.0f;
+  r.LAE = 5000.0f;
+  r.PPZ = 1;
+  EXPECT_NEAR(model::sm_end_winding_inductance(), 8.0 * 0.108 / (2.0 * std::numbers::pi * 50.0 * 5.0), 1e-9);
+  r.FN = 0.0f;
+  EXPECT_EQ(model::sm_end_winding_inductance(), 0.0);
+  reset_state();
+}
+
+TEST(TurboFourier, HalfAndFullPeriods) {
+  // Mode 1 with one value: x = (-y1, y1), no mean; A1 = (2/2)(-y1 cos pi + y1 cos 2 pi).
+  const double one[] = {2.0};
+  SmFourier f = sm_fourier(1, one, 1);
+  EXPECT_EQ(f.mean, 0.0);
+  EXPECT_NEAR(f.c[0], 4.0, 1e-12);
+  // Half a period of a cosine sampled at k pi / n: the fundamental alone, no mean.
+  std::vector<double> y(12);
+  for (int k = 0; k < 12; ++k) y[static_cast<std::size_t>(k)] = 3.0 * std::cos(k * std::numbers::pi / 12.0);
+  f = sm_fourier(12, y.data(), 1);
+  EXPECT_NEAR(f.mean, 0.0, 1e-12);
+  EXPECT_NEAR(f.c[0], 3.0, 1e-9);
+  EXPECT_NEAR(f.c[2], 0.0, 1e-9);
+  // A full period of 1 + cos: mean 2 (the doubled A0), fundamental 1.
+  for (int k = 0; k < 12; ++k) y[static_cast<std::size_t>(k)] = 1.0 + std::cos(2.0 * k * std::numbers::pi / 12.0);
+  f = sm_fourier(12, y.data(), 2);
+  EXPECT_NEAR(f.mean, 2.0, 1e-12);
+  EXPECT_NEAR(f.c[0], 1.0, 1e-9);
+  // Up to 120 values are analysed; more give zeros.
+  std::vector<double> many(121, 1.0);
+  EXPECT_GT(sm_fourier(120, many.data(), 1).c[0], 0.0);
+  EXPECT_EQ(sm_fourier(121, many.data(), 1).c[0], 0.0);
+  EXPECT_EQ(sm_fourier(0, many.data(), 1).c[0], 0.0);
+}
+
+TEST(TurboPhasor, TheLoadAngleIsClampedAndAZeroRealPartGivesTheFixedAngles) {
+  reset_state();
+  model::SmModelCommon& r = sm();
+  r.voltage_angle = 4.0f;
+  r.current_angle = 0.3f;
+  r.current_rms = 0.0f;
+  r.emf_rms = 1000.0f;
+  r.R1 = r.X1S = 0.0f;
+  sm_phasor_diagram();
+  EXPECT_FLOAT_EQ(r.voltage_angle, static_cast<float>(std::numbers::pi));
+  EXPECT_NEAR(r.load_angle_set, std::numbers::pi / 2.0, 1e-6);
+  EXPECT_NEAR(r.terminal_voltage, 1000.0, 1e-3);
+  // delta = pi/2: Re = -E cos(delta) = 0, Im = E > 0: tau 0, the power-factor angle theta.
+  r.voltage_angle = static_cast<float>(std::numbers::pi / 2.0);
+  r.emf_rms = 1.0e-8f;
+  sm_phasor_diagram();
+  EXPECT_EQ(r.load_angle_calc, 0.0f);
+  EXPECT_NEAR(r.phase_angle_calc, 0.3f, 1e-6);
+  reset_state();
 }
 
 }  // namespace

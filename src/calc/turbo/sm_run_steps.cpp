@@ -10,8 +10,10 @@
 #include "calc/eval/flux_linkage.h"
 #include "calc/magstat/bh_curves_ready.h"
 #include "calc/magstat/field_calc_entry.h"
+#include "calc/motorsim/voltage_turbo.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/solver/solver_control.h"
+#include "io/files/file_units.h"
 #include "model/db/db_access.h"
 #include "model/db/db_relations.h"
 #include "model/turbo/sm_model_common.h"
@@ -214,6 +216,12 @@ void sm_eval_terminal(int position) {
   r.psi_amplitude = static_cast<float>(f1.c[0] * t / a * r.PPZ);
   if (r.hold_voltage_angle == 0) r.voltage_angle = static_cast<float>(shifted(f1.phase[0]));
   r.emf_rms = static_cast<float>(r.psi_amplitude * w / std::sqrt(2.0));
+  if (f1.c[0] > 0.0 && S > 0) {
+    std::vector<float> e(static_cast<std::size_t>(S));
+    for (int p = 1; p <= S; ++p)
+      e[static_cast<std::size_t>(p - 1)] = static_cast<float>(w * r.psi_amplitude * std::cos(2.0 * kPi * p / S));
+    voltage_turbo(state().io.file_units->result_unit, e, r.field_current, S);
+  }
   for (int k = 1; k <= S; ++k) {
     r.harm_voltage[static_cast<std::size_t>(k - 1)] = static_cast<float>(w * t / a * f1.c[static_cast<std::size_t>(k - 1)] * r.PPZ);
     r.harm_voltage_phase[static_cast<std::size_t>(k - 1)] = static_cast<float>(shifted(f1.phase[static_cast<std::size_t>(k - 1)]));

@@ -102,6 +102,10 @@ void define_from_cursor(MtxList& list) {
   while (count(list) < model::kMaxMtxRegions || list.cursor < count(list)) {
     if (!pick(x, y)) break;
     msk::open_mask(kMask, 0);
+    // A full sequence defined again from an index on makes room first: what lies after the
+    // index goes, as with every pick.
+    if (count(list) >= model::kMaxMtxRegions && list.cursor < count(list))
+      list.regions.resize(static_cast<std::size_t>(list.cursor));
     int status = 1;
     append_mtx_region(x, y, list, status);
     int index = list.cursor;

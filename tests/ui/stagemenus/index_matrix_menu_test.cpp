@@ -90,6 +90,19 @@ TEST_F(IndexMatrixMenu, AFullSequenceTakesNoMoreRegions) {
   EXPECT_TRUE(said(" You can not define more 250 regions"));
 }
 
+// A full sequence can be defined again from its start.
+TEST_F(IndexMatrixMenu, AFullSequenceIsDefinedAgain) {
+  fill(250);
+  test::StageLog log("MFINDMTX");
+  log.menu(kMtxDefine).pick(x_of(se[1]), 0.003).stop().menu(kMtxExit);
+  log.play(dir, "again.MLO");
+  list.modified = 0;
+  index_matrix_loop(list);
+  EXPECT_TRUE(log.all_read());
+  ASSERT_EQ(list.regions.size(), 1u);
+  EXPECT_EQ(list.regions[0].key, se[1]);
+}
+
 // REPLAC from the index after the last appends the regions picked; DISPLA from the last entry
 // shows it without a question.
 TEST_F(IndexMatrixMenu, ReplaceAfterTheLastAppendsAndDisplayFromTheLastAsksNothing) {

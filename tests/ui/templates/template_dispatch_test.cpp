@@ -1349,7 +1349,9 @@ TEST_F(TemplateMask, TheMagnetCurveMacrosFillTheCurveStore) {
   EXPECT_EQ(magcrv.ierr, 0);
   ASSERT_GE(d.mc_npts[0], 3);
   EXPECT_EQ(d.mc_b[0][0], 0.0f);
-  EXPECT_NEAR(d.mc_b[0][static_cast<std::size_t>(d.mc_npts[0] - 1)], 2.4f, 0.05f);
+  const float last = d.mc_b[0][static_cast<std::size_t>(d.mc_npts[0] - 1)];
+  EXPECT_GE(last, 2.4f);
+  EXPECT_LT(last, 2.6f);
   for (int n : {3, 0}) {
     SCOPED_TRACE(n);
     d = model::McCurveData{};

@@ -22,36 +22,36 @@ namespace quelm::ui {
 
 namespace remanence_menu_detail {
 
-constexpr int kChoiceWidth = 12;
-constexpr int kAnsmodOffset = 3;  // ANSMOD shows entry anisotropy + 3
-constexpr int kEditAttr = 4;
-constexpr int kHintRow = 23;
-constexpr int kPickMode = -6;
-constexpr float kLowPermeability = 0.98f;
-constexpr const char* kSelectText = " Select subregion/superelement, terminate with <.>";
+constexpr int kRemzChoiceWidth = 12;
+constexpr int kRemzAnsmodOffset = 3;  // ANSMOD shows entry anisotropy + 3
+constexpr int kRemzEditAttr = 4;
+constexpr int kRemzHintRow = 23;
+constexpr int kRemzPickMode = -6;
+constexpr float kRemzLowPermeability = 0.98f;
+constexpr const char* kRemzSelectText = " Select subregion/superelement, terminate with <.>";
 
 const std::string& ansmod_texts() {
-  static const std::string list = blank_pad("cartesian", kChoiceWidth) +
-                                  blank_pad("polar", kChoiceWidth) +
-                                  blank_pad("isotropic", kChoiceWidth) +
-                                  blank_pad("anisotropic", kChoiceWidth);
+  static const std::string list = blank_pad("cartesian", kRemzChoiceWidth) +
+                                  blank_pad("polar", kRemzChoiceWidth) +
+                                  blank_pad("isotropic", kRemzChoiceWidth) +
+                                  blank_pad("anisotropic", kRemzChoiceWidth);
   return list;
 }
 const std::string& orientation_texts() {
   static const std::string list =
-      blank_pad("parall-aniso", kChoiceWidth) + blank_pad("polar-aniso", kChoiceWidth);
+      blank_pad("parall-aniso", kRemzChoiceWidth) + blank_pad("polar-aniso", kRemzChoiceWidth);
   return list;
 }
 
 void show_choice(const char* name, const std::string& list, int value) {
   int term = 0, status = 0;
-  msk::mskchoice(name, msk::kEditShow, list, kChoiceWidth, 0, value, term, status);
+  msk::mskchoice(name, msk::kEditShow, list, kRemzChoiceWidth, 0, value, term, status);
 }
 void edit_choice(const char* name, const std::string& list, int& value) {
   int term = 0, status = 0;
-  msk::mskchoice(name, msk::kEditShow, list, kChoiceWidth, 0, value, term, status);
-  msk::mskchoice(name, msk::kEditInput, list, kChoiceWidth, kEditAttr, value, term, status);
-  msk::mskchoice(name, msk::kEditShow, list, kChoiceWidth, 0, value, term, status);
+  msk::mskchoice(name, msk::kEditShow, list, kRemzChoiceWidth, 0, value, term, status);
+  msk::mskchoice(name, msk::kEditInput, list, kRemzChoiceWidth, kRemzEditAttr, value, term, status);
+  msk::mskchoice(name, msk::kEditShow, list, kRemzChoiceWidth, 0, value, term, status);
 }
 void show_real(const char* name, float value) {
   int term = 0, status = 0;
@@ -60,11 +60,11 @@ void show_real(const char* name, float value) {
 void edit_real(const char* name, float& value) {
   int term = 0, status = 0;
   msk::mskreal(name, msk::kEditShow, value, 0, term, status);
-  msk::mskreal(name, msk::kEditInput, value, kEditAttr, term, status);
+  msk::mskreal(name, msk::kEditInput, value, kRemzEditAttr, term, status);
   msk::mskreal(name, msk::kEditShow, value, 0, term, status);
 }
-void hint(std::string_view text) { write_mess_at(kHintRow, 1, kEditAttr, blank_pad(text, 80)); }
-void clear_hint() { write_mess_at(kHintRow, 1, 0, std::string(80, ' ')); }
+void hint(std::string_view text) { write_mess_at(kRemzHintRow, 1, kRemzEditAttr, blank_pad(text, 80)); }
+void clear_hint() { write_mess_at(kRemzHintRow, 1, 0, std::string(80, ' ')); }
 
 }  // namespace remanence_menu_detail
 
@@ -80,16 +80,16 @@ void remz_mask(int mode, int& anisotropy, float& max_remanence, float& mu_r, int
     return;
   }
   msk::open_mask(mode == kRemzFirstQuadrant ? "MFREMZ1" : "MFREMZ2", 0);
-  show_choice("ANSMOD", ansmod_texts(), anisotropy + kAnsmodOffset);
+  show_choice("ANSMOD", ansmod_texts(), anisotropy + kRemzAnsmodOffset);
   show_real("MAGN1", max_remanence);
   if (anisotropy != 0) {
     show_choice("MECOSY", orientation_texts(), orientation);
     show_real("EASYDR", easy_angle);
   }
   if (mode == kRemzFirstQuadrant) {
-    int choice = anisotropy + kAnsmodOffset;
+    int choice = anisotropy + kRemzAnsmodOffset;
     edit_choice("ANSMOD", ansmod_texts(), choice);
-    anisotropy = choice - kAnsmodOffset == 1 ? 1 : 0;
+    anisotropy = choice - kRemzAnsmodOffset == 1 ? 1 : 0;
     if (anisotropy != 0) {
       show_choice("MECOSY", orientation_texts(), orientation);
       show_real("EASYDR", easy_angle);
@@ -126,14 +126,14 @@ void fem_remanence() {
   const bool from_curve = answer == kAnswerYes;
   remz_mask(kRemzFirstQuadrant, dialog.direction_mode, p.max_remanence, p.recoil_mu_r,
             dialog.coord_form, p.easy_angle);
-  model::show_message_gr(0, 0, 5, kSelectText);
+  model::show_message_gr(0, 0, 5, kRemzSelectText);
   bool asked = false;
   for (;;) {
     float x = 0.0f, y = 0.0f;
     int key = 0;
     std::vector<std::int32_t> keys;
     while (keys.empty()) {
-      model::locate_rph(kPickMode, x, y, key);
+      model::locate_rph(kRemzPickMode, x, y, key);
       if (key == model::kPickCodeEnd) break;
       int mode = model::kPickSubregion, status = 0;
       model::get_se_at_pos(x, y, key, mode, keys, status);
@@ -154,7 +154,7 @@ void fem_remanence() {
       if (!asked) {
         remz_mask(kRemzFourthQuadrant, dialog.direction_mode, p.max_remanence, p.mu_r_4th,
                   dialog.coord_form, p.easy_angle);
-        if (p.mu_r_4th < kLowPermeability) write_mess(" Realtive permeability lower than 1.0 !!");
+        if (p.mu_r_4th < kRemzLowPermeability) write_mess(" Realtive permeability lower than 1.0 !!");
       }
     } else {
       dialog.limit1 = -p.max_remanence;

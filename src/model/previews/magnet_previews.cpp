@@ -209,7 +209,10 @@ void draw_magnet_iron_3() {
     s.line(f(m1(0.0, 0.0)), f(m1(length, 0.0)));
     s.line(f(m1(0.0, 4.0)), f(m1(length, 4.0)));
     s.line(f(m1(length, 0.0)), f(m1(length, 4.0)));
-    s.line(f(m1(0.0, 5.0)), f(m1(length + 2.0, 5.0)));
+    s.line(f(m1(0.0, 0.0)), f(m1(0.0, 4.0)));
+    // The pocket's inner boundary, in two pieces meeting beside the magnet's far end.
+    s.line(f(m1(0.0, 5.0)), f(m1(length, 5.0)));
+    s.line(f(m1(length, 5.0)), f(m1(length + 2.0, 5.0)));
     const Pt end{f(m1(length + 2.0, 5.0))};
     const Pt bent = upper ? Pt{1.5, end.y} : Pt{end.x, 1.5};
     s.line(end, bent);
@@ -218,7 +221,10 @@ void draw_magnet_iron_3() {
     s.line(side, f(m1(length, 0.0)));
   }
   s.line(m1(0.0, 4.0), mm(m1(0.0, 4.0)));
-  s.line(m1(0.0, 5.0), mm(m1(0.0, 5.0)));
+  // The pocket boundary across the apex, with its corner on the pole axis.
+  const Pt apex_in = 0.5 * (m1(0.0, 5.0) + mm(m1(0.0, 5.0)));
+  s.line(m1(0.0, 5.0), apex_in);
+  s.line(apex_in, mm(m1(0.0, 5.0)));
   s.arc(6.0, 0.0, 6.0, 90.0, kBlack, 10);
   s.line({0.0, 6.0}, {0.0, 26.0});
   s.line({6.0, 0.0}, {26.0, 0.0});
@@ -311,10 +317,10 @@ void draw_magnet_iron_5() {
   };
   // The outline through draw_line_col: the sector's straight edges never reach the capture.
   if (s.on()) grf::g_color(kBlack);
-  // The plain line sets its colour when it differs from the one it set last: forget that, so
-  // that every preview starts the same.
-  grf::view().last_line_colour = -1;
+  // The plain line sets its colour when it differs from the one it set last: forget that
+  // before each piece, so that every piece is a drawing call of its own on the device.
   const auto col = [&](Pt a, Pt b) {
+    grf::view().last_line_colour = -1;
     if (s.on()) draw_line_col(static_cast<float>(a.x * 1e-3), static_cast<float>(a.y * 1e-3),
                               static_cast<float>(b.x * 1e-3), static_cast<float>(b.y * 1e-3),
                               kBlack);
@@ -349,13 +355,26 @@ void draw_magnet_iron_5() {
   for (const double sgn : {-1.0, 1.0}) {
     const double v0 = sgn * half, v1 = sgn * (half + 16.0);
     const Pt a = along(axis, u_out, v0), b = along(axis, u_out - 25.4, v0);
-    const Pt c = along(axis, u_out - 25.4, v1), d = along(axis, u_out, v1);
+    // A far corner rounded by three short lines: a quarter circle of radius 3 in three
+    // chords, from the side to the far side.
+    const auto corner = [&](double u_corner, double du) {
+      // du +1: the corner at the pocket's inner side; -1 at its outer side.
+      const double uc = u_corner + du * 3.0, vc = v1 - sgn * 3.0;
+      Pt prev = along(axis, u_corner, vc);
+      for (int k = 1; k <= 3; ++k) {
+        const double t = k * 30.0 * 3.14159265358979 / 180.0;
+        const Pt next = along(axis, uc - du * 3.0 * std::cos(t), vc + sgn * 3.0 * std::sin(t));
+        col(prev, next);
+        prev = next;
+      }
+    };
     col(b, along(axis, u_out - 25.4, v1 - sgn * 3.0));
-    col(along(axis, u_out - 25.4, v1 - sgn * 3.0), c + along(axis, 1.0, -sgn * 1.0));
-    col(c + along(axis, 1.0, -sgn * 1.0), along(axis, u_out - 22.4, v1));
-    col(along(axis, u_out - 22.4, v1), along(axis, u_out - 3.0, v1));
-    col(along(axis, u_out - 3.0, v1), d + along(axis, -1.0, -sgn * 1.0));
-    col(d + along(axis, -1.0, -sgn * 1.0), along(axis, u_out, v1 - sgn * 3.0));
+    corner(u_out - 25.4, 1.0);
+    // The far side in two pieces, meeting at its middle.
+    const Pt far_mid = along(axis, u_out - 12.7, v1);
+    col(along(axis, u_out - 22.4, v1), far_mid);
+    col(far_mid, along(axis, u_out - 3.0, v1));
+    corner(u_out, -1.0);
     col(along(axis, u_out, v1 - sgn * 3.0), a);
     col(along(axis, u_slot, v0), along(axis, u_out - 25.4, v0));
   }

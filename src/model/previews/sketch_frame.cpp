@@ -66,6 +66,9 @@ Sketch::Sketch(double xmin, double ymin, double xmax, double ymax, float label_s
   if (pen) outline();
 }
 
+Sketch::Sketch(float label_size, double arrow)
+    : on_(grf::view().graphics_on != 0), label_size_(label_size), arrow_(arrow) {}
+
 void Sketch::outline() {
   if (!on_) return;
   grf::g_lwidth(kOutlineWidth);
@@ -89,6 +92,14 @@ void Sketch::line(Pt a, Pt b, int colour) const {
   draw_line_dxf(m(a.x), m(a.y), m(b.x), m(b.y), colour);
 }
 
+void Sketch::plain(Pt a, Pt b, int colour) const {
+  if (!on_) return;
+  // The plain line sets its colour only when it differs from the one it set last: forget
+  // that, so that each piece is a drawing call of its own.
+  grf::view().last_line_colour = kNoColour;
+  draw_line_col(m(a.x), m(a.y), m(b.x), m(b.y), colour);
+}
+
 void Sketch::line2(Pt a, Pt b, int colour) const {
   line(a, b, colour);
   line(mirror(a), mirror(b), colour);
@@ -101,10 +112,10 @@ void Sketch::arc(double r1, double deg1, double r2, double deg2, int colour, int
   draw_arc_polar(m(r1), rad(deg1), m(r2), rad(deg2), points, 0.0f, colour);
 }
 
-void Sketch::arc_about(Pt centre, double radius, Pt from, Pt to, int colour) const {
+void Sketch::arc_about(Pt centre, double radius, Pt from, Pt to, int colour, int points) const {
   grf::view().last_line_colour = kNoColour;
   draw_arc_nodes(m(radius_of(from)), rad(angle_of(from)), m(radius_of(to)), rad(angle_of(to)),
-                 m(centre.x), m(centre.y), m(radius), 20, 0.0f, colour);
+                 m(centre.x), m(centre.y), m(radius), points, 0.0f, colour);
 }
 
 void Sketch::circle_about(Pt centre, double radius, Pt at, int colour) const {

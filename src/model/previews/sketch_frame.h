@@ -44,19 +44,25 @@ class Sketch {
   Sketch(double xmin, double ymin, double xmax, double ymax, float label_size, double arrow,
          bool pen = true);
 
+  // A sketch drawn over what the window shows, in the window its caller has set.
+  Sketch(float label_size, double arrow);
+
   void outline();  // width 16600, colour 8
   void thin();     // width 0, colour 8
   void dims();     // colour 4
 
   // Straight piece through draw_line_dxf.
   void line(Pt a, Pt b, int colour = kBlack) const;
+  // Straight piece through draw_line_col: always on the screen, never captured.
+  void plain(Pt a, Pt b, int colour = kBlack) const;
   // Mirror pair of a straight piece about the y axis.
   void line2(Pt a, Pt b, int colour = kBlack) const;
   // Arc about the origin from (r1, deg1) counter-clockwise to (r2, deg2), radius interpolated.
   void arc(double r1, double deg1, double r2, double deg2, int colour = kBlack,
            int points = 20) const;
   // Arc about the centre, counter-clockwise from `from` to `to` (both on the arc).
-  void arc_about(Pt centre, double radius, Pt from, Pt to, int colour = kBlack) const;
+  void arc_about(Pt centre, double radius, Pt from, Pt to, int colour = kBlack,
+                 int points = 20) const;
   // The full circle about the centre, starting and ending at `at`.
   void circle_about(Pt centre, double radius, Pt at, int colour = kBlack) const;
 

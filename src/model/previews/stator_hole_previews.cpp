@@ -247,7 +247,9 @@ void draw_stator3_linear() {
     const Pt low_c{23.5, 25.0}, up_c{24.5, 39.0};
     const Pt open{27.5, 15.0}, open_top{27.5, 18.0};
     const Pt corner_low = tangent(open_top, low_c, 5.0, 1);
-    s.line(f({12.5, 15.0}), f(open));
+    // The air-gap side and the yoke top in two pieces each, meeting under the slot side.
+    s.line(f({12.5, 15.0}), f({18.5, 15.0}));
+    s.line(f({18.5, 15.0}), f(open));
     s.line(f(open), f(open_top));
     s.line(f(open_top), f(corner_low));
     s.line(f({18.5, 25.0}), f({18.5, 39.0}));
@@ -256,7 +258,8 @@ void draw_stator3_linear() {
     s.line(f({10.0, 25.0}), f({10.0, 39.0}));
     s.line(f({10.0, 39.0}), f({10.0, 45.0}));
     s.line(f({10.0, 45.0}), f({10.0, 55.0}));
-    s.line(f({10.0, 55.0}), f({30.0, 55.0}));
+    s.line(f({10.0, 55.0}), f({18.5, 55.0}));
+    s.line(f({18.5, 55.0}), f({30.0, 55.0}));
     const auto arc = [&](Pt c, double r, Pt a, Pt b) {
       if (right) {
         s.arc_about(f(c), r, f(b), f(a));

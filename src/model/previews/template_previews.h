@@ -50,6 +50,31 @@ void draw_stator3_linear();  // also sets the linear template's words, see its f
 void draw_stator_5();
 void draw_stator_kw();
 
+// The sketches of the KS, BG, 3, 4, 41 and induction-machine stator slots.
+void draw_stator_ks1();
+void draw_stator_ks2();
+void draw_stator_ks3();
+void draw_stator_bg();
+void draw_stator_3();  // "STATOR_3" and "STA/ROT_3"
+void draw_stator_4();  // "STATOR_4" and "STA/ROT_4"
+void draw_stator_s41();
+void draw_stator_asyn();
+
+// The sketches of the rotor slots, the salient-pole rotor and the holes.
+void draw_rotor_4();
+void draw_rotor_8();
+void draw_rot_hsm();
+void draw_hole_general();
+void draw_hole_multi();
+
+// The sketches of the linear, surface, embedded, V and shell magnets.
+void draw_m_sector_lin();
+void draw_magnet_n();
+void draw_magnet_iron_2();
+void draw_magnet_iron_4();
+void draw_magnet_iron_v();
+void draw_magnet_shell();
+
 // The sketches of the magnet templates.
 void draw_magnet_in_iron();
 void draw_magnet_sector();

@@ -315,20 +315,24 @@ TEST_F(GdWindowOnX, APictureStandsAt100By25InTheWindowWhateverItsSize) {
 TEST_F(GdWindowOnX, ATemplateSketchShowsInTheWindowAsOnTheCanvas) {
   g_init_f(0, "BASE", io::run_scratch_dir() + "PREVIEWX");
   view().graphics_on = 1;
-  model::previews::draw_template_preview("HOLE_TEETH");
-  EXPECT_EQ(differing_pixels(), 0);
-  // The sketch drew: many pixels of the canvas are not the window's white or blue background.
-  int drawn = 0;
-  {
-    std::lock_guard lock(dev->canvas()->mutex());
-    const platform::Rgba corner = dev->canvas()->pixel(0, 0);
-    for (int j = 0; j < dev->area_height(); ++j)
-      for (int i = 0; i < dev->area_width(); ++i) {
-        const platform::Rgba c = dev->canvas()->pixel(i, j);
-        drawn += c.r != corner.r || c.g != corner.g || c.b != corner.b;
-      }
+  for (const char* name : {"HOLE_TEETH", "ROT_HSM"}) {
+    SCOPED_TRACE(name);
+    model::previews::draw_template_preview(name);
+    EXPECT_EQ(differing_pixels(), 0);
+    // The sketch drew: many pixels of the canvas are not the window's white or blue
+    // background.
+    int drawn = 0;
+    {
+      std::lock_guard lock(dev->canvas()->mutex());
+      const platform::Rgba corner = dev->canvas()->pixel(0, 0);
+      for (int j = 0; j < dev->area_height(); ++j)
+        for (int i = 0; i < dev->area_width(); ++i) {
+          const platform::Rgba c = dev->canvas()->pixel(i, j);
+          drawn += c.r != corner.r || c.g != corner.g || c.b != corner.b;
+        }
+    }
+    EXPECT_GT(drawn, 1000);
   }
-  EXPECT_GT(drawn, 1000);
   g_close_library();
 }
 

@@ -14,6 +14,7 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "grf/grf_directory.h"
 #include "grf/view_hooks.h"
 #include "model/db_test_helpers.h"
 #include "model/draw/grx_file.h"

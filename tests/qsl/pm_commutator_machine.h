@@ -52,16 +52,25 @@ x, y = at(r_stator, r_yoke, 0)
 def_mat_fm(x, y, "blue", 1000, 100)
 )";
 
-// The machine with the node distance `belt_ndt` (mm) on the belts and in the gap.
-inline std::string pm_commutator_machine(const char* belt_ndt) {
+// The radii r_core, r_belt, r_split, r_gap, r_stator, r_yoke (mm) of the machine above.
+inline constexpr const char* kPmCommutatorRadii = "20, 26, 28, 30, 35, 50";
+// The same motor with its winding filling the gap as a slotless armature's normally does: a
+// larger armature iron (24), the belts 24..29 up to the magnets, the torque path at 29.5 in the
+// air layer left; the flux the coils link differs from the flux through the path by the leakage
+// across the 5 mm winding only (1.5 %).
+inline constexpr const char* kFullGapRadii = "24, 29, 29.5, 30, 35, 50";
+
+// The machine with the node distance `belt_ndt` (mm) on the belts and in the gap and the radii
+// `radii` (mm, in the order of kPmCommutatorRadii).
+inline std::string pm_commutator_machine(const char* belt_ndt,
+                                         const char* radii = kPmCommutatorRadii) {
   return std::string(R"(
 new_model_force('pm_dc', 'two-pole PM commutator motor')
 global_unit('mm')
 cosys('polar')
 set_dev_data("arm_length", 100)
-local r_core, r_belt, r_split, r_gap, r_stator, r_yoke = 20, 26, 28, 30, 35, 50
-local belt_ndt = )") +
-         belt_ndt + "\n" + kSlotlessArmature + R"(for k = 0, 3 do
+local r_core, r_belt, r_split, r_gap, r_stator, r_yoke = )") +
+         radii + "\nlocal belt_ndt = " + belt_ndt + "\n" + kSlotlessArmature + R"(for k = 0, 3 do
   x, y = at(r_gap, r_stator, 90 * k + 45)
   def_mat_pm(x, y, "red", 1.0, 1.05, 0, "parallel", 100)
 end

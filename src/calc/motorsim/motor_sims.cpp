@@ -45,7 +45,6 @@ namespace quelm::calc {
 namespace motor_sims_detail {
 
 constexpr std::size_t kMessageLength = 60;
-constexpr int kKeyEndPicking = 46;
 constexpr int kPmSteps = 8;
 
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
@@ -217,17 +216,17 @@ bool pick_windings(const char* prompt, int cls, const std::vector<SimWinding>& a
     float x = 0.0f, y = 0.0f;
     int key_code = 0;
     model::locate_rph(0, x, y, key_code);
-    if (key_code == kKeyEndPicking) return true;
+    if (key_code == model::kKeyEndPicking) return true;
     int key = 0, found = 0;
     model::find_wb_at_xy(x, y, key, found);
     const auto w = std::find_if(all.begin(), all.end(),
                                 [&](const SimWinding& s) { return s.key == key; });
     if (key <= 0 || w == all.end()) {
-      write_mess(" No winding found at pointer location");
+      model::message_ok(" No winding found at pointer location");
       continue;
     }
     if (w->cls != cls) {
-      write_mess(" Wrong winding type");
+      model::message_ok(" Wrong winding type");
       continue;
     }
     if (std::find(selected.begin(), selected.end(), key) == selected.end())

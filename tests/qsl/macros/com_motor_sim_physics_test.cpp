@@ -24,7 +24,7 @@ namespace com_motor_sim_physics_test {
 
 constexpr const char* kComMotorSimRun = R"(
 m.curr_step = 1       m.current = 2.5      m.brush_angl = 0     m.skew_angle = 0
-m.num_skew_step = 0   m.brush_width = 0.05 m.fc_radius = 27     m.arm_length = 100
+m.num_skew_step = 0   m.brush_width = 0.05 m.fc_radius = 29.25  m.arm_length = 100
 m.num_arm_bar = 240   m.num_fi_turns = 0   m.num_pol_pair = 1   m.npols_gen = 2
 m.num_par_wdgs = 2    m.ex_condition = 0   m.speed = 3000       m.forcedens = 0
 m.calc_react = 0      m.calc_fe_loss = 0   m.delta_br_angl = 0
@@ -35,8 +35,10 @@ st_cm = run_models('com-motor_sim')
 class ComMotorSimPhysics : public QslFixture {};
 
 TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
-  ASSERT_EQ(run(pm_commutator_machine("3")), "") << log();
-  ASSERT_EQ(run(kPmMotorSimRun), "") << log();
+  ASSERT_EQ(run(pm_commutator_machine("3", kFullGapRadii)), "") << log();
+  std::string pm_run = kPmMotorSimRun;
+  pm_run.replace(pm_run.find("m.fc_radius = 28"), 16, "m.fc_radius = 29.5");
+  ASSERT_EQ(run(pm_run), "") << log();
   const float emk1 = state().calc.results->motor_sim.flux_tables.emk[1];
   const float pm_torq = state().calc.results->motor_sim.flux_tables.torq[8];
   ASSERT_GT(emk1, 0.0f);

@@ -55,10 +55,10 @@ def_mat_fm(x, y, "blue", 1000, 100)
 // The radii r_core, r_belt, r_split, r_gap, r_stator, r_yoke (mm) of the machine above.
 inline constexpr const char* kPmCommutatorRadii = "20, 26, 28, 30, 35, 50";
 // The same motor with its winding filling the gap as a slotless armature's normally does: a
-// larger armature iron (24), the belts 24..29 up to the magnets, the torque path at 29.5 in the
-// air layer left; the flux the coils link differs from the flux through the path by the leakage
-// across the 5 mm winding only (1.5 %).
-inline constexpr const char* kFullGapRadii = "24, 29, 29.5, 30, 35, 50";
+// larger armature iron (25), the belts 25..29 up to the magnets, the air layer 29..30 split at
+// 29.5 (the torque path); the flux through the path circle exceeds the flux the coils link by
+// the flux leaking across the 4 mm winding only (1 %).
+inline constexpr const char* kFullGapRadii = "25, 29, 29.5, 30, 35, 50";
 
 // The machine with the node distance `belt_ndt` (mm) on the belts and in the gap and the radii
 // `radii` (mm, in the order of kPmCommutatorRadii).

@@ -501,7 +501,11 @@ void uni_motor_sim(UniMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& sp
     src.set(frac);
     const float ii = t_sum / static_cast<float>(n_arm) * frac * static_cast<float>(pole_count);
     if (!solve(status, message)) return;
-    if (std::fabs(ii) > 1e-6f)
+    // The first step carries a millionth of the currents: its torque is that of the magnets
+    // and of the discretisation, not one of the armature current, and divided by that current
+    // it would give the table a torque flux of any size and sign. It stays 0 and is
+    // extrapolated from the steps above.
+    if (i > 1 && std::fabs(ii) > 1e-6f)
       t.torq[k] = static_cast<float>(pole_count / poles_model) * path.torque() / ii;
     const float da = model::vpot_spread_in_radius(2.0f * radius);
     t.emk[k] = std::fabs(static_cast<float>(emk_factor) * da / kTwoPi);

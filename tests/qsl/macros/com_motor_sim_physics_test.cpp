@@ -1,10 +1,11 @@
-// run_models("com-motor_sim") on the two-pole PM commutator motor of the PM-motor test (slotless
-// armature of six full-pitch coils, linear iron; a coarser mesh on the belts and in the gap, the
-// constants move by 0.1 %): the voltage constant from the rectified brush voltage of the no-load
-// run and the torque per ampere of the load steps are the machine constant of the flux the coils
-// link, the EMK flux of "pm-motor_sim" that of the flux through its torque path; the phase
-// angles identified are written back into the current file, and the result file holds the
-// winding lines.
+// run_models("com-motor_sim") on the two-pole PM commutator motor of the PM-motor test with
+// its winding filling the gap up to the magnets, as a slotless armature's does (six full-pitch
+// coils on a 25 mm armature iron, belts to 29 mm, the torque path in the air layer left; linear
+// iron; a coarse mesh on the belts and in the gap): the voltage constant from the rectified
+// brush voltage of the no-load run and the torque per ampere of the load steps are the machine
+// constant of the flux the coils link, the EMK flux of "pm-motor_sim" that of the flux through
+// its torque path, and the two agree within 5 %; the phase angles identified are written back
+// into the current file, and the result file holds the winding lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,12 +64,12 @@ TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
   EXPECT_NEAR(t.torq[1] * 100.0, linked, 0.01 * linked);
   EXPECT_NEAR(ke, pm_torq, 0.03 * pm_torq);
   // The EMK flux of "pm-motor_sim" is Z / (2 pi) times the potential spread inside the torque
-  // path circle (28 mm): the flux through that circle, of which the coils spread over the belts
-  // from 20 to 26 mm link 4.5 % less, and less again by the 30-degree belt spread (1.1 %).
-  // It lies that much above the linked flux, and 6.6 % above kE.
-  EXPECT_GT(emk1, 1.04 * linked);
-  EXPECT_LT(emk1, 1.075 * linked);
-  EXPECT_NEAR(ke, emk1, 0.07 * emk1);
+  // path circle (29.5 mm): the flux through that circle, of which the coils spread over the
+  // belts from 25 to 29 mm link 1 % less (the flux leaking across the winding), and less again
+  // by the 30-degree belt spread (1.1 %). It lies 2.5 % above the linked flux, 3.7 % above kE.
+  EXPECT_GT(emk1, 1.02 * linked);
+  EXPECT_LT(emk1, 1.045 * linked);
+  EXPECT_NEAR(ke, emk1, 0.05 * emk1);
   ASSERT_EQ(t.count, 3);
   EXPECT_FLOAT_EQ(t.cur[1], 5.0f);  // 2 circuits of 2.5 A
   EXPECT_FLOAT_EQ(t.cur[3], 12.5f);

@@ -115,6 +115,10 @@ TEST_F(MotorSimReaders, TheUniversalMotorTakesItsCurrentStepsFromTheSimulationSt
         << log();
     EXPECT_EQ(flux_steps(), c.current_steps);
     ASSERT_GE(std::stoi(eval("st")), 0) << log();
+    // The first step, at a millionth of the currents, takes its torque flux from the steps
+    // above: the iron is linear, the torque flux of every step the same.
+    const calc::MotorFluxTables& t = state().calc.results->motor_sim.flux_tables;
+    EXPECT_NEAR(t.torq[1], t.torq[2], 0.01 * t.torq[2]);
 
     // The characteristic file: the number of points asked for, a line per current step, and
     // a row per current of the sweep from 2 IN down to 0.05 IN whose speed lies in the limits.

@@ -26,7 +26,7 @@ namespace {
 constexpr float kAnchorX = -0.98f, kAnchorY = -0.89f;
 constexpr std::size_t kLabelLength = 60;
 
-msk::MskState& log_state() { return *state().msk.masks; }
+msk::MskState& input_log_masks() { return *state().msk.masks; }
 
 void panel(PanelKind kind, std::string_view label, float& value, bool integer_only, int mode) {
   std::array<float, 1> values{value};
@@ -43,7 +43,7 @@ int nearest(float v) { return static_cast<int>(std::lround(v)); }
 
 void input_real_gr(std::string_view field_name, std::string_view label, float& value, int mode,
                    PanelKind kind) {
-  msk::MskState& s = log_state();
+  msk::MskState& s = input_log_masks();
   if (s.log_replaying && mode == 1) {
     std::string name(field_name);
     read_log_real(name, value, 6);
@@ -55,7 +55,7 @@ void input_real_gr(std::string_view field_name, std::string_view label, float& v
 
 void input_int_gr(std::string_view field_name, std::string_view label, int& value, int mode,
                   PanelKind kind) {
-  msk::MskState& s = log_state();
+  msk::MskState& s = input_log_masks();
   if (s.log_replaying) {
     std::string name(field_name);
     read_log_int(name, value, 6);
@@ -70,7 +70,7 @@ void input_int_gr(std::string_view field_name, std::string_view label, int& valu
 void input_num4(std::string_view text, int count, std::string_view alternatives, int width,
                 int& answer) {
   if (count > 4 || count < 1) return;
-  msk::MskState& s = log_state();
+  msk::MskState& s = input_log_masks();
   if (s.log_replaying) {
     std::string name;
     int value = answer;
@@ -109,7 +109,7 @@ void input_num4(std::string_view text, int count, std::string_view alternatives,
 
 void show_mesh_size(int mode) {
   if (state().grf.locator->draw_flag == 0) return;
-  msk::MskState& s = log_state();
+  msk::MskState& s = input_log_masks();
   const bool replaying = s.log_replaying;
   s.log_replaying = false;
   int elements = get_numel();

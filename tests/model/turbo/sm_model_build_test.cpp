@@ -172,7 +172,9 @@ TEST_F(SmModelBuild, EachFailureNamesTheStepThatFailed) {
     sm_build_geometry(c.kind, marker, status, message);
     EXPECT_EQ(sm().sm_message_line.size(), 75u) << c.what;
     EXPECT_EQ(sm().sm_message_line.rfind(c.text, 0), 0u) << c.what << ": [" << sm().sm_message_line << "]";
-    if (c.kind != 3) EXPECT_GT(status, 0) << c.what;
+    if (c.kind != 3) {
+      EXPECT_GT(status, 0) << c.what;
+    }
   }
 }
 

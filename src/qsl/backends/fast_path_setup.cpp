@@ -205,8 +205,7 @@ struct PathSetup {
       }
       mp.fc_radius = radius;
       store_path1(xs, ys);
-      float pick_r = 0.0f, pick_phi = 0.0f;
-      int pick_status = 1;
+      pick_status = 1;
       model::locate_rph(kAfterPickMode, x, y, key, pick_r, pick_phi, pick_status);
       return;
     }

@@ -152,7 +152,7 @@ TEST_F(MessageBoxes, AChoiceBoxOffersTheEntriesOfItsKindAndGivesTheMaskBack) {
       {-4, 2, " \r", 4, "OK"},        // OK alone
       {2, 3, " \r", 1, "No"},         // No/Yes/Cancel wraps
       {5, 1, "  \r", 3, "Count Nds"},
-      {8, 0, " \r", 2, "existing model"},
+      {8, 0, " \r", 2, "existing m"},  // 14-character entries in the 10-wide field
       {-1, 2, "\r", 2, "( 2 )"},
       {0, 7, "", 7, nullptr},          // no choice: the text alone, the proposal kept
   };
@@ -163,7 +163,9 @@ TEST_F(MessageBoxes, AChoiceBoxOffersTheEntriesOfItsKindAndGivesTheMaskBack) {
     choice_box(" Overwrite the existing file ?   ", c.kind, answer);
     EXPECT_EQ(answer, c.answer) << c.kind;
     EXPECT_NE(sent.find("Overwrite the existing file ?"), std::string::npos) << c.kind;
-    if (c.entry_shown != nullptr) EXPECT_NE(sent.find(c.entry_shown), std::string::npos) << c.kind;
+    if (c.entry_shown != nullptr) {
+      EXPECT_NE(sent.find(c.entry_shown), std::string::npos) << c.kind;
+    }
     std::string name;
     int placement = -1;
     msk::get_mask_on_screen(name, placement);

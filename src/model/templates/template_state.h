@@ -119,6 +119,12 @@ struct TemplateState {
   // Set by the first parameter fetch of a macro (`get_cad_param`) after the defaults: the
   // run-models dispatcher loads the stored FE control set only before that.
   std::int32_t cad_params_fetched = 0;
+  // `cad_param_saved`: the values the template dialog took over last (its fixed parameters and
+  // the reference of the PM synchronous-machine sheets).
+  std::array<float, 30> cad_param_saved{};
+  // `wdg_geom_flag`: the winding flag of the last `winding_geometry` of the template dialog
+  // (not 0: the current-fed variant of a calculation).
+  std::int32_t wdg_geom_flag = 0;
   // `tpl_node_angle`: the angular node spacing of the air gap that the machine templates
   // leave, rad.
   float tpl_node_angle = 0.0f;

@@ -125,6 +125,13 @@ struct TemplateState {
   // `wdg_geom_flag`: the winding flag of the last `winding_geometry` of the template dialog
   // (not 0: the current-fed variant of a calculation).
   std::int32_t wdg_geom_flag = 0;
+  // What the parameter editor derives for the multi-position runs from the calculation
+  // macros: `period_count` (periods of the machine on the circumference), `cogging_period_flag`
+  // (1: the total angle of a cogging run is one cogging period) and `model_slot_count` (slots
+  // in the simulated part).
+  std::int32_t period_count = 0;
+  std::int32_t cogging_period_flag = 0;
+  std::int32_t model_slot_count = 0;
   // `tpl_node_angle`: the angular node spacing of the air gap that the machine templates
   // leave, rad.
   float tpl_node_angle = 0.0f;

@@ -509,4 +509,25 @@ void fem_slot_param(int& group, int& entry, int& status, int& mode, model::TplPa
   d.run();
 }
 
+namespace fem_slot_param_dialog {
+namespace {
+
+void preset(int group, int entry, int& status) {
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  CadLabels labels;
+  std::string title;
+  get_cad_param(group, entry, par, gpar, ipar, labels, 53, title, 40);
+  int mode = 0;
+  fem_slot_param(group, entry, status, mode, par, gpar, ipar);
+}
+
+}  // namespace
+}  // namespace fem_slot_param_dialog
+
+void preset_cal_i_beta(int& status) { fem_slot_param_dialog::preset(11, 14, status); }
+
+void preset_shortcircuit(int& status) { fem_slot_param_dialog::preset(16, 10, status); }
+
 }  // namespace quelm::ui

@@ -25,6 +25,12 @@ inline constexpr int kSlotParamRefused = 99;
 void fem_slot_param(int& group, int& entry, int& status, int& mode, model::TplPar& par,
                     model::TplGpar& gpar, model::TplIpar& ipar);
 
+// The dialogs of the current-angle sweep (cal_i_beta, 11/14) and of the short-circuit
+// calculation (shortcircuit, 16/10): their stored sets fetched, then the dialog; status as the
+// dialog's.
+void preset_cal_i_beta(int& status);
+void preset_shortcircuit(int& status);
+
 // The MAKRO_AUTO input file rewritten with the template at (group, entry) whose parameter
 // data file is `data_file`: the stator block (selector 0) or rotor block (any other) of 23
 // lines, the type and number lines of the part. A data file under 23 lines or an input file

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 #include <functional>
 #include <span>
@@ -51,7 +50,6 @@ std::string dump(std::span<const BuiltinMask> table) {
 
 TEST(BuiltinMaskData, TheTableHoldsExactlyTheReferenceMasks) {
   std::string got = dump(builtin_masks());
-  if (const char* p = std::getenv("QUELM_DUMP_MASKS")) test::write_file(p, got);  // TEMP
   std::string want = test::read_file(test::fixture("masks/builtin_masks.dump"));
   EXPECT_EQ(got, want);
 }

@@ -65,17 +65,50 @@ struct List {
     v.texts.assign(size, std::string());
     v.chars.assign(size, ' ');
   }
+  // The fields the mask holds, with their values; written back after an edit.
+  struct Present {
+    std::string names;
+    std::vector<std::size_t> at;
+    msk::FormValues v;
+  };
+  Present present() const {
+    Present p;
+    p.v.text_length = v.text_length;
+    for (int k = 0; k < n; ++k) {
+      const std::string field = names.substr(static_cast<std::size_t>(6 * k), 6);
+      if (!mask_has_field(trimmed(field))) continue;
+      const auto i = static_cast<std::size_t>(k);
+      p.names += field;
+      p.at.push_back(i);
+      p.v.ints.push_back(v.ints[i]);
+      p.v.reals.push_back(v.reals[i]);
+      p.v.texts.push_back(v.texts[i]);
+      p.v.chars.push_back(v.chars[i]);
+    }
+    return p;
+  }
   void show(int attr) {
+    Present p = present();
+    const int count = static_cast<int>(p.at.size());
+    if (count == 0) return;
     std::vector<int> table;
-    msk::mskmenu_display(n, names, table);
+    msk::mskmenu_display(count, p.names, table);
     int status = 0;
-    msk::mskanz(n, names, table, attr, v, status);
+    msk::mskanz(count, p.names, table, attr, p.v, status);
   }
   void edit() {
+    Present p = present();
+    const int count = static_cast<int>(p.at.size());
+    if (count == 0) return;
     std::vector<int> table;
-    msk::mskmenu_display(n, names, table);
+    msk::mskmenu_display(count, p.names, table);
     int term = 0;
-    msk::mskmut(n, names, table, 0, 0, v, term);
+    msk::mskmut(count, p.names, table, 0, 0, p.v, term);
+    for (std::size_t j = 0; j < p.at.size(); ++j) {
+      v.ints[p.at[j]] = p.v.ints[j];
+      v.reals[p.at[j]] = p.v.reals[j];
+      v.texts[p.at[j]] = p.v.texts[j];
+    }
   }
 };
 
@@ -131,6 +164,7 @@ void count_form(bool pair, model::TplGpar& gpar, model::TplIpar& ipar, bool edit
 }
 
 void edit_int(std::string_view name, std::int32_t& value, int input_attr = kAttrBold) {
+  if (!mask_has_field(name)) return;
   int term = 0, status = 0, v = value;
   msk::mskint(name, msk::kEditShow, v, kAttrNormal, term, status);
   msk::mskint(name, msk::kEditInput, v, input_attr, term, status);
@@ -139,6 +173,7 @@ void edit_int(std::string_view name, std::int32_t& value, int input_attr = kAttr
 }
 
 void edit_real(std::string_view name, float& value) {
+  if (!mask_has_field(name)) return;
   int term = 0, status = 0;
   msk::mskreal(name, msk::kEditShow, value, kAttrNormal, term, status);
   msk::mskreal(name, msk::kEditInput, value, kAttrBold, term, status);
@@ -147,6 +182,7 @@ void edit_real(std::string_view name, float& value) {
 
 // A real edited and cut to `most` before it is shown again.
 void edit_real_cut(std::string_view name, float& value, float most) {
+  if (!mask_has_field(name)) return;
   int term = 0, status = 0;
   msk::mskreal(name, msk::kEditShow, value, kAttrNormal, term, status);
   msk::mskreal(name, msk::kEditInput, value, kAttrBold, term, status);

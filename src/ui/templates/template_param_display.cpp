@@ -55,18 +55,13 @@ Name name_of(int group, int entry) {
   return state().model.cad_params->name(group, entry);
 }
 
-std::string field_names(std::string_view stem, int from, int to) {
-  std::string names;
-  for (int k = from; k <= to; ++k) names += blank_pad(std::string(stem) + std::to_string(k), 6);
-  return names;
-}
-
 // Shows a list of fields of one kind; the item table is built for the names the mask holds.
 void show_reals(std::string_view stem, int from, int to, const model::TplPar& par, int attr) {
   int term = 0, status = 0;
   for (int k = from; k <= to; ++k) {
     float v = par.at(static_cast<std::size_t>(k - 1));
-    msk::mskreal(std::string(stem) + std::to_string(k), msk::kEditShow, v, attr, term, status);
+    const std::string field = std::string(stem) + std::to_string(k);
+    if (mask_has_field(field)) msk::mskreal(field, msk::kEditShow, v, attr, term, status);
   }
 }
 
@@ -74,22 +69,31 @@ void show_texts(int count, const model::ParamLines& lines) {
   int term = 0, status = 0;
   for (int k = 1; k <= count; ++k) {
     std::string t = blank_pad(lines.at(static_cast<std::size_t>(k - 1)), 53);
-    msk::mskchar("TEXT" + std::to_string(k), msk::kEditShow, t, kAttrBold, term, status);
+    const std::string field = "TEXT" + std::to_string(k);
+    if (mask_has_field(field)) msk::mskchar(field, msk::kEditShow, t, kAttrBold, term, status);
   }
 }
 
 void show_int(std::string_view name, int value) {
+  if (!mask_has_field(name)) return;
   int term = 0, status = 0;
   msk::mskint(name, msk::kEditShow, value, kAttrNormal, term, status);
 }
 
 void show_real(std::string_view name, float value) {
+  if (!mask_has_field(name)) return;
   int term = 0, status = 0;
   msk::mskreal(name, msk::kEditShow, value, kAttrNormal, term, status);
 }
 
 }  // namespace
 }  // namespace template_param_display
+
+bool mask_has_field(std::string_view name) {
+  msk::MaskField f;
+  return msk::mskfind_real(name, f) == 0 || msk::mskfind_int(name, f) == 0 ||
+         msk::mskfind_text(name, f) == 0;
+}
 
 bool short_count_form(int group, int entry) {
   if (group < 1 || group > model::kCadGroups || entry < 1 || entry > model::kCadEntries)
@@ -151,7 +155,7 @@ void show_slot_param(int group, int entry, const model::TplPar& par, const model
   using namespace template_param_display;  // NOLINT(google-build-using-namespace)
   int term = 0, status = 0;
   std::string t = blank_pad(title, 40);
-  msk::mskchar("TITLE", msk::kEditShow, t, kAttrReverseBold, term, status);
+  if (mask_has_field("TITLE")) msk::mskchar("TITLE", msk::kEditShow, t, kAttrReverseBold, term, status);
   const SlotParamLayout l = slot_param_layout(group, entry, nlines);
   show_texts(l.texts, lines);
   show_reals("VAL_", 1, l.values, par, l.value_bold ? kAttrBold : kAttrNormal);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/templates/param_texts.h"
 #include "model/templates/template_args.h"
@@ -31,6 +32,9 @@ struct SlotParamLayout {
   bool step_counts = false;
 };
 SlotParamLayout slot_param_layout(int group, int entry, int& nlines);
+
+// True when the mask on the screen holds a field of that name (text, integer or real).
+bool mask_has_field(std::string_view name);
 
 // True when the macro's short count form (TOTNUT, ALPHA = gpar(2)) is in force.
 bool short_count_form(int group, int entry);

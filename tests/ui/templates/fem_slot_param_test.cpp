@@ -28,7 +28,7 @@ namespace {
 
 using macro_place::place_of;
 
-class SlotParamDialog : public quelm::test::MaskScreen {
+class TemplateDialog : public quelm::test::MaskScreen {
  protected:
   void SetUp() override {
     start("MFCAD");
@@ -100,7 +100,7 @@ TEST(SlotParamLayout, FollowsTheMacroName) {
   }
 }
 
-TEST_F(SlotParamDialog, AStatorTemplateShowsValuesAndTheFullCountForm) {
+TEST_F(TemplateDialog, AStatorTemplateShowsValuesAndTheFullCountForm) {
   auto [g, e] = place_of("STATOR_5");
   model::ParamLines lines;
   for (std::string& l : lines) l = blank_pad("Yoke diameter", 53);
@@ -121,7 +121,7 @@ TEST_F(SlotParamDialog, AStatorTemplateShowsValuesAndTheFullCountForm) {
   EXPECT_NE(screen_row(19).substr(29, 10).find("7.500"), std::string::npos);
 }
 
-TEST_F(SlotParamDialog, TheRefusedNamesReturn99) {
+TEST_F(TemplateDialog, TheRefusedNamesReturn99) {
   control().batch_mode = 1;
   for (const char* name : {"GWStator_auto", "ROTOR_ID", "pm_motor_d"}) EXPECT_EQ(run(name), 99) << name;
   int g = 30, e = 30, status = 0, mode = 0;
@@ -130,26 +130,30 @@ TEST_F(SlotParamDialog, TheRefusedNamesReturn99) {
   EXPECT_EQ(run("STATOR_5"), 0);
 }
 
-TEST_F(SlotParamDialog, TheWindingGeneratorsStartFromTheModelsCounts) {
+TEST_F(TemplateDialog, TheWindingGeneratorsStartFromTheModelsCounts) {
   control().batch_mode = 1;
   MachineParam& m = *state().base.machine;
   m.num_pol_pair = 0;
   m.npols_gen = 4;
+  m.tot_num_slot = 36;
+  m.num_slots_gen = 9;
   EXPECT_EQ(run("Gen_winding"), 0);
   EXPECT_FLOAT_EQ(par[1], 2.0f);  // 2 x 0 pole pairs is taken as 2
+  EXPECT_FLOAT_EQ(par[14], 4.0f);
   EXPECT_FLOAT_EQ(par[29], 1.0f);
   EXPECT_EQ(run("GEN_CMM_WDG"), 0);
   EXPECT_FLOAT_EQ(par[4], 0.0f);  // no replacement here
 }
 
-// LOCAL, then the question answered with Escape, then RETURN.
+// LOCAL, then the question answered with Escape, then RETURN: the fourth item of a menu
+// without EXPORT.
 test::StageLog local_escape(const std::string& mask) {
   test::StageLog log(mask);
-  log.menu(1).integer("NOMOD", 3).menu(5);
+  log.menu(1).integer("NOMOD", 3).menu(4);
   return log;
 }
 
-TEST_F(SlotParamDialog, ThePmSheetTakesItsResistanceRatioFromTheSavedValues) {
+TEST_F(TemplateDialog, ThePmSheetTakesItsResistanceRatioFromTheSavedValues) {
   MakroAutoState& st = makro_auto_state();
   struct Case {
     float le, lq, ratio;
@@ -166,7 +170,7 @@ TEST_F(SlotParamDialog, ThePmSheetTakesItsResistanceRatioFromTheSavedValues) {
   }
 }
 
-TEST_F(SlotParamDialog, TheForcedMakroAutoValuesAreReportedOnce) {
+TEST_F(TemplateDialog, TheForcedMakroAutoValuesAreReportedOnce) {
   MakroAutoState& st = makro_auto_state();
   st.active = 1;
   st.choice.p.fill(0.0f);
@@ -210,7 +214,7 @@ TEST(MakroAutoUpdate, TheStatorTemplateIsWrittenIntoLines90To116) {
   const std::vector<std::string> l = lines_of(input);
   ASSERT_EQ(l.size(), 285u);
   EXPECT_EQ(l[89], blank_pad("Z90    NUT_TYP        =                 2.000! NUT_TYP STATOR", 190));
-  EXPECT_EQ(l[90], blank_pad("Z91    SLOT_NR         =                 7.000! SLOT_NR STATOR", 190));
+  EXPECT_EQ(l[90], blank_pad("Z91    SLOT_NR         =                7.000! SLOT_NR STATOR", 190));
   EXPECT_EQ(trimmed(l[93]), "block line 1");
   EXPECT_EQ(trimmed(l[96]), "input line 97");  // kept
   EXPECT_EQ(trimmed(l[115]), "block line 23");
@@ -221,7 +225,7 @@ TEST(MakroAutoUpdate, TheStatorTemplateIsWrittenIntoLines90To116) {
   ASSERT_TRUE(update_makro_auto_file(input, data, 2, 3, 1, message)) << message;
   const std::vector<std::string> r = lines_of(input);
   EXPECT_EQ(trimmed(r[119]), "Z120   NUT_TYP        =                 2.000! NUT_TYP ROTOR");
-  EXPECT_EQ(trimmed(r[120]), "Z121   SLOT_NR         =                 3.000! SLOT_NR ROTOR");
+  EXPECT_EQ(trimmed(r[120]), "Z121   SLOT_NR         =                3.000! SLOT_NR ROTOR");
   EXPECT_EQ(trimmed(r[126]), "input line 127");
   EXPECT_EQ(trimmed(r[145]), "block line 23");
 }

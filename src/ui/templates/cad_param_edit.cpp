@@ -44,8 +44,13 @@ bool one_of(const Name& name, std::initializer_list<std::string_view> names) {
 
 int nint(float x) { return static_cast<int>(std::lround(x)); }
 
-// A quotient whose divisor is 0 keeps the value it replaces.
-float ratio_or(float num, float den, float kept) { return den != 0.0f ? num / den : kept; }
+// A quotient whose divisor is 0 keeps the value it replaces; `divisor` (when named) is
+// reported on the message line.
+float ratio_or(float num, float den, float kept, std::string_view divisor = {}) {
+  if (den != 0.0f) return num / den;
+  if (!divisor.empty()) write_mess(" " + std::string(divisor) + " is 0: the total angle is kept ");
+  return kept;
+}
 
 std::string names_of(std::string_view stem, int count) {
   std::string names;
@@ -253,8 +258,8 @@ void angles(const Name& name, model::TplPar& v, model::TplGpar& gpar, model::Tpl
         one_of(name, {"pm_sym_fast", "pm_sym_f_cur", "pm_sym_loss", "torq_calc", "torq_calc_cur",
                       "cogg_calc", "cogg_calc_cur", "ld_lq_fast", "ld_lq_f_cur"}))
       gpar[0] = 360.0f / v[2];
-    if (one_of(name, {"psd_psq_fast", "psd_psq_f_cur"})) gpar[0] = ratio_or(360.0f, v[1], gpar[0]);
-    if (name == "id_iq_iden") gpar[0] = ratio_or(360.0f, v[12], gpar[0]);
+    if (one_of(name, {"psd_psq_fast", "psd_psq_f_cur"})) gpar[0] = ratio_or(360.0f, v[1], gpar[0], "VAL_2");
+    if (name == "id_iq_iden") gpar[0] = ratio_or(360.0f, v[12], gpar[0], "VAL_13");
     const bool cogging = one_of(name, {"cogg_calc", "cogg_calc_cur"});
     const int p = m.num_pol_pair;
     float k_angle = 0.0f;
@@ -267,7 +272,7 @@ void angles(const Name& name, model::TplPar& v, model::TplGpar& gpar, model::Tpl
         model::calc_windings_factors(0);
         m.num_pol_pair = nint(v[2]);
         m.npols_gen = nint(v[3]);
-        gpar[0] = ratio_or(360.0f, static_cast<float>(m.num_pol_pair), gpar[0]);
+        gpar[0] = ratio_or(360.0f, static_cast<float>(m.num_pol_pair), gpar[0], "The number of pole pairs");
         if (slots > 0 && m.num_pol_pair > 0) {
           t.period_count = calc::calc_lcm_steps(slots, m.num_pol_pair);
           gpar[1] = 0.0f;
@@ -296,7 +301,7 @@ void angles(const Name& name, model::TplPar& v, model::TplGpar& gpar, model::Tpl
     edit_real("SPEED", gpar[2]);
     if (v[2] > 0.0f) {
       if (polar && v[0] < 2.0f) gpar[0] = 360.0f / v[2];
-      if (v[0] > 1.0f) gpar[0] = ratio_or(1.0f, gpar[2], gpar[0]);
+      if (v[0] > 1.0f) gpar[0] = ratio_or(1.0f, gpar[2], gpar[0], "SPEED");
     }
     edit_real("totang", gpar[0]);
     edit_real("starta", gpar[1]);

@@ -4,6 +4,7 @@
 // file rewritten with the template chosen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,37 @@ TEST_F(TemplateDialog, TheForcedMakroAutoValuesAreReportedOnce) {
   EXPECT_TRUE(log.all_read());
   EXPECT_FLOAT_EQ(par[3], 12.5f);
   EXPECT_EQ(count("SOME INPUT VALUES WERE MODIFIED AUOTMATICALLY DUE TO MAKRO_AUTO.dat INPUT!"), 1);
+}
+
+// One correction round of the multiple calculation: the values as one form (VAL_1 as given),
+// then the steps, total and start angle.
+void correction(test::StageLog& log, float first) {
+  log.integer("NOMOD", 2);
+  char line[64];
+  std::snprintf(line, sizeof line, "  VAL_1  %11.4E", static_cast<double>(first));
+  log.lines.emplace_back(line);
+  log.lines.emplace_back("   <RETURN> ");
+  log.integer("TOTNUT", 10).real("SPEED", 0).real("totang", 90).real("starta", 0);
+}
+
+TEST_F(TemplateDialog, TheMultipleCalculationTurnsToThePlainVariantAboveOne) {
+  auto [g, e] = place_of("mult_cal_f_cur");
+  const int return_item = model::is_cad_mask(g, e) ? 5 : 4;
+  test::StageLog log("MFCAD_MU");
+  log.menu(1);
+  correction(log, 2.0f);  // the first round runs with the values fetched
+  correction(log, 2.0f);  // the second with VAL_1 = 2: mult_cal_fast
+  log.integer("NOMOD", 3).menu(return_item);
+  log.play(dir, "multi.MLO");
+  group = g, entry = e;
+  int status = 0, mode = 0;
+  fem_slot_param(group, entry, status, mode, par, gpar, ipar);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(group, 11);
+  EXPECT_EQ(entry, 1);
+  EXPECT_FLOAT_EQ(par[0], 2.0f);
+  EXPECT_EQ(ipar[0], 10);
+  EXPECT_EQ(mode, kSlotParamLocal);
 }
 
 // The MAKRO_AUTO input file of 285 lines and a parameter data file of 23 lines.

@@ -59,7 +59,10 @@ void airgap_band_layers(float& r1, float& r2, float& phi1, float& phi2, float& w
   } else {
     rm = r1 - f * aw;
   }
-  if (w < 0.0f) return;
+  // A band of no height would lay its arcs on the part's own arc (chains on top of chains that
+  // no mesh or air-gap join can take): like a negative width, only rm is returned. A slot part
+  // built with no band height of its own (its m.airgap 0, no rotor radius recorded) comes here.
+  if (w <= 0.0f) return;
   if (phi2 < 0.0f && phi1 >= 0.0f) phi2 += 2.0f * kPi;
 
   const float half = w * a * u / 2.0f;

@@ -299,7 +299,9 @@ struct S3Run {
     int n = dn.n_ag, mode = 0, k2 = 0;
     airgap_band_layers(r1, r2, phi1, phi2, w, n, mode, rm, a, b, c, e,
                        control().mesh_order_setting, k2);
-    machine.fc_radius = rm;
+    // Without a band of its own (no height) the middle radius is the bore itself, which is no
+    // path in air: the force path of a band another part built stays.
+    if (dn.hb > 0.0f || machine.fc_radius <= 0.0f) machine.fc_radius = rm;
     if (dn.hb > 0.0f) {
       tpl.airgap_band_off = 1;
       tpl.airgap_band_flags[0] = tpl.airgap_band_flags[1] = 1;

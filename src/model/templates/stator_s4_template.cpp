@@ -332,7 +332,8 @@ struct S4Run {
     int mode = 0, k2 = 0;
     airgap_band_layers(r1, r2, phi1, phi2, w, n, mode, rm, a, b, c, e,
                        control().mesh_order_setting, k2);
-    machine.fc_radius = rm;
+    // No band height: rm is the bore, no path in air; a band of another part keeps its path.
+    if (d.hag > 0.0f || machine.fc_radius <= 0.0f) machine.fc_radius = rm;
     if (d.hag > 0.0f) mark_band();
   }
 

@@ -1,9 +1,21 @@
 // The five template choice menus of MAKRO_AUTO and their fill tables.
 #include "ui/makro/makro_auto_menus.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "model/chains/ndchn_state.h"
+#include "model/draw/chain_drawing.h"
+#include "model/draw/picture_management.h"
 #include "model/draw/winding_drawing.h"
+#include "msk/mask_front.h"
+#include "msk/menus.h"
+#include "msk/msk_state.h"
+#include "store/buffers/work_buffers.h"
 #include "ui/makro/makro_auto_state.h"
 #include "ui/templates/dispatch_table.h"
 
@@ -179,10 +191,50 @@ bool fill_stator(int item, const MakroStatorDims& d, bool automatic, Fill f) {
   return true;
 }
 
-// The common course: the automatic mode fills the proposed item; the interactive mode needs
-// the template parameter dialog, which this version does not have.
+// The mask of a menu: its item count (the items MG1..MGn), UNDO and RETURN.
+struct MenuMask {
+  const char* name;
+  int items, undo, ret;
+};
+constexpr MenuMask kRotorMask{"MFCADPRR", 17, 16, 17};
+constexpr MenuMask kMagnetMask{"MFCADPMM", 20, 19, 20};
+constexpr MenuMask kStatorMask{"MFCADPAS", 18, 17, 18};
+constexpr int kItemWidth = 36;
+constexpr int kItemAttr = 5;
+
+// What UNDO resets besides the model: the side's marker of `stator_rotor_present`, or for the
+// magnet menus the third value of gpar.
+enum class UndoMark { rotor, stator, magnet };
+
+std::string item_names(int n) {
+  std::string names;
+  for (int k = 1; k <= n; ++k) names += blank_pad("MG" + std::to_string(k), 6);
+  return names;
+}
+
+void undo(MakroMenuCall& c, UndoMark mark) {
+  store::rest_wrkbuf_tmp_new();
+  auto& present = model::ndchn_state().tpl.stator_rotor_present;
+  switch (mark) {
+    case UndoMark::rotor: present[1] = 0; break;
+    case UndoMark::stator: present[0] = 0; break;
+    case UndoMark::magnet: c.gpar[2] = 0.0f; break;
+  }
+  model::redraw_pictures();
+  model::draw_ndchn(1);
+}
+
+// The template parameter dialog of the chosen template.
+void slot_param_dialog() {
+  int ierr = 0;
+  routine_not_available("fem_slot_param", ierr);
+}
+
+// The common course: the automatic mode fills the proposed item; the interactive mode lists the
+// templates, takes UNDO and RETURN, fills the chosen row and opens the template parameter
+// dialog for it.
 template <typename FillRow>
-void menu(MakroMenuCall& c, int rotor_side, FillRow fill_row) {
+void menu(MakroMenuCall& c, int rotor_side, const MenuMask& m, UndoMark mark, FillRow fill_row) {
   MakroAutoState& st = makro_auto_state();
   c.status = 0;
   st.choice.rotor_side = rotor_side;
@@ -190,38 +242,67 @@ void menu(MakroMenuCall& c, int rotor_side, FillRow fill_row) {
     fill_row(c.item, Fill{st.choice.p});
     return;
   }
-  int ierr = 0;
-  routine_not_available("fem_slot_param", ierr);
+  // A run without a user never waits at a menu (an input log played back answers it): nothing
+  // is chosen, the record stays.
+  if (unattended_run() && !state().msk.masks->log_replaying) {
+    write_mess(" MAKRO_AUTO: the template menu needs a user: no template chosen! ");
+    c.item = m.ret;
+    return;
+  }
+  const std::string names = item_names(m.items);
+  std::vector<int> table;
+  msk::open_mask(m.name, 0);
+  msk::mskmenu_display(m.items, names, table);
+  while (c.item != m.ret) {
+    int term = 0;
+    msk::mskmenu(m.items, names, table, kItemWidth, kItemAttr, c.item, term);
+    // No item chosen (the choice was broken off): the menu is left as by RETURN.
+    if (c.item < 1 || c.item > m.items) c.item = m.ret;
+    if (c.item == m.undo) {
+      undo(c, mark);
+      continue;
+    }
+    if (c.group != c.last_group || c.item != c.last_item) {
+      c.status = 4;
+      fill_row(c.item, Fill{st.choice.p});
+    }
+    if (c.item != m.ret) slot_param_dialog();
+    msk::open_mask(m.name, 0);
+    msk::mskmenu_display(m.items, names, table);
+    c.last_group = c.group;
+    c.last_item = c.item;
+  }
 }
-
 }  // namespace
 }  // namespace makro_menus_file
 
 void makro_auto_rotor_wdg_menu(MakroMenuCall c, const MakroRotorDims& d) {
   using namespace makro_menus_file;
-  menu(c, 1, [&](int item, Fill f) { fill_rotor_wdg(item, d, f); });
+  menu(c, 1, kRotorMask, UndoMark::rotor, [&](int item, Fill f) { fill_rotor_wdg(item, d, f); });
 }
 
 void makro_auto_rotor_menu(MakroMenuCall c, const MakroRotorDims& d, float s) {
   using namespace makro_menus_file;
-  menu(c, 1, [&](int item, Fill f) { fill_rotor(item, d, s, f); });
+  menu(c, 1, kRotorMask, UndoMark::rotor, [&](int item, Fill f) { fill_rotor(item, d, s, f); });
 }
 
 void makro_auto_magnet_menu(MakroMenuCall c, const MakroRotorDims& d, float s) {
   using namespace makro_menus_file;
-  menu(c, 1, [&](int item, Fill f) { fill_magnet(item, d, s, f); });
+  menu(c, 1, kMagnetMask, UndoMark::magnet, [&](int item, Fill f) { fill_magnet(item, d, s, f); });
 }
 
 void makro_auto_stator_magnet_menu(MakroMenuCall c, const MakroStatorDims& d) {
   using namespace makro_menus_file;
-  menu(c, 0, [&](int item, Fill f) { fill_stator_magnet(item, d, f); });
+  menu(c, 0, kMagnetMask, UndoMark::magnet,
+       [&](int item, Fill f) { fill_stator_magnet(item, d, f); });
 }
 
 void makro_auto_stator_menu(MakroMenuCall c, const MakroStatorDims& d) {
   using namespace makro_menus_file;
   makro_auto_state().choice.p.fill(0.0f);  // the stator menu starts from an empty record
   const bool automatic = c.automatic == 1.0f;
-  menu(c, 0, [&](int item, Fill f) { fill_stator(item, d, automatic, f); });
+  menu(c, 0, kStatorMask, UndoMark::stator,
+       [&](int item, Fill f) { fill_stator(item, d, automatic, f); });
 }
 
 }  // namespace quelm::ui

@@ -137,9 +137,9 @@ TEST_F(AirgapBandLayers, ANegativeEndAngleIsRaisedByAFullTurn) {
   EXPECT_NE(test::mesh_region_at(-0.05925f, 0.0f).se, 0);
 }
 
-// Fewer than two arc nodes: nothing at all. A negative width: the middle radius of each mode
-// and nothing built.
-TEST_F(AirgapBandLayers, FewNodesOrANegativeWidthBuildNothing) {
+// Fewer than two arc nodes: nothing at all. A negative width or none: the middle radius of each
+// mode and nothing built.
+TEST_F(AirgapBandLayers, FewNodesOrANegativeOrNoWidthBuildNothing) {
   struct Case {
     const char* name;
     int n, mode;
@@ -153,6 +153,9 @@ TEST_F(AirgapBandLayers, FewNodesOrANegativeWidthBuildNothing) {
       {"three layers at the part", 11, 1, 0.06f, -0.5f, 0.06f - 0.49999946f * 0.001f},
       {"two layers, second radius", 11, 0, 0.059f, -0.5f, 0.0595f},
       {"three layers, second radius", 11, 1, 0.059f, -0.5f, 0.0595f + 0.001f / 6.0f},
+      // No height: the layers would lie on the part's arc.
+      {"two layers of no height", 11, 0, 0.06f, 0.0f, 0.06f},
+      {"three layers of no height", 11, 1, 0.06f, 0.0f, 0.06f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,16 @@
 
 #include "base/program_state.h"
 #include "cmsk/builtin_masks.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_node_chains.h"
+#include "model/db_test_helpers.h"
+#include "msk/mask_fixture.h"
+#include "io/files/file_units.h"
+#include "msk/input_log.h"
+#include "msk/mask_front.h"
+#include "msk/msk_state.h"
+#include "store/buffers/work_buffers.h"
+#include "support/test_support.h"
 #include "model/transform/message_log.h"
 #include "ui/makro/makro_auto_menus.h"
 #include "ui/makro/makro_auto_state.h"
@@ -211,6 +222,160 @@ TEST(MakroMenuMasks, EachMaskHasTheItemsOfItsMenu) {
     EXPECT_EQ(text_at(c.items - 2), "UNDO") << c.name;
     EXPECT_EQ(text_at(c.items - 1), "RETURN") << c.name;
   }
+}
+
+}  // namespace
+}  // namespace makro_auto_menus_test
+}  // namespace quelm::ui
+
+namespace quelm::ui {
+namespace makro_auto_menus_test {
+namespace {
+
+// An input log of menu choices in the mask `mask`, as a session at the terminal records them,
+// played back from the next choice on.
+struct MenuLog {
+  std::string mask;
+  std::vector<int> items;
+  void play(const quelm::test::ScratchDir& dir, const std::string& name) const {
+    std::string text = mask + "  1 22  1 80\n";
+    for (int item : items) {
+      char line[32];
+      std::snprintf(line, sizeof line, "  MENUE:%3d <RETURN> ", item);
+      text += std::string(line) + "\n";
+    }
+    quelm::test::write_file(dir.file(name), text);
+    msk::mskclose_rlog();
+    msk::open_mask(mask, 0);
+    msk::mskopen_rlog_file(dir.file(name));
+  }
+  bool all_read() const {
+    return state().msk.masks->log_line_count >= static_cast<int>(items.size()) + 1;
+  }
+};
+
+// The interactive menus played from an input log on a model of one node chain, whose undo copy
+// is kept before a second chain is laid.
+class MakroMenusAtTheTerminal : public quelm::test::MaskScreen {
+ protected:
+  void SetUp() override {
+    start("MFCADPMM");
+    reset_state();
+    state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+    dir.enter();
+    int unit = 0;
+    io::file_open(dir.file("model.TMC"), io::kFormBinary, io::kModeNew, unit);
+    state().io.file_units->work_unit(io::WorkFile::Tmc) = unit;
+    lay_chain(0.0f);
+    store::save_wrkbuf_tmp_new();
+    lay_chain(0.01f);
+  }
+  static void lay_chain(float y) {
+    model::test::add_chain(model::test::add_node(0.0f, y), model::test::add_node(0.01f, y));
+  }
+  MakroMenuCall call(int& item, int group) {
+    return MakroMenuCall{item, group, last_group, last_item, status, gpar, ipar, 0.0f};
+  }
+  quelm::test::ScratchDir dir;
+  std::vector<std::string> said;
+  int last_group = 0, last_item = 0, status = 7;
+  model::TplGpar gpar{0.0f, 0.0f, 30.0f};
+  model::TplIpar ipar{};
+};
+
+// UNDO puts the model back to the copy taken before the menu and resets the side's mark: the
+// magnet menus the zero angle gpar(3), the stator menu its marker; RETURN leaves the record and
+// the menu.
+TEST_F(MakroMenusAtTheTerminal, UndoRestoresTheModelAndResetsTheSidesMark) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    int undo, ret;
+    bool stator;
+  };
+  for (const Case c : {Case{"rotor magnets", "MFCADPMM", 19, 20, false},
+                       Case{"stator", "MFCADPAS", 17, 18, true}}) {
+    SCOPED_TRACE(c.name);
+    auto& present = model::ndchn_state().tpl.stator_rotor_present;
+    present = {1, 1};
+    gpar[2] = 30.0f;
+    makro_auto_state().choice.p.fill(0.0f);
+    makro_auto_state().choice.p[0] = 5.0f;
+    const MenuLog log{c.mask, {c.undo, c.ret}};
+    log.play(dir, "undo.MLO");
+    int item = 3;
+    if (c.stator) {
+      makro_auto_stator_menu(call(item, 1), MakroStatorDims{100, 60, 0.6f, 1, 3});
+    } else {
+      makro_auto_magnet_menu(call(item, 3), MakroRotorDims{100, 40, 3, 1, 1, 0.6f}, 0.0f);
+    }
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(item, c.ret);
+    EXPECT_EQ(model::get_numnc(), 1) << "the chain laid after the copy is gone";
+    EXPECT_EQ(gpar[2], c.stator ? 30.0f : 0.0f);
+    EXPECT_EQ(present[0], c.stator ? 0 : 1);
+    EXPECT_EQ(present[1], 1);
+    // The stator menu starts from an empty record; RETURN leaves it as it is.
+    EXPECT_EQ(makro_auto_state().choice.p[0], c.stator ? 0.0f : 5.0f);
+    EXPECT_EQ(status, 4) << "RETURN is acted on afresh";
+    // The undo copy stays for the next UNDO.
+    lay_chain(0.01f);
+  }
+}
+
+// A template chosen at the terminal is filled, then its parameter dialog is asked for, which
+// this version does not have; the menu stays until RETURN.
+TEST_F(MakroMenusAtTheTerminal, AChosenTemplateIsFilledAndItsDialogAskedFor) {
+  const MenuLog log{"MFCADPMM", {1, 20}};
+  log.play(dir, "pick.MLO");
+  int item = 5;
+  makro_auto_magnet_menu(call(item, 3), MakroRotorDims{100, 40, 3, 1, 1, 0.6f}, 0.0f);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(makro_auto_state().choice.p[0], 50.0f);
+  EXPECT_EQ(makro_auto_state().choice.p[4], 0.6f);
+  EXPECT_EQ(status, 4);
+  EXPECT_EQ(last_item, 20);
+  EXPECT_NE(std::find_if(said.begin(), said.end(),
+                         [](const std::string& s) {
+                           return s.find("fem_slot_param is not available") != std::string::npos;
+                         }),
+            said.end());
+}
+
+
+// At the terminal the KS stators code three winding layers as two (the automatic mode as one).
+TEST_F(MakroMenusAtTheTerminal, TheKsStatorsCodeThreeLayersAsTwo) {
+  for (const int at : {14, 11, 10}) {
+    const int ks = at == 14 ? 8 : (at == 11 ? 9 : 10);
+    SCOPED_TRACE(ks);
+    const MenuLog log{"MFCADPAS", {ks, 18}};
+    log.play(dir, "ks.MLO");
+    int item = 1;
+    last_group = last_item = 0;
+    makro_auto_stator_menu(call(item, 1), MakroStatorDims{200, 120, 0.6f, 3, 2});
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(makro_auto_state().choice.p[static_cast<std::size_t>(at - 1)], 2.0f);
+  }
+}
+
+
+// A run without a user is not held at the menu: it names why and leaves the record.
+TEST_F(MakroMenusAtTheTerminal, AnUnattendedRunChoosesNothing) {
+  class Unattended : public model::test::MessageLineLog {
+   public:
+    using MessageLineLog::MessageLineLog;
+    bool unattended_run() override { return true; }
+  };
+  state().base.messages = std::make_unique<Unattended>(said);
+  makro_auto_state().choice.p.fill(0.0f);
+  makro_auto_state().choice.p[0] = 5.0f;
+  int item = 1;
+  makro_auto_magnet_menu(call(item, 3), MakroRotorDims{100, 40, 3, 1, 1, 0.6f}, 0.0f);
+  EXPECT_EQ(item, 20);
+  EXPECT_EQ(makro_auto_state().choice.p[0], 5.0f);
+  EXPECT_EQ(model::get_numnc(), 2) << "nothing undone";
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("needs a user"), std::string::npos);
 }
 
 }  // namespace

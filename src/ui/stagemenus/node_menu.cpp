@@ -80,11 +80,12 @@ struct Visit {
   int problem_type = 0;
   NodeMaskRecord rec;
   int word = 0, cosys = 0, old_marker = 0, old_partner = 0;
-  std::vector<int> table;
+  std::vector<int> table, field_table;
 
   void clear_fields() {
     int status = 0;
-    msk::mskclear(kFieldCount, kFields, table, 0, status);
+    msk::mskmenu_display(kFieldCount, kFields, field_table);
+    msk::mskclear(kFieldCount, kFields, field_table, 0, status);
   }
   void show_fields() {
     int term = 0, status = 0;
@@ -126,8 +127,6 @@ void Visit::display() {
     float x = 0, y = 0;
     int key = 0;
     model::locate_rph(kLocDisplay, x, y, key);
-    msk::open_mask(kMask, 0);
-    msk::mskmenu_display(kItemCount, kItems, table);
     if (key == model::kKeyEndPicking) break;
     int node = 0, status = 1;
     model::find_nod_at_xy(x, y, kDisplayTolerance, node, status);
@@ -342,6 +341,8 @@ int element_turned_by_move(int node, float x, float y) {
     const float b = before[static_cast<std::size_t>(i)];
     if (a == 0.0f || (a > 0.0f) != (b > 0.0f)) turned = elements[static_cast<std::size_t>(i)];
   }
+  model::NodFields now;
+  model::read_nod_raw(model::kByKey, k, now);
   model::rewr_nod(node, saved);
   return turned;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "../../calc/mech/mech_mesh.h"
@@ -19,6 +20,7 @@
 #include "model/db/db_access.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "model/db_test_helpers.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
@@ -58,9 +60,18 @@ class NodeMenu : public quelm::test::MaskScreen {
     model::read_nod_raw(model::kByKey, key, f);
     return f;
   }
+  void set(int key, const model::NodFields& f) {
+    node(key);
+    model::rewr_nod(key, f);
+  }
   void run(const test::StageLog& log) {
     log.play(dir, "node.MLO");
-    fem_node();
+    try {
+      fem_node();
+    } catch (...) {
+      ADD_FAILURE() << screen_row(22) << "\n" << screen_row(23) << "\n" << screen_row(24) << "\nread "
+                    << state().msk.masks->log_line_count;
+    }
     EXPECT_TRUE(log.all_read());
   }
 
@@ -107,14 +118,25 @@ TEST(NodeInfoRow, CellsByProblemTypeAndCoordinateSystem) {
 // of the window diagonal.
 TEST_F(NodeMenu, DisplayFindsTheNearestNodeAnywhereChangeOnlyNearby) {
   const int far_node = grid.key(4, 2);  // (20, 10) mm
+  // Half the window diagonal away from it, up and right.
+  float tolerance = 0, width = 0, height = 0;
+  model::get_pick_tolerance(tolerance, width, height);
+  const double half = 0.5 * std::hypot(width, height) / 0.8 / std::sqrt(2.0);
+  const double fx = 0.02 + half, fy = 0.01 + half;
   test::StageLog display("MFNODE");
-  display.menu(1).pick(0.035, 0.02).stop().menu(6);
-  run(display);
+  display.menu(1).pick(fx, fy).stop().menu(6);
+  {
+    SCOPED_TRACE("display");
+    run(display);
+  }
   EXPECT_NE(screen_row(4).find(std::to_string(far_node)), std::string::npos) << screen_row(4);
 
   test::StageLog change("MFNODE");
-  change.menu(2).pick(0.035, 0.02).stop().menu(6);  // too far: nothing asked
-  run(change);
+  change.menu(2).pick(fx, fy).stop().menu(6);  // too far: nothing asked
+  {
+    SCOPED_TRACE("far");
+    run(change);
+  }
   change = test::StageLog("MFNODE");
   change.menu(2).pick(0.0205, 0.0105).integer("CONSTR", 2).stop().menu(6);
   run(change);
@@ -123,7 +145,7 @@ TEST_F(NodeMenu, DisplayFindsTheNearestNodeAnywhereChangeOnlyNearby) {
 
 TEST_F(NodeMenu, KindsPotentialsAndPartners) {
   const int a = grid.key(0, 0), b = grid.key(0, 2), c = grid.key(4, 0);
-  model::rewr_nod(a, model::NodFields{0, 0, 0, 0.0f, 0.0f, 0.004f, 0.0f});
+  set(a, model::NodFields{0, 0, 0, 0.0f, 0.0f, 0.004f, 0.0f});
   test::StageLog log("MFNODE");
   // a: constant 2e-6 Vs/mm; b: negative period with c; then b back to no constraint.
   log.menu(2).pick(0.0, 0.0).integer("CONSTR", 3).real("VP_RE", 2e-6);
@@ -152,14 +174,16 @@ TEST_F(NodeMenu, APeriodicKindWithoutPartnerLeavesTheNode) {
   const int b = grid.key(0, 2);
   test::StageLog log("MFNODE");
   log.menu(2).pick(0.0, 0.01).integer("CONSTR", 5).pick(0.05, 0.05).stop().menu(6);
+  term->type("\r");  // takes the refusal off the message line
   run(log);
+  EXPECT_NE(sent.find(" Partner node 0 does not exist !!"), std::string::npos);
   EXPECT_EQ(node(b).bc, 0);
   EXPECT_EQ(node(b).per_nd, 0);
 }
 
 TEST_F(NodeMenu, AKindAboveTheListStaysWhenNotChanged) {
   const int b = grid.key(0, 2);
-  model::rewr_nod(b, model::NodFields{6, 0, 0, 0.0f, 0.01f, 0.0f, 0.0f});
+  set(b, model::NodFields{6, 0, 0, 0.0f, 0.01f, 0.0f, 0.0f});
   test::StageLog log("MFNODE");
   log.menu(1).pick(0.0, 0.01).stop().menu(6);
   run(log);
@@ -170,11 +194,13 @@ TEST_F(NodeMenu, AKindAboveTheListStaysWhenNotChanged) {
 TEST_F(NodeMenu, MoveTakesThePickedPlaceRefusesATurnedElementAndKeepsOnTheFullStop) {
   const int mid = grid.key(2, 0);  // (10, 0) mm, corner of both elements
   test::StageLog log("MFNODE");
+  term->type("\r");
   log.menu(3).pick(0.0101, 0.0).pick(0.011, 0.002);   // moved
   log.pick(0.011, 0.002).pick(0.01, 0.03);           // would turn both elements over
   log.pick(0.011, 0.002).stop();                       // the full stop keeps it
   log.menu(6);
   run(log);
+  EXPECT_NE(sent.find(" Node " + std::to_string(mid) + " not moved: element"), std::string::npos);
   EXPECT_FLOAT_EQ(node(mid).x, 0.011f);
   EXPECT_FLOAT_EQ(node(mid).y, 0.002f);
 }
@@ -192,11 +218,13 @@ TEST_F(NodeMenu, MoveInAPolarModelTakesThePickAsCartesian) {
 TEST_F(NodeMenu, QuitAfterDeleteBringsTheNodesBack) {
   const int before = model::get_numnd();
   test::StageLog del("MFNODE");
-  del.menu(4).pick(0.0, 0.0).pick(0.05, 0.05).stop().menu(5);
+  del.menu(4).pick(0.0, 0.01).pick(0.05, 0.05).stop().menu(5);
+  term->type("\r");
   run(del);
+  EXPECT_NE(sent.find(" Node has been not selected! Try again: "), std::string::npos);
   EXPECT_EQ(model::get_numnd(), before);
   test::StageLog saved("MFNODE");
-  saved.menu(4).pick(0.0, 0.0).stop().menu(6);
+  saved.menu(4).pick(0.0, 0.01).stop().menu(6);
   run(saved);
   EXPECT_EQ(model::get_numnd(), before - 1);
 }

@@ -52,15 +52,16 @@ x, y = at(r_stator, r_yoke, 0)
 def_mat_fm(x, y, "blue", 1000, 100)
 )";
 
-inline const std::string kPmCommutatorMachine = std::string(R"(
+// The machine with the node distance `belt_ndt` (mm) on the belts and in the gap.
+inline std::string pm_commutator_machine(const char* belt_ndt) {
+  return std::string(R"(
 new_model_force('pm_dc', 'two-pole PM commutator motor')
 global_unit('mm')
 cosys('polar')
 set_dev_data("arm_length", 100)
 local r_core, r_belt, r_split, r_gap, r_stator, r_yoke = 20, 26, 28, 30, 35, 50
-local belt_ndt = 1.5
-)") +
-                                                kSlotlessArmature + R"(for k = 0, 3 do
+local belt_ndt = )") +
+         belt_ndt + "\n" + kSlotlessArmature + R"(for k = 0, 3 do
   x, y = at(r_gap, r_stator, 90 * k + 45)
   def_mat_pm(x, y, "red", 1.0, 1.05, 0, "parallel", 100)
 end
@@ -76,6 +77,9 @@ local cmm = assert(io.open('pm_dc.cmm', 'w'))
 cmm:write("6\n4\n5\n6\n1\n2\n3\n360\n0\n0\n")
 cmm:close()
 )";
+}
+
+inline const std::string kPmCommutatorMachine = pm_commutator_machine("1.5");
 
 // The run: 24 V, 5 A, 0.5 Ohm, 1 V brushes, no brush shift, the torque path at 28 mm.
 inline constexpr const char* kPmMotorSimRun = R"(

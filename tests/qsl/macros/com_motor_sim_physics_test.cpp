@@ -1,14 +1,17 @@
 // run_models("com-motor_sim") on the two-pole PM commutator motor of the PM-motor test (slotless
-// armature of six full-pitch coils, linear iron): the voltage constant from the rectified brush
-// voltage of the no-load run is the EMK flux of "pm-motor_sim", the torque per ampere of the
-// load steps the same machine constant; the phase angles identified are written back into the
-// current file, and the result file holds the winding lines.
+// armature of six full-pitch coils, linear iron; a coarser mesh on the belts and in the gap, the
+// constants move by 0.1 %): the voltage constant from the rectified brush voltage of the no-load
+// run and the torque per ampere of the load steps are the machine constant of the flux the coils
+// link, the EMK flux of "pm-motor_sim" that of the flux through its torque path; the phase
+// angles identified are written back into the current file, and the result file holds the
+// winding lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/losses/commutator_current_file.h"
 #include "calc/multi/calc_results.h"
@@ -31,8 +34,8 @@ st_cm = run_models('com-motor_sim')
 
 class ComMotorSimPhysics : public QslFixture {};
 
-TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheEmkFluxOfThePmSimulation) {
-  ASSERT_EQ(run(kPmCommutatorMachine), "") << log();
+TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
+  ASSERT_EQ(run(pm_commutator_machine("3")), "") << log();
   ASSERT_EQ(run(kPmMotorSimRun), "") << log();
   const float emk1 = state().calc.results->motor_sim.flux_tables.emk[1];
   const float pm_torq = state().calc.results->motor_sim.flux_tables.torq[8];
@@ -41,18 +44,32 @@ TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheEmkFluxOfThePmSimulation) {
   ASSERT_EQ(run(kComMotorSimRun), "") << log();
   ASSERT_GE(std::stoi(eval("st_cm")), 0) << log();
   const calc::MotorFluxTables t = state().calc.results->motor_sim.flux_tables;
-  // Per mm of the 100 mm armature: kE in entry 0 (a PM machine), three standard steps. The
-  // EMK flux of "pm-motor_sim" comes from the potential spread of the whole model, a few per
-  // cent above the flux the coils link (its own torque flux is 4.5 % below it); the voltage
-  // constant is the torque per ampere of the same machine.
+  // Per mm of the 100 mm armature: kE in entry 0 (a PM machine), three standard steps.
   const double ke = t.emk[0] * 100.0;
-  EXPECT_NEAR(ke, emk1, 0.07 * emk1);
+
+  // The machine constant of the flux the coils link: in the magnets' field (the model is back
+  // at its start position) coils 1 and 4 stand 90 degrees apart, so their linkages give the
+  // amplitude psi of the near-sinusoidal linkage of a coil of 20 turns; Z psi / (2 pi 20).
+  ASSERT_EQ(run("calc_field_single()  psi1 = flux_winding_wk(1)  psi4 = flux_winding_wk(4)"), "")
+      << log();
+  const double psi = std::hypot(std::stod(eval("psi1")), std::stod(eval("psi4"))) * 100.0;
+  const double linked = 240.0 * psi / (kTwoPiDouble * 20.0);
+  // The voltage constant is it less the coils the brushes short (1 %); the torque per ampere
+  // of the load steps is it; the torque flux of "pm-motor_sim" at its one rotor position lies
+  // on the top of the commutator ripple (1.2 % above the mean).
+  EXPECT_NEAR(ke, linked, 0.02 * linked);
+  EXPECT_NEAR(t.torq[1] * 100.0, linked, 0.01 * linked);
   EXPECT_NEAR(ke, pm_torq, 0.03 * pm_torq);
+  // The EMK flux of "pm-motor_sim" is Z / (2 pi) times the potential spread inside the torque
+  // path circle (28 mm): the flux through that circle, of which the coils spread over the belts
+  // from 20 to 26 mm link 4.5 % less, and less again by the 30-degree belt spread (1.1 %).
+  // It lies that much above the linked flux, and 6.6 % above kE.
+  EXPECT_GT(emk1, 1.04 * linked);
+  EXPECT_LT(emk1, 1.075 * linked);
+  EXPECT_NEAR(ke, emk1, 0.07 * emk1);
   ASSERT_EQ(t.count, 3);
   EXPECT_FLOAT_EQ(t.cur[1], 5.0f);  // 2 circuits of 2.5 A
   EXPECT_FLOAT_EQ(t.cur[3], 12.5f);
-  // The torque per ampere of the armature current is the same constant.
-  EXPECT_NEAR(t.torq[1] * 100.0, ke, 0.03 * ke);
   EXPECT_FLOAT_EQ(t.torq[3], t.torq[1]);
 
   // The identified phase angles are in the current file: six coils 30 degrees apart.

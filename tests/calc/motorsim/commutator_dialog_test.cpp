@@ -1,0 +1,86 @@
+// The commutator-motor simulation at the screen: it asks for its two runs before the user picks
+// the current file, and without a readable file it shows the file's format on an empty mask and
+// fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/motorsim/commutator_motor_sim.h"
+#include "platform/console_screen.h"
+#include "support/fake_terminal.h"
+#include "support/test_support.h"
+
+namespace quelm::calc {
+namespace commutator_dialog_test {
+
+// A screen someone answers: the questions with their proposed answers and the texts placed on
+// screen rows.
+class Screen : public MessageSink {
+ public:
+  bool unattended_run() override { return false; }
+  void write_mess(std::string_view text) override { messages.emplace_back(text); }
+  void choice_dialog(std::string_view question, int, int& answer) override {
+    questions.emplace_back(question);
+    answers.push_back(answer);
+  }
+  void write_mess_at(int row, int, int, std::string_view text) override {
+    rows.emplace_back(row, std::string(text));
+  }
+  bool shown(int row, const std::string& text) const {
+    return std::find(rows.begin(), rows.end(), std::pair{row, text}) != rows.end();
+  }
+  std::vector<std::string> messages, questions;
+  std::vector<int> answers;
+  std::vector<std::pair<int, std::string>> rows;
+};
+
+TEST(CmMotorSimDialog, AsksForBothRunsThenShowsTheFileFormatWhenNoFileIsRead) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  // The empty mask of the format goes to a terminal of the test.
+  platform::sc_set_device(
+      std::make_unique<quelm::test::FakeTerminal>(std::make_shared<quelm::test::FakeTerminalData>()));
+  auto owned = std::make_unique<Screen>();
+  const Screen& screen = *owned;
+  state().base.messages = std::move(owned);
+  CmParams par{};
+  par[1] = 2.5f;
+  std::array<float, 10> gpar{};
+  std::array<std::int32_t, 10> ipar{};
+  int error = 0, picks = 0;
+  std::string message;
+  CmCurrentFile file;
+  file.status = 1;
+  file.choose = [&](std::string&) {
+    ++picks;
+    return 1;  // a file that cannot be read
+  };
+  cm_motor_sim(par, gpar, ipar, error, message, file);
+
+  EXPECT_EQ(screen.questions, (std::vector<std::string>{" Calculate no-load situation ? ( Yes/No )",
+                                                        " Calculate load situation ? ( Yes/No )"}));
+  EXPECT_EQ(screen.answers, (std::vector<int>{2, 2}));  // both proposed as "yes"
+  EXPECT_EQ(picks, 1);
+  EXPECT_TRUE(screen.shown(2, "Commutator-Motor: Format of File   xxx.cmm"));
+  EXPECT_TRUE(screen.shown(9, " Number of armature windings : n "));
+  EXPECT_TRUE(screen.shown(16, " Number of skew steps , 0 = infinite"));
+  EXPECT_TRUE(screen.shown(21, " [ Key of series winding m   ]"));
+  EXPECT_EQ(screen.rows.size(), 16u);  // the heading and the fifteen rows of the format
+  EXPECT_EQ(error, 1);
+  // The failure on the message line, and as much of it as the 60 characters of the message.
+  const std::string text = " No input file, Use editor to make file with name and extension .cmm";
+  EXPECT_NE(std::find(screen.messages.begin(), screen.messages.end(), text), screen.messages.end());
+  EXPECT_EQ(message, text.substr(0, 60));
+}
+
+}  // namespace commutator_dialog_test
+}  // namespace quelm::calc

@@ -45,6 +45,7 @@
 #include "ui/curves/curve_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
+#include "ui/stagemenus/node_menu.h"
 #include "ui/stagemenus/therm_field_menu.h"
 #include "ui/stagemenus/therm_material_menu.h"
 #include "ui/therm_plot_menu.h"
@@ -346,6 +347,8 @@ bool MainRoutine::dispatch() {
     ui::fem_magcurv();
   } else if (stage_ == ui::kItemGraphics) {
     ui::fem_graf_param();
+  } else if (stage_ == ui::kItemNodes) {
+    ui::fem_node();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

@@ -91,7 +91,11 @@ bool ask_index(std::string_view text, int& index, int first, int last) {
 // One point by the locator; false for the full stop.
 bool pick(float& x, float& y) {
   int key = model::kKeyEndPicking;
-  model::locate_rph(kMarkerMode, x, y, key);
+  {
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(kMarkerMode, x, y, key, pick_r, pick_phi, pick_status);
+  }
   return key != model::kKeyEndPicking;
 }
 

@@ -126,7 +126,11 @@ void Visit::display() {
   for (;;) {
     float x = 0, y = 0;
     int key = 0;
-    model::locate_rph(kLocDisplay, x, y, key);
+    {
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(kLocDisplay, x, y, key, pick_r, pick_phi, pick_status);
+    }
     if (key == model::kKeyEndPicking) break;
     int node = 0, status = 1;
     model::find_nod_at_xy(x, y, kDisplayTolerance, node, status);
@@ -148,7 +152,11 @@ void Visit::change() {
   for (;;) {
     float x = 0, y = 0;
     int key = 0;
-    model::locate_rph(kLocChange, x, y, key);
+    {
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(kLocChange, x, y, key, pick_r, pick_phi, pick_status);
+    }
     if (key == model::kKeyEndPicking) break;
     int node = 0, status = 1;
     model::find_nod_near(x, y, kPickTolerance, node, status);
@@ -169,7 +177,11 @@ void Visit::change() {
       prompt(" Select periodicity node:", 5);
       float px = 0, py = 0;
       int pkey = 0;
-      model::locate_rph(kLocChange, px, py, pkey);
+      {
+        float pick_r = 0.0f, pick_phi = 0.0f;
+        int pick_status = 1;
+        model::locate_rph(kLocChange, px, py, pkey, pick_r, pick_phi, pick_status);
+      }
       int partner = 0, found = 1;
       if (pkey != model::kKeyEndPicking) model::find_nod_near(px, py, kPickTolerance, partner, found);
       rec.partner = found == 0 ? partner : 0;
@@ -195,7 +207,11 @@ void Visit::move() {
     prompt(" Select node:", 5);
     float x = 0, y = 0;
     int key = 0;
-    model::locate_rph(kLocSnap, x, y, key);
+    {
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(kLocSnap, x, y, key, pick_r, pick_phi, pick_status);
+    }
     int node = 0, status = 1;
     if (key != model::kKeyEndPicking) model::find_nod_near(x, y, kPickTolerance, node, status);
     clear_prompt();
@@ -207,7 +223,11 @@ void Visit::move() {
     model::draw_symbol(x, y, kMarkColour, kMarkSymbol);
     prompt(" Select new position:", 1);
     float nx = 0, ny = 0;
-    model::locate_rph(kLocRaw, nx, ny, key);
+    {
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(kLocRaw, nx, ny, key, pick_r, pick_phi, pick_status);
+    }
     clear_prompt();
     if (key == model::kKeyEndPicking) break;
     if (const int element = element_turned_by_move(node, nx, ny); element != 0) {
@@ -231,7 +251,11 @@ void Visit::erase() {
     prompt(" Select node:", 5);
     float x = 0, y = 0;
     int key = 0;
-    model::locate_rph(kLocSnap, x, y, key);
+    {
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(kLocSnap, x, y, key, pick_r, pick_phi, pick_status);
+    }
     if (key == model::kKeyEndPicking) break;
     int node = 0, status = 1;
     model::find_nod_near(x, y, kPickTolerance, node, status);

@@ -133,7 +133,11 @@ void fem_remanence() {
     int key = 0;
     std::vector<std::int32_t> keys;
     while (keys.empty()) {
-      model::locate_rph(kRemzPickMode, x, y, key);
+      {
+        float pick_r = 0.0f, pick_phi = 0.0f;
+        int pick_status = 1;
+        model::locate_rph(kRemzPickMode, x, y, key, pick_r, pick_phi, pick_status);
+      }
       if (key == model::kPickCodeEnd) break;
       int mode = model::kPickSubregion, status = 0;
       model::get_se_at_pos(x, y, key, mode, keys, status);

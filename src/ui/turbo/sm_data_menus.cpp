@@ -22,6 +22,7 @@
 
 namespace quelm::ui {
 
+namespace sm_data_menus {
 namespace {
 
 using model::sm;
@@ -166,6 +167,9 @@ constexpr int kChoiceStar = 1;
 constexpr int kChoiceDelta = 2;
 
 }  // namespace
+}  // namespace sm_data_menus
+
+using namespace sm_data_menus;
 
 // SM_STATA --------------------------------------------------------------------------------
 

@@ -33,6 +33,7 @@
 
 namespace quelm::ui {
 
+namespace sm_menu_main {
 namespace {
 
 using model::sm;
@@ -180,6 +181,9 @@ void run(Visit& v) {
 }
 
 }  // namespace
+}  // namespace sm_menu_main
+
+using namespace sm_menu_main;
 
 void sm_main_menu() {
   const bool script_model = qsl::qsl_state().script_model_flag != 0;

@@ -3,6 +3,7 @@
 // menus played from input logs on TG2P's key file (Input, SAVE / RETURN, QUIT / RETURN).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,7 +24,10 @@ namespace {
 
 using model::sm;
 
-std::string message() { return std::string(trimmed(sm().sm_message_line)); }
+std::string message() {
+  const std::string m(trimmed(sm().sm_message_line));
+  return m.substr(std::min(m.find_first_not_of(' '), m.size()));
+}
 
 class SmTables : public ::testing::Test {
  protected:
@@ -191,13 +195,20 @@ class SmDataMenus : public quelm::test::MaskScreen {
   std::string key;
 };
 
-// The end of a group of fields typed in one Input.
+// A real field of a group typed in one Input, as the log of a form holds it.
+void group_real(test::StageLog& log, const std::string& field, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "  %s %15.7E", test::StageLog::name6(field).c_str(), value);
+  log.lines.emplace_back(text);
+}
+// The end of the group.
 void end_group(test::StageLog& log) { log.lines.emplace_back("   <RETURN> "); }
 
 TEST_F(SmDataMenus, SaveStoresTheVoltageAndRewritesTheKeyFile) {
   test::StageLog log("SM_ELEDA");
   go_on(log);
-  log.menu(1).real("ele02", 21.0);
+  log.menu(1);
+  group_real(log, "ele02", 21.0);
   end_group(log);
   log.menu(3);
   log.play(dir, "eleda.MLO");
@@ -217,7 +228,8 @@ TEST_F(SmDataMenus, QuitAfterAnInputLeavesRecordAndKeyFileAsRead) {
   const std::string before = quelm::test::read_file(key);
   test::StageLog log("SM_ELEDA");
   go_on(log);
-  log.menu(1).real("ele01", 500.0);
+  log.menu(1);
+  group_real(log, "ele01", 500.0);
   end_group(log);
   log.menu(2);
   log.play(dir, "quit.MLO");
@@ -232,7 +244,8 @@ TEST_F(SmDataMenus, QuitAfterAnInputLeavesRecordAndKeyFileAsRead) {
 TEST_F(SmDataMenus, SaveWithAFailingCheckMovesToQuitAndStoresNothing) {
   test::StageLog log("SM_STATN");
   go_on(log);
-  log.menu(1).real("stn2", 5000.0);  // slot opening higher than the slot: code 3
+  log.menu(1);
+  group_real(log, "stn2", 5000.0);  // slot opening higher than the slot: code 3
   end_group(log);
   log.menu(3).menu(3).menu(2);
   log.play(dir, "statn.MLO");

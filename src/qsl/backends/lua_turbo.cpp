@@ -13,6 +13,7 @@
 #include "qsl/runtime/qsl_var_api.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
+#include "ui/turbo/sm_menu_main.h"
 
 namespace quelm::qsl {
 
@@ -99,16 +100,7 @@ void lua_turbo_model(int& status, std::string& message) {
 void lua_turbo_start(int& status, std::string& message) {
   status = 0;
   message = std::string(60, ' ');
-  const bool script_model = qsl_state().script_model_flag != 0;
-  const model::SmStartup s = model::sm_main_menu_startup(script_model);
-  if (script_model) {
-    model::sm_prot_close();
-    return;
-  }
-  model::sm_prot_close();
-  status = 1;
-  message = "turbo_start is not available in this version";
-  (void)s;
+  ui::sm_main_menu();
 }
 
 }  // namespace quelm::qsl

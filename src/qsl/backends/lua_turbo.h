@@ -22,9 +22,9 @@ void lua_turbo_dat(int& status, std::string& message);
 // build's message and saves nothing.
 void lua_turbo_model(int& status, std::string& message);
 
-// `turbo_start`: the start-up of the turbogenerator menus (protocol, take-up of the model in
-// the database). A model a script opened ends there (the protocol's begin and end); otherwise
-// the main menu is not there yet: status 1 with "turbo_start is not available in this version".
+// `turbo_start`: the turbogenerator main menu (protocol, take-up of the model in the database,
+// then SM_MAIN). A model a script opened ends after the start-up (the protocol's begin and
+// end); a run without a screen too.
 void lua_turbo_start(int& status, std::string& message);
 
 // The curve file name `turbo_model` uses: the given name with ".MC" unless it ends in it.

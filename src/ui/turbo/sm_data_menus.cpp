@@ -169,11 +169,11 @@ constexpr int kChoiceDelta = 2;
 }  // namespace
 }  // namespace sm_data_menus
 
-using namespace sm_data_menus;
 
 // SM_STATA --------------------------------------------------------------------------------
 
 msk::FormValues sm_stata_fill() {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   const model::SmModelCommon& r = sm();
   msk::FormValues t = empty_table(kStataEntries + 2, 10);
   t.texts[at(kStataEntries + 1)] = "   STERN  ";
@@ -195,6 +195,7 @@ msk::FormValues sm_stata_fill() {
 }
 
 int sm_stata_check(const msk::FormValues& t) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   model::SmModelCommon& r = sm();
   auto real = [&](int e) { return static_cast<double>(t.reals[at(e)]); };
   auto integer = [&](int e) { return t.ints[at(e)]; };
@@ -259,6 +260,7 @@ int sm_stata_check(const msk::FormValues& t) {
 }
 
 void sm_stata_store(const msk::FormValues& t, int& changed) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   model::SmModelCommon& r = sm();
   auto lab = [](int e) { return label(kStataLabels[at(e)]); };
   model::aenderung_maske_r(changed, kKindStator, r.DAS, t.reals[0], lab(1));
@@ -280,6 +282,7 @@ void sm_stata_store(const msk::FormValues& t, int& changed) {
 // SM_STATN --------------------------------------------------------------------------------
 
 msk::FormValues sm_statn_fill() {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   msk::FormValues t = empty_table(kStatnEntries, 1);
   const auto f = statn_fields(sm());
   for (std::size_t k = 0; k < f.size(); ++k) t.reals[k] = *f[k];
@@ -287,6 +290,7 @@ msk::FormValues sm_statn_fill() {
 }
 
 int sm_statn_check(const msk::FormValues& t) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   auto v = [&](int e) { return t.reals[at(e)]; };
   for (int e = 1; e <= 12; ++e)
     if (v(e) < 0) return (fail(" negative input data not possible  !"), 1);
@@ -306,6 +310,7 @@ int sm_statn_check(const msk::FormValues& t) {
 }
 
 void sm_statn_store(const msk::FormValues& t, int& changed) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   const auto f = statn_fields(sm());
   for (std::size_t k = 0; k < f.size(); ++k)
     model::aenderung_maske_r(changed, kKindSlots, *f[k], t.reals[k], label(kStatnLabels[k]));
@@ -315,6 +320,7 @@ void sm_statn_store(const msk::FormValues& t, int& changed) {
 // SM_ELEDA --------------------------------------------------------------------------------
 
 msk::FormValues sm_eleda_fill() {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   model::SmModelCommon& r = sm();
   r.ref_power = r.SN;
   r.ref_voltage = r.UN;
@@ -339,6 +345,7 @@ msk::FormValues sm_eleda_fill() {
 }
 
 int sm_eleda_check(const msk::FormValues& t) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   int code = 0;
   for (int e = 1; e <= kEledaEntries; ++e) {
     if (e == 5) {
@@ -351,6 +358,7 @@ int sm_eleda_check(const msk::FormValues& t) {
 }
 
 void sm_eleda_store(const msk::FormValues& t, int& changed) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   model::SmModelCommon& r = sm();
   const bool star = r.star_connection;
   const double v2 = t.reals[1], v3 = t.reals[2];
@@ -372,6 +380,7 @@ void sm_eleda_store(const msk::FormValues& t, int& changed) {
 // The menus -------------------------------------------------------------------------------
 
 void sm_menu_stata(int& changed) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   run_data_menu({"SM_STATA", kStataEntries,
                  "st01  st02  st03  st04  st05  st06  st07  st08  st09  st10  st11  st12  stsd  ",
                  "stm1  stm2  stm3  ", true, sm_stata_fill, sm_stata_check, sm_stata_store},
@@ -379,6 +388,7 @@ void sm_menu_stata(int& changed) {
 }
 
 void sm_menu_statn(int& changed) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   run_data_menu({"SM_STATN", kStatnEntries,
                  "stn1  stn2  stn3  stn4  stn5  stn6  stn7  stn8  stn9  stn10 stn11 stn12 stn13 stn14 stn15 ",
                  "sne1  sne2  sne3  ", false, sm_statn_fill, sm_statn_check, sm_statn_store},
@@ -386,6 +396,7 @@ void sm_menu_statn(int& changed) {
 }
 
 void sm_menu_eleda(int& changed) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   run_data_menu({"SM_ELEDA", kEledaEntries,
                  "ele01 ele02 ele03 ele04 ele05 ele06 ele07 ele08 ele09 ele10 ele11 ele12 ",
                  "elem1 elem2 elem3 ", false, sm_eleda_fill, sm_eleda_check, sm_eleda_store},

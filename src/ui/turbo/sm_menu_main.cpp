@@ -183,9 +183,9 @@ void run(Visit& v) {
 }  // namespace
 }  // namespace sm_menu_main
 
-using namespace sm_menu_main;
 
 void sm_main_menu() {
+  using namespace sm_menu_main;  // NOLINT(google-build-using-namespace)
   const bool script_model = qsl::qsl_state().script_model_flag != 0;
   grf::g_background_color(kBackground);
   const model::SmStartup s = model::sm_main_menu_startup(script_model);
@@ -201,6 +201,7 @@ void sm_main_menu() {
 }
 
 void sm_select_dat_file(int& selected, int& kind) {
+  using namespace sm_menu_main;  // NOLINT(google-build-using-namespace)
   kind = 0;
   model::SmModelCommon& r = sm();
   std::string path(trimmed(r.dat_file_name));
@@ -241,6 +242,7 @@ void sm_select_dat_file(int& selected, int& kind) {
 }
 
 void sm_show_model() {
+  using namespace sm_menu_main;  // NOLINT(google-build-using-namespace)
   const model::SmModelCommon& r = sm();
   if (r.DAS < 1e-7f) return;
   model::redraw_pictures();

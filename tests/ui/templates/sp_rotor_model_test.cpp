@@ -169,7 +169,7 @@ TEST_F(SpRotorModel, TheBoundaryOfTheWholeMachineIsPotentialZeroOnItsCircles) {
   EXPECT_EQ(model::sp_boundary_points(s, points, shaft).kind, 4);
 }
 
-// The whole machine (one pole pair, the axis at 0 doubles the pole): potential zero on the
+// The whole machine (27 slots, two pole pairs: all four poles): potential zero on the
 // outer circle of radius RSA + R_AUS, the ring absent when R_AUS is 0, and without a shaft also
 // on the yoke's inner circle.
 TEST_F(SpRotorModel, TheWholeMachineHoldsPotentialZeroOnItsOuterAndInnerCircles) {
@@ -180,11 +180,11 @@ TEST_F(SpRotorModel, TheWholeMachineHoldsPotentialZeroOnItsOuterAndInnerCircles)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.r_aus);
     SetUp();
-    machine["P"] = "1";
+    machine["N1"] = "27";
     machine["R_AUS"] = c.r_aus;
     if (!c.shaft) machine["MAG_WELLE"] = "0";
-    build([](int) { return 0.0f; });
-    ASSERT_EQ(sp().sp_poles_modelled, 2);
+    build();
+    ASSERT_EQ(sp().sp_poles_modelled, 4);
     ASSERT_EQ(shaft, c.shaft);
     const model::NodTable& t = model::db().nod_table;
     const double outer = sp().RSA + sp().v.R_AUS;
@@ -210,7 +210,7 @@ TEST_F(SpRotorModel, TheWholeMachineHoldsPotentialZeroOnItsOuterAndInnerCircles)
         zero_inner += zero ? 1 : 0;
       }
     }
-    EXPECT_GT(on_outer, 36);
+    EXPECT_GT(on_outer, 27);
     EXPECT_EQ(zero_outer, on_outer);
     EXPECT_EQ(zero_inner, on_inner);
     if (!c.shaft) {
@@ -237,9 +237,9 @@ TEST_F(SpRotorModel, TheSeriesWindingTakesEveryListUpToItsEndMark) {
   SetUp();
   build();
   model::PhaseCsPoints& cs = model::windings().phase_cs_points;
-  const int count = cs.lists[1][0].count;
+  const int count = cs.lists[2][0].count;
   ASSERT_GE(count, 3);
-  cs.lists[1][0].x[1] = 0.0f;  // the end mark after the first point of phase 2's first list
+  cs.lists[2][0].x[1] = 0.0f;  // the end mark after the first point of phase 3's first list
   EXPECT_EQ(coil_sides_of(def_series_wdg_sp_rotor(sp(), keys)), full - (count - 1));
   // Empty lists: no series winding.
   for (auto& phase : cs.lists)
@@ -260,7 +260,9 @@ TEST_F(SpRotorModel, DamperWindingsAreSlotMajorAndPoleFaceWindingsTwentyAPole) {
     const int m = sp().sp_poles_modelled;
     ASSERT_EQ(m, 2);
     std::vector<std::int32_t> keys, fresh;
-    def_damper_wdg_sp_rotor(sp(), model::sp_model_winding_count(sp()), keys, fresh, 0.0f);
+    def_series_wdg_sp_rotor(sp(), keys);
+    def_damper_wdg_sp_rotor(sp(), model::sp_model_winding_count(sp()) - 2, keys, fresh, 0.0f);
+    ASSERT_GE(keys.size(), 2u);
     ASSERT_EQ(fresh.size(), c.per_pole * static_cast<std::size_t>(m));
     std::vector<std::int32_t> sorted = fresh;
     std::sort(sorted.begin(), sorted.end());
@@ -275,10 +277,12 @@ TEST_F(SpRotorModel, DamperWindingsAreSlotMajorAndPoleFaceWindingsTwentyAPole) {
       EXPECT_GT(std::fabs(b[2].phi - b[0].phi), 1e-3f);
       EXPECT_LT(std::fabs(b[2].phi - b[0].phi), sp().TAUP / 2.0f);
     }
-    // Windings 1 and 2 (series and field) stay, the rest of the model's rotor windings go.
+    // The series and the field winding stay, the model's damper or pole-face windings go.
     std::vector<std::int32_t> now;
     calc::all_wdg_keys(now);
-    EXPECT_EQ(now.size(), 4u + fresh.size());
+    ASSERT_EQ(now.size(), 2u + fresh.size());
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_NE(std::find(now.begin(), now.end(), keys[i]), now.end()) << keys[i];
   }
 }
 

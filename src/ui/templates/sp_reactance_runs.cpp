@@ -140,7 +140,10 @@ struct Runs {
     save_and_copy(sp, "_d-U_3phasig");
     series();
     save_and_copy(sp, "_d-U_1phasig");
+    // The first pass runs at the current it reports: the model's field winding may carry
+    // 0.85 IE0 (a gap under the pole) or another start value.
     sp.res.IE0_corr = sp.IE0_start;
+    if (list.size() > 1) sp_redefine_winding(list[1], 1, sp.res.IE0_corr);
     std::vector<float> flux;
     const bool ok = no_load("calculation for Xd'' (saturated): 1/2", sp.res.IE0_corr, flux, true,
                             "Xd'' (saturated)");

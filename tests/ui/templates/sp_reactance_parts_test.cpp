@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/program_state.h"
 #include "base/startup_state.h"
+#include "grf/view_state.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/sp_rotor_model.h"
 #include "support/test_support.h"
@@ -202,6 +204,21 @@ TEST(SpFieldPlots, NamesOfTheRunPictures) {
   EXPECT_EQ(sp_plot_stem(2), "_Xd'_ges");
   EXPECT_EQ(sp_plot_stem(6), "_Xq''_unges");
   EXPECT_TRUE(sp_plot_files(sp, 7).empty());
+}
+
+TEST(SpFieldPlots, WithoutAPictureNoFileIsWrittenAndTheScaleFlagIsReset) {
+  reset_state();
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  model::SpRotorCommon sp;
+  sp.sp_model_name = "M";
+  for (int run_case : {1, 7}) {
+    SCOPED_TRACE(run_case);
+    grf::view().colour_plot_26 = 1;
+    plot_fields_sp_rotor(sp, 0.0f, 0.0f, run_case);
+    EXPECT_EQ(grf::view().colour_plot_26, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
 }
 
 TEST(SpReactanceFormula, WholeMachineValuesFromTheModel) {

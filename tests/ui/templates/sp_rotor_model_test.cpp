@@ -15,8 +15,10 @@
 #include "calc/ldlqide/wdg_axis_centre.h"
 #include "model/db/model_db.h"
 #include "model/materials/material_assignment.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/templates/sp_rotor_model.h"
 #include "model/templates/sp_rotor_fixture.h"
+#include "model/windings/winding_tables.h"
 #include "qsl/runtime/qsl_state.h"
 #include "store/buffers/work_buffers.h"
 #include "ui/templates/sp_characteristics.h"
@@ -167,6 +169,159 @@ TEST_F(SpRotorModel, TheBoundaryOfTheWholeMachineIsPotentialZeroOnItsCircles) {
   EXPECT_EQ(model::sp_boundary_points(s, points, shaft).kind, 4);
 }
 
+// The whole machine (27 slots, two pole pairs: all four poles): potential zero on the
+// outer circle of radius RSA + R_AUS, the ring absent when R_AUS is 0, and without a shaft also
+// on the yoke's inner circle.
+TEST_F(SpRotorModel, TheWholeMachineHoldsPotentialZeroOnItsOuterAndInnerCircles) {
+  struct Case {
+    const char* r_aus;
+    bool shaft;
+  } cases[] = {{"0.02", true}, {"0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.r_aus);
+    SetUp();
+    machine["N1"] = "27";
+    machine["R_AUS"] = c.r_aus;
+    if (!c.shaft) machine["MAG_WELLE"] = "0";
+    build();
+    ASSERT_EQ(sp().sp_poles_modelled, 4);
+    ASSERT_EQ(shaft, c.shaft);
+    const model::NodTable& t = model::db().nod_table;
+    const double outer = sp().RSA + sp().v.R_AUS;
+    double r_max = 0.0, r_min = 1e9;
+    for (int k = 1; k <= t.hwm; ++k)
+      if (t.in_use(k)) {
+        const double r = std::hypot(t.x[static_cast<std::size_t>(k)], t.y[static_cast<std::size_t>(k)]);
+        r_max = std::max(r_max, r);
+        r_min = std::min(r_min, r);
+      }
+    EXPECT_NEAR(r_max, outer, 1e-5);  // no ring beyond RSA when R_AUS is 0
+    int on_outer = 0, on_inner = 0, zero_outer = 0, zero_inner = 0;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (!t.in_use(k)) continue;
+      const auto u = static_cast<std::size_t>(k);
+      const double r = std::hypot(t.x[u], t.y[u]);
+      const bool zero = t.bc[u] == model::kBcZero;
+      if (std::fabs(r - outer) < 1e-5) {
+        ++on_outer;
+        zero_outer += zero ? 1 : 0;
+      } else if (!c.shaft && std::fabs(r - r_min) < 1e-5) {
+        ++on_inner;
+        zero_inner += zero ? 1 : 0;
+      }
+    }
+    EXPECT_GT(on_outer, 27);
+    EXPECT_EQ(zero_outer, on_outer);
+    EXPECT_EQ(zero_inner, on_inner);
+    if (!c.shaft) {
+      EXPECT_GT(on_inner, 8);
+      EXPECT_NEAR(r_min, points.kp[13].r, 1e-5);  // the yoke's inner circle
+    }
+  }
+}
+
+// Coil sides of a winding: its subregions.
+int coil_sides_of(int key) {
+  const model::SrTable& t = model::db().sr_table;
+  int n = 0;
+  for (int k = 1; k <= t.hwm; ++k)
+    if (t.in_use(k) && t.wbkey[static_cast<std::size_t>(k)] == key) ++n;
+  return n;
+}
+
+TEST_F(SpRotorModel, TheSeriesWindingTakesEveryListUpToItsEndMark) {
+  build();
+  std::vector<std::int32_t> keys;
+  const int full = coil_sides_of(def_series_wdg_sp_rotor(sp(), keys));
+  ASSERT_GT(full, 6);
+  SetUp();
+  build();
+  model::PhaseCsPoints& cs = model::windings().phase_cs_points;
+  const int count = cs.lists[2][0].count;
+  ASSERT_GE(count, 3);
+  cs.lists[2][0].x[1] = 0.0f;  // the end mark after the first point of phase 3's first list
+  EXPECT_EQ(coil_sides_of(def_series_wdg_sp_rotor(sp(), keys)), full - (count - 1));
+  // Empty lists: no series winding.
+  for (auto& phase : cs.lists)
+    for (auto& list : phase) list.count = 0;
+  EXPECT_EQ(def_series_wdg_sp_rotor(sp(), keys), 0);
+}
+
+TEST_F(SpRotorModel, DamperWindingsAreSlotMajorAndPoleFaceWindingsTwentyAPole) {
+  struct Case {
+    const char* n3;
+    std::size_t per_pole;
+  } cases[] = {{"24", 6}, {"0", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n3);
+    SetUp();
+    machine["N3"] = c.n3;
+    build([](int) { return 0.0f; });  // two poles
+    const int m = sp().sp_poles_modelled;
+    ASSERT_EQ(m, 2);
+    std::vector<std::int32_t> keys, fresh;
+    def_series_wdg_sp_rotor(sp(), keys);
+    def_damper_wdg_sp_rotor(sp(), model::sp_model_winding_count(sp()) - 2, keys, fresh, 0.0f);
+    ASSERT_GE(keys.size(), 2u);
+    ASSERT_EQ(fresh.size(), c.per_pole * static_cast<std::size_t>(m));
+    std::vector<std::int32_t> sorted = fresh;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    for (std::int32_t k : fresh) EXPECT_EQ(coil_sides_of(k), 1);
+    if (c.per_pole == 6) {
+      // Slot-major: entries 1 and 2 are the first bar of poles 1 and 2, one pole pitch apart;
+      // entry 3 is the second bar of pole 1.
+      const std::vector<model::SpPoint>& b = sp().sp_bar_seeds;
+      EXPECT_NEAR(b[0].r, b[1].r, 1e-5f);
+      EXPECT_NEAR(std::fabs(b[1].phi - b[0].phi), sp().TAUP, 1e-4f);
+      EXPECT_GT(std::fabs(b[2].phi - b[0].phi), 1e-3f);
+      EXPECT_LT(std::fabs(b[2].phi - b[0].phi), sp().TAUP / 2.0f);
+    }
+    // The series and the field winding stay, the model's damper or pole-face windings go.
+    std::vector<std::int32_t> now;
+    calc::all_wdg_keys(now);
+    ASSERT_EQ(now.size(), 2u + fresh.size());
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_NE(std::find(now.begin(), now.end(), keys[i]), now.end()) << keys[i];
+  }
+}
+
+TEST_F(SpRotorModel, AShoeOfLengthZeroHasTheFullLength) {
+  machine["LSCH"] = "0";
+  machine["LPK"] = "0.25";
+  build();
+  const model::SeTable& t = model::db().se_table;
+  int shoe = 0, body = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k) || t.mcv_typ[static_cast<std::size_t>(k)] <= 0) continue;
+    const int col = t.col[static_cast<std::size_t>(k)];
+    const float l = t.rlength[static_cast<std::size_t>(k)];
+    if (col == 4) {
+      ++shoe;
+      EXPECT_FLOAT_EQ(l, 1.0f);
+    }
+    if (col == 6) {
+      ++body;
+      EXPECT_FLOAT_EQ(l, 0.5f);
+    }
+  }
+  EXPECT_GT(shoe, 0);
+  EXPECT_GT(body, 0);
+}
+
+TEST_F(SpRotorModel, OnlyAScriptRunWritesTheProgressFile) {
+  for (int flag : {0, 1}) {
+    SCOPED_TRACE(flag);
+    SetUp();
+    std::filesystem::remove("machine1_Prog_01.txt");
+    qsl::qsl_state().script_model_flag = flag;
+    std::string message;
+    ASSERT_EQ(whole_run(message), 0) << message;
+    qsl::qsl_state().script_model_flag = 0;
+    EXPECT_EQ(std::filesystem::exists(sp().sp_model_name + "_Prog_01.txt"), flag == 1);
+  }
+}
+
 TEST_F(SpRotorModel, ATurnedSectorIsRefusedBeforeAnyChain) {
   machine["ALPHAX"] = "10";
   std::string message;
@@ -265,6 +420,47 @@ TEST_F(SpRotorLinear, TheNoLoadPointsOfALinearMachineAreEquidistantAndProportion
     EXPECT_NEAR(r.urd_noload[static_cast<std::size_t>(k)] / r.ie_noload[static_cast<std::size_t>(k)],
                 r.urd_noload[0] / r.ie_noload[0], 1e-4 * r.urd_noload[0] / r.ie_noload[0]);
   }
+}
+
+TEST_F(SpRotorLinear, AFirstVoltageWithinTwoPercentKeepsTheStartCurrentAndOneAboveIsScaled) {
+  linear_build();
+  sp().v.XDS_g = 1;
+  calc_xd_xq(sp(), 0.0f, 0.0f);
+  const double volts_per_ampere = sp().res.U_check / sp().res.IE0_corr;
+  struct Case {
+    double over;  // first voltage / UN
+    double corr;  // IE0_corr / IE0_start
+  } cases[] = {{1.01, 1.0}, {0.985, 1.0}, {1.03, 1.0 / 1.03}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.over);
+    sp().IE0_start = static_cast<float>(c.over * 6300.0 / volts_per_ampere);
+    calc_xd_xq(sp(), 0.0f, 0.0f);
+    if (c.corr == 1.0)
+      EXPECT_EQ(sp().res.IE0_corr, sp().IE0_start);
+    else
+      EXPECT_NEAR(sp().res.IE0_corr / sp().IE0_start, c.corr, 2e-4);
+  }
+}
+
+TEST_F(SpRotorLinear, TheUnsaturatedNonlinearBlockRestoresTheVoltageExactly) {
+  linear_build();
+  sp().v.UN = 6300.1;
+  sp().v.XDS_ug = 1;
+  sp().v.LIN_MODE = 1;
+  calc_xd_xq(sp(), 0.0f, 0.0f);
+  EXPECT_EQ(sp().v.UN, 6300.1);
+  EXPECT_GT(sp().res.XDSS_ug, 0.0f);
+}
+
+TEST_F(SpRotorLinear, OneNoLoadPointIsThePlainStepWithoutTheHalfwayMark) {
+  linear_build();
+  sp().v.LEER_Anz = 1;
+  log().progress.clear();
+  curves_sp_rotor(sp());
+  EXPECT_FLOAT_EQ(sp().res.ie_noload[0], 4.0f * 120.0f);
+  EXPECT_GT(sp().res.urd_noload[0], 0.0f);
+  EXPECT_EQ(sp().res.ie_noload[1], 0.0f);
+  EXPECT_EQ(log().progress, std::vector<std::string>{"[ 85%]"});  // no "[ 80%]"
 }
 
 TEST_F(SpRotorLinear, TheUnsaturatedSubtransientReactanceMeetsAnIndependentLinearSolution) {

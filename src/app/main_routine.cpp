@@ -37,6 +37,7 @@
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "ui/dialogs/hardcopy_mask.h"
 #include "ui/files/input_file_menu.h"
 #include "ui/graphics_param.h"
 #include "ui/main_menu.h"
@@ -44,6 +45,7 @@
 #include "ui/curves/curve_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
+#include "ui/stagemenus/node_menu.h"
 #include "ui/stagemenus/therm_field_menu.h"
 #include "ui/stagemenus/therm_material_menu.h"
 #include "ui/therm_plot_menu.h"
@@ -243,7 +245,7 @@ bool MainRoutine::input_file_stage() {
   std::string path;
   int spare = 0, status = 0;
   // Screen hardcopies of the file selection go to PostScript, whatever MSK_COPY_DEV chose.
-  msk::msk_set_hardcopy(msk::mskhc_pst);
+  ui::set_screen_hardcopy_ps();
   ui::file_select_menu2(path, model_open_, spare, status);
   if (protocol_flag_ == 1)
     store::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
@@ -345,6 +347,8 @@ bool MainRoutine::dispatch() {
     ui::fem_magcurv();
   } else if (stage_ == ui::kItemGraphics) {
     ui::fem_graf_param();
+  } else if (stage_ == ui::kItemNodes) {
+    ui::fem_node();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

@@ -101,6 +101,7 @@ struct ControlState {
   float field_freq = 0.0f;  // angular frequency 2 pi f of an AC solution, 0 for static
   float im_slip_factor = 1.0f;  // slip of the rotor currents (induction-machine calculation)
   int batch_mode = 0;
+  int screen_hardcopy = 0;  // 1 once the text screen's hardcopies are PostScript
   int nonlin_flag = 0;      // 1 when a superelement has a magnetisation curve
   int elem_order_flag = 1;  // 1 first order, 2 second order, 3 mixed
   CtrlWordBlock ctrl_word_block;

@@ -21,7 +21,9 @@ constexpr int kPointerMode = -6;
 // One picked point; false when the input was ended with the full stop.
 bool pick(float& x, float& y) {
   int key = model::kKeyEndPicking;
-  model::locate_rph(kPointerMode, x, y, key);
+  float pick_r = 0.0f, pick_phi = 0.0f;
+  int pick_status = 1;
+  model::locate_rph(kPointerMode, x, y, key, pick_r, pick_phi, pick_status);
   return key != model::kKeyEndPicking;
 }
 

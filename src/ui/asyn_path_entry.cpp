@@ -33,7 +33,9 @@ void polyline(std::vector<float>& x, std::vector<float>& y) {
   for (;;) {
     float px = 0.0f, py = 0.0f;
     int key = kKeyEnd;
-    model::locate_rph(kPointerMode, px, py, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(kPointerMode, px, py, key, pick_r, pick_phi, pick_status);
     if (key == kKeyEnd) break;
     add_polyline_pnt(n, px, py, xs, ys, 1, key, 1, -1, kArcTolerancePct);
   }

@@ -208,7 +208,9 @@ Region pick_region(int area_type) {
   for (;;) {
     float x = 0.0f, y = 0.0f;
     int key = 0;
-    model::locate_rph(1, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(1, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) {
       r.done = true;
       return r;
@@ -257,7 +259,9 @@ Region polygon_region(int& npoly, std::span<float> xp, std::span<float> yp) {
     for (;;) {
       float x = 0.0f, y = 0.0f;
       int key = 0;
-      model::locate_rph(1, x, y, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(1, x, y, key, pick_r, pick_phi, pick_status);
       if (key == model::kKeyEndPicking) break;
       add_polyline_pnt(npoly, x, y, xp.first(static_cast<std::size_t>(n_cap)),
                        yp.first(static_cast<std::size_t>(n_cap)), 1, key, 1, kPolygonColour, 0.0f);

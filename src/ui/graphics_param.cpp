@@ -136,6 +136,24 @@ void set_action_title(std::string_view title) {
   model::windings().action_title = blank_pad(title, 60);
 }
 
+// The r-phi display turns about the origin: a model whose centre lies off it is offered to be
+// moved, about a reference point typed in x-y (the centre proposed).
+void offer_centre_to_origin() {
+  float cx = 0.0f, cy = 0.0f;
+  int answer = 0;
+  ask_centre_to_origin(cx, cy, answer);
+  if (answer != 1) return;
+  int saved_device = 0, saved_system = 0;
+  cad_swap_coord_state(1, saved_device, saved_system);
+  write_mess_at(23, 1, 0, " Input reference point beeing used as the origin of co-system:");
+  float r = 0.0f, phi = 0.0f;
+  int key = 0, pick_mode = 0;
+  input_position(0, cx, cy, key, r, phi, pick_mode);
+  write_mess_at(23, 1, -80, " ");
+  cad_swap_coord_state(2, saved_device, saved_system);
+  shift_model_origin(cx, cy, 1, 0);
+}
+
 }  // namespace
 }  // namespace graphics_param_menu
 
@@ -162,6 +180,7 @@ void fem_window_param(int& mode) {
       cosys = std::clamp(values.ints[0], 1, 3);
       f.dfact = values.reals[1];
       f.dmax = values.reals[2];
+      if (cosys == 3) gm::offer_centre_to_origin();
       if (cosys != old_cosys) {
         graf_param_panel(kPanelApply, cosys, f);
       } else {
@@ -298,9 +317,10 @@ void fem_flines_param() {
     if (number <= gm::kMaxLines && number >= 1) {
       msk::mskint("NUMLN", msk::kEditShow, number, 0, term, status);
       f.num_flines = number;
-      int width = 1, form = std::clamp(f.words[0] + 3, 4, 5);
+      int width = std::clamp(f.line_density, 1, 3), form = std::clamp(f.words[0] + 3, 4, 5);
       gm::show_choice("FLWIDE", msk::kEditInput, gm::kFluxChoices, gm::kFluxWidth, width);
       gm::show_choice("FLFORM", msk::kEditInput, gm::kFluxChoices, gm::kFluxWidth, form);
+      f.line_density = std::clamp(width, 1, 3);
       f.words[0] = form - 3;
       int colour = f.words[1];
       select_colour(kColourChoose, colour);

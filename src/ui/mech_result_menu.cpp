@@ -59,7 +59,9 @@ void region_elements(std::vector<std::int32_t>& elements) {
   for (;;) {
     float x = 0.0f, y = 0.0f;
     int key = 0;
-    model::locate_rph(0, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(0, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) break;
     add_polyline_pnt(n, x, y, xs, ys, 1, key, 0, 0, 1.0f);
   }

@@ -68,7 +68,9 @@ void pick_loop(int kind, int locate_mode, int tries, int& key, float& x, float& 
   status = 1;
   key_code = 0;
   for (int i = 1; i <= tries; ++i) {
-    model::locate_rph(locate_mode, x, y, key_code);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(locate_mode, x, y, key_code, pick_r, pick_phi, pick_status);
     if (key_code == model::kKeyEndPicking) break;
     int found_key = 0, found = 1;
     search(kind, x, y, found_key, found);

@@ -136,7 +136,9 @@ bool heat_flow_nodechain_item(float& flow) {
   float x[2] = {0.0f, 0.0f}, y[2] = {0.0f, 0.0f};
   for (int i = 0; i < 2; ++i) {
     int key = 0;
-    model::locate_rph(-3, x[i], y[i], key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(-3, x[i], y[i], key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) {
       write_mess_row("");
       return false;

@@ -72,7 +72,9 @@ void pick_fe_material(std::vector<float>& xs, std::vector<float>& ys, std::strin
     std::vector<std::int32_t> keys;
     int search = 1;
     while (search != 0) {
-      model::locate_rph(kLocateMode, x, y, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(kLocateMode, x, y, key, pick_r, pick_phi, pick_status);
       if (key == model::kKeyEndPicking) break;
       int pick_mode = model::kPickOwnOnly;
       model::get_se_at_pos(x, y, key, pick_mode, keys, search);

@@ -97,11 +97,14 @@ TEST_F(CCoreGeometry, TheDrawnCoreSolvesAsTheScriptedOne) {
               for (std::size_t l = 0; l < kDrawing.size(); ++l) {
                 float x1 = 0, y1 = 0, r1 = 0, phi1 = 0;
                 int key = 0, snap = 0, status = 0;
-                model::locate_rph(-3, x1, y1, key);
+                float pick_r = 0.0f, pick_phi = 0.0f;
+                int pick_status = 1;
+                model::locate_rph(-3, x1, y1, key, pick_r, pick_phi, pick_status);
                 ui::snap_point(x1, y1, snap, kSnapMode);
                 for (;;) {
                   float x2 = 0, y2 = 0;
-                  model::locate_rph(-3, x2, y2, key);
+                  pick_status = 1;
+                  model::locate_rph(-3, x2, y2, key, pick_r, pick_phi, pick_status);
                   if (key == model::kKeyEndPicking) break;
                   ui::snap_point(x2, y2, snap, kSnapMode);
                   ui::add_geom_line(x1, y1, x2, y2, 1, r1, 0, phi1, 0, status);

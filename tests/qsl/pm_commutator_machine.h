@@ -52,16 +52,25 @@ x, y = at(r_stator, r_yoke, 0)
 def_mat_fm(x, y, "blue", 1000, 100)
 )";
 
-// The machine with the node distance `belt_ndt` (mm) on the belts and in the gap.
-inline std::string pm_commutator_machine(const char* belt_ndt) {
+// The radii r_core, r_belt, r_split, r_gap, r_stator, r_yoke (mm) of the machine above.
+inline constexpr const char* kPmCommutatorRadii = "20, 26, 28, 30, 35, 50";
+// The same motor with its winding filling the gap as a slotless armature's normally does: a
+// larger armature iron (25), the belts 25..29 up to the magnets, the air layer 29..30 split at
+// 29.5 (the torque path); the flux through the path circle exceeds the flux the coils link by
+// the flux leaking across the 4 mm winding only (1 %).
+inline constexpr const char* kFullGapRadii = "25, 29, 29.5, 30, 35, 50";
+
+// The machine with the node distance `belt_ndt` (mm) on the belts and in the gap and the radii
+// `radii` (mm, in the order of kPmCommutatorRadii).
+inline std::string pm_commutator_machine(const char* belt_ndt,
+                                         const char* radii = kPmCommutatorRadii) {
   return std::string(R"(
 new_model_force('pm_dc', 'two-pole PM commutator motor')
 global_unit('mm')
 cosys('polar')
 set_dev_data("arm_length", 100)
-local r_core, r_belt, r_split, r_gap, r_stator, r_yoke = 20, 26, 28, 30, 35, 50
-local belt_ndt = )") +
-         belt_ndt + "\n" + kSlotlessArmature + R"(for k = 0, 3 do
+local r_core, r_belt, r_split, r_gap, r_stator, r_yoke = )") +
+         radii + "\nlocal belt_ndt = " + belt_ndt + "\n" + kSlotlessArmature + R"(for k = 0, 3 do
   x, y = at(r_gap, r_stator, 90 * k + 45)
   def_mat_pm(x, y, "red", 1.0, 1.05, 0, "parallel", 100)
 end

@@ -45,7 +45,6 @@ namespace quelm::calc {
 namespace motor_sims_detail {
 
 constexpr std::size_t kMessageLength = 60;
-constexpr int kKeyEndPicking = 46;
 constexpr int kPmSteps = 8;
 
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
@@ -216,18 +215,20 @@ bool pick_windings(const char* prompt, int cls, const std::vector<SimWinding>& a
   for (;;) {
     float x = 0.0f, y = 0.0f;
     int key_code = 0;
-    model::locate_rph(0, x, y, key_code);
-    if (key_code == kKeyEndPicking) return true;
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(0, x, y, key_code, pick_r, pick_phi, pick_status);
+    if (key_code == model::kKeyEndPicking) return true;
     int key = 0, found = 0;
     model::find_wb_at_xy(x, y, key, found);
     const auto w = std::find_if(all.begin(), all.end(),
                                 [&](const SimWinding& s) { return s.key == key; });
     if (key <= 0 || w == all.end()) {
-      write_mess(" No winding found at pointer location");
+      model::message_ok(" No winding found at pointer location");
       continue;
     }
     if (w->cls != cls) {
-      write_mess(" Wrong winding type");
+      model::message_ok(" Wrong winding type");
       continue;
     }
     if (std::find(selected.begin(), selected.end(), key) == selected.end())
@@ -502,7 +503,11 @@ void uni_motor_sim(UniMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& sp
     src.set(frac);
     const float ii = t_sum / static_cast<float>(n_arm) * frac * static_cast<float>(pole_count);
     if (!solve(status, message)) return;
-    if (std::fabs(ii) > 1e-6f)
+    // The first step carries a millionth of the currents: its torque is that of the magnets
+    // and of the discretisation, not one of the armature current, and divided by that current
+    // it would give the table a torque flux of any size and sign. It stays 0 and is
+    // extrapolated from the steps above.
+    if (i > 1 && std::fabs(ii) > 1e-6f)
       t.torq[k] = static_cast<float>(pole_count / poles_model) * path.torque() / ii;
     const float da = model::vpot_spread_in_radius(2.0f * radius);
     t.emk[k] = std::fabs(static_cast<float>(emk_factor) * da / kTwoPi);

@@ -189,9 +189,12 @@ void ndchn_between_points(float x1, float y1, float x2, float y2, float ox, floa
     if (answer == kAnswerYes) {
       float ax = 0, ay = 0, bx = 0, by = 0;
       int key = 0;
-      locate_rph(-3, ax, ay, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = pick_mode;
+      locate_rph(-3, ax, ay, key, pick_r, pick_phi, pick_status);
       if (key != kKeyEndPicking) {
-        locate_rph(-3, bx, by, key);
+        pick_status = pick_mode;
+        locate_rph(-3, bx, by, key, pick_r, pick_phi, pick_status);
         if (key != kKeyEndPicking) {
           e1 = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
           picked = e1 > 0.0f;

@@ -14,9 +14,12 @@ constexpr int kCornerMode = -5;
 
 void locate_window(float& xmin, float& ymin, float& xmax, float& ymax, int& key) {
   float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
-  locate_rph(kCornerMode, xa, ya, key);
+  float pick_r = 0.0f, pick_phi = 0.0f;
+  int pick_status = 1;
+  locate_rph(kCornerMode, xa, ya, key, pick_r, pick_phi, pick_status);
   if (key == kKeyEndPicking) return;
-  locate_rph(kCornerMode, xb, yb, key);
+  pick_status = 1;
+  locate_rph(kCornerMode, xb, yb, key, pick_r, pick_phi, pick_status);
   if (key == kKeyEndPicking) return;
   xmin = std::min(xa, xb);
   xmax = std::max(xa, xb);

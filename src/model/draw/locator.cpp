@@ -617,10 +617,4 @@ void locate_rph(int mode, float& x, float& y, int& key, float& r, float& phi, in
   cart_to_pol(x, y, r, phi);
 }
 
-void locate_rph(int mode, float& x, float& y, int& key) {
-  float r = 0.0f, phi = 0.0f;
-  int status = 1;
-  locate_rph(mode, x, y, key, r, phi, status);
-}
-
 }  // namespace quelm::model

@@ -34,8 +34,6 @@ inline constexpr int kLocStatusOriginMoved = 100;
 // marks every accepted point. x, y the point in metres; r, phi its polar form; status in: the
 // pick distance mode of the snapping, out: how the point was got.
 void locate_rph(int mode, float& x, float& y, int& key, float& r, float& phi, int& status);
-// The point alone, for callers that need neither its polar form nor how it was got.
-void locate_rph(int mode, float& x, float& y, int& key);
 
 // The event record "%%GLOCAT: " x y key of the input log, while one is written and `log` holds.
 void save_locator_position(float x, float y, int key, bool log = true);

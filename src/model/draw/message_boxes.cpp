@@ -16,6 +16,7 @@
 #include "io/units/fortran_io.h"
 #include "model/draw/graphic_menu.h"
 #include "model/draw/log_readers.h"
+#include "msk/field_editors.h"
 #include "msk/key_input.h"
 #include "msk/mask_front.h"
 #include "msk/msk_state.h"
@@ -146,6 +147,57 @@ void message_n_unless_script(std::string_view text, int kind, int& answer) {
   }
   if (answer < 1) answer = 1;
   write_mess(text);
+}
+
+namespace {
+
+struct ChoiceVariant {
+  std::string_view field;  // empty: no choice
+  std::string_view entries;
+  int width;
+  int first, last;  // the entries that can be chosen
+  int proposed;      // the proposal given for one outside them
+};
+
+constexpr std::string_view kNoYes = "    No       Yes    Cancel     OK   ";
+
+ChoiceVariant choice_variant(int kind) {
+  switch (kind) {
+    case 1: return {"YN", kNoYes, 9, 1, 2, 1};
+    case 4: return {"YN", "   Ind B    Pol J   Cancel     OK   ", 9, 1, 2, 1};
+    case 6: return {"YN", " periodic infinite  Cancel     OK   ", 9, 1, 2, 1};
+    case 7: return {"YN", " portraitlandscape  Cancel     OK   ", 9, 1, 2, 1};
+    case 2: return {"YNCANC", kNoYes, 9, 1, 3, 1};
+    case -2: return {"YNCANC", "   ( 1 )    ( 2 )    ( 3 )     OK   ", 9, 1, 3, 1};
+    case 5: return {"YNCANC", "  Refine  UnrefineCount Nds    OK   ", 9, 1, 3, 1};
+    case 8: return {"YNCANC", "new model     existing modelCancel        ", 14, 1, 3, 1};
+    case 3:
+    case -3: return {"OKCANC", kNoYes, 9, 3, 4, 4};
+    case -4: return {"OK", kNoYes, 9, 4, 4, 4};
+    default: break;
+  }
+  if (kind == -1 || kind >= 9) return {"YN", "   ( 1 )    ( 2 )   Cancel     OK   ", 9, 1, 2, 1};
+  return {"", "", 9, 0, 0, 0};
+}
+
+}  // namespace
+
+void choice_box(std::string_view text, int kind, int& answer) {
+  std::string kept;
+  int placement = 0;
+  msk::get_mask_on_screen(kept, placement);
+  std::string shown = blank_pad(trimmed(text).substr(0, 70), 70);
+  msk::open_mask("MFYESNO1", 24);
+  int term = 0, status = 0;
+  msk::mskchar("TEXT", msk::kEditShow, shown, 0, term, status);
+  const ChoiceVariant v = choice_variant(kind);
+  if (!v.field.empty()) {
+    if (answer < v.first || answer > v.last) answer = v.proposed;
+    msk::mskchoice(v.field, msk::kEditShow, v.entries, v.width, 0, answer, term, status);
+    msk::mskchoice(v.field, msk::kEditInput, v.entries, v.width, 4, answer, term, status);
+    msk::mskchoice(v.field, msk::kEditShow, v.entries, v.width, 0, answer, term, status);
+  }
+  if (!kept.empty()) msk::open_mask(kept, placement);
 }
 
 int graphics_on() {

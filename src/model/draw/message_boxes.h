@@ -29,6 +29,16 @@ bool boxes_end_script();
 // least 1) is kept and the script goes on to the caller's own refusal.
 void message_ok_unless_script(std::string_view text);
 void message_n_unless_script(std::string_view text, int kind, int& answer);
+// The same kind of question on the question line of the terminal screen (row 23, laid over the
+// mask on the screen, which is shown again afterwards): the text (at most 70 characters) and a
+// choice field whose entries `kind` chooses: 1 No/Yes, 4 Ind B/Pol J, 6 periodic/infinite,
+// 7 portrait/landscape, -1 and 9 or more ( 1 )/( 2 ), 2 No/Yes/Cancel, -2 ( 1 )..( 3 ),
+// 5 Refine/Unrefine/Count Nds, 8 new model/existing model/Cancel, 3 and -3 Cancel/OK, -4 OK.
+// `answer` is numbered by the entries of the whole row (No 1, Yes 2, Cancel 3, OK 4); a proposal
+// outside the entries that can be chosen becomes the first of them (OK for 3, -3, -4). Any
+// other kind shows the text alone and keeps the proposal. The answer is logged and replayed by
+// the mask library.
+void choice_box(std::string_view text, int kind, int& answer);
 // The graphics-on flag as it was; switches it on unless a log is replayed (a replay with
 // graphics off does not draw). The caller stores the kept value back after its drawing.
 int graphics_on();

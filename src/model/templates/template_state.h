@@ -147,6 +147,20 @@ struct TemplateState {
   ScriptExportState script_export;
   std::int32_t calc_param_switch = 0;
   std::int32_t real_count_switch = 0;
+
+  // `cad_param_saved`: the values the template dialog took over last (its fixed parameters and
+  // the reference of the PM synchronous-machine sheets).
+  std::array<float, 30> cad_param_saved{};
+  // `wdg_geom_flag`: the winding flag of the last `winding_geometry` of the template dialog
+  // (not 0: the current-fed variant of a calculation).
+  std::int32_t wdg_geom_flag = 0;
+  // What the parameter editor derives for the multi-position runs from the calculation
+  // macros: `period_count` (periods of the machine on the circumference), `cogging_period_flag`
+  // (1: the total angle of a cogging run is one cogging period) and `model_slot_count` (slots
+  // in the simulated part).
+  std::int32_t period_count = 0;
+  std::int32_t cogging_period_flag = 0;
+  std::int32_t model_slot_count = 0;
 };
 
 // `slot_side_lists`: the superelements picked as first and second slot sides of a coil.

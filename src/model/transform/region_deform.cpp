@@ -157,7 +157,9 @@ void pick_teeth_feet(TeethFootNodes& feet) {
   while (feet.count < kMaxTeethFeet) {
     float x = 0.0f, y = 0.0f;
     int key_code = 0;
-    locate_rph(0, x, y, key_code);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    locate_rph(0, x, y, key_code, pick_r, pick_phi, pick_status);
     if (key_code == kKeyEndPicking) return;
     float r = 0.0f, phi = 0.0f;
     cart_to_pol(x, y, r, phi);

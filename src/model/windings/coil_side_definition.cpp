@@ -89,7 +89,9 @@ bool next_point(int ref_index, float& x, float& y, bool& from_template) {
     }
   }
   int key = 0;
-  model::locate_rph(-6, x, y, key);
+  float pick_r = 0.0f, pick_phi = 0.0f;
+  int pick_status = 1;
+  model::locate_rph(-6, x, y, key, pick_r, pick_phi, pick_status);
   return key != model::kKeyEndPicking;
 }
 
@@ -484,7 +486,9 @@ bool place_read(int machine_type) {
     bool found = false;
     for (int attempt = 0; attempt < kMaxPicks && !found; ++attempt) {
       int key = 0;
-      model::locate_rph(-6, x, y, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(-6, x, y, key, pick_r, pick_phi, pick_status);
       if (key == model::kKeyEndPicking) return true;  // the windings stand where the file has them
       if (mesh_element_at(x, y) != 0) {
         found = true;
@@ -511,7 +515,9 @@ bool place_read(int machine_type) {
     for (int attempt = 0; attempt < 3 && second == 0; ++attempt) {
       int key = 0;
       float sx = 0.0f, sy = 0.0f;
-      model::locate_rph(-6, sx, sy, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(-6, sx, sy, key, pick_r, pick_phi, pick_status);
       if (key == model::kKeyEndPicking) return false;
       int ele = mesh_element_at(sx, sy);
       if (ele != 0) second = superelement_of(ele);

@@ -148,7 +148,9 @@ struct PathSetup {
     while (n < kFastPolylinePoints) {
       float x = 0.0f, y = 0.0f;
       int key = ui::kKeyEnd;
-      model::locate_rph(kPolylineMode, x, y, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(kPolylineMode, x, y, key, pick_r, pick_phi, pick_status);
       if (key == ui::kKeyEnd) break;
       ui::add_polyline_pnt(n, x, y, xs, ys, 1, key, 1, 1, kArcTolerancePct);
     }
@@ -174,7 +176,9 @@ struct PathSetup {
       prompt(kPromptCentre);
       float x = 0.0f, y = 0.0f;
       int key = ui::kKeyEnd;
-      model::locate_rph(kPickMode, x, y, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(kPickMode, x, y, key, pick_r, pick_phi, pick_status);
       prompt("");
       if (key == ui::kKeyEnd) return;
       if (control().coord_system == kCoordPolar || in_x == in_y) return fail_input();
@@ -201,7 +205,8 @@ struct PathSetup {
       }
       mp.fc_radius = radius;
       store_path1(xs, ys);
-      model::locate_rph(kAfterPickMode, x, y, key);
+      pick_status = 1;
+      model::locate_rph(kAfterPickMode, x, y, key, pick_r, pick_phi, pick_status);
       return;
     }
   }

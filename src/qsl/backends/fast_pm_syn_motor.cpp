@@ -99,7 +99,9 @@ void pick_excitation_windings() {
   for (;;) {
     float x = 0.0f, y = 0.0f;
     int key_code = 0;
-    model::locate_rph(0, x, y, key_code);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(0, x, y, key_code, pick_r, pick_phi, pick_status);
     if (key_code == '.') break;
     int key = 0, st = 0;
     model::find_wb_at_xy(x, y, key, st);

@@ -106,7 +106,9 @@ Next pick_polyline(int i, int& status, std::string& message, int message_len) {
   for (;;) {
     float x = 0.0f, y = 0.0f;
     int key = kEndKey;
-    model::locate_rph(kPointerMode, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(kPointerMode, x, y, key, pick_r, pick_phi, pick_status);
     const bool end = key == kEndKey;
     if (end && n == 0) {
       state().calc.move_paths->points[static_cast<std::size_t>(i)] = 0;

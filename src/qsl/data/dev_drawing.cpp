@@ -202,7 +202,9 @@ int next_colour_c(int c, int avoid) {
 }
 
 void locate_xy(int mode, float& x, float& y, int& key_code) {
-  model::locate_rph(mode, x, y, key_code);
+  float pick_r = 0.0f, pick_phi = 0.0f;
+  int pick_status = 1;
+  model::locate_rph(mode, x, y, key_code, pick_r, pick_phi, pick_status);
 }
 
 namespace {

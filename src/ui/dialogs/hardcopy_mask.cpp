@@ -2,10 +2,13 @@
 
 #include <string_view>
 
+#include "base/control_state.h"
 #include "model/draw/hardcopy.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "msk/screen_hardcopy.h"
+#include "msk/terminal_services.h"
 
 namespace quelm::ui {
 
@@ -83,6 +86,11 @@ void show_dependents(HardcopyForm& f, bool edit) {
 
 }  // namespace
 }  // namespace hardcopy_mask
+
+void set_screen_hardcopy_ps() {
+  control().screen_hardcopy = 1;
+  msk::msk_set_hardcopy(msk::mskhc_pst);
+}
 
 void fem_hardcopy(int mode, int& item, HardcopyMenu& menu) {
   namespace hm = hardcopy_mask;

@@ -26,6 +26,10 @@ struct HardcopyMenu {
 // (1 OPTION, 2 SAVEP, 3 GETP, 4 EXIT).
 void fem_hardcopy(int mode, int& item, HardcopyMenu& menu);
 
+// Hardcopies of the text screen (Ctrl-G at a mask) as PostScript from now on, and the
+// program's screen-hardcopy flag set.
+void set_screen_hardcopy_ps();
+
 // The hardcopy settings as the form edits them: device 1 picture metafile, 2 PostScript grey,
 // 3 PostScript colour, 4 HPGL, 5 SVG; paper 1 A4, 2 A3, 3 none; orientation 1 portrait,
 // 2 landscape; the current picture size and the sizes kept for portrait and landscape (cm).

@@ -392,10 +392,13 @@ void input_region_poly(int& n, std::span<float> xs, std::span<float> ys) {
   n = 0;
   float x = 0, y = 0;
   int key = 0;
-  model::locate_rph(pi::kRegionLocateMode, x, y, key);
+  float pick_r = 0.0f, pick_phi = 0.0f;
+  int pick_status = 1;
+  model::locate_rph(pi::kRegionLocateMode, x, y, key, pick_r, pick_phi, pick_status);
   while (key != kPosKeyEnd) {
     add_polyline_pnt(n, x, y, xs, ys, 1, key, 1, -1, pi::kRegionArcPercent);
-    model::locate_rph(pi::kRegionLocateMode, x, y, key);
+    pick_status = 1;
+    model::locate_rph(pi::kRegionLocateMode, x, y, key, pick_r, pick_phi, pick_status);
   }
   msk::open_mask(kept, window);
   write_mess_at(pi::kPromptRow, 1, -pi::kScreenWidth, " ");  // the row cleared

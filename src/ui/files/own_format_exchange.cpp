@@ -172,7 +172,9 @@ void write_nch(int unit, const std::string& title) {
   while (true) {
     float x = 0.0f, y = 0.0f;
     int key = 0;
-    model::locate_rph(kRangeLocator, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(kRangeLocator, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) break;
     add_polyline_pnt(n, x, y, xs, ys, 1, key, 1, 0, 0.0f);
   }

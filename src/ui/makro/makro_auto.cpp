@@ -741,6 +741,7 @@ void run_file(const std::string& path) {
     message(text);
     return;
   }
+  st.input_file = path;
   st.corner_x.fill(0.0f);
   st.corner_y.fill(0.0f);
   r.rotor_type = nint(v(r, 28));

@@ -49,6 +49,9 @@ struct TemplateMatPoints {
 struct MakroAutoState {
   bool operator==(const MakroAutoState&) const = default;
   std::int32_t active = 0;   // `makro_auto_active`
+  // `makro_auto_file`: the input file of the run in force; the template dialog writes the
+  // template chosen into it.
+  std::string input_file;
   std::int32_t rebuild = 0;  // `makro_auto_rebuild`
   MakroLastInput last_input;
   // `makro_auto_blocks`: the stator and rotor template blocks of the previous run, 23 lines of

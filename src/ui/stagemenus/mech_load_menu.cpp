@@ -84,7 +84,9 @@ bool pick_chain_node(const char* prompt, int& node, float& x, float& y) {
   model::show_message_gr(23, 1, 5, prompt);
   for (;;) {
     int key = 0;
-    model::locate_rph(-3, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) return false;
     int status = 0;
     model::find_ndchn_of_nod(x, y, node, status);
@@ -156,7 +158,9 @@ void Menu::node_forces(float v1, float v2) {
     model::show_message_gr(23, 1, 5, " Select node, exit with <.>");
     for (;;) {
       int key = 0;
-      model::locate_rph(-3, x, y, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
       if (key == model::kKeyEndPicking) return;
       const int status = model::lua_set_node_force(x, y, v1, v2, message);
       if (status > 0) write_mess(trimmed(message));
@@ -184,7 +188,9 @@ void Menu::surface_forces(float v1, float v2) {
     model::show_message_gr(23, 1, 5, " Select chain element, exit with <.>");
     for (;;) {
       int key = 0;
-      model::locate_rph(-3, x, y, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
       if (key == model::kKeyEndPicking) return;
       int chain = 0, status = 0;
       model::find_ndchn_near(x, y, chain, status);
@@ -221,7 +227,9 @@ void Menu::select_joint() {
       for (std::int32_t node : model::joint_nodes(j)) model::draw_node(model::kByKey, node, 2);
     float x = 0.0f, y = 0.0f;
     int key = 0;
-    model::locate_rph(-3, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) return;
     int best = 0;
     float best_d = 1e32f;
@@ -321,7 +329,9 @@ void Menu::display() {
   for (;;) {
     float x = 0.0f, y = 0.0f;
     int key = 0;
-    model::locate_rph(-3, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) return;
     int node = 0, status = 0;
     model::find_nod_near(x, y, 1.0f, node, status);

@@ -46,7 +46,9 @@ void pick_node_forces() {
   for (;;) {
     float x = 0.0f, y = 0.0f;
     int key = 0;
-    model::locate_rph(-3, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) return;
     int node = 0, status = 0;
     model::find_ndchn_of_nod(x, y, node, status);

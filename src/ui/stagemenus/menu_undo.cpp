@@ -79,7 +79,9 @@ bool pick_region(std::vector<int>& keys, float& x, float& y) {
   model::show_message_gr(23, 1, 5, kSelectRegion);
   for (;;) {
     int key = 0;
-    model::locate_rph(-3, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) return false;
     std::vector<std::int32_t> found;
     int mode = model::kPickWinding, status = 0;

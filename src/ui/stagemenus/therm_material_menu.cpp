@@ -233,7 +233,9 @@ void Menu::windings() {
     float x = 0.0f, y = 0.0f;
     int key = 0, kind = 7, wb = 0, status = 1;
     for (;;) {
-      model::locate_rph(-3, x, y, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
       if (key == model::kKeyEndPicking) return;
       std::string name;
       float turns = 0.0f;
@@ -274,7 +276,9 @@ void Menu::airgap() {
       write_mess_at(24, 1, 4, "Select a point in the middle of airgap with pointer");
       float x = 0.0f, y = 0.0f;
       int key = 0;
-      model::locate_rph(-3, x, y, key);
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
       r = std::hypot(x, y);
     }
     calc::get_airgap_therm_conductivity_rot(w_.speed() * 2.0f * 3.14159265f / 60.0f, r,
@@ -334,7 +338,9 @@ void Menu::losses(bool typed_density) {
 bool pick_se_element(int& se, int& element, float& x, float& y) {
   for (;;) {
     int key = 0;
-    model::locate_rph(-3, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) return false;
     int status = 0;
     model::find_ele_at_xy(x, y, element, status);

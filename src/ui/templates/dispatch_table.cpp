@@ -265,7 +265,9 @@ void loss_pick(DispatchCall& c) {
   model::draw_model();
   float x = 0.0f, y = 0.0f;
   int key = 1;
-  if (control().batch_mode == 0) model::locate_rph(3, x, y, key);
+  float pick_r = 0.0f, pick_phi = 0.0f;
+  int pick_status = 1;
+  if (control().batch_mode == 0) model::locate_rph(3, x, y, key, pick_r, pick_phi, pick_status);
   if (key != -1) return;
   c.par[1] = 1000.0f * x;
   c.par[2] = 1000.0f * y;

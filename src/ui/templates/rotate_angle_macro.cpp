@@ -75,7 +75,9 @@ void pick_air_gap_point(float& x, float& y) {
   model::show_message_gr(23, 1, 5, kAsk);
   int key = model::kKeyEndPicking;
   do {
-    model::locate_rph(-6, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(-6, x, y, key, pick_r, pick_phi, pick_status);
   } while (key != model::kKeyEndPicking);
   model::show_message_gr(23, 1, -80, kAsk);
   redraw_all_chains();

@@ -15,6 +15,7 @@
 #include "model/windings/winding_tables.h"
 #include "ui/files/file_dialogs.h"
 #include "ui/files/file_select_menus.h"
+#include "ui/templates/fem_slot_param.h"
 
 namespace quelm::ui {
 
@@ -74,10 +75,12 @@ void eximp_windings(int mode, int& machine_type, int count, std::span<const floa
   } else if (mode == kWidImport) {
     import_windings(machine_type, status, message);
   } else if (mode == kWidGenerate || mode == kWidGenerateCmm) {
-    // The template parameter menu of the generators belongs to the pre-processor menus.
-    message = "fem_slot_param is not available in this version";
-    write_mess(message);
-    status = 1;
+    // The parameter dialog of the winding generation or of the commutator winding.
+    int group = 13, entry = mode == kWidGenerate ? 1 : 3, dialog_mode = 3;
+    model::TplPar par{};
+    model::TplGpar gpar{};
+    model::TplIpar ipar{};
+    fem_slot_param(group, entry, status, dialog_mode, par, gpar, ipar);
   }
 }
 

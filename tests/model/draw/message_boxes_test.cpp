@@ -14,6 +14,7 @@
 #include "model/draw/log_readers.h"
 #include "model/draw/message_boxes.h"
 #include "msk/input_log.h"
+#include "msk/mask_front.h"
 #include "msk/mask_fixture.h"
 #include "msk/msk_state.h"
 #include "support/test_support.h"
@@ -134,6 +135,58 @@ TEST_F(MessageBoxes, InAScriptABoxEndsItWithItsText) {
     control().batch_mode = 0;
     EXPECT_EQ(recorded(), "MFBCON  1 22  1 80\n") << "nothing logged";
   }
+}
+
+TEST_F(MessageBoxes, AChoiceBoxOffersTheEntriesOfItsKindAndGivesTheMaskBack) {
+  // The space steps to the next entry that can be chosen, wrapping within them.
+  struct Case {
+    int kind, preset;
+    const char* keys;
+    int answer;
+    const char* entry_shown;
+  };
+  const Case cases[] = {
+      {1, 7, " \r", 2, "Yes"},        // a proposal outside No/Yes starts at No
+      {3, 1, "\r", 4, "OK"},          // Cancel/OK with OK proposed
+      {3, 4, " \r", 3, "Cancel"},
+      {-4, 2, " \r", 4, "OK"},        // OK alone
+      {2, 3, " \r", 1, "No"},         // No/Yes/Cancel wraps
+      {5, 1, "  \r", 3, "Count Nds"},
+      {8, 0, " \r", 2, "existing m"},  // 14-character entries in the 10-wide field
+      {-1, 2, "\r", 2, "( 2 )"},
+      {0, 7, "", 7, nullptr},          // no choice: the text alone, the proposal kept
+  };
+  for (const Case& c : cases) {
+    sent.clear();
+    term->type(c.keys);
+    int answer = c.preset;
+    choice_box(" Overwrite the existing file ?   ", c.kind, answer);
+    EXPECT_EQ(answer, c.answer) << c.kind;
+    EXPECT_NE(sent.find("Overwrite the existing file ?"), std::string::npos) << c.kind;
+    if (c.entry_shown != nullptr) {
+      EXPECT_NE(sent.find(c.entry_shown), std::string::npos) << c.kind;
+    }
+    std::string name;
+    int placement = -1;
+    msk::get_mask_on_screen(name, placement);
+    EXPECT_EQ(name, "MFBCON") << c.kind;
+    EXPECT_EQ(placement, 0) << c.kind;
+  }
+}
+
+TEST_F(MessageBoxes, AChoiceBoxAnswerReplays) {
+  record();
+  term->type(" \r");
+  int answer = 1;
+  choice_box(" Keep the old picture ?", 2, answer);
+  ASSERT_EQ(answer, 2);
+  const std::string log = recorded();
+  ::quelm::test::write_file(dir.file("again.MLO"), log);
+  msk::mskopen_rlog_file("again.MLO");
+  ASSERT_TRUE(s().log_replaying);
+  answer = 1;
+  choice_box(" Keep the old picture ?", 2, answer);
+  EXPECT_EQ(answer, 2) << log;
 }
 
 TEST_F(MessageBoxes, GraphicsOnSwitchesDrawingOnExceptInAReplay) {

@@ -1,10 +1,11 @@
-// run_models("com-motor_sim") on the two-pole PM commutator motor of the PM-motor test (slotless
-// armature of six full-pitch coils, linear iron; a coarser mesh on the belts and in the gap, the
-// constants move by 0.1 %): the voltage constant from the rectified brush voltage of the no-load
-// run and the torque per ampere of the load steps are the machine constant of the flux the coils
-// link, the EMK flux of "pm-motor_sim" that of the flux through its torque path; the phase
-// angles identified are written back into the current file, and the result file holds the
-// winding lines.
+// run_models("com-motor_sim") on the two-pole PM commutator motor of the PM-motor test with
+// its winding filling the gap up to the magnets, as a slotless armature's does (six full-pitch
+// coils on a 25 mm armature iron, belts to 29 mm, the torque path in the air layer left; linear
+// iron; a coarse mesh on the belts and in the gap): the voltage constant from the rectified
+// brush voltage of the no-load run and the torque per ampere of the load steps are the machine
+// constant of the flux the coils link, the EMK flux of "pm-motor_sim" that of the flux through
+// its torque path, and the two agree within 5 %; the phase angles identified are written back
+// into the current file, and the result file holds the winding lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +25,7 @@ namespace com_motor_sim_physics_test {
 
 constexpr const char* kComMotorSimRun = R"(
 m.curr_step = 1       m.current = 2.5      m.brush_angl = 0     m.skew_angle = 0
-m.num_skew_step = 0   m.brush_width = 0.05 m.fc_radius = 27     m.arm_length = 100
+m.num_skew_step = 0   m.brush_width = 0.05 m.fc_radius = 29.25  m.arm_length = 100
 m.num_arm_bar = 240   m.num_fi_turns = 0   m.num_pol_pair = 1   m.npols_gen = 2
 m.num_par_wdgs = 2    m.ex_condition = 0   m.speed = 3000       m.forcedens = 0
 m.calc_react = 0      m.calc_fe_loss = 0   m.delta_br_angl = 0
@@ -35,8 +36,10 @@ st_cm = run_models('com-motor_sim')
 class ComMotorSimPhysics : public QslFixture {};
 
 TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
-  ASSERT_EQ(run(pm_commutator_machine("3")), "") << log();
-  ASSERT_EQ(run(kPmMotorSimRun), "") << log();
+  ASSERT_EQ(run(pm_commutator_machine("3", kFullGapRadii)), "") << log();
+  std::string pm_run = kPmMotorSimRun;
+  pm_run.replace(pm_run.find("m.fc_radius = 28"), 16, "m.fc_radius = 29.5");
+  ASSERT_EQ(run(pm_run), "") << log();
   const float emk1 = state().calc.results->motor_sim.flux_tables.emk[1];
   const float pm_torq = state().calc.results->motor_sim.flux_tables.torq[8];
   ASSERT_GT(emk1, 0.0f);
@@ -61,12 +64,12 @@ TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
   EXPECT_NEAR(t.torq[1] * 100.0, linked, 0.01 * linked);
   EXPECT_NEAR(ke, pm_torq, 0.03 * pm_torq);
   // The EMK flux of "pm-motor_sim" is Z / (2 pi) times the potential spread inside the torque
-  // path circle (28 mm): the flux through that circle, of which the coils spread over the belts
-  // from 20 to 26 mm link 4.5 % less, and less again by the 30-degree belt spread (1.1 %).
-  // It lies that much above the linked flux, and 6.6 % above kE.
-  EXPECT_GT(emk1, 1.04 * linked);
-  EXPECT_LT(emk1, 1.075 * linked);
-  EXPECT_NEAR(ke, emk1, 0.07 * emk1);
+  // path circle (29.5 mm): the flux through that circle, of which the coils spread over the
+  // belts from 25 to 29 mm link 1 % less (the flux leaking across the winding), and less again
+  // by the 30-degree belt spread (1.1 %). It lies 2.5 % above the linked flux, 3.7 % above kE.
+  EXPECT_GT(emk1, 1.02 * linked);
+  EXPECT_LT(emk1, 1.045 * linked);
+  EXPECT_NEAR(ke, emk1, 0.05 * emk1);
   ASSERT_EQ(t.count, 3);
   EXPECT_FLOAT_EQ(t.cur[1], 5.0f);  // 2 circuits of 2.5 A
   EXPECT_FLOAT_EQ(t.cur[3], 12.5f);

@@ -10,6 +10,9 @@
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "msk/mask_fixture.h"
+#include "msk/msk_state.h"
+#include "msk/screen_hardcopy.h"
+#include "msk/terminal_services.h"
 #include "ui/dialogs/hardcopy_mask.h"
 #include "ui/graphics_param.h"
 
@@ -73,6 +76,14 @@ TEST_F(HardcopyForms, APictureFileClearsOrientationAndHeight) {
   EXPECT_EQ(field(19, 24, 10), std::string(10, ' '));
   EXPECT_EQ(field(20, 24, 8), std::string(8, ' '));
   EXPECT_FLOAT_EQ(f.size_y, 12.0f) << "the height is kept";
+}
+
+TEST_F(HardcopyForms, ScreenHardcopiesBecomePostScriptWhateverWasChosen) {
+  msk::msk_set_hardcopy(msk::mskhc_dmp);
+  control().screen_hardcopy = 0;
+  set_screen_hardcopy_ps();
+  EXPECT_EQ(control().screen_hardcopy, 1);
+  EXPECT_EQ(state().msk.masks->hardcopy_callback, &msk::mskhc_pst);
 }
 
 class GraphicsMask : public ::quelm::test::MaskScreen {

@@ -64,7 +64,9 @@ float pick_radius(const RadiusPick& p) {
   float x = 0.0f, y = 0.0f;
   while (true) {
     int key = 0;
-    model::locate_rph(1, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(1, x, y, key, pick_r, pick_phi, pick_status);
     if (key == model::kKeyEndPicking) break;
     int node = 0, status = 1;
     float nx = x, ny = y;

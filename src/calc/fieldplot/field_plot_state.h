@@ -44,6 +44,8 @@ struct ColourGradation {
   float low = 0.0f, high = 0.0f;
   float demag_limit = 0.3f;
   float b_low = 0.0f, b_high = 0.0f;
+  // The element keys painted by the last region selection.
+  std::vector<std::int32_t> selection;
 };
 
 struct FieldPlotState {

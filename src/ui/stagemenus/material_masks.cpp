@@ -185,9 +185,8 @@ int attach_curve(int check_kind, model::MatRecord& rec, std::string& curve_name)
 
 }  // namespace material_masks_detail
 
-using namespace material_masks_detail;
-
 int mat_input_general(int kind, model::MatRecord& rec, int& calc_mode, std::string& curve_name) {
+  using namespace material_masks_detail;
   rec.br = 0.0f;
   rec.angle = 0.0f;
   if (control().coord_system == kCoordPolar) rec.mag_kind = model::kMagPolarAniso;
@@ -256,6 +255,7 @@ int mat_input_general(int kind, model::MatRecord& rec, int& calc_mode, std::stri
 
 int mat_input_pm(model::MatRecord& rec, int& calc_mode, std::string& curve_name, int& mfmat1_mark,
                  int replace) {
+  using namespace material_masks_detail;
   msk::open_mask("MFMAT2", 0);
   CtrlWordBlock& words = control().ctrl_word_block;
   rec.conductivity = words.real(kWordMagnCond);
@@ -326,6 +326,7 @@ int mat_input_pm(model::MatRecord& rec, int& calc_mode, std::string& curve_name,
 }
 
 void mat_show_excitation(int kind, int selection_mode, const model::SeMatValues& values) {
+  using namespace material_masks_detail;
   msk::open_mask("MFMAT1", 0);
   show_real("AREA", values[13] * kMm2);
   show_choice("SELMOD", selmod_texts(), kChoiceWidth, selection_mode + 1);
@@ -341,6 +342,7 @@ void mat_show_excitation(int kind, int selection_mode, const model::SeMatValues&
 
 void mat_show_attributes(int kind, int calc_mode, const std::string& curve_name, model::SeMatCodes& codes,
                          const model::SeMatValues& values) {
+  using namespace material_masks_detail;
   codes[0] = std::abs(codes[0]);
   show_int("MGCURV", codes[0]);
   const bool magnet = kind == model::kMatMagnet;

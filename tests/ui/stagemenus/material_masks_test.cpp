@@ -103,7 +103,11 @@ TEST_F(MaterialMasks, TheOrientationDecidesBetweenPolePairsAndTheDAxisAngle) {
     EXPECT_FLOAT_EQ(rec.angle, c.angle);
     EXPECT_EQ(mark, c.mark);
     EXPECT_TRUE(shown(c.hint)) << c.kind;
-    EXPECT_EQ(shown("Number of Pole-pairs (>=+-1)"), c.mark == 1) << c.kind;
+    std::string mask;
+    int placement = 0;
+    msk::get_mask_on_screen(mask, placement);
+    EXPECT_EQ(mask.substr(0, 6), c.mark == 1 ? "MFMAT1" : "MFMAT2") << c.kind;
+    msk::open_mask("MFMAT2", 0);
     term->input.clear();
   }
 }

@@ -9,6 +9,11 @@
 #include "model/draw/field_vectors.h"
 #include "model/draw/number_format.h"
 #include "model/draw/text_bar.h"
+#include "grf/grf_primitives.h"
+#include "model/db/db_access.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_scans.h"
+#include "model/mesh/element_geometry.h"
 
 namespace quelm::ui {
 
@@ -180,6 +185,42 @@ std::vector<std::string> material_info_cells(const model::SeMaterialInfo& info, 
   return c.padded();
 }
 
+namespace {
+
+constexpr float kBarArrowPart = 0.033f;  // of the larger window side
+
+// The arrow of the shown description at the element's centre: a magnet's magnetisation, or the
+// velocity of a moving conductor in a time-harmonic problem (tangential for the polar system).
+void draw_info_arrow(int element, const model::SeMaterialInfo& info, int problem_type) {
+  float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
+  grf::g_get_window(xmin, xmax, ymin, ymax);
+  const float length = kBarArrowPart * std::max(std::fabs(xmax - xmin), std::fabs(ymax - ymin));
+  int key = element, type = 0, se = 0;
+  float reluc_1 = 0.0f, reluc_2 = 0.0f, m1 = 0.0f, m2 = 0.0f;
+  model::read_ele(model::kByKey, key, type, se, reluc_1, reluc_2, m1, m2);
+  int colour = info.codes[2];
+  if (info.category == model::kMatMagnet) {
+    float reference = control().ctrl_word_block.real(model::kWordMaxMag);
+    model::draw_ele_arrow(element, type, m1, m2, reference, length, colour, 0, 0);
+    return;
+  }
+  const model::SeMatValues& v = info.values;
+  if (problem_type != kBarProblemMagDynamic || v[5] != 0.0f || v[6] != 0.0f || v[9] == 0.0f) return;
+  if (control().coord_system == kCoordRz || (v[10] == 0.0f && v[11] == 0.0f)) return;
+  float reference = 0.0f;  // the arrow takes the bar's arrow length
+  if (v[12] == 2.0f) {
+    float r = 0.0f, phi = 0.0f;
+    int t = type;
+    model::get_ele_centre_pol(element, t, r, phi);
+    model::draw_ele_arrow(element, type, 0.0f, r * std::hypot(v[10], v[11]), reference, length, colour, 0,
+                          model::kArrowPolar);
+  } else {
+    model::draw_ele_arrow(element, type, v[10], v[11], reference, length, colour, 0, 0);
+  }
+}
+
+}  // namespace
+
 void mat_info_bar(int& kind, std::string& curve_name, int& mode, int selection_mode, int element,
                   model::SeMatCodes& codes, model::SeMatValues& values, int show) {
   if (show < 0) return;
@@ -201,6 +242,7 @@ void mat_info_bar(int& kind, std::string& curve_name, int& mode, int selection_m
   std::vector<int> colours;
   for (std::size_t i = 0; i < cells.size(); ++i) colours.push_back(i % 2 == 0 ? kBarOddColour : kBarEvenColour);
   model::text_table(cells, static_cast<int>(cells.size()), kBarFillColour, colours, 1);
+  draw_info_arrow(element, info, control().problem_type);
 }
 
 }  // namespace quelm::ui

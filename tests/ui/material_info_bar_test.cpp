@@ -9,6 +9,9 @@
 #include "../calc/losses/loss_fixture.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "grf/grf_fixture.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
 #include "model/db/model_db.h"
 #include "model/materials/se_material_info.h"
 
@@ -89,6 +92,59 @@ TEST_F(MaterialInfoRegion, AZeroReluctivityIsReadAsAirAndStoredAsOne) {
   EXPECT_EQ(cells[1].substr(0, 2), "SR");
   EXPECT_EQ(cells[7].find_first_not_of(' '), 0u);
   EXPECT_EQ(cells[8].substr(0, 10), "[mm2];len:");
+}
+
+// The bar itself: a show switch below 0 draws nothing, 0 clears the bar (no text), above 0
+// shows the cells and, for a magnet, its magnetisation arrow (a move and five strokes at the
+// element's centre, drawn only with graphics on).
+class MaterialInfoBarDrawing : public grf::test::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    control().coord_system = kCoordCartesian;
+    control().problem_type = kProblemMagnetostatic;
+    control().ctrl_word_block.set_real(kWordMagnCond, -1.0f);
+    grf::g_create_picture("P");
+    grf::g_window(0.0f, 200.0f, 0.0f, 100.0f);
+    calls.clear();
+  }
+  bool has_text(const std::string& t) const {
+    for (const grf::test::LoggedText& x : grf::test::logged_texts(calls))
+      if (x.text.find(t) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(MaterialInfoBarDrawing, TheShowSwitchAndTheMagnetArrow) {
+  calc::test::RegionSpec spec;
+  spec.nu = 1.0f / 1.05f;
+  spec.mx = 0.6f;
+  spec.my = 0.8f;
+  const calc::test::Region r = calc::test::add_region(spec, calc::test::uniform_field(0, 0));
+  const int e = r.elements.front();
+  model::db().ele_table.reluc_2[static_cast<std::size_t>(e)] = 0.9f;  // parall-iso
+  int kind = 0, mode = 0;
+  std::string name;
+  model::SeMatCodes codes{};
+  model::SeMatValues values{};
+  mat_info_bar(kind, name, mode, 1, e, codes, values, -1);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(kind, 0);
+  mat_info_bar(kind, name, mode, 1, e, codes, values, 0);
+  EXPECT_FALSE(calls.empty());
+  EXPECT_FALSE(has_text("Typ:"));
+  EXPECT_EQ(kind, 0) << "clearing reads nothing";
+  std::size_t strokes[2] = {0, 0};
+  for (int on = 0; on < 2; ++on) {
+    grf::view().graphics_on = on;
+    calls.clear();
+    mat_info_bar(kind, name, mode, 1, e, codes, values, 1);
+    EXPECT_TRUE(has_text("Typ:"));
+    EXPECT_TRUE(has_text("PAR_I"));
+    EXPECT_EQ(kind, model::kMatMagnet);
+    strokes[on] = grf::test::logged_calls(calls, "draw").size();
+  }
+  EXPECT_EQ(strokes[1], strokes[0] + 5) << "the arrow's shaft and head";
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct MaterialState {
   MatDefaults mat_defaults;
   MagnetisingParams magnetising;
   std::int32_t mat_velo_flag = 0;  // 1 when the last definition gave a velocity
+  float last_conductivity = 0.0f;  // S/m, the conductivity last typed into a material mask
   // Factor by which the conductor-loss calculations multiply the field frequency.
   float loss_freq_factor = 1.0f;
 };

@@ -64,7 +64,11 @@ void pick_entities(calc::ColourGradation& g, int kind, int& count) {
   float x = 0.0f, y = 0.0f;
   for (;;) {
     int key = model::kLocEnd;
-    model::locate_rph(kMarkerMode, x, y, key);
+    {
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(kMarkerMode, x, y, key, pick_r, pick_phi, pick_status);
+    }
     if (key == model::kLocEnd) break;
     int mode = kind, wb = 0, sr = 0, found = 0, status = 1;
     std::vector<std::int32_t> se;

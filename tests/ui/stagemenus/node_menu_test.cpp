@@ -218,10 +218,9 @@ TEST_F(NodeMenu, MoveInAPolarModelTakesThePickAsCartesian) {
 TEST_F(NodeMenu, QuitAfterDeleteBringsTheNodesBack) {
   const int before = model::get_numnd();
   test::StageLog del("MFNODE");
-  del.menu(4).pick(0.0, 0.01).pick(0.05, 0.05).stop().menu(5);
-  term->type("\r");
+  del.menu(4).pick(0.0, 0.01).pick(0.05, 0.05).question("YNCAOK", 1).stop().menu(5);
+  // The refused pick is answered by the Ok box of the graphics window, replayed from the log.
   run(del);
-  EXPECT_NE(sent.find(" Node has been not selected! Try again: "), std::string::npos);
   EXPECT_EQ(model::get_numnd(), before);
   test::StageLog saved("MFNODE");
   saved.menu(4).pick(0.0, 0.01).stop().menu(6);

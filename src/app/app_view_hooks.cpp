@@ -14,6 +14,12 @@
 #include "msk/input_log.h"
 #include "msk/mask_library.h"
 #include "store/modelfile/param_file.h"
+#include "ui/cad_centring.h"
+#include "ui/dialogs/graf_panels.h"
+#include "ui/geometry_pick.h"
+#include "ui/graphics_param.h"
+#include "calc/fieldplot/flux_line_plot.h"
+#include "grf/plot_settings.h"
 #include "ui/dialogs/hardcopy_dialogs.h"
 
 namespace quelm::app {
@@ -25,7 +31,7 @@ constexpr int kLocatorRecordLength = 50;
 
 class AppViewHooks : public grf::ViewHooks {
  public:
-  void message_ok(std::string_view text) override { model::message_ok(text); }
+  void message_ok(std::string_view text) override { model::message_ok_unless_script(text); }
   void close_inset_view() override { model::close_inset_view(); }
   void draw_view_frame(int clear) override { model::draw_view_frame(clear); }
   void save_par() override { store::save_par(); }
@@ -40,6 +46,21 @@ class AppViewHooks : public grf::ViewHooks {
   }
   // While an input log is written every pick is recorded in it.
   void log_locator(std::string_view record) override { msk::msklog_write(record); }
+
+  void graphics_menu() override { ui::fem_graf_param(); }
+  void snap_point(float& x, float& y, int& status, int pick_mode) override {
+    ui::snap_point(x, y, status, pick_mode);
+  }
+  void geom_point_near(float& x, float& y, int& status, int pick_mode) override {
+    int last_point = 0, line_key = 0;
+    ui::find_geom_point_near(x, y, status, pick_mode, last_point, line_key);
+  }
+  void toggle_coordinates() override { ui::reset_view_par(); }
+  void shift_model_origin(float px, float py) override { ui::shift_model_origin(px, py, 1, 0); }
+  void draw_flux_lines() override {
+    int number = state().grf.flux_lines->num_flines;
+    calc::draw_flux_lines(number);
+  }
 };
 
 // The operating point of the label block from the results of the machine calculations: the

@@ -38,6 +38,7 @@
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
 #include "ui/files/input_file_menu.h"
+#include "ui/graphics_param.h"
 #include "ui/main_menu.h"
 #include "ui/mech_result_menu.h"
 #include "ui/curves/curve_menu.h"
@@ -345,6 +346,8 @@ bool MainRoutine::dispatch() {
     ui::fem_magcurv();
   } else if (stage_ == ui::kItemNodes) {
     ui::fem_node();
+  } else if (stage_ == ui::kItemGraphics) {
+    ui::fem_graf_param();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

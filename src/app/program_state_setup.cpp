@@ -137,6 +137,7 @@ GrfRecords::GrfRecords()
       view(std::make_unique<grf::ViewState>()),
       plot(std::make_unique<grf::PlotState>()),
       disp_panel(std::make_unique<grf::DispPanelState>()),
+      locator(std::make_unique<grf::LocatorState>()),
       flux_lines(std::make_unique<grf::FluxLineParam>()),
       hardcopy(std::make_unique<grf::HardcopyParam>()),
       field_eval_plot(std::make_unique<grf::FieldEvalPlot>()),

@@ -63,6 +63,12 @@ QUELM_EXCEPTION_TYPE(ProgramStop, RuntimeException);
 // that catches the program's exceptions must let ProgramStop (and so this type) pass.
 QUELM_EXCEPTION_TYPE(FatalError, ProgramStop);
 
+namespace qsl {
+// The script runtime's own exception type (default message "QSL Runtime failture."), declared
+// here so that the dialogs below the script runtime can end a script with a box's text.
+QUELM_EXCEPTION_TYPE(QslRuntimeException, RuntimeException);
+}  // namespace qsl
+
 // Throws an exception of the given type with the place of the throw.
 #define QUELM_THROW(Type, message) \
   throw ::quelm::Type((message), __FILE__, __LINE__, __func__)

@@ -37,6 +37,7 @@ struct MskState;
 }  // namespace msk
 namespace grf {
 struct DispPanelState;
+struct LocatorState;
 struct FieldEvalPlot;
 struct FluxLineParam;
 struct GdState;
@@ -243,6 +244,8 @@ struct GrfRecords {
   std::unique_ptr<grf::PlotState> plot;
   // `disp_panel_state`
   std::unique_ptr<grf::DispPanelState> disp_panel;
+  // `locator_state`
+  std::unique_ptr<grf::LocatorState> locator;
   // `flux_line_param`
   std::unique_ptr<grf::FluxLineParam> flux_lines;
   // `hardcopy_param`

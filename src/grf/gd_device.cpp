@@ -57,6 +57,14 @@ void gd_fill_polygon(int n, const float* x, const float* y) {
 void gd_get_locator(float& x, float& y, int& key) {
   if (GdDevice* d = active()) d->get_locator(x, y, key);
 }
+bool gd_locator_event(float& x, float& y, int& key) {
+  GdDevice* d = active();
+  return d != nullptr && d->get_locator(x, y, key);
+}
+bool gd_interactive() {
+  GdDevice* d = active();
+  return d != nullptr && d->interactive();
+}
 void gd_begin_segment() { if (GdDevice* d = active()) d->begin_segment(); }
 void gd_end_segment() { if (GdDevice* d = active()) d->end_segment(); }
 void gd_flush() { if (GdDevice* d = active()) d->flush(); }

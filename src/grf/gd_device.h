@@ -37,6 +37,9 @@ class GdDevice {
   virtual void copy_picture(int x, int y, int w, int h, const unsigned char* rgba) {}
   // Waits for a click or key; returns false (outputs unchanged) when the device cannot wait.
   virtual bool get_locator(float& x, float& y, int& key) { return false; }
+  // True when a user can answer in the device (a window on a display): the dialogs of the
+  // graphics window wait for its events only then.
+  virtual bool interactive() const { return false; }
   virtual void begin_segment() {}
   virtual void end_segment() {}
   virtual void flush() {}
@@ -73,6 +76,10 @@ void gd_marker(float x, float y);
 void gd_text(std::string_view text);
 void gd_fill_polygon(int n, const float* x, const float* y);
 void gd_get_locator(float& x, float& y, int& key);
+// The same, telling whether an event came (false: outputs unchanged).
+bool gd_locator_event(float& x, float& y, int& key);
+// True when the installed device can deliver a user's events (a window is shown).
+bool gd_interactive();
 void gd_begin_segment();
 void gd_end_segment();
 void gd_flush();

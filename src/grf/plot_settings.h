@@ -35,9 +35,27 @@ struct PlotState {
   std::int32_t report_word_5 = 0;
 };
 
+// The placement shared by the value panels, the graphic pick menus and the message boxes.
 struct DispPanelState {
   bool operator==(const DispPanelState&) const = default;
   std::array<float, 4> panel{};
+  std::int32_t chain_open = 0;  // 1 after a panel was drawn: the next continues at chain_x
+  std::int32_t after_bar = 0;   // 1 after a menu bar: a new row starts at bar_end_x
+  float max_right = 0.0f;       // largest window x of a panel's right edge since the erase
+  float chain_x = -1.0f;        // normalised x of the right edge of the last panel
+  float bar_end_x = -1.0f;      // normalised x of the right end of the last menu bar
+};
+
+// The locator's state kept between calls, and the command-line draw flag.
+struct LocatorState {
+  bool operator==(const LocatorState&) const = default;
+  std::int32_t cursor_item = 0;  // command-line item of the arrow keys (0 none, 1..13)
+  std::int32_t zoom_count = 0;   // blow-ups, zooms and rescalings of the current series
+  std::int32_t panel_flag = 0;   // an exact position was typed in this series
+  std::int32_t shift_flag = 0;   // the model origin is moved away from (0,0)
+  std::array<float, 2> shift{};  // the origin shift, metres
+  std::array<float, 2> typed{};  // the last typed coordinates, millimetres
+  std::int32_t draw_flag = 0;    // permits one drawing of a bar of command boxes
 };
 
 struct FluxLineParam {

@@ -29,6 +29,20 @@ class ViewHooks {
   virtual bool logged_locator(std::string& record) { return false; }
   // Hands a graphics record to the input log being written.
   virtual void log_locator(std::string_view record) {}
+
+  // What the locator of the dialogs runs from the layers above it. The graphics parameter mask
+  // (its key 9):
+  virtual void graphics_menu() {}
+  // A picked point snapped to a geometry point or the grid (status: the result code), and
+  // moved to the nearest geometry point alone:
+  virtual void snap_point(float& x, float& y, int& status, int pick_mode) {}
+  virtual void geom_point_near(float& x, float& y, int& status, int pick_mode) {}
+  // The x/y <-> r/ph toggle of the coordinate display:
+  virtual void toggle_coordinates() {}
+  // Every node and geometry point moved by minus (px, py):
+  virtual void shift_model_origin(float px, float py) {}
+  // The flux lines with the stored settings:
+  virtual void draw_flux_lines() {}
 };
 
 ViewHooks& view_hooks();

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "base/control_state.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
+#include "msk/field_editors.h"
+#include "msk/mask_front.h"
 
 namespace quelm::ui {
 
@@ -22,7 +25,68 @@ bool pick(float& x, float& y) {
   return key != model::kKeyEndPicking;
 }
 
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kDegree = 0.017453292f;
+// The start point of a typed circle lies at 0.5 rad.
+constexpr float kCircleStartCos = 0.87758255f, kCircleStartSin = 0.47942555f;
+constexpr int kPromptRow = 22;
+constexpr int kPromptWidth = 78;
+
+void show_value(std::string_view name, float value) {
+  int term = 0, status = 0;
+  msk::mskreal(name, msk::kEditShow, value, 0, term, status);
+}
+void edit_value(std::string_view name, float& value) {
+  int term = 0, status = 0;
+  msk::mskreal(name, msk::kEditShow, value, 5, term, status);
+  msk::mskreal(name, msk::kEditInput, value, 0, term, status);
+  msk::mskreal(name, msk::kEditShow, value, 0, term, status);
+}
+
 }  // namespace
+
+void input_arc_path_keys(calc::PathSpec& path, int& cancel) {
+  cancel = 1;
+  if (control().batch_mode != 0 || script_running()) return;
+  const bool arc = path.mode == 1;
+  msk::open_mask("MFINPARC", 0);
+  float radius = path.radius * 1000.0f;
+  float a1 = path.start_angle / kDegree, a2 = path.end_angle / kDegree;
+  show_value("XCENT", 0.0f);
+  show_value("YCENT", 0.0f);
+  show_value("RADIUS", radius);
+  if (arc) {
+    show_value("ANGLE1", a1);
+    show_value("ANGLE2", a2);
+  }
+  write_mess_at(kPromptRow, 1, 0,
+                arc ? " Specify integration path by means of arc input:"
+                    : " Specify integration path by means of circle input:");
+  edit_value("RADIUS", radius);
+  if (arc) {
+    edit_value("ANGLE1", a1);
+    edit_value("ANGLE2", a2);
+  }
+  write_mess_at(kPromptRow, 1, -kPromptWidth, "");
+  path.kind = 2;
+  path.xc = 0.0f;
+  path.yc = 0.0f;
+  path.radius = radius / 1000.0f;
+  if (arc) {
+    path.start_angle = a1 * kDegree;
+    path.end_angle = a2 * kDegree;
+    path.x1 = path.radius * std::cos(path.start_angle);
+    path.y1 = path.radius * std::sin(path.start_angle);
+    path.x2 = path.radius * std::cos(path.end_angle);
+    path.y2 = path.radius * std::sin(path.end_angle);
+  } else {
+    path.start_angle = 0.0f;
+    path.end_angle = kTwoPi;
+    path.x1 = path.radius * kCircleStartCos;
+    path.y1 = path.radius * kCircleStartSin;
+  }
+  cancel = 0;
+}
 
 void input_arc_path(calc::PathSpec& path, int& cancel, std::string_view message) {
   cancel = 1;

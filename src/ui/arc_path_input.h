@@ -15,4 +15,10 @@ namespace quelm::ui {
 // the full stop, and at once in a script run (nothing is asked there); `path` is then as it was.
 void input_arc_path(calc::PathSpec& path, int& cancel, std::string_view message);
 
+// The same path typed in the mask MFINPARC (mode 1 an arc, else a circle), about the origin:
+// the radius in mm and, for an arc, the two angles in degrees. The path becomes one of kind 2
+// (radius and angles, radians); a circle runs from 0 to 2 pi with its start point at 0.5 rad,
+// an arc's points lie at its two angles. `cancel` 0, or 1 at once in a script or batch run.
+void input_arc_path_keys(calc::PathSpec& path, int& cancel);
+
 }  // namespace quelm::ui

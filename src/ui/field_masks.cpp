@@ -1,6 +1,7 @@
 #include "ui/field_masks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -13,7 +14,10 @@
 #include "model/draw/draw_primitives.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
+#include "base/control_state.h"
+#include "calc/solver/solver_control.h"
 #include "ui/conv_plot.h"
+#include "ui/stagemenus/field_calc_menu.h"
 
 namespace quelm::ui {
 
@@ -24,6 +28,93 @@ constexpr int kTsShowAttr = 4;  // the time-stepping fields are shown bold
 
 FieldMaskValues& masks() { return *state().ui.field_masks; }
 
+// The panes are written while the field mask of the problem type is the mask on the screen;
+// a solution started from another screen (a force or multi-position mask) leaves it alone.
+bool pane_on_screen(int problem_type) {
+  if (unattended_run()) return false;
+  const std::string_view wanted = field_mask_name(problem_type);
+  if (wanted.empty()) return false;
+  std::string name;
+  int placement = 0;
+  msk::get_mask_on_screen(name, placement);
+  return placement == 0 && trimmed(name) == wanted;
+}
+
+void pane_int(std::string_view name, int value) {
+  int term = 0, status = 0;
+  msk::mskint(name, msk::kEditShow, value, 0, term, status);
+}
+void pane_real(std::string_view name, float value) {
+  int term = 0, status = 0;
+  msk::mskreal(name, msk::kEditShow, value, 0, term, status);
+}
+void pane_choice(std::string_view name, int entry) {
+  int term = 0, status = 0;
+  msk::mskchoice(name, msk::kEditShow, field_choice_texts(), kFieldChoiceWidth, 0, entry, term,
+                 status);
+}
+
+// The adaptive-solution pane: elements, passes and their limit, refinement loops and the change
+// of the refinement quantity (as an absolute value).
+void show_adapt_pane(const calc::FieldAdaptValues& v) {
+  const int type = control().problem_type;
+  if (!pane_on_screen(type)) return;
+  const calc::SolverControl& sc = *state().calc.solver;
+  pane_int("NUMEL", v.numel);
+  pane_int("NUMELM", kFieldElementCapacity);
+  pane_real("MINE2M", sc.maxcop * 100.0f);
+  pane_int("MAXIT", sc.maxit);
+  pane_choice("NONLIN", sc.maxit == 1 ? kChoiceLinear : kChoiceLinear + 1);
+  if (type == kProblemTransient) {
+    const FieldMenuSettings& s = masks().menu;
+    pane_real("TIME", s.ts_time);
+    pane_real("TIMST", s.ts_time_step);
+  } else {
+    pane_choice("RESPER", kChoiceActual + sc.permode);
+    if (type == kProblemMagnetodynamic)
+      pane_real("FREQ", control().field_freq * 0.5f / 3.1415927f);
+    pane_int("REFMAX", v.level);
+    pane_int("REFLIM", v.reflim);
+    pane_choice(type == kProblemMagnetodynamic ? "REF_AC" : "REFINE",
+                kChoiceNoRefine + sc.refine);
+  }
+  pane_real("GLBLIM", v.glblim * 100.0f);
+  pane_real("GLBTOL", std::abs(v.change) * 100.0f);
+}
+
+void show_sit_pane(const calc::FieldSitValues& v) {
+  if (!pane_on_screen(v.problem_type)) return;
+  pane_int("CURSIT", v.step);
+  pane_int("MAXSIT", v.limit);
+  pane_real("SRELAX", v.relax);
+  pane_real("RESCUR", v.change * 100.0f);
+  pane_real("RESMAX", v.tolerance * 100.0f);
+}
+
+// After a nonlinear pass: the solver's iterations and residuum, the pass and, from the second
+// pass on, the permeability change; the watched element.
+void show_iter_pane(const calc::FieldIterValues& v) {
+  if (!pane_on_screen(v.problem_type)) return;
+  pane_int("MAXSIT", v.it_limit);
+  pane_int("CURSIT", 0);
+  if (v.nonlin_flag != 0) pane_real("RELAX", v.relax_fact);
+  pane_int("CURSIT", v.it_used);
+  pane_real("RESMAX", v.pass_tol * 100.0f);
+  pane_real("RESCUR", v.solver_resid * 100.0f);
+  if (v.nonlin_flag != 0) {
+    pane_int("NUMIT", v.pass);
+    pane_int("MAXIT", v.maxit);
+    if (v.pass >= 2) {
+      pane_real("MINE2", v.reluct_change * 100.0f);
+      pane_real("MINE2M", v.maxcop * 100.0f);
+    }
+  }
+  if (v.watch_element > 0) {
+    pane_real("RELUCT", v.watch_mu);
+    pane_real("INDUCT", v.watch_b);
+  }
+}
+
 }  // namespace
 
 void field_param_adapt(int numel, int level, float change, float maxcop, int reflim,
@@ -31,6 +122,7 @@ void field_param_adapt(int numel, int level, float change, float maxcop, int ref
   FieldMaskValues& m = masks();
   m.adapt = {numel, level, change, maxcop, reflim, glblim};
   ++m.adapt_count;
+  show_adapt_pane(m.adapt);
 }
 
 void force_refine_show(const calc::ForceRefineValues& values) {
@@ -43,12 +135,14 @@ void field_param_iter(const calc::FieldIterValues& values) {
   FieldMaskValues& m = masks();
   m.iter = values;
   ++m.iter_count;
+  show_iter_pane(values);
 }
 
 void field_param_sit(const calc::FieldSitValues& values) {
   FieldMaskValues& m = masks();
   m.sit = values;
   ++m.sit_count;
+  show_sit_pane(values);
 }
 
 namespace {

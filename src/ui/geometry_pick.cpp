@@ -116,7 +116,7 @@ void pick_point(float& x, float& y, float factor, int& key, int& status) {
     status = 0;
     key = found;
   } else {
-    model::message_ok(" Point not selected!!");
+    model::message_ok_unless_script(" Point not selected!!");
   }
 }
 
@@ -278,7 +278,7 @@ void pick_line(float x, float y, int& key, int& status) {
       status = 0;
     }
   }
-  if (status != 0) model::message_ok(" Line not selected!!");
+  if (status != 0) model::message_ok_unless_script(" Line not selected!!");
 }
 
 }  // namespace quelm::ui

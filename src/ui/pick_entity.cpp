@@ -75,7 +75,7 @@ void pick_loop(int kind, int locate_mode, int tries, int& key, float& x, float& 
     if (found == 0 && kind == kPickSuperelement && found_key == 0) {
       // An element without superelement: the mesh must be made again.
       int answer = 1;
-      model::message_n(blank_pad("Data error: Goto Mesh: Delete Mesh, Define Mesh new", kBoxText),
+      model::message_n_unless_script(blank_pad("Data error: Goto Mesh: Delete Mesh, Define Mesh new", kBoxText),
                        kBoxOkCancel, answer);
       continue;  // the next try, without a further message
     }
@@ -88,9 +88,9 @@ void pick_loop(int kind, int locate_mode, int tries, int& key, float& x, float& 
     if (tries == 1) break;
     if (kind == kPickSuperelement) {
       int answer = 1;
-      model::message_n(blank_pad(miss_text(kind), kBoxText), kBoxOkCancel, answer);
+      model::message_n_unless_script(blank_pad(miss_text(kind), kBoxText), kBoxOkCancel, answer);
     } else if (*miss_text(kind) != '\0') {
-      model::message_ok(miss_text(kind));
+      model::message_ok_unless_script(miss_text(kind));
     }
   }
   if (status != 0) status = 1;

@@ -328,12 +328,12 @@ class Menu {
     grf::view().axis_flag = 1;
     model::redraw_pictures();
     axes();
-    // The evaluation menu comes back; where it is not part of the program, the mask that was
-    // shown before the plot.
-    if (mask_in_library(kEvalMask))
-      msk::open_mask(kEvalMask, 0);
-    else if (!caller_mask_.empty())
+    // The mask that was shown before the plot comes back (the evaluation menu when the plot
+    // was asked there); without one, the evaluation mask where it is part of the program.
+    if (!caller_mask_.empty())
       msk::open_mask(caller_mask_, caller_placement_);
+    else if (mask_in_library(kEvalMask))
+      msk::open_mask(kEvalMask, 0);
   }
 
   // --- The fields ----------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "grf/view_state.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
+#include "model/draw/locator.h"
 
 namespace quelm::ui {
 
@@ -262,5 +263,17 @@ void add_point(int& n, float& x, float& y, std::span<float> xs, std::span<float>
 }
 
 }  // namespace
+
+int input_polyline(std::span<float> xs, std::span<float> ys, int mode, int colour, float pct) {
+  int n = 0, key = 0;
+  for (;;) {
+    float x = 0.0f, y = 0.0f, r = 0.0f, phi = 0.0f;
+    int status = 1;
+    model::locate_rph(-6, x, y, key, r, phi, status);
+    const int from_main_view = status == model::kLocStatusInset ? 0 : 1;
+    add_polyline_pnt(n, x, y, xs, ys, from_main_view, key, mode, colour, pct);
+    if (key == kKeyEnd) return n;
+  }
+}
 
 }  // namespace quelm::ui

@@ -37,6 +37,11 @@ inline constexpr int kKeyEnd = 46;
 void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
                       int from_main_view, int key, int mode, int colour, float pct);
 
+// The polyline of one pointer series: from no point, every pick of the locator (marked) added
+// until the end key, which closes a polygon in mode 0; key 0 takes the last segment back.
+// Returns the number of points in xs, ys.
+int input_polyline(std::span<float> xs, std::span<float> ys, int mode, int colour, float pct);
+
 // `add_polyline_pnt_sp`, the salient-pole rotor's variant with its own segment stack (same
 // arguments, undo, first point, closing, colour and point limit). It differs in: no early
 // replace of the last point; a negative start angle takes the end angle one turn on when the

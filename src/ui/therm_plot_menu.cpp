@@ -52,15 +52,7 @@ void hardcopy_question() {
 
 // The points of a polyline or polygon from the pointer until the full stop.
 int pick_points(std::vector<float>& xs, std::vector<float>& ys) {
-  int n = 0;
-  for (;;) {
-    float x = 0.0f, y = 0.0f;
-    int key = 0;
-    model::locate_rph(0, x, y, key);
-    if (key == model::kKeyEndPicking) break;
-    add_polyline_pnt(n, x, y, xs, ys, 1, key, 1, 0, 1.0f);
-  }
-  return n;
+  return input_polyline(xs, ys, 1, 0, 1.0f);
 }
 
 }  // namespace therm_plot_detail

@@ -1,6 +1,6 @@
 // The interactive program at a terminal (tmux): the input file menu of the main menu lists the
-// model files of the folder in its pick box and opens the one picked. Skipped where tmux is
-// not installed.
+// model files of the folder in its pick box and opens the one picked; the graphics menu GRAFIC
+// of the opened model. Skipped where tmux is not installed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -121,6 +121,34 @@ TEST(InputFileTmux, ThePickBoxListsTheModelsOfTheFolderAndOpensThePickedOne) {
   EXPECT_NE(beta_row().find("beta"), std::string::npos) << "the highlighted name is shown";
   tmux.keys("Enter");
   EXPECT_TRUE(tmux.shows("File: ./beta.I7")) << tmux.screen();
+}
+
+TEST(InputFileTmux, TheGraphicsMenuOfAnOpenedModelReturnsToTheMainMenuProposingItAgain) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  const std::string folder = dir.path().string();
+  write_file(folder + "/make.qsl", "new_model_force('alpha', 'alpha model')\nsave_model('close')\n");
+  ASSERT_EQ(run_quelm({"-b", "make.qsl"}, folder).status, 0);
+
+  Tmux tmux(folder);
+  ASSERT_TRUE(tmux.shows("Select Input File")) << tmux.screen();
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("*** SELECT INPUT FILE ***")) << tmux.screen();
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("*** SELECT FILE BOX ***")) << tmux.screen();
+  std::vector<std::string> rows = lines_of(tmux.screen());
+  const int up = row_of(rows, " => exit"), alpha = row_of(rows, "\xe2\x94\x82 alpha ");
+  ASSERT_GT(alpha, up) << tmux.screen();
+  for (int i = up; i < alpha; ++i) tmux.keys("Down");
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("File: ./alpha.I7")) << tmux.screen();
+  tmux.keys("Enter");  // the main menu proposes GRAFIC
+  ASSERT_TRUE(tmux.shows("Replace MatCol")) << tmux.screen();
+  for (int i = 1; i < 20; ++i) tmux.keys("Down");  // RETURN, the last item
+  tmux.keys("Enter");
+  EXPECT_TRUE(Tmux::wait_for([&] { return tmux.screen().find("Replace MatCol") == std::string::npos; }))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.shows("Select Input File")) << tmux.screen();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The salient-pole example: the script hands the generator data to "SP_ROTOR", which lays the
-// pole pitch and stops where this version ends; the script prints the status and draws the
-// chains into an SVG file that rsvg-convert reads.
+// The salient-pole example: the script hands the generator data to "SP_ROTOR", which builds the
+// model, runs the reactances and the characteristics and writes the two result files, whose
+// values the script prints; the model copies of the d and q positions and the field-line
+// pictures lie beside them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,26 +19,46 @@ bool has_tool(const std::string& name) {
   return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-TEST(SalientPoleExample, TheRunLaysThePolePitchAndSaysWhereItStops) {
+TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "salient_pole.qsl");
-  // The script runs to its end; the failed calculation makes the batch run's status non-zero.
-  EXPECT_NE(run.result.status, 0) << run.result.err << run.log;
-  EXPECT_NE(run.result.err.find("1 calculation(s) of run_models failed"), std::string::npos)
-      << run.result.err;
-  ASSERT_EQ(printed(run.log, "SP_ROTOR status"), -1.0) << run.log;
-  EXPECT_NE(run.log.find("run_models(), SP_ROTOR: mesh, stator, windings and reactance runs are "
-                         "not available in this version"),
-            std::string::npos)
-      << run.log;
+  EXPECT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_GT(printed(run.log, "SP_ROTOR result"), 0.0) << run.log;
   EXPECT_EQ(run.log.find("not existing magnetic curve"), std::string::npos) << run.log;
-  const std::string svg = dir.file("salient_pole.svg");
-  ASSERT_TRUE(fs::exists(svg));
-  EXPECT_GT(fs::file_size(svg), 20000u);  // the chains of the pole pitch are in it
-  if (!has_tool("rsvg-convert")) GTEST_SKIP() << "no rsvg-convert";
-  const std::string png = dir.file("salient_pole.png");
-  ASSERT_EQ(std::system(("rsvg-convert -o '" + png + "' '" + svg + "'").c_str()), 0);
-  EXPECT_GT(fs::file_size(png), 1000u);
+  EXPECT_EQ(run.log.find("not available"), std::string::npos) << run.log;
+  // Reactances: saturated below unsaturated, transient above subtransient, all positive.
+  const double xd2 = printed(run.log, "gesaettigte subtransiente Reaktanz der D-Achse XD'' =");
+  const double xq2 = printed(run.log, "gesaettigte subtransiente Reaktanz der Q-Achse XQ'' =");
+  const double xd1 = printed(run.log, "gesaettigte transiente Reaktanz der D-Achse XD' =");
+  const double xd2u = printed(run.log, "ungesaettigte subtransiente Reaktanz der D-Achse XD'' =");
+  EXPECT_GT(xd2, 0.0) << run.log;
+  EXPECT_GT(xq2, 0.0) << run.log;
+  EXPECT_GT(xd1, xd2) << run.log;
+  EXPECT_GT(xd2u, xd2) << run.log;
+  // Four no-load and three short-circuit rows, from the characteristic file.
+  int rows = 0;
+  for (std::size_t at = run.log.find("IE "); at != std::string::npos;
+       at = run.log.find("IE ", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 7) << run.log;
+  for (const char* name :
+       {"salient_pole_X.erg", "salient_pole_KL.erg", "salient_pole.A7", "salient_pole.I7",
+        "salient_pole_d-U_3phasig.A7", "salient_pole_d-U_3phasig.I7", "salient_pole_d-U_1phasig.A7",
+        "salient_pole_d-U_1phasig.I7", "salient_pole_q-U_3phasig.A7", "salient_pole_q-U_3phasig.I7",
+        "salient_pole_q-U_1phasig.A7", "salient_pole_q-U_1phasig.I7",
+        "salient_pole_Xd''_ges_field.ps", "salient_pole_Xq''_unges_field.ps"})
+    EXPECT_TRUE(fs::exists(dir.file(name))) << name;
+  // The copies are the model as saved at their step: the rewired model differs from the
+  // three-phase one.
+  EXPECT_GT(fs::file_size(dir.file("salient_pole_d-U_1phasig.I7")), 10000u);
+  EXPECT_NE(read_file(dir.file("salient_pole_d-U_1phasig.I7")),
+            read_file(dir.file("salient_pole_d-U_3phasig.I7")));
+  if (!has_tool("gs")) GTEST_SKIP() << "no gs";
+  // The picture under a name without quotes, for the shell.
+  const std::string ps = dir.file("xd2_field.ps");
+  fs::copy_file(dir.file("salient_pole_Xd''_ges_field.ps"), ps);
+  const std::string cmd = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + ps + "' > /dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 }  // namespace

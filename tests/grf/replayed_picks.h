@@ -19,7 +19,7 @@ class ReplayedPicks : public ViewHooks {
     return true;
   }
   // A location and the key that ended its input (46, the full stop, ends a picking).
-  void pick(float x, float y, int key = 1) {
+  void pick(float x, float y, int key = -1) {
     pending.push_back("GLOCAT: " + std::to_string(x) + " " + std::to_string(y) + " " +
                       std::to_string(key));
   }

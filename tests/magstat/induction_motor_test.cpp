@@ -290,7 +290,7 @@ TEST(InductionMotor, WithoutARadiusThePathIsPickedAtATerminal) {
     quelm::test::ScratchDir dir;
     const std::vector<int> wb = linear_machine(dir, 3e7f, 0);
     auto owned = std::make_unique<grf::test::ReplayedPicks>();
-    owned->pick(static_cast<float>(test::kImGapPath), 0.0f, picked ? 1 : 46);
+    owned->pick(static_cast<float>(test::kImGapPath), 0.0f, picked ? -1 : 46);
     grf::install_view_hooks(std::move(owned));
     term->type(std::string(8, '\r'));  // the file name, messages, RETURN of the result mask
     const int status = calc::induction_motor(

@@ -29,13 +29,13 @@ TEST(ArcPathInput, PicksGiveThePointsAndTheRadiusTheFullStopCancels) {
     float x1, y1, x2, y2, radius;
     std::size_t left;  // picks not read
   } cases[] = {
-      {"start point", 0, 0, {{0.03f, 0.04f, 1}}, 0, 0.03f, 0.04f, 0.0f, 0.0f, 0.05f, 0},
-      {"start and end point", 0, 1, {{0.03f, 0.0f, 1}, {0.0f, 0.02f, 1}}, 0, 0.03f, 0.0f, 0.0f,
+      {"start point", 0, 0, {{0.03f, 0.04f, -1}}, 0, 0.03f, 0.04f, 0.0f, 0.0f, 0.05f, 0},
+      {"start and end point", 0, 1, {{0.03f, 0.0f, -1}, {0.0f, 0.02f, -1}}, 0, 0.03f, 0.0f, 0.0f,
        0.02f, 0.03f, 0},
       {"ended at once", 0, 0, {{0.03f, 0.04f, 46}}, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0},
-      {"ended before the end point", 0, 1, {{0.03f, 0.0f, 1}, {0.0f, 0.02f, 46}}, 1, 0.0f, 0.0f,
+      {"ended before the end point", 0, 1, {{0.03f, 0.0f, -1}, {0.0f, 0.02f, 46}}, 1, 0.0f, 0.0f,
        0.0f, 0.0f, 0.0f, 0},
-      {"in a script nothing is asked", 1, 0, {{0.03f, 0.04f, 1}}, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+      {"in a script nothing is asked", 1, 0, {{0.03f, 0.04f, -1}}, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
        1},
   };
   for (const Case& c : cases) {

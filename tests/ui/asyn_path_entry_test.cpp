@@ -31,11 +31,11 @@ TEST(AsynPathEntry, CircleInAPolarModelPolylineElseAnEarlyFullStopLeavesNoPath) 
     float radius;
     std::size_t points;  // 0: a circle of many points when entered
   } cases[] = {
-      {"circle through the pick", kCoordPolar, {{0.03f, 0.04f, 1}}, true, 0.05f, 0},
+      {"circle through the pick", kCoordPolar, {{0.03f, 0.04f, -1}}, true, 0.05f, 0},
       {"circle ended at once", kCoordPolar, {{0.03f, 0.04f, 46}}, false, 0.0f, 0},
       {"polyline of two points", kCoordCartesian,
-       {{0.0f, 0.01f, 1}, {0.05f, 0.01f, 1}, {0.0f, 0.0f, 46}}, true, 0.0f, 2},
-      {"polyline of one point", kCoordCartesian, {{0.0f, 0.01f, 1}, {0.0f, 0.0f, 46}}, false, 0.0f, 0},
+       {{0.0f, 0.01f, -1}, {0.05f, 0.01f, -1}, {0.0f, 0.0f, 46}}, true, 0.0f, 2},
+      {"polyline of one point", kCoordCartesian, {{0.0f, 0.01f, -1}, {0.0f, 0.0f, 46}}, false, 0.0f, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

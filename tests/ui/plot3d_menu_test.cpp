@@ -46,7 +46,7 @@ std::string keep(int n) { return std::string(static_cast<std::size_t>(n), '\r');
 // From New Plot (item 1) to Return (item 9).
 const std::string kQuitFromFirst = downs(8) + "\r";
 
-// The logging device with a pointer: each pick hands out the next point (key 1).
+// The logging device with a pointer: each pick hands out the next point (a left click, -1).
 class PickingDevice : public grf::test::RecordingDevice {
  public:
   PickingDevice(std::vector<std::string>& log, std::deque<std::array<float, 2>>& picks)
@@ -55,7 +55,7 @@ class PickingDevice : public grf::test::RecordingDevice {
     if (picks_.empty()) return false;
     x = picks_.front()[0];
     y = picks_.front()[1];
-    key = 1;
+    key = -1;
     picks_.pop_front();
     return true;
   }

@@ -43,7 +43,7 @@ class SmWindingMenu : public testing::Test {
   }
   void TearDown() override { grf::install_view_hooks(nullptr); }
 
-  void pick_slot(int s, int key = 1) {
+  void pick_slot(int s, int key = -1) {
     const auto& l = ring.slot_label[static_cast<std::size_t>(s)][0];
     picks->pick(l.first, l.second, key);
   }

@@ -31,7 +31,7 @@ constexpr std::size_t kMessageBoxLength = 60;
 
 void message_box(std::string_view text) {
   int answer = 0;
-  model::message_n(blank_pad(text, kMessageBoxLength), kMessageBoxOk, answer);
+  model::message_n_unless_script(blank_pad(text, kMessageBoxLength), kMessageBoxOk, answer);
 }
 
 // The entries of the three sequences in table order.

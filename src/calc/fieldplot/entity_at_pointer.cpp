@@ -15,7 +15,7 @@ constexpr std::size_t kBoxTextLength = 60;
 
 void box(std::string_view text) {
   int answer = 1;
-  model::message_n(blank_pad(text, kBoxTextLength), 4, answer);
+  model::message_n_unless_script(blank_pad(text, kBoxTextLength), 4, answer);
 }
 
 }  // namespace entity_at_pointer

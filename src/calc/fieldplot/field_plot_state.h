@@ -32,7 +32,22 @@ struct ColourPlotBuf {
   std::vector<std::int32_t> all_keys;
 };
 
+// The choices of the colour plots of the magnetic problems: the quantity (1..15 static, 1..9
+// time-harmonic and transient; `last_quantity` that of the selection before), the region
+// (1 total, 2 subregion, 3 superelement, 4 a range enclosed with the pointer, 5 a winding),
+// the range flag (0 default, 1 set) with its low and high value, the lower limit of |H/Hc| of
+// the demagnetisation plot, and the |B| range last set, the preset of the next |B| plot.
+struct ColourGradation {
+  int quantity = 0, last_quantity = 0;
+  int region = 1;
+  int range_flag = 0;
+  float low = 0.0f, high = 0.0f;
+  float demag_limit = 0.3f;
+  float b_low = 0.0f, b_high = 0.0f;
+};
+
 struct FieldPlotState {
+  ColourGradation gradation;
   // `flines_segments`, `flines_points`: the current level of the continuous flux lines.
   std::vector<FlinesSegment> segments = std::vector<FlinesSegment>(kFlinesCapacity);
   std::vector<float> px = std::vector<float>(kFlinesCapacity, 0.0f);

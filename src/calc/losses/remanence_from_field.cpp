@@ -43,7 +43,7 @@ void set_remanence_from_field(std::span<const std::int32_t> keys, float rel_perm
     if (se <= 0) continue;
     if (f.srkey != 0) {
       const std::string text = std::string(kWindingMessageIndent, ' ') + kRemanenceWindingText;
-      model::message_n(blank_pad(text, kWindingMessageLength), kMessageOk, status);
+      model::message_n_unless_script(blank_pad(text, kWindingMessageLength), kMessageOk, status);
       model::show_message_gr(0, 0, 0, std::string(80, ' '));
       continue;
     }

@@ -175,6 +175,22 @@ struct MultiCtrl {
   // components of the move path of a linear run (the force the pages draw: x before y).
   std::int32_t beta_shown = 1;
   std::array<float, 2> force_dir{};
+
+  // The pages of the multiple-calculation dialogue: the source regions picked and the base
+  // value of the last one (A, Vs, V or T), the kind code of its region (7 winding, 6 subregion,
+  // 5 superelement, 1 element, 0 node), the variation mode (1 Range, 2 List, 3 L_POC-File,
+  // 4 L_SPE-File, 5 L_TXT-File), the path options (open 0 closed or 1 open; type 0 polyline,
+  // 1 circle, -1 arc; new 0 the old path or 1 a new one; circle input 1 pointer, 2 keyboard)
+  // and the range of the movement (degrees or mm).
+  std::int32_t source_count = 0;
+  float base_value = 0.0f;
+  std::int32_t source_kind = 7;
+  std::int32_t variation_mode = 1;
+  std::int32_t path_open = 0;
+  std::int32_t path_type = 0;
+  std::int32_t path_new = 1;
+  std::int32_t circle_input = 1;
+  float move_range = 0.0f;
 };
 
 // The last of the extra evaluation lines whose force along the line is integrated (use flag

@@ -91,7 +91,7 @@ RegionPick pick_region_at_point(float x, float y, int key_code, int kind, bool a
     int node = 0, status = 1;
     model::find_nod_near(px, py, 1.0f, node, status);
     if (status != 0 || node < 1) {
-      model::message_ok(blank_pad(model::kNoMeshAtPointer, kPickMessageLength));
+      model::message_ok_unless_script(blank_pad(model::kNoMeshAtPointer, kPickMessageLength));
       return r;
     }
     r.kind = 0;
@@ -103,7 +103,7 @@ RegionPick pick_region_at_point(float x, float y, int key_code, int kind, bool a
   int element = 0, status = 1;
   model::find_ele_at_xy(x, y, element, status);
   if (status != 0 || element < 1) {
-    model::message_ok(blank_pad(model::kNoMeshAtPointer, kPickMessageLength));
+    model::message_ok_unless_script(blank_pad(model::kNoMeshAtPointer, kPickMessageLength));
     return r;
   }
   if (kind == 1) {
@@ -153,7 +153,7 @@ RegionPick pick_region_at_point(float x, float y, int key_code, int kind, bool a
     }
   }
   if (r.key == 0) {
-    model::message_ok(blank_pad(model::kMeshDataError, kPickMessageLength));
+    model::message_ok_unless_script(blank_pad(model::kMeshDataError, kPickMessageLength));
     r.kind = -1;
     return r;
   }

@@ -63,6 +63,7 @@ class GdWindow : public GdDevice {
   void text(std::string_view text) override;
   void fill_polygon(int n, const float* x, const float* y) override;
   bool get_locator(float& x, float& y, int& key) override;
+  bool interactive() const override { return window_ != nullptr; }
 
   // Copies a picture of w by h pixels (red, green, blue, alpha bytes; rows from the top) into
   // the canvas with its top-left corner at pixel (x, y), unscaled and unblended, and shows it.

@@ -559,7 +559,7 @@ bool write_segments(PolyList& p, int n, int mode, int arc, bool draw, int saved_
       int se = 0;
       if (element_at(mx, my, se) == 0) break;
       if (se == 0) {
-        model::message_ok("Data error: Goto Mesh: Delete Mesh, Define Mesh new");
+        model::message_ok_unless_script("Data error: Goto Mesh: Delete Mesh, Define Mesh new");
         model::draw_symbol(mx, my, 1, 2);
         return false;
       }

@@ -85,15 +85,6 @@ void bar_box(float x0, float xr, float top, float bottom, int fill, int edge_1, 
   grf::g_flush();
 }
 
-// Transient drawing goes on into the scratch segment, as after a fresh start. Without a
-// picture (no graphics window, no picture file) there is no segment to open.
-void reopen_scratch_segment() {
-  if (grf::grf_state().picture_current)
-    grf::scratch_segment(1);
-  else
-    grf::g_close_segment();
-  grf::g_lwidth(0);
-}
 
 // The place of a row in the current window: the box's left end and top, its bottom, the
 // spacing units.
@@ -213,6 +204,14 @@ void draw_relief_box(const float (&x)[4], const float (&y)[4], int fill_colour, 
   grf::g_color(edge_colour_2);
   grf::g_draw(x[0], y[0]);
   grf::g_draw(x[3], y[3]);
+}
+
+void reopen_scratch_segment() {
+  if (grf::grf_state().picture_current)
+    grf::scratch_segment(1);
+  else
+    grf::g_close_segment();
+  grf::g_lwidth(0);
 }
 
 }  // namespace quelm::model

@@ -44,4 +44,9 @@ float char_width(float unit);
 void draw_relief_box(const float (&x)[4], const float (&y)[4], int fill_colour, int edge_colour_1,
                      int edge_colour_2);
 
+// Transient drawing goes on into the scratch segment "SCRATCH", as after a fresh start, with
+// line width 0. Without a picture (no graphics window, no picture file) there is no segment to
+// open: the open one is closed.
+void reopen_scratch_segment();
+
 }  // namespace quelm::model

@@ -222,29 +222,4 @@ void draw_se_current_mark(int se, float value, int colour) {
   draw_dir_symbol(x, y, direction, mark);
 }
 
-void locate_rph(int, float& x, float& y, int& key_code) {
-  // A pick logged in the input log being replayed, else a click in the graphics window; the
-  // switched-off device leaves the key at the full stop, which ends the picking at once.
-  key_code = kKeyEndPicking;
-  grf::g_get_locator_position(x, y, key_code);
-}
-
-void message_ok(std::string_view text) { write_mess(text); }
-
-void message_n(std::string_view text, int kind, int& answer) {
-  if (answer < 1) answer = 1;
-  if (unattended_run()) {
-    write_mess(text);
-    return;
-  }
-  msk::ask_choice(text, kind == 1 ? "    No       Yes   " : "    Ok     Cancel  ", 9, answer);
-}
-
-void input_num4(std::string_view text, int count, std::string_view choices, int width,
-                int& answer) {
-  if (answer < 1 || answer > count) answer = 1;
-  if (unattended_run()) return;
-  msk::ask_choice(text, choices.substr(0, static_cast<std::size_t>(count * width)), width, answer);
-}
-
 }  // namespace quelm::model

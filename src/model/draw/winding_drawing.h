@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "model/db/db_access.h"
+#include "model/draw/locator.h"
+#include "model/draw/logged_inputs.h"
+#include "model/draw/message_boxes.h"
 
 namespace quelm::model {
 
@@ -47,21 +50,7 @@ void draw_windings(int mode);
 // background, white when `colour` is black, colour 3 while the 26-level colour plot is shown.
 void draw_se_current_mark(int se, float value, int colour);
 
-// Locator input of the graphics window: a point and the key that ended the input (46, the full
-// stop, ends a picking sequence). Without a graphics window the key is 46 at once.
+// The key that ends a picking sequence (the full stop) of the locator (model/draw/locator.h).
 inline constexpr int kKeyEndPicking = 46;
-void locate_rph(int mode, float& x, float& y, int& key_code);
-
-// A message box with OK; the message line while there is no graphics window.
-void message_ok(std::string_view text);
-// A message and choice box (kind 4 Ok and Cancel, kind 1 No and Yes); `answer` holds the
-// proposed button on entry and receives the chosen one (1 for the first). Until the graphics
-// window has boxes of its own the question is asked on the mask screen; a run without a screen
-// keeps the proposal.
-void message_n(std::string_view text, int kind, int& answer);
-// `input_num4`: a choice among `count` texts of `width` characters each (`choices`), asked like
-// message_n; `answer` the chosen one (1 for the first).
-void input_num4(std::string_view text, int count, std::string_view choices, int width,
-                int& answer);
 
 }  // namespace quelm::model

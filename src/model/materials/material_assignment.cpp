@@ -95,7 +95,7 @@ void get_se_at_pos(float x, float y, int pick_code, int& pick_mode, std::vector<
   find_ele_at_xy(x, y, ele, found);
   if (ele == 0) {
     status = 1;
-    model::message_n(kNoMeshAtPointer, 4, status);
+    model::message_n_unless_script(kNoMeshAtPointer, 4, status);
     status = 1;
     return;
   }
@@ -112,7 +112,7 @@ void get_se_at_pos(float x, float y, int pick_code, int& pick_mode, std::vector<
     if (keys.size() > static_cast<std::size_t>(kMaxSuperelements)) keys.resize(kMaxSuperelements);
     if (keys.empty()) {
       status = 1;
-      model::message_n(kMeshDataError, 4, status);
+      model::message_n_unless_script(kMeshDataError, 4, status);
       status = 1;
     }
     return;

@@ -331,7 +331,7 @@ int pm_apply(const PmInput& pm, std::span<const std::int32_t> keys, const MatApp
     if (se == 0) continue;
     if (f.cond_typ != 0) {
       int answer = 1;
-      model::message_n(kWindingsHere, 4, answer);
+      model::message_n_unless_script(kWindingsHere, 4, answer);
       model::show_message_gr(23, 1, -60, std::string(60, ' '));
       return kStatusWindingRegion;
     }

@@ -25,9 +25,19 @@ struct MatDefaults {
   float velo_cosys = 0.0f;  // above 1: polar
 };
 
+// The magnet data of "PM Magnetization", kept from one call to the next.
+struct MagnetisingParams {
+  bool operator==(const MagnetisingParams&) const = default;
+  float max_remanence = 0.4f;  // T; in the from-B mode the remanence itself
+  float recoil_mu_r = 1.05f;   // relative permeability of the first quadrant
+  float mu_r_4th = 1.05f;      // relative permeability of the fourth quadrant
+  float easy_angle = 0.0f;     // degrees; every call starts from 0
+};
+
 struct MaterialState {
   bool operator==(const MaterialState&) const = default;
   MatDefaults mat_defaults;
+  MagnetisingParams magnetising;
   std::int32_t mat_velo_flag = 0;  // 1 when the last definition gave a velocity
   // Factor by which the conductor-loss calculations multiply the field frequency.
   float loss_freq_factor = 1.0f;

@@ -159,4 +159,25 @@ void calc_demcrv_br(const DemcrvValues& values, const DemcrvCounts& counts) {
   d.mc_ncurv = n;
 }
 
+void makro_magcrv(TplPar& par, TplGpar& /*gpar*/, TplIpar& /*ipar*/, int& ierr) {
+  MagcrvValues v{};
+  std::copy_n(par.begin(), v.size(), v.begin());
+  calc_magcrv(v);
+  ierr = 0;
+}
+
+void makro_demcrv_br(TplPar& par, TplGpar& gpar, TplIpar& /*ipar*/, int& ierr) {
+  DemcrvValues v{};
+  std::copy_n(par.begin(), v.size(), v.begin());
+  DemcrvCounts counts{};
+  std::copy_n(gpar.begin(), counts.size(), counts.begin());
+  calc_demcrv_br(v, counts);
+  ierr = 0;
+}
+
+void makro_demcrv(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  gpar[2] = 0.0f;
+  makro_demcrv_br(par, gpar, ipar, ierr);
+}
+
 }  // namespace quelm::model

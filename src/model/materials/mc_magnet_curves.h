@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "model/templates/template_args.h"
+
 namespace quelm::model {
 
 // Input values of `calc_magcrv`, in this order: Br (T), muer (pu), corner point K (kA/m),
@@ -36,5 +38,13 @@ void calc_demcrv(const DemcrvValues& values, DemcrvCounts& counts);
 // spaced 2S, 2 to 10 that many spaced 2S/(n - 1), above 10 ten spaced 2S/9, 0 or less one.
 // A coercive force Hc(T) of 0 leaves the curve store unchanged.
 void calc_demcrv_br(const DemcrvValues& values, const DemcrvCounts& counts);
+
+// The calculation macros of the template front end, with the macro's argument record:
+// MAGCRV takes par(1..8) as `calc_magcrv`'s values; DEMCRV_BR par(1..7) as the values of the
+// demagnetisation curves and gpar(1..3) as their counts; DEMCRV sets gpar(3) := 0 first (one
+// curve). ierr becomes 0.
+void makro_magcrv(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+void makro_demcrv_br(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+void makro_demcrv(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 }  // namespace quelm::model

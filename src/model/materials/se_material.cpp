@@ -67,7 +67,7 @@ int def_se_mater(const SeMaterial& m, std::span<const std::int32_t> keys) {
     if (se == 0) break;
     if (f.cond_typ != 0 && current) {
       int answer = 1;
-      model::message_n(kWindingsHere, 4, answer);
+      model::message_n_unless_script(kWindingsHere, 4, answer);
       model::show_message_gr(kMessageRow, 1, -kMessageWidth, std::string(kMessageWidth, ' '));
       return kStatusWindingRegion;
     }

@@ -109,7 +109,7 @@ int mesh_se_driver(float x, float y, int& se, std::vector<std::int32_t>& chains,
   find_orphan_ele_at_xy(x, y, orphan, status);
   if (status == 0) {
     int answer = 1;
-    model::message_n(kDataError, 4, answer);
+    model::message_n_unless_script(kDataError, 4, answer);
     return kSeMeshAtPoint;
   }
   return mesh_se_point(x, y, se, chains, message);

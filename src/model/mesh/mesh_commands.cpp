@@ -190,7 +190,7 @@ int find_or_def_se_short(float x, float y, int& se, SeCycle& cycle, std::string&
     model::show_message_gr(1, 1, 4, kTextMeshHere);
   } else {
     int answer = 1;
-    model::message_n(kTextDataError, 4, answer);
+    model::message_n_unless_script(kTextDataError, 4, answer);
   }
   return 1;
 }

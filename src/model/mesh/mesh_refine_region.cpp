@@ -51,7 +51,7 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
     find_se_at_xy(x, y, key, found);
     if (found != 0 || key == 0) {
       int answer = 1;
-      model::message_n(found == 1 && key == 0
+      model::message_n_unless_script(found == 1 && key == 0
                         ? "No Mesh at pointer location"
                         : "Data error: Delete all Mesh, Define Mesh or SE-Mesh again",
                     4, answer);

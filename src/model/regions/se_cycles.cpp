@@ -136,7 +136,7 @@ int overlap(int c0, const WalkStyle& style) {
     model::draw_ndchn_ends(2, c0, model::kColourRed);
     grf::g_flush();
   }
-  model::message_ok(kOverlapBox);
+  model::message_ok_unless_script(kOverlapBox);
   return kCycleOverlap;
 }
 

@@ -70,7 +70,7 @@ void sel_se_subregion(float x, float y, int key, int& sr, std::string_view name,
     find_orphan_ele_at_xy(x, y, ele, status);
     if (status == 0) {
       int answer = 1;
-      model::message_n(blank_pad(kDataError, 60), 4, answer);
+      model::message_n_unless_script(blank_pad(kDataError, 60), 4, answer);
     }
     return;
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quelm::model {
 
@@ -46,6 +47,29 @@ struct SpWorkValues {
 inline constexpr int kSpRegionSeeds = 16;
 inline constexpr int kSpMaxDamperSlots = 20;
 inline constexpr int kSpLayerSeeds = 20;
+inline constexpr int kSpWindingKeys = 500;  // the key list of the reactance runs at least
+
+// The results of the reactance runs and the characteristics (apart from the run flags of the
+// same names among the working values): reactances in ohm and in percent of XN, flux linkage
+// (Vs) and current (A) of the series winding after the turn, the field currents and voltage of
+// the no-load iterations and the magnetic axis of phase U.
+struct SpReactanceResults {
+  bool operator==(const SpReactanceResults&) const = default;
+  float mag_angle_u = 0.0f, IE0_corr = 0.0f, U_check = 0.0f, IE0_03UN = 0.0f;
+  float XDSS_g = 0.0f, XDS_g = 0.0f, XQSS_g = 0.0f, XDSS_ug = 0.0f, XDS_ug = 0.0f, XQSS_ug = 0.0f;
+  float XDSS_g_pct = 0.0f, XDS_g_pct = 0.0f, XQSS_g_pct = 0.0f, XDSS_ug_pct = 0.0f,
+        XDS_ug_pct = 0.0f, XQSS_ug_pct = 0.0f;
+  float psi_XDSS_g = 0.0f, psi_XDS_g = 0.0f, psi_XQSS_g = 0.0f, psi_XDSS_ug = 0.0f,
+        psi_XDS_ug = 0.0f, psi_XQSS_ug = 0.0f;
+  float i_XDSS_g = 0.0f, i_XDS_g = 0.0f, i_XQSS_g = 0.0f, i_XDSS_ug = 0.0f, i_XDS_ug = 0.0f,
+        i_XQSS_ug = 0.0f;
+  // Flux linkage and current per winding of the working list (saturated d, unsaturated d,
+  // saturated q, unsaturated q).
+  std::array<std::vector<float>, 4> flux, current;
+  // The characteristics: field current and line voltage, field current and stator current.
+  std::array<float, 40> ie_noload{}, urd_noload{};
+  std::array<float, 20> ie_shortcircuit{}, i1k_shortcircuit{};
+};
 
 struct SpRotorCommon {
   bool operator==(const SpRotorCommon&) const = default;
@@ -86,6 +110,20 @@ struct SpRotorCommon {
   // inside the inter-polar axis, half-way between the yoke (key point 10) and point 37.
   std::array<SpPoint, 2> sp_interpolar_seeds{};
   std::int32_t sp_damper_slots = 0;  // damper slots per pole built (0: none)
+
+  // The built model: bar seeds of all poles (slot j of pole k at (j - 1) x poles + k), the
+  // pole-face sectors (20 per pole), the field coil sides (two per pole), the winding keys
+  // (1 to 3 the phases, 4 the field winding, then the damper or pole-face windings) and their
+  // count, the field current, whether the bars pair evenly, the stator axis.
+  std::vector<SpPoint> sp_bar_seeds, sp_sector_seeds;
+  std::vector<std::int32_t> sp_field_coil_subregions;
+  std::vector<std::int32_t> sp_winding_keys;
+  std::int32_t sp_winding_count = 0;
+  float sp_field_current = 0.0f;
+  std::int32_t sp_damper_pairs_even = 0;
+  float sp_stator_axis = 0.0f;
+  float IE0_start = 0.0f;
+  SpReactanceResults res;
 
   bool sp_rotor_flag = false;  // read from a binary parameter file
   // Script values of the rotor.

@@ -298,8 +298,8 @@ int adapt_model(SpRotorCommon& sp, std::string& message) {
   if (changed[4]) mat_at_seed(sp.sp_region_seeds[4], 9, 4, length_fraction(v, v.LJL));
   if (changed[5] && shaft)
     for (const SpPoint& s : sp.sp_inner_seeds) mat_at_seed(s, 10, 5, length_fraction(v, v.LJL));
-  // The outer ring is part of the mesh and boundary construction of a later version.
-  if (sp.sp_new_extra_values[16] != sp.v.R_AUS) return end_with(kSpRotorNotYet, message);
+  // Rebuilding the outer ring of a built model comes with a later version.
+  if (sp.sp_new_extra_values[16] != sp.v.R_AUS) return end_with(kSpRingChanged, message);
   sp.sp_extra_values[16] = std::fabs(sp.sp_new_extra_values[16]);
   sp.v.R_AUS = sp.sp_extra_values[16];
   sp.sp_curve_names = sp.sp_new_curve_names;
@@ -308,7 +308,7 @@ int adapt_model(SpRotorCommon& sp, std::string& message) {
 }
 
 // Phase 6 of a new model: curves, key points, chains and seeds.
-int build_model(SpRotorCommon& sp, std::string& message) {
+int build_model(SpRotorCommon& sp, std::string& message, SpPitchPoints& g, bool& shaft_out) {
   SpWorkValues& v = sp.v;
   if (v.F1 == 0.0) v.F1 = 50.0;
   if (v.AZWEIG == 0) {
@@ -320,6 +320,7 @@ int build_model(SpRotorCommon& sp, std::string& message) {
   sp.TAUP = 3.1415927f / static_cast<float>(v.P);
   record_name_lengths(sp);
   const bool shaft = shaft_wanted(sp.sp_curve_names[5]);
+  shaft_out = shaft;
   std::array<int, 6> errors{};
   for (std::size_t k = 0; k < 6; ++k)
     if (k < 5 || shaft) errors[k] = attach_curve(sp, k, sp.sp_curve_names[k]);
@@ -330,7 +331,6 @@ int build_model(SpRotorCommon& sp, std::string& message) {
   sp.sp_model_name_len = static_cast<std::int32_t>(sp.sp_model_name.size());
   sp.sp_progress_file = ".\\" + sp.sp_model_name + "_Prog_01.txt";
 
-  SpPitchPoints g;
   if (sp_pitch_points(sp, g, message) != 0) {
     if (!message.empty()) write_mess(message);
     return 1;
@@ -348,7 +348,7 @@ int build_model(SpRotorCommon& sp, std::string& message) {
   return 0;
 }
 
-void rotor_main(int& status, std::string& message) {
+void rotor_main(int& status, std::string& message, SpBuildResult* out) {
   status = 0;
   message.clear();
   SpRotorCommon& sp = *state().model.sp_rotor;
@@ -371,7 +371,12 @@ void rotor_main(int& status, std::string& message) {
     return;
   }
   const PickDistanceGuard pick;
-  const int built = sp.sp_model_built == 0 ? build_model(sp, message) : adapt_model(sp, message);
+  SpBuildResult local;
+  SpBuildResult& r = out != nullptr ? *out : local;
+  r.new_model = sp.sp_model_built == 0;
+  r.shaft = shaft_wanted(sp.sp_curve_names[5]);
+  const int built = r.new_model ? build_model(sp, message, r.points, r.shaft)
+                                : adapt_model(sp, message);
   if (built != 0) {
     sp.sp_ein_values = ein;
     sp.sp_fem_values = fem;
@@ -379,13 +384,12 @@ void rotor_main(int& status, std::string& message) {
     status = 1;
     return;
   }
-  // The closing sequence (temporary save, reactance and characteristic runs, result file,
-  // parameter and model file) belongs to the later version; the chains stay.
-  status = end_with(kSpRotorNotYet, message);
 }
 
 }  // namespace sp_main
 
-void sp_rotor_main(int& status, std::string& message) { sp_main::rotor_main(status, message); }
+void sp_rotor_main(int& status, std::string& message, SpBuildResult* out) {
+  sp_main::rotor_main(status, message, out);
+}
 
 }  // namespace quelm::model

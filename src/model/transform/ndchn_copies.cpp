@@ -59,7 +59,7 @@ int snap(float& x, float& y, int& node) {
   int status = 0;
   find_ndchn_of_nod(x, y, node, status);
   if (status != 0) {
-    message_ok(kNodeNotSelected);
+    message_ok_unless_script(kNodeNotSelected);
     return 1;
   }
   return 0;
@@ -73,7 +73,7 @@ int first_point(float& x, float& y, PickedLoop& loop) {
   int status = index_in_list(loop.list, loop.node[0], loop.pos[0]);
   if (walk != 0) status = kTransfNotOnLoop;
   if (status != 0) {
-    message_ok(kNodechainError);
+    message_ok_unless_script(kNodechainError);
     return kTransfNotOnLoop;
   }
   return 0;
@@ -97,7 +97,7 @@ bool copy_between_stretches(std::array<float*, 8> p, int n, int& status, int rot
   if (status != 0) return false;
   for (int i = 1; i < 4; ++i) {
     status = further_point(*p[u(2 * i)], *p[u(2 * i + 1)], loop, i);
-    if (status == kTransfNotOnLoop) message_ok(kNodechainError);
+    if (status == kTransfNotOnLoop) message_ok_unless_script(kNodechainError);
     if (status != 0) return false;
   }
   const int n_bnd = static_cast<int>(loop.list.size());
@@ -107,7 +107,7 @@ bool copy_between_stretches(std::array<float*, 8> p, int n, int& status, int rot
   seam_pairs_matrix(loop.pos[0], loop.pos[1], loop.pos[2], loop.pos[3], loop.node[0],
                     loop.node[1], loop.node[2], loop.node[3], n, n_bnd, rot_flag == 0 ? 1 : 0,
                     rot_flag, loop.list, pairs, ready, closed, tmat, seam_steps, n_pairs, status);
-  if (status == kTransfCountsDiffer) message_ok(transf_status_text(status, 0, 0));
+  if (status == kTransfCountsDiffer) message_ok_unless_script(transf_status_text(status, 0, 0));
   if (status != 0 || ready == 0) return false;
   int copies = n, kept = 0, required = 0, limit = 0;
   closed = 0;
@@ -321,7 +321,7 @@ void mirror_ndchn(float& x1, float& y1, float& x2, float& y2, int& status) {
                   tmat, seam_steps, n_bnd, status);
   }
   if (status == kTransfNotOnLoop || status == kTransfAxisNodes) {
-    message_ok(transf_status_text(status, 0, 0));
+    message_ok_unless_script(transf_status_text(status, 0, 0));
   }
   if (status != 0) return;
   int copies = 1, kept = 0, closed = 0, required = 0, limit = 0;

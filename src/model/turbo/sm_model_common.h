@@ -207,6 +207,13 @@ struct SmModelCommon {
   std::vector<std::array<float, kSmMarkersPerList>> strand_flux;
   std::int32_t hold_voltage_angle = 0, hold_current_phase = 0;
   std::array<float, kSmMaterialClasses> material_conductivity{};
+
+  // 13. Results of the evaluation of a solution (not kept in the model key list)
+  std::array<float, kSmMaxStrands + 1> strand_currents{};  // stator strands, then excitation
+  std::array<float, kSmMaxSlotPositions> harm_voltage{}, harm_voltage_phase{};
+  float current_rms = 0, winding_field_current = 0, field_flux_voltage = 0;
+  float field_current_referred = 0, active_power_calc = 0, reactive_power_calc = 0;
+  float phase_angle_set = 0;
 };
 
 // The record of the run.

@@ -50,6 +50,11 @@ void entry_line(int unit, std::string_view label) {
 }  // namespace
 }  // namespace sm_protocol
 
+void sm_prot_line(std::string_view text) {
+  const int unit = sm_protocol::protocol_unit();
+  if (unit > 0) io::write_list(unit, text);
+}
+
 std::string sm_mask_name(int mask_kind) {
   const char* name = "";
   switch (mask_kind) {

@@ -41,6 +41,8 @@ void resultat_prot_au(int kind, std::span<const std::string> labels, std::span<c
 // alone (38 characters), 1 label and value, 0 a blank line, any other nothing.
 void resultat_prot_lr(int kind, std::span<const std::string> labels, std::span<const float> values,
                       std::span<const int> types, int n);
+// `sm_prot_line`: one line of free text into the protocol (dropped without an open journal).
+void sm_prot_line(std::string_view text);
 // The hooks around each protocol block; they do nothing.
 void sm_prot_begin(int unit);
 void sm_prot_end(int unit, std::string_view text);

@@ -291,6 +291,9 @@ void sm_stator_slots(int& gap_nodes, int& error, std::string& message) {
       b.colour = band.colour;
       b.kind = band.kind;
       b.reuse = first_group || !half ? 0 : band.reuse;
+      // The band below the wedge shares the slot wall with the tooth tip built before it:
+      // its wall column (the last one after the mirror) takes the tooth tip's nodes over.
+      if (!half && j == 5) b.reuse = band.ncols;
       b.strand = band.strand;
       b.corners = {lo, axis(lo), axis(hi), hi};
       out.push_back(b);

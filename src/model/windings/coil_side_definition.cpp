@@ -123,14 +123,14 @@ int pick_superelement(int ref_index, int layer, int other, float& px, float& py)
     int ele = mesh_element_at(x, y);
     if (ele == 0) {
       int answer = 1;
-      model::message_n(kNoMesh, 4, answer);
+      model::message_n_unless_script(kNoMesh, 4, answer);
       continue;
     }
     int se = superelement_of(ele);
     if (se == 0) continue;
     if (se == other) {
       int answer = 1;
-      model::message_n(kSameSe, 4, answer);
+      model::message_n_unless_script(kSameSe, 4, answer);
       continue;
     }
     get_se_center(se, px, py);
@@ -451,7 +451,7 @@ bool place_generated(int machine_type, int layers, bool asym, int sections, bool
     model::draw_symbol(x, y, kMarkColour, kMarkSymbol);
     if (element_at(x, y) == 0) {
       int answer = 1;
-      model::message_n(kNoMeshInSlot, 4, answer);
+      model::message_n_unless_script(kNoMeshInSlot, 4, answer);
       return false;
     }
   }
@@ -475,7 +475,7 @@ bool place_read(int machine_type) {
     y = rp.y[0];
     if (mesh_element_at(x, y) == 0) {
       int answer = 1;
-      model::message_n("  X_COIL, Y_COIL out of range  ! Try again:", 4, answer);
+      model::message_n_unless_script("  X_COIL, Y_COIL out of range  ! Try again:", 4, answer);
       forget_point(1);
       return false;
     }
@@ -490,7 +490,7 @@ bool place_read(int machine_type) {
         found = true;
       } else {
         int answer = 1;
-        model::message_n(" No Mesh at Pointer location ! Try again:", 4, answer);
+        model::message_n_unless_script(" No Mesh at Pointer location ! Try again:", 4, answer);
       }
     }
     if (!found) return false;
@@ -548,7 +548,7 @@ bool place_read(int machine_type) {
     int ele = element_at(cx, cy);
     if (ele == 0) {
       int answer = 1;
-      model::message_n(kNoMesh, 4, answer);
+      model::message_n_unless_script(kNoMesh, 4, answer);
       return false;
     }
     int e = ele, s = 0, sr = 0, wb = 0;

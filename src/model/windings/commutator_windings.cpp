@@ -191,14 +191,14 @@ void gen_cmm_winding(std::span<const float> par, int& status, std::string& messa
   cw::store_parameters(par);
   WindingState& ws = windings();
   auto refuse = [&](const std::string& text) {
-    if (!quiet) message_ok(text);
+    if (!quiet) message_ok_unless_script(text);
     status = 1;
     message = blank_pad(text, cw::kMessageLength);
   };
   std::string note;
   const cw::Check check = cw::check_design(ws.cmm, note);
   if (check.refused) return refuse(check.text);
-  if (!note.empty() && !quiet) message_ok(note);
+  if (!note.empty() && !quiet) message_ok_unless_script(note);
   if (!cw::lay_out(ws.cmm, ws.gen.num_wires, ws.gen.wind_type, ws)) {
     return refuse(" Too many coil sides (> 400) or windings (> 200) ");
   }

@@ -155,12 +155,12 @@ void def_wdg_at_xy(float x, float y, int& wb, int colour, float turns, float cur
   int se = 0, answer = 1;
   const int found = se_at_point(x, y, se);
   if (found != 0) {
-    model::message_n(found == 1 ? kNoMeshAtPointer : kMeshDataError, kMessageBoxOk, answer);
+    model::message_n_unless_script(found == 1 ? kNoMeshAtPointer : kMeshDataError, kMessageBoxOk, answer);
     return;
   }
   const int sr = free_subregion(se);
   if (sr < 0) {
-    model::message_n(kRegionInWinding, kMessageBoxOk, answer);
+    model::message_n_unless_script(kRegionInWinding, kMessageBoxOk, answer);
     wb = 0;
     return;
   }

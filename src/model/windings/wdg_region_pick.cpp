@@ -33,7 +33,7 @@ constexpr int kConnectionWidth = 14;
 
 void box(const char* text) {
   int answer = 1;
-  message_n(text, kBoxOk, answer);
+  message_n_unless_script(text, kBoxOk, answer);
 }
 
 void take_back(WdgPickArgs& a) {

@@ -131,7 +131,7 @@ float phase_angle(int n, int m) {
 
 // A complaint: always into msg; as a message box unless quiet.
 void complain(bool quiet, std::string& msg, const std::string& shown, const std::string& kept) {
-  if (!quiet) model::message_ok(shown);
+  if (!quiet) model::message_ok_unless_script(shown);
   msg = kept;
 }
 
@@ -170,7 +170,7 @@ bool check_arguments(Derived& d, bool quiet, int& err, std::string& msg) {
     // The saved-winding table holds 200 windings: more phases are refused.
     std::string text = io::fmt_string("(A23, I4, A20)", " Number of Phases m <= ", kMaxPhases,
                                       " allowed! Try again:");
-    model::message_ok(text);
+    model::message_ok_unless_script(text);
     msg = text;
     err = 1;
     return false;
@@ -238,7 +238,7 @@ bool consistent(const Derived& d, const LayoutShape& s, int g, bool quiet, std::
   int dm = L == 1 ? 2 * m : m;
   bool phase_fail = d.phase_negative ? (q * L) % dm != 0 : q % dm != 0;
   if (phase_fail) {
-    if (!quiet) model::message_ok(" Number of slots and phases are not consistent! ");
+    if (!quiet) model::message_ok_unless_script(" Number of slots and phases are not consistent! ");
     complain(quiet, msg, " Number of slots, phases and layers are not consistent! ",
              " Number of slots, phases and layers are not consistent! ");
     failed = true;
@@ -468,7 +468,7 @@ void def_coil_two_points(float x1, float y1, float x2, float y2, float turns, fl
                                            "Region belongs to a winding, try next or delete"};
   if (status >= 1 && status <= 3) {
     int answer = 1;
-    model::message_n(kTexts[status - 1], 4, answer);
+    model::message_n_unless_script(kTexts[status - 1], 4, answer);
   }
 }
 

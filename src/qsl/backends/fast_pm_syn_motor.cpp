@@ -111,7 +111,7 @@ void pick_excitation_windings() {
       model::draw_wdg_fill(key, kPmExcFill);
     } else {
       int answer = 0;
-      model::message_n(kNotSelected, 0, answer);
+      model::message_n_unless_script(kNotSelected, 0, answer);
     }
   }
   write_mess_at(23, 1, -80, "");

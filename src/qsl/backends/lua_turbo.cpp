@@ -4,9 +4,15 @@
 
 #include "base/text_helpers.h"
 #include "model/turbo/sm_key_file.h"
+#include "model/turbo/sm_main_menu.h"
+#include "model/turbo/sm_model_build.h"
+#include "model/turbo/sm_protocol.h"
 #include "model/turbo/sm_model_common.h"
 #include "msk/mask_screens.h"
+#include "qsl/runtime/qsl_state.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/param_file.h"
 
 namespace quelm::qsl {
 
@@ -55,6 +61,54 @@ void lua_turbo_dat(int& status, std::string& message) {
     status = 2;
     message = std::string(trimmed(listing_message));
   }
+}
+
+std::string turbo_curve_file_name(std::string_view given) {
+  std::string name(trimmed(given));
+  if (to_lower(last_chars(name, 3), 3) != ".mc") name += ".MC";
+  return name;
+}
+
+void lua_turbo_model(int& status, std::string& message) {
+  status = 0;
+  message = std::string(60, ' ');
+  std::string stator, rotor;
+  int read_status = 0;
+  qsl_getstring("STATOR_MC", stator, read_status, kNameLength);
+  if (read_status != 0) return;
+  qsl_getstring("ROTOR_MC", rotor, read_status, kNameLength);
+  if (read_status != 0) return;
+  const std::string r = turbo_curve_file_name(rotor), s = turbo_curve_file_name(stator);
+  const std::string names[4] = {r, s, r, r};
+  int build_status = 0, done = 0;
+  model::sm_modell_erzeugen(names, true, build_status, done);
+  if (done != 1) {
+    status = 1;
+    std::string text(trimmed(model::sm().sm_message_line));
+    if (text.empty()) text = "The turbogenerator model was not built (status " + std::to_string(build_status) + ")";
+    message = text;
+    return;
+  }
+  store::save_par();
+  if (store::save_wrkbuf() != 0) {
+    status = 2;
+    message = "The model file of the turbogenerator model was not written";
+  }
+}
+
+void lua_turbo_start(int& status, std::string& message) {
+  status = 0;
+  message = std::string(60, ' ');
+  const bool script_model = qsl_state().script_model_flag != 0;
+  const model::SmStartup s = model::sm_main_menu_startup(script_model);
+  if (script_model) {
+    model::sm_prot_close();
+    return;
+  }
+  model::sm_prot_close();
+  status = 1;
+  message = "turbo_start is not available in this version";
+  (void)s;
 }
 
 }  // namespace quelm::qsl

@@ -1,4 +1,5 @@
-// Computational side of the turbogenerator script command `turbo_dat`.
+// Computational side of the turbogenerator script commands `turbo_dat`, `turbo_model` and
+// `turbo_start`.
 #pragma once
 
 #include <string>
@@ -14,6 +15,20 @@ namespace quelm::qsl {
 // the listing cannot be written. An undefined `DAT_FILE` raises "Parameter \"DAT_FILE\"
 // undefined".
 void lua_turbo_dat(int& status, std::string& message);
+
+// `turbo_model`: the model of one pole pitch built from the key data with the curve files of
+// `ROTOR_MC` and `STATOR_MC` (".MC" appended unless a name ends in it); after a good build the
+// parameter file and the model file are written. A failed build gives status 1 with the
+// build's message and saves nothing.
+void lua_turbo_model(int& status, std::string& message);
+
+// `turbo_start`: the start-up of the turbogenerator menus (protocol, take-up of the model in
+// the database). A model a script opened ends there (the protocol's begin and end); otherwise
+// the main menu is not there yet: status 1 with "turbo_start is not available in this version".
+void lua_turbo_start(int& status, std::string& message);
+
+// The curve file name `turbo_model` uses: the given name with ".MC" unless it ends in it.
+std::string turbo_curve_file_name(std::string_view given);
 
 // The name `turbo_dat` reads: the given name with ".DAT" unless it ends in it.
 std::string turbo_dat_file_name(std::string_view given);

@@ -17,4 +17,20 @@ int qsl_turbo_dat(lua_State* L) {
   return 0;
 }
 
+int qsl_turbo_model(lua_State* L) {
+  int status = 0;
+  std::string message;
+  lua_turbo_model(status, message);
+  if (status != 0) qsl_error(L, std::string(trimmed(message)));
+  return 0;
+}
+
+int qsl_turbo_start(lua_State* L) {
+  int status = 0;
+  std::string message;
+  lua_turbo_start(status, message);
+  if (status != 0) qsl_error(L, std::string(trimmed(message)));
+  return 0;
+}
+
 }  // namespace quelm::qsl

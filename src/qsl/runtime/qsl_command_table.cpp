@@ -337,6 +337,8 @@ constexpr CommandEntry kCommands[] = {
     {"sandbox", qsl_guarded<qsl_sandbox>},
     // The turbogenerator part
     {"turbo_dat", qsl_guarded<qsl_turbo_dat>},
+    {"turbo_model", qsl_guarded<qsl_turbo_model>},
+    {"turbo_start", qsl_guarded<qsl_turbo_start>},
     // Script debugging
     {"stop", qsl_guarded<qsl_stop>},
     {"sleep", qsl_guarded<qsl_sleep>},
@@ -346,7 +348,6 @@ constexpr CommandEntry kCommands[] = {
 // The names of the command set whose computational side this build does not have yet.
 constexpr const char* kNotAvailable[] = {
     "rotor_identification",
-    "turbo_start", "turbo_model",
 };
 
 // A command of `kNotAvailable`: a script error that names it (upvalue 1).

@@ -10,9 +10,6 @@ struct lua_State;
 
 namespace quelm::qsl {
 
-// The script runtime's own exception type (default message "QSL Runtime failture.").
-QUELM_EXCEPTION_TYPE(QslRuntimeException, RuntimeException);
-
 // Raises an exception with the text: type 1 ArithmeticException, 10 QslRuntimeException,
 // 2 and every other type RuntimeException.
 [[noreturn]] void throw_exception(int type, std::string_view text);

@@ -152,6 +152,7 @@ void init_drawing_defaults() {
   p.report_scales = {1.0f, 1.0f};
   p.report_word_5 = 7;
 
+  *s.grf.disp_panel = grf::DispPanelState{};
   s.grf.disp_panel->panel.fill(-1.0f);
   s.grf.flux_lines->num_flines = 20;
   s.grf.flux_lines->line_density = 1;

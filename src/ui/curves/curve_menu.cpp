@@ -15,6 +15,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/materials/mc_file.h"
+#include "model/materials/mc_iron_loss.h"
 #include "model/materials/mc_prepare.h"
 #include "model/materials/mc_record_xchg.h"
 #include "model/materials/mc_reluct.h"
@@ -22,7 +23,9 @@
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "msk/forms.h"
 #include "ui/curves/curve_file_dialogs.h"
+#include "ui/curves/curve_menu_items.h"
 #include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
@@ -37,20 +40,51 @@ namespace curve_menu_detail {
 constexpr std::string_view kItems =
     "SELFILNEWCRVCHANGEINSERTDELETEPROP3DLIST  DRWBH DRWNIBDRWNUEDRWDNUSELOUTSAVE  SAVEASRETURN";
 constexpr int kItemCount = 15;
-enum Item { kSelfil = 1, kNewcrv, kChange, kInsert, kDelete, kProp3d, kList, kDrwbh, kDrwnib,
-            kDrwnue, kDrwdnu, kSelout, kSave, kSaveas, kReturn };
 constexpr int kHighlightWidth = 18;
 constexpr int kHighlightAttr = 5;
-constexpr int kChoiceWidth = 30;
 constexpr int kAverageFirst = 2, kAverageLast = 21;
 constexpr int kSplineSlots = 20;  // sub-curves of the store's spline slot
 
-// The choice texts of MCRTYP and of MC_REC / RECTYP, 30 characters each.
 std::string choice_list(std::initializer_list<const char*> entries) {
   std::string out;
-  for (const char* e : entries) out += blank_pad(e, kChoiceWidth);
+  for (const char* e : entries) out += blank_pad(e, curve_items::kChoiceWidth);
   return out;
 }
+
+void xchg(CurveMenuState& s, int mode) {
+  model::McRecordCopy c;
+  if (mode != model::kXchgFromStore) {
+    c.npts = s.npts;
+    c.curve_type = s.curve_type;
+    c.rec_flag = s.recalc_code;
+    c.fill = s.fill;
+    c.br = s.br;
+    c.b = s.b;
+    c.h = s.h;
+    c.fname = first_chars(s.name, model::kMcTextLength);
+    c.title = s.title;
+  }
+  model::mc_record_xchg(mode, c);
+  if (mode == model::kXchgFromStore) {
+    s.npts = c.npts;
+    s.curve_type = c.curve_type;
+    s.recalc_code = c.rec_flag;
+    s.fill = c.fill;
+    s.br = c.br;
+    s.b = c.b;
+    s.h = c.h;
+    s.name = c.fname;
+    s.title = c.title;
+  }
+}
+
+}  // namespace curve_menu_detail
+
+using curve_menu_detail::choice_list;
+using curve_menu_detail::xchg;
+
+namespace curve_items {
+
 const std::string& curve_types() {
   static const std::string list =
       choice_list({" Soft iron B(H)", " Permanent magnet B(H)", " Soft iron B(H,alfa)",
@@ -69,13 +103,21 @@ void show_real(const char* name, float v) {
   int term = 0, status = 0;
   msk::mskreal(name, msk::kEditShow, v, 0, term, status);
 }
+void edit_real(const char* name, float& v) {
+  int term = 0, status = 0;
+  msk::mskreal(name, msk::kEditShow, v, 0, term, status);
+  msk::mskreal(name, msk::kEditInput, v, 0, term, status);
+  msk::mskreal(name, msk::kEditShow, v, 0, term, status);
+}
 void show_int(const char* name, int v) {
   int term = 0, status = 0;
   msk::mskint(name, msk::kEditShow, v, 0, term, status);
 }
 void edit_int(const char* name, int& v) {
   int term = 0, status = 0;
+  msk::mskint(name, msk::kEditShow, v, 0, term, status);
   msk::mskint(name, msk::kEditInput, v, 0, term, status);
+  msk::mskint(name, msk::kEditShow, v, 0, term, status);
 }
 void show_text(const char* name, std::string v) {
   int term = 0, status = 0;
@@ -91,12 +133,72 @@ void choice(const char* name, int mode, const std::string& list, int& value) {
   msk::mskchoice(name, mode, list, kChoiceWidth, 0, value, term, status);
 }
 
-int percent(float fill) { return static_cast<int>(std::lround(100.0 * fill)); }
-std::string three_places(int v) {
+void edit_point_pair(float& h, float& b) {
+  constexpr std::string_view names = "HI    BI    ";
+  std::vector<int> table;
+  msk::mskmenu_display(2, names, table);
+  msk::FormValues values;
+  values.ints = {0, 0};
+  values.reals = {h, b};
+  values.texts = {"", ""};
+  values.chars = "  ";
+  int status = 0, term = 0;
+  msk::mskanz(2, names, table, 0, values, status);
+  msk::mskmut(2, names, table, 0, 0, values, term);
+  h = values.reals[0];
+  b = values.reals[1];
+}
+
+void show_point(float h, float b, int input_b) {
+  show_real("HI", h);
+  show_real("BI", input_b != 0 ? b : b - kCurveMenuMu0 * h);
+}
+
+void load_state(CurveMenuState& s) { xchg(s, model::kXchgFromStore); }
+void store_state(CurveMenuState& s) { xchg(s, model::kXchgToStore); }
+
+void complete_curve(CurveMenuState& s) {
+  model::McCurveData& d = model::mc_curve_data();
+  if (model::is_soft_iron_curve(s.curve_type)) {
+    model::calc_mc_nu_tab();
+    d.mc_br_last = 0.0f;
+  } else {
+    model::calc_mc_nu_tab_pm();
+  }
+  s.modified = 1;
+}
+
+void sort_and_rebuild(CurveMenuState& s) {
+  model::sort_mc_curves();
+  rebuild_curve_plot_tables(s);
+}
+
+void show_loss_fields() {
+  model::McCurveData& d = model::mc_curve_data();
+  if (std::fabs(d.mc_base_freq) <= 0.001f) d.mc_base_freq = 50.0f;
+  if (d.mc_base_ind <= 0.01f) d.mc_base_ind = 1.5f;
+  show_real("BASEFR", d.mc_base_freq);
+  show_real("BASIND", d.mc_base_ind);
+  show_real("HYSFR", d.mc_hyst_fcoef);
+  show_real("CHYST", d.mc_ch);
+  show_real("CEDDY", d.mc_cw);
+  show_real("EDDFR", d.mc_eddy_fcoef);
+  show_real("INDCO", d.mc_ind_coef);
+  show_real("SPEZW", d.mc_spec_weight);
+  show_real("MAGNSA", std::fabs(d.mc_js_all));
+}
+
+std::string fill_percent(float fill) {
   char text[16];
-  std::snprintf(text, sizeof text, "%3d", v);
+  std::snprintf(text, sizeof text, "%3d", static_cast<int>(std::lround(100.0 * fill)));
   return text;
 }
+
+}  // namespace curve_items
+
+namespace curve_menu_detail {
+
+using namespace curve_items;
 
 class Menu {
  public:
@@ -110,42 +212,14 @@ class Menu {
   void select_file();
   void new_file();
   void existing_file();
-  void store_state() { xchg(model::kXchgToStore); }
-  void load_state() { xchg(model::kXchgFromStore); }
-  void xchg(int mode);
+  void store_state() { curve_items::store_state(s_); }
+  void load_state() { curve_items::load_state(s_); }
   void tag_ac();
   void save();
   void save_as();
   void average_offer();
   void finish();
 };
-
-void Menu::xchg(int mode) {
-  model::McRecordCopy c;
-  if (mode != model::kXchgFromStore) {
-    c.npts = s_.npts;
-    c.curve_type = s_.curve_type;
-    c.rec_flag = s_.recalc_code;
-    c.fill = s_.fill;
-    c.br = s_.br;
-    c.b = s_.b;
-    c.h = s_.h;
-    c.fname = first_chars(s_.name, model::kMcTextLength);
-    c.title = s_.title;
-  }
-  model::mc_record_xchg(mode, c);
-  if (mode == model::kXchgFromStore) {
-    s_.npts = c.npts;
-    s_.curve_type = c.curve_type;
-    s_.recalc_code = c.rec_flag;
-    s_.fill = c.fill;
-    s_.br = c.br;
-    s_.b = c.b;
-    s_.h = c.h;
-    s_.name = c.fname;
-    s_.title = c.title;
-  }
-}
 
 void Menu::start() {
   model::McCurveData& d = model::mc_curve_data();
@@ -329,6 +403,7 @@ void Menu::run() {
     msk::mskmenu(kItemCount, kItems, table, kHighlightWidth, kHighlightAttr, item, term);
     if (item == 0) item = kSelfil;
     s_.item = item;
+    if (item == kInsert) write_mess_at(23, 4, 0, kInsertHint);
     if (needs_file(item) && s_.selected == 0) {
       write_mess("Select input file first !!");
       s_.item = kSelfil;
@@ -341,10 +416,18 @@ void Menu::run() {
       case kReturn:
         finish();
         return;
-      default:
-        write_mess(std::string(kCurveMenuLabels[static_cast<std::size_t>(item)]) +
-                   " is not available in this version");
-        break;
+      case kNewcrv: new_curve(s_); break;
+      case kChange: change_point(s_); break;
+      case kInsert: insert_point(s_); break;
+      case kDelete: delete_point(s_); break;
+      case kProp3d: recalculate(s_); break;
+      case kList: list_curves(s_); break;
+      case kDrwbh:
+      case kDrwnib:
+      case kDrwnue: draw_curve(s_, item); break;
+      case kDrwdnu: input_loss_data(s_); break;
+      case kSelout: model::draw_loss_values(); break;
+      default: break;
     }
   }
 }
@@ -358,12 +441,12 @@ std::string curve_fill_legend(float fill) {
   legend += ' ';
   legend += "Fillfactor: ";
   legend += ' ';
-  legend += three_places(percent(fill)) + "%";
+  legend += fill_percent(fill) + "%";
   return blank_pad(legend, 80);
 }
 
 std::string curve_ac_legend(float fill, bool sine_b) {
-  std::string legend = "Line- :" + three_places(percent(fill)) +
+  std::string legend = "Line- :" + fill_percent(fill) +
                        (sine_b ? "%; Induction B sinusoidal" : "%; Field strength H sinusoidal");
   return blank_pad(legend + ' ', 80);
 }

@@ -96,7 +96,7 @@ void graf_window_panel(int mode, int& action, GrafWindowFields& window, const Pa
       break;
     }
   }
-  if (status > 0) model::message_ok(gp::kMismatch);
+  if (status > 0) model::message_ok_unless_script(gp::kMismatch);
 }
 
 void graf_zoom_panel(int mode, int& zoomfl, float x, float y) {

@@ -43,6 +43,14 @@ void show_height(float& height) {
   msk::mskreal("SIZY", msk::kEditShow, height, 0, term, status);
 }
 
+constexpr int kDevicePicture = 1;
+constexpr int kDeviceHpgl = 4;
+constexpr int kDeviceSvg = 5;
+
+// The fields that depend on the device: a picture file clears paper, orientation and height;
+// the plotter is landscape; the display of the settings shows no paper for SVG.
+void show_dependents(HardcopyForm& f, bool edit);
+
 // The size kept for the orientation becomes the current size.
 void take_orientation_size(HardcopyForm& f) {
   if (f.orientation == kPortrait) {
@@ -52,6 +60,25 @@ void take_orientation_size(HardcopyForm& f) {
     f.size_x = f.landscape_x;
     f.size_y = f.landscape_y;
   }
+}
+
+void show_dependents(HardcopyForm& f, bool edit) {
+  int term = 0, status = 0;
+  if (f.device == kDevicePicture) {
+    for (std::string_view field : {"PAPER", "ORIENT"}) {
+      int unused = 0;
+      msk::mskchoice(field, msk::kEditClear, field == "PAPER" ? kPapers : kOrientations,
+                     field == "PAPER" ? kPaperWidth : kOrientationWidth, 0, unused, term, status);
+    }
+    float unused = 0.0f;
+    msk::mskreal("SIZY", msk::kEditClear, unused, 0, term, status);
+    return;
+  }
+  if (f.device == kDeviceHpgl) f.orientation = kLandscape;
+  if (f.device == kDeviceSvg && !edit) return;
+  choice("PAPER", msk::kEditShow, kPapers, kPaperWidth, f.paper);
+  choice("ORIENT", msk::kEditShow, kOrientations, kOrientationWidth, f.orientation);
+  show_height(f.size_y);
 }
 
 }  // namespace
@@ -88,15 +115,24 @@ void hardcopy_form(int mode, HardcopyForm& f) {
   namespace hm = hardcopy_mask;
   hm::choice("FORM", msk::kEditShow, hm::kDevices, hm::kDeviceWidth, f.device);
   if (mode == kHardcopyFormDeviceOnly) return;
-  hm::choice("PAPER", msk::kEditShow, hm::kPapers, hm::kPaperWidth, f.paper);
-  hm::choice("ORIENT", msk::kEditShow, hm::kOrientations, hm::kOrientationWidth, f.orientation);
-  hm::show_height(f.size_y);
-  if (mode != kHardcopyFormEdit) return;
+  const bool edit = mode == kHardcopyFormEdit;
+  hm::show_dependents(f, edit);
+  if (!edit) return;
 
   hm::choice("FORM", msk::kEditInput, hm::kDevices, hm::kDeviceWidth, f.device);
-  hm::choice("PAPER", msk::kEditInput, hm::kPapers, hm::kPaperWidth, f.paper);
+  hm::choice("FORM", msk::kEditShow, hm::kDevices, hm::kDeviceWidth, f.device);
+  if (f.device == hm::kDevicePicture) {
+    hm::show_dependents(f, true);  // a picture file has no paper: the fields are cleared
+    return;
+  }
   const int before = f.orientation;
-  hm::choice("ORIENT", msk::kEditInput, hm::kOrientations, hm::kOrientationWidth, f.orientation);
+  if (f.device == hm::kDeviceHpgl) {
+    f.orientation = hm::kLandscape;  // the plotter draws landscape only
+    hm::choice("ORIENT", msk::kEditShow, hm::kOrientations, hm::kOrientationWidth, f.orientation);
+  } else {
+    hm::choice("PAPER", msk::kEditInput, hm::kPapers, hm::kPaperWidth, f.paper);
+    hm::choice("ORIENT", msk::kEditInput, hm::kOrientations, hm::kOrientationWidth, f.orientation);
+  }
   if (f.orientation != before) {
     hm::take_orientation_size(f);
     hm::show_height(f.size_y);
@@ -108,6 +144,7 @@ void hardcopy_form(int mode, HardcopyForm& f) {
     f.size_x = f.size_y > 0.0f ? f.size_x * height / f.size_y : height;
     f.size_y = height;
   }
+  hm::show_height(f.size_y);
 }
 
 }  // namespace quelm::ui

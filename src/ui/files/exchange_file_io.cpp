@@ -12,6 +12,8 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/db/model_scans.h"
+#include "msk/field_editors.h"
+#include "msk/mask_front.h"
 #include "ui/files/file_dialogs.h"
 #include "ui/files/file_select_menus.h"
 #include "ui/files/own_format_exchange.h"
@@ -110,6 +112,17 @@ void own_format_file_io(int type, int action, int& status) {
       status == kExchangeReadError ? std::string_view(title) : exchange_status_message(status);
   if (!message.empty()) write_mess_row(message);
   model_name = kept_model_name;
+}
+
+void ask_file_action(int type, int& status) {
+  constexpr std::string_view kActions = " Reset & read   Read & add     Write to file ";
+  constexpr int kActionWidth = 15;
+  msk::open_mask("MFACTION", 0);
+  int action = 1, term = 0, field_status = 0;
+  msk::mskchoice("ACTION", msk::kEditShow, kActions, kActionWidth, 0, action, term, field_status);
+  msk::mskchoice("ACTION", msk::kEditInput, kActions, kActionWidth, 4, action, term, field_status);
+  msk::mskchoice("ACTION", msk::kEditShow, kActions, kActionWidth, 0, action, term, field_status);
+  own_format_file_io(type, action, status);
 }
 
 }  // namespace quelm::ui

@@ -22,6 +22,11 @@ inline constexpr int kExchangeActionWrite = 3;
 // which 5001 and 5002 are shown on the message row. `model_name` is the same afterwards.
 void own_format_file_io(int type, int action, int& status);
 
+// The action on the program's own file of `type` (1 geometry, 2 node chains) chosen in the mask
+// MFACTION, which starts at " Reset & read" every time (2 " Read & add", 3 " Write to file"),
+// then carried out by own_format_file_io; `status` 0 when the exchange was done.
+void ask_file_action(int type, int& status);
+
 // The message-row text of an exchange status; empty for the statuses not reported.
 std::string_view exchange_status_message(int status);
 

@@ -46,7 +46,7 @@ bool refuse(const char* what, float v) {
   char text[96];
   std::snprintf(text, sizeof text, " MAKRO_ASYN: %s = %g is not allowed! ", what,
                 static_cast<double>(v));
-  model::message_ok(text);
+  model::message_ok_unless_script(text);
   return false;
 }
 
@@ -111,7 +111,7 @@ bool makro_asyn_plan(const MakroAsynInput& in, MakroAsynPlan& plan) {
     char text[64];
     std::snprintf(text, sizeof text, "%-23s%4d%-20s", " Number of Phases m <= ", 200,
                   " allowed! Try again:");
-    model::message_ok(text);
+    model::message_ok_unless_script(text);
     return false;
   }
   // 5. The poles the winding needs; a section the winding never fits is the whole machine.
@@ -132,13 +132,13 @@ bool makro_asyn_plan(const MakroAsynInput& in, MakroAsynPlan& plan) {
 
   // 6. The checks of slots, phases and layers.
   if (q1_int % ((plan.layers == 1 ? 2 : 1) * plan.m) != 0) {
-    model::message_ok(" Number of slots and phases are not consistent! ");
-    model::message_ok(" Number of slots, phases and layers are not consistent! ");
+    model::message_ok_unless_script(" Number of slots and phases are not consistent! ");
+    model::message_ok_unless_script(" Number of slots, phases and layers are not consistent! ");
     return false;
   }
   const int m_prime = plan.m % 2 == 1 ? plan.m : 2 * plan.m;
   if (q1_int % (m_prime * plan.t) != 0) {
-    model::message_ok(" Number of slots and even Phases are not consistent! ");
+    model::message_ok_unless_script(" Number of slots and even Phases are not consistent! ");
     return false;
   }
 
@@ -173,7 +173,7 @@ void makro_asyn_build(const std::string& path) {
   MakroAsynInput in;
   std::string message;
   if (!read_makro_asyn_input(path, in, message)) {
-    model::message_ok(message);
+    model::message_ok_unless_script(message);
     return;
   }
   const int mc_key = model::current_curve_key();
@@ -359,7 +359,7 @@ void makro_asyn_build(const std::string& path) {
   int err = 0;
   std::string wdg_message;
   model::windings_generation(args, err, wdg_message);
-  if (err != 0 && !trimmed(wdg_message).empty()) model::message_ok(wdg_message);
+  if (err != 0 && !trimmed(wdg_message).empty()) model::message_ok_unless_script(wdg_message);
 }
 
 void makro_asyn() {

@@ -92,7 +92,7 @@ struct Run {
 
 float v(const Run& r, int line) { return r.in[line]; }
 
-void message(std::string_view text) { model::message_ok(text); }
+void message(std::string_view text) { model::message_ok_unless_script(text); }
 
 void refresh() {
   model::redraw_pictures();

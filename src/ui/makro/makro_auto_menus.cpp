@@ -45,7 +45,7 @@ struct Fill {
 // A refusal whose row names no values: the record cleared, then the message.
 void refuse(Fill& f, std::string_view text) {
   f.clear();
-  model::message_ok(text);
+  model::message_ok_unless_script(text);
 }
 
 // The rotor menu with the winding-layer checks; false for an item without a row.
@@ -55,18 +55,18 @@ bool fill_rotor_wdg(int item, const MakroRotorDims& d, Fill f) {
   switch (item) {
     case 1:
       f.clear(), f(1) = d2 / 2, f(2) = d2 / 2, f(7) = d1 / 2;
-      if (two) model::message_ok(kTwoLayer);
+      if (two) model::message_ok_unless_script(kTwoLayer);
       return true;
     case 2: f.clear(), f(1) = d1 / 2, f(2) = d2 / 2, f(9) = d3, f(11) = d5; return true;
     case 3: f.clear(), f(1) = d2, f(2) = d2, f(6) = d1, f(12) = d3, f(13) = two ? 1.0f : 0.0f; return true;
     case 4: f.clear(), f(1) = d2, f(7) = d1, f(13) = d5, f(14) = d3; return true;
     case 6:
       f.clear(), f(1) = d2, f(2) = d1, f(14) = d3;
-      if (two) model::message_ok(kTwoLayer);
+      if (two) model::message_ok_unless_script(kTwoLayer);
       return true;
     case 7:
       f.clear(), f(1) = d1, f(2) = d2, f(12) = d3;
-      if (two) model::message_ok(kTwoLayer);
+      if (two) model::message_ok_unless_script(kTwoLayer);
       return true;
     case 8: f.clear(), f(1) = d1, f(2) = d2, f(12) = d3, f(11) = two ? 2.0f : 0.0f; return true;
     case 9: f.clear(), f(1) = d1, f(2) = d2, f(11) = d3, f(10) = two ? 2.0f : 0.0f; return true;
@@ -160,7 +160,7 @@ bool fill_stator(int item, const MakroStatorDims& d, bool automatic, Fill f) {
   switch (item) {
     case 1: case 7: case 11:
       if (two) {
-        model::message_ok(kSingleLayer);  // the record keeps what it held
+        model::message_ok_unless_script(kSingleLayer);  // the record keeps what it held
         return true;
       }
       f.clear();

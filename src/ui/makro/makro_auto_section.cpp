@@ -21,7 +21,7 @@ std::string value_text(float v) {
 
 // A count of the file that the search cannot work with: refused, naming line and value.
 bool refuse(int line, float v, const char* what) {
-  model::message_ok(" Line " + std::to_string(line) + ": " + what + " = " + value_text(v) +
+  model::message_ok_unless_script(" Line " + std::to_string(line) + ": " + what + " = " + value_text(v) +
                     " is not allowed! ");
   return false;
 }
@@ -99,24 +99,24 @@ bool makro_auto_section(const MakroAutoInput& in, MakroSection& s) {
     const int g = calc::calc_gcd(q, n);
     const int test_layers = g == n ? layers : 2;
     if (q % n == 0)
-      model::message_ok(" Number of slots Q and poles 2*p are not prime to each other -> cogging torque!");
+      model::message_ok_unless_script(" Number of slots Q and poles 2*p are not prime to each other -> cogging torque!");
     const int mi = nint(m);
     if (mi > 200) {
       char text[64];
       std::snprintf(text, sizeof text, "%-23s%4d%-20s", " Number of Phases m <= ", 200,
                     " allowed! Try again:");
-      model::message_ok(text);
+      model::message_ok_unless_script(text);
     }
     const int b = test_layers == 1 ? 2 * mi : mi;
     const int h = test_layers == 1 ? 2 : 1;
     const int g2 = calc::calc_gcd(q / h, static_cast<int>(p));
     if (q % b != 0) {
-      model::message_ok(" Number of slots and phases are not consistent!");
+      model::message_ok_unless_script(" Number of slots and phases are not consistent!");
       return false;
     }
     const int m_prime = mi % 2 == 1 ? mi : 2 * mi;
     if (g2 == 0 || q % (m_prime * g2) != 0) {
-      model::message_ok(" Number of slots and even Phases are not consistent!");
+      model::message_ok_unless_script(" Number of slots and even Phases are not consistent!");
       return false;
     }
     ac = n / g;

@@ -76,15 +76,15 @@ bool makro_auto_shaft(const MakroShaftArgs& a) {
   using namespace makro_shaft_file;
   const float d = std::fabs(a.d), dh = std::fabs(a.dh), alpha = std::fabs(a.alpha);
   if (a.n < 1 || d <= 0.0f || a.node_mm <= 0.0f) {
-    model::message_ok(" Shaft: diameter, node distance and number of sectors must be above 0! ");
+    model::message_ok_unless_script(" Shaft: diameter, node distance and number of sectors must be above 0! ");
     return false;
   }
   if (!a.solid && !(dh > d / 3.0f && dh < d)) {
-    model::message_ok(" Shaft: hub diameter D_i3 must lie between D/3 and the shaft diameter! ");
+    model::message_ok_unless_script(" Shaft: hub diameter D_i3 must lie between D/3 and the shaft diameter! ");
     return false;
   }
   if (!a.solid && !(alpha > 0.0f && alpha < 100.0f)) {
-    model::message_ok(" Shaft: web coverage ALPHA must lie above 0 and below 100 %! ");
+    model::message_ok_unless_script(" Shaft: web coverage ALPHA must lie above 0 and below 100 %! ");
     return false;
   }
   MakroAutoState& st = makro_auto_state();

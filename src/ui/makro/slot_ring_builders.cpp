@@ -115,7 +115,7 @@ void build(Side side, model::TplPar& par, model::TplGpar& gpar, model::TplIpar& 
            int& mirrored, const std::array<float, 4>& materials, int& ierr) {
   const int q = ipar[0], n = ipar[1];
   if (q < 1 || par[14] == 0.0f || n < 1) {
-    model::message_ok(" Slotted ring: slots Q >= 1, pitches n >= 1 and a coefficient k > 0 are needed! ");
+    model::message_ok_unless_script(" Slotted ring: slots Q >= 1, pitches n >= 1 and a coefficient k > 0 are needed! ");
     ierr = 1;
     return;
   }

@@ -89,7 +89,7 @@ void reset_switches() {
 int create(const std::string& name) {
   int unit = 0;
   io::file_open(name, io::kFormText, io::kModeNew, unit);
-  if (unit <= 0) model::message_ok(" File " + name + " cannot be created! ");
+  if (unit <= 0) model::message_ok_unless_script(" File " + name + " cannot be created! ");
   return unit;
 }
 

@@ -108,17 +108,17 @@ bool inner_slot_height(PmDesign& d) {
     return true;
   };
   if (!fit()) {
-    model::message_ok(kTooManyPasses);
+    model::message_ok_unless_script(kTooManyPasses);
     return false;
   }
   while (d.bds / ((s.dg - 2.0f * d.hds) * kPi / q) >= 0.9f) {
     if (!enlarge(d) || (s = inner_slot(d), !fit())) {
-      model::message_ok(kTooManyPasses);
+      model::message_ok_unless_script(kTooManyPasses);
       return false;
     }
   }
   if (d.lambda > d.two_p() * d.l / (kPi * d.d))
-    model::message_ok(" l/TauP < input data -> enlarge 2pl/(PI*Di) !");
+    model::message_ok_unless_script(" l/TauP < input data -> enlarge 2pl/(PI*Di) !");
   return true;
 }
 
@@ -138,13 +138,13 @@ bool pm_check_inputs(const model::TplPar& par, PmDesign& d, bool& silent) {
     if (c.message == nullptr) {
       silent = true;
     } else {
-      model::message_ok(c.message);
+      model::message_ok_unless_script(c.message);
     }
     return false;
   }
   const int im = static_cast<int>(par[18]);
   if (!(par[18] >= 1.0f && im <= 9)) {
-    model::message_ok(s::kBadMagnetCode);
+    model::message_ok_unless_script(s::kBadMagnetCode);
     return false;
   }
   d.input = par;
@@ -191,24 +191,24 @@ bool pm_slot_checks(PmDesign& d) {
   d.nlay = d.gq == two_p ? d.span : 2;
   d.cogging = false;
   if (d.q % two_p == 0) {
-    model::message_ok(
+    model::message_ok_unless_script(
         " Number of slots Q and poles 2*p are not prime to each other -> cogging torque! ");
     d.cogging = true;
   }
   if (d.m1 > kPmMaxPhases) {
-    model::message_ok(pm_phase_limit_text(" Number of Phases m <= ") + " allowed! Try again:");
+    model::message_ok_unless_script(pm_phase_limit_text(" Number of Phases m <= ") + " allowed! Try again:");
     return false;
   }
   const int layers_div = d.nlay == 1 ? 2 : 1;
   const int m2 = d.nlay == 1 ? 2 * d.m1 : d.m1;
   const int g2 = s::gcd(d.q / layers_div, d.p);
   if (d.q % m2 != 0) {
-    model::message_ok(" Number of slots and phases are not consistent! ");
+    model::message_ok_unless_script(" Number of slots and phases are not consistent! ");
     return false;
   }
   const int m3 = d.m1 % 2 != 0 ? d.m1 : 2 * d.m1;
   if (d.q % (m3 * g2) != 0) {
-    model::message_ok(" Number of slots and even Phases are not consistent! ");
+    model::message_ok_unless_script(" Number of slots and even Phases are not consistent! ");
     return false;
   }
   return true;
@@ -270,7 +270,7 @@ bool pm_main_dimensions(PmDesign& d) {
     d.di2 = d.d - 2.0f * d.hds - 2.0f * d.hy - 2.0f * d.delta_m;
   }
   d.bmc = d.hm / (d.delta_m + d.hm) * d.br;
-  if (d.bd >= d.bmc) model::message_ok(" Bd=is too big, change input data !");
+  if (d.bd >= d.bmc) model::message_ok_unless_script(" Bd=is too big, change input data !");
   if (d.w == 0.0f) d.w = static_cast<float>(d.q / (2 * d.p));
   d.wsp0 = 2 * d.w1 * d.m1 / d.q;
   if (d.nlay == 2) {

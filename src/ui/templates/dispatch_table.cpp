@@ -26,6 +26,7 @@
 #include "calc/pmchar/pm_syn_motor.h"
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_state.h"
+#include "model/materials/mc_magnet_curves.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
@@ -176,6 +177,12 @@ void fast_multi_row(DispatchCall& c) {
   const bool excitation = c.name.text() == "mult_cal_f_cur";
   qsl::fast_multi(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
                   static_cast<int>(c.msg80.size()), excitation);
+}
+
+// The analytic magnet curves: a calculation macro on the argument record alone.
+template <model::TemplateRoutine routine>
+void curve_macro(DispatchCall& c) {
+  routine(c.par, c.gpar, c.ipar, c.ierr);
 }
 
 // The transient short circuit of a PM motor with the current-shape file of the front end.
@@ -377,9 +384,9 @@ const DispatchRow kRows[] = {
     {.names = {"uni-motor_sim"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_sim_file_row},
     {.names = {"UNIVE2"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_char_row},
     {.names = {"UNIVE3"}, .step = S::Calculation, .calc_set = true, .run = uni_motor_sim_row},
-    {.names = {"MAGCRV"}, .step = S::Calculation, .calc_set = true, .missing = "makro_magcrv"},
-    {.names = {"DEMCRV"}, .step = S::Calculation, .calc_set = true, .missing = "makro_demcrv"},
-    {.names = {"DEMCRV_BR"}, .step = S::Calculation, .calc_set = true, .missing = "makro_demcrv_br"},
+    {.names = {"MAGCRV"}, .step = S::Calculation, .calc_set = true, .run = curve_macro<model::makro_magcrv>},
+    {.names = {"DEMCRV"}, .step = S::Calculation, .calc_set = true, .run = curve_macro<model::makro_demcrv>},
+    {.names = {"DEMCRV_BR"}, .step = S::Calculation, .calc_set = true, .run = curve_macro<model::makro_demcrv_br>},
     {.step = S::Calculation, .group_60 = true, .missing = "pm_3d_calc"},
     {.names = {"Gen_winding"}, .step = S::Calculation, .calc_set = true, .prep = P::ClearErr, .slot_after = 3, .winding_record = true, .run = gen_winding},
     {.names = {"GEN_CMM_WDG"}, .step = S::Calculation, .calc_set = true, .prep = P::ClearErr, .slot_after = 3, .winding_record = true, .run = gen_cmm_wdg},

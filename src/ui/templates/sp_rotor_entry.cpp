@@ -5,8 +5,8 @@
 #include "io/files/file_dirs.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/sp_rotor_files.h"
-#include "model/templates/sp_rotor_main.h"
 #include "ui/files/file_select_menus.h"
+#include "ui/templates/sp_rotor_run.h"
 
 namespace quelm::ui {
 
@@ -25,7 +25,7 @@ void sp_rotor(int& status, std::string& message) {
     status = 1;
     return;
   }
-  model::sp_rotor_main(status, message);
+  sp_rotor_run(status, message);
 }
 
 }  // namespace quelm::ui

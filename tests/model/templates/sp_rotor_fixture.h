@@ -95,7 +95,7 @@ class SpRotorTest : public TemplateFixture {
     sp_clear_target_set(sp());
     return sp_read_input_files(sp(), message);
   }
-  // Files, reading and the run; the status of the run (1 at least for the stand-in end).
+  // Files, reading and the run up to the chains; the status of the run.
   int run(std::string& message) {
     if (read_files(message) != 0) return -1;
     int status = 0;

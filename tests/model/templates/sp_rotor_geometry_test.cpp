@@ -22,8 +22,8 @@ class SpRotorGeometry : public SpRotorTest {
   SpPitchPoints points(const std::map<std::string, std::string>& changes) {
     for (const auto& [k, v] : changes) machine[k] = v;
     std::string message;
-    EXPECT_EQ(run(message), 1);
-    EXPECT_EQ(message, kSpRotorNotYet);
+    EXPECT_EQ(run(message), 0);
+    EXPECT_EQ(message, "");
     SpPitchPoints g;
     EXPECT_EQ(sp_pitch_points(sp(), g, message), 0) << message;
     return g;
@@ -56,7 +56,8 @@ TEST_F(SpRotorGeometry, TheShoeTooWideIsCutBackExactlyWhenItPassesTheInterPolarA
     const bool wide = std::fabs(y1) / x2 > std::tan(taup / 2.0f);
     int status = 0;
     sp_rotor_main(status, message);
-    EXPECT_EQ(message, kSpRotorNotYet);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(message, "");
     EXPECT_EQ(said("E30: The width of the pole shoe too high!  corrected data!"), wide);
     if (wide) {
       EXPECT_LT(sp().v.ALPHA, 1.0);

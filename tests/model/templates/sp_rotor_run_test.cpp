@@ -22,12 +22,11 @@ int chains_in_model() {
 
 using SpRotorRun = SpRotorTest;
 
-TEST_F(SpRotorRun, ACompleteBuildStopsAfterTheChainsWithTheStandInEnd) {
+TEST_F(SpRotorRun, ARunLaysTheChainsOfANewModelForItsCompletion) {
   std::string message;
   const float pick = grf::view().max_dist;
-  EXPECT_EQ(run(message), 1);
-  EXPECT_EQ(message, kSpRotorNotYet);
-  EXPECT_TRUE(said(kSpRotorNotYet));
+  EXPECT_EQ(run(message), 0);
+  EXPECT_EQ(message, "");
   ASSERT_FALSE(log().progress.empty());
   EXPECT_EQ(log().progress[0], "[  0%]");
   EXPECT_GT(chains_in_model(), 100);
@@ -131,8 +130,8 @@ TEST_F(SpRotorRun, CorrectionsUseTheSinglePrecisionThresholds) {
     SetUp();
     for (const auto& [k, v] : c.values) machine[k] = v;
     std::string message;
-    EXPECT_EQ(run(message), 1);
-    EXPECT_EQ(message, kSpRotorNotYet);
+    EXPECT_EQ(run(message), 0);
+    EXPECT_EQ(message, "");
     for (const std::string& m : c.messages) EXPECT_TRUE(said(m)) << m;
     for (const std::string& m : c.silent) EXPECT_FALSE(said_prefix(m)) << m;
     if (c.field != nullptr) {
@@ -148,7 +147,7 @@ TEST_F(SpRotorRun, FlagsAboveOneBecomeOneAndTooFewDamperSlotsAreLeftOut) {
   machine["AUFH"] = "1";  // T-heads without a number: no suspension
   machine["N3"] = "2";
   std::string message;
-  EXPECT_EQ(run(message), 1);
+  EXPECT_EQ(run(message), 0);
   EXPECT_EQ(sp().v.XDS_ug, 1);
   EXPECT_EQ(sp().v.LIN_MODE, 1);
   EXPECT_EQ(sp().v.COL_GRAD[11], 1);
@@ -164,8 +163,8 @@ TEST_F(SpRotorRun, NegativeValuesActAsTheirAbsoluteValueButALPHAXTurns) {
   machine["DA1"] = "-1.0";
   machine["ALPHAX"] = "-10";
   std::string message;
-  EXPECT_EQ(run(message), 1);
-  EXPECT_EQ(message, kSpRotorNotYet);
+  EXPECT_EQ(run(message), 0);
+  EXPECT_EQ(message, "");
   EXPECT_EQ(sp().sp_ein_values[8], 1.0);
   EXPECT_EQ(sp().sp_ein_values[49], -10.0);
   EXPECT_EQ(sp().v.ALPHAX, -10.0 * 0.01745329238474369);
@@ -177,8 +176,8 @@ TEST_F(SpRotorRun, NoShaftCurveMeansNoShaftAndNoE39) {
     SetUp();
     machine["MAG_WELLE"] = name;
     std::string message;
-    EXPECT_EQ(run(message), 1);
-    EXPECT_EQ(message, kSpRotorNotYet);
+    EXPECT_EQ(run(message), 0);
+    EXPECT_EQ(message, "");
     EXPECT_FALSE(said_prefix("E39"));
     // No node at the centre.
     int centre = 0;
@@ -194,7 +193,7 @@ class SpRotorAdapt : public SpRotorTest {
  protected:
   void built() {
     std::string message;
-    ASSERT_EQ(run(message), 1);
+    ASSERT_EQ(run(message), 0);
     sp().sp_model_built = 1;
     log().said.clear();
   }
@@ -233,7 +232,7 @@ TEST_F(SpRotorAdapt, YesKeepsTheStoredValuesAndEachChangedTransferValueAsksAgain
   EXPECT_EQ(log().asked[3], "E42: You change some QUELM values (*.ein). => no adaption. Continue?");
   EXPECT_EQ(sp().v.DA1, 1.0);  // the stored value
   EXPECT_EQ(sp().v.BW2, 0.04);
-  EXPECT_EQ(message, kSpRotorNotYet);
+  EXPECT_EQ(message, "");
 }
 
 TEST_F(SpRotorAdapt, OnlyASettingChangedAsksNothingAndIsTakenOver) {
@@ -246,7 +245,7 @@ TEST_F(SpRotorAdapt, OnlyASettingChangedAsksNothingAndIsTakenOver) {
   EXPECT_TRUE(log().asked.empty());
   EXPECT_EQ(sp().v.LEER_Anz, 12);
   EXPECT_EQ(sp().sp_extra_values[17], 12.0);
-  EXPECT_EQ(message, kSpRotorNotYet);
+  EXPECT_EQ(message, "");
 }
 
 TEST_F(SpRotorAdapt, AChangedCurveThatDoesNotExistEndsTheRun) {

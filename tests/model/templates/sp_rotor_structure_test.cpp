@@ -127,8 +127,8 @@ TEST_F(SpRotorStructure, EveryConfigurationGivesClosedRegionsAroundItsSeeds) {
     SetUp();
     for (const auto& [k, v] : c.values) machine[k] = v;
     std::string message;
-    ASSERT_EQ(run(message), 1);
-    ASSERT_EQ(message, kSpRotorNotYet);
+    ASSERT_EQ(run(message), 0);
+    ASSERT_EQ(message, "");
     EXPECT_EQ(open_chain_ends(), 0);
     EXPECT_EQ(check_ndchn_crossing(), 1);
     const SpRotorCommon& s = sp();

@@ -103,7 +103,7 @@ TEST_F(GwsStatorPhysics, TheSubstituteKeepsTheMagnetAndArmatureFundamentals) {
 // The input log replays one pick: the point and key of a click.
 class PickReplay : public grf::ViewHooks {
  public:
-  PickReplay(float x, float y) : record_(io::fmt_string("(A,2(G15.7,2X),I4)", "GLOCAT: ", x, y, 1)) {}
+  PickReplay(float x, float y) : record_(io::fmt_string("(A,2(G15.7,2X),I4)", "GLOCAT: ", x, y, -1)) {}
   bool logged_locator(std::string& record) override {
     if (used_) return false;
     used_ = true;

@@ -36,10 +36,10 @@ class QclPointerQueries : public DevModelFixture {
     picks = hooks.get();
     grf::install_view_hooks(std::move(hooks));
   }
-  // Picks at the points (metres) with the key 1, then the full stop.
+  // Picks at the points (metres) with the key of a click (-1), then the full stop.
   void pick(std::initializer_list<std::pair<double, double>> points, bool end = true) {
     for (const auto& [x, y] : points)
-      picks->pending.push_back("GLOCAT: " + std::to_string(x) + " " + std::to_string(y) + " 1");
+      picks->pending.push_back("GLOCAT: " + std::to_string(x) + " " + std::to_string(y) + " -1");
     if (end) picks->pending.push_back("GLOCAT: 0 0 46");
   }
   // The console's rows as text, trailing blanks and empty rows dropped.

@@ -68,9 +68,9 @@ TEST_F(PickLoop, TriesRetriesAndTheFullStop) {
     std::size_t left;  // picks not read
   };
   const Case cases[] = {
-      {1, {{0.0f, 1}, {0.5f, 1}}, 1, 1, 0, 1},               // one try: no retry message
-      {3, {{0.0f, 1}, {0.1f, 1}, {0.51f, 1}}, 0, 1, 2, 0},   // two misses, then the point
-      {3, {{0.5f, 46}, {0.5f, 1}}, 1, 46, 0, 1},             // the full stop ends at once
+      {1, {{0.0f, -1}, {0.5f, -1}}, 1, -1, 0, 1},               // one try: no retry message
+      {3, {{0.0f, -1}, {0.1f, -1}, {0.51f, -1}}, 0, -1, 2, 0},  // two misses, then the point
+      {3, {{0.5f, 46}, {0.5f, -1}}, 1, 46, 0, 1},               // the full stop ends at once
   };
   for (const Case& c : cases) {
     messages.clear();

@@ -48,7 +48,7 @@ struct StageLog {
     lines.emplace_back(text);
     return *this;
   }
-  StageLog& pick(double x, double y, int key = 1) {
+  StageLog& pick(double x, double y, int key = -1) {
     char text[80];
     std::snprintf(text, sizeof text, "%%%%GLOCAT: %.6f %.6f %d", x, y, key);
     lines.emplace_back(text);

@@ -26,6 +26,7 @@
 #include "model/db/point_search.h"
 #include "model/geometry/window_extent.h"
 #include "model/materials/loss_data.h"
+#include "model/materials/mc_curve_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
@@ -1315,7 +1316,6 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"MAGCRV", "makro_magcrv is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
   };
   Mask first = mask_of("draw_multi");
@@ -1332,6 +1332,37 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     // A run that could not start leaves no record (torq_calc's slot 8, the winding slot 3).
     EXPECT_EQ(history(), before);
     EXPECT_EQ(control().model_part_idx, 0);
+  }
+}
+
+// The analytic magnet curves of the template dialog land in the curve store: MAGCRV one curve
+// from the origin to twice the remanence, DEMCRV_BR the family of gpar(3) curves, DEMCRV one.
+TEST_F(TemplateMask, TheMagnetCurveMacrosFillTheCurveStore) {
+  model::McCurveData& d = model::mc_curve_data();
+  d = model::McCurveData{};
+  Mask magcrv = mask_of("MAGCRV");
+  magcrv.par[0] = 1.2f;   // Br
+  magcrv.par[1] = 1.05f;  // muer
+  magcrv.par[2] = 50.0f;  // K, kA/m
+  magcrv.par[7] = 1.0f;   // the atan function
+  magcrv.run();
+  EXPECT_EQ(magcrv.ierr, 0);
+  ASSERT_GE(d.mc_npts[0], 3);
+  EXPECT_EQ(d.mc_b[0][0], 0.0f);
+  const float last = d.mc_b[0][static_cast<std::size_t>(d.mc_npts[0] - 1)];
+  EXPECT_GE(last, 2.4f);
+  EXPECT_LT(last, 2.6f);
+  for (int n : {3, 0}) {
+    SCOPED_TRACE(n);
+    d = model::McCurveData{};
+    Mask m = mask_of(n == 0 ? "DEMCRV" : "DEMCRV_BR");
+    m.par = {1.2f, 1.05f, 50.0f, 900.0f, 0.0f, 0.0f, 20.0f};
+    m.gpar[2] = 3.0f;  // DEMCRV sets it to 0 itself
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_EQ(d.mc_ncurv, n == 0 ? 1 : 3);
+    ASSERT_GE(d.mc_npts[0], 3);
+    EXPECT_LT(d.mc_h[0][0], 0.0f) << "a demagnetisation curve starts in the second quadrant";
   }
 }
 

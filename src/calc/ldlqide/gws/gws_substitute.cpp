@@ -209,7 +209,7 @@ bool calibrate_step(GwsRun& run, const GapRing& ring, std::size_t i, float xsi_g
   gws_log(u, "PHIM1 = ", deg(f.phi), " [Grad]");
   float dfak = 1.0f;
   if (c_mag == 0.0f) {
-    model::message_ok(kGwsNoRotorFluxText);
+    model::message_ok_unless_script(kGwsNoRotorFluxText);
   } else {
     dfak = cm1 / c_mag;
   }

@@ -74,7 +74,7 @@ float pick_radius(const RadiusPick& p) {
       y = ny;
       break;
     }
-    model::message_ok(kGwsNotSelectedText);
+    model::message_ok_unless_script(kGwsNotSelectedText);
   }
   model::draw_symbol(x, y, 1, 3);
   return std::hypot(x, y);

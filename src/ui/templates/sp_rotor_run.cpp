@@ -1,0 +1,92 @@
+#include "ui/templates/sp_rotor_run.h"
+
+#include <cmath>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/ldlqide/wdg_axis_centre.h"
+#include "calc/magstat/calc_timer.h"
+#include "grf/view_state.h"
+#include "model/templates/sp_rotor_common.h"
+#include "model/templates/sp_rotor_main.h"
+#include "model/templates/sp_rotor_model.h"
+#include "model/templates/sp_rotor_points.h"
+#include "qsl/runtime/qsl_state.h"
+#include "store/buffers/work_buffers.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/param_file.h"
+#include "ui/templates/sp_characteristics.h"
+#include "ui/templates/sp_reactance_runs.h"
+#include "ui/templates/sp_result_files.h"
+
+namespace quelm::ui {
+
+namespace sp_rotor_run_detail {
+
+// A turned rotor of a sector model would miss the stator's edges and periodic pairs.
+bool alphax_refused(const model::SpRotorCommon& sp) {
+  if (sp.sp_model_built != 0 || sp.sp_ein_values[49] == 0.0) return false;
+  const int p = static_cast<int>(std::trunc(std::fabs(sp.sp_ein_values[3])));
+  const int n1 = static_cast<int>(std::trunc(std::fabs(sp.sp_ein_values[4])));
+  if (p <= 0 || n1 <= 0) return false;  // the checks end such a run
+  return model::sp_poles_in_model(n1, p) != 2 * p;
+}
+
+class PickDistance {
+ public:
+  PickDistance() : saved_(grf::view().max_dist) { grf::view().max_dist = saved_ * 1e-6f; }
+  ~PickDistance() { grf::view().max_dist = saved_; }
+  PickDistance(const PickDistance&) = delete;
+  PickDistance& operator=(const PickDistance&) = delete;
+
+ private:
+  float saved_;
+};
+
+}  // namespace sp_rotor_run_detail
+
+void sp_rotor_run(int& status, std::string& message) {
+  namespace srr = sp_rotor_run_detail;
+  status = 0;
+  message.clear();
+  model::SpRotorCommon& sp = *state().model.sp_rotor;
+  SpClock start;
+  std::int32_t timer = 0;
+  calc::time_calc_sec(timer, start.hour, start.minute, start.second);
+  if (srr::alphax_refused(sp)) {
+    message = kSpAlphaxSector;
+    write_mess(message);
+    status = 1;
+    return;
+  }
+  model::SpBuildResult built;
+  model::sp_rotor_main(status, message, &built);
+  if (status != 0) return;
+  const bool script_run = qsl::qsl_state().script_model_flag != 0;
+  if (built.new_model) {
+    const srr::PickDistance pick;
+    model::SpBuildServices services;
+    services.save_tmp = [] { store::save_wrkbuf_tmp_new(); };
+    services.restore_tmp = [] { store::rest_wrkbuf_tmp_new(); };
+    services.winding_axis = [](int key) {
+      float axis = 0.0f;
+      calc::calc_wdg_axis(key, axis);
+      return axis;
+    };
+    services.script_run = script_run;
+    model::sp_complete_model(sp, built.points, built.shaft, services);
+  }
+  store::save_wrkbuf_tmp_new();
+  model::sp_write_progress(sp, script_run, "03");
+  write_mess_at(24, 75, 4, "[ 15%]");
+  sp.IE0_start = static_cast<float>(sp.v.IE0);
+  const model::SpPoint& seed = sp.sp_region_seeds[0];
+  calc_xd_xq(sp, seed.x, seed.y);
+  curves_sp_rotor(sp);
+  result_sp_rotor(sp, start, built.shaft ? 1 : 0);
+  sp.sp_model_built = 1;
+  store::save_par();
+  store::save_wrkbuf();
+}
+
+}  // namespace quelm::ui

@@ -1,0 +1,397 @@
+// The build of the turbogenerator model from the key data of examples/turbo/TG2P.DAT and of
+// variants of it written beside the test: the meshed and named pole pitch, its areas, windings
+// and boundaries, the rotor slot kinds, the regions pass and the build's failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/point_search.h"
+#include "grf/grf_zoom.h"
+#include "grf/view_state.h"
+#include "model/turbo/sm_rotor_slot_check.h"
+#include "model/turbo/sm_key_file.h"
+#include "model/turbo/sm_model_build.h"
+#include "model/turbo/sm_model_common.h"
+#include "model/turbo/sm_regions_mesh.h"
+#include "model/turbo/sm_rotor_slots.h"
+#include "support/test_support.h"
+
+namespace quelm::model {
+namespace sm_model_build_test {
+namespace {
+
+class Lines : public MessageSink {
+ public:
+  explicit Lines(std::vector<std::string>& lines) : lines_(lines) {}
+  void write_mess(std::string_view text) override { lines_.emplace_back(text); }
+
+ private:
+  std::vector<std::string>& lines_;
+};
+
+std::string curve() { return std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC"; }
+std::string tg2p() { return std::string(QUELM_SOURCE_DIR) + "/examples/turbo/TG2P.DAT"; }
+
+class SmModelBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_state();
+    state().base.messages = std::make_unique<Lines>(lines);
+    scratch.enter();
+    dir = scratch.path();
+  }
+  void TearDown() override { reset_state(); }
+  int count(DbCounter c) { return state().model.db->db_counters[c]; }
+  // Reads TG2P, lets `change` alter the record, writes it as a key file of its own and names it.
+  void variant(const std::function<void(SmModelCommon&)>& change) {
+    sm().dat_file_name = blank_pad(tg2p(), kSmDatNameLength);
+    int ok = 0;
+    inputf(ok);
+    ASSERT_EQ(ok, 1);
+    change(sm());
+    const std::string name = (dir / "VARIANT.DAT").string();
+    std::string message;
+    ASSERT_EQ(sm_write_key_file(name, sm(), message), 0) << message;
+    sm().dat_file_name = blank_pad(name, kSmDatNameLength);
+  }
+  int build() {
+    if (trimmed(sm().dat_file_name).empty()) sm().dat_file_name = blank_pad(tg2p(), kSmDatNameLength);
+    const std::vector<std::string> names(4, curve());
+    int status = -1, done = -1;
+    sm_modell_erzeugen(names, true, status, done);
+    last_status = status;
+    return done;
+  }
+  double element_area() {
+    double sum = 0.0;
+    std::vector<std::int32_t> none;
+    for (int e = 1; e <= count(NUMSE); ++e) sum += calc_se_area(e);
+    return sum;
+  }
+  std::vector<std::string> lines;
+  quelm::test::ScratchDir scratch;
+  std::filesystem::path dir;
+  int last_status = 0;
+};
+
+
+// The number of regions of a kind that the slot generator left in its conductor marker list
+// (list 10 the tooth surface layers, 7 the excitation conductors).
+int markers(int list) { return sm().strand_point_count[static_cast<std::size_t>(list - 1)] - 1; }
+
+// Reads TG2P into the record (the rotor-only builds need no key file of their own).
+void read_tg2p() {
+  sm().dat_file_name = blank_pad(tg2p(), kSmDatNameLength);
+  int ok = 0;
+  inputf(ok);
+  ASSERT_EQ(ok, 1);
+}
+
+TEST_F(SmModelBuild, TheTwoPoleMachineIsMeshedNamedWoundAndBounded) {
+  sm().dat_file_name = blank_pad(tg2p(), kSmDatNameLength);
+  ASSERT_EQ(build(), 1) << trimmed(sm().sm_message_line) << " status " << last_status;
+  const SmModelCommon& r = sm();
+  // (a) The element areas fill the pole pitch of the outer circle.
+  EXPECT_NEAR(element_area() / (kSmPi * 1.2 * 1.2 / 2.0), 1.0, 1e-3);
+  // Both periodic boundaries carry the same nodes: nothing was reported.
+  for (const std::string& l : lines) ADD_FAILURE() << l;
+  // 14 slots of 2 sub-bands (16 conductors, GGT 8) form the excitation strand.
+  EXPECT_EQ(r.GGT, 8);
+  EXPECT_EQ(r.strand_sub_count[6], 28);
+  EXPECT_EQ(r.strand_sub_count[0], 32);
+  EXPECT_NEAR(r.airgap_radius, 0.55 + 1.5 * 0.0125, 1e-6);
+  // The subregions of the kinds and the windings of the strands.
+  std::vector<std::string> names;
+  for (int k = 1; k <= count(NUMSR); ++k) {
+    SrFields f;
+    int key = k;
+    read_sr(2, key, f);
+    if (key != 0 && trimmed(f.name) != "") names.push_back(f.name);
+  }
+  // (The tooth layers, wedges and dampers of the rotor are coil sides of their strands.)
+  for (const char* n : {"RoEi", "StEi", "stke", "luft"})
+    EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+  EXPECT_EQ(count(NUMWB), 3 + 1 + 14 + 14 + 24 + 24);  // A B C, ERR, KE, DA, R1, R2
+}
+
+TEST_F(SmModelBuild, ASecondModelWithTieBoltHolesKeepsBothBoundariesEqual) {
+  variant([](SmModelCommon& r) {
+    r.AZB[0] = 24;
+    r.DZB[0] = 40.0f;
+    r.RZB[0] = 1100.0f;
+    r.A1 = 0.5f;
+  });
+  ASSERT_EQ(build(), 1) << trimmed(sm().sm_message_line);
+  EXPECT_EQ(sm().tie_bolt_row_enabled[0], 1);
+  // The holes are regions of their own: the elements still fill the pole pitch.
+  EXPECT_NEAR(element_area() / (kSmPi * 1.2 * 1.2 / 2.0), 1.0, 1e-3);
+  for (const std::string& l : lines) ADD_FAILURE() << l;
+}
+
+// The failures of the build, each named by its step (the rotor steps before anything of the
+// stator is drawn).
+TEST_F(SmModelBuild, EachFailureNamesTheStepThatFailed) {
+  struct Case {
+    const char* what;
+    std::function<void(SmModelCommon&)> change;
+    int kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"kind", [](SmModelCommon&) {}, 3, " Error interne (kind)"},
+      {"part width alone", [](SmModelCommon& r) { r.rotor_slot_width[0][3] = 5.0f; }, 2, " R Slot type Nr 1:"},
+      {"too deep", [](SmModelCommon& r) { r.rotor_slot_height[0][1] = 600.0f; }, 2,
+       " Rotor Slot type Nr 1: Gesamthoehe zu gross !"},
+      {"first slot over the axis", [](SmModelCommon& r) { r.rotor_slot_step_prev[0] = 0.0f; }, 2,
+       " Rotor Slot type Nr 1: Nutwinkelschritt zu vorherig.Nut:Nutart 1, 0 od. >1"},
+      {"bore", [](SmModelCommon& r) { r.DZ = 900.0f; }, 2, " Rotor - inside: "},
+      {"stator conductor", [](SmModelCommon& r) { r.RE1 = r.RA1; }, 1, " Stator - Slot:  Slot heigth too SMALL_T !"},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    state().base.messages = std::make_unique<Lines>(lines);
+    read_tg2p();
+    c.change(sm());
+    int marker = 0, status = 0;
+    std::string message;
+    sm_build_geometry(c.kind, marker, status, message);
+    EXPECT_EQ(sm().sm_message_line.size(), 75u) << c.what;
+    EXPECT_EQ(sm().sm_message_line.rfind(c.text, 0), 0u) << c.what << ": [" << sm().sm_message_line << "]";
+    if (c.kind != 3) {
+      EXPECT_GT(status, 0) << c.what;
+    }
+  }
+}
+
+TEST_F(SmModelBuild, AnAirGapOfNoWidthIsRefusedAfterItsChainsAreDrawn) {
+  read_tg2p();
+  sm().DR = sm().DIS;
+  sm().half_slot_flag = 0;
+  int marker = 1, status = 0;
+  std::string message;
+  sm_airgap_geometry(status, 11, message, marker);
+  EXPECT_EQ(status, kSmAirGapStatus);
+  EXPECT_EQ(marker, 5);
+  EXPECT_GT(count(NUMNC), 0);
+}
+
+TEST_F(SmModelBuild, AHalfSlotOnTheBoundaryEndsTheRadialGapLinesOnTheOpeningChord) {
+  read_tg2p();
+  sm().half_slot_flag = 1;
+  int marker = 1, status = 0;
+  std::string message;
+  sm_airgap_geometry(status, 11, message, marker);
+  ASSERT_EQ(status, 0);
+  const double c = std::sqrt(600.0 * 600.0 - 10.0 * 10.0) * 0.001;
+  const NodTable& t = db().nod_table;
+  bool chord = false, bore = false;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k) || std::fabs(t.y[static_cast<std::size_t>(k)]) > 1e-6) continue;
+    chord = chord || std::fabs(t.x[static_cast<std::size_t>(k)] - c) < 1e-6;
+    bore = bore || std::fabs(t.x[static_cast<std::size_t>(k)] - 0.6) < 1e-6;
+  }
+  EXPECT_TRUE(chord);
+  EXPECT_FALSE(bore);
+}
+
+TEST_F(SmModelBuild, TheDrawingWindowFollowsThePolePairs) {
+  struct Case {
+    int ppz;
+    int slots;
+    int kind;
+    std::array<float, 4> box;  // x1, y1, x2, y2 the build asks for
+  };
+  const float c1 = 1100.0f * 0.5f / 0.9f * 0.001f;
+  const Case cases[] = {{1, 7, -1, {-c1, -c1 / 10, c1, 1.9f * c1}},
+                        {2, 2, -1, {-c1 / 10, -c1 / 10, c1, c1}}};
+  for (const Case& c : cases) {
+    reset_state();
+    state().base.messages = std::make_unique<Lines>(lines);
+    read_tg2p();
+    sm().PPZ = c.ppz;
+    sm().rotor_slot_count_same[0] = c.slots;
+    int marker = 0, status = 0;
+    std::string message;
+    sm_build_geometry(c.kind, marker, status, message);
+    ASSERT_EQ(status, 0) << trimmed(sm().sm_message_line);
+    const grf::Window built = grf::grf_state().zoom_window;
+    int flag = 0;
+    grf::zoom_fit_area(c.box[0], c.box[1], c.box[2], c.box[3], flag);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(built[k], grf::grf_state().zoom_window[k], 1e-6) << c.ppz;
+  }
+}
+
+TEST_F(SmModelBuild, OnlyTheSlotKindsAreDrawnForANegativeKind) {
+  read_tg2p();
+  int marker = 0, status = 0;
+  std::string message;
+  sm_build_geometry(-1, marker, status, message);
+  ASSERT_EQ(status, 0) << message;
+  EXPECT_EQ(sm().GGT, 1);
+  EXPECT_EQ(marker, 1);  // no rotor body, no markers
+  EXPECT_EQ(markers(7), 2 * 7 * 16);  // 16 sub-bands of one conductor in each of 14 slots
+}
+
+// Rotor slot kinds: the contour rules and what one kind builds.
+TEST_F(SmModelBuild, TheWedgeAndTheDamperKeepTheirLeastDepths) {
+  read_tg2p();
+  int status = 0, kind = 0;
+  std::string message;
+  sm_check_rotor_slots(2, status, kind, message);
+  SmRotorContour c;
+  sm().K2H1[0] = 2.0f;  // below a tenth of 10 + 2 + 10
+  sm().rotor_slot_height[0][0] = 1.0f;  // below 8 % of 22
+  ASSERT_TRUE(sm_rotor_contour(1, c));
+  EXPECT_EQ(c.wedge_rows, 2);
+  EXPECT_NEAR(c.r[1] - c.r[2], 2.2, 1e-9);
+  EXPECT_NEAR(c.r[3] - c.r[4], 0.08 * 22.0, 1e-9);
+  EXPECT_NEAR(c.r[3] - c.r[5], 1.0 + 100.0, 1e-9);  // the conductor part keeps its bottom
+  sm().K2H1[0] = 15.0f;
+  sm().rotor_slot_height[0][0] = 5.0f;
+  ASSERT_TRUE(sm_rotor_contour(1, c));
+  EXPECT_EQ(c.wedge_rows, 3);
+  EXPECT_NEAR(c.r[3] - c.r[4], 5.0, 1e-9);
+  sm().rotor_slot_height[0][1] = 600.0f;
+  EXPECT_FALSE(sm_rotor_contour(1, c));
+}
+
+TEST_F(SmModelBuild, SubBandsFollowTheConductorsAndTheirRowsTheWidth) {
+  struct Case {
+    int conductors, ggt;
+    float bottom_width;
+    int bands;
+    int uneven;
+  };
+  const Case cases[] = {{12, 4, 34.0f, 3, 0}, {16, 8, 34.0f, 2, 0}, {16, 8, 10.0f, 2, 1}, {5, 8, 34.0f, 1, 0}};
+  for (const Case& c : cases) {
+    reset_state();
+    state().base.messages = std::make_unique<Lines>(lines);
+    read_tg2p();
+    sm().rotor_slot_conductors[0][1] = c.conductors;
+    sm().rotor_slot_width[0][1] = c.bottom_width;
+    int status = 0, kind = 0;
+    std::string message;
+    sm_check_rotor_slots(2, status, kind, message);
+    ASSERT_EQ(status, 0) << message;
+    sm().GGT = c.ggt;
+    sm().uneven_rows = 0;
+    sm().region_next = 1;
+    sm().region_group = 1;
+    SmSlotOutline outline;
+    float bottom = 0.0f;
+    sm_rotor_slot_kind(1, outline, status, bottom, message);
+    ASSERT_EQ(status, 0) << message;
+    EXPECT_EQ(markers(7), 14 * c.bands) << c.conductors << "/" << c.ggt;
+    EXPECT_EQ(sm().uneven_rows, c.uneven) << c.bottom_width;
+    EXPECT_NEAR(bottom, std::hypot(std::sqrt(550.0 * 550.0 - 15.0 * 15.0) - 40.0, 17.0), 1e-3);
+  }
+  EXPECT_EQ(sm_rotor_sub_band_rows(50.0, 0.011), 6);
+  EXPECT_EQ(sm_rotor_sub_band_rows(50.0, 0.005), 10);
+  EXPECT_EQ(sm_rotor_sub_band_rows(1.0, 0.017), 2);
+  EXPECT_EQ(sm_rotor_sub_band_rows(50.0, 0.0), 2);
+}
+
+TEST_F(SmModelBuild, PoleFaceSectorsAndTheToothOnTheMirrorLine) {
+  struct Case {
+    float step_prev;
+    int slots;
+    int teeth;  // surface layers of the half pole: sectors, one per slot, one on the mirror line
+  };
+  const Case cases[] = {{0.5f, 7, 0 + 7 + 1}, {1.5f, 7, 2 + 7 + 1}, {2.5f, 7, 4 + 7 + 1}, {2.5f, 3, 4 + 3 + 1}};
+  for (const Case& c : cases) {
+    reset_state();
+    state().base.messages = std::make_unique<Lines>(lines);
+    read_tg2p();
+    sm().rotor_slot_step_prev[0] = c.step_prev;
+    sm().rotor_slot_count_same[0] = c.slots;
+    int marker = 0, status = 0;
+    std::string message;
+    sm_build_geometry(2, marker, status, message);
+    ASSERT_EQ(status, 0) << trimmed(sm().sm_message_line);
+    EXPECT_EQ(markers(10), 2 * c.teeth) << c.step_prev << " " << c.slots;
+  }
+}
+
+// The regions pass on the rotor alone.
+TEST_F(SmModelBuild, TheRegionsPassGivesKindsMaterialsAndSubregions) {
+  read_tg2p();
+  sm().LAR = 1.2f * sm().LAE;
+  // A second conductor part without conductors: sub-bands of kind 20 (air).
+  sm().rotor_slot_width[0][2] = 30.0f;
+  sm().rotor_slot_height[0][2] = 20.0f;
+  int marker = 0, status = 0;
+  std::string message;
+  sm_build_geometry(2, marker, status, message);
+  ASSERT_EQ(status, 0) << trimmed(sm().sm_message_line);
+  // A marker inside a slot superelement (the first excitation conductor) is skipped, and the
+  // markers after it keep their kinds.
+  std::vector<SmRegionMarker> kept(sm().region_markers.begin(), sm().region_markers.begin() + (marker - 1));
+  sm().region_markers[0] = {sm().STRANG_X[6][0] * 1000.0f, sm().STRANG_Y[6][0] * 1000.0f, 18};
+  for (std::size_t m = 0; m < kept.size(); ++m) sm().region_markers[m + 1] = kept[m];
+  const int before = count(NUMSE);
+  sm_regions_mesh(marker + 1, 0);
+  EXPECT_EQ(count(NUMSE), before + static_cast<int>(kept.size()));
+  const auto kind_at = [&](float x_mm, float y_mm) {
+    int se = 0, st = 0;
+    find_se_at_xy(x_mm * 0.001f, y_mm * 0.001f, se, st);
+    int sr = 0, wb = 0, key = se;
+    get_upkeys_se(2, key, sr, wb);
+    SrFields f;
+    read_sr(2, sr, f);
+    SeFields e;
+    read_se(2, se, e);
+    return std::make_pair(f.name, e);
+  };
+  for (const SmRegionMarker& m : kept) {
+    const auto [name, se] = kind_at(m.x, m.y);
+    EXPECT_EQ(name, std::string(sm_region_kinds()[static_cast<std::size_t>(m.kind - 1)].name)) << m.x << " " << m.y;
+  }
+  // Rotor iron (class 1): the length factor LAR / LAE.
+  const auto iron = kind_at(kept.front().x, kept.front().y);
+  EXPECT_EQ(iron.first, "RoEi");
+  EXPECT_NEAR(iron.second.rlength, 1.2f, 1e-6f);
+  // The sub-bands without conductors are air: colour 4, length factor 1.
+  int air = 0;
+  for (int e = 1; e <= count(NUMSE); ++e) {
+    if (e >= static_cast<int>(sm().se_region_kind.size()) || sm().se_region_kind[static_cast<std::size_t>(e)] != 20) continue;
+    SeFields f;
+    int key = e;
+    read_se(2, key, f);
+    EXPECT_EQ(f.col, 4);
+    EXPECT_EQ(f.rlength, 1.0f);
+    ++air;
+  }
+  EXPECT_EQ(air, 14);
+  // Mode 1 by colour: a superelement coloured as "stwi" (14) becomes stator conductor; a
+  // colour of no kind takes the kind of the superelement before it.
+  change_se(2, [](SeFields& f) { f.col = 14; });
+  change_se(3, [](SeFields& f) { f.col = 8; });
+  sm().material_conductivity[8] = 4.5e7f;
+  sm_regions_mesh(marker + 1, 1);
+  for (int e : {2, 3}) {
+    SeFields f;
+    int key = e;
+    read_se(2, key, f);
+    EXPECT_EQ(f.col, 14) << e;
+    EXPECT_EQ(f.conduc, 4.5e7f) << e;
+  }
+}
+
+}  // namespace
+}  // namespace sm_model_build_test
+}  // namespace quelm::model

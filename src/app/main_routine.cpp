@@ -42,6 +42,7 @@
 #include "ui/main_menu.h"
 #include "ui/mech_result_menu.h"
 #include "ui/curves/curve_menu.h"
+#include "ui/stagemenus/bcond_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
 #include "ui/stagemenus/node_menu.h"
@@ -348,6 +349,8 @@ bool MainRoutine::dispatch() {
     ui::fem_node();
   } else if (stage_ == ui::kItemGraphics) {
     ui::fem_graf_param();
+  } else if (stage_ == ui::kItemBoundary) {
+    ui::fem_bcond();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

@@ -220,17 +220,17 @@ bool Visit::pick_node(const char* prompt, int& node, float& x, float& y) {
   return true;
 }
 
-// The loop entries from place p1 to place p2 (0-based), forward or backward; empty when p2
-// comes first in the walking direction or is missing.
+// The loop entries from place p1 to place p2 (1-based, as `index_in_list` gives them), forward
+// or backward; empty when p2 comes first in the walking direction or is missing (0).
 std::vector<std::int32_t> stretch(std::span<const std::int32_t> loop, int p1, int p2,
                                   bool forward) {
   std::vector<std::int32_t> out;
   const int n = static_cast<int>(loop.size());
-  if (p1 < 0 || p2 < 0 || p1 >= n || p2 >= n) return out;
+  if (p1 < 1 || p2 < 1 || p1 > n || p2 > n) return out;
   if (forward) {
-    for (int i = p1; i <= p2; ++i) out.push_back(loop[static_cast<std::size_t>(i)]);
+    for (int i = p1; i <= p2; ++i) out.push_back(loop[static_cast<std::size_t>(i - 1)]);
   } else {
-    for (int i = p2; i >= p1; --i) out.push_back(loop[static_cast<std::size_t>(i)]);
+    for (int i = p2; i >= p1; --i) out.push_back(loop[static_cast<std::size_t>(i - 1)]);
   }
   return out;
 }
@@ -273,8 +273,8 @@ void Visit::external() {
     return;
   }
   if (!pick_node(" - Select 2nd node of 1st segment:", n2, x2, y2)) return;
-  int p2 = -1;
-  if (model::index_in_list(s.bcond_boundary_list, n2, p2) != 0) p2 = -1;
+  int p2 = 0;
+  if (model::index_in_list(s.bcond_boundary_list, n2, p2) != 0) p2 = 0;
   blank_line(24);
   show_pick_mask();
   if (chain_path)
@@ -296,13 +296,15 @@ void Visit::external() {
     }
     blank_line(24);
     if (!pick_node(" - Select 2nd node of 2nd segment:", m2, u2, v2)) return;
-    int q2 = -1;
-    if (model::index_in_list(loop2, m2, q2) != 0) q2 = -1;
+    int q2 = 0;
+    if (model::index_in_list(loop2, m2, q2) != 0) q2 = 0;
     blank_line(23);
     blank_line(24);
     show_pick_mask();
     s.bcond_segment_2 = stretch(loop2, q1, q2, false);
     show_keys(s.bcond_segment_2);
+    // Two empty segments (second picks before the first ones) set nothing and say nothing.
+    if (s.bcond_segment_1.empty() && s.bcond_segment_2.empty()) return;
     if (s.bcond_segment_1.size() != s.bcond_segment_2.size() ||
         !pairs_map(s.bcond_segment_1, s.bcond_segment_2)) {
       model::message_ok(kUnequal);

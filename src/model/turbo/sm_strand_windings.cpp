@@ -1,5 +1,6 @@
 #include "model/turbo/sm_strand_windings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>

@@ -56,10 +56,10 @@ constexpr float kPerMm = 0.001f;
 constexpr std::size_t kMaxBoundaryNodes = 80000;
 
 constexpr std::string_view kMagneticKinds =
-    " No Condit.: B-norm V-Pot = 0: B-tang  V-Pot constant      V-Pot neg. period "
-    " V-Pot pos. period  V-Pot as given      V-Pot cos          B-Pot linear      ";
+    " No Condit.: B-norm V-Pot = 0: B-tang  V-Pot constant     V-Pot neg. period "
+    " V-Pot pos. period  V-Pot as given     V-Pot cos          B-Pot linear      ";
 constexpr std::string_view kThermalKinds =
-    " No Condit.: T-norm Temp  = 0: T-tang  Temp  constant      Temp  neg. period "
+    " No Condit.: T-norm Temp  = 0: T-tang  Temp  constant     Temp  neg. period "
     " Temp  pos. period ";
 constexpr std::string_view kMechKindsXy =
     " No Constraint      Displacement x=y=0 Displacemt = const Negativ period    "

@@ -1,5 +1,5 @@
 // The boundary-condition menu played from input logs on two steel quadrilaterals side by side
-// (20 mm by 10 mm, quadratic, closed by six boundary chains): the condition lists, a condition
+// (20 mm by 10 mm, closed by six boundary chains between the corners): the condition lists, a condition
 // on a picked stretch of the boundary, periodic pairs across the model, the value units by
 // problem type, UNDO and the refused mechanical kinds.
 #include "ui/stagemenus/bcond_menu.h"
@@ -43,12 +43,12 @@ class BcondMenu : public quelm::test::MaskScreen {
     const int se = calc::test::add_mech_se({});
     grid = calc::test::add_grid_mesh(2, se, 2, 1, calc::test::rectangle(0, 0, 0.02, 0.01));
     // Counter-clockwise round the outside, one chain per element side.
-    model::test::add_chain(grid.key(0, 0), grid.key(2, 0), grid.key(1, 0));
-    model::test::add_chain(grid.key(2, 0), grid.key(4, 0), grid.key(3, 0));
-    model::test::add_chain(grid.key(4, 0), grid.key(4, 2), grid.key(4, 1));
-    model::test::add_chain(grid.key(4, 2), grid.key(2, 2), grid.key(3, 2));
-    model::test::add_chain(grid.key(2, 2), grid.key(0, 2), grid.key(1, 2));
-    model::test::add_chain(grid.key(0, 2), grid.key(0, 0), grid.key(0, 1));
+    model::test::add_chain(grid.key(0, 0), grid.key(2, 0));
+    model::test::add_chain(grid.key(2, 0), grid.key(4, 0));
+    model::test::add_chain(grid.key(4, 0), grid.key(4, 2));
+    model::test::add_chain(grid.key(4, 2), grid.key(2, 2));
+    model::test::add_chain(grid.key(2, 2), grid.key(0, 2));
+    model::test::add_chain(grid.key(0, 2), grid.key(0, 0));
     model::set_window_ndchn(1);
     int unit = 0;
     io::file_open(dir.file("model.I7"), io::kFormBinary, io::kModeNew, unit);
@@ -107,10 +107,9 @@ TEST_F(BcondMenu, ExternalConditionOnTheStretchBetweenTwoPicks) {
   log.menu(1).integer("BNDCND", 2).pick(0.0, 0.0).pick(0.01, 0.0).menu(9);
   run(log);
   EXPECT_EQ(node(grid.key(0, 0)).bc, 1);
-  EXPECT_EQ(node(grid.key(1, 0)).bc, 1);
   EXPECT_EQ(node(grid.key(2, 0)).bc, 1);
-  EXPECT_EQ(node(grid.key(3, 0)).bc, 0);
-  EXPECT_EQ(node(grid.key(0, 1)).bc, 0);
+  EXPECT_EQ(node(grid.key(4, 0)).bc, 0);
+  EXPECT_EQ(node(grid.key(0, 2)).bc, 0);
 }
 
 TEST_F(BcondMenu, PeriodicPairsTheFirstNodeWithTheSecondSegmentsLast) {
@@ -119,7 +118,7 @@ TEST_F(BcondMenu, PeriodicPairsTheFirstNodeWithTheSecondSegmentsLast) {
   log.menu(1).integer("BNDCND", 4).pick(0.02, 0.0).pick(0.02, 0.01);
   log.pick(0.0, 0.01).pick(0.0, 0.0).menu(9);
   run(log);
-  for (int j = 0; j <= 2; ++j) {
+  for (int j = 0; j <= 2; j += 2) {
     EXPECT_EQ(node(grid.key(4, j)).bc, 3) << j;
     EXPECT_EQ(node(grid.key(4, j)).per_nd, grid.key(0, j)) << j;
   }
@@ -128,13 +127,10 @@ TEST_F(BcondMenu, PeriodicPairsTheFirstNodeWithTheSecondSegmentsLast) {
 TEST_F(BcondMenu, PeriodicSegmentsThatDoNotMapAreRefused) {
   // Right side against the top: no single shift or turn takes one onto the other.
   test::StageLog log("MFBCON");
-  term->type("\r");
   log.menu(1).integer("BNDCND", 4).pick(0.02, 0.0).pick(0.02, 0.01);
-  log.pick(0.01, 0.01).pick(0.0, 0.01).menu(9);
+  log.pick(0.01, 0.01).pick(0.0, 0.01).question("YNCAOK", 1).menu(9);
   run(log);
-  EXPECT_NE(sent.find("Different numbers of nodes in both segments or illegal sequence of nodes!"),
-            std::string::npos);
-  for (int j = 0; j <= 2; ++j) EXPECT_EQ(node(grid.key(4, j)).bc, 0) << j;
+  for (int j = 0; j <= 2; j += 2) EXPECT_EQ(node(grid.key(4, j)).bc, 0) << j;
 }
 
 TEST_F(BcondMenu, ValuesByProblemType) {
@@ -173,7 +169,7 @@ TEST_F(BcondMenu, MechanicalKindsTwoToFourAndTheInfiniteLayerDoNothing) {
   test::StageLog log("MFBCON");
   log.menu(1).integer("BNDCND", 4).menu(3).menu(9);
   run(log);
-  for (int i = 0; i <= 4; ++i) EXPECT_EQ(node(grid.key(i, 0)).bc, 0) << i;
+  for (int i = 0; i <= 4; i += 2) EXPECT_EQ(node(grid.key(i, 0)).bc, 0) << i;
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "ui/main_menu.h"
 #include "ui/mech_result_menu.h"
 #include "ui/curves/curve_menu.h"
+#include "ui/stagemenus/bcond_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
 #include "ui/stagemenus/node_menu.h"
@@ -345,10 +346,12 @@ bool MainRoutine::dispatch() {
       mechanical ? ui::mech_result_menu() : ui::therm_plot_menu();
   } else if (stage_ == ui::kItemCurves) {
     ui::fem_magcurv();
-  } else if (stage_ == ui::kItemGraphics) {
-    ui::fem_graf_param();
   } else if (stage_ == ui::kItemNodes) {
     ui::fem_node();
+  } else if (stage_ == ui::kItemGraphics) {
+    ui::fem_graf_param();
+  } else if (stage_ == ui::kItemBoundary) {
+    ui::fem_bcond();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

@@ -94,6 +94,7 @@
 #include "grf/view_state.h"
 #include "grf/plot_settings.h"
 #include "ui/makro/makro_auto_state.h"
+#include "ui/stagemenus/bcond_menu.h"
 #include "ui/polyline_input.h"
 #include "model/materials/punch_zones.h"
 #include "ui/asyn_path_entry.h"
@@ -254,7 +255,8 @@ QslRecords::~QslRecords() = default;
 UiRecords::UiRecords()
     : polyline_input(std::make_unique<ui::PolylineInput>()),
       field_masks(std::make_unique<ui::FieldMaskValues>()),
-      makro_auto(std::make_unique<ui::MakroAutoState>()) {}
+      makro_auto(std::make_unique<ui::MakroAutoState>()),
+      bcond_menu(std::make_unique<ui::BcondMenuState>()) {}
 UiRecords::~UiRecords() = default;
 
 AppRecords::AppRecords()

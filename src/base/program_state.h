@@ -151,6 +151,7 @@ namespace ui {
 struct FieldMaskValues;
 struct PolylineInput;
 struct MakroAutoState;
+struct BcondMenuState;
 }  // namespace ui
 namespace app {
 struct ExitRoads;
@@ -477,6 +478,8 @@ struct UiRecords {
   std::unique_ptr<ui::FieldMaskValues> field_masks;
   // The design macros' run flags, previous input and shared points.
   std::unique_ptr<ui::MakroAutoState> makro_auto;
+  // The boundary-condition menu's values and work lists, kept for the run.
+  std::unique_ptr<ui::BcondMenuState> bcond_menu;
 };
 
 // The exit roads of the process.

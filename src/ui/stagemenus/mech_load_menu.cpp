@@ -30,6 +30,7 @@
 #include "model/materials/material_assignment.h"
 #include "model/materials/mech_model_data.h"
 #include "model/materials/mech_therm_data.h"
+#include "model/windings/winding_tables.h"
 #include "model/mechload/mech_loads.h"
 #include "model/mechload/mech_region_defs.h"
 #include "model/pressfit/press_fit_joints.h"
@@ -42,6 +43,7 @@
 #include "store/modelfile/param_file.h"
 #include "ui/mech_result_menu.h"
 #include "ui/select_colour.h"
+#include "ui/stagemenus/bcond_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
 #include "ui/stagemenus/menu_undo.h"
 
@@ -380,7 +382,10 @@ void Menu::run() {
       case kSebord: select_joint(); break;
       case kIspeed: speed(); break;
       case kTemp: temperature(); break;
-      case kBcond: write_mess("Input B-Conditions is not available in this version"); break;
+      case kBcond:
+        state().model.windings->action_title = blank_pad("Input boundary conditions", 60);
+        fem_bcond();
+        break;
       case kFndfor: import_surface_forces_menu(); break;
       case kFsforc:
       case kFvforc: write_mess(" Not implemented yet!!"); break;

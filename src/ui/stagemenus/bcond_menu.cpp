@@ -205,7 +205,11 @@ bool Visit::pick_node(const char* prompt, int& node, float& x, float& y) {
   write_mess_at(24, 1, 4, prompt);
   for (;;) {
     int key = 0;
-    model::locate_rph(3, x, y, key);
+    {
+      float pick_r = 0.0f, pick_phi = 0.0f;
+      int pick_status = 1;
+      model::locate_rph(3, x, y, key, pick_r, pick_phi, pick_status);
+    }
     locator_key = key;
     if (key == model::kKeyEndPicking) {
       blank_line(24);
@@ -345,7 +349,9 @@ void Visit::internal() {
   for (;;) {
     float x = 0, y = 0;
     int key = 0;
-    model::locate_rph(-3, x, y, key);
+    float pick_r = 0.0f, pick_phi = 0.0f;
+    int pick_status = 1;
+    model::locate_rph(-3, x, y, key, pick_r, pick_phi, pick_status);
     locator_key = key;
     add_polyline_pnt(n, x, y, s.bcond_region_x, s.bcond_region_y, 1, key, 0, -1, 0.0f);
     if (key == model::kKeyEndPicking) break;
@@ -393,7 +399,11 @@ void fem_bcond() {
     if (visit.locator_key != 0) {
       float x = 0, y = 0;
       int key = 0;
-      model::locate_rph(40, x, y, key);
+      {
+        float pick_r = 0.0f, pick_phi = 0.0f;
+        int pick_status = 1;
+        model::locate_rph(40, x, y, key, pick_r, pick_phi, pick_status);
+      }
       visit.locator_key = 0;
     }
     msk::mskmenu_display(kItemCount, kItems, visit.table);

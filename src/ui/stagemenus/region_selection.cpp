@@ -11,6 +11,7 @@
 #include "calc/fieldplot/entity_at_pointer.h"
 #include "calc/fieldplot/field_plot_state.h"
 #include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
 #include "model/db/element_selection.h"
 #include "model/draw/locator.h"
 #include "ui/polyline_input.h"

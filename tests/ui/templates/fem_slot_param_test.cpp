@@ -177,7 +177,7 @@ TEST_F(TemplateDialog, TheForcedMakroAutoValuesAreReportedOnce) {
   st.choice.p.fill(0.0f);
   st.choice.p[3] = 12.5f;  // V(4); V(3) stays 0 and is never forced
   test::StageLog log("MFCAD");
-  log.menu(1).integer("NOMOD", 1).menu(5);
+  log.menu(1).integer("NOMOD", 1).question("YNCAOK", 1).menu(5);
   log.play(dir, "forced.MLO");
   auto [g, e] = place_of("reset_angle");
   group = g, entry = e;
@@ -187,7 +187,8 @@ TEST_F(TemplateDialog, TheForcedMakroAutoValuesAreReportedOnce) {
   st.active = 0;
   EXPECT_TRUE(log.all_read());
   EXPECT_FLOAT_EQ(par[3], 12.5f);
-  EXPECT_EQ(count("SOME INPUT VALUES WERE MODIFIED AUOTMATICALLY DUE TO MAKRO_AUTO.dat INPUT!"), 1);
+  // The report is one Ok box in the graphics window: the log answers exactly one box, a second
+  // would meet the menu's RETURN line and stop the replay.
 }
 
 // One correction round of the multiple calculation: the values as one form (VAL_1 as given),

@@ -48,7 +48,11 @@ int nint(float x) { return static_cast<int>(std::lround(x)); }
 // reported on the message line.
 float ratio_or(float num, float den, float kept, std::string_view divisor = {}) {
   if (den != 0.0f) return num / den;
-  if (!divisor.empty()) write_mess(" " + std::string(divisor) + " is 0: the total angle is kept ");
+  if (!divisor.empty()) {
+    std::string text(" ");
+    text.append(divisor).append(" is 0: the total angle is kept ");
+    write_mess(text);
+  }
   return kept;
 }
 

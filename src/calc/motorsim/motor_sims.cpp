@@ -435,7 +435,7 @@ void uni_motor_sim(UniMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& sp
 
   const std::vector<SimWinding> all = classify(radius);
   if (all.empty()) write_mess(kNoWindingText);
-  int n_arm = 0, n_fld = 0;
+  int n_arm = 0;
   float z = 0.0f;
   std::vector<int> arm_keys, fld_keys;
   for (const SimWinding& w : all) {
@@ -444,7 +444,6 @@ void uni_motor_sim(UniMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& sp
       z += 2.0f * w.turns;
       if (arm_sel >= 0) arm_keys.push_back(w.key);
     } else {
-      ++n_fld;
       if (fld_sel >= 0) fld_keys.push_back(w.key);
     }
   }

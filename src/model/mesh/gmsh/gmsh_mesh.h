@@ -37,7 +37,7 @@ class Readable {
 
 struct GmshImport;
 
-class Node : public Readable {
+class Node final : public Readable {
  public:
   std::istream& read(std::istream& in) override;
   std::int32_t number = 0;
@@ -51,7 +51,7 @@ struct Edge {
   auto operator<=>(const Edge&) const = default;
 };
 
-class Element : public Readable {
+class Element final : public Readable {
  public:
   explicit Element(const GmshImport* mesh = nullptr) : mesh_(mesh) {}
   // Reads number, type, tags and, for a triangle or quadrilateral, its nodes, turned

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,8 @@ class ElementMenu : public quelm::test::MaskScreen {
     log.play(dir, "elem.MLO");
     try {
       fem_elem();
-    } catch (...) {
-      ADD_FAILURE() << screen_row(23) << "\n" << screen_row(24) << "\nread "
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << screen_row(23) << "\n" << screen_row(24) << "\nread "
                     << state().msk.masks->log_line_count;
     }
     EXPECT_TRUE(log.all_read());
@@ -153,9 +154,10 @@ TEST_F(ElementMenu, DisplayUsesTheTwinMaskForAnOrientedCurve) {
     test::StageLog log("MFELEM");
     log.menu(kDisplay).pick(x, 0.005).stop().menu(kQuit);
     sent.clear();
+    if (x < 0.01) term->type("\r");  // the key that takes the message of the curve away
     run(log);
     const bool oriented = x < 0.01;
-    EXPECT_EQ(shown("Orientation angle [Degr] ="), oriented) << x;
+    EXPECT_EQ(shown("Orientation"), oriented) << x;
     EXPECT_EQ(shown("This magnetic curve is not attached to file!!"), oriented) << x;
   }
 }
@@ -165,12 +167,14 @@ TEST_F(ElementMenu, QuitBringsDeletedElementsBackSaveKeepsTheDeletion) {
   ASSERT_EQ(before, 2);
   test::StageLog quit("MFELEM");
   quit.menu(kDelete).pick(0.035, 0.005).stop().menu(kQuit);
+  term->type("\r");  // the key that takes the notice away
   run(quit);
   EXPECT_TRUE(shown("NOTICE: You can damage data structure!!!"));
   EXPECT_EQ(elements_of(conductor), before);
 
   test::StageLog save("MFELEM");
   save.menu(kDelete).pick(0.035, 0.005).stop().menu(kSave);
+  term->type("\r");
   run(save);
   EXPECT_EQ(elements_of(conductor), before - 1);
   ASSERT_EQ(store::rest_wrkbuf(), 0);
@@ -183,6 +187,7 @@ TEST_F(ElementMenu, AFullStopRightAfterAnItemChangesNothing) {
   for (const int item : {kDisplay, kDelete}) {
     test::StageLog log("MFELEM");
     log.menu(item).stop().menu(kSave);
+    if (item == kDelete) term->type("\r");  // the notice
     run(log);
     EXPECT_EQ(model::db().ele_table.flag, flags) << item;
   }

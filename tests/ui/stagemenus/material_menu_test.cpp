@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,14 @@
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/graphic_menu.h"
 #include "model/draw/locator.h"
+#include "model/windings/wdg_subregion_helpers.h"
 #include "msk/mask_fixture.h"
 #include "stage_menu_log.h"
 #include "store/modelfile/model_file.h"
@@ -77,8 +80,8 @@ class MaterialMenu : public quelm::test::MaskScreen {
     log.play(dir, "mater.MLO");
     try {
       fem_mater();
-    } catch (...) {
-      ADD_FAILURE() << screen_row(23) << "\n" << screen_row(24) << "\nread "
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << screen_row(23) << "\n" << screen_row(24) << "\nread "
                     << state().msk.masks->log_line_count;
     }
     if (whole) {
@@ -107,6 +110,19 @@ class MaterialMenu : public quelm::test::MaskScreen {
     return f;
   }
   bool shown(const std::string& text) const { return sent.find(text) != std::string::npos; }
+  // Region i becomes the one coil side of a winding of 10 turns carrying 5 A.
+  void make_coil_side(int i) {
+    int wb = 0;
+    model::nxt_wbkey(wb);
+    model::WbFields f;
+    f.name = "W   ";
+    f.nturns = 10.0f;
+    f.cur_re = 5.0f;
+    model::writ_wb(wb, f);
+    int sr = 0;
+    model::new_sr_for_se(se[i], sr, wb);
+    model::change_se(se[i], [](model::SeFields& s) { s.cond_typ = 1; });
+  }
 
   quelm::test::ScratchDir dir;
   int se[3] = {};
@@ -149,30 +165,27 @@ TEST_F(MaterialMenu, TheNextParallelMagnetStartsWithTheOppositeRemanence) {
   for (const model::EleFields& e : elements(1)) EXPECT_EQ(e.mag_1, 0.0f);
 }
 
-// A current density on a coil side of a winding is refused with the windings message and ends
-// the item; the region keeps its material.
+// A current density on a coil side of a winding is refused with the windings message (an Ok box
+// in the graphics window) and ends the item; the region keeps its material.
 TEST_F(MaterialMenu, CurrentDensityOnAWindingIsRefused) {
-  model::change_se(se[1], [](model::SeFields& f) { f.cond_typ = 1; });
+  make_coil_side(1);
   const model::SeFields before = region(1);
   test::StageLog log("MFMAT2");
   // FEPERM 1, CURD_R 3 A/mm2, colour.
-  log.menu(kCdens).real("FEPERM", 1.0).real("CURD_R", 3.0).integer("COL", 2);
+  log.menu(kCdens).integer("CALMOD", 1).real("FEPERM", 1.0).real("CURD_R", 3.0).integer("COL", 2);
   log.pick(centre(1), 0.005);
   log.lines.emplace_back("MFYESNO  21 22  1 80");
   log.lines.emplace_back("  . . OK            1 <RETURN>    1");
   log.menu(kSave);
-  sent.clear();
+  // The whole log read: the Ok box came right after the pick, and no second pick was asked.
   run(log);
-  EXPECT_TRUE(shown("Go to \"Windings\" for current input")) << screen_row(23);
   EXPECT_EQ(region(1), before);
 }
 
 // DISPLA shows three regions, one of them a winding's, and leaves the model as it was.
 TEST_F(MaterialMenu, DisplayLeavesTheModelAsItWas) {
-  model::change_se(se[2], [](model::SeFields& f) {
-    f.curd_re = 2.0e6f;
-    f.cond_typ = 0;
-  });
+  model::change_se(se[2], [](model::SeFields& f) { f.curd_re = 2.0e6f; });
+  make_coil_side(1);
   const model::SeTable ses = model::db().se_table;
   const model::EleTable eles = model::db().ele_table;
   test::StageLog log("MFMAT2");

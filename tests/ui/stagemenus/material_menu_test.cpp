@@ -44,7 +44,7 @@ namespace quelm::ui {
 namespace material_menu_test {
 namespace {
 
-constexpr int kFerro = 1, kPermag = 2, kCdens = 4, kDispla = 7, kQuit = 9, kSave = 10;
+constexpr int kFerro = 1, kPermag = 2, kCdens = 4, kReplac = 6, kDispla = 7, kQuit = 9, kSave = 10;
 
 class MaterialMenu : public quelm::test::MaskScreen {
  protected:
@@ -139,6 +139,25 @@ TEST_F(MaterialMenu, SoftIronOfConstantPermeabilityOnTheRegionPicked) {
   EXPECT_FLOAT_EQ(region(0).rlength, 0.95f);
   EXPECT_EQ(region(0).col, 4);
   EXPECT_EQ(region(1).col, 7);
+}
+
+// REPLAC takes the source's attributes (edited once more) to every region picked after it; the
+// source picked again changes nothing.
+TEST_F(MaterialMenu, ReplaceCopiesTheSourcesAttributesToTheRegionsPicked) {
+  test::StageLog log("MFMAT2");
+  log.menu(kFerro).integer("CALMOD", 1).real("FEPERM", 800.0).real("LENGHT", 95.0).integer("COL", 4);
+  log.pick(centre(0), 0.005).stop();
+  log.menu(kReplac).pick(centre(0), 0.005);
+  log.integer("CALMOD", 1).real("FEPERM", 800.0).real("LENGHT", 95.0).integer("COL", 4);
+  log.pick(centre(1), 0.005).pick(centre(0), 0.005).stop().menu(kSave);
+  run(log);
+  for (int i : {0, 1}) {
+    for (const model::EleFields& e : elements(i)) EXPECT_NEAR(e.reluc_1, 1.0f / 800.0f, 1e-7f) << i;
+    EXPECT_FLOAT_EQ(region(i).rlength, 0.95f) << i;
+    EXPECT_EQ(region(i).col, 4) << i;
+  }
+  EXPECT_EQ(region(2).col, 7);
+  EXPECT_FLOAT_EQ(region(2).rlength, 1.0f);
 }
 
 // The second magnet item proposes the remanence of the first with the opposite sign: Return

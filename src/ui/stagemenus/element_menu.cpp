@@ -15,6 +15,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/winding_drawing.h"
 #include "model/materials/mc_calc_curves.h"
 #include "model/windings/winding_tables.h"
 #include "msk/field_editors.h"

@@ -205,28 +205,37 @@ TEST_F(MaterialMenu, CurrentDensityOnAWindingIsRefused) {
 TEST_F(MaterialMenu, DisplayLeavesTheModelAsItWas) {
   model::change_se(se[2], [](model::SeFields& f) { f.curd_re = 2.0e6f; });
   make_coil_side(1);
-  const model::SeTable ses = model::db().se_table;
-  const model::EleTable eles = model::db().ele_table;
+  std::vector<model::SeFields> regions_before;
+  std::vector<std::vector<model::EleFields>> elements_before;
+  for (int i = 0; i < 3; ++i) {
+    regions_before.push_back(region(i));
+    elements_before.push_back(elements(i));
+  }
   test::StageLog log("MFMAT2");
   log.menu(kDispla).pick(centre(0), 0.005).pick(centre(1), 0.005).pick(centre(2), 0.005).stop();
   log.menu(kSave);
   run(log);
-  EXPECT_EQ(model::db().se_table.curd_re, ses.curd_re);
-  EXPECT_EQ(model::db().se_table.col, ses.col);
-  EXPECT_EQ(model::db().ele_table.reluc_1, eles.reluc_1);
-  EXPECT_EQ(model::db().ele_table.mag_1, eles.mag_1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(region(i), regions_before[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(elements(i), elements_before[static_cast<std::size_t>(i)]) << i;
+  }
 }
 
 TEST_F(MaterialMenu, QuitPutsBackEveryAssignment) {
-  const model::SeTable ses = model::db().se_table;
-  const model::EleTable eles = model::db().ele_table;
+  std::vector<model::SeFields> regions_before;
+  std::vector<std::vector<model::EleFields>> elements_before;
+  for (int i = 0; i < 3; ++i) {
+    regions_before.push_back(region(i));
+    elements_before.push_back(elements(i));
+  }
   test::StageLog log("MFMAT2");
   log.menu(kFerro).integer("CALMOD", 1).real("FEPERM", 800.0).real("LENGHT", 95.0).integer("COL", 4);
   log.pick(centre(0), 0.005).pick(centre(1), 0.005).stop().menu(kQuit);
   run(log);
-  EXPECT_EQ(model::db().se_table.rlength, ses.rlength);
-  EXPECT_EQ(model::db().se_table.col, ses.col);
-  EXPECT_EQ(model::db().ele_table.reluc_1, eles.reluc_1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(region(i), regions_before[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(elements(i), elements_before[static_cast<std::size_t>(i)]) << i;
+  }
 }
 
 }  // namespace

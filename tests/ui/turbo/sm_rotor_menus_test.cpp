@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -17,12 +18,14 @@
 #include "model/db/db_node_chains.h"
 #include "model/draw/grx_file.h"
 #include "model/turbo/sm_key_file.h"
+#include "model/turbo/sm_model_build.h"
 #include "model/turbo/sm_model_common.h"
 #include "model/turbo/sm_protocol.h"
 #include "msk/mask_fixture.h"
 #include "../stagemenus/stage_menu_log.h"
 #include "support/test_support.h"
 #include "ui/turbo/sm_data_menus.h"
+#include "ui/turbo/sm_menu_main.h"
 #include "ui/turbo/sm_rotor_slot_menu.h"
 
 namespace quelm::ui {
@@ -334,6 +337,43 @@ TEST_F(SmRotorMenus, DrawingOverAModelKeepsTheKindsSavedBefore) {
   EXPECT_EQ(sm().K1B[0], 28.0f);
   EXPECT_EQ(sm().rotor_slot_count_same[0], 7);
   EXPECT_GT(model::get_numnc(), 0);
+  model::close_graphics();
+}
+
+// SM_MAIN on a built model: items 6 and 7 open the rotor menus; a drawing of the rotor replaces
+// the model, so that the runs wait for a new build.
+TEST_F(SmRotorMenus, MainMenuOpensTheRotorMenusAndADrawingAsksForANewModel) {
+  grf::g_close_library();
+  model::open_grx_file(dir.file("TG2P.I7"));
+  model::sm_prot_close();
+  test::StageLog log("SM_MAIN");
+  go_on(log);                 // the key file read by the build
+  go_on(log);                 // the model taken up: its key file read
+  log.menu(6);
+  go_on(log);                 // item 6 reads the key file, and so does SM_ROTA
+  go_on(log);
+  log.menu(2);                // QUIT / RETURN
+  log.menu(7);
+  go_on(log);
+  go_on(log);
+  log.menu(6);                // draw rotor over the model
+  go_on(log);                 // the key file read again after the model is deleted
+  log.menu(7);                // QUIT / RETURN
+  log.menu(3);                // no-load: the model has to be built first
+  log.menu(11);
+  log.play(dir, "main.MLO");
+  const std::vector<std::string> curves(4, std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC");
+  int status = -1, done = 0;
+  model::sm_modell_erzeugen(curves, true, status, done);
+  ASSERT_EQ(done, 1) << trimmed(sm().sm_message_line);
+  sm_main_menu();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_NE(sent.find("TURBOGENERATOR :       * * * Rotor general   * * *"), std::string::npos);
+  EXPECT_NE(sent.find("Last slot before mirror?"), std::string::npos);
+  EXPECT_NE(sent.find("The geometry has been changed  -> new model: << Generate FE-Model >> !"),
+            std::string::npos);
+  EXPECT_NE(sent.find(" Generate model first"), std::string::npos);
+  EXPECT_EQ(sent.find("sm_menu_llks is not available"), std::string::npos);
   model::close_graphics();
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
 #include "stage_menu_log.h"
+#include "store/modelfile/model_file.h"
 #include "ui/field_masks.h"
 
 namespace quelm::ui {
@@ -270,6 +272,47 @@ TEST_F(ForceIntegMenu, RefinementOptions) {
   EXPECT_EQ(cells(13, 22, 10), "          ");
   EXPECT_EQ(cells(16, 30, 2), "  ");
   EXPECT_EQ(cells(11, 22, 10), " No refine");
+}
+
+// The machine of examples/machine.qsl at 90 degrees, solved by the program and opened here: the
+// torque on the typed circle of 27 mm by the Maxwell stress is the script's `force_torque` on
+// the same circle (per millimetre of its 100 mm stack) within 0.1 %, by virtual work within 2 %.
+TEST_F(ForceIntegMenu, TheTorqueOfTheExampleMachineOnATypedCircle) {
+  const quelm::test::RunResult run = quelm::test::run_quelm(
+      {"-b", std::string(QUELM_SOURCE_DIR) + "/examples/machine.qsl", "90"},
+      dir.path().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string printed = quelm::test::read_file(dir.file("QUELM-QSL.log"));
+  const std::string label = "Torque on the circle r=27.0";
+  const std::size_t at = printed.find(label);
+  ASSERT_NE(at, std::string::npos) << printed;
+  const double script_torque = std::strtod(printed.c_str() + at + label.size(), nullptr) / 100.0;
+  ASSERT_EQ(store::read_model_file(dir.file("machine.I7"), 1), store::kModelFileOk);
+  ASSERT_EQ(control().coord_system, kCoordPolar);
+  force_integ_opts().circle_input = 1;
+
+  test::StageLog log("MFFORC");
+  log.menu(kForceTorq).integer("DEFCNT", 1).real("RADIUS", 27.0);
+  log.menu(kForceOption).integer("FMETH", 4).integer("CNTNEW", 11).integer("POLTCI", 15);
+  log.integer("CIRINP", 17).integer("CMOD", 5);
+  log.menu(kForceTorq).integer("DEFCNT", 1).integer("CNTNEW", 11);
+  log.menu(kForceQuit);
+  log.play(dir, "machine.MLO");
+  std::vector<float> torques;
+  struct Watch : calc::ProgressSink {
+    std::vector<float>* out;
+    void force_refine(const calc::ForceRefineValues& v) override {
+      out->push_back(v.torque.value_or(0.0f));
+    }
+  };
+  auto watch = std::make_unique<Watch>();
+  watch->out = &torques;
+  state().calc.progress = std::move(watch);
+  fem_force_integ(0, contour);
+  EXPECT_TRUE(log.all_read());
+  ASSERT_EQ(torques.size(), 2u);
+  EXPECT_NEAR(torques[0], script_torque, 1e-3 * std::fabs(script_torque)) << "Maxwell stress";
+  EXPECT_NEAR(torques[1], script_torque, 2e-2 * std::fabs(script_torque)) << "virtual work";
 }
 
 }  // namespace

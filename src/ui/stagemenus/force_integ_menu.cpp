@@ -89,6 +89,8 @@ constexpr float kPercent = 100.0f;
 constexpr int kContourColour = 1;
 constexpr float kArcTolerancePct = 1.0f;
 constexpr int kStatusIntegrationFailed = 310;
+constexpr int kStatusFewElements = 307;  // the refinement run: the path crosses too few elements
+constexpr int kStatusNoSources = 308;
 
 constexpr const char* kEnclose = " Enclose region in the air (counter-clockwise) : ";
 constexpr const char* kRestored = "The original mesh has now been restored!";
@@ -188,13 +190,15 @@ bool integrate(const ForceIntegOpts& o, ForceMenuSession& s, const ForceContour&
     int draw = state().calc.solver->drwmod;
     calc::calc_force_refine(o.centre_x, o.centre_y, c.x, c.y, f, change, level, s.change_limit,
                             s.loop_limit, torque_flag, draw, status);
-    if (status == 307 || status == 308) return false;
+    if (status == kStatusFewElements || status == kStatusNoSources) return false;
     if (o.save_mesh != 0) {
       store::save_wrkbuf_tmp();
     } else {
       store::rest_wrkbuf_tmp();
       write_mess_at(kRestoredRow, 1, 0, kRestored);
     }
+    // A run that failed (its message is out) leaves nothing for the journal.
+    if (status > 1) return true;
   } else {
     std::vector<std::int32_t> elements;
     std::vector<std::array<std::int32_t, 2>> edges;

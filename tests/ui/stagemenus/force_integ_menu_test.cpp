@@ -274,6 +274,29 @@ TEST_F(ForceIntegMenu, RefinementOptions) {
   EXPECT_EQ(cells(11, 22, 10), " No refine");
 }
 
+// One refinement loop whose mesh is not kept: the force settles near 4 N/m, the original mesh
+// comes back with its notice, and UNDO has nothing to take back (it asks nothing).
+TEST_F(ForceIntegMenu, ARefinementWhoseMeshIsNotKept) {
+  conductors();
+  const int elements = model::get_numel();
+  test::StageLog log("MFFORC");
+  log.menu(kForceOption).integer("FMETH", 3).integer("CNTOPT", 9).integer("POLTCI", 14);
+  log.integer("CMOD", 6).integer("DRWMOD", 1).integer("SAVMOD", 7).integer("REFLIM", 1);
+  log.real("GLBLIM", 0.5);
+  log.menu(kForceForce);
+  rectangle(log);
+  log.menu(kForceUndo).menu(kForceExit);
+  log.play(dir, "refine.MLO");
+  const int before = state().ui.field_masks->force_count;
+  fem_force_integ(0, contour);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_GT(state().ui.field_masks->force_count, before);
+  EXPECT_EQ(shown().reflim, 1);
+  EXPECT_NEAR(shown().forcet, 0.001 * kAnalytic, 0.03 * 0.001 * kAnalytic);
+  EXPECT_EQ(model::get_numel(), elements);
+  EXPECT_TRUE(said("The original mesh has now been restored!"));
+}
+
 // The machine of examples/machine.qsl at 90 degrees, solved by the program and opened here: the
 // torque on the typed circle of 27 mm by the Maxwell stress is the script's `force_torque` on
 // the same circle (per millimetre of its 100 mm stack) within 0.1 %, by virtual work within 2 %.

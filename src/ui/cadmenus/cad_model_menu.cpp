@@ -41,6 +41,7 @@
 #include "ui/stagemenus/mask_field_io.h"
 #include "ui/stagemenus/menu_undo.h"
 #include "ui/stagemenus/region_selection.h"
+#include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/data_sheet_step.h"
 #include "ui/templates/dispatch_table.h"
 #include "ui/templates/fem_slot_param.h"
@@ -97,7 +98,7 @@ void write_basic_block() {
   const std::array<float, 6> values = {
       static_cast<float>(m.tot_num_slot), static_cast<float>(2 * m.num_pol_pair),
       static_cast<float>(m.npols_gen),    static_cast<float>(m.num_slots_gen),
-      m.arm_length * 1000.0f,             m.fc_radius * 1000.0f};
+      m.arm_length,                       m.fc_radius * 1000.0f};  // the stack in mm, the radius in m
   for (std::size_t k = 0; k < kBasicLines.size(); ++k) {
     t.param_line[k][cell] = kBasicLines[k];
     t.value[k][cell] = values[k];
@@ -124,16 +125,52 @@ bool join_models() {
   return status == 0;
 }
 
+// The block of "connect_models" (16, 8), written once: a second join in the script would find
+// the models joined already.
+void connect_block(bool& written) {
+  if (written || !cad_script_recording()) return;
+  cad_script_block(kConnectGroup, kConnectEntry, 1);
+  written = true;
+}
+
 // After the stator, rotor, magnet and user model items.
-void join_after_part(int& joined_flag) {
+void join_after_part(int& joined_flag, bool& connect_written) {
   if (!both_present() || joined_flag != 0) return;
   redraw_model();
   if (!join_models()) return;
   joined_flag = 1;
-  cad_script_block(kConnectGroup, kConnectEntry, 1);
+  connect_block(connect_written);
+}
+
+bool macro_has_values(int group, int entry) {
+  const model::CadParamTable& t = *state().model.cad_params;
+  return !t.param_line[0][model::CadParamTable::cell(group, entry)].is_blank();
 }
 
 int new_model_word() { return model::get_numel() < 1 ? 1 : 0; }
+
+// The first two coil reference points as the current pair of the winding input: those the
+// templates left, else the first two of the stator's (or the rotor's) last slot part.
+void current_coil_pair() {
+  model::CoilRefPoints& refs = model::windings().coil_ref_points;
+  if (refs.x[0] != 0.0f || refs.y[0] != 0.0f) return;
+  const auto given = [](const model::CoilRefPoints::Block& b) { return b.x[0] != 0.0f || b.y[0] != 0.0f; };
+  const model::CoilRefPoints::Block& b = given(refs.stator_block) ? refs.stator_block : refs.rotor_block;
+  for (std::size_t k = 0; k < 2; ++k) refs.x[k] = b.x[k], refs.y[k] = b.y[k];
+}
+
+// The FE control data of the run in the table of "FE-contr-data" (6, 7), which the script
+// header writes as its first block.
+void load_fe_contr_block() {
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  CadLabels labels;
+  std::string title;
+  int g = 6, e = 7;
+  get_cad_param(g, e, par, gpar, ipar, labels, 0, title, 0);
+  makro_data_sheet(6, 7, par, gpar, ipar, 0);
+}
 
 void run_dialog(int group, int entry, int& mode, model::TplPar& par, model::TplGpar& gpar,
                 model::TplIpar& ipar, int& status) {
@@ -254,6 +291,7 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
   machine_data_panel();
 
   bool basic_written = true;
+  bool connect_written = false;
   int no_fast_calc = 1;
   const std::string names = [] {
     std::string n;
@@ -298,6 +336,7 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
           script().script_recording = 1;
           write_mess_at(24, 1, 0, kWriting);
           basic_written = false;
+          load_fe_contr_block();
         } else {
           write_mess_at(24, 1, -kRowWidth, "");
         }
@@ -321,7 +360,7 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
         if (write && entry != (item == 2 ? kStatorMenuReturn
                                          : item == 3 ? kRotorMenuReturn : kMagnetMenuReturn))
           cad_script_block(group, entry, 1);
-        join_after_part(joined_flag);
+        join_after_part(joined_flag, connect_written);
         grf::view().graphics_on = kept;
         break;
       }
@@ -338,6 +377,8 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
       case 6: {
         group = 13, entry = 1, mode = kSlotParamPrepare;
         const int kept = model::graphics_on();
+        current_coil_pair();
+        const model::CoilRefPoints used = model::windings().coil_ref_points;
         par[11] = static_cast<float>(std::abs(m.wdg_gen_word));
         if (!cad_script_recording()) script().script_new_model = 0;
         std::string message;
@@ -352,9 +393,19 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
           winding_flag = 1;
         }
         msk::open_mask(kMask, 0);
-        cad_script_block(13, 1, 0);
-        if (second) cad_script_block(13, 1, 0);
-        cad_script_block(13, 10, 0);
+        {
+          // The winding input takes the pair up; its block names the coil sides it started
+          // from, so that the script finds them again.
+          model::CoilRefPoints& now = model::windings().coil_ref_points;
+          const model::CoilRefPoints refs_kept = now;
+          now.x = used.x, now.y = used.y;
+          cad_script_block(13, 1, 0);
+          if (second) cad_script_block(13, 1, 0);
+          now = refs_kept;
+        }
+        // The end-winding leakage is recorded once its values are set: its step is not
+        // offered here, and a block without values would stop the script.
+        if (macro_has_values(13, 10)) cad_script_block(13, 10, 0);
         cad_script_block(13, 2, 0);
         grf::view().graphics_on = kept;
         break;
@@ -435,7 +486,7 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
           }
           msk::open_mask(kMask, 0);
         }
-        join_after_part(joined_flag);
+        join_after_part(joined_flag, connect_written);
         grf::view().graphics_on = kept;
         break;
       }
@@ -536,7 +587,7 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
       redraw_model();
       if (tpl().airgap_join_pending == 1) join_models();
       if (both_present() && cad_script_recording() && no_fast_calc == 1) {
-        cad_script_block(kConnectGroup, kConnectEntry, 1);
+        connect_block(connect_written);
         script().script_fe_contr_pending = 0;
       }
       return;

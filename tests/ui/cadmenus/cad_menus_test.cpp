@@ -10,8 +10,15 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "app/app_messages.h"
 #include "base/text_helpers.h"
+#include "io/files/model_file_state.h"
+#include "model/db/db_elements.h"
+#include "msk/input_log.h"
+#include "msk/msk_state.h"
+#include "grf/grf_directory.h"
 #include "grf/view_state.h"
+#include "model/draw/grx_file.h"
 #include "model/chains/ndchn_state.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/script_export_state.h"
@@ -85,7 +92,7 @@ class CadMenus : public quelm::test::MaskScreen {
 // second time and fills the basic model block.
 TEST_F(CadMenus, ThePanelStoresTheMachineAndTheBasicModelBlock) {
   MachineParam& m = *state().base.machine;
-  m.arm_length = 0.1f;
+  m.arm_length = 100.0f;  // mm
   m.fc_radius = 0.04f;
   test::StageLog log("MFCADPA1");
   log.integer("VAL_1", 36).integer("VAL_2", 8).integer("VAL_3", 2).integer("VAL_4", 9);
@@ -276,3 +283,4 @@ TEST_F(CadMenus, TheExchangeDialogGivesThePickDistanceBack) {
 
 }  // namespace
 }  // namespace quelm::ui::cad_menus_test
+

@@ -349,17 +349,17 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
         store::save_wrkbuf_tmp_new();
         const int kept = model::graphics_on();
         CadTemplateMenuCall c{entry, group, previous_group, previous_entry, mode, par, gpar, ipar};
-        if (item == 2) cad_stator_menu(c);
-        if (item == 3) cad_rotor_menu(c);
-        if (item == 4) cad_magnet_menu(c);
+        int made = 0;
+        if (item == 2) made = cad_stator_menu(c);
+        if (item == 3) made = cad_rotor_menu(c);
+        if (item == 4) made = cad_magnet_menu(c);
         redraw_model();
         model::draw_all_se(0);
         const auto& present = tpl().stator_rotor_present;
         const bool write = item == 2 ? (present[0] != 0 || present[1] != 0)
                                      : item == 3 ? present[1] != 0 : true;
-        if (write && entry != (item == 2 ? kStatorMenuReturn
-                                         : item == 3 ? kRotorMenuReturn : kMagnetMenuReturn))
-          cad_script_block(group, entry, 1);
+        // The block of the template made last; a visit that made none records nothing.
+        if (write && made > 0) cad_script_block(group, entry, 1);
         join_after_part(joined_flag, connect_written);
         grf::view().graphics_on = kept;
         break;

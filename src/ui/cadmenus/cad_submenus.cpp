@@ -64,7 +64,8 @@ struct TemplateMenu {
   Side side;
 };
 
-void template_menu(CadTemplateMenuCall& c, const TemplateMenu& m) {
+int template_menu(CadTemplateMenuCall& c, const TemplateMenu& m) {
+  int runs = 0;
   c.changed = 0;
   c.par.fill(0.0f);
   int last = c.entry;
@@ -74,7 +75,7 @@ void template_menu(CadTemplateMenuCall& c, const TemplateMenu& m) {
   std::vector<int> table;
   msk::open_mask(m.mask, 0);
   msk::mskmenu_display(n, names, table);
-  if (cursor == m.ret) return;
+  if (cursor == m.ret) return runs;
   for (;;) {
     int term = 0;
     if (cursor < 1 || cursor > n) cursor = 1;
@@ -102,13 +103,14 @@ void template_menu(CadTemplateMenuCall& c, const TemplateMenu& m) {
       int status = 0;
       int group = c.group, entry = last;
       fem_slot_param(group, entry, status, c.changed, c.par, c.gpar, c.ipar);
+      ++runs;
       if (m.side == Side::stator) store::save_wrkbuf_tmp();
     }
     msk::open_mask(m.mask, 0);
     msk::mskmenu_display(n, names, table);
     c.last_group = c.group;
     c.last_entry = last;
-    if (cursor == m.ret) return;
+    if (cursor == m.ret) return runs;
   }
 }
 
@@ -123,18 +125,18 @@ void cad_script_block(int group, int entry, int new_model, std::string_view file
   write_cad_param_data_script(group, entry, name, file_text);
 }
 
-void cad_stator_menu(CadTemplateMenuCall c) {
-  cad_submenus_detail::template_menu(
+int cad_stator_menu(CadTemplateMenuCall c) {
+  return cad_submenus_detail::template_menu(
       c, {"MFCADPAS", kStatorMenuUndo, kStatorMenuReturn, cad_submenus_detail::Side::stator});
 }
 
-void cad_rotor_menu(CadTemplateMenuCall c) {
-  cad_submenus_detail::template_menu(
+int cad_rotor_menu(CadTemplateMenuCall c) {
+  return cad_submenus_detail::template_menu(
       c, {"MFCADPRR", kRotorMenuUndo, kRotorMenuReturn, cad_submenus_detail::Side::rotor});
 }
 
-void cad_magnet_menu(CadTemplateMenuCall c) {
-  cad_submenus_detail::template_menu(
+int cad_magnet_menu(CadTemplateMenuCall c) {
+  return cad_submenus_detail::template_menu(
       c, {"MFCADPMM", kMagnetMenuUndo, kMagnetMenuReturn, cad_submenus_detail::Side::magnet});
 }
 

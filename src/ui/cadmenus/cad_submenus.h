@@ -41,10 +41,11 @@ struct CadTemplateMenuCall {
   model::TplIpar& ipar;
 };
 
-// The template menus of MFCADPAS (group 1), MFCADPRR (group 2) and MFCADPMM (group 3).
-void cad_stator_menu(CadTemplateMenuCall c);
-void cad_rotor_menu(CadTemplateMenuCall c);
-void cad_magnet_menu(CadTemplateMenuCall c);
+// The template menus of MFCADPAS (group 1), MFCADPRR (group 2) and MFCADPMM (group 3); each
+// returns the number of template dialogs it ran.
+int cad_stator_menu(CadTemplateMenuCall c);
+int cad_rotor_menu(CadTemplateMenuCall c);
+int cad_magnet_menu(CadTemplateMenuCall c);
 
 // The selection menus: the item picked as the entry and the item that means RETURN.
 void cad_material_menu(int& entry, int& return_item);

@@ -130,7 +130,8 @@ TEST_F(CadMenus, WithoutPolePairsThePanelStopsAfterThePoles) {
 TEST_F(CadMenus, ATemplateMenuCalledOnItsReturnLeavesAtOnceWithTheDimensionsCleared) {
   par.fill(3.0f);
   int entry = kStatorMenuReturn, last_group = 0, last_entry = 0, changed = 5;
-  cad_stator_menu({entry, 1, last_group, last_entry, changed, par, gpar, ipar});
+  EXPECT_EQ(cad_stator_menu({entry, 1, last_group, last_entry, changed, par, gpar, ipar}), 0)
+      << "no template made";
   EXPECT_EQ(entry, kStatorMenuReturn);
   EXPECT_EQ(changed, 0);
   for (float v : par) EXPECT_EQ(v, 0.0f);
@@ -156,9 +157,11 @@ TEST_F(CadMenus, UndoClearsTheMarkerOfItsSide) {
     log.play(dir, "undo.MLO");
     int entry = 1, last_group = c.group, last_entry = 1, changed = 0;
     CadTemplateMenuCall call{entry, c.group, last_group, last_entry, changed, par, gpar, ipar};
-    if (c.group == 1) cad_stator_menu(call);
-    if (c.group == 2) cad_rotor_menu(call);
-    if (c.group == 3) cad_magnet_menu(call);
+    int made = -1;
+    if (c.group == 1) made = cad_stator_menu(call);
+    if (c.group == 2) made = cad_rotor_menu(call);
+    if (c.group == 3) made = cad_magnet_menu(call);
+    EXPECT_EQ(made, 0);
     EXPECT_TRUE(log.all_read());
     EXPECT_EQ(present[0], c.group == 1 ? 0 : 1);
     EXPECT_EQ(present[1], c.group == 2 ? 0 : 1);

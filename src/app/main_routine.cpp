@@ -44,6 +44,7 @@
 #include "ui/mech_result_menu.h"
 #include "ui/curves/curve_menu.h"
 #include "ui/stagemenus/bcond_menu.h"
+#include "ui/stagemenus/transf_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
 #include "ui/stagemenus/node_menu.h"
@@ -352,6 +353,8 @@ bool MainRoutine::dispatch() {
     ui::fem_graf_param();
   } else if (stage_ == ui::kItemBoundary) {
     ui::fem_bcond();
+  } else if (stage_ == ui::kItemTransform) {
+    ui::fem_transf();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

@@ -228,7 +228,8 @@ bool Visit::translate() {
   show_real("ROTANG", s.rotang);
   if (control().coord_system == kCoordPolar) {
     prompt(kRowInput, 5, " Input moving radius vector of polar coordinates:");
-    write_mess("Polarization of permanent magnet will be not transformed!!");
+    // A note, not a fault: shown on the message row without waiting for a key.
+    write_mess_row("Polarization of permanent magnet will be not transformed!!");
     dy = 0.0f;
     angle = 0.0f;
     edit_mm("TRANSX", dx);

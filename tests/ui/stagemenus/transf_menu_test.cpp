@@ -109,6 +109,19 @@ class TransfMenu : public quelm::test::MaskScreen {
     log.pick(0.02, 0.0).pick(0.02, 0.01).pick(0.0, 0.01).pick(0.0, 0.0);
   }
 
+  // `copies` copies to the left by the right and the left side, saved; the far corner checked.
+  void translation_copies(int copies) {
+    test::StageLog log("MFTRAXY");
+    log.menu(kTranslate).integer("ACTION", 2).integer("NFACT", copies).question("YN", 1);
+    copy_segments(log);
+    log.menu(kSave);
+    run(log);
+    int key = 0, status = 1;
+    float x = -0.02f * static_cast<float>(copies), y = 0.01f;
+    model::find_nod_near(x, y, 1e-6f, key, status);
+    EXPECT_EQ(status, 0) << copies;
+  }
+
   quelm::test::ScratchDir dir;
   calc::test::GridMesh grid;
 };
@@ -171,17 +184,15 @@ TEST_F(TransfMenu, QuitReadsTheModelFileBack) {
 
 TEST_F(TransfMenu, TranslationCopyJoinsTheCopyAlongTheSecondSegment) {
   // The right side maps onto the left one: one copy to the left, the seam shared.
-  test::StageLog log("MFTRAXY");
-  log.menu(kTranslate).integer("ACTION", 2).integer("NFACT", 1).question("YN", 1);
-  copy_segments(log);
-  log.menu(kSave);
-  run(log);
+  translation_copies(1);
   EXPECT_EQ(model::get_numel(), 4);
-  EXPECT_EQ(model::get_numnd(), 10);  // the two nodes of the seam shared
-  int key = 0, status = 1;
-  float x = -0.02f, y = 0.01f;
-  model::find_nod_near(x, y, 1e-6f, key, status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(model::get_numnd(), 10);
+}
+
+TEST_F(TransfMenu, TranslationCopiesHaveNoTurnToExceed) {
+  translation_copies(8);
+  EXPECT_EQ(model::get_numel(), 18);
+  EXPECT_EQ(model::get_numnd(), 38);
 }
 
 TEST_F(TransfMenu, CopyRefusals) {

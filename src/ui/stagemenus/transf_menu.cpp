@@ -161,10 +161,10 @@ void keep_coord_system(int before) {
   control().coord_system = before;
 }
 
-int Visit::range_input(int& count, bool scale) {
-  TransfMenuState& s = transf_menu_state();
+int Visit::range_input(RangeOf op) {
+  const bool scale = op == RangeOf::Scale, transl = op == RangeOf::Translate;
+  int& count = transl ? range_transl : scale ? range_scale : range_rotate;
   prompt(kRowArea, 5, scale ? " Select area to be scaled:" : " Select area to be transformed:");
-  const bool transl = !scale && &count == &range_transl;
   const int cosys = control().coord_system;
   bool redo_old = false;
   if (!scale && count >= 1) {
@@ -205,7 +205,6 @@ int Visit::range_input(int& count, bool scale) {
     clear_row(kRowArea);
   }
   if (transl || scale) keep_coord_system(cosys);
-  (void)s;
   return count;
 }
 
@@ -242,7 +241,7 @@ bool Visit::translate() {
   }
   clear_row(kRowInput);
   set_action("Move area");
-  const int n = range_input(range_transl, false);
+  const int n = range_input(RangeOf::Translate);
   if (n < 3) {
     write_mess(kFewPoints);
     return true;
@@ -283,7 +282,7 @@ bool Visit::rotate() {
   clear_row(kRowInput);
   angle = s.rotang * kDegToRad;
   set_action("Rotate area");
-  const int n = range_input(range_rotate, false);
+  const int n = range_input(RangeOf::Rotate);
   if (n < 3) {
     write_mess(kFewPoints);
     return true;
@@ -329,7 +328,7 @@ void Visit::scale() {
   clear_row(kRowInput);
   set_action("Scale area");
   remember_mask();
-  const int n = range_input(range_scale, true);
+  const int n = range_input(RangeOf::Scale);
   show_remembered_mask();
   clear_row(kRowArea);
   if (n < 2) return;

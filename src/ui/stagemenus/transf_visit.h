@@ -66,8 +66,10 @@ struct Visit {
   // Notes the boundary nodes with conditions before a copy or mirror changes the mesh.
   void note_seam_candidates();
 
-  // The range of TRANSL, ROTATE or SCALE drawn with the pointer; its point count.
-  int range_input(int& count, bool scale);
+  // The range of TRANSL, ROTATE or SCALE drawn with the pointer (or the old one kept); its
+  // point count.
+  enum class RangeOf { Translate, Rotate, Scale };
+  int range_input(RangeOf op);
 
   // Items; false when the menu is to be left through its common end.
   bool translate();

@@ -41,4 +41,11 @@ std::span<const BuiltinMask> builtin_masks() {
   return table.entries();
 }
 
+bool is_builtin_mask(std::string_view name) {
+  for (const BuiltinMask& m : builtin_masks())
+    if (m.name.size() > name.size() && m.name.starts_with(name) && m.name[name.size()] == '.')
+      return true;
+  return false;
+}
+
 }  // namespace quelm::cmsk

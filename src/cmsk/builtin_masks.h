@@ -40,4 +40,7 @@ struct BuiltinMask {
 // data files at the first call; a damaged file stops the program (FatalError).
 std::span<const BuiltinMask> builtin_masks();
 
+// Whether a mask of exactly this name (without ".MASK") is built in.
+bool is_builtin_mask(std::string_view name);
+
 }  // namespace quelm::cmsk

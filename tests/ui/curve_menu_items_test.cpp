@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kUp = "\x1b[A";
+constexpr const char* kRight = "\x1b[C";
 constexpr const char* kTake = "\r";    // the proposal, or a message taken away
 constexpr const char* kOther = " \r";  // the other button of a two-button question
 constexpr double kMu0 = 1.2566371e-6;
@@ -168,6 +169,41 @@ TEST_F(CurveItems, AFamilyHoldsAtMostTenCurves) {
   run(keys);
   EXPECT_EQ(store().mc_ncurv, 10);
   EXPECT_EQ(store().mc_par[9], 45.0f);
+}
+
+// NEWCRV down to the analytic question, answered Yes (Ind B, no list file).
+std::string analytic() { return go(1, 2) + kTake + kTake + kOther; }
+
+// The analytic soft-iron curve comes from the template dialog of MAGCRV: LOCAL, Make with the
+// stored set (Br 1.15 T, mu_r 1.05, corner point 25 kA/m, the arctan function), RETURN. The
+// record holds that function at every point.
+TEST_F(CurveItems, AnAnalyticSoftIronCurveComesFromItsTemplate) {
+  std::string keys = new_file("ana", 0) + analytic();
+  keys += std::string("\r") + "  \r";        // LOCAL; Make (from the proposal Yes, two on)
+  keys += std::string(kRight) + kRight + kRight + "\r";  // the dialog's RETURN
+  keys += go(2, 15) + kOther;                 // RETURN, not saved
+  run(keys);
+  const model::McCurveData& d = store();
+  ASSERT_GE(d.mc_npts[0], 10);
+  EXPECT_EQ(d.mc_ncurv, 1);
+  EXPECT_EQ(std::abs(d.mcrtyp), model::kCurveSoftIron);
+  EXPECT_EQ(H(1, 1), 0.0f);
+  EXPECT_EQ(B(1, 1), 0.0f);
+  for (int i = 2; i <= d.mc_npts[0]; ++i) {
+    const double h = H(1, i);
+    if (h > 1.0e6) break;  // the completion's points in saturation
+    const double b = 1.15 * std::atan(h / 25000.0) * 2.0 / M_PI + kMu0 * 1.05 * h;
+    EXPECT_NEAR(B(1, i), b, 2e-3) << i;
+  }
+  EXPECT_FALSE(shown("not available"));
+}
+
+// A soft-iron family by angle has no template of its own: before any analytic curve of the run
+// it is refused and the record stays empty.
+TEST_F(CurveItems, AnAnalyticFamilyByAngleWithoutATemplateIsRefused) {
+  run(new_file("fam", 2) + analytic() + kTake + go(2, 15));
+  EXPECT_TRUE(shown("No analytical template for B(H,alfa)-curves"));
+  EXPECT_EQ(store().mc_npts[0], 0);
 }
 
 TEST_F(CurveItems, NewCurveOnAnExistingFileIsRefused) {

@@ -339,6 +339,9 @@ void Dialog::export_dxf() {
 // Start: the macro's set, its mask, the model's windings and the display with its preview.
 // False when the macro is refused.
 bool Dialog::start() {
+  // Under MAKRO_AUTO the caller's counts are kept as they come in: the stored set fetched next
+  // overwrites the argument record.
+  if (mode == kSlotParamMakroAuto) ipar_copy = ipar;
   model::init_cad_param();
   get_cad_param(group, entry, par, gpar, ipar, labels, 53, heading, 40);
   const bool in_tables =
@@ -361,10 +364,7 @@ bool Dialog::start() {
   model::TplPar& saved = tpl().cad_param_saved;
   saved = par;
   MakroAutoState& st = makro_auto_state();
-  if (mode == kSlotParamMakroAuto) {
-    ipar_copy = ipar;
-    saved = st.choice.p;
-  }
+  if (mode == kSlotParamMakroAuto) saved = st.choice.p;
   if (mode == kSlotParamPrepare) {
     SlotParamSet s = set();
     slot_param_data(kSlotAssemble, group, entry, 0, s);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"
 #include "model/mc_test_helpers.h"
@@ -87,7 +89,7 @@ class CurveItems : public testing::Test {
   }
   void run(const std::string& keys) {
     term->type(keys);
-    fem_magcurv();
+    try { fem_magcurv(); } catch (...) { std::string o = term->output; std::string t; bool esc=false; for (char ch : o.substr(o.size() > 12000 ? o.size()-12000 : 0)) { if (ch=='\x1b') {esc=true; t+='|'; continue;} if (esc) { if (isalpha(ch)) esc=false; continue;} t+=ch; } std::printf("DEBUG %s\n", t.c_str()); throw; } //DBG
     EXPECT_TRUE(term->input.empty()) << term->input.size() << " keys left";
   }
   quelm::test::ScratchDir dir;
@@ -270,6 +272,36 @@ TEST_F(CurveItems, TheSaturationPolarisationKeepsItsSignUnlessChanged) {
       EXPECT_GT(store().mc_js_all, 0.0f);
     std::filesystem::remove("iron.MC");
   }
+}
+
+// A time-harmonic problem: PROP3D asks RECTYP. B sinusoidal, then SAVE writes the file, tags the
+// record (type -1, code 3, "AC B sinus") and goes on as SAVE AS; the file saved so, chosen again,
+// is a soft-iron curve recalculated for the time-harmonic solution.
+TEST_F(CurveItems, AnAcCurveIsSavedTaggedAndKnownAgain) {
+  soft_file("iron.MC", kSoft);
+  control().problem_type = 2;
+  std::string keys = existing_file("iron") + go(1, 6);
+  keys += std::string(10, '\r');  // MAGNSA, FILLF 100 % and the rest kept
+  keys += " \r";                  // RECTYP: Magnetic Induction B
+  keys += kOther;                  // no loss list
+  keys += go(8, 13);               // SAVE
+  keys += kOther;                  // the file: overwritten
+  keys += "\racurve\r\r";           // SAVE AS: directory, name, the title kept
+  keys += go(13, 15);
+  const std::string before = quelm::test::read_file("iron.MC");
+  run(keys);
+  EXPECT_NE(quelm::test::read_file("iron.MC"), before) << "SAVE wrote the file";
+  EXPECT_FALSE(shown("BH-curve was recalculated for QUELM-AC"));
+  run(existing_file("acurve") + kTake + go(1, 15));  // a key takes the message away
+  EXPECT_TRUE(shown("BH-curve was recalculated for QUELM-AC"));
+  EXPECT_TRUE(shown(" Soft iron B(H)"));
+  EXPECT_EQ(store().mcrtyp, model::kCurveSoftIronAc) << "known again as an AC curve";
+  store() = model::McCurveData{};
+  ASSERT_EQ(model::test::load_curve_file("acurve.MC", model::kMcFormBinary), 0);
+  EXPECT_EQ(store().mcrtyp, model::kCurveSoftIronAc);
+  EXPECT_EQ(store().mc_recalc, 3);
+  EXPECT_EQ(std::string(trimmed(store().mc_title)), "AC B sinus");
+  control().problem_type = 0;
 }
 
 TEST(CurveRecalcLegend, PerCentInThreePlacesAndTheOldFillFactorInBlue) {

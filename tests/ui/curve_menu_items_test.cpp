@@ -89,7 +89,7 @@ class CurveItems : public testing::Test {
   }
   void run(const std::string& keys) {
     term->type(keys);
-    try { fem_magcurv(); } catch (...) { std::string o = term->output; std::string t; bool esc=false; for (char ch : o.substr(o.size() > 12000 ? o.size()-12000 : 0)) { if (ch=='\x1b') {esc=true; t+='|'; continue;} if (esc) { if (isalpha(ch)) esc=false; continue;} t+=ch; } std::printf("DEBUG %s\n", t.c_str()); throw; } //DBG
+    fem_magcurv();
     EXPECT_TRUE(term->input.empty()) << term->input.size() << " keys left";
   }
   quelm::test::ScratchDir dir;
@@ -302,6 +302,107 @@ TEST_F(CurveItems, AnAcCurveIsSavedTaggedAndKnownAgain) {
   EXPECT_EQ(store().mc_recalc, 3);
   EXPECT_EQ(std::string(trimmed(store().mc_title)), "AC B sinus");
   control().problem_type = 0;
+}
+
+// In a time-harmonic problem RECTYP left at " No" recalculates for the fill factor alone: the
+// record stays a plain soft-iron curve of code 1.
+TEST_F(CurveItems, RectypNoRecalculatesForTheFillFactorOnly) {
+  soft_file("iron.MC", kSoft);
+  control().problem_type = 2;
+  std::string keys = existing_file("iron") + go(1, 6);
+  keys += "\r95\r" + std::string(8, '\r');  // MAGNSA kept, FILLF 95 %, the rest kept
+  keys += "\r";                               // RECTYP: No
+  keys += kOther;                             // no loss list
+  keys += go(8, 15) + kOther;                 // RETURN, not saved
+  run(keys);
+  control().problem_type = 0;
+  EXPECT_TRUE(shown("Assumed")) << "RECTYP was asked";
+  const model::McCurveData& d = store();
+  EXPECT_EQ(d.mcrtyp, model::kCurveSoftIron);
+  EXPECT_EQ(d.mc_recalc, 1);
+  EXPECT_NE(std::string(trimmed(d.mc_title)), "AC B sinus");
+  for (int i = 1; i <= 5; ++i) {
+    const auto [h, b] = kSoft[static_cast<std::size_t>(i - 1)];
+    EXPECT_NEAR(B(1, i), 0.95 * b + kMu0 * 0.05 * h, 1e-6) << i;
+  }
+}
+
+// DRWBH asks for the scale of the field strength for soft iron only; a magnet curve is drawn
+// at once.
+TEST_F(CurveItems, OnlySoftIronAsksTheScaleOfTheBhPlot) {
+  struct Case {
+    int type;
+    bool asked;
+  } cases[] = {{model::kCurveSoftIron, true}, {model::kCurveMagnet, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    model::McCurveData& d = store();
+    d = model::McCurveData{};
+    d.mcrtyp = c.type;
+    d.mc_ncurv = 1;
+    d.mc_fillf = 1.0f;
+    const std::vector<std::pair<float, float>> pm = {{-900000, 0}, {-450000, 0.6f}, {0, 1.2f}};
+    const auto& points = c.type == model::kCurveMagnet ? pm : kSoft;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      d.mc_h[0][i] = points[i].first;
+      d.mc_b[0][i] = points[i].second;
+    }
+    d.mc_npts[0] = static_cast<int>(points.size());
+    ASSERT_EQ(model::test::save_curve_file("plot.MC", model::kMcFormBinary), 0);
+    term->output.clear();
+    std::string keys = existing_file("plot") + go(1, 8);
+    if (c.asked) keys += "\r";  // log. scale
+    keys += std::string(kTake) + kTake;  // no energy plot, no hardcopy
+    keys += go(8, 15);
+    run(keys);
+    EXPECT_EQ(shown("Scale for the field intensity (log./linear) ?"), c.asked);
+    EXPECT_TRUE(shown(" Draw energy int(HdB) ( Yes/No ) ? "));
+    std::filesystem::remove("plot.MC");
+  }
+}
+
+// SAVE of a family by angle offers the average: a linear family of mu_r 1000 and 500 becomes
+// one soft-iron curve of 21 points from 0 to 2.0 T with H = 0.0015 B / mu0, saved under a name
+// of its own.
+TEST_F(CurveItems, TheAverageOfAFamilyThroughTheMenu) {
+  model::McCurveData& d = store();
+  d = model::McCurveData{};
+  d.mcrtyp = model::kCurveSoftIronAngle;
+  d.mc_layout = 1;
+  d.mc_ncurv = 2;
+  d.mc_fillf = 1.0f;
+  const double mur[] = {1000.0, 500.0};
+  for (std::size_t c = 0; c < 2; ++c) {
+    d.mc_npts[c] = 21;
+    d.mc_par[c] = 45.0f * static_cast<float>(c);
+    for (std::size_t i = 0; i < 21; ++i) {
+      const double bb = 0.1 * static_cast<double>(i);
+      d.mc_b[c][i] = static_cast<float>(bb);
+      d.mc_h[c][i] = static_cast<float>(bb / (kMu0 * mur[c]));
+    }
+  }
+  ASSERT_EQ(model::test::save_curve_file("family.MC", model::kMcFormBinary), 0);
+  std::string keys = existing_file("family") + go(1, 13);
+  keys += kOther;                       // the family: overwritten
+  keys += kOther;                       // the average: Yes
+  keys += std::string(kTake) + "\raverage\r\r";  // saved: directory, name, title
+  keys += go(13, 15);
+  run(keys);
+  EXPECT_TRUE(shown("Make average B(H)-CURVE ? ( No/Yes )"));
+  // A family by angle is soft iron: no remanence read from its angles, no loss fields on its
+  // mask.
+  EXPECT_FALSE(shown("Remanence above 2.5 T"));
+  EXPECT_FALSE(shown("Illegal fieldname"));
+  store() = model::McCurveData{};
+  ASSERT_EQ(model::test::load_curve_file("average.MC", model::kMcFormBinary), 0);
+  EXPECT_EQ(store().mc_ncurv, 1);
+  EXPECT_EQ(store().mcrtyp, model::kCurveSoftIron);
+  EXPECT_GE(store().mc_npts[0], 21);
+  for (int k = 2; k <= 21; ++k) {
+    const double bb = 0.1 * (k - 1);
+    EXPECT_NEAR(B(1, k), bb, 1e-6) << k;
+    EXPECT_NEAR(H(1, k), 0.0015 * bb / kMu0, 0.01 * 0.0015 * bb / kMu0) << k;
+  }
 }
 
 TEST(CurveRecalcLegend, PerCentInThreePlacesAndTheOldFillFactorInBlue) {

@@ -484,6 +484,20 @@ TEST_F(CurveItems, ChangeProposesPointTwoOnSoftIron) {
   EXPECT_EQ(H(1, 3), 400.0f);
 }
 
+// CHANGE with the polarisation: BI shows J = B - mu0 H of the point and the J typed is stored
+// as B = J + mu0 H.
+TEST_F(CurveItems, ChangeWithThePolarisationStoresTheInduction) {
+  soft_file("iron.MC", kSoft);
+  std::string keys = existing_file("iron");
+  keys += go(1, 3) + kOther + "\r" + pair(120, 0.4);  // Pol J, point 2
+  keys += go(3, 15) + kOther;
+  run(keys);
+  EXPECT_EQ(H(1, 2), 120.0f);
+  EXPECT_NEAR(B(1, 2), 0.4 + kMu0 * 120.0, 1e-6);
+  // The point shown before the change was J of the file's point 2: 0.5 - mu0 100.
+  EXPECT_TRUE(shown("0.4999")) << "J of the stored point";
+}
+
 TEST_F(CurveItems, ListsAndPlotsWantACurve) {
   run(new_file("empty", 0) + go(1, 7) + kTake + go(2, 8) + kTake + go(2, 11) + kTake + go(2, 15));
   EXPECT_TRUE(shown("Curve does not exist!!"));

@@ -498,6 +498,44 @@ TEST_F(CurveItems, ChangeWithThePolarisationStoresTheInduction) {
   EXPECT_TRUE(shown("0.4999")) << "J of the stored point";
 }
 
+// DRWDNU fits the loss coefficients to a loss-curve file: the eddy-current law comes from the
+// fit, the hysteresis coefficient and its exponent become 0, fo and Bo are the file's.
+TEST_F(CurveItems, TheLossCoefficientsFittedLeaveNoHysteresis) {
+  model::McCurveData& d = store();
+  d = model::McCurveData{};
+  d.mcrtyp = model::kCurveSoftIron;
+  d.mc_ncurv = 1;
+  d.mc_fillf = 1.0f;
+  d.mc_ch = 4.0f;
+  d.mc_hyst_fcoef = 1.0f;
+  for (std::size_t i = 0; i < kSoft.size(); ++i) {
+    d.mc_h[0][i] = kSoft[i].first;
+    d.mc_b[0][i] = kSoft[i].second;
+  }
+  d.mc_npts[0] = static_cast<int>(kSoft.size());
+  ASSERT_EQ(model::test::save_curve_file("iron.MC", model::kMcFormBinary), 0);
+  std::string law = "exact law\n60 1.2\n3 4\n50 100 400\n";
+  for (float b : {0.5f, 1.0f, 1.5f, 1.8f}) {
+    law += std::to_string(b);
+    for (float f : {50.0f, 100.0f, 400.0f})
+      law += " " + std::to_string(2.0 * std::pow(f / 60.0, 1.5) * std::pow(b / 1.2, 2.0));
+    law += "\n";
+  }
+  quelm::test::write_file("law.vbf", law);
+  std::string keys = existing_file("iron") + go(1, 11);
+  keys += kTake;                                                  // Ind B
+  keys += std::string(kDown) + kDown + "\r" + "\r\r" + "law\r";  // the file selection
+  keys += go(11, 15);                                             // RETURN
+  run(keys);
+  EXPECT_EQ(d.mc_ch, 0.0f);
+  EXPECT_EQ(d.mc_hyst_fcoef, 0.0f);
+  EXPECT_NEAR(d.mc_cw, 2.0f, 1e-3);
+  EXPECT_NEAR(d.mc_eddy_fcoef, 1.5f, 1e-3);
+  EXPECT_NEAR(d.mc_ind_coef, 2.0f, 1e-3);
+  EXPECT_FLOAT_EQ(d.mc_base_freq, 60.0f);
+  EXPECT_FLOAT_EQ(d.mc_base_ind, 1.2f);
+}
+
 TEST_F(CurveItems, ListsAndPlotsWantACurve) {
   run(new_file("empty", 0) + go(1, 7) + kTake + go(2, 8) + kTake + go(2, 11) + kTake + go(2, 15));
   EXPECT_TRUE(shown("Curve does not exist!!"));

@@ -30,6 +30,7 @@
 #include "store/modelfile/param_file.h"
 #include "ui/files/file_select_menus.h"
 #include "ui/turbo/sm_data_menus.h"
+#include "ui/turbo/sm_rotor_slot_menu.h"
 
 namespace quelm::ui {
 
@@ -101,14 +102,20 @@ void data_menu(Visit& v, int item) {
       int ok = 0;
       model::inputf(ok);
       model::sm_init_run_values();
-      not_available("sm_menu_rota");
-      return;
+      sm_menu_rota(changed);
+      break;
     }
     case kRotorSlots: {
       int ok = 0;
       model::inputf(ok);
-      not_available("sm_menu_rneu2");
-      return;
+      bool replaced = false;
+      sm_menu_rneu2(changed, &replaced);
+      // A drawing replaced the model in the database: it has to be built again before a run.
+      if (replaced) {
+        changed = 1;
+        v.data_ready = false;
+      }
+      break;
     }
     case kStator: {
       int ok = 0;
@@ -128,7 +135,7 @@ void data_menu(Visit& v, int item) {
   }
   if (v.model_present && changed != 0) {
     v.message = line(kGeometryChanged);
-    if (item != kGeneral) put_message(0, v.message);
+    if (item != kGeneral && item != kRotorSlots) put_message(0, v.message);
   }
   if (changed != 0) v.rebuild_needed = true;
 }

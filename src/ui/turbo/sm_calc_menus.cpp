@@ -1,5 +1,6 @@
 #include "ui/turbo/sm_calc_menus.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -94,8 +95,8 @@ void sm_menu_berechnung(int& position) {
   int item = 1;
   sm_result_page(calc::kSmPageLoad2);
   int page = calc::kSmPageNothing;
+  // Every result page shows SM_BERE2 again with its results area.
   for (;;) {
-    msk::open_mask("SM_BERE2", 0);
     choose(8, kItems, item);
     page = calc::kSmPageNothing;
     switch (item) {

@@ -181,7 +181,6 @@ void sm_plot_noload(int n, std::span<const float> y, std::span<const float> x) {
   plot.first = 1;
   plot.last = n;
   // The magnetizing current of the run: the excitation or the stator current.
-  plot.x_title = blank_pad("Current [A]", 24);
   const std::string title = blank_pad("Voltage (I) [pu]", 24), x_title = blank_pad("Current [A]", 24);
   plot.x_title = x_title;
   plot.plot_title = title;
@@ -245,8 +244,8 @@ void sm_menu_ausw(int position) {
   model::SmModelCommon& r = sm();
   msk::open_mask("SM_AUSW", 0);
   int item = 1;
+  // Every result page shows SM_AUSW again with its results area.
   for (;;) {
-    msk::open_mask("SM_AUSW", 0);
     choose(8, "aus1  aus2  aus3  aus4  aus5  aus6  aus7  aus8  ", item);
     sm_result_page(0);
     switch (item) {

@@ -1,5 +1,6 @@
 #include "ui/turbo/sm_result_pages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>

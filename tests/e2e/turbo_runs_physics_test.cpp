@@ -6,6 +6,7 @@
 // of the transient and subtransient reactances. Each case builds its model (some seconds).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/turbo/sm_characteristics.h"
+#include "calc/turbo/sm_load_calc.h"
 #include "calc/turbo/sm_run_steps.h"
 #include "calc/turbo/sm_slot_step_runs.h"
 #include "calc/turbo/sm_syn_reactance.h"
@@ -167,6 +169,20 @@ TEST_F(TurboRunsPhysics, SubtransientBelowTransientBelowSynchronous) {
   EXPECT_LT(r.x_subtr_d_unsat, r.x_trans_d_unsat);
   EXPECT_LT(r.x_trans_d_unsat, xd);
   EXPECT_EQ(r.trar_kind, 3);
+  // A transient run over one slot step: the header and one record.
+  ASSERT_EQ(sm_menu_dreh_trans(3, 3), 0);
+  const std::string file = quelm::test::read_file(scratch.file("verl_tra.out"));
+  EXPECT_EQ(file.substr(0, file.find('\n')), " Nut,Strangstrom,Stromlage,innere Sp.,Flusslage,Erregerstrom");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2);
+  EXPECT_EQ(file.substr(file.find('\n') + 1, 12), "           3");
+  // The load iteration without a stator voltage: no current, one solution, no steps.
+  r.stator_voltage_run = 0.0f;
+  r.load_iterations = 5;
+  r.stator_current = 100.0f;
+  sm_load_option2(0);
+  EXPECT_EQ(r.stator_current, 0.0f);
+  EXPECT_EQ(r.load_iterations, 5);
+  EXPECT_TRUE(r.load_values_set);
 }
 
 }  // namespace

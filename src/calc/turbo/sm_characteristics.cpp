@@ -108,7 +108,7 @@ void put_curve_menu(int kind, int item, const SmCurveSettings& v) {
     sm_prot_record(" ");
     sm_prot_record(label("Kurzschluss Magnetisierung durch"), blank_pad("Erregerstrom DC", 23));
     sm_prot_record(label("Nennwert des"), blank_pad("Leerlauf-Erregerstromes", 23));
-    sm_prot_record(label("Anzahl zu berechnende Punkte der Kurzschlusskurve"), steps);
+    sm_prot_record(label("Anzahl zu berechnende Punkte Kurzschlusskurve"), steps);
   }
   sm_prot_record(label("Anfangswert des Stromes bezogen auf Nennwert"), v.reals[1]);
   sm_prot_record(label("Endwert des Stromes bezogen auf Nennwert"), v.reals[2]);

@@ -33,7 +33,7 @@
 #include "model/draw/grx_file.h"
 #include "model/templates/template_state.h"
 #include "msk/mask_fixture.h"
-#include "stage_menu_log.h"
+#include "stage_menu_model.h"
 #include "store/modelfile/model_file.h"
 
 namespace quelm::ui {
@@ -42,25 +42,14 @@ namespace {
 
 enum Item { kEllipse = 1, kTranslate, kRotate, kScale, kMirror, kUndo, kStator, kRotor, kQuit, kSave };
 
-class TransfMenu : public quelm::test::MaskScreen {
+class TransfMenu : public test::StageMenuScreen {
  protected:
   void SetUp() override {
-    start("MFTRAXY");
-    dir.enter();
-    app::install_app_view_hooks();
-    test::open_tmp_unit(dir);
-    grf::g_close_library();
-    model::open_grx_file(dir.file("plates.I7"));
-    control().coord_system = kCoordCartesian;
-    control().problem_type = kProblemMagnetostatic;
+    begin("MFTRAXY", "plates.I7");
     control().ndchn_with_nodes = 1;
     state().model.teeth_feet->count = 0;
     build();
-    model::set_window_ndchn(1);
-    int unit = 0;
-    io::file_open(dir.file("model.I7"), io::kFormBinary, io::kModeNew, unit);
-    state().io.file_units->model_unit = unit;
-    ASSERT_EQ(store::save_wrkbuf(), 0);
+    save_model();
   }
   virtual void build() {
     const int se = calc::test::add_mech_se({});
@@ -72,10 +61,6 @@ class TransfMenu : public quelm::test::MaskScreen {
     model::test::add_chain(grid.key(4, 2), grid.key(2, 2));
     model::test::add_chain(grid.key(2, 2), grid.key(0, 2));
     model::test::add_chain(grid.key(0, 2), grid.key(0, 0));
-  }
-  void TearDown() override {
-    model::close_graphics();
-    grf::install_view_hooks(nullptr);
   }
   model::NodFields node(int key) {
     model::NodFields f;
@@ -122,7 +107,6 @@ class TransfMenu : public quelm::test::MaskScreen {
     EXPECT_EQ(status, 0) << copies;
   }
 
-  quelm::test::ScratchDir dir;
   calc::test::GridMesh grid;
 };
 

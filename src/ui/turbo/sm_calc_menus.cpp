@@ -33,18 +33,7 @@ namespace {
 
 using model::sm;
 
-constexpr int kMenuAttr = 5;
-constexpr int kMenuWidth = 20;
 constexpr int kErrorAttr = 13;
-
-// A menu of the mask on the screen; returns the chosen item (`item` in: the one highlighted).
-int choose(int n, std::string_view names, int& item) {
-  std::vector<int> table;
-  msk::mskmenu_display(n, names, table);
-  int term = 0;
-  msk::mskmenu(n, names, table, kMenuWidth, kMenuAttr, item, term);
-  return item;
-}
 
 // Edits the fields `names` of the table as one group.
 void edit_group(int n, std::string_view names, msk::FormValues& t) {
@@ -97,7 +86,7 @@ void sm_menu_berechnung(int& position) {
   int page = calc::kSmPageNothing;
   // Every result page shows SM_BERE2 again with its results area.
   for (;;) {
-    choose(8, kItems, item);
+    sm_menu_choice(8, kItems, item);
     page = calc::kSmPageNothing;
     switch (item) {
       case 1: case 2: case 3:
@@ -130,7 +119,7 @@ void sm_menu_last(int& page, int position) {
   msk::open_mask("SM_LASTA", 0);
   const std::string value_names = names("laein", 1, 5);
   int option = 2;
-  choose(2, "laaw1 laaw2 ", option);
+  sm_menu_choice(2, "laaw1 laaw2 ", option);
   if (option != 1) option = 2;
   calc::SmLoadLabels labels;
   calc::SmLoadValues values{};
@@ -150,7 +139,7 @@ void sm_menu_last(int& page, int position) {
       int term = 0, status = 0;
       msk::mskreal("laein" + std::to_string(k), msk::kEditShow, values[static_cast<std::size_t>(k - 1)], 0, term, status);
     }
-    choose(5, "lamen1lamen2lamen3lamen4lamen5", item);
+    sm_menu_choice(5, "lamen1lamen2lamen3lamen4lamen5", item);
     if (item == 1) {
       msk::FormValues t = sm_form_table(5, 1);
       for (int k = 0; k < 5; ++k) t.reals[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)];
@@ -218,7 +207,7 @@ void sm_menu_synrea(int& page, int stepwise) {
   const std::vector<std::string> steps = {"", " next step", " stop, evaluate"};
   int item = 1;
   for (bool done = false; !done;) {
-    choose(5, "laaw1 laaw2 laaw3 laaw4 laaw5 ", item);
+    sm_menu_choice(5, "laaw1 laaw2 laaw3 laaw4 laaw5 ", item);
     // Stepwise the solutions build on each other: nothing is put back.
     if (stepwise == 0) store::rest_wrkbuf_tmp();
     switch (item) {
@@ -311,7 +300,7 @@ void sm_menu_trar(int& page) {
   int item = 1;
   show_all(calc::sm_get_transdaten());
   for (;;) {
-    choose(3, "trrm1 trrm2 trrm3 ", item);
+    sm_menu_choice(3, "trrm1 trrm2 trrm3 ", item);
     if (item == 1) {
       calc::SmTrarValues v = calc::sm_get_transdaten();
       v.kind = edit_choice("sub1", v.kind, texts(r.trar_kind_texts), 55);

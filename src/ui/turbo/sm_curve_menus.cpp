@@ -40,18 +40,8 @@ namespace {
 
 using model::sm;
 
-constexpr int kMenuAttr = 5;
-constexpr int kMenuWidth = 20;
 constexpr int kErrorAttr = 13;
 constexpr int kFluxLines = 30;
-
-int choose(int n, std::string_view names, int& item) {
-  std::vector<int> table;
-  msk::mskmenu_display(n, names, table);
-  int term = 0;
-  msk::mskmenu(n, names, table, kMenuWidth, kMenuAttr, item, term);
-  return item;
-}
 
 msk::FormValues table_of(const calc::SmCurveSettings& v) {
   msk::FormValues t = sm_form_table(5, 1);
@@ -90,7 +80,7 @@ void curve_menu(int kind, int& item, int position) {
     std::vector<int> table;
     msk::mskmenu_display(5, fields, table);
     msk::mskanz(5, fields, table, 0, t, status);
-    choose(4, items, item);
+    sm_menu_choice(4, items, item);
     if (item == 1) {
       msk::mskmut(5, fields, table, 0, 0, t, term);
       item = 4;
@@ -218,7 +208,7 @@ void sm_menu_llks(int position) {
   rosta(r.llks_setting, false);
   int item = 1;
   for (;;) {
-    choose(3, "lkm1  lkm2  lkm3  ", item);
+    sm_menu_choice(3, "lkm1  lkm2  lkm3  ", item);
     int sub = 1;
     if (item == 1) {
       r.ll_magnetization = rosta(r.llks_setting, true);
@@ -246,7 +236,7 @@ void sm_menu_ausw(int position) {
   int item = 1;
   // Every result page shows SM_AUSW again with its results area.
   for (;;) {
-    choose(8, "aus1  aus2  aus3  aus4  aus5  aus6  aus7  aus8  ", item);
+    sm_menu_choice(8, "aus1  aus2  aus3  aus4  aus5  aus6  aus7  aus8  ", item);
     sm_result_page(0);
     switch (item) {
       case 1:

@@ -459,6 +459,15 @@ void sm_menu_statn(int& changed) {
                 changed);
 }
 
+int sm_menu_choice(int n, std::string_view names, int& item) {
+  constexpr int kChoiceWidth = 20;
+  std::vector<int> table;
+  msk::mskmenu_display(n, names, table);
+  int term = 0;
+  msk::mskmenu(n, names, table, kChoiceWidth, sm_data_menus::kMenuAttr, item, term);
+  return item;
+}
+
 void sm_menu_eleda(int& changed) {
   using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   run_data_menu({"SM_ELEDA", kEledaEntries,

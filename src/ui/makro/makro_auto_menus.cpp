@@ -197,8 +197,8 @@ struct MenuMask {
   int items, undo, ret;
 };
 constexpr MenuMask kRotorMask{"MFCADPRR", 17, 16, 17};
-constexpr MenuMask kMagnetMask{"MFCADPMM", 20, 19, 20};
-constexpr MenuMask kStatorMask{"MFCADPAS", 18, 17, 18};
+constexpr MenuMask kMagnetMask{"MFCADPMM", 21, 20, 21};
+constexpr MenuMask kStatorMask{"MFCADPAS", 19, 18, 19};
 constexpr int kItemWidth = 36;
 constexpr int kItemAttr = 5;
 

@@ -15,6 +15,10 @@ void sm_menu_stata(int& changed);
 void sm_menu_statn(int& changed);
 void sm_menu_eleda(int& changed);
 
+// A form table of n entries with texts of `length` characters, cleared (the value table of a
+// turbogenerator mask).
+msk::FormValues sm_form_table(int n, int length);
+
 // The tables of the menus (entry k at index k - 1; choice and integer fields in `ints`).
 // Fill: record to table. Check: the table's error code, its message in `sm_message_line`.
 // Store: every entry in table order through the change log into the record.

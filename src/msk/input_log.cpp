@@ -10,6 +10,7 @@
 #include "io/units/unit_table.h"
 #include "msk/file_box.h"
 #include "msk/key_input.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/message_line.h"
@@ -436,6 +437,12 @@ void mskopen_rlog_file(std::string_view name) {
   if (n.size() <= 4 || n.substr(n.size() - 4) != ".MLO") return;
   log_ms().log_name = blank_pad(n, kLogNameLength);
   start_playback(n);
+}
+
+bool msk_answered() {
+  const MskState& s = log_ms();
+  // Only the command line names a log in a quiet run (Ctrl-P needs the keyboard).
+  return s.run_mode == kRunInteractive || !trimmed(s.log_name).empty();
 }
 
 void mskclose_wlog() {

@@ -9,6 +9,7 @@
 #include "base/text_helpers.h"
 #include "base/file_names.h"
 #include "msk/field_editors.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/message_line.h"
@@ -134,7 +135,7 @@ void ask_choice(std::string_view question, std::string_view buttons, int width, 
   const int count = width > 0 ? static_cast<int>(buttons.size()) / width : 0;
   if (count < 1) return;
   if (answer < 1 || answer > count) answer = 1;
-  if (msk_get_mode() != kRunInteractive || state().msk.masks->init_pending) return;
+  if (!msk_answered() || state().msk.masks->init_pending) return;
   ask_on_question_line(question, "YNCAOK", buttons, width, answer, "");
 }
 
@@ -159,13 +160,22 @@ void ScreenMessages::write_mess_local(std::string_view text) {
 }
 
 bool ScreenMessages::unattended_run() {
+  return !msk_answered() || state().msk.masks->init_pending;
+}
+
+namespace {
+
+// Whether there is no screen to write on: a quiet run, or the mask library not started.
+bool no_screen() {
   const MskState& s = *state().msk.masks;
   return s.run_mode != kRunInteractive || s.init_pending;
 }
 
+}  // namespace
+
 void ScreenMessages::write_mess_at(int row, int column, int attribute,
                                    std::string_view text) {
-  if (unattended_run()) {
+  if (no_screen()) {
     // No screen to write on (a quiet run, or the mask library not started): a text goes to
     // standard error like the message line, so that it is not lost.
     if (attribute >= 0 && !trimmed(text).empty()) {
@@ -186,7 +196,7 @@ void ScreenMessages::write_mess_at(int row, int column, int attribute,
 
 void ScreenMessages::write_mess_row(std::string_view text) {
   const std::string_view message = first_chars(trimmed(text), kMessageLength);
-  if (unattended_run()) {
+  if (no_screen()) {
     write_mess_at(kMessageRow, 1, 0, message);
     return;
   }
@@ -195,7 +205,7 @@ void ScreenMessages::write_mess_row(std::string_view text) {
 }
 
 void ScreenMessages::choice_dialog(std::string_view question, int set, int& answer) {
-  if (msk_get_mode() != kRunInteractive) {
+  if (!msk_answered()) {
     answer = 1;
     return;
   }

@@ -1,5 +1,6 @@
 #include "msk/mask_library.h"
 
+#include <memory>
 #include <vector>
 
 #include "base/startup_state.h"
@@ -7,6 +8,7 @@
 #include "base/text_helpers.h"
 #include "cmsk/mask_reader.h"
 #include "grf/gd_device.h"
+#include "grf/window/gd_window.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"
 #include "msk/input_log.h"
@@ -33,6 +35,16 @@ std::string up_to_blank(std::string_view text) { return std::string(text.substr(
 std::size_t options_end(const std::vector<std::string>& args) {
   const std::size_t script = script_arg_index(args);
   return script > 0 ? script : args.size();
+}
+
+// Whether the program's arguments name an input log to be played back (a name ending in
+// ".MLO", as `mskopen_rlog_file` takes it).
+bool log_named(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < options_end(args); ++i) {
+    const std::string name = up_to_blank(std::string_view(args[i]).substr(0, kArgLength));
+    if (!name.empty() && name[0] != '-' && name.size() > 4 && name.ends_with(".MLO")) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -117,7 +129,14 @@ void msk_options() {
     std::string arg = args[i].substr(0, kArgLength);
     if (arg.empty() || arg[0] != '-') continue;
     char option = arg.size() > 1 ? arg[1] : ' ';
-    if (option == 'b') {
+    if (option == 'b' && log_named(args)) {
+      // A batch run that plays a log back answers from it as the console does; the pictures
+      // are drawn as at a console without a display, into the window's canvas alone (no
+      // window is shown), so that its hardcopies are those of the console's playback.
+      msk_quiet_on();
+      grf::gd_install(std::make_unique<grf::GdWindow>(grf::GdWindow::Options{}));
+      s.run_mode = kRunQuietConsole;
+    } else if (option == 'b') {
       msk_quiet_on();
       grf::gd_disable();
       s.run_mode = kRunBatch;

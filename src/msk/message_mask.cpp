@@ -10,6 +10,7 @@
 #include "base/text_helpers.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/msk_state.h"
 
@@ -83,7 +84,7 @@ void mess_mask(std::string_view question, int n_choices, std::string_view labels
   if (answer < 1 || answer > n_choices) answer = 1;
   if (control().batch_mode != 0) return;
   const MskState& s = *state().msk.masks;
-  if (s.run_mode == kRunInteractive && !s.init_pending) {
+  if (msk_answered() && !s.init_pending) {
     mm::show_panel(question, n_choices, labels, answer);
     return;
   }

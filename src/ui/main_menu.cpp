@@ -10,6 +10,7 @@
 #include "io/files/file_units.h"
 #include "ui/files/text_field_editors.h"
 #include "msk/field_editors.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/menus.h"
 
@@ -43,7 +44,7 @@ std::string main_menu_mask(int problem_type) {
 
 void fem_menu(int& item, int show_name, int load) {
   const int problem_type = state().base.control->problem_type;
-  if (msk::msk_get_mode() != msk::kRunInteractive) return;
+  if (!msk::msk_answered()) return;
   if (load == 1) {
     msk::open_mask(main_menu_mask(problem_type), 0);
     if (show_name != 0) {

@@ -1,6 +1,6 @@
 // examples/curve_menu.MLO played back: a new model, MAGCRV, a new curve file with the points of
 // examples/M330.MC typed in, SAVE, RETURN, EXIT. The C-core example on that file gives the gap
-// induction it gives on M330.MC.
+// induction it gives on M330.MC; a batch run (-b) of the log writes the same curve file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,6 +32,20 @@ TEST(CurveMenuLog, TheTypedCurveGivesTheGapInductionOfTheFile) {
   const double b_file = printed(file.log, "Gap flux density"), b_typed = printed(typed.log, "Gap flux density");
   ASSERT_TRUE(std::isfinite(b_file));
   EXPECT_NEAR(b_typed, b_file, 0.001 * b_file);
+}
+
+TEST(CurveMenuLog, ABatchRunWritesTheSameCurveFile) {
+  ScratchDir console_dir, batch_dir;
+  for (ScratchDir* dir : {&console_dir, &batch_dir})
+    write_file(dir->file("curve_menu.MLO"), read_file(kExamples + "curve_menu.MLO"));
+  const RunResult console = run_quelm({"curve_menu.MLO"}, console_dir.path().string(), "");
+  ASSERT_EQ(console.status, 0) << console.err;
+  const RunResult batch = run_quelm({"-b", "curve_menu.MLO"}, batch_dir.path().string(), "");
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(batch.err.find("Error on line"), std::string::npos) << batch.err;
+  ASSERT_TRUE(std::filesystem::exists(batch_dir.file("M330.MC")));
+  EXPECT_TRUE(read_file(batch_dir.file("M330.MC")) == read_file(console_dir.file("M330.MC")));
+  EXPECT_TRUE(std::filesystem::exists(batch_dir.file("coremodel.I7")));
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // window on an X display: the C-core model opened from the file box, GRAFIC from the main menu,
 // the co-system box (element factor 0.8) and the input device, Draw Mesh, Clear Display with a
 // series of three picks ended by the right button, a hardcopy as SVG, RETURN and EXIT without
-// saving. Played without a display (the window's canvas alone) and on a virtual X display
-// (Xvfb, the X11 window) it gives the same SVG file. The second run is skipped without Xvfb.
+// saving. Played without a display (the window's canvas alone), on a virtual X display (Xvfb,
+// the X11 window) and by a batch run (-b) it gives the same SVG file. The X run is skipped
+// without Xvfb.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -114,11 +115,15 @@ void copy_model(ScratchDir& from, ScratchDir& to) {
     std::filesystem::copy_file(from.file(name), to.file(name));
 }
 
-// The log played back in the folder of the model; the SVG hardcopy it wrote.
-std::string played_hardcopy(ScratchDir& dir, const std::string& display) {
+// The log played back in the folder of the model (with `options` before its name); the SVG
+// hardcopy it wrote.
+std::string played_hardcopy(ScratchDir& dir, const std::string& display,
+                            const std::vector<std::string>& options = {}) {
   write_file(dir.file("graphics_menu.MLO"), read_file(kExamples + "graphics_menu.MLO"));
   const DisplayVariable variable(display);
-  const RunResult played = run_quelm({"graphics_menu.MLO"}, dir.path().string(), "");
+  std::vector<std::string> args = options;
+  args.push_back("graphics_menu.MLO");
+  const RunResult played = run_quelm(args, dir.path().string(), "");
   EXPECT_EQ(played.status, 0) << played.err;
   EXPECT_EQ(played.out.find("Error on line"), std::string::npos);
   EXPECT_EQ(played.out.find("Terminal input closed"), std::string::npos) << "the log answers to the end";
@@ -150,6 +155,33 @@ TEST(GraphicsMenuLog, OnAnXDisplayTheReplayGivesTheSameHardcopy) {
   const std::string on_x = played_hardcopy(x_dir, screen.name());
   ASSERT_FALSE(canvas.empty());
   EXPECT_EQ(on_x, canvas);
+}
+
+TEST(GraphicsMenuLog, ABatchRunReplaysTheLogToTheSameHardcopy) {
+  ScratchDir console_dir, batch_dir;
+  make_model(console_dir);
+  copy_model(console_dir, batch_dir);
+  const std::string model = read_file(batch_dir.file("c_core.I7"));
+  const std::string console = played_hardcopy(console_dir, "");
+  const std::string batch = played_hardcopy(batch_dir, "", {"-b"});
+  ASSERT_FALSE(console.empty());
+  EXPECT_EQ(batch, console);
+  EXPECT_FALSE(std::filesystem::exists(batch_dir.file("c_core_0002.svg"))) << "one hardcopy";
+  EXPECT_TRUE(read_file(batch_dir.file("c_core.I7")) == model);
+}
+
+// A batch run whose log ends before the session does (here after the hardcopy, before EXIT)
+// does not wait at the next menu: it ends with the error of a question nobody answers.
+TEST(GraphicsMenuLog, ABatchRunEndsWithAnErrorWhereTheLogRunsOut) {
+  ScratchDir dir;
+  make_model(dir);
+  std::string log = read_file(kExamples + "graphics_menu.MLO");
+  log = log.substr(0, log.find("  MENUE: 20 <RETURN>"));
+  write_file(dir.file("short.MLO"), log);
+  const RunResult played = run_quelm({"-b", "short.MLO"}, dir.path().string(), "");
+  EXPECT_NE(played.status, 0);
+  EXPECT_NE(played.err.find("unexpected terminal input in quiet mode"), std::string::npos) << played.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("c_core_0001.svg"))) << "the answered part ran";
 }
 
 }  // namespace

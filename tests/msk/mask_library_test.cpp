@@ -28,7 +28,11 @@ TEST(MskOptions, RunModeComesFromTheFirstTwoCharacters) {
     std::initializer_list<const char*> args;
     int mode;
   } cases[] = {{{}, kRunInteractive}, {{"-b"}, kRunBatch}, {{"-g"}, kRunQuietConsole},
-               {{"-batch"}, kRunBatch}, {{"x.MLO", "-b"}, kRunBatch}, {{"run.qsl"}, kRunInteractive}};
+               {{"-batch"}, kRunBatch}, {{"run.qsl"}, kRunInteractive},
+               // A batch run that plays a log back draws into the window's canvas (no window)
+               // as the console's playback does; a name that is no log leaves it a batch run.
+               {{"x.MLO", "-b"}, kRunQuietConsole}, {{"-b", "x.MLOG"}, kRunBatch},
+               {{"-b", "run.qsl", "x.MLO"}, kRunBatch}};
   for (const Case& c : cases) {
     reset_state();
     set_args(c.args);

@@ -11,6 +11,7 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/msk_state.h"
 
@@ -116,7 +117,7 @@ int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string
   if (path.empty()) {
     // A user at the screen may choose a file; a script or a quiet run has no one to ask.
     int open_mode = 1, cancel = 1;
-    const bool attended = state().msk.masks->run_mode == msk::kRunInteractive && !script_running();
+    const bool attended = msk::msk_answered() && !script_running();
     if (attended) ui::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, 0, cancel);
     if (cancel != 0 || trimmed(path).empty()) {
       if (attended) show_help();

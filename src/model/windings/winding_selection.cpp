@@ -16,6 +16,7 @@
 #include "model/db/db_superelements.h"
 #include "model/regions/se_label_points.h"
 #include "model/windings/winding_tables.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/se_drawing.h"
@@ -174,7 +175,7 @@ void select_windings(int& machine_type, int ask, int draw) {
   const ControlState& ctl = control();
 
   int answer = 2;
-  if (ask != 0 && ctl.batch_mode == 0 && msk::msk_get_mode() == msk::kRunInteractive) {
+  if (ask != 0 && ctl.batch_mode == 0 && msk::msk_answered()) {
     choice_dialog(" Select all windings for poc or cmm-file generation ?", 2, answer);
     if (answer == 1) sw.num_sel_wdgs = 0;
   }

@@ -28,6 +28,7 @@
 #include "model/draw/grx_file.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "grf/view_state.h"
 
@@ -261,8 +262,9 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   io::file_check_overwrite(1, base, "I7A", "I7", io::kKindModel, 1, path, status);
   out_dir = kept_out_dir;
   // No or Cancel to the overwrite question: the file there stays, nothing is created. A run
-  // without a console, where nobody answers, creates the model; the old file is kept as backup.
-  if (status != io::kOverwriteWrite && msk::msk_get_mode() == msk::kRunInteractive) return;
+  // without a console, where nobody answers (no log played back), creates the model; the old
+  // file is kept as backup.
+  if (status != io::kOverwriteWrite && msk::msk_answered()) return;
   // The lock first: the protocol file of a model that another program holds stays as it is.
   std::string held;
   if (!io::lock_model_file(path, held)) {

@@ -24,6 +24,7 @@
 #include "model/windings/winding_branches.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/menus.h"
 #include "ui/files/init_file.h"
@@ -370,7 +371,7 @@ class Menu {
 }  // namespace smx_menu
 
 void synchro_mtx() {
-  if (msk::msk_get_mode() != msk::kRunInteractive) return;
+  if (!msk::msk_answered()) return;
   smx_menu::Menu menu;
   menu.run();
 }

@@ -13,6 +13,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/menus.h"
 #include "ui/pick_entity.h"
@@ -313,7 +314,7 @@ void smx_edit_sequence(int deftype, int area, int max_count, int nsslot,
                        std::vector<calc::SmxSeqEntry>& seq, int& changed) {
   using namespace smx_sequence_editor;
   changed = 0;
-  if (msk::msk_get_mode() != msk::kRunInteractive) return;
+  if (!msk::msk_answered()) return;
   msk::open_mask("MFSWIND", 0);
   int term = 0, st = 0;
   int type = deftype, area_choice = area;

@@ -24,6 +24,7 @@
 #include "model/turbo/sm_model_key_list.h"
 #include "msk/field_editors.h"
 #include "msk/forms.h"
+#include "msk/log_answers.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
@@ -153,7 +154,7 @@ void flux_lines() {
 void ask_hardcopy_views(std::string_view question) {
   model::save_rest_views(0);
   int answer = kAnswerNo;
-  if (msk::msk_get_mode() == msk::kRunInteractive) choice_dialog(question, kChoiceNoYes, answer);
+  if (msk::msk_answered()) choice_dialog(question, kChoiceNoYes, answer);
   if (answer == kAnswerYes) hardcopy_menu();
   model::save_rest_views(1);
 }
@@ -189,7 +190,7 @@ void sm_menu_leerlauf(int& item, int position) {
   const model::SmModelCommon& r = sm();
   if (r.ll_plot_points <= 1) return;
   int answer = kAnswerNo;
-  if (msk::msk_get_mode() == msk::kRunInteractive) choice_dialog("Draw noload curve ( No/Yes ) ?", kChoiceNoYes, answer);
+  if (msk::msk_answered()) choice_dialog("Draw noload curve ( No/Yes ) ?", kChoiceNoYes, answer);
   if (answer == kAnswerYes) sm_plot_noload(r.ll_plot_points, r.ll_plot_y, r.ll_plot_x);
 }
 

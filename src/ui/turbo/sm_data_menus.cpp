@@ -16,6 +16,7 @@
 #include "model/turbo/sm_rotor_slot_check.h"
 #include "msk/forms.h"
 #include "msk/mask_front.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/menus.h"
@@ -68,7 +69,7 @@ struct DataMenu {
 // Input (edit and check), QUIT / RETURN (nothing stored) and SAVE / RETURN (stored and the key
 // file written when the check passed).
 void run_data_menu(const DataMenu& d, int& changed) {
-  if (msk::msk_get_mode() != msk::kRunInteractive) return;
+  if (!msk::msk_answered()) return;
   int ok = 0;
   model::inputf(ok);
   msk::FormValues t = d.fill();

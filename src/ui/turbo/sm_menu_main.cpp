@@ -22,6 +22,7 @@
 #include "model/turbo/sm_protocol.h"
 #include "model/turbo/sm_record_reset.h"
 #include "msk/mask_front.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/menus.h"
@@ -203,7 +204,7 @@ void sm_main_menu() {
   v.rebuild_needed = s.rebuild_needed;
   v.message = s.message;
   if (s.model_present && !s.data_ready) v.item = kReturn;
-  if (!script_model && msk::msk_get_mode() == msk::kRunInteractive) run(v);
+  if (!script_model && msk::msk_answered()) run(v);
   model::sm_prot_close();
 }
 

@@ -22,6 +22,7 @@
 #include "msk/field_editors.h"
 #include "msk/forms.h"
 #include "msk/mask_front.h"
+#include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/menus.h"
@@ -237,7 +238,7 @@ void sm_rneu2_store(const SmRotorSlotTables& t, int k, int& changed) {
 
 void sm_menu_rneu2(int& changed, bool* model_replaced) {
   using namespace sm_rotor_slot_menu;  // NOLINT(google-build-using-namespace)
-  if (msk::msk_get_mode() != msk::kRunInteractive) return;
+  if (!msk::msk_answered()) return;
   int ok = 0;
   model::inputf(ok);
   Screen s;

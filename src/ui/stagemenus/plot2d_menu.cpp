@@ -11,6 +11,7 @@
 #include "calc/eval/eval_plot_store.h"
 #include "calc/fieldplot/eval_diagrams.h"
 #include "calc/fieldplot/eval_pictures.h"
+#include "grf/grf_directory.h"
 #include "grf/grf_primitives.h"
 #include "grf/scratch_segment.h"
 #include "grf/view_state.h"
@@ -225,10 +226,10 @@ void ask_plot_number(int& plot_number) {
   open_plot_mask();
   calc::EvalPlotStore& s = calc::eval_plots().store;
   msk::FormValues v;
-  v.ints = {std::max(s.current_slot, 1)};
-  v.reals = {0.0f};
-  v.texts = {std::string()};
-  v.chars = " ";
+  v.ints.assign(1, std::max(s.current_slot, 1));
+  v.reals.assign(1, 0.0f);
+  v.texts.assign(1, std::string());
+  v.chars.assign(1, ' ');
   constexpr std::string_view names = "PLOTNR";
   std::vector<int> table;
   msk::mskmenu_display(1, names, table);

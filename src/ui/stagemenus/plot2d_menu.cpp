@@ -126,11 +126,16 @@ class Menu {
 
  private:
   void enter() {
+    grf::ViewState& v = grf::view();
+    // A new or newly loaded model since the last visit: the store and the titles start afresh.
+    if (v.eval_first_entry != 0) {
+      plots().settings.reset = 1;
+      v.eval_first_entry = 0;
+    }
     plots().settings.cutmod = 1;
     spectrum_.assign(kSpectrumSize, 0.0f);
     harmonics_ = 0;
     plots().store.current_slot = 0;
-    grf::ViewState& v = grf::view();
     v.inset_open = 1;
     saved_background_ = v.background_colour;
     v.background_colour = kWhite;

@@ -196,6 +196,28 @@ TEST_F(Plot2dMenu, SetPlotThenNewPlotOfByComponent) {
   EXPECT_NEAR(smallest, kMiddle, 0.02 * kMiddle);
 }
 
+// After a new model (the view state initialised) the titles of the store start afresh; on a
+// later visit an edited title stays.
+TEST_F(Plot2dMenu, ANewModelResetsTheTitles) {
+  for (const int new_model : {1, 0}) {
+    SCOPED_TRACE(new_model);
+    calc::EvalPlotStore& s = calc::eval_plots().store;
+    s.first_call = 1;  // an earlier visit
+    s.y_titles[6] = "CUSTOM";
+    layout().reset = 0;
+    grf::view().eval_first_entry = new_model;
+    test::StageLog log("MFPLOT");
+    log.menu(kPlot2dReturn);
+    log.play(dir, "reset.MLO");
+    std::vector<float> xs(10), ys(10);
+    int npts = 0, work = 0;
+    fem_eval(xs, ys, npts, work);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(s.y_titles[6].substr(0, 6), new_model != 0 ? "FIELD " : "CUSTOM");
+    EXPECT_EQ(grf::view().eval_first_entry, 0);
+  }
+}
+
 // A line of one point evaluates nothing and the menu goes on; "last" with no earlier line
 // draws nothing either.
 TEST_F(Plot2dMenu, FewerThanTwoPointsDrawNothing) {

@@ -41,25 +41,27 @@ inline constexpr int kQtyPotential = 14;
 // another code).
 std::string_view eval_quantity_label(int code, int problem_type, int coord_system);
 
-// `plot_2d_settings`: the values of the 2-D plot mask.
+// `plot_2d_settings`: the values of the 2-D plot mask, with the program's start values (two
+// small plots of |B| in black, the background sections drawn, four numbers along each axis).
 struct Plot2dSettings {
   bool operator==(const Plot2dSettings&) const = default;
-  std::array<std::int32_t, 2> quantity{1, 1};  // PLQUA1, PLQUA2
+  std::array<std::int32_t, 2> quantity{2, 1};  // PLQUA1, PLQUA2
   std::array<std::int32_t, 2> smoothing{};     // PLAV1, PLAV2: 0 no, 1 equidist, 2 Fourier
   std::array<std::int32_t, 2> period{};        // PERIO1, PERIO2: 0 2 pi, 1 pi
-  std::array<std::int32_t, 2> colour{1, 2};    // PLCOL1, PLCOL2
-  std::int32_t size = 1;                       // PLSIZE: 1 large, 2 small
-  std::int32_t grid = 0;                       // MESTAT
+  std::array<std::int32_t, 2> colour{8, 1};    // PLCOL1, PLCOL2
+  std::int32_t size = 2;                       // PLSIZE: 1 large, 2 small
+  std::int32_t grid = 1;                       // MESTAT: the background sections drawn
   std::int32_t rstat_x = 0, rstat_y = 0;       // RSTATX, RSTATY: 0 computed, 1 the user's
-  std::int32_t runit = 0;                      // RUNIT
-  std::array<float, 6> ranges{};  // XMIN, XMAX, reserved, YMIN, YMAX, YNORM
-  std::int32_t xmesh = 5, ymesh = 5;
+  std::int32_t runit = 0;                      // RUNIT: 0 [mm], 1 [deg]
+  std::array<float, 6> ranges{0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f};  // XMIN, XMAX, reserved,
+                                                                     // YMIN, YMAX, YNORM
+  std::int32_t xmesh = 4, ymesh = 4;
   std::int32_t limit_flag = 0;
   float limit = 0.0f;
   std::array<std::string, 4> texts;  // TITLE1, TITLE2, XHEAD, YHEAD (40 characters)
   std::int32_t cutmod = 1;           // 1 new line, 0 the last line
-  std::int32_t nharm1 = 0, nharm2 = 0;
-  std::int32_t reset = 0;  // the mask's request to empty the store (`init_eval_plots`)
+  std::int32_t nharm1 = 1, nharm2 = 11;
+  std::int32_t reset = 1;  // the mask's request to empty the store (`init_eval_plots`)
 };
 
 // `eval_path`: the traced path, three points per crossed element.
@@ -97,6 +99,7 @@ struct EvalPlotStore {
   std::array<std::int32_t, kPlotSlots + 1> limit_flag{}, draw_limit_flag{};
   std::array<float, kPlotSlots + 1> limit{}, draw_limit{};
   int written = 1;
+  int stage_value = 0;  // the evaluation stage's value, handed in by the 2-D plot menu
   EvalPath eval_path;
   // The diagrams (`init_eval_plots`): the default x-axis title, the y-axis titles and unit
   // texts by code 1..14 (40 characters), the picture state and the model view at entry.

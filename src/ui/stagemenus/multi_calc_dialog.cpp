@@ -157,7 +157,11 @@ struct Dialog {
   bool with_force = true;
   bool density = false;
 
+  bool started = false;
+
   void end() {
+    if (!started) return;
+    started = false;
     for (int& u : path1_units) if (u > 0) io::file_close_keep(u);
     for (int& u : path2_units) if (u > 0) io::file_close_keep(u);
     for (int& u : line_units) if (u > 0) io::file_close_keep(u);
@@ -525,14 +529,15 @@ int density_file_indices(int nsteps, float first, float last, float base, int& f
   return 1;
 }
 
-MultiCalcOutcome fem_multi_calc(float& period) {
-  using namespace multi_dialog_detail;
-  Dialog d;
+namespace multi_dialog_detail {
+
+MultiCalcOutcome dialogue(Dialog& d, float& period) {
   calc::MultiCtrl& m = mc();
   MachineParam& mp = machine();
   period = 0.0f;
   d.saved_orientation = state().grf.hardcopy->orientation;
   d.saved_graphics = model::graphics_on();
+  d.started = true;
   const int graphics_after_entry = grf::view().graphics_on;
   model::calc_model_extents();
 
@@ -561,6 +566,14 @@ MultiCalcOutcome fem_multi_calc(float& period) {
     return d.out;
   };
 
+  // Nobody could fill the pages of a quiet run: its first button ends the dialogue at the
+  // continue question.
+  if (unattended_run()) {
+    m.nsteps = 0;
+    m.source_count = 0;
+    m.num_move_pos = 0;
+    return finish();
+  }
   if (!multi_variation_param(1)) return finish();
 
   // Frequency and period.
@@ -639,6 +652,20 @@ MultiCalcOutcome fem_multi_calc(float& period) {
   d.run();
   if (d.out.end == MultiCalcEnd::kRun) period = mp.move_period;
   return finish();
+}
+
+}  // namespace multi_dialog_detail
+
+MultiCalcOutcome fem_multi_calc(float& period) {
+  using namespace multi_dialog_detail;
+  Dialog d;
+  // What the dialogue changed is put back also when an integrity error ends it.
+  try {
+    return dialogue(d, period);
+  } catch (...) {
+    d.end();
+    throw;
+  }
 }
 
 }  // namespace quelm::ui

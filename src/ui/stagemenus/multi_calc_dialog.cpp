@@ -380,6 +380,10 @@ bool Dialog::move_path() {
     m.nmove = 0;
     return false;
   }
+  // The paths of the run: the force path, the second air gap and the moving part.
+  calc::set_path_slot(calc::kSlotForcePath1, force_x, force_y);
+  calc::set_path_slot(calc::kSlotForcePath2, gap2_x, gap2_y);
+  calc::set_path_slot(calc::kSlotMovePath, move_x, move_y);
   return true;
 }
 
@@ -454,14 +458,6 @@ bool Dialog::density_files() {
 void Dialog::run() {
   calc::MultiCtrl& m = mc();
   MachineParam& mp = machine();
-  if (!force_x.empty() && calc::set_path_slot(calc::kSlotForcePath1, force_x, force_y) != 0) {
-    out.end = MultiCalcEnd::kRefused;
-    out.message = " Force path not defined";
-    return;
-  }
-  if (force_x.empty()) calc::path_slot(calc::kSlotForcePath1).count = 0;
-  calc::set_path_slot(calc::kSlotForcePath2, gap2_x, gap2_y);
-  calc::set_path_slot(calc::kSlotMovePath, move_x, move_y);
   m.extra_line_count = extra_paths;
   for (int j = 0; j < extra_paths; ++j) {
     const auto u = static_cast<std::size_t>(j);

@@ -153,6 +153,51 @@ TEST_F(MultiCalcDialog, ACurrentVariationWithoutSourcesEnds) {
   EXPECT_EQ(mc().move_action, 1);
 }
 
+// A magnet model translates with a force path of two picked points, which gets its midpoint,
+// and asks for force densities: with the file units nearly all taken the files are counted
+// first and the run is refused, with nothing left open.
+TEST_F(MultiCalcDialog, ForceDensityFilesAreCountedBeforeTheyAreOpened) {
+  const std::vector<double> xs = magstat::test::grid_lines({-0.05, 0.05}, 0.01);
+  magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, 0.0f, 0, 1.0f, 0.0f}},
+                            [](double x, double y) {
+                              return std::abs(x) < 0.01 && std::abs(y) < 0.01 ? 1 : 0;
+                            });
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 2).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).real("speed", 3000.0).real("PERIOD", 10.0).real("ANGLE", 0.0);
+  log.real("SKEW", 0.0).integer("NSKEW", 0);
+  log.question("YN", 2);                                   // continue
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 3).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
+  log.question("YN", 1);                                   // step size
+  log.question("YN", 2);                                   // force/torque
+  log.integer("POLTCI", 6);                                // polyline
+  log.pick(-0.02, 0.025).pick(0.02, 0.025).stop();
+  log.question("YN", 1);                                   // movie
+  log.question("YN", 2).question("YN", 1);                 // force density, no extra path
+  log.play(dir, "density.MLO");
+  // Leave one unit: the result listing takes it.
+  std::vector<int> taken;
+  while (io::free_lun_count() > 1) {
+    int unit = 0;
+    io::mskget_lun(unit);
+    taken.push_back(unit);
+  }
+  const MultiCalcOutcome out = run_checked();
+  for (int unit : taken) io::mskfree_lun(unit);
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+  EXPECT_EQ(out.end, MultiCalcEnd::kRefused);
+  EXPECT_NE(out.message.find("force-density files"), std::string::npos) << out.message;
+  EXPECT_EQ(mc().nmove, 3);
+  EXPECT_EQ(mc().move_action, 1);
+  const calc::PathSlot& path = calc::path_slot(calc::kSlotForcePath1);
+  ASSERT_EQ(path.count, 3);
+  EXPECT_NEAR(path.x[1], 0.0f, 1e-6f);
+  EXPECT_NEAR(path.y[1], 0.025f, 1e-6f);
+  EXPECT_NEAR(path.x[2], 0.02f, 1e-6f);
+}
+
 // The current-step index 0 stands for a step without excitation.
 TEST(MultiCalcDensityFiles, StepIndices) {
   struct Case {

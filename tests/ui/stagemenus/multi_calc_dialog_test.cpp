@@ -17,6 +17,7 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multirun/multi_run.h"
 #include "grf/grf_directory.h"
 #include "grf/plot_settings.h"
 #include "grf/view_hooks.h"
@@ -196,6 +197,36 @@ TEST_F(MultiCalcDialog, ForceDensityFilesAreCountedBeforeTheyAreOpened) {
   EXPECT_NEAR(path.x[1], 0.0f, 1e-6f);
   EXPECT_NEAR(path.y[1], 0.025f, 1e-6f);
   EXPECT_NEAR(path.x[2], 0.02f, 1e-6f);
+}
+
+// The same dialogue without force densities hands the run to the multi-position calculation,
+// whose refusal of a model without a moving iron part comes back as the outcome.
+TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
+  const std::vector<double> xs = magstat::test::grid_lines({-0.05, 0.05}, 0.01);
+  magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, 0.0f, 0, 1.0f, 0.0f}},
+                            [](double x, double y) {
+                              return std::abs(x) < 0.01 && std::abs(y) < 0.01 ? 1 : 0;
+                            });
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 2).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).real("speed", 3000.0).real("PERIOD", 10.0).real("ANGLE", 0.0);
+  log.real("SKEW", 0.0).integer("NSKEW", 0);
+  log.question("YN", 2);
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 3).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
+  log.question("YN", 1).question("YN", 2).integer("POLTCI", 6);
+  log.pick(-0.02, 0.025).pick(0.02, 0.025).stop();
+  log.question("YN", 1).question("YN", 1);  // no movie, no force density
+  log.question("YN", 2);                    // reset
+  log.play(dir, "run.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+  EXPECT_EQ(out.end, MultiCalcEnd::kRefused);
+  EXPECT_EQ(out.status, calc::kRunRefused);
+  EXPECT_NE(out.message.find("no iron"), std::string::npos) << out.message;
+  EXPECT_EQ(mc().reset_to_start, 1);
+  EXPECT_EQ(calc::path_slot(calc::kSlotForcePath1).count, 3);
 }
 
 // The current-step index 0 stands for a step without excitation.

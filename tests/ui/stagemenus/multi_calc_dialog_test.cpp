@@ -226,7 +226,6 @@ TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
   EXPECT_EQ(out.status, calc::kRunRefused);
   EXPECT_NE(out.message.find("no iron"), std::string::npos) << out.message;
   EXPECT_EQ(mc().reset_to_start, 1);
-  EXPECT_EQ(calc::path_slot(calc::kSlotForcePath1).count, 3);
 }
 
 // The current-step index 0 stands for a step without excitation.

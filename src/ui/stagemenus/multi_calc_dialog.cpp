@@ -325,11 +325,11 @@ bool Dialog::flux_regions() {
 void Dialog::force_path() {
   calc::MultiCtrl& m = mc();
   clear_rows();
-  const bool any = flux_count == 0 || !force_x.empty();
-  with_force = ask("Calculate force/torque ? ( no/yes )", any ? kYes : kYes) == kYes;
+  const bool yes = flux_count == 0 || !force_x.empty() || with_force;
+  with_force = ask("Calculate force/torque ? ( no/yes )", yes ? kYes : kNo) == kYes;
   if (polar()) {
     m.path_type = 1;
-    m.circle_input = std::max(m.circle_input, 1);
+    m.circle_input = 1;
     if (m.num_move_pos == 0) m.move_action = kMoveRotate;
   } else {
     m.path_type = 0;
@@ -558,7 +558,6 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
 
   const auto finish = [&]() {
     d.end();
-    (void)graphics_after_entry;
     return d.out;
   };
 

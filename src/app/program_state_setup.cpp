@@ -96,6 +96,7 @@
 #include "ui/makro/makro_auto_state.h"
 #include "ui/stagemenus/bcond_menu.h"
 #include "ui/stagemenus/force_integ_menu.h"
+#include "ui/stagemenus/transf_menu.h"
 #include "ui/polyline_input.h"
 #include "model/materials/punch_zones.h"
 #include "ui/asyn_path_entry.h"
@@ -258,7 +259,8 @@ UiRecords::UiRecords()
       field_masks(std::make_unique<ui::FieldMaskValues>()),
       makro_auto(std::make_unique<ui::MakroAutoState>()),
       bcond_menu(std::make_unique<ui::BcondMenuState>()),
-      force_integ(std::make_unique<ui::ForceIntegOpts>()) {}
+      force_integ(std::make_unique<ui::ForceIntegOpts>()),
+      transf_menu(std::make_unique<ui::TransfMenuState>()) {}
 UiRecords::~UiRecords() = default;
 
 AppRecords::AppRecords()

@@ -153,6 +153,7 @@ struct PolylineInput;
 struct MakroAutoState;
 struct BcondMenuState;
 struct ForceIntegOpts;
+struct TransfMenuState;
 }  // namespace ui
 namespace app {
 struct ExitRoads;
@@ -483,6 +484,8 @@ struct UiRecords {
   std::unique_ptr<ui::BcondMenuState> bcond_menu;
   // The options of the force and torque menu, kept for the run.
   std::unique_ptr<ui::ForceIntegOpts> force_integ;
+  // The transformation menu's angle value and work lists, kept for the run.
+  std::unique_ptr<ui::TransfMenuState> transf_menu;
 };
 
 // The exit roads of the process.

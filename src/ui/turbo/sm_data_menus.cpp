@@ -44,16 +44,6 @@ constexpr double kSqrt3 = 1.7320508;
 
 std::size_t at(int entry) { return static_cast<std::size_t>(entry - 1); }
 
-// A table of n entries with texts of `length` characters, cleared.
-msk::FormValues empty_table(int n, int length) {
-  msk::FormValues t;
-  t.reals.assign(static_cast<std::size_t>(n), 0.0f);
-  t.ints.assign(static_cast<std::size_t>(n), 0);
-  t.texts.assign(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(length), ' '));
-  t.chars.assign(static_cast<std::size_t>(n), ' ');
-  t.text_length = length;
-  return t;
-}
 
 int fail(std::string_view text) {
   sm().sm_message_line = blank_pad(text, model::kSmMessageLength);
@@ -187,12 +177,22 @@ constexpr int kChoiceDelta = 2;
 }  // namespace sm_data_menus
 
 
+msk::FormValues sm_form_table(int n, int length) {
+  msk::FormValues t;
+  t.reals.assign(static_cast<std::size_t>(n), 0.0f);
+  t.ints.assign(static_cast<std::size_t>(n), 0);
+  t.texts.assign(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(length), ' '));
+  t.chars.assign(static_cast<std::size_t>(n), ' ');
+  t.text_length = length;
+  return t;
+}
+
 // SM_ROTA ---------------------------------------------------------------------------------
 
 msk::FormValues sm_rota_fill() {
   using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   model::SmModelCommon& r = sm();
-  msk::FormValues t = empty_table(kRotaEntries, 1);
+  msk::FormValues t = sm_form_table(kRotaEntries, 1);
   const auto f = rota_fields(r);
   for (std::size_t k = 0; k < f.size(); ++k)
     if (f[k] != nullptr) t.reals[k] = *f[k];
@@ -231,7 +231,7 @@ void sm_rota_store(const msk::FormValues& t, int& changed) {
 msk::FormValues sm_stata_fill() {
   using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   const model::SmModelCommon& r = sm();
-  msk::FormValues t = empty_table(kStataEntries + 2, 10);
+  msk::FormValues t = sm_form_table(kStataEntries + 2, 10);
   t.texts[at(kStataEntries + 1)] = "   STERN  ";
   t.texts[at(kStataEntries + 2)] = "  DREIECK ";
   t.reals[0] = r.DAS;
@@ -339,7 +339,7 @@ void sm_stata_store(const msk::FormValues& t, int& changed) {
 
 msk::FormValues sm_statn_fill() {
   using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
-  msk::FormValues t = empty_table(kStatnEntries, 1);
+  msk::FormValues t = sm_form_table(kStatnEntries, 1);
   const auto f = statn_fields(sm());
   for (std::size_t k = 0; k < f.size(); ++k) t.reals[k] = *f[k];
   return t;
@@ -383,7 +383,7 @@ msk::FormValues sm_eleda_fill() {
   r.ref_current = r.UN > 1e-7f ? static_cast<float>(r.SN / 3.0 / r.UN) : 0.0f;
   const double z = std::fabs(r.SN) > 1e-7f ? 3.0 * r.UN * r.UN / r.SN : 0.0;
   r.ref_impedance = static_cast<float>(z);
-  msk::FormValues t = empty_table(kEledaEntries, 1);
+  msk::FormValues t = sm_form_table(kEledaEntries, 1);
   const bool star = r.star_connection;
   t.reals[0] = static_cast<float>(r.SN / 1e6);
   t.reals[1] = static_cast<float>(star ? r.UN * kSqrt3 / 1000 : r.UN / 1000.0);
@@ -457,6 +457,15 @@ void sm_menu_statn(int& changed) {
                  "stn1  stn2  stn3  stn4  stn5  stn6  stn7  stn8  stn9  stn10 stn11 stn12 stn13 stn14 stn15 ",
                  "sne1  sne2  sne3  ", false, sm_statn_fill, sm_statn_check, sm_statn_store},
                 changed);
+}
+
+int sm_menu_choice(int n, std::string_view names, int& item) {
+  constexpr int kChoiceWidth = 20;
+  std::vector<int> table;
+  msk::mskmenu_display(n, names, table);
+  int term = 0;
+  msk::mskmenu(n, names, table, kChoiceWidth, sm_data_menus::kMenuAttr, item, term);
+  return item;
 }
 
 void sm_menu_eleda(int& changed) {

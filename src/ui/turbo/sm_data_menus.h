@@ -5,6 +5,8 @@
 // record with the values of the key file.
 #pragma once
 
+#include <string_view>
+
 #include "msk/input_log.h"
 
 namespace quelm::ui {
@@ -14,6 +16,14 @@ void sm_menu_rota(int& changed);
 void sm_menu_stata(int& changed);
 void sm_menu_statn(int& changed);
 void sm_menu_eleda(int& changed);
+
+// A menu of the turbogenerator's calculation and evaluation masks on the screen (highlight 20
+// wide): the item chosen; `item` comes in as the one highlighted.
+int sm_menu_choice(int n, std::string_view names, int& item);
+
+// A form table of n entries with texts of `length` characters, cleared (the value table of a
+// turbogenerator mask).
+msk::FormValues sm_form_table(int n, int length);
 
 // The tables of the menus (entry k at index k - 1; choice and integer fields in `ints`).
 // Fill: record to table. Check: the table's error code, its message in `sm_message_line`.

@@ -29,6 +29,8 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "ui/files/file_select_menus.h"
+#include "ui/turbo/sm_calc_menus.h"
+#include "ui/turbo/sm_curve_menus.h"
 #include "ui/turbo/sm_data_menus.h"
 #include "ui/turbo/sm_rotor_slot_menu.h"
 
@@ -68,12 +70,8 @@ struct Visit {
   bool data_ready = false;
   bool rebuild_needed = false;
   std::string message = line("");
+  int position = 0;  // slot step of the present rotor position
 };
-
-// A menu of the calculations that is not part of this version.
-void not_available(std::string_view name) {
-  put_message(kHighlightAttr, std::string(name) + " is not available in this version");
-}
 
 void build(Visit& v) {
   if (!v.model_present || v.rebuild_needed) {
@@ -180,7 +178,9 @@ void run(Visit& v) {
           v.message = line(" Generate model first");
           break;
         }
-        not_available(v.item == kNoLoad ? "sm_menu_llks" : v.item == kLoad ? "sm_menu_berechnung" : "sm_menu_ausw");
+        if (v.item == kNoLoad) sm_menu_llks(v.position);
+        else if (v.item == kLoad) sm_menu_berechnung(v.position);
+        else sm_menu_ausw(v.position);
         break;
       default: data_menu(v, v.item); break;
     }

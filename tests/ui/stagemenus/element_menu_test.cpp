@@ -28,7 +28,7 @@
 #include "model/db_test_helpers.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
-#include "stage_menu_log.h"
+#include "stage_menu_model.h"
 #include "store/modelfile/model_file.h"
 
 namespace quelm::ui {
@@ -37,17 +37,10 @@ namespace {
 
 constexpr int kDisplay = 1, kDelete = 2, kQuit = 4, kSave = 5;
 
-class ElementMenu : public quelm::test::MaskScreen {
+class ElementMenu : public test::StageMenuScreen {
  protected:
   void SetUp() override {
-    start("MFELEM");
-    dir.enter();
-    app::install_app_view_hooks();
-    test::open_tmp_unit(dir);
-    grf::g_close_library();
-    model::open_grx_file(dir.file("elements.I7"));
-    control().coord_system = kCoordCartesian;
-    control().problem_type = kProblemMagnetostatic;
+    begin("MFELEM", "elements.I7");
     oriented = calc::test::add_mech_se({});
     conductor = calc::test::add_mech_se({});
     calc::test::add_grid_mesh(2, oriented, 2, 1, calc::test::rectangle(0, 0, 0.02, 0.01));
@@ -68,15 +61,7 @@ class ElementMenu : public quelm::test::MaskScreen {
       e.reluc_1 = -0.5f;
       e.reluc_2 = 0.0f;
     });
-    model::set_window_ndchn(1);
-    int unit = 0;
-    io::file_open(dir.file("model.I7"), io::kFormBinary, io::kModeNew, unit);
-    state().io.file_units->model_unit = unit;
-    ASSERT_EQ(store::save_wrkbuf(), 0);
-  }
-  void TearDown() override {
-    model::close_graphics();
-    grf::install_view_hooks(nullptr);
+    save_model();
   }
   void run(const test::StageLog& log) {
     log.play(dir, "elem.MLO");
@@ -90,7 +75,6 @@ class ElementMenu : public quelm::test::MaskScreen {
   }
   bool shown(const std::string& text) const { return sent.find(text) != std::string::npos; }
 
-  quelm::test::ScratchDir dir;
   int oriented = 0, conductor = 0;
 };
 

@@ -36,7 +36,7 @@
 #include "model/draw/locator.h"
 #include "model/windings/wdg_subregion_helpers.h"
 #include "msk/mask_fixture.h"
-#include "stage_menu_log.h"
+#include "stage_menu_model.h"
 #include "store/modelfile/model_file.h"
 #include "support/scripted_events.h"
 
@@ -46,17 +46,10 @@ namespace {
 
 constexpr int kFerro = 1, kPermag = 2, kCdens = 4, kReplac = 6, kDispla = 7, kQuit = 9, kSave = 10;
 
-class MaterialMenu : public quelm::test::MaskScreen {
+class MaterialMenu : public test::StageMenuScreen {
  protected:
   void SetUp() override {
-    start("MFMAT2");
-    dir.enter();
-    app::install_app_view_hooks();
-    test::open_tmp_unit(dir);
-    grf::g_close_library();
-    model::open_grx_file(dir.file("regions.I7"));
-    control().coord_system = kCoordCartesian;
-    control().problem_type = kProblemMagnetostatic;
+    begin("MFMAT2", "regions.I7");
     for (int i = 0; i < 3; ++i) {
       se[i] = calc::test::add_mech_se({});
       calc::test::add_grid_mesh(2, se[i], 2, 1, calc::test::rectangle(0.01 * i, 0, 0.01, 0.01));
@@ -65,16 +58,8 @@ class MaterialMenu : public quelm::test::MaskScreen {
         f.rlength = 1.0f;
       });
     }
-    model::set_window_ndchn(1);
     model::ndchn_state().ndchn_check_flag = 1;  // the chains count as closed
-    int unit = 0;
-    io::file_open(dir.file("model.I7"), io::kFormBinary, io::kModeNew, unit);
-    state().io.file_units->model_unit = unit;
-    ASSERT_EQ(store::save_wrkbuf(), 0);
-  }
-  void TearDown() override {
-    model::close_graphics();
-    grf::install_view_hooks(nullptr);
+    save_model();
   }
   void run(const test::StageLog& log, bool whole = true) {
     log.play(dir, "mater.MLO");
@@ -124,7 +109,6 @@ class MaterialMenu : public quelm::test::MaskScreen {
     model::change_se(se[i], [](model::SeFields& s) { s.cond_typ = 1; });
   }
 
-  quelm::test::ScratchDir dir;
   int se[3] = {};
 };
 

@@ -24,36 +24,21 @@
 #include "model/db_test_helpers.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
-#include "stage_menu_log.h"
+#include "stage_menu_model.h"
 #include "store/modelfile/model_file.h"
 
 namespace quelm::ui {
 namespace node_menu_test {
 namespace {
 
-class NodeMenu : public quelm::test::MaskScreen {
+class NodeMenu : public test::StageMenuScreen {
  protected:
   void SetUp() override {
-    start("MFNODE");
-    dir.enter();
-    app::install_app_view_hooks();
-    test::open_tmp_unit(dir);
-    grf::g_close_library();
-    model::open_grx_file(dir.file("plates.I7"));
-    control().coord_system = kCoordCartesian;
-    control().problem_type = kProblemMagnetostatic;
+    begin("MFNODE", "plates.I7");
     const int se = calc::test::add_mech_se({});
     grid = calc::test::add_grid_mesh(2, se, 2, 1, calc::test::rectangle(0, 0, 0.02, 0.01));
     model::test::add_chain(grid.key(0, 0), grid.key(4, 0));
-    model::set_window_ndchn(1);
-    int unit = 0;
-    io::file_open(dir.file("model.I7"), io::kFormBinary, io::kModeNew, unit);
-    state().io.file_units->model_unit = unit;
-    ASSERT_EQ(store::save_wrkbuf(), 0);
-  }
-  void TearDown() override {
-    model::close_graphics();
-    grf::install_view_hooks(nullptr);
+    save_model();
   }
   model::NodFields node(int key) {
     model::NodFields f;
@@ -75,7 +60,6 @@ class NodeMenu : public quelm::test::MaskScreen {
     EXPECT_TRUE(log.all_read());
   }
 
-  quelm::test::ScratchDir dir;
   calc::test::GridMesh grid;
 };
 

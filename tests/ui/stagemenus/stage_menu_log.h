@@ -55,6 +55,24 @@ struct StageLog {
     return *this;
   }
   StageLog& stop() { return pick(0.0, 0.0, 46); }
+  // A field of a group typed in one change, as the log of a form holds it (no terminator of
+  // its own), and the end of the group.
+  StageLog& group_real(const std::string& field, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "  %s %15.7E", name6(field).c_str(), value);
+    lines.emplace_back(text);
+    return *this;
+  }
+  StageLog& group_int(const std::string& field, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "  %s %8d", name6(field).c_str(), value);
+    lines.emplace_back(text);
+    return *this;
+  }
+  StageLog& end_group() {
+    lines.emplace_back("   <RETURN> ");
+    return *this;
+  }
   // Written into the directory and played back from the next answer on. The mask of the first
   // line is put on the screen first: the first mask the program shows settles the mask folder
   // and the log state, which must not happen in the middle of the playback.

@@ -195,21 +195,12 @@ class SmDataMenus : public quelm::test::MaskScreen {
   std::string key;
 };
 
-// A real field of a group typed in one Input, as the log of a form holds it.
-void group_real(test::StageLog& log, const std::string& field, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "  %s %15.7E", test::StageLog::name6(field).c_str(), value);
-  log.lines.emplace_back(text);
-}
-// The end of the group.
-void end_group(test::StageLog& log) { log.lines.emplace_back("   <RETURN> "); }
-
 TEST_F(SmDataMenus, SaveStoresTheVoltageAndRewritesTheKeyFile) {
   test::StageLog log("SM_ELEDA");
   go_on(log);
   log.menu(1);
-  group_real(log, "ele02", 21.0);
-  end_group(log);
+  log.group_real("ele02", 21.0);
+  log.end_group();
   log.menu(3);
   log.play(dir, "eleda.MLO");
   int changed = 0;
@@ -229,8 +220,8 @@ TEST_F(SmDataMenus, QuitAfterAnInputLeavesRecordAndKeyFileAsRead) {
   test::StageLog log("SM_ELEDA");
   go_on(log);
   log.menu(1);
-  group_real(log, "ele01", 500.0);
-  end_group(log);
+  log.group_real("ele01", 500.0);
+  log.end_group();
   log.menu(2);
   log.play(dir, "quit.MLO");
   int changed = 0;
@@ -245,8 +236,8 @@ TEST_F(SmDataMenus, SaveWithAFailingCheckMovesToQuitAndStoresNothing) {
   test::StageLog log("SM_STATN");
   go_on(log);
   log.menu(1);
-  group_real(log, "stn2", 5000.0);  // slot opening higher than the slot: code 3
-  end_group(log);
+  log.group_real("stn2", 5000.0);  // slot opening higher than the slot: code 3
+  log.end_group();
   log.menu(3).menu(3).menu(2);
   log.play(dir, "statn.MLO");
   int changed = 0;
@@ -261,7 +252,7 @@ TEST_F(SmDataMenus, TheConnectionIsStoredFromItsChoice) {
   test::StageLog log("SM_STATA");
   go_on(log);
   log.menu(1).integer("stsd", 2);
-  end_group(log);
+  log.end_group();
   log.menu(3);
   log.play(dir, "stata.MLO");
   int changed = 0;

@@ -175,27 +175,13 @@ class SmRotorMenus : public quelm::test::MaskScreen {
   std::string key;
 };
 
-// A real field of a group typed in one change, as the log of a form holds it.
-void group_real(test::StageLog& log, const std::string& field, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "  %s %15.7E", test::StageLog::name6(field).c_str(), value);
-  log.lines.emplace_back(text);
-}
-void group_int(test::StageLog& log, const std::string& field, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "  %s %8d", test::StageLog::name6(field).c_str(), value);
-  log.lines.emplace_back(text);
-}
-// The end of a group.
-void end_group(test::StageLog& log) { log.lines.emplace_back("   <RETURN> "); }
-
 TEST_F(SmRotorMenus, RotorDataSavedAreLoggedStoredAndWritten) {
   test::StageLog log("SM_ROTA");
   go_on(log);
   log.menu(1);
-  group_real(log, "rota1", 1000.0);
-  group_int(log, "rota6", 2);
-  end_group(log);
+  log.group_real("rota1", 1000.0);
+  log.group_int("rota6", 2);
+  log.end_group();
   log.menu(3);
   log.play(dir, "rota.MLO");
   int changed = 0;
@@ -223,8 +209,8 @@ TEST_F(SmRotorMenus, AFailingRotorCheckRefusesTheSave) {
   test::StageLog log("SM_ROTA");
   go_on(log);
   log.menu(1);
-  group_real(log, "rota5", 0.5);
-  end_group(log);
+  log.group_real("rota5", 0.5);
+  log.end_group();
   log.menu(3).menu(2);
   log.play(dir, "rota_bad.MLO");
   int changed = 0;
@@ -240,9 +226,9 @@ TEST_F(SmRotorMenus, NextSimilarStartsTheNextKindFromTheValuesShown) {
   test::StageLog log("SM_RNEU2");
   go_on(log);
   log.menu(3);
-  end_group(log);  // the choice unchanged
-  group_int(log, "rno3", 2);
-  end_group(log);
+  log.end_group();  // the choice unchanged
+  log.group_int("rno3", 2);
+  log.end_group();
   log.menu(2);  // save kind 2
   log.menu(7);
   log.play(dir, "similar.MLO");
@@ -293,10 +279,10 @@ TEST_F(SmRotorMenus, SavingAKindOfNoValuesSaysNoneAndStoresNothing) {
   go_on(log);
   log.menu(4);  // kind 2: steps 1, no slots
   log.menu(1);
-  end_group(log);
-  group_real(log, "rno2", 0.0);
-  group_real(log, "rno4", 0.0);
-  end_group(log);
+  log.end_group();
+  log.group_real("rno2", 0.0);
+  log.group_real("rno4", 0.0);
+  log.end_group();
   log.menu(2);
   log.menu(8);
   log.play(dir, "none.MLO");
@@ -318,9 +304,9 @@ TEST_F(SmRotorMenus, DrawingOverAModelKeepsTheKindsSavedBefore) {
   test::StageLog log("SM_RNEU2");
   go_on(log);
   log.menu(1);
-  end_group(log);
-  group_real(log, "rn01", 28.0);
-  end_group(log);
+  log.end_group();
+  log.group_real("rn01", 28.0);
+  log.end_group();
   log.menu(2);  // kind 1 saved with a narrower wedge
   log.menu(6);  // the rotor drawn: no model yet, nothing reset
   log.menu(4);  // kind 2

@@ -1,0 +1,666 @@
+#include "ui/stagemenus/multi_calc_dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/dialogs.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/machine_data_block.h"
+#include "calc/eval/result_file_header.h"
+#include "calc/magstat/calc_timer.h"
+#include "calc/multi/current_steps.h"
+#include "calc/multi/move_paths.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multi/region_at_point.h"
+#include "calc/multirun/multi_run.h"
+#include "calc/solver/solver_control.h"
+#include "grf/plot_settings.h"
+#include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "io/units/lun_pool.h"
+#include "model/db/db_access.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_scans.h"
+#include "model/draw/locator.h"
+#include "model/draw/logged_inputs.h"
+#include "model/draw/message_boxes.h"
+#include "model/draw/text_bar.h"
+#include "msk/mask_front.h"
+#include "ui/arc_path_input.h"
+#include "ui/polyline_input.h"
+#include "ui/stagemenus/field_calc_menu.h"
+#include "ui/stagemenus/mask_field_io.h"
+#include "ui/stagemenus/menu_undo.h"
+#include "ui/stagemenus/multi_calc_pages.h"
+
+namespace quelm::ui {
+
+namespace multi_dialog_detail {
+
+constexpr int kRow22 = 22, kRow23 = 23, kRowWidth = 78;
+constexpr int kNo = 1, kYes = 2;
+constexpr int kKeyEnd = model::kLocEnd;
+constexpr float kSmall = 1.0e-6f;
+constexpr int kTitleLength = 40;
+constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND FLUX ***";
+constexpr const char* kDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
+constexpr const char* kTooManySources = " Max. No. of source regions <= 50 (result columns)";
+enum Variation { kRange = 1, kList, kPocFile, kSpeFile, kTxtFile };
+
+std::string padded(std::string_view text, std::size_t n) {
+  std::string s(text.substr(0, std::min(text.size(), n)));
+  s.resize(n, ' ');
+  return s;
+}
+void row(int r, std::string_view text) {
+  write_mess_at(r, 1, -kRowWidth, "");
+  if (!text.empty()) write_mess_at(r, 1, 0, text);
+}
+void clear_rows() {
+  row(kRow22, "");
+  row(kRow23, "");
+}
+int ask(std::string_view question, int proposal) {
+  int answer = proposal;
+  choice_dialog(question, kChoiceNoYes, answer);
+  return answer;
+}
+
+calc::MultiCtrl& mc() { return *state().calc.multi_ctrl; }
+MachineParam& machine() { return *state().base.machine; }
+calc::MultiWdgTab& wdg() { return *state().calc.multi_wdg; }
+bool rz() { return control().coord_system == kCoordRz; }
+bool polar() { return control().coord_system == kCoordPolar; }
+bool transient() { return control().problem_type == kProblemTransient; }
+bool has_windings() { return model::get_numwb() > 0; }
+bool magnetised() { return control().ctrl_word_block.integer(model::kWordMagnets) > 0; }
+
+// The mask of the pages by coordinate system and moment (entry, after a picked region).
+void load_page(bool after_region, int source_type) {
+  if (rz()) {
+    msk::open_mask("MFMULT_Z", 0);
+    return;
+  }
+  const char* page = "MFMULTI";
+  if (transient()) page = after_region ? "MFMULTI" : "MFMULTS";
+  else if (polar() && after_region) page = "MFMULTIS";
+  msk::open_mask(page, 0);
+  if (source_type == 2) msk::open_mask("MFMULTMAS", 0);
+}
+
+// One located point; false on the end key or when the locator gave nothing.
+bool point(float& x, float& y, int& key) {
+  float r = 0.0f, phi = 0.0f;
+  int status = 0;
+  model::locate_rph(3, x, y, key, r, phi, status);
+  return status != 0 && key != kKeyEnd;
+}
+
+// A polyline by pointer until '.'; a path of exactly two points gets its midpoint.
+void polyline(std::vector<float>& xs, std::vector<float>& ys, std::string_view message) {
+  model::show_message_gr(1, 1, 0, message);
+  std::vector<float> bx(kPolylineCapacity), by(kPolylineCapacity);
+  int n = 0;
+  for (;;) {
+    float x = 0.0f, y = 0.0f, r = 0.0f, phi = 0.0f;
+    int key = 0, status = 0;
+    model::locate_rph(3, x, y, key, r, phi, status);
+    add_polyline_pnt(n, x, y, bx, by, 1, key, 1, 0, 0.0f);
+    if (key == kKeyEnd || status == 0) break;
+  }
+  xs.assign(bx.begin(), bx.begin() + n);
+  ys.assign(by.begin(), by.begin() + n);
+  if (xs.size() == 2) {
+    xs.insert(xs.begin() + 1, 0.5f * (xs[0] + xs[1]));
+    ys.insert(ys.begin() + 1, 0.5f * (ys[0] + ys[1]));
+  }
+}
+
+// A circle or an arc by pointer or keyboard; false when the input was cancelled.
+bool arc(std::vector<float>& xs, std::vector<float>& ys, int mode, std::string_view message) {
+  calc::PathSpec spec;
+  spec.mode = mode;
+  int cancel = 0;
+  if (mc().circle_input == 2) input_arc_path_keys(spec, cancel);
+  else input_arc_path(spec, cancel, message);
+  if (cancel != 0) return false;
+  calc::def_move_path(spec, xs, ys);
+  machine().fc_radius = spec.radius;
+  return !xs.empty();
+}
+
+struct Dialog {
+  MultiCalcOutcome out;
+  int saved_graphics = 0;
+  int saved_orientation = 0;
+  int source_type = 1;
+  int result_unit = 0;
+  std::array<int, 17> path1_units{};
+  std::array<int, 16> path2_units{};
+  std::array<int, 51> line_units{};
+  int step_size_flag = 1;
+  std::vector<float> force_x, force_y, gap2_x, gap2_y, move_x, move_y;
+  std::array<std::vector<float>, kMaxForceDensityPaths> extra_x, extra_y;
+  int extra_paths = 0;
+  int flux_count = 0;
+  bool with_force = true;
+  bool density = false;
+
+  bool started = false;
+
+  void end() {
+    if (!started) return;
+    started = false;
+    for (int& u : path1_units) if (u > 0) io::file_close_keep(u);
+    for (int& u : path2_units) if (u > 0) io::file_close_keep(u);
+    for (int& u : line_units) if (u > 0) io::file_close_keep(u);
+    if (result_unit > 0) io::file_close_keep(result_unit);
+    state().grf.hardcopy->orientation = saved_orientation;
+    extra_paths = 0;
+    mc().extra_line_count = 0;
+    grf::view().graphics_on = saved_graphics;
+    msk::open_mask("MFFIELDD", 0);
+    clear_rows();
+  }
+  MultiCalcOutcome refuse(std::string_view message) {
+    write_mess(message);
+    out.end = MultiCalcEnd::kRefused;
+    out.message = std::string(message);
+    return out;
+  }
+
+  bool pick_sources();
+  bool flux_regions();
+  void force_path();
+  bool move_path();
+  void movie();
+  void density_paths();
+  bool density_files();
+  void run();
+};
+
+// The source regions picked one by one, each with its base value; false when the dialogue ends.
+bool Dialog::pick_sources() {
+  calc::MultiCtrl& m = mc();
+  calc::MultiWdgTab& w = wdg();
+  row(kRow23, "  - Select type of region for source input:");
+  multi_show_param();
+  int next = kYes;
+  while (next == kYes) {
+    if (m.source_count == 0 && !transient()) {
+      int answer = source_type > 2 ? 1 : source_type;
+      model::input_num4(" Type of source:", 2, "Winding P-Magnet", 8, answer);
+      source_type = answer;
+    }
+    model::show_message_gr(1, 1, 0, " Select area, exit with <.>");
+    if (source_type == 2) return true;
+    bool picked = false;
+    float x = 0.0f, y = 0.0f;
+    int key = 0;
+    bool have_point = point(x, y, key);
+    while (have_point) {
+      int kind = calc::kSrcWinding, region = 0, status = 0;
+      std::string name;
+      float turns = 0.0f;
+      calc::pick_region_at_point(x, y, kind, region, name, turns, status);
+      std::string box;
+      if (status != 0 || kind != calc::kSrcWinding) {
+        box = " No winding found at pointer location";
+      } else {
+        for (int i = 0; i < m.source_count; ++i)
+          if (w.keys[static_cast<std::size_t>(i)] == std::abs(region) &&
+              w.kind[static_cast<std::size_t>(i)] == kind)
+            box = " Area already selected";
+      }
+      if (box.empty()) {
+        if (m.source_count >= kMaxResultColumns) {
+          write_mess(kTooManySources);
+          return true;
+        }
+        model::WbFields f;
+        int k = std::abs(region);
+        model::read_wb(model::kByKey, k, f);
+        m.base_value = f.cur_re;
+        const int i = m.source_count;
+        ++m.source_count;
+        row(kRow23, "Input base-current or flux for the region ");
+        multi_base_value(1);
+        if (std::abs(m.base_value) < 1e-20f) {
+          model::message_ok("Area selected has no current or flux");
+          --m.source_count;
+          break;
+        }
+        const auto at = static_cast<std::size_t>(i);
+        w.keys[at] = std::abs(region);
+        w.kind[at] = kind;
+        w.amplitude[at] = m.base_value;
+        w.phases[at] = 0.0f;
+        w.flux_kind[at] = kind;
+        w.flux_key[at] = std::abs(region);
+        w.flux_kind2[at] = 0;
+        ++flux_count;
+        picked = true;
+        break;
+      }
+      int answer = 1;
+      model::message_n(box, 3, answer);
+      if (answer == 3) break;
+      have_point = point(x, y, key);
+    }
+    if (!have_point && !picked) break;
+    load_page(true, source_type);
+    multi_show_variation();
+    next = has_windings() ? ask("Next region ? ( No/Yes )", kYes) : kNo;
+  }
+  return true;
+}
+
+// The further flux calculations; false when the dialogue ends.
+bool Dialog::flux_regions() {
+  calc::MultiCtrl& m = mc();
+  calc::MultiWdgTab& w = wdg();
+  row(kRow23, m.source_count > 0
+                  ? " Define number of ADDITIONAL flux calc. per one step of current variation:"
+                  : " Define number of flux calc. per one step of current variation:");
+  if (m.source_count == 0 && m.nsteps > 0 && source_type != 2) {
+    model::message_ok(" No regions selected with current");
+    if (!magnetised()) return false;
+  }
+  if (source_type != 2) flux_count = m.source_count;
+  int extra = 0;
+  multi_flux_count(extra);
+  const int before = flux_count;
+  for (int j = 0; j < extra; ++j) {
+    row(kRow22, " - Select type of region:");
+    int first = calc::kSrcWinding, second = 0;
+    multi_flux_region_type(first, second, extra, m.nsteps);
+    float x = 0.0f, y = 0.0f;
+    int key = 0;
+    bool got = false, stop = false;
+    while (!got && !stop) {
+      if (!point(x, y, key)) {
+        stop = true;
+        break;
+      }
+      int kind = first, region = 0, status = 0;
+      std::string name;
+      float turns = 0.0f;
+      calc::pick_region_at_point(x, y, kind, region, name, turns, status);
+      if (status == 0) {
+        const auto at = static_cast<std::size_t>(flux_count);
+        w.flux_kind[at] = kind;
+        w.flux_key[at] = std::abs(region);
+        w.flux_kind2[at] = second;
+        w.pt_x[at] = w.pt_x0[at] = x;
+        w.pt_y[at] = w.pt_y0[at] = y;
+        ++flux_count;
+        got = true;
+      } else {
+        int answer = 1;
+        model::message_n(" No mesh found at pointer location", 3, answer);
+        if (answer == 3) stop = true;
+      }
+    }
+    if (stop) {
+      flux_count = before;
+      break;
+    }
+  }
+  m.pos_wdg_count = flux_count;
+  clear_rows();
+  return true;
+}
+
+void Dialog::force_path() {
+  calc::MultiCtrl& m = mc();
+  clear_rows();
+  const bool yes = flux_count == 0 || !force_x.empty() || with_force;
+  with_force = ask("Calculate force/torque ? ( no/yes )", yes ? kYes : kNo) == kYes;
+  if (polar()) {
+    m.path_type = 1;
+    m.circle_input = 1;
+    if (m.num_move_pos == 0) m.move_action = kMoveRotate;
+  } else {
+    m.path_type = 0;
+    if (m.move_action == kMoveRotate) m.move_action = kMoveTranslate;
+  }
+  row(kRow23, "Define path for force/torque calc. with pointer in air gap");
+  input_path_mode(1, 0);
+  force_x.clear();
+  force_y.clear();
+  gap2_x.clear();
+  gap2_y.clear();
+  move_x.clear();
+  move_y.clear();
+  if (m.move_action == kMoveTranslate && m.movement_flag)
+    polyline(force_x, force_y, "Define path for force  calc. with x in airgap, min 3 points");
+  else if (m.path_type != 1)
+    polyline(force_x, force_y, "Define path for force/torque calc. with pointer in air gap");
+  else
+    arc(force_x, force_y, 0, "Define path for torque calc. with x in airgap");
+  if (polar() && !force_x.empty() && m.path_type != 0 &&
+      (m.move_action == kMoveRotate || !m.movement_flag) &&
+      ask(" Define F-path in second air gap ( No/Yes )", kNo) == kYes) {
+    m.circle_input = 1;
+    const float radius = machine().fc_radius;
+    arc(gap2_x, gap2_y, 0, "Define other circle for torq. calc. => Put pointer in other");
+    machine().fc_radius2 = machine().fc_radius;
+    machine().fc_radius = radius;
+  }
+}
+
+// The path of the moving part; false when neither path is left.
+bool Dialog::move_path() {
+  calc::MultiCtrl& m = mc();
+  write_mess_at(24, 1, -80, "");
+  if (m.num_move_pos > 0 && m.path_open == 1 && m.movement_flag) {
+    m.path_new = 1;
+    m.path_type = polar() ? 1 : 0;
+    input_path_mode(0, 0);
+    if (m.path_new == 1) {
+      if (m.move_action == kMoveTranslate)
+        polyline(move_x, move_y, "Define closed polygon around the moving area");
+      else
+        arc(move_x, move_y, 1, "Define arc of the movement");
+    }
+  }
+  if (force_x.size() < 2 && move_x.size() < 2) {
+    m.num_move_pos = 0;
+    m.nmove = 0;
+    return false;
+  }
+  // The paths of the run: the force path, the second air gap and the moving part.
+  calc::set_path_slot(calc::kSlotForcePath1, force_x, force_y);
+  calc::set_path_slot(calc::kSlotForcePath2, gap2_x, gap2_y);
+  calc::set_path_slot(calc::kSlotMovePath, move_x, move_y);
+  return true;
+}
+
+void Dialog::movie() {
+  calc::MultiCtrl& m = mc();
+  m.eval.plot_mode = 0;
+  if (ask(" Make movie files (Max. 999) ? ( Yes/No )", kNo) == kYes) {
+    int style = 1;
+    choice_dialog(" ( 1 ):Cont+F-lines, ( 2 ):|B|+F-lines, ( 3 ):De-Magn-H", -2, style);
+    m.eval.plot_mode = std::clamp(style, 1, 3);
+    int orientation = 1;
+    choice_dialog(" Style of picture: portrait or landscape ", 7, orientation);
+    state().grf.hardcopy->orientation = orientation;
+    state().calc.multi_pos->results.pos_value.fill(0.0f);
+  }
+  extra_paths = 0;
+}
+
+void Dialog::density_paths() {
+  if (force_x.empty() && move_x.empty()) return;
+  if (ask("Evaluate radial and tangential force density in move- or force path ? ( Yes/No )",
+          kNo) != kYes)
+    return;
+  density = true;
+  int more = ask("Use additional path to calculate force density? ( no/yes )", kNo);
+  msk::open_mask("MFMULTIS", 0);
+  while (more == kYes && extra_paths < kMaxForceDensityPaths) {
+    input_path_mode(0, 0);
+    auto& xs = extra_x[static_cast<std::size_t>(extra_paths)];
+    auto& ys = extra_y[static_cast<std::size_t>(extra_paths)];
+    if (mc().move_action == kMoveTranslate || mc().path_type == 0)
+      polyline(xs, ys, "Define additional path with pointer");
+    else if (!arc(xs, ys, 1, "Define additional path with pointer"))
+      xs.clear();
+    if (!xs.empty()) ++extra_paths;
+    if (extra_paths < kMaxForceDensityPaths)
+      more = ask("Use additional path to calculate force density? ( no/yes )", kNo);
+  }
+}
+
+// The force-density files, counted first: false when the file units would not hold them.
+bool Dialog::density_files() {
+  if (!density) return true;
+  calc::MultiCtrl& m = mc();
+  int from = 0;
+  const int count = density_file_indices(m.nsteps, m.first_cur, m.last_cur,
+                                         wdg().amplitude[0], from);
+  const int per_index = 1 + (gap2_x.size() > 1 ? 1 : 0) + extra_paths;
+  const int needed = count * per_index;
+  if (needed > io::free_lun_count()) {
+    out.message = " Too many force-density files (" + std::to_string(needed) +
+                  ") for the free file units (" + std::to_string(io::free_lun_count()) + ")";
+    return false;
+  }
+  for (int k = from; k < from + count; ++k) {
+    const auto open = [&](int& unit, const std::string& kind) {
+      int flag = 1;
+      std::string text;
+      calc::open_file_data_di(unit, flag, text, 0, kind, kDensityTitle);
+      if (flag != 0) unit = 0;
+    };
+    open(path1_units[static_cast<std::size_t>(k)], "PLT" + std::to_string(k));
+    if (gap2_x.size() > 1)
+      open(path2_units[static_cast<std::size_t>(std::max(k - 1, 0))], "PLT2" + std::to_string(k));
+    for (int j = 0; j < extra_paths; ++j)
+      open(line_units[static_cast<std::size_t>(17 * j + k)],
+           "PLT3" + std::to_string(j + 1) + std::to_string(k));
+  }
+  return true;
+}
+
+void Dialog::run() {
+  calc::MultiCtrl& m = mc();
+  MachineParam& mp = machine();
+  m.extra_line_count = extra_paths;
+  for (int j = 0; j < extra_paths; ++j) {
+    const auto u = static_cast<std::size_t>(j);
+    m.extra_line_points[u] = static_cast<int>(extra_x[u].size());
+    m.eval.line_x[u] = extra_x[u];
+    m.eval.line_y[u] = extra_y[u];
+    m.eval.line_use[u] = 1;
+    m.eval.line_fixed[u] = 0;
+  }
+  m.force_dens_eval = density ? 1 : 0;
+  m.force_eval = with_force ? 1 : -1;
+  calc::MultiWdgTab& w = wdg();
+  w.key_count = w.count_pos = m.source_count;
+  m.num_windings = m.source_count;
+  m.exc_kind = 1;
+  m.n_beta = 1;
+  state().calc.ident_grid->angles[0] = 0.0f;
+  m.move_start = m.move_action == kMoveRotate ? m.phi_start : 0.0f;
+  m.calc_speed = mp.speed;
+  write_protocol_line("Multiple I/x-calculation");
+  const float skew = mp.skew_angle;
+  const std::int32_t nskew = mp.nskew;
+  std::vector<int> menu;
+  msk::open_mask("MFFIELDD", 0);
+  field_calc_option(menu);
+  calc::machine_data(result_unit);
+  std::int32_t timer = 0, hour = 0, minute = 0;
+  calc::time_calc(timer, hour, minute);
+  if (control().problem_type != kProblemMagnetostatic) {
+    out.end = MultiCalcEnd::kNotMagnetostatic;
+  } else {
+    calc::MultiRunArgs args;
+    args.periodicity = step_size_flag;
+    args.path1_units = path1_units;
+    args.path2_units = path2_units;
+    args.line_units = line_units;
+    args.path1_title = padded(" Multiple calculation airgap 1", kTitleLength);
+    args.path2_title = padded(" Multiple calculation airgap 2", kTitleLength);
+    args.line_title = padded(" Multiple calculation additional path", kTitleLength);
+    args.write_file = 1;
+    calc::calc_field_multi(args);
+    out.status = args.status;
+    out.message = args.message;
+    out.end = args.status == 0 ? MultiCalcEnd::kRun : MultiCalcEnd::kRefused;
+  }
+  mp.skew_angle = skew;
+  mp.nskew = nskew;
+  calc::time_calc(timer, hour, minute);
+  calc::write_time_calc(result_unit, timer);
+  write_protocol_line("End Multiple I/x-calculation");
+}
+
+}  // namespace multi_dialog_detail
+
+int density_file_indices(int nsteps, float first, float last, float base, int& from) {
+  using multi_dialog_detail::kSmall;
+  from = 1;
+  if (nsteps <= 0) return 0;
+  const int steps = std::min(nsteps, kMaxCurrentSteps);
+  if (steps > 1) {
+    if (first < kSmall && last > kSmall) from = 0;
+    return steps;
+  }
+  if (std::abs(base) < kSmall || (first < kSmall && last < kSmall)) from = 0;
+  return 1;
+}
+
+namespace multi_dialog_detail {
+
+MultiCalcOutcome dialogue(Dialog& d, float& period) {
+  calc::MultiCtrl& m = mc();
+  MachineParam& mp = machine();
+  period = 0.0f;
+  d.saved_orientation = state().grf.hardcopy->orientation;
+  d.saved_graphics = model::graphics_on();
+  d.started = true;
+  const int graphics_after_entry = grf::view().graphics_on;
+  model::calc_model_extents();
+
+  // Defaults.
+  m.source_count = 0;
+  m.pos_wdg_count = 0;
+  m.nsteps = 1;
+  m.angle = 0.0f;
+  d.source_type = magnetised() ? 2 : 1;
+  m.move_action = polar() ? kMoveRotate : kMoveTranslate;
+  m.nmove = 35;
+  if (m.base_value < 0.1f) m.base_value = 0.0f;
+  m.currents.fill(1.0f);
+  calc::init_wdg_tab_defaults();
+  load_page(false, d.source_type);
+  if (!magnetised()) m.nsteps = 0;
+
+  int flag = 0;
+  std::string comment;
+  calc::open_file_data11(d.result_unit, flag, comment, 0, "BCH", padded(kResultTitle, 80));
+  if (flag != 0) d.result_unit = 0;
+
+  const auto finish = [&]() {
+    d.end();
+    return d.out;
+  };
+
+  // Nobody could fill the pages of a quiet run: its first button ends the dialogue at the
+  // continue question.
+  if (unattended_run()) {
+    m.nsteps = 0;
+    m.source_count = 0;
+    m.num_move_pos = 0;
+    return finish();
+  }
+  if (!multi_variation_param(1)) return finish();
+
+  // Frequency and period.
+  m.num_move_pos = m.nmove;
+  if (!m.movement_flag) {
+    m.move_action = kMoveNone;
+    m.loss_freq = mp.speed;
+    if (mp.speed > 0.0f) mp.move_period = 1.0f / mp.speed;
+  } else if (m.move_action == kMoveTranslate) {
+    if (std::abs(mp.move_period) > 0.0f) m.loss_freq = 1000.0f * mp.speed / mp.move_period;
+  } else if (m.move_action == kMoveRotate) {
+    mp.move_period = 360.0f / static_cast<float>(mp.num_pol_pair);
+    if (polar()) m.loss_freq = static_cast<float>(mp.num_pol_pair) * mp.speed / 60.0f;
+  }
+  m.calc_speed = mp.speed;
+
+  if (m.variation_mode == kRange) calc::set_current_steps();
+  if (m.variation_mode >= kPocFile) {
+    d.out.end = MultiCalcEnd::kRefused;
+    d.out.message = "current-waveform and list files is not available in this version";
+    write_mess(d.out.message);
+    return finish();
+  }
+  multi_show_variation();
+
+  if (m.nsteps > 0 && has_windings())
+    if (!d.pick_sources()) return finish();
+
+  if (ask(" Continue FE-calculation ? ( No/Yes )", kYes) != kYes) {
+    m.nsteps = 0;
+    m.source_count = 0;
+    m.num_move_pos = 0;
+    return finish();
+  }
+  clear_rows();
+  model::show_message_gr(1, 1, -1, " ");
+  if (!d.flux_regions()) return finish();
+
+  // Movement page.
+  int proposed = 35;
+  if (m.movement_flag && m.move_action == kMoveRotate && proposed == 0) m.phi_start = mp.move_period;
+  if (rz()) msk::open_mask("MFMULT_Z", 0);
+  m.nmove = m.num_move_pos = proposed;
+  if (!m.movement_flag) m.move_action = kMoveNone;
+  if (!transient()) {
+    const int before = m.nmove;
+    multi_move_param();
+    if (m.nmove != before) state().calc.fe_contr->st_size_move = 0.0f;
+    m.num_move_pos = m.nmove;
+  }
+  if (magnetised() && m.nsteps == 0) m.nsteps = 1;
+  if (m.num_move_pos > 0 && m.move_action != kMoveNone &&
+      ask("Use step size given by \"Number of steps\" and move range ?( Yes/No )", kNo) == kYes)
+    d.step_size_flag = 0;
+
+  d.force_path();
+  if (!d.move_path()) return finish();
+  msk::open_mask("MFFIELDD", 0);
+  {
+    std::vector<int> menu;
+    field_calc_option(menu);
+  }
+  d.movie();
+  d.density_paths();
+  if (!d.density_files()) {
+    write_mess(d.out.message);
+    d.out.end = MultiCalcEnd::kRefused;
+    return finish();
+  }
+  m.reset_to_start = 1;
+  if (m.num_move_pos > 0 && m.movement_flag &&
+      ask(" Reset to initial position ( Yes/No )", kYes) != kYes)
+    m.reset_to_start = 0;
+  if (m.num_move_pos <= 1 && m.nsteps > 1) m.reset_to_start = 0;
+  grf::view().graphics_on = graphics_after_entry;
+  d.run();
+  if (d.out.end == MultiCalcEnd::kRun) period = mp.move_period;
+  return finish();
+}
+
+}  // namespace multi_dialog_detail
+
+MultiCalcOutcome fem_multi_calc(float& period) {
+  using namespace multi_dialog_detail;
+  Dialog d;
+  // What the dialogue changed is put back also when an integrity error ends it.
+  try {
+    return dialogue(d, period);
+  } catch (...) {
+    d.end();
+    throw;
+  }
+}
+
+}  // namespace quelm::ui

@@ -1,0 +1,259 @@
+// The multiple-calculation dialogue played from input logs and in a quiet run: a quiet run
+// answers every question with its first button, so nothing is calculated; the dialogue leaves
+// the graphics flag, the hardcopy orientation and the file units as it found them on every
+// exit; the current-step indices of the force-density files.
+#include "ui/stagemenus/multi_calc_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_view_hooks.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/eval/eval_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multirun/multi_run.h"
+#include "grf/grf_directory.h"
+#include "grf/plot_settings.h"
+#include "grf/view_hooks.h"
+#include "grf/view_state.h"
+#include "io/units/lun_pool.h"
+#include "magstat/field_models.h"
+#include "model/draw/grx_file.h"
+#include "msk/mask_fixture.h"
+#include "msk/mask_front.h"
+#include "msk/mask_library.h"
+#include "stage_menu_log.h"
+
+namespace quelm::ui {
+namespace multi_calc_dialog_test {
+namespace {
+
+class KeptScreenMessages : public msk::ScreenMessages {
+ public:
+  explicit KeptScreenMessages(std::vector<std::string>& texts) : texts_(texts) {}
+  // Kept, not waited for on the message line.
+  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
+  // The result file takes the proposed name and no comment.
+  void ask_output_file(std::string&, std::string_view, int& status) override { status = 0; }
+  void ask_text_line(std::string&) override {}
+
+ private:
+  std::vector<std::string>& texts_;
+};
+
+class MultiCalcDialog : public quelm::test::MaskScreen {
+ protected:
+  void SetUp() override {
+    start("MFMULTI");
+    dir.enter();
+    app::install_app_view_hooks();
+    grf::g_close_library();
+    model::open_grx_file(dir.file("multi.I7"));
+    test::open_tmp_unit(dir);
+    state().base.messages = std::make_unique<KeptScreenMessages>(messages);
+    control().coord_system = kCoordCartesian;
+    control().problem_type = kProblemMagnetostatic;
+    MachineParam& mp = *state().base.machine;
+    mp.num_pol_pair = 2;
+    mp.npols_gen = 1;
+    mp.speed = 3000.0f;
+    mp.move_period = 10.0f;
+    mp.num_par_wdgs = 1.0f;
+    mp.arm_length = 100.0f;
+    // A block of air with one current-carrying square.
+    const std::vector<double> xs = magstat::test::grid_lines({-0.05, 0.05}, 0.01);
+    magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, 1e6f}}, [](double x, double y) {
+      return std::abs(x) < 0.01 && std::abs(y) < 0.01 ? 1 : 0;
+    });
+  }
+  void TearDown() override {
+    msk::msk_set_mode(msk::kRunInteractive);
+    model::close_graphics();
+    grf::install_view_hooks(nullptr);
+  }
+  bool said(const std::string& text) const {
+    return std::find(messages.begin(), messages.end(), text) != messages.end();
+  }
+  // The dialogue with the graphics flag and orientation set apart from their defaults; both
+  // and the free file units must be back afterwards.
+  MultiCalcOutcome run_checked() {
+    grf::view().graphics_on = 0;
+    state().grf.hardcopy->orientation = 2;
+    const int free_units = io::free_lun_count();
+    float period = -1.0f;
+    MultiCalcOutcome out;
+    try {
+      out = fem_multi_calc(period);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << screen_row(23) << "\nread "
+                    << state().msk.masks->log_line_count;
+    }
+    EXPECT_EQ(grf::view().graphics_on, 0);
+    EXPECT_EQ(state().grf.hardcopy->orientation, 2);
+    EXPECT_EQ(io::free_lun_count(), free_units);
+    if (out.end != MultiCalcEnd::kRun) {
+      EXPECT_EQ(period, 0.0f);
+    }
+    return out;
+  }
+  static calc::MultiCtrl& mc() { return *state().calc.multi_ctrl; }
+
+  quelm::test::ScratchDir dir;
+  std::vector<std::string> messages;
+};
+
+// A quiet run edits no page (nobody could answer them) and answers
+// " Continue FE-calculation ? ( No/Yes )" with No: no positions, no run.
+TEST_F(MultiCalcDialog, AQuietRunAnswersNoAndCalculatesNothing) {
+  msk::msk_set_mode(msk::kRunBatch);
+  calc::path_slot(calc::kSlotForcePath1).count = 7;
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
+  EXPECT_EQ(mc().num_move_pos, 0);
+  EXPECT_EQ(mc().source_count, 0);
+  EXPECT_EQ(calc::path_slot(calc::kSlotForcePath1).count, 7) << "no path was laid";
+}
+
+// Pole pairs below 1 on the rotate page end the dialogue before any division by them.
+TEST_F(MultiCalcDialog, NoPolePairsEndTheDialogueWithoutARun) {
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 0);
+  log.play(dir, "poles.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(out.end, MultiCalcEnd::kNoRun);
+  EXPECT_TRUE(said("Number of pol pairs < 1"));
+  EXPECT_EQ(state().base.machine->num_pol_pair, 0);
+}
+
+// Without windings and magnets a current variation has no source: the box says so and the
+// dialogue ends after the variation page and the continue question.
+TEST_F(MultiCalcDialog, ACurrentVariationWithoutSourcesEnds) {
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 2).integer("VARMOD", 1).real("ISTART", 50.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 3).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).real("speed", 3000.0).real("PERIOD", 10.0).real("ANGLE", 0.0);
+  log.real("SKEW", 0.0).integer("NSKEW", 0);
+  log.question("YN", 2);
+  log.lines.emplace_back("MFYESNO 21 22  1 80");
+  log.lines.emplace_back("  . YNCAOK        4 <RETURN>    0");
+  log.play(dir, "sources.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_EQ(out.end, MultiCalcEnd::kNoRun);
+  EXPECT_EQ(mc().nsteps, 3);
+  EXPECT_FLOAT_EQ(mc().first_cur, 0.5f);
+  EXPECT_FLOAT_EQ(mc().last_cur, 1.0f);
+  EXPECT_EQ(mc().move_action, 1);
+}
+
+// A magnet model translates with a force path of two picked points, which gets its midpoint,
+// and asks for force densities: with the file units nearly all taken the files are counted
+// first and the run is refused, with nothing left open.
+TEST_F(MultiCalcDialog, ForceDensityFilesAreCountedBeforeTheyAreOpened) {
+  const std::vector<double> xs = magstat::test::grid_lines({-0.05, 0.05}, 0.01);
+  magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, 0.0f, 0, 1.0f, 0.0f}},
+                            [](double x, double y) {
+                              return std::abs(x) < 0.01 && std::abs(y) < 0.01 ? 1 : 0;
+                            });
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 2).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).real("speed", 3000.0).real("PERIOD", 10.0).real("ANGLE", 0.0);
+  log.real("SKEW", 0.0).integer("NSKEW", 0);
+  log.question("YN", 2);                                   // continue
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 3).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
+  log.question("YN", 1);                                   // step size
+  log.question("YN", 2);                                   // force/torque
+  log.integer("POLTCI", 6);                                // polyline
+  log.pick(-0.02, 0.025).pick(0.02, 0.025).stop();
+  log.question("YN", 1);                                   // movie
+  log.question("YN", 2).question("YN", 1);                 // force density, no extra path
+  log.play(dir, "density.MLO");
+  // Leave one unit: the result listing takes it.
+  std::vector<int> taken;
+  while (io::free_lun_count() > 1) {
+    int unit = 0;
+    io::mskget_lun(unit);
+    taken.push_back(unit);
+  }
+  const MultiCalcOutcome out = run_checked();
+  for (int unit : taken) io::mskfree_lun(unit);
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+  EXPECT_EQ(out.end, MultiCalcEnd::kRefused);
+  EXPECT_NE(out.message.find("force-density files"), std::string::npos) << out.message;
+  EXPECT_EQ(mc().nmove, 3);
+  EXPECT_EQ(mc().move_action, 1);
+  const calc::PathSlot& path = calc::path_slot(calc::kSlotForcePath1);
+  ASSERT_EQ(path.count, 3);
+  EXPECT_NEAR(path.x[1], 0.0f, 1e-6f);
+  EXPECT_NEAR(path.y[1], 0.025f, 1e-6f);
+  EXPECT_NEAR(path.x[2], 0.02f, 1e-6f);
+}
+
+// The same dialogue without force densities hands the run to the multi-position calculation,
+// whose refusal of a model without a moving iron part comes back as the outcome.
+TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
+  const std::vector<double> xs = magstat::test::grid_lines({-0.05, 0.05}, 0.01);
+  magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, 0.0f, 0, 1.0f, 0.0f}},
+                            [](double x, double y) {
+                              return std::abs(x) < 0.01 && std::abs(y) < 0.01 ? 1 : 0;
+                            });
+  test::StageLog log("MFMULTI");
+  log.integer("ACTION", 2).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).real("speed", 3000.0).real("PERIOD", 10.0).real("ANGLE", 0.0);
+  log.real("SKEW", 0.0).integer("NSKEW", 0);
+  log.question("YN", 2);
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 3).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
+  log.question("YN", 1).question("YN", 2).integer("POLTCI", 6);
+  log.pick(-0.02, 0.025).pick(0.02, 0.025).stop();
+  log.question("YN", 1).question("YN", 1);  // no movie, no force density
+  log.question("YN", 2);                    // reset
+  log.play(dir, "run.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+  EXPECT_EQ(out.end, MultiCalcEnd::kRefused);
+  EXPECT_EQ(out.status, calc::kRunRefused);
+  EXPECT_NE(out.message.find("no iron"), std::string::npos) << out.message;
+  EXPECT_EQ(mc().reset_to_start, 1);
+}
+
+// The current-step index 0 stands for a step without excitation.
+TEST(MultiCalcDensityFiles, StepIndices) {
+  struct Case {
+    int nsteps;
+    float first, last, base;
+    int count, from;
+  };
+  const Case cases[] = {
+      {0, 1.0f, 1.0f, 10.0f, 0, 1},    // no steps, no files
+      {4, 0.0f, 1.0f, 10.0f, 4, 0},    // from no current up: 0..3
+      {4, 0.5f, 1.0f, 10.0f, 4, 1},    // 1..4
+      {1, 0.0f, 0.0f, 10.0f, 1, 0},    // one step with both factors 0
+      {1, 1.0f, 1.0f, 0.0f, 1, 0},     // one step of a region without current
+      {1, 1.0f, 1.0f, 10.0f, 1, 1},
+      {20, 0.5f, 1.0f, 10.0f, 16, 1},  // at most 16
+  };
+  for (const Case& c : cases) {
+    int from = -1;
+    EXPECT_EQ(density_file_indices(c.nsteps, c.first, c.last, c.base, from), c.count)
+        << c.nsteps << " " << c.first;
+    if (c.count > 0) {
+      EXPECT_EQ(from, c.from) << c.nsteps << " " << c.first << " " << c.base;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace multi_calc_dialog_test
+}  // namespace quelm::ui

@@ -21,21 +21,23 @@ struct Points {
   std::vector<std::complex<double>> z;
 };
 
-Points rotor_points(int m, double ripple) {
-  const std::vector<LadderBranch> b{{0.02, 2.0e-4}, {0.1, 5.0e-5}, {0.5, 1.0e-5}};
+Points rotor_points(int m, int branches) {
+  std::vector<LadderBranch> b;
+  for (int k = 0; k < branches; ++k)  // time constants from 10 ms down by 3 each
+    b.push_back({0.02 * std::pow(2.0, k), 2.0e-4 * std::pow(2.0 / 3.0, k)});
   Points p;
   for (int k = 0; k < m; ++k) {
-    const double f = 0.01 * std::pow(1.0e5, k / static_cast<double>(m - 1));
+    const double f = 0.1 * std::pow(1.0e4, k / static_cast<double>(m - 1));
     std::complex<double> y{};
     for (const LadderBranch& x : b) y += 1.0 / std::complex<double>(x.r, 2.0 * std::numbers::pi * f * x.l);
     p.f.push_back(f);
-    p.z.push_back((1.0 + ripple * std::sin(1.7 * k)) / y);
+    p.z.push_back(1.0 / y);
   }
   return p;
 }
 
 void BM_LadderFitAllSets(benchmark::State& state) {
-  const Points p = rotor_points(30, 0.02);
+  const Points p = rotor_points(30, 6);
   std::int64_t sets = 0;
   for (auto _ : state) {
     quelm::calc::LadderFit fit(p.f, p.z);
@@ -48,7 +50,7 @@ void BM_LadderFitAllSets(benchmark::State& state) {
 BENCHMARK(BM_LadderFitAllSets)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LadderFitWholeRun(benchmark::State& state) {
-  const Points p = rotor_points(30, 0.02);
+  const Points p = rotor_points(30, 8);
   std::int64_t sets = 0;
   for (auto _ : state) {
     quelm::calc::LadderFit fit(p.f, p.z);

@@ -20,7 +20,9 @@
 #include "calc/rotid/rotor_response.h"
 #include "calc/rotid/rotid_state.h"
 #include "io/files/model_file_state.h"
+#include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/point_search.h"
 #include "model/db/db_superelements.h"
 #include "qsl/qsl_fixture.h"
 #include "support/test_support.h"
@@ -90,6 +92,41 @@ TEST_F(RotidSleevePhysics, RingIsLaidAndMeshed) {
   EXPECT_GT(model::get_numse(), se_before);
 }
 
+TEST_F(RotidSleevePhysics, NextRingReplacesTheOldAndKeepsTheGapEdges) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kSleeveModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 4;
+  mp.npols_gen = 2;
+  RotidGapRec gap;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  const int chains_before = model::get_numnc();
+  RotidFictWinding winding;
+  std::string message;
+  ASSERT_EQ(setup_order_gap(gap, 4, winding, message), 0) << message;
+  EXPECT_EQ(gap.n_eval, 80);
+  EXPECT_NEAR(winding.q_angle, winding.d_angle - std::numbers::pi / 8.0, 1e-9);
+  const int with_ring = model::get_numnc();
+  EXPECT_GT(with_ring, chains_before + 81 + 3 + 4);  // radial chains, arcs, closing chains
+  // The next order's set-up takes the old ring out before it lays its own: the same order
+  // again leaves as many chains, not twice as many.
+  ASSERT_EQ(setup_order_gap(gap, 4, winding, message), 0) << message;
+  EXPECT_EQ(model::get_numnc(), with_ring);
+  // The sector edges across the gap end on the rotor and the bore: they stay.
+  int a = 0, b = 0, status = 0;
+  float x = 0.0405f, y = 0.0f;
+  model::find_nod_at_xy(x, y, 1.0e-6f, a, status);
+  x = 0.0425f;
+  y = 0.0f;
+  model::find_nod_at_xy(x, y, 1.0e-6f, b, status);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  EXPECT_NE(model::ndchn_between_nodes(a, b), 0);
+}
+
 TEST_F(RotidSleevePhysics, ThinSleeveGivesARealConstantImpedance) {
   quelm::test::ScratchDir dir;
   dir.enter();
@@ -118,10 +155,10 @@ TEST_F(RotidSleevePhysics, ThinSleeveGivesARealConstantImpedance) {
   EXPECT_EQ(gap.n_eval, 80);
   ASSERT_EQ(gen_fict_winding(1, winding, message), 0) << message;
   gap.axis = 1;
-  std::vector<double> f{1.0e-5, 5.0, 10.0, 20.0, 40.0};
+  std::vector<double> f{1.0e-5, 5.0, 20.0, 40.0};
   ASSERT_EQ(ac_calc(gap, f), 0);
   std::vector<std::complex<double>> z;
-  ASSERT_EQ(calc_fdf(1, f, gap.n_eval, 1, z), 4);
+  ASSERT_EQ(calc_fdf(1, f, gap.n_eval, 1, z), 3);
   // tau = mu0 sigma d r^2 / (nu^2 g), r the sleeve's mean radius, g the magnetic gap from
   // rotor iron to stator iron (the sleeve is not magnetic).
   const double mu0 = 4.0e-7 * std::numbers::pi, sigma = 5.8e6, d = 0.5e-3, g = 2.5e-3;

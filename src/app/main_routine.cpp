@@ -44,6 +44,8 @@
 #include "ui/mech_result_menu.h"
 #include "ui/curves/curve_menu.h"
 #include "ui/stagemenus/bcond_menu.h"
+#include "ui/stagemenus/element_menu.h"
+#include "ui/stagemenus/material_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
 #include "ui/stagemenus/node_menu.h"
@@ -352,6 +354,11 @@ bool MainRoutine::dispatch() {
     ui::fem_graf_param();
   } else if (stage_ == ui::kItemBoundary) {
     ui::fem_bcond();
+  } else if (stage_ == ui::kItemElements) {
+    ui::fem_elem();
+  } else if (stage_ == ui::kItemMaterials) {
+    // The magnetic problems: static, electrostatic, time-harmonic and transient.
+    ui::fem_mater();
   } else {
     write_mess_local(std::string(info.label) + " is not available in this version");
   }

@@ -73,6 +73,8 @@ struct TemplateState {
   float tpl_word = 0.0f;     // read by every stator, rotor and magnet template
   bool magnet_flag = false;  // set by the magnet and rotor templates, read by the field solution
   bool tpl_flag = false;     // read by the stator, rotor and magnet templates
+  // Angle of a magnet's q-axis picked by two points in the material menu, degrees (0..360).
+  float magnet_q_axis_angle = 0.0f;
   // `deform_range_radius`: radius of the path that bounds the deformed air-gap area, m.
   float deform_range_radius = 0.0f;
 

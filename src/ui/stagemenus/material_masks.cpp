@@ -254,7 +254,7 @@ int mat_input_general(int kind, model::MatRecord& rec, int& calc_mode, std::stri
 }
 
 int mat_input_pm(model::MatRecord& rec, int& calc_mode, std::string& curve_name, int& mfmat1_mark,
-                 int replace) {
+                 int replace, int keep_direction) {
   using namespace material_masks_detail;
   msk::open_mask("MFMAT2", 0);
   CtrlWordBlock& words = control().ctrl_word_block;
@@ -311,7 +311,8 @@ int mat_input_pm(model::MatRecord& rec, int& calc_mode, std::string& curve_name,
     show_real("MAGN2", rec.angle);
     show_real("LENGHT", rec.length * kPercent);
     show_real("MAGN1", rec.br);
-    if (rec.mag_kind >= model::kMagParallelAniso && rec.mag_kind <= model::kMagPolarIso && mfmat1_mark == 0) {
+    if (rec.mag_kind >= model::kMagParallelAniso && rec.mag_kind <= model::kMagPolarIso && mfmat1_mark == 0 &&
+        keep_direction == 0) {
       hint(" Input angle of d-axis magnetization [degree] ");
       edit_real("MAGN2", rec.angle);
     }

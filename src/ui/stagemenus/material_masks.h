@@ -22,9 +22,10 @@ int mat_input_general(int kind, model::MatRecord& rec, int& calc_mode, std::stri
 
 // `mat_input_pm`: a permanent magnet. `replace` 0 asks for a new description (mode, curve,
 // orientation, angle or pole pairs, permeability); otherwise only conductivity, velocity,
-// length and colour. `mfmat1_mark` is set to 1 when "Brsin/Bphcos" switched to MFMAT1.
+// length and colour. `mfmat1_mark` is set to 1 when "Brsin/Bphcos" switched to MFMAT1. With
+// `keep_direction` 1 (each element keeps its direction) the d-axis angle is not asked.
 int mat_input_pm(model::MatRecord& rec, int& calc_mode, std::string& curve_name, int& mfmat1_mark,
-                 int replace);
+                 int replace, int keep_direction = 0);
 
 // `mat_show_excitation`: MFMAT1 with the area and selection mode (0 winding coil, 1
 // superelement, 2 subregion) and, for kinds 4 and 5, the current density and ampere-turns.

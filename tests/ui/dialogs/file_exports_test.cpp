@@ -138,6 +138,23 @@ TEST_F(FileExports, TheExchangeFileOfEachTypeHasItsExtension) {
   }
 }
 
+// The action box starts at " Reset & read" every time: two steps on are " Write to file", also
+// after a call that chose it.
+TEST_F(FileExports, TheExchangeActionStartsAtResetAndReadEveryTime) {
+  const std::string old_file = folder + "motor_one.GEO";
+  test::write_file(old_file, "old\n");
+  for (int call = 1; call <= 2; ++call) {
+    screen();
+    term->type(std::string("  \r") + kKeepBoth + kCancel);
+    int status = -1;
+    ask_file_action(kExchangeGeometry, status);
+    EXPECT_EQ(status, io::kOverwriteCancel) << call;
+    EXPECT_NE(term->output.find("Reset & read"), std::string::npos) << call;
+    EXPECT_EQ(test::read_file(old_file), "old\n") << call;
+    EXPECT_TRUE(term->input.empty()) << call;
+  }
+}
+
 // The exchange file is written over an old one, which stays as the backup ("~").
 TEST_F(FileExports, AnExchangeFileIsWrittenAndTheOldOneKeptAsItsBackup) {
   const std::string old_file = folder + "motor_one.GEO";

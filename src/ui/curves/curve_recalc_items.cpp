@@ -15,6 +15,7 @@
 #include "model/materials/mc_iron_loss.h"
 #include "model/materials/mc_recalc.h"
 #include "model/materials/mc_spline.h"
+#include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/message_mask.h"
 #include "ui/curves/curve_menu_items.h"

@@ -36,19 +36,19 @@ float rid_read_float(const char* name) {
 // The reason the values cannot run, empty when they can.
 std::string rid_refusal(const calc::RotidRunRec& run, const calc::RotidFreqRec& freq,
                     const calc::RotidMachineRec& machine, const calc::RotidOperatingRec& op) {
-  const model::SpRotorCommon* sp = state().model.sp_rotor.get();
-  if (sp == nullptr || sp->sp_model_built == 0 || sp->sp_poles_modelled < 1)
-    return "no salient-pole rotor model built in this run";
   if (run.n_kettenleiter > calc::kRotidMaxPoints) return "rid_ledro.n_kettenleiter above 100";
-  std::vector<float> xc, yc;
+  if (!(freq.end > freq.start)) return "rid_ledro.freq_end not above rid_ledro.freq_start";
+  if (freq.start < 0.0f) return "rid_ledro.freq_start below 0";
+  if (op.r_airgap <= 0.0f) return "rid_ledro.r_airgap not given";
+  const model::SpRotorCommon* sp = state().model.sp_rotor.get();
+  if (sp == nullptr || sp->sp_poles_modelled < 1 ||
+      (sp->sp_bar_seeds.empty() && sp->sp_sector_seeds.empty()))
+    return "no salient-pole rotor model built in this run";
   const int p = std::max(machine.pole_pairs, 1);
   const long points =
       run.n3 >= 1 ? std::lround(0.5 * static_cast<double>((machine.poles_model * run.n3) / p))
                   : 20L * machine.poles_model;
   if (points > calc::kRotidMaxPoints) return "rid_ledro.n3: more than 100 conductor points";
-  if (!(freq.end > freq.start)) return "rid_ledro.freq_end not above rid_ledro.freq_start";
-  if (freq.start < 0.0f) return "rid_ledro.freq_start below 0";
-  if (op.r_airgap <= 0.0f) return "rid_ledro.r_airgap not given";
   if (machine.field_key != 0) {
     std::vector<std::int32_t> keys;
     calc::all_wdg_keys(keys);

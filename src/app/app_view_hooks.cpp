@@ -21,6 +21,7 @@
 #include "calc/fieldplot/flux_line_plot.h"
 #include "grf/plot_settings.h"
 #include "ui/dialogs/hardcopy_dialogs.h"
+#include "ui/files/cad_exchange_dialog.h"
 
 namespace quelm::app {
 
@@ -57,6 +58,12 @@ class AppViewHooks : public grf::ViewHooks {
   }
   void toggle_coordinates() override { ui::reset_view_par(); }
   void shift_model_origin(float px, float py) override { ui::shift_model_origin(px, py, 1, 0); }
+  int cad_exchange(int mode) override {
+    int status = 0, refine = 1;
+    std::string name(1023, ' ');
+    ui::fem_cadex(mode, status, refine, name);
+    return status;
+  }
   void draw_flux_lines() override {
     int number = state().grf.flux_lines->num_flines;
     calc::draw_flux_lines(number);

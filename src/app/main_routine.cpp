@@ -46,6 +46,7 @@
 #include "ui/stagemenus/bcond_menu.h"
 #include "ui/stagemenus/element_menu.h"
 #include "ui/stagemenus/material_menu.h"
+#include "ui/stagemenus/transf_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
 #include "ui/stagemenus/node_menu.h"
@@ -354,6 +355,8 @@ bool MainRoutine::dispatch() {
     ui::fem_graf_param();
   } else if (stage_ == ui::kItemBoundary) {
     ui::fem_bcond();
+  } else if (stage_ == ui::kItemTransform) {
+    ui::fem_transf();
   } else if (stage_ == ui::kItemElements) {
     ui::fem_elem();
   } else if (stage_ == ui::kItemMaterials) {

@@ -95,6 +95,8 @@
 #include "grf/plot_settings.h"
 #include "ui/makro/makro_auto_state.h"
 #include "ui/stagemenus/bcond_menu.h"
+#include "ui/stagemenus/force_integ_menu.h"
+#include "ui/stagemenus/transf_menu.h"
 #include "ui/polyline_input.h"
 #include "model/materials/punch_zones.h"
 #include "ui/asyn_path_entry.h"
@@ -256,7 +258,9 @@ UiRecords::UiRecords()
     : polyline_input(std::make_unique<ui::PolylineInput>()),
       field_masks(std::make_unique<ui::FieldMaskValues>()),
       makro_auto(std::make_unique<ui::MakroAutoState>()),
-      bcond_menu(std::make_unique<ui::BcondMenuState>()) {}
+      bcond_menu(std::make_unique<ui::BcondMenuState>()),
+      force_integ(std::make_unique<ui::ForceIntegOpts>()),
+      transf_menu(std::make_unique<ui::TransfMenuState>()) {}
 UiRecords::~UiRecords() = default;
 
 AppRecords::AppRecords()

@@ -152,6 +152,8 @@ struct FieldMaskValues;
 struct PolylineInput;
 struct MakroAutoState;
 struct BcondMenuState;
+struct ForceIntegOpts;
+struct TransfMenuState;
 }  // namespace ui
 namespace app {
 struct ExitRoads;
@@ -480,6 +482,10 @@ struct UiRecords {
   std::unique_ptr<ui::MakroAutoState> makro_auto;
   // The boundary-condition menu's values and work lists, kept for the run.
   std::unique_ptr<ui::BcondMenuState> bcond_menu;
+  // The options of the force and torque menu, kept for the run.
+  std::unique_ptr<ui::ForceIntegOpts> force_integ;
+  // The transformation menu's angle value and work lists, kept for the run.
+  std::unique_ptr<ui::TransfMenuState> transf_menu;
 };
 
 // The exit roads of the process.

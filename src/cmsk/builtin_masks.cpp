@@ -41,4 +41,11 @@ std::span<const BuiltinMask> builtin_masks() {
   return table.entries();
 }
 
+bool builtin_mask_exists(std::string_view name) {
+  const std::string wanted = std::string(name) + ".";
+  for (const BuiltinMask& m : builtin_masks())
+    if (m.name.starts_with(wanted)) return true;
+  return false;
+}
+
 }  // namespace quelm::cmsk

@@ -39,5 +39,7 @@ struct BuiltinMask {
 // All built-in masks, in lookup order (cmsk/masks/lookup.order). The table is read from the
 // data files at the first call; a damaged file stops the program (FatalError).
 std::span<const BuiltinMask> builtin_masks();
+// Whether the program has the mask of this name (without ".MASK").
+bool builtin_mask_exists(std::string_view name);
 
 }  // namespace quelm::cmsk

@@ -43,6 +43,9 @@ class ViewHooks {
   virtual void shift_model_origin(float px, float py) {}
   // The flux lines with the stored settings:
   virtual void draw_flux_lines() {}
+  // The CAD exchange dialog in `mode` (3: the model contour exported); its status, 0 when it
+  // ran (the default, without the dialog: 1).
+  virtual int cad_exchange(int) { return 1; }
 };
 
 ViewHooks& view_hooks();

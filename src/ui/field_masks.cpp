@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -129,6 +131,34 @@ void force_refine_show(const calc::ForceRefineValues& values) {
   FieldMaskValues& m = masks();
   m.force = values;
   ++m.force_count;
+  // The force mask is on the screen (the calculation put it there) when someone watches.
+  if (unattended_run()) return;
+  std::string name;
+  int placement = 0;
+  msk::get_mask_on_screen(name, placement);
+  if (placement != 0 || trimmed(name) != values.mask) return;
+  pane_int("REFMAX", values.refmax);
+  pane_int("REFLIM", values.reflim);
+  pane_real("GLBTOL", values.glbtol);
+  pane_real("GLBLIM", values.glblim);
+  pane_int("NUMEL", values.numel);
+  pane_real("FORCE1", values.force1);
+  pane_real("FORCE2", values.force2);
+  pane_real("FORCET", values.forcet);
+  const std::pair<std::string_view, const std::optional<float>*> optional[] = {
+      {"TORQUE", &values.torque}, {"FMI1", &values.fmi1}, {"FMI2", &values.fmi2},
+      {"FTMI", &values.ftmi},     {"TORMI", &values.tormi}, {"FMA1", &values.fma1},
+      {"FMA2", &values.fma2},     {"FTMA", &values.ftma}, {"TORMA", &values.torma}};
+  for (const auto& [field, value] : optional) {
+    if (field != "TORQUE" && values.mask != "C_MFFORC") continue;
+    if (value->has_value()) {
+      pane_real(field, **value);
+    } else {
+      int term = 0, status = 0;
+      float none = 0.0f;
+      msk::mskreal(field, msk::kEditClear, none, 0, term, status);
+    }
+  }
 }
 
 void field_param_iter(const calc::FieldIterValues& values) {

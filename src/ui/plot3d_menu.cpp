@@ -79,13 +79,6 @@ std::string quantity_choices() {
   return s;
 }
 
-bool mask_in_library(std::string_view name) {
-  const std::string wanted = std::string(name) + ".";
-  for (const cmsk::BuiltinMask& m : cmsk::builtin_masks())
-    if (m.name.starts_with(wanted)) return true;
-  return false;
-}
-
 class Menu {
  public:
   explicit Menu(int& quantity) : quantity_(quantity) {
@@ -332,7 +325,7 @@ class Menu {
     // was asked there); without one, the evaluation mask where it is part of the program.
     if (!caller_mask_.empty())
       msk::open_mask(caller_mask_, caller_placement_);
-    else if (mask_in_library(kEvalMask))
+    else if (cmsk::builtin_mask_exists(kEvalMask))
       msk::open_mask(kEvalMask, 0);
   }
 

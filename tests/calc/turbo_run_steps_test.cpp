@@ -156,6 +156,57 @@ TEST_F(TurboRunSteps, TheEndWindingInductanceAddsItsReactanceToTheShortCircuit) 
     model::read_wb(model::kByKey, key, f);
     EXPECT_EQ(f.name, expected[k - 1]) << k;
   }
+  // Strands prescribed by the flux linkage of a voltage take it: read back after the solution,
+  // each carries the value given (the excitation as before).
+  r.stator_voltage_run = static_cast<float>(u0);
+  r.voltage_angle = 0.3f;
+  sm_set_flux_drive(0);
+  ASSERT_EQ(sm_calc_field(40, 0.0005f, 0), 0);
+  const float given[3] = {r.strand_flux[0][0], r.strand_flux[1][0], r.strand_flux[2][0]};
+  for (auto& f : r.strand_flux) f.fill(0.0f);
+  sm_phase_fluxes();
+  const double scale = std::fabs(given[0]) + std::fabs(given[1]) + std::fabs(given[2]);
+  ASSERT_GT(scale, 0.0);
+  for (std::size_t s = 0; s < 3; ++s) EXPECT_NEAR(r.strand_flux[s][0], given[s], 1e-3 * scale) << s;
+  EXPECT_GT(std::fabs(r.strand_flux[6][0]), 0.0f);  // the excitation winding's own linkage
+}
+
+TEST(TurboFluxDrive, TheStrandFluxesFollowTheVoltageAndAngle) {
+  // h = sqrt2 / (4 pi FN) d / t (1000 / LAE) / PPZ with d = 4 NNS div (2 PPZ ANZS).
+  struct Case {
+    const char* what;
+    int nns, ppz, anzs;
+    float turns, lae, fn, delta;
+    double a, b, c;
+  };
+  const double h32 = std::sqrt(2.0) / (4.0 * std::numbers::pi * 50.0) * 32.0 / 8.0 * 0.2;
+  const double h33 = h32 / 32.0 * 33.0;
+  const double h1 = h32 / 32.0;
+  const Case cases[] = {
+      {"TG2P's winding, delta 0", 48, 1, 3, 8, 5000, 50, 0.0f, 1000 * h32, -500 * h32, -500 * h32},
+      {"delta pi/2", 48, 1, 3, 8, 5000, 50, static_cast<float>(std::numbers::pi / 2), 0.0,
+       1000 * h32 * std::sqrt(3.0) / 2, -1000 * h32 * std::sqrt(3.0) / 2},
+      {"50 slots: the integer quotient 33", 50, 1, 3, 8, 5000, 50, 0.0f, 1000 * h33, -500 * h33, -500 * h33},
+      {"no strands: d 1", 48, 1, 0, 8, 5000, 50, 0.0f, 1000 * h1, -500 * h1, -500 * h1},
+      {"no turns factor", 48, 1, 3, 0, 5000, 50, 0.0f, 0, 0, 0},
+      {"no length", 48, 1, 3, 8, 0, 50, 0.0f, 0, 0, 0},
+      {"no frequency", 48, 1, 3, 8, 5000, 0, 0.0f, 0, 0, 0},
+      {"no pole pairs", 48, 0, 3, 8, 5000, 50, 0.0f, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    model::SmModelCommon& r = sm();
+    r.NNS = c.nns; r.PPZ = c.ppz; r.ANZS = c.anzs;
+    r.turns_factor = c.turns; r.LAE = c.lae; r.FN = c.fn;
+    r.stator_voltage_run = 1000.0f;
+    r.voltage_angle = c.delta;
+    sm_set_flux_drive(0);
+    EXPECT_NEAR(r.strand_flux[0][0], c.a, 1e-6);
+    EXPECT_NEAR(r.strand_flux[1][0], c.b, 1e-6);
+    EXPECT_NEAR(r.strand_flux[2][0], c.c, 1e-6);
+  }
+  reset_state();
 }
 
 TEST(TurboStrands, StatorCurrentsNamesAndTurns) {

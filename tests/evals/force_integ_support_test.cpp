@@ -45,7 +45,7 @@ TEST(JournForce, EntryAfterAFluxEntryWritesTheHeaderAgainWithTorqueColumns) {
             " Force1    Force2     ForceTotal Torque     center xo  center yo \n"
             " [N/mm]     [N/mm]     [N/mm]     [Nm/mm]    [mm]       [mm]      \n"
             " \n"
-            "   0.00    \t  0.500    \t  0.500    \t  0.300E-01\t      0.000\t      0.000\t\n");
+            "   0.00    \t  0.500    \t  0.500    \t  0.300E-01\t      1.000\t      0.000\t\n");
 }
 
 TEST(JournForce, AxisymmetricLinesAreInNewtonsWithThreeValues) {

@@ -406,6 +406,35 @@ TEST(IndexAfterChange, SearchesWithoutChangeReuseTheIndex) {
   EXPECT_EQ(mesh_index().elements.builds, builds);
 }
 
+// Nodes written one by one after the index was built (as a mesh is laid) are found as the walk
+// finds them, without a build of the node tree for each, and widen the box of the nodes.
+TEST(IndexAfterChange, NodesAddedOneByOneAreFoundWithoutABuildEach) {
+  square_in_square();
+  int found = 0;
+  ASSERT_EQ(differences(probe_points(20, 1), found), 0);
+  const std::uint64_t builds = mesh_index().nodes.builds;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> at(-0.01f, 0.11f);
+  constexpr int kAdded = 400;
+  for (int i = 1; i <= kAdded; ++i) {
+    const float x = at(rng), y = at(rng);
+    const int key = test::add_node(x, y);
+    // A search between the writes, as the builders do.
+    float sx = x, sy = y;
+    int hit = 0, status = 0;
+    find_nod_near(sx, sy, 0.0005f, hit, status);
+    ASSERT_EQ(hit, key) << i;
+    if (i % 100 == 0) {
+      ASSERT_EQ(differences(probe_points(30, static_cast<unsigned>(i)), found), 0) << i;
+    }
+  }
+  EXPECT_LT(mesh_index().nodes.builds - builds, static_cast<std::uint64_t>(kAdded / 10));
+  test::add_node(0.5f, -0.25f);
+  const TreeBox box = node_extent();
+  EXPECT_EQ(box.x1, 0.5f);
+  EXPECT_EQ(box.y0, -0.25f);
+}
+
 // ---- Chains near a box ---------------------------------------------------------------------
 
 // Whether the chain has an end in the box or its chord's midpoint within the chord's length of

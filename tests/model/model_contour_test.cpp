@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "grf/view_hooks.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -157,8 +159,20 @@ TEST_F(ModelContour, DrawnThickWithTheContourWordAndOfferedAsDxf) {
   const std::vector<Case> cases = {
       {0, kAnswerYes, 0, {}},
       {1, kAnswerNo, 1, {}},
-      {1, kAnswerYes, 1, {std::string(kCadExchangeNotAvailable)}},
+      {1, kAnswerYes, 1, {}},
   };
+  // The Yes leads to the CAD exchange dialog in its contour mode.
+  struct ExchangeHooks : grf::ViewHooks {
+    std::vector<int>* modes = nullptr;
+    int cad_exchange(int mode) override {
+      modes->push_back(mode);
+      return 1;
+    }
+  };
+  std::vector<int> modes;
+  auto hooks = std::make_unique<ExchangeHooks>();
+  hooks->modes = &modes;
+  std::unique_ptr<grf::ViewHooks> kept = grf::install_view_hooks(std::move(hooks));
   for (const Case& c : cases) {
     questions.clear();
     lines.clear();
@@ -176,7 +190,13 @@ TEST_F(ModelContour, DrawnThickWithTheContourWordAndOfferedAsDxf) {
       EXPECT_EQ(questions[0], " Save contour in dxf-file ? ( Yes/No )");
     }
     EXPECT_EQ(lines, c.lines) << c.answer;
+    EXPECT_EQ(modes.size(), c.ask == 1 && c.answer == kAnswerYes ? 1u : 0u);
+    if (!modes.empty()) {
+      EXPECT_EQ(modes.back(), kCadexContourExport);
+    }
+    modes.clear();
   }
+  grf::install_view_hooks(std::move(kept));
 }
 
 TEST_F(ModelContour, NothingWhileGraphicsAreOffOrWithoutSuperelements) {

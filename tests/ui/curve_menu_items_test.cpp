@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"
 #include "model/mc_test_helpers.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kUp = "\x1b[A";
+constexpr const char* kRight = "\x1b[C";
 constexpr const char* kTake = "\r";    // the proposal, or a message taken away
 constexpr const char* kOther = " \r";  // the other button of a two-button question
 constexpr double kMu0 = 1.2566371e-6;
@@ -170,6 +173,41 @@ TEST_F(CurveItems, AFamilyHoldsAtMostTenCurves) {
   EXPECT_EQ(store().mc_par[9], 45.0f);
 }
 
+// NEWCRV down to the analytic question, answered Yes (Ind B, no list file).
+std::string analytic() { return go(1, 2) + kTake + kTake + kOther; }
+
+// The analytic soft-iron curve comes from the template dialog of MAGCRV: LOCAL, Make with the
+// stored set (Br 1.15 T, mu_r 1.05, corner point 25 kA/m, the arctan function), RETURN. The
+// record holds that function at every point.
+TEST_F(CurveItems, AnAnalyticSoftIronCurveComesFromItsTemplate) {
+  std::string keys = new_file("ana", 0) + analytic();
+  keys += std::string("\r") + "  \r";        // LOCAL; Make (from the proposal Yes, two on)
+  keys += std::string(kRight) + kRight + kRight + "\r";  // the dialog's RETURN
+  keys += go(2, 15) + kOther;                 // RETURN, not saved
+  run(keys);
+  const model::McCurveData& d = store();
+  ASSERT_GE(d.mc_npts[0], 10);
+  EXPECT_EQ(d.mc_ncurv, 1);
+  EXPECT_EQ(std::abs(d.mcrtyp), model::kCurveSoftIron);
+  EXPECT_EQ(H(1, 1), 0.0f);
+  EXPECT_EQ(B(1, 1), 0.0f);
+  for (int i = 2; i <= d.mc_npts[0]; ++i) {
+    const double h = H(1, i);
+    if (h > 1.0e6) break;  // the completion's points in saturation
+    const double b = 1.15 * std::atan(h / 25000.0) * 2.0 / M_PI + kMu0 * 1.05 * h;
+    EXPECT_NEAR(B(1, i), b, 2e-3) << i;
+  }
+  EXPECT_FALSE(shown("not available"));
+}
+
+// A soft-iron family by angle has no template of its own: before any analytic curve of the run
+// it is refused and the record stays empty.
+TEST_F(CurveItems, AnAnalyticFamilyByAngleWithoutATemplateIsRefused) {
+  run(new_file("fam", 2) + analytic() + kTake + go(2, 15));
+  EXPECT_TRUE(shown("No analytical template for B(H,alfa)-curves"));
+  EXPECT_EQ(store().mc_npts[0], 0);
+}
+
 TEST_F(CurveItems, NewCurveOnAnExistingFileIsRefused) {
   soft_file("iron.MC", kSoft);
   run(existing_file("iron") + go(1, 2) + kTake + go(1, 15));
@@ -233,6 +271,137 @@ TEST_F(CurveItems, TheSaturationPolarisationKeepsItsSignUnlessChanged) {
     else
       EXPECT_GT(store().mc_js_all, 0.0f);
     std::filesystem::remove("iron.MC");
+  }
+}
+
+// A time-harmonic problem: PROP3D asks RECTYP. B sinusoidal, then SAVE writes the file, tags the
+// record (type -1, code 3, "AC B sinus") and goes on as SAVE AS; the file saved so, chosen again,
+// is a soft-iron curve recalculated for the time-harmonic solution.
+TEST_F(CurveItems, AnAcCurveIsSavedTaggedAndKnownAgain) {
+  soft_file("iron.MC", kSoft);
+  control().problem_type = 2;
+  std::string keys = existing_file("iron") + go(1, 6);
+  keys += std::string(10, '\r');  // MAGNSA, FILLF 100 % and the rest kept
+  keys += " \r";                  // RECTYP: Magnetic Induction B
+  keys += kOther;                  // no loss list
+  keys += go(8, 13);               // SAVE
+  keys += kOther;                  // the file: overwritten
+  keys += "\racurve\r\r";           // SAVE AS: directory, name, the title kept
+  keys += go(13, 15);
+  const std::string before = quelm::test::read_file("iron.MC");
+  run(keys);
+  EXPECT_NE(quelm::test::read_file("iron.MC"), before) << "SAVE wrote the file";
+  EXPECT_FALSE(shown("BH-curve was recalculated for QUELM-AC"));
+  run(existing_file("acurve") + kTake + go(1, 15));  // a key takes the message away
+  EXPECT_TRUE(shown("BH-curve was recalculated for QUELM-AC"));
+  EXPECT_TRUE(shown(" Soft iron B(H)"));
+  EXPECT_EQ(store().mcrtyp, model::kCurveSoftIronAc) << "known again as an AC curve";
+  store() = model::McCurveData{};
+  ASSERT_EQ(model::test::load_curve_file("acurve.MC", model::kMcFormBinary), 0);
+  EXPECT_EQ(store().mcrtyp, model::kCurveSoftIronAc);
+  EXPECT_EQ(store().mc_recalc, 3);
+  EXPECT_EQ(std::string(trimmed(store().mc_title)), "AC B sinus");
+  control().problem_type = 0;
+}
+
+// In a time-harmonic problem RECTYP left at " No" recalculates for the fill factor alone: the
+// record stays a plain soft-iron curve of code 1.
+TEST_F(CurveItems, RectypNoRecalculatesForTheFillFactorOnly) {
+  soft_file("iron.MC", kSoft);
+  control().problem_type = 2;
+  std::string keys = existing_file("iron") + go(1, 6);
+  keys += "\r95\r" + std::string(8, '\r');  // MAGNSA kept, FILLF 95 %, the rest kept
+  keys += "\r";                               // RECTYP: No
+  keys += kOther;                             // no loss list
+  keys += go(8, 15) + kOther;                 // RETURN, not saved
+  run(keys);
+  control().problem_type = 0;
+  EXPECT_TRUE(shown("Assumed")) << "RECTYP was asked";
+  const model::McCurveData& d = store();
+  EXPECT_EQ(d.mcrtyp, model::kCurveSoftIron);
+  EXPECT_EQ(d.mc_recalc, 1);
+  EXPECT_NE(std::string(trimmed(d.mc_title)), "AC B sinus");
+  for (int i = 1; i <= 5; ++i) {
+    const auto [h, b] = kSoft[static_cast<std::size_t>(i - 1)];
+    EXPECT_NEAR(B(1, i), 0.95 * b + kMu0 * 0.05 * h, 1e-6) << i;
+  }
+}
+
+// DRWBH asks for the scale of the field strength for soft iron only; a magnet curve is drawn
+// at once.
+TEST_F(CurveItems, OnlySoftIronAsksTheScaleOfTheBhPlot) {
+  struct Case {
+    int type;
+    bool asked;
+  } cases[] = {{model::kCurveSoftIron, true}, {model::kCurveMagnet, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    model::McCurveData& d = store();
+    d = model::McCurveData{};
+    d.mcrtyp = c.type;
+    d.mc_ncurv = 1;
+    d.mc_fillf = 1.0f;
+    const std::vector<std::pair<float, float>> pm = {{-900000, 0}, {-450000, 0.6f}, {0, 1.2f}};
+    const auto& points = c.type == model::kCurveMagnet ? pm : kSoft;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      d.mc_h[0][i] = points[i].first;
+      d.mc_b[0][i] = points[i].second;
+    }
+    d.mc_npts[0] = static_cast<int>(points.size());
+    ASSERT_EQ(model::test::save_curve_file("plot.MC", model::kMcFormBinary), 0);
+    term->output.clear();
+    std::string keys = existing_file("plot") + go(1, 8);
+    if (c.asked) keys += "\r";  // log. scale
+    keys += std::string(kTake) + kTake;  // no energy plot, no hardcopy
+    keys += go(8, 15);
+    run(keys);
+    EXPECT_EQ(shown("Scale for the field intensity (log./linear) ?"), c.asked);
+    EXPECT_TRUE(shown(" Draw energy int(HdB) ( Yes/No ) ? "));
+    std::filesystem::remove("plot.MC");
+  }
+}
+
+// SAVE of a family by angle offers the average: a linear family of mu_r 1000 and 500 becomes
+// one soft-iron curve of 21 points from 0 to 2.0 T with H = 0.0015 B / mu0, saved under a name
+// of its own.
+TEST_F(CurveItems, TheAverageOfAFamilyThroughTheMenu) {
+  model::McCurveData& d = store();
+  d = model::McCurveData{};
+  d.mcrtyp = model::kCurveSoftIronAngle;
+  d.mc_layout = 1;
+  d.mc_ncurv = 2;
+  d.mc_fillf = 1.0f;
+  const double mur[] = {1000.0, 500.0};
+  for (std::size_t c = 0; c < 2; ++c) {
+    d.mc_npts[c] = 21;
+    d.mc_par[c] = 45.0f * static_cast<float>(c);
+    for (std::size_t i = 0; i < 21; ++i) {
+      const double bb = 0.1 * static_cast<double>(i);
+      d.mc_b[c][i] = static_cast<float>(bb);
+      d.mc_h[c][i] = static_cast<float>(bb / (kMu0 * mur[c]));
+    }
+  }
+  ASSERT_EQ(model::test::save_curve_file("family.MC", model::kMcFormBinary), 0);
+  std::string keys = existing_file("family") + go(1, 13);
+  keys += kOther;                       // the family: overwritten
+  keys += kOther;                       // the average: Yes
+  keys += std::string(kTake) + "\raverage\r\r";  // saved: directory, name, title
+  keys += go(13, 15);
+  run(keys);
+  EXPECT_TRUE(shown("Make average B(H)-CURVE ? ( No/Yes )"));
+  // A family by angle is soft iron: no remanence read from its angles, no loss fields on its
+  // mask.
+  EXPECT_FALSE(shown("Remanence above 2.5 T"));
+  EXPECT_FALSE(shown("Illegal fieldname"));
+  store() = model::McCurveData{};
+  ASSERT_EQ(model::test::load_curve_file("average.MC", model::kMcFormBinary), 0);
+  EXPECT_EQ(store().mc_ncurv, 1);
+  EXPECT_EQ(store().mcrtyp, model::kCurveSoftIron);
+  EXPECT_GE(store().mc_npts[0], 21);
+  for (int k = 2; k <= 21; ++k) {
+    const double bb = 0.1 * (k - 1);
+    EXPECT_NEAR(B(1, k), bb, 1e-6) << k;
+    EXPECT_NEAR(H(1, k), 0.0015 * bb / kMu0, 0.01 * 0.0015 * bb / kMu0) << k;
   }
 }
 
@@ -313,6 +482,58 @@ TEST_F(CurveItems, ChangeProposesPointTwoOnSoftIron) {
   EXPECT_EQ(H(1, 2), 120.0f);
   EXPECT_FLOAT_EQ(B(1, 2), 0.55f);
   EXPECT_EQ(H(1, 3), 400.0f);
+}
+
+// CHANGE with the polarisation: BI shows J = B - mu0 H of the point and the J typed is stored
+// as B = J + mu0 H.
+TEST_F(CurveItems, ChangeWithThePolarisationStoresTheInduction) {
+  soft_file("iron.MC", kSoft);
+  std::string keys = existing_file("iron");
+  keys += go(1, 3) + kOther + "\r" + pair(120, 0.4);  // Pol J, point 2
+  keys += go(3, 15) + kOther;
+  run(keys);
+  EXPECT_EQ(H(1, 2), 120.0f);
+  EXPECT_NEAR(B(1, 2), 0.4 + kMu0 * 120.0, 1e-6);
+  // The point shown before the change was J of the file's point 2: 0.5 - mu0 100.
+  EXPECT_TRUE(shown("0.4999")) << "J of the stored point";
+}
+
+// DRWDNU fits the loss coefficients to a loss-curve file: the eddy-current law comes from the
+// fit, the hysteresis coefficient and its exponent become 0, fo and Bo are the file's.
+TEST_F(CurveItems, TheLossCoefficientsFittedLeaveNoHysteresis) {
+  model::McCurveData& d = store();
+  d = model::McCurveData{};
+  d.mcrtyp = model::kCurveSoftIron;
+  d.mc_ncurv = 1;
+  d.mc_fillf = 1.0f;
+  d.mc_ch = 4.0f;
+  d.mc_hyst_fcoef = 1.0f;
+  for (std::size_t i = 0; i < kSoft.size(); ++i) {
+    d.mc_h[0][i] = kSoft[i].first;
+    d.mc_b[0][i] = kSoft[i].second;
+  }
+  d.mc_npts[0] = static_cast<int>(kSoft.size());
+  ASSERT_EQ(model::test::save_curve_file("iron.MC", model::kMcFormBinary), 0);
+  std::string law = "exact law\n60 1.2\n3 4\n50 100 400\n";
+  for (float b : {0.5f, 1.0f, 1.5f, 1.8f}) {
+    law += std::to_string(b);
+    for (float f : {50.0f, 100.0f, 400.0f})
+      law += " " + std::to_string(2.0 * std::pow(f / 60.0, 1.5) * std::pow(b / 1.2, 2.0));
+    law += "\n";
+  }
+  quelm::test::write_file("law.vbf", law);
+  std::string keys = existing_file("iron") + go(1, 11);
+  keys += kTake;                                                  // Ind B
+  keys += std::string(kDown) + kDown + "\r" + "\r\r" + "law\r";  // the file selection
+  keys += go(11, 15);                                             // RETURN
+  run(keys);
+  EXPECT_EQ(d.mc_ch, 0.0f);
+  EXPECT_EQ(d.mc_hyst_fcoef, 0.0f);
+  EXPECT_NEAR(d.mc_cw, 2.0f, 1e-3);
+  EXPECT_NEAR(d.mc_eddy_fcoef, 1.5f, 1e-3);
+  EXPECT_NEAR(d.mc_ind_coef, 2.0f, 1e-3);
+  EXPECT_FLOAT_EQ(d.mc_base_freq, 60.0f);
+  EXPECT_FLOAT_EQ(d.mc_base_ind, 1.2f);
 }
 
 TEST_F(CurveItems, ListsAndPlotsWantACurve) {

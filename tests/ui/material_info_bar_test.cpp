@@ -13,6 +13,7 @@
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 #include "model/db/model_db.h"
+#include "model/materials/loss_data.h"
 #include "model/materials/se_material_info.h"
 
 namespace quelm::ui {
@@ -92,6 +93,45 @@ TEST_F(MaterialInfoRegion, AZeroReluctivityIsReadAsAirAndStoredAsOne) {
   EXPECT_EQ(cells[1].substr(0, 2), "SR");
   EXPECT_EQ(cells[7].find_first_not_of(' '), 0u);
   EXPECT_EQ(cells[8].substr(0, 10), "[mm2];len:");
+}
+
+// A coil side: a wire winding with current excitation (subregion type 1) gives its current
+// density from the winding's current and turns over the area and the slot fill factor; any
+// other winding its flux or voltage magnitude. A winding region is refused on request (status
+// 11), its description still filled.
+TEST_F(MaterialInfoRegion, TheCoilSidesOfTheWindings) {
+  struct Case {
+    int sr_type, refuse, category, status;
+    float density;
+  } cases[] = {{1, 0, model::kMatWireSide, 0, 20.0f * 10.0f / 1e-4f / 0.4f},
+               {2, 0, model::kMatCoilSide, 0, 5.0f},
+               {1, 1, model::kMatWireSide, model::kMatWindingRefused, 20.0f * 10.0f / 1e-4f / 0.4f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sr_type * 10 + c.refuse);
+    reset_state();
+    SetUp();
+    state().model.cu_loss->cufilfact[1] = 0.4f;
+    state().model.cu_loss->culength[1] = 1.3f;
+    const auto wb = static_cast<std::size_t>(calc::test::square_winding(20.0f, 0.0f));
+    model::ModelDb& db = model::db();
+    db.wb_table.volt_re[wb] = 3.0f;
+    db.wb_table.volt_im[wb] = 4.0f;
+    const int e = db.ele_table.hwm;
+    const auto se = static_cast<std::size_t>(db.ele_table.sekey[static_cast<std::size_t>(e)]);
+    db.se_table.cond_typ[se] = 1;
+    db.sr_table.type[static_cast<std::size_t>(db.se_table.srkey[se])] = static_cast<std::int16_t>(c.sr_type);
+    model::SeMaterialInfo info;
+    model::get_se_mater_info(e, info, c.refuse, 40);
+    EXPECT_EQ(info.category, c.category);
+    EXPECT_EQ(info.status, c.status);
+    EXPECT_NEAR(info.values[5], c.density, 1e-3f * c.density);
+    EXPECT_EQ(info.values[16], 10.0f) << "the turns";
+    EXPECT_EQ(info.values[14], 1.3f) << "the conductor length factor";
+    EXPECT_EQ(info.values[6], 0.0f);
+    EXPECT_EQ(info.values[17], 20.0f) << "the current";
+    EXPECT_EQ(info.values[19], c.sr_type == 1 ? 3.0f : 5.0f);
+    EXPECT_EQ(info.values[21], c.sr_type == 1 ? 40.0f : 0.0f) << "the fill factor in per cent";
+  }
 }
 
 // The bar itself: a show switch below 0 draws nothing, 0 clears the bar (no text), above 0

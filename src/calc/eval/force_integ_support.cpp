@@ -14,6 +14,8 @@ namespace {
 
 constexpr char kTab[] = "\t";
 constexpr float kPerMm = 0.001f;
+// The torque centre is kept in metres and written in millimetres.
+constexpr float kMmPerM = 1000.0f;
 constexpr int kJournalForce = 10;
 
 }  // namespace
@@ -49,8 +51,8 @@ void journ_force(int unit, const ForceJournalLine& l, int torque_flag) {
       io::write_fmt(unit, "(3(G11.3,A1))", k * l.force[0], kTab, l.force[1], kTab, l.total, kTab);
     } else if (torque) {
       io::write_fmt(unit, "(4(G11.3,A1),2(F11.3,A1))", k * l.force[0], kTab, k * l.force[1], kTab,
-                    k * l.total, kTab, k * l.torque, kTab, k * l.centre_x, kTab, k * l.centre_y,
-                    kTab);
+                    k * l.total, kTab, k * l.torque, kTab, kMmPerM * l.centre_x, kTab,
+                    kMmPerM * l.centre_y, kTab);
     } else {
       io::write_fmt(unit, "(3(G11.3,A1))", k * l.force[0], kTab, k * l.force[1], kTab,
                     k * l.total, kTab);

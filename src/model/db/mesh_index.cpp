@@ -275,7 +275,21 @@ void mesh_index_stale() {
 
 void mesh_index_node_added(int key) {
   MeshIndex& index = mesh_index();
-  ++index.nodes.generation;
+  MeshIndex::NodeTree& nodes = index.nodes;
+  const ModelDb& d = db();
+  // A tree that was current before this node stays so with the node in its list, as long as
+  // the list is short against the tree (the searches look through all of it).
+  const auto room = std::max<std::size_t>(
+      64, static_cast<std::size_t>(4.0 * std::sqrt(static_cast<double>(nodes.keys.size()))));
+  if (nodes.built == nodes.generation && nodes.db == &d && key > 0 &&
+      nodes.count + 1 == d.db_counters[NUMND] && d.nod_table.hwm == std::max(nodes.hwm, key) &&
+      nodes.added.size() < room) {
+    nodes.added.push_back(key);
+    nodes.count = d.db_counters[NUMND];
+    nodes.hwm = d.nod_table.hwm;
+  } else {
+    ++nodes.generation;
+  }
   if (index.elements.dangling) ++index.elements.generation;
   MeshIndex::ChainGrid& g = index.chain_grid;
   const auto n = static_cast<std::size_t>(key);
@@ -317,13 +331,14 @@ void element_candidates(double x, double y, std::vector<std::int32_t>& keys) {
   std::sort(keys.begin(), keys.end());
 }
 
-const MeshIndex::Tree& node_index() {
-  MeshIndex::Tree& part = mesh_index().nodes;
+const MeshIndex::NodeTree& node_index() {
+  MeshIndex::NodeTree& part = mesh_index().nodes;
   const ModelDb& d = db();
   const NodTable& t = d.nod_table;
   if (current(part, t, d.db_counters[NUMND])) return part;
   std::vector<TreeBox> boxes;
   part.keys.clear();
+  part.added.clear();
   for (int k = 1; k <= t.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
@@ -336,7 +351,24 @@ const MeshIndex::Tree& node_index() {
   return part;
 }
 
-TreeBox node_extent() { return node_index().tree.bounds(); }
+TreeBox node_extent() {
+  const MeshIndex::NodeTree& part = node_index();
+  TreeBox b = part.tree.bounds();
+  const NodTable& t = db().nod_table;
+  for (std::int32_t key : part.added) {
+    const double x = t.x[static_cast<std::size_t>(key)], y = t.y[static_cast<std::size_t>(key)];
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;  // the tree leaves them out as well
+    if (b.empty()) {
+      b = {x, y, x, y};
+      continue;
+    }
+    b.x0 = std::min(b.x0, x);
+    b.y0 = std::min(b.y0, y);
+    b.x1 = std::max(b.x1, x);
+    b.y1 = std::max(b.y1, y);
+  }
+  return b;
+}
 
 double model_length_scale() {
   const TreeBox b = node_extent();

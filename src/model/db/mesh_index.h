@@ -69,8 +69,14 @@ struct MeshIndex {
     std::vector<std::array<std::int32_t, 7>> where;
     std::uint64_t builds = 0;
   };
+  // The nodes added since the tree was built wait in a list of their own, which the searches
+  // look through beside the tree, until it is long enough for a new build to pay: a mesh laid
+  // node by node does not build the tree anew for every node.
+  struct NodeTree : Tree {
+    std::vector<std::int32_t> added;
+  };
   ElementTree elements;
-  Tree nodes;
+  NodeTree nodes;
   ChainsAtNodes chains;
   ChainGrid chain_grid;
 };
@@ -145,8 +151,8 @@ void leave_walk_cursors(Reads&& reads, int pool_cursor) {
 template <class Fn, class Limit>
 void visit_nodes_near(double x, double y, Fn&& fn, Limit&& limit);
 
-// The node tree, built for the current mesh.
-const MeshIndex::Tree& node_index();
+// The node tree, built for the current mesh, and the nodes added since.
+const MeshIndex::NodeTree& node_index();
 
 // The box of the nodes in use; empty when there is none.
 TreeBox node_extent();
@@ -165,10 +171,11 @@ std::span<const std::int32_t> chains_at_node(int node);
 
 template <class Fn, class Limit>
 void visit_nodes_near(double x, double y, Fn&& fn, Limit&& limit) {
-  const MeshIndex::Tree& part = node_index();
+  const MeshIndex::NodeTree& part = node_index();
   part.tree.visit_near(
       x, y, [&](int item) { fn(static_cast<int>(part.keys[static_cast<std::size_t>(item)])); },
       limit);
+  for (std::int32_t key : part.added) fn(static_cast<int>(key));
 }
 
 }  // namespace quelm::model

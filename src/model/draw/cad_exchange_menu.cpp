@@ -1,12 +1,12 @@
 #include "model/draw/cad_exchange_menu.h"
 
-#include "base/messages.h"
+#include "grf/view_hooks.h"
 
 namespace quelm::model {
 
-int fem_cadex(int, std::span<const std::int32_t>, std::span<const std::int32_t>, int) {
-  write_mess(kCadExchangeNotAvailable);
-  return 1;
+// The contour export reads the layout the contour drawing left in the drawing work.
+int fem_cadex(int mode, std::span<const std::int32_t>, std::span<const std::int32_t>, int) {
+  return grf::view_hooks().cad_exchange(mode);
 }
 
 }  // namespace quelm::model

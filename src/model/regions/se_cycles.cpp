@@ -72,20 +72,30 @@ int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, 
   if (get_numnc() < needed) return 1;
   const NdchnTable& t = db().ndchn_table;
   const bool far = pick == Pick::kFarFree;
+  const bool free_only = pick == Pick::kNearFree || far;
   double best = far ? 0.0 : (pick == Pick::kSeed ? 1e20 : 1e25);
+  // Only a chain nearer (farther) than the best so far is tested for being free: the test reads
+  // the element lists of both end nodes.
+  int last = 0, last_tested = 0;
   for (int k = 1; k <= t.hwm; ++k) {
     if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
-    if ((pick == Pick::kNearFree || far) && !is_free(k)) continue;
+    last = k;
     float cmx, cmy, clen;
     const double d = mid_dist2(k, px, py, cmx, cmy, clen);
     const bool better = far ? d > best : (pick == Pick::kSeed ? d <= best : d < best);
     if (!better) continue;
+    if (free_only) {
+      last_tested = k;
+      if (!is_free(k)) continue;
+    }
     best = d;
     chain = k;
     mx = cmx;
     my = cmy;
     len = clen;
   }
+  // The cursors of the node and list tables as a test of every chain leaves them.
+  if (free_only && last != 0 && last_tested != last) is_free(last);
   return chain == 0 ? 1 : 0;
 }
 

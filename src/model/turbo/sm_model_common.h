@@ -42,6 +42,8 @@ inline constexpr int kSmMaxSlotPositions = 120; // stator slot positions per pol
 inline constexpr int kSmLoadIterations = 100;
 inline constexpr int kSmDatNameLength = 255;
 inline constexpr int kSmMessageLength = 75;
+inline constexpr int kSmCurvePoints = 200;     // points of the curves of the runs
+inline constexpr int kSmAirgapOrders = 1000;   // coefficients of the air-gap distribution
 
 // The constants of the turbogenerator part's own arithmetic (as its files state them).
 inline constexpr double kSmEps = 1e-7;
@@ -214,6 +216,23 @@ struct SmModelCommon {
   float current_rms = 0, winding_field_current = 0, field_flux_voltage = 0;
   float field_current_referred = 0, active_power_calc = 0, reactive_power_calc = 0;
   float phase_angle_set = 0;
+
+  // 14. Results of the calculation menus (not kept in the model key list)
+  // Synchronous reactances [Ohm]: flux drive with frozen permeabilities and nonlinear.
+  float xd_frozen = 0, xqd_frozen = 0, xq_frozen = 0, xdq_frozen = 0;
+  float xd_nonlin = 0, xq_nonlin = 0;
+  std::array<float, kSmCurvePoints> xd_curve{};  // per unit, point j at [j]
+  float xq_phasor = 0, xd_phasor = 0;
+  // Park's parameters: voltage of winding a from a unit current in winding b.
+  float x_dd = 0, x_qd = 0, x_fd = 0, x_df = 0, x_qf = 0, x_ff = 0, x_qq = 0, x_dq = 0, x_fq = 0;
+  // No-load and short-circuit characteristics, point i at [i - 1].
+  std::int32_t ll_magnetization = 1, ll_points = 0, ll_plot_points = 0, ks_points = 0;
+  std::array<float, kSmCurvePoints> ll_current{}, ll_voltage{}, ks_current{}, ks_field{};
+  std::array<float, kSmCurvePoints> ll_plot_x{}, ll_plot_y{};
+  // The air-gap flux density: coefficients of order k at [k - 1], harmonics 1..21.
+  float airgap_b_dc = 0, airgap_emf = 0;
+  std::array<float, kSmAirgapOrders> airgap_b_cos{}, airgap_b_sin{};
+  std::array<float, 21> airgap_b_harm{}, airgap_b_phase{}, airgap_main_flux{};
 };
 
 // The record of the run.

@@ -50,6 +50,13 @@ void entry_line(int unit, std::string_view label) {
 }  // namespace
 }  // namespace sm_protocol
 
+int sm_prot_unit() { return sm_protocol::protocol_unit(); }
+
+void sm_prot_entry(std::string_view title) {
+  sm_protocol::set_entry_text(title);
+  protokoll_eintrag();
+}
+
 void sm_prot_line(std::string_view text) {
   const int unit = sm_protocol::protocol_unit();
   if (unit > 0) io::write_list(unit, text);

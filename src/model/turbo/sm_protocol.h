@@ -41,6 +41,10 @@ void resultat_prot_au(int kind, std::span<const std::string> labels, std::span<c
 // alone (38 characters), 1 label and value, 0 a blank line, any other nothing.
 void resultat_prot_lr(int kind, std::span<const std::string> labels, std::span<const float> values,
                       std::span<const int> types, int n);
+// The unit of the protocol, 0 without an open journal (records to it are dropped then).
+int sm_prot_unit();
+// `protokoll_eintrag` with `prot_entry_text` set to `title` (blank-filled to 60).
+void sm_prot_entry(std::string_view title);
 // `sm_prot_line`: one line of free text into the protocol (dropped without an open journal).
 void sm_prot_line(std::string_view text);
 // The hooks around each protocol block; they do nothing.

@@ -322,7 +322,12 @@ void Menu::existing_file() {
   s_.curve_type = type < 0 ? model::kCurveSoftIron : std::abs(s_.curve_type);
   if (std::fabs(d.mc_base_freq) <= 0.001f) d.mc_base_freq = 50.0f;
   if (d.mc_base_ind <= 0.01f) d.mc_base_ind = 1.5f;
-  if (s_.br > 2.5f) {
+  // Soft iron has no remanence: the exchange reads the last curve's parameter, an angle for a
+  // family by angle, in its place.
+  if (model::is_soft_iron_curve(s_.curve_type)) {
+    s_.br = 0.0f;
+    d.mc_br_last = 0.0f;
+  } else if (s_.br > 2.5f) {
     s_.br = 2.1f;
     d.mc_br_last = 2.1f;
     write_mess("Remanence above 2.5 T in the file: 2.1 T used");
@@ -523,6 +528,8 @@ void show_curve_record(CurveMenuState& s) {
   show_text("FNAME0", s.path);
   if (std::fabs(d.mc_base_freq) <= 0.001f) d.mc_base_freq = 50.0f;
   if (d.mc_base_ind <= 0.01f) d.mc_base_ind = 1.5f;
+  // The family masks have no loss fields.
+  if (s.curve_type >= model::kCurveSoftIronAngle) return;
   show_real("BASEFR", d.mc_base_freq);
   show_real("BASIND", d.mc_base_ind);
   show_real("HYSFR", d.mc_hyst_fcoef);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/materials/mc_curve_data.h"
+#include "model/templates/template_args.h"
 
 namespace quelm::ui {
 
@@ -33,6 +34,13 @@ struct CurveMenuState {
   int recalculated = 0;   // 1 after a recalculation in this run
   int ac_mode = 0;        // 0 none, 1 B sinusoidal, 2 H sinusoidal
   int item = 1, curve = 1, point = 0;
+  // The analytic curves' template dialog: its argument record, kept between the calls of one
+  // run, the template group and entry of the last call and the selection-changed value (3 for
+  // the first analytic curve of a run, 1 after it).
+  model::TplPar tpl_par{};
+  model::TplGpar tpl_gpar{};
+  model::TplIpar tpl_ipar{};
+  int tpl_group = 0, tpl_entry = 0, tpl_changed = 0;
 };
 
 // Item labels of the menu, 1..15 (index 0 empty).

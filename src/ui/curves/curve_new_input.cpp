@@ -15,8 +15,10 @@
 #include "model/materials/mc_prepare.h"
 #include "model/materials/mc_recalc.h"
 #include "model/materials/mc_spline.h"
+#include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "ui/curves/curve_menu_items.h"
+#include "ui/templates/fem_slot_param.h"
 
 namespace quelm::ui::curve_items {
 
@@ -26,6 +28,7 @@ constexpr int kLastEnteredPoint = 49;  // INSERT may add the 50th
 constexpr float kMaxAngle = 90.0f;
 constexpr float kLastHTolerance = 1e-6f;
 constexpr int kTextLine = 80;
+constexpr int kEntryMagcrv = 1, kEntryDemcrv = 3, kEntryDemcrvBr = 4;
 
 bool is_family(int type) {
   return type == model::kCurveSoftIronAngle || type == model::kCurveMagnetFamily;
@@ -232,6 +235,32 @@ void supplier_import(CurveMenuState& s) {
   msk::open_mask("MFCURV", 0);
 }
 
+// The analytic curve from its template (group 12): MAGCRV for soft iron, DEMCRV for a magnet,
+// DEMCRV_BR for a family by remanence; a soft-iron family keeps the template of the call before.
+// The dialog leaves the curve in curve 1 of the record. False when no template serves the type.
+bool analytic_curve(CurveMenuState& s) {
+  constexpr int kCurveGroup = 12;
+  int entry = s.tpl_entry;
+  if (s.curve_type == model::kCurveSoftIron) entry = kEntryMagcrv;
+  if (s.curve_type == model::kCurveMagnet) entry = kEntryDemcrv;
+  if (s.curve_type == model::kCurveMagnetFamily) entry = kEntryDemcrvBr;
+  if (entry < 1) {
+    write_mess(" No analytical template for B(H,alfa)-curves: input points or a file xx.jhb ");
+    return false;
+  }
+  if (s.tpl_group != kCurveGroup) s.tpl_changed = kSlotParamPrepare;
+  int group = kCurveGroup, error = 0;
+  s.tpl_entry = entry;
+  fem_slot_param(group, entry, error, s.tpl_changed, s.tpl_par, s.tpl_gpar, s.tpl_ipar);
+  s.tpl_changed = 1;
+  s.curve = 1;
+  s.tpl_group = kCurveGroup;
+  s.npts[0] = model::mc_curve_data().mc_npts[0];
+  if (s.curve_type == model::kCurveMagnetFamily) s.curve_type = model::kCurveMagnet;
+  msk::open_mask("MFCURV", 0);
+  return true;
+}
+
 void finish(CurveMenuState& s) {
   model::McCurveData& d = model::mc_curve_data();
   const int k = std::clamp(s.curve, 1, model::kMcFileCurves);
@@ -306,8 +335,7 @@ void new_curve(CurveMenuState& s) {
     answer = kAnswerNo;
     choice_dialog(" Input analytical B [T]-H [A/m]-curves ? ", kChoiceNoYes, answer);
     if (answer == kAnswerYes) {
-      // The analytic curves come from the template dialog, which is not built yet.
-      write_mess("fem_slot_param is not available in this version");
+      if (analytic_curve(s)) finish(s);
       return;
     }
     answer = kAnswerNo;

@@ -293,6 +293,10 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
   model::TplGpar gpar{};
   model::TplIpar ipar{};
   if (proposed != 1.0f) {
+    // The template dialog gets the proposal's counts (on the full circle, to generate) with the
+    // values: it forces them onto the template it makes.
+    ipar[0] = p.count;
+    ipar[1] = p.generate;
     if (r.rebuild || part == Part::RotorMagnet) choose(r, part, group, entry, proposed, p, gpar, ipar);
     return false;
   }

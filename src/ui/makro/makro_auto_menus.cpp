@@ -17,7 +17,7 @@
 #include "msk/msk_state.h"
 #include "store/buffers/work_buffers.h"
 #include "ui/makro/makro_auto_state.h"
-#include "ui/templates/dispatch_table.h"
+#include "ui/templates/fem_slot_param.h"
 
 namespace quelm::ui {
 
@@ -197,8 +197,8 @@ struct MenuMask {
   int items, undo, ret;
 };
 constexpr MenuMask kRotorMask{"MFCADPRR", 17, 16, 17};
-constexpr MenuMask kMagnetMask{"MFCADPMM", 20, 19, 20};
-constexpr MenuMask kStatorMask{"MFCADPAS", 18, 17, 18};
+constexpr MenuMask kMagnetMask{"MFCADPMM", 21, 20, 21};
+constexpr MenuMask kStatorMask{"MFCADPAS", 19, 18, 19};
 constexpr int kItemWidth = 36;
 constexpr int kItemAttr = 5;
 
@@ -224,10 +224,14 @@ void undo(MakroMenuCall& c, UndoMark mark) {
   model::draw_ndchn(1);
 }
 
-// The template parameter dialog of the chosen template.
-void slot_param_dialog() {
-  int ierr = 0;
-  routine_not_available("fem_slot_param", ierr);
+// The template parameter dialog of the chosen item with the proposed values: a status of 4
+// makes the dialog take them in place of the template's stored ones. The dialog gets its own
+// copy of the values, since it fetches the stored set into its list before it reads the
+// proposal; the record stays as the menu filled it.
+void slot_param_dialog(MakroMenuCall& c, int& work) {
+  model::TplPar par = makro_auto_state().choice.p;
+  int group = c.group, entry = c.item;
+  fem_slot_param(group, entry, work, c.status, par, c.gpar, c.ipar);
 }
 
 // The common course: the automatic mode fills the proposed item; the interactive mode lists the
@@ -237,6 +241,7 @@ template <typename FillRow>
 void menu(MakroMenuCall& c, int rotor_side, const MenuMask& m, UndoMark mark, FillRow fill_row) {
   MakroAutoState& st = makro_auto_state();
   c.status = 0;
+  int work = 0;  // handed to every dialog of this menu run
   st.choice.rotor_side = rotor_side;
   if (c.automatic == 1.0f) {
     fill_row(c.item, Fill{st.choice.p});
@@ -266,7 +271,7 @@ void menu(MakroMenuCall& c, int rotor_side, const MenuMask& m, UndoMark mark, Fi
       c.status = 4;
       fill_row(c.item, Fill{st.choice.p});
     }
-    if (c.item != m.ret) slot_param_dialog();
+    if (c.item != m.ret) slot_param_dialog(c, work);
     msk::open_mask(m.name, 0);
     msk::mskmenu_display(m.items, names, table);
     c.last_group = c.group;

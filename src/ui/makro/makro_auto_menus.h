@@ -31,10 +31,10 @@ struct MakroMenuCall {
 // "MFCADPRR", items 1..14 templates, 15 a separator, 16 UNDO, 17 RETURN.
 void makro_auto_rotor_wdg_menu(MakroMenuCall c, const MakroRotorDims& d);
 void makro_auto_rotor_menu(MakroMenuCall c, const MakroRotorDims& d, float s);
-// "MFCADPMM", items 1..18, 19 UNDO, 20 RETURN.
+// "MFCADPMM", items 1..19, 20 UNDO, 21 RETURN.
 void makro_auto_magnet_menu(MakroMenuCall c, const MakroRotorDims& d, float s);
 void makro_auto_stator_magnet_menu(MakroMenuCall c, const MakroStatorDims& d);
-// "MFCADPAS", items 1..16, 17 UNDO, 18 RETURN.
+// "MFCADPAS", items 1..17, 18 UNDO, 19 RETURN.
 void makro_auto_stator_menu(MakroMenuCall c, const MakroStatorDims& d);
 
 }  // namespace quelm::ui

@@ -66,15 +66,24 @@ constexpr const char* kDemagPrompt =
 constexpr const char* kRangePrompt = "Input the range of value:";
 constexpr const char* kRangeRefused = "Max. value must be greather than min. value!!";
 
-// The quantity menu of the problem type; the item chosen.
-int quantity_menu(std::string_view mask, int count, int preset) {
-  msk::open_mask(mask, 0);
+// The menu driver of a quantity mask on the screen: `count` items, the cursor starting on
+// `choice`, the item picked back in `choice`.
+void run_quantity_menu(int count, int& choice) {
   const std::string_view items = kItems.substr(0, static_cast<std::size_t>(count * kItemWidth));
   std::vector<int> table;
   msk::mskmenu_display(count, items, table);
-  int item = preset >= 1 && preset <= count ? preset : 1;
   int term = 0;
-  msk::mskmenu(count, items, table, kHighlightWidth, kHighlightAttr, item, term);
+  msk::mskmenu(count, items, table, kHighlightWidth, kHighlightAttr, choice, term);
+}
+
+// The quantity menu of the problem type; the item chosen.
+int quantity_menu(std::string_view mask, int count, int preset) {
+  msk::open_mask(mask, 0);
+  int item = preset >= 1 && preset <= count ? preset : 1;
+  if (count == kGradReturnStatic)
+    cgrad_menu(item);
+  else
+    cgrac_menu(item);
   return item;
 }
 
@@ -84,6 +93,10 @@ bool b_quantity(int type, int q) {
 }
 
 }  // namespace colour_grad_detail
+
+void cgrad_menu(int& choice) { colour_grad_detail::run_quantity_menu(kGradReturnStatic, choice); }
+
+void cgrac_menu(int& choice) { colour_grad_detail::run_quantity_menu(kGradReturnAc, choice); }
 
 void colour_grad_options(int& quantity, int& region, int& range, float& low, float& high,
                          float& demag_limit, int& cancel) {

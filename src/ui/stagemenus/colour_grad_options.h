@@ -9,6 +9,12 @@ namespace quelm::ui {
 inline constexpr int kGradReturnStatic = 16;
 inline constexpr int kGradReturnAc = 10;
 
+// The quantity menus of MF_CGRAD (`cgrad_menu`, 16 items) and MF_CGRAC (`cgrac_menu`, 10 items),
+// their mask already on the screen: the cursor starts on `choice`, which receives the item
+// picked (the last is RETURN).
+void cgrad_menu(int& choice);
+void cgrac_menu(int& choice);
+
 // `colour_grad_options`: the quantity (in as the preset, out), the region (1..5), the range
 // flag (0 default, 1 set) with low and high, and for the demagnetisation of a static model the
 // lower limit of |H/Hc| (as its absolute value). `cancel` 1 when the quantity menu was left by

@@ -16,6 +16,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "grf/view_state.h"
+#include "cmsk/builtin_masks.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/model_file_state.h"
 #include "model/draw/dxf_capture.h"
@@ -55,6 +56,7 @@ constexpr int kItemLocal = 1, kItemFile = 2, kItemSave = 3, kItemExport = 4, kIt
 constexpr std::string_view kItems = "LOCAL FILDATSAVEASEXPORTRETURN";
 constexpr std::string_view kItemsNoExport = "LOCAL FILDATSAVEASRETURN";
 constexpr int kMenuWidth = 10, kMenuAttr = 5;
+constexpr std::string_view kGeneralMask = "MFCAD";
 constexpr int kAnswerMake = 1, kAnswerYes = 2;
 constexpr int kAttrBold = 4, kAttrReverseBold = 5, kAttrReverseBlink = 9;
 constexpr int kDxfCreated = 32;
@@ -104,7 +106,12 @@ struct Dialog {
 
   model::CadParamTable& table() const { return *state().model.cad_params; }
   model::TemplateState& tpl() const { return *state().model.templates; }
-  std::string mask_name() const { return table().mask(group, entry).str(); }
+  // The macro's own mask; one not built yet shows the macro on the general template mask,
+  // whose value fields hold every macro's parameters.
+  std::string mask_name() const {
+    std::string mask(trimmed(table().mask(group, entry).str()));
+    return cmsk::builtin_mask_exists(mask) ? mask : std::string(kGeneralMask);
+  }
   std::string extension() const { return table().code(group, entry).str(); }
   void load_mask() const { msk::open_mask(mask_name(), 0); }
   int item_return() const { return items == 5 ? kItemExport : kItemReturn; }
@@ -332,6 +339,9 @@ void Dialog::export_dxf() {
 // Start: the macro's set, its mask, the model's windings and the display with its preview.
 // False when the macro is refused.
 bool Dialog::start() {
+  // Under MAKRO_AUTO the caller's counts are kept as they come in: the stored set fetched next
+  // overwrites the argument record.
+  if (mode == kSlotParamMakroAuto) ipar_copy = ipar;
   model::init_cad_param();
   get_cad_param(group, entry, par, gpar, ipar, labels, 53, heading, 40);
   const bool in_tables =
@@ -354,10 +364,7 @@ bool Dialog::start() {
   model::TplPar& saved = tpl().cad_param_saved;
   saved = par;
   MakroAutoState& st = makro_auto_state();
-  if (mode == kSlotParamMakroAuto) {
-    ipar_copy = ipar;
-    saved = st.choice.p;
-  }
+  if (mode == kSlotParamMakroAuto) saved = st.choice.p;
   if (mode == kSlotParamPrepare) {
     SlotParamSet s = set();
     slot_param_data(kSlotAssemble, group, entry, 0, s);

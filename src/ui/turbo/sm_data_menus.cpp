@@ -35,6 +35,7 @@ constexpr int kMenuAttr = 5;
 enum MenuItem { kInput = 1, kQuit = 2, kSave = 3 };
 
 // Mask kinds of the change log.
+constexpr int kKindRotor = 1;
 constexpr int kKindStator = 3;
 constexpr int kKindSlots = 4;
 constexpr int kKindElectrical = 5;
@@ -43,16 +44,6 @@ constexpr double kSqrt3 = 1.7320508;
 
 std::size_t at(int entry) { return static_cast<std::size_t>(entry - 1); }
 
-// A table of n entries with texts of `length` characters, cleared.
-msk::FormValues empty_table(int n, int length) {
-  msk::FormValues t;
-  t.reals.assign(static_cast<std::size_t>(n), 0.0f);
-  t.ints.assign(static_cast<std::size_t>(n), 0);
-  t.texts.assign(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(length), ' '));
-  t.chars.assign(static_cast<std::size_t>(n), ' ');
-  t.text_length = length;
-  return t;
-}
 
 int fail(std::string_view text) {
   sm().sm_message_line = blank_pad(text, model::kSmMessageLength);
@@ -159,6 +150,22 @@ std::array<float*, 15> statn_fields(model::SmModelCommon& r) {
           &r.RE2, &r.BS, &r.B1, &r.B2, &r.A1, &r.A2,  &r.KKS};
 }
 
+constexpr std::array<std::string_view, 11> kRotaLabels = {
+    "Rotordurchmesser ................ [mm]",   "Durchmesser der Zentralbohrung .. [mm]",
+    "Aussendurchmesser Schrumpfwelle . [mm]",   "Innendurchmesser Schrumpfwelle .. [mm]",
+    "Ideelle Rotornutzahl ............ []",     "Polpaarzahl der Maschine ........ []",
+    "Allgemeine Knotenkettendichte ... []",     "el. Leitfaehigkeit Keilmaterial [Sm/mm2]",
+    "el. Leitfaehigkeit Daempfermat. [Sm/mm2]", "el. Leitfaehigkeit Erregermat.  [Sm/mm2]",
+    "el. Leitfaehigkeit Rotoreisen   [Sm/mm2]"};
+
+constexpr int kRotaEntries = 11;
+constexpr int kPolePairs = 6;  // the integer entry of SM_ROTA
+
+// The real fields of SM_ROTA in table order; the pole pairs' place holds a null.
+std::array<float*, kRotaEntries> rota_fields(model::SmModelCommon& r) {
+  return {&r.DR, &r.DZ, &r.DSW, &r.DSWI, &r.RNZID, nullptr, &r.KKD, &r.SI_K, &r.SI_D, &r.SI_E, &r.SI_F};
+}
+
 constexpr int kStataEntries = 13;
 constexpr int kStatnEntries = 15;
 constexpr int kEledaEntries = 12;
@@ -170,12 +177,61 @@ constexpr int kChoiceDelta = 2;
 }  // namespace sm_data_menus
 
 
+msk::FormValues sm_form_table(int n, int length) {
+  msk::FormValues t;
+  t.reals.assign(static_cast<std::size_t>(n), 0.0f);
+  t.ints.assign(static_cast<std::size_t>(n), 0);
+  t.texts.assign(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(length), ' '));
+  t.chars.assign(static_cast<std::size_t>(n), ' ');
+  t.text_length = length;
+  return t;
+}
+
+// SM_ROTA ---------------------------------------------------------------------------------
+
+msk::FormValues sm_rota_fill() {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
+  model::SmModelCommon& r = sm();
+  msk::FormValues t = sm_form_table(kRotaEntries, 1);
+  const auto f = rota_fields(r);
+  for (std::size_t k = 0; k < f.size(); ++k)
+    if (f[k] != nullptr) t.reals[k] = *f[k];
+  t.ints[at(kPolePairs)] = r.PPZ;
+  return t;
+}
+
+int sm_rota_check(const msk::FormValues& t) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
+  sm().sm_message_line = std::string(model::kSmMessageLength, ' ');
+  auto v = [&](int e) { return t.reals[at(e)]; };
+  // Diameters from the rotor inwards; equal ones are allowed.
+  if (v(2) > v(1) || v(3) > v(2) || v(4) > v(3)) return (fail(" Rotor diameters should decrease !"), 1);
+  if (v(5) < 1.0f) return (fail("  !"), 2);
+  if (t.ints[at(kPolePairs)] < 1) return (fail("  Number of pole pairs not SMALL_Ter than 11 !"), 3);
+  if (v(7) < 0.2f || v(7) > 6.0f) return (fail(" node-chain density should be 0.2 - 6 !"), 4);
+  return 0;
+}
+
+void sm_rota_store(const msk::FormValues& t, int& changed) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
+  model::SmModelCommon& r = sm();
+  const auto f = rota_fields(r);
+  for (std::size_t k = 0; k < f.size(); ++k) {
+    const std::string lab = label(kRotaLabels[k]);
+    if (f[k] != nullptr)
+      model::aenderung_maske_r(changed, kKindRotor, *f[k], t.reals[k], lab);
+    else
+      model::aenderung_maske_i(changed, kKindRotor, r.PPZ, t.ints[k], lab);
+  }
+  r.prot_mask_header_done = false;
+}
+
 // SM_STATA --------------------------------------------------------------------------------
 
 msk::FormValues sm_stata_fill() {
   using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
   const model::SmModelCommon& r = sm();
-  msk::FormValues t = empty_table(kStataEntries + 2, 10);
+  msk::FormValues t = sm_form_table(kStataEntries + 2, 10);
   t.texts[at(kStataEntries + 1)] = "   STERN  ";
   t.texts[at(kStataEntries + 2)] = "  DREIECK ";
   t.reals[0] = r.DAS;
@@ -283,7 +339,7 @@ void sm_stata_store(const msk::FormValues& t, int& changed) {
 
 msk::FormValues sm_statn_fill() {
   using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
-  msk::FormValues t = empty_table(kStatnEntries, 1);
+  msk::FormValues t = sm_form_table(kStatnEntries, 1);
   const auto f = statn_fields(sm());
   for (std::size_t k = 0; k < f.size(); ++k) t.reals[k] = *f[k];
   return t;
@@ -327,7 +383,7 @@ msk::FormValues sm_eleda_fill() {
   r.ref_current = r.UN > 1e-7f ? static_cast<float>(r.SN / 3.0 / r.UN) : 0.0f;
   const double z = std::fabs(r.SN) > 1e-7f ? 3.0 * r.UN * r.UN / r.SN : 0.0;
   r.ref_impedance = static_cast<float>(z);
-  msk::FormValues t = empty_table(kEledaEntries, 1);
+  msk::FormValues t = sm_form_table(kEledaEntries, 1);
   const bool star = r.star_connection;
   t.reals[0] = static_cast<float>(r.SN / 1e6);
   t.reals[1] = static_cast<float>(star ? r.UN * kSqrt3 / 1000 : r.UN / 1000.0);
@@ -378,6 +434,14 @@ void sm_eleda_store(const msk::FormValues& t, int& changed) {
 }
 
 // The menus -------------------------------------------------------------------------------
+
+void sm_menu_rota(int& changed) {
+  using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)
+  run_data_menu({"SM_ROTA", kRotaEntries,
+                 "rota1 rota2 rota3 rota4 rota5 rota6 rota7 rota8 rota9 rota10rota11",
+                 "eing  qret  sret  ", false, sm_rota_fill, sm_rota_check, sm_rota_store},
+                changed);
+}
 
 void sm_menu_stata(int& changed) {
   using namespace sm_data_menus;  // NOLINT(google-build-using-namespace)

@@ -29,7 +29,10 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "ui/files/file_select_menus.h"
+#include "ui/turbo/sm_calc_menus.h"
+#include "ui/turbo/sm_curve_menus.h"
 #include "ui/turbo/sm_data_menus.h"
+#include "ui/turbo/sm_rotor_slot_menu.h"
 
 namespace quelm::ui {
 
@@ -67,12 +70,8 @@ struct Visit {
   bool data_ready = false;
   bool rebuild_needed = false;
   std::string message = line("");
+  int position = 0;  // slot step of the present rotor position
 };
-
-// A menu of the calculations that is not part of this version.
-void not_available(std::string_view name) {
-  put_message(kHighlightAttr, std::string(name) + " is not available in this version");
-}
 
 void build(Visit& v) {
   if (!v.model_present || v.rebuild_needed) {
@@ -101,14 +100,20 @@ void data_menu(Visit& v, int item) {
       int ok = 0;
       model::inputf(ok);
       model::sm_init_run_values();
-      not_available("sm_menu_rota");
-      return;
+      sm_menu_rota(changed);
+      break;
     }
     case kRotorSlots: {
       int ok = 0;
       model::inputf(ok);
-      not_available("sm_menu_rneu2");
-      return;
+      bool replaced = false;
+      sm_menu_rneu2(changed, &replaced);
+      // A drawing replaced the model in the database: it has to be built again before a run.
+      if (replaced) {
+        changed = 1;
+        v.data_ready = false;
+      }
+      break;
     }
     case kStator: {
       int ok = 0;
@@ -128,7 +133,7 @@ void data_menu(Visit& v, int item) {
   }
   if (v.model_present && changed != 0) {
     v.message = line(kGeometryChanged);
-    if (item != kGeneral) put_message(0, v.message);
+    if (item != kGeneral && item != kRotorSlots) put_message(0, v.message);
   }
   if (changed != 0) v.rebuild_needed = true;
 }
@@ -173,7 +178,9 @@ void run(Visit& v) {
           v.message = line(" Generate model first");
           break;
         }
-        not_available(v.item == kNoLoad ? "sm_menu_llks" : v.item == kLoad ? "sm_menu_berechnung" : "sm_menu_ausw");
+        if (v.item == kNoLoad) sm_menu_llks(v.position);
+        else if (v.item == kLoad) sm_menu_berechnung(v.position);
+        else sm_menu_ausw(v.position);
         break;
       default: data_menu(v, v.item); break;
     }

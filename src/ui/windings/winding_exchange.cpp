@@ -65,7 +65,7 @@ void import_windings(int& machine_type, int& status, std::string& message) {
 
 using namespace winding_exchange_detail;  // NOLINT(google-build-using-namespace)
 
-void eximp_windings(int mode, int& machine_type, int count, std::span<const float>, int& status,
+void eximp_windings(int mode, int& machine_type, int count, std::span<const float> values, int& status,
                     std::string& message) {
   model::KeepModelName keep;
   status = 0;
@@ -77,7 +77,10 @@ void eximp_windings(int mode, int& machine_type, int count, std::span<const floa
   } else if (mode == kWidGenerate || mode == kWidGenerateCmm) {
     // The parameter dialog of the winding generation or of the commutator winding.
     int group = 13, entry = mode == kWidGenerate ? 1 : 3, dialog_mode = 3;
+    // The caller's values (the CAD model menu hands the winding word in par(12)) start the
+    // dialog.
     model::TplPar par{};
+    for (std::size_t k = 0; k < par.size() && k < values.size(); ++k) par[k] = values[k];
     model::TplGpar gpar{};
     model::TplIpar ipar{};
     fem_slot_param(group, entry, status, dialog_mode, par, gpar, ipar);

@@ -23,6 +23,9 @@
 #include "model/db/point_search.h"
 #include "grf/grf_zoom.h"
 #include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
+#include "model/turbo/sm_protocol.h"
 #include "model/turbo/sm_rotor_slot_check.h"
 #include "model/turbo/sm_key_file.h"
 #include "model/turbo/sm_model_build.h"
@@ -104,8 +107,26 @@ void read_tg2p() {
 
 TEST_F(SmModelBuild, TheTwoPoleMachineIsMeshedNamedWoundAndBounded) {
   sm().dat_file_name = blank_pad(tg2p(), kSmDatNameLength);
+  state().io.model_file->model_name = "TG2P";
+  grf::view().model_title = "TG2P";
+  sm_prot_open(true);
   ASSERT_EQ(build(), 1) << trimmed(sm().sm_message_line) << " status " << last_status;
   const SmModelCommon& r = sm();
+  // The build's four entries in the protocol, in the order of its steps.
+  {
+    io::FileUnits& units = *state().io.file_units;
+    if (units.list_unit > 0) io::file_close_keep(units.list_unit);
+    units.list_open = 0;
+    const std::string journal = quelm::test::read_file((dir / "TG2P.LIS").string());
+    std::size_t at = 0;
+    for (const char* entry : {"Model generated , 1.: Node-chains", "Modell erzeugt, 2.: restliches Netz",
+                              "Modell erzeugt, 3.: Wicklungsdefinition", "Modell erzeugt, 4.: Randbedingungen"}) {
+      const std::size_t found = journal.find(entry, at);
+      ASSERT_NE(found, std::string::npos) << entry;
+      at = found + 1;
+    }
+    EXPECT_EQ(journal.find("Model generated , 1.: Node-chains", journal.find("Node-chains") + 1), std::string::npos);
+  }
   // (a) The element areas fill the pole pitch of the outer circle.
   EXPECT_NEAR(element_area() / (kSmPi * 1.2 * 1.2 / 2.0), 1.0, 1e-3);
   // Both periodic boundaries carry the same nodes: nothing was reported.

@@ -14,6 +14,8 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db_test_helpers.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
 #include "msk/mask_fixture.h"
 #include "io/files/file_units.h"
 #include "msk/input_log.h"
@@ -193,8 +195,8 @@ TEST(MakroMenuMasks, EachMaskHasTheItemsOfItsMenu) {
     std::size_t items;
     const char* last_template;
   };
-  for (const Case c : {Case{"MFCADPRR.MASK", 17, "--------"}, Case{"MFCADPMM.MASK", 20, "Magnets New"},
-                       Case{"MFCADPAS.MASK", 18, "Stator BG"}}) {
+  for (const Case c : {Case{"MFCADPRR.MASK", 17, "--------"}, Case{"MFCADPMM.MASK", 21, "Magnet Rotor FC2"},
+                       Case{"MFCADPAS.MASK", 19, "Stator 4 Lin"}}) {
     const cmsk::BuiltinMask* found = nullptr;
     for (const cmsk::BuiltinMask& m : cmsk::builtin_masks())
       if (m.name == c.name) found = &m;
@@ -293,8 +295,8 @@ TEST_F(MakroMenusAtTheTerminal, UndoRestoresTheModelAndResetsTheSidesMark) {
     int undo, ret;
     bool stator;
   };
-  for (const Case c : {Case{"rotor magnets", "MFCADPMM", 19, 20, false},
-                       Case{"stator", "MFCADPAS", 17, 18, true}}) {
+  for (const Case c : {Case{"rotor magnets", "MFCADPMM", 20, 21, false},
+                       Case{"stator", "MFCADPAS", 18, 19, true}}) {
     SCOPED_TRACE(c.name);
     auto& present = model::ndchn_state().tpl.stator_rotor_present;
     present = {1, 1};
@@ -323,21 +325,29 @@ TEST_F(MakroMenusAtTheTerminal, UndoRestoresTheModelAndResetsTheSidesMark) {
   }
 }
 
-// A template chosen at the terminal is filled, then its parameter dialog is asked for, which
-// this version does not have; the menu stays until RETURN.
+// A template chosen at the terminal is filled, then its parameter dialog opens on the proposal
+// (status 4) and is left by its RETURN; the menu stays until its own RETURN.
 TEST_F(MakroMenusAtTheTerminal, AChosenTemplateIsFilledAndItsDialogAskedFor) {
-  const MenuLog log{"MFCADPMM", {1, 20}};
+  model::init_cad_param();
+  // The dialog's menu: LOCAL FILDAT SAVEAS (EXPORT for the CAD masks) RETURN.
+  const int dialog_return = model::is_cad_mask(3, 1) ? 5 : 4;
+  const MenuLog log{"MFCADPMM", {1, dialog_return, 21}};
   log.play(dir, "pick.MLO");
+  auto& saved = state().model.templates->cad_param_saved;
+  saved.fill(-1.0f);
   int item = 5;
   makro_auto_magnet_menu(call(item, 3), MakroRotorDims{100, 40, 3, 1, 1, 0.6f}, 0.0f);
-  EXPECT_TRUE(log.all_read());
+  EXPECT_TRUE(log.all_read()) << "the dialog took its answer, the menu its RETURN";
+  EXPECT_EQ(item, 21);
   EXPECT_EQ(makro_auto_state().choice.p[0], 50.0f);
   EXPECT_EQ(makro_auto_state().choice.p[4], 0.6f);
   EXPECT_EQ(status, 4);
-  EXPECT_EQ(last_item, 20);
-  EXPECT_NE(std::find_if(said.begin(), said.end(),
+  EXPECT_EQ(last_item, 21);
+  // The dialog started from the proposal, not from the template's stored set.
+  EXPECT_EQ(saved, makro_auto_state().choice.p);
+  EXPECT_EQ(std::find_if(said.begin(), said.end(),
                          [](const std::string& s) {
-                           return s.find("fem_slot_param is not available") != std::string::npos;
+                           return s.find("not available") != std::string::npos;
                          }),
             said.end());
 }
@@ -348,7 +358,8 @@ TEST_F(MakroMenusAtTheTerminal, TheKsStatorsCodeThreeLayersAsTwo) {
   for (const int at : {14, 11, 10}) {
     const int ks = at == 14 ? 8 : (at == 11 ? 9 : 10);
     SCOPED_TRACE(ks);
-    const MenuLog log{"MFCADPAS", {ks, 18}};
+    // The stator chosen, its dialog left by RETURN (the general template mask has EXPORT).
+    const MenuLog log{"MFCADPAS", {ks, 5, 19}};
     log.play(dir, "ks.MLO");
     int item = 1;
     last_group = last_item = 0;
@@ -371,7 +382,7 @@ TEST_F(MakroMenusAtTheTerminal, AnUnattendedRunChoosesNothing) {
   makro_auto_state().choice.p[0] = 5.0f;
   int item = 1;
   makro_auto_magnet_menu(call(item, 3), MakroRotorDims{100, 40, 3, 1, 1, 0.6f}, 0.0f);
-  EXPECT_EQ(item, 20);
+  EXPECT_EQ(item, 21);
   EXPECT_EQ(makro_auto_state().choice.p[0], 5.0f);
   EXPECT_EQ(model::get_numnc(), 2) << "nothing undone";
   ASSERT_EQ(said.size(), 1u);

@@ -183,10 +183,13 @@ TEST_F(TemplateDialog, TheForcedMakroAutoValuesAreReportedOnce) {
   group = g, entry = e;
   int status = 0, mode = kSlotParamMakroAuto;
   par.fill(0.0f);
+  ipar = {12, 3};  // the design's counts: they outlast the stored set fetched at the start
   fem_slot_param(group, entry, status, mode, par, gpar, ipar);
   st.active = 0;
   EXPECT_TRUE(log.all_read());
   EXPECT_FLOAT_EQ(par[3], 12.5f);
+  EXPECT_EQ(ipar[0], 12);
+  EXPECT_EQ(ipar[1], 3);
   // The report is one Ok box in the graphics window: the log answers exactly one box, a second
   // would meet the menu's RETURN line and stop the replay.
 }

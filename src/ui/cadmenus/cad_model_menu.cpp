@@ -1,0 +1,598 @@
+#include "ui/cadmenus/cad_model_menu.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/dialogs.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multirun/move_steps.h"
+#include "model/airgap/airgap_join.h"
+#include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_window.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_scans.h"
+#include "model/draw/chain_drawing.h"
+#include "model/draw/message_boxes.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_symbols_drawing.h"
+#include "model/draw/model_contour.h"
+#include "model/regions/magnet_scan.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/script_export_state.h"
+#include "model/templates/template_state.h"
+#include "model/windings/machine_data.h"
+#include "model/windings/winding_tables.h"
+#include "model/windings/poc_file.h"
+#include "grf/view_state.h"
+#include "msk/field_editors.h"
+#include "msk/mask_front.h"
+#include "msk/menus.h"
+#include "store/buffers/work_buffer_tmp.h"
+#include "store/buffers/work_buffers.h"
+#include "ui/cadmenus/cad_submenus.h"
+#include "ui/cadmenus/fast_calc_menu.h"
+#include "ui/field_plot_entry.h"
+#include "ui/stagemenus/mask_field_io.h"
+#include "ui/stagemenus/menu_undo.h"
+#include "ui/stagemenus/region_selection.h"
+#include "ui/templates/cad_param_fetch.h"
+#include "ui/templates/data_sheet_step.h"
+#include "ui/templates/dispatch_table.h"
+#include "ui/templates/fem_slot_param.h"
+#include "ui/templates/sp_rotor_entry.h"
+#include "ui/wdleak_menu.h"
+#include "ui/windings/cmm_file.h"
+#include "ui/windings/winding_exchange.h"
+
+namespace quelm::ui {
+
+namespace cad_model_menu_detail {
+
+constexpr const char* kMask = "MFCADPA1";
+constexpr int kItems = 20;
+constexpr int kItemWidth = 24;
+constexpr int kItemAttr = 5;
+constexpr int kRowWidth = 79;
+constexpr const char* kWriting = " Writing Script file...";
+constexpr const char* kWriteQuestion = " Write Script file ? ( Yes ) ";
+constexpr double kMaxSkew = 60.0;
+
+constexpr std::array<const char*, 8> kLabels = {
+    "Number of Stator slots",   "Number of Poles",          "Simulate Number of Poles",
+    "Simulate Number of Slots", "Number of Cogging periods", "Number of Skew-steps",
+    "Skew-angle [Degr]",        "Skew-angle [Degr]"};
+
+// The block of the basic model parameters, (20, 8) "basic_modpar".
+constexpr std::array<const char*, 6> kBasicLines = {
+    "Number of slots               (>= 1)  m.tot_num_slot",
+    "Number of poles 2p            (>= 2)  m.num_poles",
+    "Number of poles simulated     (>= 1)  m.npols_gen",
+    "Number of slots in model              m.num_slots",
+    "Effect. armature length          [mm] m.arm_length",
+    "Radius air-gap center            [mm] m.fc_radius"};
+constexpr int kBasicGroup = 20, kBasicEntry = 8;
+constexpr int kConnectGroup = 16, kConnectEntry = 8;
+
+MachineParam& machine() { return *state().base.machine; }
+model::ScriptExportState& script() { return state().model.templates->script_export; }
+model::TplGeomState& tpl() { return model::ndchn_state().tpl; }
+
+std::string field(const char* stem, int k) { return std::string(stem) + std::to_string(k); }
+
+void show_label(int k) {
+  std::string text = kLabels[static_cast<std::size_t>(k - 1)];
+  int term = 0, status = 0;
+  msk::mskchar(field("TEXT", k), msk::kEditShow, text, 0, term, status);
+}
+
+void write_basic_block() {
+  const MachineParam& m = machine();
+  model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(kBasicGroup, kBasicEntry);
+  const std::array<float, 6> values = {
+      static_cast<float>(m.tot_num_slot), static_cast<float>(2 * m.num_pol_pair),
+      static_cast<float>(m.npols_gen),    static_cast<float>(m.num_slots_gen),
+      m.arm_length,                       m.fc_radius * 1000.0f};  // the stack in mm, the radius in m
+  for (std::size_t k = 0; k < kBasicLines.size(); ++k) {
+    t.param_line[k][cell] = kBasicLines[k];
+    t.value[k][cell] = values[k];
+  }
+}
+
+bool both_present() {
+  const auto& present = tpl().stator_rotor_present;
+  return present[0] != 0 && present[1] != 0;
+}
+
+void redraw_model() {
+  model::redraw_pictures();
+  model::set_window_ndchn(1);
+  model::draw_model();
+}
+
+// The air-gap join; true when it succeeded (the join-pending flag is cleared by it).
+bool join_models() {
+  std::string message;
+  int status = 0;
+  model::join_airgap_models(message, status, 80);
+  if (status != 0 && !trimmed(message).empty()) write_mess(message);
+  return status == 0;
+}
+
+// The block of "connect_models" (16, 8), written once: a second join in the script would find
+// the models joined already.
+void connect_block(bool& written) {
+  if (written || !cad_script_recording()) return;
+  cad_script_block(kConnectGroup, kConnectEntry, 1);
+  written = true;
+}
+
+// After the stator, rotor, magnet and user model items.
+void join_after_part(int& joined_flag, bool& connect_written) {
+  if (!both_present() || joined_flag != 0) return;
+  redraw_model();
+  if (!join_models()) return;
+  joined_flag = 1;
+  connect_block(connect_written);
+}
+
+bool macro_has_values(int group, int entry) {
+  const model::CadParamTable& t = *state().model.cad_params;
+  return !t.param_line[0][model::CadParamTable::cell(group, entry)].is_blank();
+}
+
+int new_model_word() { return model::get_numel() < 1 ? 1 : 0; }
+
+// The first two coil reference points as the current pair of the winding input: those the
+// templates left, else the first two of the stator's (or the rotor's) last slot part.
+void current_coil_pair() {
+  model::CoilRefPoints& refs = model::windings().coil_ref_points;
+  if (refs.x[0] != 0.0f || refs.y[0] != 0.0f) return;
+  const auto given = [](const model::CoilRefPoints::Block& b) { return b.x[0] != 0.0f || b.y[0] != 0.0f; };
+  const model::CoilRefPoints::Block& b = given(refs.stator_block) ? refs.stator_block : refs.rotor_block;
+  for (std::size_t k = 0; k < 2; ++k) refs.x[k] = b.x[k], refs.y[k] = b.y[k];
+}
+
+// The FE control data of the run in the table of "FE-contr-data" (6, 7), which the script
+// header writes as its first block.
+void load_fe_contr_block() {
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  CadLabels labels;
+  std::string title;
+  int g = 6, e = 7;
+  get_cad_param(g, e, par, gpar, ipar, labels, 0, title, 0);
+  makro_data_sheet(6, 7, par, gpar, ipar, 0);
+}
+
+void run_dialog(int group, int entry, int& mode, model::TplPar& par, model::TplGpar& gpar,
+                model::TplIpar& ipar, int& status) {
+  int g = group, e = entry;
+  fem_slot_param(g, e, status, mode, par, gpar, ipar);
+}
+
+void not_available(const char* name) {
+  int ierr = 0;
+  routine_not_available(name, ierr);
+}
+
+}  // namespace cad_model_menu_detail
+
+MachineSection machine_section(int slots, int poles, int stored_poles) {
+  MachineSection s;
+  const int p = poles / 2;
+  if (p < 1) return s;
+  // The slots in the model follow from the poles simulated (n Q / 2p).
+  int n = stored_poles;
+  if (n > 1 && (slots * n) % (2 * p) == 0) {
+    // the stored section holds whole slot periods
+  } else if (slots % p == 0) {
+    const int q = slots / p;
+    n = q % 2 == 0 && q != 0 ? 1 : 2;
+  } else if (slots % 2 == 1) {
+    if (n == 0) n = 1;
+  } else {
+    int q = slots;
+    n = 2 * p;
+    while (q > 2 && q % 2 == 0 && n % 2 == 0) q /= 2, n /= 2;
+    if (q == 2)
+      while (n % 2 == 0) n /= 2;
+  }
+  s.poles = n;
+  s.slots = n * slots / 2 / p;
+  s.cogging_periods = calc::calc_lcm_steps(slots, p);
+  return s;
+}
+
+double skew_angle_of(int cogging_periods, int steps) {
+  if (cogging_periods == 0) return 0.0;
+  double angle = 360.0 / cogging_periods;
+  if (steps > 1) angle *= static_cast<double>(steps - 1) / steps;
+  return angle > cad_model_menu_detail::kMaxSkew ? 0.0 : angle;
+}
+
+void machine_data_panel() {
+  using namespace cad_model_menu_detail;
+  MachineParam& m = machine();
+  for (int k = 1; k <= 8; ++k) show_label(k);
+  int slots = m.tot_num_slot;
+  edit_int_field("VAL_1", slots);
+  m.tot_num_slot = slots;
+  int poles = 2 * m.num_pol_pair;
+  edit_int_field("VAL_2", poles);
+  m.num_pol_pair = poles / 2;
+  if (m.num_pol_pair < 1) return;
+  MachineSection s = machine_section(slots, poles, m.npols_gen);
+  int n = s.poles;
+  edit_int_field("VAL_3", n);
+  m.npols_gen = n;
+  int in_model = n * slots / 2 / m.num_pol_pair;
+  show_int_field("VAL_4", in_model);
+  if (model::get_numel() <= 1) edit_int_field("VAL_4", in_model);
+  m.num_slots_gen = in_model;
+  s.cogging_periods = calc::calc_lcm_steps(slots, m.num_pol_pair);
+  show_int_field("VAL_5", s.cogging_periods);
+  int steps = 0;
+  edit_int_field("VAL_6", steps);
+  m.nskew = steps;
+  float angle = static_cast<float>(skew_angle_of(s.cogging_periods, steps));
+  show_real_field("VAL_7", angle);
+  angle = 0.0f;
+  edit_real_field("VAL_8", angle);
+  show_real_field("VAL_7", angle);
+  // The skew once more, as entered (not computed again).
+  show_int_field("VAL_2", 2 * m.num_pol_pair);
+  edit_int_field("VAL_6", steps);
+  m.nskew = steps;
+  edit_real_field("VAL_8", angle);
+  show_real_field("VAL_7", angle);
+  m.skew_angle = angle;
+  write_basic_block();
+}
+
+void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
+                    int& previous_entry, int& winding_flag, int& joined_flag) {
+  using namespace cad_model_menu_detail;
+  group = 1, entry = 1, menu_item = 1;
+  winding_flag = 0, joined_flag = 0;
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  model::calc_model_extents();
+  script().script_recording = 0;
+  script().script_fe_contr_pending = 1;
+  makro_data_sheet(kBasicGroup, kBasicEntry, par, gpar, ipar, 0);
+  MachineParam& m = machine();
+  if (tpl().stator_rotor_present[0] == 0 && tpl().stator_rotor_present[1] == 0) {
+    par.fill(0.0f);
+    gpar.fill(0.0f);
+    tpl().airgap_corners.clear();
+    tpl().coil_ref_count = 0;
+  }
+  m.tot_num_slot = 0, m.num_pol_pair = 0, m.npols_gen = 0;
+  if (m.fc_radius > 0.0f) control().coord_system = 2;
+  tpl().airgap_join_pending = 1;
+  {
+    std::vector<std::int32_t> keys(200, 0);
+    int num = 0, num_out = 0, exc = 0, nothing = 0, magnets = 0, regions = 0, status = 0;
+    float current = 0.0f, radius = m.fc_radius;
+    model::winding_geometry(keys, num, num_out, exc, current, nothing, magnets, regions, radius,
+                            status);
+  }
+  int mode = kSlotParamPrepare;
+  msk::open_mask(kMask, 0);
+  machine_data_panel();
+
+  bool basic_written = true;
+  bool connect_written = false;
+  int no_fast_calc = 1;
+  const std::string names = [] {
+    std::string n;
+    for (int k = 1; k <= kItems; ++k) n += blank_pad("MG" + std::to_string(k), 6);
+    return n;
+  }();
+  for (;;) {
+    write_mess_at(23, 1, -kRowWidth, "");
+    write_mess_at(24, 1, -kRowWidth, "");
+    if (both_present()) winding_flag = 0, joined_flag = 0;
+    menu_item = 1;
+    if (m.num_pol_pair < 1 && control().batch_mode != 0) {
+      int found = 0, status = 0;
+      model::scan_se_magnets(found, status);
+    }
+    const float radius = m.fc_radius;
+    store::save_wrkbuf_tmp();
+    m.fc_radius = radius;
+    msk::open_mask(kMask, 0);
+    tpl().tpl_lcm = calc::calc_lcm_steps(m.tot_num_slot, m.num_pol_pair);
+    std::vector<int> table;
+    msk::mskmenu_display(kItems, names, table);
+    int term = 0;
+    msk::mskmenu(kItems, names, table, kItemWidth, kItemAttr, menu_item, term);
+    if (menu_item < 1 || menu_item > kItems) menu_item = kItems;
+    const int item = menu_item;
+    if (cad_script_recording()) {
+      write_mess_at(24, 1, 0, kWriting);
+      if (!basic_written) {
+        cad_script_block(kBasicGroup, kBasicEntry, 1);
+        basic_written = true;
+      }
+    }
+    if (item >= 12 && item <= 15 && tpl().airgap_join_pending == 1) join_models();
+    int status = 0;
+    switch (item) {
+      case 1: {
+        script().script_recording = 0;
+        int answer = kAnswerYes;
+        choice_dialog(kWriteQuestion, kChoiceNoYes, answer);
+        if (answer == kAnswerYes) {
+          script().script_recording = 1;
+          write_mess_at(24, 1, 0, kWriting);
+          basic_written = false;
+          load_fe_contr_block();
+        } else {
+          write_mess_at(24, 1, -kRowWidth, "");
+        }
+        break;
+      }
+      case 2:
+      case 3:
+      case 4: {
+        group = item - 1, entry = 1;
+        store::save_wrkbuf_tmp_new();
+        const int kept = model::graphics_on();
+        CadTemplateMenuCall c{entry, group, previous_group, previous_entry, mode, par, gpar, ipar};
+        int made = 0;
+        if (item == 2) made = cad_stator_menu(c);
+        if (item == 3) made = cad_rotor_menu(c);
+        if (item == 4) made = cad_magnet_menu(c);
+        redraw_model();
+        model::draw_all_se(0);
+        const auto& present = tpl().stator_rotor_present;
+        const bool write = item == 2 ? (present[0] != 0 || present[1] != 0)
+                                     : item == 3 ? present[1] != 0 : true;
+        // The block of the template made last; a visit that made none records nothing.
+        if (write && made > 0) cad_script_block(group, entry, 1);
+        join_after_part(joined_flag, connect_written);
+        grf::view().graphics_on = kept;
+        break;
+      }
+      case 5: {
+        group = 4;
+        store::save_wrkbuf_tmp_new();
+        const int kept = model::graphics_on();
+        int error = 0;
+        holes_menu({menu_item, group, previous_group, previous_entry, mode, par, gpar, ipar, error});
+        redraw_model();
+        grf::view().graphics_on = kept;
+        break;
+      }
+      case 6: {
+        group = 13, entry = 1, mode = kSlotParamPrepare;
+        const int kept = model::graphics_on();
+        current_coil_pair();
+        const model::CoilRefPoints used = model::windings().coil_ref_points;
+        par[11] = static_cast<float>(std::abs(m.wdg_gen_word));
+        if (!cad_script_recording()) script().script_new_model = 0;
+        std::string message;
+        eximp_windings(kWidGenerate, 0, par, status, message);
+        const auto& refs = model::windings().coil_ref_points;
+        const bool second = refs.x[2] != 0.0f || refs.y[2] != 0.0f;
+        if (status == 0 && second) eximp_windings(kWidGenerate, 0, par, status, message);
+        state().model.cad_params->value[11][model::CadParamTable::cell(13, 1)] = par[11];
+        if (status == 0) {
+          int count = 0;
+          model::create_poc_file(count);
+          winding_flag = 1;
+        }
+        msk::open_mask(kMask, 0);
+        {
+          // The winding input takes the pair up; its block names the coil sides it started
+          // from, so that the script finds them again.
+          model::CoilRefPoints& now = model::windings().coil_ref_points;
+          const model::CoilRefPoints refs_kept = now;
+          now.x = used.x, now.y = used.y;
+          cad_script_block(13, 1, 0);
+          if (second) cad_script_block(13, 1, 0);
+          now = refs_kept;
+        }
+        // The end-winding leakage is recorded once its values are set: its step is not
+        // offered here, and a block without values would stop the script.
+        if (macro_has_values(13, 10)) cad_script_block(13, 10, 0);
+        cad_script_block(13, 2, 0);
+        grf::view().graphics_on = kept;
+        break;
+      }
+      case 7: {
+        group = 6;
+        int picked = 1, ret = kMaterialMenuReturn;
+        for (;;) {
+          cad_material_menu(picked, ret);
+          if (picked == ret) break;
+          entry = picked, mode = kSlotParamPrepare;
+          run_dialog(6, picked, mode, par, gpar, ipar, status);
+          cad_script_block(6, picked, new_model_word());
+          msk::open_mask(kMask, 0);
+        }
+        break;
+      }
+      case 8:
+        group = 6, entry = 7, mode = kSlotParamPrepare;
+        run_dialog(6, 7, mode, par, gpar, ipar, status);
+        msk::open_mask(kMask, 0);
+        cad_script_block(6, 7, new_model_word());
+        break;
+      case 9: {
+        if (model::get_numel() < 1) break;
+        int key = 0;
+        for (int pass = 0; pass < 100 && key != '.'; ++pass) {
+          std::vector<float> xs, ys;
+          std::string curve;
+          int count = 0, pick_status = 0;
+          pick_fe_material(xs, ys, curve, pick_status, key, count);
+          if (pick_status != 1) break;
+          if (cad_script_recording()) {
+            model::CadParamTable& t = *state().model.cad_params;
+            const std::size_t cell = model::CadParamTable::cell(20, 20);
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+              t.value[0][cell] = xs[k] * 1000.0f;
+              t.value[1][cell] = ys[k] * 1000.0f;
+              group = 20, entry = 20;
+              cad_script_block(20, 20, 0, curve);
+            }
+          }
+          if (key == 0) break;  // nobody to pick further
+        }
+        msk::open_mask(kMask, 0);
+        break;
+      }
+      case 10: {
+        group = 8;
+        store::save_wrkbuf_tmp_new();
+        int picked = 1, ret = kUserModelMenuReturn;
+        for (;;) {
+          cad_user_model_menu(picked, ret);
+          if (picked == ret) break;
+          entry = picked, mode = kSlotParamPrepare;
+          run_dialog(8, picked, mode, par, gpar, ipar, status);
+          store::save_wrkbuf_tmp_new();
+          msk::open_mask(kMask, 0);
+        }
+        break;
+      }
+      case 11: {
+        const int kept = model::graphics_on();
+        group = 10;
+        store::save_wrkbuf_tmp_new();
+        int picked = 1, count = kUserModelMenuReturn;
+        for (;;) {
+          user_model2_menu(picked, count);
+          if (picked == count) break;
+          entry = picked;
+          if (picked == 8) {
+            std::string message;
+            sp_rotor(status, message);
+          } else {
+            mode = kSlotParamPrepare;
+            run_dialog(10, picked, mode, par, gpar, ipar, status);
+            store::save_wrkbuf_tmp_new();
+          }
+          msk::open_mask(kMask, 0);
+        }
+        join_after_part(joined_flag, connect_written);
+        grf::view().graphics_on = kept;
+        break;
+      }
+      case 12: {
+        group = 15, mode = kSlotParamPrepare;
+        int picked = 0, ret = kMotorSimMenuReturn;
+        cad_motor_sim_menu(group, picked, ret);
+        no_fast_calc = 0;
+        if (picked != ret && picked >= 1 && picked <= 17) {
+          run_dialog(group, picked, mode, par, gpar, ipar, status);
+          cad_script_block(group, picked, 0);
+        } else if (picked == 19) {
+          model::redraw_pictures();
+          model::draw_contour(0);
+          model::draw_all_se(4);
+          int lines = 0;
+          draw_flux_lines(lines);
+          script().script_fe_contr_pending = 0;
+          cad_script_block(20, 19, 0);
+        } else if (picked == 18) {
+          msk::open_mask("MFEVAL", 0);
+          int cancel = 0, count = 0, range = 0, quantity = 1;
+          select_region(cancel, count, range, quantity);
+          script().script_fe_contr_pending = 0;
+          cad_script_block(20, 18, 0);
+          msk::open_mask("MFCADPAU3", 0);
+        }
+        msk::open_mask(kMask, 0);
+        menu_item = 1, group = 15, entry = 0;
+        break;
+      }
+      case 13:
+        group = 20, entry = 16, mode = kSlotParamPrepare;
+        run_dialog(20, 16, mode, par, gpar, ipar, status);
+        cad_script_block(20, 16, new_model_word());
+        not_available("show_tpl_param");
+        break;
+      case 14: {
+        group = 11, entry = 1;
+        state().calc.multi_ctrl->num_move_pos = 0;
+        fast_calc_menu(entry, group, mode, par, gpar, ipar);
+        no_fast_calc = 0;
+        redraw_model();
+        break;
+      }
+      case 15:
+        previous_group = 0;
+        not_available("fem_field");
+        if (cad_script_recording()) cad_script_block(20, 17, script().script_new_model);
+        msk::open_mask(kMask, 0);
+        break;
+      case 16: {
+        const int kept = model::graphics_on();
+        std::string message;
+        eximp_windings(kWidGenerateCmm, 0, par, status, message);
+        const auto& refs = model::windings().coil_ref_points;
+        const bool second = refs.x[2] != 0.0f || refs.y[2] != 0.0f;
+        if (status == 0 && second) eximp_windings(kWidGenerateCmm, 0, par, status, message);
+        msk::open_mask(kMask, 0);
+        if (status == 0) {
+          int count = 0;
+          create_cmm_file(count);
+          winding_flag = 1;
+        }
+        if (cad_script_recording()) {
+          if (script().script_fe_contr_pending == 1) {
+            cad_script_block(6, 7, 0);
+            script().script_fe_contr_pending = 0;
+          }
+          cad_script_block(13, 3, 0);
+          cad_script_block(13, 4, 0);
+          cad_script_block(13, 6, 0);
+        }
+        grf::view().graphics_on = kept;
+        break;
+      }
+      case 17:
+        group = 18, entry = 0;
+        not_available("cad_output_menu");
+        msk::open_mask(kMask, 0);
+        menu_item = 1;
+        break;
+      case 18:
+        group = 11, entry = 12, mode = kSlotParamPrepare;
+        run_dialog(11, 12, mode, par, gpar, ipar, status);
+        msk::open_mask(kMask, 0);
+        break;
+      default:
+        break;
+    }
+    if (item == 19) {
+      const int kept = model::graphics_on();
+      store::rest_wrkbuf_tmp();
+      tpl().airgap_corners.clear();
+      grf::view().graphics_on = kept;
+    }
+    if (item == 19 || item == 20) {
+      redraw_model();
+      if (tpl().airgap_join_pending == 1) join_models();
+      if (both_present() && cad_script_recording() && no_fast_calc == 1) {
+        connect_block(connect_written);
+        script().script_fe_contr_pending = 0;
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace quelm::ui

@@ -1,0 +1,133 @@
+// examples/template_menus.MLO played into the CAD model menu: a four-pole, twelve-slot
+// surface-magnet motor made through the dialogs (STATOR_3, Magnet-Sector, Gen_winding, joined
+// across the air gap, iron without a curve) with "Write Script file" on. The model the menus
+// built is solved at no load; the script they wrote is run by the program in batch and solved
+// the same way: the gap induction over the magnet middle follows the magnetic circuit, and the
+// flux linkages and torque of both models agree.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <lua.hpp>
+#include <memory>
+#include <string>
+
+#include "app/app_messages.h"
+#include "app/app_view_hooks.h"
+#include "base/program_state.h"
+#include "grf/grf_directory.h"
+#include "io/files/model_file_state.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/draw/grx_file.h"
+#include "model/templates/cad_param_table.h"
+#include "msk/input_log.h"
+#include "msk/mask_fixture.h"
+#include "msk/mask_front.h"
+#include "msk/msk_state.h"
+#include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_run.h"
+#include "qsl/runtime/qsl_state.h"
+#include "example_runs.h"
+#include "support/test_support.h"
+#include "ui/cadmenus/cad_model_menu.h"
+#include "ui/stagemenus/stage_menu_log.h"
+
+namespace quelm::test {
+namespace template_menus_log_test {
+namespace {
+
+const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
+
+// The no-load solution and what the comparison reads: |B| on the middle of the air gap over the
+// slot pitch around the magnet middle, the torque on the gap arc, the three flux linkages.
+constexpr const char* kSolve = R"(
+global_unit(mm)
+calc_field_single({maxit = 300, maxcop = 0.05, permode = "reset"})
+local sum, n = 0, 0
+for a = 30, 60, 0.5 do
+  local x, y = pd2c(34.25, a)
+  sum, n = sum + induc_xy(x, y), n + 1
+end
+printf("Gap induction %.8e", sum / n)
+local x1, y1 = pd2c(34.25, 0.5)
+local x2, y2 = pd2c(34.25, 89.5)
+local _, _, t = force_torque(x1, y1, x2, y2)
+printf("Torque %.8e", t)
+for k = 1, 3 do printf("Flux linkage %d %.8e", k, flux_winding_wk(k)) end
+)";
+
+class TemplateMenusLog : public MaskScreen {
+ protected:
+  void SetUp() override {
+    start("MFCADPA1");
+    dir.enter();
+    app::install_app_view_hooks();
+    ui::test::open_tmp_unit(dir);
+    grf::g_close_library();
+    model::open_grx_file(dir.file("tplmenus.I7"));
+    model::init_cad_param();
+    app::install_app_messages();
+    state().io.model_file->model_name = "tplmenus";
+  }
+  void TearDown() override { reset_state(); }
+  ScratchDir dir;
+};
+
+TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
+  const std::string log_text = read_file(kExamples + "template_menus.MLO");
+  write_file(dir.file("template_menus.MLO"), log_text);
+  msk::mskclose_rlog();
+  msk::open_mask("MFCADPA1", 0);
+  msk::mskopen_rlog_file(dir.file("template_menus.MLO"));
+  int group = 0, entry = 0, previous_group = 0, item = 0, previous_entry = 0, winding = 0,
+      joined = 0;
+  ui::cad_model_menu(group, entry, previous_group, item, previous_entry, winding, joined);
+  int lines = 0;
+  for (char c : log_text) lines += c == '\n' ? 1 : 0;
+  EXPECT_GE(state().msk.masks->log_line_count, lines) << "the whole log is played";
+  const auto& present = model::ndchn_state().tpl.stator_rotor_present;
+  EXPECT_NE(present[0], 0);
+  EXPECT_NE(present[1], 0);
+  ASSERT_GT(model::get_numel(), 100);
+  const std::string script = read_file(dir.file("tplmenusn.qsl"));
+  for (const char* call : {"pre_models(\"STATOR_3\")", "pre_models(\"Magnet-Sector\")",
+                           "pre_models(\"Gen_winding\")", "pre_models(\"connect_models\")"})
+    EXPECT_NE(script.find(call), std::string::npos) << call;
+
+  // The menu-built model solved in this process.
+  qsl::qsl_log_open(1);
+  qsl::qsl_context_create(qsl::qsl_state().context);
+  lua_State* L = qsl::qsl_state().context.L;
+  ASSERT_EQ(luaL_loadstring(L, kSolve), LUA_OK);
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+  std::fflush(qsl::qsl_state().log);
+  const std::string menu_log = read_file(dir.file(qsl::kLogName));
+
+  // The written script rebuilt and solved by the program.
+  ScratchDir batch;
+  const ExampleRun rebuilt = run_script(batch, "tplmenusn.qsl", script + kSolve);
+  ASSERT_EQ(rebuilt.result.status, 0) << rebuilt.result.err;
+
+  const double b_menu = printed(menu_log, "Gap induction");
+  ASSERT_TRUE(std::isfinite(b_menu)) << menu_log;
+  // Br hm / (hm + mu_rec kC g) with the magnet data of the run (Br 1.2 T, mu_rec 1.05), the
+  // magnet height hm 5 mm, the gap g from the magnet surface (33.5 mm) to the bore (35 mm) and
+  // Carter's factor of the 3 mm slot openings on the 18.33 mm slot pitch.
+  const double g = 35.0 - 33.5, hm = 5.0;
+  const double pitch = M_PI * 70.0 / 12.0, s = 3.0 / g;
+  const double gamma = s * s / (5.0 + s);
+  const double carter = pitch / (pitch - gamma * g);
+  const double b_circuit = 1.2 * hm / (hm + 1.05 * carter * g);
+  EXPECT_NEAR(b_menu, b_circuit, 0.05 * b_circuit);
+  for (const char* label : {"Gap induction", "Torque", "Flux linkage 1", "Flux linkage 2",
+                            "Flux linkage 3"}) {
+    const double a = printed(menu_log, label), b = printed(rebuilt.log, label);
+    ASSERT_TRUE(std::isfinite(a) && std::isfinite(b)) << label;
+    EXPECT_NEAR(b, a, 1e-5 * std::max(1.0, std::fabs(a))) << label;
+  }
+}
+
+}  // namespace
+}  // namespace template_menus_log_test
+}  // namespace quelm::test

@@ -1,0 +1,289 @@
+// The CAD model menus: the simulated section and the skew of the machine data panel, the panel
+// played back into the menu's mask, the template and selection sub-menus, the fast calculation
+// menu's ways out and the CAD exchange dialog's unit and pick distance.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "app/app_messages.h"
+#include "base/text_helpers.h"
+#include "io/files/model_file_state.h"
+#include "model/db/db_elements.h"
+#include "msk/input_log.h"
+#include "msk/msk_state.h"
+#include "grf/grf_directory.h"
+#include "grf/view_state.h"
+#include "model/draw/grx_file.h"
+#include "model/chains/ndchn_state.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/script_export_state.h"
+#include "model/templates/template_state.h"
+#include "model/transform/message_log.h"
+#include "msk/mask_fixture.h"
+#include "support/test_support.h"
+#include "store/buffers/work_buffers.h"
+#include "ui/cad_centring.h"
+#include "ui/cadmenus/cad_model_menu.h"
+#include "ui/cadmenus/cad_submenus.h"
+#include "ui/cadmenus/fast_calc_menu.h"
+#include "ui/files/cad_exchange_dialog.h"
+#include "ui/stagemenus/stage_menu_log.h"
+
+namespace quelm::ui::cad_menus_test {
+namespace {
+
+TEST(MachineSection, FollowsSlotsPolesAndTheStoredSection) {
+  struct Case {
+    int slots, poles, stored;
+    MachineSection want;
+  };
+  const Case cases[] = {
+      {36, 8, 1, {2, 9, 72}},  {48, 8, 1, {1, 6, 48}},  {48, 8, 2, {2, 12, 48}},
+      {12, 10, 1, {5, 6, 60}}, {27, 4, 1, {1, 6, 108}}, {27, 4, 0, {1, 6, 108}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(machine_section(c.slots, c.poles, c.stored), c.want)
+        << c.slots << " slots, " << c.poles << " poles, " << c.stored << " stored";
+  EXPECT_EQ(machine_section(12, 1, 1), MachineSection{}) << "no pole pair: nothing computed";
+}
+
+TEST(MachineSection, TheSkewAngleSpansOneCoggingPeriodLessOneStep) {
+  struct Case {
+    int cogging, steps;
+    double degrees;
+  };
+  const Case cases[] = {{12, 0, 30.0}, {12, 1, 30.0}, {12, 2, 15.0}, {72, 3, 360.0 / 72 * 2 / 3},
+                        {4, 1, 0.0},   {6, 1, 60.0},  {0, 3, 0.0}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(skew_angle_of(c.cogging, c.steps), c.degrees, 1e-12) << c.cogging << " " << c.steps;
+}
+
+class CadMenus : public quelm::test::MaskScreen {
+ protected:
+  void SetUp() override {
+    start("MFCADPA1");
+    dir.enter();
+    app::install_app_view_hooks();
+    test::open_tmp_unit(dir);
+    state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+    model::init_cad_param();
+  }
+  void TearDown() override { control().batch_mode = 0; }
+  bool said_once(const std::string& text) const {
+    int n = 0;
+    for (const std::string& s : said) n += trimmed(s) == trimmed(text) ? 1 : 0;
+    return n == 1;
+  }
+  model::ScriptExportState& script() { return state().model.templates->script_export; }
+
+  quelm::test::ScratchDir dir;
+  std::vector<std::string> said;
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+};
+
+// 36 slots and 8 poles: the panel proposes 2 poles and 9 slots, takes the skew as entered the
+// second time and fills the basic model block.
+TEST_F(CadMenus, ThePanelStoresTheMachineAndTheBasicModelBlock) {
+  MachineParam& m = *state().base.machine;
+  m.arm_length = 100.0f;  // mm
+  m.fc_radius = 0.04f;
+  test::StageLog log("MFCADPA1");
+  log.integer("VAL_1", 36).integer("VAL_2", 8).integer("VAL_3", 2).integer("VAL_4", 9);
+  log.integer("VAL_6", 3).real("VAL_8", 0.0).integer("VAL_6", 3).real("VAL_8", 2.5);
+  log.play(dir, "panel.MLO");
+  machine_data_panel();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(m.tot_num_slot, 36);
+  EXPECT_EQ(m.num_pol_pair, 4);
+  EXPECT_EQ(m.npols_gen, 2);
+  EXPECT_EQ(m.num_slots_gen, 9);
+  EXPECT_EQ(m.nskew, 3);
+  EXPECT_FLOAT_EQ(m.skew_angle, 2.5f);
+  const model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(20, 8);
+  EXPECT_EQ(t.param_line[0][cell].str(), "Number of slots               (>= 1)  m.tot_num_slot");
+  EXPECT_EQ(trimmed(t.param_line[5][cell].str()), "Radius air-gap center            [mm] m.fc_radius");
+  const float want[] = {36, 8, 2, 9, 100, 40};
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(t.value[k][cell], want[k], 1e-3) << k;
+}
+
+TEST_F(CadMenus, WithoutPolePairsThePanelStopsAfterThePoles) {
+  MachineParam& m = *state().base.machine;
+  m.npols_gen = 7;
+  test::StageLog log("MFCADPA1");
+  log.integer("VAL_1", 12).integer("VAL_2", 1);
+  log.play(dir, "nopoles.MLO");
+  machine_data_panel();
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(m.tot_num_slot, 12);
+  EXPECT_EQ(m.num_pol_pair, 0);
+  EXPECT_EQ(m.npols_gen, 7) << "the section is left as it was";
+}
+
+TEST_F(CadMenus, ATemplateMenuCalledOnItsReturnLeavesAtOnceWithTheDimensionsCleared) {
+  par.fill(3.0f);
+  int entry = kStatorMenuReturn, last_group = 0, last_entry = 0, changed = 5;
+  EXPECT_EQ(cad_stator_menu({entry, 1, last_group, last_entry, changed, par, gpar, ipar}), 0)
+      << "no template made";
+  EXPECT_EQ(entry, kStatorMenuReturn);
+  EXPECT_EQ(changed, 0);
+  for (float v : par) EXPECT_EQ(v, 0.0f);
+}
+
+// UNDO restores the copy saved on entry and clears the marker of the menu's side (the magnet
+// menu: the reference angle); RETURN then leaves.
+TEST_F(CadMenus, UndoClearsTheMarkerOfItsSide) {
+  struct Case {
+    const char* mask;
+    int group, undo, ret;
+  };
+  for (const Case c : {Case{"MFCADPAS", 1, kStatorMenuUndo, kStatorMenuReturn},
+                       Case{"MFCADPRR", 2, kRotorMenuUndo, kRotorMenuReturn},
+                       Case{"MFCADPMM", 3, kMagnetMenuUndo, kMagnetMenuReturn}}) {
+    SCOPED_TRACE(c.mask);
+    auto& present = model::ndchn_state().tpl.stator_rotor_present;
+    present = {1, 1};
+    gpar[2] = 30.0f;
+    store::save_wrkbuf_tmp_new();
+    test::StageLog log(c.mask);
+    log.menu(c.undo).menu(c.ret);
+    log.play(dir, "undo.MLO");
+    int entry = 1, last_group = c.group, last_entry = 1, changed = 0;
+    CadTemplateMenuCall call{entry, c.group, last_group, last_entry, changed, par, gpar, ipar};
+    int made = -1;
+    if (c.group == 1) made = cad_stator_menu(call);
+    if (c.group == 2) made = cad_rotor_menu(call);
+    if (c.group == 3) made = cad_magnet_menu(call);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(present[0], c.group == 1 ? 0 : 1);
+    EXPECT_EQ(present[1], c.group == 2 ? 0 : 1);
+    EXPECT_EQ(gpar[2], c.group == 3 ? 0.0f : 30.0f);
+    EXPECT_EQ(changed, 0) << "the selection in force was the recorded one";
+  }
+}
+
+TEST_F(CadMenus, TheSelectionMenusHandBackThePick) {
+  struct Case {
+    const char* mask;
+    int item, entry, ret;
+  };
+  for (const Case c : {Case{"MFCADPARM", 5, 5, kMaterialMenuReturn},
+                       Case{"MFCADPARM", 7, 7, kMaterialMenuReturn},
+                       Case{"MFCADPAUS", 2, 2, kUserModelMenuReturn},
+                       Case{"MFCADPAUS", 13, 13, kUserModelMenuReturn},
+                       Case{"MFCADPAU2", 6, 6, 13}}) {
+    SCOPED_TRACE(std::string(c.mask) + " " + std::to_string(c.item));
+    test::StageLog log(c.mask);
+    log.menu(c.item);
+    log.play(dir, "pick.MLO");
+    int entry = 0, ret = 0;
+    if (std::string(c.mask) == "MFCADPARM") cad_material_menu(entry, ret);
+    if (std::string(c.mask) == "MFCADPAUS") cad_user_model_menu(entry, ret);
+    if (std::string(c.mask) == "MFCADPAU2") user_model2_menu(entry, ret);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(entry, c.entry);
+    EXPECT_EQ(ret, c.ret);
+  }
+}
+
+// The second fast calculations: each item to its macro; "Univ-Motor T(n)" to entry 0 with
+// RETURN 0, so that nothing opens. The script question proposes Yes for a new model that is
+// not recorded yet (the message sink of the test keeps the proposal), and the Yes outlives the
+// menu.
+TEST_F(CadMenus, TheMotorSimulationMenuMapsItsItems) {
+  struct Case {
+    int item, group, entry, ret;
+  };
+  const Case cases[] = {{1, 15, 4, 0}, {2, 15, 5, 0}, {3, 15, 0, 0},
+                        {4, 20, 18, 13}, {5, 20, 19, 13}, {13, 15, 13, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    script().script_recording = 0;
+    script().script_new_model = c.item == 4 ? 1 : 0;
+    test::StageLog log("MFCADPAUS4");
+    log.menu(c.item);
+    log.play(dir, "sim.MLO");
+    int group = 15, entry = -1, ret = -1;
+    cad_motor_sim_menu(group, entry, ret);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(group, c.group);
+    EXPECT_EQ(entry, c.entry);
+    EXPECT_EQ(ret, c.ret);
+    EXPECT_EQ(script().script_recording, c.item == 4 ? 1 : 0);
+  }
+}
+
+TEST_F(CadMenus, TheHolesMenuUndoRestoresAndLeaves) {
+  store::save_wrkbuf_tmp_new();
+  test::StageLog log("MFCADPHO");
+  log.menu(kHolesMenuUndo);
+  log.play(dir, "holes.MLO");
+  par.fill(1.0f);
+  int last_item = 1, group = 4, last_group = 4, last_entry = 1, changed = 0, error = 5;
+  holes_menu({last_item, group, last_group, last_entry, changed, par, gpar, ipar, error});
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(last_item, 7);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(par[0], 0.0f);
+}
+
+// "PM-Syn-Losses Minimiz.", "Time step" and RETURN leave at once, and leaving ends the script
+// request.
+TEST_F(CadMenus, TheFastCalculationMenuLeavesAndEndsTheScriptRequest) {
+  for (const int item : {11, 14, 20}) {
+    SCOPED_TRACE(item);
+    script().script_recording = 1;
+    test::StageLog log("MFCADPAU3");
+    log.menu(item);
+    log.play(dir, "fast.MLO");
+    int last = 1, group = 0, mode = 0;
+    fast_calc_menu(last, group, mode, par, gpar, ipar);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(script().script_recording, 0);
+    EXPECT_EQ(group, 11);
+    EXPECT_EQ(mode, 3);
+  }
+}
+
+TEST(CadExchange, TheIgesUnitFlagChoosesTheUnit) {
+  struct Case {
+    int flag, choice;
+    bool known;
+  };
+  for (const Case c : {Case{1, 1, true}, Case{2, 2, true}, Case{6, 3, true}, Case{10, 4, true},
+                       Case{4, 2, false}, Case{0, 2, false}}) {
+    bool known = !c.known;
+    EXPECT_EQ(iges_unit_choice(c.flag, known), c.choice) << c.flag;
+    EXPECT_EQ(known, c.known) << c.flag;
+  }
+}
+
+// A centring without a polygon moves nothing; the pick distance is the same afterwards and the
+// action is kept for the next call.
+TEST_F(CadMenus, TheExchangeDialogGivesThePickDistanceBack) {
+  grf::view().max_dist = 0.02f;
+  test::StageLog log("MFCADEX");
+  log.integer("TRSDIR", 3).stop();
+  log.play(dir, "centre.MLO");
+  int status = 7, refine = 1;
+  std::string name;
+  fem_cadex(kCadexNodeChains, status, refine, name);
+  EXPECT_EQ(status, 0);
+  EXPECT_FLOAT_EQ(grf::view().max_dist, 0.02f);
+  int action = 0, format = 0, unit = 0;
+  std::string layer;
+  cad_keep_menu_state(1, action, format, layer, unit, 40);
+  EXPECT_EQ(action, 3);
+}
+
+}  // namespace
+}  // namespace quelm::ui::cad_menus_test
+

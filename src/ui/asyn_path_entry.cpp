@@ -46,9 +46,8 @@ void polyline(std::vector<float>& x, std::vector<float>& y) {
 }  // namespace
 }  // namespace asyn_path_entry_detail
 
-using namespace asyn_path_entry_detail;
-
 bool enter_asyn_force_path(std::vector<float>& x, std::vector<float>& y, float& radius) {
+  using namespace asyn_path_entry_detail;
   x.clear();
   y.clear();
   radius = 0.0f;

@@ -49,11 +49,11 @@ TEST(BatchRun, ScriptErrorGivesLineLogJournalAndFailureStatus) {
   EXPECT_EQ(line.size(), 81u);
 }
 
-TEST(BatchRun, CommandNotBuiltYetStopsTheScriptWithItsNameAndLine) {
+TEST(BatchRun, CommandRefusalStopsTheScriptWithItsNameAndLine) {
   ScratchDir dir;
   BatchRun run = run_script(dir, "x = 1\nrotor_identification()\nprint('never')\n", {"-b", "job.qsl"});
   EXPECT_NE(run.result.status, 0);
-  EXPECT_NE(run.log.find("ERROR: rotor_identification is not available in this version"),
+  EXPECT_NE(run.log.find("ERROR: Parameter \"rid_ledro.n_kettenleiter\" undefined"),
             std::string::npos)
       << run.log;
   EXPECT_NE(run.log.find("job.qsl line 2"), std::string::npos) << run.log;

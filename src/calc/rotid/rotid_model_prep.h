@@ -21,6 +21,13 @@ struct RotidGapRec {
   float end_angle = 0.0f;
   float r_rotor = 0.0f;  // largest radius of rotor iron or conductors below `fc_radius`
   float r_bore = 0.0f;
+  // Set by the frequency runs: evaluation points of the order's ring, the frequency (Hz) of
+  // the running solution, the axis (1 d, 2 q), the rotor's electrical d axis and q axis (rad).
+  int n_eval = 0;
+  float frequency = 0.0f;
+  int axis = 1;
+  float d_angle = 0.0f;
+  float q_angle = 0.0f;
 };
 
 // Radius r_bore stays at when no stator iron is found.

@@ -231,7 +231,7 @@ void take_loss(McKeyCurves& c, int key, const McFileLoss& l) {
 
 // Reads the curve file open on `unit`, in the form `mc_file_form` of the store, into the data
 // of the key and builds its splines.
-McReadResult read_key_file(int unit, int key) {
+McReadResult read_key_file(int unit, int key, bool splines = true) {
   const int form = mc_curve_data().mc_file_form;
   McKeyCurves& c = mc_key_curves();
   McKeyEntry& e = *c.key(key);
@@ -275,6 +275,7 @@ McReadResult read_key_file(int unit, int key) {
   loss.freq = c.mck_loss_freq[K];
   read_mc_loss(unit, form, loss);
   take_loss(c, key, loss);
+  if (!splines) return McReadResult::Ok;
   for (int k = 0; k < e.ncurv; ++k) {
     const McKeyCurve& m = e.curves[static_cast<std::size_t>(k)];
     model::mc_spline_build(kCalcSplineCapacity, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
@@ -418,6 +419,148 @@ void read_mc_file(int& status, std::string& message, int message_length) {
   }
   if (status == 0) set_mc_loaded_flag(1);
   message = cut(message, message_length);
+}
+
+namespace {
+
+constexpr std::string_view kColourNames =
+    "red :gree:yelo:blue:mage:cyan:whit:blak:dblu:dred:dgre:dyel:mblu:viol:sblu:lgre:";
+constexpr std::size_t kMissingMax = 99;
+
+struct MissingCurve {
+  int colour = 0;
+  std::string name;
+  bool operator==(const MissingCurve&) const = default;
+};
+
+// "Color:" and, from column 7, colour name and curve name of each distinct entry while they fit.
+std::string colour_legend(const std::vector<MissingCurve>& missing, std::size_t length) {
+  std::string text = "Color:";
+  text.resize(std::max<std::size_t>(length, 80), ' ');
+  std::vector<MissingCurve> kept;
+  for (const MissingCurve& m : missing)
+    if (std::find(kept.begin(), kept.end(), m) == kept.end()) kept.push_back(m);
+  std::size_t column = 7;
+  for (const MissingCurve& m : kept) {
+    if (column > 75) break;
+    const std::size_t index = static_cast<std::size_t>(std::clamp(m.colour, 1, 16));
+    text.replace(column - 1, 5, kColourNames.substr(5 * index - 5, 5));
+    std::size_t end = column + 5;  // the blank after the colour name
+    const std::string name(trimmed(m.name));
+    if (end + name.size() <= 79) {
+      text.replace(end, name.size(), name);
+      end += name.size() + 1;
+    }
+    column = end + 1;
+  }
+  return text;
+}
+
+void curves_not_attached() {
+  write_mess(" Magnetic curve not attached!!");
+  write_mess("Attach magnetic curves first !!");
+}
+
+}  // namespace
+
+void read_mc_file_t(int& status, std::string& message, int message_length) {
+  McKeyCurves& c = mc_key_curves();
+  const auto length = static_cast<std::size_t>(std::max(message_length, 0));
+  status = 0;
+  set_mc_loaded_flag(0);
+  mc_curve_data().mc_file_form = kMcFormBinary;
+  reset_loss_models(c);
+  message = cut("Color:", message_length);
+  message.resize(length, ' ');
+  if (get_nummc() == 0) {
+    status = kMcNoRecords;
+    curves_not_attached();
+    return;
+  }
+
+  std::vector<std::int32_t> record_keys;
+  get_mc_keys(record_keys);
+  const int count = get_numse();
+  bool marked = false;
+  int se = 0;
+  SeFields f;
+  for (int i = 0; i < count; ++i) {
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
+    if (se == 0) break;
+    const int key = std::abs(f.mcv_typ);
+    if (key == 0) continue;
+    if (!is_record_key(record_keys, key)) {
+      if (!marked) model::redraw_pictures();
+      marked = true;
+      mark_se(se);
+      status = kMcMissing;
+      continue;
+    }
+    int k = key;
+    std::string file, name, text2;
+    read_mc(kByKey, k, file, name, text2);
+    if (trimmed(file).empty()) {
+      write_mess_at(23, 1, -80, "");
+      message = cut("Missing file in dir: " + std::string(trimmed(name)), message_length);
+      message.resize(length, ' ');
+      if (!marked) model::redraw_pictures();
+      marked = true;
+      mark_se(se);
+      status = kMcMissing;
+    }
+  }
+  if (marked) {
+    curves_not_attached();
+    return;
+  }
+
+  std::vector<MissingCurve> missing;
+  bool redrawn = false;
+  for (int key : record_keys) {
+    int k = key;
+    std::string file, name, text2;
+    read_mc(kByKey, k, file, name, text2);
+    const std::string path(trimmed(file));
+    if (!io::file_found(path)) {
+      if (!redrawn) model::redraw_pictures();
+      redrawn = true;
+      int s = 0;
+      for (int i = 0; i < count; ++i) {
+        read_se(i == 0 ? kFirstRecord : kNextRecord, s, f);
+        if (s == 0) break;
+        if (std::abs(f.mcv_typ) != key) continue;
+        mark_se(s);
+        if (missing.size() < kMissingMax) missing.push_back({f.col, name});
+      }
+      status = kMcNoRecords;
+      continue;
+    }
+    int unit = open_mc_file(path);
+    if (unit <= 0) {
+      status = kMcNoRecords;
+      continue;
+    }
+    mc_curve_data().mc_file_form = kMcFormBinary;
+    const McReadResult r = read_key_file(unit, key, false);
+    close_curve_file(unit);
+    if (r != McReadResult::Ok) {
+      write_mess(r == McReadResult::End ? "Error in File-data, no EOF (end of File) "
+                                        : "Error in File-data ");
+      del_mc(key);
+    }
+  }
+  mc_curve_data().mc_file_form = kMcFormBinary;
+  if (status == 0) {
+    set_mc_loaded_flag(1);
+    return;
+  }
+  if (!missing.empty()) {
+    message = colour_legend(missing, length);
+    write_mess_at(23, 1, 1, message);
+    message = cut(message, message_length);
+    message.resize(length, ' ');
+  }
+  curves_not_attached();
 }
 
 void lin_par_mc(int key, float& ur, int& kind, float& br, int& status) {

@@ -27,6 +27,17 @@ inline constexpr int kMcFileRefused = 13006;   // the curve file's data refused 
 // curve record and that key's data as they were. `message` is cut to `message_length`.
 void read_mc_file(int& status, std::string& message, int message_length);
 
+// The identification's loading of every attached curve: a file only under the name its record
+// holds, always in the binary form (left so), no splines. Status 0 when every curve was read
+// (the curves count as loaded); 1 without curve records or with a curve file not found (its
+// superelements marked, the colour legend "Color: <colour> <curve> .." in `message`, at most
+// 99 entries, duplicates dropped); 2 when a superelement names a curve key without a record or
+// a record without a file name ("Missing file in dir: ", its superelement marked). A damaged
+// file gives "Error in File-data " or "Error in File-data, no EOF (end of File) " and its
+// record is deleted; the status stays. " Magnetic curve not attached!!" and "Attach magnetic
+// curves first !!" at every status but 0. `message` is `message_length` characters.
+void read_mc_file_t(int& status, std::string& message, int message_length);
+
 // Where the file of a curve key is: `found` 0 (path = the file, under the record's name or as
 // base name + ".MC" in the input directory of curve files, ".MCA" for a record naming a text
 // file), 1 the key is 0 or has no record, 2 the file exists nowhere (path = the record's name).

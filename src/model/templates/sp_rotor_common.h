@@ -110,6 +110,7 @@ struct SpRotorCommon {
   // inside the inter-polar axis, half-way between the yoke (key point 10) and point 37.
   std::array<SpPoint, 2> sp_interpolar_seeds{};
   std::int32_t sp_damper_slots = 0;  // damper slots per pole built (0: none)
+  std::int32_t n3 = 0;  // damper bars on the circumference the rotor identification was given
 
   // The built model: bar seeds of all poles (slot j of pole k at (j - 1) x poles + k), the
   // pole-face sectors (20 per pole), the field coil sides (two per pole), the winding keys

@@ -2,6 +2,7 @@
 // in `kCommands` once its computational side exists (a function may be listed under two names);
 // every other name of the command set is defined too, by a function that stops the script with
 // "<name> is not available in this version".
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -58,6 +59,7 @@
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
+#include "qsl/commands/rotid_command.h"
 #include "qsl/commands/turbo_commands.h"
 #include "qsl/commands/winding_commands.h"
 
@@ -339,6 +341,8 @@ constexpr CommandEntry kCommands[] = {
     {"turbo_dat", qsl_guarded<qsl_turbo_dat>},
     {"turbo_model", qsl_guarded<qsl_turbo_model>},
     {"turbo_start", qsl_guarded<qsl_turbo_start>},
+    // The rotor identification
+    {"rotor_identification", qsl_guarded<qsl_rotor_identification>},
     // Script debugging
     {"stop", qsl_guarded<qsl_stop>},
     {"sleep", qsl_guarded<qsl_sleep>},
@@ -346,9 +350,7 @@ constexpr CommandEntry kCommands[] = {
 };
 
 // The names of the command set whose computational side this build does not have yet.
-constexpr const char* kNotAvailable[] = {
-    "rotor_identification",
-};
+constexpr std::array<const char*, 0> kNotAvailable{};
 
 // A command of `kNotAvailable`: a script error that names it (upvalue 1).
 int qsl_not_available(lua_State* L) {

@@ -1,0 +1,248 @@
+#include "calc/rotid/rotid_ldlq_step.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "calc/ldlqide/ident_model_setup.h"
+#include "calc/ldlqide/ident_wdg_data.h"
+#include "calc/ldlqide/wdg_axis_centre.h"
+#include "calc/magstat/calc_timer.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multirun/entity_tests.h"
+#include "calc/rotid/ld_lq_frozen.h"
+#include "calc/rotid/rotid_daxis.h"
+#include "calc/rotid/rotid_fast_analytic.h"
+#include "calc/rotid/rotid_ldlq_files.h"
+#include "calc/rotid/rotid_progress.h"
+#include "calc/rotid/rotid_sda_readers.h"
+#include "calc/rotid/rotid_state.h"
+#include "grf/grf_state.h"
+#include "grf/grf_zoom.h"
+#include "io/files/dir_file_names.h"
+#include "io/files/file_units.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
+#include "model/draw/winding_drawing.h"
+#include "model/materials/mc_calc_curves.h"
+#include "store/buffers/work_buffers.h"
+
+namespace quelm::calc {
+
+namespace rotid_ldlq_step {
+namespace {
+
+constexpr float kRidSqrt2 = 1.4142135f;
+constexpr float kRidPi = 3.1415927f;
+// The determination runs at 50 Hz electrical, per metre of iron, with one parallel branch.
+constexpr float kRidIdentFrequency = 50.0f;
+
+int rid_nint(float v) { return static_cast<int>(std::lround(v)); }
+
+void rid_zoom_home() {
+  while (grf::grf_state().zoom_stack_depth >= 1) {
+    const int depth = grf::grf_state().zoom_stack_depth;
+    int status = 0;
+    grf::zoom_back(status);
+    if (grf::grf_state().zoom_stack_depth >= depth) break;  // the history did not shrink
+  }
+}
+
+}  // namespace
+}  // namespace rotid_ldlq_step
+
+int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
+                       const RotidMachineRec& machine, const RotidOperatingRec& operating,
+                       int mode) {
+  using namespace rotid_ldlq_step;
+  MachineParam& m = *state().base.machine;
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  RotidState& rs = rotid();
+  RotidAnaParams ana{};
+  phi_d = -1.0f;
+  mc.n_beta = 1;
+
+  int curve_status = 0;
+  std::string curve_text;
+  model::read_mc_file_t(curve_status, curve_text, 80);
+  if (curve_status == model::kMcMissing) return kRotidLdLqCurves;
+
+  if (const int q = calc_num_slots(); q > 0) m.tot_num_slot = q;
+  RotidSdaValues sda;
+  read_standard_data_t(sda);
+  sda.n_rho = std::min(sda.n_rho, kLdLqMaxPositions);
+  m.npols_gen = std::max(m.npols_gen, 1);
+
+  ControlState& control = *state().base.control;
+  const int kept_nonlin = control.nonlin_flag;
+  int bc_error = 0;
+  check_bcond(bc_error);
+  control.nonlin_flag = kept_nonlin;
+  if (bc_error != 0) return kRotidLdLqBcond;
+
+  if (model::get_numwb() == 0) {
+    write_mess(" This model has no windings ");
+    return kRotidLdLqNoWdg;
+  }
+  std::vector<std::int32_t> keys;
+  if (all_wdg_keys(keys) == 0) return kRotidLdLqNoWdg;
+  if (const int q = calc_num_slots(); q > 0) m.tot_num_slot = q;
+
+  int field_status = 0, field_key = 0;
+  find_field_winding(field_status, field_key, m.fc_radius);
+  model::draw_model();
+  model::draw_windings(2);
+
+  std::string turns_message;
+  float turns = 0.0f;
+  get_wdg_turns(keys.front(), turns, turns_message);
+  ana[8] = turns;
+  ana[17] = turns;
+  ana[15] = 1.0f;
+  ana[16] = 1.0f;
+  ana[13] = m.speed;
+  ana[4] = m.arm_length;
+  ana[7] = m.num_par_wdgs;
+  read_standard_data_ana_t(ana);
+
+  int n_period = 0, n_ag = 0;
+  if (sda.ask_user == 1) {
+    // The script's records stand for the mask's fields (the mask itself is interactive only).
+    (void)mode;
+    sda.i_max = kRidSqrt2 * operating.current;
+    mc.first_beta = operating.beta;
+    ana[3] = operating.beta;
+    sda.n_rho = machine.rho_steps;
+    m.fc_radius = operating.r_airgap / 1000.0f;
+    m.num_pol_pair = machine.pole_pairs;
+    m.npols_gen = machine.poles_model;
+    m.tot_num_slot = machine.slots;
+    field_key = machine.field_key;
+    ana[0] = operating.l_sigma;
+    ana[4] = operating.length;
+    ana[5] = operating.zero;
+    ana[6] = static_cast<float>(machine.zero);
+    ana[7] = static_cast<float>(machine.par_wdgs);
+    ana[8] = static_cast<float>(machine.turns_per_coil);
+    ana[13] = operating.speed / 60.0f;
+    calc_airgap_divisions(n_period, n_ag);
+    n_period = -n_period;
+  } else {
+    sda.i_max = kRidSqrt2 * sda.i_max;
+  }
+  if (rid_nint(ana[7]) < 1) ana[7] = 1.0f;
+  ana[8] = std::max(ana[8], 0.1f);
+  sda.n_rho = std::min(sda.n_rho, kLdLqMaxPositions);
+
+  const int p = std::max(1, m.num_pol_pair);
+  if (sda.k_slots < 0.0f)
+    sda.k_slots = static_cast<float>((m.tot_num_slot / (2 * p)) * m.npols_gen);
+  if (sda.n_rho < 0 && m.tot_num_slot > 0) {
+    sda.n_rho = rid_nint(1.0f + (static_cast<float>(n_ag) / static_cast<float>(m.tot_num_slot)) *
+                                sda.k_slots / static_cast<float>(-sda.n_rho));
+    if (sda.k_slots == std::nearbyint(sda.k_slots)) sda.n_rho -= 1;
+  }
+
+  read_standard_data_ow_t();
+  rs.n_orders += 1;
+  rs.nu_order[0] = m.num_pol_pair;
+
+  std::vector<std::int32_t> stator = keys;
+  if (field_key != 0) std::erase(stator, field_key);
+  if (stator.empty()) {
+    write_mess(" This model has no stator winding ");
+    return kRotidLdLqNoWdg;
+  }
+  if (m.fc_radius == 0.0f) {
+    // Only a user at the screen can show the air gap; a script names it.
+    write_mess(" No airgap-elements found ");
+    return kRotidLdLqNoAirgap;
+  }
+  const float r_gap = m.fc_radius;
+  rid_zoom_home();
+  if (n_ag == 0) {
+    int kept = 0;
+    calc_airgap_divisions(kept, n_ag);
+  }
+  if (n_ag == 0) {
+    write_mess(" No airgap-elements found ");
+    m.fc_radius = 0.0f;
+    return kRotidLdLqNoAirgap;
+  }
+
+  int unit = 0;
+  io::file_open(io::file_name_curdir("PFR2"), io::kFormText, io::kModeNew, unit);
+  if (unit < 0) unit = 0;
+  std::int32_t timer = 0, hour = 0, minute = 0;
+  time_calc(timer, hour, minute);
+  t_start = timer;
+  m.num_par_wdgs = 1.0f;
+  const float kept_length = m.arm_length;
+  m.arm_length = 1000.0f;
+  m.speed = kRidIdentFrequency / static_cast<float>(p);
+
+  store::save_wrkbuf_fast();
+  rs.prog_total = std::max(sda.n_rho, 0) + rs.n_orders * (rs.prog_total + 4) + 3;
+  rs.prog_count = 0;
+  write_mess_at(24, 75, 4, rotid_progress_text(rs.prog_count, rs.prog_total));
+
+  const int d_status = search_d_axis_t(phi_d, phi_q, stator);
+  rs.prog_count += 1;
+  write_mess_at(24, 75, 4, rotid_progress_text(rs.prog_count, rs.prog_total));
+  store::rest_wrkbuf_fast();
+  m.fc_radius = r_gap;
+
+  std::vector<float> axes(stator.size(), 0.0f);
+  std::vector<float> axes_deg(stator.size(), 0.0f);
+  for (std::size_t i = 0; i < stator.size(); ++i) {
+    calc_wdg_axis(stator[i], axes[i]);
+    axes_deg[i] = axes[i] / kRidPi * 180.0f;
+  }
+  write_pfr2_directions(unit, phi_d / kRidPi * 180.0f, axes_deg);
+
+  int ld_status = d_status;
+  int n_cur = 1;
+  if (d_status == 0) {
+    LdLqFrozenArgs args;
+    args.phase_keys = stator;
+    args.phase_axes = axes;
+    args.theta_d = phi_d;
+    args.unit = unit;
+    args.i_max = sda.i_max;
+    args.n_cur = n_cur;
+    if (field_status == kFieldWdgFound || field_key != 0) {
+      if (field_key != 0) args.exc_keys = {field_key};
+    }
+    args.n_positions = std::max(sda.n_rho, 1);
+    args.n_gap = n_ag;
+    args.between_slot_tooth = sda.rho_nz;
+    args.range_pitches = sda.k_slots;
+    ld_status = calc_ld_lq_t(args);
+    n_cur = args.n_cur;
+    store::rest_wrkbuf_fast();
+  }
+  model::redraw_pictures();
+  model::draw_model();
+  m.fc_radius = r_gap;
+  time_calc(timer, hour, minute);
+  write_time_calc(unit, timer);
+  write_pfr2_middle(unit);
+  m.arm_length = kept_length;
+  if (ld_status != 0) {
+    io::file_close_keep(unit);
+    return kRotidLdLqFailed;
+  }
+  write_vlt_file(io::file_name_curdir("VLT"), n_cur, -n_period, stator);
+  m.fc_radius = r_gap;
+  pm_calc_fast_analytic_t(unit, ana, t_start);
+  return kRotidLdLqDone;
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,50 @@
+// The rotor identification: after its Ld/Lq step, for every field order of the air gap and
+// for the d and then the q axis, the rotor excited by a fictitious stator winding of that
+// order over a series of frequencies, the rotor impedance from the air-gap response and a
+// ladder network of R-L branches fitted to it, written to "<model>.REL".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/rotid/rotid_ldlq_step.h"
+
+namespace quelm::calc {
+
+// The run record: largest number of ladder branches, frequencies, two control words (2, 1:
+// the Ld/Lq step always first, its mode), the spacing (1 logarithmic, else linear) and the
+// damper bars on the circumference (0: solid conducting pole parts).
+struct RotidRunRec {
+  std::int32_t n_kettenleiter = 0;
+  std::int32_t n_freq = 0;
+  std::int32_t control = 2;
+  std::int32_t mode = 1;
+  std::int32_t type_scaling = 1;
+  std::int32_t n3 = 0;
+};
+
+// Frequency range (Hz).
+struct RotidFreqRec {
+  float start = 0.0f;
+  float end = 0.0f;
+};
+
+// Most conductor points and ladder branches.
+inline constexpr int kRotidMaxPoints = 100;
+
+// The conductor points of the salient-pole rotor the model was built from: with bars n3 >= 1
+// the first nint(0.5 ((P n3) div p)) bar seeds, else 20 P pole-face points (P poles in the
+// model, p pole pairs). Empty without a salient-pole model of this run.
+void rotid_conductor_points(int n3, int poles_model, int pole_pairs, std::vector<float>& xc,
+                            std::vector<float>& yc);
+
+// `rotor_identifikation`: the whole run as above. The model saved after the Ld/Lq step is
+// restored at the end; speed, parallel branches and iron length are put back as they were at
+// entry; "<model>.RID", "<model>.RIQ" and "<model>.VLT" are deleted. Returns 0 after the
+// frequency runs; the Ld/Lq step's code when that ended early (nothing else run), or 1 when the
+// model could not be prepared (its message shown).
+int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
+                         const RotidOperatingRec& operating);
+
+}  // namespace quelm::calc

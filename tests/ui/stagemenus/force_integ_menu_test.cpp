@@ -29,6 +29,7 @@
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
 #include "stage_menu_log.h"
+#include "two_conductors.h"
 #include "store/modelfile/model_file.h"
 #include "ui/field_masks.h"
 
@@ -36,47 +37,9 @@ namespace quelm::ui {
 namespace force_integ_menu_test {
 namespace {
 
-constexpr float kJ = 1e7f;  // A/m^2 over 10 mm x 10 mm: 1000 A
-constexpr double kSide = 0.01;
-constexpr double kDistance = 0.05;
+using namespace test::two_conductors;  // NOLINT(google-build-using-namespace)
+
 const double kAnalytic = 2e-7 * 1000.0 * 1000.0 / kDistance;  // 4 N/m, repulsive
-
-enum { kAir, kPlus, kMinus };
-
-int material(double x, double y) {
-  if (std::fabs(y) < kSide / 2) {
-    if (std::fabs(x + kDistance / 2) < kSide / 2) return kPlus;
-    if (std::fabs(x - kDistance / 2) < kSide / 2) return kMinus;
-  }
-  return kAir;
-}
-
-// 2.5 mm cells round the conductors, coarser ones out to 0.6 m.
-std::vector<double> lines() {
-  std::vector<double> v;
-  const std::pair<std::vector<double>, double> zones[] = {
-      {{-0.6, -0.12}, 0.02}, {{-0.12, -0.05}, 0.005}, {{-0.05, 0.05}, 0.0025},
-      {{0.05, 0.12}, 0.005},  {{0.12, 0.6}, 0.02}};
-  for (const auto& [breaks, h] : zones) {
-    std::vector<double> l = magstat::test::grid_lines(breaks, h);
-    if (!v.empty()) l.erase(l.begin());
-    v.insert(v.end(), l.begin(), l.end());
-  }
-  return v;
-}
-
-class Recorded : public MessageSink {
- public:
-  explicit Recorded(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-  void write_mess_at(int, int, int attribute, std::string_view text) override {
-    if (attribute >= 0) texts_.emplace_back(text);
-  }
-  bool unattended_run() override { return false; }
-
- private:
-  std::vector<std::string>& texts_;
-};
 
 class ForceIntegMenu : public quelm::test::MaskScreen {
  protected:

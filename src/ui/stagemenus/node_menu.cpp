@@ -103,6 +103,13 @@ struct Visit {
     float none = 0;
     msk::mskreal("VP_IM", msk::kEditClear, none, 0, term, status);
   }
+  // One pick of the locator in `mode`: false when the user ends the picking.
+  static bool pick(int mode, float& x, float& y) {
+    int key = 0, status = 1;
+    float r = 0.0f, phi = 0.0f;
+    model::locate_rph(mode, x, y, key, r, phi, status);
+    return key != model::kKeyEndPicking;
+  }
   bool fetch(int key) {
     rec.key = key;
     std::string message;
@@ -125,13 +132,7 @@ void Visit::display() {
   set_action("Display ND Data");
   for (;;) {
     float x = 0, y = 0;
-    int key = 0;
-    {
-      float pick_r = 0.0f, pick_phi = 0.0f;
-      int pick_status = 1;
-      model::locate_rph(kLocDisplay, x, y, key, pick_r, pick_phi, pick_status);
-    }
-    if (key == model::kKeyEndPicking) break;
+    if (!pick(kLocDisplay, x, y)) break;
     int node = 0, status = 1;
     model::find_nod_at_xy(x, y, kDisplayTolerance, node, status);
     if (status != 0 || !fetch(node)) {
@@ -151,13 +152,7 @@ void Visit::change() {
   set_action("Change ND Data");
   for (;;) {
     float x = 0, y = 0;
-    int key = 0;
-    {
-      float pick_r = 0.0f, pick_phi = 0.0f;
-      int pick_status = 1;
-      model::locate_rph(kLocChange, x, y, key, pick_r, pick_phi, pick_status);
-    }
-    if (key == model::kKeyEndPicking) break;
+    if (!pick(kLocChange, x, y)) break;
     int node = 0, status = 1;
     model::find_nod_near(x, y, kPickTolerance, node, status);
     if (status != 0 || !fetch(node)) {
@@ -176,16 +171,10 @@ void Visit::change() {
     } else if (rec.choice >= kChoicePeriodic && rec.choice <= kPeriodicChoices) {
       prompt(" Select periodicity node:", 5);
       float px = 0, py = 0;
-      int pkey = 0;
-      {
-        float pick_r = 0.0f, pick_phi = 0.0f;
-        int pick_status = 1;
-        model::locate_rph(kLocChange, px, py, pkey, pick_r, pick_phi, pick_status);
-      }
+      ended = !pick(kLocChange, px, py);
       int partner = 0, found = 1;
-      if (pkey != model::kKeyEndPicking) model::find_nod_near(px, py, kPickTolerance, partner, found);
+      if (!ended) model::find_nod_near(px, py, kPickTolerance, partner, found);
       rec.partner = found == 0 ? partner : 0;
-      ended = pkey == model::kKeyEndPicking;
       clear_prompt();
       msk::mskint("PERNOD", msk::kEditShow, rec.partner, 1, term, status);
     }
@@ -206,16 +195,11 @@ void Visit::move() {
   for (;;) {
     prompt(" Select node:", 5);
     float x = 0, y = 0;
-    int key = 0;
-    {
-      float pick_r = 0.0f, pick_phi = 0.0f;
-      int pick_status = 1;
-      model::locate_rph(kLocSnap, x, y, key, pick_r, pick_phi, pick_status);
-    }
+    const bool picked = pick(kLocSnap, x, y);
     int node = 0, status = 1;
-    if (key != model::kKeyEndPicking) model::find_nod_near(x, y, kPickTolerance, node, status);
+    if (picked) model::find_nod_near(x, y, kPickTolerance, node, status);
     clear_prompt();
-    if (key == model::kKeyEndPicking) break;
+    if (!picked) break;
     if (status != 0) {
       not_selected(kNotSelected);
       continue;
@@ -223,13 +207,9 @@ void Visit::move() {
     model::draw_symbol(x, y, kMarkColour, kMarkSymbol);
     prompt(" Select new position:", 1);
     float nx = 0, ny = 0;
-    {
-      float pick_r = 0.0f, pick_phi = 0.0f;
-      int pick_status = 1;
-      model::locate_rph(kLocRaw, nx, ny, key, pick_r, pick_phi, pick_status);
-    }
+    const bool placed = pick(kLocRaw, nx, ny);
     clear_prompt();
-    if (key == model::kKeyEndPicking) break;
+    if (!placed) break;
     if (const int element = element_turned_by_move(node, nx, ny); element != 0) {
       write_mess(" Node " + std::to_string(node) + " not moved: element " + std::to_string(element) +
                  " would be turned over !!");
@@ -250,13 +230,7 @@ void Visit::erase() {
   for (;;) {
     prompt(" Select node:", 5);
     float x = 0, y = 0;
-    int key = 0;
-    {
-      float pick_r = 0.0f, pick_phi = 0.0f;
-      int pick_status = 1;
-      model::locate_rph(kLocSnap, x, y, key, pick_r, pick_phi, pick_status);
-    }
-    if (key == model::kKeyEndPicking) break;
+    if (!pick(kLocSnap, x, y)) break;
     int node = 0, status = 1;
     model::find_nod_near(x, y, kPickTolerance, node, status);
     if (status == 0) {

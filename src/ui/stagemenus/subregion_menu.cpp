@@ -65,14 +65,6 @@ void set_action(std::string_view text) {
   state().model.windings->action_title = blank_pad(text, kActionLength);
 }
 
-// One position of the locator; false at the full stop.
-bool pick(float& x, float& y, int& key) {
-  int status = 1;
-  float r = 0.0f, phi = 0.0f;
-  key = 0;
-  model::locate_rph(kLocMode, x, y, key, r, phi, status);
-  return key != model::kKeyEndPicking;
-}
 
 class Menu {
  public:
@@ -119,7 +111,7 @@ void Menu::define() {
   int sr = 0;
   float x = 0.0f, y = 0.0f;
   int key = 0;
-  while (pick(x, y, key)) {
+  while (locate_point(kLocMode, x, y, key)) {
     model::sel_se_subregion(x, y, key, sr, name_, colour_);
   }
   clear_prompt();
@@ -133,7 +125,7 @@ void Menu::erase() {
   set_action("Delete Subregion");
   float x = 0.0f, y = 0.0f;
   int key = 0;
-  while (pick(x, y, key)) {
+  while (locate_point(kLocMode, x, y, key)) {
     clear_prompt();
     model::del_subregion(x, y, key);
   }
@@ -147,7 +139,7 @@ void Menu::change() {
   set_action("Change Subregion");
   float x = 0.0f, y = 0.0f;
   int key = 0;
-  while (pick(x, y, key)) {
+  while (locate_point(kLocMode, x, y, key)) {
     int se = 0, status = 1;
     model::find_se_at_xy(x, y, se, status);
     if (status != 0) {
@@ -159,7 +151,7 @@ void Menu::change() {
       return;
     }
     prompt("Select his \"new\" subregion:");
-    if (!pick(x, y, key)) break;
+    if (!locate_point(kLocMode, x, y, key)) break;
     int element = 0, found = 1;
     model::find_ele_at_xy(x, y, element, found);
     if (found != 0) element = 0;
@@ -187,7 +179,7 @@ bool Menu::pick_subregion(int& sr) {
   prompt("Select subregion, exit with <.>:");
   float x = 0.0f, y = 0.0f;
   int key = 0;
-  const bool picked = pick(x, y, key);
+  const bool picked = locate_point(kLocMode, x, y, key);
   msk::open_mask(kMask, 0);
   sr = 0;
   if (picked) {

@@ -115,14 +115,6 @@ bool current_fed(int kind) { return kind == model::kWdgWiresCurrent || kind == m
 bool flux_or_voltage(int kind) { return kind == model::kWdgWiresFlux || kind == model::kWdgWiresVoltage; }
 bool rz() { return control().coord_system == kCoordRz; }
 
-// One position of the locator; false at the full stop.
-bool locate(float& x, float& y, int& key) {
-  int status = 1;
-  float r = 0.0f, phi = 0.0f;
-  key = 0;
-  model::locate_rph(kLocPick, x, y, key, r, phi, status);
-  return key != model::kKeyEndPicking;
-}
 
 // The field editors: shown highlighted, edited, shown as done.
 void edit_text(const char* field, std::string& text) {
@@ -376,7 +368,7 @@ void Menu::define() {
 bool Menu::pick_regions(model::WdgPickArgs& args) {
   float x = 0.0f, y = 0.0f;
   int key = 0;
-  while (locate(x, y, key)) {
+  while (locate_point(kLocPick, x, y, key)) {
     if (wires(kind_) && turns_state_ == kIndividualRunning) {
       edit_int("ITURNS", iturns_);
       turns_ = 0.0f;
@@ -410,7 +402,7 @@ void Menu::erase() {
   int key = 0;
   for (;;) {
     prompt(" Select windings-coil, terminate with <.>:");
-    if (!locate(x, y, key)) break;
+    if (!locate_point(kLocPick, x, y, key)) break;
     int wb = 0, status = 1;
     model::find_wb_at_xy(x, y, wb, status);
     show_int("BRKEY", status == 0 ? wb : 0);

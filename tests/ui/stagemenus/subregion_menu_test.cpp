@@ -28,19 +28,11 @@ constexpr double kY = 0.005;
 constexpr double kA = 0.005, kB = 0.025, kC = 0.045;
 
 // A text field's answer as the log holds it.
-test::StageLog& text(test::StageLog& log, const std::string& field, const std::string& value) {
-  char line[80];
-  std::snprintf(line, sizeof line, "  %s %-*s <RETURN>    0", test::StageLog::name6(field).c_str(),
-                kNameWidth, value.c_str());
-  log.lines.emplace_back(line);
-  return log;
-}
-
 // Defines a subregion of the superelements at the x positions given.
 test::StageLog& define(test::StageLog& log, const std::string& name, int colour,
                        std::initializer_list<double> xs) {
   log.menu(kDefine);
-  text(log, "SRNAM", name).integer("COL", colour);
+  log.text("SRNAM", name, kNameWidth).integer("COL", colour);
   for (const double x : xs) log.pick(x, kY);
   return log.stop();
 }
@@ -90,7 +82,7 @@ TEST(SubregionColours, TheProposalRunsFromTwoToFifteenThenOne) {
 TEST_F(SubregionMenu, DefineGroupsPickedSuperelementsAndRefusesOnesAlreadyTaken) {
   test::StageLog log("MFSUBREG");
   define(log, "STATOR", 5, {kA, kB}).menu(kDefine);
-  text(log, "SRNAM", "AIR").integer("COL", 3).pick(kA, kY).stop().menu(kSave);
+  log.text("SRNAM", "AIR", kNameWidth).integer("COL", 3).pick(kA, kY).stop().menu(kSave);
   term->type("\r");  // the refusal's box
   run(log);
   EXPECT_TRUE(shown("This superelement is a subregion - Try next!!"));
@@ -161,7 +153,7 @@ TEST_F(SubregionMenu, ChangeAttributesStoresDirectionByCoordinateSystem) {
     test::StageLog log("MFSUBREG");
     if (subregion_at(kA) == 0) define(log, "ONE", 2, {kA});
     log.menu(kAttributes).pick(kA, kY).integer("SRDIR", c.entry);
-    text(log, "SRNAM", "COPPER").integer("COL", 6).stop().menu(kSave);
+    log.text("SRNAM", "COPPER", kNameWidth).integer("COL", 6).stop().menu(kSave);
     run(log);
     const model::SrFields f = fields_of(subregion_at(kA));
     EXPECT_EQ(f.curdir, c.curdir);

@@ -36,14 +36,6 @@ constexpr double kY = 0.005;
 constexpr double kA = 0.005, kB = 0.025, kC = 0.045;  // the middles of the superelements
 constexpr double kArea = 1e-4;                        // each superelement 10 mm x 10 mm
 
-test::StageLog& text(test::StageLog& log, const std::string& field, const std::string& value) {
-  char line[80];
-  std::snprintf(line, sizeof line, "  %s %-*s <RETURN>    0", test::StageLog::name6(field).c_str(),
-                kNameWidth, value.c_str());
-  log.lines.emplace_back(line);
-  return log;
-}
-
 struct Definition {
   std::string name = "PHA";
   int kind = 1;
@@ -57,7 +49,7 @@ struct Definition {
 // DEFBR with the same turns for all coil sides, every area in series.
 test::StageLog& define(test::StageLog& log, const Definition& d) {
   log.menu(kDefine).question("YN", 1);
-  text(log, "BRNAME", d.name).integer("DCCTYP", d.kind);
+  log.text("BRNAME", d.name, kNameWidth).integer("DCCTYP", d.kind);
   if (d.kind == 1 || d.kind == 2) log.real("NTURNS", d.turns);
   log.real("GCUR_R", d.current);
   if (d.kind == 2) log.real("OUT_X", 0.0);
@@ -179,7 +171,7 @@ TEST_F(BranchMenu, BarsGetOneTurn) {
 TEST_F(BranchMenu, APickBesideTheMeshEndsTheDefinition) {
   test::StageLog log("MFCOIL");
   log.menu(kDefine).question("YN", 1);
-  text(log, "BRNAME", "X").integer("DCCTYP", 1).real("NTURNS", 1).real("GCUR_R", 1).integer("COL", 2);
+  log.text("BRNAME", "X", kNameWidth).integer("DCCTYP", 1).real("NTURNS", 1).real("GCUR_R", 1).integer("COL", 2);
   log.pick(0.015, kY).menu(kSave);
   run(log);
   EXPECT_EQ(grf::view().gr_message.find("Area selected has no mesh") != std::string::npos, true)
@@ -230,7 +222,7 @@ TEST_F(BranchMenu, ChangeAttributesRewritesEveryWinding) {
   ASSERT_GT(wb, 0);
   test::StageLog log("MFCOIL");
   log.menu(kAttributes).question("YN", 1).integer("COL", 5);
-  text(log, "BRNAME", "PHB").integer("DCCTYP", 1).real("NTURNS", 20).real("GCUR_R", 2);
+  log.text("BRNAME", "PHB", kNameWidth).integer("DCCTYP", 1).real("NTURNS", 20).real("GCUR_R", 2);
   log.menu(kSave);
   run(log);
   const model::WbFields w = wb_fields(wb);

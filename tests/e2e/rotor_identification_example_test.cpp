@@ -1,10 +1,14 @@
-// The rotor identification on the salient-pole example's model: the Ld/Lq step's protocol,
-// the result text with the main field's blocks of both axes, the progress file at its end and
-// no scratch file left.
+// The rotor identification on the salient-pole example's model with copper damper bars: the
+// Ld/Lq step's protocol, the result text with the main field's ladder networks of both axes,
+// each within the tolerance its fit reached, the progress file at its end and no scratch file
+// left.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "example_runs.h"
 
@@ -18,7 +22,12 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   const std::string examples = std::string(QUELM_SOURCE_DIR) + "/examples/";
   fs::copy_file(examples + "M330.MC", dir.file("M330.MC"));
   const std::string script = read_file(examples + "salient_pole.qsl") +
-                             "rid_ledro = {n_kettenleiter = 3, n_freq = 6, type_scaling = 1,\n"
+                             // The damper windings (keys from 5 on) get copper bars.
+                             "get_wdg_keys('wk')\n"
+                             "for i = 1, #wk do\n"
+                             "  if wk[i] >= 5 then def_wdg_material(wk[i], 56e6, 1, 100, 100) end\n"
+                             "end\n"
+                             "rid_ledro = {n_kettenleiter = 3, n_freq = 5, type_scaling = 1,\n"
                              "  n3 = N3, freq_start = 0.1, freq_end = 100, rhoSteps = 1,\n"
                              "  n_polePairs = P, n_slots = N1, key_field_wdg = 4,\n"
                              "  n_turnsPerCoil = 10, n_parWdg = 1, current = 100, beta_I_Up = 0,\n"
@@ -37,6 +46,19 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   ASSERT_NE(d, std::string::npos) << rel;
   ASSERT_NE(q, std::string::npos) << rel;
   EXPECT_LT(d, q);
+  // A ladder table under each axis: its heading, rows of a branch number and R, L (both
+  // positive), and the largest error of the fit, below the last tolerance tried (0.995) and,
+  // for this smooth response, below 5 %.
+  const std::regex row(R"(\n {5}(\d) +(\d\.\d{4}E[+-]\d\d) +(\d\.\d{4}E[+-]\d\d)\n)");
+  const std::regex error(R"(max\. Fehler = +(\d+\.\d{3})%)");
+  for (const auto& [from, to] : {std::pair{d, q}, std::pair{q, rel.find("Calculation time")}}) {
+    const std::string block = rel.substr(from, to - from);
+    SCOPED_TRACE(block);
+    EXPECT_TRUE(std::regex_search(block, row));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(block, m, error));
+    EXPECT_LT(std::atof(m[1].str().c_str()), 5.0);
+  }
   EXPECT_NE(rel.find("Calculation time [sec]:"), std::string::npos) << rel;
   const std::string pfr2 = read_file(dir.file("salient_pole.PFR2"));
   EXPECT_NE(pfr2.find("***** LD-LQ-Bestimmung *****"), std::string::npos) << pfr2;

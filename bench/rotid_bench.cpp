@@ -109,6 +109,8 @@ void BM_RotidAcSolution(benchmark::State& st) {
   MachineParam& m = *state().base.machine;
   m.fc_radius = 0.348f;  // the middle of the air gap
   const model::SpRotorCommon& sp = *state().model.sp_rotor;
+  m.npols_gen = sp.sp_poles_modelled;  // as the Ld/Lq step leaves them
+  m.num_pol_pair = 2;
   std::vector<float> xc, yc;
   calc::rotid_conductor_points(24, sp.sp_poles_modelled, m.num_pol_pair, xc, yc);
   float mu_stat = 0.0f, r_bore = 0.0f;

@@ -173,8 +173,8 @@ int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
   message.clear();
 
   // The conductivity of each conductor as the model gives it: setting the winding currents to
-  // 0 (step 5) clears the conductivity of every winding's superelements, and a damper bar is
-  // part of a winding; without this the conductors would carry no eddy currents.
+  // 0 (step 5) clears the conductivity of every winding's superelements, and a damper bar
+  // belongs to a winding; without this the conductors would carry no eddy currents.
   const std::size_t points = std::min(xc.size(), yc.size());
   std::vector<float> given_sigma(points, 0.0f);
   for (std::size_t k = 0; k < points; ++k) {

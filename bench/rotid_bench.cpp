@@ -3,14 +3,32 @@
 // (a tolerance none meets: combinations per second); `BM_LadderFitWholeRun` runs the fit as the
 // identification does (tolerances from 1.5 %, six branches down to two) on the impedances of a
 // three-branch rotor with a ripple of 2 % that no network of six branches meets within 1.5 %.
+// `BM_RotidAcSolution` times one AC solution of the identification model: the salient-pole
+// example generator (examples/salient_pole.qsl) with copper damper bars, prepared as the
+// identification prepares it (linear stator, conductor windings), with the ring and the
+// fictitious winding of the main field on the d axis, at 10 Hz.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/ldlqide/ident_model_setup.h"
+#include "calc/magstat/field_calc_entry.h"
 #include "calc/rotid/ladder_network.h"
+#include "calc/rotid/rotid_model_prep.h"
+#include "calc/rotid/rotid_order_gap.h"
+#include "calc/rotid/rotor_identification.h"
+#include "calc/solver/solver_control.h"
+#include "model/db/model_db.h"
+#include "model/templates/sp_rotor_common.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -62,5 +80,65 @@ void BM_LadderFitWholeRun(benchmark::State& state) {
   state.SetItemsProcessed(sets);
 }
 BENCHMARK(BM_LadderFitWholeRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The example generator's bars in copper: its damper windings are the keys from 5 on.
+constexpr const char* kCopperBars = R"(
+get_wdg_keys('wk')
+for i = 1, #wk do
+  if wk[i] >= 5 then def_wdg_material(wk[i], 56e6, 1, 100, 100) end
+end
+)";
+
+void BM_RotidAcSolution(benchmark::State& st) {
+  namespace fs = std::filesystem;
+  using namespace quelm;
+  const fs::path dir = fs::temp_directory_path() / "quelm_rotid_bench";
+  fs::create_directories(dir);
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  const std::string script = std::string(QUELM_SOURCE_DIR) + "/examples/salient_pole.qsl";
+  lua_State* L = bench::run_model_script(st, script, "");
+  if (L != nullptr && luaL_dostring(L, kCopperBars) != LUA_OK) {
+    st.SkipWithError(lua_tostring(L, -1));
+    L = nullptr;
+  }
+  if (L == nullptr) {
+    fs::current_path(cwd);
+    return;
+  }
+  MachineParam& m = *state().base.machine;
+  m.fc_radius = 0.348f;  // the middle of the air gap
+  const model::SpRotorCommon& sp = *state().model.sp_rotor;
+  m.npols_gen = sp.sp_poles_modelled;  // as the Ld/Lq step leaves them
+  m.num_pol_pair = 2;
+  std::vector<float> xc, yc;
+  calc::rotid_conductor_points(24, sp.sp_poles_modelled, m.num_pol_pair, xc, yc);
+  float mu_stat = 0.0f, r_bore = 0.0f;
+  calc::calc_stator_mu_bore(mu_stat, r_bore);
+  calc::RotidGapRec gap;
+  calc::EleReluctSave snapshot;
+  std::string message;
+  calc::prep_rotid_model(mu_stat, r_bore, 100.0f, gap, xc, yc, snapshot, message);
+  calc::RotidFictWinding winding;
+  calc::setup_order_gap(gap, m.num_pol_pair, winding, message);
+  if (calc::gen_fict_winding(1, winding, message) != 0) {
+    st.SkipWithError(message.c_str());
+    fs::current_path(cwd);
+    return;
+  }
+  ControlState& c = control();
+  c.problem_type = kProblemMagnetodynamic;
+  c.field_freq = static_cast<float>(2.0 * std::numbers::pi * 10.0);
+  state().calc.solver->maxit = 1;
+  int status = 0;
+  for (auto _ : st) {
+    calc::calc_field_mag(status);
+    if (status != 0) st.SkipWithError("the AC solution failed");
+  }
+  st.counters["nodes"] = static_cast<double>(model::db().nod_table.hwm);
+  st.counters["conductors"] = static_cast<double>(xc.size());
+  fs::current_path(cwd);
+}
+BENCHMARK(BM_RotidAcSolution)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,10 +1,14 @@
-// The rotor identification on the salient-pole example's model: the Ld/Lq step's protocol,
-// the result text with the main field's blocks of both axes, the progress file at its end and
-// no scratch file left.
+// The rotor identification on the salient-pole example's model with copper damper bars: the
+// Ld/Lq step's protocol, the result text with the main field's ladder networks of both axes,
+// each within the tolerance its fit reached, the progress file at its end and no scratch file
+// left.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "example_runs.h"
 
@@ -17,8 +21,20 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   ScratchDir dir;
   const std::string examples = std::string(QUELM_SOURCE_DIR) + "/examples/";
   fs::copy_file(examples + "M330.MC", dir.file("M330.MC"));
+  // The standard data name two harmonic fields besides the main field: orders 6 and 10 (3 and
+  // 5 times the pole pairs, both carried by the model's antiperiodic pole pitch).
+  write_file(dir.file("salient_pole.SDA"),
+             "Eingabedaten fuer Rotoridentifikation\n\n"
+             "201\tAnzahl der zuberechnenden Felder....................:\t   2\n"
+             "202\tOrdnungszahl nu_1...................................:\t   6\n"
+             "203\tOrdnungszahl nu_2...................................:\t  10\n");
   const std::string script = read_file(examples + "salient_pole.qsl") +
-                             "rid_ledro = {n_kettenleiter = 3, n_freq = 6, type_scaling = 1,\n"
+                             // The damper windings (keys from 5 on) get copper bars.
+                             "get_wdg_keys('wk')\n"
+                             "for i = 1, #wk do\n"
+                             "  if wk[i] >= 5 then def_wdg_material(wk[i], 56e6, 1, 100, 100) end\n"
+                             "end\n"
+                             "rid_ledro = {n_kettenleiter = 3, n_freq = 4, type_scaling = 1,\n"
                              "  n3 = N3, freq_start = 0.1, freq_end = 100, rhoSteps = 1,\n"
                              "  n_polePairs = P, n_slots = N1, key_field_wdg = 4,\n"
                              "  n_turnsPerCoil = 10, n_parWdg = 1, current = 100, beta_I_Up = 0,\n"
@@ -31,12 +47,35 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   EXPECT_NE(run.log.find("speed after 1500"), std::string::npos) << run.log;
   const std::string rel = read_file(dir.file("salient_pole.REL"));
   EXPECT_EQ(rel.rfind("***** Identifikation der fiktiven Rotorelemente *****\n", 0), 0u) << rel;
-  const auto d = rel.find("\nD-Achse\n"), q = rel.find("\nQ-Achse\n");
-  EXPECT_NE(rel.find("\nHauptfeld:\n"), std::string::npos) << rel;
+  // The main field and the two harmonic fields, each with its d-axis and q-axis ladder table:
+  // a heading, rows of a branch number and R, L (both positive), and the largest error of the
+  // fit, below the last tolerance tried (0.995) and, for these smooth responses, below 5 %.
+  const std::size_t main = rel.find("\nHauptfeld:\n"), sixth = rel.find("\nOberfeld: 6\n"),
+                    tenth = rel.find("\nOberfeld:10\n"), end = rel.find("Calculation time");
+  ASSERT_NE(main, std::string::npos) << rel;
+  ASSERT_NE(sixth, std::string::npos) << rel;
+  ASSERT_NE(tenth, std::string::npos) << rel;
+  ASSERT_NE(end, std::string::npos) << rel;
+  EXPECT_LT(main, sixth);
+  EXPECT_LT(sixth, tenth);
+  EXPECT_EQ(rel.find("Hauptfeld:", main + 2), std::string::npos);
   EXPECT_NE(rel.find("Verkettungsfluss des Permanentmagneten = "), std::string::npos) << rel;
-  ASSERT_NE(d, std::string::npos) << rel;
-  ASSERT_NE(q, std::string::npos) << rel;
-  EXPECT_LT(d, q);
+  const std::regex row(R"(\n {5}(\d) +(\d\.\d{4}E[+-]\d\d) +(\d\.\d{4}E[+-]\d\d)\n)");
+  const std::regex error(R"(max\. Fehler = +(\d+\.\d{3})%)");
+  for (const auto& [from, to] : {std::pair{main, sixth}, std::pair{sixth, tenth}, std::pair{tenth, end}}) {
+    const std::string order = rel.substr(from, to - from);
+    const std::size_t d = order.find("\nD-Achse\n"), q = order.find("\nQ-Achse\n");
+    ASSERT_NE(d, std::string::npos) << order;
+    ASSERT_NE(q, std::string::npos) << order;
+    ASSERT_LT(d, q);
+    for (const std::string& block : {order.substr(d, q - d), order.substr(q)}) {
+      SCOPED_TRACE(block);
+      EXPECT_TRUE(std::regex_search(block, row));
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(block, m, error));
+      EXPECT_LT(std::atof(m[1].str().c_str()), 5.0);
+    }
+  }
   EXPECT_NE(rel.find("Calculation time [sec]:"), std::string::npos) << rel;
   const std::string pfr2 = read_file(dir.file("salient_pole.PFR2"));
   EXPECT_NE(pfr2.find("***** LD-LQ-Bestimmung *****"), std::string::npos) << pfr2;

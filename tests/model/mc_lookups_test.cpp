@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/text_helpers.h"
 #include "model/db/db_curves.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
@@ -115,6 +116,32 @@ TEST(CurveLookups, KeysBeyondEightRowsBeyondTheCurvesAndMagnetsGiveNoEnergy) {
   EXPECT_EQ(mc_energy_density(2, row, 1.0f, status), 0.0f);
   EXPECT_EQ(row, 1);
   EXPECT_EQ(status, 1);
+}
+
+TEST(CurveLookups, IdentificationLoadingEntersEachCurveNameInTheNameTable) {
+  ScratchDir dir;
+  for (int k = 0; k < 2; ++k) {
+    const std::string path = dir.file("curve_" + std::to_string(k) + ".MC");
+    write_linear_curve(path, 1.0f, 1.0f);
+    test::attach_curve(path, kExpectSoftIron);
+    test::curve_region(k + 1);
+  }
+  McKeyCurves& c = mc_key_curves();
+  c.mck_name[5] = "left from before";
+  int status = -1;
+  std::string message;
+  read_mc_file_t(status, message, 80);
+  ASSERT_EQ(status, 0) << message;
+  for (int key = 1; key <= 2; ++key) {
+    SCOPED_TRACE(key);
+    int k = key;
+    std::string file, name, text;
+    read_mc(kByKey, k, file, name, text);
+    ASSERT_FALSE(trimmed(name).empty());
+    EXPECT_EQ(c.mck_name[static_cast<std::size_t>(key)].size(), 40u);
+    EXPECT_EQ(trimmed(c.mck_name[static_cast<std::size_t>(key)]), trimmed(name));
+  }
+  EXPECT_EQ(c.mck_name[5], std::string(40, ' '));
 }
 
 TEST(CurveLookups, NamesAndLossesOfTheCurveRecordsInKeyOrder) {

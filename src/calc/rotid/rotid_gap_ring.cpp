@@ -66,6 +66,13 @@ double rotid_winding_d_angle(double theta_d, double phi1, double phi2, int n, in
   return b / p + phi_c;
 }
 
+double rotid_angle_in_sector(double angle, double phi1, double phi2) {
+  const double width = phi2 - phi1;
+  if (!(width > 0.0)) return angle;
+  const double turns = std::floor((angle - phi1) / width);
+  return angle - turns * width;
+}
+
 model::GenWindingArgs rotid_winding_args(int n, int nu, int poles_in_model, int pole_pairs,
                                          double phi1, double phi2) {
   model::GenWindingArgs a{};

@@ -49,6 +49,11 @@ int rotid_eval_points(int poles_in_model, int nu, int pole_pairs);
 // (theta_d the rotor's electrical d axis). The q axis lies (pi / 2) / p before it.
 double rotid_winding_d_angle(double theta_d, double phi1, double phi2, int n, int pole_pairs);
 
+// The angle moved by whole sector widths into the modelled sector [phi1, phi2): the model's
+// periodicity repeats its field (with the sign of its boundary pairing) from sector to sector,
+// so an axis beyond the sector has its image inside it. Unchanged for an empty sector.
+double rotid_angle_in_sector(double angle, double phi1, double phi2);
+
 // The generator's arguments of the fictitious winding of order nu with n slots over the
 // sector: Q = n t (t = nint(2 pi / |phi1 - phi2|) sectors per circumference), 2 nu poles,
 // n / (P nu / p) phases and coil span, one layer, one wire, 10 A, current input -1.

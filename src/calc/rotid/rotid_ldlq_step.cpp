@@ -1,11 +1,14 @@
 #include "calc/rotid/rotid_ldlq_step.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/numbers.h"
@@ -32,6 +35,9 @@
 #include "model/draw/se_drawing.h"
 #include "model/draw/winding_drawing.h"
 #include "model/materials/mc_calc_curves.h"
+#include "model/templates/param_texts.h"
+#include "msk/field_editors.h"
+#include "msk/mask_front.h"
 #include "store/buffers/work_buffers.h"
 
 namespace quelm::calc {
@@ -46,6 +52,15 @@ constexpr float kRidIdentFrequency = 50.0f;
 
 int rid_nint(float v) { return static_cast<int>(std::lround(v)); }
 
+// The machine data mask of the step and its texts (entry "RID_LH" of the text catalogue).
+constexpr std::string_view kRidMask = "MFPM_ROT";
+constexpr std::string_view kRidQuestion = "Would you like to change motor data ? ( No/Yes )";
+constexpr int kRidTextGroup = 11;
+constexpr int kRidTextEntry = 17;
+constexpr int kRidTextLength = 40;
+constexpr int kRidMaskValues = 14;
+constexpr int kRidEditAttr = 4;
+
 void rid_zoom_home() {
   while (grf::grf_state().zoom_stack_depth >= 1) {
     const int depth = grf::grf_state().zoom_stack_depth;
@@ -55,12 +70,58 @@ void rid_zoom_home() {
   }
 }
 
+// The values of the mask MFPM_ROT: VAL_1 .. VAL_14 and the speed GENNUT (1/min).
+struct RidMaskValues {
+  std::array<float, kRidMaskValues> val{};
+  float gennut = 0.0f;
+};
+
+void rid_show_real(const std::string& field, float value) {
+  int term = 0, status = 0;
+  msk::mskreal(field, msk::kEditShow, value, 0, term, status);
+}
+
+void rid_show_text(const std::string& field, std::string text) {
+  int term = 0, status = 0;
+  msk::mskchar(field, msk::kEditShow, text, 0, term, status);
+}
+
+// The mask with the title and labels of the rotor identification's text entry and the values;
+// the question "change motor data" again after every round of changes, until No.
+void rid_ask_mask_values(RidMaskValues& v) {
+  if (unattended_run()) return;
+  msk::open_mask(kRidMask, 0);
+  model::ParamLines lines;
+  std::string title;
+  int nlines = 0;
+  model::input_text(kRidTextGroup, kRidTextEntry, lines, title, nlines, kRidTextLength,
+                    kRidTextLength);
+  rid_show_text("TITLE", title);
+  for (int i = 1; i <= kRidMaskValues; ++i) {
+    rid_show_text("TEXT" + std::to_string(i), lines[static_cast<std::size_t>(i - 1)]);
+    rid_show_real("VAL_" + std::to_string(i), v.val[static_cast<std::size_t>(i - 1)]);
+  }
+  rid_show_real("GENNUT", v.gennut);
+  while (true) {
+    int answer = kAnswerNo;
+    choice_dialog(kRidQuestion, kChoiceNoYes, answer);
+    if (answer != kAnswerYes) return;
+    for (int i = 1; i <= kRidMaskValues; ++i) {
+      float& value = v.val[static_cast<std::size_t>(i - 1)];
+      int term = 0, status = 0;
+      msk::mskreal("VAL_" + std::to_string(i), msk::kEditInput, value, kRidEditAttr, term,
+                   status);
+      rid_show_real("VAL_" + std::to_string(i), value);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rotid_ldlq_step
 
 int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
                        const RotidMachineRec& machine, const RotidOperatingRec& operating,
-                       int mode) {
+                       int mode, const AirgapCirclePick& pick_circle) {
   using namespace rotid_ldlq_step;
   MachineParam& m = *state().base.machine;
   MultiCtrl& mc = *state().calc.multi_ctrl;
@@ -114,24 +175,60 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
 
   int n_period = 0, n_ag = 0;
   if (sda.ask_user == 1) {
-    // The script's records stand for the mask's fields (the mask itself is interactive only).
-    (void)mode;
-    sda.i_max = kRidSqrt2 * operating.current;
-    mc.first_beta = operating.beta;
-    ana[3] = operating.beta;
-    sda.n_rho = machine.rho_steps;
-    m.fc_radius = operating.r_airgap / 1000.0f;
-    m.num_pol_pair = machine.pole_pairs;
-    m.npols_gen = machine.poles_model;
-    m.tot_num_slot = machine.slots;
-    field_key = machine.field_key;
-    ana[0] = operating.l_sigma;
-    ana[4] = operating.length;
-    ana[5] = operating.zero;
-    ana[6] = static_cast<float>(machine.zero);
-    ana[7] = static_cast<float>(machine.par_wdgs);
-    ana[8] = static_cast<float>(machine.turns_per_coil);
-    ana[13] = operating.speed / 60.0f;
+    // The fourteen values and the speed of the mask MFPM_ROT: a user at the screen sees the
+    // model's values and may change them (mode < 0); otherwise the script's records stand for
+    // the fields.
+    RidMaskValues v;
+    if (mode < 0) {
+      v.val = {sda.i_max / kRidSqrt2,
+               mc.first_beta,
+               static_cast<float>(sda.n_rho),
+               m.fc_radius * 1000.0f,
+               static_cast<float>(m.num_pol_pair),
+               static_cast<float>(m.npols_gen),
+               static_cast<float>(m.tot_num_slot),
+               static_cast<float>(field_key),
+               ana[0],
+               m.arm_length,
+               m.skew_angle,
+               static_cast<float>(m.nskew),
+               m.num_par_wdgs,
+               ana[8]};
+      v.gennut = m.speed * 60.0f;
+      rid_ask_mask_values(v);
+    } else {
+      v.val = {operating.current,
+               operating.beta,
+               static_cast<float>(machine.rho_steps),
+               operating.r_airgap,
+               static_cast<float>(machine.pole_pairs),
+               static_cast<float>(machine.poles_model),
+               static_cast<float>(machine.slots),
+               static_cast<float>(machine.field_key),
+               operating.l_sigma,
+               operating.length,
+               operating.zero,
+               static_cast<float>(machine.zero),
+               static_cast<float>(machine.par_wdgs),
+               static_cast<float>(machine.turns_per_coil)};
+      v.gennut = operating.speed;
+    }
+    sda.i_max = kRidSqrt2 * v.val[0];
+    mc.first_beta = v.val[1];
+    ana[3] = v.val[1];
+    sda.n_rho = static_cast<int>(v.val[2]);
+    m.fc_radius = v.val[3] / 1000.0f;
+    m.num_pol_pair = rid_nint(v.val[4]);
+    m.npols_gen = rid_nint(v.val[5]);
+    m.tot_num_slot = static_cast<int>(v.val[6]);
+    field_key = static_cast<int>(v.val[7]);
+    ana[0] = v.val[8];
+    ana[4] = v.val[9];
+    ana[5] = v.val[10];
+    ana[6] = v.val[11];
+    ana[7] = v.val[12];
+    ana[8] = v.val[13];
+    ana[13] = v.gennut / 60.0f;
     calc_airgap_divisions(n_period, n_ag);
     n_period = -n_period;
   } else {
@@ -161,7 +258,12 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
     return kRotidLdLqNoWdg;
   }
   if (m.fc_radius == 0.0f) {
-    // Only a user at the screen can show the air gap; a script names it.
+    // A user at the screen shows the middle of the air gap as an arc; a batch run never waits
+    // and ends below for want of air-gap elements.
+    float r = 0.0f;
+    if (!unattended_run() && pick_circle && pick_circle(r)) m.fc_radius = r;
+  }
+  if (m.fc_radius == 0.0f) {
     write_mess(" No airgap-elements found ");
     return kRotidLdLqNoAirgap;
   }

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "calc/ldlqide/ld_lq_ident_altern.h"
+
 namespace quelm::calc {
 
 // The script's machine record: rotor angles, pole pairs, poles in the model, stator slots,
@@ -43,14 +45,17 @@ inline constexpr int kRotidLdLqNoWdg = 3;     // no winding / no stator winding
 inline constexpr int kRotidLdLqNoAirgap = 4;  // no air-gap element on the circle
 inline constexpr int kRotidLdLqFailed = 5;    // the d axis or the determination failed
 
-// `ld_lq_ident_rot_id`: the step with the values of the records (mode >= 0; with ask_user 0
-// in the standard data file the file's and machine's values stay). phi_d (-1 until found) and
+// `ld_lq_ident_rot_id`: the step with the values of the records (mode >= 0), or with those a
+// user sees and may change in the mask MFPM_ROT (mode < 0); with ask_user 0 in the standard
+// data file the file's and machine's values stay. A model without the air-gap radius asks a
+// user at the screen for the middle of the air gap through `pick_circle` (none in a batch run:
+// the step ends for want of air-gap elements). phi_d (-1 until found) and
 // phi_q = phi_d - pi/2 electrical; t_start the timer started. The machine data taken over
 // stay; the model is restored from the fast work buffer after the d axis and after the
 // determination; `num_par_wdgs` is left 1 and the speed at 50 Hz, which the caller puts back.
 // Returns kRotidLdLqDone, or the reason of an early end (its message shown; nothing undone).
 int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
                        const RotidMachineRec& machine, const RotidOperatingRec& operating,
-                       int mode);
+                       int mode, const AirgapCirclePick& pick_circle = {});
 
 }  // namespace quelm::calc

@@ -172,6 +172,19 @@ int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
   SolverControl& sc = *state().calc.solver;
   message.clear();
 
+  // The conductivity of each conductor as the model gives it: setting the winding currents to
+  // 0 (step 5) clears the conductivity of every winding's superelements, and a damper bar
+  // belongs to a winding; without this the conductors would carry no eddy currents.
+  const std::size_t points = std::min(xc.size(), yc.size());
+  std::vector<float> given_sigma(points, 0.0f);
+  for (std::size_t k = 0; k < points; ++k) {
+    int kind = 0, pick_status = 0;
+    std::vector<std::int32_t> keys;
+    model::get_se_at_pos(xc[k], yc[k], 0, kind, keys, pick_status);
+    if (pick_status == 0 && !keys.empty())
+      given_sigma[k] = model::db().se_table.conduc[static_cast<std::size_t>(keys.front())];
+  }
+
   // 1. The stator windings, by the mean radius of their coil-side centres.
   std::vector<std::int32_t> windings;
   all_wdg_keys(windings);
@@ -246,7 +259,6 @@ int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
 
   // 9. The conductors.
   int result = 0;
-  const std::size_t points = std::min(xc.size(), yc.size());
   for (std::size_t k = 0; k < points; ++k) {
     const float x = xc[k], y = yc[k];
     int kind = 0, pick_status = 0;
@@ -258,7 +270,7 @@ int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
       continue;
     }
     const auto first = static_cast<std::size_t>(keys.front());
-    const float sigma = se.conduc[first];
+    const float sigma = se.conduc[first] != 0.0f ? se.conduc[first] : given_sigma[k];
     float mu_r = 1.0f;
     {
       std::vector<std::int32_t> elements;

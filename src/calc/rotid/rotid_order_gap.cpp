@@ -127,11 +127,16 @@ int setup_order_gap(RotidGapRec& gap, int nu, RotidFictWinding& winding, std::st
   winding.d_angle = rotid_winding_d_angle(gap.d_angle, gap.start_angle, gap.end_angle,
                                           gap.n_eval, p);
   winding.q_angle = winding.d_angle - (std::numbers::pi / 2.0) / std::max(p, 1);
+  winding.phi1 = gap.start_angle;
+  winding.phi2 = gap.end_angle;
   return status;
 }
 
 int gen_fict_winding(int axis, const RotidFictWinding& winding, std::string& message) {
-  const double angle = axis == 1 ? winding.d_angle : axis == 2 ? winding.q_angle : 0.0;
+  // The first coil side on the axis, or on its image in the modelled sector.
+  const double angle = rotid_angle_in_sector(
+      axis == 1 ? winding.d_angle : axis == 2 ? winding.q_angle : 0.0, winding.phi1,
+      winding.phi2);
   model::CoilRefPoints& rp = model::windings().coil_ref_points;
   rp.x[0] = static_cast<float>(winding.ref_radius * std::cos(angle));
   rp.y[0] = static_cast<float>(winding.ref_radius * std::sin(angle));

@@ -23,6 +23,7 @@ struct RotidFictWinding {
   double ref_radius = 0.0;  // r2 - 3d/8, inside the ring's outer layer
   double d_angle = 0.0;     // mechanical angle of its d axis (rad)
   double q_angle = 0.0;     // d_angle - (pi / 2) / p
+  double phi1 = 0.0, phi2 = 0.0;  // the modelled sector (rad)
 };
 
 // `setup_order_gap`: the old ring out, the ring of order nu built (`gap.n_eval` set) and the

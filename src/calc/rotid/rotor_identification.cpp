@@ -71,7 +71,8 @@ void rotid_conductor_points(int n3, int poles_model, int pole_pairs, std::vector
 }
 
 int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineRec& machine,
-                         const RotidOperatingRec& operating) {
+                         const RotidOperatingRec& operating,
+                         const AirgapCirclePick& pick_circle) {
   using namespace rotor_ident;
   MachineParam& m = *state().base.machine;
   RotidState& rs = rotid();
@@ -89,7 +90,8 @@ int rotor_identifikation(RotidRunRec run, RotidFreqRec freq, const RotidMachineR
   RotidGapRec gap;
   std::int32_t timer = 0;
   const int ld_status =
-      ld_lq_ident_rot_id(gap.d_angle, gap.q_angle, timer, machine, operating, run.mode);
+      ld_lq_ident_rot_id(gap.d_angle, gap.q_angle, timer, machine, operating, run.mode,
+                         pick_circle);
   if (ld_status != kRotidLdLqDone) {
     rid_put_back(kept);
     return ld_status;

@@ -48,8 +48,11 @@ int calc_fdf(int axis, std::vector<double>& frequencies, int n, int order_index,
   const MachineParam& mp = *state().base.machine;
   const RotidState& r = rotid();
   const std::size_t at = RotidState::at(1, 1, order_index);
-  const double lh =
-      static_cast<double>(axis == kRotidAxisQ ? r.Lhq[at] : r.Lhd[at]) * mp.arm_length;
+  // A main inductance is positive; the sign that the inductance definitions of the Ld/Lq step
+  // may leave on it belongs to the axis convention, not to the rotor, and would turn every
+  // branch resistance negative.
+  const double lh = std::abs(static_cast<double>(axis == kRotidAxisQ ? r.Lhq[at] : r.Lhd[at])) *
+                    mp.arm_length;
   const int g = mp.npols_gen > 0 ? n / mp.npols_gen : 0;
   const std::string name = rotid_response_file(axis);
   std::error_code ec;

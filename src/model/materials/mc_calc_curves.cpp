@@ -44,6 +44,7 @@ namespace {
 constexpr int kListMax = 100;  // entries of the list of keys to read
 constexpr int kCalcSplineCapacity = 20;
 constexpr int kCalcCurveFileKind = 2;
+constexpr int kMcNameLength = 40;  // a curve name in the curve name table
 
 std::string cut(std::string text, int length) {
   if (length >= 0 && static_cast<int>(text.size()) > length)
@@ -470,6 +471,7 @@ void read_mc_file_t(int& status, std::string& message, int message_length) {
   set_mc_loaded_flag(0);
   mc_curve_data().mc_file_form = kMcFormBinary;
   reset_loss_models(c);
+  c.mck_name.fill(std::string(kMcNameLength, ' '));
   message = cut("Color:", message_length);
   message.resize(length, ' ');
   if (get_nummc() == 0) {
@@ -520,6 +522,11 @@ void read_mc_file_t(int& status, std::string& message, int message_length) {
     int k = key;
     std::string file, name, text2;
     read_mc(kByKey, k, file, name, text2);
+    if (key >= 1 && key <= kMaxCurves) {
+      std::string& entry = c.mck_name[static_cast<std::size_t>(key)];
+      entry = cut(name, kMcNameLength);
+      entry.resize(kMcNameLength, ' ');
+    }
     const std::string path(trimmed(file));
     if (!io::file_found(path)) {
       if (!redrawn) model::redraw_pictures();

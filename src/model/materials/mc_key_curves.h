@@ -73,6 +73,10 @@ struct McKeyCurves {
   PerKeyOf<std::array<Row, kLossTableSize>> mck_loss{};  // [key][induction row][frequency]
   PerKeyOf<bool> mck_loss_ok{};
 
+  // The curve names (40 characters, blank-padded) of the keys that the identification's
+  // curve loading read; blank for the others.
+  PerKeyOf<std::string> mck_name{};
+
   // Key k's loss model from the nine values of a curve file's loss record, in their order.
   void set_loss_model(int k, const std::array<float, 9>& model) {
     const auto K = static_cast<std::size_t>(k);

@@ -7,11 +7,13 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/rotid/rotor_identification.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "ui/arc_path_input.h"
 
 namespace quelm::qsl {
 
@@ -98,7 +100,15 @@ void lua_rotor_identification(int& status, std::string& message) {
     message = why;
     return;
   }
-  const int result = calc::rotor_identifikation(run, freq, machine, op);
+  // At the screen, a model without the air-gap radius asks for the middle of the air gap.
+  const int result = calc::rotor_identifikation(run, freq, machine, op, [](float& radius) {
+    calc::PathSpec path;
+    int cancel = 0;
+    ui::input_arc_path(path, cancel, blank_pad("Please select the middle of the air gap", 80));
+    if (cancel != 0) return false;
+    radius = std::hypot(path.x1, path.y1);
+    return true;
+  });
   if (result != 0) {
     status = 1;
     message = "the Ld/Lq step ended early, see the messages";

@@ -73,6 +73,60 @@ def_bcond_tp(10, 0, 60, 0, 0, 60, 0, 10, 4)
 def_bcond_vpo(60, 0, 0, 60)
 )";
 
+// The same rotor with the sleeve cut into a cage: 16 copper bars of half the pitch each in the
+// layer, between them air (a cage with ideal end rings, as the plane field has it). While the
+// bar pitch is small against the wave of the order and the bars thin against the skin depth,
+// the cage acts as a sleeve of the mean conductivity k sigma, k = 0.5 the conducting share of
+// the circumference: tau = mu0 k sigma d r^2 / (nu^2 g).
+constexpr const char* kCageModel = R"(
+new_model_force('sleeve', 'copper sleeve behind an air gap')
+global_unit('mm')
+cosys('polar')
+set_dev_data("arm_length", 100)
+local function arc(r, a1, a2)
+  local x1, y1 = pd2c(r, a1)
+  local x2, y2 = pd2c(r, a2)
+  nc_circle(x1, y1, x2, y2, 0)
+end
+local function radial(r1, r2, a)
+  local x1, y1 = pd2c(r1, a)
+  local x2, y2 = pd2c(r2, a)
+  nc_line(x1, y1, x2, y2, 0)
+end
+local radii = {10, 40, 40.5, 42.5, 60}
+ndt(2.0)
+for _, r in ipairs({10, 60}) do arc(r, 0, 90) end
+for k = 1, #radii - 1 do
+  if k ~= 2 then
+    radial(radii[k], radii[k + 1], 0)
+    radial(radii[k], radii[k + 1], 90)
+  end
+end
+-- The sleeve and the faces of the gap finer: the eddy currents live in one element layer.
+ndt(0.5)
+arc(42.5, 0, 90)
+local bars, pitch = 16, 90 / 32
+for k = 0, 2 * bars - 1 do
+  arc(40, k * pitch, (k + 1) * pitch)
+  arc(40.5, k * pitch, (k + 1) * pitch)
+  radial(40, 40.5, k * pitch)
+end
+radial(40, 40.5, 90)
+create_mesh()
+local function at(r1, r2) return pd2c((r1 + r2) / 2, 45) end
+local x, y = at(10, 40)
+def_mat_fm(x, y, "blue", 1000, 100)
+x, y = at(42.5, 60)
+def_mat_fm(x, y, "blue", 1000, 100)
+-- Every other cell of the layer a copper bar: half of the circumference conducts.
+for k = 0, bars - 1 do
+  x, y = pd2c(40.25, (2 * k + 0.5) * pitch)
+  set_mat_cond(x, y, 5.8e6, 100)
+end
+def_bcond_tp(10, 0, 60, 0, 0, 60, 0, 10, 4)
+def_bcond_vpo(60, 0, 0, 60)
+)";
+
 class RotidSleevePhysics : public qsl::test::QslFixture {};
 
 TEST_F(RotidSleevePhysics, RingIsLaidAndMeshed) {
@@ -171,6 +225,44 @@ TEST_F(RotidSleevePhysics, ThinSleeveGivesARealConstantImpedance) {
     EXPECT_NEAR(z[k].real(), z[0].real(), 0.03 * std::abs(z[0].real()));
   }
   EXPECT_NEAR(z[0].real(), lh / tau, 0.03 * lh / tau) << z[0];
+}
+
+TEST_F(RotidSleevePhysics, BarCageActsAsASleeveOfItsMeanConductivity) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  ASSERT_EQ(run(kCageModel), "") << log();
+  MachineParam& mp = *state().base.machine;
+  constexpr int kNu = 4;
+  mp.num_pol_pair = kNu;
+  mp.npols_gen = 2;
+  mp.fc_radius = 0.0415f;
+  mp.arm_length = 100.0f;
+  RotidState& rs = rotid();
+  rs.n_orders = 1;
+  rs.nu_order[0] = kNu;
+  constexpr float kLhd = 1.0e-3f;
+  rs.Lhd[RotidState::at(1, 1, 1)] = kLhd;
+  rs.prog_total = 100;
+  RotidGapRec gap;
+  gap.end_angle = static_cast<float>(std::numbers::pi / 2.0);
+  gap.r_rotor = 0.0405f;
+  gap.r_bore = 0.0425f;
+  RotidFictWinding winding;
+  std::string message;
+  ASSERT_EQ(setup_order_gap(gap, kNu, winding, message), 0) << message;
+  ASSERT_EQ(gen_fict_winding(1, winding, message), 0) << message;
+  gap.axis = 1;
+  std::vector<double> f{1.0e-5, 2.0, 10.0};
+  ASSERT_EQ(ac_calc(gap, f), 0);
+  std::vector<std::complex<double>> z;
+  ASSERT_EQ(calc_fdf(1, f, gap.n_eval, 1, z), 2);
+  const double mu0 = 4.0e-7 * std::numbers::pi, k = 0.5, sigma = 5.8e6, d = 0.5e-3, g = 2.5e-3;
+  const double r = 0.04025;
+  const double tau = mu0 * k * sigma * d * r * r / (kNu * kNu * g);
+  const double lh = kLhd * mp.arm_length;
+  // The low-frequency limit of the impedance, L_h / tau, within 5 %.
+  EXPECT_NEAR(z[0].real(), lh / tau, 0.05 * lh / tau) << z[0];
+  EXPECT_LT(std::abs(z[0].imag()), 0.05 * z[0].real()) << z[0];
 }
 
 }  // namespace rotid_ac_step_physics_test

@@ -65,5 +65,21 @@ TEST(RotidFictitiousWinding, AxisAndArguments) {
   EXPECT_FLOAT_EQ(a[model::kCurrInp], -1.0f);
 }
 
+TEST(RotidFictitiousWinding, AxisBeyondTheSectorMovesToItsImageInside) {
+  // The quarter sector -pi/4 .. pi/4 of a 4-pole machine: an axis one or two pole pitches away
+  // comes back by whole sector widths; one inside, or on the sector's start, stays.
+  constexpr double kPi = std::numbers::pi, kStart = -kPi / 4.0, kEnd = kPi / 4.0;
+  const struct {
+    double angle, expected;
+  } cases[] = {{0.1, 0.1},           {kPi / 2.0 + 0.1, 0.1}, {kPi + 0.1, 0.1},
+               {-kPi / 2.0 + 0.1, 0.1}, {kStart, kStart},     {kEnd, kStart}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    EXPECT_NEAR(rotid_angle_in_sector(c.angle, kStart, kEnd), c.expected, 1e-12);
+  }
+  // No sector: the angle as it is.
+  EXPECT_EQ(rotid_angle_in_sector(2.0, 0.5, 0.5), 2.0);
+}
+
 }  // namespace rotid_gap_ring_test
 }  // namespace quelm::calc

@@ -98,6 +98,29 @@ TEST(RotorResponse, ProjectionOnTheOrderGivesTheImpedance) {
   }
 }
 
+TEST(RotorResponse, MainInductanceEntersByItsMagnitude) {
+  // A negative main inductance from the axis definitions of the Ld/Lq step: the impedance is
+  // that of the positive one, with its resistance positive.
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  set_machine();
+  rotid().Lhd[RotidState::at(1, 1, 1)] = static_cast<float>(-kLh);
+  const std::vector<double> f{1e-5, 10.0};
+  const std::complex<double> x{0.5, -0.25};
+  int unit = 0;
+  io::file_open(rotid_response_file(kRotidAxisD), io::kFormBinary, io::kModeNew, unit);
+  write_frequency(unit, wave(kRotidAxisD, std::complex<double>(0.0, -2.0 * std::numbers::pi * f[0])));
+  write_frequency(unit, wave(kRotidAxisD, std::complex<double>(0.0, -2.0 * std::numbers::pi * f[1]) * x));
+  io::file_close_keep(unit);
+  std::vector<double> freq = f;
+  std::vector<std::complex<double>> z;
+  ASSERT_EQ(calc_fdf(kRotidAxisD, freq, kPoints, 1, z), 1);
+  const std::complex<double> expected =
+      std::complex<double>(0.0, 2.0 * std::numbers::pi * 10.0 * kLh * kLength) * x / (1.0 - x);
+  EXPECT_GT(z[0].real(), 0.0);
+  EXPECT_NEAR(std::abs(z[0] - expected), 0.0, 1e-5 * std::abs(expected));
+}
+
 TEST(RotorResponse, NoReactionDropsEveryFrequency) {
   quelm::test::ScratchDir dir;
   dir.enter();

@@ -48,14 +48,13 @@ struct MagnetElement {
 }  // namespace
 }  // namespace calc_pm_field_3d_detail
 
-using namespace calc_pm_field_3d_detail;  // NOLINT(google-build-using-namespace)
-
 double magnet_half_length(double length_mm) {
   const double half = 0.5 * length_mm / 1000.0;
   return half <= 1.0e-6 ? 1000.0 : half;
 }
 
 MagnetSheets collect_magnet_sheets() {
+  using namespace calc_pm_field_3d_detail;  // NOLINT(google-build-using-namespace)
   MagnetSheets out;
   std::vector<MagnetElement> magnets;
   const int numel = model::get_numel();
@@ -105,6 +104,7 @@ MagnetSheets collect_magnet_sheets() {
 
 void calc_edge_sheet_field(const MagnetEdge& edge, double h, double x, double y, double z,
                            Field3d& sum) {
+  using namespace calc_pm_field_3d_detail;  // NOLINT(google-build-using-namespace)
   const double dx = edge.xb - edge.xa, dy = edge.yb - edge.ya;
   const double len = std::hypot(dx, dy);
   if (!(len > 0.0) || !(h > 0.0)) return;

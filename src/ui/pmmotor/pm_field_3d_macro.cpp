@@ -211,8 +211,6 @@ void point_mode(const calc::MagnetSheets& sheets, double z, double h) {
 }  // namespace
 }  // namespace pm_field_3d_macro
 
-using namespace pm_field_3d_macro;  // NOLINT(google-build-using-namespace)
-
 void pm3d_correct_params(model::TplPar& par) {
   for (std::size_t i : {std::size_t{9}, std::size_t{10}}) {
     float& n = par[i];
@@ -337,6 +335,7 @@ void write_pm3d_path(int unit, const Pm3dPath& path) {
 }
 
 void pm_3d_calc(model::TplPar& par, model::TplGpar& /*gpar*/, model::TplIpar& /*ipar*/) {
+  using namespace pm_field_3d_macro;  // NOLINT(google-build-using-namespace)
   pm3d_correct_params(par);
   const double h = calc::magnet_half_length(par[0]);
   const double z = par[1] / 1000.0;

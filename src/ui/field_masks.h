@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/solver/progress_sink.h"
+#include "model/templates/template_args.h"
 
 namespace quelm::ui {
 
@@ -44,8 +45,16 @@ struct FieldMenuSettings {
   float ts_src_angle = 0.0f, ts_rot_angle = 0.0f;
 };
 
+// The values of the slot-parameter dialogs that the motor calculation menu opens.
+struct MotorMenuParams {
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+};
+
 struct FieldMaskValues {
   FieldMenuSettings menu;
+  MotorMenuParams motor_params;  // kept from one dialog to the next for the whole run
   calc::FieldAdaptValues adapt;
   calc::ForceRefineValues force;
   int force_count = 0;  // times the force state was shown since the start

@@ -436,6 +436,7 @@ void cm_motor_sim(CmParams& par, std::array<float, 10>& gpar, std::array<std::in
 
   // The torque path: the circle of the air-gap radius about the origin.
   if (mp.fc_radius <= 0.0f) return fail(error, message, kPickRefusedRadius);
+  if (file.before_path) file.before_path();
   {
     PathSpec spec;
     spec.x1 = mp.fc_radius;

@@ -21,11 +21,13 @@ namespace quelm::calc {
 // The commutator current file as the caller read it: the status of `read_com_file` (0 read, 2
 // no file, other values unreadable) and its path (rewritten with the identified phase angles).
 // An interactive run lets the user choose and read the file through `choose` (status and path
-// as above); a batch run takes the file the script read.
+// as above); a batch run takes the file the script read. `before_path`, when set, runs just
+// before the torque path is laid (the caller derives the path input's point spacing there).
 struct CmCurrentFile {
   int status = 0;
   std::string path;
   std::function<int(std::string& path)> choose;
+  std::function<void()> before_path;
 };
 
 // `cm_motor_sim`: `par` the 30 dialog values (the first 19 used, corrected in place), `gpar`

@@ -91,7 +91,9 @@
 #include "ui/makro/makro_auto.h"
 #include "ui/pmdesign/pm_dimensions.h"
 #include "ui/arc_path_input.h"
+#include "ui/pmmotor/pm_field_3d_macro.h"
 #include "ui/templates/commutator_file_choice.h"
+#include "ui/templates/path_point_spacing.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/data_sheet_stores.h"
 #include "ui/templates/edit_macros.h"
@@ -348,6 +350,7 @@ void com_motor_sim_row(DispatchCall& c) {
     select_com_file(status, &path);
     return status;
   };
+  file.before_path = [] { set_path_point_spacing(); };
   calc::cm_motor_sim(c.par, c.gpar, c.ipar, c.ierr, c.msg60, file);
 }
 
@@ -362,6 +365,9 @@ void pm_motor_sim_row(DispatchCall& c) {
   calc::pm_motor_sim(input, steps, speeds, c.ierr, c.msg60);
   std::copy(input.begin(), input.end(), c.par.begin());
 }
+
+// "3D-Ber": the field of the magnets of finite length in an observer plane.
+void pm_3d_calc_row(DispatchCall& c) { pm_3d_calc(c.par, c.gpar, c.ipar); }
 
 void uni_motor_sim_file_row(DispatchCall& c) {
   select_com_file(c.ierr);
@@ -389,7 +395,7 @@ const DispatchRow kRows[] = {
     {.names = {"MAGCRV"}, .step = S::Calculation, .calc_set = true, .run = curve_macro<model::makro_magcrv>},
     {.names = {"DEMCRV"}, .step = S::Calculation, .calc_set = true, .run = curve_macro<model::makro_demcrv>},
     {.names = {"DEMCRV_BR"}, .step = S::Calculation, .calc_set = true, .run = curve_macro<model::makro_demcrv_br>},
-    {.step = S::Calculation, .group_60 = true, .missing = "pm_3d_calc"},
+    {.step = S::Calculation, .group_60 = true, .run = pm_3d_calc_row},
     {.names = {"Gen_winding"}, .step = S::Calculation, .calc_set = true, .prep = P::ClearErr, .slot_after = 3, .winding_record = true, .run = gen_winding},
     {.names = {"GEN_CMM_WDG"}, .step = S::Calculation, .calc_set = true, .prep = P::ClearErr, .slot_after = 3, .winding_record = true, .run = gen_cmm_wdg},
     {.names = {"leak_tooth_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_tooth_wind>},

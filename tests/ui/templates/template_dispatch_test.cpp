@@ -1438,7 +1438,7 @@ TEST_F(TemplateMask, PlacesOutsideTheTablesAreNeitherStoredNorRecorded) {
   struct Case {
     int group, entry;
     const char* message;  // the routine asked for, if any
-  } cases[] = {{31, 1, nullptr}, {60, 1, "pm_3d_calc is not available in this version"}};
+  } cases[] = {{31, 1, nullptr}, {60, 1, nullptr}};  // group 60: the 3-D field, no pointer here
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
     said.clear();

@@ -1,0 +1,14 @@
+// The hand-over of the motor menu to the macro dialogs: the 3-D calculation macros opened on
+// the first entry of their group with cleared control words.
+#pragma once
+
+#include "model/templates/template_args.h"
+
+namespace quelm::ui {
+
+// `set_3d_calc_menu_values`: the first three words of both control records cleared, then the
+// slot-parameter dialog of (group, 1) in `mode` on the records; the dialog may change `group`.
+void set_3d_calc_menu_values(int& mode, int& group, model::TplPar& par, model::TplGpar& gpar,
+                             model::TplIpar& ipar);
+
+}  // namespace quelm::ui

@@ -609,7 +609,8 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
 
   // Movement page.
   int proposed = 35;
-  if (m.movement_flag && m.move_action == kMoveRotate && proposed == 0) m.phi_start = mp.move_period;
+  if (m.movement_flag && m.move_action == kMoveRotate && proposed == 0)
+    m.range_phi = m.phi_start + mp.move_period;
   if (rz()) msk::open_mask("MFMULT_Z", 0);
   m.nmove = m.num_move_pos = proposed;
   if (!m.movement_flag) m.move_action = kMoveNone;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "stage_menu_log.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/param_file.h"
+#include "support/test_support.h"
 
 namespace quelm::ui {
 namespace multi_calc_dialog_test {
@@ -226,6 +231,67 @@ TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
   EXPECT_EQ(out.status, calc::kRunRefused);
   EXPECT_NE(out.message.find("no iron"), std::string::npos) << out.message;
   EXPECT_EQ(mc().reset_to_start, 1);
+}
+
+// The pole pitch of the four-pole magnet machine of the air-gap fixture (slotted stator, the
+// windings with their own currents), solved by the program at the rotor angles 0, 10 .. 60
+// degrees: the dialogue replayed on it turns the rotor from X1 = 0 to X2 = 60 degrees in 7
+// positions, and the torque of each position on the typed circle in the outer gap ring is that
+// of the single solve at the same angle (on the arc of the pole pitch, times the four poles of
+// the machine) within 0.5 % of the largest.
+TEST_F(MultiCalcDialog, RotationFromZeroToSixtyDegreesGivesTheTorquesOfSingleSolves) {
+  const std::string script = dir.file("pitch.qsl");
+  quelm::test::write_file(
+      script, "dofile(\"" + std::string(QUELM_SOURCE_DIR) +
+                  "/tests/fixtures/airgap/airgap_machines.qsl\")\n"
+                  "poles_slot_width = 10\ngap_ndt = 0.8\npm_poles(0, true)\n"
+                  "for a = 0, 60, 10 do\n  rotate(26.25, a, 'in', 'abs')\n  solve()\n"
+                  "  printf('angle %g torque %.6f', a, poles_torque(28.75, true))\nend\n"
+                  "rotate(26.25, 0, 'in', 'abs')\nsave_model('cont')\n");
+  const quelm::test::RunResult solved = quelm::test::run_quelm({"-b", script}, dir.path().string());
+  ASSERT_EQ(solved.status, 0) << solved.err;
+  const std::string printed = quelm::test::read_file(dir.file("QUELM-QSL.log"));
+  std::vector<double> single;
+  for (std::size_t at = printed.find("torque "); at != std::string::npos;
+       at = printed.find("torque ", at + 1))
+    single.push_back(std::strtod(printed.c_str() + at + 7, nullptr));
+  ASSERT_EQ(single.size(), 7u) << printed;
+  ASSERT_EQ(store::read_model_file(dir.file("pm_sector.I7"), 1), store::kModelFileOk);
+  store::rest_par();
+  ASSERT_EQ(control().coord_system, kCoordPolar);
+
+  test::StageLog log("MFMULTIS");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
+  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+  log.integer("NUM_2", 2);                      // source: the magnets, no region picked
+  log.question("YN", 2);                        // continue
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 7).real("MOVEX1", 0.0).real("MOVEX2", 60.0);
+  log.question("YN", 1);                        // step size
+  log.question("YN", 2);                        // force/torque
+  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
+  log.question("YN", 1);                        // no second air gap
+  log.question("YN", 1).question("YN", 1);      // no movie, no force density
+  log.question("YN", 2);                        // reset
+  log.play(dir, "pitch.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  ASSERT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
+  const calc::MultiCtrl& m = mc();
+  ASSERT_EQ(m.num_move_pos, 7);
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  double peak = 0.0;
+  for (double t : single) peak = std::max(peak, std::fabs(t));
+  for (int p = 1; p <= 7; ++p) {
+    const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / 3.141592653589793;
+    SCOPED_TRACE(degrees);
+    EXPECT_NEAR(degrees, 10.0 * (p - 1), 1e-3);
+    // The run gives the torque of the whole machine: four poles, one simulated.
+    const double run = res.pos_torque.at(p, 1, 1, 1) / 4.0;
+    EXPECT_NEAR(run, single[static_cast<std::size_t>(p - 1)], 0.005 * peak);
+  }
 }
 
 // The current-step index 0 stands for a step without excitation.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +293,17 @@ TEST_F(MultiCalcDialog, RotationFromZeroToSixtyDegreesGivesTheTorquesOfSingleSol
     const double run = res.pos_torque.at(p, 1, 1, 1) / 4.0;
     EXPECT_NEAR(run, single[static_cast<std::size_t>(p - 1)], 0.005 * peak);
   }
+  // The result listing holds the winding factors and, the model's losses being on and the run
+  // starting at 0, the machine parameters and the losses over the positions.
+  std::string listing;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string text = quelm::test::read_file(entry.path().string());
+    if (text.find("Windings Data") != std::string::npos) listing = text;
+  }
+  EXPECT_NE(listing.find("Windings Data : "), std::string::npos);
+  EXPECT_NE(listing.find(" Basic Machine parameters: "), std::string::npos);
+  EXPECT_NE(listing.find("Losses [W]: in iron, magnets and conductors from move-calc"),
+            std::string::npos);
 }
 
 // The current-step index 0 stands for a step without excitation.

@@ -22,8 +22,11 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_plot_store.h"
 #include "grf/grf_directory.h"
+#include "grf/plot_settings.h"
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "magstat/field_models.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
@@ -176,6 +179,42 @@ TEST_F(Plot2dMenu, WriteToFileKeepsThePlottedCurve) {
   EXPECT_EQ(read, n);
   EXPECT_NEAR(smallest, kMiddle, 0.02 * kMiddle);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), " Generate picture(s) first !!"), 1);
+}
+
+// Graphics and Hardcopy after New plot: the graphics menu draws the title and is left, and the
+// hardcopy dialog's "save picture" writes the small plots into the next numbered SVG file.
+TEST_F(Plot2dMenu, GraphicsAndHardcopyItems) {
+  conductors();
+  state().io.model_file->model_name = "conductors";
+  state().io.file_units->model_file_name = dir.file("conductors.I7");
+  state().grf.hardcopy->device = grf::kHardcopySvg;
+  test::StageLog log("MFPLOT");
+  log.menu(kPlot2dNew).pick(-0.015, 0.0).pick(0.015, 0.0).stop();
+  log.menu(kPlot2dGraphics);
+  log.menu(14).menu(20);
+  log.menu(kPlot2dHardcopy);
+  log.lines.emplace_back("MFHDCPY 13 22  3 63");
+  log.lines.emplace_back("  . MENUE:  2 <RETURN> ");  // the hardcopy dialog: save the picture
+  log.menu(kPlot2dReturn);
+  log.play(dir, "plot.MLO");
+  std::vector<float> xs(100), ys(100);
+  int npts = 0, work = 7;
+  try {
+    fem_eval(xs, ys, npts, work);
+  } catch (const std::exception& e) {
+    std::string rows;
+    for (int r = 1; r <= 24; ++r) rows += screen_row(r) + "\n";
+    ADD_FAILURE() << e.what() << " read " << state().msk.masks->log_line_count << "\n" << rows;
+  }
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  // The picture of the small plots, with the plot's title in it.
+  const std::string svg = quelm::test::read_file(dir.file("conductors_0001.svg"));
+  ASSERT_FALSE(svg.empty()) << "no picture written";
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("FLUX DENSITY |B| [T]"), std::string::npos);
+  // Graphics left the way it came: the plot menu came back and took the items after it.
+  EXPECT_EQ(calc::eval_plots().store.plot_count, 1);
+  EXPECT_EQ(grf::view().graphics_on, 1);
 }
 
 // Set plot inside the menu: By chosen for curve 1 and the large design; then New plot along

@@ -96,6 +96,18 @@ bool rz() { return control().coord_system == kCoordRz; }
 bool polar() { return control().coord_system == kCoordPolar; }
 bool transient() { return control().problem_type == kProblemTransient; }
 bool has_windings() { return model::get_numwb() > 0; }
+
+// The subregion types of the sources: currents 1 and 3, fluxes 2 and 5, voltages 4.
+constexpr int kSubregionFlux = 2, kSubregionVoltage = 4, kSubregionFluxWire = 5;
+
+// The type of a winding's first subregion; 1 (a current) for a winding without one.
+int first_subregion_type(const model::WbFields& f) {
+  if (f.first_srkey <= 0) return 1;
+  int key = f.first_srkey;
+  model::SrFields sr;
+  model::read_sr(model::kByKey, key, sr);
+  return sr.type >= 1 && sr.type <= kSubregionFluxWire ? sr.type : 1;
+}
 bool magnetised() { return control().ctrl_word_block.integer(model::kWordMagnets) > 0; }
 
 // The mask of the pages by coordinate system and moment (entry, after a picked region).
@@ -245,16 +257,23 @@ bool Dialog::pick_sources() {
         model::WbFields f;
         int k = std::abs(region);
         model::read_wb(model::kByKey, k, f);
-        m.base_value = f.cur_re;
+        // The kind of excitation is that of the winding's first subregion: currents (1, 3),
+        // a flux (2, 5), a voltage (4). A flux of a plane model is shown per millimetre and
+        // kept per metre.
+        const int type = first_subregion_type(f);
+        const bool per_mm = (type == kSubregionFlux || type == kSubregionFluxWire) && !rz();
+        m.base_value = type == kSubregionVoltage ? f.volt_re : f.cur_re;
+        if (per_mm) m.base_value /= 1000.0f;
         const int i = m.source_count;
         ++m.source_count;
         row(kRow23, "Input base-current or flux for the region ");
-        multi_base_value(1);
+        multi_base_value(type);
         if (std::abs(m.base_value) < 1e-20f) {
           model::message_ok("Area selected has no current or flux");
           --m.source_count;
           break;
         }
+        if (per_mm) m.base_value *= 1000.0f;
         const auto at = static_cast<std::size_t>(i);
         w.keys[at] = std::abs(region);
         w.kind[at] = kind;

@@ -22,6 +22,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_run.h"
+#include "calc/solver/elemat_file.h"
 #include "grf/grf_directory.h"
 #include "grf/plot_settings.h"
 #include "grf/view_hooks.h"
@@ -138,6 +139,9 @@ class MultiCalcDialog : public quelm::test::MaskScreen {
     ASSERT_EQ(store::read_model_file(dir.file("pm_sector.I7"), 1), store::kModelFileOk);
     store::rest_par();
     ASSERT_EQ(control().coord_system, kCoordPolar);
+    // Without the model's work files the solutions keep their element matrices in a scratch
+    // file of the session, opened at the first solution and kept: open before the dialogue.
+    calc::elemat_unit();
   }
   static calc::MultiCtrl& mc() { return *state().calc.multi_ctrl; }
 

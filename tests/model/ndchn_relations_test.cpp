@@ -101,7 +101,7 @@ TEST(OpenChainCheck, SingleChainIsReportedAndAskedAbout) {
   EXPECT_EQ(text, kRedOpenEnds);
   EXPECT_EQ(ndchn_state().ndchn_check_flag, 1);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(check_open_ndchn(1, text), -1);
+  EXPECT_EQ(check_open_ndchn(1, text), 1);  // kept
   EXPECT_NE(
       testing::internal::GetCapturedStderr().find("Red lines are open ended, delete or continue"),
       std::string::npos);

@@ -122,7 +122,7 @@ void draw_eval_plot(int slot, int size, int text_mode) {
   model::print_yaxis(r[3], r[4], 1.0f, text_mode);
   model::print_xaxis_title(s.texts[u][2], text_mode);
   model::print_plot_title(s.texts[u][0], text_mode);
-  model::print_yaxis_title(s.texts[u][1], text_mode);
+  model::print_yaxis_title(s.texts[u][3], text_mode);  // YHEAD, the heading of the y axis
   model::print_plotnumber(s.shown_number[u], text_mode);
   if (s.draw_limit_flag[u] == 1) model::draw_limit_line(s.draw_limit[u]);
 

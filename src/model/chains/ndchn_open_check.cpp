@@ -119,7 +119,7 @@ int report_open_ends(int ask, std::string& message) {
     }
   }
   ndchn_state().ndchn_check_flag = 0;
-  return -1;
+  return answer == kAnswerYes ? -1 : 1;
 }
 }  // namespace
 

@@ -14,7 +14,7 @@ inline constexpr std::string_view kGreenOpenEnds = "Green lines are open ended, 
 // chain reaches, counted before the duplicates go). Result 0 none; 1 some, with the red text
 // (or the green one while node chains are drawn in colour 1) in `message` and the chains
 // marked in that colour; with `ask` 1 or more the user is asked whether to delete them (No
-// proposed; Yes deletes them with the mesh around them), and the result is -1. Sets
+// proposed: the result stays 1; Yes deletes them with the mesh around them: -1). Sets
 // `ndchn_check_flag` on entry and clears it after asking; writes the parameter file.
 int check_open_ndchn(int ask, std::string& message);
 

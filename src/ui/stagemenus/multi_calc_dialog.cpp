@@ -16,13 +16,17 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_data_block.h"
+#include "calc/eval/machine_param_block.h"
+#include "calc/losses/move_loss_report.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/current_steps.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multi/phase_wdg_entries.h"
 #include "calc/multi/region_at_point.h"
+#include "calc/multirun/entity_tests.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
@@ -32,10 +36,15 @@
 #include "model/db/db_access.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_scans.h"
+#include "model/db/point_search.h"
+#include "model/draw/model_drawing.h"
 #include "model/draw/locator.h"
 #include "model/draw/logged_inputs.h"
 #include "model/draw/message_boxes.h"
 #include "model/draw/text_bar.h"
+#include "model/materials/loss_data.h"
+#include "model/windings/phase_windings.h"
+#include "model/windings/winding_factors.h"
 #include "msk/mask_front.h"
 #include "ui/arc_path_input.h"
 #include "ui/polyline_input.h"
@@ -49,6 +58,9 @@ namespace quelm::ui {
 namespace multi_dialog_detail {
 
 constexpr int kRow22 = 22, kRow23 = 23, kRowWidth = 78;
+// Runs of at most this many positions rebuild the phase windings first.
+constexpr int kPhaseWindingPositions = 6;
+constexpr int kReferenceColour = 4;
 constexpr int kNo = 1, kYes = 2;
 constexpr int kKeyEnd = model::kLocEnd;
 constexpr float kSmall = 1.0e-6f;
@@ -84,6 +96,18 @@ bool rz() { return control().coord_system == kCoordRz; }
 bool polar() { return control().coord_system == kCoordPolar; }
 bool transient() { return control().problem_type == kProblemTransient; }
 bool has_windings() { return model::get_numwb() > 0; }
+
+// The subregion types of the sources: currents 1 and 3, fluxes 2 and 5, voltages 4.
+constexpr int kSubregionFlux = 2, kSubregionVoltage = 4, kSubregionFluxWire = 5;
+
+// The type of a winding's first subregion; 1 (a current) for a winding without one.
+int first_subregion_type(const model::WbFields& f) {
+  if (f.first_srkey <= 0) return 1;
+  int key = f.first_srkey;
+  model::SrFields sr;
+  model::read_sr(model::kByKey, key, sr);
+  return sr.type >= 1 && sr.type <= kSubregionFluxWire ? sr.type : 1;
+}
 bool magnetised() { return control().ctrl_word_block.integer(model::kWordMagnets) > 0; }
 
 // The mask of the pages by coordinate system and moment (entry, after a picked region).
@@ -187,6 +211,8 @@ struct Dialog {
   void movie();
   void density_paths();
   bool density_files();
+  void windings();
+  void reference_element();
   void run();
 };
 
@@ -231,16 +257,23 @@ bool Dialog::pick_sources() {
         model::WbFields f;
         int k = std::abs(region);
         model::read_wb(model::kByKey, k, f);
-        m.base_value = f.cur_re;
+        // The kind of excitation is that of the winding's first subregion: currents (1, 3),
+        // a flux (2, 5), a voltage (4). A flux of a plane model is shown per millimetre and
+        // kept per metre.
+        const int type = first_subregion_type(f);
+        const bool per_mm = (type == kSubregionFlux || type == kSubregionFluxWire) && !rz();
+        m.base_value = type == kSubregionVoltage ? f.volt_re : f.cur_re;
+        if (per_mm) m.base_value /= 1000.0f;
         const int i = m.source_count;
         ++m.source_count;
         row(kRow23, "Input base-current or flux for the region ");
-        multi_base_value(1);
+        multi_base_value(type);
         if (std::abs(m.base_value) < 1e-20f) {
           model::message_ok("Area selected has no current or flux");
           --m.source_count;
           break;
         }
+        if (per_mm) m.base_value *= 1000.0f;
         const auto at = static_cast<std::size_t>(i);
         w.keys[at] = std::abs(region);
         w.kind[at] = kind;
@@ -455,6 +488,54 @@ bool Dialog::density_files() {
   return true;
 }
 
+// The windings of the run: their factors in the result listing; for a run of few positions
+// the phase windings on the side of the force path where the source windings lie (the inside
+// when one of them lies inside the path), published as the run's windings.
+void Dialog::windings() {
+  if (!has_windings()) return;
+  model::calc_windings_factors(result_unit);
+  calc::MultiCtrl& m = mc();
+  if (m.num_move_pos > kPhaseWindingPositions || m.move_action != kMoveRotate ||
+      force_x.size() < 3)
+    return;
+  const calc::MultiWdgTab& w = wdg();
+  bool inside = false;
+  for (int i = 0; i < m.source_count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (w.kind[at] != calc::kSrcWinding) continue;
+    int kind = calc::kSrcWinding, in_polygon = 0;
+    calc::ent_in_polygon(kind, w.keys[at], force_x, force_y, in_polygon);
+    inside = inside || in_polygon != 0;
+  }
+  const float radius = machine().fc_radius;
+  if (model::def_phase_wdgs(inside ? -radius : radius) == 0) calc::publish_phase_windings();
+}
+
+// The element whose values a transient calculation shows after each pass, picked until one is
+// found or '.' is typed; filled in colour.
+void Dialog::reference_element() {
+  if (!transient()) return;
+  calc::SolverControl& sc = *state().calc.solver;
+  row(kRow23, " Select reference element: ");
+  float x = 0.0f, y = 0.0f;
+  int key = 0;
+  while (point(x, y, key)) {
+    int element = 0, status = 0;
+    model::find_ele_at_xy(x, y, element, status);
+    if (status != 0 || element <= 0) {
+      write_mess(" Element has not been selected! Try again:");
+      sc.watch_element = 0;
+      sc.watch_flag = 0;
+      continue;
+    }
+    model::draw_ele_fill(model::kByKey, element, kReferenceColour, 0);
+    sc.watch_element = element;
+    sc.watch_flag = 1;
+    break;
+  }
+  row(kRow23, "");
+}
+
 void Dialog::run() {
   calc::MultiCtrl& m = mc();
   MachineParam& mp = machine();
@@ -483,6 +564,7 @@ void Dialog::run() {
   std::vector<int> menu;
   msk::open_mask("MFFIELDD", 0);
   field_calc_option(menu);
+  const bool losses = state().model.fe_loss->loss_flag != 0;
   calc::machine_data(result_unit);
   std::int32_t timer = 0, hour = 0, minute = 0;
   calc::time_calc(timer, hour, minute);
@@ -498,6 +580,7 @@ void Dialog::run() {
     args.path2_title = padded(" Multiple calculation airgap 2", kTitleLength);
     args.line_title = padded(" Multiple calculation additional path", kTitleLength);
     args.write_file = 1;
+    args.losses = args.cu_losses = args.loss_data = losses ? 1 : 0;
     calc::calc_field_multi(args);
     out.status = args.status;
     out.message = args.message;
@@ -506,6 +589,12 @@ void Dialog::run() {
   mp.skew_angle = skew;
   mp.nskew = nskew;
   calc::time_calc(timer, hour, minute);
+  // The losses are those of a run from the start position 0: the machine parameters and, with
+  // the loss print-out on, the losses over the positions.
+  if (out.end == MultiCalcEnd::kRun && losses && m.move_start == 0.0f && result_unit > 0) {
+    calc::print_machine_parameters(result_unit);
+    if (state().model.fe_loss->print_control != 0) calc::print_losses_calc_movement(result_unit);
+  }
   calc::write_time_calc(result_unit, timer);
   write_protocol_line("End Multiple I/x-calculation");
 }
@@ -609,7 +698,8 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
 
   // Movement page.
   int proposed = 35;
-  if (m.movement_flag && m.move_action == kMoveRotate && proposed == 0) m.phi_start = mp.move_period;
+  if (m.movement_flag && m.move_action == kMoveRotate && proposed == 0)
+    m.range_phi = m.phi_start + mp.move_period;
   if (rz()) msk::open_mask("MFMULT_Z", 0);
   m.nmove = m.num_move_pos = proposed;
   if (!m.movement_flag) m.move_action = kMoveNone;
@@ -638,6 +728,8 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
     d.out.end = MultiCalcEnd::kRefused;
     return finish();
   }
+  d.windings();
+  d.reference_element();
   m.reset_to_start = 1;
   if (m.num_move_pos > 0 && m.movement_flag &&
       ask(" Reset to initial position ( Yes/No )", kYes) != kYes)

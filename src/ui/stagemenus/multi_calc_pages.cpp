@@ -569,17 +569,20 @@ void multi_move_param() {
   if (moving() && m.move_action == kMoveRotate) {
     model::switch_coord_system(kCoordPolar);
     c.coord_system = kCoordPolar;
-    m.phi_start = 360.0f / static_cast<float>(std::max(mp.num_pol_pair, 1));
+    // X1 is the angle of the first position, X2 the angle the rotation ends at (the run
+    // steps from X1 to X2); without a rotation yet one pole pitch from the start is proposed.
+    if (std::abs(m.range_phi - m.phi_start) < kTiny)
+      m.range_phi = m.phi_start + 360.0f / static_cast<float>(std::max(mp.num_pol_pair, 1));
     message_row("Input angle of total rotation [Degr]");
     edit_real_field("MOVEX1", m.phi_start);
     edit_real_field("MOVEX2", m.range_phi);
+    const float travel = std::abs(m.range_phi - m.phi_start);
     const float step = state().calc.fe_contr->st_size_move;
     if (step != 0.0f) {
-      m.nmove = std::min(kMaxMovesOffered,
-                         model::nint(std::abs(m.phi_start - m.range_phi) / std::abs(step)));
+      m.nmove = std::min(kMaxMovesOffered, model::nint(travel / std::abs(step)));
       show_int_field("NMOVE", m.nmove);
     }
-    if (std::abs(m.phi_start) < kTiny) m.nmove = 0;
+    if (travel < kTiny) m.nmove = 0;
   } else if (moving()) {
     if (!rz()) {
       message_row("Input tot.displacement[mm]: D_X, D_Y");

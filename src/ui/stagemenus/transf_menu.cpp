@@ -16,8 +16,10 @@
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_open_check.h"
+#include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_nodes.h"
+#include "model/db/model_scans.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/locator.h"
 #include "model/draw/message_boxes.h"
@@ -427,7 +429,13 @@ void fem_transf() {
                        std::to_string(inside.size()));
         }
         std::string text(kActionLength, ' ');
-        model::check_open_ndchn(1, text);
+        // Open ends the user keeps leave a mesh whose outline no longer closes: it counts as
+        // not complete and the chains as not checked, so the next stage that needs closed
+        // regions looks at them again.
+        if (model::check_open_ndchn(1, text) > 0) {
+          control().ctrl_word_block.set_integer(model::kWordMeshComplete, 0);
+          model::ndchn_state().ndchn_check_flag = 0;
+        }
         store::save_par();
         store::save_wrkbuf();
         stay = false;

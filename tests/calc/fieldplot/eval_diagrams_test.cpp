@@ -75,6 +75,30 @@ TEST_F(EvalDiagrams, CurvesOfTwoPointsOrCodeOneAreNotDrawn) {
   }
 }
 
+// The four texts of a slot in their places: TITLE1 over the frame, XHEAD under it, and the
+// y-axis heading YHEAD over the y axis; TITLE2 (the second curve's title) is not the y heading.
+TEST_F(EvalDiagrams, TheYAxisCarriesYHead) {
+  for (const int size : {kPlotLarge, kPlotSmall}) {
+    SCOPED_TRACE(size);
+    store_slot(1, 4, 4);
+    EvalPlotStore& s = eval_plots().store;
+    s.texts[1][1] = blank_pad("SECOND CURVE", 40);
+    s.texts[1][3] = blank_pad("   [T]", 40);
+    calls.clear();
+    draw_eval_plot(1, size, 0);
+    std::vector<std::string> texts;
+    for (const grf::test::LoggedText& t : grf::test::logged_texts(calls)) texts.push_back(t.text);
+    const auto drawn = [&](const std::string& part) {
+      return std::any_of(texts.begin(), texts.end(),
+                         [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(drawn("TITLE 1"));
+    EXPECT_TRUE(drawn("DISTANCE  [mm]"));
+    EXPECT_TRUE(drawn("[T]"));
+    EXPECT_FALSE(drawn("SECOND CURVE"));
+  }
+}
+
 TEST_F(EvalDiagrams, LinesAreDrawnAndNumberedAtTheirFirstPoint) {
   EvalPlotStore& s = eval_plots().store;
   s.line_count = 3;

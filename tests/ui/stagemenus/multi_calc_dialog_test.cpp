@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,18 +20,25 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_run.h"
+#include "calc/solver/elemat_file.h"
 #include "grf/grf_directory.h"
 #include "grf/plot_settings.h"
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
 #include "io/units/lun_pool.h"
 #include "magstat/field_models.h"
+#include "model/db/db_access.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "stage_menu_log.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/param_file.h"
+#include "support/test_support.h"
 
 namespace quelm::ui {
 namespace multi_calc_dialog_test {
@@ -91,7 +101,9 @@ class MultiCalcDialog : public quelm::test::MaskScreen {
     try {
       out = fem_multi_calc(period);
     } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what() << "\n" << screen_row(23) << "\nread "
+      std::string rows;
+      for (int r = 1; r <= 24; ++r) rows += screen_row(r) + "\n";
+      ADD_FAILURE() << e.what() << "\n" << rows << "\nread "
                     << state().msk.masks->log_line_count;
     }
     EXPECT_EQ(grf::view().graphics_on, 0);
@@ -101,6 +113,35 @@ class MultiCalcDialog : public quelm::test::MaskScreen {
       EXPECT_EQ(period, 0.0f);
     }
     return out;
+  }
+  // The pole pitch of the air-gap fixture's four-pole magnet machine (slotted stator, the
+  // windings with their own currents), solved by the program at the rotor angles 0, 10 ..
+  // `last` degrees (`single`: the torque on the arc in the outer gap ring at each) and read
+  // back at 0 degrees.
+  void solved_pitch(int last, std::vector<double>& single) {
+    const std::string script = dir.file("pitch.qsl");
+    quelm::test::write_file(
+        script, "dofile(\"" + std::string(QUELM_SOURCE_DIR) +
+                    "/tests/fixtures/airgap/airgap_machines.qsl\")\n"
+                    "poles_slot_width = 10\ngap_ndt = 0.8\npm_poles(0, true)\n"
+                    "for a = 0, " + std::to_string(last) + ", 10 do\n"
+                    "  rotate(26.25, a, 'in', 'abs')\n  solve()\n"
+                    "  printf('angle %g torque %.6f', a, poles_torque(28.75, true))\nend\n"
+                    "rotate(26.25, 0, 'in', 'abs')\nsave_model('cont')\n");
+    const quelm::test::RunResult solved =
+        quelm::test::run_quelm({"-b", script}, dir.path().string());
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    const std::string printed = quelm::test::read_file(dir.file("QUELM-QSL.log"));
+    for (std::size_t at = printed.find("torque "); at != std::string::npos;
+         at = printed.find("torque ", at + 1))
+      single.push_back(std::strtod(printed.c_str() + at + 7, nullptr));
+    ASSERT_EQ(single.size(), static_cast<std::size_t>(last / 10 + 1)) << printed;
+    ASSERT_EQ(store::read_model_file(dir.file("pm_sector.I7"), 1), store::kModelFileOk);
+    store::rest_par();
+    ASSERT_EQ(control().coord_system, kCoordPolar);
+    // Without the model's work files the solutions keep their element matrices in a scratch
+    // file of the session, opened at the first solution and kept: open before the dialogue.
+    calc::elemat_unit();
   }
   static calc::MultiCtrl& mc() { return *state().calc.multi_ctrl; }
 
@@ -226,6 +267,94 @@ TEST_F(MultiCalcDialog, TheDialogueRunsTheCalculation) {
   EXPECT_EQ(out.status, calc::kRunRefused);
   EXPECT_NE(out.message.find("no iron"), std::string::npos) << out.message;
   EXPECT_EQ(mc().reset_to_start, 1);
+}
+
+// The pole pitch of the four-pole magnet machine of the air-gap fixture (slotted stator, the
+// windings with their own currents), solved by the program at the rotor angles 0, 10 .. 60
+// degrees: the dialogue replayed on it turns the rotor from X1 = 0 to X2 = 60 degrees in 7
+// positions, and the torque of each position on the typed circle in the outer gap ring is that
+// of the single solve at the same angle (on the arc of the pole pitch, times the four poles of
+// the machine) within 0.5 % of the largest.
+TEST_F(MultiCalcDialog, RotationFromZeroToSixtyDegreesGivesTheTorquesOfSingleSolves) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(60, single));
+  test::StageLog log("MFMULTIS");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
+  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+  log.integer("NUM_2", 2);                      // source: the magnets, no region picked
+  log.question("YN", 2);                        // continue
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 7).real("MOVEX1", 0.0).real("MOVEX2", 60.0);
+  log.question("YN", 1);                        // step size
+  log.question("YN", 2);                        // force/torque
+  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
+  log.question("YN", 1);                        // no second air gap
+  log.question("YN", 1).question("YN", 1);      // no movie, no force density
+  log.question("YN", 2);                        // reset
+  log.play(dir, "pitch.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  ASSERT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
+  const calc::MultiCtrl& m = mc();
+  ASSERT_EQ(m.num_move_pos, 7);
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  double peak = 0.0;
+  for (double t : single) peak = std::max(peak, std::fabs(t));
+  for (int p = 1; p <= 7; ++p) {
+    const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / 3.141592653589793;
+    SCOPED_TRACE(degrees);
+    EXPECT_NEAR(degrees, 10.0 * (p - 1), 1e-3);
+    // The run gives the torque of the whole machine: four poles, one simulated.
+    const double run = res.pos_torque.at(p, 1, 1, 1) / 4.0;
+    EXPECT_NEAR(run, single[static_cast<std::size_t>(p - 1)], 0.005 * peak);
+  }
+  // The result listing holds the winding factors and, the model's losses being on and the run
+  // starting at 0, the machine parameters and the losses over the positions.
+  std::string listing;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string text = quelm::test::read_file(entry.path().string());
+    if (text.find("Windings Data") != std::string::npos) listing = text;
+  }
+  EXPECT_NE(listing.find("Windings Data : "), std::string::npos);
+  EXPECT_NE(listing.find(" Basic Machine parameters: "), std::string::npos);
+  EXPECT_NE(listing.find("Losses [W]: in iron, magnets and conductors from move-calc"),
+            std::string::npos);
+}
+
+// A flux-excited winding picked as a source in a plane model: its page is the flux page
+// (MFMULTFL), the flux is shown per millimetre and kept per metre.
+TEST_F(MultiCalcDialog, AFluxSourceIsShownPerMillimetreAndKeptPerMetre) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  // Winding A (belt 0 .. 30 degrees) excited by a flux of 0.4 Vs/m.
+  model::WbFields f;
+  int key = 1;
+  model::read_wb(model::kByKey, key, f);
+  model::SrFields sr;
+  int first = f.first_srkey;
+  model::read_sr(model::kByKey, first, sr);
+  sr.type = 2;
+  model::rewr_sr(first, sr);
+  f.cur_re = 0.4f;
+  model::rewr_wb(1, f);
+  test::StageLog log("MFMULTIS");
+  log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
+  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+  log.integer("NUM_2", 1);                      // source: a winding
+  log.pick(0.033 * std::cos(0.2618), 0.033 * std::sin(0.2618));
+  log.real("CURFAC", 0.0005);                   // Vs/mm
+  log.question("YN", 1);                        // no next region
+  log.question("YN", 1);                        // no calculation
+  log.play(dir, "flux.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
+  EXPECT_FLOAT_EQ(state().calc.multi_wdg->amplitude[0], 0.5f);
+  EXPECT_EQ(state().calc.multi_wdg->keys[0], 1);
 }
 
 // The current-step index 0 stands for a step without excitation.

@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/solver/solver_control.h"
 #include "msk/mask_fixture.h"
 #include "stage_menu_log.h"
 
@@ -191,6 +192,43 @@ TEST_F(MultiPages, MovementPageRefusesEightHundredMoves) {
   EXPECT_EQ(mc().nmove, 799);
   EXPECT_FLOAT_EQ(mc().phi_start, 180.0f);
   EXPECT_EQ(count(" Max. No. of moves <= 800 "), 1);
+}
+
+// A rotation on the movement page: X1 is the angle of the first position and X2 the end, as the
+// run reads them; a start at 0 keeps its moves, only a rotation without travel has none, and a
+// step size counts the moves over the travel.
+TEST_F(MultiPages, RotationStartsAtX1AndEndsAtX2) {
+  struct Case {
+    float start_before, end_before;  // X1, X2 before the page
+    double x1, x2;                   // the answers
+    float step;                      // movement step size [degrees], 0 none
+    int nmove;
+  };
+  const Case cases[] = {
+      {0.0f, 60.0f, 0.0, 60.0, 0.0f, 6},
+      {0.0f, 60.0f, 0.0, 60.0, 20.0f, 3},
+      {0.0f, 0.0f, 0.0, 0.0, 0.0f, 0},
+      {30.0f, 30.0f, 30.0, 30.0, 5.0f, 0},
+      {-10.0f, 50.0f, -10.0, 50.0, 12.0f, 5},
+      {45.0f, 0.0f, 45.0, 0.0, 15.0f, 3},
+  };
+  control().coord_system = kCoordPolar;
+  mc().movement_flag = true;
+  mc().move_action = kMoveRotate;
+  for (const Case& c : cases) {
+    mc().phi_start = c.start_before;
+    mc().range_phi = c.end_before;
+    state().calc.fe_contr->st_size_move = c.step;
+    test::StageLog log("MFMULTIS");
+    log.integer("NMOVE", 6).real("MOVEX1", c.x1).real("MOVEX2", c.x2);
+    play(log);
+    multi_move_param();
+    EXPECT_TRUE(log.all_read()) << c.x1 << " " << c.x2;
+    EXPECT_EQ(mc().nmove, c.nmove) << c.x1 << " " << c.x2 << " " << c.step;
+    EXPECT_FLOAT_EQ(mc().phi_start, static_cast<float>(c.x1));
+    EXPECT_FLOAT_EQ(mc().range_phi, static_cast<float>(c.x2));
+  }
+  state().calc.fe_contr->st_size_move = 0.0f;
 }
 
 // The sources and the additional fluxes share the run's 50 result columns.

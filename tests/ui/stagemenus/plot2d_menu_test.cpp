@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,16 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_plot_store.h"
 #include "grf/grf_directory.h"
+#include "grf/plot_settings.h"
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "magstat/field_models.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
 #include "stage_menu_log.h"
+#include "support/test_support.h"
 #include "two_conductors.h"
 #include "ui/stagemenus/plot_layout_masks.h"
 
@@ -127,6 +133,88 @@ TEST_F(Plot2dMenu, FluxDensityBetweenTwoConductors) {
   int placement = 0;
   msk::get_mask_on_screen(name, placement);
   EXPECT_EQ(name, "MFEVAL");
+}
+
+// Write to File after New plot: the data file of the 2-D plot holds the plot, its |B| curve and
+// the smallest value, 0.016 T in the middle between the conductors; asked again without a new
+// plot, the item says so and writes nothing more.
+TEST_F(Plot2dMenu, WriteToFileKeepsThePlottedCurve) {
+  conductors();
+  test::StageLog log("MFPLOT");
+  log.menu(kPlot2dNew).pick(-0.015, 0.0).pick(0.015, 0.0).stop();
+  log.menu(kPlot2dWrite).menu(kPlot2dWrite).menu(kPlot2dReturn);
+  log.play(dir, "plot.MLO");
+  std::vector<float> xs(100), ys(100);
+  int npts = 0, work = 7;
+  fem_eval(xs, ys, npts, work);
+  EXPECT_TRUE(log.all_read());
+  std::string data;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().extension() == ".PLP") data = quelm::test::read_file(entry.path().string());
+  ASSERT_FALSE(data.empty()) << "no plot data file";
+  EXPECT_NE(data.find("*** DATA OF 2D PLOT ***"), std::string::npos);
+  EXPECT_NE(data.find("Total number of plots  =    1"), std::string::npos) << data;
+  EXPECT_NE(data.find("Plot number            =    1"), std::string::npos);
+  // The values of the curve: the smallest |B| of the lines after the header of the points.
+  const calc::EvalPlotStore& s = calc::eval_plots().store;
+  const auto slot = static_cast<std::size_t>(s.current_slot);
+  const int n = s.count[slot][0];
+  EXPECT_NE(data.find("Number of points       =" + std::string(5 - std::to_string(n).size(), ' ') +
+                      std::to_string(n)),
+            std::string::npos);
+  // The table of the points: number, distance [mm], value; the values are the curve's.
+  const std::size_t table = data.find("Y-value\n", data.find("No.     Distance [mm]"));
+  ASSERT_NE(table, std::string::npos);
+  std::istringstream rows(data.substr(table + 8));
+  float smallest = 1e30f;
+  int read = 0;
+  for (int number = 0; read < n; ++read) {
+    double distance = 0.0, value = 0.0;
+    if (!(rows >> number >> distance >> value)) break;
+    EXPECT_EQ(number, read + 1);
+    const float stored = s.y[static_cast<std::size_t>(s.slot_start[slot] + read + 1)][0];
+    EXPECT_NEAR(value, stored, 1e-5 * std::fabs(stored) + 1e-9) << number;
+    smallest = std::min(smallest, static_cast<float>(value));
+  }
+  EXPECT_EQ(read, n);
+  EXPECT_NEAR(smallest, kMiddle, 0.02 * kMiddle);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), " Generate picture(s) first !!"), 1);
+}
+
+// Graphics and Hardcopy after New plot: the graphics menu draws the title and is left, and the
+// hardcopy dialog's "save picture" writes the small plots into the next numbered SVG file.
+TEST_F(Plot2dMenu, GraphicsAndHardcopyItems) {
+  conductors();
+  state().io.model_file->model_name = "conductors";
+  state().io.file_units->model_file_name = dir.file("conductors.I7");
+  state().grf.hardcopy->device = grf::kHardcopySvg;
+  test::StageLog log("MFPLOT");
+  log.menu(kPlot2dNew).pick(-0.015, 0.0).pick(0.015, 0.0).stop();
+  log.menu(kPlot2dGraphics);
+  log.menu(14).menu(20);
+  log.menu(kPlot2dHardcopy);
+  log.lines.emplace_back("MFHDCPY 13 22  3 63");
+  log.lines.emplace_back("  . MENUE:  2 <RETURN> ");  // the hardcopy dialog: save the picture
+  log.menu(kPlot2dReturn);
+  log.play(dir, "plot.MLO");
+  std::vector<float> xs(100), ys(100);
+  int npts = 0, work = 7;
+  try {
+    fem_eval(xs, ys, npts, work);
+  } catch (const std::exception& e) {
+    std::string rows;
+    for (int r = 1; r <= 24; ++r) rows += screen_row(r) + "\n";
+    ADD_FAILURE() << e.what() << " read " << state().msk.masks->log_line_count << "\n" << rows;
+  }
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  // The picture of the small plots, with the plot's title in it.
+  const std::string svg = quelm::test::read_file(dir.file("conductors_0001.svg"));
+  ASSERT_FALSE(svg.empty()) << "no picture written";
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("FLUX DENSITY |B| [T]"), std::string::npos);
+  // Graphics left the way it came: the plot menu came back and took the items after it.
+  EXPECT_EQ(calc::eval_plots().store.plot_count, 1);
+  EXPECT_EQ(grf::view().graphics_on, 1);
 }
 
 // Set plot inside the menu: By chosen for curve 1 and the large design; then New plot along

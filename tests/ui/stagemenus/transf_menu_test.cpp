@@ -23,12 +23,14 @@
 #include "grf/grf_directory.h"
 #include "grf/view_hooks.h"
 #include "io/files/file_units.h"
+#include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/db/model_scans.h"
 #include "model/db_test_helpers.h"
 #include "model/draw/grx_file.h"
 #include "model/templates/template_state.h"
@@ -137,6 +139,33 @@ TEST_F(TransfMenu, ZeroInputsEndTheItemWithoutAskingForARange) {
     EXPECT_FLOAT_EQ(node(grid.key(4, 2)).y, 0.01f) << c.what;
   }
   EXPECT_TRUE(shown(" Scaling factors must be larger than 0 !!"));
+}
+
+// SAVE checks the node chains: with every outline closed the mesh stays complete; an open
+// chain the user keeps ("No" to the box) marks the mesh as not complete and the chains as not
+// checked, so the next stage that needs closed regions looks again.
+TEST_F(TransfMenu, SaveWithOpenChainsKeptMarksTheMeshNotComplete) {
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open);
+    control().ctrl_word_block.set_integer(model::kWordMeshComplete, 1);
+    int loose = 0;
+    if (open) {
+      loose = model::test::add_chain(grid.key(4, 2), model::test::add_node(0.03f, 0.02f));
+      save_model();
+    }
+    test::StageLog log("MFTRAXY");
+    log.menu(kSave);
+    if (open) {
+      log.lines.emplace_back("MFYESNO  21 22  1 80");
+      log.lines.emplace_back("  . . YN            1 <RETURN>    1");
+    }
+    run(log);
+    EXPECT_EQ(control().ctrl_word_block.integer(model::kWordMeshComplete), open ? 0 : 1);
+    EXPECT_EQ(model::ndchn_state().ndchn_check_flag, open ? 0 : 1);
+    if (open) {
+      EXPECT_TRUE(model::db().ndchn_table.in_use(loose));
+    }
+  }
 }
 
 TEST_F(TransfMenu, ScaleARangeAndUndoTwiceRestoresOnce) {

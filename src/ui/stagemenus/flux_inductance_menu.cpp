@@ -20,6 +20,8 @@
 #include "ui/smx/smx_menu.h"
 #include "ui/stagemenus/analysis_menu.h"
 #include "ui/stagemenus/index_matrix_menu.h"
+#include "ui/stagemenus/mask_field_io.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 
@@ -78,11 +80,9 @@ void show_real_n(const char* name, float value) {
 }
 
 void clear_results() {
-  for (const char* name : {"CURI_R", "REGCUR", "TURNJ", "CURJ_R", "FLUXR", "SIMPR", "MIMPR"}) {
-    float v = 0.0f;
-    int term = 0, status = 0;
-    msk::mskreal(name, msk::kEditClear, v, 0, term, status);
-  }
+  for (const char* name : {"CURI_R", "TURNJ", "CURJ_R", "FLUXR", "SIMPR", "MIMPR"})
+    blank_field(name);
+  blank_choice_field("REGCUR");
 }
 
 void show_self_results(float turns, float flux, float current, float inductance) {

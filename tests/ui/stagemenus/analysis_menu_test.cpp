@@ -239,7 +239,7 @@ TEST(EvalMenuTables, TheLoadCaseTextsAndTheInductionCurveColour) {
 TEST(FieldStageTables, TheMeshQualityLine) {
   const std::string line = mesh_quality_line(0.98765f);
   EXPECT_EQ(line.size(), 70u);
-  EXPECT_EQ(line.substr(0, 50), "Mesh quality [%]= (Element Ri/Ra < 0.15)   98.765");
+  EXPECT_EQ(line.substr(0, 49), "Mesh quality [%]= (Element Ri/Ra < 0.15)   98.765");
   EXPECT_EQ(mesh_quality_line(1.0f).substr(40, 9), "  100.000");
 }
 

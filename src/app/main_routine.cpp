@@ -47,6 +47,8 @@
 #include "ui/stagemenus/field_stage_menu.h"
 #include "store/buffers/ts_work_buffer.h"
 #include "ui/stagemenus/element_menu.h"
+#include "ui/stagemenus/subregion_menu.h"
+#include "ui/windings/branch_menu.h"
 #include "ui/stagemenus/material_menu.h"
 #include "ui/stagemenus/transf_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
@@ -82,12 +84,10 @@ struct PendingStage {
   std::string_view label;
   int next;
 };
-constexpr std::array<PendingStage, 5> kPendingStages = {{
+constexpr std::array<PendingStage, 3> kPendingStages = {{
     {ui::kItemGeometry, "Geometry", ui::kItemNodeChains},
     {ui::kItemNodeChains, "Node Chains/M-Models", ui::kItemMesh},
     {ui::kItemMesh, "Mesh Generation", ui::kItemSubregions},
-    {ui::kItemSubregions, "Subregions", ui::kItemMaterials},
-    {ui::kItemWindings, "Windings", ui::kItemWindings},
 }};
 // ---------------------------------------------------------------------------------------------
 
@@ -129,6 +129,7 @@ class MainRoutine {
   int stage_graphics();
   int stage_nodes();
   int stage_elements();
+  int stage_subregions();
   int stage_materials();
   int stage_transf();
   int stage_windings();
@@ -176,7 +177,7 @@ constexpr std::array<Stage, 16> kStageTable = {{
     {&MainRoutine::pending_stage, 1},    // SUPEL
     {&MainRoutine::stage_nodes, 0},      // NODE
     {&MainRoutine::stage_elements, 0},   // ELEM
-    {&MainRoutine::pending_stage, 1},    // SUBREG
+    {&MainRoutine::stage_subregions, 1},  // SUBREG
     {&MainRoutine::stage_materials, 1},  // MATER
     {&MainRoutine::stage_transf, 1},     // TRANSF
     {&MainRoutine::stage_windings, 1},   // BRANCH
@@ -411,10 +412,16 @@ int MainRoutine::stage_transf() {
   return ui::kItemTransform;
 }
 
+int MainRoutine::stage_subregions() {
+  ui::fem_subreg();
+  return ui::kItemMaterials;
+}
+
 // The mechanical and thermal problems have neither windings nor magnetisation curves.
 int MainRoutine::stage_windings() {
   if (no_window_problem(control().problem_type)) return ui::kItemBoundary;
-  return pending_stage();
+  ui::fem_branch();
+  return ui::kItemWindings;
 }
 
 int MainRoutine::stage_curves() {

@@ -41,20 +41,19 @@
 #include "ui/files/input_file_menu.h"
 #include "ui/graphics_param.h"
 #include "ui/main_menu.h"
-#include "ui/mech_result_menu.h"
 #include "ui/curves/curve_menu.h"
+#include "ui/stagemenus/analysis_menu.h"
 #include "ui/stagemenus/bcond_menu.h"
+#include "ui/stagemenus/field_stage_menu.h"
+#include "store/buffers/ts_work_buffer.h"
 #include "ui/stagemenus/element_menu.h"
 #include "ui/stagemenus/subregion_menu.h"
 #include "ui/windings/branch_menu.h"
 #include "ui/stagemenus/material_menu.h"
 #include "ui/stagemenus/transf_menu.h"
-#include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/mech_material_menu.h"
 #include "ui/stagemenus/node_menu.h"
-#include "ui/stagemenus/therm_field_menu.h"
 #include "ui/stagemenus/therm_material_menu.h"
-#include "ui/therm_plot_menu.h"
 #include "ui/files/save_menu.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/se_drawing.h"
@@ -72,35 +71,30 @@ constexpr std::size_t kNotSavedNameLength = 40;
 constexpr std::size_t kMessageWidth = 80;
 constexpr int kMessageNumber = 32;  // the message line's plain text
 
-// A stage of the main menu whose menus this version does not have yet: its label, the item
-// proposed after it and whether the next file opening is written to the protocol.
-struct StageInfo {
-  std::string_view label;
-  int next;
-  int protocol;
-};
-
-constexpr std::array<StageInfo, 16> kStages = {{
-    {"", 0, 0},
-    {"", 0, 0},
-    {"Graphics (Window)", ui::kItemGraphics, 0},
-    {"Geometry", ui::kItemNodeChains, 1},
-    {"Node Chains/M-Models", ui::kItemMesh, 1},
-    {"Mesh Generation", ui::kItemSubregions, 1},
-    {"Node Manipulation", ui::kItemNodes, 0},
-    {"Element Manipulation", ui::kItemElements, 0},
-    {"Subregions", ui::kItemMaterials, 1},
-    {"Material Constants", ui::kItemTransform, 1},
-    {"Transformations", ui::kItemTransform, 1},
-    {"Windings", ui::kItemWindings, 1},
-    {"Magnetization Curves", ui::kItemBoundary, 0},
-    {"Boundary Conditions", ui::kItemField, 1},
-    {"Field Calculation", ui::kItemAnalysis, 1},
-    {"Analysis", ui::kItemAnalysis, 0},
-}};
-
 bool no_window_problem(int problem_type) {
   return problem_type == kProblemMechanical || problem_type == kProblemThermal;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stages whose menus this version does not have yet. Each says "<label> is not available in
+// this version" and proposes the item that would follow it; giving a stage its menu means
+// taking it out of this list and calling the menu from its routine in the stage table below.
+struct PendingStage {
+  int item;
+  std::string_view label;
+  int next;
+};
+constexpr std::array<PendingStage, 3> kPendingStages = {{
+    {ui::kItemGeometry, "Geometry", ui::kItemNodeChains},
+    {ui::kItemNodeChains, "Node Chains/M-Models", ui::kItemMesh},
+    {ui::kItemMesh, "Mesh Generation", ui::kItemSubregions},
+}};
+// ---------------------------------------------------------------------------------------------
+
+const PendingStage* find_pending(int item) {
+  for (const PendingStage& p : kPendingStages)
+    if (p.item == item) return &p;
+  return nullptr;
 }
 
 class MainRoutine {
@@ -128,6 +122,24 @@ class MainRoutine {
 
   void start();
   void script_mode();
+
+ public:
+  // The stage routines of the main-menu items 2 to 15: each runs its stage for the problem type
+  // and returns the item proposed after it.
+  int stage_graphics();
+  int stage_nodes();
+  int stage_elements();
+  int stage_subregions();
+  int stage_materials();
+  int stage_transf();
+  int stage_windings();
+  int stage_curves();
+  int stage_bcond();
+  int stage_field();
+  int stage_analysis();
+  int pending_stage();
+
+ private:
   // Runs the stage of `stage_`; false when the run goes to its end.
   bool dispatch();
   bool input_file_stage();
@@ -143,7 +155,37 @@ class MainRoutine {
   int port_ = -1, second_port_ = -1;
   std::string script_;
   std::string name_;
+  // The words of the field and evaluation menus kept between their stages.
+  ui::FieldStageWords field_words_;
+  int analysis_item_ = 1;
+  bool restore_after_menu_ = false;
 };
+
+// The stage of a main-menu item: its routine and whether the next opening of a file is written
+// to the protocol afterwards.
+struct Stage {
+  int (MainRoutine::*run)();
+  int protocol;
+};
+
+constexpr std::array<Stage, 16> kStageTable = {{
+    {nullptr, 0},
+    {nullptr, 0},
+    {&MainRoutine::stage_graphics, 0},   // GRAFIC
+    {&MainRoutine::pending_stage, 1},    // GEOMET
+    {&MainRoutine::pending_stage, 1},    // NODCHN
+    {&MainRoutine::pending_stage, 1},    // SUPEL
+    {&MainRoutine::stage_nodes, 0},      // NODE
+    {&MainRoutine::stage_elements, 0},   // ELEM
+    {&MainRoutine::stage_subregions, 1},  // SUBREG
+    {&MainRoutine::stage_materials, 1},  // MATER
+    {&MainRoutine::stage_transf, 1},     // TRANSF
+    {&MainRoutine::stage_windings, 1},   // BRANCH
+    {&MainRoutine::stage_curves, 0},     // MAGCRV
+    {&MainRoutine::stage_bcond, 1},      // BCOND
+    {&MainRoutine::stage_field, 1},      // FIELD
+    {&MainRoutine::stage_analysis, 0},   // ANALYS
+}};
 
 void MainRoutine::start() {
   app::install_app_messages();
@@ -324,56 +366,95 @@ bool MainRoutine::exit_stage() {
 
 bool MainRoutine::dispatch() {
   control().batch_mode = 0;
-  const int problem_type = control().problem_type;
   if (stage_ < ui::kItemGraphics || stage_ > ui::kItemExit) return input_file_stage();
   if (stage_ == ui::kItemQuit) {
     quit_stage();
     return true;
   }
   if (stage_ == ui::kItemExit) return exit_stage();
-  const StageInfo& info = kStages[static_cast<std::size_t>(stage_)];
-  int next = info.next;
-  bool no_windings =
-      no_window_problem(problem_type) && (stage_ == ui::kItemWindings || stage_ == ui::kItemCurves);
-  const bool mech_therm_stage =
-      no_window_problem(problem_type) &&
-      (stage_ == ui::kItemMaterials || stage_ == ui::kItemField || stage_ == ui::kItemAnalysis);
-  const bool mechanical = problem_type == kProblemMechanical;
-  if (no_windings) {
-    next = ui::kItemBoundary;
-  } else if (mech_therm_stage) {
-    // The materials, field and analysis stages of the mechanical and thermal problems.
-    if (stage_ == ui::kItemMaterials)
-      mechanical ? ui::fem_mater_mech() : ui::fem_mater_therm();
-    else if (stage_ == ui::kItemField)
-      mechanical ? ui::fem_mech_loads() : ui::fem_field_therm();
-    else
-      mechanical ? ui::mech_result_menu() : ui::therm_plot_menu();
-  } else if (stage_ == ui::kItemCurves) {
-    ui::fem_magcurv();
-  } else if (stage_ == ui::kItemNodes) {
-    ui::fem_node();
-  } else if (stage_ == ui::kItemGraphics) {
-    ui::fem_graf_param();
-  } else if (stage_ == ui::kItemBoundary) {
-    ui::fem_bcond();
-  } else if (stage_ == ui::kItemTransform) {
-    ui::fem_transf();
-  } else if (stage_ == ui::kItemElements) {
-    ui::fem_elem();
-  } else if (stage_ == ui::kItemSubregions) {
-    ui::fem_subreg();
-  } else if (stage_ == ui::kItemWindings) {
-    ui::fem_branch();
-  } else if (stage_ == ui::kItemMaterials) {
-    // The magnetic problems: static, electrostatic, time-harmonic and transient.
-    ui::fem_mater();
-  } else {
-    write_mess_local(std::string(info.label) + " is not available in this version");
+  const Stage& s = kStageTable[static_cast<std::size_t>(stage_)];
+  const int proposed = (this->*s.run)();
+  protocol_flag_ = s.protocol;
+  menu(proposed);
+  if (restore_after_menu_) {
+    restore_after_menu_ = false;
+    store::rest_wrkbuf();
   }
-  protocol_flag_ = info.protocol;
-  menu(next);
   return true;
+}
+
+int MainRoutine::stage_graphics() {
+  ui::fem_graf_param();
+  return ui::kItemGraphics;
+}
+
+int MainRoutine::stage_nodes() {
+  ui::fem_node();
+  return ui::kItemNodes;
+}
+
+int MainRoutine::stage_elements() {
+  ui::fem_elem();
+  return ui::kItemElements;
+}
+
+int MainRoutine::stage_materials() {
+  switch (control().problem_type) {
+    case kProblemMechanical: ui::fem_mater_mech(); break;
+    case kProblemThermal: ui::fem_mater_therm(); break;
+    default: ui::fem_mater(); break;
+  }
+  return ui::kItemTransform;
+}
+
+int MainRoutine::stage_transf() {
+  ui::fem_transf();
+  return ui::kItemTransform;
+}
+
+int MainRoutine::stage_subregions() {
+  ui::fem_subreg();
+  return ui::kItemMaterials;
+}
+
+// The mechanical and thermal problems have neither windings nor magnetisation curves.
+int MainRoutine::stage_windings() {
+  if (no_window_problem(control().problem_type)) return ui::kItemBoundary;
+  ui::fem_branch();
+  return ui::kItemWindings;
+}
+
+int MainRoutine::stage_curves() {
+  if (!no_window_problem(control().problem_type)) ui::fem_magcurv();
+  return ui::kItemBoundary;
+}
+
+int MainRoutine::stage_bcond() {
+  ui::fem_bcond();
+  return ui::kItemField;
+}
+
+int MainRoutine::stage_field() {
+  int calc_flag = 0;
+  ui::fem_field(field_words_, calc_flag);
+  return ui::kItemAnalysis;
+}
+
+int MainRoutine::stage_analysis() {
+  // A transient problem is evaluated on the state of its time-stepping buffer; the model's
+  // own buffer comes back after the main menu.
+  const bool transient = control().problem_type == kProblemTransient;
+  if (transient) store::rest_wrkbuf_ts();
+  ui::fem_analys(analysis_item_);
+  restore_after_menu_ = transient;
+  return ui::kItemAnalysis;
+}
+
+int MainRoutine::pending_stage() {
+  const PendingStage* p = find_pending(stage_);
+  if (p == nullptr) return stage_;
+  write_mess_local(std::string(p->label) + " is not available in this version");
+  return p->next;
 }
 
 void MainRoutine::end() {

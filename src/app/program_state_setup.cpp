@@ -97,6 +97,7 @@
 #include "ui/stagemenus/bcond_menu.h"
 #include "ui/stagemenus/force_integ_menu.h"
 #include "ui/stagemenus/transf_menu.h"
+#include "ui/stagemenus/analysis_menu.h"
 #include "ui/polyline_input.h"
 #include "model/materials/punch_zones.h"
 #include "ui/asyn_path_entry.h"
@@ -260,7 +261,8 @@ UiRecords::UiRecords()
       makro_auto(std::make_unique<ui::MakroAutoState>()),
       bcond_menu(std::make_unique<ui::BcondMenuState>()),
       force_integ(std::make_unique<ui::ForceIntegOpts>()),
-      transf_menu(std::make_unique<ui::TransfMenuState>()) {}
+      transf_menu(std::make_unique<ui::TransfMenuState>()),
+      eval_menu(std::make_unique<ui::EvalMenuState>()) {}
 UiRecords::~UiRecords() = default;
 
 AppRecords::AppRecords()

@@ -154,6 +154,7 @@ struct MakroAutoState;
 struct BcondMenuState;
 struct ForceIntegOpts;
 struct TransfMenuState;
+struct EvalMenuState;
 }  // namespace ui
 namespace app {
 struct ExitRoads;
@@ -486,6 +487,8 @@ struct UiRecords {
   std::unique_ptr<ui::ForceIntegOpts> force_integ;
   // The transformation menu's angle value and work lists, kept for the run.
   std::unique_ptr<ui::TransfMenuState> transf_menu;
+  // The evaluation stage's settings, polyline and contour, kept for the run.
+  std::unique_ptr<ui::EvalMenuState> eval_menu;
 };
 
 // The exit roads of the process.

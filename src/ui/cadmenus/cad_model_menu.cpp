@@ -1,3 +1,4 @@
+#include "ui/stagemenus/field_stage_menu.h"
 #include "ui/cadmenus/cad_model_menu.h"
 
 #include <array>
@@ -534,7 +535,11 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
       }
       case 15:
         previous_group = 0;
-        not_available("fem_field");
+        {
+          FieldStageWords words;
+          int calc_flag = 0;
+          fem_field(words, calc_flag);
+        }
         if (cad_script_recording()) cad_script_block(20, 17, script().script_new_model);
         msk::open_mask(kMask, 0);
         break;

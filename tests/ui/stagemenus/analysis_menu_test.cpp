@@ -1,0 +1,314 @@
+// The evaluation stage and the field stage played from input logs on two long conductors of
+// opposite 1000 A, 50 mm apart, in a large box of air (a winding of one turn over both): the
+// flux linkage of the winding is twice the magnetic energy over the current (the energy of a
+// linear field); the energy of the whole model is the field energy of the solution; the flux
+// density midway is 2 mu0 I / (2 pi 25 mm) = 0.016 T; the force on a conductor is
+// mu0 I^2 / (2 pi d) = 4 N/m; and the rules of the menus: EXIT at once deletes the list file
+// and leaves the journal alone, the flux menu's kind codes, the load-case texts, the curve
+// colour of the induction item, QUIT of the field menu drops the results and SAVE keeps them.
+#include "ui/stagemenus/analysis_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_view_hooks.h"
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/solver/solver_control.h"
+#include "grf/grf_directory.h"
+#include "grf/view_hooks.h"
+#include "io/files/file_units.h"
+#include "magstat/field_models.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/draw/grx_file.h"
+#include "msk/mask_fixture.h"
+#include "msk/mask_front.h"
+#include "stage_menu_log.h"
+#include "two_conductors.h"
+#include "ui/field_masks.h"
+#include "ui/stagemenus/field_calc_menu.h"
+#include "ui/stagemenus/field_stage_menu.h"
+#include "ui/stagemenus/flux_inductance_menu.h"
+#include "ui/stagemenus/point_flux_density.h"
+
+namespace quelm::ui {
+namespace analysis_menu_test {
+namespace {
+
+using namespace test::two_conductors;  // NOLINT(google-build-using-namespace)
+
+constexpr double kCurrent = 1000.0;
+
+class EvalMenu : public quelm::test::MaskScreen {
+ protected:
+  void SetUp() override {
+    start("MFEVAL");
+    dir.enter();
+    app::install_app_view_hooks();
+    grf::g_close_library();
+    model::open_grx_file(dir.file("eval.I7"));
+    test::open_tmp_unit(dir);
+    state().base.messages = std::make_unique<Recorded>(messages);
+    state().calc.progress = make_field_mask_progress();
+    // The journal of evaluations is open: what the comment step appends lands in it.
+    io::FileUnits& u = *state().io.file_units;
+    io::file_open(dir.file("eval_01.LIS"), io::kFormText, io::kModeNew, u.list_unit);
+    u.list_open = 1;
+  }
+  void TearDown() override {
+    io::FileUnits& u = *state().io.file_units;
+    if (u.list_unit > 0) io::file_close_keep(u.list_unit);
+    u.list_open = 0;
+    model::close_graphics();
+    grf::install_view_hooks(nullptr);
+  }
+  // The conductors, solved, and the winding of one turn over both (after the solution, so
+  // that the sources are the current densities of the regions).
+  void conductors() {
+    const std::vector<double> xs = lines();
+    grid = magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, kJ}, {1.0f, -kJ}}, material);
+    ASSERT_EQ(magstat::test::solve_linear(kCoordCartesian), 0);
+    winding = magstat::test::winding({{grid.se[kPlus], 1}, {grid.se[kMinus], -1}}, 1.0f);
+  }
+  static void comment(test::StageLog& log) {
+    log.lines.emplace_back("MFLTEXT 21 22  1 80");
+    log.lines.emplace_back("  . TEXT   ---" + std::string(57, ' ') + " <RETURN>    0");
+  }
+  std::string journal() const {
+    io::FileUnits& u = *state().io.file_units;
+    io::file_endfile(u.list_unit);
+    return quelm::test::read_file(dir.file("eval_01.LIS"));
+  }
+  // The real value shown in the field of MFEVAL at (row, col), 11 wide.
+  static double shown(int row, int col) {
+    return std::stod(screen_row(row).substr(static_cast<std::size_t>(col - 1), 11));
+  }
+  bool said(const std::string& text) const {
+    for (const std::string& m : messages)
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  quelm::test::ScratchDir dir;
+  std::vector<std::string> messages;
+  magstat::test::Model grid;
+  int winding = 0;
+};
+
+// The flux of the winding (FLUXLI, region type Winding, one pick in the plus conductor) and the
+// energy of the whole model (VOLTGE, Total): psi = 2 W / I within 0.5 %; W is the field energy of
+// the solution per millimetre. The flux and the comment went into the journal.
+TEST_F(EvalMenu, TheWindingFluxIsTwiceTheEnergyOverTheCurrent) {
+  conductors();
+  test::StageLog log("MFEVAL");
+  log.menu(kEvalFlux).menu(kFluxSelf).integer("REG01", 1).pick(-0.025, 0.0).menu(kFluxExit);
+  comment(log);
+  log.menu(kEvalEnergy).integer("REGIOE", kRegionTotal);
+  log.menu(kEvalExit);
+  log.play(dir, "flux.MLO");
+  int choice = 0;
+  fem_analys(choice);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(choice, kEvalEnergy) << "the next visit proposes the last evaluation";
+
+  model::WbFields w;
+  int key = winding;
+  model::read_wb(model::kByKey, key, w);
+  const double psi_mm = 0.001 * w.volt_re;  // Vs/mm
+  const double energy_mm = shown(17, 26);   // J/mm
+  ASSERT_GT(psi_mm, 0.0);
+  EXPECT_NEAR(psi_mm, 2.0 * energy_mm / kCurrent, 0.005 * psi_mm);
+  EXPECT_NEAR(energy_mm, 0.001 * magstat::test::field_energy(), 0.005 * energy_mm);
+  const std::string text = journal();
+  EXPECT_NE(text.find("---"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(dir.file(".LTP"))) << "EXIT deletes the list file";
+}
+
+// The flux density midway between the conductors (INDUC, one point), written to the journal by
+// PRINT: |B| = 0.016 T within 3 %.
+TEST_F(EvalMenu, TheFluxDensityMidwayIsThatOfTwoLineCurrents) {
+  conductors();
+  test::StageLog log("MFEVAL");
+  log.menu(kEvalInduction).pick(0.0, 0.0015).stop();
+  log.menu(kEvalPrint);
+  comment(log);
+  log.menu(kEvalExit);
+  log.play(dir, "induc.MLO");
+  int choice = 1;
+  fem_analys(choice);
+  EXPECT_TRUE(log.all_read());
+  const std::string text = journal();
+  const std::size_t head = text.find("Induction B in [T]:");
+  ASSERT_NE(head, std::string::npos) << text;
+  // The point's line: x, y, Bx, By, Btotal, mue-rel, tab-separated.
+  std::size_t at = text.find("\n", text.find("Btotal", head)) + 1;
+  std::vector<double> v;
+  std::string line = text.substr(at, text.find('\n', at) - at);
+  for (std::size_t p = 0; p < line.size();) {
+    const std::size_t q = line.find('\t', p);
+    v.push_back(std::stod(line.substr(p, q - p)));
+    if (q == std::string::npos) break;
+    p = q + 1;
+  }
+  ASSERT_EQ(v.size(), 6u) << line;
+  const double mu0 = 4e-7 * M_PI;
+  const double exact = 2.0 * mu0 * kCurrent / (2.0 * M_PI * 0.025);
+  EXPECT_NEAR(exact, 0.016, 1e-6);
+  EXPECT_NEAR(v[4], exact, 0.03 * exact);
+  EXPECT_NEAR(v[5], 1.0, 1e-3);
+}
+
+// FORTOR runs the force and torque menu: the force on the right-hand conductor by the Maxwell
+// stress along a rectangle round it is 4 N/m, shown per millimetre.
+TEST_F(EvalMenu, TheForceItemGivesTheForceBetweenTheConductors) {
+  conductors();
+  test::StageLog log("MFEVAL");
+  log.menu(kEvalForce).menu(kForceForce);
+  log.pick(0.013125, -0.011875).pick(0.036875, -0.011875).pick(0.036875, 0.011875);
+  log.pick(0.013125, 0.011875).stop();
+  log.menu(kForceQuit).menu(kEvalExit);
+  log.play(dir, "force.MLO");
+  int choice = 1;
+  fem_analys(choice);
+  EXPECT_TRUE(log.all_read());
+  const float force = state().ui.field_masks->force.forcet;
+  const double analytic = 2e-7 * kCurrent * kCurrent / kDistance;
+  EXPECT_NEAR(force, 0.001 * analytic, 0.02 * 0.001 * analytic);
+}
+
+// EXIT at once: the list file is gone and the journal has nothing new.
+TEST_F(EvalMenu, ExitAtOnceDeletesTheListFileAndLeavesTheJournal) {
+  conductors();
+  test::StageLog log("MFEVAL");
+  log.menu(kEvalExit);
+  log.play(dir, "exit.MLO");
+  int choice = 0;
+  fem_analys(choice);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(choice, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.file(".LTP")));
+  EXPECT_EQ(journal(), "");
+}
+
+// A range of two points encloses nothing: no energy is computed.
+TEST_F(EvalMenu, ARangeOfTwoPointsGivesNoEnergy) {
+  conductors();
+  test::StageLog log("MFEVAL");
+  log.menu(kEvalEnergy).integer("REGIOE", kRegionRange);
+  log.pick(-0.03, -0.005).pick(-0.02, 0.005).stop();
+  log.menu(kEvalExit);
+  log.play(dir, "range.MLO");
+  int choice = 1;
+  fem_analys(choice);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(screen_row(17).substr(25, 11), std::string(11, ' '));
+}
+
+TEST(EvalMenuTables, TheFluxMenuKindCodesGoBothWays) {
+  const int kinds[] = {7, 6, 5, 1, 0, 11};
+  for (int entry = 1; entry <= 6; ++entry) {
+    EXPECT_EQ(flux_kind_of_entry(entry), kinds[entry - 1]);
+    EXPECT_EQ(flux_entry_of_kind(kinds[entry - 1]), entry);
+  }
+  EXPECT_EQ(flux_entry_of_kind(3), 0);
+  const int kinds2[] = {1, 0, 11};
+  for (int entry = 1; entry <= 3; ++entry) EXPECT_EQ(flux_kind_of_entry2(entry), kinds2[entry - 1]);
+  struct Case {
+    int kind, entry;
+  };
+  for (const Case c : {Case{1, 1}, {0, 2}, {5, 3}, {6, 3}, {7, 3}, {11, 3}, {2, 0}, {-1, 0}})
+    EXPECT_EQ(flux_entry2_of_kind(c.kind), c.entry) << c.kind;
+}
+
+TEST(EvalMenuTables, TheLoadCaseTextsAndTheInductionCurveColour) {
+  EXPECT_EQ(load_case_text(0.0f, 0.0f), " No load situation ");
+  EXPECT_EQ(load_case_text(10.0f, 0.0f), " CURRENT BETA = 0  ");
+  EXPECT_EQ(load_case_text(10.0f, 30.0f), " CURRENT BETA > 0  ");
+  EXPECT_EQ(load_case_text(10.0f, -30.0f), " CURRENT BETA > 0  ");
+  for (int background : {7, 15, 16}) EXPECT_EQ(induction_curve_colour(background), 8);
+  for (int background : {0, 1, 8, 14}) EXPECT_EQ(induction_curve_colour(background), 7);
+}
+
+TEST(FieldStageTables, TheMeshQualityLine) {
+  const std::string line = mesh_quality_line(0.98765f);
+  EXPECT_EQ(line.size(), 70u);
+  EXPECT_EQ(line.substr(0, 49), "Mesh quality [%]= (Element Ri/Ra < 0.15)   98.765");
+  EXPECT_EQ(mesh_quality_line(1.0f).substr(40, 9), "  100.000");
+}
+
+// The field stage: a single solution kept by SAVE, dropped by QUIT; a time-harmonic model
+// computes nothing with CALONE; OPTION ended at once leaves no watched element.
+class FieldStage : public EvalMenu {
+ protected:
+  void unsolved() {
+    const std::vector<double> xs = lines();
+    grid = magstat::test::grid_model(xs, xs, {{1.0f}, {1.0f, kJ}, {1.0f, -kJ}}, material);
+    magstat::test::set_linear_magnetostatic(kCoordCartesian);
+  }
+  // The potential of the node nearest to (x, y), here a grid node.
+  static float potential_at(float x, float y) {
+    int key = 0;
+    model::NodFields f;
+    for (bool more = model::read_nod_raw(model::kFirstRecord, key, f); more;
+         more = model::read_nod_raw(model::kNextRecord, key, f))
+      if (std::fabs(f.x - x) < 1e-6f && std::fabs(f.y - y) < 1e-6f) return f.vp_re;
+    return -1.0f;
+  }
+};
+
+TEST_F(FieldStage, QuitDropsTheSolutionAndItemOneIsProposedAgain) {
+  unsolved();
+  test::StageLog log("MFFIELDD");
+  log.menu(kFieldCalone).menu(kFieldQuit);
+  log.play(dir, "quit.MLO");
+  FieldStageWords words;
+  int calc_flag = -1;
+  fem_field(words, calc_flag);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(calc_flag, 0);
+  EXPECT_EQ(words.item, kFieldCalone);
+  EXPECT_EQ(potential_at(-0.1f, 0.0f), 0.0f) << "QUIT put the model back as on entry";
+}
+
+TEST_F(FieldStage, SaveKeepsTheSolution) {
+  unsolved();
+  test::StageLog log("MFFIELDD");
+  log.menu(kFieldCalone).menu(kFieldSave);
+  log.play(dir, "save.MLO");
+  FieldStageWords words;
+  int calc_flag = -1;
+  fem_field(words, calc_flag);
+  EXPECT_TRUE(log.all_read());
+  const double exact = 2e-7 * kCurrent * std::log(0.125 / 0.075);  // A at x = -0.1 m
+  EXPECT_NEAR(potential_at(-0.1f, 0.0f), exact, 0.05 * exact);
+}
+
+TEST_F(FieldStage, ATimeHarmonicModelComputesNothingAndOptionEndedAtOnceWatchesNothing) {
+  unsolved();
+  control().problem_type = kProblemMagnetodynamic;
+  state().calc.solver->watch_element = 5;
+  state().calc.solver->watch_flag = 1;
+  test::StageLog log("MFFIELD");
+  log.menu(kFieldCalone).menu(kFieldOption).stop().menu(kFieldQuit);
+  log.play(dir, "ac.MLO");
+  FieldStageWords words;
+  words.item = kFieldDrwmul;
+  int calc_flag = -1;
+  fem_field(words, calc_flag);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(potential_at(-0.1f, 0.0f), 0.0f);
+  EXPECT_EQ(state().calc.solver->watch_element, 0);
+  EXPECT_EQ(state().calc.solver->watch_flag, 0);
+  EXPECT_EQ(words.item, kFieldCalone);
+}
+
+}  // namespace
+}  // namespace analysis_menu_test
+}  // namespace quelm::ui

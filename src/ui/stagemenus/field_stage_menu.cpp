@@ -48,10 +48,10 @@
 #include "store/modelfile/param_file.h"
 #include "store/modelfile/protocol_file.h"
 #include "ui/field_plot_entry.h"
+#include "ui/pmmotor/motor_calc_menu.h"
 #include "ui/stagemenus/field_calc_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/menu_undo.h"
-#include "ui/stagemenus/multi_calc_dialog.h"
 #include "ui/stagemenus/remanence_menu.h"
 #include "ui/stagemenus/therm_field_menu.h"
 
@@ -194,11 +194,11 @@ void multiple_diagrams() {
   grf::view().graphics_on = kept;
 }
 
-// CALMUL: the multiple calculation of forces and flux over currents and positions.
+// CALMUL: the menu of machine calculations (MF_MOTOR), whose first item is the multiple
+// calculation of forces and flux over currents and positions.
 void multiple_calculation() {
-  float period = 0.0f;
-  const MultiCalcOutcome out = fem_multi_calc(period);
-  if (out.end == MultiCalcEnd::kRefused && !out.message.empty()) write_mess(trimmed(out.message));
+  MotorMenuArgs args;
+  fem_motor_menu(args);
 }
 
 }  // namespace field_stage_detail

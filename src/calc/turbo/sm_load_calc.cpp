@@ -95,7 +95,8 @@ LoadStep load_correction(LoadCorrection& c, double theta, double field, double i
   // chord from zero before (on a saturating curve it is steeper than the tangent).
   double slope = 0.0;
   if (c.solutions > 0 && std::fabs(field - c.field) > 1e-3 * std::fabs(field))
-    slope = (got - c.got - j * armature * (theta - c.theta)).imag() / (field - c.field);
+    slope = (got - c.got - j * armature * std::remainder(theta - c.theta, 2.0 * kPi)).imag() /
+            (field - c.field);
   else if (std::fabs(field) > model::kSmEps)
     slope = (got - armature).imag() / field;
   if (slope > 0.0) c.slope = slope;
@@ -301,7 +302,7 @@ void sm_load_option2(int position) {
     const float s = sm_load_relaxation(i) / sm_load_relaxation(1);
     const LoadStep step = load_correction(corr, theta, r.field_current, is, r.emf_rms, r.voltage_angle);
     r.field_current = static_cast<float>(r.field_current + s * step.field_current);
-    r.load_angle_calc = static_cast<float>(theta + s * step.angle - r.phase_angle_set);
+    r.load_angle_calc = static_cast<float>(std::remainder(theta + s * step.angle - r.phase_angle_set, 2.0 * kPi));
     f[n] = r.field_current;
     a[n] = r.load_angle_calc;
     relax[n] = s;

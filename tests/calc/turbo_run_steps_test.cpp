@@ -286,18 +286,24 @@ TEST(TurboFourier, HalfAndFullPeriods) {
   EXPECT_EQ(sm_fourier(0, many.data(), 1).c[0], 0.0);
 }
 
-TEST(TurboPhasor, TheLoadAngleIsClampedAndAZeroRealPartGivesTheFixedAngles) {
+TEST(TurboPhasor, TheVoltageAngleIsBroughtIntoHalfATurnAndAZeroRealPartGivesTheFixedAngles) {
   reset_state();
   model::SmModelCommon& r = sm();
-  r.voltage_angle = 4.0f;
   r.current_angle = 0.3f;
   r.current_rms = 0.0f;
   r.emf_rms = 1000.0f;
   r.R1 = r.X1S = 0.0f;
+  // 4 rad is the same direction as 4 - 2 pi: the voltage keeps its direction, the load angle
+  // follows it.
+  r.voltage_angle = 4.0f;
   sm_phasor_diagram();
-  EXPECT_FLOAT_EQ(r.voltage_angle, static_cast<float>(std::numbers::pi));
-  EXPECT_NEAR(r.load_angle_set, std::numbers::pi / 2.0, 1e-6);
+  EXPECT_NEAR(r.voltage_angle, 4.0 - 2.0 * std::numbers::pi, 1e-6);
+  EXPECT_NEAR(r.load_angle_set, 4.0 - 2.5 * std::numbers::pi, 1e-6);
+  EXPECT_NEAR(std::remainder(r.load_angle_calc - (4.0 - std::numbers::pi / 2.0), 2.0 * std::numbers::pi), 0.0, 1e-5);
   EXPECT_NEAR(r.terminal_voltage, 1000.0, 1e-3);
+  r.voltage_angle = -4.0f;
+  sm_phasor_diagram();
+  EXPECT_NEAR(r.voltage_angle, 2.0 * std::numbers::pi - 4.0, 1e-6);
   // delta = pi/2: Re = -E cos(delta) = 0, Im = E > 0: tau 0, the power-factor angle theta.
   r.voltage_angle = static_cast<float>(std::numbers::pi / 2.0);
   r.emf_rms = 1.0e-8f;

@@ -287,6 +287,34 @@ TEST_F(TurboRunTables, TheSettingsBlocksAreTheRecordsOfGfortran) {
             course.substr(0, course.find('\n') + 1));
 }
 
+// The progress lines of the load iteration and of the no-load run, as gfortran writes them: a
+// field current in G9.3 with and without exponent and zero, a negative load angle.
+TEST(TurboProgressLines, TheLinesAreThoseOfGfortran) {
+  const std::string text = read_file(fixture("turbo/progress_lines.txt"));
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t eol = text.find('\n', at);
+    lines.push_back(text.substr(at, eol - at));
+    at = eol + 1;
+  }
+  ASSERT_EQ(lines.size(), 6u);
+  const auto rad = [](double degrees) { return static_cast<float>(degrees * std::numbers::pi / 180.0); };
+  const std::string load[] = {sm_load_progress_line(7, 1221.66f, 1.0002f, rad(40.869)),
+                              sm_load_progress_line(12, 98.7654f, 0.98765f, rad(-28.648)),
+                              sm_load_progress_line(99, 0.0f, 0.0f, 0.0f)};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(load[k], lines[static_cast<std::size_t>(k)]) << k;
+    EXPECT_EQ(load[k].size(), 79u) << k;
+  }
+  const std::string noload[] = {sm_noload_progress_line(1, 12, 0.0f, 0.0f),
+                                sm_noload_progress_line(12, 12, 1234.56f, 1.0567f),
+                                sm_noload_progress_line(50, 50, 19245.04f, 2.5f)};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(noload[k], lines[static_cast<std::size_t>(k + 3)]) << k;
+    EXPECT_EQ(noload[k].size(), 68u) << k;
+  }
+}
+
 TEST_F(TurboRunTables, TheReactanceSequenceKeepsItsSettings) {
   model::SmModelCommon& r = sm();
   r.x_trans_d_unsat = 0.5f;
@@ -376,6 +404,28 @@ TEST_F(TurboRunTables, TheResultPages) {
   ui::sm_result_page(4);
   const std::string after = journal();
   EXPECT_NE(after.find(trimmed(model::sm_result_title(4))), std::string::npos);
+}
+
+// Page 28 in the protocol as gfortran writes its records: the primes as grave accents, the
+// reactances in per unit, the exponent form of a small value.
+TEST_F(TurboRunTables, PageTwentyEightIsTheRecordsOfGfortran) {
+  model::SmModelCommon& r = sm();
+  r.ref_valid = true;
+  r.ref_impedance = 2.0f;
+  r.X1S = 0.216f;
+  r.trar_voltage = 0.8f;
+  r.x_trans_d_unsat = 0.34f;
+  r.x_trans_q_unsat = 0.3f;
+  r.x_trans_d_sat = 0.32f;
+  r.x_trans_q_sat = 0.0f;
+  r.x_subtr_d_unsat = 0.24f;
+  r.x_subtr_q_unsat = 0.26f;
+  r.x_subtr_d_sat = 0.22f;
+  r.x_subtr_q_sat = 2.5e-8f;
+  open_journal();
+  ui::sm_result_page(28);
+  const std::string page = read_file(fixture("turbo/page28.txt"));
+  EXPECT_EQ(block(journal(), page.substr(0, page.find('\n')), 13), page);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <memory>
 #include <numbers>
@@ -169,6 +170,16 @@ TEST_F(TurboRunsPhysics, SubtransientBelowTransientBelowSynchronous) {
   EXPECT_LT(r.x_subtr_d_unsat, r.x_trans_d_unsat);
   EXPECT_LT(r.x_trans_d_unsat, xd);
   EXPECT_EQ(r.trar_kind, 3);
+  // Saturated at 0.1 pu (the field current of the reversed flux about 1 kA) equal to
+  // unsaturated. At 0.5 pu the reversal drives some 5.8 kA through the field winding and the rotor
+  // leaves the straight part of the curve, which ends at 2.5 T.
+  r.trar_kind = 1;
+  r.trar_saturation = 3;
+  r.trar_voltage = 0.1f;
+  r.prep_error = r.react_error = 0.001f;
+  sm_trar_calculate();
+  EXPECT_NEAR(r.x_trans_d_sat / r.x_trans_d_unsat, 1.0, 0.01) << r.x_trans_d_sat << " " << r.x_trans_d_unsat;
+  EXPECT_EQ(r.trar_voltage, 0.1f);
   // A transient run over one slot step: the header and one record.
   ASSERT_EQ(sm_menu_dreh_trans(3, 3), 0);
   const std::string file = quelm::test::read_file(scratch.file("verl_tra.out"));
@@ -183,6 +194,58 @@ TEST_F(TurboRunsPhysics, SubtransientBelowTransientBelowSynchronous) {
   EXPECT_EQ(r.stator_current, 0.0f);
   EXPECT_EQ(r.load_iterations, 5);
   EXPECT_TRUE(r.load_values_set);
+}
+
+// Option 2 of the load calculation at the rated P, Q and U (an overexcited generator) with the
+// iteration's tolerance and step limit: at least ten steps, and the final solution delivers
+// P, Q and U within 0.25 %.
+void rated_load_point(float tolerance, int steps) {
+  model::SmModelCommon& r = sm();
+  r.load_active_power = r.active_power;
+  r.load_reactive_power = r.reactive_power;
+  r.stator_voltage_run = r.ref_voltage;
+  r.load_tolerance_2 = tolerance;
+  r.load_max_iter_2 = steps;
+  sm_load_option2(0);
+  EXPECT_GE(r.load_iterations, 10);
+  EXPECT_NEAR(r.active_power_calc / r.load_active_power, 1.0, 0.0025);
+  EXPECT_NEAR(r.reactive_power_calc / r.load_reactive_power, 1.0, 0.0025);
+  EXPECT_NEAR(r.terminal_voltage / r.stator_voltage_run, 1.0, 0.0025);
+}
+
+// On the straight curve the field current found is that of the two-reaction diagram with the
+// reactances of method 1 (plus the end leakage) and the slope of the no-load curve.
+TEST_F(TurboRunsPhysics, TheLoadIterationMeetsTheGivenPowersAndVoltage) {
+  model::SmModelCommon& r = sm();
+  rated_load_point(0.0025f, 10);
+  const double field = r.field_current;
+  // The no-load slope well below saturation, with the stator open.
+  r.stator_current = 0.0f;
+  r.field_current = 0.25f * r.IFO;
+  sm_load_option1(0);
+  const double k = r.emf_rms / r.field_current;
+  r.stator_voltage_run = r.ref_voltage;
+  sm_synrea_flux(2, 3);
+  const double xd = r.xd_nonlin + r.X1S, xq = r.xq_nonlin + r.X1S;
+  ASSERT_GT(r.xq_nonlin, 0.0f);
+  // Generator arrows: the current delivered lags the voltage of the overexcited machine.
+  using C = std::complex<double>;
+  const double U = r.ref_voltage;
+  const C current = C(-r.load_active_power, r.load_reactive_power) / (3.0 * U);
+  const C eq = U + C(r.R1, xq) * current;
+  const double id = std::abs(current) * std::sin(std::arg(eq) - std::arg(current));
+  const double emf = std::abs(eq) + (xd - xq) * id;
+  EXPECT_NEAR(field / (emf / k), 1.0, 0.03) << field << " " << emf / k;
+}
+
+// On the saturating M330 the iteration meets them as well (the excitation 1.41 kA against
+// 1.22 kA on the straight curve).
+TEST_F(TurboRunsPhysics, TheLoadIterationConvergesOnASaturatingCurve) {
+  const std::vector<std::string> names(4, std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC");
+  int status = -1, done = 0;
+  model::sm_modell_erzeugen(names, true, status, done);
+  ASSERT_EQ(done, 1) << trimmed(sm().sm_message_line);
+  rated_load_point(0.001f, 20);
 }
 
 }  // namespace

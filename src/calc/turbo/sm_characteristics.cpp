@@ -117,6 +117,11 @@ void put_curve_menu(int kind, int item, const SmCurveSettings& v) {
   model::sm_prot_end(model::sm_prot_unit(), std::string(60, ' '));
 }
 
+std::string sm_noload_progress_line(int i, int n, float magnetizing, float u) {
+  return io::fmt_string("(A,I3,A,I3,A,F9.1,A,F6.3)", " Noload point:", i, "  from ", n,
+                        " : Ex.-Curr.[A]:", magnetizing, "  Ei [pu]:", u);
+}
+
 void sm_noload_run(int position) {
   using namespace sm_characteristics;  // NOLINT(google-build-using-namespace)
   model::SmModelCommon& r = sm();
@@ -153,8 +158,7 @@ void sm_noload_run(int position) {
     const float magnetizing = mag == 2 || mag == 3 ? r.stator_current : r.field_current;
     const float u = per_unit(r.terminal_voltage, r.ref_voltage);
     r.ll_voltage[I] = r.terminal_voltage;
-    sm_show_message(5, io::fmt_string("(A,I3,A,I3,A,F9.1,A,F6.3)", " Noload point:", i, "  from ", n,
-                                      " : Ex.-Curr.[A]:", magnetizing, "  Ei [pu]:", u));
+    sm_show_message(5, sm_noload_progress_line(i, n, magnetizing, u));
     r.ll_plot_x[I] = magnetizing;
     r.ll_plot_y[I] = u;
     r.ll_current[I] = magnetizing;

@@ -33,6 +33,9 @@ void put_curve_menu(int kind, int item, const SmCurveSettings& v);
 // The runs over `ll_steps` / `ks_steps` points. A field solution that fails ends the run; that
 // point is not recorded.
 void sm_noload_run(int position);
+// The 68-character progress line of no-load point i of n: the magnetizing current and the
+// terminal voltage in per unit.
+std::string sm_noload_progress_line(int i, int n, float magnetizing, float u);
 void sm_short_circuit_run(int position);
 
 // `sm_llks_table`: the 64 values (32 first-column, 32 second-column) and the 51-character

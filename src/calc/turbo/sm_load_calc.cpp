@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <string_view>
 
 #include "app/exit_roads.h"
@@ -57,6 +58,61 @@ void solve_load_point(int position, int maxit, float tolerance, int& status) {
   model::sm_set_wdg_currents(2, sm_drive_all(model::kSmDriveCurrent), position, 0);
   status = sm_calc_field(maxit, tolerance, 0);
   if (status == 0) sm_eval_terminal(position);
+}
+
+// What the correction of a load step knows of the machine: the given voltage and power-factor
+// angle, the stator resistance and end leakage, the reactance of armature reaction and the
+// slope of the air-gap voltage over the field current (volts per ampere).
+struct LoadCorrection {
+  double U = 0.0, phase = 0.0, R1 = 0.0, X1S = 0.0, xa = 0.0, slope = 0.0;
+  // The last solution: its air-gap voltage, field current and current angle.
+  int solutions = 0;
+  std::complex<double> got;
+  double field = 0.0, theta = 0.0;
+};
+
+// The changes of field current and current angle of the next step.
+struct LoadStep {
+  double field_current = 0.0, angle = 0.0;
+};
+
+// One Newton step on the air-gap voltage phasor in the rotor frame of the solution at current
+// angle `theta`, field current `field` and stator current `is`, whose air-gap voltage has the
+// magnitude `emf` and the angle `delta`. The voltage wanted leads the current by the given
+// power-factor angle at the given terminal voltage; the solution's own voltage changes with the
+// field current along the pole axis (the slope) and with the current angle through armature
+// reaction. The slope is refitted from every solution. Fitting only the derivatives, the step
+// vanishes exactly where the solution meets the voltage wanted.
+LoadStep load_correction(LoadCorrection& c, double theta, double field, double is, double emf,
+                         double delta) {
+  using C = std::complex<double>;
+  const C j(0.0, 1.0);
+  const C current = is * std::exp(j * (theta + kPi / 2.0));
+  const C wanted = c.U * std::exp(j * (theta - c.phase + kPi / 2.0)) - C(c.R1, -c.X1S) * current;
+  const C got = std::polar(emf, delta);
+  const C armature = c.xa * is * std::exp(j * theta);
+  // The slope between this solution and the last one, the change of the angle taken out; the
+  // chord from zero before (on a saturating curve it is steeper than the tangent).
+  double slope = 0.0;
+  if (c.solutions > 0 && std::fabs(field - c.field) > 1e-3 * std::fabs(field))
+    slope = (got - c.got - j * armature * std::remainder(theta - c.theta, 2.0 * kPi)).imag() /
+            (field - c.field);
+  else if (std::fabs(field) > model::kSmEps)
+    slope = (got - armature).imag() / field;
+  if (slope > 0.0) c.slope = slope;
+  c.got = got;
+  c.field = field;
+  c.theta = theta;
+  ++c.solutions;
+  LoadStep step;
+  const C residual = wanted - got;
+  const C m = wanted - armature;  // the derivative of the residual by the angle, over j
+  if (m.imag() <= 1e-7 * c.U || c.slope <= 0.0) return step;
+  step.angle = std::clamp(residual.real() / m.imag(), -0.5, 0.5);
+  step.field_current = (m.real() * step.angle + residual.imag()) / c.slope;
+  // The field current keeps its sign and shrinks at most to a tenth in one step.
+  step.field_current = std::max(step.field_current, -0.9 * std::fabs(field));
+  return step;
 }
 
 }  // namespace
@@ -209,6 +265,16 @@ void sm_load_option2(int position) {
   }
   std::array<float, kMaxSteps + 1> f{}, a{}, relax{}, emf{};
   r.field_current = static_cast<float>(r.IFO * r.emf_estimate / U);
+  // The correction of field current and current angle from the air-gap voltage of a solution
+  // (see `load_correction`): the reactance of armature reaction from the rated estimate, the
+  // no-load slope first from the no-load field current.
+  LoadCorrection corr;
+  corr.U = U;
+  corr.phase = r.phase_angle_set;
+  corr.R1 = r.R1;
+  corr.X1S = r.X1S;
+  corr.xa = std::max(Xd - r.X1S, 0.0);
+  corr.slope = std::fabs(r.IFO) > model::kSmEps ? U / std::fabs(r.IFO) : 0.0;
   float e = 1.0f, K = 1.0f;
   bool interrupted = false;
   set_break_flag(0);
@@ -218,18 +284,12 @@ void sm_load_option2(int position) {
     const auto n = static_cast<std::size_t>(i);
     const int m = sm_load_field_limit(i);
     const float t = sm_load_field_tolerance(i);
-    a[n] = r.load_angle_calc;
-    if (i >= 3) r.load_angle_calc = ((a[n] + a[n - 2]) / 2.0f + a[n - 1]) / 2.0f;
     solve_load_point(position, m, t, status);
     if (status != 0) break;
     r.current_rms = r.stator_current;
     e = static_cast<float>((r.emf_rms - F) / F);
     sm_show_message(0, sm_load_progress_line(i, r.field_current, static_cast<float>(r.emf_rms / F),
                                              r.load_angle_calc));
-    const float s = sm_load_relaxation(i);
-    r.field_current = r.field_current - e * r.field_current * s;
-    f[n] = r.field_current;
-    if (i >= 11) r.field_current = ((f[n] + f[n - 2]) / 2.0f + f[n - 1]) / 2.0f;
     const double theta = r.current_angle, is = r.stator_current, tau = r.load_angle_calc;
     const float pr = std::fabs(P) > model::kSmEps
                          ? static_cast<float>(3.0 * U * is * std::cos(theta - tau) / P) : 1.0f;
@@ -238,6 +298,11 @@ void sm_load_option2(int position) {
     r.load_p_ratio[n - 1] = pr;
     r.load_q_ratio[n - 1] = qr;
     if (i >= 4) K = std::fabs(1.0f - pr) >= std::fabs(1.0f - qr) ? 1.0f - pr : 1.0f - qr;
+    // The next point: the correction, in full up to step 29, then with the falling relaxation.
+    const float s = sm_load_relaxation(i) / sm_load_relaxation(1);
+    const LoadStep step = load_correction(corr, theta, r.field_current, is, r.emf_rms, r.voltage_angle);
+    r.field_current = static_cast<float>(r.field_current + s * step.field_current);
+    r.load_angle_calc = static_cast<float>(std::remainder(theta + s * step.angle - r.phase_angle_set, 2.0 * kPi));
     f[n] = r.field_current;
     a[n] = r.load_angle_calc;
     relax[n] = s;

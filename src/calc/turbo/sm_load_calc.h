@@ -32,8 +32,12 @@ void put_lastmenu(int option, const SmLoadValues& values, const SmLoadLabels& la
 
 // Option 1: one solution of the given load point.
 void sm_load_option1(int position);
-// Option 2: the iteration, its course in the protocol and the final solution. A field solution
-// that fails ends the iteration; that step and the final solution are left out.
+// Option 2: the iteration, its course in the protocol and the final solution. Each step solves
+// the present point and corrects field current and current angle together by a Newton step on
+// the air-gap voltage phasor (the slope over the field current refitted from the solutions, the
+// armature reaction from the rated estimate of Xd), in full up to step 29, then with the falling
+// relaxation; the stop rule is the given one. A field solution that fails ends the iteration;
+// that step and the final solution are left out.
 void sm_load_option2(int position);
 
 // The steps' settings of option 2: field-solution limit, field tolerance and relaxation of

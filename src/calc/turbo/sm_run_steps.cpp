@@ -136,9 +136,11 @@ void sm_phase_fluxes() {
 void sm_phasor_diagram() {
   model::SmModelCommon& r = model::sm();
   using sm_run_steps_detail::kPi;
+  // The angle of the solution lies in [0, 2 pi): it is brought into [-pi, pi] by whole turns
+  // (cutting it off at pi would turn every voltage of the lower half plane onto the axis).
   double delta = r.voltage_angle;
-  if (delta > kPi) delta = kPi;
-  if (delta < -kPi) delta = -kPi;
+  while (delta > kPi) delta -= 2.0 * kPi;
+  while (delta < -kPi) delta += 2.0 * kPi;
   r.voltage_angle = static_cast<float>(delta);
   r.load_angle_set = static_cast<float>(delta - kPi / 2.0);
   const double th = r.current_angle, I = r.current_rms, E = r.emf_rms;

@@ -41,6 +41,8 @@
 #include "ui/files/input_file_menu.h"
 #include "ui/graphics_param.h"
 #include "ui/main_menu.h"
+#include "ui/meshmenus/mesh_menu.h"
+#include "ui/meshmenus/ndchn_menu.h"
 #include "ui/mech_result_menu.h"
 #include "ui/curves/curve_menu.h"
 #include "ui/stagemenus/bcond_menu.h"
@@ -359,6 +361,10 @@ bool MainRoutine::dispatch() {
     ui::fem_transf();
   } else if (stage_ == ui::kItemElements) {
     ui::fem_elem();
+  } else if (stage_ == ui::kItemNodeChains) {
+    ui::fem_ndchn();
+  } else if (stage_ == ui::kItemMesh) {
+    ui::fem_supel();
   } else if (stage_ == ui::kItemMaterials) {
     // The magnetic problems: static, electrostatic, time-harmonic and transient.
     ui::fem_mater();

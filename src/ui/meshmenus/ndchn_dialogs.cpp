@@ -233,10 +233,8 @@ void define_free_points() {
   while (more) {
     float r1 = 0, phi1 = 0, r2 = 0, phi2 = 0;
     int status = 0;
+    // A point refused as too close does not become the previous one.
     def_ndchn_2pts_geom(x1, y1, x2, y2, 1, r1, r2, phi1, phi2, status);
-    if (status != 0) {
-      // The refused point does not become the previous one.
-    }
     more = pick(5, x2, y2);
   }
   grf::g_flush();

@@ -19,7 +19,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/model_scans.h"
 #include "model/db_test_helpers.h"
-#include "../stagemenus/stage_menu_model.h"
+#include "stage_menu_model.h"
 
 namespace quelm::ui {
 namespace mesh_menu_test {

@@ -25,7 +25,7 @@
 #include "model/db_test_helpers.h"
 #include "store/modelfile/model_file.h"
 #include "ui/meshmenus/ndchn_dialogs.h"
-#include "../stagemenus/stage_menu_model.h"
+#include "stage_menu_model.h"
 
 namespace quelm::ui {
 namespace ndchn_menu_test {

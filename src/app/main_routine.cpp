@@ -41,6 +41,8 @@
 #include "ui/files/input_file_menu.h"
 #include "ui/graphics_param.h"
 #include "ui/main_menu.h"
+#include "ui/meshmenus/mesh_menu.h"
+#include "ui/meshmenus/ndchn_menu.h"
 #include "ui/curves/curve_menu.h"
 #include "ui/stagemenus/analysis_menu.h"
 #include "ui/stagemenus/bcond_menu.h"
@@ -84,10 +86,8 @@ struct PendingStage {
   std::string_view label;
   int next;
 };
-constexpr std::array<PendingStage, 3> kPendingStages = {{
+constexpr std::array<PendingStage, 1> kPendingStages = {{
     {ui::kItemGeometry, "Geometry", ui::kItemNodeChains},
-    {ui::kItemNodeChains, "Node Chains/M-Models", ui::kItemMesh},
-    {ui::kItemMesh, "Mesh Generation", ui::kItemSubregions},
 }};
 // ---------------------------------------------------------------------------------------------
 
@@ -127,6 +127,8 @@ class MainRoutine {
   // The stage routines of the main-menu items 2 to 15: each runs its stage for the problem type
   // and returns the item proposed after it.
   int stage_graphics();
+  int stage_node_chains();
+  int stage_mesh();
   int stage_nodes();
   int stage_elements();
   int stage_subregions();
@@ -173,8 +175,8 @@ constexpr std::array<Stage, 16> kStageTable = {{
     {nullptr, 0},
     {&MainRoutine::stage_graphics, 0},   // GRAFIC
     {&MainRoutine::pending_stage, 1},    // GEOMET
-    {&MainRoutine::pending_stage, 1},    // NODCHN
-    {&MainRoutine::pending_stage, 1},    // SUPEL
+    {&MainRoutine::stage_node_chains, 1},  // NODCHN
+    {&MainRoutine::stage_mesh, 1},       // SUPEL
     {&MainRoutine::stage_nodes, 0},      // NODE
     {&MainRoutine::stage_elements, 0},   // ELEM
     {&MainRoutine::stage_subregions, 1},  // SUBREG
@@ -386,6 +388,16 @@ bool MainRoutine::dispatch() {
 int MainRoutine::stage_graphics() {
   ui::fem_graf_param();
   return ui::kItemGraphics;
+}
+
+int MainRoutine::stage_node_chains() {
+  ui::fem_ndchn();
+  return ui::kItemMesh;
+}
+
+int MainRoutine::stage_mesh() {
+  ui::fem_supel();
+  return ui::kItemSubregions;
 }
 
 int MainRoutine::stage_nodes() {

@@ -273,29 +273,28 @@ void ndchn_between_points(float x1, float y1, float x2, float y2, float ox, floa
   std::vector<float> xs, ys;
   xs.reserve(nodes.size());
   ys.reserve(nodes.size());
-  const bool offset = dist_type == kChainEquidistant;
+  // Every distribution is shifted back by the offset (the centre of an arc through three
+  // picks), not only the equidistant one.
   for (const Pt& p : nodes) {
     float x = p.a, y = p.b;
     if (arc) pol_to_cart(p.a, p.b, x, y);
-    if (offset) {
-      x += ox;
-      y += oy;
-    }
-    xs.push_back(x);
-    ys.push_back(y);
+    xs.push_back(x + ox);
+    ys.push_back(y + oy);
   }
   // The ends exactly where they were given.
   if (!arc) {
     const bool from_p2 = dist_type != kChainEquidistant && side == kDenseAtEnd;
-    xs.front() = (from_p2 ? x2 : x1) + (offset ? ox : 0.0f);
-    ys.front() = (from_p2 ? y2 : y1) + (offset ? oy : 0.0f);
-    xs.back() = (from_p2 ? x1 : x2) + (offset ? ox : 0.0f);
-    ys.back() = (from_p2 ? y1 : y2) + (offset ? oy : 0.0f);
+    xs.front() = (from_p2 ? x2 : x1) + ox;
+    ys.front() = (from_p2 ? y2 : y1) + oy;
+    xs.back() = (from_p2 ? x1 : x2) + ox;
+    ys.back() = (from_p2 ? y1 : y2) + oy;
   }
   const int count = static_cast<int>(xs.size());
   ndchn_state().store_mode = 1;
   int store_status = status;
-  store_ndchn_geom(xs, ys, count, arc ? 1 : 0, pick_mode, store_status);
+  // Only an arc about the origin is stored as one; about another centre its pieces are straight.
+  const bool origin_arc = arc && ox == 0.0f && oy == 0.0f;
+  store_ndchn_geom(xs, ys, count, origin_arc ? 1 : 0, pick_mode, store_status);
   n = count;
 }
 

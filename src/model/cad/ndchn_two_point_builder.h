@@ -25,7 +25,7 @@ inline constexpr int kChainExists = 211;
 inline constexpr int kChainMaxNodes = 19999;
 
 // `ndchn_between_points`. Arguments as the node-chain menu hands them: (x1, y1) and (x2, y2)
-// relative to the offset (ox, oy) (type 1 adds it to every node); n in: the wanted count, out:
+// relative to the offset (ox, oy) (added back to every node); n in: the wanted count, out:
 // the count stored (0 for an unknown type); r1, r2, phi1, phi2 out: the polar ends used;
 // pick_mode chooses the shortest chain and is the store's merge mode; node_dist in and out (type
 // 1: below 1e-29 the count rule applies); ccw_only 1 turns arcs always counter-clockwise;

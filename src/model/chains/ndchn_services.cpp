@@ -13,6 +13,9 @@
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_loops.h"
+#include "model/chains/ndchn_state.h"
+#include "model/regions/se_classify.h"
 #include "model/chains/ndchn_store.h"
 #include "model/chains/ndchn_store_steps.h"
 #include "model/draw/chain_drawing.h"
@@ -116,6 +119,46 @@ int real_to_node_count(float x) {
   if (a <= 0.5f) return 1;
   const int n = nint(a);
   return nint(2.0f * a) > 2 * n ? n + 1 : n;
+}
+
+void min_node_distance() {
+  float smallest = 1e20f;
+  const int hwm = db().ndchn_table.hwm;
+  for (int key = 1; key <= hwm; ++key) {
+    int k = key, start = 0, end = 0, middle = 0;
+    if (read_ndchn_chk(kByKey, k, start, end, middle) != 0) continue;
+    float xa = 0, ya = 0, xb = 0, yb = 0;
+    if (!node_xy(std::abs(start), xa, ya) || !node_xy(std::abs(end), xb, yb)) continue;
+    smallest = std::min(smallest, std::hypot(xb - xa, yb - ya));
+  }
+  ndchn_state().min_node_distance = smallest;
+}
+
+void ndchn_order_fixup() {
+  get_ndchn_order();
+  const int hwm = db().ndchn_table.hwm;
+  float far = -1.0f, fx = 0, fy = 0;
+  int far_node = 0;
+  for (int key = 1; key <= hwm; ++key) {
+    int k = key, start = 0, end = 0, middle = 0;
+    if (read_ndchn_chk(kByKey, k, start, end, middle) != 0) continue;
+    for (int n : {start, end}) {
+      float x = 0, y = 0;
+      if (n != 0 && node_xy(std::abs(n), x, y) && std::hypot(x, y) > far) {
+        far = std::hypot(x, y);
+        fx = x;
+        fy = y;
+        far_node = std::abs(n);
+      }
+    }
+  }
+  if (far_node == 0) return;
+  // A point just inside the node, towards the origin, lies in the loop through it.
+  int node = far_node;
+  std::vector<std::int32_t> loop;
+  if (find_ndchn_loop(0.99f * fx, 0.99f * fy, node, loop) != 0) return;
+  const int colour = grf::colour_var(grf::kColourNodeChains);
+  for (std::int32_t chain : loop) draw_ndchn_ends(0, std::abs(chain), colour);
 }
 
 }  // namespace quelm::model

@@ -31,4 +31,13 @@ void test_boundary_chains(int& flag);
 // nearest integer of |x|, one more when |x| lies at or above the half step beyond it.
 int real_to_node_count(float x);
 
+// `min_node_distance`: the smallest distance between the two end nodes of a chain record over
+// all node chains, into `min_node_distance` of the node-chain state (1e20 without chains).
+void min_node_distance();
+
+// `ndchn_order_fixup`: after single superelements changed their element order, the chain order
+// flag is brought up to date and the chains of the loop around the node farthest from the
+// origin are drawn again.
+void ndchn_order_fixup();
+
 }  // namespace quelm::model

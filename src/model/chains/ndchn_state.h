@@ -203,6 +203,19 @@ struct TplGeomState {
   bool operator==(const TplGeomState&) const = default;
 };
 
+// `ndchn_menu_defaults`: what the node-chain menu reads at entry and writes back (the node
+// count after each straight-line construction, the rest at EXIT).
+struct NdchnMenuDefaults {
+  int nodes = 2;
+  float frequency = 50.0f;  // Hz, of the skin-depth distribution
+  float mu_r = 1.0f;
+  int setting = 3;
+  // The macro group and entry of the last template the menu ran, for the next call.
+  int group = 0;
+  int entry = 0;
+  bool operator==(const NdchnMenuDefaults&) const = default;
+};
+
 struct NdchnState {
   int store_mode = 1;         // `ndchn_store_mode`: 1 nodes and node chains, 0 points and lines
   int airgap_ndchn_mode = 0;  // 1: the air-gap variant of the overlap message
@@ -216,6 +229,12 @@ struct NdchnState {
   TplGeomState tpl;
   PolyList poly;
   ChainList chains;
+  NdchnMenuDefaults menu_defaults;
+  // `default_conductivity`, S/m: the conductivity the skin-depth distribution proposes.
+  float default_conductivity = 5.6e7f;
+  // `min_node_distance`: the smallest distance of neighbouring nodes over all node chains, m
+  // (1e20 without chains), as `min_node_distance()` found it last.
+  float min_node_distance = 1e20f;
   bool operator==(const NdchnState&) const = default;
 };
 

@@ -1,0 +1,131 @@
+// The mesh-generation menu played from input logs over a square of node chains, 20 mm a side
+// with five nodes to a side: DEFAUT without chains saves and leaves, DEFAUT meshes the square,
+// UNDO after three changes goes back to before the first, a refinement polygon of two points
+// does nothing, EXIT after a changed element count clears the stored result counters, and the
+// stage's mesh check on leaving.
+#include "ui/meshmenus/mesh_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "io/files/model_file_state.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/model_scans.h"
+#include "model/db_test_helpers.h"
+#include "stage_menu_model.h"
+
+namespace quelm::ui {
+namespace mesh_menu_test {
+namespace {
+
+constexpr float kSide = 0.02f;
+constexpr int kPerSide = 5;
+
+class MeshMenu : public test::StageMenuScreen {
+ protected:
+  void SetUp() override {
+    begin("MFSUPEL", "mesh.I7");
+    // The square's outline, counter-clockwise, one chain between neighbouring nodes.
+    const float corners[5][2] = {{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}, {0, 0}};
+    int first = 0, previous = 0;
+    for (int side = 0; side < 4; ++side) {
+      for (int k = 0; k < kPerSide - 1; ++k) {
+        const float t = static_cast<float>(k) / (kPerSide - 1);
+        const float x = corners[side][0] + t * (corners[side + 1][0] - corners[side][0]);
+        const float y = corners[side][1] + t * (corners[side + 1][1] - corners[side][1]);
+        const int node = model::test::add_node(x, y);
+        if (previous != 0) model::test::add_chain(previous, node);
+        if (first == 0) first = node;
+        previous = node;
+      }
+    }
+    model::test::add_chain(previous, first);
+    save_model();
+  }
+  void run(const test::StageLog& log) {
+    log.play(dir, "mesh.MLO");
+    try {
+      fem_supel();
+    } catch (...) {
+      ADD_FAILURE() << screen_row(23) << "\n" << screen_row(24) << "\nread "
+                    << state().msk.masks->log_line_count;
+    }
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+  }
+};
+
+TEST_F(MeshMenu, DefautWithoutChainsSavesAndLeaves) {
+  model::del_all_ndchns();
+  save_model();
+  test::StageLog log("MFSUPEL");
+  log.menu(kMsDefaut);  // nothing after it is read
+  run(log);
+  EXPECT_EQ(model::get_numel(), 0);
+}
+
+TEST_F(MeshMenu, DefautMeshesTheSquareAndExitClearsTheResultCounters) {
+  state().io.model_file->reserved_ints = {7, 1};
+  test::StageLog log("MFSUPEL");
+  log.menu(kMsDefaut).integer("NUM_2", 1).menu(kMsExit);
+  run(log);
+  EXPECT_GT(model::get_numel(), 0);
+  EXPECT_EQ(control().mesh_order_setting, 1);
+  EXPECT_EQ(state().io.model_file->reserved_ints[0], 0);
+  EXPECT_EQ(state().io.model_file->reserved_ints[1], 0);
+}
+
+TEST_F(MeshMenu, UndoAfterThreeChangesGoesBackBeforeTheFirst) {
+  test::StageLog log("MFSUPEL");
+  log.menu(kMsDefaut).integer("NUM_2", 1).menu(kMsDlmesh).menu(kMsDefaut).integer("NUM_2", 1);
+  log.menu(kMsUndo).integer("UMODE", 2).menu(kMsUndo).menu(kMsExit);
+  run(log);
+  EXPECT_EQ(model::get_numel(), 0);
+}
+
+TEST_F(MeshMenu, ARefinementPolygonOfTwoPointsDoesNothingOfThreeRefines) {
+  test::StageLog mesh("MFSUPEL");
+  mesh.menu(kMsDefaut).integer("NUM_2", 1).menu(kMsExit);
+  run(mesh);
+  const int meshed = model::get_numel();
+  ASSERT_GT(meshed, 0);
+  test::StageLog two("MFSUPEL");
+  two.menu(kMsRefine).integer("REFREG", 4).integer("REFLEV", 1);
+  two.pick(-0.001, -0.001).pick(0.03, 0.03).stop().menu(kMsExit);
+  run(two);
+  EXPECT_EQ(model::get_numel(), meshed);
+  test::StageLog four("MFSUPEL");
+  four.menu(kMsRefine).integer("REFREG", 4).integer("REFLEV", 1);
+  four.pick(-0.001, -0.001).pick(0.03, -0.001).pick(0.03, 0.03).pick(-0.001, 0.03).stop();
+  four.menu(kMsExit);
+  run(four);
+  EXPECT_GT(model::get_numel(), meshed);
+}
+
+TEST_F(MeshMenu, MeshCheckWhenChainsAreLeftWithoutMesh) {
+  struct Case {
+    int complete, check;
+    bool shown;
+  };
+  const Case cases[] = {{0, 1, true}, {1, 1, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    write_mess_at(24, 1, -80, " ");
+    control().ctrl_word_block.set_integer(model::kWordMeshComplete, c.complete);
+    model::ndchn_state().ndchn_check_flag = c.check;
+    mesh_stage_check();
+    EXPECT_EQ(screen_row(24).find("Mesh incomplete. These node chains have no mesh !!") !=
+                  std::string::npos,
+              c.shown)
+        << c.complete << c.check << screen_row(24);
+  }
+}
+
+}  // namespace
+}  // namespace mesh_menu_test
+}  // namespace quelm::ui

@@ -11,6 +11,7 @@
 #include <lua.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/app_messages.h"
 #include "app/app_view_hooks.h"
@@ -71,20 +72,25 @@ class TemplateMenusLog : public MaskScreen {
     state().io.model_file->model_name = "tplmenus";
   }
   void TearDown() override { reset_state(); }
+  // examples/<name> played into the CAD model menu; its lines counted.
+  int replay(const std::string& name) {
+    const std::string log_text = read_file(kExamples + name);
+    write_file(dir.file(name), log_text);
+    msk::mskclose_rlog();
+    msk::open_mask("MFCADPA1", 0);
+    msk::mskopen_rlog_file(dir.file(name));
+    int group = 0, entry = 0, previous_group = 0, item = 0, previous_entry = 0, winding = 0,
+        joined = 0;
+    ui::cad_model_menu(group, entry, previous_group, item, previous_entry, winding, joined);
+    int lines = 0;
+    for (char c : log_text) lines += c == '\n' ? 1 : 0;
+    return lines;
+  }
   ScratchDir dir;
 };
 
 TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
-  const std::string log_text = read_file(kExamples + "template_menus.MLO");
-  write_file(dir.file("template_menus.MLO"), log_text);
-  msk::mskclose_rlog();
-  msk::open_mask("MFCADPA1", 0);
-  msk::mskopen_rlog_file(dir.file("template_menus.MLO"));
-  int group = 0, entry = 0, previous_group = 0, item = 0, previous_entry = 0, winding = 0,
-      joined = 0;
-  ui::cad_model_menu(group, entry, previous_group, item, previous_entry, winding, joined);
-  int lines = 0;
-  for (char c : log_text) lines += c == '\n' ? 1 : 0;
+  const int lines = replay("template_menus.MLO");
   EXPECT_GE(state().msk.masks->log_line_count, lines) << "the whole log is played";
   const auto& present = model::ndchn_state().tpl.stator_rotor_present;
   EXPECT_NE(present[0], 0);
@@ -126,6 +132,72 @@ TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
     ASSERT_TRUE(std::isfinite(a) && std::isfinite(b)) << label;
     EXPECT_NEAR(b, a, 1e-5 * std::max(1.0, std::fabs(a))) << label;
   }
+}
+
+// The solved motor's output data, picked in examples/output_data.MLO through the CAD model
+// menu: the induction in the middle of the gap, the force and torque on the gap arc of the
+// pole pitch and the flux between two gap points, each recorded as a script block; the values
+// the menu showed are those the script's post_models calls give at the recorded points, and
+// the torque is the gap torque of the script command force_torque on the arc of the pole.
+TEST_F(TemplateMenusLog, TheOutputDataOfTheMenuBuiltMotorAreTheScriptCommandsValues) {
+  replay("template_menus.MLO");
+  ASSERT_GT(model::get_numel(), 100);
+  qsl::qsl_log_open(1);
+  qsl::qsl_context_create(qsl::qsl_state().context);
+  lua_State* L = qsl::qsl_state().context.L;
+  ASSERT_EQ(luaL_loadstring(L, "calc_field_single({maxit = 300, maxcop = 0.05, permode = \"reset\"})"), LUA_OK);
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+  std::remove(dir.file("tplmenusn.qsl").c_str());
+
+  const int lines = replay("output_data.MLO");
+  EXPECT_GE(state().msk.masks->log_line_count, lines) << "the whole log is played";
+  const std::string script = read_file(dir.file("tplmenusn.qsl"));
+  for (const char* call : {"post_models(\"induction\",\"b\")", "post_models(\"force_ag\",\"b\")",
+                           "post_models(\"flux(x1,x2)\",\"b\")", "post_models(\"R_TORQUE\",\"b\")"})
+    EXPECT_NE(script.find(call), std::string::npos) << call << "\n" << script;
+
+  const model::CadParamTable& t = *state().model.cad_params;
+  auto value = [&](int entry, int slot) {
+    return static_cast<double>(
+        t.value[static_cast<std::size_t>(slot - 1)][model::CadParamTable::cell(18, entry)]);
+  };
+  EXPECT_NEAR(value(1, 1), 34.25, 0.01) << "the radius of the gap point, mm";
+  EXPECT_NEAR(value(1, 2), 45.0, 0.01) << "its angle, degrees";
+  EXPECT_NEAR(value(18, 5), 80.0, 1e-6) << "the iron length";
+
+  // The script's evaluations at the points the menu recorded.
+  char chunk[1024];
+  std::snprintf(chunk, sizeof chunk, R"(
+global_unit(mm)
+m = m or {}
+m.coord_x, m.coord_y = %.9g, %.9g
+post_models("induction", "b")
+printf("OUT_BR %%.8e", b[1]) printf("OUT_BPHI %%.8e", b[2])
+m.coord_x1, m.coord_y1, m.coord_x2, m.coord_y2, m.arm_length = %.9g, %.9g, %.9g, %.9g, %.9g
+post_models("force_ag", "b")
+printf("OUT_FR %%.8e", b[1]) printf("OUT_FT %%.8e", b[2]) printf("OUT_TQ %%.8e", b[3])
+local x1, y1 = pd2c(34.25, 0.5)
+local x2, y2 = pd2c(34.25, 89.5)
+local _, _, t = force_torque(x1, y1, x2, y2)
+printf("OUT_ARC %%.8e", t)
+)",
+                value(1, 1), value(1, 2), value(18, 1), value(18, 2), value(18, 3), value(18, 4),
+                value(18, 5));
+  ASSERT_EQ(luaL_loadstring(L, chunk), LUA_OK);
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+  std::fflush(qsl::qsl_state().log);
+  const std::string log = read_file(dir.file(qsl::kLogName));
+  const double br = value(1, 3), bphi = value(1, 4);
+  EXPECT_GT(std::hypot(br, bphi), 0.3) << "a magnet's gap induction";
+  EXPECT_NEAR(printed(log, "OUT_BR"), br, 1e-5 * std::max(1.0, std::fabs(br)));
+  EXPECT_NEAR(printed(log, "OUT_BPHI"), bphi, 1e-5 * std::max(1.0, std::fabs(bphi)));
+  for (const auto& [label, slot] : {std::pair{"OUT_FR", 6}, std::pair{"OUT_FT", 7}, std::pair{"OUT_TQ", 8}}) {
+    const double menu = value(18, slot), again = printed(log, label);
+    ASSERT_TRUE(std::isfinite(again)) << label << "\n" << log;
+    EXPECT_NEAR(again, menu, 1e-5 * std::max(1.0, std::fabs(menu))) << label;
+  }
+  const double arc = printed(log, "OUT_ARC");
+  EXPECT_NEAR(value(18, 8), arc, 1e-3 * std::max(1e-3, std::fabs(arc))) << "the gap torque";
 }
 
 }  // namespace

@@ -38,7 +38,6 @@
 #include "store/buffers/work_buffers.h"
 #include "ui/cadmenus/cad_submenus.h"
 #include "ui/cadmenus/fast_calc_menu.h"
-#include "ui/cadmenus/loss_result_page.h"
 #include "ui/cadmenus/output_data_menu.h"
 #include "ui/field_plot_entry.h"
 #include "ui/stagemenus/mask_field_io.h"
@@ -525,9 +524,8 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
         group = 20, entry = 16, mode = kSlotParamPrepare;
         run_dialog(20, 16, mode, par, gpar, ipar, status);
         cad_script_block(20, 16, new_model_word());
-        // The losses of the picked region, which the loss pick of the dialog left in the
-        // control list; the message row of the picture is cleared.
-        show_loss_page(gpar[0], gpar[1], gpar[2], gpar[3]);
+        // The dialog's loss pick has shown the losses of the picked region on the loss page
+        // (a pick ended without a point shows none); the message row of the picture is cleared.
         model::show_message_gr(22, 1, -1, "");
         break;
       case 14: {

@@ -19,6 +19,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "grf/grf_primitives.h"
 #include "io/files/model_file_state.h"
+#include "model/chains/ndchn_line.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"

@@ -295,6 +295,9 @@ TEST_F(CadMenus, TheExchangeDialogGivesThePickDistanceBack) {
 TEST_F(CadMenus, ABatchImportOfADrawingReplacesTheGeometry) {
   quelm::test::write_file(dir.file("frame.dxf"),
                           quelm::test::read_file(quelm::test::fixture("cad/frame.dxf")));
+  app::install_app_messages();  // the screen's: the file selection runs from the log
+  grf::g_close_library();
+  model::open_grx_file(dir.file("frame.I7"));  // the picture the imported lines are drawn in
   control().batch_mode = 1;
   test::StageLog log("MFCADEX");
   for (int pass = 0; pass < 2; ++pass) {
@@ -335,6 +338,7 @@ TEST_F(CadMenus, ABatchImportOfADrawingReplacesTheGeometry) {
   EXPECT_NEAR(ymin, 0.005f, 1e-6f);
   EXPECT_NEAR(ymax, 0.025f, 1e-6f);
   EXPECT_GE(on_cut, 2) << "the ends of the line across, in metres";
+  grf::g_close_library();
 }
 
 }  // namespace

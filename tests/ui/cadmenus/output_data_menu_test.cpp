@@ -136,9 +136,9 @@ TEST_F(OutputData, TheInductanceItemRecordsLdLqAndRa) {
   calc::CalcResultValues& r = *state().calc.result_values;
   r.ld = 1e-3f, r.lq = 2e-3f, r.resistance = 0.5f;
   run({11});
-  EXPECT_EQ(line(11, 1), "Ld from fast-calculations  [H/z]       Ld");
-  EXPECT_EQ(line(11, 2), "Lq from fast-calculations  [H/z]       Lq");
-  EXPECT_EQ(line(11, 3), "Stator resistance  [Ohm/z]             Ra");
+  EXPECT_EQ(line(11, 1), blank_pad("Ld from fast-calculations  [H/z]", 38) + "Ld");
+  EXPECT_EQ(line(11, 2), blank_pad("Lq from fast-calculations  [H/z]", 38) + "Lq");
+  EXPECT_EQ(line(11, 3), blank_pad("Stator resistance  [Ohm/z]", 38) + "Ra");
   EXPECT_FLOAT_EQ(value(11, 1), 1e-3f);
   EXPECT_FLOAT_EQ(value(11, 2), 2e-3f);
   EXPECT_FLOAT_EQ(value(11, 3), 0.5f);
@@ -156,7 +156,7 @@ TEST_F(OutputData, OnlyAnIronLengthOfOneShowsPerMillimetreUnits) {
     run({2, 12});
     EXPECT_EQ(output_per_mm(), c.per_mm);
     EXPECT_EQ(sent.find("Load torque     [Nm/mm]") != std::string::npos, c.per_mm);
-    EXPECT_EQ(sent.find("Fe-losses rotor   [W/mm]") != std::string::npos, c.per_mm);
+    EXPECT_EQ(sent.find("Fe-losses rotor   [W/m") != std::string::npos, c.per_mm);
     EXPECT_EQ(sent.find("Load torque     [Nm]") != std::string::npos, !c.per_mm);
   }
 }

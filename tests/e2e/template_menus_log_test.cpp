@@ -15,6 +15,7 @@
 
 #include "app/app_messages.h"
 #include "app/app_view_hooks.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "grf/grf_directory.h"
 #include "io/files/model_file_state.h"
@@ -135,23 +136,37 @@ TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
 }
 
 // The solved motor's output data, picked in examples/output_data.MLO through the CAD model
-// menu: the induction in the middle of the gap, the force and torque on the gap arc of the
-// pole pitch and the flux between two gap points, each recorded as a script block; the values
-// the menu showed are those the script's post_models calls give at the recorded points, and
-// the torque is the gap torque of the script command force_torque on the arc of the pole.
+// menu: the induction in the middle of the gap at 45 degrees, the force and torque on the gap
+// arc of the pole pitch and the flux between two gap points, each recorded as a script block.
+// The values the menu showed are those of the script commands at the same points: the
+// post_models call of the induction block and force_torque, run on the solved model before.
 TEST_F(TemplateMenusLog, TheOutputDataOfTheMenuBuiltMotorAreTheScriptCommandsValues) {
   replay("template_menus.MLO");
   ASSERT_GT(model::get_numel(), 100);
   qsl::qsl_log_open(1);
   qsl::qsl_context_create(qsl::qsl_state().context);
   lua_State* L = qsl::qsl_state().context.L;
-  ASSERT_EQ(luaL_loadstring(L, "calc_field_single({maxit = 300, maxcop = 0.05, permode = \"reset\"})"), LUA_OK);
+  // The points of the log (metres there, millimetres here).
+  constexpr const char* kCommands = R"(
+calc_field_single({maxit = 300, maxcop = 0.05, permode = "reset"})
+global_unit(mm)
+m = m or {}
+m.coord_x, m.coord_y = math.sqrt(2) * 24.218, 45
+post_models("induction", "b")
+printf("PRE_BR %.8e", b[1]) printf("PRE_BPHI %.8e", b[2])
+local fr, ft, t = force_torque(34.249, 0.299, 0.299, 34.249)
+printf("PRE_FR %.8e", fr) printf("PRE_FT %.8e", ft) printf("PRE_TQ %.8e", t)
+)";
+  ASSERT_EQ(luaL_loadstring(L, kCommands), LUA_OK);
   ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
-  std::remove(dir.file("tplmenusn.qsl").c_str());
+  std::fflush(qsl::qsl_state().log);
+  const std::string log = read_file(dir.file(qsl::kLogName));
+  // The blocks of the second visit are appended to the script of the first.
+  const std::size_t written = read_file(dir.file("tplmenusn.qsl")).size();
 
   const int lines = replay("output_data.MLO");
   EXPECT_GE(state().msk.masks->log_line_count, lines) << "the whole log is played";
-  const std::string script = read_file(dir.file("tplmenusn.qsl"));
+  const std::string script = read_file(dir.file("tplmenusn.qsl")).substr(written);
   for (const char* call : {"post_models(\"induction\",\"b\")", "post_models(\"force_ag\",\"b\")",
                            "post_models(\"flux(x1,x2)\",\"b\")", "post_models(\"R_TORQUE\",\"b\")"})
     EXPECT_NE(script.find(call), std::string::npos) << call << "\n" << script;
@@ -163,41 +178,19 @@ TEST_F(TemplateMenusLog, TheOutputDataOfTheMenuBuiltMotorAreTheScriptCommandsVal
   };
   EXPECT_NEAR(value(1, 1), 34.25, 0.01) << "the radius of the gap point, mm";
   EXPECT_NEAR(value(1, 2), 45.0, 0.01) << "its angle, degrees";
-  EXPECT_NEAR(value(18, 5), 80.0, 1e-6) << "the iron length";
-
-  // The script's evaluations at the points the menu recorded.
-  char chunk[1024];
-  std::snprintf(chunk, sizeof chunk, R"(
-global_unit(mm)
-m = m or {}
-m.coord_x, m.coord_y = %.9g, %.9g
-post_models("induction", "b")
-printf("OUT_BR %%.8e", b[1]) printf("OUT_BPHI %%.8e", b[2])
-m.coord_x1, m.coord_y1, m.coord_x2, m.coord_y2, m.arm_length = %.9g, %.9g, %.9g, %.9g, %.9g
-post_models("force_ag", "b")
-printf("OUT_FR %%.8e", b[1]) printf("OUT_FT %%.8e", b[2]) printf("OUT_TQ %%.8e", b[3])
-local x1, y1 = pd2c(34.25, 0.5)
-local x2, y2 = pd2c(34.25, 89.5)
-local _, _, t = force_torque(x1, y1, x2, y2)
-printf("OUT_ARC %%.8e", t)
-)",
-                value(1, 1), value(1, 2), value(18, 1), value(18, 2), value(18, 3), value(18, 4),
-                value(18, 5));
-  ASSERT_EQ(luaL_loadstring(L, chunk), LUA_OK);
-  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
-  std::fflush(qsl::qsl_state().log);
-  const std::string log = read_file(dir.file(qsl::kLogName));
+  EXPECT_NEAR(value(18, 1), 34.249, 1e-3);
+  EXPECT_NEAR(value(18, 4), 34.249, 1e-3);
+  EXPECT_EQ(value(18, 5), state().base.machine->arm_length);
   const double br = value(1, 3), bphi = value(1, 4);
   EXPECT_GT(std::hypot(br, bphi), 0.3) << "a magnet's gap induction";
-  EXPECT_NEAR(printed(log, "OUT_BR"), br, 1e-5 * std::max(1.0, std::fabs(br)));
-  EXPECT_NEAR(printed(log, "OUT_BPHI"), bphi, 1e-5 * std::max(1.0, std::fabs(bphi)));
-  for (const auto& [label, slot] : {std::pair{"OUT_FR", 6}, std::pair{"OUT_FT", 7}, std::pair{"OUT_TQ", 8}}) {
-    const double menu = value(18, slot), again = printed(log, label);
-    ASSERT_TRUE(std::isfinite(again)) << label << "\n" << log;
-    EXPECT_NEAR(again, menu, 1e-5 * std::max(1.0, std::fabs(menu))) << label;
+  for (const auto& [label, menu] : {std::pair{"PRE_BR", br}, std::pair{"PRE_BPHI", bphi},
+                                     std::pair{"PRE_FR", value(18, 6)}, std::pair{"PRE_FT", value(18, 7)},
+                                     std::pair{"PRE_TQ", value(18, 8)}}) {
+    const double script_value = printed(log, label);
+    ASSERT_TRUE(std::isfinite(script_value)) << label << "\n" << log;
+    EXPECT_NEAR(menu, script_value, 1e-5 * std::max(1.0, std::fabs(script_value))) << label;
   }
-  const double arc = printed(log, "OUT_ARC");
-  EXPECT_NEAR(value(18, 8), arc, 1e-3 * std::max(1e-3, std::fabs(arc))) << "the gap torque";
+  EXPECT_GT(value(18, 6), 1.0) << "the magnet pulls the stator across the gap, N per mm";
 }
 
 }  // namespace

@@ -39,7 +39,6 @@
 #include "qsl/backends/lua_field_values.h"
 #include "qsl/macros/post_models.h"
 #include "ui/cadmenus/cad_submenus.h"
-#include "ui/polyline_input.h"
 #include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
@@ -411,18 +410,17 @@ bool energy_over_positions(int item) {
   return true;
 }
 
-// Up to two points picked for a path; "." ends early. The picks are drawn as the path.
+// Up to two points picked for a path, each marked; "." ends early. The path between them is
+// laid by the evaluation, as the recorded script lays it again.
 int pick_two_points(std::array<float, 2>& x, std::array<float, 2>& y) {
-  std::vector<float> xs(kPolylineCapacity, 0.0f), ys(kPolylineCapacity, 0.0f);
-  int n = 0, picked = 0;
-  for (int k = 0; k < 2; ++k) {
-    Pick p = locate(3);
+  int picked = 0;
+  for (std::size_t k = 0; k < 2; ++k) {
+    const Pick p = locate(3);
     if (p.key != model::kLocPicked) break;
-    add_polyline_pnt(n, p.x, p.y, xs, ys, p.status == model::kLocStatusInset ? 0 : 1, p.key, 1, 1,
-                     kArcTolerancePct);
-    x[static_cast<std::size_t>(k)] = p.x;
-    y[static_cast<std::size_t>(k)] = p.y;
-    picked = k + 1;
+    x[k] = p.x;
+    y[k] = p.y;
+    model::mark_command_point(p.x, p.y);
+    picked = static_cast<int>(k) + 1;
   }
   return picked;
 }

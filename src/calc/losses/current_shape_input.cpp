@@ -45,31 +45,7 @@ void blank_mask() {
   if (!unattended_run()) msk::open_mask("MFBLANK", 0);
 }
 
-void show_poc_help() {
-  blank_mask();
-  write_mess_at(1, 4, 5, "Multiple-I/X: Format of File  xxx.poc");
-  write_mess_at(3, 6, 0, "!! Only one value per line,  for function  fun: also 2 values x, y  !!");
-  write_mess_at(4, 6, 0, "!! 2xpole-pitch, xi, skew : Rot. machine: (Degree),  Lin. machine: (mm) !!");
-  static constexpr const char* kRows[] = {
-      " Number of armature windings : n",
-      " Key of armature winding 1",
-      " Key of armature winding  ...",
-      " Key of armature winding n",
-      " Angle phi of current in winding 1   (Degree)",
-      " Angle phi of current in winding ... (Degree)",
-      " Angle phi of current in winding n   (Degree)",
-      " 2 x pole-pitch (degree) or (mm)",
-      " Shape of current: sin, cos, rec, re6, fun, har, spe      !! select only one",
-      " number of function values: angle xi, current yi       !! fun",
-      " number of harmonics current yi                        !! har",
-      " xi, yi  etc.   !! fun: IF(phi2<>phi1 etc.): for wdg.1 only ELSE for all",
-      " yi etc.                                               !! har",
-      " [ Skew angle (degree) or (mm) ]                       !! optional",
-      " [ Number of skew steps: 0: infinite skew]             !! optional"};
-  int row = 6;
-  for (const char* text : kRows) write_mess_at(row++, 4, 0, text);
-  write_mess(" No input file, Use editor to make file with name.poc");
-}
+void show_poc_help() { calc::show_poc_help("Multiple-I/X: Format of File  xxx.poc", 1); }
 
 float& tab_x(MultiWdgTab& t, int w, int k) { return t.tab_x[MultiWdgTab::shape_cell(w, k)]; }
 float& tab_y(MultiWdgTab& t, int w, int k) { return t.tab_y[MultiWdgTab::shape_cell(w, k)]; }
@@ -199,6 +175,32 @@ void get_entity_center(float& x, float& y, int kind, int key) {
     default:
       break;
   }
+}
+
+void show_poc_help(std::string_view heading, int heading_row) {
+  current_shape_input_detail::blank_mask();
+  write_mess_at(heading_row, 4, 5, heading);
+  write_mess_at(3, 6, 0, "!! Only one value per line,  for function  fun: also 2 values x, y  !!");
+  write_mess_at(4, 6, 0, "!! 2xpole-pitch, xi, skew : Rot. machine: (Degree),  Lin. machine: (mm) !!");
+  static constexpr const char* kRows[] = {
+      " Number of armature windings : n",
+      " Key of armature winding 1",
+      " Key of armature winding  ...",
+      " Key of armature winding n",
+      " Angle phi of current in winding 1   (Degree)",
+      " Angle phi of current in winding ... (Degree)",
+      " Angle phi of current in winding n   (Degree)",
+      " 2 x pole-pitch (degree) or (mm)",
+      " Shape of current: sin, cos, rec, re6, fun, har, spe      !! select only one",
+      " number of function values: angle xi, current yi       !! fun",
+      " number of harmonics current yi                        !! har",
+      " xi, yi  etc.   !! fun: IF(phi2<>phi1 etc.): for wdg.1 only ELSE for all",
+      " yi etc.                                               !! har",
+      " [ Skew angle (degree) or (mm) ]                       !! optional",
+      " [ Number of skew steps: 0: infinite skew]             !! optional"};
+  int row = 6;
+  for (const char* text : kRows) write_mess_at(row++, 4, 0, text);
+  write_mess(" No input file, Use editor to make file with name.poc");
 }
 
 int input_poc_file(PocInputResult& result, float shift, int mode, float amplitude,

@@ -32,6 +32,10 @@ int input_poc_file(PocInputResult& result, float shift, int mode, float amplitud
 // first subregion of a winding (7); 0, 0 for any other kind or a key not found.
 void get_entity_center(float& x, float& y, int kind, int key);
 
+// The format help of the current-shape file on the blank mask, the heading in its row, and
+// the message that a file is wanted.
+void show_poc_help(std::string_view heading, int heading_row);
+
 // The format help of a curve list file on the blank mask, `heading` in its first row.
 void show_list_file_help(std::string_view heading);
 

@@ -11,9 +11,11 @@
 #include <lua.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/app_messages.h"
 #include "app/app_view_hooks.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "grf/grf_directory.h"
 #include "io/files/model_file_state.h"
@@ -71,20 +73,25 @@ class TemplateMenusLog : public MaskScreen {
     state().io.model_file->model_name = "tplmenus";
   }
   void TearDown() override { reset_state(); }
+  // examples/<name> played into the CAD model menu; its lines counted.
+  int replay(const std::string& name) {
+    const std::string log_text = read_file(kExamples + name);
+    write_file(dir.file(name), log_text);
+    msk::mskclose_rlog();
+    msk::open_mask("MFCADPA1", 0);
+    msk::mskopen_rlog_file(dir.file(name));
+    int group = 0, entry = 0, previous_group = 0, item = 0, previous_entry = 0, winding = 0,
+        joined = 0;
+    ui::cad_model_menu(group, entry, previous_group, item, previous_entry, winding, joined);
+    int lines = 0;
+    for (char c : log_text) lines += c == '\n' ? 1 : 0;
+    return lines;
+  }
   ScratchDir dir;
 };
 
 TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
-  const std::string log_text = read_file(kExamples + "template_menus.MLO");
-  write_file(dir.file("template_menus.MLO"), log_text);
-  msk::mskclose_rlog();
-  msk::open_mask("MFCADPA1", 0);
-  msk::mskopen_rlog_file(dir.file("template_menus.MLO"));
-  int group = 0, entry = 0, previous_group = 0, item = 0, previous_entry = 0, winding = 0,
-      joined = 0;
-  ui::cad_model_menu(group, entry, previous_group, item, previous_entry, winding, joined);
-  int lines = 0;
-  for (char c : log_text) lines += c == '\n' ? 1 : 0;
+  const int lines = replay("template_menus.MLO");
   EXPECT_GE(state().msk.masks->log_line_count, lines) << "the whole log is played";
   const auto& present = model::ndchn_state().tpl.stator_rotor_present;
   EXPECT_NE(present[0], 0);
@@ -126,6 +133,64 @@ TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
     ASSERT_TRUE(std::isfinite(a) && std::isfinite(b)) << label;
     EXPECT_NEAR(b, a, 1e-5 * std::max(1.0, std::fabs(a))) << label;
   }
+}
+
+// The solved motor's output data, picked in examples/output_data.MLO through the CAD model
+// menu: the induction in the middle of the gap at 45 degrees, the force and torque on the gap
+// arc of the pole pitch and the flux between two gap points, each recorded as a script block.
+// The values the menu showed are those of the script commands at the same points: the
+// post_models call of the induction block and force_torque, run on the solved model before.
+TEST_F(TemplateMenusLog, TheOutputDataOfTheMenuBuiltMotorAreTheScriptCommandsValues) {
+  replay("template_menus.MLO");
+  ASSERT_GT(model::get_numel(), 100);
+  qsl::qsl_log_open(1);
+  qsl::qsl_context_create(qsl::qsl_state().context);
+  lua_State* L = qsl::qsl_state().context.L;
+  // The points of the log (metres there, millimetres here).
+  constexpr const char* kCommands = R"(
+calc_field_single({maxit = 300, maxcop = 0.05, permode = "reset"})
+global_unit(mm)
+m = m or {}
+m.coord_x, m.coord_y = math.sqrt(2) * 24.218, 45
+post_models("induction", "b")
+printf("PRE_BR %.8e", b[1]) printf("PRE_BPHI %.8e", b[2])
+local fr, ft, t = force_torque(34.249, 0.299, 0.299, 34.249)
+printf("PRE_FR %.8e", fr) printf("PRE_FT %.8e", ft) printf("PRE_TQ %.8e", t)
+)";
+  ASSERT_EQ(luaL_loadstring(L, kCommands), LUA_OK);
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+  std::fflush(qsl::qsl_state().log);
+  const std::string log = read_file(dir.file(qsl::kLogName));
+  // The blocks of the second visit are appended to the script of the first.
+  const std::size_t written = read_file(dir.file("tplmenusn.qsl")).size();
+
+  const int lines = replay("output_data.MLO");
+  EXPECT_GE(state().msk.masks->log_line_count, lines) << "the whole log is played";
+  const std::string script = read_file(dir.file("tplmenusn.qsl")).substr(written);
+  for (const char* call : {"post_models(\"induction\",\"b\")", "post_models(\"force_ag\",\"b\")",
+                           "post_models(\"flux(x1,x2)\",\"b\")", "post_models(\"R_TORQUE\",\"b\")"})
+    EXPECT_NE(script.find(call), std::string::npos) << call << "\n" << script;
+
+  const model::CadParamTable& t = *state().model.cad_params;
+  auto value = [&](int entry, int slot) {
+    return static_cast<double>(
+        t.value[static_cast<std::size_t>(slot - 1)][model::CadParamTable::cell(18, entry)]);
+  };
+  EXPECT_NEAR(value(1, 1), 34.25, 0.01) << "the radius of the gap point, mm";
+  EXPECT_NEAR(value(1, 2), 45.0, 0.01) << "its angle, degrees";
+  EXPECT_NEAR(value(18, 1), 34.249, 1e-3);
+  EXPECT_NEAR(value(18, 4), 34.249, 1e-3);
+  EXPECT_EQ(value(18, 5), state().base.machine->arm_length);
+  const double br = value(1, 3), bphi = value(1, 4);
+  EXPECT_GT(std::hypot(br, bphi), 0.3) << "a magnet's gap induction";
+  for (const auto& [label, menu] : {std::pair{"PRE_BR", br}, std::pair{"PRE_BPHI", bphi},
+                                     std::pair{"PRE_FR", value(18, 6)}, std::pair{"PRE_FT", value(18, 7)},
+                                     std::pair{"PRE_TQ", value(18, 8)}}) {
+    const double script_value = printed(log, label);
+    ASSERT_TRUE(std::isfinite(script_value)) << label << "\n" << log;
+    EXPECT_NEAR(menu, script_value, 1e-5 * std::max(1.0, std::fabs(script_value))) << label;
+  }
+  EXPECT_GT(value(18, 6), 1.0) << "the magnet pulls the stator across the gap, N per mm";
 }
 
 }  // namespace

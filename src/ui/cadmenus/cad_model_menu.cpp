@@ -22,6 +22,7 @@
 #include "model/draw/message_boxes.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_symbols_drawing.h"
+#include "model/draw/text_bar.h"
 #include "model/draw/model_contour.h"
 #include "model/regions/magnet_scan.h"
 #include "model/templates/cad_param_table.h"
@@ -38,6 +39,7 @@
 #include "store/buffers/work_buffers.h"
 #include "ui/cadmenus/cad_submenus.h"
 #include "ui/cadmenus/fast_calc_menu.h"
+#include "ui/cadmenus/output_data_menu.h"
 #include "ui/field_plot_entry.h"
 #include "ui/stagemenus/mask_field_io.h"
 #include "ui/stagemenus/menu_undo.h"
@@ -523,7 +525,9 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
         group = 20, entry = 16, mode = kSlotParamPrepare;
         run_dialog(20, 16, mode, par, gpar, ipar, status);
         cad_script_block(20, 16, new_model_word());
-        not_available("show_tpl_param");
+        // The dialog's loss pick has shown the losses of the picked region on the loss page
+        // (a pick ended without a point shows none); the message row of the picture is cleared.
+        model::show_message_gr(22, 1, -1, "");
         break;
       case 14: {
         group = 11, entry = 1;
@@ -569,8 +573,8 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
         break;
       }
       case 17:
-        group = 18, entry = 0;
-        not_available("cad_output_menu");
+        group = kOutputGroup, entry = 0;
+        cad_output_menu(entry, group);
         msk::open_mask(kMask, 0);
         menu_item = 1;
         break;

@@ -15,6 +15,7 @@
 #include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmchar/fem_syn_torq_draw.h"
 #include "calc/pmsim/draw_mot_ident.h"
+#include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "model/chains/ndchn_window.h"
@@ -29,6 +30,7 @@
 #include "msk/mask_front.h"
 #include "msk/menus.h"
 #include "ui/cadmenus/cad_submenus.h"
+#include "ui/cadmenus/ldlq_menu_values.h"
 #include "ui/dialogs/hardcopy_dialogs.h"
 #include "ui/field_plot_entry.h"
 #include "ui/stagemenus/field_calc_menu.h"
@@ -75,9 +77,13 @@ void dialog(int group, int entry, int& mode, model::TplPar& par, model::TplGpar&
 
 void block(int group, int entry) { cad_script_block(group, entry, 0); }
 
-void not_available(const char* name) {
-  int ierr = 0;
-  routine_not_available(name, ierr);
+constexpr const char* kSpeedCurvesTitle = "*****  T(n) simulation from Ld-Lq-Psim values   ***";
+
+// The result file of the menu's calculations closed (kept) when one is open.
+void close_result_file() {
+  int& unit = state().io.file_units->result_unit;
+  if (unit > 0) io::file_close_keep(unit);
+  unit = 0;
 }
 
 }  // namespace fast_calc_menu_detail
@@ -156,11 +162,11 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
         group = macro.group;
         dialog(macro.group, macro.entry, mode, par, gpar, ipar);
         block(macro.group, macro.entry);
-        not_available("set_ldlq_menu_values");
+        set_ldlq_menu_values(kLdLqTables);
         break;
       }
       case 6:
-        not_available("set_ldlq_menu_values");
+        set_ldlq_menu_values(kLdLqTables);
         break;
       case 7:
         group = 16;
@@ -171,12 +177,13 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
       case 8:
         last_item = 3;
         calc_item(3, 12);
-        not_available("set_ldlq_menu_values");
+        set_ldlq_menu_values(kLdLqTables);
         break;
       case 9:
         last_item = 7;
         calc_item(7, 7);
-        not_available("set_ldlq_menu_values");
+        set_ldlq_menu_values(kPsidPsiqTables);
+        set_ldlq_menu_values(kLdLqTables);
         break;
       case 10:
         last_item = 8;
@@ -184,17 +191,28 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
         dialog(11, 8, mode, par, gpar, ipar);
         block(11, 8);
         break;
-      case 12:
+      case 12: {
         mode = kSlotParamPrepare;
-        not_available("set_ldlq_menu_values");
+        // The characteristics over speed go into a result file of their own, opened here
+        // when none is open.
+        int& unit = state().io.file_units->result_unit;
+        if (unit <= 0) {
+          int flag = 0;
+          std::string comment;
+          calc::open_file_data_di(unit, flag, comment, 0, "BCH", kSpeedCurvesTitle);
+          if (flag != 0) unit = 0;
+        }
+        set_ldlq_menu_values(kLdLqTables);
         last_item = 2;
         break;
+      }
       case 13: {
         group = 11;
         script().script_new_model = 0;
         int status = 0;
         preset_cal_i_beta(status);
         block(11, 14);
+        close_result_file();
         break;
       }
       case 15: {
@@ -212,9 +230,14 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
       case 16: {
         last_item = 2;
         const int kept = model::graphics_on();
+        // The hardcopy question after each page of diagrams is offered while they are drawn.
+        std::int32_t& ask = state().grf.hardcopy->hardcopy_request;
+        const std::int32_t ask_kept = ask;
+        ask = 1;
         calc::fem_syn_torq_draw(0);
         calc::fem_syn_noload_draw(0, 0.0f);
         calc::draw_mot_ident();
+        ask = ask_kept;
         grf::view().graphics_on = kept;
         break;
       }

@@ -87,6 +87,7 @@
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/pm_sc_motor.h"
 #include "qsl/backends/fast_multi_loss.h"
+#include "ui/cadmenus/loss_result_page.h"
 #include "ui/makro/makro_asyn.h"
 #include "ui/makro/makro_auto.h"
 #include "ui/pmdesign/pm_dimensions.h"
@@ -276,11 +277,12 @@ void loss_pick(DispatchCall& c) {
   std::array<float, 4> results{};
   std::string text;
   calc::fast_magnet_losses(c.par, results, text, c.ierr);
+  for (std::size_t k = 0; k < results.size(); ++k) c.gpar[k] = results[k];
   if (c.ierr != 0) {
     write_mess(text);
     return;
   }
-  routine_not_available("show_tpl_param", c.ierr);
+  show_loss_page(results[0], results[1], results[2], results[3]);
 }
 
 // RZV-Daten: the data sheet's values, then the curve files attached again.

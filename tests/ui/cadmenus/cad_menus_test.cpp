@@ -3,6 +3,9 @@
 // menu's ways out and the CAD exchange dialog's unit and pick distance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "base/text_helpers.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_points_lines.h"
 #include "msk/input_log.h"
 #include "msk/msk_state.h"
 #include "grf/grf_directory.h"
@@ -282,6 +286,59 @@ TEST_F(CadMenus, TheExchangeDialogGivesThePickDistanceBack) {
   std::string layer;
   cad_keep_menu_state(1, action, format, layer, unit, 40);
   EXPECT_EQ(action, 3);
+}
+
+
+// A DXF drawing (tests/fixtures/cad/frame.dxf: a 40 x 20 mm rectangle from (10, 5) mm and a
+// line across it at x = 30 mm) imported twice as geometry lines by a replayed log in a batch
+// run: no question, every layer, millimetres; the second import replaces the first.
+TEST_F(CadMenus, ABatchImportOfADrawingReplacesTheGeometry) {
+  quelm::test::write_file(dir.file("frame.dxf"),
+                          quelm::test::read_file(quelm::test::fixture("cad/frame.dxf")));
+  app::install_app_messages();  // the screen's: the file selection runs from the log
+  grf::g_close_library();
+  model::open_grx_file(dir.file("frame.I7"));  // the picture the imported lines are drawn in
+  control().batch_mode = 1;
+  test::StageLog log("MFCADEX");
+  for (int pass = 0; pass < 2; ++pass) {
+    log.integer("TRSDIR", 1).integer("CADFOR", 2).menu(5);
+    log.lines.emplace_back("  INPDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  OUTDIR ./                                       <RETURN>    0");
+    log.lines.emplace_back("  FILNAM " + blank_pad("frame", 255) + " <RETURN>    0");
+  }
+  log.play(dir, "import.MLO");
+  std::array<int, 2> points{}, lines{};
+  for (std::size_t pass = 0; pass < 2; ++pass) {
+    int status = 7, refine = 1;
+    std::string name;
+    fem_cadex(kCadexGeometry, status, refine, name);
+    ASSERT_EQ(status, 0) << pass;
+    EXPECT_NE(name.find("frame.dxf"), std::string::npos) << name;
+    points[pass] = model::get_numpt();
+    lines[pass] = model::get_numln();
+  }
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(points[1], points[0]) << "replaced, not added";
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_GE(lines[0], 5) << "four sides and the line across";
+  float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+  int read = 0, on_cut = 0;
+  for (int key = 1; key <= points[1]; ++key) {
+    int k = key;
+    float x = 0.0f, y = 0.0f;
+    if (!model::read_pnt(2, k, x, y)) continue;
+    ++read;
+    xmin = std::min(xmin, x), xmax = std::max(xmax, x);
+    ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+    on_cut += std::fabs(x - 0.030f) < 1e-6f ? 1 : 0;
+  }
+  EXPECT_EQ(read, points[1]);
+  EXPECT_NEAR(xmin, 0.010f, 1e-6f);
+  EXPECT_NEAR(xmax, 0.050f, 1e-6f);
+  EXPECT_NEAR(ymin, 0.005f, 1e-6f);
+  EXPECT_NEAR(ymax, 0.025f, 1e-6f);
+  EXPECT_GE(on_cut, 2) << "the ends of the line across, in metres";
+  grf::g_close_library();
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "ui/dialogs/hardcopy_mask.h"
 #include "ui/files/input_file_menu.h"
 #include "ui/graphics_param.h"
+#include "ui/geommenus/geometry_menu.h"
 #include "ui/main_menu.h"
 #include "ui/mech_result_menu.h"
 #include "ui/curves/curve_menu.h"
@@ -347,6 +348,8 @@ bool MainRoutine::dispatch() {
       mechanical ? ui::fem_mech_loads() : ui::fem_field_therm();
     else
       mechanical ? ui::mech_result_menu() : ui::therm_plot_menu();
+  } else if (stage_ == ui::kItemGeometry) {
+    ui::fem_geom();
   } else if (stage_ == ui::kItemCurves) {
     ui::fem_magcurv();
   } else if (stage_ == ui::kItemNodes) {

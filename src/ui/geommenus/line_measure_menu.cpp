@@ -46,9 +46,10 @@ constexpr int kHighlightWidth = 21;
 constexpr int kHighlightAttr = 5;
 constexpr std::string_view kChoices =
     " Point (0,0)         Point P1            Angle to x-axis     Angle to last line "
-    "   no                yes                 PICK                CROSS            "
-    "   SET                 0.0                 + 180.0           ";
+    "  no                 yes                 PICK                CROSS              "
+    " SET                 0.0                 + 180.0            ";
 constexpr int kChoiceWidth = 20;
+static_assert(kChoices.size() == 11 * kChoiceWidth);
 enum Choice { kFromOrigin = 1, kFromP1, kToXAxis, kToLastLine, kNoOffset = 10, kHalfTurn };
 
 // Locator modes: snapped and marked; snapped, then to a node-chain point; raw and marked;

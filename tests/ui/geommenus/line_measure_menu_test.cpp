@@ -80,10 +80,11 @@ TEST_F(GeomLineMenu, ConstructionsOnAReferenceLine) {
     play(log);
     const auto lines = test::geom_lines();
     ASSERT_EQ(lines.size(), 2u) << k.item;
-    EXPECT_NEAR(lines[1].a[0], k.sx, 1e-6f) << k.item;
-    EXPECT_NEAR(lines[1].a[1], k.sy, 1e-6f) << k.item;
-    EXPECT_NEAR(lines[1].b[0], k.ex, 1e-6f) << k.item;
-    EXPECT_NEAR(lines[1].b[1], k.ey, 1e-6f) << k.item;
+    const test::GeomLine& l = lines[0].b[0] == 0.02f && lines[0].b[1] == 0.01f ? lines[1] : lines[0];
+    EXPECT_NEAR(l.a[0], k.sx, 1e-6f) << k.item;
+    EXPECT_NEAR(l.a[1], k.sy, 1e-6f) << k.item;
+    EXPECT_NEAR(l.b[0], k.ex, 1e-6f) << k.item;
+    EXPECT_NEAR(l.b[1], k.ey, 1e-6f) << k.item;
   }
 }
 

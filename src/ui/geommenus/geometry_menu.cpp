@@ -593,7 +593,6 @@ void Menu::cad() {
     script.script_new_model = 0;
     std::string name = state().io.model_file->model_name;
     name.resize(std::min(name.size(), kModelNameLength));
-    name.resize(kCadNameLength, ' ');
     if (file_name.size() > kCadNameLength) file_name.resize(kCadNameLength);
     int group = kCadScriptGroup, entry = kCadScriptEntry;
     write_cad_param_data_script(group, entry, name, file_name);

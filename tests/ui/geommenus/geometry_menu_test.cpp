@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "grf/view_state.h"
-#include "model/db/db_points_lines.h"
 #include "model/chains/ndchn_delete.h"
+#include "model/db/db_points_lines.h"
 #include "model/db_test_helpers.h"
 #include "geom_menu_test_log.h"
 
@@ -158,6 +160,72 @@ TEST_F(GeomStageMenu, QuitLeavesTheModelAsSaved) {
   log.menu(kQuit);
   run(log, [] { fem_geom(); });
   EXPECT_EQ(test::geom_lines().size(), 1u);
+}
+
+// Two lines (0, 0)-(20, 0)-(20, 20) mm through a common point, the second ending 0.5 mm from
+// a third line's start at (20.5, 20.1).
+TEST_F(GeomStageMenu, DeletingAndJoining) {
+  struct Case {
+    const char* what;
+    int item;
+    std::vector<std::array<double, 2>> picks;
+    int answer;  // DELLNS: 2 all lines, 1 those in the polygon
+    std::size_t lines_left;
+  };
+  const std::vector<std::array<double, 2>> bottom_area = {
+      {-0.01, -0.01}, {0.03, -0.01}, {0.03, 0.005}, {-0.01, 0.005}};
+  const Case cases[] = {
+      {"line", kDeleteLine, {{0.01, 0.0005}}, 0, 2},
+      {"point", kDeletePoint, {{0.0201, 0.0001}}, 0, 1},
+      {"all lines", kDeleteLines, {}, 2, 0},
+      {"lines in an area", kDeleteLines, bottom_area, 1, 2},
+      {"join", kJoin, {{0.015, 0.015}, {0.025, 0.015}, {0.025, 0.025}, {0.015, 0.025}}, 0, 3},
+  };
+  for (const Case& c : cases) {
+    model::del_all_geom_lines();
+    const std::array<std::array<float, 2>, 5> at = {
+        {{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0205f, 0.0201f}, {0.04f, 0.03f}}};
+    std::array<int, 5> key{};
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      model::nxt_ptkey(key[i]);
+      model::writ_pnt(key[i], at[i][0], at[i][1]);
+    }
+    for (const auto& [a, b] : {std::array<int, 2>{0, 1}, {1, 2}, {3, 4}}) {
+      int line = 0;
+      model::nxt_lnkey(line);
+      model::writ_lin(line, key[static_cast<std::size_t>(a)], key[static_cast<std::size_t>(b)]);
+    }
+    save_model();
+    test::StageLog log("MFGEOM");
+    log.menu(c.item);
+    if (c.answer != 0) log.question("YN", c.answer);
+    for (const auto& p : c.picks) log.pick(p[0], p[1]);
+    if (c.answer != 2) log.stop();
+    play(log);
+    const auto lines = test::geom_lines();
+    EXPECT_EQ(lines.size(), c.lines_left) << c.what;
+    if (c.item == kJoin) {
+      // The two ends inside the polygon are one point at their mean.
+      EXPECT_EQ(model::get_numpt(), 4) << c.what;
+    }
+  }
+}
+
+TEST_F(GeomStageMenu, SplineThroughThePicks) {
+  save_model();
+  test::StageLog log("MFGEOM");
+  log.menu(kSpline).pick(0.0, 0.0).pick(0.02, 0.01).pick(0.04, 0.0).pick(0.06, 0.01).stop();
+  play(log);
+  const auto lines = test::geom_lines();
+  ASSERT_GT(lines.size(), 3u);
+  float xmin = 1, xmax = -1;
+  for (const test::GeomLine& l : lines) {
+    xmin = std::min({xmin, l.a[0], l.b[0]});
+    xmax = std::max({xmax, l.a[0], l.b[0]});
+    EXPECT_LT(std::fabs(l.a[1] - 0.005f), 0.01f);
+  }
+  EXPECT_NEAR(xmin, 0.0f, 1e-6f);
+  EXPECT_NEAR(xmax, 0.06f, 1e-6f);
 }
 
 }  // namespace

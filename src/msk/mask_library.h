@@ -11,8 +11,9 @@ namespace quelm::msk {
 
 // Run modes.
 inline constexpr int kRunInteractive = 0;
-inline constexpr int kRunBatch = 1;     // option -b: quiet console, no graphics window
-inline constexpr int kRunQuietConsole = 2;  // option -g: quiet console, graphics kept
+inline constexpr int kRunBatch = 1;  // option -b with a script: quiet console, no graphics window
+// Option -g, and -b playing an input log back: quiet console, the pictures drawn into the canvas.
+inline constexpr int kRunQuietConsole = 2;
 
 // The mask directory when P_MASKLIB is not set.
 inline constexpr std::string_view kDefaultMaskDir = "C:/QUELM/FEMMASK/";

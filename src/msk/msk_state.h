@@ -119,7 +119,7 @@ struct MskState {
 
   // Start, end and run modes.
   bool init_pending = true;
-  int run_mode = 0;  // 0 interactive, 1 batch (-b), 2 quiet console with graphics (-g)
+  int run_mode = 0;  // 0 interactive, 1 batch (-b), 2 quiet console with graphics (-g, -b with a log)
   bool keypad_application = false;
   int cursor_row = 1, cursor_col = 1;
   std::string mask_dir;

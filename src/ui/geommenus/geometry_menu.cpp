@@ -189,8 +189,9 @@ struct Menu {
     show_real("RADIUS", radius_mm);
   }
 
-  // The centre P0 of an arc or circle by its choice; false for the end key.
-  bool centre(int mode) {
+  // The centre P0 of an arc or circle by its choice; false for the end key. The middle of two
+  // picks gives a circle its radius too.
+  bool centre(int mode, bool circle) {
     if (mode == kCentreOrigin) {
       pts.p0 = {0.0f, 0.0f};
       return true;
@@ -206,7 +207,7 @@ struct Menu {
       message(kPromptRow, input_prompt('j'));
       if (!pick_point(kLocSnapped, b)) return false;
       pts.p0 = {0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1])};
-      if (mode == kCentreMiddle && this->circle_centre_radius) {
+      if (circle) {
         r = 0.5f * distance(a, b);
         radius_mm = 1000.0f * r;
       }
@@ -214,7 +215,6 @@ struct Menu {
     model::draw_marker_cosys(pts.p0[0], pts.p0[1], 1, kMarkSymbol, kMarkColour);
     return true;
   }
-  bool circle_centre_radius = false;
 
   // A polygon entered point by point into the polyline buffer until the end key.
   void polygon(int first_mode, int mode, int close_mode) {
@@ -352,13 +352,12 @@ void Menu::arc() {
   set_action("Define GE arc");
   message(kTitleRow, " Define ARC :");
   message(kHintRow, kChooseModes);
-  circle_centre_radius = false;
   for (;;) {
     load();
     message(kHintRow, kChooseModes);
     edit_group("ARCCNTARCAN1ARCAN2ARCRADNUMPA ", {&arccnt, &arcan1, &arcan2, &arcrad, &numpa});
     clear_row(kHintRow);
-    if (!centre(arccnt)) break;
+    if (!centre(arccnt, false)) break;
     if (arccnt == kCentreOrigin) show_int("NUMPA", numpa);
     float a1 = 0.0f, a2 = 0.0f;
     bool ended = false;
@@ -437,7 +436,6 @@ void Menu::circle() {
   message(kTitleRow, " Define CIRCLE :");
   message(kHintRow, kChooseModes);
   set_action("Define GE circle");
-  circle_centre_radius = true;
   for (;;) {
     load();
     message(kHintRow, kChooseModes);
@@ -445,7 +443,7 @@ void Menu::circle() {
     const int points = numpc + 1;
     clear_row(kHintRow);
     const bool about_origin = crccnt == kCentreOrigin;
-    if (!centre(crccnt)) break;
+    if (!centre(crccnt, true)) break;
     bool ended = false;
     for (;;) {
       message(kHintRow, "- Enter RADIUS :");
@@ -475,7 +473,6 @@ void Menu::circle() {
     Point again{};
     if (!pick_point(kLocSnapped, again)) break;
   }
-  circle_centre_radius = false;
   grf::g_flush();
   clear_row(kTitleRow);
   clear_row(kHintRow);

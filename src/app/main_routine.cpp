@@ -46,6 +46,8 @@
 #include "ui/curves/curve_menu.h"
 #include "ui/stagemenus/bcond_menu.h"
 #include "ui/stagemenus/element_menu.h"
+#include "ui/stagemenus/subregion_menu.h"
+#include "ui/windings/branch_menu.h"
 #include "ui/stagemenus/material_menu.h"
 #include "ui/stagemenus/transf_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
@@ -362,6 +364,10 @@ bool MainRoutine::dispatch() {
     ui::fem_transf();
   } else if (stage_ == ui::kItemElements) {
     ui::fem_elem();
+  } else if (stage_ == ui::kItemSubregions) {
+    ui::fem_subreg();
+  } else if (stage_ == ui::kItemWindings) {
+    ui::fem_branch();
   } else if (stage_ == ui::kItemMaterials) {
     // The magnetic problems: static, electrostatic, time-harmonic and transient.
     ui::fem_mater();

@@ -6,6 +6,7 @@
 
 #include "grf/view_state.h"
 #include "model/db/model_db.h"
+#include "model/draw/locator.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
 #include "model/materials/material_assignment.h"
@@ -73,6 +74,14 @@ void blank_field(const char* name) {
   int term = 0, status = 0;
   float none = 0.0f;
   msk::mskreal(name, msk::kEditClear, none, 0, term, status);
+}
+
+bool locate_point(int mode, float& x, float& y, int& key) {
+  int status = 1;
+  float r = 0.0f, phi = 0.0f;
+  key = 0;
+  model::locate_rph(mode, x, y, key, r, phi, status);
+  return key != model::kKeyEndPicking;
 }
 
 bool pick_region(std::vector<int>& keys, float& x, float& y) {

@@ -44,6 +44,9 @@ void show_real_field(const char* name, float value);
 // Blanks the field `name`.
 void blank_field(const char* name);
 
+// One position of the locator in `mode` (its key code in `key`); false at the full stop.
+bool locate_point(int mode, float& x, float& y, int& key);
+
 // One pick of a region: " Select subregion/superelement, exit with <.>" in the graphics window,
 // then the pointer until it hits a region (`get_se_at_pos`, the winding's superelement, the
 // subregion's superelements or the element's own). False for the full stop; else the region's

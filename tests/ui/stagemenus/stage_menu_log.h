@@ -38,6 +38,14 @@ struct StageLog {
     lines.emplace_back(text);
     return *this;
   }
+  // A text field's answer, the text as wide as the caller's buffer.
+  StageLog& text(const std::string& field, const std::string& value, int width) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %s %-*s <RETURN>    0", name6(field).c_str(), width,
+                  value.c_str());
+    lines.emplace_back(line);
+    return *this;
+  }
   // The answer to a question on the question line: the mask MFYESNO shown over the menu's in
   // rows 21 and 22, and its button field ("YN": 1 No, 2 Yes; "YNCAOK" for three or four
   // buttons).

@@ -297,12 +297,11 @@ TEST_F(TmuxModel, CtrlCWithAModelOpenOnlyInterruptsAndTheSessionGoesOn) {
 
 TEST_F(TmuxModel, AStageOfALaterVersionSaysSoAndReturnsToTheMenu) {
   create_model();
-  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
-  ASSERT_TRUE(shows("Subregions is not available in this version")) << screen();
+  keys({"Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(shows("Mesh Generation is not available in this version")) << screen();
   keys({"Enter"});
-  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Material Constants")); }))
-      << screen(true);
-  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Subregions")); })) << screen(true);
+  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(shows("Save file")) << screen();
   keys({"Enter"});
   EXPECT_TRUE(ended_with("0"));

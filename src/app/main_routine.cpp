@@ -40,6 +40,7 @@
 #include "ui/dialogs/hardcopy_mask.h"
 #include "ui/files/input_file_menu.h"
 #include "ui/graphics_param.h"
+#include "ui/geommenus/geometry_menu.h"
 #include "ui/main_menu.h"
 #include "ui/meshmenus/mesh_menu.h"
 #include "ui/meshmenus/ndchn_menu.h"
@@ -77,26 +78,6 @@ bool no_window_problem(int problem_type) {
   return problem_type == kProblemMechanical || problem_type == kProblemThermal;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The stages whose menus this version does not have yet. Each says "<label> is not available in
-// this version" and proposes the item that would follow it; giving a stage its menu means
-// taking it out of this list and calling the menu from its routine in the stage table below.
-struct PendingStage {
-  int item;
-  std::string_view label;
-  int next;
-};
-constexpr std::array<PendingStage, 1> kPendingStages = {{
-    {ui::kItemGeometry, "Geometry", ui::kItemNodeChains},
-}};
-// ---------------------------------------------------------------------------------------------
-
-const PendingStage* find_pending(int item) {
-  for (const PendingStage& p : kPendingStages)
-    if (p.item == item) return &p;
-  return nullptr;
-}
-
 class MainRoutine {
  public:
   int run();
@@ -127,6 +108,7 @@ class MainRoutine {
   // The stage routines of the main-menu items 2 to 15: each runs its stage for the problem type
   // and returns the item proposed after it.
   int stage_graphics();
+  int stage_geometry();
   int stage_node_chains();
   int stage_mesh();
   int stage_nodes();
@@ -139,7 +121,6 @@ class MainRoutine {
   int stage_bcond();
   int stage_field();
   int stage_analysis();
-  int pending_stage();
 
  private:
   // Runs the stage of `stage_`; false when the run goes to its end.
@@ -174,7 +155,7 @@ constexpr std::array<Stage, 16> kStageTable = {{
     {nullptr, 0},
     {nullptr, 0},
     {&MainRoutine::stage_graphics, 0},   // GRAFIC
-    {&MainRoutine::pending_stage, 1},    // GEOMET
+    {&MainRoutine::stage_geometry, 1},   // GEOMET
     {&MainRoutine::stage_node_chains, 1},  // NODCHN
     {&MainRoutine::stage_mesh, 1},       // SUPEL
     {&MainRoutine::stage_nodes, 0},      // NODE
@@ -390,6 +371,11 @@ int MainRoutine::stage_graphics() {
   return ui::kItemGraphics;
 }
 
+int MainRoutine::stage_geometry() {
+  ui::fem_geom();
+  return ui::kItemNodeChains;
+}
+
 int MainRoutine::stage_node_chains() {
   ui::fem_ndchn();
   return ui::kItemMesh;
@@ -460,13 +446,6 @@ int MainRoutine::stage_analysis() {
   ui::fem_analys(analysis_item_);
   restore_after_menu_ = transient;
   return ui::kItemAnalysis;
-}
-
-int MainRoutine::pending_stage() {
-  const PendingStage* p = find_pending(stage_);
-  if (p == nullptr) return stage_;
-  write_mess_local(std::string(p->label) + " is not available in this version");
-  return p->next;
 }
 
 void MainRoutine::end() {

@@ -295,15 +295,13 @@ TEST_F(TmuxModel, CtrlCWithAModelOpenOnlyInterruptsAndTheSessionGoesOn) {
   ASSERT_TRUE(ended_with("0")) << screen();
 }
 
-TEST_F(TmuxModel, AStageOfALaterVersionSaysSoAndReturnsToTheMenu) {
+TEST_F(TmuxModel, APreProcessorStageOpensItsMenuAndQuitReturnsToTheNextItem) {
   create_model();
-  keys({"Down", "Enter"});
-  ASSERT_TRUE(shows("Geometry is not available in this version")) << screen();
-  keys({"Enter"});
-  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Node Chains/M-Models")); }))
-      << screen(true);
-  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
-        "Down", "Down", "Enter"});
+  keys({"Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(shows("*** MESH GENERATION **")) << screen();
+  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Subregions")); })) << screen(true);
+  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(shows("Save file")) << screen();
   keys({"Enter"});
   EXPECT_TRUE(ended_with("0"));

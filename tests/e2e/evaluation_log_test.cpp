@@ -93,9 +93,8 @@ TEST(EvaluationLog, TheEvaluationMenuOnALinearCCore) {
   EXPECT_NEAR(b[4], b_script, 0.002 * b_script);
 }
 
-// The items of the main menu on the same model: the stages whose menus are not built say so and
-// propose the next item; SUBREG, BRANCH and FIELD (left by QUIT) and ANALYS (left by RETURN)
-// open their menus and say nothing of the kind.
+// The items of the main menu on the same model: GEOMET, NODCHN, SUPEL, SUBREG, BRANCH and FIELD
+// (left by QUIT) and ANALYS (left by RETURN) open their menus; none says it is not available.
 TEST(EvaluationLog, TheMainMenuReachesTheFieldAndEvaluationStages) {
   ScratchDir dir;
   std::string make = read_file(kExamples + "c_core.qsl");
@@ -109,7 +108,9 @@ TEST(EvaluationLog, TheMainMenuReachesTheFieldAndEvaluationStages) {
       "  MENUE:  3 <RETURN> \n"
       "MFSELSTR  8 20  2 47\n"
       "  . MENUE:  2 <RETURN> \n";
-  for (int item : {3, 4, 5}) log += "  MENUE:  " + std::to_string(item) + " <RETURN> \n";
+  log += "  MENUE:  3 <RETURN> \n  MENUE: 17 <RETURN> \n";   // GEOMET, left by QUIT
+  log += "  MENUE:  4 <RETURN> \n  MENUE: 15 <RETURN> \n";   // NODCHN, left by QUIT
+  log += "  MENUE:  5 <RETURN> \n  MENUE: 11 <RETURN> \n";   // SUPEL, left by QUIT
   log += "  MENUE:  8 <RETURN> \n  MENUE: 11 <RETURN> \n";   // SUBREG, left by QUIT
   log += "  MENUE: 11 <RETURN> \n  MENUE: 13 <RETURN> \n";   // BRANCH, left by QUIT
   log += "  MENUE: 14 <RETURN> \n  MENUE:  7 <RETURN> \n";
@@ -120,12 +121,7 @@ TEST(EvaluationLog, TheMainMenuReachesTheFieldAndEvaluationStages) {
   ASSERT_EQ(played.status, 0) << played.err << log;
   const std::string said = played.out + played.err;
   EXPECT_EQ(said.find("Error on line"), std::string::npos) << said;
-  for (const char* label : {"Geometry", "Node Chains/M-Models", "Mesh Generation"})
-    EXPECT_NE(said.find(std::string(label) + " is not available in this version"),
-              std::string::npos)
-        << label << "\n" << said;
-  for (const char* label : {"Subregions", "Windings", "Field Calculation", "Analysis"})
-    EXPECT_EQ(said.find(std::string(label) + " is not available"), std::string::npos) << said;
+  EXPECT_EQ(said.find("is not available"), std::string::npos) << said;
   EXPECT_NE(read_file(dir.file("c_core.PROT")).find("Mesh quality [%]= (Element Ri/Ra < 0.15)"),
             std::string::npos)
       << "the field stage wrote the mesh quality to the protocol";

@@ -14,15 +14,15 @@
 namespace quelm::ui {
 namespace {
 
-using test::screen_row;
+using quelm::test::screen_row;
 
 class MainMenu : public testing::Test {
  protected:
   void SetUp() override {
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     msk::open_mask("MFMENU", 0);
   }
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
 };
 
 TEST_F(MainMenu, TheMaskNamesTheKindOfProblem) {

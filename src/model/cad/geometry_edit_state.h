@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quelm::model {
 
@@ -56,6 +57,21 @@ struct CadMenuState {
   std::string layer = "0";         // at most 40 characters
 };
 
+// `geom_pick_points`: the points of the geometry menu's constructions, kept from one visit of
+// the menu to the next (metres): the centre of the last arc or circle, the two working points
+// of the line constructions, the point that gave a radius, and the polyline of the spline,
+// join and area-delete inputs (at most 10000 points, `poly_n` of them in use).
+struct GeomPickPoints {
+  bool operator==(const GeomPickPoints&) const = default;
+  std::array<float, 2> p0{};
+  std::array<float, 2> p1{};
+  std::array<float, 2> p2{};
+  std::array<float, 2> p3{};
+  std::vector<float> poly_x;
+  std::vector<float> poly_y;
+  std::int32_t poly_n = 0;
+};
+
 struct GeometryEditState {
   bool operator==(const GeometryEditState&) const = default;
   GeomtState geomt;
@@ -76,6 +92,7 @@ struct GeometryEditState {
   std::int32_t locator_active = 0;
   // The title of the material input of the iron picking (60 characters).
   std::string fe_mat_title;
+  GeomPickPoints pick;
 };
 
 GeometryEditState& geometry_edit();

@@ -84,7 +84,7 @@ class Plot3dMenu : public calc::test::FieldPlotTest {
     FieldPlotTest::SetUp();
     dir.enter();
     grf::gd_install(std::make_unique<PickingDevice>(calls, picks));
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     auto sink = std::make_unique<UnattendedQuestions>();
     questions = sink.get();
     state().base.messages = std::move(sink);
@@ -107,9 +107,9 @@ class Plot3dMenu : public calc::test::FieldPlotTest {
     return false;
   }
 
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   std::deque<std::array<float, 2>> picks;
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
   UnattendedQuestions* questions = nullptr;
 };
 

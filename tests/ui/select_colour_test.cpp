@@ -23,7 +23,7 @@
 namespace quelm::ui {
 namespace select_colour_test {
 
-using test::screen_row;
+using quelm::test::screen_row;
 
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kUp = "\x1b[A";
@@ -38,7 +38,7 @@ std::string repeat(const char* key, int n) {
 std::string colour_cells() { return screen_row(21).substr(44, 13); }
 
 TEST(ColourField, ShowBlankAndAnUnknownModeOnTheFieldOfTheMask) {
-  auto term = test::install_fake_terminal();
+  auto term = quelm::test::install_fake_terminal();
   msk::open_mask("MFPARA", 0);
   struct Case {
     int mode, colour;
@@ -64,7 +64,7 @@ TEST(ColourField, ShowBlankAndAnUnknownModeOnTheFieldOfTheMask) {
 }
 
 TEST(ColourField, ChoosingAsksOnRow23AndReturnsTheColourShown) {
-  auto term = test::install_fake_terminal();
+  auto term = quelm::test::install_fake_terminal();
   msk::open_mask("MFPARA", 0);
   int colour = 2;
   term->output.clear();
@@ -78,7 +78,7 @@ TEST(ColourField, ChoosingAsksOnRow23AndReturnsTheColourShown) {
 }
 
 TEST(ColourField, OnThePanelTheColourBoxLiesOverTheMaskThatComesBack) {
-  auto term = test::install_fake_terminal();
+  auto term = quelm::test::install_fake_terminal();
   msk::open_mask("MFSMTX", 0);
   const std::string row21 = screen_row(21);
   int colour = 16;
@@ -164,16 +164,16 @@ class SetColourMask : public ColourSet {
  protected:
   void SetUp() override {
     ColourSet::SetUp();
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     msk::open_mask("MFMENU", 0);
   }
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
 };
 
 // A terminal that notes the points colour as each key is read.
 class SnoopingTerminal final : public platform::TerminalDevice {
  public:
-  SnoopingTerminal(std::shared_ptr<test::FakeTerminalData> data, std::vector<int>& seen)
+  SnoopingTerminal(std::shared_ptr<quelm::test::FakeTerminalData> data, std::vector<int>& seen)
       : data_(std::move(data)), seen_(seen) {}
   void begin() override {}
   void end() override {}
@@ -189,7 +189,7 @@ class SnoopingTerminal final : public platform::TerminalDevice {
   bool utf8() const override { return true; }
 
  private:
-  std::shared_ptr<test::FakeTerminalData> data_;
+  std::shared_ptr<quelm::test::FakeTerminalData> data_;
   std::vector<int>& seen_;
 };
 

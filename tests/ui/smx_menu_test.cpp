@@ -42,7 +42,7 @@ class SmxMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.enter();
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     msk::open_mask("MFBLANK", 0);
   }
   bool shown(const std::string& text) const { return term->output.find(text) != std::string::npos; }
@@ -73,8 +73,8 @@ class SmxMenu : public ::testing::Test {
     m.table.clear();
   }
 
-  test::ScratchDir dir;
-  std::shared_ptr<test::FakeTerminalData> term;
+  quelm::test::ScratchDir dir;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
 };
 
 TEST_F(SmxMenu, EveryStepWantsTheFileFirst) {
@@ -88,19 +88,19 @@ TEST_F(SmxMenu, ANewFileIsWrittenAtOnceOnExit) {
   term->type("\r" + new_file("empty") + "\r" + "12\r" + downs(9) + "\r");
   synchro_mtx();
   ASSERT_TRUE(fs::exists(dir.file("empty.SMX")));
-  EXPECT_EQ(test::file_difference(test::read_file(dir.file("empty.SMX")),
-                                  test::read_file(test::fixture("results/empty.SMX"))),
+  EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(dir.file("empty.SMX")),
+                                  quelm::test::read_file(quelm::test::fixture("results/empty.SMX"))),
             "");
 }
 
 TEST_F(SmxMenu, AnExistingFileLeftUnchangedStaysAsItWas) {
-  const std::string five = test::read_file(test::fixture("results/five.SMX"));
-  test::write_file(dir.file("five.SMX"), five);
+  const std::string five = quelm::test::read_file(quelm::test::fixture("results/five.SMX"));
+  quelm::test::write_file(dir.file("five.SMX"), five);
   // The sub-windings of five.SMX are not in this model: their message is dismissed.
   term->type("\r" + existing_file("five") + "x" + "\r" + downs(9) + "\r");
   synchro_mtx();
   EXPECT_TRUE(shown("  Check sequence of regions - some of them do not exist !!"));
-  EXPECT_EQ(test::read_file(dir.file("five.SMX")), five);
+  EXPECT_EQ(quelm::test::read_file(dir.file("five.SMX")), five);
   EXPECT_FALSE(fs::exists(dir.file("five.SMX~")));
 }
 

@@ -33,7 +33,7 @@ using Picks = grf::test::ReplayedPicks;
 class SequenceEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     msk::open_mask("MFBLANK", 0);
     ring = model::test::ring_of(12, 12, 1);
     auto hooks = std::make_unique<Picks>();
@@ -47,7 +47,7 @@ class SequenceEditor : public ::testing::Test {
   int slot_se(int s) const { return ring.slot_se[static_cast<std::size_t>(s)].front(); }
   bool shown(const std::string& text) const { return term->output.find(text) != std::string::npos; }
 
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
   model::test::Ring ring;
   Picks* picks = nullptr;
 };

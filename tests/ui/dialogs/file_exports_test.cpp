@@ -48,7 +48,7 @@ class FileExports : public testing::Test {
     model_name() = "motor one";
   }
   void screen() {
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     msk::open_mask("MFMENU", 0);
   }
   static std::string& model_name() { return state().io.model_file->model_name; }
@@ -66,9 +66,9 @@ class FileExports : public testing::Test {
     return s;
   }
 
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   std::string folder;
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
 };
 
 TEST_F(FileExports, TheParameterFileIsHeadedByItsRecordName) {
@@ -91,10 +91,10 @@ TEST_F(FileExports, TheParameterFileIsHeadedByItsRecordName) {
     read_coord_file(path, kStatorGroup, kStatorEntry, set, status);
     ASSERT_EQ(status, 0) << c.proposal;
     EXPECT_EQ(path, folder + c.proposal + "." + ending());
-    const std::vector<std::string> lines = lines_of(test::read_file(path));
+    const std::vector<std::string> lines = lines_of(quelm::test::read_file(path));
     ASSERT_GT(lines.size(), 5u) << c.proposal;
     EXPECT_EQ(trimmed(lines[2]), c.record);
-    EXPECT_NE(test::read_file(path).find("130.000"), std::string::npos) << "the set was written";
+    EXPECT_NE(quelm::test::read_file(path).find("130.000"), std::string::npos) << "the set was written";
     EXPECT_EQ(trimmed(set.title), "the set's own title") << "the caller's title stays";
     EXPECT_EQ(model_name(), "motor one") << "choosing a file does not rename the model";
   }
@@ -102,7 +102,7 @@ TEST_F(FileExports, TheParameterFileIsHeadedByItsRecordName) {
 
 TEST_F(FileExports, CancellingTheParameterExportKeepsPathFileAndModelName) {
   const std::string old_file = folder + "stator." + ending();
-  test::write_file(old_file, "old contents\n");
+  quelm::test::write_file(old_file, "old contents\n");
   screen();
   term->type(std::string(kKeepBoth) + kCancel);
   std::string path = "stator";
@@ -111,7 +111,7 @@ TEST_F(FileExports, CancellingTheParameterExportKeepsPathFileAndModelName) {
   read_coord_file(path, kStatorGroup, kStatorEntry, set, status);
   EXPECT_EQ(status, io::kOverwriteCancel);
   EXPECT_EQ(path, "stator");
-  EXPECT_EQ(test::read_file(old_file), "old contents\n");
+  EXPECT_EQ(quelm::test::read_file(old_file), "old contents\n");
   EXPECT_EQ(model_name(), "motor one");
   EXPECT_TRUE(term->input.empty());
 }
@@ -125,7 +125,7 @@ TEST_F(FileExports, TheExchangeFileOfEachTypeHasItsExtension) {
   const Case cases[] = {{kExchangeGeometry, "GEO"}, {2, "NCH"}};
   for (const Case& c : cases) {
     const std::string old_file = folder + "motor_one." + c.extension;
-    test::write_file(old_file, "old\n");
+    quelm::test::write_file(old_file, "old\n");
     screen();
     term->type(std::string(kKeepBoth) + kCancel);
     int status = -1;
@@ -133,7 +133,7 @@ TEST_F(FileExports, TheExchangeFileOfEachTypeHasItsExtension) {
     EXPECT_EQ(status, io::kOverwriteCancel) << c.extension;
     EXPECT_NE(term->output.find("motor_one." + std::string(c.extension)), std::string::npos)
         << c.extension;
-    EXPECT_EQ(test::read_file(old_file), "old\n");
+    EXPECT_EQ(quelm::test::read_file(old_file), "old\n");
     EXPECT_EQ(model_name(), "motor one");
   }
 }
@@ -142,7 +142,7 @@ TEST_F(FileExports, TheExchangeFileOfEachTypeHasItsExtension) {
 // after a call that chose it.
 TEST_F(FileExports, TheExchangeActionStartsAtResetAndReadEveryTime) {
   const std::string old_file = folder + "motor_one.GEO";
-  test::write_file(old_file, "old\n");
+  quelm::test::write_file(old_file, "old\n");
   for (int call = 1; call <= 2; ++call) {
     screen();
     term->type(std::string("  \r") + kKeepBoth + kCancel);
@@ -150,7 +150,7 @@ TEST_F(FileExports, TheExchangeActionStartsAtResetAndReadEveryTime) {
     ask_file_action(kExchangeGeometry, status);
     EXPECT_EQ(status, io::kOverwriteCancel) << call;
     EXPECT_NE(term->output.find("Reset & read"), std::string::npos) << call;
-    EXPECT_EQ(test::read_file(old_file), "old\n") << call;
+    EXPECT_EQ(quelm::test::read_file(old_file), "old\n") << call;
     EXPECT_TRUE(term->input.empty()) << call;
   }
 }
@@ -158,15 +158,15 @@ TEST_F(FileExports, TheExchangeActionStartsAtResetAndReadEveryTime) {
 // The exchange file is written over an old one, which stays as the backup ("~").
 TEST_F(FileExports, AnExchangeFileIsWrittenAndTheOldOneKeptAsItsBackup) {
   const std::string old_file = folder + "motor_one.GEO";
-  test::write_file(old_file, "old geometry\n");
+  quelm::test::write_file(old_file, "old geometry\n");
   screen();
   // Yes to "Overwrite?" and the title as it stands.
   term->type(std::string(kKeepBoth) + " \r" + "\r" + "\r");
   int status = -1;
   own_format_file_io(kExchangeGeometry, kExchangeActionWrite, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(test::read_file(old_file).substr(0, 56), std::string(56, '*'));
-  EXPECT_EQ(test::read_file(old_file + "~"), "old geometry\n");
+  EXPECT_EQ(quelm::test::read_file(old_file).substr(0, 56), std::string(56, '*'));
+  EXPECT_EQ(quelm::test::read_file(old_file + "~"), "old geometry\n");
 }
 
 TEST_F(FileExports, EveryActionKeepsTheMeshCompleteWordInItsCompanion) {
@@ -199,9 +199,9 @@ TEST_F(FileExports, GenerationAndReadErrorsAreShownOnTheMessageRow) {
 TEST_F(FileExports, TheMessageRowReplacesALongerMessage) {
   screen();
   write_mess_row(" Error during node-chains generation");
-  EXPECT_EQ(test::screen_row(24), blank_pad(" Error during node-chains generation", 80));
+  EXPECT_EQ(quelm::test::screen_row(24), blank_pad(" Error during node-chains generation", 80));
   write_mess_row(" short");
-  EXPECT_EQ(test::screen_row(24), blank_pad(" short", 80));
+  EXPECT_EQ(quelm::test::screen_row(24), blank_pad(" short", 80));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class GrafPanels : public grf::test::KernelTest {
     g.zoom_stack_depth = 0;
   }
 
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   int param_unit = 0;
 };
 

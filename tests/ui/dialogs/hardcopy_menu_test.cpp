@@ -63,7 +63,7 @@ class HardcopyMenuDialog : public grf::test::KernelTest {
     KernelTest::SetUp();
     folder = dir.path().string() + "/";
     model::test::hardcopy_test_model(folder);
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     auto sink = std::make_unique<NotedMessages>();
     noted = sink.get();
     state().base.messages = std::move(sink);
@@ -82,16 +82,16 @@ class HardcopyMenuDialog : public grf::test::KernelTest {
     return name;
   }
 
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   std::string folder;
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
   NotedMessages* noted = nullptr;
 };
 
 TEST_F(HardcopyMenuDialog, SavePictureWritesTheNextNumberedFileOfTheDevice) {
   grf::HardcopyParam& h = *state().grf.hardcopy;
   h.device = grf::kHardcopySvg;
-  test::write_file(folder + "motor_0001.svg", "");
+  quelm::test::write_file(folder + "motor_0001.svg", "");
   term->type("\r");  // SAVEP, the item proposed
   hardcopy_menu();
   EXPECT_TRUE(written("motor_0002.svg"));
@@ -173,14 +173,14 @@ TEST_F(HardcopyMenuDialog, GetPictureShowsAStoredFileUntilAKeyThenTheModelPictur
   EXPECT_TRUE(noted->stored_shown);
   EXPECT_FALSE(noted->model_shown);
   EXPECT_TRUE(shown(" working..."));
-  EXPECT_EQ(test::screen_row(24).find("working"), std::string::npos) << "the text is cleared";
+  EXPECT_EQ(quelm::test::screen_row(24).find("working"), std::string::npos) << "the text is cleared";
   EXPECT_EQ(grf::pic_index("STORED"), -2);
   EXPECT_NE(grf::pic_index("QUELM-DC"), -2) << "the model picture is made and drawn anew";
   EXPECT_EQ(grf::grf_state().window, (grf::Window{-2.0f, 2.0f, -1.0f, 1.0f}));
 }
 
 TEST_F(HardcopyMenuDialog, GetPictureLeftWithoutAFileKeepsTheModelPicture) {
-  test::write_file(folder + "old_0001.PIC", "");
+  quelm::test::write_file(folder + "old_0001.PIC", "");
   grf::g_window(-2.0f, 2.0f, -1.0f, 1.0f);
   // GETP; RETURN of the file menu (three down from FILDIR).
   term->type(std::string(kDown) + "\r" + kDown + kDown + kDown + "\r");

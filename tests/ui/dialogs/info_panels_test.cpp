@@ -23,7 +23,7 @@
 namespace quelm::ui {
 namespace info_panels_test {
 
-using test::screen_row;
+using quelm::test::screen_row;
 
 bool shows(int row, std::string_view text) { return screen_row(row).find(text) != std::string::npos; }
 
@@ -40,7 +40,7 @@ class RowsAtTheMessage : public MessageSink {
 };
 
 TEST(DbLimitsPanel, CountersAndCapacitiesUntilAKeyAndTheMaskBeforeComesBack) {
-  auto term = test::install_fake_terminal();
+  auto term = quelm::test::install_fake_terminal();
   auto sink = std::make_unique<RowsAtTheMessage>();
   RowsAtTheMessage* seen = sink.get();
   state().base.messages = std::move(sink);
@@ -73,7 +73,7 @@ class PictureText : public grf::test::KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     auto hooks = std::make_unique<grf::test::ReplayedPicks>();
     picks = hooks.get();
     grf::install_view_hooks(std::move(hooks));
@@ -85,7 +85,7 @@ class PictureText : public grf::test::KernelTest {
     grf::install_view_hooks(nullptr);
     KernelTest::TearDown();
   }
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
   grf::test::ReplayedPicks* picks = nullptr;
 };
 
@@ -117,7 +117,7 @@ TEST_F(PictureText, WriteToDrawsTheLinesAtThePickedCorner) {
 }
 
 TEST(MakeChoice, TheAnswerComesFromTheCallersField) {
-  auto term = test::install_fake_terminal();
+  auto term = quelm::test::install_fake_terminal();
   msk::open_mask("MFSMTX", 0);
   int index = 1;
   term->type(" \r");

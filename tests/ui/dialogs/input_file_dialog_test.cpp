@@ -31,11 +31,11 @@ class InputFileDialog : public testing::Test {
     folder = dir.path().string() + "/";
     io::FileDirTable::Pair& p = state().io.file_dir_table->pair(io::kKindModel);
     p.in_dir = p.out_dir = folder;
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     msk::open_mask("MFMENU", 0);
   }
   void files(int n, const std::string& ext = "TXB") {
-    for (int i = 1; i <= n; ++i) test::write_file(folder + "f" + std::to_string(i) + "." + ext, "x");
+    for (int i = 1; i <= n; ++i) quelm::test::write_file(folder + "f" + std::to_string(i) + "." + ext, "x");
   }
   InitFileResult run(int no_new = 0, int form = 1, int curve = 0) {
     InitFileRequest r;
@@ -50,9 +50,9 @@ class InputFileDialog : public testing::Test {
   }
   bool shown(std::string_view text) const { return term->output.find(text) != std::string::npos; }
 
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   std::string folder;
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
 };
 
 TEST_F(InputFileDialog, EightFilesMakeOnePageThatEndsWithExit) {
@@ -94,7 +94,7 @@ TEST_F(InputFileDialog, ExitOfTheLastPageGoesBackToTheMenu) {
 // An entry shows the first 40 characters of a long name; picking it opens the file itself.
 TEST_F(InputFileDialog, ALongNameIsListedCutAndPickedWhole) {
   const std::string long_name = std::string(40, 'm') + "_stator";
-  test::write_file(folder + long_name + ".TXB", "x");
+  quelm::test::write_file(folder + long_name + ".TXB", "x");
   term->type("\r\r");
   const InitFileResult r = run();
   EXPECT_EQ(r.ok, 1);
@@ -105,7 +105,7 @@ TEST_F(InputFileDialog, ALongNameIsListedCutAndPickedWhole) {
 
 TEST_F(InputFileDialog, AnEmptyEntryLetsTheUserTypeAnExistingName) {
   files(2);
-  test::write_file(folder + "other.TXB", "x");
+  quelm::test::write_file(folder + "other.TXB", "x");
   term->type(std::string("\r") + kDown + kDown + kDown + "\r" + kClearField + "other\r");
   const InitFileResult r = run();
   EXPECT_EQ(r.ok, 1);
@@ -170,7 +170,7 @@ TEST_F(InputFileDialog, TheFormIsChosenOnlyWhenTheCallerLeavesItOpen) {
 }
 
 TEST_F(InputFileDialog, AnUnreadableCurveFileIsAFileErrorNotACrash) {
-  test::write_file(folder + "empty.TXB", "");
+  quelm::test::write_file(folder + "empty.TXB", "");
   // The listing picks the empty file, the message, then RETURN.
   term->type(std::string("\r\r") + "x" + kDown + kDown + "\r");
   const InitFileResult r = run(0, 1, 1);

@@ -26,7 +26,7 @@ class OutputFileDialog : public testing::Test {
     io::file_dirs(io::kDirsStore, io::kKindOther, in, out, in_form, out_form);
   }
   void screen() {
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     msk::open_mask("MFMENU", 0);
   }
   int asked() const {
@@ -50,9 +50,9 @@ class OutputFileDialog : public testing::Test {
     return r;
   }
 
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   std::string folder;
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
 };
 
 TEST_F(OutputFileDialog, ANameWithBlanksGivesUnderscoresInThePathOnly) {
@@ -86,7 +86,7 @@ TEST_F(OutputFileDialog, TheFormIsChosenOnlyWhenTheCallerLeavesItOpen) {
 }
 
 TEST_F(OutputFileDialog, TheAskFlagDecidesQuestionAndOpenMode) {
-  test::write_file(folder + "old.TXB", "x");
+  quelm::test::write_file(folder + "old.TXB", "x");
   screen();
   term->type("\r\r");
   Result r = save(false, "old", 1, 2);
@@ -102,7 +102,7 @@ TEST_F(OutputFileDialog, TheAskFlagDecidesQuestionAndOpenMode) {
 }
 
 TEST_F(OutputFileDialog, NoLetsTheUserTypeAnotherName) {
-  test::write_file(folder + "old.TXB", "x");
+  quelm::test::write_file(folder + "old.TXB", "x");
   screen();
   term->type("\r\r" "\r" "\rfresh\r");
   Result r = save(false, "old", 1, 0);
@@ -112,7 +112,7 @@ TEST_F(OutputFileDialog, NoLetsTheUserTypeAnotherName) {
 }
 
 TEST_F(OutputFileDialog, TheConfirmingDialogEditsNothingAndAsksAgainAfterNo) {
-  test::write_file(folder + "old.TXB", "x");
+  quelm::test::write_file(folder + "old.TXB", "x");
   screen();
   // No, No, Yes: the same question three times; nothing else is read.
   term->type("\r\r \r");
@@ -125,7 +125,7 @@ TEST_F(OutputFileDialog, TheConfirmingDialogEditsNothingAndAsksAgainAfterNo) {
 
 TEST_F(OutputFileDialog, UnattendedTheProposalIsTakenAndAnExistingFileIsNotOverwritten) {
   // No screen: nobody answers.
-  test::write_file(folder + "old.TXB", "x");
+  quelm::test::write_file(folder + "old.TXB", "x");
   Result r = save(false, "old", 1, 0);
   EXPECT_EQ(r.status, io::kOverwriteWrite);
   EXPECT_EQ(r.path, folder + "old.TXB");

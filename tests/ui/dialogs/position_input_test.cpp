@@ -27,7 +27,7 @@ class PositionInput : public grf::test::KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     auto hooks = std::make_unique<grf::test::ReplayedPicks>();
     picks = hooks.get();
     grf::install_view_hooks(std::move(hooks));
@@ -43,7 +43,7 @@ class PositionInput : public grf::test::KernelTest {
   std::vector<std::string> markers() const { return grf::test::logged_calls(calls, "marker"); }
   std::vector<std::string> symbols() const { return grf::test::logged_calls(calls, "symbol"); }
 
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
   grf::test::ReplayedPicks* picks = nullptr;
 };
 
@@ -81,8 +81,8 @@ TEST_F(PositionInput, AClickIsMarkedBySymbolAndSnappedByTheNegativeCodes) {
       EXPECT_EQ(symbols().back(), "symbol " + std::to_string(c.symbol));
     }
   }
-  EXPECT_NE(test::screen_row(5).find("310"), std::string::npos) << test::screen_row(5);
-  EXPECT_NE(test::screen_row(6).find("210"), std::string::npos) << test::screen_row(6);
+  EXPECT_NE(quelm::test::screen_row(5).find("310"), std::string::npos) << quelm::test::screen_row(5);
+  EXPECT_NE(quelm::test::screen_row(6).find("210"), std::string::npos) << quelm::test::screen_row(6);
 }
 
 TEST_F(PositionInput, TheRightButtonEndsAndAKeyComesBackWithThePointer) {
@@ -125,8 +125,8 @@ TEST_F(PositionInput, PolarPointerInputShowsANonNegativeAngle) {
   float x = 0, y = 0, r = 0, phi = 0;
   int key = 0, mode = 0;
   input_position(0, x, y, key, r, phi, mode);
-  EXPECT_NE(test::screen_row(6).find("330"), std::string::npos) << test::screen_row(6);
-  EXPECT_NE(test::screen_row(5).find("100"), std::string::npos) << test::screen_row(5);
+  EXPECT_NE(quelm::test::screen_row(6).find("330"), std::string::npos) << quelm::test::screen_row(6);
+  EXPECT_NE(quelm::test::screen_row(5).find("100"), std::string::npos) << quelm::test::screen_row(5);
   EXPECT_EQ(r, 0.0f);  // only typed polar input sets the radius and angle
 }
 
@@ -230,13 +230,13 @@ TEST_F(PositionInput, TheWindowVariantTakesEveryAnswerAsAPointInTheLocatorColour
     EXPECT_FLOAT_EQ(y, 0.21f) << c.mark;
     ASSERT_EQ(markers().size(), c.marked ? 1u : 0u) << c.mark << " " << c.code;
     if (!c.marked) {
-      EXPECT_EQ(test::screen_row(11).find("310"), std::string::npos) << "nothing shown";
+      EXPECT_EQ(quelm::test::screen_row(11).find("310"), std::string::npos) << "nothing shown";
       continue;
     }
     EXPECT_EQ(symbols().back(), "symbol 3");
     EXPECT_EQ(colour_of_last_marker(calls), "color 14");
-    EXPECT_NE(test::screen_row(11).find("310"), std::string::npos) << test::screen_row(11);
-    EXPECT_NE(test::screen_row(9).find("Pointer"), std::string::npos) << test::screen_row(9);
+    EXPECT_NE(quelm::test::screen_row(11).find("310"), std::string::npos) << quelm::test::screen_row(11);
+    EXPECT_NE(quelm::test::screen_row(9).find("Pointer"), std::string::npos) << quelm::test::screen_row(9);
   }
 }
 
@@ -248,15 +248,15 @@ TEST_F(PositionInput, TheWindowVariantsBoxStandsWhereTheLocatorCommandsSay) {
   float x = 0, y = 0;
   int key = 0;
   input_position_win(2, x, y, key);
-  EXPECT_EQ(test::screen_row(9).find("LOCATOR"), 3u) << test::screen_row(9);
-  EXPECT_NE(test::screen_row(11).find("co1:"), std::string::npos);
-  EXPECT_EQ(test::screen_row(2).find("LOCATOR"), std::string::npos);
+  EXPECT_EQ(quelm::test::screen_row(9).find("LOCATOR"), 3u) << quelm::test::screen_row(9);
+  EXPECT_NE(quelm::test::screen_row(11).find("co1:"), std::string::npos);
+  EXPECT_EQ(quelm::test::screen_row(2).find("LOCATOR"), std::string::npos);
 
   grf::view().locator_cmd_active = 1;
   picks->pick(0.31f, 0.21f, -1);
   input_position_win(2, x, y, key);
-  EXPECT_EQ(test::screen_row(2).find("LOCATOR"), 61u) << test::screen_row(2);
-  EXPECT_NE(test::screen_row(5).find("310"), std::string::npos) << test::screen_row(5);
+  EXPECT_EQ(quelm::test::screen_row(2).find("LOCATOR"), 61u) << quelm::test::screen_row(2);
+  EXPECT_NE(quelm::test::screen_row(5).find("310"), std::string::npos) << quelm::test::screen_row(5);
 }
 
 TEST_F(PositionInput, TheWindowVariantShowsThePolarAngleAsItComes) {
@@ -265,8 +265,8 @@ TEST_F(PositionInput, TheWindowVariantShowsThePolarAngleAsItComes) {
   float x = 0, y = 0;
   int key = 0;
   input_position_win(1, x, y, key);
-  EXPECT_NE(test::screen_row(12).find("-30"), std::string::npos) << test::screen_row(12);
-  EXPECT_NE(test::screen_row(11).find("100"), std::string::npos) << test::screen_row(11);
+  EXPECT_NE(quelm::test::screen_row(12).find("-30"), std::string::npos) << quelm::test::screen_row(12);
+  EXPECT_NE(quelm::test::screen_row(11).find("100"), std::string::npos) << quelm::test::screen_row(11);
 }
 
 // Typed input: the terminator gives the key as for `input_position`, a typed point inside the

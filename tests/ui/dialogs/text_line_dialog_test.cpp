@@ -14,7 +14,7 @@ namespace text_line_dialog_test {
 namespace {
 
 TEST(TextLineDialog, TheEditedTextComesBackPaddedAndTheMaskBeforeIsShownAgain) {
-  auto term = test::install_fake_terminal();
+  auto term = quelm::test::install_fake_terminal();
   msk::open_mask("MFMENU", 0);
   std::string text = "---";
   term->type("\r");  // kept as proposed

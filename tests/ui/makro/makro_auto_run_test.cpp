@@ -120,7 +120,7 @@ class MakroAutoRun : public testing::Test {
   int elements() const { return in_use(model::db().ele_table); }
   int chains() const { return in_use(model::db().ndchn_table); }
 
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   DesignSink* sink = nullptr;
   std::vector<std::string> design;
 };

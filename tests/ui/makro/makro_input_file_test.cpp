@@ -44,14 +44,14 @@ TEST(DesignLineValue, TheFixedPointRuleOfTheValueField) {
 class DesignFile : public testing::Test {
  protected:
   void SetUp() override { dir.enter(); }
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   MakroAutoInput in;
   std::string message;
 };
 
 TEST_F(DesignFile, ValuesNamesAndBlocksComeFromTheirLines) {
   const std::string long_name = "a_curve_file_named_longer.MC";
-  test::write_file("d.dat",
+  quelm::test::write_file("d.dat",
                    makro_test::design_text({{14, "1.000"}, {18, "36.000"}, {19, "36"}, {73, "2.0"},
                                           {92, "1.000"}, {121, "1.000"}, {123, "1.000"},
                                           {11, "99.0"}, {27, "5.0"}},
@@ -80,18 +80,18 @@ TEST_F(DesignFile, ValuesNamesAndBlocksComeFromTheirLines) {
 }
 
 TEST_F(DesignFile, AShortFileLeavesZerosAndBlanks) {
-  test::write_file("d.dat", makro_test::design_text({{14, "1.0"}, {73, "2.0"}}, {}, 93));
+  quelm::test::write_file("d.dat", makro_test::design_text({{14, "1.0"}, {73, "2.0"}}, {}, 93));
   ASSERT_TRUE(read_makro_auto_input("d.dat", in, message));
   EXPECT_EQ(in[73], 2.0f);
   EXPECT_EQ(in[120], 0.0f);
   EXPECT_EQ(in.stator_block[0], "");
-  test::write_file("e.dat", "only\nthree\nlines\n");
+  quelm::test::write_file("e.dat", "only\nthree\nlines\n");
   ASSERT_TRUE(read_makro_auto_input("e.dat", in, message));
   EXPECT_EQ(in[14], 0.0f);
 }
 
 TEST_F(DesignFile, ANonNumberOrAMissingFileIsRefusedByName) {
-  test::write_file("d.dat", makro_test::design_text({{14, "1.0"}, {35, "one"}}));
+  quelm::test::write_file("d.dat", makro_test::design_text({{14, "1.0"}, {35, "one"}}));
   EXPECT_FALSE(read_makro_auto_input("d.dat", in, message));
   EXPECT_NE(message.find("Line 35"), std::string::npos) << message;
   EXPECT_FALSE(read_makro_auto_input("missing.dat", in, message));
@@ -110,7 +110,7 @@ TEST_F(DesignFile, TheInductionMachineFileAndItsEofLine) {
     if (n == 64) line = "wsp =  10.0";
     text += line + "\n";
   }
-  test::write_file("a.dat", text);
+  quelm::test::write_file("a.dat", text);
   MakroAsynInput a;
   ASSERT_TRUE(read_makro_asyn_input("a.dat", a, message)) << message;
   EXPECT_EQ(a.a[0], 0.5f);

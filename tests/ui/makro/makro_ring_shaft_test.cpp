@@ -60,7 +60,7 @@ class RingShaft : public testing::Test {
     }
     return ierr;
   }
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   std::vector<std::string> said;
 };
 

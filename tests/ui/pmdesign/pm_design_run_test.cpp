@@ -26,7 +26,7 @@ namespace pm_design_run_test {
 namespace {
 
 std::vector<std::string> lines_of(const std::string& path) {
-  const std::string text = test::read_file(path);
+  const std::string text = quelm::test::read_file(path);
   std::vector<std::string> out;
   std::size_t at = 0;
   for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
@@ -68,7 +68,7 @@ class PmDesignRun : public testing::Test {
     makro_dispatch(group, entry, par, gpar, ipar, ierr, texts);
   }
 
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   std::string folder;
   std::vector<std::string> said;
   TplPar par{};
@@ -79,7 +79,7 @@ class PmDesignRun : public testing::Test {
 };
 
 TEST_F(PmDesignRun, TheDesignFileHoldsItsSectionsAtTheirLines) {
-  test::write_file("MAKRO_AUTO.dat", std::string(400, 'x') + "\nold\n");
+  quelm::test::write_file("MAKRO_AUTO.dat", std::string(400, 'x') + "\nold\n");
   run();
   EXPECT_EQ(ierr, 0);
   const std::vector<std::string> lines = lines_of("MAKRO_AUTO.dat");
@@ -121,8 +121,8 @@ TEST_F(PmDesignRun, HeadAndReportAreTheReferenceRecords) {
   std::string head, report;
   for (std::size_t k = 0; k < 86; ++k) head += lines[k] + "\n";
   for (std::size_t k = 227; k < lines.size(); ++k) report += lines[k] + "\n";
-  EXPECT_EQ(test::file_difference(head, test::read_file(test::fixture("pmdesign/design_head.txt"))), "");
-  EXPECT_EQ(test::file_difference(report, test::read_file(test::fixture("pmdesign/design_report.txt"))), "");
+  EXPECT_EQ(quelm::test::file_difference(head, quelm::test::read_file(quelm::test::fixture("pmdesign/design_head.txt"))), "");
+  EXPECT_EQ(quelm::test::file_difference(report, quelm::test::read_file(quelm::test::fixture("pmdesign/design_report.txt"))), "");
 }
 
 // The template sections and data sheets up to "EOF", the TAVEX file with its script block,
@@ -134,15 +134,15 @@ TEST_F(PmDesignRun, TheFilesAreTheReferenceRecords) {
   std::string sections;
   for (std::size_t k = 86; k < 227; ++k) sections += lines[k] + "\n";
   const auto reference = [](const char* name) {
-    return test::read_file(test::fixture(std::string("pmdesign/") + name));
+    return quelm::test::read_file(quelm::test::fixture(std::string("pmdesign/") + name));
   };
-  EXPECT_EQ(test::file_difference(sections, reference("design_sections.txt")), "");
-  EXPECT_EQ(test::file_difference(test::read_file(folder + "motor.ein"), reference("tavex_file.txt")), "");
-  EXPECT_EQ(test::file_difference(test::read_file(folder + "motor.SDA"), reference("veltor_file.txt")), "");
+  EXPECT_EQ(quelm::test::file_difference(sections, reference("design_sections.txt")), "");
+  EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(folder + "motor.ein"), reference("tavex_file.txt")), "");
+  EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(folder + "motor.SDA"), reference("veltor_file.txt")), "");
   // S2 and the outer sector are written last under their names.
-  EXPECT_EQ(test::file_difference(test::read_file(folder + "pm_dimens_stat3.CS3"),
+  EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(folder + "pm_dimens_stat3.CS3"),
                                   reference("set_stator_in.txt")), "");
-  EXPECT_EQ(test::file_difference(test::read_file(folder + "pm_dimens_sector.SEC"),
+  EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(folder + "pm_dimens_sector.SEC"),
                                   reference("set_sector_out.txt")), "");
 }
 
@@ -163,8 +163,8 @@ TEST_F(PmDesignRun, TheFirstSetsAreTheReferenceRecords) {
   for (const Case& c : cases) {
     std::string path = c.set.proposed;
     pm_save_set(c.set, path, "CAD by slot parameters:", blank_pad("motor", 1023));
-    EXPECT_EQ(test::file_difference(test::read_file(folder + c.file),
-                                    test::read_file(test::fixture(c.reference))),
+    EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(folder + c.file),
+                                    quelm::test::read_file(quelm::test::fixture(c.reference))),
               "")
         << c.file;
   }
@@ -254,7 +254,7 @@ TEST_F(PmDesignRun, AnOuterPoleMachineCarriesItsMagnetSetInTheStatorSection) {
   EXPECT_EQ(number(lines[120], 25, 45), 12.0);
   EXPECT_EQ(lines[226], blank_pad("EOF", 90));
   // The magnet set comes first, then the slotted inner lamination.
-  const std::string script = test::read_file(folder + "motorn.qsl");
+  const std::string script = quelm::test::read_file(folder + "motorn.qsl");
   const std::size_t magnet = script.find("pre_models(\"Magnet+Reluct\")");
   ASSERT_NE(magnet, std::string::npos);
   EXPECT_NE(script.find("pre_models(\"STATOR_3\")", magnet), std::string::npos);
@@ -265,7 +265,7 @@ TEST_F(PmDesignRun, AnOuterPoleMachineCarriesItsMagnetSetInTheStatorSection) {
 TEST_F(PmDesignRun, AFileThatCannotBeMadeIsNamedAndEndsTheFiles) {
   // A folder of that name, not empty: no file can take its place.
   std::filesystem::create_directory("MAKRO_AUTO.dat");
-  test::write_file("MAKRO_AUTO.dat/kept", "kept\n");
+  quelm::test::write_file("MAKRO_AUTO.dat/kept", "kept\n");
   run();
   EXPECT_NE(ierr, 0);
   ASSERT_FALSE(said.empty());
@@ -279,7 +279,7 @@ TEST_F(PmDesignRun, AFileThatCannotBeMadeIsNamedAndEndsTheFiles) {
 // The model script begins with the FE control data and records every set of the run in order.
 TEST_F(PmDesignRun, TheModelScriptRecordsTheRunInOrder) {
   run();
-  const std::string script = test::read_file(folder + "motorn.qsl");
+  const std::string script = quelm::test::read_file(folder + "motorn.qsl");
   std::size_t at = 0;
   for (const char* call : {"pre_models(\"FE-contr-data\")", "pre_models(\"STATOR_3\")",
                            "pre_models(\"Magnet-Sector\")", "pre_models(\"connect_models\")",
@@ -303,7 +303,7 @@ TEST_F(PmDesignRun, AFailedSlotCheckLeavesNoFileAndResetsTheSwitches) {
   EXPECT_EQ(said.back(), " Number of slots and even Phases are not consistent! ");
   EXPECT_FALSE(std::filesystem::exists("MAKRO_AUTO.dat"));
   EXPECT_FALSE(std::filesystem::exists(folder + "motor.ein"));
-  EXPECT_NE(test::read_file(folder + "motorn.qsl").find("pre_models(\"FE-contr-data\")"),
+  EXPECT_NE(quelm::test::read_file(folder + "motorn.qsl").find("pre_models(\"FE-contr-data\")"),
             std::string::npos);
   const auto& x = state().model.templates->script_export;
   EXPECT_EQ(x.script_recording, 0);

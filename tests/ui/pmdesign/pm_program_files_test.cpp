@@ -22,7 +22,7 @@ namespace pm_program_files_test {
 namespace {
 
 std::vector<std::string> lines_of(const std::string& path) {
-  const std::string text = test::read_file(path);
+  const std::string text = quelm::test::read_file(path);
   std::vector<std::string> out;
   std::size_t at = 0;
   for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
@@ -71,7 +71,7 @@ class PmProgramFiles : public testing::Test {
     io::file_close_keep(unit);
     return lines_of("motor.SDA");
   }
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   std::string folder;
   std::vector<std::string> said;
 };

@@ -226,6 +226,52 @@ TEST(CCore, SaturatedCoreKeepsAmperesLawRoundTheCore) {
   }
 }
 
+// The pass limit the caller sets in `MAXIT` holds, whatever the model's iteration count says:
+// a limit of 1 is one pass on the start reluctivities (the gap gets the near-lossless field of
+// the unsaturated iron), a limit of 3 stops after three passes and the final substitution pass;
+// only an unset limit (0) takes the model's count.
+TEST(CCore, SolutionHoldsTheCallersPassLimit) {
+  const float j = 1e7f;  // deep saturation: the start reluctivities are far from the solution
+  struct Case {
+    int maxit;
+    float num_nonl_it;
+    int passes;  // 0: converged, more than 4 and fewer than 300 passes
+    int nonlin_after;
+  };
+  const Case cases[] = {{1, 300.0f, 1, 0}, {3, 300.0f, 4, 1}, {0, 300.0f, 0, 1},
+                        {0, 1.0f, 1, 0}};
+  double converged_gap = 0.0;
+  for (const Case& k : cases) {
+    reset_state();
+    CCore c;
+    build(c, j);
+    state().calc.fe_contr->num_nonl_it = k.num_nonl_it;
+    state().calc.solver->maxit = k.maxit;
+    int status = -1;
+    calc::calc_field_mag(status);
+    ASSERT_EQ(status, 0) << k.maxit;
+    const int passes = state().calc.nonlin->pass;
+    if (k.passes > 0) {
+      EXPECT_EQ(passes, k.passes) << k.maxit << " " << k.num_nonl_it;
+    } else {
+      EXPECT_GT(passes, 4) << k.maxit;
+      EXPECT_LT(passes, 300) << k.maxit;
+      EXPECT_LT(state().calc.nonlin->norm, state().calc.solver->maxcop) << k.maxit;
+      converged_gap = gap_flux_density(c.model);
+    }
+    EXPECT_EQ(control().nonlin_flag, k.nonlin_after) << k.maxit << " " << k.num_nonl_it;
+    if (k.maxit == 1) {
+      // mu_r 2000 throughout the iron: B = mu0 N I / (g + l_fe / 2000) less the leakage.
+      const double lossless = kMu0 * j * kCoilArea / (kGap + kIronPath / 2000.0);
+      const double gap = gap_flux_density(c.model);
+      EXPECT_LT(gap, lossless) << "one pass";
+      EXPECT_GT(gap, 0.8 * lossless) << "one pass";
+    }
+  }
+  // The saturated solution gives the gap clearly less than the single pass on mu_r 2000.
+  EXPECT_LT(converged_gap, 0.8 * kMu0 * j * kCoilArea / (kGap + kIronPath / 2000.0));
+}
+
 // The largest |B| of the iron elements of the coil leg (x < 20 mm, 30 mm < y < 70 mm): the
 // real part of the time-harmonic field, or the static field.
 double leg_flux_density(const test::Model& m) {

@@ -253,13 +253,18 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
   float pass_relax = kNodeRelaxStart;
   ns.final_flag = 0;
 
-  const float requested = state().calc.fe_contr->num_nonl_it;
-  if (requested <= 1.0f) {
+  // The pass limit is the caller's `MAXIT` (a frozen-permeability run asks for 1, a load
+  // step for its own count); only a caller that left it unset (0 or less) gets the model's
+  // iteration count of the FE control data.
+  if (sc.maxit <= 0) {
+    const float requested = state().calc.fe_contr->num_nonl_it;
+    sc.maxit = requested <= 1.0f ? 1 : static_cast<int>(std::lround(requested));
+  }
+  if (sc.maxit <= 1) {
     c.nonlin_flag = 0;
     sc.maxit = 1;
-  } else {
-    sc.maxit = static_cast<int>(std::lround(requested));
-    if (c.nonlin_flag == 0) sc.maxit = 1;
+  } else if (c.nonlin_flag == 0) {
+    sc.maxit = 1;
   }
   int m = sc.maxit;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/magstat/bh_curves_ready.h"
@@ -110,6 +111,8 @@ int sm_calc_field(int maxit, float maxcop, int permode) {
   load_bh_curves(error, message, 80, names);
   if (error == 0) check_bcond(error);
   if (error != 0) return error;
+  // Loading the curves sets `MAXIT` to the model's count; the run's own limit holds.
+  if (control().nonlin_flag != 0) sc.maxit = maxit;
   sc.reflim = 1;
   sc.watch_element = 0;
   calc_field_mag(error);

@@ -14,6 +14,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/solver/solver_control.h"
 #include "calc/turbo/sm_run_steps.h"
 #include "model/db/db_access.h"
 #include "model/db/db_subregions_windings.h"
@@ -133,6 +134,27 @@ TEST_F(TurboRunSteps, TheExcitationAloneGivesTheAirGapFieldAndTheVoltageOfTheFor
   const double emf = std::sqrt(2.0) * w * (r.LAE / 1000.0) * r.turns_factor * r.winding_factors[0] *
                      rg * B1 / r.PPZ;
   EXPECT_NEAR(r.emf_rms / emf, 1.0, 0.03) << r.emf_rms << " " << emf;
+  for (const std::string& l : lines) ADD_FAILURE() << l;
+}
+
+// A run's iteration limit holds through the loading of the curves, which sets the model's
+// count: a frozen run (limit 1) is a single pass, a limit of 3 stops after three passes and
+// the final substitution pass.
+TEST_F(TurboRunSteps, TheSolutionTakesTheRunsIterationLimit) {
+  build();
+  sm().field_current = 400.0f;
+  sm().stator_current = 0.0f;
+  std::array<int, model::kSmStrands> drive;
+  drive.fill(model::kSmDriveCurrent);
+  model::sm_set_wdg_currents(2, drive, 0, 0);
+  struct Case {
+    int maxit;
+    int passes;
+  };
+  for (const Case k : {Case{1, 1}, Case{3, 4}}) {
+    ASSERT_EQ(sm_calc_field(k.maxit, 0.0005f, 1), 0) << k.maxit;
+    EXPECT_EQ(state().calc.nonlin->pass, k.passes) << k.maxit;
+  }
   for (const std::string& l : lines) ADD_FAILURE() << l;
 }
 

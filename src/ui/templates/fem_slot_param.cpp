@@ -483,7 +483,10 @@ bool update_makro_auto_file(const std::string& input_file, const std::string& da
   const int type_line = rotor ? 120 : 90, first = rotor ? 124 : 94, skipped = rotor ? 127 : 97;
   const std::string part = rotor ? "ROTOR" : "STATOR";
   auto at = [&](int l) -> std::string& { return lines[static_cast<std::size_t>(l - 1)]; };
-  const std::string z1 = "Z" + std::to_string(type_line), z2 = "Z" + std::to_string(type_line + 1);
+  // The record names grown in place: GCC 12 sees a false overlap in "Z" + std::to_string(...).
+  std::string z1(1, 'Z'), z2(1, 'Z');
+  z1 += std::to_string(type_line);
+  z2 += std::to_string(type_line + 1);
   at(type_line) = blank_pad(number_record(blank_pad(z1, 7) + "NUT_TYP        =  ", group, "! NUT_TYP " + part), kLineWidth);
   at(type_line + 1) = blank_pad(number_record(blank_pad(z2, 7) + "SLOT_NR         = ", entry, "! SLOT_NR " + part), kLineWidth);
   for (int l = first; l < first + kBlockLines; ++l)

@@ -645,7 +645,8 @@ TEST_F(Tmux, ARangeTurnedInTheTransformationStageIsSavedWithItsNodesTurned) {
   ASSERT_TRUE(go_up_to("SAVE / RETURN")) << screen(true);
   keys({"Enter"});
   ASSERT_TRUE(shows("File: ./plates.I7")) << screen();
-  ASSERT_TRUE(wait_for([&] { return screen().find("*** Transformations ***") == std::string::npos; }));
+  ASSERT_TRUE(
+      wait_for([&] { return screen().find("*** Transformations ***") == std::string::npos; }));
   ASSERT_TRUE(go_up_to("EXIT ")) << screen(true);
   keys({"Enter"});
   ASSERT_TRUE(shows("Save file \"./plates.I7\" first?")) << screen();

@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -556,6 +560,119 @@ TEST_F(Tmux, CtrlBOpensTheCommandLineAndTReturnsToTheMenu) {
   EXPECT_EQ(screen().find("QCL $"), std::string::npos) << screen();
   keys({"Up", "Enter"});
   ASSERT_TRUE(ended_with("0")) << screen();
+}
+
+
+// Two steel plates meshed by a script, 10 mm square, one right of the origin (x 10 to 20 mm), one
+// left of it (x -30 to -20 mm); every node's key and coordinates in mm go into a file.
+constexpr const char* kPlatesScript = R"(exit_on_error = true
+global_unit('mm')
+new_model_force('plates', 'two plates')
+ndt(2)
+nc_rec(10, 0, 20, 10, '----', 0)
+nc_rec(-30, 0, -20, 10, '----', 0)
+create_mesh()
+save_model('close')
+)";
+constexpr const char* kPlateNodesScript = R"(load_model('plates')
+global_unit('mm')
+local f = io.open(arg[1], "w")
+for k = 1, get_mod_data("node_hidx") do
+  local ok, x, y = pcall(get_node_data, "xy", k)
+  if ok then f:write(string.format("%d %.9g %.9g\n", k, x, y)) end
+end
+f:close()
+)";
+
+struct NodeAt {
+  int key = 0;
+  double x = 0.0, y = 0.0;
+};
+std::vector<NodeAt> node_list(const std::string& text) {
+  std::vector<NodeAt> nodes;
+  std::istringstream in(text);
+  NodeAt n;
+  while (in >> n.key >> n.x >> n.y) nodes.push_back(n);
+  return nodes;
+}
+
+// The input log opens the model and, in the stage Transformations, turns the right plate by
+// 30 degrees about the origin (ROTATE, move, the range drawn round the plate with the locator:
+// a terminal has no window to pick in, so the four corners and the end come from the log).
+// The log ends in the menu of the stage; the keys go on from there: SAVE / RETURN, EXIT, Yes.
+std::string plate_turn_log() {
+  char file_name[300];
+  std::snprintf(file_name, sizeof file_name, "  FILNAM %-255s <RETURN>    0\n", "plates");
+  return std::string("MFMENU  1 22  1 80\n"
+                     "  MENUE:  1 <RETURN> \n"
+                     "  MENUE:  5 <RETURN> \n"
+                     "  INPDIR ./                                       <RETURN>    0\n"
+                     "  OUTDIR ./                                       <RETURN>    0\n") +
+         file_name +
+         "  MENUE: 10 <RETURN> \n"
+         "  MENUE:  3 <RETURN> \n"
+         "  ACTION        1 <RETURN>    0\n"
+         "  ROTANG  3.0000E+01 <RETURN>    0\n"
+         "%%GLOCAT: 0.005000 -0.005000 -1\n"
+         "%%GLOCAT: 0.025000 -0.005000 -1\n"
+         "%%GLOCAT: 0.025000 0.015000 -1\n"
+         "%%GLOCAT: 0.005000 0.015000 -1\n"
+         "%%GLOCAT: 0.000000 0.000000 46\n";
+}
+
+TEST_F(Tmux, ARangeTurnedInTheTransformationStageIsSavedWithItsNodesTurned) {
+  test::write_file(dir_.file("plates.qsl"), kPlatesScript);
+  test::write_file(dir_.file("nodes.qsl"), kPlateNodesScript);
+  const std::string folder = dir_.path().string();
+  ASSERT_EQ(test::run_quelm({"-b", "plates.qsl"}, folder).status, 0);
+  ASSERT_EQ(test::run_quelm({"-b", "nodes.qsl", "before.txt"}, folder).status, 0);
+  test::write_file(dir_.file("turn.MLO"), plate_turn_log());
+
+  start({"turn.MLO"});
+  ASSERT_TRUE(shows("*** Transformations ***")) << screen();
+  ASSERT_TRUE(shows("30.0000000")) << "the angle of the log\n" << screen();
+  // Up from Rotate (the item of the log) round to SAVE / RETURN; a key read while the log still
+  // plays is not lost, so each press waits for the highlight to move on.
+  const auto go_up_to = [&](const std::string& item) {
+    for (int i = 0; i < 20; ++i) {
+      if (highlighted(line_with(item))) return true;
+      const std::string before = screen(true);
+      keys({"Up"});
+      wait_for([&] { return screen(true) != before; });
+    }
+    return highlighted(line_with(item));
+  };
+  ASSERT_TRUE(go_up_to("SAVE / RETURN")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("File: ./plates.I7")) << screen();
+  ASSERT_TRUE(
+      wait_for([&] { return screen().find("*** Transformations ***") == std::string::npos; }));
+  ASSERT_TRUE(go_up_to("EXIT ")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Save file \"./plates.I7\" first?")) << screen();
+  keys({"Enter"});  // Yes
+  ASSERT_TRUE(ended_with("0")) << screen();
+
+  ASSERT_EQ(test::run_quelm({"-b", "nodes.qsl", "after.txt"}, folder).status, 0);
+  const std::vector<NodeAt> before = node_list(test::read_file(dir_.file("before.txt")));
+  const std::vector<NodeAt> after = node_list(test::read_file(dir_.file("after.txt")));
+  ASSERT_GT(before.size(), 50u);
+  ASSERT_EQ(after.size(), before.size());
+  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+  int turned = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const NodeAt& b = before[i];
+    const NodeAt& a = after[i];
+    ASSERT_EQ(a.key, b.key);
+    // The right plate turns about the origin; the left one stays where it was. The model file
+    // holds 4-byte reals: a few nanometres at 20 mm.
+    const bool in_range = b.x > 0.0;
+    const double x = in_range ? b.x * c - b.y * s : b.x, y = in_range ? b.x * s + b.y * c : b.y;
+    EXPECT_NEAR(a.x, x, 1e-5) << "node " << b.key << " at " << b.x << ", " << b.y;
+    EXPECT_NEAR(a.y, y, 1e-5) << "node " << b.key << " at " << b.x << ", " << b.y;
+    turned += in_range ? 1 : 0;
+  }
+  EXPECT_EQ(turned * 2, static_cast<int>(before.size())) << "both plates have the same nodes";
 }
 
 }  // namespace

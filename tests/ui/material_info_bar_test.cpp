@@ -87,7 +87,7 @@ TEST_F(MaterialInfoRegion, AZeroReluctivityIsReadAsAirAndStoredAsOne) {
   EXPECT_EQ(elements().reluc_1[static_cast<std::size_t>(e)], 1.0f);
   EXPECT_EQ(info.values[4], 1.0f);
   EXPECT_EQ(info.mode, 1);
-  EXPECT_EQ(info.category, model::kMatCurrent) << "air falls to the ampere-turns test";
+  EXPECT_EQ(info.category, model::kMatAir) << "no iron, current or conductivity: air";
   const std::vector<std::string> cells = material_info_cells(info, 2, 0);
   EXPECT_EQ(cells[3].substr(0, 6), "linear");
   EXPECT_EQ(cells[1].substr(0, 2), "SR");

@@ -179,9 +179,9 @@ void get_se_mater_info(int element, SeMaterialInfo& info, int refuse_windings, i
     info.category = kMatIron;
     return;
   }
-  // Air (mu_r 1, nothing impressed) falls to the ampere-turns test like every other region: it
-  // is a region of current density 0.
-  info.category = v[7] == 0.0f ? kMatCurrent : kMatTurns;
+  // Air: no iron, no current density, no conductivity; every other region by its ampere-turns.
+  const bool air = mu_r == 1.0f && v[5] == 0.0f && conduc == 0.0f;
+  info.category = air ? kMatAir : v[7] == 0.0f ? kMatCurrent : kMatTurns;
   if (winding == 0) return;
   int wb = winding;
   WbFields w;

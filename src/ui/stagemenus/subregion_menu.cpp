@@ -1,12 +1,14 @@
 #include "ui/stagemenus/subregion_menu.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/draw/locator.h"
 #include "model/draw/picture_management.h"
@@ -75,6 +77,8 @@ class Menu {
   int colour_ = kFirstColour;
   std::string name_ = std::string(kNameBuffer, ' ');
   bool changed_ = false;
+  // The model as the menu found it, which QUIT puts back.
+  std::unique_ptr<model::ModelDb> entry_;
 
   void open();
   void take_undo_copy() { store::save_wrkbuf_tmp(); }
@@ -252,6 +256,7 @@ void Menu::attributes() {
 
 void Menu::run() {
   GraphicsOnScope graphics;
+  entry_ = model::db().clone();
   open();
   int item = kDefine;
   for (;;) {
@@ -273,8 +278,9 @@ void Menu::run() {
       case kDisplay: display(); break;
       case kAttributes: attributes(); break;
       case kQuit:
-        // Every change since the model was last saved or read goes, not only this visit's.
-        store::rest_wrkbuf();
+        // This visit's changes go; what earlier stages left unsaved stays.
+        model::db().assign_in_use(*entry_);
+        model::db().clear_unused_slots();
         set_action("");
         return;
       case kSave:

@@ -1,7 +1,8 @@
 // The subregion menu of the stage SUBREG (mask MFSUBREG): superelements picked into named,
 // coloured subregions with a current direction, subregions deleted, single superelements moved
 // from one subregion to another, a subregion's attributes shown and changed. UNDO takes back the
-// last change of the visit; QUIT / RETURN reads the model file back, SAVE / RETURN writes it.
+// last change of the visit; QUIT / RETURN puts the model back as the menu found it, SAVE /
+// RETURN writes it.
 #pragma once
 
 #include <string_view>

@@ -224,8 +224,8 @@ class Menu {
   void record_history();
 
   void define();
-  // The region loop of a definition; false when it ended on a point without mesh.
-  bool pick_regions(model::WdgPickArgs& args);
+  // The region loop of a definition, until the full stop.
+  void pick_regions(model::WdgPickArgs& args);
   void erase();
   void functions();
   void undo();
@@ -338,10 +338,7 @@ void Menu::define() {
   model::WdgPickArgs args;
   args.colour = colour_;
   args.name = name_;
-  if (!pick_regions(args)) {
-    changed_ = true;
-    return;
-  }
+  pick_regions(args);
   clear_graphics_message();
   key_ = args.winding;
   if (key_ > 0) {
@@ -365,7 +362,7 @@ void Menu::define() {
   changed_ = true;
 }
 
-bool Menu::pick_regions(model::WdgPickArgs& args) {
+void Menu::pick_regions(model::WdgPickArgs& args) {
   float x = 0.0f, y = 0.0f;
   int key = 0;
   while (locate_point(kLocPick, x, y, key)) {
@@ -377,8 +374,10 @@ bool Menu::pick_regions(model::WdgPickArgs& args) {
       int element = 0, status = 1;
       model::find_ele_at_xy(x, y, element, status);
       if (status != 0) {
+        // Answered and picked again: a winding is never left without its kind, current and
+        // directions.
         graphics_message(" Area selected has no mesh");
-        return false;
+        continue;
       }
     }
     args.sr_turns = iturns_;
@@ -391,7 +390,6 @@ bool Menu::pick_regions(model::WdgPickArgs& args) {
     if (args.winding > 0)
       graphics_message("Select next region or terminate with <.>, correct with <0>");
   }
-  return true;
 }
 
 void Menu::erase() {

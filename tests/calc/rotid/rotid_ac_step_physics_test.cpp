@@ -30,9 +30,9 @@
 namespace quelm::calc::test {
 namespace rotid_ac_step_physics_test {
 
-// The quarter model (mm): rotor iron 10..40, copper sleeve 40..40.5, gap 40.5..42.5, stator
-// iron 42.5..60 with the vector potential 0 outside, the sector edges positive periodic.
-constexpr const char* kSleeveModel = R"(
+// The part both models share: the rotor and stator iron rings, the mesh steps, the iron and the
+// conditions.
+constexpr const char* kModelHead = R"(
 new_model_force('sleeve', 'copper sleeve behind an air gap')
 global_unit('mm')
 cosys('polar')
@@ -58,52 +58,37 @@ for k = 1, #radii - 1 do
 end
 -- The sleeve and the faces of the gap finer: the eddy currents live in one element layer.
 ndt(0.5)
-for _, r in ipairs({40, 40.5, 42.5}) do arc(r, 0, 90) end
-radial(40, 40.5, 0)
-radial(40, 40.5, 90)
-create_mesh()
+)";
+constexpr const char* kIron = R"(
 local function at(r1, r2) return pd2c((r1 + r2) / 2, 45) end
 local x, y = at(10, 40)
 def_mat_fm(x, y, "blue", 1000, 100)
 x, y = at(42.5, 60)
 def_mat_fm(x, y, "blue", 1000, 100)
-x, y = at(40, 40.5)
-set_mat_cond(x, y, 5.8e6, 100)
+)";
+constexpr const char* kConditions = R"(
 def_bcond_tp(10, 0, 60, 0, 0, 60, 0, 10, 4)
 def_bcond_vpo(60, 0, 0, 60)
 )";
+
+// The quarter model (mm): rotor iron 10..40, copper sleeve 40..40.5, gap 40.5..42.5, stator
+// iron 42.5..60 with the vector potential 0 outside, the sector edges positive periodic.
+const std::string kSleeveModel = std::string(kModelHead) + R"(
+for _, r in ipairs({40, 40.5, 42.5}) do arc(r, 0, 90) end
+radial(40, 40.5, 0)
+radial(40, 40.5, 90)
+create_mesh()
+)" + kIron + R"(
+x, y = at(40, 40.5)
+set_mat_cond(x, y, 5.8e6, 100)
+)" + kConditions;
 
 // The same rotor with the sleeve cut into a cage: 16 copper bars of half the pitch each in the
 // layer, between them air (a cage with ideal end rings, as the plane field has it). While the
 // bar pitch is small against the wave of the order and the bars thin against the skin depth,
 // the cage acts as a sleeve of the mean conductivity k sigma, k = 0.5 the conducting share of
 // the circumference: tau = mu0 k sigma d r^2 / (nu^2 g).
-constexpr const char* kCageModel = R"(
-new_model_force('sleeve', 'copper sleeve behind an air gap')
-global_unit('mm')
-cosys('polar')
-set_dev_data("arm_length", 100)
-local function arc(r, a1, a2)
-  local x1, y1 = pd2c(r, a1)
-  local x2, y2 = pd2c(r, a2)
-  nc_circle(x1, y1, x2, y2, 0)
-end
-local function radial(r1, r2, a)
-  local x1, y1 = pd2c(r1, a)
-  local x2, y2 = pd2c(r2, a)
-  nc_line(x1, y1, x2, y2, 0)
-end
-local radii = {10, 40, 40.5, 42.5, 60}
-ndt(2.0)
-for _, r in ipairs({10, 60}) do arc(r, 0, 90) end
-for k = 1, #radii - 1 do
-  if k ~= 2 then
-    radial(radii[k], radii[k + 1], 0)
-    radial(radii[k], radii[k + 1], 90)
-  end
-end
--- The sleeve and the faces of the gap finer: the eddy currents live in one element layer.
-ndt(0.5)
+const std::string kCageModel = std::string(kModelHead) + R"(
 arc(42.5, 0, 90)
 local bars, pitch = 16, 90 / 32
 for k = 0, 2 * bars - 1 do
@@ -113,19 +98,13 @@ for k = 0, 2 * bars - 1 do
 end
 radial(40, 40.5, 90)
 create_mesh()
-local function at(r1, r2) return pd2c((r1 + r2) / 2, 45) end
-local x, y = at(10, 40)
-def_mat_fm(x, y, "blue", 1000, 100)
-x, y = at(42.5, 60)
-def_mat_fm(x, y, "blue", 1000, 100)
+)" + kIron + R"(
 -- Every other cell of the layer a copper bar: half of the circumference conducts.
 for k = 0, bars - 1 do
   x, y = pd2c(40.25, (2 * k + 0.5) * pitch)
   set_mat_cond(x, y, 5.8e6, 100)
 end
-def_bcond_tp(10, 0, 60, 0, 0, 60, 0, 10, 4)
-def_bcond_vpo(60, 0, 0, 60)
-)";
+)" + kConditions;
 
 class RotidSleevePhysics : public qsl::test::QslFixture {};
 

@@ -14,6 +14,7 @@
 #include "base/program_state.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/point_search.h"
+#include "model/regions/subregions.h"
 #include "stage_menu_model.h"
 #include "store/modelfile/model_file.h"
 
@@ -96,9 +97,9 @@ TEST_F(SubregionMenu, DefineGroupsPickedSuperelementsAndRefusesOnesAlreadyTaken)
   EXPECT_EQ(subregion_at(kB), sr) << "the model file holds the subregion";
 }
 
-// UNDO takes back the last change only, twice in a row as once; QUIT drops everything since the
-// model was saved.
-TEST_F(SubregionMenu, UndoTakesBackTheLastChangeOnceAndQuitDropsAll) {
+// UNDO takes back the last change only, twice in a row as once; QUIT puts the model back as the
+// menu found it, unsaved work of earlier stages included.
+TEST_F(SubregionMenu, UndoTakesBackTheLastChangeOnceAndQuitRestoresTheEntry) {
   test::StageLog log("MFSUBREG");
   define(log, "ONE", 2, {kA});
   define(log, "TWO", 3, {kB}).menu(kUndo).menu(kUndo).menu(kSave);
@@ -106,10 +107,15 @@ TEST_F(SubregionMenu, UndoTakesBackTheLastChangeOnceAndQuitDropsAll) {
   EXPECT_GT(subregion_at(kA), 0);
   EXPECT_EQ(subregion_at(kB), 0);
 
+  // An unsaved change before the menu: a subregion made by the model routines.
+  int sr = 0;
+  model::sel_se_subregion(static_cast<float>(kC), static_cast<float>(kY), 1, sr, "PRE", 4);
+  ASSERT_GT(subregion_at(kC), 0);
   test::StageLog quit("MFSUBREG");
   define(quit, "TWO", 3, {kB}).menu(kQuit);
   run(quit);
   EXPECT_GT(subregion_at(kA), 0) << "saved before";
+  EXPECT_GT(subregion_at(kC), 0) << "unsaved, but there when the menu opened";
   EXPECT_EQ(subregion_at(kB), 0) << "dropped by QUIT";
 }
 

@@ -15,7 +15,6 @@
 #include "../stagemenus/stage_menu_model.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "grf/view_state.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
@@ -118,6 +117,7 @@ TEST(BranchMenuValues, TheCurrentDensityOfTheAttributeDisplay) {
     float fill, density;
   } cases[] = {
       {10.0f, 1e-4f, 100.0f, 2, false, 0.5f, 40.0f},  // 0.5 mm2 per conductor
+      {12.0f, 8e-4f, 100.0f, 2, false, 1.0f, 3.0f},   // two 400 mm2 sides: 4 mm2 each
       {10.0f, 1e-4f, 0.5f, 1, false, 1.0f, 0.1f},     // turns below 1 count as 1
       {10.0f, 1e-4f, 50.0f, 1, true, 0.5f, 10.0f},    // the picked coil side's own turns
       {10.0f, 1e-4f, 0.0f, 1, true, 0.5f, 0.0f},      // a coil side without turns
@@ -166,17 +166,18 @@ TEST_F(BranchMenu, BarsGetOneTurn) {
   EXPECT_EQ(se_at(kC).cond_typ, 3);
 }
 
-// A pick beside the mesh ends the definition: no winding is written; UNDO takes back what the
-// item had begun.
-TEST_F(BranchMenu, APickBesideTheMeshEndsTheDefinition) {
+// A pick beside the mesh is answered and the definition goes on: the winding is made of the
+// regions picked, with its kind, current and direction.
+TEST_F(BranchMenu, APickBesideTheMeshIsAnsweredAndTheDefinitionGoesOn) {
   test::StageLog log("MFCOIL");
   log.menu(kDefine).question("YN", 1);
-  log.text("BRNAME", "X", kNameWidth).integer("DCCTYP", 1).real("NTURNS", 1).real("GCUR_R", 1).integer("COL", 2);
-  log.pick(0.015, kY).menu(kSave);
+  log.text("BRNAME", "X", kNameWidth).integer("DCCTYP", 1).real("NTURNS", 4).real("GCUR_R", 3).integer("COL", 2);
+  log.pick(0.015, kY).pick(kA, kY).stop().question("YNCAOK", 1).menu(kSave);
   run(log);
-  EXPECT_EQ(grf::view().gr_message.find("Area selected has no mesh") != std::string::npos, true)
-      << grf::view().gr_message;
-  EXPECT_EQ(model::get_numwb(), 0);
+  const int wb = winding_at(kA);
+  ASSERT_GT(wb, 0);
+  EXPECT_FLOAT_EQ(wb_fields(wb).cur_re, 3.0f);
+  EXPECT_NEAR(std::abs(se_at(kA).curd_re), static_cast<float>(4.0 * 3.0 / kArea), 1.0f);
 }
 
 // Every item that needs a winding says so in a model without one; UNDO right after entering

@@ -21,6 +21,7 @@
 #include "io/files/model_file_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/model_db.h"
 #include "model/draw/grx_file.h"
 #include "model/templates/cad_param_table.h"
 #include "msk/input_log.h"
@@ -59,6 +60,24 @@ printf("Torque %.8e", t)
 for k = 1, 3 do printf("Flux linkage %d %.8e", k, flux_winding_wk(k)) end
 )";
 
+// The force and torque on the gap arc of the pole pitch (millimetres).
+constexpr const char* kPathForce = R"(
+local fr, ft, t = force_torque(34.249, 0.299, 0.299, 34.249)
+printf("PATH_FR %.8e", fr) printf("PATH_FT %.8e", ft) printf("PATH_TQ %.8e", t)
+)";
+
+// The machine data panel as the first visit left it, then RETURN.
+constexpr const char* kSecondVisit = R"(MFCADPA1  1 22  1 80
+  VAL_1        12 <RETURN>    0
+  VAL_2         4 <RETURN>    0
+  VAL_3         1 <RETURN>    0
+  VAL_6         0 <RETURN>    0
+  VAL_8   0.0000E+00 <RETURN>    0
+  VAL_6         0 <RETURN>    0
+  VAL_8   0.0000E+00 <RETURN>    0
+  MENUE: 20 <RETURN> 
+)";
+
 class TemplateMenusLog : public MaskScreen {
  protected:
   void SetUp() override {
@@ -74,8 +93,8 @@ class TemplateMenusLog : public MaskScreen {
   }
   void TearDown() override { reset_state(); }
   // examples/<name> played into the CAD model menu; its lines counted.
-  int replay(const std::string& name) {
-    const std::string log_text = read_file(kExamples + name);
+  int replay(const std::string& name) { return replay_text(name, read_file(kExamples + name)); }
+  int replay_text(const std::string& name, const std::string& log_text) {
     write_file(dir.file(name), log_text);
     msk::mskclose_rlog();
     msk::open_mask("MFCADPA1", 0);
@@ -191,6 +210,62 @@ printf("PRE_FR %.8e", fr) printf("PRE_FT %.8e", ft) printf("PRE_TQ %.8e", t)
     EXPECT_NEAR(menu, script_value, 1e-5 * std::max(1.0, std::fabs(script_value))) << label;
   }
   EXPECT_GT(value(18, 6), 1.0) << "the magnet pulls the stator across the gap, N per mm";
+
+  // Leaving the menu again leaves the solution as it was: the path values of the script
+  // command, without a new solution, are those before the visit.
+  ASSERT_EQ(luaL_loadstring(L, kPathForce), LUA_OK);
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+  std::fflush(qsl::qsl_state().log);
+  const std::string after = read_file(dir.file(qsl::kLogName)).substr(log.size());
+  for (const char* label : {"FR", "FT", "TQ"}) {
+    const double before = printed(log, std::string("PRE_") + label);
+    const double now = printed(after, std::string("PATH_") + label);
+    ASSERT_TRUE(std::isfinite(now)) << label << "\n" << after;
+    EXPECT_NEAR(now, before, 1e-5 * std::max(1.0, std::fabs(before))) << label;
+  }
+}
+
+// A second visit of the CAD model menu on the solved, joined motor: the panel taken as it
+// stands and RETURN. The join on leaving finds the parts joined; the side conditions and the
+// solution stay, and the force and torque on the gap arc and the gap induction read as before.
+TEST_F(TemplateMenusLog, ASecondVisitKeepsTheSolutionOfTheJoinedMotor) {
+  replay("template_menus.MLO");
+  ASSERT_GT(model::get_numel(), 100);
+  const model::NodTable& nodes = model::db().nod_table;
+  const auto codes = nodes.bc;
+  const auto partners = nodes.per_nd;
+  qsl::qsl_log_open(1);
+  qsl::qsl_context_create(qsl::qsl_state().context);
+  lua_State* L = qsl::qsl_state().context.L;
+  const std::string solve = std::string(R"(
+calc_field_single({maxit = 300, maxcop = 0.05, permode = "reset"})
+global_unit(mm)
+printf("B45 %.8e", induc_xy(pd2c(34.25, 45)))
+)") + kPathForce;
+  ASSERT_EQ(luaL_loadstring(L, solve.c_str()), LUA_OK);
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+  std::fflush(qsl::qsl_state().log);
+  const std::string first = read_file(dir.file(qsl::kLogName));
+  const auto potentials = nodes.vp_re;
+
+  replay_text("second_visit.MLO", kSecondVisit);
+  EXPECT_EQ(nodes.bc, codes) << "the side conditions stay";
+  EXPECT_EQ(nodes.per_nd, partners) << "the periodic pairs stay";
+  EXPECT_EQ(nodes.vp_re, potentials) << "the solved potentials stay";
+
+  const std::string again = std::string(R"(
+printf("B45 %.8e", induc_xy(pd2c(34.25, 45)))
+)") + kPathForce;
+  ASSERT_EQ(luaL_loadstring(L, again.c_str()), LUA_OK);
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+  std::fflush(qsl::qsl_state().log);
+  const std::string second = read_file(dir.file(qsl::kLogName)).substr(first.size());
+  for (const char* label : {"B45", "PATH_FR", "PATH_FT", "PATH_TQ"}) {
+    const double a = printed(first, label), b = printed(second, label);
+    ASSERT_TRUE(std::isfinite(a) && std::isfinite(b)) << label << "\n" << second;
+    EXPECT_NEAR(b, a, 1e-5 * std::max(1.0, std::fabs(a))) << label;
+  }
+  EXPECT_GT(printed(second, "PATH_FR"), 1.0) << "the magnet pulls the stator across the gap";
 }
 
 }  // namespace

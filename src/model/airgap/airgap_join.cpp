@@ -24,6 +24,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
 #include "model/draw/chain_drawing.h"
@@ -236,6 +237,24 @@ void sector_side_condition(std::string& msg, int& status, int len) {
   set_side_periodic_bcond(status);
 }
 
+// The side condition of a model joined already, set again. Writing a condition clears the
+// potentials of the nodes it writes; when the sides come out paired as they were (the same
+// code and partner on every node), the model and its solution are those of before, and the
+// solved potentials are given back. A condition that changed leaves the cleared potentials:
+// the field has to be solved again.
+void reset_side_condition(int& status) {
+  const NodTable& t = db().nod_table;
+  const std::vector<std::int16_t> codes = t.bc;
+  const std::vector<std::int32_t> partners = t.per_nd;
+  const std::vector<float> re = t.vp_re, im = t.vp_im, prev = t.vp_prev;
+  set_side_periodic_bcond(status);
+  if (t.bc != codes || t.per_nd != partners) return;
+  NodTable& kept = db().nod_table;
+  kept.vp_re = re;
+  kept.vp_im = im;
+  kept.vp_prev = prev;
+}
+
 }  // namespace
 
 float band_point_angle(float a, float b) {
@@ -331,7 +350,7 @@ void join_airgap_models(std::string& msg, int& status, int len, float airgap_ord
   const int n_a = static_cast<int>(loop_a.size()), n_b = static_cast<int>(loop_b.size());
   // The loop round the centre and the outer loop are one: the parts are joined already.
   if (n_a > 0 && n_b > 0 && std::find(loop_a.begin(), loop_a.end(), loop_b.front()) != loop_a.end()) {
-    set_side_periodic_bcond(status);
+    reset_side_condition(status);
     return;
   }
   TplGeomState& tpl = ndchn_state().tpl;

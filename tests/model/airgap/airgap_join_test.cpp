@@ -103,6 +103,47 @@ TEST_F(AirgapModel, SectorsJoinWithTheBandMeshedAndPeriodicSides) {
   for (float r : {0.03f, 0.06f, 0.07f}) EXPECT_TRUE(sides_paired(r, 3)) << r;
 }
 
+// A model joined and solved, joined again: with the sides paired as before the potentials of
+// the solution stay; a side condition that changed with the poles clears the side nodes, whose
+// old values belong to the old condition.
+TEST_F(AirgapModel, AJoinedModelJoinedAgainKeepsItsSolutionWhileTheSidesStayAsTheyWere) {
+  struct Case {
+    int npols_again, kind;
+    bool kept;
+  } cases[] = {{0, 3, true}, {2, 4, false}};
+  for (const Case& c : cases) {
+    reset_state();
+    SetUp();
+    build_sectors();
+    std::string msg;
+    int status = -1;
+    join_airgap_models(msg, status, 60);
+    ASSERT_EQ(status, 0) << msg;
+    NodTable& t = db().nod_table;
+    // A made-up solution, non-zero in every node (only the values are compared).
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (!t.in_use(k)) continue;
+      const auto u = static_cast<std::size_t>(k);
+      t.vp_re[u] = 0.01f + t.x[u] * t.y[u];
+      t.vp_im[u] = 0.5f * t.vp_re[u];
+    }
+    const auto codes = t.bc;
+    const auto re = t.vp_re, im = t.vp_im;
+    state().base.machine->npols_gen = c.npols_again;
+    join_airgap_models(msg, status, 60);
+    ASSERT_EQ(status, 0) << msg;
+    EXPECT_EQ(ndchn_state().tpl.side_period_kind, c.kind);
+    for (float r : {0.03f, 0.06f, 0.07f}) EXPECT_TRUE(sides_paired(r, c.kind)) << r;
+    EXPECT_EQ(t.vp_re == re && t.vp_im == im, c.kept) << c.npols_again;
+    if (c.kept) {
+      EXPECT_EQ(t.bc, codes);
+    }
+    // The node on the start side in the stator: its value follows the condition.
+    const auto side = static_cast<std::size_t>(node_near(at_polar(0.06f, 0.0f)));
+    EXPECT_EQ(t.vp_re[side] == re[side], c.kept) << c.npols_again;
+  }
+}
+
 TEST_F(AirgapModel, CornersOffsetAlongTheGapAreRefusedOnTheStartSideOnly) {
   // Corners at 50 mm and 49 mm, 0.021 rad apart: an arc of 1.05 mm at 50 mm. The start side
   // allows up to the radial gap of 1 mm, the end side up to 1.5 mm.

@@ -12,6 +12,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/windings/winding_tables.h"
 #include "msk/field_editors.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui::geommenu {
 
@@ -20,7 +21,6 @@ namespace {
 constexpr int kMessageAttr = 4;
 constexpr int kRowWidth = 80;
 constexpr int kEditAttr = 5;
-constexpr std::size_t kActionLength = 60;
 
 }  // namespace
 
@@ -32,9 +32,6 @@ void clear_rows() {
   clear_row(kPromptRow);
 }
 
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 
 void allow_command_line() { state().grf.locator->draw_flag = 1; }
 

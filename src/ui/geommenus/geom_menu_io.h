@@ -16,8 +16,6 @@ inline constexpr int kPromptRow = 24;
 void message(int row, std::string_view text);
 void clear_row(int row);
 void clear_rows();
-// `action_title` (60 characters) set to the text; blank to end the action.
-void set_action(std::string_view text);
 // The locator's command line may be drawn once more.
 void allow_command_line();
 

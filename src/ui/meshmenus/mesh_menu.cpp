@@ -51,6 +51,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "ui/polyline_input.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 
@@ -69,15 +70,11 @@ constexpr std::string_view kOrders = "  linear        square      ";
 constexpr std::string_view kLinearShapes = "lin. triangle lin. rectangle";
 constexpr std::string_view kSquareShapes = "squa. trianglesqu. rectangle";
 constexpr int kListWidth = 14;
-constexpr std::size_t kActionLength = 60;
 constexpr std::size_t kWordMeshState2 = 22;
 constexpr int kRegionSuperelement = 5, kRegionRange = 8;
 
 void row(int r, std::string_view text) { write_mess_at(r, 1, 1, text); }
 void clear_row(int r) { write_mess_at(r, 1, -80, " "); }
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 void gr_message(std::string_view text) { model::show_message_gr(23, 1, 1, text); }
 void gr_clear() { model::show_message_gr(23, 1, -1, " "); }
 CtrlWordBlock& words() { return control().ctrl_word_block; }

@@ -27,6 +27,7 @@
 #include "msk/mask_front.h"
 #include "msk/msk_state.h"
 #include "store/buffers/work_buffer_tmp.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 
@@ -40,15 +41,11 @@ constexpr int kDenseBegin = 6;
 constexpr int kTwoPointsEntry = 8;
 constexpr float kHalfTurnLimit = 3.1447344f;  // pi * 1.001
 constexpr float kRadiusTolerance = 1e-6f;
-constexpr std::size_t kActionLength = 60;
 
 void row23(std::string_view text) { write_mess_at(23, 1, 1, text); }
 void row24(std::string_view text) { write_mess_at(24, 3, 1, text); }
 void clear23() { write_mess_at(23, 1, -80, " "); }
 void clear24() { write_mess_at(24, 3, -75, " "); }
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 
 bool replaying() { return state().msk.masks->log_replaying; }
 bool writing() { return state().msk.masks->log_writing; }

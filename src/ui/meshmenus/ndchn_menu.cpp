@@ -49,6 +49,7 @@
 #include "ui/meshmenus/ndchn_dialogs.h"
 #include "ui/polyline_input.h"
 #include "ui/templates/script_export.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 
@@ -61,7 +62,6 @@ constexpr int kItemCount = 16;
 constexpr int kHighlightWidth = 21;
 constexpr int kHighlightAttr = 5;
 constexpr std::string_view kRedraw = " Redraw    No Redraw";
-constexpr std::size_t kActionLength = 60;
 constexpr float kMenuPickDistance = 0.012f;
 constexpr const char* kEncircle =
     " Encircle Nd-chains with pointer, terminate with < . >, correct with < 0 >";
@@ -72,9 +72,6 @@ constexpr std::size_t kWordMeshState = 21, kWordMeshStateBackup = 20;
 void clear_rows() {
   write_mess_at(23, 1, -80, " ");
   write_mess_at(24, 3, -75, " ");
-}
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
 }
 model::TplGeomState& tpl() { return model::ndchn_state().tpl; }
 model::ScriptExportState& script() { return state().model.templates->script_export; }

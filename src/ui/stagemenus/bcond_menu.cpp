@@ -37,6 +37,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "ui/polyline_input.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 
@@ -48,7 +49,6 @@ enum Item { kExternal = 1, kInternal, kInfinite, kReset, kUndo, kClear, kDisplay
 constexpr int kHighlightWidth = 18;
 constexpr int kHighlightAttr = 5;
 constexpr int kKindWidth = 19;
-constexpr std::size_t kActionLength = 60;
 constexpr int kMarkColour = 1;
 constexpr int kBackground = 0;
 constexpr int kMarkSymbol = 3;
@@ -75,9 +75,6 @@ constexpr const char* kUnequal =
     " Different numbers of nodes in both segments or illegal sequence of nodes!";
 constexpr const char* kNotice = " NOTICE: Input value of field line A*r = const. in [V*s]!!";
 
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 void blank_line(int row) { write_mess_at(row, 1, -75, " "); }
 
 // Pairs of a periodic condition must meet by one turn about the origin or by one shift.

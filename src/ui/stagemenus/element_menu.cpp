@@ -28,6 +28,7 @@
 #include "ui/files/text_field_editors.h"
 #include "ui/pick_entity.h"
 #include "ui/select_colour.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 
@@ -42,7 +43,6 @@ constexpr int kHighlightWidth = 16;
 constexpr int kHighlightAttr = 5;
 constexpr int kPromptRow = 23;
 constexpr int kPickTries = 5;
-constexpr std::size_t kActionLength = 60;
 constexpr int kChoiceWidth = 17;
 // Element types 1..5, then the winding types 0..4 as the choices 6..10.
 constexpr std::string_view kChoices =
@@ -59,9 +59,6 @@ constexpr const char* kNoCurveFile = "This magnetic curve is not attached to fil
 
 void prompt(std::string_view text) { write_mess_at(kPromptRow, 1, 5, text); }
 void clear_prompt() { write_mess_at(kPromptRow, 1, -80, " "); }
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 
 }  // namespace element_menu_detail
 

@@ -52,6 +52,7 @@
 #include "ui/curves/curve_loss_display.h"
 #include "ui/material_info_bar.h"
 #include "ui/stagemenus/material_masks.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 
@@ -63,7 +64,6 @@ constexpr int kItemCount = 10;
 enum Item { kFerro = 1, kPermag, kDiamag, kCdens, kTurn, kReplac, kDispla, kDispmc, kQuit, kSave };
 constexpr int kHighlightWidth = 19;
 constexpr int kHighlightAttr = 5;
-constexpr std::size_t kActionLength = 60;
 constexpr int kMessageLength = 80;
 constexpr int kCurveNameLength = 80;
 constexpr int kPromptRow = 23;
@@ -86,9 +86,6 @@ constexpr std::string_view kSelectSource = " Select area, exit with <.>";
 constexpr std::string_view kQAxis = "define q-axis of magnet with two points : p1 and p2";
 constexpr std::string_view kNoHalbachReplace = " for Halbach and Br-fun replace not implemented";
 
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 void graphics_line(std::string_view text) { model::show_message_gr(kPromptRow, 1, 5, text); }
 void clear_graphics_line() {
   model::show_message_gr(kPromptRow, 1, -static_cast<int>(kGraphicsLine), std::string(kGraphicsLine, ' '));

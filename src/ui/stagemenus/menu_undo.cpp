@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "grf/view_state.h"
 #include "model/db/model_db.h"
 #include "model/draw/locator.h"
@@ -11,6 +13,7 @@
 #include "model/draw/winding_drawing.h"
 #include "model/materials/material_assignment.h"
 #include "model/materials/mech_model_data.h"
+#include "model/windings/winding_tables.h"
 #include "msk/field_editors.h"
 #include "store/buffers/work_buffer_tmp.h"
 
@@ -19,6 +22,7 @@ namespace quelm::ui {
 namespace {
 
 constexpr float kOverlapSlot = 0.001f;  // m
+constexpr std::size_t kActionTitleLength = 60;
 constexpr const char* kSelectRegion = " Select subregion/superelement, exit with <.>";
 
 template <class T>
@@ -74,6 +78,10 @@ void blank_field(const char* name) {
   int term = 0, status = 0;
   float none = 0.0f;
   msk::mskreal(name, msk::kEditClear, none, 0, term, status);
+}
+
+void set_action(std::string_view text) {
+  state().model.windings->action_title = blank_pad(text, kActionTitleLength);
 }
 
 bool locate_point(int mode, float& x, float& y, int& key) {

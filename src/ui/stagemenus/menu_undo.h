@@ -5,6 +5,7 @@
 // when the copy was taken. The copy may be put back any number of times.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 namespace quelm::ui {
@@ -43,6 +44,9 @@ void edit_real_field(const char* name, float& value);
 void show_real_field(const char* name, float value);
 // Blanks the field `name`.
 void blank_field(const char* name);
+
+// The action title of the pick dialogs (`action_title`, 60 characters; blank ends it).
+void set_action(std::string_view text);
 
 // One position of the locator in `mode` (its key code in `key`); false at the full stop.
 bool locate_point(int mode, float& x, float& y, int& key);

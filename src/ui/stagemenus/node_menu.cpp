@@ -31,6 +31,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "ui/node_mask_data.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 
@@ -70,9 +71,6 @@ constexpr const char* kNotSelected = " Node has been not selected! Try again: ";
 void prompt(std::string_view text, int attr) { write_mess_at(kPromptRow, 1, attr, text); }
 void clear_prompt() { write_mess_at(kPromptRow, 1, -80, " "); }
 
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 
 void not_selected(const char* text) { model::message_ok(blank_pad(text, kActionLength)); }
 

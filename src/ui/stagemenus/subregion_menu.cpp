@@ -48,7 +48,6 @@ constexpr int kPromptAttr = 5;
 constexpr int kLocMode = -6;
 constexpr int kFirstColour = 2;
 constexpr std::size_t kNameBuffer = 17;
-constexpr std::size_t kActionLength = 60;
 // The kinds of winding and the directions, one list: a kind k shows as entry k + 1, a direction
 // d as 7 - d (7 + d in r-z models).
 constexpr std::string_view kChoices =
@@ -63,9 +62,6 @@ void prompt(std::string_view text, int attr = kPromptAttr) {
   write_mess_at(kPromptRow, 1, attr, text);
 }
 void clear_prompt() { write_mess_at(kPromptRow, 1, -80, " "); }
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 
 
 class Menu {

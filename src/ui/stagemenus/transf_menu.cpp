@@ -40,6 +40,7 @@
 #include "ui/polyline_input.h"
 #include "ui/stagemenus/transf_seams.h"
 #include "ui/stagemenus/transf_visit.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 
@@ -77,9 +78,6 @@ MachineParam& machine() { return *state().base.machine; }
 void prompt(int row, int attr, std::string_view text) { write_mess_at(row, 1, attr, text); }
 void clear_row(int row) { write_mess_at(row, 1, -80, " "); }
 
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 
 const char* menu_mask() { return control().coord_system == kCoordPolar ? "MFTRANS" : "MFTRAXY"; }
 

@@ -85,7 +85,6 @@ struct Visit {
 
 void prompt(int row, int attr, std::string_view text);
 void clear_row(int row);
-void set_action(std::string_view text);
 // The mask of the menu for the current coordinate system.
 const char* menu_mask();
 // The machine data (a model file read puts a new record in place: never kept across one).

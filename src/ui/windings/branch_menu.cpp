@@ -87,7 +87,6 @@ constexpr int kPickTries = 5;
 constexpr int kWhite = 7;
 constexpr int kHistorySlot = 3;
 constexpr std::size_t kNameBuffer = 17;
-constexpr std::size_t kActionLength = 60;
 constexpr int kChoiceWidth = 17;
 constexpr std::string_view kKinds =
     " WIRES & CURRENT  WIRES & FLUX     BAR & CURRENT    BAR & FLUX      ";
@@ -97,9 +96,6 @@ enum TurnsState { kSameTurns = 1, kIndividualChosen = 2, kIndividualRunning = 3 
 
 void prompt(std::string_view text) { write_mess_at(kPromptRow, 1, kPromptAttr, text); }
 void clear_row(int row) { write_mess_at(row, 1, -80, " "); }
-void set_action(std::string_view text) {
-  state().model.windings->action_title = blank_pad(text, kActionLength);
-}
 void graphics_message(std::string_view text) { model::show_message_gr(kPromptRow, 1, kPromptAttr, text); }
 void clear_graphics_message() { model::show_message_gr(kPromptRow, 1, -80, ""); }
 void box(std::string_view text) {

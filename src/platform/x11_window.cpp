@@ -5,6 +5,7 @@
 #ifdef QUELM_HAVE_X11
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
@@ -53,6 +54,9 @@ struct X11Window::Impl {
   PointerInput input;
   int cursor_wanted = 0, cursor_shown = 0;  // 0 the "no" cursor, 1 the cross
   bool raise = false;
+  unsigned waits = 0;          // the waits so far
+  std::string wait_text;       // the wait property's text to set
+  bool wait_text_new = false;  // not yet set
   int resize_w = 0, resize_h = 0;  // a size asked for, 0 none
   bool show_asked = false;
   unsigned sync_asked = 0, sync_done = 0;
@@ -71,6 +75,7 @@ struct X11Window::Impl {
   std::vector<char> image_bytes;
   std::array<unsigned long, 256> red{}, green{}, blue{};  // a channel's part of a pixel value
   Atom delete_atom = 0;
+  Atom wait_atom = 0;
   Cursor no_cursor = 0, cross_cursor = 0;
   bool destroyed = false;
 
@@ -159,6 +164,7 @@ bool X11Window::Impl::start_window() {
   hint.res_class = options.class_name.data();
   XSetClassHint(display, window, &hint);
   delete_atom = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  wait_atom = XInternAtom(display, kWaitProperty, False);
   XSetWMProtocols(display, window, &delete_atom, 1);
   no_cursor = XCreateFontCursor(display, XC_X_cursor);
   cross_cursor = XCreateFontCursor(display, XC_crosshair);
@@ -334,6 +340,19 @@ void X11Window::Impl::take_requests() {
   if (width > 0 && height > 0)
     XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (show) show_changed();
+  std::string text;
+  bool text_new = false;
+  {
+    std::lock_guard lock(mutex);
+    text_new = wait_text_new;
+    wait_text_new = false;
+    if (text_new) text = wait_text;
+  }
+  // Before the cursor's change and its round trip: the property stands once the wait shows.
+  if (text_new)
+    XChangeProperty(display, window, wait_atom, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
   bool cursor_changed = false;
   {
     std::lock_guard lock(mutex);
@@ -468,7 +487,7 @@ void X11Window::resize(int width, int height) {
   s.wake();
 }
 
-bool X11Window::wait_input(PointerInput& input) {
+bool X11Window::wait_input(PointerInput& input, const std::string& note) {
   Impl& s = *impl_;
   std::unique_lock lock(s.mutex);
   if (s.closed) return false;
@@ -476,11 +495,16 @@ bool X11Window::wait_input(PointerInput& input) {
   s.waiting = true;
   s.cursor_wanted = 1;
   s.raise = true;
+  const std::string count = std::to_string(++s.waits);
+  s.wait_text = count + " wait" + (note.empty() ? "" : " " + note);
+  s.wait_text_new = true;
   s.wake();
   s.changed.wait(lock, [&] { return s.answered || s.closed; });
   s.waiting = false;
   const bool got = s.answered;
   if (got) input = s.input;
+  s.wait_text = count + " done";
+  s.wait_text_new = true;
   s.cursor_wanted = 0;
   s.wake();
   s.changed.wait(lock, [&] { return s.cursor_shown == 0 || s.closed; });
@@ -522,7 +546,7 @@ unsigned long X11Window::window_id() const { return 0; }
 bool X11Window::closed() const { return true; }
 void X11Window::show_changes() {}
 void X11Window::resize(int, int) {}
-bool X11Window::wait_input(PointerInput&) { return false; }
+bool X11Window::wait_input(PointerInput&, const std::string&) { return false; }
 void X11Window::pointer(int& x, int& y) const { x = y = 0; }
 void X11Window::sync() {}
 

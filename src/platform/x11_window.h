@@ -23,6 +23,9 @@ inline constexpr int kKeyDown = 401;
 inline constexpr int kKeyLeft = 402;
 inline constexpr int kKeyRight = 403;
 
+// The name of the window property that tells whether a caller waits for a click or key.
+inline constexpr const char* kWaitProperty = "QUELM_LOCATOR";
+
 // What a click or key leaves for the waiting caller.
 struct PointerInput {
   int x = 0, y = 0;  // pointer position in pixels: the click's, or for a key the last one seen
@@ -60,7 +63,11 @@ class X11Window {
   void resize(int width, int height);
   // Shows the cross cursor and raises the window, waits for a click or key, then shows the
   // "no" cursor again. False when the window is closed (or closes meanwhile).
-  bool wait_input(PointerInput& input);
+  // While it waits, the window's property kWaitProperty (a STRING) reads "<n> wait <note>",
+  // n counting the waits of the window; after the wait "<n> done". It is set once a click or
+  // key would be taken, so that a tool driving the window knows when to give one and what
+  // the caller makes of it (the note).
+  bool wait_input(PointerInput& input, const std::string& note = {});
   // The pointer position last seen in the window.
   void pointer(int& x, int& y) const;
   // Returns when the window shows everything drawn so far and every event that the X server

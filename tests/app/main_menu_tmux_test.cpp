@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "plate_turn.h"
 #include "support/test_support.h"
+#include "tmux_session.h"
 
 extern char** environ;
 
@@ -27,128 +29,11 @@ namespace {
 
 using test::ScratchDir;
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = test::ToolResult;
+Result run(const std::vector<std::string>& args) { return test::run_tool(args); }
+using test::highlighted;
 
-// Runs a program (searched in PATH) with an argument vector; its output comes back.
-Result run(const std::vector<std::string>& args) {
-  ScratchDir io;
-  std::string out_path = io.file("out");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  Result r;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return r;
-  int ws = 0;
-  ::waitpid(pid, &ws, 0);
-  r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128;
-  r.out = test::read_file(out_path);
-  return r;
-}
-
-bool have_tmux() { return run({"tmux", "-V"}).status == 0; }
-
-class Tmux : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    std::random_device rd;
-    socket_ = "quelm-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd());
-    config_ = dir_.file("tmux.conf");
-    // The pane stays after the program ends, so that its exit status can be read. The server
-    // stays when its last session is killed: a session started right after would otherwise meet
-    // the server while it shuts down, and fail.
-    test::write_file(config_, "set -s exit-empty off\nset -g remain-on-exit on\n");
-  }
-  void TearDown() override {
-    if (!socket_.empty()) tmux({"kill-server"});
-  }
-
-  Result tmux(std::vector<std::string> args) {
-    std::vector<std::string> all = {"tmux", "-L", socket_, "-f", config_};
-    all.insert(all.end(), args.begin(), args.end());
-    return run(all);
-  }
-  void start(const std::vector<std::string>& program_args) {
-    std::vector<std::string> args = {
-        "new-session",        "-d", "-s",           "q",         "-x", "100", "-y", "30", "-c",
-        dir_.path().string(), "-e", "LANG=C.UTF-8", QUELM_BINARY};
-    args.insert(args.end(), program_args.begin(), program_args.end());
-    ASSERT_EQ(tmux(args).status, 0);
-  }
-  std::string screen(bool escapes = false) {
-    std::vector<std::string> args = {"capture-pane", "-p", "-t", "q"};
-    if (escapes) args.push_back("-e");
-    return tmux(args).out;
-  }
-  std::string pane(const std::string& format) {
-    return tmux({"display-message", "-p", "-t", "q", format}).out;
-  }
-  void keys(const std::vector<std::string>& names) {
-    std::vector<std::string> args = {"send-keys", "-t", "q"};
-    args.insert(args.end(), names.begin(), names.end());
-    tmux(args);
-  }
-  // Waits (at most 20 s) until the condition holds.
-  bool wait_for(const std::function<bool()>& condition) {
-    for (int i = 0; i < 400; ++i) {
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-  }
-  bool shows(const std::string& text) {
-    return wait_for([&] { return screen().find(text) != std::string::npos; });
-  }
-  // The screen line that holds the text, with its colours.
-  std::string line_with(const std::string& text) {
-    std::string s = screen(true);
-    auto at = s.find(text);
-    if (at == std::string::npos) return {};
-    auto begin = s.rfind('\n', at);
-    auto end = s.find('\n', at);
-    return s.substr(begin == std::string::npos ? 0 : begin + 1,
-                    end - (begin == std::string::npos ? 0 : begin + 1));
-  }
-  // Waits until the program has ended; its exit status must be `status` where tmux reports one
-  // (tmux may mark a pane dead at the end of its output before it learns the status).
-  bool ended_with(const std::string& status) {
-    if (!wait_for([&] { return pane("#{pane_dead}") == "1\n"; })) {
-      ADD_FAILURE() << "the program did not end\n" << screen();
-      return false;
-    }
-    std::string reported;
-    for (int i = 0; i < 40 && reported.empty(); ++i) {
-      reported = pane("#{pane_dead_status}");
-      if (reported == "\n") reported.clear();
-      if (reported.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!reported.empty() && reported != status + "\n") {
-      ADD_FAILURE() << "exit status " << reported;
-      return false;
-    }
-    return true;
-  }
-
-  ScratchDir dir_;
-  std::string socket_;
-  std::string config_;
-};
-
-// The highlight is red on bright green (background 102).
-bool highlighted(const std::string& line) { return line.find("102") != std::string::npos; }
+class Tmux : public test::TmuxSession {};
 
 TEST_F(Tmux, TheMainMenuIsShownMovedThroughAndLeftWithExit) {
   start({});
@@ -563,66 +448,24 @@ TEST_F(Tmux, CtrlBOpensTheCommandLineAndTReturnsToTheMenu) {
 }
 
 
-// Two steel plates meshed by a script, 10 mm square, one right of the origin (x 10 to 20 mm), one
-// left of it (x -30 to -20 mm); every node's key and coordinates in mm go into a file.
-constexpr const char* kPlatesScript = R"(exit_on_error = true
-global_unit('mm')
-new_model_force('plates', 'two plates')
-ndt(2)
-nc_rec(10, 0, 20, 10, '----', 0)
-nc_rec(-30, 0, -20, 10, '----', 0)
-create_mesh()
-save_model('close')
-)";
-constexpr const char* kPlateNodesScript = R"(load_model('plates')
-global_unit('mm')
-local f = io.open(arg[1], "w")
-for k = 1, get_mod_data("node_hidx") do
-  local ok, x, y = pcall(get_node_data, "xy", k)
-  if ok then f:write(string.format("%d %.9g %.9g\n", k, x, y)) end
-end
-f:close()
-)";
-
-struct NodeAt {
-  int key = 0;
-  double x = 0.0, y = 0.0;
-};
-std::vector<NodeAt> node_list(const std::string& text) {
-  std::vector<NodeAt> nodes;
-  std::istringstream in(text);
-  NodeAt n;
-  while (in >> n.key >> n.x >> n.y) nodes.push_back(n);
-  return nodes;
-}
-
 // The input log opens the model and, in the stage Transformations, turns the right plate by
 // 30 degrees about the origin (ROTATE, move, the range drawn round the plate with the locator:
 // a terminal has no window to pick in, so the four corners and the end come from the log).
 // The log ends in the menu of the stage; the keys go on from there: SAVE / RETURN, EXIT, Yes.
 std::string plate_turn_log() {
-  char file_name[300];
-  std::snprintf(file_name, sizeof file_name, "  FILNAM %-255s <RETURN>    0\n", "plates");
-  return std::string("MFMENU  1 22  1 80\n"
-                     "  MENUE:  1 <RETURN> \n"
-                     "  MENUE:  5 <RETURN> \n"
-                     "  INPDIR ./                                       <RETURN>    0\n"
-                     "  OUTDIR ./                                       <RETURN>    0\n") +
-         file_name +
-         "  MENUE: 10 <RETURN> \n"
-         "  MENUE:  3 <RETURN> \n"
-         "  ACTION        1 <RETURN>    0\n"
-         "  ROTANG  3.0000E+01 <RETURN>    0\n"
-         "%%GLOCAT: 0.005000 -0.005000 -1\n"
-         "%%GLOCAT: 0.025000 -0.005000 -1\n"
-         "%%GLOCAT: 0.025000 0.015000 -1\n"
-         "%%GLOCAT: 0.005000 0.015000 -1\n"
-         "%%GLOCAT: 0.000000 0.000000 46\n";
+  std::string picks;
+  char record[80];
+  for (const auto& corner : test::kRangeCorners) {
+    std::snprintf(record, sizeof record, "%%%%GLOCAT: %.6f %.6f -1\n", corner[0] * 1e-3,
+                  corner[1] * 1e-3);
+    picks += record;
+  }
+  return test::plate_turn_log(picks + "%%GLOCAT: 0.000000 0.000000 46\n");
 }
 
 TEST_F(Tmux, ARangeTurnedInTheTransformationStageIsSavedWithItsNodesTurned) {
-  test::write_file(dir_.file("plates.qsl"), kPlatesScript);
-  test::write_file(dir_.file("nodes.qsl"), kPlateNodesScript);
+  test::write_file(dir_.file("plates.qsl"), test::kPlatesScript);
+  test::write_file(dir_.file("nodes.qsl"), test::kPlateNodesScript);
   const std::string folder = dir_.path().string();
   ASSERT_EQ(test::run_quelm({"-b", "plates.qsl"}, folder).status, 0);
   ASSERT_EQ(test::run_quelm({"-b", "nodes.qsl", "before.txt"}, folder).status, 0);
@@ -631,17 +474,7 @@ TEST_F(Tmux, ARangeTurnedInTheTransformationStageIsSavedWithItsNodesTurned) {
   start({"turn.MLO"});
   ASSERT_TRUE(shows("*** Transformations ***")) << screen();
   ASSERT_TRUE(shows("30.0000000")) << "the angle of the log\n" << screen();
-  // Up from Rotate (the item of the log) round to SAVE / RETURN; a key read while the log still
-  // plays is not lost, so each press waits for the highlight to move on.
-  const auto go_up_to = [&](const std::string& item) {
-    for (int i = 0; i < 20; ++i) {
-      if (highlighted(line_with(item))) return true;
-      const std::string before = screen(true);
-      keys({"Up"});
-      wait_for([&] { return screen(true) != before; });
-    }
-    return highlighted(line_with(item));
-  };
+  // Up from Rotate (the item of the log) round to SAVE / RETURN.
   ASSERT_TRUE(go_up_to("SAVE / RETURN")) << screen(true);
   keys({"Enter"});
   ASSERT_TRUE(shows("File: ./plates.I7")) << screen();
@@ -654,25 +487,8 @@ TEST_F(Tmux, ARangeTurnedInTheTransformationStageIsSavedWithItsNodesTurned) {
   ASSERT_TRUE(ended_with("0")) << screen();
 
   ASSERT_EQ(test::run_quelm({"-b", "nodes.qsl", "after.txt"}, folder).status, 0);
-  const std::vector<NodeAt> before = node_list(test::read_file(dir_.file("before.txt")));
-  const std::vector<NodeAt> after = node_list(test::read_file(dir_.file("after.txt")));
-  ASSERT_GT(before.size(), 50u);
-  ASSERT_EQ(after.size(), before.size());
-  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
-  int turned = 0;
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    const NodeAt& b = before[i];
-    const NodeAt& a = after[i];
-    ASSERT_EQ(a.key, b.key);
-    // The right plate turns about the origin; the left one stays where it was. The model file
-    // holds 4-byte reals: a few nanometres at 20 mm.
-    const bool in_range = b.x > 0.0;
-    const double x = in_range ? b.x * c - b.y * s : b.x, y = in_range ? b.x * s + b.y * c : b.y;
-    EXPECT_NEAR(a.x, x, 1e-5) << "node " << b.key << " at " << b.x << ", " << b.y;
-    EXPECT_NEAR(a.y, y, 1e-5) << "node " << b.key << " at " << b.x << ", " << b.y;
-    turned += in_range ? 1 : 0;
-  }
-  EXPECT_EQ(turned * 2, static_cast<int>(before.size())) << "both plates have the same nodes";
+  test::expect_right_plate_turned(test::node_list(test::read_file(dir_.file("before.txt"))),
+                                  test::node_list(test::read_file(dir_.file("after.txt"))));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "base/messages.h"
@@ -255,7 +256,10 @@ bool GdWindow::get_locator(float& x, float& y, int& key) {
   if (!canvas_) return false;
   platform::PointerInput input;
   int px = pen_pos_.x, py = pen_pos_.y;
-  if (window_ && window_->wait_input(input)) {
+  // The window tells a driving tool how its pixels map to window coordinates.
+  char mapping[160];
+  std::snprintf(mapping, sizeof mapping, "%.17g %.17g %.17g %.17g", iax_, ibx_, iay_, iby_);
+  if (window_ && window_->wait_input(input, mapping)) {
     px = input.x;
     py = input.y;
     key = (input.buttons & platform::kLeftButton)    ? -1

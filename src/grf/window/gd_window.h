@@ -62,6 +62,9 @@ class GdWindow : public GdDevice {
   void marker(float x, float y) override;
   void text(std::string_view text) override;
   void fill_polygon(int n, const float* x, const float* y) override;
+  // Waits in the window for a click or key. While it waits, the window's wait property
+  // (platform::kWaitProperty) holds the note "ax bx ay by": the pixel (px, py) of the window
+  // is the point (ax px + bx, ay py + by) in window coordinates.
   bool get_locator(float& x, float& y, int& key) override;
   bool interactive() const override { return window_ != nullptr; }
 

@@ -116,9 +116,9 @@ class TmuxSession : public testing::Test {
   bool shows(const std::string& text) {
     return wait_for([&] { return screen().find(text) != std::string::npos; });
   }
-  // The screen line that holds the text, with its colours.
-  std::string line_with(const std::string& text) {
-    const std::string s = screen(true);
+  // The screen line that holds the text, with its colours (or without them).
+  std::string line_with(const std::string& text, bool escapes = true) {
+    const std::string s = screen(escapes);
     const auto at = s.find(text);
     if (at == std::string::npos) return {};
     const auto begin = s.rfind('\n', at);

@@ -159,12 +159,16 @@ TEST_F(Xdo, TwoClicksInTheGeometryStageMakeALineBetweenGridPoints) {
   keys({"Enter"});
   ASSERT_TRUE(shows("Initialize uniform grid of points")) << screen();
   keys({"Space"});  // off -> set
-  ASSERT_TRUE(wait_for([&] { return line_with("Grid size").find("set") != std::string::npos; }))
+  ASSERT_TRUE(wait_for([&] { return line_with("Grid size", false).find("set") != std::string::npos; }))
       << screen();
   keys({"Enter"});
+  // The step's field opens with the step as it was.
+  ASSERT_TRUE(
+      wait_for([&] { return line_with("Grid size", false).find("10.00000") != std::string::npos; }))
+      << screen();
   keys({"1", "Enter"});  // a step of 1 mm
   ASSERT_TRUE(
-      wait_for([&] { return line_with("Grid size").find("1.000000") != std::string::npos; }))
+      wait_for([&] { return line_with("Grid size", false).find("1.000000") != std::string::npos; }))
       << screen();
   ASSERT_TRUE(go_down_to("Line/Measure")) << screen(true);
   keys({"Enter"});
@@ -180,7 +184,11 @@ TEST_F(Xdo, TwoClicksInTheGeometryStageMakeALineBetweenGridPoints) {
   ASSERT_TRUE(shows("***   GEOMETRY   ***")) << screen();
   ASSERT_TRUE(go_up_to("SAVE / RETURN")) << screen(true);
   keys({"Enter"});
-  ASSERT_TRUE(wait_for([&] { return screen().find("GEOMETRY") == std::string::npos; }));
+  // A single line has two open ends: the stage says so and waits for a key.
+  ASSERT_TRUE(shows("RED LINES ARE OPEN ENDED !!")) << screen();
+  keys({"Enter"});
+  ASSERT_TRUE(wait_for([&] { return screen().find("GEOMETRY") == std::string::npos; }))
+      << screen();
   ASSERT_TRUE(go_up_to("EXIT ")) << screen(true);
   keys({"Enter"});
   ASSERT_TRUE(shows("Save file \"./plates.I7\" first?")) << screen();

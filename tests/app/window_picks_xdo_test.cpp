@@ -210,6 +210,66 @@ TEST_F(Xdo, TwoClicksInTheGeometryStageMakeALineBetweenGridPoints) {
   EXPECT_EQ(std::abs(lines[0][1]), points[1].key);
 }
 
+// In the windings menu, Define Winding: a pick beside the mesh is answered ("Area selected has
+// no mesh", in the window) and the region is asked for again; the next pick, on the right
+// plate, takes it into the winding.
+TEST_F(Xdo, APickBesideTheMeshInTheWindingsMenuIsAnsweredAndAskedAgain) {
+  write_file(dir_.file("plates.qsl"), kPlatesScript);
+  ASSERT_EQ(run_quelm({"-b", "plates.qsl"}, dir_.path().string()).status, 0);
+  write_file(dir_.file("open.MLO"), open_model_log("plates"));
+
+  start_on_display({"open.MLO"});
+  ASSERT_TRUE(shows("File: ./plates.I7")) << screen();
+  ASSERT_TRUE(go_down_to("Windings ")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("*** WINDINGS ***")) << screen();
+  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Define Winding")); }))
+      << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("individual number of wires or turns ?")) << screen();
+  keys({"Enter"});  // No
+  ASSERT_TRUE(shows("Input name of winding")) << screen();
+  keys({"w1", "Enter"});
+  ASSERT_TRUE(shows("Input exciting conditions")) << screen();
+  keys({"Enter"});  // wires and current
+  ASSERT_TRUE(shows("Input number of wires or turns")) << screen();
+  keys({"10", "Enter"});
+  ASSERT_TRUE(shows("Input exciting current")) << screen();
+  keys({"2", "Enter"});
+  ASSERT_TRUE(shows("Select the colour")) << screen();
+  keys({"Enter"});
+  ASSERT_TRUE(find_window()) << "no graphics window\n" << screen();
+  ASSERT_TRUE(click_at(0, 20));  // above the plates: no mesh there
+  const long beside = waits_;
+  ASSERT_TRUE(click_at(15, 5));  // the right plate, picked at the wait that came after
+  EXPECT_EQ(waits_, beside + 1) << "the region is asked for again at once";
+  ASSERT_TRUE(end_picks());
+  ASSERT_TRUE(shows("Current direction in white region ?")) << screen();
+  keys({"Enter"});
+  ASSERT_TRUE(wait_for([&] { return line_with("Key:", false).find(" 1 ") != std::string::npos; }))
+      << screen();
+  ASSERT_TRUE(go_up_to("SAVE / RETURN")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(wait_for([&] { return screen().find("*** WINDINGS ***") == std::string::npos; }))
+      << screen();
+  ASSERT_TRUE(go_up_to("EXIT ")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Save file \"./plates.I7\" first?")) << screen();
+  keys({"Enter"});  // Yes
+  ASSERT_TRUE(ended_with("0")) << screen();
+
+  write_file(dir_.file("windings.qsl"),
+             "load_model('plates')\nglobal_unit('mm')\n"
+             "local left = pcall(get_wdg_key, -25, 5)\n"
+             "printf('windings %d right %d left %s', get_mod_data('num_wdg'), "
+             "get_wdg_key(15, 5), tostring(left))\n");
+  const RunResult r = run_quelm({"-b", "windings.qsl"}, dir_.path().string());
+  const std::string log = read_file(dir_.file("QUELM-QSL.log"));
+  ASSERT_EQ(r.status, 0) << r.out << r.err << log;
+  // The left plate is in no winding: its key cannot be read.
+  EXPECT_NE(log.find("windings 1 right 1 left false\n"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace window_picks_xdo_test
 }  // namespace quelm::test

@@ -1,19 +1,10 @@
 // The program in a real terminal: tmux runs it in a detached session on a private server; keys
 // go in with send-keys and the screen comes back with capture-pane.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <numbers>
-#include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +12,6 @@
 #include "plate_turn.h"
 #include "support/test_support.h"
 #include "tmux_session.h"
-
-extern char** environ;
 
 namespace quelm {
 namespace {

@@ -5,9 +5,10 @@
 // Skipped without tmux, Xvfb or xdotool.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
-#include <array>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -158,18 +159,15 @@ TEST_F(Xdo, TwoClicksInTheGeometryStageMakeALineBetweenGridPoints) {
   ASSERT_TRUE(go_down_to("Grid  ")) << screen(true);
   keys({"Enter"});
   ASSERT_TRUE(shows("Initialize uniform grid of points")) << screen();
+  const auto grid_row_shows = [&](const std::string& text) {
+    return wait_for([&] { return line_with("Grid size", false).find(text) != std::string::npos; });
+  };
   keys({"Space"});  // off -> set
-  ASSERT_TRUE(wait_for([&] { return line_with("Grid size", false).find("set") != std::string::npos; }))
-      << screen();
+  ASSERT_TRUE(grid_row_shows("set")) << screen();
   keys({"Enter"});
-  // The step's field opens with the step as it was.
-  ASSERT_TRUE(
-      wait_for([&] { return line_with("Grid size", false).find("10.00000") != std::string::npos; }))
-      << screen();
+  ASSERT_TRUE(grid_row_shows("10.00000")) << "the step's field opens with the step\n" << screen();
   keys({"1", "Enter"});  // a step of 1 mm
-  ASSERT_TRUE(
-      wait_for([&] { return line_with("Grid size", false).find("1.000000") != std::string::npos; }))
-      << screen();
+  ASSERT_TRUE(grid_row_shows("1.000000")) << screen();
   ASSERT_TRUE(go_down_to("Line/Measure")) << screen(true);
   keys({"Enter"});
   ASSERT_TRUE(shows("***     LINE      ***")) << screen();

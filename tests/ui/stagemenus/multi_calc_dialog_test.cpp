@@ -30,6 +30,7 @@
 #include "io/units/lun_pool.h"
 #include "magstat/field_models.h"
 #include "model/db/db_access.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
@@ -355,6 +356,75 @@ TEST_F(MultiCalcDialog, AFluxSourceIsShownPerMillimetreAndKeptPerMetre) {
   EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
   EXPECT_FLOAT_EQ(state().calc.multi_wdg->amplitude[0], 0.5f);
   EXPECT_EQ(state().calc.multi_wdg->keys[0], 1);
+}
+
+// The variation page of the pole pitch of the air-gap fixture with the variation mode `varmod`.
+void pitch_variation_page(test::StageLog& log, int varmod) {
+  log.integer("ACTION", 1).integer("VARMOD", varmod).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
+  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+}
+
+// A file chosen on the file selection: SELFIL, the folder of the test kept as input and output
+// folder, the name typed.
+void choose_file(test::StageLog& log, const std::string& name) {
+  log.menu(5);
+  log.text("INPDIR", ".", 40).text("OUTDIR", ".", 40);
+  std::string typed = name;
+  typed.resize(255, ' ');
+  log.lines.push_back("  FILNAM " + typed + " <RETURN>    0");
+}
+
+// The three windings of the pole pitch (A key 1, C key 2, B key 3) fed by a sine waveform
+// file of two pole pitches (180 degrees): the file's windings are the sources, the run over
+// 0..60 degrees gives each winding the current of the file at every position, the moves the
+// dialogue proposes are the file's values (49 for a sine), and the run is set up with the
+// slot-pole periodicity of the machine and the length of the whole machine.
+TEST_F(MultiCalcDialog, AWaveformFileGivesTheCurrentsOfEveryPosition) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  quelm::test::write_file(dir.file("wave.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nsin\n");
+  state().base.machine->tot_num_slot = 18;
+  test::StageLog log("MFMULTIS");
+  pitch_variation_page(log, 3);                 // L_POC-File
+  choose_file(log, "wave");
+  log.question("YN", 2);                        // the currents of the file: go on
+  log.question("YN", 1);                        // no more current regions
+  log.question("YN", 2);                        // continue
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 7).real("MOVEX1", 0.0).real("MOVEX2", 60.0);
+  log.question("YN", 1);                        // step size
+  log.question("YN", 2);                        // force/torque
+  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
+  log.question("YN", 1);                        // no second air gap
+  log.question("YN", 1).question("YN", 1);      // no movie, no force density
+  log.question("YN", 2);                        // reset
+  log.play(dir, "wave.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  ASSERT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
+  const calc::MultiCtrl& m = mc();
+  const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+  ASSERT_EQ(m.source_count, 3);
+  ASSERT_EQ(w.key_count, 3);
+  EXPECT_EQ(state().calc.ident_grid->angles[0], 0.0f);
+  EXPECT_EQ(model::ndchn_state().tpl.tpl_lcm, 36);  // 18 slots, 4 poles
+  EXPECT_FLOAT_EQ(m.machine_factor, 400.0f);          // 2 x 100 mm x 2 pole pairs / 1 pole
+  ASSERT_EQ(m.num_move_pos, 7);
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  const double phases[] = {0.0, 240.0, 120.0};
+  const float parallel = state().base.machine->num_par_wdgs;
+  for (int p = 1; p <= 7; ++p) {
+    const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / 3.141592653589793;
+    SCOPED_TRACE(degrees);
+    for (int k = 1; k <= 3; ++k) {
+      // The common amplitude is the largest winding current, 10 A.
+      const double expected =
+          10.0 * std::sin(2.0 * 3.141592653589793 * (degrees / 180.0 - phases[k - 1] / 360.0));
+      EXPECT_NEAR(res.pos_wdg_current.at(p, k, 1, 1) / parallel, expected, 1e-3) << k;
+    }
+  }
 }
 
 // The current-step index 0 stands for a step without excitation.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/losses/curve_list_file.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_run.h"
@@ -423,6 +425,79 @@ TEST_F(MultiCalcDialog, AWaveformFileGivesTheCurrentsOfEveryPosition) {
       const double expected =
           10.0 * std::sin(2.0 * 3.141592653589793 * (degrees / 180.0 - phases[k - 1] / 360.0));
       EXPECT_NEAR(res.pos_wdg_current.at(p, k, 1, 1) / parallel, expected, 1e-3) << k;
+    }
+  }
+}
+
+// The list variations on the pole pitch, each played from its input log up to the continue
+// question: L_SPE-File takes the windings of a waveform file and a list file for each of them,
+// L_TXT-File a list file for the winding picked (scaled to its base value); a list run ended
+// with '.' before any winding, and a waveform file not chosen, end the dialogue.
+TEST_F(MultiCalcDialog, ListVariationsReadTheirFiles) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  quelm::test::write_file(dir.file("wave.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nspe\n");
+  quelm::test::write_file(dir.file("ia.txt"), "list\n A\n0 0\n45 1\n90 0\n135 -1\n180 0\n");
+  quelm::test::write_file(dir.file("ib.txt"), "list\n B\n0 1\n90 -1\n180 1\n");
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  struct Case {
+    const char* what;
+    int varmod;
+    std::function<void(test::StageLog&)> answers;
+    MultiCalcEnd end;
+    const char* message;  // of an early end
+    int sources;
+    std::vector<int> points;  // of the sources' list tables
+    float peak = 0.0f;        // the second value of the first list (its peak), when checked
+  };
+  const Case cases[] = {
+      {"a list file per winding of the waveform file", 4,
+       [](test::StageLog& log) {
+         choose_file(log, "wave");
+         choose_file(log, "ia");
+         choose_file(log, "ib");
+         choose_file(log, "ia");
+         log.question("YN", 2);  // the currents of the files: go on
+         log.question("YN", 1);  // no more current regions
+         log.question("YN", 1);  // no calculation
+       },
+       MultiCalcEnd::kNoRun, "", 3, {5, 3, 5}},
+      {"a list file for the winding picked", 5,
+       [&](test::StageLog& log) {
+         log.integer("NUM_2", 1);  // source: a winding
+         log.pick(a_x, a_y);
+         log.real("CURFAC", 10.0);
+         choose_file(log, "ia");
+         log.question("YN", 1);  // no next region
+         log.question("YN", 1);  // no calculation
+       },
+       MultiCalcEnd::kNoRun, "", 1, {5}, 10.0f},  // scaled to the base value
+      {"a list run without a winding", 5,
+       [](test::StageLog& log) { log.integer("NUM_2", 1).stop(); },
+       MultiCalcEnd::kNoRun, " Area selected is no winding", 0, {}},
+      {"no waveform file chosen", 3, [](test::StageLog& log) { log.menu(6); },
+       MultiCalcEnd::kNoRun, " No files or error in read poc file", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    test::StageLog log("MFMULTIS");
+    pitch_variation_page(log, c.varmod);
+    c.answers(log);
+    log.play(dir, "list.MLO");
+    const MultiCalcOutcome out = run_checked();
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+    EXPECT_EQ(out.end, c.end) << out.message;
+    if (*c.message != '\0') {
+      EXPECT_EQ(out.message, c.message);
+      continue;
+    }
+    const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+    ASSERT_EQ(w.key_count, c.sources);
+    EXPECT_EQ(w.shape.code, calc::kShapeFromList);
+    for (std::size_t i = 0; i < c.points.size(); ++i) EXPECT_EQ(w.tab_n[i], c.points[i]) << i;
+    if (c.peak != 0.0f) {
+      EXPECT_FLOAT_EQ(w.tab_y_at(1, 2), c.peak);
     }
   }
 }

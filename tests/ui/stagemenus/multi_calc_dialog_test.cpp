@@ -502,6 +502,42 @@ TEST_F(MultiCalcDialog, ListVariationsReadTheirFiles) {
   }
 }
 
+// The magnets of the pole pitch as the source: a flux definition ended with '.' takes back the
+// one picked before it, so the run observes no flux; three additional force-density paths are
+// taken and the question is not asked a fourth time; the run of one position goes through.
+TEST_F(MultiCalcDialog, FluxDefinitionsEndedByAStopAndThreeDensityPaths) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  test::StageLog log("MFMULTIS");
+  pitch_variation_page(log, 1);
+  log.integer("NUM_2", 2);                      // source: the magnets
+  log.question("YN", 2);                        // continue
+  log.integer("NUMFLX", 2);
+  log.integer("REG01", 1).pick(a_x, a_y);       // the flux of winding A
+  log.integer("REG01", 1).stop();               // '.' ends the definitions
+  log.integer("NMOVE", 1).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
+  log.question("YN", 1);                        // step size
+  log.question("YN", 2);                        // force/torque
+  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
+  log.question("YN", 1);                        // no second air gap
+  log.question("YN", 1);                        // no movie
+  log.question("YN", 2).question("YN", 2);      // force density on additional paths
+  for (int k = 0; k < 3; ++k) {
+    const double r = 0.027 + 0.0005 * k;
+    log.integer("OPNCLO", 2).integer("POLTAR", 6);
+    log.pick(r, 0.001).pick(r * std::cos(0.5), r * std::sin(0.5)).stop();
+    if (k < 2) log.question("YN", 2);           // another one (not asked after the third)
+  }
+  log.question("YN", 2);                        // reset
+  log.play(dir, "flux_stop.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  EXPECT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
+  EXPECT_EQ(mc().pos_wdg_count, 0);
+  EXPECT_EQ(state().calc.multi_wdg->flux_key[0], 1) << "picked, then taken back by the count";
+}
+
 // The current-step index 0 stands for a step without excitation.
 TEST(MultiCalcDensityFiles, StepIndices) {
   struct Case {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/elemat_file.h"
+#include "calc/solver/progress_sink.h"
 #include "grf/grf_directory.h"
 #include "grf/plot_settings.h"
 #include "grf/view_hooks.h"
@@ -34,6 +36,8 @@
 #include "model/db/db_access.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/materials/loss_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
@@ -504,7 +508,9 @@ TEST_F(MultiCalcDialog, ListVariationsReadTheirFiles) {
 
 // The magnets of the pole pitch as the source: a flux definition ended with '.' takes back the
 // one picked before it, so the run observes no flux; three additional force-density paths are
-// taken and the question is not asked a fourth time; the run of one position goes through.
+// taken and the question is not asked a fourth time; the run of one position with the model's
+// losses on solves with the iron-loss form factor of a rotating field, 1.8, in both loss sets,
+// and the form factors are the user's again afterwards.
 TEST_F(MultiCalcDialog, FluxDefinitionsEndedByAStopAndThreeDensityPaths) {
   std::vector<double> single;
   ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
@@ -531,7 +537,28 @@ TEST_F(MultiCalcDialog, FluxDefinitionsEndedByAStopAndThreeDensityPaths) {
   }
   log.question("YN", 2);                        // reset
   log.play(dir, "flux_stop.MLO");
+  ASSERT_NE(state().model.fe_loss->loss_flag, 0);
+  auto& form = state().model.mc_key_curves->mck_fillf;
+  form[1] = 1.0f;
+  form[2] = 1.2f;
+  struct Watch : calc::ProgressSink {
+    std::vector<std::array<float, 2>> seen;
+    void iteration(const calc::FieldIterValues&) override {
+      const auto& f = state().model.mc_key_curves->mck_fillf;
+      seen.push_back({f[1], f[2]});
+    }
+  };
+  auto watch = std::make_unique<Watch>();
+  Watch* watched = watch.get();
+  state().calc.progress = std::move(watch);
   const MultiCalcOutcome out = run_checked();
+  ASSERT_FALSE(watched->seen.empty());
+  for (const auto& f : watched->seen) {
+    EXPECT_FLOAT_EQ(f[0], 1.8f);
+    EXPECT_FLOAT_EQ(f[1], 1.8f);
+  }
+  EXPECT_FLOAT_EQ(form[1], 1.0f);
+  EXPECT_FLOAT_EQ(form[2], 1.2f);
   EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
   EXPECT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
   EXPECT_EQ(mc().pos_wdg_count, 0);

@@ -272,9 +272,16 @@ bool Dialog::read_waveform() {
     out.message = text.empty() ? std::string(" No files or error in read poc file") : text;
     return false;
   }
+  // Every winding of the file is a source and a result column of the run.
+  if (wdg().key_count > kMaxResultColumns) {
+    write_mess(kTooManySources);
+    out.end = MultiCalcEnd::kRefused;
+    out.message = kTooManySources;
+    return false;
+  }
   wave_period = mp.move_period;
   wave_values = diagram.steps;
-  m.source_count = std::clamp(wdg().key_count, 0, kMaxResultColumns);
+  m.source_count = std::max(wdg().key_count, 0);
   load_page(Moment::kAfterWaveform, source_type);
   multi_show_variation();
   source_type = 1;
@@ -741,7 +748,7 @@ void Dialog::run() {
   const float form1 = form[1], form2 = form[2];
   if (m.num_move_pos <= 1 && m.nsteps >= 1 && losses) form[1] = form[2] = kSinglePositionFormFactor;
   // A waveform run without movement steps through the time of one period of the currents.
-  if (!m.movement_flag && m.variation_mode == kPocFile) {
+  if (!m.movement_flag && waveform) {
     if (m.current_source == 2) m.current_source = 3;
     if (m.source_count == 1) w.phases[0] = 0.0f;
     m.angle = 0.0f;

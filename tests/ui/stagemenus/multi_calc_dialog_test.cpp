@@ -38,6 +38,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/windings/excitation.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
@@ -563,6 +564,58 @@ TEST_F(MultiCalcDialog, FluxDefinitionsEndedByAStopAndThreeDensityPaths) {
   EXPECT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
   EXPECT_EQ(mc().pos_wdg_count, 0);
   EXPECT_EQ(state().calc.multi_wdg->flux_key[0], 1) << "picked, then taken back by the count";
+}
+
+// A transient problem without movement fed from a waveform file asks whether the waveform
+// repeats: periodic takes the waveform's period (T1) for PERIOD, refuses a period of 0 and
+// stretches the time values of the sources' tables to the new one; infinite runs once over an
+// endless period. The function mode goes into the record of every source winding.
+TEST_F(MultiCalcDialog, ATransientWaveformIsPeriodicOrInfinite) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  control().problem_type = kProblemTransient;
+  state().model.excitation->t1 = 0.02f;
+  quelm::test::write_file(dir.file("wave.poc"),
+                          "3\n1\n2\n3\n0\n240\n120\n180\nfun\n3\n0 0\n90 1\n180 0\n");
+  struct Case {
+    const char* what;
+    int answer;
+    float period, last_x, start;
+    int mode;
+  };
+  const Case cases[] = {
+      {"periodic, the period doubled", 1, 0.04f, 0.04f, 0.02f, 0},
+      {"infinite", 2, 100000.0f, 0.02f, 0.0f, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    test::StageLog log("MFMULTS");
+    log.integer("ACTION", 3).integer("VARMOD", 3).real("BTEMP", 20.0).real("BTCOF", 0.0);
+    log.real("SIMU", 100.0).real("speed", 50.0).integer("NMOVE", 20).real("MOVEX1", 0.02);
+    log.real("ANGLE", 0.0);
+    choose_file(log, "wave");
+    log.question("YN", 2);  // the currents of the file: go on
+    log.question("YN", 1);  // no more current regions
+    log.question("YN", c.answer);
+    if (c.answer == 1) log.real("PERIOD", 0.0).real("PERIOD", 0.04);
+    log.question("YN", 1);  // no calculation
+    log.play(dir, "transient.MLO");
+    const MultiCalcOutcome out = run_checked();
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+    EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
+    EXPECT_EQ(said(" PERIOD must be > 0 "), c.answer == 1);
+    EXPECT_FLOAT_EQ(state().base.machine->move_period, c.period);
+    EXPECT_FLOAT_EQ(mc().phi_start, c.start);
+    const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(w.tab_x_at(k, w.tab_n[static_cast<std::size_t>(k - 1)]), c.last_x, 1e-6f) << k;
+      model::WbFields f;
+      int key = k;
+      model::read_wb(model::kByKey, key, f);
+      EXPECT_EQ(f.word, c.mode) << k;
+    }
+  }
 }
 
 // The current-step index 0 stands for a step without excitation.

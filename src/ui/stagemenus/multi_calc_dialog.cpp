@@ -19,6 +19,8 @@
 #include "calc/eval/machine_param_block.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/losses/current_shape_input.h"
+#include "calc/losses/list_curve_input.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/current_steps.h"
 #include "calc/multi/move_paths.h"
@@ -27,6 +29,7 @@
 #include "calc/multi/phase_wdg_entries.h"
 #include "calc/multi/region_at_point.h"
 #include "calc/multirun/entity_tests.h"
+#include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
@@ -42,6 +45,8 @@
 #include "model/draw/logged_inputs.h"
 #include "model/draw/message_boxes.h"
 #include "model/draw/text_bar.h"
+#include "model/chains/ndchn_state.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/materials/loss_data.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/winding_factors.h"
@@ -69,6 +74,20 @@ constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND F
 constexpr const char* kDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
 constexpr const char* kTooManySources = " Max. No. of source regions <= 50 (result columns)";
 enum Variation { kRange = 1, kList, kPocFile, kSpeFile, kTxtFile };
+// Moves proposed when no waveform file gave its own count.
+constexpr int kDefaultMoves = 35;
+// The current-input mode of a waveform file read: the windings' shape from the file, or
+// every winding's curve from a list file of its own.
+constexpr int kPocShapeMode = 3;
+// The function modes of the source windings of a transient run from a file: the waveform
+// repeated with its period, or run once over an endless period.
+constexpr int kFunctionPeriodic = 0, kFunctionInfinite = 10;
+constexpr float kInfinitePeriod = 100000.0f;
+constexpr int kPeriodic = 1, kInfinite = 2;
+// The form factor of the iron losses of a run of one position (a rotating field).
+constexpr float kSinglePositionFormFactor = 1.8f;
+// The template history slot of a current input from a file.
+constexpr int kHistoryFileInput = 4;
 
 std::string padded(std::string_view text, std::size_t n) {
   std::string s(text.substr(0, std::min(text.size(), n)));
@@ -110,17 +129,21 @@ int first_subregion_type(const model::WbFields& f) {
 }
 bool magnetised() { return control().ctrl_word_block.integer(model::kWordMagnets) > 0; }
 
-// The mask of the pages by coordinate system and moment (entry, after a picked region).
-void load_page(bool after_region, int source_type) {
+// The mask of the pages by coordinate system and moment, with the magnet page over it for
+// magnet sources.
+enum class Moment { kEntry, kAfterWaveform, kAfterRegion };
+void load_page(Moment moment, int source_type) {
   if (rz()) {
     msk::open_mask("MFMULT_Z", 0);
     return;
   }
   const char* page = "MFMULTI";
-  if (transient()) page = after_region ? "MFMULTI" : "MFMULTS";
-  else if (polar() && after_region) page = "MFMULTIS";
+  if (transient()) page = moment == Moment::kAfterRegion ? "MFMULTI" : "MFMULTS";
+  else if (polar() && moment != Moment::kEntry) page = "MFMULTIS";
   msk::open_mask(page, 0);
-  if (source_type == 2) msk::open_mask("MFMULTMAS", 0);
+  if (source_type != 2) return;
+  const bool own_row = moment == Moment::kAfterWaveform && std::string_view(page) != "MFMULTIS";
+  msk::open_mask(own_row ? "MFMULTMA" : "MFMULTMAS", 0);
 }
 
 // One located point; false on the end key or when the locator gave nothing.
@@ -180,6 +203,11 @@ struct Dialog {
   int flux_count = 0;
   bool with_force = true;
   bool density = false;
+  // A waveform file: whether it was read (L_POC-File), its period and its number of values.
+  bool waveform = false;
+  float wave_period = 0.0f;
+  int wave_values = 0;
+  int select_regions = kYes;
 
   bool started = false;
 
@@ -204,7 +232,10 @@ struct Dialog {
     return out;
   }
 
+  bool read_waveform();
   bool pick_sources();
+  bool list_curve(int kind);
+  void function_mode();
   bool flux_regions();
   void force_path();
   bool move_path();
@@ -216,12 +247,82 @@ struct Dialog {
   void run();
 };
 
+// The waveform file of L_POC-File (the windings' currents by their shape) or L_SPE-File (every
+// winding's curve from a list file of its own): its windings become the source regions. The
+// skew of the machine stays as it was. False when the dialogue ends.
+bool Dialog::read_waveform() {
+  calc::MultiCtrl& m = mc();
+  MachineParam& mp = machine();
+  const float skew = mp.skew_angle;
+  const std::int32_t nskew = mp.nskew;
+  std::string file_name;  // blank: the file selection
+  std::string text;
+  calc::PocInputResult diagram;
+  const int input_mode =
+      m.variation_mode == kPocFile ? kPocShapeMode : calc::kInputModeListFiles;
+  const int status =
+      calc::input_poc_file(diagram, 0.0f, input_mode, m.base_value, file_name, text);
+  mp.skew_angle = skew;
+  mp.nskew = nskew;
+  control().model_part_idx = kHistoryFileInput;
+  if (m.variation_mode == kPocFile) waveform = true;
+  if (status != 0) {
+    out.end = MultiCalcEnd::kNoRun;
+    out.status = status;
+    out.message = text.empty() ? std::string(" No files or error in read poc file") : text;
+    return false;
+  }
+  // Every winding of the file is a source and a result column of the run.
+  if (wdg().key_count > kMaxResultColumns) {
+    write_mess(kTooManySources);
+    out.end = MultiCalcEnd::kRefused;
+    out.message = kTooManySources;
+    return false;
+  }
+  wave_period = mp.move_period;
+  wave_values = diagram.steps;
+  m.source_count = std::max(wdg().key_count, 0);
+  load_page(Moment::kAfterWaveform, source_type);
+  multi_show_variation();
+  source_type = 1;
+  select_regions = ask("Select more current regions ??  ( No/Yes )", kNo);
+  return true;
+}
+
+// The list of values of the region just picked (L_TXT-File): a winding's curve from its list
+// file, scaled to the region's base value. False when the dialogue ends.
+bool Dialog::list_curve(int kind) {
+  calc::MultiCtrl& m = mc();
+  calc::MultiWdgTab& w = wdg();
+  if (m.source_count < 1 || kind != calc::kSrcWinding) {
+    out.end = MultiCalcEnd::kNoRun;
+    out.message = " Area selected is no winding";
+    write_mess(out.message);
+    return false;
+  }
+  const int column = m.source_count;
+  w.key_count = column;
+  m.list_base_value = w.amplitude[static_cast<std::size_t>(column - 1)];
+  calc::ListCurveInput io;
+  const int status = calc::input_txt_file(column, io);
+  if (status > 0) {
+    out.end = MultiCalcEnd::kNoRun;
+    out.status = status;
+    out.message = status == 1 ? " No input file, Use editor to make file with name xxx  and extension .txt"
+                              : "Error in File-data";
+    return false;
+  }
+  const int n = w.tab_n[static_cast<std::size_t>(column - 1)];
+  if (n > 0) wave_period = w.tab_x_at(column, n);
+  return true;
+}
+
 // The source regions picked one by one, each with its base value; false when the dialogue ends.
 bool Dialog::pick_sources() {
   calc::MultiCtrl& m = mc();
   calc::MultiWdgTab& w = wdg();
   row(kRow23, "  - Select type of region for source input:");
-  multi_show_param();
+  if (m.variation_mode != kPocFile && m.variation_mode != kSpeFile) multi_show_param();
   int next = kYes;
   while (next == kYes) {
     if (m.source_count == 0 && !transient()) {
@@ -284,6 +385,7 @@ bool Dialog::pick_sources() {
         w.flux_kind2[at] = 0;
         ++flux_count;
         picked = true;
+        if (m.variation_mode == kTxtFile && !list_curve(kind)) return false;
         break;
       }
       int answer = 1;
@@ -291,12 +393,72 @@ bool Dialog::pick_sources() {
       if (answer == 3) break;
       have_point = point(x, y, key);
     }
-    if (!have_point && !picked) break;
-    load_page(true, source_type);
+    if (!have_point && !picked) {
+      // A list run needs a winding among its sources.
+      if (m.variation_mode == kTxtFile &&
+          (m.source_count < 1 ||
+           w.kind[static_cast<std::size_t>(m.source_count - 1)] != calc::kSrcWinding)) {
+        out.end = MultiCalcEnd::kNoRun;
+        out.message = " Area selected is no winding";
+        write_mess(out.message);
+        return false;
+      }
+      break;
+    }
+    load_page(Moment::kAfterRegion, source_type);
     multi_show_variation();
     next = has_windings() ? ask("Next region ? ( No/Yes )", kYes) : kNo;
   }
   return true;
+}
+
+// The time function of the source windings of a transient run from a waveform or list file:
+// periodic with the waveform's period (edited; the time values of the sources' tables follow a
+// changed period) or once over an endless period.
+void Dialog::function_mode() {
+  calc::MultiCtrl& m = mc();
+  if (!transient() || (m.variation_mode != kPocFile && m.variation_mode != kTxtFile) ||
+      source_type != 1 || m.source_count < 1)
+    return;
+  MachineParam& mp = machine();
+  calc::MultiWdgTab& w = wdg();
+  int answer = kInfinite;
+  choice_dialog(" Function infinite  OR  periodic ? PERIOD", -1, answer);
+  int mode = kFunctionInfinite;
+  if (answer == kPeriodic) {
+    mode = kFunctionPeriodic;
+    mp.move_period = wave_period;
+    m.phi_start = wave_period;
+    edit_real_field("PERIOD", mp.move_period);
+    // The time values scale by new / old: a period of 0 is asked again.
+    while (mp.move_period <= 0.0f && !unattended_run()) {
+      write_mess(" PERIOD must be > 0 ");
+      edit_real_field("PERIOD", mp.move_period);
+    }
+    if (mp.move_period <= 0.0f) mp.move_period = wave_period;
+    if (wave_period > 0.0f && mp.move_period > 0.0f && mp.move_period != wave_period) {
+      const float factor = mp.move_period / wave_period;
+      const int sources = std::min(m.source_count, calc::kMaxShapeTables);
+      for (int i = 1; i <= sources; ++i)
+        for (int k = 1; k <= w.tab_n[static_cast<std::size_t>(i - 1)]; ++k) {
+          const std::size_t cell = calc::MultiWdgTab::shape_cell(i, k);
+          if (cell < w.tab_x.size()) w.tab_x[cell] *= factor;
+        }
+    }
+  } else {
+    mp.move_period = kInfinitePeriod;
+    m.phi_start = 0.0f;
+  }
+  for (int i = 0; i < m.source_count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    int key = std::abs(w.keys[at]);
+    if (w.kind[at] != calc::kSrcWinding || key < 1) continue;
+    model::WbFields f;
+    model::read_wb(model::kByKey, key, f);
+    if (key < 1) continue;
+    f.word = mode;
+    model::rewr_wb(key, f);
+  }
 }
 
 // The further flux calculations; false when the dialogue ends.
@@ -492,9 +654,24 @@ bool Dialog::density_files() {
 // the phase windings on the side of the force path where the source windings lie (the inside
 // when one of them lies inside the path), published as the run's windings.
 void Dialog::windings() {
+  calc::MultiCtrl& m = mc();
+  MachineParam& mp = machine();
+  // The length the results are given for: the armature length in the model's scale, the whole
+  // machine of a rotation (its poles from the simulated ones); an r-z model is whole already.
+  if (rz()) {
+    mp.arm_length = 1.0f;
+    m.machine_factor = mp.model_factor;
+  } else if (m.move_action == kMoveRotate) {
+    m.machine_factor = 2.0f * mp.arm_length * static_cast<float>(mp.num_pol_pair) /
+                       static_cast<float>(std::max(mp.npols_gen, 1));
+  } else {
+    m.machine_factor = mp.arm_length * mp.model_factor;
+  }
+  model::ndchn_state().tpl.tpl_lcm = 0;
   if (!has_windings()) return;
   model::calc_windings_factors(result_unit);
-  calc::MultiCtrl& m = mc();
+  // The slot-pole periodicity of the machine.
+  model::ndchn_state().tpl.tpl_lcm = calc::calc_lcm_steps(mp.tot_num_slot, mp.num_pol_pair);
   if (m.num_move_pos > kPhaseWindingPositions || m.move_action != kMoveRotate ||
       force_x.size() < 3)
     return;
@@ -566,6 +743,21 @@ void Dialog::run() {
   field_calc_option(menu);
   const bool losses = state().model.fe_loss->loss_flag != 0;
   calc::machine_data(result_unit);
+  // A single position with losses: the iron of a rotating field (form factor 1.8) for the run.
+  auto& form = state().model.mc_key_curves->mck_fillf;
+  const float form1 = form[1], form2 = form[2];
+  if (m.num_move_pos <= 1 && m.nsteps >= 1 && losses) form[1] = form[2] = kSinglePositionFormFactor;
+  // A waveform run without movement steps through the time of one period of the currents.
+  if (!m.movement_flag && waveform) {
+    if (m.current_source == 2) m.current_source = 3;
+    if (m.source_count == 1) w.phases[0] = 0.0f;
+    m.angle = 0.0f;
+    m.move_action = kMoveTime;
+    mp.num_pol_pair = 1;
+    mp.npols_gen = 2;
+    mp.skew_angle = 0.0f;
+    mp.nskew = 0;
+  }
   std::int32_t timer = 0, hour = 0, minute = 0;
   calc::time_calc(timer, hour, minute);
   if (control().problem_type != kProblemMagnetostatic) {
@@ -588,6 +780,8 @@ void Dialog::run() {
   }
   mp.skew_angle = skew;
   mp.nskew = nskew;
+  form[1] = form1;
+  form[2] = form2;
   calc::time_calc(timer, hour, minute);
   // The losses are those of a run from the start position 0: the machine parameters and, with
   // the loss print-out on, the losses over the positions.
@@ -637,7 +831,7 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   if (m.base_value < 0.1f) m.base_value = 0.0f;
   m.currents.fill(1.0f);
   calc::init_wdg_tab_defaults();
-  load_page(false, d.source_type);
+  load_page(Moment::kEntry, d.source_type);
   if (!magnetised()) m.nsteps = 0;
 
   int flag = 0;
@@ -674,17 +868,17 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   }
   m.calc_speed = mp.speed;
 
-  if (m.variation_mode == kRange) calc::set_current_steps();
-  if (m.variation_mode >= kPocFile) {
-    d.out.end = MultiCalcEnd::kRefused;
-    d.out.message = "current-waveform and list files is not available in this version";
-    write_mess(d.out.message);
-    return finish();
+  // Steps from the variation mode; the waveform file now, its windings the first sources.
+  if (m.variation_mode != kList) calc::set_current_steps();
+  if (m.variation_mode == kPocFile || m.variation_mode == kSpeFile) {
+    if (!d.read_waveform()) return finish();
+    d.flux_count = m.source_count;
   }
   multi_show_variation();
 
-  if (m.nsteps > 0 && has_windings())
+  if (d.select_regions == kYes && m.nsteps > 0 && has_windings())
     if (!d.pick_sources()) return finish();
+  d.function_mode();
 
   if (ask(" Continue FE-calculation ? ( No/Yes )", kYes) != kYes) {
     m.nsteps = 0;
@@ -696,10 +890,11 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   model::show_message_gr(1, 1, -1, " ");
   if (!d.flux_regions()) return finish();
 
-  // Movement page.
-  int proposed = 35;
-  if (m.movement_flag && m.move_action == kMoveRotate && proposed == 0)
-    m.range_phi = m.phi_start + mp.move_period;
+  // Movement page: the moves the waveform file proposes, else the default.
+  int proposed = d.wave_values > 0 ? d.wave_values : kDefaultMoves;
+  if (d.wave_values == 0 && (m.variation_mode == kPocFile || m.variation_mode == kSpeFile) &&
+      m.movement_flag && m.move_action == kMoveRotate)
+    m.phi_start = mp.move_period;
   if (rz()) msk::open_mask("MFMULT_Z", 0);
   m.nmove = m.num_move_pos = proposed;
   if (!m.movement_flag) m.move_action = kMoveNone;

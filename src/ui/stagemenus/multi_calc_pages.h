@@ -12,6 +12,7 @@ namespace quelm::ui {
 // The movement modes of `multi_ctrl` `move_action`.
 inline constexpr int kMoveRotate = 0;
 inline constexpr int kMoveTranslate = 1;
+inline constexpr int kMoveTime = 2;  // the currents of a waveform over time, nothing moves
 inline constexpr int kMoveNone = 3;
 
 // The positions a page offers: the run takes at most 800 positions, so 799 moves.

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +21,12 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/losses/curve_list_file.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/elemat_file.h"
+#include "calc/solver/progress_sink.h"
 #include "grf/grf_directory.h"
 #include "grf/plot_settings.h"
 #include "grf/view_hooks.h"
@@ -30,7 +34,11 @@
 #include "io/units/lun_pool.h"
 #include "magstat/field_models.h"
 #include "model/db/db_access.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/materials/loss_data.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/windings/excitation.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
@@ -355,6 +363,259 @@ TEST_F(MultiCalcDialog, AFluxSourceIsShownPerMillimetreAndKeptPerMetre) {
   EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
   EXPECT_FLOAT_EQ(state().calc.multi_wdg->amplitude[0], 0.5f);
   EXPECT_EQ(state().calc.multi_wdg->keys[0], 1);
+}
+
+// The variation page of the pole pitch of the air-gap fixture with the variation mode `varmod`.
+void pitch_variation_page(test::StageLog& log, int varmod) {
+  log.integer("ACTION", 1).integer("VARMOD", varmod).real("ISTART", 100.0).real("IEND", 100.0);
+  log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+  log.integer("NPARW", 0).integer("NPOLP", 2).integer("NPOES", 1).real("speed", 1500.0);
+  log.real("PERIOD", 180.0).real("ANGLE", 0.0).real("SKEW", 0.0).integer("NSKEW", 0);
+}
+
+// A file chosen on the file selection: SELFIL, the folder of the test kept as input and output
+// folder, the name typed.
+void choose_file(test::StageLog& log, const std::string& name) {
+  log.menu(5);
+  log.text("INPDIR", ".", 40).text("OUTDIR", ".", 40);
+  std::string typed = name;
+  typed.resize(255, ' ');
+  log.lines.push_back("  FILNAM " + typed + " <RETURN>    0");
+}
+
+// The three windings of the pole pitch (A key 1, C key 2, B key 3) fed by a sine waveform
+// file of two pole pitches (180 degrees): the file's windings are the sources, the run over
+// 0..60 degrees gives each winding the current of the file at every position, the moves the
+// dialogue proposes are the file's values (49 for a sine), and the run is set up with the
+// slot-pole periodicity of the machine and the length of the whole machine.
+TEST_F(MultiCalcDialog, AWaveformFileGivesTheCurrentsOfEveryPosition) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  quelm::test::write_file(dir.file("wave.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nsin\n");
+  state().base.machine->tot_num_slot = 18;
+  test::StageLog log("MFMULTIS");
+  pitch_variation_page(log, 3);                 // L_POC-File
+  choose_file(log, "wave");
+  log.question("YN", 2);                        // the currents of the file: go on
+  log.question("YN", 1);                        // no more current regions
+  log.question("YN", 2);                        // continue
+  log.integer("NUMFLX", 0);
+  log.integer("NMOVE", 7).real("MOVEX1", 0.0).real("MOVEX2", 60.0);
+  log.question("YN", 1);                        // step size
+  log.question("YN", 2);                        // force/torque
+  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
+  log.question("YN", 1);                        // no second air gap
+  log.question("YN", 1).question("YN", 1);      // no movie, no force density
+  log.question("YN", 2);                        // reset
+  log.play(dir, "wave.MLO");
+  const MultiCalcOutcome out = run_checked();
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  ASSERT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
+  const calc::MultiCtrl& m = mc();
+  const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+  ASSERT_EQ(m.source_count, 3);
+  ASSERT_EQ(w.key_count, 3);
+  EXPECT_EQ(state().calc.ident_grid->angles[0], 0.0f);
+  EXPECT_EQ(model::ndchn_state().tpl.tpl_lcm, 36);  // 18 slots, 4 poles
+  EXPECT_FLOAT_EQ(m.machine_factor, 400.0f);          // 2 x 100 mm x 2 pole pairs / 1 pole
+  ASSERT_EQ(m.num_move_pos, 7);
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  const double phases[] = {0.0, 240.0, 120.0};
+  const float parallel = state().base.machine->num_par_wdgs;
+  for (int p = 1; p <= 7; ++p) {
+    const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / 3.141592653589793;
+    SCOPED_TRACE(degrees);
+    for (int k = 1; k <= 3; ++k) {
+      // The common amplitude is the largest winding current, 10 A.
+      const double expected =
+          10.0 * std::sin(2.0 * 3.141592653589793 * (degrees / 180.0 - phases[k - 1] / 360.0));
+      EXPECT_NEAR(res.pos_wdg_current.at(p, k, 1, 1) / parallel, expected, 1e-3) << k;
+    }
+  }
+}
+
+// The list variations on the pole pitch, each played from its input log up to the continue
+// question: L_SPE-File takes the windings of a waveform file and a list file for each of them,
+// L_TXT-File a list file for the winding picked (scaled to its base value); a list run ended
+// with '.' before any winding, and a waveform file not chosen, end the dialogue.
+TEST_F(MultiCalcDialog, ListVariationsReadTheirFiles) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  quelm::test::write_file(dir.file("wave.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nspe\n");
+  quelm::test::write_file(dir.file("ia.txt"), "list\n A\n0 0\n45 1\n90 0\n135 -1\n180 0\n");
+  quelm::test::write_file(dir.file("ib.txt"), "list\n B\n0 1\n90 -1\n180 1\n");
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  struct Case {
+    const char* what;
+    int varmod;
+    std::function<void(test::StageLog&)> answers;
+    MultiCalcEnd end;
+    const char* message;  // of an early end
+    int sources;
+    std::vector<int> points;  // of the sources' list tables
+    float peak = 0.0f;        // the second value of the first list (its peak), when checked
+  };
+  const Case cases[] = {
+      {"a list file per winding of the waveform file", 4,
+       [](test::StageLog& log) {
+         choose_file(log, "wave");
+         choose_file(log, "ia");
+         choose_file(log, "ib");
+         choose_file(log, "ia");
+         log.question("YN", 2);  // the currents of the files: go on
+         log.question("YN", 1);  // no more current regions
+         log.question("YN", 1);  // no calculation
+       },
+       MultiCalcEnd::kNoRun, "", 3, {5, 3, 5}},
+      {"a list file for the winding picked", 5,
+       [&](test::StageLog& log) {
+         log.integer("NUM_2", 1);  // source: a winding
+         log.pick(a_x, a_y);
+         log.real("CURFAC", 10.0);
+         choose_file(log, "ia");
+         log.question("YN", 1);  // no next region
+         log.question("YN", 1);  // no calculation
+       },
+       MultiCalcEnd::kNoRun, "", 1, {5}, 10.0f},  // scaled to the base value
+      {"a list run without a winding", 5,
+       [](test::StageLog& log) { log.integer("NUM_2", 1).stop(); },
+       MultiCalcEnd::kNoRun, " Area selected is no winding", 0, {}},
+      {"no waveform file chosen", 3, [](test::StageLog& log) { log.menu(6); },
+       MultiCalcEnd::kNoRun, " No files or error in read poc file", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    test::StageLog log("MFMULTIS");
+    pitch_variation_page(log, c.varmod);
+    c.answers(log);
+    log.play(dir, "list.MLO");
+    const MultiCalcOutcome out = run_checked();
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+    EXPECT_EQ(out.end, c.end) << out.message;
+    if (*c.message != '\0') {
+      EXPECT_EQ(out.message, c.message);
+      continue;
+    }
+    const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+    ASSERT_EQ(w.key_count, c.sources);
+    EXPECT_EQ(w.shape.code, calc::kShapeFromList);
+    for (std::size_t i = 0; i < c.points.size(); ++i) EXPECT_EQ(w.tab_n[i], c.points[i]) << i;
+    if (c.peak != 0.0f) {
+      EXPECT_FLOAT_EQ(w.tab_y_at(1, 2), c.peak);
+    }
+  }
+}
+
+// The magnets of the pole pitch as the source: a flux definition ended with '.' takes back the
+// one picked before it, so the run observes no flux; three additional force-density paths are
+// taken and the question is not asked a fourth time; the run of one position with the model's
+// losses on solves with the iron-loss form factor of a rotating field, 1.8, in both loss sets,
+// and the form factors are the user's again afterwards.
+TEST_F(MultiCalcDialog, FluxDefinitionsEndedByAStopAndThreeDensityPaths) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  const double a_x = 0.033 * std::cos(0.2618), a_y = 0.033 * std::sin(0.2618);
+  test::StageLog log("MFMULTIS");
+  pitch_variation_page(log, 1);
+  log.integer("NUM_2", 2);                      // source: the magnets
+  log.question("YN", 2);                        // continue
+  log.integer("NUMFLX", 2);
+  log.integer("REG01", 1).pick(a_x, a_y);       // the flux of winding A
+  log.integer("REG01", 1).stop();               // '.' ends the definitions
+  log.integer("NMOVE", 1).real("MOVEX1", 0.0).real("MOVEX2", 10.0);
+  log.question("YN", 1);                        // step size
+  log.question("YN", 2);                        // force/torque
+  log.integer("POLTCI", 7).integer("CIRINP", 9).real("RADIUS", 28.75);
+  log.question("YN", 1);                        // no second air gap
+  log.question("YN", 1);                        // no movie
+  log.question("YN", 2).question("YN", 2);      // force density on additional paths
+  for (int k = 0; k < 3; ++k) {
+    const double r = 0.027 + 0.0005 * k;
+    log.integer("OPNCLO", 2).integer("POLTAR", 6);
+    log.pick(r, 0.001).pick(r * std::cos(0.5), r * std::sin(0.5)).stop();
+    if (k < 2) log.question("YN", 2);           // another one (not asked after the third)
+  }
+  log.question("YN", 2);                        // reset
+  log.play(dir, "flux_stop.MLO");
+  ASSERT_NE(state().model.fe_loss->loss_flag, 0);
+  auto& form = state().model.mc_key_curves->mck_fillf;
+  form[1] = 1.0f;
+  form[2] = 1.2f;
+  struct Watch : calc::ProgressSink {
+    std::vector<std::array<float, 2>> seen;
+    void iteration(const calc::FieldIterValues&) override {
+      const auto& f = state().model.mc_key_curves->mck_fillf;
+      seen.push_back({f[1], f[2]});
+    }
+  };
+  auto watch = std::make_unique<Watch>();
+  Watch* watched = watch.get();
+  state().calc.progress = std::move(watch);
+  const MultiCalcOutcome out = run_checked();
+  ASSERT_FALSE(watched->seen.empty());
+  for (const auto& f : watched->seen) {
+    EXPECT_FLOAT_EQ(f[0], 1.8f);
+    EXPECT_FLOAT_EQ(f[1], 1.8f);
+  }
+  EXPECT_FLOAT_EQ(form[1], 1.0f);
+  EXPECT_FLOAT_EQ(form[2], 1.2f);
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+  EXPECT_EQ(out.end, MultiCalcEnd::kRun) << out.message;
+  EXPECT_EQ(mc().pos_wdg_count, 0);
+  EXPECT_EQ(state().calc.multi_wdg->flux_key[0], 1) << "picked, then taken back by the count";
+}
+
+// A transient problem without movement fed from a waveform file asks whether the waveform
+// repeats: periodic takes the waveform's period (T1) for PERIOD, refuses a period of 0 and
+// stretches the time values of the sources' tables to the new one; infinite runs once over an
+// endless period. The function mode goes into the record of every source winding.
+TEST_F(MultiCalcDialog, ATransientWaveformIsPeriodicOrInfinite) {
+  std::vector<double> single;
+  ASSERT_NO_FATAL_FAILURE(solved_pitch(0, single));
+  control().problem_type = kProblemTransient;
+  state().model.excitation->t1 = 0.02f;
+  quelm::test::write_file(dir.file("wave.poc"),
+                          "3\n1\n2\n3\n0\n240\n120\n180\nfun\n3\n0 0\n90 1\n180 0\n");
+  struct Case {
+    const char* what;
+    int answer;
+    float period, last_x, start;
+    int mode;
+  };
+  const Case cases[] = {
+      {"periodic, the period doubled", 1, 0.04f, 0.04f, 0.02f, 0},
+      {"infinite", 2, 100000.0f, 0.02f, 0.0f, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    test::StageLog log("MFMULTS");
+    log.integer("ACTION", 3).integer("VARMOD", 3).real("BTEMP", 20.0).real("BTCOF", 0.0);
+    log.real("SIMU", 100.0).real("speed", 50.0).integer("NMOVE", 20).real("MOVEX1", 0.02);
+    log.real("ANGLE", 0.0);
+    choose_file(log, "wave");
+    log.question("YN", 2);  // the currents of the file: go on
+    log.question("YN", 1);  // no more current regions
+    log.question("YN", c.answer);
+    if (c.answer == 1) log.real("PERIOD", 0.0).real("PERIOD", 0.04);
+    log.question("YN", 1);  // no calculation
+    log.play(dir, "transient.MLO");
+    const MultiCalcOutcome out = run_checked();
+    EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
+    EXPECT_EQ(out.end, MultiCalcEnd::kNoRun) << out.message;
+    EXPECT_EQ(said(" PERIOD must be > 0 "), c.answer == 1);
+    EXPECT_FLOAT_EQ(state().base.machine->move_period, c.period);
+    EXPECT_FLOAT_EQ(mc().phi_start, c.start);
+    const calc::MultiWdgTab& w = *state().calc.multi_wdg;
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(w.tab_x_at(k, w.tab_n[static_cast<std::size_t>(k - 1)]), c.last_x, 1e-6f) << k;
+      model::WbFields f;
+      int key = k;
+      model::read_wb(model::kByKey, key, f);
+      EXPECT_EQ(f.word, c.mode) << k;
+    }
+  }
 }
 
 // The current-step index 0 stands for a step without excitation.

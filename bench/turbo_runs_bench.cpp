@@ -36,13 +36,19 @@ void build_tg2p() {
   sm().syn_error = 0.001f;
 }
 
+// The solutions of one pass and the time each took, in seconds and in milliseconds.
+void per_solution(benchmark::State& state, int solutions) {
+  const double n = solutions * static_cast<double>(state.iterations());
+  constexpr auto kTimePer = benchmark::Counter::kIsRate | benchmark::Counter::kInvert;
+  state.counters["solutions"] = solutions;
+  state.counters["s_per_solution"] = benchmark::Counter(n, kTimePer);
+  state.counters["ms_per_solution"] = benchmark::Counter(n / 1000.0, kTimePer);
+}
+
 void BM_TurboSlotStepRun(benchmark::State& state) {
   build_tg2p();
   for (auto _ : state) benchmark::DoNotOptimize(quelm::calc::sm_menu_dreh_syn(1, 48));
-  state.counters["solutions"] = 96;
-  state.counters["s_per_solution"] =
-      benchmark::Counter(96.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+  per_solution(state, 96);
 }
 BENCHMARK(BM_TurboSlotStepRun)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -51,10 +57,7 @@ void BM_TurboSynchronousMethod2(benchmark::State& state) {
   sm().syn_count = 20;
   sm().syn_setting = 1.0f;
   for (auto _ : state) quelm::calc::synrea_bere2();
-  state.counters["solutions"] = 40;
-  state.counters["s_per_solution"] =
-      benchmark::Counter(40.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+  per_solution(state, 40);
 }
 BENCHMARK(BM_TurboSynchronousMethod2)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -3,6 +3,7 @@
 // synchronous reactance with 20 points (40 solutions); the counter gives the time per solution.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,13 +37,23 @@ void build_tg2p() {
   sm().syn_error = 0.001f;
 }
 
+// The solutions of the passes and the time each took (wall clock), in seconds and milliseconds.
+void per_solution(benchmark::State& state, int solutions, double seconds) {
+  const double n = solutions * static_cast<double>(state.iterations());
+  state.counters["solutions"] = solutions;
+  state.counters["s_per_solution"] = n > 0 ? seconds / n : 0.0;
+  state.counters["ms_per_solution"] = n > 0 ? 1000.0 * seconds / n : 0.0;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_TurboSlotStepRun(benchmark::State& state) {
   build_tg2p();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(quelm::calc::sm_menu_dreh_syn(1, 48));
-  state.counters["solutions"] = 96;
-  state.counters["s_per_solution"] =
-      benchmark::Counter(96.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+  per_solution(state, 96, seconds_since(start));
 }
 BENCHMARK(BM_TurboSlotStepRun)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -50,11 +61,9 @@ void BM_TurboSynchronousMethod2(benchmark::State& state) {
   build_tg2p();
   sm().syn_count = 20;
   sm().syn_setting = 1.0f;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) quelm::calc::synrea_bere2();
-  state.counters["solutions"] = 40;
-  state.counters["s_per_solution"] =
-      benchmark::Counter(40.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+  per_solution(state, 40, seconds_since(start));
 }
 BENCHMARK(BM_TurboSynchronousMethod2)->Unit(benchmark::kSecond)->Iterations(1);
 

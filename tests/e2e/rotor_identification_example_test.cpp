@@ -4,6 +4,7 @@
 // left.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -80,6 +81,19 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   const std::string pfr2 = read_file(dir.file("salient_pole.PFR2"));
   EXPECT_NE(pfr2.find("***** LD-LQ-Bestimmung *****"), std::string::npos) << pfr2;
   EXPECT_NE(pfr2.find("***** Mitte *****"), std::string::npos) << pfr2;
+  // The phases are the three stator windings: the damper windings of the rotor are neither fed
+  // nor read as phases. With them the d and q currents excited the bars as well and the step gave
+  // Lq 1.4 times Ld on this salient-pole rotor (its pole arc is 70 % of the pitch).
+  const std::size_t axes = pfr2.find("Num    PHI_WB [Grad]\n");
+  ASSERT_NE(axes, std::string::npos) << pfr2;
+  const std::string listed = pfr2.substr(axes, pfr2.find("\n\n", axes) - axes);
+  EXPECT_NE(listed.find("\n   3:"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("\n   4:"), std::string::npos) << listed;
+  const std::size_t table = pfr2.find("  I [A]       Bp [T]      Ld [H/mm]   Lq [H/mm]");
+  ASSERT_NE(table, std::string::npos) << pfr2;
+  double current = 0, bp = 0, ld = 0, lq = 0;
+  ASSERT_EQ(std::sscanf(pfr2.c_str() + pfr2.find('\n', table) + 1, "%lf %lf %lf %lf", &current, &bp, &ld, &lq), 4);
+  EXPECT_GT(ld, 1.2 * lq) << "Ld " << ld << " Lq " << lq;
   // The progress file's two lines; no response or simulation file left.
   EXPECT_EQ(read_file(dir.file("salient_pole_Prog_01.txt")).rfind(" 100\n", 0), 0u);
   for (const char* name : {"salient_pole.RID", "salient_pole.RIQ", "salient_pole.VLT"})

@@ -30,12 +30,15 @@
 #include "grf/grf_zoom.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
+#include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/winding_drawing.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/materials/mc_calc_curves.h"
 #include "model/templates/param_texts.h"
+#include "model/windings/coil_centres.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "store/buffers/work_buffers.h"
@@ -68,6 +71,20 @@ void rid_zoom_home() {
     grf::zoom_back(status);
     if (grf::grf_state().zoom_stack_depth >= depth) break;  // the history did not shrink
   }
+}
+
+// Whether every coil side of the winding lies beyond the air-gap radius (m): a winding of the
+// stator. A winding without coil sides counts as one.
+bool rid_stator_side(std::int32_t wb, float r_gap) {
+  std::vector<std::int32_t> subregions;
+  model::get_wb_sr(wb, subregions);
+  for (const std::int32_t sr : subregions) {
+    float x = 0.0f, y = 0.0f, r = 0.0f, phi = 0.0f;
+    model::get_sr_centre(sr, x, y);
+    model::cart_to_pol(x, y, r, phi);
+    if (r < r_gap) return false;
+  }
+  return true;
 }
 
 // The values of the mask MFPM_ROT: VAL_1 .. VAL_14 and the speed GENNUT (1/min).
@@ -268,6 +285,19 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
     return kRotidLdLqNoAirgap;
   }
   const float r_gap = m.fc_radius;
+  // Of the windings besides the field winding only those of the stator are phases: the rotor's
+  // own windings (the dampers of a salient-pole rotor, its bars) would otherwise be fed and read
+  // as stator phases, which mixes the axes. They carry no current in the Ld/Lq solutions.
+  std::vector<std::int32_t> rotor_windings;
+  std::erase_if(stator, [&](std::int32_t wb) {
+    if (rid_stator_side(wb, r_gap)) return false;
+    rotor_windings.push_back(wb);
+    return true;
+  });
+  if (stator.empty()) {
+    write_mess(" This model has no stator winding ");
+    return kRotidLdLqNoWdg;
+  }
   rid_zoom_home();
   if (n_ag == 0) {
     int kept = 0;
@@ -326,6 +356,8 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
     args.n_gap = n_ag;
     args.between_slot_tooth = sda.rho_nz;
     args.range_pitches = sda.k_slots;
+    // The currents of the rotor's windings go back with the model after the step.
+    for (const std::int32_t wb : rotor_windings) set_wdg_curr_rec(0.0f, wb);
     ld_status = calc_ld_lq_t(args);
     n_cur = args.n_cur;
     store::rest_wrkbuf_fast();

@@ -1,6 +1,7 @@
 #include "calc/turbo/sm_slot_step_runs.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "base/messages.h"
@@ -33,6 +34,7 @@ class RunFile {
   RunFile(const RunFile&) = delete;
   RunFile& operator=(const RunFile&) = delete;
   bool open() const { return unit_ > 0; }
+  int unit() const { return unit_; }
   // The record into the file and the protocol.
   template <class... A>
   void record(const A&... a) {
@@ -88,7 +90,7 @@ bool held_step(int s, const SmDrive& drive, RunFile& file) {
   model::sm_set_wdg_currents(2, drive, s, 0);
   if (sm_calc_field(r.react_maxit, r.react_error, 0) != 0) return false;
   sm_eval_terminal(s);
-  file.record(s, r.current_rms, r.current_phase, r.emf_rms, r.voltage_angle, r.winding_field_current);
+  sm_held_step_record(file.unit(), s);
   return true;
 }
 
@@ -102,6 +104,13 @@ std::string sm_slot_run_file(int kind) {
     case kSmRunSubtransient: return "verl_sub.out";
     default: return std::string(12, ' ');
   }
+}
+
+void sm_held_step_record(int unit, int step) {
+  const model::SmModelCommon& r = sm();
+  const auto s = static_cast<std::int32_t>(step);
+  if (unit > 0) io::write_list(unit, s, r.current_rms, r.current_phase, r.emf_rms, r.voltage_angle, r.winding_field_current);
+  sm_prot_record(s, r.current_rms, r.current_phase, r.emf_rms, r.voltage_angle, r.winding_field_current);
 }
 
 int sm_menu_dreh_syn(int first, int last) {

@@ -24,4 +24,9 @@ int sm_menu_dreh_syn(int first, int last);
 int sm_menu_dreh_trans(int first, int last);
 int sm_menu_dreh_sub(int first, int last);
 
+// The record of step `step` of a transient or subtransient run from the evaluation of the
+// present solution (strand current, its phase, inner voltage, its angle, field current): on
+// `unit` (when open) and in the protocol.
+void sm_held_step_record(int unit, int step);
+
 }  // namespace quelm::calc

@@ -45,6 +45,7 @@ namespace {
 using namespace test::two_conductors;  // NOLINT(google-build-using-namespace)
 
 constexpr double kCurrent = 1000.0;
+constexpr int kMestresQuit = 16;  // QUIT / RETURN of the loads menu
 
 class EvalMenu : public quelm::test::MaskScreen {
  protected:
@@ -307,6 +308,25 @@ TEST_F(FieldStage, ATimeHarmonicModelComputesNothingAndOptionEndedAtOnceWatchesN
   EXPECT_EQ(state().calc.solver->watch_element, 0);
   EXPECT_EQ(state().calc.solver->watch_flag, 0);
   EXPECT_EQ(words.item, kFieldCalone);
+}
+
+// A stress problem on its own mask: OPTION watches no element (no pick is asked), CALONE opens
+// the loads and calculations (left by their QUIT), FLINES without a result says so.
+TEST_F(FieldStage, AStressProblemRunsItsLoadsMenuFromTheMechanicalMask) {
+  unsolved();
+  control().problem_type = kProblemMechanical;
+  test::StageLog log("MFFIELME");
+  log.menu(kFieldOption).menu(kFieldCalone).menu(kMestresQuit).menu(kFieldFlines);
+  log.menu(kFieldQuit);
+  log.play(dir, "mech.MLO");
+  FieldStageWords words;
+  int calc_flag = -1;
+  fem_field(words, calc_flag);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_TRUE(said("No results, execute first calculation!!"));
+  EXPECT_FALSE(said("Error on line"));
+  EXPECT_EQ(words.item, kFieldCalone);
+  EXPECT_EQ(control().problem_type, kProblemMechanical);
 }
 
 }  // namespace

@@ -156,6 +156,18 @@ TEST_F(RunTest, ProblemTypeIsRestoredAfterTheRun) {
   EXPECT_EQ(state().base.control->problem_type, 0);
 }
 
+// A type the script chose is the script's problem: the menus after the run are its menus.
+TEST_F(RunTest, AProblemTypeTheScriptChoseStays) {
+  quelm::test::write_file(file("t.qsl"), "state_of_problem('therm_static')\n");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "t.qsl", {"quelm"}), 0);
+  EXPECT_EQ(state().base.control->problem_type, 5);
+  // A later run that chooses none keeps the type it found, whatever its commands did.
+  lua_register(L, "transient", qsl_guarded<problem_type_command>);
+  quelm::test::write_file(file("p.qsl"), "transient()\n");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "p.qsl", {"quelm"}), 0);
+  EXPECT_EQ(state().base.control->problem_type, 5);
+}
+
 TEST_F(RunTest, ContextSurvivesARunWithItsGlobals) {
   quelm::test::write_file(file("g1.qsl"), "survivor = 12\nglobal_unit('cm')\n");
   quelm::test::write_file(file("g2.qsl"), "copy = survivor\n");

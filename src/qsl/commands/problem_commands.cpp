@@ -26,7 +26,10 @@ constexpr std::size_t kGetvalNameLength = 60;
 
 int qsl_problem_state(int type) {
   int& problem = control().problem_type;
-  if (type >= 0) problem = type;
+  if (type >= 0) {
+    problem = type;
+    qsl_state().problem_type_chosen = 1;
+  }
   return problem;
 }
 

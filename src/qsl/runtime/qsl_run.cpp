@@ -263,8 +263,12 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   }
   lua_setglobal(L, "arg");
 
-  // Kept by value: loading a model replaces the control record.
+  // Kept by value: loading a model replaces the control record. A type the script chose with
+  // `state_of_problem` stays: the menus after the run are those of the script's problem.
   const int kept_problem_type = state().base.control->problem_type;
+  QslState& q = qsl_state();
+  const int kept_chosen = q.problem_type_chosen;
+  q.problem_type_chosen = 0;
   int result = 1;
   // The hooks look for close requests between the script's steps, and stop it at breakpoints
   // and single steps.
@@ -272,7 +276,8 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   if (luaL_loadfilex(L, data.path.c_str(), nullptr) == LUA_OK)
     result = lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK ? 0 : 1;
   qsl_debug_end_run(L);
-  state().base.control->problem_type = kept_problem_type;
+  if (q.problem_type_chosen == 0) state().base.control->problem_type = kept_problem_type;
+  q.problem_type_chosen |= kept_chosen;
   context.running_script_path.clear();
   // An exception of the program that a command turned into a script error is raised again now
   // that the interpreter has unwound, also when the script caught the script error itself.

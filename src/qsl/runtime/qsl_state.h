@@ -97,6 +97,8 @@ struct QslState {
   int error_flag = 0;                // 1 after a failed run
   int exit_request = 0;              // 1 asks the program to end after the run
   int model_open = 0;                // set while a model file is open through the model commands
+  // Set by `state_of_problem` with a type: the problem type the script chose outlives its run.
+  int problem_type_chosen = 0;
   // The model-opened flags of the program: both set when a script command started or loaded a
   // model, both cleared when the script closes it and by the final save; not reset with the
   // context. The first lets the final save and the main routine's script end close a model

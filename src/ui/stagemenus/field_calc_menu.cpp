@@ -88,10 +88,10 @@ int edit_choice(const char* name, int entry, std::string_view texts = choice_tex
 }
 void blank_choice(const char* name) { blank_choice_field(name); }
 
-// Loads the mask of the problem type for the routines that load their own (static, AC and
-// transient); the other types keep the mask on the screen.
+// Loads the mask of the problem type for the routines that load their own (static,
+// electrostatic, AC, transient and mechanical); the thermal menu shows its mask itself.
 void load_own_mask(int type) {
-  if (type == kProblemMagnetostatic || type == kProblemMagnetodynamic || type == kProblemTransient)
+  if (type != kProblemThermal && !field_mask_name(type).empty())
     msk::open_mask(field_mask_name(type), 0);
 }
 
@@ -136,7 +136,9 @@ const std::string& field_choice_texts() {
 
 std::string_view field_mask_name(int problem_type) {
   switch (problem_type) {
-    case kProblemMagnetostatic: return "MFFIELDD";
+    // The electrostatic field is static too: it has the fields of the static mask.
+    case kProblemMagnetostatic:
+    case kProblemElectrostatic: return "MFFIELDD";
     case kProblemMagnetodynamic: return "MFFIELD";
     case kProblemTransient: return "MFFIELTS";
     case kProblemMechanical: return "MFFIELME";

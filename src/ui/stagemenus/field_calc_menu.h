@@ -38,8 +38,8 @@ inline constexpr int kChoiceActual = 22;
 inline constexpr int kChoiceNodraw = 24;
 const std::string& field_choice_texts();
 
-// The mask of a problem type (0 static, 2 AC, 3 transient, 4 mechanical, 5 thermal); empty for
-// the electrostatic type, which has none of its own.
+// The mask of a problem type (0 and 1 static, 2 AC, 3 transient, 4 mechanical, 5 thermal);
+// the electrostatic type has none of its own and shows the static one.
 std::string_view field_mask_name(int problem_type);
 
 // `field_calc_option`: puts the field mask of the current problem type on the screen, fills

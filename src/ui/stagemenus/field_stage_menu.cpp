@@ -39,6 +39,7 @@
 #include "model/draw/se_symbols_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/materials/mc_demag.h"
+#include "model/materials/mech_model_data.h"
 #include "model/mesh/mesh_quality.h"
 #include "model/windings/winding_tables.h"
 #include "msk/mask_front.h"
@@ -50,6 +51,7 @@
 #include "ui/field_plot_entry.h"
 #include "ui/pmmotor/motor_calc_menu.h"
 #include "ui/stagemenus/field_calc_menu.h"
+#include "ui/mech_result_menu.h"
 #include "ui/stagemenus/mech_load_menu.h"
 #include "ui/stagemenus/menu_undo.h"
 #include "ui/stagemenus/remanence_menu.h"
@@ -70,6 +72,8 @@ constexpr int kFieldLineColour = 1;  // red
 constexpr int kFieldLineColourVar = 7;  // FLDCOL of the colour set
 constexpr int kLocatePoint = -3;
 constexpr int kLocateEnd = 40;
+constexpr const char* kMechMask = "MFFIELME";
+constexpr float kMechDrawScale = 2.0f;
 
 calc::SolverControl& solver() { return *state().calc.solver; }
 
@@ -139,6 +143,27 @@ void single_calculation() {
   state().calc.multi_ctrl->num_move_pos = 0;
   state().calc.multi_ctrl->nsteps = 0;
   if (status == 0) model::demag_magnets();
+}
+
+// CALONE of the stress problem: its loads, temperatures and joints, and the calculations of
+// its menu.
+void mechanical_calculation() {
+  solver().relax_fact = kRelaxFact;
+  control().field_freq = 0.0f;
+  msk::open_mask(kMechMask, 0);
+  fem_mech_loads();
+}
+
+// FLINES of the stress problem: the mesh deformed by the displacements, drawn at twice their
+// size.
+void displacement_drawing() {
+  if (model::mech_state().results_valid == 0) {
+    write_mess(" No results, execute first calculation!!");
+    return;
+  }
+  const int kept = model::graphics_on();
+  draw_displacement_mech(kMechDrawScale);
+  grf::view().graphics_on = kept;
 }
 
 // CALMAG: the magnetising field solved, then the remanence it leaves in the magnets picked.
@@ -214,11 +239,7 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
   using namespace field_stage_detail;
   calc_flag = 0;
   ControlState& c = control();
-  // The mechanical and thermal problems have field menus of their own.
-  if (c.problem_type == kProblemMechanical) {
-    fem_mech_loads();
-    return;
-  }
+  // The thermal problem has a field menu of its own.
   if (c.problem_type == kProblemThermal) {
     fem_field_therm();
     return;
@@ -251,6 +272,7 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
   }
 
   int leave_item = entry_item;
+  const bool mechanical = c.problem_type == kProblemMechanical;
   for (;;) {
     std::vector<int> menu;
     field_calc_option(menu);
@@ -261,7 +283,8 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
     switch (item) {
       case kFieldCalone:
         curve_notice(curve_flag, curve_text, check_text);
-        single_calculation();
+        if (mechanical) mechanical_calculation();
+        else single_calculation();
         leave_item = kFieldCalone;
         item = kFieldFlines;
         break;
@@ -273,7 +296,10 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
         remanence_calculation();
         leave_item = kFieldCalmag;
         break;
-      case kFieldFlines: flux_lines(); break;
+      case kFieldFlines:
+        if (mechanical) displacement_drawing();
+        else flux_lines();
+        break;
       case kFieldDrwmul: multiple_diagrams(); break;
       case kFieldQuit:
         // Everything since the entry goes, the results with it.
@@ -294,7 +320,8 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
           field_options_static(menu);
           c.field_freq = 0.0f;
         }
-        select_watch_element();
+        // A stress problem has no flux density to watch.
+        if (!mechanical) select_watch_element();
         item = kFieldCalone;
         break;
     }

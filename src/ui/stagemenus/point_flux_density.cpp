@@ -20,6 +20,7 @@
 #include "model/draw/se_symbols_drawing.h"
 #include "model/mesh/element_geometry.h"
 #include "model/windings/winding_tables.h"
+#include "ui/stagemenus/region_selection.h"
 
 namespace quelm::ui {
 
@@ -51,6 +52,8 @@ void eval_induction_points(float& x, float& y, calc::PointInduction& last, int l
   plot.curve_colour = induction_curve_colour(background);
   write_mess_at(23, 1, -75, "");
   model::redraw_pictures();
+  // A colour gradation painted before stays under the points.
+  repaint_selection();
   model::draw_contour(0);
   model::draw_all_se(4);
   int counter = 0;
@@ -60,6 +63,7 @@ void eval_induction_points(float& x, float& y, calc::PointInduction& last, int l
     model::locate_rph(kLocateMarked, px, py, key, r, phi, status);
     if (key == kKeyStop) break;
     state().grf.locator->draw_flag = 1;
+    repaint_selection();
     write_mess_at(23, 1, -80, "");
     calc::PointInduction p;
     calc::eval_induc_muer_n(counter, list_unit, px, py, key, p);

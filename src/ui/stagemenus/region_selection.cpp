@@ -10,6 +10,7 @@
 #include "calc/fieldplot/colour_plot.h"
 #include "calc/fieldplot/entity_at_pointer.h"
 #include "calc/fieldplot/field_plot_state.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/element_selection.h"
@@ -167,6 +168,24 @@ void select_region(int& cancel, int& count, int& range, int& quantity) {
       count = 1;
       return;
   }
+}
+
+void repaint_selection() {
+  using namespace region_selection_detail;
+  calc::ColourGradation& g = calc::field_plots().gradation;
+  if (g.selection.empty() || g.quantity <= 0 || g.quantity >= kGradReturnStatic) return;
+  // Keys of a mesh made since are no longer those painted.
+  const int elements = model::get_numel();
+  for (const std::int32_t key : g.selection) {
+    if (key < 1 || key > elements) {
+      g.selection.clear();
+      return;
+    }
+  }
+  float vmin = 0.0f, vmax = 0.0f;
+  const int mode = range_mode(g, vmin, vmax);
+  calc::plot_color_region(0, 0, 0, 1, g.selection, mode, g.quantity, calc::kColourPolygon, vmin,
+                          vmax);
 }
 
 }  // namespace quelm::ui

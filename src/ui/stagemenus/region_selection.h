@@ -17,4 +17,8 @@ inline constexpr int kGradTotal = 1, kGradSubregion = 2, kGradSuperelement = 3, 
 // the painted element keys there as the selection.
 void select_region(int& cancel, int& count, int& range, int& quantity);
 
+// The elements of the last colour gradation painted again with its quantity and range, without
+// a dialog; nothing when none are stored (or the mesh has changed since).
+void repaint_selection();
+
 }  // namespace quelm::ui

@@ -82,6 +82,7 @@
 #include "model/windings/winding_generation.h"
 #include "qsl/backends/fast_cogging.h"
 #include "qsl/backends/fast_ld_lq.h"
+#include "qsl/backends/fast_torque.h"
 #include "qsl/backends/fast_pm_syn_motor.h"
 #include "qsl/backends/fast_psid_psiq.h"
 #include "qsl/backends/fast_multi.h"
@@ -215,6 +216,13 @@ void fast_psid_psiq_row(DispatchCall& c) {
 void fast_cogging_row(DispatchCall& c) {
   qsl::fast_cogging(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
                     static_cast<int>(c.msg80.size()));
+}
+
+// The fast torque calculation at the current of the mask over the angles of its current file.
+void fast_torque_row(DispatchCall& c) {
+  qsl::fast_torque(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
+                   static_cast<int>(c.msg80.size()));
+  if (c.ierr != 0) write_mess(trimmed(c.msg80));
 }
 
 // The fast PM synchronous motor simulation: no flux observation pairs from the macro front end;
@@ -501,7 +509,7 @@ const DispatchRow kRows[] = {
      .run = fast_multi_row},
     {.names = {"psd_psq_fast", "psd_psq_f_cur"}, .prep = P::FileRefresh, .slot_after = 6, .run = fast_psid_psiq_row},
     {.names = {"ld_lq_fast", "ld_lq_f_cur"}, .prep = P::FileRefresh, .slot_after = 7, .run = fast_ld_lq_row},
-    {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .missing = "fast_torque"},
+    {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .run = fast_torque_row},
     {.names = {"cogg_calc", "cogg_calc_cur"}, .prep = P::FileRefresh, .slot_after = 9, .run = fast_cogging_row},
     {.names = {"pm_sym_loss"}, .prep = P::FileRefresh, .slot_after = 10, .run = fast_multi_loss_row},
     {.names = {"gen_out_file"}, .prep = P::FileRefresh, .run = gen_out_file},

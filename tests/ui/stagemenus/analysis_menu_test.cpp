@@ -20,6 +20,8 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/fieldplot/colour_plot.h"
+#include "calc/fieldplot/field_plot_state.h"
 #include "calc/solver/solver_control.h"
 #include "grf/grf_directory.h"
 #include "grf/view_hooks.h"
@@ -45,6 +47,7 @@ namespace {
 using namespace test::two_conductors;  // NOLINT(google-build-using-namespace)
 
 constexpr double kCurrent = 1000.0;
+constexpr int kMestresQuit = 16;  // QUIT / RETURN of the loads menu
 
 class EvalMenu : public quelm::test::MaskScreen {
  protected:
@@ -245,6 +248,26 @@ TEST(FieldStageTables, TheMeshQualityLine) {
 
 // The field stage: a single solution kept by SAVE, dropped by QUIT; a time-harmonic model
 // computes nothing with CALONE; OPTION ended at once leaves no watched element.
+// The points are taken over the regions of the last colour gradation, painted again with its
+// quantity; without a stored selection nothing is painted.
+TEST_F(EvalMenu, ThePointItemRepaintsTheStoredColourGradation) {
+  conductors();
+  for (const bool stored : {true, false}) {
+    calc::ColourGradation& g = calc::field_plots().gradation;
+    g.quantity = 1;
+    g.selection.clear();
+    if (stored) g.selection = calc::get_all_ele_keys();
+    calc::field_plots().colour_plot_quantity = 0;
+    test::StageLog log("MFEVAL");
+    log.menu(kEvalInduction).stop().menu(kEvalExit);
+    log.play(dir, "repaint.MLO");
+    int choice = 1;
+    fem_analys(choice);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(calc::field_plots().colour_plot_quantity, stored ? 1 : 0) << stored;
+  }
+}
+
 class FieldStage : public EvalMenu {
  protected:
   void unsolved() {
@@ -307,6 +330,25 @@ TEST_F(FieldStage, ATimeHarmonicModelComputesNothingAndOptionEndedAtOnceWatchesN
   EXPECT_EQ(state().calc.solver->watch_element, 0);
   EXPECT_EQ(state().calc.solver->watch_flag, 0);
   EXPECT_EQ(words.item, kFieldCalone);
+}
+
+// A stress problem on its own mask: OPTION watches no element (no pick is asked), CALONE opens
+// the loads and calculations (left by their QUIT), FLINES without a result says so.
+TEST_F(FieldStage, AStressProblemRunsItsLoadsMenuFromTheMechanicalMask) {
+  unsolved();
+  control().problem_type = kProblemMechanical;
+  test::StageLog log("MFFIELME");
+  log.menu(kFieldOption).menu(kFieldCalone).menu(kMestresQuit).menu(kFieldFlines);
+  log.menu(kFieldQuit);
+  log.play(dir, "mech.MLO");
+  FieldStageWords words;
+  int calc_flag = -1;
+  fem_field(words, calc_flag);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_TRUE(said("No results, execute first calculation!!"));
+  EXPECT_FALSE(said("Error on line"));
+  EXPECT_EQ(words.item, kFieldCalone);
+  EXPECT_EQ(control().problem_type, kProblemMechanical);
 }
 
 }  // namespace

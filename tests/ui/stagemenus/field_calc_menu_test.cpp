@@ -93,6 +93,9 @@ TEST_F(FieldCalcMenu, TheMaskOfTheProblemTypeShowsTheParameters) {
       {kProblemMagnetodynamic, 2, 300, 15, 26, 12, "   refine   "},
       {kProblemMagnetostatic, 2, 300, 15, 26, 12, " fast refine"},
       {kProblemMagnetostatic, 0, 1, 8, 38, 10, " linear   "},
+      // The electrostatic field shows its parameters on the static mask.
+      {kProblemElectrostatic, 0, 1, 8, 38, 10, " linear   "},
+      {kProblemMechanical, 0, 1, 8, 38, 10, " linear   "},
       {kProblemMagnetostatic, 0, 300, 8, 38, 10, " nonlinear"},
       {kProblemMagnetostatic, 0, 300, 19, 26, 5, "    1"},
       {kProblemMagnetostatic, 0, 300, 19, 34, 6, " 70000"},

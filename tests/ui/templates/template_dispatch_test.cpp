@@ -1311,27 +1311,20 @@ TEST_F(TemplateMask, TheSalientPoleMacroOpensItsFileChoice) {
   }
 }
 
-TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
-  struct Case {
-    const char* name;
-    const char* message;
-  } cases[] = {
-      {"torq_calc", "fast_torque is not available in this version"},
-  };
+// The torque row runs the fast torque calculation: on a new model without windings it refuses
+// with the calculation's own reason, not as a routine of a later version.
+TEST_F(TemplateMask, TheTorqueRowRunsItsCalculation) {
   Mask first = mask_of("draw_multi");
   first.run();  // the history of a new model
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const char* name : {"torq_calc", "torq_calc_cur"}) {
+    SCOPED_TRACE(name);
     said.clear();
-    const CadParamHistory before = history();
-    Mask m = mask_of(c.name);
+    Mask m = mask_of(name);
     m.run();
-    EXPECT_EQ(m.ierr, 1);
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0], c.message);
-    // A run that could not start leaves no record (torq_calc's slot 8, the winding slot 3).
-    EXPECT_EQ(history(), before);
-    EXPECT_EQ(control().model_part_idx, 0);
+    EXPECT_NE(m.ierr, 0);
+    EXPECT_FALSE(said.empty());
+    for (const std::string& text : said)
+      EXPECT_EQ(text.find("not available"), std::string::npos) << text;
   }
 }
 

@@ -1,0 +1,142 @@
+// The main menu's stages for every problem type: a session log runs a script from the input
+// file menu that builds a small C-core and chooses the problem type, then visits the items
+// GRAFIC to ANALYS one after the other, leaves each by its QUIT / RETURN, closes the model
+// without saving and runs a second script that prints the problem type in force. The playback must take every line in order (a stage that opened no menu, or
+// another one, puts the log out of step) and no stage may say that it is not available.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/text_helpers.h"
+#include "support/test_support.h"
+
+namespace quelm {
+namespace stage_visits_test {
+namespace {
+
+using test::read_file;
+using test::run_quelm;
+using test::ScratchDir;
+using test::write_file;
+
+// A C-core with a 2 mm gap and a coil of two sides in an air box, meshed, with linear steel, a
+// winding and the border held at zero, saved: the stages that read the model back on QUIT find
+// it as the script left it.
+std::string model_script(int problem_type) {
+  std::string s =
+      "exit_on_error = true\n"
+      "new_model_force('stages', 'stage visits')\n"
+      "global_unit('mm')\n"
+      "cosys('cartesian')\n"
+      "ndt(4)\n"
+      "nc_line(0, 0, 100, 0, 0)\n";
+  for (const char* p : {"100, 49", "80, 49", "80, 20", "20, 20", "20, 80", "80, 80", "80, 51",
+                        "100, 51", "100, 100", "0, 100", "0, 0"})
+    s += std::string("nc_line_cont(") + p + ", 0)\n";
+  s +=
+      "nc_line(80, 49, 80, 51, 0)\n"
+      "nc_line(100, 49, 100, 51, 0)\n"
+      "nc_rec(22, 30, 32, 70, '----', 0)\n"
+      "nc_rec(-12, 30, -2, 70, '----', 0)\n"
+      "nc_rec(-50, -50, 150, 150, '----', 0)\n"
+      "create_mesh()\n"
+      "def_mat_fm(10, 50, 'blue', 1000, 100)\n"
+      "def_new_wdg(27, 50, 'red', 'coil', 100, 12, 'wi')\n"
+      "add_to_wdg(-7, 50, 'wsamekey', 'wo', 'wser')\n"
+      "def_bcond_vpo(-50, -50, 150, -50)\n"
+      "def_bcond_vpo(150, -50, 150, 150)\n"
+      "def_bcond_vpo(150, 150, -50, 150)\n"
+      "def_bcond_vpo(-50, 150, -50, -50)\n"
+      "save_model('cont')\n";
+  s += "state_of_problem(" + std::to_string(problem_type) + ")\n";
+  return s;
+}
+
+// The menu item that leaves the stage of a main-menu item, for the magnetic problems (types 0
+// to 3), the mechanical and the thermal one; 0 where the stage opens no menu (the windings and
+// curves of the mechanical and thermal problems, the results of a stress problem not solved).
+struct StageExit {
+  int item;
+  const char* name;
+  int magnetic, mechanical, thermal;
+};
+constexpr StageExit kStageExits[] = {
+    {2, "GRAFIC", 20, 20, 20},  {3, "GEOMET", 17, 17, 17}, {4, "NODCHN", 15, 15, 15},
+    {5, "SUPEL", 11, 11, 11},   {6, "NODE", 5, 5, 5},      {7, "ELEM", 4, 4, 4},
+    {8, "SUBREG", 11, 11, 11},  {9, "MATER", 9, 4, 12},    {10, "TRANSF", 9, 9, 9},
+    {11, "BRANCH", 13, 0, 0},   {12, "MAGCRV", 15, 0, 0},  {13, "BCOND", 8, 8, 8},
+    {14, "FIELD", 7, 7, 7},     {15, "ANALYS", 13, 0, 6},
+};
+
+std::string menu_line(int item) {
+  char text[32];
+  std::snprintf(text, sizeof text, "  MENUE:%3d <RETURN> ", item);
+  return text;
+}
+
+// The script `name` run from the input file menu.
+void run_script_lines(std::vector<std::string>& lines, const std::string& name) {
+  lines.push_back(menu_line(6));  // Select Scriptfile
+  lines.push_back(menu_line(3));  // its name typed
+  lines.push_back("  INPDIR ./                                       <RETURN>    0");
+  lines.push_back("  OUTDIR ./                                       <RETURN>    0");
+  lines.push_back("  FILNAM " + blank_pad(name, 255) + " <RETURN>    0");
+}
+
+std::string session_log(int problem_type) {
+  std::vector<std::string> lines = {"MFMENU  1 22  1 80", menu_line(1)};
+  run_script_lines(lines, "make");
+  for (const StageExit& s : kStageExits) {
+    lines.push_back(menu_line(s.item));
+    const int leave = problem_type == kProblemMechanical ? s.mechanical
+                      : problem_type == kProblemThermal  ? s.thermal
+                                                         : s.magnetic;
+    if (leave > 0) lines.push_back(menu_line(leave));
+  }
+  // SELINP, the model closed without saving, and a script that tells the problem type the
+  // stages left; then EXIT, with no model open.
+  lines.push_back(menu_line(1));
+  lines.push_back("MFYESNO 21 22  1 80");
+  lines.push_back("  . YNCANC        1 <RETURN>    1");
+  run_script_lines(lines, "check");
+  lines.push_back(menu_line(17));
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+class StageVisits : public testing::TestWithParam<int> {};
+
+TEST_P(StageVisits, EveryItemOpensItsStageAndLeavesIt) {
+  const int type = GetParam();
+  ScratchDir dir;
+  write_file(dir.file("make.qsl"), model_script(type));
+  write_file(dir.file("check.qsl"), "printf('problem type %d', state_of_problem())\n");
+  const std::string log = session_log(type);
+  write_file(dir.file("stages.MLO"), log);
+  const test::RunResult run = run_quelm({"-b", "stages.MLO"}, dir.path().string(), "");
+  const std::string said = run.out + run.err + read_file(dir.file("QUELM-QSL.log")) +
+                           read_file(dir.file("stages.PROT"));
+  ASSERT_EQ(run.status, 0) << said << log;
+  EXPECT_EQ(said.find("Error on line"), std::string::npos) << said << log;
+  EXPECT_EQ(said.find("Illegal fieldname"), std::string::npos) << said;
+  EXPECT_EQ(said.find("not available"), std::string::npos) << said;
+  EXPECT_NE(said.find("problem type " + std::to_string(type)), std::string::npos)
+      << "the stages were those of the script's problem type\n" << said;
+  // The field stage of the magnetic and mechanical problems tests the mesh first.
+  if (type != kProblemThermal) {
+    EXPECT_NE(said.find("Mesh quality [%]= (Element Ri/Ra < 0.15)"), std::string::npos) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProblemTypes, StageVisits,
+                         testing::Values(kProblemMagnetostatic, kProblemElectrostatic,
+                                         kProblemMagnetodynamic, kProblemTransient,
+                                         kProblemMechanical, kProblemThermal));
+
+}  // namespace
+}  // namespace stage_visits_test
+}  // namespace quelm

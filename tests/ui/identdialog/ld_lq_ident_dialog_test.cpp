@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"
+#include "base/text_helpers.h"
 #include "support/test_support.h"
 
 namespace quelm::ui {
@@ -129,6 +133,11 @@ class LdLqIdentDialog : public ::testing::Test {
     // poles, movement.
     return {10.0, 3.0, 0.0, -60.0, 4.0, 0.0, 0.0, 20.0, 0.0, 1.0, 110.0, 100.0, 2.0, 4.0, 0.0};
   }
+  // The current-shape file with its movement period (degrees).
+  void poc_period(double period) {
+    quelm::test::write_file(dir.file("motor.poc"),
+                            "2\n1\n2\n0\n120\n" + std::to_string(period) + "\nsin\n");
+  }
   void run_dialog(const test::StageLog& log) {
     log.play(dir, "ldlq.MLO");
     fem_ld_lq_ident_with(hooks);
@@ -213,6 +222,151 @@ TEST_F(LdLqIdentDialog, DemagnetisationSwitchIsBackOnEveryRoad) {
     }
   }
   EXPECT_EQ(seen.runs, 1);
+}
+
+// One pass of the mask per case, replayed; the run shows what the corrections made of it.
+TEST_F(LdLqIdentDialog, MaskCorrectionsReachTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, double>> set;  // VAL_k := value
+    double speed;
+    std::function<void(const Seen&, const Dialogs&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"no current", {{1, 0.0}}, 1500.0, [](const Seen& s, const Dialogs&) {
+         EXPECT_FLOAT_EQ(s.run.current, 1.0f);
+         EXPECT_FLOAT_EQ(s.amplitude, 1.0f);
+         EXPECT_EQ(calc::ident_currents().pu_current, 1);
+       }},
+      {"steps", {{2, 0.3}}, 1500.0, [](const Seen& s, const Dialogs&) { EXPECT_EQ(s.nsteps, 1); }},
+      {"400/0", {{3, 400.0}, {4, 0.0}}, 1500.0, [](const Seen& s, const Dialogs&) {
+         EXPECT_FLOAT_EQ(s.first_beta, -180.0f);
+         EXPECT_FLOAT_EQ(s.last_beta, 180.0f);
+         EXPECT_FLOAT_EQ(s.run.beta0, 0.0f);
+       }},
+      {"180/360", {{3, 180.0}, {4, 360.0}}, 1500.0, [](const Seen& s, const Dialogs&) {
+         EXPECT_FLOAT_EQ(s.first_beta, -180.0f);
+         EXPECT_FLOAT_EQ(s.last_beta, 0.0f);
+       }},
+      {"200/100", {{3, 200.0}, {4, 100.0}}, 1500.0,
+       [](const Seen& s, const Dialogs&) { EXPECT_FLOAT_EQ(s.run.beta0, 180.0f); }},
+      {"one angle", {{5, 1.0}}, 1500.0, [](const Seen& s, const Dialogs&) { EXPECT_EQ(s.n_beta, 2); }},
+      {"many angles", {{5, 20.7}}, 1500.0,
+       [](const Seen& s, const Dialogs&) { EXPECT_EQ(s.n_beta, 16); }},
+      {"external skew", {{6, 3.0}, {7, 0.0}}, 1500.0, [](const Seen&, const Dialogs& d) {
+         EXPECT_NE(std::find(d.screen.begin(), d.screen.end(), "24: External Skewing "),
+                   d.screen.end());
+       }},
+      {"internal skew", {{6, 5.0}, {7, 700.0}}, 1500.0, [](const Seen& s, const Dialogs& d) {
+         EXPECT_NE(std::find(d.screen.begin(), d.screen.end(), "24: Internal Skewing "),
+                   d.screen.end());
+         EXPECT_EQ(s.nskew, 90);  // three per position of the 30
+       }},
+      {"many sections", {{6, 0.0}, {7, 1000.0}}, 1500.0,
+       [](const Seen& s, const Dialogs&) { EXPECT_EQ(s.nskew, 797); }},
+      {"parallel", {{10, 0.5}}, 1500.0, [](const Seen&, const Dialogs&) {
+         EXPECT_FLOAT_EQ(state().base.machine->num_par_wdgs, 1.0f);
+       }},
+      {"period 91.3", {{13, 4.0}, {14, 8.0}}, 1500.0, [](const Seen& s, const Dialogs& d) {
+         EXPECT_FLOAT_EQ(state().base.machine->move_period, 90.0f);
+         EXPECT_NE(std::find(d.messages.begin(), d.messages.end(), kLdlqPeriodCorrected),
+                   d.messages.end());
+         EXPECT_NEAR(s.omega, 1500.0 * 2.0 * M_PI * 4.0 / 60.0, 1e-2);
+       }},
+      {"standstill", {}, 0.0, [](const Seen& s, const Dialogs&) {
+         EXPECT_FLOAT_EQ(state().base.machine->speed, 3000.0f);
+         EXPECT_NEAR(s.omega, 3000.0 * 2.0 * M_PI * 2.0 / 60.0, 1e-2);
+         EXPECT_NEAR(s.freq, 100.0, 1e-3);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    SetUp();
+    seen = Seen{};
+    if (std::string(c.name) == "period 91.3") poc_period(91.3);
+    std::vector<double> v = values();
+    for (const auto& [k, value] : c.set) v[static_cast<std::size_t>(k - 1)] = value;
+    dialogs->answers = {2, 2, 1, 1};
+    test::StageLog log("MFPM_ROT");
+    pass(log, v, c.speed);
+    log.lines.push_back("MFMULTI  1 22  1 80");
+    run_dialog(log);
+    ASSERT_EQ(seen.runs, 1);
+    EXPECT_EQ(seen.hand_overs, 1);
+    EXPECT_EQ(seen.positions, 30);
+    EXPECT_GT(seen.path_points, 2);
+    EXPECT_NEAR(std::hypot(seen.path_x, seen.path_y), 0.110, 1e-4);
+    c.check(seen, *dialogs);
+  }
+}
+
+// A period of 89 degrees at 4 pole pairs lies within 355 / p .. 365 / p: kept, no message.
+TEST_F(LdLqIdentDialog, PeriodNearThePolePitchIsKept) {
+  poc_period(89.0);
+  std::vector<double> v = values();
+  v[12] = 4.0;
+  v[13] = 8.0;
+  dialogs->answers = {2, 2, 1, 1};
+  test::StageLog log("MFPM_ROT");
+  pass(log, v, 1500.0);
+  log.lines.push_back("MFMULTI  1 22  1 80");
+  run_dialog(log);
+  EXPECT_FLOAT_EQ(state().base.machine->move_period, 89.0f);
+  EXPECT_EQ(count_messages(kLdlqPeriodCorrected), 0);
+}
+
+// Two passes of the mask (Yes, then No to the repeat question); the second pass's values are
+// recorded in the history slot and the macro's parameter table, which the next dialogue loads.
+TEST_F(LdLqIdentDialog, RepeatedMaskRecordsTheLastPass) {
+  std::vector<double> first = values(), second = values();
+  second[1] = 5.0;
+  second[4] = 6.0;
+  dialogs->answers = {2, 2, 2, 1, 1};
+  test::StageLog log("MFPM_ROT");
+  pass(log, first, 1500.0);
+  pass(log, second, 1200.0);
+  log.lines.push_back("MFMULTI  1 22  1 80");
+  run_dialog(log);
+  ASSERT_EQ(seen.runs, 1);
+  EXPECT_EQ(seen.nsteps, 5);
+  EXPECT_EQ(seen.n_beta, 6);
+  int changes = 0;
+  for (const std::string& q : dialogs->questions) changes += q == kLdlqChangeQuestion ? 1 : 0;
+  EXPECT_EQ(changes, 2);
+  EXPECT_FLOAT_EQ(state().base.machine->speed, 1200.0f);
+  EXPECT_EQ(control().model_part_idx, kLdlqHistorySlot);
+  const model::CadParamHistory::Slot& h = state().model.cad_history->slot(kLdlqHistorySlot);
+  EXPECT_EQ(h.group, kLdlqGroup);
+  EXPECT_EQ(trimmed(h.text.str()), "   Ld-Lq-Up-Identification");
+  const int entry = h.entry;
+  EXPECT_TRUE(entry == kLdlqEntryPm || entry == kLdlqEntryExcited);
+  EXPECT_EQ(trimmed(h.name.str()), entry == kLdlqEntryPm ? "id_iq_iden" : "id_iq_cur");
+  EXPECT_FLOAT_EQ(h.values[1], 5.0f);
+  const model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(kLdlqGroup, entry);
+  EXPECT_FLOAT_EQ(t.value[1][cell], 5.0f);
+  EXPECT_FLOAT_EQ(t.value[4][cell], 6.0f);
+  EXPECT_FLOAT_EQ(t.gvalue[0][cell], 1200.0f);
+  EXPECT_EQ(t.param_line[0][cell].str().substr(0, 4), "Nom.");
+}
+
+// Two circles picked with the inner one first: the outer becomes the force path.
+TEST_F(LdLqIdentDialog, InnerCircleFirstIsExchanged) {
+  std::vector<double> v = values();
+  v[10] = 0.0;  // no radius: the circles are picked
+  dialogs->answers = {2, 2, 1, 2};
+  test::StageLog log("MFPM_ROT");
+  pass(log, v, 1500.0);
+  log.lines.push_back("MFMULTI  1 22  1 80");
+  log.integer("POLTCI", 7).integer("CIRINP", 8);  // circle, by pointer
+  log.pick(0.030, 0.0).pick(0.050, 0.0);
+  run_dialog(log);
+  ASSERT_EQ(seen.runs, 1);
+  EXPECT_NEAR(std::hypot(seen.path_x, seen.path_y), 0.050, 1e-3);
+  EXPECT_NEAR(std::hypot(calc::path_slot(calc::kSlotForcePath2).x[0],
+                         calc::path_slot(calc::kSlotForcePath2).y[0]),
+              0.030, 1e-3);
 }
 
 }  // namespace

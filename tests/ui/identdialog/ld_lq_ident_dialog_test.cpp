@@ -32,6 +32,7 @@
 #include "model/templates/cad_param_table.h"
 #include "base/text_helpers.h"
 #include "support/test_support.h"
+#include "grf/view_hooks.h"
 
 namespace quelm::ui {
 namespace ld_lq_ident_dialog_test {
@@ -208,7 +209,6 @@ TEST_F(LdLqIdentDialog, DemagnetisationSwitchIsBackOnEveryRoad) {
     dialogs->answers.push_back(1);
     test::StageLog log("MFPM_ROT");
     pass(log, values(), 1500.0);
-    log.lines.push_back("MFMULTI  1 22  1 80");
     if (road == kRun || road == kRz) {
       log.play(dir, "road.MLO");
     }
@@ -290,7 +290,6 @@ TEST_F(LdLqIdentDialog, MaskCorrectionsReachTheRun) {
     dialogs->answers = {2, 2, 1, 1};
     test::StageLog log("MFPM_ROT");
     pass(log, v, c.speed);
-    log.lines.push_back("MFMULTI  1 22  1 80");
     run_dialog(log);
     ASSERT_EQ(seen.runs, 1);
     EXPECT_EQ(seen.hand_overs, 1);
@@ -310,7 +309,6 @@ TEST_F(LdLqIdentDialog, PeriodNearThePolePitchIsKept) {
   dialogs->answers = {2, 2, 1, 1};
   test::StageLog log("MFPM_ROT");
   pass(log, v, 1500.0);
-  log.lines.push_back("MFMULTI  1 22  1 80");
   run_dialog(log);
   EXPECT_FLOAT_EQ(state().base.machine->move_period, 89.0f);
   EXPECT_EQ(count_messages(kLdlqPeriodCorrected), 0);
@@ -326,7 +324,6 @@ TEST_F(LdLqIdentDialog, RepeatedMaskRecordsTheLastPass) {
   test::StageLog log("MFPM_ROT");
   pass(log, first, 1500.0);
   pass(log, second, 1200.0);
-  log.lines.push_back("MFMULTI  1 22  1 80");
   run_dialog(log);
   ASSERT_EQ(seen.runs, 1);
   EXPECT_EQ(seen.nsteps, 5);
@@ -358,10 +355,12 @@ TEST_F(LdLqIdentDialog, InnerCircleFirstIsExchanged) {
   dialogs->answers = {2, 2, 1, 2};
   test::StageLog log("MFPM_ROT");
   pass(log, v, 1500.0);
-  log.lines.push_back("MFMULTI  1 22  1 80");
   log.integer("POLTCI", 7).integer("CIRINP", 8);  // circle, by pointer
   log.pick(0.030, 0.0).pick(0.050, 0.0);
+  app::install_app_view_hooks();  // the picks come from the log
   run_dialog(log);
+  grf::install_view_hooks(nullptr);
+  EXPECT_TRUE(log.all_read());
   ASSERT_EQ(seen.runs, 1);
   EXPECT_NEAR(std::hypot(seen.path_x, seen.path_y), 0.050, 1e-3);
   EXPECT_NEAR(std::hypot(calc::path_slot(calc::kSlotForcePath2).x[0],

@@ -368,6 +368,35 @@ TEST_F(LdLqIdentDialog, InnerCircleFirstIsExchanged) {
               0.030, 1e-3);
 }
 
+// A linear machine (x-y model): MFPM_LIN without pole pairs, the period from the movement
+// field, 2 m/s over 20 mm; the force path is the polyline picked with the pointer.
+TEST_F(LdLqIdentDialog, LinearMachineRunsOnAPickedPolyline) {
+  control().coord_system = 0;
+  state().base.machine->speed = 2.0f;
+  poc_period(20.0);
+  std::vector<double> v = values();
+  v[14] = 20.0;
+  dialogs->answers = {2, 2, 1};
+  test::StageLog log("MFPM_LIN");
+  for (int k = 1; k <= 12; ++k)
+    if (k != 8) log.real("VAL_" + std::to_string(k), v[static_cast<std::size_t>(k - 1)]);
+  log.real("VAL_15", 20.0).real("GENNUT", 2.0);
+  log.pick(0.0, 0.2).pick(0.02, 0.2).pick(0.04, 0.2).stop();
+  app::install_app_view_hooks();
+  run_dialog(log);
+  grf::install_view_hooks(nullptr);
+  ASSERT_EQ(seen.runs, 1);
+  EXPECT_EQ(state().calc.multi_ctrl->linear_flag, 1);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 1);
+  EXPECT_EQ(state().base.machine->npols_gen, 2);
+  EXPECT_FLOAT_EQ(state().base.machine->move_period, 20.0f);
+  EXPECT_NEAR(seen.omega, 628.3185, 1e-2);
+  EXPECT_NEAR(seen.freq, 100.0, 1e-3);
+  EXPECT_EQ(seen.path_points, 3);
+  EXPECT_NEAR(seen.path_x, 0.0, 1e-6);
+  EXPECT_NEAR(seen.path_y, 0.2, 1e-6);
+}
+
 }  // namespace
 }  // namespace ld_lq_ident_dialog_test
 }  // namespace quelm::ui

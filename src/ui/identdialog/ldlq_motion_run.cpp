@@ -123,13 +123,12 @@ bool rotating_path(bool replaying, bool writing) {
     calc::def_move_path(spec, xs, ys);
     store_path(calc::kSlotForcePath1, xs, ys);
   }
-  const float radius = mp.fc_radius;
+  // A replayed or recorded dialogue defines the path again the next time: its radius is kept
+  // aside and cleared once the run is over (the run itself needs it).
   mc.fc_radius_old = mp.fc_radius;
-  if (writing) mp.fc_radius = 0.0f;
   if (replaying) {
-    mc.fc_radius_old = writing ? 0.0f : radius;
+    if (writing) mc.fc_radius_old = 0.0f;
     mc.path_new = 1;
-    mp.fc_radius = 0.0f;
   }
   if (force_path().count == 0) return false;
   mc.path_type = 1;
@@ -166,6 +165,12 @@ void store_macro_values(const LdlqMaskValues& v) {
 }
 
 void protocol(std::string_view text) { qsl::fast_protocol_line(text); }
+
+// After the run of a rotating machine whose dialogue is replayed or recorded, the radius is
+// cleared so that the next dialogue defines the path again from the log.
+bool linear_kept_radius_clear(bool linear, bool replaying, bool writing) {
+  return !linear && (replaying || writing);
+}
 
 }  // namespace
 }  // namespace ldlq_motion_run_detail
@@ -325,6 +330,7 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
     calc::calc_ldlq(run, services);
   }
   message = run.message;
+  if (linear_kept_radius_clear(linear, replaying != 0, writing != 0)) mp.fc_radius = 0.0f;
   if (!trimmed(run.message).empty() && (run.error != 0 || (run.status > 0 && run.status != 119)))
     write_mess(trimmed(run.message));
   ldlq_hand_over(hooks);

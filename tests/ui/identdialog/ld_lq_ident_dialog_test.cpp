@@ -296,6 +296,10 @@ TEST_F(LdLqIdentDialog, MaskCorrectionsReachTheRun) {
     EXPECT_EQ(seen.positions, 30);
     EXPECT_GT(seen.path_points, 2);
     EXPECT_NEAR(std::hypot(seen.path_x, seen.path_y), 0.110, 1e-4);
+    // The run has its radius; a replayed dialogue keeps it aside for the next one.
+    EXPECT_NEAR(seen.radius, 0.110, 1e-6);
+    EXPECT_FLOAT_EQ(state().base.machine->fc_radius, 0.0f);
+    EXPECT_NEAR(state().calc.multi_ctrl->fc_radius_old, 0.110, 1e-6);
     c.check(seen, *dialogs);
   }
 }

@@ -23,6 +23,7 @@
 #include "calc/mech/mech_records.h"
 #include "calc/thermal/therm_records.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/identdialog/ident_currents.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
@@ -202,6 +203,7 @@ CalcRecords::CalcRecords()
       fe_contr(std::make_unique<calc::FeContrData>()),
       multi_ctrl(std::make_unique<calc::MultiCtrl>()),
       ident_grid(std::make_unique<calc::IdentGrid>()),
+      ident_currents(std::make_unique<calc::IdentCurrents>()),
       multi_pos(std::make_unique<calc::MultiPosTab>()),
       multi_wdg(std::make_unique<calc::MultiWdgTab>()),
       results(std::make_unique<calc::CalcResults>()),

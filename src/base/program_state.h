@@ -109,6 +109,7 @@ struct FcPathPoints;
 struct FeContrData;
 struct ForceDens2dTab;
 struct ForcePathTab;
+struct IdentCurrents;
 struct IdentGrid;
 struct LossArrays;
 struct LossLists;
@@ -376,6 +377,9 @@ struct CalcRecords {
   std::unique_ptr<calc::MultiCtrl> multi_ctrl;
   // `ident_grid`
   std::unique_ptr<calc::IdentGrid> ident_grid;
+  // The current words of the interactive identifications (`ident_ref_current`, `pu_current`,
+  // `calc_loss_flag`, `ident_from_file`).
+  std::unique_ptr<calc::IdentCurrents> ident_currents;
   // `multi_pos_tab`
   std::unique_ptr<calc::MultiPosTab> multi_pos;
   // `multi_wdg_tab`

@@ -43,6 +43,7 @@
 #include "ui/dialogs/hardcopy_dialogs.h"
 #include "ui/field_plot_entry.h"
 #include "ui/files/file_select_menus.h"
+#include "ui/identdialog/ld_lq_ident_dialog.h"
 #include "ui/pmmotor/motor_hand_over.h"
 #include "ui/stagemenus/multi_calc_dialog.h"
 #include "ui/stagemenus/region_selection.h"
@@ -217,7 +218,7 @@ void fem_motor_menu(MotorMenuArgs& a) {
           write_mess(kNoWindings);
           return;
         }
-        not_available("fem_ld_lq_ident");
+        fem_ld_lq_ident();
         break;
       case kLdLqAlt:
         set_run_title("fast motor simulation");

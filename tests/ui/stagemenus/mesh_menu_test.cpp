@@ -1,5 +1,6 @@
 // The mesh-generation menu played from input logs over a square of node chains, 20 mm a side
-// with five nodes to a side: DEFAUT without chains saves and leaves, DEFAUT meshes the square,
+// with five nodes to a side: DEFAUT without chains saves and leaves, DEFAUT meshes the square
+// (again with quadratic elements unasked over mid-side chains and elements),
 // UNDO after three changes goes back to before the first, a refinement polygon of two points
 // does nothing, EXIT after a changed element count clears the stored result counters, and the
 // stage's mesh check on leaving.
@@ -18,6 +19,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/model_scans.h"
+#include "model/mesh/mesh_order.h"
 #include "model/db_test_helpers.h"
 #include "stage_menu_model.h"
 
@@ -79,6 +81,33 @@ TEST_F(MeshMenu, DefautMeshesTheSquareAndExitClearsTheResultCounters) {
   EXPECT_EQ(control().mesh_order_setting, 1);
   EXPECT_EQ(state().io.model_file->reserved_ints[0], 0);
   EXPECT_EQ(state().io.model_file->reserved_ints[1], 0);
+}
+
+// Chains with mid-side nodes and a mesh: DEFAUT meshes again with quadratic elements without
+// asking the order, and leaves the cursor on EXIT, so that RETURN alone saves and leaves.
+TEST_F(MeshMenu, DefautOverMidSideChainsAndElementsMeshesQuadraticUnaskedThenOffersExit) {
+  test::StageLog first("MFSUPEL");
+  first.menu(kMsDefaut).integer("NUM_2", 2).menu(kMsExit);
+  run(first);
+  const int meshed = model::get_numel();
+  ASSERT_GT(meshed, 0);
+  model::get_mesh_order();
+  ASSERT_EQ(control().elem_order_flag, 2);
+
+  test::StageLog again("MFSUPEL");
+  again.menu(kMsDefaut);
+  term->type("\r");  // the menu's choice after the log: the highlighted item
+  run(again);
+  EXPECT_TRUE(term->input.empty()) << "no order was asked";
+  EXPECT_EQ(control().mesh_order_setting, 2);
+  EXPECT_EQ(model::get_numel(), meshed);
+  model::get_mesh_order();
+  EXPECT_EQ(control().elem_order_flag, 2);
+  // EXIT saved the model: QUIT of a third visit reads the same mesh back.
+  test::StageLog quit("MFSUPEL");
+  quit.menu(kMsDlmesh).menu(kMsQuit);
+  run(quit);
+  EXPECT_EQ(model::get_numel(), meshed);
 }
 
 TEST_F(MeshMenu, UndoAfterThreeChangesGoesBackBeforeTheFirst) {

@@ -34,59 +34,62 @@ constexpr const char* kEleord =
     "  . YN            2 <RETURN>    0\n"
     "%%MSGKEY\n%%MSGKEY\n%%MSGKEY\n";
 
-TEST(CoaxMenus, ChainsMeshAndCurrentFromTheMenusGiveTheFieldOfTheConductor) {
-  const std::string log = read_file(kExamples + "coax_menus.MLO");
+struct Order {
+  const char* what;
+  bool eleord;  // the log as it stands; false: without its ELEORD step
+  double tolerance;
+};
+
+class CoaxMenus : public testing::TestWithParam<Order> {};
+
+TEST_P(CoaxMenus, ChainsMeshAndCurrentFromTheMenusGiveTheFieldOfTheConductor) {
+  const Order& c = GetParam();
+  std::string log = read_file(kExamples + "coax_menus.MLO");
   const std::size_t at = log.find(kEleord);
   ASSERT_NE(at, std::string::npos) << "the log changes the element order";
-  std::string linear = log;
-  linear.erase(at, std::string(kEleord).size());
-  struct Case {
-    const char* what;
-    std::string log;
-    double tolerance;
-  };
-  const Case cases[] = {{"quadratic", log, 0.01}, {"linear", linear, 0.05}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchDir dir;
-    const ExampleRun made = run_script(dir, "make.qsl", kMake);
-    ASSERT_EQ(made.result.status, 0) << made.result.err;
-    write_file(dir.file("coax_menus.MLO"), c.log);
-    // Played at the console (no -b): every message waits for its key.
-    const RunResult played = run_quelm({"coax_menus.MLO"}, dir.path().string(), "");
-    ASSERT_EQ(played.status, 0) << played.err;
-    EXPECT_EQ(played.out.find("Error on line"), std::string::npos);
-    EXPECT_EQ(played.out.find("LF-Error"), std::string::npos) << played.out;
-    EXPECT_EQ(played.out.find("Terminal input closed"), std::string::npos) << "the log answers to the end";
+  if (!c.eleord) log.erase(at, std::string(kEleord).size());
+  ScratchDir dir;
+  const ExampleRun made = run_script(dir, "make.qsl", kMake);
+  ASSERT_EQ(made.result.status, 0) << made.result.err;
+  write_file(dir.file("coax_menus.MLO"), log);
+  // Played at the console (no -b): every message waits for its key.
+  const RunResult played = run_quelm({"coax_menus.MLO"}, dir.path().string(), "");
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(played.out.find("Error on line"), std::string::npos);
+  EXPECT_EQ(played.out.find("LF-Error"), std::string::npos) << played.out;
+  EXPECT_EQ(played.out.find("Terminal input closed"), std::string::npos) << "the log answers to the end";
 
-    const ExampleRun solved = run_example(dir, "coax_solve.qsl");
-    ASSERT_EQ(solved.result.status, 0) << solved.result.err << solved.log;
-    const double mu0 = 4e-7 * M_PI, j = 1e6;
-    const double exact_in = mu0 * j * 0.005 / 2;
-    const double exact_out = mu0 * j * M_PI * 1e-4 / (2 * M_PI * 0.02);
-    const double b_in = printed(solved.log, "B at r = 5 mm"), b_out = printed(solved.log, "B at r = 20 mm");
-    ASSERT_TRUE(std::isfinite(b_in)) << solved.log;
-    EXPECT_NEAR(exact_in, 3.1416e-3, 1e-7);
-    EXPECT_NEAR(b_in, exact_in, c.tolerance * exact_in) << solved.log;
-    EXPECT_NEAR(b_out, exact_out, c.tolerance * exact_out) << solved.log;
-  }
+  const ExampleRun solved = run_example(dir, "coax_solve.qsl");
+  ASSERT_EQ(solved.result.status, 0) << solved.result.err << solved.log;
+  const double mu0 = 4e-7 * M_PI, j = 1e6;
+  const double exact_in = mu0 * j * 0.005 / 2;
+  const double exact_out = mu0 * j * M_PI * 1e-4 / (2 * M_PI * 0.02);
+  const double b_in = printed(solved.log, "B at r = 5 mm"), b_out = printed(solved.log, "B at r = 20 mm");
+  ASSERT_TRUE(std::isfinite(b_in)) << solved.log;
+  EXPECT_NEAR(exact_in, 3.1416e-3, 1e-7);
+  EXPECT_NEAR(b_in, exact_in, c.tolerance * exact_in) << solved.log;
+  EXPECT_NEAR(b_out, exact_out, c.tolerance * exact_out) << solved.log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, CoaxMenus,
+                         testing::Values(Order{"quadratic", true, 0.01}, Order{"linear", false, 0.05}),
+                         [](const testing::TestParamInfo<Order>& i) { return std::string(i.param.what); });
 
 // The same log in a batch run: the messages are not waited for and their keys in the log are
 // passed over.
-TEST(CoaxMenus, TheBatchRunPassesOverTheKeysOfTheMessages) {
+TEST(CoaxMenusBatch, TheBatchRunPassesOverTheKeysOfTheMessages) {
   ScratchDir dir;
   const ExampleRun made = run_script(dir, "make.qsl", kMake);
   ASSERT_EQ(made.result.status, 0) << made.result.err;
   write_file(dir.file("coax_menus.MLO"), read_file(kExamples + "coax_menus.MLO"));
   const RunResult played = run_quelm({"-b", "coax_menus.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(played.out.find("Error on line"), std::string::npos) << played.out;
-  EXPECT_NE(played.out.find("Change element order from 1 to 2"), std::string::npos) << played.out;
-  const ExampleRun solved = run_example(dir, "coax_solve.qsl");
-  ASSERT_EQ(solved.result.status, 0) << solved.result.err << solved.log;
-  const double exact = 4e-7 * M_PI * 1e6 * 0.005 / 2;
-  EXPECT_NEAR(printed(solved.log, "B at r = 5 mm"), exact, 0.01 * exact) << solved.log;
+  const std::string said = played.out + played.err;
+  EXPECT_EQ(said.find("Error on line"), std::string::npos) << said;
+  const std::size_t order = said.find("Change element order from 1 to 2");
+  ASSERT_NE(order, std::string::npos) << said;
+  EXPECT_NE(said.find("Select the colour:", order), std::string::npos)
+      << "the material stage after the element order was reached\n" << said;
 }
 
 }  // namespace

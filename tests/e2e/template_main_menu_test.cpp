@@ -64,14 +64,10 @@ TEST(TemplateMainMenu, TheMotorMadeFromTheMainMenuAndItsScriptAgree) {
   // The model the node-chain menu saved, solved by the program.
   const ExampleRun menu = run_script(dir, "solve.qsl", std::string("load_model('tplmenus')\n") + kSolve);
   ASSERT_EQ(menu.result.status, 0) << menu.result.err << menu.log;
-  // The written script run in a folder of its own, then solved.
+  // The written script run by the program in a folder of its own; it leaves its model unsaved,
+  // so the solution is appended to it.
   ScratchDir batch;
-  write_file(batch.file("tplmenusn.qsl"), script);
-  const RunResult rebuilt_run = run_quelm({"-b", "tplmenusn.qsl"}, batch.path().string(), "");
-  ASSERT_EQ(rebuilt_run.status, 0) << rebuilt_run.err;
-  // The script leaves its model unsaved: solved in the run that builds it.
-  ScratchDir again;
-  const ExampleRun rebuilt = run_script(again, "tplmenusn.qsl", script + kSolve);
+  const ExampleRun rebuilt = run_script(batch, "tplmenusn.qsl", script + kSolve);
   ASSERT_EQ(rebuilt.result.status, 0) << rebuilt.result.err << rebuilt.log;
 
   // Br hm / (hm + mu_rec kC g): Br 1.2 T, mu_rec 1.05, magnet height 5 mm, the gap from the

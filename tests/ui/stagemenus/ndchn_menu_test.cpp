@@ -2,7 +2,8 @@
 // drawn along a line with the three distributions (node counts and spacings against hand
 // values), arcs about the origin in a polar model and the answers to the circle questions,
 // deletion one by one with the undo key, the count of the nodes in a polygon, SEL_AA before
-// DEF_NC, the template tables a new model starts DEFNUT with, and QUIT reading the model file
+// DEF_NC, free points, chains along a side of a selected geometry area, the template tables a
+// new model starts DEFNUT with, and QUIT reading the model file
 // back.
 #include "ui/meshmenus/ndchn_menu.h"
 
@@ -22,6 +23,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_points_lines.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/templates/cad_param_table.h"
@@ -286,6 +288,44 @@ TEST_F(NdchnMenu, TheTemplatesOfANewModelStartFromAResetTable) {
     EXPECT_EQ(e.codes, (std::array<std::int32_t, 5>{0, 1, 1, 1, 0})) << k;
   }
   EXPECT_EQ(state().model.templates->tpl_recorded_flag, 1) << "the group the CAD model menu left";
+}
+
+// DEF_FR: a free polyline of chains from corner to corner through a picked point inside.
+TEST_F(NdchnMenu, FreePointsMakeAPolylineOfChains) {
+  test::StageLog log("MFNDCHN");
+  log.menu(kNdDefFr).pick(0, 0).pick(0.01, 0.01).pick(kSide, kSide).stop().menu(kNdExit);
+  run(log);
+  EXPECT_EQ(model::get_numnc(), 6);
+  const std::vector<double> xs = nodes_on(0.01);
+  ASSERT_EQ(xs.size(), 1u) << dump_nodes();
+  EXPECT_NEAR(xs[0], 10.0, 1e-3);
+}
+
+// SEL_AA picks a closed geometry area (a square of geometry lines without chains), DEF_NC lays
+// five equidistant nodes along the side picked by its two ends.
+TEST_F(NdchnMenu, ChainsOnTheSideOfASelectedGeometryArea) {
+  model::del_all_ndchns();
+  const float c[4][2] = {{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}};
+  int points[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    model::nxt_ptkey(points[k]);
+    model::writ_pnt(points[k], c[k][0], c[k][1]);
+  }
+  for (int k = 0; k < 4; ++k) {
+    int line = 0;
+    model::nxt_lnkey(line);
+    model::writ_lin(line, points[k], points[(k + 1) % 4]);
+  }
+  save_model();
+  test::StageLog log("MFNDCHN");
+  log.menu(kNdSelAa).pick(0.01, 0.01);
+  log.menu(kNdDefNc).integer("FMODEF", kFunctionEquidistant).integer("NUMND", 5);
+  log.integer("PMODE", kPickEntryBase + 1).pick(0, 0).pick(kSide, 0).stop().menu(kNdExit);
+  run(log);
+  const std::vector<double> xs = nodes_on(0.0);
+  ASSERT_EQ(xs.size(), 5u) << dump_nodes();
+  for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], 5.0 * static_cast<double>(i), 1e-3);
+  EXPECT_EQ(model::get_numnc(), 4);
 }
 
 TEST_F(NdchnMenu, QuitReadsTheModelBack) {

@@ -1,6 +1,7 @@
 // The mesh-generation menu played from input logs over a square of node chains, 20 mm a side
 // with five nodes to a side: DEFAUT without chains saves and leaves, DEFAUT meshes the square
-// (again with quadratic elements unasked over mid-side chains and elements),
+// (again with quadratic elements unasked over mid-side chains and elements), DEFMSH and DELMSH
+// on the square with each element kind,
 // UNDO after three changes goes back to before the first, a refinement polygon of two points
 // does nothing, EXIT after a changed element count clears the stored result counters, and the
 // stage's mesh check on leaving.
@@ -16,6 +17,7 @@
 #include "io/files/model_file_state.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/model_scans.h"
@@ -108,6 +110,38 @@ TEST_F(MeshMenu, DefautOverMidSideChainsAndElementsMeshesQuadraticUnaskedThenOff
   quit.menu(kMsDlmesh).menu(kMsQuit);
   run(quit);
   EXPECT_EQ(model::get_numel(), meshed);
+}
+
+// DEFMSH meshes the square picked inside with the order and shape asked, a second pick there
+// finds the mesh defined; DELMSH at a point of the mesh deletes it.
+TEST_F(MeshMenu, SingleSuperelementMeshedWithTheElementsAskedAndDeleted) {
+  struct Case {
+    int order, shape, type;
+  };
+  const Case cases[] = {{1, 1, 1}, {1, 2, 2}, {2, 1, 3}, {2, 2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    test::StageLog define("MFSUPEL");
+    define.menu(kMsDefmsh).pick(0.01, 0.01).integer("NUM_2", c.order).integer("NUM_2", c.shape);
+    define.pick(0.011, 0.011).stop().menu(kMsExit);
+    run(define);
+    ASSERT_GT(model::get_numel(), 0);
+    int types = 0, type = 0;
+    for (int i = 0; i < model::get_numel(); ++i) {
+      int k = 0, t = 0, se = 0;
+      float r1 = 0, r2 = 0, m1 = 0, m2 = 0;
+      model::read_ele_sign(i == 0 ? model::kFirstRecord : model::kNextRecord, k, t, se, r1, r2, m1, m2);
+      if (k <= 0) break;
+      if (t != type) ++types;
+      type = t;
+    }
+    EXPECT_EQ(types, 1) << "one kind of element";
+    EXPECT_EQ(type, c.type);
+    test::StageLog remove("MFSUPEL");
+    remove.menu(kMsDelmsh).pick(0.01, 0.01).stop().menu(kMsExit);
+    run(remove);
+    EXPECT_EQ(model::get_numel(), 0);
+  }
 }
 
 TEST_F(MeshMenu, UndoAfterThreeChangesGoesBackBeforeTheFirst) {

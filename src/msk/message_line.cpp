@@ -80,7 +80,7 @@ namespace {
 
 // The message line: shown until a key comes; that key is read here, or left for the caller's
 // next read with `keep_key`.
-void show_message(int n, std::string_view value, bool keep_key) {
+void show_message(int n, std::string_view value, bool keep_key, bool logged = false) {
   if (n == kSilentMessage) return;
   MskState& s = *state().msk.masks;
   if (s.run_mode != kRunInteractive || s.init_pending) {
@@ -89,7 +89,7 @@ void show_message(int n, std::string_view value, bool keep_key) {
     std::string text(trimmed(fill_in(n, value)));
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
-    msklog_read_message_key();  // the key a log recorded at a console is not waited for
+    if (logged) msklog_read_message_key();  // a key a log recorded at a console: passed over
     return;
   }
   msksetcurs(24, 1);
@@ -106,12 +106,12 @@ void show_message(int n, std::string_view value, bool keep_key) {
   msk_flush();
   if (keep_key) {
     platform::sc_wait_key();
-  } else if (!msklog_read_message_key()) {
+  } else if (!logged || !msklog_read_message_key()) {
     char c = 0;
     int term = 0, kind = 0;
     mskget_key(c, term, kind);
     if (s.keys.hardcopy) msk_hardcopy(1, kMaskRows, 1, s.width);
-    msklog_write_message_key();
+    if (logged) msklog_write_message_key();
   }
   msksetcurs(24, 1);
   msk_out("\x1b[2K");
@@ -123,5 +123,7 @@ void show_message(int n, std::string_view value, bool keep_key) {
 void mskerror(int n, std::string_view value) { show_message(n, value, false); }
 
 void mskerror_keep_key(int n, std::string_view value) { show_message(n, value, true); }
+
+void mskerror_logged(int n, std::string_view value) { show_message(n, value, false, true); }
 
 }  // namespace quelm::msk

@@ -196,7 +196,7 @@ TEST_F(InputLog, CtrlCDuringAReplayBreaksItOffAtTheNextRead) {
 TEST_F(InputLog, TheKeyOfAMessageIsRecordedAndReplayed) {
   record("keys");
   term->type("\r");
-  mskerror(32, " Change element order from 1 to 2");
+  mskerror_logged(32, " Change element order from 1 to 2");
   mskwrite_int("BRKEY", 12, kTermReturn, 0);
   EXPECT_EQ(closed_log("keys.MLO"),
             "MFCOILAC  1 22  1 80\n"
@@ -217,7 +217,7 @@ TEST_F(InputLog, TheKeyOfAMessageIsRecordedAndReplayed) {
     ASSERT_TRUE(s().log_replaying);
     term->input.clear();
     if (c.typed) term->type("\r");
-    mskerror(32, " Change element order from 1 to 2");
+    mskerror_logged(32, " Change element order from 1 to 2");
     EXPECT_TRUE(term->input.empty()) << c.log;
     int value = 5, t = -1, status = -1;
     mskint("BRKEY", kEditInput, value, 0, t, status);

@@ -22,6 +22,7 @@ namespace quelm::msk {
 namespace {
 
 constexpr int kReadLength = 512;
+constexpr std::string_view kMessageKeyRecord = "MSGKEY";
 constexpr std::size_t kFieldNameLength = 6;
 constexpr std::size_t kTermNameLength = 10;
 constexpr std::size_t kReportLength = 60;
@@ -326,6 +327,24 @@ void msklog_read(std::string& text, int length, int& found) {
   }
   text = line.substr(2, static_cast<std::size_t>(std::max(length, 0)));
   found = 1;
+}
+
+void msklog_write_message_key() { msklog_write(kMessageKeyRecord); }
+
+bool msklog_read_message_key() {
+  MskState& s = log_ms();
+  if (!s.log_replaying) return false;
+  // A look at the next line only: the end of the log and a break are left to the next reader.
+  std::string text;
+  if (io::read_fmt(s.log_unit, "(A)", io::text_ref(text, kReadLength)) != 0) return false;
+  const std::string_view line = trimmed(text);
+  if (line.size() > 2 && line.substr(0, 2) == "%%" && trimmed(line.substr(2)) == kMessageKeyRecord) {
+    ++s.log_line_count;
+    return true;
+  }
+  // Another answer: given back to the reader it belongs to.
+  state().io.units->backspace(s.log_unit);
+  return false;
 }
 
 void mskread_group(const std::vector<GroupField>& fields, FormValues& values, int& term) {

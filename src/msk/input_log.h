@@ -40,6 +40,12 @@ void mskread_menu(int& item, int& term);
 // A comment line ("%%" and the text) of the log being played back; found 0 when none.
 void msklog_read(std::string& text, int length, int& found);
 
+// The key that takes a message off the message line, as the record "%%MSGKEY": written while a
+// log is written; during playback the next line is taken when it is that record (true), and
+// left for the next reader otherwise, so that a log without it waits for the keyboard there.
+void msklog_write_message_key();
+bool msklog_read_message_key();
+
 // One field of a group (a form written or read as a whole).
 struct GroupField {
   std::string name;  // 6 characters

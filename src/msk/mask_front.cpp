@@ -156,7 +156,7 @@ void ScreenMessages::write_mess(std::string_view text) {
 }
 
 void ScreenMessages::write_mess_local(std::string_view text) {
-  mskerror(32, blank_pad(trimmed(text), kMessageLength));
+  mskerror_logged(32, blank_pad(trimmed(text), kMessageLength));
 }
 
 bool ScreenMessages::unattended_run() {

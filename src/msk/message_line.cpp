@@ -5,6 +5,7 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "msk/input_log.h"
 #include "msk/key_input.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
@@ -79,7 +80,7 @@ namespace {
 
 // The message line: shown until a key comes; that key is read here, or left for the caller's
 // next read with `keep_key`.
-void show_message(int n, std::string_view value, bool keep_key) {
+void show_message(int n, std::string_view value, bool keep_key, bool logged = false) {
   if (n == kSilentMessage) return;
   MskState& s = *state().msk.masks;
   if (s.run_mode != kRunInteractive || s.init_pending) {
@@ -88,6 +89,7 @@ void show_message(int n, std::string_view value, bool keep_key) {
     std::string text(trimmed(fill_in(n, value)));
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
+    if (logged) msklog_read_message_key();  // a key a log recorded at a console: passed over
     return;
   }
   msksetcurs(24, 1);
@@ -104,11 +106,12 @@ void show_message(int n, std::string_view value, bool keep_key) {
   msk_flush();
   if (keep_key) {
     platform::sc_wait_key();
-  } else {
+  } else if (!logged || !msklog_read_message_key()) {
     char c = 0;
     int term = 0, kind = 0;
     mskget_key(c, term, kind);
     if (s.keys.hardcopy) msk_hardcopy(1, kMaskRows, 1, s.width);
+    if (logged) msklog_write_message_key();
   }
   msksetcurs(24, 1);
   msk_out("\x1b[2K");
@@ -120,5 +123,7 @@ void show_message(int n, std::string_view value, bool keep_key) {
 void mskerror(int n, std::string_view value) { show_message(n, value, false); }
 
 void mskerror_keep_key(int n, std::string_view value) { show_message(n, value, true); }
+
+void mskerror_logged(int n, std::string_view value) { show_message(n, value, false, true); }
 
 }  // namespace quelm::msk

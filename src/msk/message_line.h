@@ -21,5 +21,9 @@ void mskerror(int n, std::string_view value);
 // The same, but the key that ends the message is left for the next read: a hint that must not
 // take the user's next key away from the menu under it.
 void mskerror_keep_key(int n, std::string_view value);
+// A message of the program (not of a mask editor, whose messages a replay never meets): the key
+// that takes it away is recorded in the input log being written and, during a playback, taken
+// from the log when it holds it there.
+void mskerror_logged(int n, std::string_view value);
 
 }  // namespace quelm::msk

@@ -11,6 +11,7 @@
 #include "msk/input_log.h"
 #include "msk/key_input.h"
 #include "msk/menus.h"
+#include "msk/message_line.h"
 #include "msk/msk_state.h"
 #include "msk/terminal_services.h"
 #include "support/test_support.h"
@@ -187,6 +188,43 @@ TEST_F(InputLog, CtrlCDuringAReplayBreaksItOffAtTheNextRead) {
   mskint("BRKEY", kEditInput, value, 0, t, status);
   EXPECT_NE(term->output.find("Log-file reading broken by ^C"), std::string::npos);
   EXPECT_EQ(value, 3);
+}
+
+// The key that takes a message away: recorded as "%%MSGKEY", and taken from the log in a replay;
+// a log recorded without it waits for the keyboard at the message and goes on with its next
+// answer.
+TEST_F(InputLog, TheKeyOfAMessageIsRecordedAndReplayed) {
+  record("keys");
+  term->type("\r");
+  mskerror_logged(32, " Change element order from 1 to 2");
+  mskwrite_int("BRKEY", 12, kTermReturn, 0);
+  EXPECT_EQ(closed_log("keys.MLO"),
+            "MFCOILAC  1 22  1 80\n"
+            "%%MSGKEY\n"
+            "  BRKEY        12 <RETURN>    0\n");
+  EXPECT_TRUE(term->input.empty());
+
+  struct Case {
+    const char* log;
+    bool typed;  // the message's key comes from the keyboard
+  };
+  const Case cases[] = {
+      {"MFCOILAC  1 22  1 80\n%%MSGKEY\n  BRKEY        12 <RETURN>    0\n", false},
+      {"MFCOILAC  1 22  1 80\n  BRKEY        12 <RETURN>    0\n", true},
+  };
+  for (const Case& c : cases) {
+    replay("play.MLO", c.log);
+    ASSERT_TRUE(s().log_replaying);
+    term->input.clear();
+    if (c.typed) term->type("\r");
+    mskerror_logged(32, " Change element order from 1 to 2");
+    EXPECT_TRUE(term->input.empty()) << c.log;
+    int value = 5, t = -1, status = -1;
+    mskint("BRKEY", kEditInput, value, 0, t, status);
+    EXPECT_EQ(value, 12) << c.log;
+    EXPECT_EQ(s().log_line_count, 2 + (c.typed ? 0 : 1)) << c.log;
+    mskclose_rlog();
+  }
 }
 
 }  // namespace

@@ -190,6 +190,18 @@ struct TplEntryList {
   std::int32_t n_high = 0;     // the highest used index
   std::int32_t list_word = 0;  // set by the templates
   std::int32_t further_word = 0;
+
+  // The list of a model started afresh from the templates: no entry in use, every name blank,
+  // the flag and the two count words of every entry 1, all else 0.
+  void reset_for_new_model() {
+    n_high = 0;
+    list_word = 0;
+    further_word = 0;
+    for (Entry& e : entries) {
+      e = Entry{};
+      e.codes = {0, 1, 1, 1, 0};
+    }
+  }
 };
 
 // `teeth_foot_nodes`: the nodes at the feet of the stator teeth.

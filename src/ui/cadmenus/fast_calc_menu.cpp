@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/pmchar/draw_mu_n.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
@@ -229,6 +230,8 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
       }
       case 16: {
         last_item = 2;
+        // The pages drawn are those of a PM or reluctance motor, not of a commutator run.
+        state().calc.results->pm.comm_run = 0;
         const int kept = model::graphics_on();
         // The hardcopy question after each page of diagrams is offered while they are drawn.
         std::int32_t& ask = state().grf.hardcopy->hardcopy_request;

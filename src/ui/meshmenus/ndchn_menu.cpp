@@ -243,18 +243,22 @@ void Menu::automatic() {
 void Menu::templates() {
   clear_rows();
   store::save_wrkbuf_tmp();
-  int group = group_, entry = entry_;
+  int& run_mark = state().model.templates->tpl_recorded_flag;
+  int group = run_mark, entry = entry_;
   const float kept_distance = pick_distance();
   int winding = 0, joined = 0;
   script().script_new_model = 1;
   tpl().model_words = {0, 0, 0};
   tpl().airgap_join_pending = 0;
   if (model::get_numnc() < 2) {
+    // A new model: nothing of a model built before refers to this one.
     clear_template_words();
     tpl().coil_ref_count = 0;
     tpl().coil_ref_extra = {0.0f, 0.0f};
     tpl().coil_ref_extra_2 = {0.0f, 0.0f};
+    tpl().airgap_corner_words = {0.0f, 0.0f};
     *state().model.cad_history = model::CadParamHistory{};
+    state().model.tpl_entries->reset_for_new_model();
   }
   script().script_recording = 0;
   std::string message;
@@ -271,6 +275,7 @@ void Menu::templates() {
     tpl().airgap_join_pending = 0;
   }
   msk::open_mask(kMask, 0);
+  run_mark = group;
   pick_distance() = kept_distance;
   group_ = group;
   entry_ = entry;

@@ -13,6 +13,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/calc_results.h"
 #include "app/app_messages.h"
 #include "base/text_helpers.h"
 #include "io/files/model_file_state.h"
@@ -255,6 +256,20 @@ TEST_F(CadMenus, TheFastCalculationMenuLeavesAndEndsTheScriptRequest) {
     EXPECT_EQ(group, 11);
     EXPECT_EQ(mode, 3);
   }
+}
+
+// "Draw PM/Rel.Mot-Results" draws the pages of a PM or reluctance motor: a commutator run's
+// word left from before is cleared, and the menu comes back with item 2 proposed.
+TEST_F(CadMenus, TheMotorResultPagesAreThoseOfAPmMotor) {
+  state().calc.results->pm.comm_run = 1;
+  test::StageLog log("MFCADPAU3");
+  log.menu(16).menu(20);
+  log.play(dir, "fast.MLO");
+  int last = 1, group = 0, mode = 0;
+  fast_calc_menu(last, group, mode, par, gpar, ipar);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(state().calc.results->pm.comm_run, 0);
+  EXPECT_EQ(last, 2);
 }
 
 TEST(CadExchange, TheIgesUnitFlagChoosesTheUnit) {

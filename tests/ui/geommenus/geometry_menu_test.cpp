@@ -1,6 +1,6 @@
 // The geometry menu played from input logs: the grid step limit and the way out of its loop,
 // the undo, circles with and without the polygon correction, the arc's angle check and the
-// polyline by angle and length.
+// polyline by angle and length, and the transformation menu reached from it.
 #include "ui/geommenus/geometry_menu.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +160,25 @@ TEST_F(GeomStageMenu, QuitLeavesTheModelAsSaved) {
   log.menu(kQuit);
   run(log, [] { fem_geom(); });
   EXPECT_EQ(test::geom_lines().size(), 1u);
+}
+
+// TRANSF opens the transformation menu of the geometry: a line inside the region drawn there is
+// moved by 5 mm in x, and SAVE / RETURN keeps it there.
+TEST_F(GeomStageMenu, TheTransformationMenuMovesTheLinesOfTheRegion) {
+  model::test::add_line(0.01f, 0.01f, 0.02f, 0.01f);
+  save_model();
+  test::StageLog log("MFGEOM");
+  log.menu(kTransform).menu(1).integer("ACTION", 1).integer("SELTRN", 6);
+  log.real("TRANSX", 5).real("TRANSY", 0);
+  log.pick(0.0, 0.0).pick(0.03, 0.0).pick(0.03, 0.03).pick(0.0, 0.03).stop();
+  log.menu(6);  // RETURN of the transformation menu
+  term->type(std::string(12, '\r'));
+  play(log);
+  const std::vector<test::GeomLine> lines = test::geom_lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(std::min(lines[0].a[0], lines[0].b[0]), 0.015f, 1e-6f);
+  EXPECT_NEAR(std::max(lines[0].a[0], lines[0].b[0]), 0.025f, 1e-6f);
+  EXPECT_NEAR(lines[0].a[1], 0.01f, 1e-6f);
 }
 
 // Two lines (0, 0)-(20, 0)-(20, 20) mm through a common point, the second ending 0.5 mm from

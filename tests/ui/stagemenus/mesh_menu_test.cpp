@@ -1,5 +1,7 @@
 // The mesh-generation menu played from input logs over a square of node chains, 20 mm a side
-// with five nodes to a side: DEFAUT without chains saves and leaves, DEFAUT meshes the square,
+// with five nodes to a side: DEFAUT without chains saves and leaves, DEFAUT meshes the square
+// (again with quadratic elements unasked over mid-side chains and elements), DEFMSH and DELMSH
+// on the square with each element kind,
 // UNDO after three changes goes back to before the first, a refinement polygon of two points
 // does nothing, EXIT after a changed element count clears the stored result counters, and the
 // stage's mesh check on leaving.
@@ -15,9 +17,11 @@
 #include "io/files/model_file_state.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/model_scans.h"
+#include "model/mesh/mesh_order.h"
 #include "model/db_test_helpers.h"
 #include "stage_menu_model.h"
 
@@ -79,6 +83,65 @@ TEST_F(MeshMenu, DefautMeshesTheSquareAndExitClearsTheResultCounters) {
   EXPECT_EQ(control().mesh_order_setting, 1);
   EXPECT_EQ(state().io.model_file->reserved_ints[0], 0);
   EXPECT_EQ(state().io.model_file->reserved_ints[1], 0);
+}
+
+// Chains with mid-side nodes and a mesh: DEFAUT meshes again with quadratic elements without
+// asking the order, and leaves the cursor on EXIT, so that RETURN alone saves and leaves.
+TEST_F(MeshMenu, DefautOverMidSideChainsAndElementsMeshesQuadraticUnaskedThenOffersExit) {
+  test::StageLog first("MFSUPEL");
+  first.menu(kMsDefaut).integer("NUM_2", 2).menu(kMsExit);
+  run(first);
+  const int meshed = model::get_numel();
+  ASSERT_GT(meshed, 0);
+  model::get_mesh_order();
+  ASSERT_EQ(control().elem_order_flag, 2);
+
+  test::StageLog again("MFSUPEL");
+  again.menu(kMsDefaut);
+  term->type("\r");  // the menu's choice after the log: the highlighted item
+  run(again);
+  EXPECT_TRUE(term->input.empty()) << "no order was asked";
+  EXPECT_EQ(control().mesh_order_setting, 2);
+  EXPECT_EQ(model::get_numel(), meshed);
+  model::get_mesh_order();
+  EXPECT_EQ(control().elem_order_flag, 2);
+  // EXIT saved the model: QUIT of a third visit reads the same mesh back.
+  test::StageLog quit("MFSUPEL");
+  quit.menu(kMsDlmesh).menu(kMsQuit);
+  run(quit);
+  EXPECT_EQ(model::get_numel(), meshed);
+}
+
+// DEFMSH meshes the square picked inside with the order and shape asked, a second pick there
+// finds the mesh defined; DELMSH at a point of the mesh deletes it.
+TEST_F(MeshMenu, SingleSuperelementMeshedWithTheElementsAskedAndDeleted) {
+  struct Case {
+    int order, shape, type;
+  };
+  const Case cases[] = {{1, 1, 1}, {1, 2, 2}, {2, 1, 3}, {2, 2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    test::StageLog define("MFSUPEL");
+    define.menu(kMsDefmsh).pick(0.01, 0.01).integer("NUM_2", c.order).integer("NUM_2", c.shape);
+    define.pick(0.011, 0.011).stop().menu(kMsExit);
+    run(define);
+    ASSERT_GT(model::get_numel(), 0);
+    int types = 0, type = 0;
+    for (int i = 0; i < model::get_numel(); ++i) {
+      int k = 0, t = 0, se = 0;
+      float r1 = 0, r2 = 0, m1 = 0, m2 = 0;
+      model::read_ele_sign(i == 0 ? model::kFirstRecord : model::kNextRecord, k, t, se, r1, r2, m1, m2);
+      if (k <= 0) break;
+      if (t != type) ++types;
+      type = t;
+    }
+    EXPECT_EQ(types, 1) << "one kind of element";
+    EXPECT_EQ(type, c.type);
+    test::StageLog remove("MFSUPEL");
+    remove.menu(kMsDelmsh).pick(0.01, 0.01).stop().menu(kMsExit);
+    run(remove);
+    EXPECT_EQ(model::get_numel(), 0);
+  }
 }
 
 TEST_F(MeshMenu, UndoAfterThreeChangesGoesBackBeforeTheFirst) {

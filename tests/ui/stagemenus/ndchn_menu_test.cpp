@@ -2,7 +2,9 @@
 // drawn along a line with the three distributions (node counts and spacings against hand
 // values), arcs about the origin in a polar model and the answers to the circle questions,
 // deletion one by one with the undo key, the count of the nodes in a polygon, SEL_AA before
-// DEF_NC, and QUIT reading the model file back.
+// DEF_NC, free points, chains along a side of a selected geometry area, the template tables a
+// new model starts DEFNUT with, and QUIT reading the model file
+// back.
 #include "ui/meshmenus/ndchn_menu.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_messages.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
@@ -20,8 +23,11 @@
 #include "model/db/db_node_chains.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_points_lines.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
 #include "model/db_test_helpers.h"
 #include "store/modelfile/model_file.h"
 #include "ui/meshmenus/ndchn_dialogs.h"
@@ -244,6 +250,82 @@ TEST_F(NdchnMenu, DefineOnGeometryFirstAsksForTheArea) {
   term->type("\r");
   run(log);
   EXPECT_NE(sent.find(" Define geometry area first !!"), std::string::npos);
+}
+
+// DEFNUT on a model of fewer than two chains starts the templates afresh: the template history
+// and the template entry list are reset (names blank, the flag and both count words 1, all else
+// 0), whatever a model before left in them.
+TEST_F(NdchnMenu, TheTemplatesOfANewModelStartFromAResetTable) {
+  model::del_all_ndchns();
+  save_model();
+  model::init_cad_param();
+  app::install_app_messages();
+  model::CadParamHistory& history = *state().model.cad_history;
+  history.slot(3).name = "STATOR_3";
+  history.slot(3).values[0] = 7.0f;
+  model::TplEntryList& list = *state().model.tpl_entries;
+  list.n_high = 4;
+  list.entries[2].name = "ROTOR";
+  list.entries[2].codes = {5, 0, 0, 0, 9};
+  list.entries[24].x = 0.5f;
+  state().model.templates->tpl_recorded_flag = -1;
+
+  test::StageLog log("MFNDCHN");
+  log.menu(kNdDefnut);
+  // The machine panel of the CAD model menu (12 slots, 4 poles), then RETURN.
+  log.integer("VAL_1", 12).integer("VAL_2", 4).integer("VAL_3", 1).integer("VAL_4", 3);
+  log.integer("VAL_6", 0).real("VAL_8", 0.0).integer("VAL_6", 0).real("VAL_8", 0.0).menu(20);
+  log.menu(kNdQuit);
+  run(log);
+
+  EXPECT_EQ(history.slot(3).name.text(), "");
+  EXPECT_EQ(history.slot(3).values[0], 0.0f);
+  EXPECT_EQ(list.n_high, 0);
+  for (std::size_t k : {std::size_t{0}, std::size_t{2}, std::size_t{24}}) {
+    const model::TplEntryList::Entry& e = list.entries[k];
+    EXPECT_TRUE(e.name.is_blank()) << k;
+    EXPECT_EQ(e.x, 0.0f) << k;
+    EXPECT_EQ(e.codes, (std::array<std::int32_t, 5>{0, 1, 1, 1, 0})) << k;
+  }
+  EXPECT_EQ(state().model.templates->tpl_recorded_flag, 1) << "the group the CAD model menu left";
+}
+
+// DEF_FR: a free polyline of chains from corner to corner through a picked point inside.
+TEST_F(NdchnMenu, FreePointsMakeAPolylineOfChains) {
+  test::StageLog log("MFNDCHN");
+  log.menu(kNdDefFr).pick(0, 0).pick(0.01, 0.01).pick(kSide, kSide).stop().menu(kNdExit);
+  run(log);
+  EXPECT_EQ(model::get_numnc(), 6);
+  const std::vector<double> xs = nodes_on(0.01);
+  ASSERT_EQ(xs.size(), 1u) << dump_nodes();
+  EXPECT_NEAR(xs[0], 10.0, 1e-3);
+}
+
+// SEL_AA picks a closed geometry area (a square of geometry lines without chains), DEF_NC lays
+// five equidistant nodes along the side picked by its two ends.
+TEST_F(NdchnMenu, ChainsOnTheSideOfASelectedGeometryArea) {
+  model::del_all_ndchns();
+  const float c[4][2] = {{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}};
+  int points[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    model::nxt_ptkey(points[k]);
+    model::writ_pnt(points[k], c[k][0], c[k][1]);
+  }
+  for (int k = 0; k < 4; ++k) {
+    int line = 0;
+    model::nxt_lnkey(line);
+    model::writ_lin(line, points[k], points[(k + 1) % 4]);
+  }
+  save_model();
+  test::StageLog log("MFNDCHN");
+  log.menu(kNdSelAa).pick(0.01, 0.01);
+  log.menu(kNdDefNc).integer("FMODEF", kFunctionEquidistant).integer("NUMND", 5);
+  log.integer("PMODE", kPickEntryBase + 1).pick(0, 0).pick(kSide, 0).stop().menu(kNdExit);
+  run(log);
+  const std::vector<double> xs = nodes_on(0.0);
+  ASSERT_EQ(xs.size(), 5u) << dump_nodes();
+  for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], 5.0 * static_cast<double>(i), 1e-3);
+  EXPECT_EQ(model::get_numnc(), 4);
 }
 
 TEST_F(NdchnMenu, QuitReadsTheModelBack) {

@@ -44,6 +44,7 @@
 #include "ui/field_plot_entry.h"
 #include "ui/files/file_select_menus.h"
 #include "ui/pmmotor/motor_hand_over.h"
+#include "ui/pmmotor/pm_motor_sim.h"
 #include "ui/stagemenus/multi_calc_dialog.h"
 #include "ui/stagemenus/region_selection.h"
 #include "ui/templates/fem_slot_param.h"
@@ -186,7 +187,7 @@ void fem_motor_menu(MotorMenuArgs& a) {
           write_mess(kNoWindings);
           return;
         }
-        not_available("fem_pm_syn_motor_sim");
+        fem_pm_syn_motor_sim(a.pass_1, a.pass_2, a.title, a.current, a.period);
         break;
       case kComMotor:
       case kComPmMotor:

@@ -95,7 +95,9 @@ TEST(PmMotorDialog, TheDialogWritesTheSectionsOfTheScriptRoad) {
     for (std::size_t k = 0; k < a.size(); ++k) {
       const bool clock = line.find("Calculation time") != std::string::npos ||
                          line.find("Date") != std::string::npos;
-      if (!clock) EXPECT_NEAR(b[k], a[k], 1e-4 * std::fabs(a[k]) + 1e-6) << line;
+      if (!clock) {
+        EXPECT_NEAR(b[k], a[k], 1e-4 * std::fabs(a[k]) + 1e-6) << line;
+      }
       ++compared;
     }
     ++at;

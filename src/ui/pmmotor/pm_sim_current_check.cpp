@@ -107,6 +107,7 @@ void pm_sim_current_check(PmSimFlags& f, const std::string& title) {
   mc.num_windings = std::clamp(wdg.key_count, 0, calc::kMaxRunWindings);
   write_protocol_line(blank_pad("PM-Motor calculation", 80));
   const int shape = wdg.shape.code;
+  control().ctrl_word_block.set_integer(kWordMoveFlag, 1);
   // 6. Labels and the step over one period.
   const bool linear = mc.linear_flag != 0;
   const float step = linear ? mp.move_period / 1000.0f / 29.0f
@@ -132,7 +133,8 @@ void pm_sim_current_check(PmSimFlags& f, const std::string& title) {
   for (int k = 0; k < kPlotPositions; ++k) {
     plot.x[static_cast<std::size_t>(k)] = linear ? pos * 1000.0f : pos * 180.0f / 3.1415927f;
     int done = 0;
-    float period = linear ? mp.move_period / 1000.0f : mp.move_period * 3.1415927f / 180.0f;
+    // The shapes take the period in degrees or millimetres, the position in the model's unit.
+    float period = mp.move_period;
     calc::calc_wdg_currents_pos(pos, done, linear ? 0 : 1, n, period, mc.shape_phase);
     float sum = 0.0f;
     for (int i = 0; i < n; ++i) {

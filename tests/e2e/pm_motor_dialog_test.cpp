@@ -1,5 +1,5 @@
 // examples/pm_motor_dialog.MLO, played from the main menu on the machine of
-// examples/pm_motor_sim.qsl, runs the PM motor simulation of the field stage's motor menu:
+// examples/pm_motor_sim.qsl (saved before its simulation), runs the PM motor simulation of the field stage's motor menu:
 // both situations at 10 A and the current angle 0 without optimisation, the current file
 // pm.poc, the stored motor data, 13 steps and the torque circle of the air-gap radius. Its result
 // file has every section of run_models("pm_sym_fast") at the same settings with the same
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -59,29 +60,42 @@ double value_after(const std::vector<std::string>& lines, const std::string& lab
 }
 
 TEST(PmMotorDialog, TheDialogWritesTheSectionsOfTheScriptRoad) {
-  // The machine and the script road at 10 A, angle 0, no optimisation.
-  std::string script = read_file(kExamples + "pm_motor_sim.qsl");
-  const std::size_t cut = script.find("-- The newest result file");
-  ASSERT_NE(cut, std::string::npos);
-  script = script.substr(0, cut) + "save_model('close')\n";
-  const std::string optimise = "m.optim_i_up = 1";
-  ASSERT_NE(script.find(optimise), std::string::npos);
-  script.replace(script.find(optimise), optimise.size(), "m.optim_i_up = 0");
+  // The machine of the example, saved before its simulation.
+  const std::string example = read_file(kExamples + "pm_motor_sim.qsl");
+  const std::size_t run_at = example.find("-- The simulation: 10 A peak");
+  const std::size_t run_end = example.find("-- The newest result file");
+  ASSERT_NE(run_at, std::string::npos);
+  ASSERT_NE(run_end, std::string::npos);
   ScratchDir dir;
-  const ExampleRun built = run_script(dir, "pm_motor_ref.qsl", script);
+  const ExampleRun built =
+      run_script(dir, "pm_motor_build.qsl", example.substr(0, run_at) + "save_model('close')\n");
   ASSERT_EQ(built.result.status, 0) << built.result.err;
-  const std::vector<std::string> want = sections(read_file(dir.file("pm_motor_sim_001.BCH")));
-  ASSERT_GT(want.size(), 100u);
 
+  // The dialog (it leaves the model unsaved).
   write_file(dir.file("pm_motor_dialog.MLO"), read_file(kExamples + "pm_motor_dialog.MLO"));
-  const RunResult played = run_quelm({"pm_motor_dialog.MLO"}, dir.path().string(), "");
+  const RunResult played = run_quelm({"-b", "pm_motor_dialog.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_EQ(played.err.find("Error on line"), std::string::npos) << played.err;
-  const std::string dialog_text = read_file(dir.file("pm_motor_sim_002.BCH"));
+  const std::string dialog_text = read_file(dir.file("pm_motor_sim_001.BCH"));
   ASSERT_FALSE(dialog_text.empty());
   EXPECT_NE(dialog_text.find(" PM-Motor Simulation"), std::string::npos) << "the run title";
   EXPECT_NE(dialog_text.find("Winding-Factors"), std::string::npos) << "the winding data";
   const std::vector<std::string> got = sections(dialog_text);
+
+  // The script road on the same model at the dialog's settings: 10 A, angle 0 given, the
+  // iron losses of the model computed.
+  std::string run = example.substr(run_at, run_end - run_at);
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"m.optim_i_up = 1", "m.optim_i_up = 0"},
+                                 {"m.calc_fe_loss = 0", "m.calc_fe_loss = 1"}}) {
+    ASSERT_NE(run.find(from), std::string::npos) << from;
+    run.replace(run.find(from), from.size(), to);
+  }
+  const ExampleRun road = run_script(
+      dir, "pm_motor_road.qsl",
+      "exit_on_error = true\nload_model('pm_motor_sim')\n" + run + "save_model('close')\n");
+  ASSERT_EQ(road.result.status, 0) << road.result.err;
+  const std::vector<std::string> want = sections(read_file(dir.file("pm_motor_sim_002.BCH")));
+  ASSERT_GT(want.size(), 100u);
 
   // Every line of the script road's sections, in order, with its numbers.
   std::size_t at = 0;

@@ -115,7 +115,6 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   std::int32_t timer = 0, hour = 0, minute = 0;
   calc::time_calc(timer, hour, minute);
   const int orientation_before = s.grf.hardcopy->orientation;
-  store::save_wrkbuf_tmp();
   // 2. The kind of machine.
   f.linear = c.coord_system == kCoordCartesian || c.coord_system == kCoordRz ? 1 : 0;
   mc.linear_flag = f.linear;
@@ -216,6 +215,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   run.path1_units[1] = f.load_unit;
   run.path2_units[0] = f.path_noload_unit;
   run.path2_units[1] = f.path_load_unit;
+  run.field_unit = f.field_unit;
   mc.n_beta = 1;
   s.calc.ident_grid->angles[0] = s.calc.ident_grid->angles[1] = f.angle;
   for (int i = 0; i < std::clamp(wdg.key_count, 0, calc::kMaxRunWindings); ++i) {

@@ -46,6 +46,7 @@ struct PmSimFlags {
   std::vector<int> side_files;  // force-density and field-strength files, closed at the end
   int path_noload_unit = 0, path_load_unit = 0;
   int noload_unit = 0, load_unit = 0;
+  int field_unit = 0;  // the field-strength file "hxy" of a long run
   bool returned = false;  // the user stopped before the simulation: no end steps
 };
 

@@ -19,7 +19,6 @@
 #include "calc/multi/region_at_point.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
 #include "calc/solver/solver_control.h"
-#include "io/files/file_units.h"
 #include "model/draw/locator.h"
 #include "model/draw/message_boxes.h"
 #include "model/draw/sketch_lines.h"
@@ -172,10 +171,9 @@ void pm_sim_paths(PmSimFlags& f, const std::string& title) {
   const int steps = std::abs(mc.nmove);
   mc.num_move_pos = steps;
   mp.nskew = calc::pm_sim_skew_limit(mp.skew_angle, mp.nskew, steps);
-  io::FileUnits& units = *s.io.file_units;
   if (calc::pm_sim_opens_field_file(steps, c.coord_system == kCoordRz)) {
     qsl::FastSideFiles side{f.side_files, 0};
-    side.open("hxy", qsl::kFieldStrengthTitle);
+    f.field_unit = side.open("hxy", qsl::kFieldStrengthTitle);
   }
   f.step_size = 1;
   if (calc::pm_sim_asks_step_size(steps)) {
@@ -183,7 +181,6 @@ void pm_sim_paths(PmSimFlags& f, const std::string& title) {
     model::choice_box(kPmSimAskStepSize, kChoiceNoYes, answer);
     if (answer == kAnswerYes) f.step_size = 0;
   }
-  (void)units;
   // 10. The torque paths: the circle of the air-gap radius, or one picked.
   if (polar && (mp.fc_radius < 1e-6f || path_needed)) {
     calc::PathSpec spec;

@@ -1,6 +1,7 @@
 // The field of the magnets of finite length (the "3D-Ber" evaluation) on the 12-slot
 // surface-magnet machine of bench/models/spm12_sized.qsl at its coarse mesh: a 100 x 100 grid
-// over the magnets (radius 30 to 34 mm, a quarter of the machine) in the middle plane of
+// over the magnets (radius 30 to 34 mm, a quarter of the machine; the steel and the magnets
+// are given by the script's `materials`, nothing is solved) in the middle plane of
 // magnets 40 mm long. Reports `us_per_point`, the processor time of one point in
 // microseconds (the magnet edges collected once, as the grid of the macro does), `edges` the
 // charged edges summed at each point, and `collect_ms` the collection of the edges.
@@ -30,11 +31,17 @@ void BM_PmField3dGrid(benchmark::State& st) {
   for (auto _ : st) {
     lua_State* L = bench::run_model_script(st, script, "1.67");
     if (L == nullptr) break;
-    if (!bench::call(st, L, "lay_chains") || !bench::call(st, L, "mesh")) break;
+    if (!bench::call(st, L, "lay_chains") || !bench::call(st, L, "mesh") ||
+        !bench::call(st, L, "materials"))
+      break;
     double cpu = bench::cpu_seconds();
     const calc::MagnetSheets sheets = calc::collect_magnet_sheets();
     collect_ms = (bench::cpu_seconds() - cpu) * 1e3;
     edges = sheets.edges.size();
+    if (edges == 0) {
+      st.SkipWithError("the model has no magnet edges");
+      break;
+    }
     constexpr int kN = 100;
     cpu = bench::cpu_seconds();
     for (int i = 0; i < kN; ++i) {

@@ -45,6 +45,7 @@
 #include "ui/files/file_select_menus.h"
 #include "ui/identdialog/ld_lq_ident_dialog.h"
 #include "ui/pmmotor/motor_hand_over.h"
+#include "ui/pmmotor/pm_motor_sim.h"
 #include "ui/stagemenus/multi_calc_dialog.h"
 #include "ui/stagemenus/region_selection.h"
 #include "ui/templates/fem_slot_param.h"
@@ -187,7 +188,7 @@ void fem_motor_menu(MotorMenuArgs& a) {
           write_mess(kNoWindings);
           return;
         }
-        not_available("fem_pm_syn_motor_sim");
+        fem_pm_syn_motor_sim(a.pass_1, a.pass_2, a.title, a.current, a.period);
         break;
       case kComMotor:
       case kComPmMotor:

@@ -17,6 +17,7 @@
 #include "model/transform/transf_core.h"
 #include "grf/view_state.h"
 #include "store/buffers/work_buffer_tmp.h"
+#include "ui/stagemenus/menu_undo.h"
 #include "ui/stagemenus/transf_menu.h"
 #include "ui/stagemenus/transf_visit.h"
 

@@ -1,0 +1,256 @@
+#include "ui/pmmotor/pm_motor_sim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/dialogs.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/eval/result_file_header.h"
+#include "calc/magstat/calc_timer.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/pmchar/fem_syn_noload_draw.h"
+#include "calc/pmsim/calc_pmysn.h"
+#include "calc/pmsim/draw_mot_ident.h"
+#include "calc/pmsim/file_multi_ld_lq.h"
+#include "calc/pmsim/write_machine_loading.h"
+#include "calc/solver/solver_control.h"
+#include "grf/plot_settings.h"
+#include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "model/chains/ndchn_window.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/draw/grx_file.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
+#include "model/draw/se_symbols_drawing.h"
+#include "model/windings/machine_data.h"
+#include "msk/mask_front.h"
+#include "qsl/backends/fast_frame_services.h"
+#include "store/buffers/work_buffer_tmp.h"
+#include "store/buffers/work_buffers.h"
+#include "store/modelfile/model_file.h"
+#include "ui/cadmenus/ldlq_menu_values.h"
+#include "ui/dialogs/hardcopy_dialogs.h"
+#include "ui/stagemenus/field_calc_menu.h"
+
+namespace quelm::ui {
+
+namespace pm_motor_sim_detail {
+namespace {
+
+constexpr const char* kResultTitle = " PM-Motor Simulation";
+constexpr int kKeepModel = 100;
+
+bool ask(const char* question, int preselected) {
+  int answer = preselected;
+  choice_dialog(question, kChoiceNoYes, answer);
+  return answer == kAnswerYes;
+}
+
+// 14. The end steps: time, the model copy after a failure, the files, the protocol, the model
+// drawn again.
+void end_steps(PmSimFlags& f, std::int32_t timer, int orientation) {
+  ProgramState& s = state();
+  io::FileUnits& units = *s.io.file_units;
+  if (units.result_unit > 0) calc::write_time_calc(units.result_unit, timer);
+  if (f.error > 0 && f.error != kKeepModel) store::rest_wrkbuf_tmp();
+  qsl::close_fast_run_files(units, f.side_files);
+  write_protocol_line(kPmSimEndLine);
+  model::redraw_pictures();
+  model::set_window_ndchn(1);
+  model::draw_model();
+  model::draw_all_se(4);
+  s.grf.hardcopy->orientation = orientation;
+}
+
+}  // namespace
+}  // namespace pm_motor_sim_detail
+
+void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, float& current,
+                          float& period) {
+  using namespace pm_motor_sim_detail;  // NOLINT(google-build-using-namespace)
+  (void)pass_1;
+  (void)pass_2;
+  ProgramState& s = state();
+  ControlState& c = control();
+  MachineParam& mp = *s.base.machine;
+  calc::MultiCtrl& mc = *s.calc.multi_ctrl;
+  calc::MultiWdgTab& wdg = *s.calc.multi_wdg;
+  calc::SolverControl& sc = *s.calc.solver;
+  io::FileUnits& units = *s.io.file_units;
+  if (title.find_first_not_of(' ') == std::string::npos) title = blank_pad(kResultTitle, 80);
+  // 1. Start.
+  PmSimFlags f;
+  current = 0.0f;
+  period = 0.0f;
+  units.result_unit = 0;
+  mc.force_dens_eval = 0;
+  grf::view().graphics_on = 1;
+  if (sc.maxcop < 1e-6f) sc.maxcop = 1e-5f;
+  if (mp.num_par_wdgs < 1.0f) mp.num_par_wdgs = 1.0f;
+  sc.relax_fact = 0.2f;
+  c.ctrl_word_block.set_integer(13, 1);
+  {
+    int key = sc.watch_element;
+    if (!model::check_ele_key(key)) sc.watch_element = 0;
+  }
+  sc.maxit = 1;
+  {
+    int st = 0;
+    std::string t1, t2;
+    qsl::check_bcond_fast(st, t1, t2);
+  }
+  if (c.nonlin_flag != 0) sc.maxit = static_cast<int>(std::lround(s.calc.fe_contr->num_nonl_it));
+  std::int32_t timer = 0, hour = 0, minute = 0;
+  calc::time_calc(timer, hour, minute);
+  const int orientation_before = s.grf.hardcopy->orientation;
+  // 2. The kind of machine.
+  f.linear = c.coord_system == kCoordCartesian || c.coord_system == kCoordRz ? 1 : 0;
+  mc.linear_flag = f.linear;
+  if (f.linear != 0) mp.speed = std::fabs(mp.speed);
+  else if (!(mp.speed > 0.0f)) mp.speed = 3000.0f;
+  f.speed = mp.speed;
+  std::vector<std::int32_t> keys(200, 0);
+  {
+    int found = 0, armature = 0, st = 0, se_found = 0;
+    float exc_current = 0.0f, radius = mp.fc_radius;
+    model::winding_geometry(keys, found, armature, f.excited, exc_current, f.reluctance,
+                            f.magnets, se_found, radius, st);
+    mp.fc_radius = radius;
+    model::airgap_radius_nodes(mp.fc_radius);
+  }
+  // 3. What to simulate.
+  if (ask(kPmSimAskFe, kAnswerYes)) {
+    if (ask(kPmSimAskNoLoad, kAnswerNo)) {
+      f.noload = 1;
+    } else {
+      f.load = 1;
+      f.noload = ask(kPmSimAskLoad, kAnswerNo) ? 0 : 1;
+    }
+    if (f.noload != 0 && f.load != 0 && f.linear == 0 && f.reluctance == 0)
+      f.optimise = ask(kPmSimAskOptimise, kAnswerNo) ? 1 : 0;
+  }
+  // 4. The result file.
+  {
+    int unit = 0, flag = 1;
+    std::string comment;
+    calc::open_file_data(unit, flag, comment, 0, "BCH", title);
+    if (flag == 0 && unit > 0) units.result_unit = unit;
+  }
+  // 5. From the stored results.
+  if (f.noload == 0 && f.load == 0) {
+    mc.ldlq_fixed_flag = 0;
+    set_ldlq_menu_values();
+    end_steps(f, timer, orientation_before);
+    return;
+  }
+  // 6. The current file and its check.
+  f.error = 0;
+  pm_sim_current_check(f, title);
+  if (f.error != 0 || units.result_unit < 1) {
+    f.error = 0;  // nothing has been changed that the model copy would have to undo
+    end_steps(f, timer, orientation_before);
+    return;
+  }
+  // 7. The result tables.
+  mc.currents.fill(1.0f);
+  if (f.noload != 0 && f.load != 0) *s.calc.results = calc::CalcResults{};
+  // 8. Pictures.
+  int orientation = orientation_before;
+  if (ask(kPmSimAskMovie, kAnswerNo)) {
+    int kind = 1;
+    choice_dialog(" ( 1 ):Cont+F-lines, ( 2 ):|B|+F-lines, ( 3 ):De-Magn-H", -2, kind);
+    (void)kind;  // the picture kind of the movie files
+    int style = 1;
+    choice_dialog(" Style of picture: portrait or landscape ", 7, style);
+    s.grf.hardcopy->orientation = style;
+  }
+  // 9. Force density.
+  if (ask(kPmSimAskForce, kAnswerNo)) {
+    f.force_density = 1;
+    mc.force_dens_eval = 1;
+    qsl::FastSideFiles side{f.side_files, 0};
+    if (f.load == 0) f.noload_unit = side.open("PLT0", qsl::kForceDensityTitle);
+    else f.load_unit = side.open("PLT1", qsl::kForceDensityTitle);
+  }
+  // 10. The motor data.
+  for (std::size_t i = 0; i < f.saved_amplitudes.size(); ++i) wdg.amplitude[i] = f.saved_amplitudes[i];
+  pm_sim_motor_data(f, title);
+  current = f.current;
+  period = f.period;
+  // 11. Regions, movement, paths.
+  pm_sim_paths(f, title);
+  if (f.returned) return;
+  if (f.error != 0 || mc.n_path1 < 3) {
+    f.error = 0;
+    end_steps(f, timer, orientation);
+    return;
+  }
+  // 12. The simulation.
+  {
+    msk::open_mask("MFFIELDD", 0);
+    std::vector<int> menu;
+    field_calc_option(menu);
+  }
+  calc::PmSimRun run;
+  run.noload = f.noload;
+  run.load = f.load;
+  run.optimise = f.optimise;
+  run.current = f.current;
+  run.step_from_mesh = f.step_size;
+  run.beta_g = f.angle;
+  run.motor = f.motor;
+  run.path1_units[0] = f.noload_unit;
+  run.path1_units[1] = f.load_unit;
+  run.path2_units[0] = f.path_noload_unit;
+  run.path2_units[1] = f.path_load_unit;
+  run.field_unit = f.field_unit;
+  mc.n_beta = 1;
+  s.calc.ident_grid->angles[0] = s.calc.ident_grid->angles[1] = f.angle;
+  for (int i = 0; i < std::clamp(wdg.key_count, 0, calc::kMaxRunWindings); ++i) {
+    wdg.amplitude[static_cast<std::size_t>(i)] = 0.0f;
+    wdg.currents[static_cast<std::size_t>(i)] = 0.0f;
+  }
+  calc::PmSimServices services;
+  services.save_model = [] { return store::save_wrkbuf(); };
+  services.restore_model = [] { return store::rest_wrkbuf(); };
+  services.save_fast = [] { return store::save_wrkbuf_fast(); };
+  services.restore_fast = [] { return store::rest_wrkbuf_fast(); };
+  services.multi.save_undo = store::save_wrkbuf_tmp;
+  services.multi.save_temp = store::save_wrkbuf_tmp_new;
+  services.multi.protocol = qsl::fast_protocol_line;
+  qsl::model_magnets(services.magnet_count, services.remanence);
+  const float omega = mc.omega;
+  calc::calc_pmysn(run, services);
+  mp.omega = omega;
+  mc.omega = omega;
+  f.error = run.status == calc::kPmSimAcceptedStatus ? 0 : run.status;
+  if (f.noload != 0 && f.load == 0) ask_hardcopy();
+  // 13. The result sections.
+  if (mc.num_move_pos >= 3) {
+    s.calc.result_values->current = f.current * mp.num_par_wdgs / std::sqrt(2.0f);
+    if (f.noload != 0) calc::fem_syn_noload_draw(1, 0.0f);
+    calc::write_machine_loading(units.result_unit, f.reluctance);
+    if (f.noload != 0 && f.load != 0) calc::draw_mot_ident();
+    if (f.load != 0) calc::file_multi_ld_lq(units.result_unit, f.current, f.reluctance);
+    c.ctrl_word_block.set_integer(34, 1);
+    if (f.linear == 0) c.coord_system = kCoordPolar;
+    if (f.load != 0 && c.batch_mode == 0) set_ldlq_menu_values();
+  } else {
+    write_mess(kPmSimFewSteps);
+  }
+  end_steps(f, timer, orientation);
+}
+
+}  // namespace quelm::ui

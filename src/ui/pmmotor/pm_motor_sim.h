@@ -1,0 +1,76 @@
+// The interactive simulation of a synchronous machine (permanent magnets, an excitation winding
+// or a reluctance rotor) over its move positions, with and without load, started from the
+// motor calculation menu: the questions of what to simulate, the current file and its check,
+// the motor data, the flux regions, the movement and the torque paths, the simulation core
+// of the script road and its result sections.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quelm::ui {
+
+// The questions of the run.
+inline constexpr const char* kPmSimAskFe = " Simulation  FE ? ( Yes ) from File Sym ? ( No )";
+inline constexpr const char* kPmSimAskNoLoad = " Calculate no-load situation only? ( Yes/No )";
+inline constexpr const char* kPmSimAskLoad = " Calculate load situation only? ( Yes/No )";
+inline constexpr const char* kPmSimAskOptimise = " Optimize Angle I vs. Up ? ( Yes/No )";
+inline constexpr const char* kPmSimAskMovie = " Make movie files (Max. 999) ? ( Yes/No )";
+inline constexpr const char* kPmSimAskForce =
+    "Evaluate radial and tangential force density ? ( Yes/No )";
+inline constexpr const char* kPmSimAskContinueFe = " Continue FE-calculation ? ( No/Yes )";
+inline constexpr const char* kPmSimAskChangeData = "Would you like to change motor data ? ( Yes/No )";
+inline constexpr const char* kPmSimAskSecondPath = " Define Force/Move-path in second air gap ( No/Yes )";
+inline constexpr const char* kPmSimAskContinueSim = " Continue with the simulation ( Yes/No )";
+inline constexpr const char* kPmSimAskStepSize =
+    "Use step size given by \"Number of steps\" and move range ?( Yes/No )";
+inline constexpr const char* kPmSimEndLine = "End PM/Reluctancemotor calculation";
+inline constexpr const char* kPmSimNoPoc = " No input file, Use editor to make file with name.poc";
+inline constexpr const char* kPmSimFewSteps = " Movesteps < 2, Load only ";
+
+// The flags of one run, passed through its steps.
+struct PmSimFlags {
+  int noload = 0, load = 0, optimise = 0;
+  int motor = 1;
+  int step_size = 1;   // 1: the engine chooses the move step
+  int error = 0;
+  int reluctance = 0, excited = 0, magnets = 0;
+  int linear = 0;      // the linear-motor flag
+  int force_density = 0;
+  float speed = 0.0f;
+  int group = 11, entry = 9;  // the catalogue entry of the motor data
+  float current = 0.0f;       // peak winding current of the motor data
+  float angle = 0.0f;         // current angle of the motor data
+  float period = 0.0f;        // movement period of the motor data
+  std::vector<float> saved_amplitudes;
+  std::vector<int> side_files;  // force-density and field-strength files, closed at the end
+  int path_noload_unit = 0, path_load_unit = 0;
+  int noload_unit = 0, load_unit = 0;
+  int field_unit = 0;  // the field-strength file "hxy" of a long run
+  bool returned = false;  // the user stopped before the simulation: no end steps
+};
+
+// `fem_pm_syn_motor_sim`: the whole run. `title` is the run title (80 characters); `current`
+// and `period` receive the peak current and the movement period of the motor data (0 when
+// the run ends before the mask).
+void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, float& current,
+                          float& period);
+
+// The steps of the run, each working on the shared machine records.
+// The current file read, its format shown when there is none, the currents of one period
+// drawn, "Continue FE-calculation ?": `f.error` 0 to go on.
+void pm_sim_current_check(PmSimFlags& f, const std::string& title);
+// The y title and sum of the last current check (for the drawing and its tests).
+struct PmSimCurrentPlot {
+  std::string y_title;
+  float largest = 0.0f, largest_sum = 0.0f;
+  std::vector<float> x;
+  std::vector<std::vector<float>> curves;  // as drawn, with their factors
+};
+const PmSimCurrentPlot& pm_sim_last_current_plot();
+// The motor data mask until "Would you like to change motor data ?" is answered No.
+void pm_sim_motor_data(PmSimFlags& f, const std::string& title);
+// The flux regions, the movement, the frequency, the steps and the torque paths.
+void pm_sim_paths(PmSimFlags& f, const std::string& title);
+
+}  // namespace quelm::ui

@@ -43,6 +43,7 @@
 #include "ui/dialogs/hardcopy_dialogs.h"
 #include "ui/field_plot_entry.h"
 #include "ui/files/file_select_menus.h"
+#include "ui/identdialog/psid_psiq_ident.h"
 #include "ui/pmmotor/motor_hand_over.h"
 #include "ui/stagemenus/multi_calc_dialog.h"
 #include "ui/stagemenus/region_selection.h"
@@ -225,7 +226,7 @@ void fem_motor_menu(MotorMenuArgs& a) {
         break;
       case kPsidPsiq:
         set_run_title(" Psid-Psiq-Ident");
-        not_available("fem_psid_psiq_ident");
+        fem_psid_psiq_ident();
         break;
       case kExport3d: export_3d(model_name); break;
       case kField3d: {

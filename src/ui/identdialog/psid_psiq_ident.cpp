@@ -215,7 +215,7 @@ bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
     if (!note.empty()) write_mess_at(24, 1, 4, note);
 
     read(val_name(9), v[8]);
-    c.ctrl_word_block.real(kWordMagnTemp) = v[8];
+    c.ctrl_word_block.set_real(kWordMagnTemp, v[8]);
     mag.temp_factor = calc::ident_temperature_factor(v[8], mag.temcoefbr);
     read(val_name(10), v[9]);
     v[9] = calc::ident_parallel_windings(v[9]);

@@ -92,8 +92,8 @@ TEST(PsiDialogTables, WithoutAQAxisPointTheMagnetFluxIsTheNoLoadOne) {
 }
 
 TEST(PsiDialogTables, SmallCurrentsAndAnglesGoToZero) {
-  // 0.4 % of the reference magnitude snaps to the axis; an Id of 0.001 A is written in the Psi
-  // table and becomes 0 in the Ld/Lq table.
+  // 0.4 % of the reference magnitude (0.04 A of 10 A) snaps to the axis, so does the 0.001 A
+  // next to the q axis; an angle below 0.01 degree is written as 0.
   IdentGrid g = grid_of({0.04f, 0.001f}, {10}, {{0.1f}, {0.1f}}, {{0.02f}, {0.02f}},
                         {{60}, {60}});
   g.grid_angle[1][0] = 0.005f;
@@ -106,7 +106,9 @@ TEST(PsiDialogTables, SmallCurrentsAndAnglesGoToZero) {
   const std::string text = quelm::test::read_file(dir.file("run.BCH"));
   EXPECT_EQ(g.grid_id[0][0], 0.0f);
   EXPECT_EQ(g.grid_id[1][0], 0.0f);
-  EXPECT_NE(text.find("0.1000E-02\t  10.00    \t  0.000    \t"), std::string::npos) << text;
+  EXPECT_EQ(text.find("E-02\t  10.00    "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  0.000    \t  10.00    \t  0.000    \t 0.1000    "), std::string::npos)
+      << text;
 }
 
 TEST(PsiNoload, AHalfPeriodRunIsContinuedAntiperiodically) {

@@ -619,7 +619,8 @@ void fem_psid_psiq_ident() {
     rv.ld = static_cast<float>(tables.ld[li][lj] * len);
     rv.lq = static_cast<float>(tables.lq[li][lj] * len);
   }
-  if (grf::view().graphics_on != 0 && !unattended_run()) set_ldlq_menu_values();
+  // The menu values dialog waits for a user: not during a replay.
+  if (grf::view().graphics_on != 0 && replaying == 0 && !unattended_run()) set_ldlq_menu_values();
   if (units.result_unit > 0) {
     int u = units.result_unit;
     const std::span<const calc::IdIqGridRow> id(ig.grid_id.data(), static_cast<std::size_t>(in.n_rows));

@@ -91,7 +91,10 @@ PsiDialogResult psi_dialog_tables(int unit, IdentGrid& g, const PsiDialogInputs&
       if (id != 0.0f || std::fabs(iq) <= 0.0f || std::fabs(torque) <= 0.0f) continue;
       r.q_current[static_cast<std::size_t>(j)] = iq;
       r.q_amplitude[static_cast<std::size_t>(j)] = std::sqrt(iq * iq + id * id);
-      last_psi_m = static_cast<float>(torque / (iq * len * kt));
+      // Sound behaviour: the point's own psi_d, which the torque of the field solution
+      // (torque / (iq l k_T)) gives only within the error of the stress integral, and an error
+      // of 0.4 % in it makes one of 2 % in Ld = (psi_d - psi_m) / id.
+      last_psi_m = at(g.grid_psi_d, i, j);
       r.q_axis_found = true;
       magn(j) = in.reluctance ? 0.0f : last_psi_m;
     }

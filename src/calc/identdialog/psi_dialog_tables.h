@@ -33,7 +33,8 @@ struct PsiDialogResult {
 // The two tables on `unit` (none when 0) from the grid tables of `g` (`grid_id`, `grid_iq`,
 // `grid_angle`, `grid_psi_d`, `grid_psi_q`, `grid_torque`): the currents snapped to the axes
 // (|value| / imax < 0.005), psi_q and the torque cleared where iq is 0, ids not above 0.01 A
-// set to 0 after the flux table. The tables of `g` keep those changes.
+// set to 0 after the flux table. The magnet flux of an Iq step is psi_d of its point on the q
+// axis that carries torque. The tables of `g` keep those changes.
 PsiDialogResult psi_dialog_tables(int unit, IdentGrid& g, const PsiDialogInputs& in);
 
 }  // namespace quelm::calc

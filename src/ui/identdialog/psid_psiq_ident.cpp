@@ -354,8 +354,9 @@ void fem_psid_psiq_ident() {
   int writing = 0, replaying = 0, log_unit = 0, count = 0;
   msk::msklog_state(0, writing, replaying, log_unit, count);
   mc.range_phi = mp.move_period;
+  mc.nmove = mc.num_move_pos;
   if (replaying == 0 && !unattended_run()) motion_param();
-  mc.nmove = calc::ident_move_positions(mc.nmove > 0 ? mc.nmove : mc.num_move_pos);
+  mc.nmove = calc::ident_move_positions(mc.nmove);
   mc.num_move_pos = mc.nmove;
   mc.range_phi = mp.move_period;
   if (linear && mp.move_period != 0.0f) mc.phi_start = mc.phi_start != 0.0f ? mp.move_period : 0.0f;

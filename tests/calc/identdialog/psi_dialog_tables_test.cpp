@@ -66,7 +66,7 @@ TEST(PsiDialogTables, BothTablesAsTheReferenceWritesThem) {
   EXPECT_FLOAT_EQ(r.ld[0][0], r.ld[0][1]);
   // The q-axis point: the magnet flux of its column, Ld the mean.
   EXPECT_TRUE(r.q_axis_found);
-  EXPECT_FLOAT_EQ(r.psi_magn[1], 0.02f);
+  EXPECT_FLOAT_EQ(r.psi_magn[1], 0.1f);
   EXPECT_FLOAT_EQ(r.ld[1][1], r.ld_mean);
 }
 

@@ -44,8 +44,10 @@
 #include "ui/field_plot_entry.h"
 #include "ui/files/file_select_menus.h"
 #include "ui/identdialog/ld_lq_ident_dialog.h"
+#include "ui/identdialog/psid_psiq_ident.h"
 #include "ui/pmmotor/motor_hand_over.h"
 #include "ui/pmmotor/pm_motor_sim.h"
+#include "ui/stagemenus/analysis_menu.h"
 #include "ui/stagemenus/multi_calc_dialog.h"
 #include "ui/stagemenus/region_selection.h"
 #include "ui/templates/fem_slot_param.h"
@@ -81,10 +83,6 @@ enum Item {
 
 void set_run_title(std::string_view title) {
   state().model.windings->action_title = blank_pad(title, 60);
-}
-
-void not_available(std::string_view routine) {
-  write_mess(blank_pad(std::string(routine) + " is not available in this version", 60));
 }
 
 void slot_param(MotorMenuArgs& a, int group, int entry, bool store_group) {
@@ -227,7 +225,7 @@ void fem_motor_menu(MotorMenuArgs& a) {
         break;
       case kPsidPsiq:
         set_run_title(" Psid-Psiq-Ident");
-        not_available("fem_psid_psiq_ident");
+        fem_psid_psiq_ident();
         break;
       case kExport3d: export_3d(model_name); break;
       case kField3d: {
@@ -272,7 +270,9 @@ void fem_trans_short_circuit() {
   int answer = 1;
   choice_dialog(kHardcopyPicture, kChoiceNoYes, answer);
   if (answer == kAnswerYes) hardcopy_menu();
-  // The post-processing menu of the solved transient model comes here once it is built.
+  // The evaluation stage on the solved transient model: force and torque, flux, losses, plots.
+  int first_item = 1;
+  fem_analys(first_item);
   answer = 1;
   choice_dialog(kSaveTransient, kChoiceNoYes, answer);
   if (answer != kAnswerYes) store::rest_wrkbuf_tmp();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "model/db/db_elements.h"
@@ -115,17 +116,22 @@ TEST_F(MotorCalcMenu, TheSimulationItemLeavesTheMenuOnAModelWithoutWindings) {
 }
 
 TEST_F(MotorCalcMenu, SomeItemsKeepTheStoredPosition) {
-  // The identification alternatives are not yet built; the items say so and come back.
+  // Item 9 runs the Psid-Psiq identification: a model without a current-shape file ends it
+  // before its mask, the skew of the model kept, and the menu comes back.
   test::StageLog log("MFFIELDD");
   choose(log, 9);
   choose(log, 15);
   log.play(dir, "motor.MLO");
+  state().base.machine->skew_angle = 5.0f;
+  state().base.machine->nskew = 7;
   MotorMenuArgs a;
   a.position = 4;
   fem_motor_menu(a);
-  EXPECT_TRUE(was_said("fem_psid_psiq_ident is not available in this version"));
+  EXPECT_FALSE(was_said("fem_psid_psiq_ident is not available in this version"));
   EXPECT_EQ(a.position, 4) << "item 9 keeps the cell";
-  EXPECT_EQ(state().model.windings->action_title.substr(0, 16), " Psid-Psiq-Ident");
+  EXPECT_EQ(state().model.windings->action_title.substr(0, 12), "Psid-Psiq-Id");
+  EXPECT_EQ(state().base.machine->skew_angle, 5.0f);
+  EXPECT_EQ(state().base.machine->nskew, 7);
 }
 
 TEST_F(MotorCalcMenu, ReversingTheMagnetsTwiceGivesThemBack) {

@@ -1,0 +1,634 @@
+#include "ui/identdialog/psid_psiq_ident.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/dialogs.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/eval/machine_data_block.h"
+#include "calc/eval/result_file_header.h"
+#include "calc/identdialog/ident_dialog_values.h"
+#include "calc/identdialog/psi_dialog_tables.h"
+#include "calc/identdialog/psi_noload.h"
+#include "calc/ldlq/calc_psid_psiq_grid.h"
+#include "calc/ldlq/file_airgap_four_id_iq.h"
+#include "calc/ldlqide/ident_wdg_data.h"
+#include "calc/losses/current_shape_file.h"
+#include "calc/magstat/calc_timer.h"
+#include "calc/magstat/field_assembly.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/current_steps.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multi/phase_wdg_entries.h"
+#include "calc/multi/position_eval_tables.h"
+#include "calc/multirun/curve_utilities.h"
+#include "calc/multirun/entity_tests.h"
+#include "calc/multirun/multi_run.h"
+#include "calc/pmsim/optimize_be.h"
+#include "calc/pmsim/write_machine_excitation.h"
+#include "calc/solver/solver_control.h"
+#include "calc/eval/eval_state.h"
+#include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/draw/picture_management.h"
+#include "model/materials/loss_data.h"
+#include "model/materials/magnet_defaults.h"
+#include "model/materials/mc_reluct.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/param_texts.h"
+#include "model/templates/template_state.h"
+#include "model/windings/phase_windings.h"
+#include "model/windings/winding_tables.h"
+#include "msk/field_editors.h"
+#include "msk/mask_front.h"
+#include "msk/mask_library.h"
+#include "qsl/backends/fast_frame_services.h"
+#include "qsl/backends/fast_path_setup.h"
+#include "qsl/backends/psid_psiq_grid.h"
+#include "store/buffers/work_buffer_tmp.h"
+#include "store/buffers/work_buffers.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/protocol_file.h"
+#include "ui/cadmenus/ldlq_menu_values.h"
+#include "ui/identdialog/ident_current_preview.h"
+#include "ui/stagemenus/field_calc_menu.h"
+#include "ui/stagemenus/multi_calc_pages.h"
+
+namespace quelm::ui {
+
+namespace psid_psiq_ident {
+namespace {
+
+constexpr int kGroup = 16, kEntry = 17;
+constexpr int kFields = 15;
+constexpr int kHistorySlot = 5;
+constexpr int kMaxMoves = 200;
+constexpr int kPhasePositions = 12;  // runs of at most this many positions rebuild the phases
+constexpr int kRunCondition = 119;   // an engine condition that counts as success
+constexpr int kNoPathCode = 11;
+constexpr std::size_t kTitleLength = 80;
+constexpr float kDefaultSpeed = 3000.0f;
+constexpr float kRefCurrent = 1.0f;  // the reference current of the defaults
+constexpr const char* kResultHeading = "*****   Psid-Psiq-Identification   ***";
+constexpr const char* kProtocolTitle = "Psid-Psiq-Idendification";
+constexpr const char* kMaskTitle = "  Psid-Psiq-Identification";
+constexpr const char* kChange = "Would you like to change motor data ? ( Yes/No )";
+constexpr const char* kRadiusZero = " Error in PM-Syn-motor, Force radius zero";
+constexpr const char* kRunError = " Error in PM-Syn-motor calc. ";
+constexpr const char* kPathError = " Problem with move path definition, co_system wrong";
+constexpr const char* kFewMoves = " Movesteps = 0, No-Load only ";
+constexpr const char* kReluctanceNote = " Reluctance motor : angle beta = 45 degree ";
+constexpr const char* kPeriodNote = "  2 X TAU_POL  from file.poc corrected ";
+
+int nint(double v) { return static_cast<int>(std::lround(v)); }
+
+std::string val_name(int k) { return "VAL_" + std::to_string(k); }
+
+void show(std::string_view name, float value) {
+  int term = 0, status = 0;
+  msk::mskreal(name, msk::kEditShow, value, 0, term, status);
+}
+
+void read(std::string_view name, float& value) {
+  int term = 0, status = 0;
+  msk::mskreal(name, msk::kEditInput, value, 4, term, status);
+  show(name, value);
+}
+
+void show_text(std::string_view name, std::string text) {
+  int term = 0, status = 0;
+  msk::mskchar(name, msk::kEditShow, text, 0, term, status);
+}
+
+std::size_t slot_cell() { return model::CadParamTable::cell(kGroup, kEntry); }
+
+// The values kept in the parameter table between calls.
+void store_values(const PsiOperatingData& op, float radius_mm) {
+  model::CadParamTable& t = *state().model.cad_params;
+  for (int k = 0; k < kFields; ++k)
+    t.value[static_cast<std::size_t>(k)][slot_cell()] = op.val[static_cast<std::size_t>(k)];
+  t.value[10][slot_cell()] = radius_mm;
+  t.gvalue[0][slot_cell()] = op.speed;
+  model::ParamLines lines;
+  std::string title;
+  int nlines = 0;
+  model::input_text(kGroup, kEntry, lines, title, nlines);
+  for (int k = 0; k < kFields; ++k)
+    t.param_line[static_cast<std::size_t>(k)][slot_cell()] =
+        FixedText<53>(lines[static_cast<std::size_t>(k)]);
+}
+
+}  // namespace
+}  // namespace psid_psiq_ident
+
+bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
+  using namespace psid_psiq_ident;  // NOLINT(google-build-using-namespace)
+  ProgramState& s = state();
+  ControlState& c = control();
+  MachineParam& mp = *s.base.machine;
+  calc::IdentGrid& ig = *s.calc.ident_grid;
+  model::MagnetDefaults& mag = *s.model.magnet;
+  op.linear = c.coord_system != kCoordPolar;
+  msk::open_mask(op.linear ? "MFPM_LIN" : "MFPM_ROT", 0);
+  if (c.coord_system == kCoordRz) return false;
+
+  model::ParamLines lines;
+  std::string title;
+  int nlines = 0;
+  model::input_text(kGroup, kEntry, lines, title, nlines, 39, 40);
+  show_text("TITLE", kMaskTitle);
+  for (int k = 1; k <= kFields; ++k)
+    show_text("TEXT" + std::to_string(k), lines[static_cast<std::size_t>(k - 1)]);
+
+  // The stored values, the defaults in place of zeros.
+  const model::CadParamTable& t = *s.model.cad_params;
+  auto& v = op.val;
+  for (int k = 0; k < kFields; ++k) v[static_cast<std::size_t>(k)] = t.value[static_cast<std::size_t>(k)][slot_cell()];
+  const float defaults[kFields] = {0.0f, -kRefCurrent, kRefCurrent, 0.0f, -kRefCurrent, kRefCurrent,
+                                   mp.skew_angle, static_cast<float>(mp.nskew),
+                                   c.ctrl_word_block.real(kWordMagnTemp), mp.num_par_wdgs,
+                                   v[10], mp.arm_length, static_cast<float>(mp.num_pol_pair),
+                                   static_cast<float>(mp.npols_gen), v[14]};
+  for (int k = 0; k < kFields; ++k)
+    if (v[static_cast<std::size_t>(k)] == 0.0f) v[static_cast<std::size_t>(k)] = defaults[k];
+  v[11] = mp.arm_length;
+  v[12] = static_cast<float>(mp.num_pol_pair);
+  v[13] = static_cast<float>(mp.npols_gen);
+  op.speed = mp.speed;
+  for (int k = 1; k <= kFields; ++k) show(val_name(k), v[static_cast<std::size_t>(k - 1)]);
+  show("GENNUT", op.speed);
+
+  c.model_part_idx = 4;
+  int answer = 2;
+  do {
+    read(val_name(1), v[0]);
+    read(val_name(2), v[1]);
+    const calc::IdentLimits d = calc::ident_limits(v[0], v[1]);
+    v[0] = d.max;
+    v[1] = d.min;
+    if (d.exchanged) {
+      show(val_name(1), v[0]);
+      show(val_name(2), v[1]);
+    }
+    read(val_name(3), v[2]);
+    read(val_name(4), v[3]);
+    const calc::IdentLimits q = calc::ident_limits(v[2], v[3]);
+    v[2] = q.max;
+    v[3] = q.min;
+    if (q.exchanged) {
+      show(val_name(3), v[2]);
+      show(val_name(4), v[3]);
+    }
+    read(val_name(5), v[4]);
+    v[4] = calc::ident_current_step(v[4], v[0] - v[1]);
+    show(val_name(5), v[4]);
+    read(val_name(6), v[5]);
+    v[5] = calc::ident_current_step(v[5], std::fabs(v[2] - v[3]));
+    show(val_name(6), v[5]);
+    ig.psi_ranges = {v[2], v[3], v[0], v[1], v[4], v[5]};
+
+    int status = 0, key = 0;
+    calc::find_field_winding(status, key, 0.0f);
+    op.reluctance = magnets == 0 && status < calc::kFieldWdgFound;
+    if (op.reluctance) write_mess_at(23, 4, 0, kReluctanceNote);
+
+    read(val_name(7), v[6]);
+    read(val_name(8), v[7]);
+    mp.skew_angle = v[6];
+    mp.nskew = nint(v[7]);
+    const std::string_view note = calc::ident_skew_note(v[6], mp.nskew);
+    if (!note.empty()) write_mess_at(24, 1, 4, note);
+
+    read(val_name(9), v[8]);
+    c.ctrl_word_block.set_real(kWordMagnTemp, v[8]);
+    mag.temp_factor = calc::ident_temperature_factor(v[8], mag.temcoefbr);
+    read(val_name(10), v[9]);
+    v[9] = calc::ident_parallel_windings(v[9]);
+    mp.num_par_wdgs = v[9];
+    show(val_name(10), v[9]);
+    read(val_name(11), v[10]);
+    mp.fc_radius = v[10] / 1000.0f;
+    read(val_name(12), v[11]);
+    if (v[11] == 0.0f) v[11] = 1.0f;
+    mp.arm_length = v[11];
+    show(val_name(12), v[11]);
+    if (op.linear) {
+      mp.num_pol_pair = 1;
+      mp.npols_gen = 2;
+      v[12] = 1.0f;
+      v[13] = 2.0f;
+      v[14] = mp.move_period;
+      show(val_name(13), v[12]);
+    } else {
+      read(val_name(13), v[12]);
+      mp.num_pol_pair = calc::ident_pole_pairs(v[12]);
+      v[12] = static_cast<float>(mp.num_pol_pair);
+      show(val_name(13), v[12]);
+      read(val_name(14), v[13]);
+      mp.npols_gen = calc::ident_poles_simulated(v[13]);
+      v[13] = static_cast<float>(mp.npols_gen);
+      show(val_name(14), v[13]);
+    }
+    read(val_name(15), v[14]);
+    show("GENNUT", op.speed);
+    if (v[14] > 0.0f) {
+      op.linear = true;
+      write_mess_at(20, 15, 4, " [m/s]");
+      mp.move_period = v[14];
+      read("GENNUT", op.speed);
+    } else {
+      op.linear = false;
+      c.coord_system = kCoordPolar;
+      write_mess_at(20, 15, 4, "   [1/min]");
+      read("GENNUT", op.speed);
+      bool corrected = false;
+      mp.move_period = calc::ident_rotating_period(mp.move_period, mp.num_pol_pair, corrected);
+      if (corrected) write_mess(kPeriodNote);
+    }
+    answer = 2;
+    choice_dialog(kChange, kChoiceNoYes, answer);
+  } while (answer == 2);
+
+  c.model_part_idx = kHistorySlot;
+  model::CadParamHistory::Slot& h = s.model.cad_history->slot(kHistorySlot);
+  h.name = FixedText<15>(std::string(trimmed(s.model.cad_params->name(kGroup, kEntry).view())));
+  h.text = FixedText<80>("   psid-psiq-Identification");
+  h.count_labels[0] = FixedText<40>(op.linear ? " Speed [m/s]" : " Rotor speed [1/min]");
+  mp.speed = op.speed;
+  op.read = true;
+  return true;
+}
+
+void fem_psid_psiq_ident() {
+  using namespace psid_psiq_ident;  // NOLINT(google-build-using-namespace)
+  ProgramState& s = state();
+  ControlState& c = control();
+  MachineParam& mp = *s.base.machine;
+  calc::MultiCtrl& mc = *s.calc.multi_ctrl;
+  calc::MultiWdgTab& wdg = *s.calc.multi_wdg;
+  calc::SolverControl& sc = *s.calc.solver;
+  calc::FeContrData& fe = *s.calc.fe_contr;
+  calc::IdentGrid& ig = *s.calc.ident_grid;
+  io::FileUnits& units = *s.io.file_units;
+
+  // Start.
+  grf::view().graphics_on = 1;
+  if (units.result_unit > 0) io::file_close_keep(units.result_unit);
+  units.result_unit = 0;
+  qsl::fast_protocol_line(blank_pad(kProtocolTitle, kTitleLength));
+  sc.relax_fact = 0.2f;
+  mc.max_passes = 300;
+  s.model.magnet->temp_factor = 1.0f;
+  {
+    int key = sc.watch_element;
+    if (key != 0 && !model::check_ele_key(key)) sc.watch_element = 0;
+  }
+  if (mp.num_par_wdgs < 1.0f) mp.num_par_wdgs = 1.0f;
+  const float demagn_kept = fe.allow_demagn;
+  store::save_wrkbuf_tmp();
+  if (c.nonlin_flag != 0) sc.maxit = nint(fe.num_nonl_it);
+  if (c.coord_system != kCoordPolar) mc.linear_flag = 1;
+  else if (mp.speed <= 0.0f) mp.speed = kDefaultSpeed;
+  {
+    int unit = 0, flag = 1;
+    std::string text;
+    calc::open_file_data(unit, flag, text, 0, "BCH", blank_pad(kResultHeading, kTitleLength));
+    if (flag == 0) units.result_unit = unit;
+  }
+  mc.num_windings = 0;
+  s.model.windings->action_title = blank_pad("Psid-Psiq-Id", 60);
+  mc.num_move_pos = 30;
+
+  PsiOperatingData op;
+  std::int32_t timer = 0, hour = 0, minute = 0;
+  std::vector<int> side_files;
+  auto common_end = [&]() {
+    fe.allow_demagn = static_cast<float>(nint(demagn_kept));
+    if (units.result_unit > 0) calc::write_time_calc(units.result_unit, timer);
+    qsl::close_fast_run_files(units, side_files);
+    qsl::fast_protocol_line(blank_pad("End psid-psiq-Idendification", kTitleLength));
+    // Sound behaviour: an end before the mask was read keeps the model's skew.
+    if (op.read) {
+      mp.skew_angle = op.val[6];
+      mp.nskew = nint(op.val[7]);
+    }
+  };
+  auto fail_run = [&]() {
+    mc.path_mode = 1;
+    s.model.magnet->temp_factor = 1.0f;
+    mp.fc_radius = 0.0f;
+    common_end();
+  };
+
+  // The current-shape file and its preview.
+  IdentPreview preview;
+  ident_current_preview(preview, true);
+  if (preview.status == 1) {
+    mc.id_cur_index = 0;
+    mc.num_move_pos = 0;
+  }
+  if (preview.status != 0) return common_end();
+  if (!psid_psiq_operating_mask(op, preview.magnets)) return common_end();
+  const bool linear = op.linear;
+  const bool reluctance = op.reluctance;
+
+  // The motion.
+  mp.speed = op.speed;
+  mc.range_phi = mc.phi_start = 0.0f;
+  msk::open_mask("MFMULTI", 0);
+  int writing = 0, replaying = 0, log_unit = 0, count = 0;
+  msk::msklog_state(0, writing, replaying, log_unit, count);
+  mc.range_phi = mp.move_period;
+  mc.nmove = mc.num_move_pos;
+  if (replaying == 0 && !unattended_run()) motion_param();
+  mc.nmove = calc::ident_move_positions(mc.nmove);
+  mc.num_move_pos = mc.nmove;
+  mc.range_phi = mp.move_period;
+  if (linear && mp.move_period != 0.0f) mc.phi_start = mc.phi_start != 0.0f ? mp.move_period : 0.0f;
+  const calc::IdentOmega w0 = linear ? calc::ident_omega_linear(mp.speed, mp.move_period)
+                                     : calc::ident_omega_rotating(mp.speed, mp.num_pol_pair);
+  s.model.fe_loss->loss_frequency = static_cast<float>(w0.frequency);
+  if (mp.skew_angle > 0.0f) mp.nskew = calc::ident_skew_sections(mp.skew_angle, mp.nskew, mc.nmove);
+
+  // The force path: the circle of the radius (or the arc mask), a polyline in a linear model.
+  {
+    int st = 0;
+    std::string text(kTitleLength, ' ');
+    const float range = mc.range_phi, start = mc.phi_start;
+    mc.range_phi = mc.phi_start = 0.0f;
+    qsl::input_fast_path(1, st, text);
+    mc.range_phi = range;
+    mc.phi_start = start;
+    if (st != 0) {
+      write_mess(trimmed(text));
+      return common_end();
+    }
+  }
+  const calc::PathSlot& p1 = calc::path_slot(calc::kSlotForcePath1);
+  if (p1.count < 3) return common_end();
+
+  // The windings of the run with unit currents.
+  mc.last_cur = 1.0f;
+  mc.first_cur = 0.0f;
+  bool outside = false;
+  {
+    const std::span<const float> xs(p1.x.data(), static_cast<std::size_t>(p1.count));
+    const std::span<const float> ys(p1.y.data(), static_cast<std::size_t>(p1.count));
+    for (int i = 0; i < wdg.key_count; ++i) {
+      int kind = calc::kSrcWinding, inside = 0;
+      calc::ent_in_polygon(kind, wdg.keys[static_cast<std::size_t>(i)], xs, ys, inside);
+      outside = inside == 0;
+    }
+  }
+  if (mc.nmove <= kPhasePositions || model::windings().phase_tabs.num_phases < 1) {
+    store::save_wrkbuf();
+    // The coil sides beyond the path (the stator) take the radius, those inside it its negative.
+    if (model::def_phase_wdgs(outside ? mp.fc_radius : -mp.fc_radius) == model::kPhaseDone)
+      calc::publish_phase_windings();
+  }
+  for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 1.0f;
+  mc.num_windings = mc.pos_wdg_count = std::min(wdg.key_count, calc::kMaxRunColumns);
+  {
+    const std::array<float, 6> ranges = ig.psi_ranges;
+    ig = calc::IdentGrid{};
+    ig.psi_ranges = ranges;
+  }
+  mc.currents.fill(1.0f);
+  msk::open_mask("MFFIELDD", 0);
+  calc::machine_data(units.result_unit);
+  {
+    int magnet_count = 0;
+    float remanence = 0.0f;
+    qsl::model_magnets(magnet_count, remanence);
+    calc::write_machine_excitation(units.result_unit, magnet_count, remanence,
+                                   preview.exc_present, reluctance ? 1 : 0, preview.se_current,
+                                   0.0f, 0.0f);
+  }
+  if (replaying == 0 && !unattended_run()) {
+    std::vector<int> menu;
+    field_calc_option(menu);
+  }
+
+  // The no-load run (a reluctance machine searches its current angle instead).
+  if (reluctance) {
+    store::save_wrkbuf_fast();
+    model::upd_ele_reluct_fast(0, 0.05f);
+    for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 0.5f;
+    std::vector<float> ref(wdg.phases.begin(), wdg.phases.end());
+    calc::optimize_be(units.result_unit, -100.0f, 140.0f, linear ? 0 : 1, 1, 1, ref);
+    std::string text;
+    calc::corect_poc_file(text);
+    store::rest_wrkbuf_fast();
+  } else {
+    for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 0.0f;
+  }
+  calc::set_current_steps();
+  mc.ident_words = {1, 1};
+  if (!linear && !(mp.fc_radius > 0.0f)) {
+    write_mess(kRadiusZero);
+    return fail_run();
+  }
+  calc::time_calc(timer, hour, minute);
+  const calc::IdentOmega w = linear ? calc::ident_omega_linear(mp.speed, mp.move_period)
+                                    : calc::ident_omega_rotating(mp.speed, mp.num_pol_pair);
+  mc.omega = static_cast<float>(w.omega);
+  fe.allow_demagn = 0.0f;
+  sc.maxit = c.nonlin_flag != 0 ? nint(fe.num_nonl_it) : 1;
+  sc.maxcop = fe.error_perm / 100.0f;
+  if (sc.maxcop < 1e-6f) sc.maxcop = 0.0002f;
+  int status = 0;
+  std::string run_message;
+  if (!reluctance) {
+    const int steps_kept = mc.nsteps, n_id_kept = mc.num_id_steps, n_iq_kept = mc.id_cur_index;
+    mc.nsteps = 1;
+    mc.num_id_steps = mc.id_cur_index = 1;
+    mc.n_beta = 1;
+    calc::MultiRunArgs args;
+    args.path1_title = args.path2_title = args.line_title = blank_pad(" No-Load PM-Syn_motor", 40);
+    args.periodicity = 0;
+    mc.current_source = 3;
+    mc.reset_to_start = 1;
+    mc.force_eval = 1;
+    qsl::run_fast_field_multi(args);
+    status = args.status;
+    run_message = args.message;
+    mc.nsteps = steps_kept;
+    mc.num_id_steps = n_id_kept;
+    mc.id_cur_index = n_iq_kept;
+  }
+  store_values(op, status <= 0 || status == kRunCondition ? mp.fc_radius * 1000.0f : 0.0f);
+  if (status >= 1 && status != kRunCondition) {
+    write_mess(kRunError);
+    write_mess(status == kNoPathCode ? std::string(kPathError) : trimmed(run_message));
+    return fail_run();
+  }
+  const int positions = std::min(std::abs(mc.num_move_pos), calc::kMaxPositions);
+  if (positions < 2) {
+    write_mess(kFewMoves);
+    return common_end();
+  }
+
+  // The current angles from the no-load curves.
+  if (!reluctance) {
+    int done = 0;
+    calc::calc_wdg_phase_angles(done, 0);
+  }
+  {
+    std::string text;
+    calc::corect_poc_file(text);
+  }
+  const int windings = std::clamp(wdg.key_count, 1, calc::kMaxRunColumns);
+  const calc::PosResultTables& res = s.calc.multi_pos->results;
+  const double to_output = linear ? 1000.0 : 57.295776;
+  std::vector<double> x(static_cast<std::size_t>(positions));
+  std::vector<std::vector<double>> flux(static_cast<std::size_t>(windings),
+                                        std::vector<double>(x.size()));
+  for (int k = 1; k <= positions; ++k) {
+    x[static_cast<std::size_t>(k - 1)] = res.pos_value[static_cast<std::size_t>(k - 1)] * to_output;
+    for (int i = 1; i <= windings; ++i) {
+      const std::size_t at = calc::PositionEvalTables::column_cell(i, k);
+      flux[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k - 1)] =
+          at < res.eval.latest_flux.size() ? res.eval.latest_flux[at] : 0.0;
+    }
+  }
+  calc::PsiNoloadRef noload;
+  if (reluctance) {
+    noload.phase = -(kPiDouble * wdg.phases[0] / 180.0);
+    if (noload.phase < 0.0) noload.phase += kTwoPiDouble;
+  } else {
+    noload = calc::psi_noload_reference(x, flux, mp.move_period, w.omega, mp.arm_length,
+                                        nint(mc.nmove * 0.5 - 1.0));
+  }
+  ig.psi_noload = static_cast<float>(noload.psi);
+  ig.phase_noload = static_cast<float>(noload.phase);
+
+  // The current angles of the result file.
+  if (units.result_unit > 0) {
+    const int u = units.result_unit;
+    const std::string tab(1, '\t');
+    io::write_fmt(u, "(1X)");
+    io::write_fmt(u, "(A)", "[********************************************************");
+    io::write_fmt(u, "(A)", "Current Angles defined from no-load test :");
+    io::write_fmt(u, "(A)", "");
+    for (int i = 0; i < wdg.key_count && i < calc::kMaxRunWindings; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      const std::string key = io::fmt_string("(I6)", wdg.keys[at]);
+      io::write_fmt(u, "( A7,1X,A13,1X,A4,A1,A6,A1,G10.3,A1,A5,A1,F11.2,A1,A4 )", "Area i:",
+                    "Winding      ", "Key:", tab, key, tab, 1.0f, tab, "[A]  ", tab,
+                    wdg.phases[at], tab, "Degr");
+    }
+    io::write_fmt(u, "(A)", "");
+  }
+  model::redraw_pictures();
+
+  // The grid of currents and the identification run.
+  const std::array<float, 6> r = ig.psi_ranges;  // maxiq, miniq, maxid, minid, delta_id, delta_iq
+  qsl::PsidqGrid grid;
+  qsl::psidq_current_grid(r[3], r[2], r[1], r[0], r[4], r[5], reluctance, grid);
+  const int rows_listed = grid.n_d - (grid.column_added ? 1 : 0);
+  for (int j = 0; j < grid.n_d; ++j) {
+    const auto cj = static_cast<std::size_t>(j);
+    ig.angles[cj] = grid.col_beta[cj];
+    for (int i = 0; i < grid.n_q; ++i) {
+      const auto ri = static_cast<std::size_t>(i);
+      ig.grid_amp[cj][ri] = grid.amp[cj][ri];
+      ig.grid_angle[cj][ri] = grid.beta[cj][ri];
+    }
+  }
+  ig.currents[0] = grid.max_abs_iq;
+  mc.num_id_steps = grid.n_d;
+  mc.id_cur_index = grid.n_q;
+  // Sound behaviour: every run covers the whole period (the half-period values of many
+  // positions would be overwritten at once).
+  mc.phi_start = mc.phi_start != 0.0f ? mp.move_period : 0.0f;
+  mc.range_phi = mc.range_phi != 0.0f ? mp.move_period : 0.0f;
+  for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 1.0f;
+  mp.skew_angle = op.val[6];
+  mp.nskew = nint(op.val[7]);
+  const int steps_kept = mc.nsteps;
+  mc.nsteps = grid.n_q;
+  grf::view().graphics_on = 1;
+  calc::PsidPsiqGridArgs loop;
+  loop.rotor_reluctance = reluctance ? 1 : 0;
+  loop.speed = mp.speed;
+  calc::calc_psid_psiq_grid(loop);
+  mc.nsteps = steps_kept;
+  calc::time_calc(timer, hour, minute);
+
+  // The result tables.
+  calc::PsiDialogInputs in;
+  in.n_rows = rows_listed;
+  in.n_iq = grid.n_q;
+  in.pole_pairs = mp.num_pol_pair;
+  in.windings = windings;
+  in.arm_length = mp.arm_length;
+  in.imax = grid.scale;
+  in.reluctance = reluctance;
+  in.psi_noload = ig.psi_noload;
+  if (units.result_unit > 0) io::write_fmt(units.result_unit, "(A)", " ");
+  const calc::PsiDialogResult tables = calc::psi_dialog_tables(units.result_unit, ig, in);
+  if (!unattended_run()) {
+    std::string text = "Ld (fem_psid_psiq)";
+    for (int j = 0; j < in.n_iq; ++j) {
+      text += "\n";
+      for (int i = 0; i < in.n_rows; ++i)
+        text += " " + std::to_string(tables.ld[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+    }
+    text += "\nLq";
+    for (int j = 0; j < in.n_iq; ++j) {
+      text += "\n";
+      for (int i = 0; i < in.n_rows; ++i)
+        text += " " + std::to_string(tables.lq[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+    }
+    std::printf("%s\n", text.c_str());
+  }
+
+  // Hand-over: the magnet flux, Ld and Lq to the identification tables and the motor menus.
+  const double len = mp.arm_length != 0.0f ? mp.arm_length : 1.0f;
+  mc.n_cur = in.n_iq;
+  for (int j = 0; j < in.n_iq; ++j) {
+    const auto cj = static_cast<std::size_t>(j);
+    ig.magnet_flux[cj] = static_cast<float>(tables.psi_magn[cj] * len);
+    ig.currents[cj] = std::fabs(ig.grid_iq[0][cj]);
+    for (int i = 0; i < in.n_rows; ++i) {
+      const auto ri = static_cast<std::size_t>(i);
+      ig.ld[cj][ri] = static_cast<float>(tables.ld[ri][cj] * len);
+      ig.lq[cj][ri] = static_cast<float>(tables.lq[ri][cj] * len);
+      ig.id[cj][ri] = ig.grid_id[ri][cj];
+      ig.iq[cj][ri] = ig.grid_iq[ri][cj];
+    }
+  }
+  ig.identified = true;
+  if (in.n_rows > 0 && in.n_iq > 0) {
+    calc::CalcResultValues& rv = *s.calc.result_values;
+    const auto li = static_cast<std::size_t>(in.n_rows - 1), lj = static_cast<std::size_t>(in.n_iq - 1);
+    rv.ld = static_cast<float>(tables.ld[li][lj] * len);
+    rv.lq = static_cast<float>(tables.lq[li][lj] * len);
+  }
+  // The menu values dialog waits for a user: not during a replay.
+  if (grf::view().graphics_on != 0 && replaying == 0 && !unattended_run()) set_ldlq_menu_values();
+  if (units.result_unit > 0) {
+    int u = units.result_unit;
+    const std::span<const calc::IdIqGridRow> id(ig.grid_id.data(), static_cast<std::size_t>(in.n_rows));
+    const std::span<const calc::IdIqGridRow> iq(ig.grid_iq.data(), static_cast<std::size_t>(in.n_rows));
+    calc::file_airgap_four_id_iq(u, in.n_iq, in.n_rows, id, iq);
+  }
+  common_end();
+}
+
+}  // namespace quelm::ui

@@ -587,13 +587,13 @@ void fem_psid_psiq_ident() {
     for (int j = 0; j < in.n_iq; ++j) {
       text += "\n";
       for (int i = 0; i < in.n_rows; ++i)
-        text += " " + std::to_string(tables.ld[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+        (text += ' ') += std::to_string(tables.ld[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
     }
     text += "\nLq";
     for (int j = 0; j < in.n_iq; ++j) {
       text += "\n";
       for (int i = 0; i < in.n_rows; ++i)
-        text += " " + std::to_string(tables.lq[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+        (text += ' ') += std::to_string(tables.lq[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
     }
     std::printf("%s\n", text.c_str());
   }

@@ -152,6 +152,36 @@ TEST(AirgapHarmonics, OnePolePitchIsContinuedToAWholePeriod) {
   EXPECT_NEAR(angles.back(), kTwoPi, 1e-5f);
 }
 
+// A sector repeated round the circle: a one-pole sector is antiperiodic, so every other copy
+// is reversed and the main field keeps its order p = 2 (copied unchanged, it read as order 4);
+// a two-pole sector is periodic and is copied as it is.
+TEST(AirgapHarmonics, MechanicalOrdersOfASectorKeepTheMainFieldAtOrderP) {
+  struct Case {
+    int poles;
+    float span;
+  };
+  for (const Case c : {Case{1, kTwoPi / 4.0f}, Case{2, kTwoPi / 2.0f}}) {
+    SCOPED_TRACE(c.poles);
+    reset_state();
+    MachineParam& mp = *state().base.machine;
+    mp.num_pol_pair = 2;
+    mp.npols_gen = c.poles;
+    ring(c.span, 8 * c.poles, [](float phi) { return 0.01f * std::cos(2.0f * phi - 0.3f); });
+    int n = 0, m = 6;
+    std::vector<std::int32_t> keys;
+    std::vector<float> amp, phase, angles, pots;
+    float mean, offset;
+    ASSERT_EQ(calc_airgap_harmonics_mech(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset),
+              0);
+    ASSERT_EQ(amp.size(), 6u);
+    // B(2) = 2 p |A| / r in this analysis' scale.
+    EXPECT_NEAR(amp[1], 2.0f * 2.0f * 0.01f / 0.9f, 1e-5f);
+    EXPECT_NEAR(phase[1], 0.3f - 1.5707964f + kTwoPi, 1e-4f);
+    for (int k : {1, 3, 4, 6}) EXPECT_NEAR(amp[static_cast<std::size_t>(k - 1)], 0.0f, 1e-5f) << k;
+    EXPECT_NEAR(mean, 0.0f, 1e-6f);
+  }
+}
+
 TEST(AirgapHarmonics, CircleThroughNoElementGivesNoOrders) {
   state().base.machine->num_pol_pair = 2;
   int n = 0, m = 5;

@@ -60,7 +60,10 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   EXPECT_LT(main, sixth);
   EXPECT_LT(sixth, tenth);
   EXPECT_EQ(rel.find("Hauptfeld:", main + 2), std::string::npos);
-  EXPECT_NE(rel.find("Verkettungsfluss des Permanentmagneten = "), std::string::npos) << rel;
+  const std::size_t flux = rel.find("Verkettungsfluss des Permanentmagneten = \n");
+  ASSERT_NE(flux, std::string::npos) << rel;
+  // Ie x Lhd of the main field: the rotor's excitation links positive flux with the d axis.
+  EXPECT_GT(std::atof(rel.c_str() + rel.find('\n', flux) + 1), 1e-3) << rel;
   const std::regex row(R"(\n {5}(\d) +(\d\.\d{4}E[+-]\d\d) +(\d\.\d{4}E[+-]\d\d)\n)");
   const std::regex error(R"(max\. Fehler = +(\d+\.\d{3})%)");
   for (const auto& [from, to] : {std::pair{main, sixth}, std::pair{sixth, tenth}, std::pair{tenth, end}}) {
@@ -94,6 +97,19 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   double current = 0, bp = 0, ld = 0, lq = 0;
   ASSERT_EQ(std::sscanf(pfr2.c_str() + pfr2.find('\n', table) + 1, "%lf %lf %lf %lf", &current, &bp, &ld, &lq), 4);
   EXPECT_GT(ld, 1.2 * lq) << "Ld " << ld << " Lq " << lq;
+  // The main field's inductances of order p = 2 (the ring imposed with that order of the unit
+  // currents' air-gap field) are Ld and Lq less the slot and air-gap leakage, a few per cent.
+  // The one-pole sector read as if periodic once gave Lhd 1.1 % of Ld and a negative magnet flux.
+  const std::size_t orders = pfr2.find("  NU  Lhd [H/mm]  Lhq [H/mm]", table);
+  ASSERT_NE(orders, std::string::npos) << pfr2;
+  int nu = 0;
+  double lhd = 0, lhq = 0;
+  ASSERT_EQ(std::sscanf(pfr2.c_str() + pfr2.find('\n', orders) + 1, "%d %lf %lf", &nu, &lhd, &lhq), 3);
+  EXPECT_EQ(nu, 2);
+  EXPECT_GT(lhd, 0.9 * ld) << "Lhd " << lhd << " Ld " << ld;
+  EXPECT_LT(lhd, ld) << "Lhd " << lhd << " Ld " << ld;
+  EXPECT_GT(lhq, 0.9 * lq) << "Lhq " << lhq << " Lq " << lq;
+  EXPECT_LT(lhq, lq) << "Lhq " << lhq << " Lq " << lq;
   // The progress file's two lines; no response or simulation file left.
   EXPECT_EQ(read_file(dir.file("salient_pole_Prog_01.txt")).rfind(" 100\n", 0), 0u);
   for (const char* name : {"salient_pole.RID", "salient_pole.RIQ", "salient_pole.VLT"})

@@ -260,11 +260,18 @@ int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& 
     potentials[static_cast<std::size_t>(i)] = node_potential(keys[static_cast<std::size_t>(i)]);
   for (float& a : angles) a -= u;
   const int c = mp.npols_gen > 0 ? 2 * p / mp.npols_gen : 1;
+  // A sector of an odd number of poles is antiperiodic: every other copy round the circle
+  // carries the potentials reversed (about the sector's mean of its ends, as the electrical
+  // analysis continues one pole pitch). Copied unchanged, a one-pole sector of a four-pole
+  // machine would read as a wave of order 4 and its fundamental, order 2, as almost nothing.
+  const bool antiperiodic = mp.npols_gen > 0 && mp.npols_gen % 2 != 0;
+  const float ends = potentials.front() + potentials.back();
   for (int j = 1; j < c; ++j) {
+    const bool reversed = antiperiodic && j % 2 != 0;
     for (int i = 1; i < n; ++i) {
       const auto w = static_cast<std::size_t>(i);
       angles.push_back(angles[w] + static_cast<float>(j) * kTwoPi / static_cast<float>(c));
-      potentials.push_back(potentials[w]);
+      potentials.push_back(reversed ? ends - potentials[w] : potentials[w]);
     }
   }
   m = std::min(m, 100);

@@ -34,8 +34,9 @@ int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys,
 // The same, keeping the angles, potentials and offset to itself.
 int get_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m, float& mean,
                          std::vector<float>& amplitudes, std::vector<float>& phases);
-// The same analysis in mechanical orders over the whole circumference (a sector repeated round
-// the circle).
+// The same analysis in mechanical orders over the whole circumference: a sector of `npols_gen`
+// poles repeated round the circle, every other copy reversed when that count is odd (the
+// sector antiperiodic), so the main field stays at order p.
 int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
                                float& mean, std::vector<float>& amplitudes,
                                std::vector<float>& phases, std::vector<float>& angles,

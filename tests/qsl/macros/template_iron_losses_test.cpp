@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,9 +18,12 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/losses/element_flux_view.h"
 #include "calc/multi/calc_results.h"
+#include "calc/multi/loss_arrays.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "model/materials/loss_data.h"
+#include "model/db/model_db.h"
 #include "model/materials/mc_key_curves.h"
 #include "qsl/macros/pre_models_fixture.h"
 
@@ -218,6 +223,43 @@ TEST_F(TemplateIronLosses, HalfAPeriodGivesTheLossesOfTheWholePeriod) {
   EXPECT_EQ(quarter.getval_stator, 0.0f);
   EXPECT_TRUE(messages->holds(
       "No iron losses: positions over 45 of a period of 180; half a period needed"));
+}
+
+// A point picked after a run under load reads the fields of the run's load case (2; load case 1
+// is that of no load, which the run did not compute): the element's flux density over the
+// positions is that of the run, and its loss density is the one the run's loss engine gave the
+// element for the stator's losses.
+TEST_F(TemplateIronLosses, APointAfterARunUnderLoadShowsTheLossesOfItsElement) {
+  build_motor("dummy");
+  const RunLosses r = losses(180, 7, 1000);
+  ASSERT_GT(r.stator.total, 0.0f);
+  const int load_case = calc::point_load_case();
+  EXPECT_EQ(load_case, 2);
+  const calc::LossLists& l = *state().calc.loss_lists;
+  const model::ModelDb& d = model::db();
+  int element = 0;
+  float engine = 0.0f;
+  for (int k = 0; k < l.sta_ele_count; ++k) {
+    const int e = std::abs(l.sta_ele_list[static_cast<std::size_t>(k)]);
+    const float p = d.ele_table.loss_density[static_cast<std::size_t>(e)];
+    if (p > engine) {
+      engine = p;
+      element = e;
+    }
+  }
+  ASSERT_GT(element, 0);
+  calc::ElementFluxView view;
+  calc::calc_fe_loss_el_pos(element, 1, 1, load_case, view);
+  calc::ElementFluxView no_load;
+  calc::calc_fe_loss_el_pos(element, 1, 1, 1, no_load);
+  EXPECT_GT(view.bmax, 0.1f);
+  EXPECT_EQ(no_load.bmax, 0.0f);
+  const float point = calc::point_iron_loss_density(element, 1, load_case);
+  EXPECT_NEAR(point, engine, 1e-5f * engine);
+  EXPECT_EQ(calc::point_iron_loss_density(element, 1, 1), 0.0f);
+  std::printf("element %d: Bmax %.4f T, loss %.6g W/m3 (engine %.6g W/m3)\n", element,
+              static_cast<double>(view.bmax), static_cast<double>(point),
+              static_cast<double>(engine));
 }
 
 }  // namespace template_iron_losses_test

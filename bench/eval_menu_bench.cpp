@@ -72,7 +72,7 @@ void BM_EvalMenuItems(benchmark::State& st) {
   // The middle of a stator tooth (radius 52.75 mm, between slots 0 and 1).
   const float x = 0.05275f * std::cos(0.174533f), y = 0.05275f * std::sin(0.174533f);
   double energy_ms = 0.0, flux_ms = 0.0, point_ms = 0.0;
-  float energy = 0.0f, flux = 0.0f, bmax = 0.0f;
+  float energy = 0.0f, flux = 0.0f, bmax = 0.0f, loss = 0.0f;
   int element = 0;
   for (auto _ : st) {
     energy_ms = milliseconds([&] {
@@ -91,18 +91,21 @@ void BM_EvalMenuItems(benchmark::State& st) {
       calc::ElementFluxView view;
       view.bx = p.b1;
       view.by = p.b2;
-      calc::calc_fe_loss_el_pos(p.element, 1, 1, 1, view);
+      const int load_case = calc::point_load_case();
+      calc::calc_fe_loss_el_pos(p.element, 1, 1, load_case, view);
+      loss = calc::point_iron_loss_density(p.element, 1, load_case);
       bmax = view.bmax;
       element = p.element;
     });
-    benchmark::DoNotOptimize(energy + flux + bmax);
+    benchmark::DoNotOptimize(energy + flux + bmax + loss);
   }
   io::file_close_keep(unit);
   if (!(energy > 0.0f) || flux == 0.0f || element < 1)
     st.SkipWithError("an evaluation gave nothing");
-  // The largest flux density of the point's element over the positions (0: the run's
-  // element flux densities did not serve the point).
+  // The largest flux density of the point's element over the positions of the run's load case
+  // and the element's iron-loss density there.
   st.counters["bmax_T"] = bmax;
+  st.counters["loss_W_m3"] = loss;
   st.counters["energy_ms"] = energy_ms;
   st.counters["flux_ms"] = flux_ms;
   st.counters["point_ms"] = point_ms;

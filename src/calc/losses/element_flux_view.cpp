@@ -11,9 +11,11 @@
 #include "calc/fe/element_flux.h"
 #include "calc/fourier/flux_fourier.h"
 #include "calc/fourier/sampled_fourier.h"
+#include "calc/losses/iron_loss_element.h"
 #include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/period_window.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/loss_arrays.h"
 #include "model/db/model_db.h"
 #include "grf/grf_primitives.h"
@@ -187,6 +189,22 @@ void calc_fe_loss_el_pos(int element, int active, int i, int j, ElementFluxView&
   if (magnet && view.sigma == 0.0f && shared >= 0.0f) view.sigma = shared;
   if (view.sigma > 0.0f) view_plot(x, v, m, 1, x_title, " EC Vec. Potential", "", 6,
                                    model::kRangesFromData);
+}
+
+int point_load_case() {
+  const int k = state().calc.result_values->load_case_index;
+  return k >= 1 && k <= 3 ? k : 1;
+}
+
+float point_iron_loss_density(int element, int i, int j) {
+  if (element < 1 || run_samples().steps < 3 || j < 1) return 0.0f;
+  const LossLists& l = *state().calc.loss_lists;
+  const int n = std::clamp(l.rot_ele_count, 0, static_cast<int>(l.rot_ele_list.size()));
+  const auto rot = std::span<const std::int32_t>(l.rot_ele_list).first(static_cast<std::size_t>(n));
+  int set = std::find(rot.begin(), rot.end(), element) != rot.end() ? 2 : 1;
+  ElementIronLoss loss;
+  calc_fe_loss_el_pos_l_com(element, set, i, j, loss);
+  return loss.p;
 }
 
 }  // namespace quelm::calc

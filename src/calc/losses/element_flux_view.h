@@ -20,4 +20,13 @@ struct ElementFluxView {
 // gives bmax. The dominant order's frequency is frq x order x ratio / period_count.
 void calc_fe_loss_el_pos(int element, int active, int i, int j, ElementFluxView& view);
 
+// The load case a point evaluation reads of the stores: the current load-case number of the
+// results (a run under load keeps its fields from load case 2 on); values outside 1..3 mean 1.
+int point_load_case();
+
+// The iron-loss density (W/m^3) of a picked element over the positions stored at (i, j), with
+// the loss set of its side of the run (2 for an element of the moving part, else 1), as the
+// loss engine of the regions gives it; 0 for elements that are not iron and for short runs.
+float point_iron_loss_density(int element, int i, int j);
+
 }  // namespace quelm::calc

@@ -34,6 +34,9 @@ constexpr float kNoMagnet = 1.0e-6f;
 constexpr std::size_t kWordPointFrequency = 49;
 constexpr std::size_t kTitleLength = 60;
 
+// The table shows 100 x the value in W/cm3: a density in W/m3 as the table's value.
+float point_loss_cell(float density) { return density * 1.0e-8f; }
+
 }  // namespace point_flux_detail
 
 int induction_curve_colour(int background) {
@@ -67,10 +70,16 @@ void eval_induction_points(float& x, float& y, calc::PointInduction& last, int l
     write_mess_at(23, 1, -80, "");
     calc::PointInduction p;
     calc::eval_induc_muer_n(counter, list_unit, px, py, key, p);
+    // The element's field over the positions of the load case the menu chose: a run under
+    // load keeps its fields from load case 2 on.
+    const int load_case = calc::point_load_case();
     calc::ElementFluxView view;
     view.bx = p.b1;
     view.by = p.b2;
-    calc::calc_fe_loss_el_pos(p.element, 1, 1, 1, view);
+    calc::calc_fe_loss_el_pos(p.element, 1, 1, load_case, view);
+    // The iron table shows the element's iron-loss density over those positions.
+    if (p.remanence < kNoMagnet)
+      view.result = point_loss_cell(calc::point_iron_loss_density(p.element, 1, load_case));
     if (p.b_abs == 0.0f) {
       int again = counter - 1;
       calc::eval_induc_muer_n(again, -1, px, py, key, p);

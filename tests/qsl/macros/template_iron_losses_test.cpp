@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,9 +17,15 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/losses/element_flux_view.h"
+#include "calc/losses/iron_loss_element.h"
+#include "calc/losses/loss_run.h"
+#include "calc/losses/region_iron_losses.h"
 #include "calc/multi/calc_results.h"
+#include "calc/multi/loss_arrays.h"
 #include "calc/multiloss/multiloss_state.h"
 #include "model/materials/loss_data.h"
+#include "model/db/model_db.h"
 #include "model/materials/mc_key_curves.h"
 #include "qsl/macros/pre_models_fixture.h"
 
@@ -218,6 +225,54 @@ TEST_F(TemplateIronLosses, HalfAPeriodGivesTheLossesOfTheWholePeriod) {
   EXPECT_EQ(quarter.getval_stator, 0.0f);
   EXPECT_TRUE(messages->holds(
       "No iron losses: positions over 45 of a period of 180; half a period needed"));
+}
+
+// A point picked after a run under load reads the fields of the run's load case (2; load case 1
+// is that of no load, which the run did not compute): the element's flux density over the
+// positions is that of the run, its loss density is the one the region engine gives the element
+// for the stator's losses, and near the two-term loss of the largest flux density (the stator
+// teeth carry an alternating field, nearly sinusoidal).
+TEST_F(TemplateIronLosses, APointAfterARunUnderLoadShowsTheLossesOfItsElement) {
+  build_motor("dummy");
+  const RunLosses r = losses(180, 7, 1000);
+  ASSERT_GT(r.stator.total, 0.0f);
+  const int load_case = calc::point_load_case();
+  EXPECT_EQ(load_case, 2);
+  const calc::LossLists& l = *state().calc.loss_lists;
+  const std::vector<std::int32_t> stator(l.sta_ele_list.begin(),
+                                         l.sta_ele_list.begin() + l.sta_ele_count);
+  calc::fe_losses_el(stator, 1, 1, 1, load_case);
+  const model::ModelDb& d = model::db();
+  int element = 0;
+  float engine = 0.0f;
+  for (std::int32_t key : stator) {
+    const int e = std::abs(key);
+    const float p = d.ele_table.loss_density[static_cast<std::size_t>(e)];
+    if (p > engine) {
+      engine = p;
+      element = e;
+    }
+  }
+  ASSERT_GT(element, 0);
+  calc::ElementFluxView view;
+  calc::calc_fe_loss_el_pos(element, 1, 1, load_case, view);
+  calc::ElementFluxView no_load;
+  calc::calc_fe_loss_el_pos(element, 1, 1, 1, no_load);
+  EXPECT_GT(view.bmax, 0.1f);
+  EXPECT_EQ(no_load.bmax, 0.0f);
+  const float point = calc::point_iron_loss_density(element, 1, load_case);
+  EXPECT_NEAR(point, engine, 1e-5f * engine);
+  EXPECT_EQ(calc::point_iron_loss_density(element, 1, 1), 0.0f);
+
+  const int se = std::abs(static_cast<int>(d.ele_table.sekey[static_cast<std::size_t>(element)]));
+  const calc::IronLossCoeffs c =
+      calc::iron_loss_coeffs(1, d.se_table.mcv_typ[static_cast<std::size_t>(se)]);
+  const model::FeLossCoeffs& fe = *state().model.fe_loss;
+  const double ratio = calc::loss_frequency() / c.f0;
+  const double by_hand = (c.ch * std::pow(ratio, c.alpha_h) + c.cw * std::pow(ratio, c.alpha_w)) *
+                         1000.0 * fe.spweight[1] * c.kf * std::pow(view.bmax / c.b0, c.beta);
+  // Some 5 % above: the largest flux density is a little above the fundamental's amplitude.
+  EXPECT_NEAR(point, by_hand, 0.1 * by_hand);
 }
 
 }  // namespace template_iron_losses_test

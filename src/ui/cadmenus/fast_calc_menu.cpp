@@ -177,11 +177,14 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
         break;
       case 8:
         last_item = 3;
+        // A new identification: the characteristics take its grid, not values fixed before.
+        state().calc.multi_ctrl->ldlq_fixed_flag = 0;
         calc_item(3, 12);
         set_ldlq_menu_values(kLdLqTables);
         break;
       case 9:
         last_item = 7;
+        state().calc.multi_ctrl->ldlq_fixed_flag = 0;
         calc_item(7, 7);
         set_ldlq_menu_values(kPsidPsiqTables);
         set_ldlq_menu_values(kLdLqTables);
@@ -210,8 +213,8 @@ void fast_calc_menu(int& last_item, int& group, int& mode, model::TplPar& par,
       case 13: {
         group = 11;
         script().script_new_model = 0;
-        int status = 0;
-        preset_cal_i_beta(status);
+        // The operating point starts from the identified machine and the last run.
+        set_op_point_menu_values();
         block(11, 14);
         close_result_file();
         break;

@@ -14,6 +14,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
 #include "app/app_messages.h"
 #include "base/text_helpers.h"
 #include "io/files/model_file_state.h"
@@ -270,6 +271,48 @@ TEST_F(CadMenus, TheMotorResultPagesAreThoseOfAPmMotor) {
   EXPECT_TRUE(log.all_read());
   EXPECT_EQ(state().calc.results->pm.comm_run, 0);
   EXPECT_EQ(last, 2);
+}
+
+// "Ld/Lq Identification" and "Psid-Psiq Identicat." start a new identification: values fixed
+// from an earlier one no longer hold the characteristics, and the next call starts on the
+// item each names. The dialogs show once and return in a batch run.
+TEST_F(CadMenus, AnIdentificationItemReleasesTheFixedValues) {
+  struct Case {
+    int item, last;
+  } cases[] = {{8, 3}, {9, 7}};
+  control().batch_mode = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    state().calc.multi_ctrl->ldlq_fixed_flag = 1;
+    test::StageLog log("MFCADPAU3");
+    log.menu(c.item).menu(20);
+    log.play(dir, "ident.MLO");
+    int last = 1, group = 0, mode = 0;
+    fast_calc_menu(last, group, mode, par, gpar, ipar);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(state().calc.multi_ctrl->ldlq_fixed_flag, 0);
+    EXPECT_EQ(last, c.last);
+  }
+}
+
+// "Calc. P,Q,V ..(n)" hands the machine to the operating point "cal_i_beta": the macro is
+// recorded as history slot 5 and the history points at it.
+TEST_F(CadMenus, TheOperatingPointItemRecordsItsMacro) {
+  control().batch_mode = 1;
+  control().model_part_idx = 0;
+  state().model.cad_history->slot(5) = model::CadParamHistory::Slot{};
+  test::StageLog log("MFCADPAU3");
+  log.menu(13).menu(20);
+  log.play(dir, "oppoint.MLO");
+  int last = 1, group = 0, mode = 0;
+  fast_calc_menu(last, group, mode, par, gpar, ipar);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(control().model_part_idx, 5);
+  const model::CadParamHistory::Slot& h = state().model.cad_history->slot(5);
+  EXPECT_EQ(h.group, 11);
+  EXPECT_EQ(h.entry, 14);
+  EXPECT_EQ(h.name.text(), "cal_i_beta");
+  EXPECT_EQ(h.text.text(), " OPERATING_POINT_PM_SYN_MOTOR");
 }
 
 TEST(CadExchange, TheIgesUnitFlagChoosesTheUnit) {

@@ -536,8 +536,6 @@ void preset(int group, int entry, int& status) {
 }  // namespace
 }  // namespace fem_slot_param_dialog
 
-void preset_cal_i_beta(int& status) { fem_slot_param_dialog::preset(11, 14, status); }
-
 void preset_shortcircuit(int& status) { fem_slot_param_dialog::preset(16, 10, status); }
 
 }  // namespace quelm::ui

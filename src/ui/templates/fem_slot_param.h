@@ -25,10 +25,8 @@ inline constexpr int kSlotParamRefused = 99;
 void fem_slot_param(int& group, int& entry, int& status, int& mode, model::TplPar& par,
                     model::TplGpar& gpar, model::TplIpar& ipar);
 
-// The dialogs of the current-angle sweep (cal_i_beta, 11/14) and of the short-circuit
-// calculation (shortcircuit, 16/10): their stored sets fetched, then the dialog; status as the
-// dialog's.
-void preset_cal_i_beta(int& status);
+// The dialog of the short-circuit calculation (shortcircuit, 16/10): its stored set fetched,
+// then the dialog; status as the dialog's.
 void preset_shortcircuit(int& status);
 
 // The MAKRO_AUTO input file rewritten with the template at (group, entry) whose parameter

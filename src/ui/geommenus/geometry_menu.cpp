@@ -248,7 +248,10 @@ struct Menu {
   void leave();
 };
 
+// The co-system, drawing and device boxes belong to the graphics-parameter mask, which the
+// geometry mask does not have: they are edited there, and the geometry mask comes back.
 void Menu::input_mode() {
+  msk::open_mask("MFPARA", 0);
   int mode = 1;
   fem_window_param(mode);
   mode = 3;

@@ -5,10 +5,12 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "grf/grf_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_points_lines.h"
@@ -37,6 +39,36 @@ inline std::vector<GeomLine> geom_lines() {
   return out;
 }
 
+// A text answer in a mask shown over the menu's (one level deep).
+inline void overlay_text(StageLog& log, const std::string& field, const std::string& text,
+                         std::size_t width) {
+  log.lines.push_back("  . " + StageLog::name6(field) + " " + blank_pad(text, width) +
+                      " <RETURN>    0");
+}
+
+// The output-file dialog (MFSAVFIL over the menu): the current folder and the name typed.
+inline void save_dialog(StageLog& log, const std::string& name) {
+  log.lines.emplace_back("MFSAVFIL  3 12 20 60");
+  overlay_text(log, "OUTDIR", "./", 40);
+  overlay_text(log, "FILNAM", name, 40);
+}
+
+// The own-format exchange of a menu item (MFACTION): " Write to file" under the name and title
+// given, or a read (" Reset & read" 1, " Read & add" 2) of the file chosen by its name in the
+// file selection (SELFIL, both folders kept).
+inline constexpr int kExchangeWrite = 3;
+inline void exchange_write(StageLog& log, int item, const std::string& name, const std::string& title) {
+  log.menu(item).integer("ACTION", kExchangeWrite);
+  save_dialog(log, name);
+  log.lines.emplace_back("MFTITLE  16 18  1 80");
+  overlay_text(log, "TITLE", title, 40);
+}
+inline void exchange_read(StageLog& log, int item, int action, const std::string& name) {
+  log.menu(item).integer("ACTION", action);
+  log.menu(5).text("INPDIR", "./", 40).text("OUTDIR", "./", 40);
+  log.lines.push_back("  FILNAM " + blank_pad(name, 255) + " <RETURN>    0");  // longer than text() takes
+}
+
 // A stage test over a window of 200 mm by 200 mm about the origin.
 class GeomMenuScreen : public StageMenuScreen {
  protected:
@@ -50,8 +82,10 @@ class GeomMenuScreen : public StageMenuScreen {
     log.play(dir, "geom.MLO");
     try {
       menu();
-    } catch (...) {
-      ADD_FAILURE() << "stopped after log line " << state().msk.masks->log_line_count;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\nstopped after log line " << state().msk.masks->log_line_count
+                    << "\n" << screen_row(21) << "\n" << screen_row(22) << "\n" << screen_row(23) << "\n"
+                    << screen_row(24);
     }
     EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count << " of " << log.lines.size();
   }

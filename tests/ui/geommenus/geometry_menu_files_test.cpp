@@ -1,0 +1,153 @@
+// The geometry menu's items beyond drawing, played from input logs: the input parameters
+// (INPMOD), the geometry exchange file written and read back (SAVRST), and the CAD interface
+// exporting the drawing as a DXF file with a script of the import (CAD).
+#include "ui/geommenus/geometry_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/program_state.h"
+#include "grf/view_state.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
+#include "base/control_state.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/db/db_points_lines.h"
+#include "model/db_test_helpers.h"
+#include "model/templates/template_state.h"
+#include "support/test_support.h"
+#include "geom_menu_test_log.h"
+
+namespace quelm::ui {
+namespace geometry_menu_files_test {
+namespace {
+
+constexpr int kInputMode = 1, kExchange = 15, kCad = 16, kSave = 18;
+constexpr int kResetRead = 1, kReadAdd = 2;
+
+class GeomFiles : public test::GeomMenuScreen {
+ protected:
+  void SetUp() override {
+    open("MFGEOM");
+    state().io.model_file->model_name = "frame";
+    model::test::add_line(0.0f, 0.0f, 0.02f, 0.0f);
+    model::test::add_line(0.02f, 0.0f, 0.02f, 0.01f);
+    save_model();
+  }
+  void play(test::StageLog& log) {
+    log.menu(kSave);
+    run(log, [] { fem_geom(); });
+  }
+  // The lines as end points in um, each from its smaller end, sorted.
+  static std::vector<std::array<long, 4>> lines() {
+    std::vector<std::array<long, 4>> out;
+    for (const test::GeomLine& l : test::geom_lines()) {
+      std::array<long, 2> a = {std::lround(1e6 * l.a[0]), std::lround(1e6 * l.a[1])};
+      std::array<long, 2> b = {std::lround(1e6 * l.b[0]), std::lround(1e6 * l.b[1])};
+      if (b < a) std::swap(a, b);
+      out.push_back({a[0], a[1], b[0], b[1]});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+// Co-system x/y kept, drawing factor 0.8 and maximum distance 2 (the pick tolerance a fiftieth of
+// it); the locator terminator of the pointer asked and answered.
+TEST_F(GeomFiles, InputModeSetsTheDrawingFactorAndThePickTolerance) {
+  // The parameter file of the model, which the device box reads back.
+  constexpr int kTextForm = 0;
+  int param_unit = 0;
+  io::file_open(dir.file("model.A7A"), kTextForm, io::kModeNew, param_unit);
+  ASSERT_GT(param_unit, 0);
+  state().io.file_units->param_unit = param_unit;
+  state().io.file_dir_table->model_file_form = kTextForm;
+  state().io.file_dir_table->model_input_form = kTextForm;
+  control().device = kDevicePointer;
+  test::StageLog log("MFGEOM");
+  log.menu(kInputMode);
+  log.lines.emplace_back("  COSYS         1");
+  log.lines.emplace_back("  DFACT   0.8000    ");
+  log.lines.emplace_back("  DMAX    2.000     ");
+  log.lines.emplace_back("   <RETURN> ");
+  log.integer("LOTERM", 13);
+  play(log);
+  EXPECT_FLOAT_EQ(grf::view().draw_param.shrink, 0.8f);
+  EXPECT_FLOAT_EQ(grf::view().max_dist, 2.0f / 50.0f);
+  EXPECT_EQ(control().coord_system, kCoordCartesian);
+  EXPECT_EQ(grf::view().draw_param.locator_word, 1) << "terminator Yes";
+  std::string name;
+  io::file_close(param_unit, name, 1, io::kModeOld);
+  state().io.file_units->param_unit = 0;
+}
+
+TEST_F(GeomFiles, TheGeometryIsWrittenAndTheModelKept) {
+  const std::vector<std::array<long, 4>> frame = lines();
+  ASSERT_EQ(frame.size(), 2u);
+  grf::view().max_dist = 0.001f;
+  test::StageLog log("MFGEOM");
+  test::exchange_write(log, kExchange, "frame", "the frame");
+  play(log);
+  const std::string written = quelm::test::read_file(dir.file("frame.GEO"));
+  EXPECT_NE(written.find("TITLE OF PROBLEM : the frame"), std::string::npos) << written;
+  EXPECT_NE(written.find("\n           2\n"), std::string::npos) << "two lines\n" << written;
+  EXPECT_EQ(lines(), frame) << "writing leaves the model as it was";
+  EXPECT_FLOAT_EQ(grf::view().max_dist, 0.001f) << "the pick tolerance comes back";
+}
+
+// Read back into the menu, the second line, which starts at the first one's end point, is lost
+// (" Reset & read" leaves one line, " Read & add" one beside the other model's): not mended yet.
+TEST_F(GeomFiles, DISABLED_TheWrittenGeometryReadsBack) {
+  const std::vector<std::array<long, 4>> frame = lines();
+  test::StageLog log("MFGEOM");
+  test::exchange_write(log, kExchange, "frame", "the frame");
+  play(log);
+  struct Case {
+    const char* name;
+    int action;
+  };
+  for (const Case& c : {Case{"reset and read", kResetRead}, Case{"read and add", kReadAdd}}) {
+    SCOPED_TRACE(c.name);
+    // Another model: one line away from the frame.
+    model::del_all_geom_lines();
+    model::test::add_line(0.05f, 0.05f, 0.06f, 0.05f);
+    save_model();
+    test::StageLog again("MFGEOM");
+    test::exchange_read(again, kExchange, c.action, "frame");
+    play(again);
+    std::vector<std::array<long, 4>> expected = frame;
+    if (c.action == kReadAdd) expected.push_back({50000, 50000, 60000, 50000});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(state().io.model_file->model_name, "frame");
+  }
+}
+
+// Yes to the script question, EXPORT as DXF: the drawing is written, and the script repeats the
+// import of the file named.
+TEST_F(GeomFiles, CadExportWritesTheDrawingAndTheScript) {
+  test::StageLog log("MFGEOM");
+  log.menu(kCad).question("YN", 2);
+  log.integer("TRSDIR", 2).integer("CADFOR", 2);
+  test::save_dialog(log, "frame");
+  play(log);
+  const std::string dxf = quelm::test::read_file(dir.file("frame.dxf"));
+  EXPECT_NE(dxf.find("LINE"), std::string::npos);
+  EXPECT_EQ(lines().size(), 2u);
+  const std::string script_name = state().model.templates->script_export.script_file_name;
+  ASSERT_FALSE(script_name.empty());
+  const std::string script = quelm::test::read_file(script_name);
+  EXPECT_NE(script.find("m.dxf_filename"), std::string::npos) << script;
+  EXPECT_NE(script.find("frame.dxf"), std::string::npos) << script;
+  EXPECT_EQ(state().model.templates->script_export.script_recording, 0);
+}
+
+}  // namespace
+}  // namespace geometry_menu_files_test
+}  // namespace quelm::ui

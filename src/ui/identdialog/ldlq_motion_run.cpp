@@ -36,6 +36,7 @@
 #include "store/modelfile/model_file.h"
 #include "ui/arc_path_input.h"
 #include "ui/cadmenus/ldlq_menu_values.h"
+#include "ui/identdialog/ident_force_path.h"
 #include "ui/polyline_input.h"
 #include "ui/stagemenus/multi_calc_pages.h"
 
@@ -44,108 +45,10 @@ namespace quelm::ui {
 namespace ldlq_motion_run_detail {
 namespace {
 
-constexpr int kMessageRow = 23;
-constexpr int kBold = 4;
-constexpr int kPolylineLocate = -6;
-constexpr float kArcTolerancePct = 1.0f;
-constexpr float kLeastRadius = 1e-6f;
 constexpr int kExcitShapes = 3;
 constexpr int kLineLength = 53;
 
 calc::PathSlot& force_path() { return calc::path_slot(calc::kSlotForcePath1); }
-calc::PathSlot& second_path() { return calc::path_slot(calc::kSlotForcePath2); }
-
-void store_path(int slot, const std::vector<float>& xs, const std::vector<float>& ys) {
-  if (calc::set_path_slot(slot, xs, ys) != 0) calc::path_slot(slot).count = 0;
-}
-
-// The polyline of the force path by pointer, until the full stop.
-void polyline_path(const char* prompt) {
-  model::show_message_gr(kMessageRow, 1, kBold, prompt);
-  std::vector<float> xs(kPolylineCapacity, 0.0f), ys(kPolylineCapacity, 0.0f);
-  int n = 0;
-  while (true) {
-    float x = 0.0f, y = 0.0f, r = 0.0f, phi = 0.0f;
-    int key = kKeyEnd, status = 1;
-    model::locate_rph(kPolylineLocate, x, y, key, r, phi, status);
-    if (key == kKeyEnd) break;
-    add_polyline_pnt(n, x, y, xs, ys, 1, key, 1, 1, kArcTolerancePct);
-  }
-  model::show_message_gr(kMessageRow, 1, -kBold, "");
-  xs.resize(static_cast<std::size_t>(n));
-  ys.resize(static_cast<std::size_t>(n));
-  store_path(calc::kSlotForcePath1, xs, ys);
-}
-
-// A circle or arc picked in the air gap into `slot`; false when the input was ended.
-bool picked_circle(int slot, const char* prompt) {
-  calc::PathSpec spec;
-  spec.mode = 0;
-  int cancel = 0;
-  input_arc_path(spec, cancel, prompt);
-  model::show_message_gr(kMessageRow, 1, -kBold, "");
-  if (cancel != 0) return false;
-  spec.colour = 1;
-  std::vector<float> xs, ys;
-  calc::def_move_path(spec, xs, ys);
-  store_path(slot, xs, ys);
-  if (slot == calc::kSlotForcePath1) state().base.machine->fc_radius = spec.radius;
-  return true;
-}
-
-// The force path of a rotating machine: kept, the circle of the mask's radius, or one or two
-// circles picked in the air gaps (the outer one becomes the force path). False when the
-// dialogue ends without a path.
-bool rotating_path(bool replaying, bool writing) {
-  MachineParam& mp = *state().base.machine;
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  if (mp.fc_radius >= kLeastRadius && mc.path_new != 1) return true;
-  force_path().count = 0;
-  mc.path_new = 0;
-  mc.ident_words[0] = 0;
-  if (control().coord_system != kCoordPolar || mc.rotation_flag == 0) {
-    polyline_path(kLdlqPolylinePrompt);
-    return true;
-  }
-  if (mp.fc_radius == 0.0f) {
-    if (!picked_circle(calc::kSlotForcePath1, kLdlqCirclePrompt)) {
-      force_path().count = 0;
-      second_path().count = 0;
-    }
-    msk::open_mask("MFMULTI", 0);
-  } else {
-    calc::PathSpec spec;
-    spec.mode = 0;
-    spec.colour = 1;
-    spec.x1 = mp.fc_radius;
-    mc.path_type = 1;
-    std::vector<float> xs, ys;
-    calc::def_move_path(spec, xs, ys);
-    store_path(calc::kSlotForcePath1, xs, ys);
-  }
-  // A replayed or recorded dialogue defines the path again the next time: its radius is kept
-  // aside and cleared once the run is over (the run itself needs it).
-  mc.fc_radius_old = mp.fc_radius;
-  if (replaying) {
-    if (writing) mc.fc_radius_old = 0.0f;
-    mc.path_new = 1;
-  }
-  if (force_path().count == 0) return false;
-  mc.path_type = 1;
-  int answer = kAnswerNo;
-  choice_dialog(kLdlqSecondPathQuestion, kChoiceNoYes, answer);
-  if (answer != kAnswerYes) return true;
-  const float kept = mp.fc_radius;
-  if (!picked_circle(calc::kSlotForcePath2, kLdlqSecondCirclePrompt)) second_path().count = 0;
-  mp.fc_radius = kept;
-  calc::PathSlot& one = force_path();
-  calc::PathSlot& two = second_path();
-  if (two.count > 0 && one.count == 0) return false;
-  if (two.count > 0 && one.count > 0 &&
-      calc::ident_exchange_paths(one.x[0], one.y[0], two.x[0], two.y[0]))
-    std::swap(one, two);
-  return true;
-}
 
 // The fifteen label lines, the values and the speed back into the macro's parameter table.
 void store_macro_values(const LdlqMaskValues& v) {
@@ -219,39 +122,15 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
     wdg.flux_key[at] = wdg.keys[at];
   }
   mc.pos_wdg_count = std::min(mc.pos_wdg_count + columns, calc::kMaxRunColumns);
-  if (c.coord_system == kCoordPolar) {
-    if (mc.rotation_flag == 0) {
-      mc.rotation_flag = 1;
-      mc.path_new = 1;
-    }
-    mc.path_type = 1;
-  } else {
-    mc.path_type = 1;
-    if (c.coord_system == 0) {
-      mc.path_type = 0;
-      mc.rotation_flag = 0;
-      mc.path_new = 1;
-    }
-  }
+  ident_path_settings();
   mc.first_cur = 0.0f;
   mc.last_cur = 1.0f;
   mc.current_source = kExcitShapes;
   write_mess_at(23, 1, 0, std::string(75, ' '));
   write_mess_at(24, 1, 0, std::string(75, ' '));
 
-  if (mc.path_new == 1 && force_path().count > 0 && mp.fc_radius != 0.0f &&
-      mc.fc_radius_old != 0.0f)
-    mc.path_new = 0;
-  int path_mode = 1;
-  int writing = 0, replaying = 0, log_unit = 0, log_count = 0;
-  msk::msklog_state(0, writing, replaying, log_unit, log_count);
-  if (replaying != 0) {
-    if (mc.fc_radius_old == 0.0f) mc.path_new = 1;
-    if (mp.fc_radius != 0.0f) path_mode = -1;
-  }
-  // The path options mark a new path when none is on record.
-  input_path_mode(path_mode, force_path().count);
-  if (replaying == 0) {
+  const IdentLogState log = ident_path_options();
+  if (!log.replaying) {
     mc.range_phi = mp.move_period;
     if (c.coord_system == kCoordRz) {
       mc.phi_start = mp.move_period;
@@ -281,13 +160,7 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
 
   mp.nskew = calc::ident_skew_sections(mp.skew_angle, mp.nskew, mc.num_move_pos);
   mc.nmove = mc.num_move_pos;
-  if (mc.path_new == 0) {
-    for (calc::PathSlot* p : {&force_path(), &second_path()})
-      for (int k = 0; p->count > 1 && k < p->count - 1; ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        model::draw_line_col(p->x[at], p->y[at], p->x[at], p->y[at], 1);
-      }
-  }
+  if (mc.path_new == 0) ident_mark_kept_paths();
   {
     float skew = mp.skew_angle;
     int term = 0, status = 0;
@@ -296,9 +169,9 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
   }
 
   if (!linear) {
-    if (!rotating_path(replaying != 0, writing != 0)) return false;
+    if (!ident_rotating_path(log, kLdlqPathTexts)) return false;
   } else if (mc.path_new == 1) {
-    polyline_path(kLdlqLinearPathPrompt);
+    ident_polyline_path(kIdentLinearPathPrompt);
   }
   if (force_path().count <= 2) return false;
 
@@ -330,7 +203,7 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
     calc::calc_ldlq(run, services);
   }
   message = run.message;
-  if (linear_kept_radius_clear(linear, replaying != 0, writing != 0)) mp.fc_radius = 0.0f;
+  if (linear_kept_radius_clear(linear, log.replaying, log.writing)) mp.fc_radius = 0.0f;
   if (!trimmed(run.message).empty() && (run.error != 0 || (run.status > 0 && run.status != 119)))
     write_mess(trimmed(run.message));
   ldlq_hand_over(hooks);

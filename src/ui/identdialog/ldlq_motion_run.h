@@ -14,16 +14,6 @@
 
 namespace quelm::ui {
 
-inline constexpr const char* kLdlqCirclePrompt =
-    "Define circle for torque calculation  => Put pointer in airgap";
-inline constexpr const char* kLdlqSecondCirclePrompt =
-    "Define other circle for torq. calc.  => Put pointer in other airgap";
-inline constexpr const char* kLdlqPolylinePrompt =
-    "Define polyline for the force or torque calculation";
-inline constexpr const char* kLdlqLinearPathPrompt =
-    "Define path for the force or torque calculation";
-inline constexpr const char* kLdlqSecondPathQuestion = " Def-path in second air gap ( No/Yes )";
-
 // What the dialogue hands its work to: the identification (`calc_ldlq` when empty) and the
 // hand-over of the table (`set_ldlq_menu_values` when empty). Tests put stand-ins here.
 struct LdlqDialogHooks {

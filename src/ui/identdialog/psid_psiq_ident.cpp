@@ -58,7 +58,6 @@
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "qsl/backends/fast_frame_services.h"
-#include "qsl/backends/fast_path_setup.h"
 #include "qsl/backends/psid_psiq_grid.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
@@ -66,6 +65,7 @@
 #include "store/modelfile/protocol_file.h"
 #include "ui/cadmenus/ldlq_menu_values.h"
 #include "ui/identdialog/ident_current_preview.h"
+#include "ui/identdialog/ident_force_path.h"
 #include "ui/stagemenus/field_calc_menu.h"
 #include "ui/stagemenus/multi_calc_pages.h"
 
@@ -221,8 +221,12 @@ bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
     v[9] = calc::ident_parallel_windings(v[9]);
     mp.num_par_wdgs = v[9];
     show(val_name(10), v[9]);
-    read(val_name(11), v[10]);
-    mp.fc_radius = v[10] / 1000.0f;
+    // The radius of a path over two air gaps stays as it was defined.
+    if (calc::path_slot(calc::kSlotForcePath2).count == 0) {
+      read(val_name(11), v[10]);
+      mp.fc_radius = v[10] / 1000.0f;
+      s.calc.multi_ctrl->fc_radius_old = mp.fc_radius;
+    }
     read(val_name(12), v[11]);
     if (v[11] == 0.0f) v[11] = 1.0f;
     mp.arm_length = v[11];
@@ -246,6 +250,10 @@ bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
     }
     read(val_name(15), v[14]);
     show("GENNUT", op.speed);
+    if (mp.fc_radius == 0.0f) {
+      s.calc.multi_ctrl->path_new = 1;
+      calc::path_slot(calc::kSlotForcePath1).count = 0;
+    }
     if (v[14] > 0.0f) {
       op.linear = true;
       write_mess_at(20, 15, 4, " [m/s]");
@@ -274,7 +282,9 @@ bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
   return true;
 }
 
-void fem_psid_psiq_ident() {
+void fem_psid_psiq_ident() { fem_psid_psiq_ident_with({}); }
+
+void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   using namespace psid_psiq_ident;  // NOLINT(google-build-using-namespace)
   ProgramState& s = state();
   ControlState& c = control();
@@ -337,7 +347,7 @@ void fem_psid_psiq_ident() {
 
   // The current-shape file and its preview.
   IdentPreview preview;
-  ident_current_preview(preview, true);
+  ident_current_preview(preview, true, hooks.poc_file);
   if (preview.status == 1) {
     mc.id_cur_index = 0;
     mc.num_move_pos = 0;
@@ -350,34 +360,43 @@ void fem_psid_psiq_ident() {
   // The motion.
   mp.speed = op.speed;
   mc.range_phi = mc.phi_start = 0.0f;
-  msk::open_mask("MFMULTI", 0);
-  int writing = 0, replaying = 0, log_unit = 0, count = 0;
-  msk::msklog_state(0, writing, replaying, log_unit, count);
-  mc.range_phi = mp.move_period;
   mc.nmove = mc.num_move_pos;
-  if (replaying == 0 && !unattended_run()) motion_param();
+  msk::open_mask("MFMULTI", 0);
+  ident_path_settings();
+  mc.current_source = 3;
+  write_mess_at(23, 1, 0, std::string(75, ' '));
+  write_mess_at(24, 1, 0, std::string(75, ' '));
+  const IdentLogState log = ident_path_options();
+  const int replaying = log.replaying ? 1 : 0;
+  mc.range_phi = mp.move_period;
+  if (log.replaying) {
+    if (mc.fc_radius_old == 0.0f) mp.fc_radius = 0.0f;
+  } else if (!unattended_run()) {
+    motion_param();
+  }
   mc.nmove = calc::ident_move_positions(mc.nmove);
   mc.num_move_pos = mc.nmove;
   mc.range_phi = mp.move_period;
   if (linear && mp.move_period != 0.0f) mc.phi_start = mc.phi_start != 0.0f ? mp.move_period : 0.0f;
   const calc::IdentOmega w0 = linear ? calc::ident_omega_linear(mp.speed, mp.move_period)
                                      : calc::ident_omega_rotating(mp.speed, mp.num_pol_pair);
+  if (!linear) c.coord_system = kCoordPolar;
+  mc.omega = static_cast<float>(w0.omega);
   s.model.fe_loss->loss_frequency = static_cast<float>(w0.frequency);
   if (mp.skew_angle > 0.0f) mp.nskew = calc::ident_skew_sections(mp.skew_angle, mp.nskew, mc.nmove);
 
-  // The force path: the circle of the radius (or the arc mask), a polyline in a linear model.
+  // The force path: kept, the circle of the mask's radius, one or two picked circles (the
+  // outer one is the force path), or a polyline.
+  if (mc.path_new == 0) ident_mark_kept_paths();
   {
-    int st = 0;
-    std::string text(kTitleLength, ' ');
-    const float range = mc.range_phi, start = mc.phi_start;
-    mc.range_phi = mc.phi_start = 0.0f;
-    qsl::input_fast_path(1, st, text);
-    mc.range_phi = range;
-    mc.phi_start = start;
-    if (st != 0) {
-      write_mess(trimmed(text));
-      return common_end();
-    }
+    float skew = mp.skew_angle;
+    int term = 0, st = 0;
+    msk::mskreal("SKEW", msk::kEditShow, skew, 0, term, st);
+  }
+  if (!linear) {
+    if (!ident_rotating_path(log, kPsidPsiqPathTexts)) return common_end();
+  } else if (mc.path_new == 1) {
+    ident_polyline_path(kIdentLinearPathPrompt);
   }
   const calc::PathSlot& p1 = calc::path_slot(calc::kSlotForcePath1);
   if (p1.count < 3) return common_end();
@@ -464,7 +483,11 @@ void fem_psid_psiq_ident() {
     mc.current_source = 3;
     mc.reset_to_start = 1;
     mc.force_eval = 1;
-    qsl::run_fast_field_multi(args);
+    if (hooks.noload_run) {
+      hooks.noload_run(args);
+    } else {
+      qsl::run_fast_field_multi(args);
+    }
     status = args.status;
     run_message = args.message;
     mc.nsteps = steps_kept;
@@ -566,7 +589,11 @@ void fem_psid_psiq_ident() {
   calc::PsidPsiqGridArgs loop;
   loop.rotor_reluctance = reluctance ? 1 : 0;
   loop.speed = mp.speed;
-  calc::calc_psid_psiq_grid(loop);
+  if (hooks.grid_run) {
+    hooks.grid_run(loop);
+  } else {
+    calc::calc_psid_psiq_grid(loop);
+  }
   mc.nsteps = steps_kept;
   calc::time_calc(timer, hour, minute);
 

@@ -9,6 +9,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
+
+namespace quelm::calc {
+struct MultiRunArgs;
+struct PsidPsiqGridArgs;
+}  // namespace quelm::calc
 
 namespace quelm::ui {
 
@@ -25,6 +32,15 @@ struct PsiOperatingData {
 // machine data and the identification limits. False for an r-z model (the routine ends).
 bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets);
 
+// What the dialogue hands its field solutions to: the no-load run (the fast multi-position
+// run when empty) and the grid run (`calc_psid_psiq_grid` when empty). Tests put stand-ins here.
+struct PsidPsiqHooks {
+  std::function<void(calc::MultiRunArgs&)> noload_run;
+  std::function<void(calc::PsidPsiqGridArgs&)> grid_run;
+  std::string poc_file;  // blank: the user selects the current-shape file
+};
+
 void fem_psid_psiq_ident();
+void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks);
 
 }  // namespace quelm::ui

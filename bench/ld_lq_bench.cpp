@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
@@ -101,7 +102,8 @@ std::string ld_lq_dialog_log() {
   auto file = [](const char* name) {
     return "  INPDIR ./                                       <RETURN>    0\n"
            "  OUTDIR ./                                       <RETURN>    0\n"
-           "  FILNAM " + std::string(name) + std::string(250, ' ') + "<RETURN>    0\n";
+           "  FILNAM " + std::string(name) + std::string(256 - std::strlen(name), ' ') +
+           "<RETURN>    0\n";
   };
   auto no = [] { return std::string("MFYESNO 21 22  1 80\n  . YN            1 <RETURN>    0\n"); };
   std::string log = line("MFMENU  1 22  1 80") + line("  MENUE:  1 <RETURN> ") +

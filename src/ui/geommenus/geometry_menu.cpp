@@ -427,9 +427,7 @@ void Menu::arc() {
     if (!pick_point(kLocSnapped, again)) break;
   }
   grf::g_flush();
-  clear_row(kTitleRow);
-  clear_row(kHintRow);
-  clear_row(kPromptRow);
+  clear_rows();
   visit.modified = 1;
   radius_mm = 1000.0f * r;
 }
@@ -477,9 +475,7 @@ void Menu::circle() {
     if (!pick_point(kLocSnapped, again)) break;
   }
   grf::g_flush();
-  clear_row(kTitleRow);
-  clear_row(kHintRow);
-  clear_row(kPromptRow);
+  clear_rows();
   visit.modified = 1;
   radius_mm = 1000.0f * r;
 }

@@ -135,9 +135,7 @@ void SubMenu::two_points() {
     }
   }
   pts.p1 = a.p;
-  clear_row(kTitleRow);
-  clear_row(kHintRow);
-  clear_row(kPromptRow);
+  clear_rows();
   visit.modified = 1;
 }
 
@@ -220,9 +218,7 @@ bool SubMenu::reference_line(float& angle) {
       *ends[i] = r.p;
     }
     if (!caught) {
-      clear_row(kTitleRow);
-      clear_row(kHintRow);
-      clear_row(kPromptRow);
+      clear_rows();
       message(kHintRow, kNotFound);
       visit.modified = 1;
       return false;

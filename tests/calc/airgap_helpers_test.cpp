@@ -122,12 +122,13 @@ TEST(AirgapHarmonics, FundamentalOfAFullMachine) {
   EXPECT_NEAR(phase[0], 4.712389f, 1e-4f);
   EXPECT_NEAR(amp[1], 0.0f, 1e-4f);
   EXPECT_NEAR(mean, 0.0f, 1e-5f);
-  // The mechanical analysis sees the same wave as order 2.
+  // The mechanical analysis sees the same wave as order 2, with the same flux density:
+  // B = 2 |A| / r for A = cos(2 phi) at r = 0.9.
   n = 0;
   m = 3;
   EXPECT_EQ(calc_airgap_harmonics_mech(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset),
             0);
-  EXPECT_NEAR(amp[1], 2.0f * 2.0f / 0.9f, 1e-4f);
+  EXPECT_NEAR(amp[1], 2.0f / 0.9f, 1e-4f);
   EXPECT_NEAR(amp[0], 0.0f, 1e-4f);
   // A given list is kept and its angles recomputed.
   int given = 16;
@@ -174,8 +175,8 @@ TEST(AirgapHarmonics, MechanicalOrdersOfASectorKeepTheMainFieldAtOrderP) {
     ASSERT_EQ(calc_airgap_harmonics_mech(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset),
               0);
     ASSERT_EQ(amp.size(), 6u);
-    // B(2) = 2 p |A| / r in this analysis' scale.
-    EXPECT_NEAR(amp[1], 2.0f * 2.0f * 0.01f / 0.9f, 1e-5f);
+    // B(2) = 2 |A| / r: the radial flux density of A cos(2 phi) at r = 0.9.
+    EXPECT_NEAR(amp[1], 2.0f * 0.01f / 0.9f, 1e-5f);
     EXPECT_NEAR(phase[1], 0.3f - 1.5707964f + kTwoPi, 1e-4f);
     for (int k : {1, 3, 4, 6}) EXPECT_NEAR(amp[static_cast<std::size_t>(k - 1)], 0.0f, 1e-5f) << k;
     EXPECT_NEAR(mean, 0.0f, 1e-6f);

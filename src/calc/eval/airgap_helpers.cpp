@@ -284,11 +284,14 @@ int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& 
   amplitudes.assign(static_cast<std::size_t>(orders), 0.0f);
   phases.assign(static_cast<std::size_t>(orders), 0.0f);
   const bool flux = p >= 1 && rho > 0.0f;
+  // A wave A cos(i phi) of the mechanical angle at radius r has the radial flux density
+  // (1/r) dA/dphi, of amplitude i A / r: the order already counts the periods round the
+  // circle, so no pole-pair factor enters (the electrical analysis has it in its order).
   for (int i = 1; i <= orders; ++i) {
     const auto iu = static_cast<std::size_t>(i - 1);
     float ph = phase[iu] - kHalfPi;
     phases[iu] = model::norm_angle_2pi(ph);
-    amplitudes[iu] = flux ? static_cast<float>(i * p) / rho * amp[iu] : 0.0f;
+    amplitudes[iu] = flux ? static_cast<float>(i) / rho * amp[iu] : 0.0f;
   }
   return flux ? 0 : 2;
 }

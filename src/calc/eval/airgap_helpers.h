@@ -36,7 +36,9 @@ int get_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, 
                          std::vector<float>& amplitudes, std::vector<float>& phases);
 // The same analysis in mechanical orders over the whole circumference: a sector of `npols_gen`
 // poles repeated round the circle, every other copy reversed when that count is odd (the
-// sector antiperiodic), so the main field stays at order p.
+// sector antiperiodic), so the main field stays at order p. The amplitude of order nu is the
+// radial flux density nu |A_nu| / r of the potential wave A_nu cos(nu phi) (T); the angles are
+// mechanical, from the first node's (the offset) on.
 int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
                                float& mean, std::vector<float>& amplitudes,
                                std::vector<float>& phases, std::vector<float>& angles,

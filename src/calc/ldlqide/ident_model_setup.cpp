@@ -232,10 +232,12 @@ void rest_ele_reluct(const EleReluctSave& save) {
 
 int freeze_airgap_harmonics(std::span<const std::int32_t> ring, int n_h,
                             std::span<const float> b_amplitudes, std::span<const float> b_phases,
-                            std::span<const float> angles, std::vector<std::int32_t>& saved,
-                            int unit, std::string_view report_text) {
+                            std::span<const float> angles, RingAngles kind,
+                            std::vector<std::int32_t>& saved, int unit,
+                            std::string_view report_text) {
   if (ring.empty()) return 0;
-  const int p = std::max(state().base.machine->num_pol_pair, 1);
+  const int p =
+      kind == RingAngles::Electrical ? std::max(state().base.machine->num_pol_pair, 1) : 1;
   float x = 0.0f, y = 0.0f;
   model::node_xy(ring.front(), x, y);
   const double r0 = std::hypot(static_cast<double>(x), static_cast<double>(y));

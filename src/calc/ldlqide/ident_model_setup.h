@@ -76,17 +76,23 @@ void rest_ele_reluct(const EleReluctSave& save);
 // Most harmonics `freeze_airgap_harmonics` imposes.
 inline constexpr int kMaxFrozenHarmonics = 100;
 
+// What the angles and orders of an air-gap harmonic table count: electrical (orders of
+// `calc_airgap_harmonics`, the main field order 1) or mechanical (orders of
+// `calc_airgap_harmonics_mech`, periods round the whole circumference, the main field order p).
+enum class RingAngles { Electrical, Mechanical };
+
 // `freeze_airgap_harmonics`: the air-gap flux-density harmonics (amplitude T, phase, orders
-// 1..n_h as `calc_airgap_harmonics` gives them; at most 100, n_h <= 0 none) turned into vector
-// potentials A_k = B_k r0 / (k p) with the phase + pi/2 (r0 the radius of the first ring node)
-// and imposed on the ring (`freeze_airgap_field_vp`, `angles` the electrical node angles from
-// 0). Returns the number of harmonics imposed. With the mechanical orders of
-// `calc_airgap_harmonics_mech` and mechanical node angles the same relation gives the
-// potentials back (`freeze_airgap_field_b_t` of the rotor identification, with its report).
+// 1..n_h; at most 100, n_h <= 0 none) turned into vector potentials and imposed on the ring
+// (`freeze_airgap_field_vp`, `angles` the node angles of the kind `kind` says, from the origin
+// the phases refer to). Order k of the mechanical angle has the potential A_k = B_k r0 / k,
+// order k of the electrical angle (mechanical order k p) A_k = B_k r0 / (k p), r0 the radius
+// of the first ring node; the phase is + pi/2. Each is the inverse of its analysis: a ring
+// potential analysed and imposed again comes back. Returns the number of harmonics imposed.
 int freeze_airgap_harmonics(std::span<const std::int32_t> ring, int n_h,
                             std::span<const float> b_amplitudes, std::span<const float> b_phases,
-                            std::span<const float> angles, std::vector<std::int32_t>& saved,
-                            int unit, std::string_view report_text = kRingNotClosedText);
+                            std::span<const float> angles, RingAngles kind,
+                            std::vector<std::int32_t>& saved, int unit,
+                            std::string_view report_text = kRingNotClosedText);
 
 // `rest_node_constraints`: the nodes `freeze_airgap_field_vp` fixed get back the codes kept in
 // `saved` at their keys: every ring node and its periodic partner (a last node that is the

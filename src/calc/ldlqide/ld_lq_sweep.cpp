@@ -247,7 +247,8 @@ int SweepRun::impose_harmonic(const MechTable& table, int order, float& psi_d, f
   amps.back() = amp;
   // The ring's angles start at its first node: the phase moves by the order's share of it.
   phases.back() = table.value(order, true) - static_cast<float>(order) * ring_offset_;
-  freeze_airgap_harmonics(ring_, order, amps, phases, ring_angles_, saved_codes_, s_.unit);
+  freeze_airgap_harmonics(ring_, order, amps, phases, ring_angles_, RingAngles::Mechanical,
+                          saved_codes_, s_.unit);
   const int status = linear_solve();
   rest_node_constraints(ring_, saved_codes_);
   if (status != 0) return status;

@@ -380,8 +380,8 @@ int calc_ld_lq_t(LdLqFrozenArgs& args) {
             std::vector<float> b(static_cast<std::size_t>(nu), 0.0f), phi(b.size(), 0.0f);
             b.back() = amp;
             phi.back() = lfd::ring_phase(field, nu);
-            freeze_airgap_harmonics(ring.keys, nu, b, phi, field.angles, ring.saved, unit,
-                                    kRotidRingNotClosedText);
+            freeze_airgap_harmonics(ring.keys, nu, b, phi, field.angles, RingAngles::Mechanical,
+                                    ring.saved, unit, kRotidRingNotClosedText);
             const bool ok = linear_pass();
             rest_node_constraints(ring.keys, ring.saved);
             if (!ok) return false;

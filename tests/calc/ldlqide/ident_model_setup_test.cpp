@@ -13,11 +13,13 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/eval/airgap_helpers.h"
+#include "calc/ldlqide/freeze_airgap_field_vp.h"
 #include "calc/ldlqide/wdg_axis_centre.h"
 #include "ldlqide_models.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_conditions.h"
 
 namespace quelm::calc {
 namespace ident_model_setup_test {
@@ -302,7 +304,9 @@ TEST(FrozenHarmonics, ImposedHarmonicsGiveBackTheAnalysedPotentials) {
   model::NodTable& t = model::db().nod_table;
   for (int k : keys) t.vp_re[static_cast<std::size_t>(k)] = 0.0f;
   std::vector<std::int32_t> saved;
-  EXPECT_EQ(freeze_airgap_harmonics(keys, m, amp, phase, angles, saved, 0), m);
+  EXPECT_EQ(freeze_airgap_harmonics(keys, m, amp, phase, angles, RingAngles::Electrical,
+                                    saved, 0),
+            m);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto u = static_cast<std::size_t>(keys[i]);
     float x, y, r, phi;
@@ -315,6 +319,95 @@ TEST(FrozenHarmonics, ImposedHarmonicsGiveBackTheAnalysedPotentials) {
   for (int k : keys) EXPECT_EQ(t.bc[static_cast<std::size_t>(k)], 0);
 }
 
+// A potential wave A0 cos(nu phi) of the mechanical angle imposed on the ring at radius r has
+// the radial flux density (1/r) dA/dphi of amplitude nu A0 / r, whatever the pole pairs: the
+// mechanical analysis gives it at order nu, the electrical one at order nu / p, and imposing
+// the analysed harmonic again (mechanical orders) gives back the wave. Whole machine, one-pole
+// (antiperiodic) and two-pole (periodic) sectors; the sector ends are periodic partners.
+TEST(FrozenHarmonics, MechanicalOrderOfAPotentialWaveHasFluxDensityNuA0OverR) {
+  struct Case {
+    int p, nu, poles, steps;
+  };
+  constexpr double kA0 = 0.01, kR = 0.05, kRing = 0.9 * kR;  // gap_ring's inner nodes
+  for (const Case c : {Case{1, 1, 2, 48}, Case{2, 2, 1, 24}, Case{2, 6, 2, 24},
+                       Case{3, 9, 1, 24}}) {
+    SCOPED_TRACE("p " + std::to_string(c.p) + ", nu " + std::to_string(c.nu));
+    reset_state();
+    MachineParam& mp = *state().base.machine;
+    mp.num_pol_pair = c.p;
+    mp.npols_gen = c.poles;
+    const float span = kTwoPi * static_cast<float>(c.poles) / static_cast<float>(2 * c.p);
+    const GapRing g = gap_ring(static_cast<float>(kR), 0.0f, span, c.steps);
+    model::NodTable& t = model::db().nod_table;
+    if (c.poles < 2 * c.p) {
+      const auto first = static_cast<std::size_t>(g.inner.front());
+      const auto last = static_cast<std::size_t>(g.inner.back());
+      t.per_nd[first] = g.inner.back();
+      t.per_nd[last] = g.inner.front();
+      t.bc[first] = static_cast<std::int16_t>(c.poles % 2 != 0 ? model::kBcPeriodicNeg
+                                                               : model::kBcPeriodicPos);
+    }
+    // The ring as the analysis collects it, then the wave on it.
+    int n = 0, m = 3 * c.nu;
+    std::vector<std::int32_t> keys;
+    std::vector<float> amp, phase, angles, pots;
+    float mean = 0.0f, offset = 0.0f;
+    ASSERT_EQ(calc_airgap_harmonics_mech(static_cast<float>(kR), n, keys, m, mean, amp, phase,
+                                         angles, pots, offset),
+              0);
+    ASSERT_EQ(keys.size(), g.inner.size());
+    std::vector<float> at(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) at[i] = angles[i] + offset;
+    std::vector<float> a(static_cast<std::size_t>(c.nu), 0.0f), phi(a.size(), 0.0f);
+    a.back() = static_cast<float>(kA0);
+    std::vector<std::int32_t> saved;
+    freeze_airgap_field_vp(keys, c.nu, a, phi, at, saved, 0);
+    auto wave = [&](int key) {
+      float x, y, r, ang;
+      model::node_xy(key, x, y);
+      model::cart_to_pol(x, y, r, ang);
+      return kA0 * std::cos(c.nu * static_cast<double>(ang));
+    };
+    for (int k : keys) {
+      ASSERT_NEAR(t.vp_re[static_cast<std::size_t>(k)], wave(k), 1e-8) << k;
+    }
+
+    n = static_cast<int>(keys.size());
+    m = 3 * c.nu;
+    ASSERT_EQ(calc_airgap_harmonics_mech(static_cast<float>(kR), n, keys, m, mean, amp, phase,
+                                         angles, pots, offset),
+              0);
+    const double expected = c.nu * kA0 / kRing;
+    const auto at_nu = static_cast<std::size_t>(c.nu - 1);
+    EXPECT_NEAR(amp[at_nu], expected, 1e-6 * expected);
+    for (std::size_t k = 0; k < amp.size(); ++k) {
+      if (k == at_nu) continue;
+      EXPECT_NEAR(amp[k], 0.0, 1e-5 * expected) << "order " << k + 1;
+    }
+    // The electrical analysis sees the same flux density at order nu / p.
+    int n_el = static_cast<int>(keys.size()), m_el = -(c.nu / c.p + 1);
+    std::vector<std::int32_t> keys_el = keys;
+    std::vector<float> amp_el, phase_el;
+    get_airgap_harmonics(static_cast<float>(kR), n_el, keys_el, m_el, mean, amp_el, phase_el);
+    ASSERT_GE(m_el, c.nu / c.p);
+    EXPECT_NEAR(amp_el[static_cast<std::size_t>(c.nu / c.p - 1)], expected, 1e-6 * expected);
+
+    // The analysed harmonics imposed again in mechanical orders: the wave comes back (within
+    // the rounding of single-precision potentials and phases).
+    for (int k : keys) t.vp_re[static_cast<std::size_t>(k)] = 0.0f;
+    rest_node_constraints(keys, saved);
+    std::vector<float> phase_0(phase.size());
+    for (std::size_t k = 0; k < phase.size(); ++k)
+      phase_0[k] = phase[k] - static_cast<float>(k + 1) * offset;
+    EXPECT_EQ(freeze_airgap_harmonics(keys, m, amp, phase_0, angles, RingAngles::Mechanical,
+                                      saved, 0),
+              m);
+    for (int k : keys) {
+      EXPECT_NEAR(t.vp_re[static_cast<std::size_t>(k)], wave(k), 1e-5 * kA0) << k;
+    }
+  }
+}
+
 TEST(FrozenHarmonics, AtMostOneHundredOrders) {
   MachineParam& mp = *state().base.machine;
   mp.num_pol_pair = 1;
@@ -325,18 +418,24 @@ TEST(FrozenHarmonics, AtMostOneHundredOrders) {
   amp[150] = 1.0f;  // order 151: beyond the cut
   std::vector<std::int32_t> saved;
   std::vector<std::int32_t> ring(g.inner.begin(), g.inner.end());
-  EXPECT_EQ(freeze_airgap_harmonics(ring, 250, amp, phase, angles, saved, 0), 100);
+  EXPECT_EQ(freeze_airgap_harmonics(ring, 250, amp, phase, angles, RingAngles::Electrical,
+                                    saved, 0),
+            100);
   const model::NodTable& t = model::db().nod_table;
   for (int k : ring) EXPECT_EQ(t.vp_re[static_cast<std::size_t>(k)], 0.0f);
   amp[99] = 1.0f;  // order 100: A = B r0 / (100 p) at the phase + pi/2
-  freeze_airgap_harmonics(ring, 250, amp, phase, angles, saved, 0);
+  freeze_airgap_harmonics(ring, 250, amp, phase, angles, RingAngles::Electrical, saved, 0);
   const float r0 = 0.045f;
   for (std::size_t i = 0; i < ring.size(); ++i) {
     EXPECT_NEAR(t.vp_re[static_cast<std::size_t>(ring[i])],
                 r0 / 100.0f * std::cos(100.0f * angles[i] - kHalfPi), 1e-6f);
   }
-  EXPECT_EQ(freeze_airgap_harmonics(ring, 0, amp, phase, angles, saved, 0), 0);
-  EXPECT_EQ(freeze_airgap_harmonics(ring, -3, amp, phase, angles, saved, 0), 0);
+  EXPECT_EQ(freeze_airgap_harmonics(ring, 0, amp, phase, angles, RingAngles::Electrical,
+                                    saved, 0),
+            0);
+  EXPECT_EQ(freeze_airgap_harmonics(ring, -3, amp, phase, angles, RingAngles::Electrical,
+                                    saved, 0),
+            0);
 }
 
 }  // namespace ident_model_setup_test

@@ -100,8 +100,9 @@ TEST(LdLqFrozen, OnePositionBetweenSlotAndToothMovesTheReference) {
 }
 
 TEST(LdLqFrozen, AMechanicalOrderImposedFromItsFluxDensity) {
-  // p = 2, ring nodes at r = 0.05 m, order 4 only with 0.8 T and phase 0: potentials
-  // 0.005 cos(4 theta - pi/2) at the mechanical angles.
+  // p = 2, ring nodes at r = 0.05 m, mechanical order 4 only with 0.8 T and phase 0: the
+  // potential wave A cos(4 theta - pi/2) has B = 4 A / r, so A = 0.8 x 0.05 / 4 = 0.01 (the
+  // pole pairs do not enter: the order counts the periods round the circle).
   state().base.machine->num_pol_pair = 2;
   state().base.machine->npols_gen = 4;
   const GapRing g = gap_ring(0.05f / 0.9f, 0.0f, kTwoPi, 24);
@@ -109,13 +110,13 @@ TEST(LdLqFrozen, AMechanicalOrderImposedFromItsFluxDensity) {
   for (int i = 0; i < 24; ++i) angles.push_back(kTwoPi / 24.0f * static_cast<float>(i));
   const std::vector<float> b{0.0f, 0.0f, 0.0f, 0.8f}, psi(4, 0.0f);
   std::vector<std::int32_t> saved;
-  EXPECT_EQ(freeze_airgap_harmonics(g.inner, 300, b, psi, angles, saved, 0,
-                                    kRotidRingNotClosedText),
+  EXPECT_EQ(freeze_airgap_harmonics(g.inner, 300, b, psi, angles, RingAngles::Mechanical, saved,
+                                    0, kRotidRingNotClosedText),
             4);
   const model::NodTable& t = model::db().nod_table;
   for (std::size_t i = 0; i < g.inner.size(); ++i) {
     const auto u = static_cast<std::size_t>(g.inner[i]);
-    EXPECT_NEAR(t.vp_re[u], 0.005f * std::cos(4.0f * angles[i] - kHalfPi), 2e-6f) << i;
+    EXPECT_NEAR(t.vp_re[u], 0.01f * std::cos(4.0f * angles[i] - kHalfPi), 2e-6f) << i;
     EXPECT_EQ(t.bc[u], kFrozenNodeCode);
   }
 }

@@ -187,7 +187,8 @@ bool calibrate_step(GwsRun& run, const GapRing& ring, std::size_t i, float xsi_g
     phases[k] = run.phi_kpl[i][k] - static_cast<float>(k + 1) * ring.theta0;
   }
   std::vector<std::int32_t> saved;
-  freeze_airgap_harmonics(ring.keys, run.n_h, amps, phases, ring.angles, saved, u);
+  freeze_airgap_harmonics(ring.keys, run.n_h, amps, phases, ring.angles, RingAngles::Electrical,
+                          saved, u);
   bool ok = true;
   if (nonlinear) {
     reinstate_nonlinear(run);

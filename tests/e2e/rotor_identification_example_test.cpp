@@ -4,10 +4,13 @@
 // left.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,25 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
   EXPECT_LT(lhd, ld) << "Lhd " << lhd << " Ld " << ld;
   EXPECT_GT(lhq, 0.9 * lq) << "Lhq " << lhq << " Lq " << lq;
   EXPECT_LT(lhq, lq) << "Lhq " << lhq << " Lq " << lq;
+  // The air-gap harmonics of the OW2 file are the radial flux density of each mechanical order.
+  // On frozen permeabilities the fields superpose: the rotor's own main field (order 2, B_nur)
+  // plus I times that of the unit q current (beta 0: the point's current is all q current)
+  // is the working point's fundamental Bp of the electrical analysis (0.867 T; the pole pairs
+  // counted twice once gave 1.73 T).
+  std::istringstream ow2(read_file(dir.file("salient_pole.OW2")));
+  std::vector<double> main_row;
+  for (std::string line; std::getline(ow2, line);) {
+    std::istringstream in(line);
+    std::vector<double> v;
+    for (double x = 0; in >> x;) v.push_back(x);
+    if (v.size() == 10 && v[0] == 2.0) main_row = v;
+  }
+  ASSERT_EQ(main_row.size(), 10u);
+  const double degree = std::acos(-1.0) / 180.0;
+  const std::complex<double> b_r = std::polar(main_row[8], main_row[9] * degree);
+  const std::complex<double> b_q = std::polar(main_row[6], main_row[7] * degree);
+  EXPECT_NEAR(std::abs(b_r + main_row[1] * b_q), bp, 0.01 * bp)
+      << "B_nur " << main_row[8] << " B_nuq " << main_row[6] << " I " << main_row[1];
   // The progress file's two lines; no response or simulation file left.
   EXPECT_EQ(read_file(dir.file("salient_pole_Prog_01.txt")).rfind(" 100\n", 0), 0u);
   for (const char* name : {"salient_pole.RID", "salient_pole.RIQ", "salient_pole.VLT"})

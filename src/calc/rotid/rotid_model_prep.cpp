@@ -164,6 +164,44 @@ float rotid_conductor_size(float sigma, float mu_r, float frequency) {
   return x == 0.0f ? kRotidNoSkinSize : 1.0f / std::sqrt(x);
 }
 
+int refine_rotid_conductor(float x, float y, int kind, std::span<const std::int32_t> keys,
+                           float h, std::string& message) {
+  message.clear();
+  int result = 0;
+  for (const std::int32_t s : keys) {
+    model::draw_se_fill(model::kByKey, s, rmp::kConductorFill, 1);
+    int refinements = 0;
+    while (rmp::largest_element_size(s) > h) {
+      bool refined = false;
+      if (refinements < kRotidMaxRefinements) {
+        // The superelement itself: the one at the conductor point (a superelement of its own or
+        // the bar of a winding, such as a damper bar), or the one at its last element's centre
+        // (one of the subregion's superelements).
+        std::vector<std::int32_t> elements;
+        int success = 1;
+        float px = x, py = y;
+        if (kind == model::kPickSubregion) {
+          int key = s;
+          model::get_se_ele(model::kByKey, key, elements);
+          int type = 0;
+          if (!elements.empty()) model::get_ele_centre(elements.back(), type, px, py);
+        }
+        refined = model::refine_region_mesh(px, py, model::kRefineSuperelement, elements,
+                                            success, 2) == 0 &&
+                  success != 0;
+        ++refinements;
+      }
+      if (!refined) {
+        result = 1;
+        message = "Leitergebiet " + std::to_string(s) +
+                  ": Elemente nicht unter 1/5 der Eindringtiefe verfeinert";
+        break;
+      }
+    }
+  }
+  return result;
+}
+
 int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
                      std::span<const float> xc, std::span<const float> yc,
                      EleReluctSave& snapshot, std::string& message) {
@@ -282,33 +320,10 @@ int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
       }
     }
     const float h = rotid_conductor_size(sigma, mu_r, f_max);
-    for (const std::int32_t s : keys) {
-      model::draw_se_fill(model::kByKey, s, rmp::kConductorFill, 1);
-      int refinements = 0;
-      while (rmp::largest_element_size(s) > h) {
-        bool refined = false;
-        if (kind != model::kPickWinding && refinements < kRotidMaxRefinements) {
-          std::vector<std::int32_t> elements;
-          int success = 1;
-          float px = x, py = y;
-          if (kind == model::kPickSubregion) {
-            int key = s;
-            model::get_se_ele(model::kByKey, key, elements);
-            int type = 0;
-            if (!elements.empty()) model::get_ele_centre(elements.back(), type, px, py);
-          }
-          refined = model::refine_region_mesh(px, py, model::kRefineSuperelement, elements,
-                                              success, 2) == 0 &&
-                    success != 0;
-          ++refinements;
-        }
-        if (!refined) {
-          result = 1;
-          message = "Leitergebiet " + std::to_string(s) +
-                    ": Elemente nicht unter 1/5 der Eindringtiefe verfeinert";
-          break;
-        }
-      }
+    std::string refine_message;
+    if (refine_rotid_conductor(x, y, kind, keys, h, refine_message) != 0) {
+      result = 1;
+      message = refine_message;
     }
     model::SeMaterial m;
     m.mu_r = 1.0f;

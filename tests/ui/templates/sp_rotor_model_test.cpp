@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "calc/eval/flux_linkage.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/wdg_axis_centre.h"
+#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/materials/material_assignment.h"
 #include "model/regions/boundary_conditions.h"
@@ -217,6 +220,65 @@ TEST_F(SpRotorModel, TheWholeMachineHoldsPotentialZeroOnItsOuterAndInnerCircles)
       EXPECT_GT(on_inner, 8);
       EXPECT_NEAR(r_min, points.kp[13].r, 1e-5);  // the yoke's inner circle
     }
+  }
+}
+
+// A built model run again with a new R_AUS: the outer ring goes, comes or changes its radius in
+// place, and the model is then the one a new build with that radius gives (nodes by boundary
+// code, elements, superelements, outer radius), the windings untouched.
+TEST_F(SpRotorModel, ANewOuterRadiusRebuildsTheRingOfTheBuiltModel) {
+  struct Shape {
+    double r_max = 0.0;
+    std::map<int, int> codes;  // nodes by boundary-condition code
+    int elements = 0, superelements = 0, windings = 0;
+  };
+  auto shape = [this] {
+    Shape s;
+    const model::NodTable& t = model::db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (!t.in_use(k)) continue;
+      const auto u = static_cast<std::size_t>(k);
+      s.r_max = std::max(s.r_max, std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u])));
+      ++s.codes[t.bc[u]];
+    }
+    const model::EleTable& e = model::db().ele_table;
+    for (int k = 1; k <= e.hwm; ++k) s.elements += e.in_use(k) ? 1 : 0;
+    s.superelements = model::get_numse();
+    s.windings = windings();
+    return s;
+  };
+  struct Case {
+    const char* from;
+    const char* to;
+  } cases[] = {{"0", "0.03"}, {"0.03", "0.06"}, {"0.03", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    SetUp();
+    machine["R_AUS"] = c.to;
+    build();
+    const Shape fresh = shape();
+    SetUp();
+    machine["R_AUS"] = c.from;
+    build();
+    const Shape before = shape();
+    sp().sp_model_built = 1;
+    machine["R_AUS"] = c.to;
+    std::string message;
+    ASSERT_EQ(read_files(message), 0) << message;
+    int status = 0;
+    model::sp_rotor_main(status, message);
+    ASSERT_EQ(status, 0) << message;
+    EXPECT_TRUE(log().asked.empty());
+    const Shape after = shape();
+    EXPECT_NEAR(after.r_max, sp().RSA + std::atof(c.to), 1e-5);
+    EXPECT_NE(after.r_max, before.r_max);
+    EXPECT_EQ(after.codes, fresh.codes);
+    EXPECT_EQ(after.elements, fresh.elements);
+    EXPECT_EQ(after.superelements, fresh.superelements);
+    EXPECT_EQ(after.windings, before.windings);
+    EXPECT_EQ(sp().v.R_AUS, std::atof(c.to));
+    EXPECT_EQ(sp().sp_extra_values[16], std::atof(c.to));
+    EXPECT_EQ(sp().sp_poles_modelled, 1);
   }
 }
 

@@ -53,15 +53,13 @@ void rotid_sector_extent(std::vector<float> angles, float& start, float& end);
 // product is 0.
 float rotid_conductor_size(float sigma, float mu_r, float frequency);
 
-// The conductor at (x, y) (m), whose superelements `keys` the pick of the point gave as `kind`
-// (`get_se_at_pos`: the superelement of a winding's region, the element's own superelement or
-// the superelements of its subregion), refined superelement by superelement while an element
-// is larger than h (m), one bisection of every element of the superelement a pass, at most 8
-// passes each. 1, with the region named in `message`, when a superelement stays larger (the
-// refinement failed and put its mesh back, or the passes ran out); the others are refined all
-// the same.
-int refine_rotid_conductor(float x, float y, int kind, std::span<const std::int32_t> keys,
-                           float h, std::string& message);
+// The conductor of the superelements `keys` that the pick of its point gave (the
+// superelement of a winding's region, such as a damper bar, the element's own superelement or
+// the superelements of its subregion), refined superelement by superelement until no element is
+// larger than h (m): a pass bisects every element still larger once, at most 8 passes each.
+// 1, with the region named in `message`, when a superelement stays larger (the refinement
+// failed and put its mesh back, or the passes ran out); the others are refined all the same.
+int refine_rotid_conductor(std::span<const std::int32_t> keys, float h, std::string& message);
 
 // `prep_rotid_model`: the model changed as above and `gap` filled; the element reluctivities of
 // the solution with the linear stator in `snapshot`. Conductor points (m) of the rotor's

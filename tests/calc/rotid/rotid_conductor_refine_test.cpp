@@ -112,7 +112,7 @@ TEST_F(RotidConductorRefine, TheBarOfAWindingIsRefinedAndMeetsTheDeepBarResistan
 
   std::string message = "?";
   std::string error = call([&] {
-    EXPECT_EQ(refine_rotid_conductor(0.020f, 0.022f, kind, keys, h, message), 0) << message;
+    EXPECT_EQ(refine_rotid_conductor(keys, h, message), 0) << message;
   });
   ASSERT_EQ(error, "");
   EXPECT_EQ(message, "");
@@ -135,7 +135,7 @@ TEST_F(RotidConductorRefine, ARegionThatCannotReachTheSizeIsNamed) {
   // A size no eight bisections reach from 2.5 mm.
   std::string message;
   std::string error = call([&] {
-    EXPECT_EQ(refine_rotid_conductor(0.020f, 0.022f, kind, keys, 1.0e-5f, message), 1);
+    EXPECT_EQ(refine_rotid_conductor(keys, 1.0e-5f, message), 1);
   });
   ASSERT_EQ(error, "");
   EXPECT_EQ(message, "Leitergebiet " + std::to_string(keys[0]) +

@@ -226,13 +226,14 @@ TEST_F(SpRotorModel, TheWholeMachineHoldsPotentialZeroOnItsOuterAndInnerCircles)
 // A built model run again with a new R_AUS: the outer ring goes, comes or changes its radius in
 // place, and the model is then the one a new build with that radius gives (nodes by boundary
 // code, elements, superelements, outer radius), the windings untouched.
-TEST_F(SpRotorModel, ANewOuterRadiusRebuildsTheRingOfTheBuiltModel) {
+class SpRotorRing : public SpRotorModel {
+ protected:
   struct Shape {
     double r_max = 0.0;
     std::map<int, int> codes;  // nodes by boundary-condition code
     int elements = 0, superelements = 0, windings = 0;
   };
-  auto shape = [this] {
+  Shape shape() const {
     Shape s;
     const model::NodTable& t = model::db().nod_table;
     for (int k = 1; k <= t.hwm; ++k) {
@@ -246,23 +247,23 @@ TEST_F(SpRotorModel, ANewOuterRadiusRebuildsTheRingOfTheBuiltModel) {
     s.superelements = model::get_numse();
     s.windings = windings();
     return s;
-  };
-  struct Case {
-    const char* from;
-    const char* to;
-  } cases[] = {{"0", "0.03"}, {"0.03", "0.06"}, {"0.03", "0"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+  }
+  // N1 36: one pole modelled; 27: the whole machine, the ring a full annulus.
+  void change(const char* from, const char* to, const char* n1) {
+    SCOPED_TRACE(std::string(from) + " -> " + to + ", N1 " + n1);
     SetUp();
-    machine["R_AUS"] = c.to;
+    machine["N1"] = n1;
+    machine["R_AUS"] = to;
     build();
     const Shape fresh = shape();
+    const int poles = sp().sp_poles_modelled;
     SetUp();
-    machine["R_AUS"] = c.from;
+    machine["N1"] = n1;
+    machine["R_AUS"] = from;
     build();
     const Shape before = shape();
     sp().sp_model_built = 1;
-    machine["R_AUS"] = c.to;
+    machine["R_AUS"] = to;
     std::string message;
     ASSERT_EQ(read_files(message), 0) << message;
     int status = 0;
@@ -270,16 +271,26 @@ TEST_F(SpRotorModel, ANewOuterRadiusRebuildsTheRingOfTheBuiltModel) {
     ASSERT_EQ(status, 0) << message;
     EXPECT_TRUE(log().asked.empty());
     const Shape after = shape();
-    EXPECT_NEAR(after.r_max, sp().RSA + std::atof(c.to), 1e-5);
+    EXPECT_NEAR(after.r_max, sp().RSA + std::atof(to), 1e-5);
     EXPECT_NE(after.r_max, before.r_max);
     EXPECT_EQ(after.codes, fresh.codes);
     EXPECT_EQ(after.elements, fresh.elements);
     EXPECT_EQ(after.superelements, fresh.superelements);
     EXPECT_EQ(after.windings, before.windings);
-    EXPECT_EQ(sp().v.R_AUS, std::atof(c.to));
-    EXPECT_EQ(sp().sp_extra_values[16], std::atof(c.to));
-    EXPECT_EQ(sp().sp_poles_modelled, 1);
+    EXPECT_EQ(sp().v.R_AUS, std::atof(to));
+    EXPECT_EQ(sp().sp_extra_values[16], std::atof(to));
+    EXPECT_EQ(sp().sp_poles_modelled, poles);
   }
+};
+
+TEST_F(SpRotorRing, ANewOuterRadiusAddsMovesOrRemovesTheRingOfTheBuiltSector) {
+  change("0", "0.03", "36");
+  change("0.03", "0.06", "36");
+  change("0.03", "0", "36");
+}
+
+TEST_F(SpRotorRing, ANewOuterRadiusMovesTheRingOfTheBuiltWholeMachine) {
+  change("0.02", "0.04", "27");
 }
 
 // Coil sides of a winding: its subregions.

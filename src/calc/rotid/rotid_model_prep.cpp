@@ -48,6 +48,8 @@ constexpr int kConductorFill = 5;
 constexpr int kConductorColour = 7;
 // Wire type of the conductor windings.
 constexpr int kConductorWireType = 3;
+// The refinement of the caller's element list.
+constexpr int kRefineGivenElements = 0;
 // Flux lines drawn after each solution.
 constexpr int kPrepFluxLines = 50;
 
@@ -80,27 +82,32 @@ std::vector<std::int32_t> all_se_keys() {
   return keys;
 }
 
-// The largest distance between two nodes of one element of the superelement.
-float largest_element_size(int se) {
-  std::vector<std::int32_t> elements;
-  int key = se;
-  model::get_se_ele(model::kByKey, key, elements);
+// The largest distance between two nodes of the element.
+float element_size(int ele) {
+  model::EleNodes nodes{};
+  int e = ele;
+  const int n = model::read_ele_nd(model::kByKey, e, nodes);
   float h = 0.0f;
-  for (const std::int32_t ele : elements) {
-    model::EleNodes nodes{};
-    int e = ele;
-    const int n = model::read_ele_nd(model::kByKey, e, nodes);
-    for (int a = 0; a < n; ++a) {
-      float xa = 0.0f, ya = 0.0f;
-      model::node_xy(nodes[static_cast<std::size_t>(a)], xa, ya);
-      for (int b = a + 1; b < n; ++b) {
-        float xb = 0.0f, yb = 0.0f;
-        model::node_xy(nodes[static_cast<std::size_t>(b)], xb, yb);
-        h = std::max(h, std::hypot(xa - xb, ya - yb));
-      }
+  for (int a = 0; a < n; ++a) {
+    float xa = 0.0f, ya = 0.0f;
+    model::node_xy(nodes[static_cast<std::size_t>(a)], xa, ya);
+    for (int b = a + 1; b < n; ++b) {
+      float xb = 0.0f, yb = 0.0f;
+      model::node_xy(nodes[static_cast<std::size_t>(b)], xb, yb);
+      h = std::max(h, std::hypot(xa - xb, ya - yb));
     }
   }
   return h;
+}
+
+// The elements of the superelement larger than h.
+std::vector<std::int32_t> elements_above(int se, float h) {
+  std::vector<std::int32_t> elements, above;
+  int key = se;
+  model::get_se_ele(model::kByKey, key, elements);
+  for (const std::int32_t ele : elements)
+    if (element_size(ele) > h) above.push_back(ele);
+  return above;
 }
 
 }  // namespace rotid_model_prep_detail
@@ -162,6 +169,36 @@ void rotid_sector_extent(std::vector<float> angles, float& start, float& end) {
 float rotid_conductor_size(float sigma, float mu_r, float frequency) {
   const float x = 25.0f * kPi * frequency * kMu0F * mu_r * sigma;
   return x == 0.0f ? kRotidNoSkinSize : 1.0f / std::sqrt(x);
+}
+
+int refine_rotid_conductor(std::span<const std::int32_t> keys, float h, std::string& message) {
+  message.clear();
+  int result = 0;
+  for (const std::int32_t s : keys) {
+    model::draw_se_fill(model::kByKey, s, rmp::kConductorFill, 1);
+    int refinements = 0;
+    for (std::vector<std::int32_t> above = rmp::elements_above(s, h); !above.empty();
+         above = rmp::elements_above(s, h)) {
+      bool refined = false;
+      if (refinements < kRotidMaxRefinements) {
+        // Each element of the superelement that is still too large is bisected once, its
+        // neighbours along the split edges with it: bisecting every element until the largest
+        // fits would halve the small ones again and again as well.
+        int success = 1;
+        refined = model::refine_region_mesh(0.0f, 0.0f, rmp::kRefineGivenElements, above,
+                                            success, 2) == 0 &&
+                  success != 0;
+        ++refinements;
+      }
+      if (!refined) {
+        result = 1;
+        message = "Leitergebiet " + std::to_string(s) +
+                  ": Elemente nicht unter 1/5 der Eindringtiefe verfeinert";
+        break;
+      }
+    }
+  }
+  return result;
 }
 
 int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
@@ -282,33 +319,10 @@ int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
       }
     }
     const float h = rotid_conductor_size(sigma, mu_r, f_max);
-    for (const std::int32_t s : keys) {
-      model::draw_se_fill(model::kByKey, s, rmp::kConductorFill, 1);
-      int refinements = 0;
-      while (rmp::largest_element_size(s) > h) {
-        bool refined = false;
-        if (kind != model::kPickWinding && refinements < kRotidMaxRefinements) {
-          std::vector<std::int32_t> elements;
-          int success = 1;
-          float px = x, py = y;
-          if (kind == model::kPickSubregion) {
-            int key = s;
-            model::get_se_ele(model::kByKey, key, elements);
-            int type = 0;
-            if (!elements.empty()) model::get_ele_centre(elements.back(), type, px, py);
-          }
-          refined = model::refine_region_mesh(px, py, model::kRefineSuperelement, elements,
-                                              success, 2) == 0 &&
-                    success != 0;
-          ++refinements;
-        }
-        if (!refined) {
-          result = 1;
-          message = "Leitergebiet " + std::to_string(s) +
-                    ": Elemente nicht unter 1/5 der Eindringtiefe verfeinert";
-          break;
-        }
-      }
+    std::string refine_message;
+    if (refine_rotid_conductor(keys, h, refine_message) != 0) {
+      result = 1;
+      message = refine_message;
     }
     model::SeMaterial m;
     m.mu_r = 1.0f;

@@ -53,11 +53,20 @@ void rotid_sector_extent(std::vector<float> angles, float& start, float& end);
 // product is 0.
 float rotid_conductor_size(float sigma, float mu_r, float frequency);
 
+// The conductor of the superelements `keys` that the pick of its point gave (the
+// superelement of a winding's region, such as a damper bar, the element's own superelement or
+// the superelements of its subregion), refined superelement by superelement until no element is
+// larger than h (m): a pass bisects every element still larger once, at most 8 passes each.
+// 1, with the region named in `message`, when a superelement stays larger (the refinement
+// failed and put its mesh back, or the passes ran out); the others are refined all the same.
+int refine_rotid_conductor(std::span<const std::int32_t> keys, float h, std::string& message);
+
 // `prep_rotid_model`: the model changed as above and `gap` filled; the element reluctivities of
 // the solution with the linear stator in `snapshot`. Conductor points (m) of the rotor's
 // conducting regions: each refined while an element is larger than the size limit (at most 8
-// refinements per superelement; a region that stays larger, cannot be refined or belongs to a
-// winding is named in `message` and status 1 returned, the other regions done all the same),
+// refinements per superelement, also for a conductor that belongs to a winding such as a damper
+// bar; a region that stays larger or cannot be refined is named in `message` and status 1
+// returned, the other regions done all the same),
 // then made non-magnetic and a winding of wire type 3 with the current 0.
 int prep_rotid_model(float mu_stat, float r_bore, float f_max, RotidGapRec& gap,
                      std::span<const float> xc, std::span<const float> yc,

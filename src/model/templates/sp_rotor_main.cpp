@@ -12,11 +12,14 @@
 #include "model/chains/ndchn_delete.h"
 #include "model/draw/hardcopy.h"
 #include "model/draw/coord_axes.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/materials/material_assignment.h"
 #include "model/materials/mc_attach.h"
 #include "model/templates/sp_rotor_chains.h"
 #include "model/templates/sp_rotor_common.h"
+#include "model/templates/sp_rotor_model.h"
 #include "model/templates/sp_rotor_points.h"
 #include "model/templates/template_window.h"
 
@@ -298,8 +301,23 @@ int adapt_model(SpRotorCommon& sp, std::string& message) {
   if (changed[4]) mat_at_seed(sp.sp_region_seeds[4], 9, 4, length_fraction(v, v.LJL));
   if (changed[5] && shaft)
     for (const SpPoint& s : sp.sp_inner_seeds) mat_at_seed(s, 10, 5, length_fraction(v, v.LJL));
-  // Rebuilding the outer ring of a built model comes with a later version.
-  if (sp.sp_new_extra_values[16] != sp.v.R_AUS) return end_with(kSpRingChanged, message);
+  redraw_pictures();
+  draw_model();
+  // The outer ring to the re-read radius, on the pole pitch of the stored design (the key
+  // points again from the model set; the pole count stays the one the model was built with).
+  if (std::fabs(sp.sp_new_extra_values[16]) != std::fabs(sp.v.R_AUS)) {
+    const int poles = sp.sp_poles_modelled;
+    const float poles_real = sp.sp_poles_modelled_real;
+    SpPitchPoints g;
+    const int pitch = sp_pitch_points(sp, g, message);
+    sp.sp_poles_modelled = poles;
+    sp.sp_poles_modelled_real = poles_real;
+    if (pitch != 0) {
+      const std::string text = message;
+      return end_with(text, message);
+    }
+    sp_rebuild_outer_ring(sp, g, shaft_wanted(sp.sp_curve_names[5]), sp.sp_new_extra_values[16]);
+  }
   sp.sp_extra_values[16] = std::fabs(sp.sp_new_extra_values[16]);
   sp.v.R_AUS = sp.sp_extra_values[16];
   sp.sp_curve_names = sp.sp_new_curve_names;

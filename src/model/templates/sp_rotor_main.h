@@ -1,8 +1,8 @@
 // The salient-pole rotor run `sp_rotor_main`: from the values in `sp_rotor_common` (read from
 // the "*.ein" and "*.FEM" files, or given as script variables) it decides between adapting the
-// model of an earlier run and building a new one, checks and corrects the values (E1 to E49),
-// attaches the six magnetisation curves and lays the node chains of one rotor pole pitch with
-// a seed point in every region. The completion of the model (sp_rotor_model.h) and the
+// model of an earlier run (its changed curves, its outer ring to a changed R_AUS) and building a
+// new one, checks and corrects the values (E1 to E49), attaches the six magnetisation curves and
+// lays the node chains of one rotor pole pitch with a seed point in every region. The completion of the model (sp_rotor_model.h) and the
 // reactance runs follow in the run of the layers above (ui/templates/sp_rotor_run.h).
 #pragma once
 
@@ -12,10 +12,6 @@
 #include "model/templates/sp_rotor_points.h"
 
 namespace quelm::model {
-
-// A changed outer-ring radius of a built model (the ring rebuilt in place) is not built yet.
-inline constexpr std::string_view kSpRingChanged =
-    "SP_ROTOR: a new R_AUS for a built model is not available in this version";
 
 // What the run hands on to the completion: a new model or an adapted one, the key points of
 // the pole pitch of a new model and whether the shaft is modelled.

@@ -10,7 +10,11 @@
 #include "io/units/fortran_format.h"
 #include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_line.h"
+#include "model/db/db_access.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/geometry/coord_helpers.h"
@@ -193,6 +197,31 @@ void outer_ring(Ctx& c) {
   mesh_at(polar(static_cast<float>(sp.RSA + 0.5 * v.R_AUS), (pa + pb) / 2.0f));
 }
 
+// The chains of the outer ring: every chain with an end beyond the stator's outer circle (the
+// ring's radial chains start on it, its arc lies at RSA + R_AUS); no other chain of the model
+// reaches past RSA. Deleting them takes the ring's mesh and superelement with them.
+void delete_outer_ring(const SpRotorCommon& sp) {
+  const double limit = static_cast<double>(sp.RSA) * 1.0001;
+  std::vector<int> ring;
+  const int count = get_numnc();
+  for (int i = 0; i < count; ++i) {
+    int key = 0;
+    set_ncptr(i == 0 ? kFirstRecord : kNextRecord, key);
+    if (key <= 0) break;
+    int start = 0, end = 0, middle = 0;
+    if (read_ndchn_chk(kByKey, key, start, end, middle) != 0) continue;
+    for (const int node : {start, end}) {
+      float x = 0.0f, y = 0.0f;
+      node_xy(std::abs(node), x, y);
+      if (std::hypot(static_cast<double>(x), static_cast<double>(y)) > limit) {
+        ring.push_back(key);
+        break;
+      }
+    }
+  }
+  for (const int key : ring) del_ndchn(key);
+}
+
 void rotor_copies(Ctx& c) {
   const SpRotorCommon& sp = c.sp;
   if (sp.sp_poles_modelled <= 1) return;
@@ -346,6 +375,21 @@ void boundary(Ctx& c) {
 }
 
 }  // namespace sp_model
+
+bool sp_rebuild_outer_ring(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft, double r_aus) {
+  r_aus = std::fabs(r_aus);
+  const double current = std::fabs(sp.v.R_AUS);
+  if (r_aus == current) return false;
+  if (current != 0.0) sp_model::delete_outer_ring(sp);
+  sp.v.R_AUS = r_aus;
+  const SpBuildServices none;
+  sp_model::Ctx c{sp, g, shaft, none, static_cast<float>(sp.v.ALPHAX)};
+  sp_model::outer_ring(c);
+  sp_model::boundary(c);
+  redraw_pictures();
+  draw_model();
+  return true;
+}
 
 void sp_write_progress(const SpRotorCommon& sp, bool script_run, std::string_view step) {
   if (!script_run) return;

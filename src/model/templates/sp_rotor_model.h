@@ -38,6 +38,14 @@ float sp_reduced_axis(float axis);
 void sp_complete_model(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft,
                        const SpBuildServices& services);
 
+// The outer air ring of a completed model brought to the radius |r_aus| (m) beyond RSA: the old
+// ring (every chain with an end beyond 1.0001 RSA, with its mesh) removed when R_AUS was not 0,
+// the new one laid and meshed as a new model has it when |r_aus| is not 0, and the boundary
+// conditions of the sector defined again for the new outer circle; `g` are the key points of the
+// model's pole pitch, `shaft` whether it has its shaft. False, and nothing changed, when the
+// radius stays.
+bool sp_rebuild_outer_ring(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft, double r_aus);
+
 // The damper winding pairs of n bars: (1, n), (2, n - 1), ...; the middle bar alone when n is
 // odd. `even` is 1 when every pair holds two bars.
 int sp_damper_pairs(int n, int& even);

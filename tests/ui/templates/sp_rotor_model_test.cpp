@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "calc/eval/flux_linkage.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/wdg_axis_centre.h"
+#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/materials/material_assignment.h"
 #include "model/regions/boundary_conditions.h"
@@ -218,6 +221,76 @@ TEST_F(SpRotorModel, TheWholeMachineHoldsPotentialZeroOnItsOuterAndInnerCircles)
       EXPECT_NEAR(r_min, points.kp[13].r, 1e-5);  // the yoke's inner circle
     }
   }
+}
+
+// A built model run again with a new R_AUS: the outer ring goes, comes or changes its radius in
+// place, and the model is then the one a new build with that radius gives (nodes by boundary
+// code, elements, superelements, outer radius), the windings untouched.
+class SpRotorRing : public SpRotorModel {
+ protected:
+  struct Shape {
+    double r_max = 0.0;
+    std::map<int, int> codes;  // nodes by boundary-condition code
+    int elements = 0, superelements = 0, windings = 0;
+  };
+  Shape shape() const {
+    Shape s;
+    const model::NodTable& t = model::db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (!t.in_use(k)) continue;
+      const auto u = static_cast<std::size_t>(k);
+      s.r_max = std::max(s.r_max, std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u])));
+      ++s.codes[t.bc[u]];
+    }
+    const model::EleTable& e = model::db().ele_table;
+    for (int k = 1; k <= e.hwm; ++k) s.elements += e.in_use(k) ? 1 : 0;
+    s.superelements = model::get_numse();
+    s.windings = windings();
+    return s;
+  }
+  // N1 36: one pole modelled; 27: the whole machine, the ring a full annulus.
+  void change(const char* from, const char* to, const char* n1) {
+    SCOPED_TRACE(std::string(from) + " -> " + to + ", N1 " + n1);
+    SetUp();
+    machine["N1"] = n1;
+    machine["R_AUS"] = to;
+    build();
+    const Shape fresh = shape();
+    const int poles = sp().sp_poles_modelled;
+    SetUp();
+    machine["N1"] = n1;
+    machine["R_AUS"] = from;
+    build();
+    const Shape before = shape();
+    sp().sp_model_built = 1;
+    machine["R_AUS"] = to;
+    std::string message;
+    ASSERT_EQ(read_files(message), 0) << message;
+    int status = 0;
+    model::sp_rotor_main(status, message);
+    ASSERT_EQ(status, 0) << message;
+    EXPECT_TRUE(log().asked.empty());
+    const Shape after = shape();
+    EXPECT_NEAR(after.r_max, sp().RSA + std::atof(to), 1e-5);
+    EXPECT_NE(after.r_max, before.r_max);
+    EXPECT_EQ(after.codes, fresh.codes);
+    EXPECT_EQ(after.elements, fresh.elements);
+    EXPECT_EQ(after.superelements, fresh.superelements);
+    EXPECT_EQ(after.windings, before.windings);
+    EXPECT_EQ(sp().v.R_AUS, std::atof(to));
+    EXPECT_EQ(sp().sp_extra_values[16], std::atof(to));
+    EXPECT_EQ(sp().sp_poles_modelled, poles);
+  }
+};
+
+TEST_F(SpRotorRing, ANewOuterRadiusAddsMovesOrRemovesTheRingOfTheBuiltSector) {
+  change("0", "0.03", "36");
+  change("0.03", "0.06", "36");
+  change("0.03", "0", "36");
+}
+
+TEST_F(SpRotorRing, ANewOuterRadiusMovesTheRingOfTheBuiltWholeMachine) {
+  change("0.02", "0.04", "27");
 }
 
 // Coil sides of a winding: its subregions.

@@ -87,6 +87,8 @@ std::string reluctance_model() {
                     R"(def_mat_fm(x, y, "blue", 1000, 100))");
   ok = replace(R"(def_mat_pm(x, y, "green", 1.1, 1.05, 0, "parallel", 100))",
                R"(def_mat_fm(x, y, "blue", 1000, 100))") && ok;
+  // A coarser mesh: the isotropic rotor needs no fine air gap for these checks.
+  ok = replace("ndt(1.5)", "ndt(3)") && replace("ndt(0.5)", "ndt(1)") && ok;
   const std::size_t run = text.find("assert(run_models(");
   const std::size_t save = text.find("save_model('close')");
   if (!ok || run == std::string::npos || save == std::string::npos) return {};

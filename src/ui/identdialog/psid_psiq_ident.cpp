@@ -458,6 +458,13 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   }
   calc::set_current_steps();
   mc.ident_words = {1, 1};
+  // The length of the machine results, and the positions of the last run cleared.
+  if (!linear)
+    mc.machine_factor = mp.arm_length * 2.0f * static_cast<float>(mp.num_pol_pair) /
+                        static_cast<float>(std::max(mp.npols_gen, 1));
+  else
+    mc.machine_factor = mp.arm_length * mp.model_factor;
+  s.calc.multi_pos->results.pos_value.fill(0.0f);
   if (!linear && !(mp.fc_radius > 0.0f)) {
     write_mess(kRadiusZero);
     return fail_run();

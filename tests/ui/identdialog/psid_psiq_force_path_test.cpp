@@ -135,6 +135,44 @@ class PsidPsiqForcePath : public ::testing::Test {
     magnet.mx = 1.0f;
     calc::test::add_region(magnet, calc::test::uniform_field(0.0f, 0.0f));
   }
+  // The linear machine of 2 m/s over a period of 20 mm with a magnet and the current shape
+  // `shape` of its file, the force path a three-point polyline; the no-load run gives flux
+  // linkages of amplitude kPsi, the second winding 120 degrees behind, over one period ending
+  // at the period.
+  static constexpr double kPsi = 0.2, kPeriod = 0.020;
+  bool run_linear(const std::string& shape) {
+    add_magnet();
+    control().coord_system = 0;
+    state().base.machine->speed = 2.0f;
+    quelm::test::write_file(dir.file("motor.poc"), "2\n1\n2\n0\n120\n20\n" + shape + "\n");
+    hooks.noload_run = [this](calc::MultiRunArgs& args) {
+      ++seen.noload_runs;
+      const int n = state().calc.multi_ctrl->num_move_pos;
+      calc::PosResultTables& r = state().calc.multi_pos->results;
+      r.eval.latest_flux.assign(2 * calc::kMaxPositions, 0.0f);
+      for (int k = 1; k <= n; ++k) {
+        const double x = kPeriod * (k - 1) / (n - 1);
+        r.pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(x);
+        r.pos_torque.ref(k, 1, 1, 1) = 0.5f;
+        for (int c = 1; c <= 2; ++c) {
+          const double v = kPsi * std::sin(2.0 * 3.14159265358979 * x / kPeriod -
+                                           (c - 1) * 2.0943951);
+          r.eval.latest_flux[calc::PositionEvalTables::column_cell(c, k)] = static_cast<float>(v);
+          r.flux_grid.ref(k, c, 1, 1) = static_cast<float>(v);
+        }
+      }
+      args.status = 0;
+    };
+    dialogs->answers = {kYes, kNo};
+    test::StageLog log("MFPM_LIN");
+    const double v[15] = {0, -20, 20, 0, 10, 10, 0, 0, 20, 1, 110, 100, 1, 2, 20};
+    for (int k = 1; k <= 12; ++k) log.real("VAL_" + std::to_string(k), v[k - 1]);
+    log.real("VAL_15", 20.0).real("GENNUT", 2.0);
+    log.pick(0.0, 0.2).pick(0.02, 0.2).pick(0.04, 0.2).stop();
+    run_dialog(log);
+    return log.all_read();
+  }
+
   bool said(const std::string& text) const {
     for (const std::string& m : dialogs->messages)
       if (m == text) return true;
@@ -262,10 +300,6 @@ TEST_F(PsidPsiqForcePath, AReluctanceRotorHasNoNoLoadRun) {
 // polyline is the force path, the no-load run gives the magnet flux, its curves are kept in the
 // no-load tables (800 values a curve), and whatever an earlier calculation left is gone.
 TEST_F(PsidPsiqForcePath, ALinearMachineRunsToTheTables) {
-  add_magnet();
-  control().coord_system = 0;
-  state().base.machine->speed = 2.0f;
-  quelm::test::write_file(dir.file("motor.poc"), "2\n1\n2\n0\n120\n20\nsin\n");
   // What an earlier calculation left.
   calc::CalcResults& res = *state().calc.results;
   res.curve_max_tab[2][3] = 5.0f;
@@ -275,35 +309,7 @@ TEST_F(PsidPsiqForcePath, ALinearMachineRunsToTheTables) {
   pos.noload[calc::PosResultTables::kNoloadTorque][500] = 7.0f;
   state().calc.ident_grid->ld[5][5] = 3.0f;
 
-  // The no-load run: flux linkages of amplitude 0.2 Vs (0.002 Vs/mm over 100 mm), the second
-  // winding 120 degrees behind, over one period ending at the period.
-  constexpr double kPsi = 0.2, kPeriod = 0.020;
-  hooks.noload_run = [&](calc::MultiRunArgs& args) {
-    ++seen.noload_runs;
-    const int n = state().calc.multi_ctrl->num_move_pos;
-    calc::PosResultTables& r = state().calc.multi_pos->results;
-    r.eval.latest_flux.assign(2 * calc::kMaxPositions, 0.0f);
-    for (int k = 1; k <= n; ++k) {
-      const double x = kPeriod * (k - 1) / (n - 1);
-      r.pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(x);
-      r.pos_torque.ref(k, 1, 1, 1) = 0.5f;
-      for (int c = 1; c <= 2; ++c) {
-        const double v = kPsi * std::sin(2.0 * 3.14159265358979 * x / kPeriod -
-                                         (c - 1) * 2.0943951);
-        r.eval.latest_flux[calc::PositionEvalTables::column_cell(c, k)] = static_cast<float>(v);
-        r.flux_grid.ref(k, c, 1, 1) = static_cast<float>(v);
-      }
-    }
-    args.status = 0;
-  };
-  dialogs->answers = {kYes, kNo};
-  test::StageLog log("MFPM_LIN");
-  const double v[15] = {0, -20, 20, 0, 10, 10, 0, 0, 20, 1, 110, 100, 1, 2, 20};
-  for (int k = 1; k <= 12; ++k) log.real("VAL_" + std::to_string(k), v[k - 1]);
-  log.real("VAL_15", 20.0).real("GENNUT", 2.0);
-  log.pick(0.0, 0.2).pick(0.02, 0.2).pick(0.04, 0.2).stop();
-  run_dialog(log);
-  EXPECT_TRUE(log.all_read());
+  EXPECT_TRUE(run_linear("sin"));
   ASSERT_EQ(seen.noload_runs, 1);
   ASSERT_EQ(seen.grid_runs, 1) << (dialogs->messages.empty() ? "" : dialogs->messages.front());
   EXPECT_EQ(seen.reluctance, 0);

@@ -344,6 +344,15 @@ TEST_F(PsidPsiqForcePath, ALinearMachineRunsToTheTables) {
   EXPECT_EQ(ig.ld[5][5], 0.0f);
   const std::string bch = result_file();
   EXPECT_NE(bch.find("Function: PSID-Psiq-Identification"), std::string::npos) << bch;
+  // The current angles of the no-load test as the reference writes them (gfortran): the
+  // flux linkages a sine from 0 and 120 degrees behind give currents at 270 and 30 degrees.
+  const std::string angles = quelm::test::read_file(
+      quelm::test::fixture("identdialog/dialog_current_angles.txt"));
+  const std::size_t at = bch.find("\n[********************************************************\n"
+                                  "Current Angles");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t line = bch.rfind('\n', at - 1) + 1;  // the (1X) line before it
+  EXPECT_EQ(bch.substr(line, angles.size()), angles);
 }
 
 }  // namespace

@@ -7,14 +7,26 @@
 // run over its 9 points and the no-load run, which solves as many positions), and the share of the table reduction (Ld/Lq
 // derivation with its splines and the result sections, timed again on the run's grid) in the
 // run.
+//
+// `BM_PsdPsqDialog`: the same machine, grid and torque circle through the Psid-Psiq
+// identification of the motor calculation menu (item 9), its input log played by the program in
+// batch (-b) on the saved model: the current-shape file, the operating-data mask (Id -20..0 A,
+// Iq 0..20 A by 10 A), the 30 positions a replayed dialogue runs. Reported as for the script
+// road: the wall time of the program's run and seconds per grid point (the no-load run counted
+// as one point).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <lua.hpp>
 #include <string>
+#include <vector>
 
+#include "app/program_entry.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
@@ -112,5 +124,81 @@ void BM_PsdPsqFast(benchmark::State& st) {
   bench::finish_slot36_run(st, kept, nodes);
 }
 BENCHMARK(BM_PsdPsqFast)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The input log of the dialogue: the model opened, the motor calculation menu, item 9, the
+// current-shape file bench.poc, the operating data, No to the further questions, the end.
+std::string psd_psq_dialog_log() {
+  auto line = [](const std::string& text) { return text + "\n"; };
+  auto field = [](const char* name, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "  %-6s%12.4E <RETURN>    0\n", name, value);
+    return std::string(text);
+  };
+  auto file = [](const char* name) {
+    return "  INPDIR ./                                       <RETURN>    0\n"
+           "  OUTDIR ./                                       <RETURN>    0\n"
+           "  FILNAM " + std::string(name) + std::string(256 - std::strlen(name), ' ') +
+           "<RETURN>    0\n";
+  };
+  auto no = [] { return std::string("MFYESNO 21 22  1 80\n  . YN            1 <RETURN>    0\n"); };
+  std::string log = line("MFMENU  1 22  1 80") + line("  MENUE:  1 <RETURN> ") +
+                    line("  MENUE:  5 <RETURN> ") + file("spm12_sized") +
+                    line("  MENUE: 14 <RETURN> ") + line("  MENUE:  3 <RETURN> ") +
+                    line("MF_MOTOR  2 19 20 57") + line("  . MENUE:  9 <RETURN> ") +
+                    line("  MENUE:  5 <RETURN> ") + file("bench") + line("MFYESNO 21 22  1 80") +
+                    line("  . YN            2 <RETURN>    0");
+  // maxid, minid, maxiq, miniq, delta id, delta iq, skew, sections, T, parallel windings,
+  // radius, length, pole pairs, poles, movement; the speed.
+  const double values[15] = {0, -20, 20, 0, 10, 10, 0, 0, 20, 1, 34.5, 100, 5, 10, 0};
+  for (int k = 0; k < 15; ++k)
+    log += field(("VAL_" + std::to_string(k + 1)).c_str(), values[k]);
+  log += field("GENNUT", 1000.0);
+  for (int k = 0; k < 2; ++k) log += no();
+  log += line("MF_MOTOR  2 19 20 57") + line("  . MENUE: 15 <RETURN> ") +
+         line("  MENUE:  7 <RETURN> ") + line("  MENUE: 17 <RETURN> ") +
+         line("MFYESNO 21 22  1 80") + line("  . YNCANC        1 <RETURN>    1");
+  return log;
+}
+
+void BM_PsdPsqDialog(benchmark::State& st) {
+  const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_psd_psq_dialog");
+  double total = 0.0, per_point = 0.0;
+  int nodes = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    for (const char* old : {"spm12_sized_001.BCH", "bench.MLO"}) std::filesystem::remove(old);
+    lua_State* L = bench::solved_spm12(st, st.range(0), kSettings.c_str());
+    if (L == nullptr) break;
+    nodes = model::get_numnd();
+    if (luaL_dostring(L, "save_model('close')") != LUA_OK) {
+      st.SkipWithError(lua_tostring(L, -1));
+      break;
+    }
+    qsl::qsl_log_close();
+    std::ofstream("bench.MLO") << psd_psq_dialog_log();
+    reset_state();
+    std::vector<std::string> args = {"quelm", "-b", "bench.MLO"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    st.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = wqmain(static_cast<int>(args.size()), argv.data());
+    total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    st.PauseTiming();
+    const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    if (status != 0 || !std::filesystem::exists("spm12_sized_001.BCH") ||
+        mc.num_id_steps * mc.id_cur_index != kGridPoints) {
+      st.SkipWithError("the dialogue failed; see the temporary folder");
+      break;
+    }
+    st.counters["positions"] = mc.num_move_pos;
+    per_point = total / (kGridPoints + 1);
+    st.ResumeTiming();
+  }
+  st.counters["s_per_point"] = per_point;
+  bench::finish_slot36_run(st, kept, nodes);
+}
+BENCHMARK(BM_PsdPsqDialog)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The current words that the interactive identifications share with the runs they start:
 // the identification current handed to the windings, whether it is a per-unit current (the
 // operating-data mask was given none), the loss switch of the identification runs, and whether
-// the hand-over took the tables already held instead of a new solution.
+// the hand-over took the tables already held instead of a new solution; the harmonic orders of
+// the Psid-Psiq identification's no-load analysis.
 #pragma once
 
 namespace quelm::calc {
@@ -18,6 +19,9 @@ struct IdentCurrents {
   int calc_loss_flag = 1;
   // `ident_from_file`: 1 after a hand-over of the tables held, without a field solution.
   int ident_from_file = 0;
+  // The harmonic orders of the no-load analysis of the last Psid-Psiq identification of the
+  // motor menu, nint(positions / 2 - 1), for the writers after it.
+  int noload_orders = 0;
 };
 
 // The one record, in the program state.

@@ -12,6 +12,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/identdialog/ident_currents.h"
+#include "calc/identdialog/ident_run_reset.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
@@ -103,8 +104,7 @@ void reset_run() {
     wdg.flux_kind[at] = kCodeWordValue;
     wdg.colour[at] = 1;
   }
-  s.calc.multi_pos->results = calc::PosResultTables{};
-  *s.calc.ident_grid = calc::IdentGrid{};
+  calc::clear_ident_results();
   *s.calc.result_values = calc::CalcResultValues{};
   s.model.windings->action_title = blank_pad("Ld-Lq-Ident.", 60);
   mc.num_move_pos = kDialogPositions;

@@ -18,7 +18,9 @@
 #include "base/text_helpers.h"
 #include "calc/eval/machine_data_block.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/identdialog/ident_currents.h"
 #include "calc/identdialog/ident_dialog_values.h"
+#include "calc/identdialog/ident_run_reset.h"
 #include "calc/identdialog/psi_dialog_tables.h"
 #include "calc/identdialog/psi_noload.h"
 #include "calc/ldlq/calc_psid_psiq_grid.h"
@@ -36,6 +38,7 @@
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/multi_run.h"
+#include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmsim/optimize_be.h"
 #include "calc/pmsim/write_machine_excitation.h"
 #include "calc/solver/solver_control.h"
@@ -321,6 +324,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
     if (flag == 0) units.result_unit = unit;
   }
   mc.num_windings = 0;
+  calc::clear_ident_results();
   s.model.windings->action_title = blank_pad("Psid-Psiq-Id", 60);
   mc.num_move_pos = 30;
 
@@ -422,11 +426,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   }
   for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 1.0f;
   mc.num_windings = mc.pos_wdg_count = std::min(wdg.key_count, calc::kMaxRunColumns);
-  {
-    const std::array<float, 6> ranges = ig.psi_ranges;
-    ig = calc::IdentGrid{};
-    ig.psi_ranges = ranges;
-  }
+  calc::clear_ident_results();
   mc.currents.fill(1.0f);
   msk::open_mask("MFFIELDD", 0);
   calc::machine_data(units.result_unit);
@@ -458,6 +458,13 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   }
   calc::set_current_steps();
   mc.ident_words = {1, 1};
+  // The length of the machine results, and the positions of the last run cleared.
+  if (!linear)
+    mc.machine_factor = mp.arm_length * 2.0f * static_cast<float>(mp.num_pol_pair) /
+                        static_cast<float>(std::max(mp.npols_gen, 1));
+  else
+    mc.machine_factor = mp.arm_length * mp.model_factor;
+  s.calc.multi_pos->results.pos_value.fill(0.0f);
   if (!linear && !(mp.fc_radius > 0.0f)) {
     write_mess(kRadiusZero);
     return fail_run();
@@ -500,6 +507,8 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
     write_mess(status == kNoPathCode ? std::string(kPathError) : trimmed(run_message));
     return fail_run();
   }
+  // The no-load curves kept for the result pages (a reluctance machine had no no-load run).
+  if (!reluctance) calc::keep_noload_results();
   const int positions = std::min(std::abs(mc.num_move_pos), calc::kMaxPositions);
   if (positions < 2) {
     write_mess(kFewMoves);
@@ -529,13 +538,15 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
           at < res.eval.latest_flux.size() ? res.eval.latest_flux[at] : 0.0;
     }
   }
+  const int orders = nint(mc.nmove * 0.5 - 1.0);
+  calc::ident_currents().noload_orders = orders;
   calc::PsiNoloadRef noload;
   if (reluctance) {
     noload.phase = -(kPiDouble * wdg.phases[0] / 180.0);
     if (noload.phase < 0.0) noload.phase += kTwoPiDouble;
   } else {
     noload = calc::psi_noload_reference(x, flux, mp.move_period, w.omega, mp.arm_length,
-                                        nint(mc.nmove * 0.5 - 1.0));
+                                        orders);
   }
   ig.psi_noload = static_cast<float>(noload.psi);
   ig.phase_noload = static_cast<float>(noload.phase);

@@ -23,6 +23,7 @@
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/identdialog/ident_currents.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/solver_control.h"
@@ -301,6 +302,49 @@ TEST_F(LdLqIdentDialog, MaskCorrectionsReachTheRun) {
     EXPECT_FLOAT_EQ(state().base.machine->fc_radius, 0.0f);
     EXPECT_NEAR(state().calc.multi_ctrl->fc_radius_old, 0.110, 1e-6);
     c.check(seen, *dialogs);
+  }
+}
+
+// The tables held are handed over as they stand; a new run starts from cleared results, the
+// characteristic table of the slot-parameter files and the Psid-Psiq limits kept.
+TEST_F(LdLqIdentDialog, ANewRunStartsFromClearedResults) {
+  for (const bool fe_run : {false, true}) {
+    SCOPED_TRACE(fe_run ? "FE run" : "tables held");
+    reset_state();
+    SetUp();
+    seen = Seen{};
+    calc::CalcResults& res = *state().calc.results;
+    calc::IdentGrid& ig = *state().calc.ident_grid;
+    res.curve_max_tab[1][2] = 4.0f;
+    res.characteristic[0][3] = 2.0f;
+    state().calc.multi_pos->results.noload[calc::PosResultTables::kNoloadTorque][7] = 6.0f;
+    ig.lq[3][3] = 5e-4f;
+    ig.psi_ranges[2] = -30.0f;
+    float lq_seen = -1.0f, curve_seen = -1.0f, noload_seen = -1.0f;
+    hooks.identify = [&](calc::LdlqRun&, const calc::LdlqServices&) {
+      ++seen.runs;
+      lq_seen = state().calc.ident_grid->lq[3][3];
+      curve_seen = state().calc.results->curve_max_tab[1][2];
+      noload_seen =
+          state().calc.multi_pos->results.noload[calc::PosResultTables::kNoloadTorque][7];
+    };
+    if (fe_run) {
+      dialogs->answers = {2, 2, 1, 1};
+      test::StageLog log("MFPM_ROT");
+      pass(log, values(), 1500.0);
+      run_dialog(log);
+      ASSERT_EQ(seen.runs, 1);
+      EXPECT_EQ(lq_seen, 0.0f);
+      EXPECT_EQ(curve_seen, 0.0f);
+      EXPECT_EQ(noload_seen, 0.0f);
+    } else {
+      dialogs->answers = {1};
+      fem_ld_lq_ident_with(hooks);
+      EXPECT_EQ(seen.runs, 0);
+      EXPECT_FLOAT_EQ(ig.lq[3][3], 5e-4f);
+    }
+    EXPECT_FLOAT_EQ(res.characteristic[0][3], 2.0f);
+    EXPECT_FLOAT_EQ(ig.psi_ranges[2], -30.0f);
   }
 }
 

@@ -1,12 +1,14 @@
 // The force path of the Psid-Psiq identification of the motor menu, replayed from input logs on
 // two square windings, the field solutions replaced by stand-ins that record what they were
 // given: two circles picked inner first, a polyline too short for a path, a circle picked at
-// the centre, and the road after the no-load run by its status.
+// the centre, the road after the no-load run by its status, a reluctance rotor (no no-load
+// run), and a linear machine through to the tables with the no-load curves it keeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,9 +20,13 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/identdialog/ident_currents.h"
 #include "calc/ldlq/calc_psid_psiq_grid.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multi/position_eval_tables.h"
 #include "calc/multirun/multi_run.h"
 #include "grf/view_hooks.h"
 #include "io/files/file_dirs.h"
@@ -55,6 +61,8 @@ constexpr int kNo = 1, kYes = 2;
 struct Seen {
   int noload_runs = 0, grid_runs = 0, path_points = 0, second_points = 0;
   float path_r = 0.0f, second_r = 0.0f;
+  int reluctance = -1;
+  float omega = 0.0f, range = 0.0f;
 };
 
 class PsidPsiqForcePath : public ::testing::Test {
@@ -84,10 +92,13 @@ class PsidPsiqForcePath : public ::testing::Test {
       ++seen.noload_runs;
       args.status = noload_status;
     };
-    hooks.grid_run = [this](calc::PsidPsiqGridArgs&) {
+    hooks.grid_run = [this](calc::PsidPsiqGridArgs& args) {
       const calc::PathSlot& one = calc::path_slot(calc::kSlotForcePath1);
       const calc::PathSlot& two = calc::path_slot(calc::kSlotForcePath2);
       ++seen.grid_runs;
+      seen.reluctance = args.rotor_reluctance;
+      seen.omega = state().calc.multi_ctrl->omega;
+      seen.range = state().calc.multi_ctrl->range_phi;
       seen.path_points = one.count;
       seen.second_points = two.count;
       if (one.count > 0) seen.path_r = std::hypot(one.x[0], one.y[0]);
@@ -110,6 +121,58 @@ class PsidPsiqForcePath : public ::testing::Test {
     app::install_app_view_hooks();  // the picks come from the log
     fem_psid_psiq_ident_with(hooks);
   }
+  // The text of the dialogue's result file.
+  std::string result_file() const {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().extension() == ".BCH") return quelm::test::read_file(e.path().string());
+    return {};
+  }
+  // A magnet ring piece: the machine is not a reluctance machine.
+  static void add_magnet() {
+    calc::test::RegionSpec magnet;
+    magnet.x0 = 0.02f;
+    magnet.size = 0.005f;
+    magnet.mx = 1.0f;
+    calc::test::add_region(magnet, calc::test::uniform_field(0.0f, 0.0f));
+  }
+  // The linear machine of 2 m/s over a period of 20 mm with a magnet and the current shape
+  // `shape` of its file, the force path a three-point polyline; the no-load run gives flux
+  // linkages of amplitude kPsi, the second winding 120 degrees behind, over one period ending
+  // at the period.
+  static constexpr double kPsi = 0.2, kPeriod = 0.020;
+  bool run_linear(const std::string& shape) {
+    add_magnet();
+    control().coord_system = 0;
+    state().base.machine->speed = 2.0f;
+    quelm::test::write_file(dir.file("motor.poc"), "2\n1\n2\n0\n120\n20\n" + shape + "\n");
+    hooks.noload_run = [this](calc::MultiRunArgs& args) {
+      ++seen.noload_runs;
+      const int n = state().calc.multi_ctrl->num_move_pos;
+      calc::PosResultTables& r = state().calc.multi_pos->results;
+      r.eval.latest_flux.assign(2 * calc::kMaxPositions, 0.0f);
+      for (int k = 1; k <= n; ++k) {
+        const double x = kPeriod * (k - 1) / (n - 1);
+        r.pos_value[static_cast<std::size_t>(k - 1)] = static_cast<float>(x);
+        r.pos_torque.ref(k, 1, 1, 1) = 0.5f;
+        for (int c = 1; c <= 2; ++c) {
+          const double v = kPsi * std::sin(2.0 * 3.14159265358979 * x / kPeriod -
+                                           (c - 1) * 2.0943951);
+          r.eval.latest_flux[calc::PositionEvalTables::column_cell(c, k)] = static_cast<float>(v);
+          r.flux_grid.ref(k, c, 1, 1) = static_cast<float>(v);
+        }
+      }
+      args.status = 0;
+    };
+    dialogs->answers = {kYes, kNo};
+    test::StageLog log("MFPM_LIN");
+    const double v[15] = {0, -20, 20, 0, 10, 10, 0, 0, 20, 1, 110, 100, 1, 2, 20};
+    for (int k = 1; k <= 12; ++k) log.real("VAL_" + std::to_string(k), v[k - 1]);
+    log.real("VAL_15", 20.0).real("GENNUT", 2.0);
+    log.pick(0.0, 0.2).pick(0.02, 0.2).pick(0.04, 0.2).stop();
+    run_dialog(log);
+    return log.all_read();
+  }
+
   bool said(const std::string& text) const {
     for (const std::string& m : dialogs->messages)
       if (m == text) return true;
@@ -188,11 +251,7 @@ TEST_F(PsidPsiqForcePath, TheNoLoadStatusDecidesTheRoad) {
       {119, true, nullptr},
       {11, false, " Problem with move path definition, co_system wrong"},
   };
-  calc::test::RegionSpec magnet;  // a magnet ring piece: not a reluctance machine
-  magnet.x0 = 0.02f;
-  magnet.size = 0.005f;
-  magnet.mx = 1.0f;
-  calc::test::add_region(magnet, calc::test::uniform_field(0.0f, 0.0f));
+  add_magnet();
   for (const Case& c : cases) {
     seen = Seen{};
     dialogs->messages.clear();
@@ -212,6 +271,88 @@ TEST_F(PsidPsiqForcePath, TheNoLoadStatusDecidesTheRoad) {
       EXPECT_NEAR(seen.path_r, 0.028, 1e-4) << c.status;
     }
   }
+}
+
+// A rotor without magnets and without a field winding: the current angle is searched instead
+// of a no-load run, the magnet flux is 0 and the d axis follows the first winding's angle.
+TEST_F(PsidPsiqForcePath, AReluctanceRotorHasNoNoLoadRun) {
+  dialogs->answers = {kYes, kNo, kNo};
+  test::StageLog log = rotating(28.0);
+  run_dialog(log);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(seen.noload_runs, 0);
+  ASSERT_EQ(seen.grid_runs, 1);
+  EXPECT_EQ(seen.reluctance, 1);
+  const calc::IdentGrid& ig = *state().calc.ident_grid;
+  EXPECT_EQ(ig.psi_noload, 0.0f);
+  double phase = -(3.14159265358979 * state().calc.multi_wdg->phases[0] / 180.0);
+  if (phase < 0.0) phase += 2.0 * 3.14159265358979;
+  EXPECT_NEAR(ig.phase_noload, phase, 1e-5);
+  for (int j = 0; j < 3; ++j) EXPECT_EQ(ig.magnet_flux[static_cast<std::size_t>(j)], 0.0f) << j;
+  const std::string bch = result_file();
+  EXPECT_NE(bch.find("Optimization of angle I vs Up"), std::string::npos);
+  EXPECT_NE(bch.find("Current Angles defined from no-load test :"), std::string::npos);
+  EXPECT_NE(bch.find("Function: Ld-Lq-Identifikation aus PSID-Psiq-Identification"),
+            std::string::npos);
+}
+
+// A linear machine (x-y model, 2 m/s over a period of 20 mm) with a magnet: the three-point
+// polyline is the force path, the no-load run gives the magnet flux, its curves are kept in the
+// no-load tables (800 values a curve), and whatever an earlier calculation left is gone.
+TEST_F(PsidPsiqForcePath, ALinearMachineRunsToTheTables) {
+  // What an earlier calculation left.
+  calc::CalcResults& res = *state().calc.results;
+  res.curve_max_tab[2][3] = 5.0f;
+  res.block_a_row1[0] = 9.0f;
+  res.characteristic[1][4] = 2.0f;
+  calc::PosResultTables& pos = state().calc.multi_pos->results;
+  pos.noload[calc::PosResultTables::kNoloadTorque][500] = 7.0f;
+  state().calc.ident_grid->ld[5][5] = 3.0f;
+
+  EXPECT_TRUE(run_linear("sin"));
+  ASSERT_EQ(seen.noload_runs, 1);
+  ASSERT_EQ(seen.grid_runs, 1) << (dialogs->messages.empty() ? "" : dialogs->messages.front());
+  EXPECT_EQ(seen.reluctance, 0);
+  EXPECT_EQ(seen.path_points, 3);
+  EXPECT_NEAR(seen.omega, 628.3185, 1e-2) << "2 m/s over 20 mm";
+  EXPECT_FLOAT_EQ(seen.range, 20.0f) << "the runs cover the period";
+  EXPECT_EQ(state().calc.multi_ctrl->linear_flag, 1);
+
+  const calc::IdentGrid& ig = *state().calc.ident_grid;
+  const int n = state().calc.multi_ctrl->num_move_pos;
+  ASSERT_EQ(n, 30);
+  EXPECT_EQ(calc::ident_currents().noload_orders, 14) << "nint(30 / 2 - 1)";
+  EXPECT_NEAR(ig.psi_noload, kPsi / 100.0, 0.01 * kPsi / 100.0) << "Vs/mm";
+
+  // The no-load copies: positions, torque and every winding's curve, 800 values a curve.
+  const calc::PosResultTables& r = state().calc.multi_pos->results;
+  EXPECT_EQ(state().calc.multi_pos->noload_pos_count, n);
+  EXPECT_FLOAT_EQ(r.noload[calc::PosResultTables::kNoloadPositions][static_cast<std::size_t>(n - 1)],
+                  static_cast<float>(kPeriod));
+  EXPECT_FLOAT_EQ(r.noload[calc::PosResultTables::kNoloadTorque][3], 0.5f);
+  for (int k : {1, 8, 30}) {
+    const std::size_t second = static_cast<std::size_t>(k - 1) + 800;
+    EXPECT_FLOAT_EQ(r.q3[second], r.flux_grid.at(k, 2, 1, 1)) << k;
+    EXPECT_NE(r.q3[second], r.q3[static_cast<std::size_t>(k - 1)]) << k;
+  }
+
+  // Nothing of the earlier calculation is left, but the characteristic table.
+  EXPECT_EQ(r.noload[calc::PosResultTables::kNoloadTorque][500], 0.0f);
+  EXPECT_EQ(res.curve_max_tab[2][3], 0.0f);
+  EXPECT_EQ(res.block_a_row1[0], 0.0f);
+  EXPECT_EQ(res.characteristic[1][4], 2.0f);
+  EXPECT_EQ(ig.ld[5][5], 0.0f);
+  const std::string bch = result_file();
+  EXPECT_NE(bch.find("Function: PSID-Psiq-Identification"), std::string::npos) << bch;
+  // The current angles of the no-load test as the reference writes them (gfortran): the
+  // flux linkages a sine from 0 and 120 degrees behind give currents at 270 and 30 degrees.
+  const std::string angles = quelm::test::read_file(
+      quelm::test::fixture("identdialog/dialog_current_angles.txt"));
+  const std::size_t at = bch.find("\n[********************************************************\n"
+                                  "Current Angles");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t line = bch.rfind('\n', at - 1) + 1;  // the (1X) line before it
+  EXPECT_EQ(bch.substr(line, angles.size()), angles);
 }
 
 }  // namespace

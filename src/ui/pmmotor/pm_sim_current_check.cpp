@@ -22,8 +22,8 @@
 #include "calc/multirun/source_excitation.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
 #include "io/files/file_units.h"
-#include "model/db/db_subregions_windings.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/diagram/curve_plot.h"
 #include "model/templates/template_state.h"
@@ -92,7 +92,7 @@ void take_sheet_current(int windings) {
   const float parallel = sheet[kSheetParallel];
   mp.num_par_wdgs = std::max(parallel, 1.0f);
   if (sheet[kSheetLength] > 0.0f) mp.arm_length = sheet[kSheetLength];
-  const int connection = static_cast<int>(sheet[kSheetConnection]);
+  const int connection = static_cast<int>(std::lround(sheet[kSheetConnection]));
   s.calc.run_report->wdg_connection = connection;
   const float amplitude = calc::pm_sim_sheet_amplitude(rated, parallel, connection);
   calc::MultiWdgTab& wdg = *s.calc.multi_wdg;

@@ -39,6 +39,9 @@ struct MotorSimResults {
   std::int32_t cm_sim_flag = 0;        // the commutator-motor simulation runs
   std::int32_t appended_windings = 0;  // its series windings appended to the run's list
   float run_speed = 0.0f;              // speed of the run, 1/min (m/s for a translation)
+  // The picture kind of the movie files of the interactive simulation: 0 none, 1 contours and
+  // flux lines, 2 |B| and flux lines, 3 demagnetising field (the field plot of each position).
+  std::int32_t movie_kind = 0;
   // The no-load reference: the fundamental flux linkage per mm (peak, Vs/mm) and the phase of
   // the first winding's voltage fundamental (rad, 0 to 2 pi).
   float psi_noload = 0.0f;

@@ -99,6 +99,7 @@ void pmsyn_set_amplitudes(int m, float current, std::span<const float> phases) {
 void pmsyn_error_exit(PmSimRun& run) {
   state().calc.multi_ctrl->result_flag = 1;
   state().model.magnet->temp_factor = 1.0f;
+  state().model.magnet->temp_factor_2 = 1.0f;
   state().base.machine->fc_radius = 0.0f;
   if (run.status == 0) run.status = 1;
 }

@@ -10,7 +10,8 @@ namespace quelm::model {
 struct MagnetDefaults {
   bool operator==(const MagnetDefaults&) const = default;
   float remanence = 0.0f;  // Br at 20 deg C, T (remanenc)
-  float temp_factor = 0.0f;
+  float temp_factor = 0.0f;    // 1 + temcoefbr (T - 20) / 100 of the simulations
+  float temp_factor_2 = 1.0f;  // 1 + temcoefhc (T - 20) / 100, the same for Hc
   float temcoefbr = 0.0f;                 // temperature coefficient of Br, %/K
   float temcoefhc = 0.0f;                 // temperature coefficient of Hc, %/K
   std::array<float, 3> remanence_menu{};  // values of the remanence menu

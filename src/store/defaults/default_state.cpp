@@ -193,6 +193,7 @@ void set_magnet_defaults() {
   model::MagnetDefaults& m = *s.model.magnet;
   m.remanence = 1.2f;
   m.temp_factor = 1.0f;
+  m.temp_factor_2 = 1.0f;
   m.temcoefbr = -0.1f;
   m.temcoefhc = -0.1f;
   m.remanence_menu = {0.4f, 1.05f, 1.05f};

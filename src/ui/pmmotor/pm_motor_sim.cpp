@@ -34,6 +34,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/se_symbols_drawing.h"
+#include "model/templates/cad_param_table.h"
 #include "model/windings/machine_data.h"
 #include "msk/mask_front.h"
 #include "qsl/backends/fast_frame_services.h"
@@ -66,6 +67,7 @@ void end_steps(PmSimFlags& f, std::int32_t timer, int orientation) {
   if (units.result_unit > 0) calc::write_time_calc(units.result_unit, timer);
   if (f.error > 0 && f.error != kKeepModel) store::rest_wrkbuf_tmp();
   qsl::close_fast_run_files(units, f.side_files);
+  pm_sim_clear_density_paths();
   write_protocol_line(kPmSimEndLine);
   model::redraw_pictures();
   model::set_window_ndchn(1);
@@ -76,6 +78,20 @@ void end_steps(PmSimFlags& f, std::int32_t timer, int orientation) {
 
 }  // namespace
 }  // namespace pm_motor_sim_detail
+
+void pm_sim_movie(PmSimFlags& f) {
+  ProgramState& s = state();
+  f.movie_kind = 0;
+  s.calc.results->motor_sim.movie_kind = 0;
+  if (!pm_motor_sim_detail::ask(kPmSimAskMovie, kAnswerNo)) return;
+  int kind = 1;
+  choice_dialog(" ( 1 ):Cont+F-lines, ( 2 ):|B|+F-lines, ( 3 ):De-Magn-H", -2, kind);
+  f.movie_kind = std::clamp(kind, 1, 3);
+  s.calc.results->motor_sim.movie_kind = f.movie_kind;
+  int style = 1;
+  choice_dialog(" Style of picture: portrait or landscape ", 7, style);
+  s.grf.hardcopy->orientation = style;
+}
 
 void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, float& current,
                           float& period) {
@@ -96,6 +112,8 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   period = 0.0f;
   units.result_unit = 0;
   mc.force_dens_eval = 0;
+  s.calc.results->motor_sim.movie_kind = 0;
+  pm_sim_clear_density_paths();
   grf::view().graphics_on = 1;
   if (sc.maxcop < 1e-6f) sc.maxcop = 1e-5f;
   if (mp.num_par_wdgs < 1.0f) mp.num_par_wdgs = 1.0f;
@@ -167,23 +185,10 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   mc.currents.fill(1.0f);
   if (f.noload != 0 && f.load != 0) *s.calc.results = calc::CalcResults{};
   // 8. Pictures.
-  int orientation = orientation_before;
-  if (ask(kPmSimAskMovie, kAnswerNo)) {
-    int kind = 1;
-    choice_dialog(" ( 1 ):Cont+F-lines, ( 2 ):|B|+F-lines, ( 3 ):De-Magn-H", -2, kind);
-    (void)kind;  // the picture kind of the movie files
-    int style = 1;
-    choice_dialog(" Style of picture: portrait or landscape ", 7, style);
-    s.grf.hardcopy->orientation = style;
-  }
+  pm_sim_movie(f);
+  const int orientation = orientation_before;  // put back at the end
   // 9. Force density.
-  if (ask(kPmSimAskForce, kAnswerNo)) {
-    f.force_density = 1;
-    mc.force_dens_eval = 1;
-    qsl::FastSideFiles side{f.side_files, 0};
-    if (f.load == 0) f.noload_unit = side.open("PLT0", qsl::kForceDensityTitle);
-    else f.load_unit = side.open("PLT1", qsl::kForceDensityTitle);
-  }
+  pm_sim_force_density(f);
   // 10. The motor data.
   for (std::size_t i = 0; i < f.saved_amplitudes.size(); ++i) wdg.amplitude[i] = f.saved_amplitudes[i];
   pm_sim_motor_data(f, title);
@@ -197,11 +202,18 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
     end_steps(f, timer, orientation);
     return;
   }
-  // 12. The simulation.
+  // 12. The simulation: the motor data once more into the catalogue (the paths may have
+  // changed the period field), its three per-entry reals cleared.
   {
     msk::open_mask("MFFIELDD", 0);
     std::vector<int> menu;
     field_calc_option(menu);
+  }
+  pm_sim_store_motor_data(f);
+  {
+    model::CadParamTable& cat = *s.model.cad_params;
+    const std::size_t own = model::CadParamTable::cell(f.group, f.entry);
+    for (std::size_t k = 0; k < 3; ++k) cat.gvalue[k][own] = 0.0f;
   }
   calc::PmSimRun run;
   run.noload = f.noload;
@@ -216,6 +228,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   run.path2_units[0] = f.path_noload_unit;
   run.path2_units[1] = f.path_load_unit;
   run.field_unit = f.field_unit;
+  run.line_units = f.line_units;
   mc.n_beta = 1;
   s.calc.ident_grid->angles[0] = s.calc.ident_grid->angles[1] = f.angle;
   for (int i = 0; i < std::clamp(wdg.key_count, 0, calc::kMaxRunWindings); ++i) {
@@ -232,7 +245,11 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   services.multi.protocol = qsl::fast_protocol_line;
   qsl::model_magnets(services.magnet_count, services.remanence);
   const float omega = mc.omega;
+  // The movie: a picture of every position in the kind asked for.
+  const std::int32_t plot_mode = mc.eval.plot_mode;
+  mc.eval.plot_mode = s.calc.results->motor_sim.movie_kind;
   calc::calc_pmysn(run, services);
+  mc.eval.plot_mode = plot_mode;
   mp.omega = omega;
   mc.omega = omega;
   f.error = run.status == calc::kPmSimAcceptedStatus ? 0 : run.status;

@@ -5,6 +5,7 @@
 // of the script road and its result sections.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ inline constexpr const char* kPmSimAskOptimise = " Optimize Angle I vs. Up ? ( Y
 inline constexpr const char* kPmSimAskMovie = " Make movie files (Max. 999) ? ( Yes/No )";
 inline constexpr const char* kPmSimAskForce =
     "Evaluate radial and tangential force density ? ( Yes/No )";
+inline constexpr const char* kPmSimAskMorePaths =
+    "Use additional path to calculate force density? ( no/yes )";
 inline constexpr const char* kPmSimAskContinueFe = " Continue FE-calculation ? ( No/Yes )";
 inline constexpr const char* kPmSimAskChangeData = "Would you like to change motor data ? ( Yes/No )";
 inline constexpr const char* kPmSimAskSecondPath = " Define Force/Move-path in second air gap ( No/Yes )";
@@ -42,10 +45,15 @@ struct PmSimFlags {
   float current = 0.0f;       // peak winding current of the motor data
   float angle = 0.0f;         // current angle of the motor data
   float period = 0.0f;        // movement period of the motor data
+  std::array<float, 15> values{};  // VAL_1 .. VAL_15 of the motor data as accepted
+  int movie_kind = 0;         // picture kind of the movie files: 0 none, 1 .. 3
   std::vector<float> saved_amplitudes;
   std::vector<int> side_files;  // force-density and field-strength files, closed at the end
   int path_noload_unit = 0, path_load_unit = 0;
   int noload_unit = 0, load_unit = 0;
+  // The force-density files of the further paths: 17 per path, the no-load file first, then
+  // the load file.
+  std::array<int, 51> line_units{};
   int field_unit = 0;  // the field-strength file "hxy" of a long run
   bool returned = false;  // the user stopped before the simulation: no end steps
 };
@@ -68,9 +76,21 @@ struct PmSimCurrentPlot {
   std::vector<std::vector<float>> curves;  // as drawn, with their factors
 };
 const PmSimCurrentPlot& pm_sim_last_current_plot();
+// " Make movie files (Max. 999) ?": on Yes the picture kind of the movie (stored with the
+// machine results, 0 without movie) and the orientation of the pictures for the run.
+void pm_sim_movie(PmSimFlags& f);
 // The motor data mask until "Would you like to change motor data ?" is answered No.
 void pm_sim_motor_data(PmSimFlags& f, const std::string& title);
 // The flux regions, the movement, the frequency, the steps and the torque paths.
 void pm_sim_paths(PmSimFlags& f, const std::string& title);
+// The labels and values of the accepted motor data (`f.values`, `f.speed`) written into the
+// parameter table of the run's catalogue entry (`f.group`, `f.entry`).
+void pm_sim_store_motor_data(const PmSimFlags& f);
+// "Evaluate radial and tangential force density ?": on Yes the further force-density paths (at
+// most three) and the files of the situation computed: "PLT1" and "PLT31j" under load, else
+// "PLT0" and "PLT30j" (j the path).
+void pm_sim_force_density(PmSimFlags& f);
+// No further force-density paths (the run's extra lines) left for the runs that follow.
+void pm_sim_clear_density_paths();
 
 }  // namespace quelm::ui

@@ -2,6 +2,7 @@
 // currents of all windings drawn over one period, and the question whether the field
 // calculation goes on.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,15 +15,18 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_report.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
 #include "io/files/file_units.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/diagram/curve_plot.h"
+#include "model/templates/template_state.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_tables.h"
 #include "msk/mask_front.h"
@@ -36,6 +40,10 @@ namespace {
 
 constexpr int kPlotPositions = 30;
 constexpr int kFileNameLength = 1023;
+// Words of the data sheet's record (from 0): connection, rated current (RMS), the length the
+// sheet distributes as the iron length, parallel windings.
+constexpr std::size_t kSheetConnection = 1, kSheetRatedCurrent = 2, kSheetLength = 6,
+                      kSheetParallel = 7;
 
 struct FormatLine {
   int row, col, attr;
@@ -65,6 +73,30 @@ constexpr FormatLine kFormat[] = {
 PmSimCurrentPlot& last_plot() {
   static PmSimCurrentPlot plot;  // NOLINT: the drawing of the last check, read by its tests
   return plot;
+}
+
+// The rated current of the machine data sheet ("RZV-Daten") on a model built by a stator and a
+// rotor template: the sheet's parallel windings, iron length and winding connection, and the
+// peak amplitude of every winding. The record holds a rated current only once the sheet has
+// been applied (the defaults leave it 0), so a rated current not 0 is the sheet loaded.
+void take_sheet_current(int windings) {
+  ProgramState& s = state();
+  const std::array<std::int32_t, 2>& built = model::ndchn_state().tpl.stator_rotor_present;
+  if (built[0] == 0 || built[1] == 0) return;
+  const std::array<float, 32>& sheet = s.model.templates->rzv_data;
+  const float rated = sheet[kSheetRatedCurrent];
+  if (rated == 0.0f) return;
+  MachineParam& mp = *s.base.machine;
+  // A sheet without parallel windings or length leaves the run its one winding and the
+  // model's length.
+  const float parallel = sheet[kSheetParallel];
+  mp.num_par_wdgs = std::max(parallel, 1.0f);
+  if (sheet[kSheetLength] > 0.0f) mp.arm_length = sheet[kSheetLength];
+  const int connection = static_cast<int>(std::lround(sheet[kSheetConnection]));
+  s.calc.run_report->wdg_connection = connection;
+  const float amplitude = calc::pm_sim_sheet_amplitude(rated, parallel, connection);
+  calc::MultiWdgTab& wdg = *s.calc.multi_wdg;
+  for (int i = 0; i < windings; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = amplitude;
 }
 
 void show_format() {
@@ -108,6 +140,8 @@ void pm_sim_current_check(PmSimFlags& f, const std::string& title) {
   write_protocol_line(blank_pad("PM-Motor calculation", 80));
   const int shape = wdg.shape.code;
   control().ctrl_word_block.set_integer(kWordMoveFlag, 1);
+  // 5. The rated current of the data sheet.
+  take_sheet_current(mc.num_windings);
   // 6. Labels and the step over one period.
   const bool linear = mc.linear_flag != 0;
   const float step = linear ? mp.move_period / 1000.0f / 29.0f

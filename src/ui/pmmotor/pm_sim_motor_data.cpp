@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/eval/run_report.h"
 #include "calc/identdialog/ident_dialog_values.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -106,6 +107,23 @@ void pick_excitation_winding() {
 }  // namespace
 }  // namespace pm_sim_motor_data_detail
 
+void pm_sim_store_motor_data(const PmSimFlags& f) {
+  using namespace pm_sim_motor_data_detail;  // NOLINT(google-build-using-namespace)
+  model::CadParamTable& cat = *state().model.cad_params;
+  model::ParamLines lines;
+  std::string cat_title;
+  int nlines = 0;
+  model::input_text(f.group, f.entry, lines, cat_title, nlines);
+  const std::size_t own = model::CadParamTable::cell(f.group, f.entry);
+  for (int i = 0; i < kFields; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    cat.param_line[at][own] = FixedText<53>(lines[at]);
+    cat.value[at][own] = f.values[at];
+  }
+  cat.param_line[kFields][own] = FixedText<53>(f.linear != 0 ? " Speed [m/s]" : " Rotor speed [1/min]");
+  cat.value[kFields][own] = f.speed;
+}
+
 void pm_sim_motor_data(PmSimFlags& f, const std::string& title) {
   using namespace pm_sim_motor_data_detail;  // NOLINT(google-build-using-namespace)
   ProgramState& s = state();
@@ -185,6 +203,7 @@ void pm_sim_motor_data(PmSimFlags& f, const std::string& title) {
       c.ctrl_word_block.set_real(kWordMagnTemp, v[5]);
       mag.temcoefbr = v[6];
       mag.temp_factor = 1.0f + v[6] * (v[5] - 20.0f) / 100.0f;
+      mag.temp_factor_2 = 1.0f + (v[5] - 20.0f) * mag.temcoefhc / 100.0f;
     } else if (f.excited != 0) {
       take(5);
       take(6);
@@ -198,10 +217,12 @@ void pm_sim_motor_data(PmSimFlags& f, const std::string& title) {
     mp.num_par_wdgs = std::max(v[7], 1.0f);
     if (axisym) {
       mp.fc_radius = 0.0f;
+      s.calc.run_report->wdg_connection = nint(v[0]);
       mc.n_path1 = 0;
     } else {
       take(8);
       mp.fc_radius = v[8] / 1000.0f;
+      s.calc.run_report->wdg_connection = nint(v[0]);
       mc.fc_radius_old = mp.fc_radius;
       if (mp.fc_radius == 0.0f) mc.n_path1 = 0;
       take(9);
@@ -286,17 +307,9 @@ void pm_sim_motor_data(PmSimFlags& f, const std::string& title) {
   c.model_part_idx = kHistorySlot;
   model::redraw_pictures();
   model::draw_model();
-  model::ParamLines lines;
-  std::string cat_title;
-  int nlines = 0;
-  model::input_text(group, entry, lines, cat_title, nlines);
-  const std::size_t own = model::CadParamTable::cell(group, entry);
-  for (int i = 0; i < kFields; ++i) {
-    cat.param_line[static_cast<std::size_t>(i)][own] = FixedText<53>(lines[static_cast<std::size_t>(i)]);
-    cat.value[static_cast<std::size_t>(i)][own] = v[static_cast<std::size_t>(i)];
-  }
-  cat.param_line[kFields][own] = FixedText<53>(linear ? " Speed [m/s]" : " Rotor speed [1/min]");
-  cat.value[kFields][own] = speed;
+  f.values = v;
+  f.speed = speed;
+  pm_sim_store_motor_data(f);
   model::CadParamHistory::Slot& h = s.model.cad_history->slot(kHistorySlot);
   h.group = group;
   h.entry = entry;

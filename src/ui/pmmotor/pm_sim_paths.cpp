@@ -164,6 +164,8 @@ void pm_sim_paths(PmSimFlags& f, const std::string& title) {
   const calc::IdentOmega w = f.linear == 0 ? calc::ident_omega_rotating(mp.speed, mp.num_pol_pair)
                                            : calc::ident_omega_linear(mp.speed, f.period);
   if (f.linear == 0) c.coord_system = kCoordPolar;
+  // The period field of the motor data: 0 for a rotating machine, the period for a linear one.
+  f.values[14] = f.linear == 0 ? 0.0f : f.period;
   mc.omega = static_cast<float>(w.omega);
   mp.omega = static_cast<float>(w.omega);
   s.model.fe_loss->loss_frequency = static_cast<float>(w.frequency);

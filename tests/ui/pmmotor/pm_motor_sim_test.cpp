@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -15,15 +17,23 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/eval/run_report.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
+#include "grf/plot_settings.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
+#include "model/materials/magnet_defaults.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/wdg_subregion_helpers.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
+#include "qsl/backends/fast_frame_services.h"
 #include "ui/stagemenus/stage_menu_log.h"
 
 namespace quelm::ui {
@@ -193,10 +203,14 @@ struct MotorData {
   float connection = 0, current = 10, angle = 0, skew = 0, sections = 0, parallel = 1;
   float radius = 30, length = 100, pairs = 2, poles = 1, temperature = 20, period = 0;
   float speed = 3000;
+  bool magnets = false;  // the mask then takes the magnet temperature and coefficient
+  float magnet_temp = 20, coefficient = 0;
 };
 void motor_data_log(test::StageLog& log, const MotorData& d, bool linear) {
   log.real("VAL_1", d.connection).real("VAL_2", d.current).real("VAL_3", d.angle);
-  log.real("VAL_4", d.skew).real("VAL_5", d.sections).real("VAL_8", d.parallel);
+  log.real("VAL_4", d.skew).real("VAL_5", d.sections);
+  if (d.magnets) log.real("VAL_6", d.magnet_temp).real("VAL_7", d.coefficient);
+  log.real("VAL_8", d.parallel);
   log.real("VAL_9", d.radius).real("VAL_10", d.length);
   log.real("VAL_12", d.pairs).real("VAL_13", d.poles).real("VAL_14", d.temperature);
   log.real("VAL_15", d.period).real("GENNUT", d.speed);
@@ -306,6 +320,209 @@ TEST_F(PmMotorSim, ABlockCurrentBreaksAtTheTwelfthsOfTheNewPeriod) {
   EXPECT_EQ(w.shape.amp[2], 1.0f);
   EXPECT_EQ(w.shape.amp[6], -1.0f);
   control().coord_system = kCoordPolar;
+}
+
+TEST_F(PmMotorSim, TheRatedCurrentOfALoadedDataSheetIsEveryWindingsAmplitude) {
+  three_windings();
+  struct Case {
+    float connection, rated, parallel, length;
+    bool built;     // a stator and a rotor template have built the model
+    float amplitude;  // 0: the amplitudes of the current file stay
+    float parallel_after;
+  } cases[] = {
+      {1, 10, 1, 80, false, 0, 3},           // no templates: the sheet is not used
+      {2, 10, 1, 80, true, 8.16497f, 1},     // delta: 10 A x sqrt 2 / sqrt 3
+      {1, 10, 2, 80, true, 7.07107f, 2},     // star, two parallel windings
+      {1, 10, 0, 0, true, 14.1421f, 1},      // no parallel windings given: one
+      {1, 0, 1, 80, true, 0, 3},             // a sheet without a rated current
+  };
+  // The amplitudes the current file leaves, without a sheet.
+  std::vector<float> without;
+  for (const Case& c : cases) {
+    poc("0\n120\n240\n", "sin");
+    MachineParam& mp = *state().base.machine;
+    mp.num_par_wdgs = 3.0f;
+    mp.arm_length = 50.0f;
+    state().calc.run_report->wdg_connection = 0;
+    std::array<float, 32>& sheet = state().model.templates->rzv_data;
+    sheet[1] = c.connection;
+    sheet[2] = c.rated;
+    sheet[6] = c.length;
+    sheet[7] = c.parallel;
+    model::ndchn_state().tpl.stator_rotor_present = {c.built ? 1 : 0, c.built ? 2 : 0};
+    test::StageLog log("MFFIELDD");
+    select_file(log, "cur");
+    log.question("YN", 2);
+    log.play(dir, "check.MLO");
+    state().calc.multi_ctrl->linear_flag = 0;
+    PmSimFlags f;
+    pm_sim_current_check(f, std::string(80, ' '));
+    ASSERT_EQ(f.error, 0);
+    EXPECT_TRUE(log.all_read());
+    ASSERT_EQ(f.saved_amplitudes.size(), 3u);
+    EXPECT_FLOAT_EQ(mp.num_par_wdgs, c.parallel_after) << c.connection << " " << c.rated;
+    if (c.amplitude > 0.0f) {
+      for (float a : f.saved_amplitudes) EXPECT_NEAR(a, c.amplitude, 1e-4f) << c.connection;
+      EXPECT_EQ(state().calc.run_report->wdg_connection, static_cast<int>(c.connection));
+      EXPECT_FLOAT_EQ(mp.arm_length, c.length > 0 ? c.length : 50.0f);
+      EXPECT_NEAR(pm_sim_last_current_plot().largest, c.amplitude, 1e-4f) << "drawn at the sheet's";
+    } else {
+      if (without.empty()) without = f.saved_amplitudes;
+      EXPECT_EQ(f.saved_amplitudes, without) << "the file's amplitudes stay";
+      EXPECT_EQ(state().calc.run_report->wdg_connection, 0);
+      EXPECT_EQ(mp.arm_length, 50.0f);
+    }
+  }
+  model::ndchn_state().tpl.stator_rotor_present = {0, 0};
+}
+
+TEST_F(PmMotorSim, TheMovieKindIsKeptWithTheMachineResults) {
+  struct Case {
+    int movie, kind, style;
+    int stored, orientation;
+  } cases[] = {{1, 0, 0, 0, 1}, {2, 2, 2, 2, 2}, {2, 3, 1, 3, 1}, {2, 1, 2, 1, 2}};
+  for (const Case& c : cases) {
+    state().grf.hardcopy->orientation = 1;
+    state().calc.results->motor_sim.movie_kind = 7;
+    test::StageLog log("MFFIELDD");
+    log.question("YN", c.movie);
+    if (c.movie == 2) log.question("YNCAOK", c.kind).question("YN", c.style);
+    log.play(dir, "movie.MLO");
+    PmSimFlags f;
+    pm_sim_movie(f);
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(f.movie_kind, c.stored);
+    EXPECT_EQ(state().calc.results->motor_sim.movie_kind, c.stored) << c.kind;
+    EXPECT_EQ(state().grf.hardcopy->orientation, c.orientation);
+  }
+}
+
+// The force-density files of a linear machine: the air-gap file and one file per further
+// path, of the load situation when it is computed, else of the no-load situation.
+TEST_F(PmMotorSim, FurtherForceDensityPathsGetTheirOwnFiles) {
+  three_windings();
+  struct Case {
+    int noload, load, paths;
+    std::vector<std::string> kinds;  // the files opened
+    std::vector<std::string> absent;
+  } cases[] = {
+      {1, 0, 1, {"PLT0", "PLT301"}, {"PLT1", "PLT311"}},
+      {1, 0, 2, {"PLT0", "PLT301", "PLT302"}, {"PLT1"}},
+      {1, 1, 2, {"PLT1", "PLT311", "PLT312"}, {"PLT0", "PLT301"}},
+      {0, 1, 3, {"PLT1", "PLT311", "PLT312", "PLT313"}, {"PLT0"}},
+      {0, 1, 0, {"PLT1"}, {"PLT311"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::filesystem::path> earlier;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().extension().string().starts_with(".PLT")) earlier.push_back(e.path());
+    for (const auto& e : earlier) std::filesystem::remove(e);
+    test::StageLog log("MFFIELDD");
+    log.question("YN", 2);                 // force density
+    log.question("YN", c.paths > 0 ? 2 : 1);  // a further path
+    for (int j = 0; j < c.paths; ++j) {
+      log.integer("OPNCLO", 2).integer("POLTAR", 6);  // an open polyline
+      const double y = 0.25 * (j + 1);
+      log.pick(0.0, y).pick(2.0, y).pick(4.0, y).stop();
+      if (j < 2) log.question("YN", j + 1 < c.paths ? 2 : 1);
+    }
+    log.play(dir, "density.MLO");
+    PmSimFlags f;
+    f.noload = c.noload;
+    f.load = c.load;
+    f.linear = 1;
+    pm_sim_force_density(f);
+    EXPECT_TRUE(log.all_read()) << c.paths;
+    const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    EXPECT_EQ(f.force_density, 1);
+    EXPECT_EQ(mc.force_dens_eval, 1);
+    ASSERT_EQ(mc.extra_line_count, c.paths);
+    for (int j = 0; j < c.paths; ++j) {
+      const auto at = static_cast<std::size_t>(j);
+      ASSERT_GE(mc.extra_line_points[at], 3) << j;
+      EXPECT_NEAR(mc.eval.line_y[at][0], 0.25 * (j + 1), 1e-6);
+      EXPECT_EQ(mc.eval.line_use[at], 1);
+      const int k = c.load != 0 ? 1 : 0;
+      EXPECT_GT(f.line_units[17 * at + static_cast<std::size_t>(k)], 0) << j;
+      EXPECT_EQ(f.line_units[17 * at + static_cast<std::size_t>(1 - k)], 0) << j;
+    }
+    EXPECT_EQ(c.load != 0 ? f.load_unit > 0 : f.noload_unit > 0, true);
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      found.push_back(e.path().extension().string());
+    const auto has = [&](const std::string& kind) {
+      return std::find(found.begin(), found.end(), "." + kind) != found.end();
+    };
+    for (const std::string& k : c.kinds) EXPECT_TRUE(has(k)) << k;
+    for (const std::string& k : c.absent) EXPECT_FALSE(has(k)) << k;
+    qsl::close_fast_run_files(*state().io.file_units, f.side_files);
+    pm_sim_clear_density_paths();
+    EXPECT_EQ(mc.extra_line_count, 0);
+  }
+}
+
+TEST_F(PmMotorSim, NoForceDensityOpensNoFileAndLeavesNoPaths) {
+  state().calc.multi_ctrl->extra_line_count = 2;  // left by an earlier calculation
+  test::StageLog log("MFFIELDD");
+  log.question("YN", 1);
+  log.play(dir, "density.MLO");
+  PmSimFlags f;
+  f.load = 1;
+  pm_sim_force_density(f);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(f.force_density, 0);
+  EXPECT_EQ(f.load_unit, 0);
+  EXPECT_TRUE(f.side_files.empty());
+  EXPECT_EQ(state().calc.multi_ctrl->extra_line_count, 0);
+}
+
+// The winding connection, the temperature factors of the magnets, and the data written back
+// into the catalogue entry, the second time with the period field the paths leave.
+TEST_F(PmMotorSim, TheMotorDataKeepConnectionAndTemperatureFactors) {
+  three_windings();
+  control().ctrl_word_block.set_integer(6, 1);  // the model has magnets
+  state().model.magnet->temcoefhc = -0.5f;
+  struct Case {
+    float connection;
+    int word;
+    float temp, coefficient;
+    float factor, factor_2;
+  } cases[] = {
+      {0, 0, 20, -0.1f, 1.0f, 1.0f},
+      {1, 1, 120, -0.12f, 0.88f, 0.5f},
+      {1.6f, 2, 70, -0.2f, 0.9f, 0.75f},
+  };
+  for (const Case& c : cases) {
+    MotorData d;
+    d.connection = c.connection;
+    d.magnets = true;
+    d.magnet_temp = c.temp;
+    d.coefficient = c.coefficient;
+    test::StageLog log("MFPM_ROT");
+    motor_data_log(log, d, false);
+    log.play(dir, "data.MLO");
+    state().base.machine->move_period = 180.0f;
+    PmSimFlags f;
+    pm_sim_motor_data(f, std::string(80, ' '));
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(state().calc.run_report->wdg_connection, c.word) << c.connection;
+    const model::MagnetDefaults& m = *state().model.magnet;
+    EXPECT_NEAR(m.temp_factor, c.factor, 1e-6f) << c.temp;
+    EXPECT_NEAR(m.temp_factor_2, c.factor_2, 1e-6f) << c.temp;
+    const model::CadParamTable& cat = *state().model.cad_params;
+    const std::size_t own = model::CadParamTable::cell(f.group, f.entry);
+    EXPECT_EQ(cat.value[0][own], c.connection);
+    EXPECT_EQ(cat.value[15][own], 3000.0f);
+    EXPECT_EQ(std::string(cat.param_line[15][own].view()).find(" Rotor speed [1/min]"), 0u);
+    // The second write-back: what the paths changed reaches the catalogue.
+    f.values[14] = 0.0f;
+    f.values[1] = 12.0f;
+    pm_sim_store_motor_data(f);
+    EXPECT_EQ(cat.value[14][own], 0.0f);
+    EXPECT_EQ(cat.value[1][own], 12.0f);
+    EXPECT_FALSE(trimmed(std::string(cat.param_line[0][own].view())).empty()) << "labels too";
+  }
+  control().ctrl_word_block.set_integer(6, 0);
 }
 
 }  // namespace

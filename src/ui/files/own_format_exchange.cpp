@@ -322,7 +322,13 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
   };
   model::WindowBox box = point_box();
   const int kept_status = status;
-  if (!pass([&](const std::array<float, 4>& v) { box.add(v[0], v[1]); }) &&
+  // The window frames both end points of every line read: an open drawing's last end is no
+  // line's start.
+  const auto widen = [&](const std::array<float, 4>& v) {
+    box.add(v[0], v[1]);
+    box.add(v[2], v[3]);
+  };
+  if (!pass(widen) &&
       status == kExchangeReadError) {
     return;
   }

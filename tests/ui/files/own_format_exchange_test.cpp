@@ -14,6 +14,7 @@
 
 #include "base/control_state.h"
 #include "grf/grf_state.h"
+#include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/db/db_points_lines.h"
@@ -196,6 +197,22 @@ TEST_F(OwnFormatExchange, ALineReadBesideItsNeighbourJoinsItsEndPoint) {
   const std::vector<std::array<long, 5>> expected = {{0, 0, 20000, 0, 0}, {20000, 0, 20000, 10000, 0}};
   EXPECT_EQ(drawn_lines(), expected);
   EXPECT_EQ(model::get_numpt(), 3);
+}
+
+// The drawing window is framed on the lines read, the far end of an open polyline (the start of
+// no line) inside it too.
+TEST_F(OwnFormatExchange, TheWindowFramesEveryEndPointRead) {
+  quelm::test::write_file("open.GEO", "*\n*\n*\nT\n2\n10 10 50 10\n50 10 50 90\n");
+  int unit = open("open.GEO", io::kModeOld), status = -1;
+  std::string title(40, ' ');
+  eximp_geom_own_format(unit, kExchangeReadAdd, title, status);
+  io::file_close_keep(unit);
+  ASSERT_EQ(model::get_numln(), 2);
+  const grf::Window& w = grf::view().draw_param.prev_window;
+  for (const std::array<float, 2> p : {std::array<float, 2>{0.01f, 0.01f}, {0.05f, 0.01f}, {0.05f, 0.09f}}) {
+    EXPECT_TRUE(w[0] < p[0] && p[0] < w[1] && w[2] < p[1] && p[1] < w[3])
+        << p[0] << " " << p[1] << " outside " << w[0] << " " << w[1] << " " << w[2] << " " << w[3];
+  }
 }
 
 TEST_F(OwnFormatExchange, APolarModelStoresALineBetweenEqualRadiiAsAnArc) {

@@ -328,10 +328,7 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
     box.add(v[0], v[1]);
     box.add(v[2], v[3]);
   };
-  if (!pass(widen) &&
-      status == kExchangeReadError) {
-    return;
-  }
+  if (!pass(widen) && status == kExchangeReadError) return;
   status = kept_status;
   if (action == kExchangeResetRead) {
     while (model::get_numln() > 0) {
@@ -345,10 +342,10 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
   box.frame(1);
   const float tolerance = grf::view().draw_param.arc_tolerance;
   pass([&](std::array<float, 4> v) {
-    // Each end point is pulled onto a line end within the exchange's pick distance (about 20 um
-    // in a window of 100 mm), so that an imported line connects to the lines already there; a
-    // wider search, such as a share of the window alone, would pull a short line's far end
-    // onto its near one and lose the line.
+    // Each end point is pulled onto a line end (or a line) within the exchange's pick distance
+    // (about 20 um in a window of 100 mm), so that an imported line connects to the lines
+    // already there; a wider search, such as a share of the window alone, would pull a short
+    // line's far end onto its near one and lose the line.
     for (std::size_t e = 0; e < v.size(); e += 2) {
       int snap = 0, last_point = 0, line_key = 0;
       find_geom_point_near(v[e], v[e + 1], snap, kGeomPickMode, last_point, line_key);

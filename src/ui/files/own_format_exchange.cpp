@@ -322,10 +322,13 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
   };
   model::WindowBox box = point_box();
   const int kept_status = status;
-  if (!pass([&](const std::array<float, 4>& v) { box.add(v[0], v[1]); }) &&
-      status == kExchangeReadError) {
-    return;
-  }
+  // The window frames both end points of every line read: an open drawing's last end is no
+  // line's start.
+  const auto widen = [&](const std::array<float, 4>& v) {
+    box.add(v[0], v[1]);
+    box.add(v[2], v[3]);
+  };
+  if (!pass(widen) && status == kExchangeReadError) return;
   status = kept_status;
   if (action == kExchangeResetRead) {
     while (model::get_numln() > 0) {
@@ -339,9 +342,14 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
   box.frame(1);
   const float tolerance = grf::view().draw_param.arc_tolerance;
   pass([&](std::array<float, 4> v) {
-    int key = 0;
-    nearest_geom_point(v[0], v[1], key, kGeomPickMode);
-    nearest_geom_point(v[2], v[3], key, kGeomPickMode);
+    // Each end point is pulled onto a line end (or a line) within the exchange's pick distance
+    // (about 20 um in a window of 100 mm), so that an imported line connects to the lines
+    // already there; a wider search, such as a share of the window alone, would pull a short
+    // line's far end onto its near one and lose the line.
+    for (std::size_t e = 0; e < v.size(); e += 2) {
+      int snap = 0, last_point = 0, line_key = 0;
+      find_geom_point_near(v[e], v[e + 1], snap, kGeomPickMode, last_point, line_key);
+    }
     int arc = 0;
     if (control().coord_system == kCoordPolar) {
       float r1 = 0.0f, r2 = 0.0f, phi = 0.0f;

@@ -26,9 +26,10 @@ inline constexpr int kExchangeUnknownCoords = 5003;    // a co-system other than
 void eximp_nc_own_format(int unit, int action, std::string& title, int& line, int& status);
 
 // The geometry-line file on the open text unit: writing gives the lines in database order;
-// reading snaps the end points onto existing geometry points and stores each line, an arc
-// about the origin when the co-system is polar and both ends lie at nearly one radius. A file
-// that does not read gives 5002 as the node-chain file does.
+// reading frames the drawing window on the lines read, snaps the end points onto the ends of
+// existing geometry lines within the pick distance of 0.001 and stores each line, an arc about
+// the origin when the co-system is polar and both ends lie at nearly one radius. A file that
+// does not read gives 5002 as the node-chain file does.
 void eximp_geom_own_format(int unit, int action, std::string& title, int& status);
 
 }  // namespace quelm::ui

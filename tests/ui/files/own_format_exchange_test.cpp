@@ -5,10 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
+#include "grf/grf_state.h"
+#include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/db/db_points_lines.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "support/test_support.h"
@@ -105,6 +114,105 @@ TEST_F(OwnFormatExchange, GeometryLinesAreWrittenAndReadBackWithTheirSharedPoint
   io::file_close_keep(unit);
   EXPECT_EQ(model::get_numln(), 3);
   EXPECT_EQ(model::get_numpt(), 3);
+}
+
+// The lines in um from their smaller end and their arc flag, sorted.
+std::vector<std::array<long, 5>> drawn_lines() {
+  std::vector<std::array<long, 5>> out;
+  const int n = model::get_numln();
+  for (int i = 0; i < n; ++i) {
+    int key = 0, p = 0, q = 0;
+    if (!model::read_lin_sign(i == 0 ? model::kFirstRecord : model::kNextRecord, key, p, q)) break;
+    std::array<float, 2> a{}, b{};
+    int kp = std::abs(p), kq = std::abs(q);
+    model::read_pnt(model::kByKey, kp, a[0], a[1]);
+    model::read_pnt(model::kByKey, kq, b[0], b[1]);
+    std::array<long, 2> u = {std::lround(1e6 * a[0]), std::lround(1e6 * a[1])};
+    std::array<long, 2> w = {std::lround(1e6 * b[0]), std::lround(1e6 * b[1])};
+    if (w < u) std::swap(u, w);
+    out.push_back({u[0], u[1], w[0], w[1], p < 0 || q < 0 ? 1L : 0L});
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Drawings whose lines meet, written and read back in the window of the geometry menu (200 mm
+// square): every line comes back, on one point where lines met and on two where they did not
+// (a pull onto points within a share of the window alone lost a short line's far end), an arc
+// about the origin (polar co-system) as an arc.
+TEST_F(OwnFormatExchange, LinesMeetingAtAPointReadBackOnThatPoint) {
+  struct Line {
+    float x1, y1, x2, y2;
+    bool arc = false;
+  };
+  struct Case {
+    const char* name;
+    int coord_system;
+    std::vector<Line> drawing;  // mm
+    int points;                 // distinct end points
+  };
+  const std::vector<Case> cases = {
+      {"shared start", kCoordCartesian, {{0, 0, 20, 0}, {0, 0, 0, 10}}, 3},
+      {"shared end", kCoordCartesian, {{0, 0, 20, 0}, {20, 10, 20, 0}}, 3},
+      {"three lines at one point", kCoordCartesian, {{0, 0, 20, 0}, {0, 0, 0, 10}, {10, 10, 0, 0}}, 4},
+      {"a triangle", kCoordCartesian, {{0, 0, 12.5f, 0}, {12.5f, 0, 12.5f, 10}, {12.5f, 10, 0, 0}}, 3},
+      {"a short line at a long one's end", kCoordCartesian, {{0, 0, 20, 0}, {20, 0, 20.5f, 0}}, 3},
+      {"ends 0.1 mm apart", kCoordCartesian, {{0, 0, 20, 0}, {20.1f, 0, 20.1f, 10}}, 4},
+      {"an arc and a line", kCoordPolar, {{20, 0, 19.696155f, 3.4729636f, true}, {20, 0, 30, 0}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grf::grf_state().zoom_window = {-0.1f, 0.1f, -0.1f, 0.1f};
+    control().coord_system = c.coord_system;
+    model::del_all_geom_lines();
+    for (const Line& l : c.drawing)
+      model::test::add_line(1e-3f * l.x1, 1e-3f * l.y1, 1e-3f * l.x2, 1e-3f * l.y2, l.arc);
+    const std::vector<std::array<long, 5>> written = drawn_lines();
+    int unit = open("meet.GEO", io::kModeNew), status = -1;
+    std::string title = c.name;
+    eximp_geom_own_format(unit, kExchangeWrite, title, status);
+    io::file_close_keep(unit);
+    // Another model, which the read replaces.
+    model::del_all_geom_lines();
+    model::test::add_line(0.05f, 0.05f, 0.06f, 0.05f);
+    unit = open("meet.GEO", io::kModeOld);
+    eximp_geom_own_format(unit, kExchangeResetRead, title, status);
+    io::file_close_keep(unit);
+    EXPECT_EQ(drawn_lines(), written);
+    EXPECT_EQ(model::get_numpt(), c.points);
+  }
+}
+
+// Read and add into a model holding the first of two lines that meet: the second joins it on
+// its end point, which is not doubled.
+TEST_F(OwnFormatExchange, ALineReadBesideItsNeighbourJoinsItsEndPoint) {
+  grf::grf_state().zoom_window = {-0.1f, 0.1f, -0.1f, 0.1f};
+  quelm::test::write_file("two.GEO", "*\n*\n*\nT\n2\n0 0 20 0\n20 0 20 10\n");
+  model::test::add_line(0.0f, 0.0f, 0.02f, 0.0f);
+  int unit = open("two.GEO", io::kModeOld);
+  int status = -1;
+  std::string title(40, ' ');
+  eximp_geom_own_format(unit, kExchangeReadAdd, title, status);
+  io::file_close_keep(unit);
+  const std::vector<std::array<long, 5>> expected = {{0, 0, 20000, 0, 0}, {20000, 0, 20000, 10000, 0}};
+  EXPECT_EQ(drawn_lines(), expected);
+  EXPECT_EQ(model::get_numpt(), 3);
+}
+
+// The drawing window is framed on the lines read, the far end of an open polyline (the start of
+// no line) inside it too.
+TEST_F(OwnFormatExchange, TheWindowFramesEveryEndPointRead) {
+  quelm::test::write_file("open.GEO", "*\n*\n*\nT\n2\n10 10 50 10\n50 10 50 90\n");
+  int unit = open("open.GEO", io::kModeOld), status = -1;
+  std::string title(40, ' ');
+  eximp_geom_own_format(unit, kExchangeReadAdd, title, status);
+  io::file_close_keep(unit);
+  ASSERT_EQ(model::get_numln(), 2);
+  const grf::Window& w = grf::view().draw_param.prev_window;
+  for (const std::array<float, 2> p : {std::array<float, 2>{0.01f, 0.01f}, {0.05f, 0.01f}, {0.05f, 0.09f}}) {
+    EXPECT_TRUE(w[0] < p[0] && p[0] < w[1] && w[2] < p[1] && p[1] < w[3])
+        << p[0] << " " << p[1] << " outside " << w[0] << " " << w[1] << " " << w[2] << " " << w[3];
+  }
 }
 
 TEST_F(OwnFormatExchange, APolarModelStoresALineBetweenEqualRadiiAsAnArc) {

@@ -101,9 +101,9 @@ TEST_F(GeomFiles, TheGeometryIsWrittenAndTheModelKept) {
   EXPECT_FLOAT_EQ(grf::view().max_dist, 0.001f) << "the pick tolerance comes back";
 }
 
-// Read back into the menu, the second line, which starts at the first one's end point, is lost
-// (" Reset & read" leaves one line, " Read & add" one beside the other model's): not mended yet.
-TEST_F(GeomFiles, DISABLED_TheWrittenGeometryReadsBack) {
+// Read back into the menu, both lines come back, the second starting at the first one's end
+// point, whether the file replaces the other model (" Reset & read") or joins it (" Read & add").
+TEST_F(GeomFiles, TheWrittenGeometryReadsBack) {
   const std::vector<std::array<long, 4>> frame = lines();
   test::StageLog log("MFGEOM");
   test::exchange_write(log, kExchange, "frame", "the frame");

@@ -31,6 +31,8 @@
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "msk/mask_fixture.h"
+#include "msk/mask_front.h"
+#include "msk/mask_library.h"
 #include "support/test_support.h"
 #include "store/buffers/work_buffers.h"
 #include "ui/cad_centring.h"
@@ -313,6 +315,35 @@ TEST_F(CadMenus, TheOperatingPointItemRecordsItsMacro) {
   EXPECT_EQ(h.entry, 14);
   EXPECT_EQ(h.name.text(), "cal_i_beta");
   EXPECT_EQ(h.text.text(), " OPERATING_POINT_PM_SYN_MOTOR");
+}
+
+// The end-winding leakage step of the winding input, answered from a log: No, or the leakage
+// menu's RETURN, runs no dialog; each leakage model runs the dialog of its macro, which the
+// log leaves by its RETURN, and the menu's mask is back.
+TEST_F(CadMenus, TheLeakageStepRunsTheDialogOfTheModelChosen) {
+  struct Case {
+    int answer, choice, entry;
+  } cases[] = {{1, 0, 0}, {2, 4, 0}, {2, 1, 12}, {2, 2, 11}, {2, 3, 10}};
+  state().base.messages = std::make_unique<msk::ScreenMessages>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.answer << " " << c.choice);
+    sent.clear();
+    test::StageLog log("MFCADPA1");
+    log.question("YN", c.answer);
+    if (c.answer == 2) log.menu(c.choice);
+    if (c.entry != 0) log.menu(model::is_cad_mask(13, c.entry) ? 5 : 4);
+    log.play(dir, "leak.MLO");
+    int mode = 0;
+    EXPECT_EQ(winding_leakage_step(mode, par, gpar, ipar), c.entry);
+    EXPECT_TRUE(log.all_read());
+    std::string mask;
+    int window = 0;
+    msk::mskget_name(mask, window);
+    EXPECT_TRUE(trimmed(mask).ends_with("/MFCADPA1")) << mask;
+    // The dialog showed the leakage macro's title.
+    EXPECT_EQ(sent.find("End-Wdg.Leakage") != std::string::npos, c.entry != 0);
+    msk::mskclose_rlog();
+  }
 }
 
 TEST(CadExchange, TheIgesUnitFlagChoosesTheUnit) {

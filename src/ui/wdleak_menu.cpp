@@ -53,6 +53,8 @@ void pick_fe_material(std::vector<float>& xs, std::vector<float>& ys, std::strin
   model::MatRecord rec;
   int calc_mode = model::kCalcNonlinear;
   model::def_mat_data(model::kMatDefaults, model::kMatTypeIron, calc_mode, rec, {});
+  // The defaults are those of linear iron; the regions picked here take the curve attached.
+  calc_mode = model::kCalcNonlinear;
   float mu_r = 0, remanence = 0;
   std::string file_name, message;
   status = 0;

@@ -181,12 +181,36 @@ void run_dialog(int group, int entry, int& mode, model::TplPar& par, model::TplG
   fem_slot_param(g, e, status, mode, par, gpar, ipar);
 }
 
+// The leakage macros of the WDLEAK choices 1 to 3: round coil heads (tooth coils), diamond
+// coil heads (distributed windings), concentric coils (involute ends).
+constexpr std::array<int, 3> kLeakEntries = {12, 11, 10};
+constexpr int kWindingGroup = 13, kEvolLeakEntry = 10;
+
 void not_available(const char* name) {
   int ierr = 0;
   routine_not_available(name, ierr);
 }
 
 }  // namespace cad_model_menu_detail
+
+int winding_leakage_step(int& mode, model::TplPar& par, model::TplGpar& gpar,
+                         model::TplIpar& ipar) {
+  using namespace cad_model_menu_detail;
+  int answer = kAnswerYes;
+  choice_dialog(" Calculate End-Winding leakage inductance  ?", kChoiceNoYes, answer);
+  if (answer != kAnswerYes) return 0;
+  int choice = kWdleakNone;
+  wdleak_menu(choice);
+  int entry = 0;
+  if (choice >= 1 && choice <= static_cast<int>(kLeakEntries.size())) {
+    entry = kLeakEntries[static_cast<std::size_t>(choice - 1)];
+    mode = kSlotParamPrepare;
+    int status = 0;
+    run_dialog(kWindingGroup, entry, mode, par, gpar, ipar, status);
+  }
+  msk::open_mask(kMask, 0);
+  return entry;
+}
 
 MachineSection machine_section(int slots, int poles, int stored_poles) {
   MachineSection s;
@@ -294,6 +318,7 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
   machine_data_panel();
 
   bool basic_written = true;
+  const int leakage_requests = 0;  // the count of the winding input's leakage requests
   bool connect_written = false;
   int no_fast_calc = 1;
   const std::string names = [] {
@@ -406,9 +431,14 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
           if (second) cad_script_block(13, 1, 0);
           now = refs_kept;
         }
-        // The end-winding leakage is recorded once its values are set: its step is not
-        // offered here, and a block without values would stop the script.
-        if (macro_has_values(13, 10)) cad_script_block(13, 10, 0);
+        // The end-winding leakage step: offered while the winding input leaves a count of
+        // leakage requests, which it does not yet. The block of the leakage model chosen
+        // takes the place of the involute one's; a block is written only once its values
+        // are set (one without values would stop the script).
+        const int leak_entry =
+            leakage_requests > 0 ? winding_leakage_step(mode, par, gpar, ipar) : 0;
+        const int leak_block = leak_entry != 0 ? leak_entry : kEvolLeakEntry;
+        if (macro_has_values(kWindingGroup, leak_block)) cad_script_block(kWindingGroup, leak_block, 0);
         cad_script_block(13, 2, 0);
         grf::view().graphics_on = kept;
         break;

@@ -6,6 +6,8 @@
 // skew angle.
 #pragma once
 
+#include "model/templates/template_args.h"
+
 namespace quelm::ui {
 
 // The simulated section of a machine of `slots` slots and `poles` poles (2p), starting from the
@@ -26,6 +28,14 @@ double skew_angle_of(int cogging_periods, int steps);
 // The machine data panel on MFCADPA1: shown, edited, stored in `machine_param`, and the block
 // of the basic model parameters (20, 8) "basic_modpar" filled.
 void machine_data_panel();
+
+// The end-winding leakage step of the winding input: " Calculate End-Winding leakage
+// inductance  ?" (Yes proposed); Yes lets the user choose the leakage model (mask WDLEAK) and
+// runs the template dialog of "leak_tooth_wind" (13, 12), "leak_dist_wind" (13, 11) or
+// "leak_evol_wind" (13, 10). The entry of the macro whose dialog ran, 0 for none; MFCADPA1
+// is loaded again.
+int winding_leakage_step(int& mode, model::TplPar& par, model::TplGpar& gpar,
+                         model::TplIpar& ipar);
 
 // The menu. group and entry: the macro run last (1, 1 on entry); previous group and entry:
 // the selection recorded before (the sub-menus compare with them); menu item: 1 on entry;

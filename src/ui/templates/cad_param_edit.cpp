@@ -22,6 +22,7 @@
 #include "msk/field_editors.h"
 #include "msk/forms.h"
 #include "msk/input_log.h"
+#include "msk/mask_front.h"
 #include "msk/mask_screens.h"
 #include "msk/menus.h"
 #include "ui/makro/makro_auto_state.h"
@@ -34,7 +35,7 @@ namespace {
 
 using Name = FixedText<15>;
 
-constexpr int kAttrNormal = 0, kAttrBold = 4;
+constexpr int kAttrNormal = 0, kAttrBold = 4, kAttrReverseBold = 5;
 
 bool one_of(const Name& name, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names)
@@ -408,6 +409,26 @@ void edit_cad_param(int group, int entry, model::TplPar& par, model::TplGpar& gp
   for (std::size_t k = 0; k < par.size(); ++k) t.value[k][cell] = par[k];
   for (std::size_t k = 0; k < 3; ++k) t.gvalue[k][cell] = gpar[k];
   for (std::size_t k = 0; k < 3; ++k) t.ivalue[k][cell] = ipar[k];
+}
+
+void cad_param_mask(int group, int entry, model::TplPar& par, const model::ParamLines& lines,
+                    const std::string& heading, int nlines) {
+  using namespace cad_param_edit;  // NOLINT(google-build-using-namespace)
+  if (group < 1 || group > model::kCadGroups || entry < 1 || entry > model::kCadEntries) return;
+  msk::open_mask(macro_mask_name(group, entry), 0);
+  int term = 0, status = 0;
+  std::string title = blank_pad(heading, 40);
+  if (mask_has_field("TITLE")) msk::mskchar("TITLE", msk::kEditShow, title, kAttrReverseBold, term, status);
+  const int n = std::clamp(nlines, 0, static_cast<int>(par.size()));
+  if (n == 0) return;
+  show_texts(lines, n, kAttrBold);
+  show_values(par, n, kAttrNormal);
+  // Without anyone at the screen the results stand as computed.
+  if (control().batch_mode != 0) return;
+  edit_values(par, n, n, false);
+  model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(group, entry);
+  for (std::size_t k = 0; k < par.size(); ++k) t.value[k][cell] = par[k];
 }
 
 }  // namespace quelm::ui

@@ -94,6 +94,7 @@
 #include "ui/pmdesign/pm_dimensions.h"
 #include "ui/arc_path_input.h"
 #include "ui/pmmotor/pm_field_3d_macro.h"
+#include "ui/templates/cad_param_edit.h"
 #include "ui/templates/commutator_file_choice.h"
 #include "ui/templates/path_point_spacing.h"
 #include "ui/templates/cone_template.h"
@@ -310,7 +311,8 @@ void rzv_data(DispatchCall& c) {
 }
 
 // The end-winding leakage macros on the parameter record; leak_dist_wind shows its parameter
-// mask again after the record.
+// mask again after the record, inputs and results (lines 13 to 18) for editing.
+constexpr int kLeakMaskLines = 18;
 template <auto Routine>
 void leak_macro(DispatchCall& c) {
   std::array<int, 3> ints{};
@@ -319,7 +321,9 @@ void leak_macro(DispatchCall& c) {
   Routine(c.par, ints, reals, c.ierr, message);
   c.msg60 = blank_pad(message, 60);
 }
-void leak_dist_wind_mask(DispatchCall& c) { routine_not_available("cad_param_mask", c.ierr); }
+void leak_dist_wind_mask(DispatchCall& c) {
+  cad_param_mask(c.group, c.entry, c.par, c.texts.lines, c.texts.heading, kLeakMaskLines);
+}
 
 // The PM synchronous motor characteristics over speed: the mask by the macro's name.
 void pm_syn_motor_row(DispatchCall& c) {

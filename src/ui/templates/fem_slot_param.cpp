@@ -16,7 +16,6 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "grf/view_state.h"
-#include "cmsk/builtin_masks.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/model_file_state.h"
 #include "model/draw/dxf_capture.h"
@@ -56,7 +55,6 @@ constexpr int kItemLocal = 1, kItemFile = 2, kItemSave = 3, kItemExport = 4, kIt
 constexpr std::string_view kItems = "LOCAL FILDATSAVEASEXPORTRETURN";
 constexpr std::string_view kItemsNoExport = "LOCAL FILDATSAVEASRETURN";
 constexpr int kMenuWidth = 10, kMenuAttr = 5;
-constexpr std::string_view kGeneralMask = "MFCAD";
 constexpr int kAnswerMake = 1, kAnswerYes = 2;
 constexpr int kAttrBold = 4, kAttrReverseBold = 5, kAttrReverseBlink = 9;
 constexpr int kDxfCreated = 32;
@@ -106,12 +104,7 @@ struct Dialog {
 
   model::CadParamTable& table() const { return *state().model.cad_params; }
   model::TemplateState& tpl() const { return *state().model.templates; }
-  // The macro's own mask; one not built yet shows the macro on the general template mask,
-  // whose value fields hold every macro's parameters.
-  std::string mask_name() const {
-    std::string mask(trimmed(table().mask(group, entry).str()));
-    return cmsk::builtin_mask_exists(mask) ? mask : std::string(kGeneralMask);
-  }
+  std::string mask_name() const { return macro_mask_name(group, entry); }
   std::string extension() const { return table().code(group, entry).str(); }
   void load_mask() const { msk::open_mask(mask_name(), 0); }
   int item_return() const { return items == 5 ? kItemExport : kItemReturn; }

@@ -8,6 +8,7 @@
 #include "base/fixed_text.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "cmsk/builtin_masks.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "msk/field_editors.h"
@@ -88,6 +89,11 @@ void show_real(std::string_view name, float value) {
 
 }  // namespace
 }  // namespace template_param_display
+
+std::string macro_mask_name(int group, int entry) {
+  std::string mask(trimmed(state().model.cad_params->mask(group, entry).str()));
+  return cmsk::builtin_mask_exists(mask) ? mask : std::string("MFCAD");
+}
 
 bool mask_has_field(std::string_view name) {
   msk::MaskField f;

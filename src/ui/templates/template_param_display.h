@@ -33,6 +33,10 @@ struct SlotParamLayout {
 };
 SlotParamLayout slot_param_layout(int group, int entry, int& nlines);
 
+// The macro's own mask; one not built yet shows the macro on the general template mask MFCAD,
+// whose value fields hold every macro's parameters.
+std::string macro_mask_name(int group, int entry);
+
 // True when the mask on the screen holds a field of that name (text, integer or real).
 bool mask_has_field(std::string_view name);
 

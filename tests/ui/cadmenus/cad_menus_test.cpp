@@ -20,6 +20,10 @@
 #include "io/files/model_file_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_points_lines.h"
+#include "model/db/db_curves.h"
+#include "model/db/db_superelements.h"
+#include "model/db_test_helpers.h"
+#include "model/mc_test_helpers.h"
 #include "msk/input_log.h"
 #include "msk/msk_state.h"
 #include "grf/grf_directory.h"
@@ -31,6 +35,8 @@
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "msk/mask_fixture.h"
+#include "msk/mask_front.h"
+#include "msk/mask_library.h"
 #include "support/test_support.h"
 #include "store/buffers/work_buffers.h"
 #include "ui/cad_centring.h"
@@ -313,6 +319,79 @@ TEST_F(CadMenus, TheOperatingPointItemRecordsItsMacro) {
   EXPECT_EQ(h.entry, 14);
   EXPECT_EQ(h.name.text(), "cal_i_beta");
   EXPECT_EQ(h.text.text(), " OPERATING_POINT_PM_SYN_MOTOR");
+}
+
+// The end-winding leakage step of the winding input, answered from a log: No, or the leakage
+// menu's RETURN, runs no dialog; each leakage model runs the dialog of its macro, which the
+// log leaves by its RETURN, and the menu's mask is back.
+TEST_F(CadMenus, TheLeakageStepRunsTheDialogOfTheModelChosen) {
+  struct Case {
+    int answer, choice, entry;
+  } cases[] = {{1, 0, 0}, {2, 4, 0}, {2, 1, 12}, {2, 2, 11}, {2, 3, 10}};
+  state().base.messages = std::make_unique<msk::ScreenMessages>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.answer << " " << c.choice);
+    sent.clear();
+    test::StageLog log("MFCADPA1");
+    log.question("YN", c.answer);
+    if (c.answer == 2) log.menu(c.choice);
+    if (c.entry != 0) log.menu(model::is_cad_mask(13, c.entry) ? 5 : 4);
+    log.play(dir, "leak.MLO");
+    int mode = 0;
+    EXPECT_EQ(winding_leakage_step(mode, par, gpar, ipar), c.entry);
+    EXPECT_TRUE(log.all_read());
+    std::string mask;
+    int window = 0;
+    msk::mskget_name(mask, window);
+    EXPECT_TRUE(trimmed(mask).ends_with("/MFCADPA1")) << mask;
+    // The dialog showed the leakage macro's title.
+    EXPECT_EQ(sent.find("End-Wdg.Leakage") != std::string::npos, c.entry != 0);
+    msk::mskclose_rlog();
+  }
+}
+
+// The iron step ("Input B(H)-Curves") played from a log: the curve file chosen in the file
+// selection goes to the superelement picked (nonlinear, though the material defaults are those
+// of linear iron), not to the other, and <.> ends the picking.
+TEST_F(CadMenus, TheIronStepGivesThePickedRegionItsCurve) {
+  quelm::test::write_file(dir.file("M330.MC"), model::test::curve_fixture("M330.MC"));
+  app::install_app_messages();  // the screen's: the file selection runs from the log
+  grf::g_close_library();
+  model::open_grx_file(dir.file("iron.I7"));
+  control().coord_system = kCoordCartesian;
+  std::array<int, 2> se{};
+  for (std::size_t k = 0; k < se.size(); ++k) {
+    const float x0 = 0.02f * static_cast<float>(k);
+    se[k] = model::test::add_se();
+    const int n1 = model::test::add_node(x0, 0.0f), n2 = model::test::add_node(x0 + 0.01f, 0.0f);
+    const int n3 = model::test::add_node(x0 + 0.01f, 0.01f), n4 = model::test::add_node(x0, 0.01f);
+    model::test::add_element(1, se[k], {n1, n2, n3});
+    model::test::add_element(1, se[k], {n1, n3, n4});
+  }
+  test::StageLog log("MFCADPA1");
+  // The machine panel (12 slots, 4 poles; the model holds elements, so the slots in the model
+  // are shown only), then the iron step and RETURN.
+  log.integer("VAL_1", 12).integer("VAL_2", 4).integer("VAL_3", 1);
+  log.integer("VAL_6", 0).real("VAL_8", 0.0).integer("VAL_6", 0).real("VAL_8", 0.0).menu(9);
+  log.menu(5);
+  log.lines.emplace_back("  INPDIR ./                                       <RETURN>    0");
+  log.lines.emplace_back("  OUTDIR ./                                       <RETURN>    0");
+  log.lines.emplace_back("  FILNAM " + blank_pad("M330", 255) + " <RETURN>    0");
+  log.pick(0.007, 0.003).stop().menu(20);
+  log.play(dir, "iron.MLO");
+  int group = 0, entry = 0, previous_group = 0, item = 0, previous_entry = 1, wound = 0, joined = 0;
+  cad_model_menu(group, entry, previous_group, item, previous_entry, wound, joined);
+  EXPECT_TRUE(log.all_read()) << state().msk.masks->log_line_count;
+  std::array<int, 2> curve{};
+  for (std::size_t k = 0; k < se.size(); ++k) {
+    int key = se[k];
+    model::SeFields f;
+    model::read_se(2, key, f);
+    curve[k] = f.mcv_typ;
+  }
+  EXPECT_EQ(curve[0], 1) << "the picked region takes the curve attached";
+  EXPECT_EQ(curve[1], 0) << "the other keeps its material";
+  EXPECT_EQ(model::get_nummc(), 1);
 }
 
 TEST(CadExchange, TheIgesUnitFlagChoosesTheUnit) {

@@ -844,6 +844,8 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   calc::open_file_data11(d.result_unit, flag, comment, 0, "BCH", padded(kResultTitle, 80));
   if (flag != 0) d.result_unit = 0;
   state().io.file_units->result_unit = d.result_unit;
+  // The name of the listing was asked over row 22 of the page: the page is shown again whole.
+  load_page(Moment::kEntry, d.source_type);
 
   const auto finish = [&]() {
     d.end();

@@ -9,6 +9,7 @@
 #include "model/draw/winding_drawing.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
+#include "msk/mask_library.h"
 
 namespace quelm::ui {
 
@@ -34,6 +35,14 @@ constexpr float kCircleStartCos = 0.87758255f, kCircleStartSin = 0.47942555f;
 constexpr int kPromptRow = 22;
 constexpr int kPromptWidth = 78;
 
+// A batch run asks nothing, unless an input log answers it: then the log holds the path.
+bool nobody_answers() {
+  if (control().batch_mode == 0) return false;
+  int writing = 0, replaying = 0, unit = 0, count = 0;
+  msk::msklog_state(0, writing, replaying, unit, count);
+  return replaying == 0;
+}
+
 void show_value(std::string_view name, float value) {
   int term = 0, status = 0;
   msk::mskreal(name, msk::kEditShow, value, 0, term, status);
@@ -49,7 +58,7 @@ void edit_value(std::string_view name, float& value) {
 
 void input_arc_path_keys(calc::PathSpec& path, int& cancel) {
   cancel = 1;
-  if (control().batch_mode != 0 || script_running()) return;
+  if (nobody_answers() || script_running()) return;
   const bool arc = path.mode == 1;
   msk::open_mask("MFINPARC", 0);
   float radius = path.radius * 1000.0f;
@@ -92,7 +101,7 @@ void input_arc_path_keys(calc::PathSpec& path, int& cancel) {
 
 void input_arc_path(calc::PathSpec& path, int& cancel, std::string_view message) {
   cancel = 1;
-  if (control().batch_mode != 0) return;
+  if (nobody_answers()) return;
   model::show_message_gr(kArcMessageRow, 1, kArcMessageAttribute, message);
   float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
   if (!pick(x1, y1)) return;

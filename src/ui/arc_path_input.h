@@ -12,13 +12,15 @@ namespace quelm::ui {
 // the end point) by pointer input, showing `message` on the message line of the graphics
 // window, and sets `path.radius` to the distance of the start point from the centre. A path of
 // kind 2 is asked for by its points like the others. `cancel` is 1 when an input was ended with
-// the full stop, and at once in a script run (nothing is asked there); `path` is then as it was.
+// the full stop, and at once in a batch run without an input log to answer it; `path` is then
+// as it was.
 void input_arc_path(calc::PathSpec& path, int& cancel, std::string_view message);
 
 // The same path typed in the mask MFINPARC (mode 1 an arc, else a circle), about the origin:
 // the radius in mm and, for an arc, the two angles in degrees. The path becomes one of kind 2
 // (radius and angles, radians); a circle runs from 0 to 2 pi with its start point at 0.5 rad,
-// an arc's points lie at its two angles. `cancel` 0, or 1 at once in a script or batch run.
+// an arc's points lie at its two angles. `cancel` 0, or 1 at once in a script or in a batch run
+// without an input log.
 void input_arc_path_keys(calc::PathSpec& path, int& cancel);
 
 }  // namespace quelm::ui

@@ -192,7 +192,10 @@ struct Dialog {
   int saved_graphics = 0;
   int saved_orientation = 0;
   int source_type = 1;
+  // The result listing: the run writes its tables into the program's result unit, which holds
+  // the listing while the dialogue runs and what it held before afterwards.
   int result_unit = 0;
+  int saved_result_unit = 0;
   std::array<int, 17> path1_units{};
   std::array<int, 16> path2_units{};
   std::array<int, 51> line_units{};
@@ -218,6 +221,7 @@ struct Dialog {
     for (int& u : path2_units) if (u > 0) io::file_close_keep(u);
     for (int& u : line_units) if (u > 0) io::file_close_keep(u);
     if (result_unit > 0) io::file_close_keep(result_unit);
+    state().io.file_units->result_unit = saved_result_unit;
     state().grf.hardcopy->orientation = saved_orientation;
     extra_paths = 0;
     mc().extra_line_count = 0;
@@ -816,6 +820,7 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   period = 0.0f;
   d.saved_orientation = state().grf.hardcopy->orientation;
   d.saved_graphics = model::graphics_on();
+  d.saved_result_unit = state().io.file_units->result_unit;
   d.started = true;
   const int graphics_after_entry = grf::view().graphics_on;
   model::calc_model_extents();
@@ -838,6 +843,9 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   std::string comment;
   calc::open_file_data11(d.result_unit, flag, comment, 0, "BCH", padded(kResultTitle, 80));
   if (flag != 0) d.result_unit = 0;
+  state().io.file_units->result_unit = d.result_unit;
+  // The name of the listing was asked over row 22 of the page: the page is shown again whole.
+  load_page(Moment::kEntry, d.source_type);
 
   const auto finish = [&]() {
     d.end();

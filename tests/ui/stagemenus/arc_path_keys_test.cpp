@@ -6,6 +6,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "msk/mask_fixture.h"
+#include "msk/input_log.h"
 #include "stage_menu_log.h"
 #include "ui/arc_path_input.h"
 
@@ -58,12 +59,24 @@ TEST_F(ArcPathKeys, CircleAndArcFromTheKeyboard) {
     EXPECT_NEAR(path.x2, 0.03 * std::cos(50.0 * M_PI / 180.0), 1e-7);
     EXPECT_NEAR(path.y2, 0.03 * std::sin(50.0 * M_PI / 180.0), 1e-7);
   }
-  // A batch run asks nothing.
+  // A batch run asks nothing, unless its input log answers: then the radius is the log's.
   control().batch_mode = 1;
+  msk::mskclose_rlog();  // the arc's log is over
+  {
+    calc::PathSpec path;
+    int cancel = -1;
+    input_arc_path_keys(path, cancel);
+    EXPECT_EQ(cancel, 1);
+  }
+  test::StageLog log("MFINPARC");
+  log.real("RADIUS", 34.5);
+  log.play(dir, "batch.MLO");
   calc::PathSpec path;
   int cancel = -1;
   input_arc_path_keys(path, cancel);
-  EXPECT_EQ(cancel, 1);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(cancel, 0);
+  EXPECT_FLOAT_EQ(path.radius, 0.0345f);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "grf/plot_settings.h"
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
+#include "io/files/file_units.h"
 #include "io/units/lun_pool.h"
 #include "magstat/field_models.h"
 #include "model/db/db_access.h"
@@ -432,6 +433,17 @@ TEST_F(MultiCalcDialog, AWaveformFileGivesTheCurrentsOfEveryPosition) {
       EXPECT_NEAR(res.pos_wdg_current.at(p, k, 1, 1) / parallel, expected, 1e-3) << k;
     }
   }
+  // The run's tables are in the dialogue's result listing: the torque of the seven positions
+  // and the flux and current of each winding; the program's result unit is free again.
+  EXPECT_EQ(state().io.file_units->result_unit, 0);
+  std::string listing;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().extension() == ".BCH") listing = quelm::test::read_file(entry.path().string());
+  EXPECT_NE(listing.find("***** MULTIPLE CALCULATION OF FORCES AND FLUX ***"), std::string::npos);
+  const std::size_t torque = listing.find("F-Path\t   Angle");
+  ASSERT_NE(torque, std::string::npos) << listing;
+  EXPECT_NE(listing.find("\n7\t    60.000\t", torque), std::string::npos) << listing.substr(torque);
+  EXPECT_NE(listing.find("Flux-Area k : Winding"), std::string::npos);
 }
 
 // The list variations on the pole pitch, each played from its input log up to the continue

@@ -161,8 +161,8 @@ class Xdo : public TmuxSession {
            read_file(program_proc() + "/wchan").find("poll") != std::string::npos;
   }
   // The result drawings of a motor calculation each ask for a hardcopy: No to every one until
-  // the menu item `item` is lit. A hardcopy question asked again in the same words looks as before on
-  // the screen; that the program waits for its key is seen by its process asleep in poll with no
+  // the menu item `item` is lit. A hardcopy question asked again in the same words looks as before
+  // on the screen; that the program waits for its key is seen by its process asleep in poll with no
   // read since the last look.
   bool no_hardcopies_until(const std::string& item) {
     for (int i = 0; i < 20; ++i) {
@@ -198,8 +198,9 @@ class Xdo : public TmuxSession {
   void save_and_exit() {
     ASSERT_TRUE(go_lit("RETURN", "Down")) << screen(true);
     keys({"Enter"});
-    ASSERT_TRUE(wait_for([&] { return screen().find("Motor Calculate Functions") == std::string::npos; }))
-        << screen();
+    ASSERT_TRUE(wait_for([&] {
+      return screen().find("Motor Calculate Functions") == std::string::npos;
+    })) << screen();
     ASSERT_TRUE(go_down_to("SAVE / RETURN")) << screen(true);
     keys({"Enter"});
     ASSERT_TRUE(wait_for([&] { return screen().find("SAVE / RETURN") == std::string::npos; }))
@@ -209,9 +210,7 @@ class Xdo : public TmuxSession {
     // The questions of the end take their proposals: the results kept, the model saved.
     for (int i = 0; i < 4; ++i) {
       const auto dead = [&] { return pane("#{pane_dead}") == "1\n"; };
-      wait_for([&] {
-        return dead() || asks("Clear FE results") || asks("first?");
-      });
+      wait_for([&] { return dead() || asks("Clear FE results") || asks("first?"); });
       if (dead()) break;
       ASSERT_TRUE(answer(asks("first?") ? "first?" : "Clear FE results", {"Enter"})) << screen();
     }
@@ -405,7 +404,6 @@ TEST_F(Xdo, APickBesideTheMeshInTheWindingsMenuIsAnsweredAndAskedAgain) {
   EXPECT_NE(log.find("windings 1 right 1 left false\n"), std::string::npos) << log;
 }
 
-
 const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
 
 // The text with the one occurrence of `from` replaced by `to`; empty when it is not there.
@@ -463,10 +461,9 @@ TEST_F(Xdo, TheTorqueCirclePickedInThePmMotorSimulationIsTheRadiusOfTheRun) {
   write_file(dir_.file("build.qsl"), example.substr(0, run_at) + "save_model('close')\n");
   ASSERT_EQ(run_quelm({"-b", "build.qsl"}, folder).status, 0);
   // The log ends before the path options: they, the motion and the circle follow by hand.
-  const std::string log =
-      up_to(with(read_file(kExamples + "pm_motor_dialog.MLO"), "VAL_9   3.4500E+01",
-                 "VAL_9   0.0000E+00"),
-            "  NMOVE");
+  const std::string log = up_to(with(read_file(kExamples + "pm_motor_dialog.MLO"),
+                                     "VAL_9   3.4500E+01", "VAL_9   0.0000E+00"),
+                                "  NMOVE");
   ASSERT_FALSE(log.empty());
   write_file(dir_.file("pick.MLO"), log);
 
@@ -484,8 +481,7 @@ TEST_F(Xdo, TheTorqueCirclePickedInThePmMotorSimulationIsTheRadiusOfTheRun) {
   keys({"Enter"});
   ASSERT_TRUE(wait_for([&] { return lit("pointer"); })) << screen(true);
   keys({"Enter"});
-  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Number of steps")); }))
-      << screen(true);
+  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Number of steps")); })) << screen(true);
   keys({"4", "Enter"});
   ASSERT_TRUE(wait_for([&] { return lit("Rotate"); })) << screen(true);
   keys({"Enter"});
@@ -528,10 +524,11 @@ TEST_F(Xdo, TheTorqueCirclePickedInTheLdLqIdentificationIsKeptWithTheModel) {
   ASSERT_EQ(run_quelm({"-b", "model.qsl"}, folder).status, 0);
   write_file(dir_.file("ldlq_dialog.poc"), read_file(kExamples + "ldlq_dialog.poc"));
   std::string log = read_file(kExamples + "ldlq_dialog.MLO");
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"VAL_2   2.0000E+00", "VAL_2   1.0000E+00"},
-                                 {"VAL_5   3.0000E+00", "VAL_5   2.0000E+00"},
-                                 {"VAL_9   0.0000E+00", "VAL_9  -1.0000E-01"},
-                                 {"VAL_11  2.8500E+01", "VAL_11  0.0000E+00"}}) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"VAL_2   2.0000E+00", "VAL_2   1.0000E+00"},
+        {"VAL_5   3.0000E+00", "VAL_5   2.0000E+00"},
+        {"VAL_9   0.0000E+00", "VAL_9  -1.0000E-01"},
+        {"VAL_11  2.8500E+01", "VAL_11  0.0000E+00"}}) {
     log = with(log, from, to);
     ASSERT_FALSE(log.empty()) << from;
   }
@@ -551,8 +548,7 @@ TEST_F(Xdo, TheTorqueCirclePickedInTheLdLqIdentificationIsKeptWithTheModel) {
   keys({"Enter"});
   ASSERT_TRUE(wait_for([&] { return lit("pointer"); })) << screen(true);
   keys({"Enter"});
-  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Number of steps")); }))
-      << screen(true);
+  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Number of steps")); })) << screen(true);
   keys({"6", "Enter"});
   ASSERT_TRUE(wait_for([&] { return lit("Rotate"); })) << screen(true);
   keys({"Enter"});
@@ -573,7 +569,8 @@ TEST_F(Xdo, TheTorqueCirclePickedInTheLdLqIdentificationIsKeptWithTheModel) {
   ASSERT_FALSE(result.empty()) << "no Ld-Lq table written";
   std::istringstream section(result.substr(result.find("Function: Ld-Lq-Identification")));
   int points = 0;
-  for (std::string line; std::getline(section, line) && line.find("Curr Id") == std::string::npos;) {
+  for (std::string line;
+       std::getline(section, line) && line.find("Curr Id") == std::string::npos;) {
     std::istringstream row(line);
     double current = 0, beta = 0, ld = 0, lq = 0;
     if (!(row >> current >> beta >> ld >> lq)) continue;

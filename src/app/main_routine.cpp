@@ -18,6 +18,7 @@
 #include "calc/multi/loss_arrays.h"
 #include "calc/magstat/result_reset.h"
 #include "grf/grf_primitives.h"
+#include "grf/view_state.h"
 #include "store/defaults/default_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
@@ -349,6 +350,7 @@ bool MainRoutine::exit_stage() {
 
 bool MainRoutine::dispatch() {
   control().batch_mode = 0;
+  grf::view().stage_entry = 1;
   if (stage_ < ui::kItemGraphics || stage_ > ui::kItemExit) return input_file_stage();
   if (stage_ == ui::kItemQuit) {
     quit_stage();

@@ -107,6 +107,9 @@ struct ViewState {
   // graph_state
   int graphics_on = 0;  // every drawing routine returns at once while 0
   int graphics_mode = 0;  // main menus, locator, pre-processor menus
+  // `stage_entry`: set when the main menu enters a stage and by the field menu at each choice;
+  // the value panels of the stage menus require it.
+  int stage_entry = 0;
   int background_colour = 7;
   // The colour variables, entry k at [k - 1]; entry 5 lives in the control block.
   std::array<std::int32_t, kColourEntries> colours{};

@@ -5,15 +5,21 @@
 // Skipped without tmux, Xvfb or xdotool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/machine_param.h"
+#include "base/program_state.h"
 #include "model/db/db_points_lines.h"
 #include "plate_turn.h"
 #include "store/modelfile/model_file.h"
@@ -74,6 +80,10 @@ class Xdo : public TmuxSession {
       return false;
     }
     const long px = std::lround((x - bx) / ax), py = std::lround((y - by) / ay);
+    // The model point of the pixel clicked, which is what the program takes.
+    picked_x_ = ax * static_cast<double>(px) + bx;
+    picked_y_ = ay * static_cast<double>(py) + by;
+    pixel_ = std::max(std::abs(ax), std::abs(ay));
     std::vector<std::string> args = {"mousemove", "--window", std::to_string(window_),
                                      std::to_string(px), std::to_string(py)};
     args.insert(args.end(), action.begin(), action.end());
@@ -85,9 +95,135 @@ class Xdo : public TmuxSession {
   // The full stop in the window: the end of a pick series.
   bool end_picks() { return act_at(0, 0, {"key", "period"}); }
 
+  // The escaped screen has `text` highlighted (after the blanks its highlight begins with): the
+  // menu item, field or answer the program waits in.
+  bool lit(const std::string& text) {
+    const std::string s = screen(true);
+    const std::string mark = "\x1b[102m";
+    for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at + 1)) {
+      auto from = at + mark.size();
+      while (from < s.size() && s[from] == ' ') ++from;
+      if (s.compare(from, text.size(), text) == 0) return true;
+    }
+    return false;
+  }
+  // Moves the highlight with the key until `text` is lit; each press waits for the screen to
+  // change, so that no key goes to a later question.
+  bool go_lit(const std::string& text, const std::string& key) {
+    for (int i = 0; i < 20; ++i) {
+      if (lit(text)) return true;
+      const std::string before = screen(true);
+      keys({key});
+      wait_for([&] { return screen(true) != before; });
+    }
+    return lit(text);
+  }
+  // The question waits for its answer: it is on the screen and its answer field (on its line,
+  // the one above or the one below) is highlighted.
+  bool asks(const std::string& question) {
+    const std::string s = screen(true);
+    const auto at = s.find(question);
+    if (at == std::string::npos) return false;
+    auto begin = s.rfind('\n', at);
+    if (begin != std::string::npos && begin > 0) begin = s.rfind('\n', begin - 1);
+    auto end = s.find('\n', at);
+    if (end != std::string::npos) end = s.find('\n', end + 1);
+    const auto from = begin == std::string::npos ? 0 : begin;
+    return s.substr(from, end == std::string::npos ? std::string::npos : end - from)
+               .find("\x1b[102m") != std::string::npos;
+  }
+  // Waits for the question and answers it with the keys.
+  bool answer(const std::string& question, const std::vector<std::string>& names) {
+    if (!wait_for([&] { return asks(question); })) return false;
+    const std::string before = screen(true);
+    keys(names);
+    return wait_for([&] { return screen(true) != before; });
+  }
+  // The program's process, and what /proc tells of it: its read calls so far, and whether it
+  // sleeps in poll (it waits for a key or an event).
+  std::string program_proc() {
+    std::string pid = pane("#{pane_pid}");
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    return "/proc/" + pid;
+  }
+  long program_reads() {
+    std::istringstream in(read_file(program_proc() + "/io"));
+    std::string name;
+    long value = -1;
+    while (in >> name >> value)
+      if (name == "syscr:") return value;
+    return -1;
+  }
+  bool program_polls() {
+    const std::string stat = read_file(program_proc() + "/stat");
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && stat.compare(close + 2, 1, "S") == 0 &&
+           read_file(program_proc() + "/wchan").find("poll") != std::string::npos;
+  }
+  // The result drawings of a motor calculation each ask for a hardcopy: No to every one until
+  // the menu item `item` is lit. A hardcopy question asked again in the same words looks as before
+  // on the screen; that the program waits for its key is seen by its process asleep in poll with no
+  // read since the last look.
+  bool no_hardcopies_until(const std::string& item) {
+    for (int i = 0; i < 20; ++i) {
+      long reads = -2;
+      int quiet = 0;
+      const bool seen = wait_for([&] {
+        if (lit(item)) return true;
+        if (screen().find("Hardcopy") == std::string::npos || !program_polls()) {
+          quiet = 0;
+          return false;
+        }
+        const long now = program_reads();
+        quiet = now == reads ? quiet + 1 : 0;
+        reads = now;
+        return quiet >= 3;
+      });
+      if (!seen) return false;
+      if (lit(item)) return true;
+      keys({"Enter"});  // No
+      if (!wait_for([&] { return program_reads() != reads; })) return false;
+    }
+    return false;
+  }
+  // The slot-parameter dialog the results are handed over to opens on its menu: RETURN.
+  bool leave_parameter_dialog() {
+    if (!wait_for([&] { return lit("Local Data"); })) return false;
+    if (!go_lit("RETURN", "Left")) return false;
+    keys({"Enter"});
+    return shows("Motor Calculate Functions");
+  }
+  // From the motor calculation menu to the field stage and its SAVE / RETURN, then EXIT in the
+  // main menu.
+  void save_and_exit() {
+    ASSERT_TRUE(go_lit("RETURN", "Down")) << screen(true);
+    keys({"Enter"});
+    ASSERT_TRUE(wait_for([&] {
+      return screen().find("Motor Calculate Functions") == std::string::npos;
+    })) << screen();
+    ASSERT_TRUE(go_down_to("SAVE / RETURN")) << screen(true);
+    keys({"Enter"});
+    ASSERT_TRUE(wait_for([&] { return screen().find("SAVE / RETURN") == std::string::npos; }))
+        << screen();
+    ASSERT_TRUE(go_up_to("EXIT ")) << screen(true);
+    keys({"Enter"});
+    // The questions of the end take their proposals: the results kept, the model saved.
+    for (int i = 0; i < 4; ++i) {
+      const auto dead = [&] { return pane("#{pane_dead}") == "1\n"; };
+      wait_for([&] { return dead() || asks("Clear FE results") || asks("first?"); });
+      if (dead()) break;
+      ASSERT_TRUE(answer(asks("first?") ? "first?" : "Clear FE results", {"Enter"})) << screen();
+    }
+    ASSERT_TRUE(ended_with("0")) << screen();
+  }
+  // The radius of the point last picked, m.
+  double picked_radius() const { return std::hypot(picked_x_, picked_y_); }
+
   std::unique_ptr<VirtualDisplay> display_;
   unsigned long window_ = 0;
   long waits_ = 0;  // the window's waits answered so far
+  double picked_x_ = 0, picked_y_ = 0;  // the model point of the last pixel clicked, m
+  double pixel_ = 0;                    // the size of a pixel in the model, m
 };
 
 // ROTATE (move) in the stage Transformations, the range drawn round the right plate with four
@@ -266,6 +402,183 @@ TEST_F(Xdo, APickBesideTheMeshInTheWindingsMenuIsAnsweredAndAskedAgain) {
   ASSERT_EQ(r.status, 0) << r.out << r.err << log;
   // The left plate is in no winding: its key cannot be read.
   EXPECT_NE(log.find("windings 1 right 1 left false\n"), std::string::npos) << log;
+}
+
+const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
+
+// The text with the one occurrence of `from` replaced by `to`; empty when it is not there.
+std::string with(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at == std::string::npos) return {};
+  return text.replace(at, from.size(), to);
+}
+// The lines of the text before the first line that begins with `line`; empty without one.
+std::string up_to(const std::string& text, const std::string& line) {
+  const auto at = text.find("\n" + line);
+  return at == std::string::npos ? std::string() : text.substr(0, at + 1);
+}
+// The text up to the end of the first line that begins with `line`; empty without one.
+std::string through(const std::string& text, const std::string& line) {
+  const auto at = text.find("\n" + line);
+  if (at == std::string::npos) return {};
+  const auto end = text.find('\n', at + 1);
+  return end == std::string::npos ? text + "\n" : text.substr(0, end + 1);
+}
+// The first number after the label in a result file; NaN without one.
+double value_after(const std::string& text, const std::string& label) {
+  const auto at = text.find(label);
+  if (at == std::string::npos) return std::nan("");
+  std::istringstream in(text.substr(at + label.size()));
+  double v = 0;
+  return in >> v ? v : std::nan("");
+}
+// The result file (.BCH) of the folder that holds the text; empty when none does.
+std::string result_file_with(const std::string& folder, const std::string& text) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".BCH") continue;
+    std::string content = read_file(entry.path().string());
+    if (content.find(text) != std::string::npos) return content;
+  }
+  return {};
+}
+// The torque radius (m) of a model file read into this process; NaN when it cannot be read.
+double model_torque_radius(const std::string& path) {
+  if (store::read_model_file(path, 1) != 0) return std::nan("");
+  return state().base.machine->fc_radius;
+}
+
+// The PM motor simulation of the motor calculation menu (examples/pm_motor_dialog.MLO on the
+// machine of examples/pm_motor_sim.qsl, four steps) without a torque radius in the motor data:
+// the path options take a circle by pointer, and the circle is one click in the air gap. The
+// run takes the radius of that point: the current loading of the result file's machine data is
+// that of the machine's 480 conductors (12 slots of 40 wires) on a circle of this radius, and
+// the model saved after the run keeps it.
+TEST_F(Xdo, TheTorqueCirclePickedInThePmMotorSimulationIsTheRadiusOfTheRun) {
+  const std::string folder = dir_.path().string();
+  const std::string example = read_file(kExamples + "pm_motor_sim.qsl");
+  const auto run_at = example.find("-- The simulation: 10 A peak");
+  ASSERT_NE(run_at, std::string::npos);
+  write_file(dir_.file("build.qsl"), example.substr(0, run_at) + "save_model('close')\n");
+  ASSERT_EQ(run_quelm({"-b", "build.qsl"}, folder).status, 0);
+  // The log ends before the path options: they, the motion and the circle follow by hand.
+  const std::string log = up_to(with(read_file(kExamples + "pm_motor_dialog.MLO"),
+                                     "VAL_9   3.4500E+01", "VAL_9   0.0000E+00"),
+                                "  NMOVE");
+  ASSERT_FALSE(log.empty());
+  write_file(dir_.file("pick.MLO"), log);
+
+  start_on_display({"pick.MLO"});
+  ASSERT_TRUE(find_window()) << "no graphics window\n" << screen();
+  // The current check stops at each of the three windings, which have no current of their own.
+  for (int key = 1; key <= 3; ++key) {
+    ASSERT_TRUE(shows("Black winding with key:     " + std::to_string(key) + " has no current"))
+        << screen();
+    keys({"Enter"});
+  }
+  ASSERT_TRUE(wait_for([&] { return lit("polyline"); })) << screen(true);
+  keys({"Space"});
+  ASSERT_TRUE(wait_for([&] { return lit("circle"); })) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(wait_for([&] { return lit("pointer"); })) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Number of steps")); })) << screen(true);
+  keys({"4", "Enter"});
+  ASSERT_TRUE(wait_for([&] { return lit("Rotate"); })) << screen(true);
+  keys({"Enter"});
+  // 34.5 mm from the centre at 45 degrees: the middle of the air gap (34 to 35 mm).
+  const double gap = 34.5 * std::numbers::sqrt2 / 2;
+  ASSERT_TRUE(click_at(gap, gap));
+  ASSERT_TRUE(answer(" Define Force/Move-path in second air gap ( No/Yes )", {"Enter"}))
+      << screen();
+  ASSERT_TRUE(no_hardcopies_until("Local Data")) << screen();
+  ASSERT_TRUE(leave_parameter_dialog()) << screen(true);
+  save_and_exit();
+  if (HasFatalFailure()) return;
+
+  const double picked = picked_radius();
+  EXPECT_NEAR(picked, 0.0345, pixel_);
+  const std::string result = result_file_with(folder, "Current loading (RMS)");
+  ASSERT_FALSE(result.empty()) << "no machine data written";
+  const double loading = value_after(result, "Current loading (RMS)       [kA/m]  :");
+  const double current = value_after(result, "Phase Current (RMS)             [A] :");
+  ASSERT_GT(loading, 0.0);
+  EXPECT_NEAR(current, 10.0 / std::numbers::sqrt2, 1e-3);
+  const double run_radius = 480.0 * current / (2.0 * std::numbers::pi * loading * 1000.0);
+  EXPECT_NEAR(run_radius, picked, 1e-4 * picked) << "the radius of the run";
+  EXPECT_NEAR(model_torque_radius(dir_.file("pm_motor_sim.I7")), picked, 1e-6);
+}
+
+// The Ld-Lq identification of the motor calculation menu (examples/ldlq_dialog.MLO on the
+// slotless machine of examples/airgap_rotate.qsl, coarser; six positions) without a torque
+// radius in its mask: the circle is one click in the air gap, the run identifies with it (the
+// isotropic rotor: Ld = Lq at every point of the table) and the model saved keeps its radius.
+TEST_F(Xdo, TheTorqueCirclePickedInTheLdLqIdentificationIsKeptWithTheModel) {
+  const std::string folder = dir_.path().string();
+  std::string model = read_file(kExamples + "airgap_rotate.qsl");
+  const auto sweep = model.find("local function torque()");
+  ASSERT_NE(sweep, std::string::npos);
+  model = with(with(model.substr(0, sweep) + "save_model('close')\n", "ndt(1.5)", "ndt(6)"),
+               "ndt(0.5)", "ndt(2.5)");
+  ASSERT_FALSE(model.empty());
+  write_file(dir_.file("model.qsl"), model);
+  ASSERT_EQ(run_quelm({"-b", "model.qsl"}, folder).status, 0);
+  write_file(dir_.file("ldlq_dialog.poc"), read_file(kExamples + "ldlq_dialog.poc"));
+  std::string log = read_file(kExamples + "ldlq_dialog.MLO");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"VAL_2   2.0000E+00", "VAL_2   1.0000E+00"},
+        {"VAL_5   3.0000E+00", "VAL_5   2.0000E+00"},
+        {"VAL_9   0.0000E+00", "VAL_9  -1.0000E-01"},
+        {"VAL_11  2.8500E+01", "VAL_11  0.0000E+00"}}) {
+    log = with(log, from, to);
+    ASSERT_FALSE(log.empty()) << from;
+  }
+  // The log ends with the mask: the rest of the dialogue follows by hand.
+  log = through(log, "  GENNUT");
+  ASSERT_FALSE(log.empty());
+  write_file(dir_.file("pick.MLO"), log);
+
+  start_on_display({"pick.MLO"});
+  ASSERT_TRUE(find_window()) << "no graphics window\n" << screen();
+  ASSERT_TRUE(wait_for([&] { return asks("Would you like to change motor data ?"); }))
+      << screen(true);
+  keys({"Space"});
+  ASSERT_TRUE(wait_for([&] { return lit("No"); })) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(wait_for([&] { return lit("circle"); })) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(wait_for([&] { return lit("pointer"); })) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Number of steps")); })) << screen(true);
+  keys({"6", "Enter"});
+  ASSERT_TRUE(wait_for([&] { return lit("Rotate"); })) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("X1:")); })) << screen(true);
+  keys({"Enter"});
+  // 28.5 mm from the centre at 30 degrees, in the air gap.
+  ASSERT_TRUE(click_at(28.5 * std::cos(std::numbers::pi / 6), 28.5 * 0.5));
+  ASSERT_TRUE(answer(" Def-path in second air gap ( No/Yes )", {"Enter"})) << screen();
+  ASSERT_TRUE(no_hardcopies_until("Local Data")) << screen();
+  ASSERT_TRUE(leave_parameter_dialog()) << screen(true);
+  save_and_exit();
+  if (HasFatalFailure()) return;
+
+  const double picked = picked_radius();
+  EXPECT_NEAR(picked, 0.0285, pixel_);
+  EXPECT_NEAR(model_torque_radius(dir_.file("airgap_rotate.I7")), picked, 1e-6);
+  const std::string result = result_file_with(folder, "Function: Ld-Lq-Identification RMS-values");
+  ASSERT_FALSE(result.empty()) << "no Ld-Lq table written";
+  std::istringstream section(result.substr(result.find("Function: Ld-Lq-Identification")));
+  int points = 0;
+  for (std::string line;
+       std::getline(section, line) && line.find("Curr Id") == std::string::npos;) {
+    std::istringstream row(line);
+    double current = 0, beta = 0, ld = 0, lq = 0;
+    if (!(row >> current >> beta >> ld >> lq)) continue;
+    ++points;
+    EXPECT_GT(ld, 0.0) << line;
+    EXPECT_NEAR(lq, ld, 0.01 * ld) << line;
+  }
+  EXPECT_EQ(points, 4);
 }
 
 }  // namespace

@@ -18,6 +18,16 @@ inline constexpr int kMaxGridCurrents = 16;
 inline constexpr int kMaxGridAngles = 16;
 inline constexpr int kMaxPosWindings = 50;  // winding columns of the position results
 
+// The control words the field menu sets for the calculations it starts (their readers are
+// those calculations; none of them reads one yet).
+struct FieldMenuWords {
+  bool operator==(const FieldMenuWords&) const = default;
+  std::array<std::int32_t, 3> entry_cleared{};  // cleared at the entry of the field menu
+  std::int32_t entry_limit = 0;                 // 100 from the entry of the field menu
+  float single_result = 0.0f;                   // -1.0 after a static single calculation
+  std::int32_t leave_word = 0;                  // cleared when the field menu is left
+};
+
 struct MultiCtrl {
   bool operator==(const MultiCtrl&) const = default;
   std::int32_t nmove = 0;          // `NMOVE`, move steps of the motion mask (at most 799 there)
@@ -83,6 +93,7 @@ struct MultiCtrl {
   bool short_circuit_flag = false;            // multi-position result file and short-circuit driver
   bool loss_pm_flag = false;                  // multi-position, loss and PM-motor calculations
   std::int32_t linear_flag = 0;       // 0 rotating machine, 1 linear machine (excitation files)
+  FieldMenuWords field_menu;          // set by the field menu
   std::int32_t polar_view_word = 0;   // set to 1 by the redraw of a polar view (graphics panels)
   // Explicit-mode flag of the multi-position calculation and the current-waveform reader, set
   // by script (`set_sim_data`).

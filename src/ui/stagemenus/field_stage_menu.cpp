@@ -74,6 +74,10 @@ constexpr int kLocatePoint = -3;
 constexpr int kLocateEnd = 40;
 constexpr const char* kMechMask = "MFFIELME";
 constexpr float kMechDrawScale = 2.0f;
+constexpr int kEntryLimitWord = 100;
+constexpr float kSingleResultWord = -1.0f;
+// The motor calculation menu opens on "PM/Reluctance-Motor Simulation".
+constexpr int kMotorMenuItem = 2;
 
 calc::SolverControl& solver() { return *state().calc.solver; }
 
@@ -138,6 +142,7 @@ void single_calculation() {
   if (c.problem_type != kProblemMagnetostatic) return;
   int status = 0;
   calc::calc_field_mag(status);
+  state().calc.multi_ctrl->field_menu.single_result = kSingleResultWord;
   // One stored field solution: the save question offers to clear it.
   state().calc.loss_lists->loss_pos_count = 1;
   state().calc.multi_ctrl->num_move_pos = 0;
@@ -223,7 +228,18 @@ void multiple_diagrams() {
 // calculation of forces and flux over currents and positions.
 void multiple_calculation() {
   MotorMenuArgs args;
+  args.position = kMotorMenuItem;
   fem_motor_menu(args);
+}
+
+// The control words of the calculations at the entry: the movement mode of the multi-position
+// runs (rotation in the polar system, else translation) and the words the Part of each
+// calculation reads.
+void entry_words() {
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.linear_flag = control().coord_system == kCoordPolar ? 0 : 1;
+  mc.field_menu.entry_cleared = {0, 0, 0};
+  mc.field_menu.entry_limit = kEntryLimitWord;
 }
 
 }  // namespace field_stage_detail
@@ -245,6 +261,7 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
     return;
   }
   calc::SolverControl& sc = solver();
+  entry_words();
   sc.relax_fact = kRelaxFact;
   calc::MultiWdgTab& wdg = *state().calc.multi_wdg;
   const int windings = std::min(model::get_numwb(), calc::kMaxRunWindings);
@@ -280,6 +297,7 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
     write_mess_at(23, 1, 1, blank_pad(trimmed(curve_text), 80));
     write_mess_at(24, 1, 1, blank_pad(trimmed(check_text), 80));
     field_menu_choice(item, menu, c.problem_type);
+    grf::view().stage_entry = 1;
     switch (item) {
       case kFieldCalone:
         curve_notice(curve_flag, curve_text, check_text);
@@ -302,6 +320,7 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
         break;
       case kFieldDrwmul: multiple_diagrams(); break;
       case kFieldQuit:
+        state().calc.multi_ctrl->field_menu.leave_word = 0;
         // Everything since the entry goes, the results with it.
         store::rest_wrkbuf_tmp();
         model::redraw_pictures();
@@ -310,6 +329,7 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
         words.item = leave_item;
         return;
       case kFieldSave:
+        state().calc.multi_ctrl->field_menu.leave_word = 0;
         store::save_wrkbuf();
         store::save_par();
         set_title("");

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,9 +24,11 @@
 #include "base/program_state.h"
 #include "calc/fieldplot/colour_plot.h"
 #include "calc/fieldplot/field_plot_state.h"
+#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/grf_directory.h"
 #include "grf/view_hooks.h"
+#include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "magstat/field_models.h"
 #include "model/db/db_nodes.h"
@@ -350,6 +354,48 @@ TEST_F(FieldStage, AStressProblemRunsItsLoadsMenuFromTheMechanicalMask) {
   EXPECT_EQ(words.item, kFieldCalone);
   EXPECT_EQ(control().problem_type, kProblemMechanical);
 }
+
+// The words the field menu sets for the calculations: at its entry the movement mode of the
+// multi-position runs (rotation in the polar system, translation otherwise), three words
+// cleared and one set to 100; after a static single calculation the result word -1 (a
+// time-harmonic model calculates nothing and leaves it); on leaving, the leave word cleared.
+// The menu's choice sets the stage-entry flag of the drawing state.
+struct FieldWordsCase {
+  int coord_system, problem_type, leave_item;
+  int linear_flag;
+  float single_result;
+};
+class FieldStageWordsSet : public FieldStage, public testing::WithParamInterface<FieldWordsCase> {};
+
+TEST_P(FieldStageWordsSet, TheEntryTheSingleCalculationAndTheLeavingSetTheirControlWords) {
+  const FieldWordsCase& k = GetParam();
+  unsolved();
+  control().coord_system = k.coord_system;
+  control().problem_type = k.problem_type;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.linear_flag = 7;
+  mc.field_menu = {{4, 5, 6}, 0, 3.0f, 9};
+  grf::view().stage_entry = 0;
+  test::StageLog log(k.problem_type == kProblemMagnetostatic ? "MFFIELDD" : "MFFIELD");
+  log.menu(kFieldCalone).menu(k.leave_item);
+  log.play(dir, "words.MLO");
+  FieldStageWords words;
+  int calc_flag = -1;
+  fem_field(words, calc_flag);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(mc.linear_flag, k.linear_flag);
+  EXPECT_EQ(mc.field_menu.entry_cleared, (std::array<std::int32_t, 3>{0, 0, 0}));
+  EXPECT_EQ(mc.field_menu.entry_limit, 100);
+  EXPECT_EQ(mc.field_menu.single_result, k.single_result);
+  EXPECT_EQ(mc.field_menu.leave_word, 0);
+  EXPECT_EQ(grf::view().stage_entry, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldStageWordsSet,
+    testing::Values(FieldWordsCase{kCoordCartesian, kProblemMagnetostatic, kFieldSave, 1, -1.0f},
+                    FieldWordsCase{kCoordPolar, kProblemMagnetostatic, kFieldSave, 0, -1.0f},
+                    FieldWordsCase{kCoordCartesian, kProblemMagnetodynamic, kFieldQuit, 1, 3.0f}));
 
 }  // namespace
 }  // namespace analysis_menu_test

@@ -104,31 +104,6 @@ TEST(MeanWdgExcitation, CurrentsOfWireWindingsOverAllWindingsAndNothingForBars) 
   EXPECT_EQ(windings().mean_wdg_excitation, 0.0f);
 }
 
-// The base current of the multiple calculation: no windings give 0; the phase currents of a
-// machine, which sum to zero, give the mean of their magnitudes, not 0.
-TEST(MeanWdgExcitation, MeanOfTheMagnitudes) {
-  struct Case {
-    const char* name;
-    std::vector<float> currents;
-    float mean;
-  } cases[] = {
-      {"no windings", {}, 0.0f},
-      {"10, 20, -30 A", {10.0f, 20.0f, -30.0f}, 20.0f},
-      {"-4 A alone", {-4.0f}, 4.0f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset_state();
-    for (std::size_t i = 0; i < c.currents.size(); ++i) {
-      int wb = 0;
-      coil_at(0.02f * static_cast<float>(i), 0.0f, wb, 1, c.currents[i]);
-    }
-    windings().mean_wdg_excitation = -1.0f;
-    calc_mean_wdg_excitation();
-    EXPECT_FLOAT_EQ(windings().mean_wdg_excitation, c.mean);
-  }
-}
-
 TEST(RegionAreaValues, AreasOfTheFirstSuperelementsInSquareMillimetres) {
   control().coord_system = kCoordCartesian;
   const int a = test::add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);

@@ -75,10 +75,8 @@ void calc_mean_wdg_excitation() {
     get_wb_sr(wb, subregions);
     if (subregions.empty()) continue;
     const int type = read_sr_fields(*std::min_element(subregions.begin(), subregions.end())).type;
-    // Magnitudes: the phase currents of a machine sum to about zero at every instant, and a
-    // base value of 0 would give the excitation factors nothing to scale.
-    if (type == kWdgWiresCurrent) sum += std::abs(w.cur_re);
-    if (type == kWdgWiresFlux || type == kWdgWiresVoltage) sum += std::abs(w.volt_re);
+    if (type == kWdgWiresCurrent) sum += w.cur_re;
+    if (type == kWdgWiresFlux || type == kWdgWiresVoltage) sum += w.volt_re;
   }
   mean = sum / static_cast<float>(count);
 }

@@ -19,11 +19,10 @@ inline constexpr int kAxisAngleEntries = 200;  // angles by winding key
 // of free keys are left.
 void calc_wdg_axis_angles(int& n, std::array<float, kAxisAngleEntries>& angles);
 
-// `calc_mean_wdg_excitation` (the mean winding current of the multiple calculation): the mean
-// over all windings of the magnitude of their excitation by the type of their first coil side
-// (lowest subregion key): the current for wire and current, the flux or voltage value for wire
-// and flux or voltage, nothing for bars or a winding without coil sides. Into
-// `mean_wdg_excitation` of the winding state; 0 without windings.
+// `calc_mean_wdg_excitation`: the mean over all windings of their excitation by the type of
+// their first coil side (lowest subregion key): the current for wire and current, the flux or
+// voltage value for wire and flux or voltage, nothing for bars or a winding without coil sides.
+// Into `mean_wdg_excitation` of the winding state; 0 without windings.
 void calc_mean_wdg_excitation();
 
 // Kinds of `calc_region_area_values`.

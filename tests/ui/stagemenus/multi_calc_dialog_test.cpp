@@ -186,8 +186,8 @@ TEST_F(MultiCalcDialog, NoPolePairsEndTheDialogueWithoutARun) {
 }
 
 // The variation page shows at entry the mean winding current as the base value (CURFAC, row 5
-// from column 34): the mean of the magnitudes of 10, 20 and -30 A, and 0 without windings, over
-// whatever the previous dialogue left.
+// from column 34): the mean of the windings' currents, 20 A of 10, 20 and 30 A, and 0 without
+// windings, over whatever the previous dialogue left.
 TEST_F(MultiCalcDialog, TheBaseValueAtEntryIsTheMeanWindingCurrent) {
   // Row 5 of the variation page as it stands when the pole-pair message comes.
   class RowKeepingMessages : public KeptScreenMessages {
@@ -209,7 +209,7 @@ TEST_F(MultiCalcDialog, TheBaseValueAtEntryIsTheMeanWindingCurrent) {
     float mean;
   } cases[] = {
       {"no windings", {}, 0.0f},
-      {"10, 20, -30 A", {10.0f, 20.0f, -30.0f}, 20.0f},
+      {"10, 20, 30 A", {10.0f, 20.0f, 30.0f}, 20.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -49,7 +49,9 @@
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/loss_data.h"
 #include "model/windings/phase_windings.h"
+#include "model/windings/wdg_axis_angles.h"
 #include "model/windings/winding_factors.h"
+#include "model/windings/winding_tables.h"
 #include "msk/mask_front.h"
 #include "ui/arc_path_input.h"
 #include "ui/polyline_input.h"
@@ -837,6 +839,9 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
   m.currents.fill(1.0f);
   calc::init_wdg_tab_defaults();
   load_page(Moment::kEntry, d.source_type);
+  // The base value at entry: the mean winding current, 0 without windings.
+  model::calc_mean_wdg_excitation();
+  m.base_value = model::windings().mean_wdg_excitation;
   if (!magnetised()) m.nsteps = 0;
 
   int flag = 0;

@@ -40,6 +40,7 @@
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/windings/excitation.h"
+#include "model/windings/wdg_at_point.h"
 #include "model/draw/grx_file.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
@@ -48,6 +49,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "support/test_support.h"
+#include "windings/ring_model.h"
 
 namespace quelm::ui {
 namespace multi_calc_dialog_test {
@@ -182,6 +184,61 @@ TEST_F(MultiCalcDialog, NoPolePairsEndTheDialogueWithoutARun) {
   EXPECT_EQ(out.end, MultiCalcEnd::kNoRun);
   EXPECT_TRUE(said("Number of pol pairs < 1"));
   EXPECT_EQ(state().base.machine->num_pol_pair, 0);
+}
+
+// The variation page shows at entry the mean winding current as the base value (CURFAC, row 5
+// from column 34): the mean of the windings' currents, 20 A of 10, 20 and 30 A, and 0 without
+// windings, over whatever the previous dialogue left.
+TEST_F(MultiCalcDialog, TheBaseValueAtEntryIsTheMeanWindingCurrent) {
+  // Row 5 of the variation page as it stands when the pole-pair message comes.
+  class RowKeepingMessages : public KeptScreenMessages {
+   public:
+    RowKeepingMessages(std::vector<std::string>& texts, std::vector<std::string>& rows)
+        : KeptScreenMessages(texts), rows_(rows) {}
+    void write_mess(std::string_view text) override {
+      if (text == "Number of pol pairs < 1") rows_.push_back(screen_row(5));
+      KeptScreenMessages::write_mess(text);
+    }
+
+   private:
+    std::vector<std::string>& rows_;
+  };
+  std::vector<std::string> page_rows;
+  struct Case {
+    const char* name;
+    std::vector<float> currents;
+    float mean;
+  } cases[] = {
+      {"no windings", {}, 0.0f},
+      {"10, 20, 30 A", {10.0f, 20.0f, 30.0f}, 20.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t i = 0; i < c.currents.size(); ++i) {
+      const float x = 0.1f + 0.02f * static_cast<float>(i);
+      model::test::add_rect_se(x - 0.005f, -0.005f, x + 0.005f, 0.005f);
+      int wb = 0, status = 0;
+      std::string text;
+      model::def_wdg_se_xy(x, 0.0f, wb, 2, "W", 10.0f, c.currents[i], 0.0f, 1, status, text);
+      ASSERT_EQ(status, 0) << text;
+    }
+    ASSERT_EQ(model::get_numwb(), static_cast<int>(c.currents.size()));
+    mc().base_value = 55.0f;
+    state().base.messages = std::make_unique<RowKeepingMessages>(messages, page_rows);
+    test::StageLog log("MFMULTI");
+    log.integer("ACTION", 1).integer("VARMOD", 1).real("ISTART", 100.0).real("IEND", 100.0);
+    log.integer("NSTEPS", 1).real("BTEMP", 20.0).real("BTCOF", 0.0).real("SIMU", 100.0);
+    log.integer("NPARW", 0).integer("NPOLP", 0);
+    log.play(dir, "mean.MLO");
+    const MultiCalcOutcome out = run_checked();
+    EXPECT_TRUE(log.all_read());
+    EXPECT_EQ(out.end, MultiCalcEnd::kNoRun);
+    EXPECT_FLOAT_EQ(mc().base_value, c.mean);
+    ASSERT_FALSE(page_rows.empty());
+    const std::string shown = page_rows.front().substr(33, 11);
+    EXPECT_DOUBLE_EQ(std::strtod(shown.c_str(), nullptr), c.mean) << "'" << page_rows.front();
+    page_rows.clear();
+  }
 }
 
 // Without windings and magnets a current variation has no source: the box says so and the

@@ -433,7 +433,7 @@ TEST_F(LdLqIdentDialog, TheModelIsDrawnAgainBeforeTheCircleIsPicked) {
   grf::install_view_hooks(nullptr);
   EXPECT_TRUE(log.all_read());
   EXPECT_EQ(seen.runs, 1);
-  EXPECT_TRUE(screen.model_drawn_after("Coil currents"));
+  EXPECT_TRUE(screen.model_drawn_between("Coil currents", "Put pointer in airgap"));
 }
 
 // A linear machine (x-y model): MFPM_LIN without pole pairs, the period from the movement

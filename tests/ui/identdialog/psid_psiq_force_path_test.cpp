@@ -216,7 +216,7 @@ TEST_F(PsidPsiqForcePath, TheModelIsDrawnAgainBeforeTheCircleIsPicked) {
   run_dialog(log);
   EXPECT_TRUE(log.all_read());
   EXPECT_EQ(seen.grid_runs, 1);
-  EXPECT_TRUE(screen.model_drawn_after("Coil currents"));
+  EXPECT_TRUE(screen.model_drawn_between("Coil currents", "Put pointer in airgap"));
 }
 
 // A linear machine whose polyline has two points: no path, the dialogue ends before the

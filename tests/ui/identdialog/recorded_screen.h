@@ -27,14 +27,21 @@ class RecordedScreen {
   RecordedScreen& operator=(const RecordedScreen&) = delete;
 
   // Whether, after the last call that draws the text `preview` (an axis text of the current
-  // preview), the window was cleared and the model's superelements were filled again.
-  bool model_drawn_after(const std::string& preview) const {
-    std::size_t last = calls.size();
-    for (std::size_t i = 0; i < calls.size(); ++i)
-      if (calls[i].rfind("text ", 0) == 0 && calls[i].find(preview) != std::string::npos) last = i;
-    if (last == calls.size()) return false;
+  // preview) and before the first that draws `prompt` (the request to pick), the window was
+  // cleared and the model's superelements were filled again.
+  bool model_drawn_between(const std::string& preview, const std::string& prompt) const {
+    const auto text_with = [&](std::size_t i, const std::string& t) {
+      return calls[i].rfind("text ", 0) == 0 && calls[i].find(t) != std::string::npos;
+    };
+    std::size_t first = calls.size();
+    for (std::size_t i = 0; i < calls.size() && first == calls.size(); ++i)
+      if (text_with(i, prompt)) first = i;
+    std::size_t last = first;
+    for (std::size_t i = 0; i < first; ++i)
+      if (text_with(i, preview)) last = i;
+    if (first == calls.size() || last == first) return false;
     bool cleared = false;
-    for (std::size_t i = last + 1; i < calls.size(); ++i) {
+    for (std::size_t i = last + 1; i < first; ++i) {
       if (calls[i] == "clear") cleared = true;
       if (cleared && calls[i].rfind("fill ", 0) == 0) return true;
     }

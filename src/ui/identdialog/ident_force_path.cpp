@@ -14,6 +14,8 @@
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/draw/locator.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/sketch_lines.h"
 #include "model/draw/text_bar.h"
 #include "msk/mask_front.h"
@@ -92,6 +94,11 @@ IdentLogState ident_path_options() {
   // The path options mark a new path when none is on record.
   input_path_mode(path_mode, force_path().count);
   return {writing != 0, replaying != 0};
+}
+
+void ident_show_model() {
+  model::redraw_pictures();
+  model::draw_model();
 }
 
 void ident_mark_kept_paths() {

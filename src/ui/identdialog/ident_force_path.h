@@ -39,6 +39,9 @@ void ident_path_settings();
 // The path on record is used when it has points and both radii are set; the path options are
 // shown on MFMULTI (only shown during a replay with a radius).
 IdentLogState ident_path_options();
+// The model drawn again in a fresh picture: the current preview is still on the screen when
+// the motion has been set, and the paths are marked and picked on the model.
+void ident_show_model();
 // The points of the kept paths marked on the screen.
 void ident_mark_kept_paths();
 // The polyline of the force path by pointer, until the full stop.

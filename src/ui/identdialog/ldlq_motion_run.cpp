@@ -160,6 +160,7 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
 
   mp.nskew = calc::ident_skew_sections(mp.skew_angle, mp.nskew, mc.num_move_pos);
   mc.nmove = mc.num_move_pos;
+  ident_show_model();
   if (mc.path_new == 0) ident_mark_kept_paths();
   {
     float skew = mp.skew_angle;

@@ -390,7 +390,8 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   if (mp.skew_angle > 0.0f) mp.nskew = calc::ident_skew_sections(mp.skew_angle, mp.nskew, mc.nmove);
 
   // The force path: kept, the circle of the mask's radius, one or two picked circles (the
-  // outer one is the force path), or a polyline.
+  // outer one is the force path), or a polyline, on the model drawn again over the preview.
+  ident_show_model();
   if (mc.path_new == 0) ident_mark_kept_paths();
   {
     float skew = mp.skew_angle;

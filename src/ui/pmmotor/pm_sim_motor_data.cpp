@@ -78,30 +78,32 @@ void show_labels(const std::string& mask, int group, int entry) {
   }
 }
 
-// The excitation winding picked in the graphics window (VAL_15 not 0).
-void pick_excitation_winding() {
+// The excitation winding picked in the graphics window (VAL_15 not 0). False when the point
+// lay outside every winding: the mask then takes its fields once more and the winding is
+// pointed at again, until one is hit, the end key is given or VAL_15 is set to 0.
+bool pick_excitation_winding() {
   model::MachineData& md = model::machine_data();
   md.num_exc_wdgs = 0;
   if (model::get_numwb() < 1) {
     write_mess_at(23, 1, 0, " This model has no windings ");
-    return;
+    return true;
   }
   model::show_message_gr(1, 1, 0, " Select excitation winding");
   float x = 0.0f, y = 0.0f, r = 0.0f, phi = 0.0f;
   int key = 0, status = 0;
   model::locate_rph(0, x, y, key, r, phi, status);
-  if (key == kEndKey) return;
+  if (key == kEndKey) return true;
   int wb = 0, st = 0;
   model::find_wb_at_xy(x, y, wb, st);
   if (st != 0 || wb < 1) {
-    int answer = 0;
-    model::message_n(" Winding has been not selected! Try again:", 0, answer);
-    return;
+    model::message_ok_unless_script(" Winding has been not selected! Try again:");
+    return false;
   }
   md.exc_wdg_keys[0] = wb;
   md.num_exc_wdgs = 1;
   state().calc.multi_ctrl->exc_wdg_key = wb;
   model::draw_wdg_fill(wb, 1);
+  return true;
 }
 
 }  // namespace
@@ -261,8 +263,9 @@ void pm_sim_motor_data(PmSimFlags& f, const std::string& title) {
     take(14);
     if (f.excited != 0) {
       model::machine_data().num_exc_wdgs = 0;
-      if (v[14] != 0.0f) pick_excitation_winding();
-      else {
+      if (v[14] != 0.0f) {
+        if (!pick_excitation_winding()) continue;  // missed: the next pass of the mask
+      } else {
         mc.exc_wdg_key = 0;
         model::machine_data().exc_wdg_keys[0] = 0;
       }

@@ -17,6 +17,7 @@
 
 #include "../../calc/losses/loss_fixture.h"
 #include "../stagemenus/stage_menu_log.h"
+#include "recorded_screen.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
@@ -414,6 +415,25 @@ TEST_F(LdLqIdentDialog, InnerCircleFirstIsExchanged) {
   EXPECT_NEAR(std::hypot(calc::path_slot(calc::kSlotForcePath2).x[0],
                          calc::path_slot(calc::kSlotForcePath2).y[0]),
               0.030, 1e-3);
+}
+
+// The torque circle is picked on the model: after the current preview the window is cleared
+// and the model drawn again before the motion's path is asked for.
+TEST_F(LdLqIdentDialog, TheModelIsDrawnAgainBeforeTheCircleIsPicked) {
+  test::RecordedScreen screen;
+  std::vector<double> v = values();
+  v[10] = 0.0;
+  dialogs->answers = {2, 2, 1, 1};
+  test::StageLog log("MFPM_ROT");
+  pass(log, v, 1500.0);
+  log.integer("POLTCI", 7).integer("CIRINP", 8);
+  log.pick(0.050, 0.0);
+  app::install_app_view_hooks();
+  run_dialog(log);
+  grf::install_view_hooks(nullptr);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_TRUE(screen.model_drawn_between("Coil currents", "Put pointer in airgap"));
 }
 
 // A linear machine (x-y model): MFPM_LIN without pole pairs, the period from the movement

@@ -16,6 +16,7 @@
 
 #include "../../calc/losses/loss_fixture.h"
 #include "../stagemenus/stage_menu_log.h"
+#include "recorded_screen.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
@@ -203,6 +204,19 @@ TEST_F(PsidPsiqForcePath, TwoCirclesPickedInnerFirstAreExchanged) {
   EXPECT_GT(seen.second_points, 2);
   EXPECT_NEAR(seen.path_r, 0.050, 1e-3);
   EXPECT_NEAR(seen.second_r, 0.030, 1e-3);
+}
+
+// The torque circle is picked on the model, not on the current preview.
+TEST_F(PsidPsiqForcePath, TheModelIsDrawnAgainBeforeTheCircleIsPicked) {
+  test::RecordedScreen screen;
+  dialogs->answers = {kYes, kNo, kNo};  // continue, no more changes, no second air gap
+  test::StageLog log = rotating(0.0);
+  log.integer("POLTCI", 7).integer("CIRINP", 8);
+  log.pick(0.050, 0.0);
+  run_dialog(log);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(seen.grid_runs, 1);
+  EXPECT_TRUE(screen.model_drawn_between("Coil currents", "Put pointer in airgap"));
 }
 
 // A linear machine whose polyline has two points: no path, the dialogue ends before the

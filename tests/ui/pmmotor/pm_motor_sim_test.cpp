@@ -25,10 +25,12 @@
 #include "grf/plot_settings.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/point_search.h"
 #include "model/db_test_helpers.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
+#include "model/windings/machine_data.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/wdg_subregion_helpers.h"
 #include "msk/mask_fixture.h"
@@ -206,14 +208,19 @@ struct MotorData {
   bool magnets = false;  // the mask then takes the magnet temperature and coefficient
   float magnet_temp = 20, coefficient = 0;
 };
-void motor_data_log(test::StageLog& log, const MotorData& d, bool linear) {
+// The fields of a pass up to VAL_15 (VAL_6 and VAL_7 also for an excited machine).
+void motor_fields_log(test::StageLog& log, const MotorData& d) {
   log.real("VAL_1", d.connection).real("VAL_2", d.current).real("VAL_3", d.angle);
   log.real("VAL_4", d.skew).real("VAL_5", d.sections);
   if (d.magnets) log.real("VAL_6", d.magnet_temp).real("VAL_7", d.coefficient);
   log.real("VAL_8", d.parallel);
   log.real("VAL_9", d.radius).real("VAL_10", d.length);
   log.real("VAL_12", d.pairs).real("VAL_13", d.poles).real("VAL_14", d.temperature);
-  log.real("VAL_15", d.period).real("GENNUT", d.speed);
+  log.real("VAL_15", d.period);
+}
+void motor_data_log(test::StageLog& log, const MotorData& d, bool linear) {
+  motor_fields_log(log, d);
+  log.real("GENNUT", d.speed);
   log.question("YN", 1);
   (void)linear;
 }
@@ -271,6 +278,57 @@ TEST_F(PmMotorSim, TheMotorDataSkewPolesAndPeriod) {
       EXPECT_FALSE(was_said(" External Skewing ") || was_said(" Internal Skewing "));
     }
     EXPECT_EQ(was_said("  2 X TAU_POL  from file.poc may not be correct "), c.period_note) << c.period;
+  }
+}
+
+// The excitation winding of an excited machine: a point beside every winding says so and the
+// mask passes again, where the winding is pointed at once more; the end key ends the choice.
+TEST_F(PmMotorSim, AMissedExcitationWindingIsPointedAtAgain) {
+  three_windings();
+  int second = 0, st = 0;
+  model::find_wb_at_xy(2.8f, 0.2f, second, st);
+  ASSERT_GT(second, 0);
+  enum Pick { kMiss, kHit, kEnd };
+  struct Case {
+    std::vector<Pick> picks;
+    int windings;
+  } cases[] = {
+      {{kHit}, 1},
+      {{kMiss, kHit}, 1},
+      {{kMiss, kMiss, kHit}, 1},
+      {{kMiss, kEnd}, 0},
+  };
+  for (const Case& c : cases) {
+    MotorData d;
+    d.magnets = true;  // the excitation currents take VAL_6 and VAL_7
+    d.magnet_temp = 5;
+    d.coefficient = 6;
+    d.period = 1;      // an excitation winding is chosen
+    test::StageLog log("MFPM_ROT");
+    for (const Pick p : c.picks) {
+      motor_fields_log(log, d);
+      if (p == kMiss) {
+        log.pick(10.0, 10.0).question("OK", 1);  // the message box of the miss
+      } else {
+        if (p == kHit) log.pick(2.8, 0.2);
+        else log.stop();
+        log.real("GENNUT", d.speed).question("YN", 1);
+      }
+    }
+    log.play(dir, "data.MLO");
+    state().base.machine->move_period = 180.0f;
+    state().calc.multi_ctrl->exc_wdg_key = 0;
+    PmSimFlags f;
+    f.excited = 1;
+    pm_sim_motor_data(f, std::string(80, ' '));
+    EXPECT_TRUE(log.all_read()) << c.picks.size();
+    const model::MachineData& md = model::machine_data();
+    EXPECT_EQ(md.num_exc_wdgs, c.windings) << c.picks.size();
+    EXPECT_EQ(state().calc.multi_ctrl->exc_wdg_key, c.windings > 0 ? second : 0);
+    if (c.windings > 0) {
+      EXPECT_EQ(md.exc_wdg_keys[0], second);
+    }
+    EXPECT_EQ(state().calc.multi_ctrl->nloa_ex_cur, 5.0f);
   }
 }
 

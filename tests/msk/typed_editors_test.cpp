@@ -18,6 +18,8 @@ namespace quelm::msk {
 namespace typed_editors_test {
 namespace {
 
+using test::MaskScreen;
+
 MskState& ms() { return *state().msk.masks; }
 
 class PercentField : public test::MaskScreen {

@@ -625,27 +625,23 @@ TEST_F(SampledLineTable, HoldsTheLineForcesAndTheWindingCurrent) {
 // into a file of another step or situation: with the simulation's load files only, the
 // no-load run leaves them empty. A loaded run without files of its step writes both into the
 // files of index 0.
-TEST_F(SampledLineTable, GoesToTheFileOfTheRunsStepOnly) {
-  struct Case {
-    float current;
-    std::vector<int> indexes;
-    bool blocks, table;
-  };
-  const Case cases[] = {
-      {0.0f, {1}, false, false},  // the no-load run, the load file
-      {0.0f, {0}, true, true},    // the no-load run, its own file
-      {10.0f, {0}, true, true},   // the loaded run, the files of index 0
-      {10.0f, {1}, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.current);
-    SCOPED_TRACE(c.indexes.front());
-    const std::string text = run_with(c.current, c.indexes);
-    EXPECT_EQ(text.find("POSITION [DEGR]") != std::string::npos, c.blocks) << text;
-    EXPECT_EQ(text.find("Max. Current [A]") != std::string::npos, c.table) << text;
-    EXPECT_EQ(table(text).size(), c.table ? 7u : 0u);
+class SampledLineFile : public SampledLineTable {
+ protected:
+  void check(float current, int index, bool written) {
+    const std::string text = run_with(current, {index});
+    EXPECT_EQ(text.find("POSITION [DEGR]") != std::string::npos, written) << text;
+    EXPECT_EQ(text.find("Max. Current [A]") != std::string::npos, written) << text;
+    EXPECT_EQ(table(text).size(), written ? 7u : 0u);
   }
-}
+};
+
+TEST_F(SampledLineFile, ANoLoadRunLeavesTheLoadFileAlone) { check(0.0f, 1, false); }
+
+TEST_F(SampledLineFile, ANoLoadRunWritesItsOwnFile) { check(0.0f, 0, true); }
+
+TEST_F(SampledLineFile, ALoadedRunWritesItsStepsFile) { check(10.0f, 1, true); }
+
+TEST_F(SampledLineFile, ALoadedRunWithoutItFallsBackToIndexZero) { check(10.0f, 0, true); }
 
 // With the force density asked for, the run ends with the two-dimensional Fourier file of the
 // air-gap force density, named for the current step (the currentless entry without current),

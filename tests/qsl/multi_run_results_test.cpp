@@ -1,7 +1,8 @@
 // The end of a multi-position run on the small four-pole PM sector: the cogging torque of a
 // no-load run over two slot pitches (set only over 95 % of the movement period), the no-load voltage from the fundamental of the stored
 // flux linkage, the mean torque by Maxwell stress, by virtual work and from the energy
-// derivative, and the continuous skew of the results; the end-value correction.
+// derivative, and the continuous skew of the results; the force tables of the extra lines and
+// the files they go to; the end-value correction.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -598,8 +599,9 @@ class SampledLineTable : public MultiRunResults {
   }
 };
 
-// A loaded run: the table holds the forces summed from the sampled density, and its current
-// column the current of the first winding at each position, not the torque.
+// A loaded run: the table holds the forces summed from the sampled density (the tangential
+// one gives the torque), and its current column the current of the first winding at each
+// position, not the torque.
 TEST_F(SampledLineTable, HoldsTheLineForcesAndTheWindingCurrent) {
   const std::string text = run_with(10.0f, {1});
   ASSERT_NE(text.find("POSITION [DEGR]"), std::string::npos) << text;  // the position blocks
@@ -616,6 +618,11 @@ TEST_F(SampledLineTable, HoldsTheLineForcesAndTheWindingCurrent) {
     EXPECT_NEAR(rows[q].ft, res().eval.line_curve_t[0][q], 1e-3 * std::fabs(rows[q].ft));
     EXPECT_NEAR(rows[q].current, res().pos_wdg_current.at(p, 1, 1, 1), 0.006);
     largest_current = std::max(largest_current, std::fabs(double(rows[q].current)));
+    // Its tangential force on the model's pole at the radius of the line, times the 4 poles
+    // of the machine, is the run's torque by the Maxwell stress on path 1.
+    const double radius = res().eval.lines[0].radius[0];
+    const double torque = res().pos_torque.at(p, 1, 1, 1);
+    EXPECT_NEAR(4.0 * rows[q].ft * radius, torque, 0.03 * std::fabs(torque));
   }
   EXPECT_GT(largest_current, 1.0);
   EXPECT_LE(largest_current, 10.0 * 1.001);

@@ -1,7 +1,8 @@
 // The end of a multi-position run on the small four-pole PM sector: the cogging torque of a
 // no-load run over two slot pitches (set only over 95 % of the movement period), the no-load voltage from the fundamental of the stored
 // flux linkage, the mean torque by Maxwell stress, by virtual work and from the energy
-// derivative, and the continuous skew of the results; the end-value correction.
+// derivative, and the continuous skew of the results; the force tables of the extra lines and
+// the files they go to; the end-value correction.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -508,7 +509,9 @@ class LineForces : public MultiRunResults {
                 int unit = 0;
                 io::file_open(name, io::kFormText, io::kModeNew, unit);
                 calc::MultiRunArgs args;
-                args.line_units[3] = unit;  // the first unit of the line that is set
+                // The line's file of the run's current step: without a file of path 1 the
+                // run writes to index 0.
+                args.line_units[0] = unit;
                 calc::calc_field_multi(args);
                 EXPECT_EQ(args.status, 0) << args.message;
                 std::string kept;
@@ -537,6 +540,115 @@ class LineForces : public MultiRunResults {
 TEST_F(LineForces, ACurrentlessRunTakesTheMeanOutOfTheTangentialForce) { check(0.0f); }
 
 TEST_F(LineForces, ALoadedRunKeepsIt) { check(10.0f); }
+
+// The force-over-position table of a sampled extra line (use flag 1, the force density written
+// at every position) along the move path. Its rows after "Max. Current [A]": position index,
+// position, FN, FT, current.
+class SampledLineTable : public MultiRunResults {
+ protected:
+  struct Row {
+    float x, fn, ft, current;
+  };
+  // The run with files of path 1 and of the line at the file indexes `indexes`, as a caller
+  // opens them for one situation; the text of the line's file.
+  std::string run_with(float current, const std::vector<int>& indexes) {
+    build(current, 30.0f, 7);
+    line_along_move_path();
+    state().calc.multi_ctrl->eval.line_use[0] = 1;
+    const std::string name = file("line1.txt"), path1 = file("path1.txt");
+    std::filesystem::remove(name);
+    EXPECT_EQ(call([&] {
+                int unit = 0, unit1 = 0;
+                io::file_open(name, io::kFormText, io::kModeNew, unit);
+                io::file_open(path1, io::kFormText, io::kModeNew, unit1);
+                calc::MultiRunArgs args;
+                for (int i : indexes) {
+                  args.path1_units[static_cast<std::size_t>(i)] = unit1;
+                  args.line_units[static_cast<std::size_t>(i)] = unit;
+                }
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+                std::string kept;
+                io::file_close(unit, kept, 1, io::kModeNew);
+                io::file_close(unit1, kept, 1, io::kModeNew);
+              }),
+              "");
+    return quelm::test::read_file(name);
+  }
+  static std::vector<Row> table(const std::string& text) {
+    std::vector<Row> rows;
+    const std::size_t at = text.find("Max. Current [A]");
+    if (at == std::string::npos) return rows;
+    std::size_t line = text.find('\n', at);
+    while (line != std::string::npos) {
+      const std::size_t next = text.find('\n', line + 1);
+      const std::string row = text.substr(line + 1, next - line - 1);
+      line = next;
+      if (row.find("Fourier") != std::string::npos || row.find("****") != std::string::npos) break;
+      std::vector<std::string> cells;
+      std::size_t from = 0;
+      for (std::size_t tab; (tab = row.find('\t', from)) != std::string::npos; from = tab + 1)
+        cells.push_back(row.substr(from, tab - from));
+      if (cells.size() < 5 || cells[0].find_first_not_of(' ') == std::string::npos ||
+          !std::isdigit(static_cast<unsigned char>(cells[0][cells[0].find_first_not_of(' ')])))
+        continue;
+      rows.push_back({std::stof(cells[1]), std::stof(cells[2]), std::stof(cells[3]),
+                      std::stof(cells[4])});
+    }
+    return rows;
+  }
+};
+
+// A loaded run: the table holds the forces summed from the sampled density (the tangential
+// one gives the torque), and its current column the current of the first winding at each
+// position, not the torque.
+TEST_F(SampledLineTable, HoldsTheLineForcesAndTheWindingCurrent) {
+  const std::string text = run_with(10.0f, {1});
+  ASSERT_NE(text.find("POSITION [DEGR]"), std::string::npos) << text;  // the position blocks
+  const std::vector<Row> rows = table(text);
+  ASSERT_EQ(rows.size(), 7u) << text;
+  double largest_current = 0.0;
+  for (std::size_t q = 0; q < rows.size(); ++q) {
+    const int p = static_cast<int>(q) + 1;
+    SCOPED_TRACE(p);
+    EXPECT_NEAR(rows[q].x, 5.0f * static_cast<float>(q), 1e-3f);
+    EXPECT_NE(rows[q].fn, 0.0f);
+    EXPECT_NE(rows[q].ft, 0.0f);
+    EXPECT_NEAR(rows[q].fn, res().eval.line_curve_n[0][q], 1e-3 * std::fabs(rows[q].fn));
+    EXPECT_NEAR(rows[q].ft, res().eval.line_curve_t[0][q], 1e-3 * std::fabs(rows[q].ft));
+    EXPECT_NEAR(rows[q].current, res().pos_wdg_current.at(p, 1, 1, 1), 0.006);
+    largest_current = std::max(largest_current, std::fabs(double(rows[q].current)));
+    // Its tangential force on the model's pole at the radius of the line, times the 4 poles
+    // of the machine, is the run's torque by the Maxwell stress on path 1.
+    const double radius = res().eval.lines[0].radius[0];
+    const double torque = res().pos_torque.at(p, 1, 1, 1);
+    EXPECT_NEAR(4.0 * rows[q].ft * radius, torque, 0.03 * std::fabs(torque));
+  }
+  EXPECT_GT(largest_current, 1.0);
+  EXPECT_LE(largest_current, 10.0 * 1.001);
+}
+
+// The table follows the position blocks into the line's file of the run's current step, never
+// into a file of another step or situation: with the simulation's load files only, the
+// no-load run leaves them empty. A loaded run without files of its step writes both into the
+// files of index 0.
+class SampledLineFile : public SampledLineTable {
+ protected:
+  void check(float current, int index, bool written) {
+    const std::string text = run_with(current, {index});
+    EXPECT_EQ(text.find("POSITION [DEGR]") != std::string::npos, written) << text;
+    EXPECT_EQ(text.find("Max. Current [A]") != std::string::npos, written) << text;
+    EXPECT_EQ(table(text).size(), written ? 7u : 0u);
+  }
+};
+
+TEST_F(SampledLineFile, ANoLoadRunLeavesTheLoadFileAlone) { check(0.0f, 1, false); }
+
+TEST_F(SampledLineFile, ANoLoadRunWritesItsOwnFile) { check(0.0f, 0, true); }
+
+TEST_F(SampledLineFile, ALoadedRunWritesItsStepsFile) { check(10.0f, 1, true); }
+
+TEST_F(SampledLineFile, ALoadedRunWithoutItFallsBackToIndexZero) { check(10.0f, 0, true); }
 
 // With the force density asked for, the run ends with the two-dimensional Fourier file of the
 // air-gap force density, named for the current step (the currentless entry without current),

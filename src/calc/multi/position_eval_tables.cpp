@@ -9,7 +9,7 @@ namespace quelm::calc {
 void LineSamples::resize(int n) {
   const auto m = static_cast<std::size_t>(std::clamp(n, 0, kMaxLineSamples));
   count = static_cast<int>(m);
-  for (std::vector<float>* v : {&x, &fn, &ft, &radius, &bn, &bt}) v->assign(m, 0.0f);
+  for (std::vector<float>* v : {&x, &fn, &ft, &radius, &bn, &bt, &along}) v->assign(m, 0.0f);
 }
 
 void PositionEvalTables::size_for(int positions) {

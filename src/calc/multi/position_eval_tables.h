@@ -54,6 +54,7 @@ struct LineSamples {
   bool operator==(const LineSamples&) const = default;
   int count = 0;
   std::vector<float> x, fn, ft, radius, bn, bt;
+  std::vector<float> along;  // m: the length along the line from its first sample
   void resize(int n);
 };
 

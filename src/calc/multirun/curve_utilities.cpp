@@ -314,4 +314,14 @@ bool correct_end_value(float& v, float n1, float n2) {
   return acted;
 }
 
+float line_force_per_mm(std::span<const float> along, std::span<const float> density, int n) {
+  const std::size_t m =
+      std::min({static_cast<std::size_t>(std::max(n, 0)), along.size(), density.size()});
+  double sum = 0.0;
+  for (std::size_t i = 1; i < m; ++i)
+    sum += 0.5 * (static_cast<double>(density[i]) + density[i - 1]) *
+           (static_cast<double>(along[i]) - along[i - 1]);
+  return static_cast<float>(sum * 1e-3);
+}
+
 }  // namespace quelm::calc

@@ -1,7 +1,8 @@
 // Curve services of the multi-position runs: the average of a sampled periodic curve over the
 // skew of the rotor (by linear interpolation or through its Fourier series), the slope of a
-// sampled curve from three samples, the phase angles of the sources from their flux curves, and
-// the odd harmonics of the air-gap induction along a line of air-gap elements.
+// sampled curve from three samples, the force of a line from its sampled force density, the
+// phase angles of the sources from their flux curves, and the odd harmonics of the air-gap
+// induction along a line of air-gap elements.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,10 @@ void skew_average_fourier(std::span<const float> y, std::span<const float> x, in
 // its skew factor sin t / t has t = k P alpha pi / 360 = k pi alpha / span, whatever part of
 // the movement period the positions cover. 0 for fewer than 2 positions or no span.
 float series_periodicity(std::span<const float> x);
+
+// The force along a sampled line (N per mm of depth): its force density (N/m2) at n samples
+// summed by the trapezoid rule over the length along the line (m) at each sample.
+float line_force_per_mm(std::span<const float> along, std::span<const float> density, int n);
 
 // The whole movement periods that a series spanning `span` covers: the nearest whole number of
 // periods, at least 1 (1 without a period). Order k of the series' Fourier analysis is then the

@@ -67,6 +67,7 @@ void MultiRun::field_and_density_files(int p, int c, int k) {
   int index = c == 1 ? (std::fabs(res_.step_irms[0]) >= 1e-6f ? 1 : 0) : c - 1;
   index = std::clamp(index, 0, static_cast<int>(args_.path1_units.size()) - 1);
   if (args_.path1_units[static_cast<std::size_t>(index)] < 1) index = 0;
+  if (c == 1) line_file_index_ = index;
   const int unit1 = args_.path1_units[static_cast<std::size_t>(index)];
   if (n > 0 && unit1 != 0)
     write_nforce_dens(pos, unit1, s1.x, t.path1_fn_skewed, t.path1_ft_skewed, s1.radius,
@@ -114,8 +115,14 @@ void MultiRun::field_and_density_files(int p, int c, int k) {
       skew_average(s.x, s.fn, s.count, s.fn, skew, steps, orders);
       skew_average(s.x, s.ft, s.count, s.ft, skew, steps, orders);
     }
-    t.line_force_n[at] = static_cast<float>(t.line_force_n[at] * scale);
-    t.line_force_t[at] = static_cast<float>(t.line_force_t[at] * scale);
+    if (use > 0) {
+      // A sampled line's forces are its kept force densities summed along it.
+      t.line_force_n[at] = line_force_per_mm(s.along, s.fn, s.count);
+      t.line_force_t[at] = line_force_per_mm(s.along, s.ft, s.count);
+    } else {
+      t.line_force_n[at] = static_cast<float>(t.line_force_n[at] * scale);
+      t.line_force_t[at] = static_cast<float>(t.line_force_t[at] * scale);
+    }
   }
 }
 
@@ -162,8 +169,12 @@ void MultiRun::skew_line_forces() {
   }
 }
 
-// The force-over-position file of each unsampled extra line: on the first of its units that
-// is set; a line without a unit gets no file.
+// The force-over-position table of each extra line, at the end of the file that holds the
+// line's position blocks of the current step whose forces the table holds (the first): a run
+// never writes into a file of another step or situation (the no-load run of a simulation whose
+// files are those of the load run), and a line without that file gets no table. The current
+// column holds the current of the first winding at each position of that step, else the
+// step's coil current.
 void MultiRun::line_force_files() {
   const int lines = std::clamp(mc_.extra_line_count, 0, kMaxExtraLines);
   const int n = std::min(computed_, kForceColumnPositions);
@@ -188,14 +199,17 @@ void MultiRun::line_force_files() {
       positions[static_cast<std::size_t>(p)] = res_.pos_value[static_cast<std::size_t>(p)];
   const int step = std::clamp(mc_.nsteps, 1, static_cast<int>(res_.step_irms.size()));
   const float current = res_.step_irms[static_cast<std::size_t>(step - 1)];
+  std::vector<float> currents(static_cast<std::size_t>(n), res_.step_irms[0]);
+  if (wdg_.key_count >= 1)
+    for (int p = 1; p <= n; ++p)
+      currents[static_cast<std::size_t>(p - 1)] = res_.pos_wdg_current.at(p, 1, 1, 1);
+  if (line_file_index_ < 0 || static_cast<std::size_t>(line_file_index_) >= kLineUnitStride) return;
   for (int l = 0; l < lines; ++l) {
-    int unit = 0;
-    for (std::size_t w = 0; w < kLineUnitStride && unit == 0; ++w) {
-      const std::size_t u = kLineUnitStride * static_cast<std::size_t>(l) + w;
-      if (u < args_.line_units.size()) unit = args_.line_units[u];
-    }
+    const std::size_t u =
+        kLineUnitStride * static_cast<std::size_t>(l) + static_cast<std::size_t>(line_file_index_);
+    const int unit = u < args_.line_units.size() ? args_.line_units[u] : 0;
     if (unit == 0) continue;
-    write_force_dens_poly(unit, positions, l + 1, n, fn, ft, value_curve_, n, args_.line_title,
+    write_force_dens_poly(unit, positions, l + 1, n, fn, ft, currents, n, args_.line_title,
                           current, skew_.on ? 1 : 0, machine_.move_period);
   }
 }

@@ -282,6 +282,9 @@ class MultiRun {
   int boundary_count_ = 0;
   int pitch_counter_ = 0;
   int density_rows_ = 0;    // force-density harmonic rows stored by this run
+  // The file index of the current step whose line forces the line-force tables hold (the
+  // first); -1 before it was reached.
+  int line_file_index_ = -1;
   int density_orders_ = 0;  // space orders of the last row stored
   LoopExit exit_ = LoopExit::None;
   int computed_ = 0;  // positions solved

@@ -26,6 +26,8 @@ void keep_samples(const LineEval& e, LineSamples& s) {
   std::copy(e.radius.begin(), e.radius.begin() + s.count, s.radius.begin());
   std::copy(e.bn.begin(), e.bn.begin() + s.count, s.bn.begin());
   std::copy(e.bt.begin(), e.bt.begin() + s.count, s.bt.begin());
+  std::copy(e.along.begin(), e.along.begin() + std::min<std::ptrdiff_t>(s.count, std::ssize(e.along)),
+            s.along.begin());
 }
 
 void turn_points(std::vector<float>& x, std::vector<float>& y, double angle) {

@@ -1,5 +1,6 @@
 // The curve services of the multi-position runs: the skew averages (by interpolation and
-// through the Fourier series), the slope from three samples and the snapping of phase angles.
+// through the Fourier series), the slope from three samples, the force of a sampled line and
+// the snapping of phase angles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,6 +100,29 @@ TEST(CurveUtilities, PhaseAnglesSnapToTheirGridAndWholeDegrees) {
     std::vector<float> a = c.in;
     snap_phase_angles(a);
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_FLOAT_EQ(a[i], c.want[i]) << i;
+  }
+}
+
+// The force of a sampled line: N/m2 over metres along it, per mm of depth. A uniform 1e5 N/m2
+// over 10 mm is 1000 N/m, 1 N/mm; a density rising linearly is exact by the trapezoid rule;
+// the count limits the samples; fewer than 2 samples have no length.
+TEST(CurveUtilities, TheForceOfASampledLineIsItsDensityOverItsLength) {
+  struct Case {
+    std::vector<float> along, density;
+    int n;
+    float force;
+  };
+  const Case cases[] = {
+      {{0.0f, 0.005f, 0.01f}, {1e5f, 1e5f, 1e5f}, 3, 1.0f},
+      {{0.0f, 0.01f, 0.02f, 0.03f}, {0.0f, 1e5f, 2e5f, 3e5f}, 4, 4.5f},
+      {{0.0f, 0.01f, 0.02f, 0.03f}, {0.0f, 1e5f, 2e5f, 3e5f}, 2, 0.5f},
+      {{0.0f, 0.01f}, {-2e5f, -2e5f}, 9, -2.0f},
+      {{0.0f}, {1e5f}, 1, 0.0f},
+      {{}, {}, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_NEAR(line_force_per_mm(c.along, c.density, c.n), c.force, 1e-5f);
   }
 }
 

@@ -61,5 +61,48 @@ TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
+// The example's script with the saturated d axis alone, its reactances printed under `tag`.
+std::string d_axis_script(const std::string& head, const std::string& tag) {
+  std::string text = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/salient_pole.qsl");
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  };
+  replace("XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 1, 1, 1, 1, 0",
+          "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 1, 0, 0, 0, 0");
+  replace("R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 4, 3, 1",
+          "R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 0, 0, 0");
+  replace("new_model_force('salient_pole', 'Salient-pole generator, one rotor pole pitch')", head);
+  replace("if what then printf(\"%s = %s Ohm\", what, x) end",
+          "if what then printf(\"" + tag + "%s = %s Ohm\", what, x) end");
+  return text;
+}
+
+TEST(SalientPoleExample, ARepeatedRunAndARunOnTheLoadedModelGiveTheSameReactances) {
+  ScratchDir dir;
+  write_file(dir.file("M330.MC"), read_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC"));
+  const std::string build =
+      "new_model_force('salient_pole', 'Salient-pole generator, one rotor pole pitch')";
+  // Twice in one program run: the second run adapts the model of the first.
+  const std::string twice = d_axis_script(build, "first ") + "\n" +
+                            d_axis_script("", "again ");
+  const ExampleRun run = run_script(dir, "twice.qsl", twice);
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  // The model saved by that run, loaded into a fresh program run and run once.
+  const ExampleRun loaded =
+      run_script(dir, "loaded.qsl", d_axis_script("load_model('salient_pole')", "loaded "));
+  ASSERT_EQ(loaded.result.status, 0) << loaded.result.err << loaded.log;
+  for (const char* what : {"gesaettigte subtransiente Reaktanz der D-Achse XD'' =",
+                           "gesaettigte transiente Reaktanz der D-Achse XD' ="}) {
+    SCOPED_TRACE(what);
+    const double first = printed(run.log, std::string("first ") + what);
+    EXPECT_GT(first, 0.0) << run.log;
+    EXPECT_NEAR(printed(run.log, std::string("again ") + what), first, 1e-4 * first) << run.log;
+    EXPECT_NEAR(printed(loaded.log, std::string("loaded ") + what), first, 1e-4 * first)
+        << loaded.log;
+  }
+}
+
 }  // namespace
 }  // namespace quelm::test

@@ -5,11 +5,13 @@
 
 #include "base/control_state.h"
 #include "base/dialogs.h"
+#include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_delete.h"
+#include "model/db/db_node_chains.h"
 #include "model/draw/hardcopy.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/picture_management.h"
@@ -263,6 +265,15 @@ double length_fraction(const SpWorkValues& v, double part) {
   return (part == 0.0 ? v.LA1 : part) / v.LA1;
 }
 
+// The machine words the built model's winding gave it. A script command between two runs may
+// have put back other values (`run_models` restores its basic model parameters), and the axes
+// of the windings, by which the reactance runs turn the rotor, are taken with the pole pairs.
+void model_machine_words(const SpRotorCommon& sp) {
+  MachineParam& machine = *state().base.machine;
+  machine.num_pol_pair = sp.v.P;
+  machine.tot_num_slot = sp.v.N1;
+}
+
 // Phase 6 of an adaptation: the changed curves to the regions built with them.
 int adapt_model(SpRotorCommon& sp, std::string& message) {
   std::array<bool, 6> changed{};
@@ -282,6 +293,7 @@ int adapt_model(SpRotorCommon& sp, std::string& message) {
   }
   for (std::size_t k = 0; k < 6; ++k)
     if (changed[k] && errors[k] != 0) return end_with(kCurveMessages[k], message);
+  model_machine_words(sp);
   const SpWorkValues& v = sp.v;
   const double angle = v.ALPHAX - sp.TAUP / 2.0 + 2.0 * kPiDouble / v.N1;
   auto mat_at_polar = [&](double r, int colour, std::size_t k) {
@@ -353,9 +365,16 @@ int build_model(SpRotorCommon& sp, std::string& message, SpPitchPoints& g, bool&
     if (!message.empty()) write_mess(message);
     return 1;
   }
-  // A new build starts from an empty model.
+  // A new build starts from an empty model. Emptying a model that holds a mesh (one loaded
+  // or built before) takes its curve records along, those just attached among them: they are
+  // attached again, or every solution of the new model would run without its curves.
+  const bool had_mesh = get_numnc() > 0;
   del_all_ndchns();
   del_all_geom_lines();
+  if (had_mesh)
+    for (std::size_t k = 0; k < 6; ++k)
+      if ((k < 5 || shaft) && attach_curve(sp, k, sp.sp_curve_names[k]) != 0)
+        return end_with(kCurveMessages[k], message);
   // Polar input, and the window of the modelled poles: the store's merge distances follow it.
   switch_coord_system(kCoordPolar);
   set_window_sector(2 * v.P, sp.sp_poles_modelled, static_cast<float>(v.ALPHAX), 0.0f, sp.RSA);

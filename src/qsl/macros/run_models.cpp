@@ -6,6 +6,7 @@
 
 #include "base/control_state.h"
 #include "base/fixed_text.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
@@ -155,7 +156,16 @@ void lua_run_models(std::string_view name_arg, int& status, int& result, std::st
     RunCall call{name.view(), group, entry, status, message};
     e->run(call);
   }
+  // The salient-pole run builds the model it leaves: its pole pairs and slot count stay the
+  // model's (its file holds them), not the values from before the command.
+  const MachineParam& m = *state().base.machine;
+  const bool keeps_model = name == "SP_ROTOR" && status == 0;
+  const int pole_pairs = m.num_pol_pair, slots = m.tot_num_slot;
   rest_basic_modpar();
+  if (keeps_model) {
+    state().base.machine->num_pol_pair = pole_pairs;
+    state().base.machine->tot_num_slot = slots;
+  }
   result = ns.max_nlit;
 }
 

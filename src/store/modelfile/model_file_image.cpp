@@ -1,6 +1,7 @@
 #include "store/modelfile/model_file_image.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/db/mesh_index.h"
 
@@ -170,10 +171,13 @@ void ModelStaging::commit() {
   s.model.db.swap(db_);
   model::mesh_index_stale();
   kept.committed = true;
-  // A record the walk never came to is the record of the run still.
+  // A record the walk never came to is the record of the run still. The records change their
+  // contents, not their places: a routine that holds one across a restore of the model (the
+  // PM motor simulation holds the calculation state while it restores the model for its load
+  // run) goes on working on what was read.
 #define QUELM_COMMIT_MEMBER(Type, group, member) \
   if (member##_) {                               \
-    s.group.member.swap(member##_);              \
+    std::swap(*s.group.member, *member##_);      \
     kept.member##_replaced = true;               \
   }
   QUELM_MODEL_FILE_RECORDS(QUELM_COMMIT_MEMBER)
@@ -199,7 +203,7 @@ void take_back_last_reading() {
   s.model.db.swap(kept.db);
   model::mesh_index_stale();
 #define QUELM_TAKE_BACK_MEMBER(Type, group, member) \
-  if (kept.member##_replaced) s.group.member.swap(kept.member);
+  if (kept.member##_replaced) std::swap(*s.group.member, *kept.member);
   QUELM_MODEL_FILE_RECORDS(QUELM_TAKE_BACK_MEMBER)
 #undef QUELM_TAKE_BACK_MEMBER
   calc::LossArrays& live = *s.calc.loss_arrays;

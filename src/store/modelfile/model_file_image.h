@@ -116,9 +116,8 @@ ModelImage live_image();
 // walk comes to it, empty loss arrays. The copy of the database holds the records of the run
 // up to the high-water marks; above them its slots are left as an earlier reading left them,
 // and `commit` clears their in-use flags and list heads. `commit` puts the copies in place of
-// the records of the run: the database object is exchanged, every other record exchanges its
-// contents, so that a reference to a record held across a reading stays the run's record. The
-// records a staging leaves behind are kept as the storage of the next one.
+// the records of the run. The records a staging leaves behind are kept as the storage of the
+// next one.
 class ModelStaging {
  public:
   ModelStaging();

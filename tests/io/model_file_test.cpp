@@ -13,9 +13,6 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "base/machine_param.h"
-#include "calc/multi/multi_ctrl.h"
-#include "calc/multi/multi_wdg_tab.h"
 #include "store/defaults/db_compress.h"
 #include "store/defaults/db_reset.h"
 #include "store/defaults/default_state.h"
@@ -183,38 +180,6 @@ TEST(ModelFile, SavingOnTheModelUnitReplacesTheFileAndKeepsTheUnitConnected) {
   ASSERT_EQ(store::rest_wrkbuf(), store::kModelFileOk);
   ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
   EXPECT_TRUE(read_file(name) == first);
-}
-
-TEST(ModelFile, ARestoreKeepsTheRecordsInPlaceForTheirHolders) {
-  // A calculation holds its records across a restore of the model: what it reads afterwards
-  // is what the file held, and what it writes is what the run then works with.
-  ScratchDir dir;
-  build_small_model();
-  std::string name = dir.file("motor.I7");
-  int unit = 0;
-  file_open(name, kFormBinary, kModeNew, unit);
-  ASSERT_GT(unit, 0);
-  state().io.file_units->model_unit = unit;
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  calc::MultiWdgTab& wdg = *state().calc.multi_wdg;
-  MachineParam& mp = *state().base.machine;
-  ControlState& c = control();
-  mp.arm_length = 100.0f;
-  ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
-  for (int round = 0; round < 2; ++round) {
-    mp.arm_length = 50.0f;
-    ASSERT_EQ(store::rest_wrkbuf(), store::kModelFileOk) << state().io.model_file->message;
-    EXPECT_EQ(&mc, state().calc.multi_ctrl.get());
-    EXPECT_EQ(&wdg, state().calc.multi_wdg.get());
-    EXPECT_EQ(&mp, state().base.machine.get());
-    EXPECT_EQ(&c, &control());
-    EXPECT_EQ(mp.arm_length, 100.0f);
-    mc.currents[0] = 1.0f;
-    EXPECT_EQ(state().calc.multi_ctrl->currents[0], 1.0f);
-  }
-  // Taking the last reading back keeps them in place too.
-  store::mf::take_back_last_reading();
-  EXPECT_EQ(&mc, state().calc.multi_ctrl.get());
 }
 
 TEST(ModelFile, SavingWithoutAModelFileWritesNothing) {

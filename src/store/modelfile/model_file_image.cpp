@@ -1,7 +1,6 @@
 #include "store/modelfile/model_file_image.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "model/db/mesh_index.h"
 
@@ -171,13 +170,10 @@ void ModelStaging::commit() {
   s.model.db.swap(db_);
   model::mesh_index_stale();
   kept.committed = true;
-  // A record the walk never came to is the record of the run still. The records change their
-  // contents, not their places: a routine that holds one across a restore of the model (the
-  // PM motor simulation holds the calculation state while it restores the model for its load
-  // run) goes on working on what was read.
+  // A record the walk never came to is the record of the run still.
 #define QUELM_COMMIT_MEMBER(Type, group, member) \
   if (member##_) {                               \
-    std::swap(*s.group.member, *member##_);      \
+    s.group.member.swap(member##_);              \
     kept.member##_replaced = true;               \
   }
   QUELM_MODEL_FILE_RECORDS(QUELM_COMMIT_MEMBER)
@@ -203,7 +199,7 @@ void take_back_last_reading() {
   s.model.db.swap(kept.db);
   model::mesh_index_stale();
 #define QUELM_TAKE_BACK_MEMBER(Type, group, member) \
-  if (kept.member##_replaced) std::swap(*s.group.member, *kept.member);
+  if (kept.member##_replaced) s.group.member.swap(kept.member);
   QUELM_MODEL_FILE_RECORDS(QUELM_TAKE_BACK_MEMBER)
 #undef QUELM_TAKE_BACK_MEMBER
   calc::LossArrays& live = *s.calc.loss_arrays;

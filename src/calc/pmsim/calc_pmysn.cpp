@@ -201,15 +201,29 @@ void write_noload_phase_angles(int unit, float current) {
 
 void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   ProgramState& s = state();
-  ControlState& c = control();
-  MachineParam& mp = *s.base.machine;
-  MultiCtrl& mc = *s.calc.multi_ctrl;
-  MultiWdgTab& wdg = *s.calc.multi_wdg;
-  MultiPosTab& pos = *s.calc.multi_pos;
-  SolverControl& sc = *s.calc.solver;
-  CalcResults& results = *s.calc.results;
-  CalcResultValues& summary = *s.calc.result_values;
-  IdentGrid& grid = *s.calc.ident_grid;
+  ControlState* c = &control();
+  MachineParam* mp = s.base.machine.get();
+  MultiCtrl* mc = s.calc.multi_ctrl.get();
+  MultiWdgTab* wdg = s.calc.multi_wdg.get();
+  MultiPosTab* pos = s.calc.multi_pos.get();
+  SolverControl* sc = s.calc.solver.get();
+  CalcResults* results = s.calc.results.get();
+  CalcResultValues* summary = s.calc.result_values.get();
+  IdentGrid* grid = s.calc.ident_grid.get();
+  // A restore of the model reads its records anew, in place of the ones held here: after a
+  // service that may restore, the run takes them again (else the load run would set its
+  // currents on records nothing reads any more).
+  const auto take_records_again = [&] {
+    c = &control();
+    mp = s.base.machine.get();
+    mc = s.calc.multi_ctrl.get();
+    wdg = s.calc.multi_wdg.get();
+    pos = s.calc.multi_pos.get();
+    sc = s.calc.solver.get();
+    results = s.calc.results.get();
+    summary = s.calc.result_values.get();
+    grid = s.calc.ident_grid.get();
+  };
   const int unit = s.io.file_units->result_unit;
   auto call = [](const std::function<int()>& f) {
     if (f) f();
@@ -224,28 +238,28 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     msk::msklog_state(0, writing, replaying, log_unit, count);
   }
   const PmsynGraphics at_call;
-  results.loss_result = 0.0f;
+  results->loss_result = 0.0f;
   run.status = 0;
   std::vector<std::int32_t> list(kPmsynListKeys, 0);
   int list_count = 0, exc_winding = 0, reluctance = 0, magnets = 0, se_current_flag = 0;
   float exc_current = 0.0f;
   {
-    int m_out = mc.num_windings;
+    int m_out = mc->num_windings;
     model::winding_geometry(list, list_count, m_out, exc_winding, exc_current, reluctance,
-                            magnets, se_current_flag, mp.fc_radius, run.status);
-    mc.num_windings = m_out;
+                            magnets, se_current_flag, mp->fc_radius, run.status);
+    mc->num_windings = m_out;
   }
-  model::airgap_radius_nodes(mp.fc_radius);
+  model::airgap_radius_nodes(mp->fc_radius);
   const auto select = [&]() {
-    int type = c.coord_system == kCoordCartesian ? kPmsynSelectLinear : kPmsynSelectRotating;
+    int type = c->coord_system == kCoordCartesian ? kPmsynSelectLinear : kPmsynSelectRotating;
     model::select_windings(type, 0, 0);
   };
   select();
   (void)model::get_numwb();
-  summary.load_case_index = 0;
-  mc.pos_counter = 0;
-  int m = std::clamp(mc.num_windings, 0, kMaxRunWindings);
-  const int rotation = mc.move_action == 0 ? 1 : 0;
+  summary->load_case_index = 0;
+  mc->pos_counter = 0;
+  int m = std::clamp(mc->num_windings, 0, kMaxRunWindings);
+  const int rotation = mc->move_action == 0 ? 1 : 0;
   const PathSlot& path = path_slot(kSlotForcePath1);
   const std::span<const float> px(path.x.data(), pmsyn_at(std::max(path.count, 0)));
   const std::span<const float> py(path.y.data(), pmsyn_at(std::max(path.count, 0)));
@@ -255,8 +269,8 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   if (m > 0) {
     int n_in = 0;
     for (int i = 0; i < m; ++i) {
-      int kind = wdg.kind[pmsyn_at(i)], inside = 0;
-      const int outside = ent_in_polygon(kind, wdg.keys[pmsyn_at(i)], px, py, inside);
+      int kind = wdg->kind[pmsyn_at(i)], inside = 0;
+      const int outside = ent_in_polygon(kind, wdg->keys[pmsyn_at(i)], px, py, inside);
       if (outside == 0) ++n_in;
     }
     int found = 0, counted = 0, last_key = 0;
@@ -272,10 +286,10 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   }
 
   // 3. Short runs: the phase windings on the side of the currents.
-  const int n_at_call = mc.num_move_pos;
+  const int n_at_call = mc->num_move_pos;
   std::vector<model::PhaseWdgBuilt> phase_copy;
   const auto rebuild_phases = [&]() {
-    if (model::def_phase_wdgs(rotor_side != 0 ? -mp.fc_radius : mp.fc_radius) ==
+    if (model::def_phase_wdgs(rotor_side != 0 ? -mp->fc_radius : mp->fc_radius) ==
         model::kPhaseDone)
       phase_copy = model::windings().phase_tabs.built;
   };
@@ -296,9 +310,9 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     if (md.num_exc_wdgs > 0)
       set_wdg_current(md.exc_wdg_keys[pmsyn_at(md.num_exc_wdgs - 1)], current, 0.0f);
   };
-  if (exc_winding != 0) feed_excitation(mc.nloa_ex_cur);
+  if (exc_winding != 0) feed_excitation(mc->nloa_ex_cur);
   grf::view().graphics_on = 0;
-  mc.current_source = kPmsynCurrentMode;
+  mc->current_source = kPmsynCurrentMode;
   machine_data(unit);
   grf::view().graphics_on = at_call.graphics_on;
   const int loss_flag = s.model.fe_loss->loss_flag;
@@ -309,34 +323,35 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
       const int key = list[pmsyn_at(k)];
       if (key < 1 || key > kMaxRunWindings) continue;
       const std::size_t at = pmsyn_at(key - 1);
-      wdg.keys[at] = key;
-      wdg.kind[at] = kSrcWinding;
+      wdg->keys[at] = key;
+      wdg->kind[at] = kSrcWinding;
       if (at < pmsyn_at(kMaxRunColumns)) {
-        wdg.flux_kind[at] = kSrcWinding;
-        wdg.flux_key[at] = key;
-        wdg.flux_kind2[at] = 20;
+        wdg->flux_kind[at] = kSrcWinding;
+        wdg->flux_key[at] = key;
+        wdg->flux_kind2[at] = 20;
       }
     }
     m = std::min(list_count, kMaxRunWindings);
-    mc.num_windings = m;
+    mc->num_windings = m;
   }
 
   // 7. No current yet; the shape and the fast state kept.
-  for (int i = 0; i < m; ++i) wdg.amplitude[pmsyn_at(i)] = 0.0f;
-  const std::int32_t shape_at_call = wdg.shape.code;
+  for (int i = 0; i < m; ++i) wdg->amplitude[pmsyn_at(i)] = 0.0f;
+  const std::int32_t shape_at_call = wdg->shape.code;
   call(services.save_fast);
   std::vector<float> phases(pmsyn_at(std::max(m, 1)), 0.0f);
   const auto save_phases = [&]() {
-    for (int i = 0; i < m; ++i) phases[pmsyn_at(i)] = wdg.phases[pmsyn_at(i)];
+    for (int i = 0; i < m; ++i) phases[pmsyn_at(i)] = wdg->phases[pmsyn_at(i)];
   };
   save_phases();
-  int maxit_saved = sc.maxit;
+  int maxit_saved = sc->maxit;
   // The current-angle optimisation over [start, end] degrees with the saved phase angles.
   const auto optimise_angle = [&](float start, float end) {
     if (services.optimize)
       services.optimize(unit, start, end, rotation, reluctance, run.motor, phases);
     else
       optimize_be(unit, start, end, rotation, reluctance, run.motor, phases);
+    take_records_again();
   };
   // The arguments of a multi-position run of the core: the caller's units, the curve names.
   const auto run_args = [&](std::string_view t1, std::string_view t2, std::string_view t3,
@@ -361,18 +376,18 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     call(services.save_fast);
     model::upd_ele_reluct_fast(kPmsynIronReluct, kPmsynIronNu);
     pmsyn_set_amplitudes(m, run.current, {});
-    wdg.shape.code = kPmsynSineShape;
+    wdg->shape.code = kPmsynSineShape;
     {
       int done = 0;
-      float period = mp.move_period;
+      float period = mp->move_period;
       calc_wdg_currents_pos(0.0f, done, rotation, m, period, 0.0f);
       int count = m;
-      set_wdg_currents(count, wdg.currents, 1.0f);
+      set_wdg_currents(count, wdg->currents, 1.0f);
     }
-    maxit_saved = sc.maxit;
-    sc.maxit = kPmsynMaxIterations;
+    maxit_saved = sc->maxit;
+    sc->maxit = kPmsynMaxIterations;
     save_phases();
-    if (c.nonlin_flag == 0) sc.maxit = 1;
+    if (c->nonlin_flag == 0) sc->maxit = 1;
     optimise_angle(kPmSimRelStart, kPmSimRelEnd);
     {
       std::string text;
@@ -380,24 +395,25 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     }
     run.optimise = 0;
     run.noload = 0;
-    wdg.shape.code = shape_at_call;
-    sc.maxit = maxit_saved;
+    wdg->shape.code = shape_at_call;
+    sc->maxit = maxit_saved;
     call(services.restore_fast);
-    summary.load_case_index = 0;
+    take_records_again();
+    summary->load_case_index = 0;
   }
 
   // 9. Model-to-machine factor and force radius.
-  const float length = mp.arm_length;
-  if (c.coord_system == kCoordRz) {
-    mc.machine_factor = mp.model_factor;
+  const float length = mp->arm_length;
+  if (c->coord_system == kCoordRz) {
+    mc->machine_factor = mp->model_factor;
   } else if (rotation != 0) {
-    mc.machine_factor = static_cast<float>(mp.num_pol_pair) * 2.0f * length /
-                        static_cast<float>(std::max(mp.npols_gen, 1));
+    mc->machine_factor = static_cast<float>(mp->num_pol_pair) * 2.0f * length /
+                        static_cast<float>(std::max(mp->npols_gen, 1));
   } else {
-    mc.machine_factor = length * mp.model_factor;
+    mc->machine_factor = length * mp->model_factor;
   }
-  mc.fc_radius_old = mp.fc_radius;
-  if (mp.fc_radius == 0.0f && rotation != 0) {
+  mc->fc_radius_old = mp->fc_radius;
+  if (mp->fc_radius == 0.0f && rotation != 0) {
     write_mess(kPmSimRadiusZero);
     return pmsyn_error_exit(run);
   }
@@ -405,28 +421,28 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   // 10. Timer and the standstill frequency.
   std::int32_t timer = 0, hour = 0, minute = 0;
   time_calc(timer, hour, minute);
-  const float tau = mp.move_period;
+  const float tau = mp->move_period;
   float omega = 0.0f;  // the core runs at standstill
-  if (rotation != 0) c.coord_system = kCoordPolar;
-  if (omega == 0.0f) omega = rotation != 0 ? -static_cast<float>(mp.num_pol_pair) : -1.0f;
-  mp.omega = omega;
-  mc.omega = omega;
+  if (rotation != 0) c->coord_system = kCoordPolar;
+  if (omega == 0.0f) omega = rotation != 0 ? -static_cast<float>(mp->num_pol_pair) : -1.0f;
+  mp->omega = omega;
+  mc->omega = omega;
   model::redraw_pictures();
   model::draw_model();
 
   // 11. Before the no-load run.
-  float psi0 = length != 0.0f ? summary.flux_load * std::sqrt(2.0f) / length : 0.0f;
+  float psi0 = length != 0.0f ? summary->flux_load * std::sqrt(2.0f) / length : 0.0f;
   float phi0 = 0.0f;
-  const float phase1 = m > 0 ? wdg.phases[0] : 0.0f;
+  const float phase1 = m > 0 ? wdg->phases[0] : 0.0f;
   bool noload_run = false;
   if (reluctance != 0) {
     run.noload = 0;
-    summary.fe_losses_stator_noload = summary.fe_losses_rotor_noload = 0.0f;
-    summary.losses_magnet_noload = 0.0f;
+    summary->fe_losses_stator_noload = summary->fe_losses_rotor_noload = 0.0f;
+    summary->losses_magnet_noload = 0.0f;
     phi0 = -(kPi * phase1 / 180.0f);
-    for (int k = 0; k < std::min(mc.n_cur, kMaxGridAngles); ++k) grid.angles[pmsyn_at(k)] = 0.0f;
-    mc.first_beta = mc.last_beta = 0.0f;
-    mc.n_beta = 1;
+    for (int k = 0; k < std::min(mc->n_cur, kMaxGridAngles); ++k) grid->angles[pmsyn_at(k)] = 0.0f;
+    mc->first_beta = mc->last_beta = 0.0f;
+    mc->n_beta = 1;
     save_phases();
   } else {
     phi0 = -(phase1 * kPi / 180.0f) - kPi / 2.0f;
@@ -435,43 +451,43 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
 
   if (noload_run) {
     // 12. The no-load run.
-    summary.cogg_torque = 0.0f;
-    summary.fe_losses_stator_noload = summary.fe_losses_rotor_noload = 0.0f;
-    summary.losses_magnet_noload = summary.flux_noload = summary.noload_voltage = 0.0f;
-    mc.nsteps = 1;
-    mc.n_beta = 1;
-    sc.relax_fact = kPmsynNoLoadRelax;
-    mc.reset_to_start = 1;
-    summary.load_case_index = 0;
+    summary->cogg_torque = 0.0f;
+    summary->fe_losses_stator_noload = summary->fe_losses_rotor_noload = 0.0f;
+    summary->losses_magnet_noload = summary->flux_noload = summary->noload_voltage = 0.0f;
+    mc->nsteps = 1;
+    mc->n_beta = 1;
+    sc->relax_fact = kPmsynNoLoadRelax;
+    mc->reset_to_start = 1;
+    summary->load_case_index = 0;
     grf::view().graphics_on = at_call.graphics_on;
-    const float skew = mp.skew_angle;
-    const std::int32_t nskew = mp.nskew;
-    const std::int32_t nmove = mc.nmove;
+    const float skew = mp->skew_angle;
+    const std::int32_t nskew = mp->nskew;
+    const std::int32_t nmove = mc->nmove;
     if (run.load != 0) call(services.save_model);
-    for (int i = 0; i < m; ++i) wdg.amplitude[pmsyn_at(i)] = 0.0f;
+    for (int i = 0; i < m; ++i) wdg->amplitude[pmsyn_at(i)] = 0.0f;
     MultiRunArgs args = run_args(run.name1, run.name2, run.name3, loss_flag);
-    mc.force_eval = 1;
+    mc->force_eval = 1;
     calc_field_multi(args, services.multi);
     run.status = args.status;
-    mp.skew_angle = skew;
-    mp.nskew = nskew;
+    mp->skew_angle = skew;
+    mp->nskew = nskew;
     if (rotation != 0) {
-      mc.range_phi = mc.phi_start + tau;
-    } else if (c.coord_system == kCoordRz) {
-      mc.phi_start = tau;
-      mc.range_phi = 0.0f;
-    } else if (mc.range_phi != 0.0f) {
-      mc.range_phi = tau;
-      mc.phi_start = 0.0f;
-    } else if (mc.phi_start != 0.0f) {
-      mc.phi_start = tau;
-      mc.range_phi = 0.0f;
+      mc->range_phi = mc->phi_start + tau;
+    } else if (c->coord_system == kCoordRz) {
+      mc->phi_start = tau;
+      mc->range_phi = 0.0f;
+    } else if (mc->range_phi != 0.0f) {
+      mc->range_phi = tau;
+      mc->phi_start = 0.0f;
+    } else if (mc->phi_start != 0.0f) {
+      mc->phi_start = tau;
+      mc->range_phi = 0.0f;
     }
-    mc.nmove = nmove;
+    mc->nmove = nmove;
     // The no-load flux linkages (the additional paths' values at their induction points) and
     // the positions kept for the load run and the drawings.
-    PosResultTables& res = pos.results;
-    const int n = std::clamp(mc.num_move_pos, 0, kMaxPositions);
+    PosResultTables& res = pos->results;
+    const int n = std::clamp(mc->num_move_pos, 0, kMaxPositions);
     keep_noload_results();
     if (loss_flag != 0 && unit > 0) {
       print_machine_parameters(unit);
@@ -481,132 +497,134 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     // 13. Checks; the phase angles from the no-load curves.
     if (run.status > 0 && run.status != kPmSimAcceptedStatus) {
       write_mess(kPmSimRunError);
-      mc.fc_radius_old = 0.0f;
+      mc->fc_radius_old = 0.0f;
       return pmsyn_error_exit(run);
     }
-    if (mc.num_move_pos <= 1) {
+    if (mc->num_move_pos <= 1) {
       write_mess(kPmSimNoLoadOnly);
       return;
     }
-    wdg.shape.code = kPmsynSineShape;
+    wdg->shape.code = kPmsynSineShape;
     if (!loss_state().shape_setup.phases_fixed) {
       int done = 0;
       calc_wdg_phase_angles(done, 0);
       std::string text;
       corect_poc_file(text);
     }
-    wdg.shape.code = shape_at_call;
+    wdg->shape.code = shape_at_call;
     select();
 
     // 14. Fourier analysis of the no-load flux linkages.
-    pos.noload_pos_count = n;
+    pos->noload_pos_count = n;
     std::vector<float> x(pmsyn_at(2 * std::max(n, 1) + 1), 0.0f);
     const float unit_factor = rotation != 0 ? kPmsynDegrees : 1000.0f;
     for (int j = 1; j <= n; ++j) x[pmsyn_at(j - 1)] = res.pos_value[pmsyn_at(j - 1)] * unit_factor;
     const PmSimNoLoadFourier f = pm_sim_noload_fourier(x, n, m, tau, omega, length);
-    results.motor_sim.harm_count = f.harmonics;
+    results->motor_sim.harm_count = f.harmonics;
     psi0 = f.psi0;
     phi0 = f.phi0;
-    results.motor_sim.noload_volt_mean = f.mean;
-    results.motor_sim.noload_volt_h2 = f.c2;
+    results->motor_sim.noload_volt_mean = f.mean;
+    results->motor_sim.noload_volt_h2 = f.c2;
     save_phases();
   } else if (reluctance == 0 && run.noload == 0) {
     save_phases();
   }
 
   // 15. The phase-angle block.
-  results.motor_sim.psi_noload = psi0;
-  grid.magnet_flux[0] = psi0;
-  if (mc.nsteps >= 1 && mc.nsteps <= kMaxGridCurrents)
-    grid.magnet_flux[pmsyn_at(mc.nsteps - 1)] = psi0;
+  results->motor_sim.psi_noload = psi0;
+  grid->magnet_flux[0] = psi0;
+  if (mc->nsteps >= 1 && mc->nsteps <= kMaxGridCurrents)
+    grid->magnet_flux[pmsyn_at(mc->nsteps - 1)] = psi0;
   if (phi0 < 0.0f) phi0 += kTwoPi;
-  results.motor_sim.noload_phase = phi0;
+  results->motor_sim.noload_phase = phi0;
   write_noload_phase_angles(unit, run.current);
 
   // 16. End of the no-load part.
-  pos.load_pos_count = 0;
+  pos->load_pos_count = 0;
   if (run.load == 0 || run.current == 0.0f) {
     time_calc(timer, hour, minute);
     return;
   }
 
   // 17. The load situation.
-  if (exc_winding != 0) feed_excitation(mc.load_ex_cur);
-  for (int i = 0; i < m; ++i) set_wdg_current(std::abs(wdg.keys[pmsyn_at(i)]), run.current, 0.0f);
-  const int curves = mc.pos_wdg_count;
+  if (exc_winding != 0) feed_excitation(mc->load_ex_cur);
+  for (int i = 0; i < m; ++i) set_wdg_current(std::abs(wdg->keys[pmsyn_at(i)]), run.current, 0.0f);
+  const int curves = mc->pos_wdg_count;
   if (run.noload != 0 && m == curves) {
     if (rotation == 0) {
-      if (mc.phi_start != 0.0f) mc.phi_start = tau;
-      if (mc.range_phi != 0.0f) mc.range_phi = tau;
-    } else if (mc.range_phi != 0.0f) {
-      mc.range_phi = mc.phi_start + tau;
+      if (mc->phi_start != 0.0f) mc->phi_start = tau;
+      if (mc->range_phi != 0.0f) mc->range_phi = tau;
+    } else if (mc->range_phi != 0.0f) {
+      mc->range_phi = mc->phi_start + tau;
     }
   } else if (m < curves) {
     if (rotation == 0) {
-      if (mc.phi_start != 0.0f) {
-        mc.phi_start = tau;
-        mc.range_phi = 0.0f;
-      } else if (mc.range_phi != 0.0f) {
-        mc.range_phi = tau;
-        mc.phi_start = 0.0f;
+      if (mc->phi_start != 0.0f) {
+        mc->phi_start = tau;
+        mc->range_phi = 0.0f;
+      } else if (mc->range_phi != 0.0f) {
+        mc->range_phi = tau;
+        mc->phi_start = 0.0f;
       }
-    } else if (mc.range_phi != 0.0f) {
-      mc.range_phi = mc.phi_start + tau;
+    } else if (mc->range_phi != 0.0f) {
+      mc->range_phi = mc->phi_start + tau;
     }
   }
-  const float beta_kept = mc.beta_angle;
+  const float beta_kept = mc->beta_angle;
   if (n_at_call <= kPmSimFewPositions) {
     call(services.restore_model);
+    take_records_again();
     rebuild_phases();
   }
-  mc.beta_angle = beta_kept;
+  mc->beta_angle = beta_kept;
   pmsyn_set_amplitudes(m, run.current, phases);
 
-  mc.n_beta = 1;
-  grid.angles[0] = 0.0f;
+  mc->n_beta = 1;
+  grid->angles[0] = 0.0f;
   if (reluctance != 0) {
     const PmSimBetaSteps b = pm_sim_beta_steps(run.beta_g, run.motor, 1);
-    mc.n_beta = b.count;
-    grid.angles[0] = grid.angles[1] = b.beta1;
-    mc.beta_angle = run.beta_g;
-    sc.maxit = maxit_saved;
+    mc->n_beta = b.count;
+    grid->angles[0] = grid->angles[1] = b.beta1;
+    mc->beta_angle = run.beta_g;
+    sc->maxit = maxit_saved;
   } else if (run.optimise != 0) {
     optimise_angle(kPmSimOptStart, kPmSimOptEnd);
-    mc.n_beta = 2;
-    grid.angles[0] = run.motor == 0 ? 180.0f : 0.0f;
-    grid.angles[1] = mc.beta_angle;
-    if (std::fabs(mc.beta_angle) < kPmsynAngleZero) mc.n_beta = 1;
+    mc->n_beta = 2;
+    grid->angles[0] = run.motor == 0 ? 180.0f : 0.0f;
+    grid->angles[1] = mc->beta_angle;
+    if (std::fabs(mc->beta_angle) < kPmsynAngleZero) mc->n_beta = 1;
     pmsyn_set_amplitudes(m, run.current, phases);
-    const std::int32_t shape = wdg.shape.code;
+    const std::int32_t shape = wdg->shape.code;
     if (shape == kPmsynSineShape) {
       std::string text;
       corect_poc_file(text);
     }
     pmsyn_set_amplitudes(m, run.current, phases);
-    wdg.shape.code = shape;
+    wdg->shape.code = shape;
   } else {
     const PmSimBetaSteps b = pm_sim_beta_steps(run.beta_g, run.motor, 0);
-    mc.n_beta = b.count;
-    grid.angles[0] = b.beta1;
-    grid.angles[1] = b.beta2;
+    mc->n_beta = b.count;
+    grid->angles[0] = b.beta1;
+    grid->angles[1] = b.beta2;
   }
   // The currents of the load cases (I, 1.5 I, 2.5 I) by current step: the first is the current
   // of the run, the divisor of its torque constant.
-  results.motor_sim.step_currents.fill(0.0f);
-  results.motor_sim.step_currents[0] = run.current;
-  results.motor_sim.step_currents[1] = 1.5f * run.current;
-  results.motor_sim.step_currents[2] = 2.5f * run.current;
-  summary.current = mp.num_par_wdgs * run.current / std::sqrt(2.0f);
+  results->motor_sim.step_currents.fill(0.0f);
+  results->motor_sim.step_currents[0] = run.current;
+  results->motor_sim.step_currents[1] = 1.5f * run.current;
+  results->motor_sim.step_currents[2] = 2.5f * run.current;
+  summary->current = mp->num_par_wdgs * run.current / std::sqrt(2.0f);
   if (n_at_call <= kPmSimFewPositions && !phase_copy.empty()) publish_phase_windings(phase_copy);
   pmsyn_set_amplitudes(m, run.current, phases);
 
   // The load run.
-  mc.currents[0] = 1.0f;
-  mc.num_move_pos = mc.nmove;
+  mc->currents[0] = 1.0f;
+  mc->num_move_pos = mc->nmove;
   s.model.fe_loss->loss_flag = 0;
   s.calc.results->motor_sim.run_speed = 0.0f;  // the core runs at standstill
   if (services.load_run) {
     services.load_run(run.status);
+    take_records_again();
   } else {
     MultiRunArgs args = run_args(" Load PM-Syn_motor airgap 1", " Load PM-Syn_motor airgap 2",
                                  " Load PM-Syn_motor additional path", 0);
@@ -615,11 +633,11 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     run.status = step.error;
   }
   s.model.fe_loss->loss_flag = loss_flag;
-  mc.pos_counter = 0;
-  if (c.batch_mode != 0) {
+  mc->pos_counter = 0;
+  if (c->batch_mode != 0) {
     const bool hardcopy = !s.grf.hardcopy->hardcopy_type.text().empty();
     grf::view().graphics_on = hardcopy ? 1 : 0;
-    c.ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy ? 1 : 0);
+    c->ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy ? 1 : 0);
   }
   if (services.load_draw) services.load_draw();
   else fem_syn_torq_draw(1);
@@ -627,9 +645,9 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     print_machine_parameters(unit);
     print_losses_calc_movement(unit);
   }
-  if (run.status > 0) mc.result_flag = 1;
+  if (run.status > 0) mc->result_flag = 1;
   grf::view().graphics_on = at_call.graphics_on;
-  c.ctrl_word_block.set_integer(kWordFastPmFlag, at_call.hardcopy_flag);
+  c->ctrl_word_block.set_integer(kWordFastPmFlag, at_call.hardcopy_flag);
 }
 
 }  // namespace quelm::calc

@@ -39,6 +39,7 @@
 #include "model/db/db_nodes.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "dialog_replay.h"
 #include "script_steps.h"
 #include "slot36_wound.h"
 
@@ -93,19 +94,10 @@ BENCHMARK(BM_LdLqFast)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
 // The input log of the dialogue: the model opened, the motor calculation menu, item 7, the
 // current-shape file bench.poc, the operating data, No to every further question, the end.
 std::string ld_lq_dialog_log() {
-  auto line = [](const std::string& text) { return text + "\n"; };
-  auto field = [](const char* name, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "  %-6s%12.4E <RETURN>    0\n", name, value);
-    return std::string(text);
-  };
-  auto file = [](const char* name) {
-    return "  INPDIR ./                                       <RETURN>    0\n"
-           "  OUTDIR ./                                       <RETURN>    0\n"
-           "  FILNAM " + std::string(name) + std::string(256 - std::strlen(name), ' ') +
-           "<RETURN>    0\n";
-  };
-  auto no = [] { return std::string("MFYESNO 21 22  1 80\n  . YN            1 <RETURN>    0\n"); };
+  const auto line = bench::log_line;
+  const auto field = bench::log_field;
+  const auto file = bench::log_file;
+  const auto no = bench::log_no;
   std::string log = line("MFMENU  1 22  1 80") + line("  MENUE:  1 <RETURN> ") +
                     line("  MENUE:  5 <RETURN> ") + file("spm12_sized") +
                     line("  MENUE: 14 <RETURN> ") + line("  MENUE:  3 <RETURN> ") +
@@ -134,30 +126,12 @@ void BM_LdLqDialog(benchmark::State& st) {
   int nodes = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    for (const char* old : {"spm12_sized_001.BCH", "bench.MLO"}) std::filesystem::remove(old);
-    lua_State* L = bench::solved_spm12(st, st.range(0), kLdLqSettings.c_str());
-    if (L == nullptr) break;
-    nodes = model::get_numnd();
-    if (luaL_dostring(L, "save_model('close')") != LUA_OK) {
-      st.SkipWithError(lua_tostring(L, -1));
+    if (!bench::replay_spm12_dialog(st, st.range(0), kLdLqSettings.c_str(), ld_lq_dialog_log(),
+                                    total, nodes))
       break;
-    }
-    qsl::qsl_log_close();
-    std::ofstream("bench.MLO") << ld_lq_dialog_log();
-    reset_state();
-    std::vector<std::string> args = {"quelm", "-b", "bench.MLO"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    st.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    const int status = wqmain(static_cast<int>(args.size()), argv.data());
-    total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    st.PauseTiming();
     const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    if (status != 0 || !std::filesystem::exists("spm12_sized_001.BCH") ||
-        (mc.n_cur - 1) * mc.n_beta != kLdLqGridPoints) {
-      st.SkipWithError("the dialogue failed; see the temporary folder");
+    if ((mc.n_cur - 1) * mc.n_beta != kLdLqGridPoints) {
+      st.SkipWithError("the dialogue ran no whole grid; see the temporary folder");
       break;
     }
     st.counters["positions"] = mc.num_move_pos;

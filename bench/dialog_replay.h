@@ -45,6 +45,42 @@ inline std::string log_no() {
   return "MFYESNO 21 22  1 80\n  . YN            1 <RETURN>    0\n";
 }
 
+// The start of a dialogue's log: the saved model spm12_sized opened from the main menu, the
+// field stage, its motor menu and there item `item`.
+inline std::string log_motor_menu_item(int item) {
+  char chosen[40];
+  std::snprintf(chosen, sizeof chosen, "  . MENUE: %2d <RETURN> ", item);
+  return log_line("MFMENU  1 22  1 80") + log_line("  MENUE:  1 <RETURN> ") +
+         log_line("  MENUE:  5 <RETURN> ") + log_file("spm12_sized") +
+         log_line("  MENUE: 14 <RETURN> ") + log_line("  MENUE:  3 <RETURN> ") +
+         log_line("MF_MOTOR  2 19 20 57") + log_line(chosen);
+}
+
+// The current-shape file bench.poc chosen in the file box, Yes to its question.
+inline std::string log_current_file() {
+  return log_line("  MENUE:  5 <RETURN> ") + log_file("bench") +
+         log_line("MFYESNO 21 22  1 80") + log_line("  . YN            2 <RETURN>    0");
+}
+
+// The operating-data mask of the identifications: its fifteen values VAL_1 .. VAL_15 and the
+// speed, then No to the next `questions` questions.
+inline std::string log_operating_data(const double (&values)[15], int questions) {
+  std::string log;
+  for (int k = 0; k < 15; ++k)
+    log += log_field(("VAL_" + std::to_string(k + 1)).c_str(), values[k]);
+  log += log_field("GENNUT", 1000.0);
+  for (int k = 0; k < questions; ++k) log += log_no();
+  return log;
+}
+
+// The end of a dialogue's log: back in the motor menu, RETURN, the field stage's EXIT and the
+// main menu's EXIT without saving.
+inline std::string log_leave_motor_menu() {
+  return log_line("MF_MOTOR  2 19 20 57") + log_line("  . MENUE: 15 <RETURN> ") +
+         log_line("  MENUE:  7 <RETURN> ") + log_line("  MENUE: 17 <RETURN> ") +
+         log_line("MFYESNO 21 22  1 80") + log_line("  . YNCANC        1 <RETURN>    1");
+}
+
 // The spm12 machine at `spacing_micro`, `settings` run, saved as spm12_sized and closed; then
 // `log` written to bench.MLO and played by the program in batch from a fresh state, the wall
 // time of that run in `seconds`, the node count in `nodes`. False, with the benchmark skipped,

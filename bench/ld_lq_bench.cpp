@@ -94,30 +94,15 @@ BENCHMARK(BM_LdLqFast)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
 // The input log of the dialogue: the model opened, the motor calculation menu, item 7, the
 // current-shape file bench.poc, the operating data, No to every further question, the end.
 std::string ld_lq_dialog_log() {
-  const auto line = bench::log_line;
-  const auto field = bench::log_field;
-  const auto file = bench::log_file;
-  const auto no = bench::log_no;
-  std::string log = line("MFMENU  1 22  1 80") + line("  MENUE:  1 <RETURN> ") +
-                    line("  MENUE:  5 <RETURN> ") + file("spm12_sized") +
-                    line("  MENUE: 14 <RETURN> ") + line("  MENUE:  3 <RETURN> ") +
-                    line("MF_MOTOR  2 19 20 57") + line("  . MENUE:  7 <RETURN> ") +
-                    line("MFYESNO 21 22  1 80") + line("  . . YN            2 <RETURN>    0") +
-                    line("  MENUE:  5 <RETURN> ") + file("bench") + line("MFYESNO 21 22  1 80") +
-                    line("  . YN            2 <RETURN>    0");
   // I, steps, beta max, beta min, angles, skew, sections, T, c, parallel windings, radius,
-  // length, pole pairs, poles, movement; the speed.
+  // length, pole pairs, poles, movement.
   const double values[15] = {20, kLdLqCurrentSteps, 0, -90, kLdLqAngles, 0, 0, 20, -0.1, 1,
                              34.5, 100, 5, 10, 0};
-  for (int k = 0; k < 15; ++k)
-    log += field(("VAL_" + std::to_string(k + 1)).c_str(), values[k]);
-  log += field("GENNUT", 1000.0);
-  for (int k = 0; k < 5; ++k) log += no();
-  log += line("  MENUE:  4 <RETURN> ") + line("MF_MOTOR  2 19 20 57") +
-         line("  . MENUE: 15 <RETURN> ") + line("  MENUE:  7 <RETURN> ") +
-         line("  MENUE: 17 <RETURN> ") + line("MFYESNO 21 22  1 80") +
-         line("  . YNCANC        1 <RETURN>    1");
-  return log;
+  // Yes to the first question (a new identification, not the stored table).
+  return bench::log_motor_menu_item(7) + bench::log_line("MFYESNO 21 22  1 80") +
+         bench::log_line("  . . YN            2 <RETURN>    0") + bench::log_current_file() +
+         bench::log_operating_data(values, 5) + bench::log_line("  MENUE:  4 <RETURN> ") +
+         bench::log_leave_motor_menu();
 }
 
 void BM_LdLqDialog(benchmark::State& st) {

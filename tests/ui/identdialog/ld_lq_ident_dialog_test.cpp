@@ -17,6 +17,7 @@
 
 #include "../../calc/losses/loss_fixture.h"
 #include "../stagemenus/stage_menu_log.h"
+#include "ident_dialog_fixture.h"
 #include "recorded_screen.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -40,23 +41,7 @@ namespace quelm::ui {
 namespace ld_lq_ident_dialog_test {
 namespace {
 
-class Dialogs : public MessageSink {
- public:
-  void write_mess(std::string_view text) override { messages.emplace_back(text); }
-  void write_mess_at(int row, int, int, std::string_view text) override {
-    screen.push_back(std::to_string(row) + ":" + std::string(text));
-  }
-  void choice_dialog(std::string_view question, int, int& answer) override {
-    questions.emplace_back(question);
-    if (!answers.empty()) {
-      answer = answers.front();
-      answers.pop_front();
-    }
-  }
-  bool unattended_run() override { return false; }
-  std::vector<std::string> messages, screen, questions;
-  std::deque<int> answers;
-};
+using Dialogs = test::DialogAnswers;
 
 // What the identification stand-in saw.
 struct Seen {
@@ -67,32 +52,14 @@ struct Seen {
   float path_x = 0.0f, path_y = 0.0f, amplitude = 0.0f, allow_demagn = -1.0f;
 };
 
-constexpr const char* kTwoWindings = "2\n1\n2\n0\n120\n180\nsin\n";
-
 class LdLqIdentDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     auto sink = std::make_unique<Dialogs>();
     dialogs = sink.get();
     state().base.messages = std::move(sink);
-    std::string in, out = dir.path().string();
-    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
-    state().io.model_file->model_name = "motor";
-    state().io.file_units->model_file_name = dir.file("motor.I7");
-    test::open_tmp_unit(dir);
-    control().coord_system = kCoordPolar;
-    MachineParam& mp = *state().base.machine;
-    mp.num_pol_pair = 2;
-    mp.npols_gen = 4;
-    mp.move_period = 180.0f;
-    mp.speed = 1500.0f;
-    mp.arm_length = 100.0f;
-    mp.num_par_wdgs = 1.0f;
+    hooks.poc_file = test::two_winding_motor(dir);
     state().calc.fe_contr->allow_demagn = 1.0f;
-    calc::test::square_winding(5.0f, 0.1f);
-    calc::test::square_winding(5.0f, 0.13f);
-    quelm::test::write_file(dir.file("motor.poc"), kTwoWindings);
-    hooks.poc_file = dir.file("motor.poc");
     hooks.identify = [this](calc::LdlqRun& run, const calc::LdlqServices&) {
       const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
       const MachineParam& m = *state().base.machine;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ident_dialog_fixture.h"
 #include "../../calc/losses/loss_fixture.h"
 #include "../stagemenus/stage_menu_log.h"
 #include "recorded_screen.h"
@@ -40,21 +41,7 @@ namespace quelm::ui {
 namespace psid_psiq_force_path_test {
 namespace {
 
-class Dialogs : public MessageSink {
- public:
-  void write_mess(std::string_view text) override { messages.emplace_back(text); }
-  void write_mess_at(int, int, int, std::string_view) override {}
-  void choice_dialog(std::string_view question, int, int& answer) override {
-    questions.emplace_back(question);
-    if (!answers.empty()) {
-      answer = answers.front();
-      answers.pop_front();
-    }
-  }
-  bool unattended_run() override { return false; }
-  std::vector<std::string> messages, questions;
-  std::deque<int> answers;
-};
+using Dialogs = test::DialogAnswers;
 
 constexpr int kNo = 1, kYes = 2;
 
@@ -72,23 +59,7 @@ class PsidPsiqForcePath : public ::testing::Test {
     auto sink = std::make_unique<Dialogs>();
     dialogs = sink.get();
     state().base.messages = std::move(sink);
-    std::string in, out = dir.path().string();
-    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
-    state().io.model_file->model_name = "motor";
-    state().io.file_units->model_file_name = dir.file("motor.I7");
-    test::open_tmp_unit(dir);
-    control().coord_system = kCoordPolar;
-    MachineParam& mp = *state().base.machine;
-    mp.num_pol_pair = 2;
-    mp.npols_gen = 4;
-    mp.move_period = 180.0f;
-    mp.speed = 1500.0f;
-    mp.arm_length = 100.0f;
-    mp.num_par_wdgs = 1.0f;
-    calc::test::square_winding(5.0f, 0.1f);
-    calc::test::square_winding(5.0f, 0.13f);
-    quelm::test::write_file(dir.file("motor.poc"), "2\n1\n2\n0\n120\n180\nsin\n");
-    hooks.poc_file = dir.file("motor.poc");
+    hooks.poc_file = test::two_winding_motor(dir);
     hooks.noload_run = [this](calc::MultiRunArgs& args) {
       ++seen.noload_runs;
       args.status = noload_status;

@@ -20,12 +20,8 @@ namespace {
 
 const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
 
-constexpr const char* kMake =
-    "exit_on_error = true\n"
-    "new_model_force('coax', 'Round conductor in air, built from the menus')\n"
-    "global_unit('mm')\n"
-    "cosys('polar')\n"
-    "save_model('close')\n";
+// The empty polar model in millimetres the log builds in.
+std::string empty_model() { return read_file(kExamples + "coax_new.qsl"); }
 
 // The ELEORD step of the log: the item, Yes to all elements, the keys of its three messages.
 constexpr const char* kEleord =
@@ -49,7 +45,7 @@ TEST_P(CoaxMenus, ChainsMeshAndCurrentFromTheMenusGiveTheFieldOfTheConductor) {
   ASSERT_NE(at, std::string::npos) << "the log changes the element order";
   if (!c.eleord) log.erase(at, std::string(kEleord).size());
   ScratchDir dir;
-  const ExampleRun made = run_script(dir, "make.qsl", kMake);
+  const ExampleRun made = run_script(dir, "coax_new.qsl", empty_model());
   ASSERT_EQ(made.result.status, 0) << made.result.err;
   write_file(dir.file("coax_menus.MLO"), log);
   // Played at the console (no -b): every message waits for its key.
@@ -79,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, CoaxMenus,
 // passed over.
 TEST(CoaxMenusBatch, TheBatchRunPassesOverTheKeysOfTheMessages) {
   ScratchDir dir;
-  const ExampleRun made = run_script(dir, "make.qsl", kMake);
+  const ExampleRun made = run_script(dir, "coax_new.qsl", empty_model());
   ASSERT_EQ(made.result.status, 0) << made.result.err;
   write_file(dir.file("coax_menus.MLO"), read_file(kExamples + "coax_menus.MLO"));
   const RunResult played = run_quelm({"-b", "coax_menus.MLO"}, dir.path().string(), "");

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/program_state.h"
 #include "base/work_control.h"
 #include "platform/bitmap_font.h"
+#include "platform/console_screen.h"
 
 namespace quelm::grf {
 
@@ -259,7 +261,11 @@ bool GdWindow::get_locator(float& x, float& y, int& key) {
   // The window tells a driving tool how its pixels map to window coordinates.
   char mapping[160];
   std::snprintf(mapping, sizeof mapping, "%.17g %.17g %.17g %.17g", iax_, ibx_, iay_, iby_);
-  if (window_ && window_->wait_input(input, mapping)) {
+  // The wait acts on close requests as a key wait of the console does: a lost terminal ends
+  // the run with the model saved also while a click or key in the window is awaited.
+  const platform::ConsoleState* console = state().platform.console.get();
+  void (*idle)() = console ? console->idle_hook : nullptr;
+  if (window_ && window_->wait_input(input, mapping, idle)) {
     px = input.x;
     py = input.y;
     key = (input.buttons & platform::kLeftButton)    ? -1

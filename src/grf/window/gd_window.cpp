@@ -237,6 +237,11 @@ void GdWindow::text(std::string_view text) {
   paint([&](platform::Canvas& c) { platform::draw_text(c, left, top, h, text, pen_.colour); });
 }
 
+float GdWindow::text_width(std::string_view text) const {
+  text = text.substr(0, std::min<std::size_t>(text.size(), kGdMaxText));
+  return static_cast<float>(std::abs(platform::text_width(text, font_height_) * iax_));
+}
+
 void GdWindow::fill_polygon(int n, const float* x, const float* y) {
   const int count = std::min(n, kGdMaxPolygon);
   if (count <= 0) return;

@@ -138,11 +138,6 @@ void ndchn_reset_if_empty() {
   }
 }
 
-bool starts_new_machine(int elements) {
-  const auto& present = ndchn_state().tpl.stator_rotor_present;
-  return elements > 2 && present[0] > 0 && present[1] > 0;
-}
-
 void clear_model_mesh() {
   for (std::int32_t chain : keys_in_use(db().ndchn_table)) {
     model::draw_ndchn_ends(2, chain, background());

@@ -28,10 +28,6 @@ void del_all_ndchns();
 // template words of the old machine are reset, among them those the slot parts left (reference
 // regions, node lists, yoke arc counts, saved coil points), and history slots 1 to 5 blanked.
 void clear_model_mesh();
-// Whether a template that starts on a model of `elements` elements starts a new machine: the
-// model holds more than two elements and both its stator and its rotor are built. So it is for
-// a script and for the menus alike: a part laid into a finished machine would cross it.
-bool starts_new_machine(int elements);
 // `redraw_ndchns`: the mesh of every superelement bounded by a node chain is deleted, the
 // superelement, subregion and winding tables are cleared, both stator and rotor markers and the
 // coil reference points become 0 and history slots 1 to 5 are blanked; the node chains stay.

@@ -43,6 +43,11 @@ void clear_coil_point_1() {
   refs.x[0] = refs.y[0] = 0.0f;
 }
 
+bool complete_machine() {
+  const TplGeomState& tpl = ndchn_state().tpl;
+  return tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0;
+}
+
 // The subregion of the element at a model point (0 where there is none).
 std::int32_t subregion_at(FloatPoint p) {
   int key = 0, status = 0;
@@ -72,7 +77,7 @@ int s3_start_up() {
     clear_coil_point_1();
     tpl.airgap_angle_step = 0.0f;
     if (tpl.airgap_band_off == 0) clear_registered_airgap();
-  } else if (starts_new_machine(numel0)) {
+  } else if (complete_machine() && batch) {
     clear_model_mesh();
     grf::g_nop();
     redraw_pictures();
@@ -99,7 +104,7 @@ int s4_start_up() {
   int numel0 = get_numel();
   const bool batch = control().batch_mode != 0;
   if (numel0 > 2) {
-    if (starts_new_machine(numel0)) {
+    if (tpl.stator_rotor_present[0] >= 1 && tpl.stator_rotor_present[1] > 0 && batch) {
       clear_model_mesh();
       redraw_pictures();
       tpl.stator_rotor_present = {0, 0};

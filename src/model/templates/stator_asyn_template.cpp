@@ -67,8 +67,8 @@ struct StatorPt {
   float x = 0, y = 0;
 };
 
-// The start of a run: an empty model clears the air-gap bookkeeping; a stator built into a model
-// that already holds stator and rotor (by a script or from the menus) starts the model afresh.
+// The start of a run: an empty model clears the air-gap bookkeeping; a script or macro that
+// builds a stator into a model that already holds stator and rotor starts the model afresh.
 void start_of_run(int& numel0) {
   TplGeomState& tpl = ndchn_state().tpl;
   numel0 = get_numel();
@@ -76,7 +76,8 @@ void start_of_run(int& numel0) {
     tpl.stator_rotor_present = {0, 0};
     tpl.airgap_band_flags = {0, 0, 0};
     tpl.airgap_angle_step = 0.0f;
-  } else if (starts_new_machine(numel0)) {
+  } else if (tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0 &&
+             control().batch_mode != 0) {
     del_all_ndchns();
     redraw_pictures();
     tpl.stator_rotor_present = {0, 0};

@@ -70,7 +70,8 @@ int slin_start(TplGeomState& tpl) {
     tpl.airgap_band_flags[0] = 0;
     tpl.airgap_band_flags[1] = 0;
     tpl.airgap_height_ref = 0.0f;
-  } else if (starts_new_machine(numel0)) {
+  } else if (control().batch_mode != 0 && tpl.stator_rotor_present[0] > 0 &&
+             tpl.stator_rotor_present[1] > 0) {
     del_all_ndchns();
     redraw_pictures();
     tpl.stator_rotor_present = {0, 0};

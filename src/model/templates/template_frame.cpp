@@ -97,14 +97,14 @@ struct Run {
   void summary();
 };
 
-// F1: a template run on a complete machine (by a script or from the menus) starts from an empty
-// model; an empty
+// F1: a script that runs a template on a complete machine starts from an empty model; an empty
 // model starts from cleared template words; otherwise the new part joins the one there.
 int start_up_reset() {
   TplGeomState& tpl = ndchn_state().tpl;
   int numel0 = get_numel();
   switch_coord_system(kCoordPolar);
-  if (starts_new_machine(numel0)) {
+  const bool complete = tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0;
+  if (numel0 > 2 && complete && control().batch_mode != 0) {
     clear_model_mesh();
     grf::g_nop();
     redraw_pictures();

@@ -51,6 +51,10 @@ void gd_move(float x, float y) { if (GdDevice* d = active()) d->move(x, y); }
 void gd_draw(float x, float y) { if (GdDevice* d = active()) d->draw(x, y); }
 void gd_marker(float x, float y) { if (GdDevice* d = active()) d->marker(x, y); }
 void gd_text(std::string_view text) { if (GdDevice* d = active()) d->text(text); }
+float gd_text_width(std::string_view text) {
+  const GdDevice* d = active();
+  return d != nullptr ? d->text_width(text) : 0.0f;
+}
 void gd_fill_polygon(int n, const float* x, const float* y) {
   if (GdDevice* d = active()) d->fill_polygon(n, x, y);
 }

@@ -31,6 +31,9 @@ class GdDevice {
   virtual void draw(float x, float y) {}
   virtual void marker(float x, float y) {}
   virtual void text(std::string_view text) {}
+  // The width of the text as `text` draws it with the current attributes, in window
+  // coordinates; 0 when the device draws no characters of its own (their width is unknown).
+  virtual float text_width(std::string_view text) const { return 0.0f; }
   virtual void fill_polygon(int n, const float* x, const float* y) {}
   // Copies a picture of w by h RGBA pixels (rows from the top), unscaled, with its top left
   // corner at pixel (x, y) of the device; a device without pixels shows nothing.
@@ -74,6 +77,7 @@ void gd_move(float x, float y);
 void gd_draw(float x, float y);
 void gd_marker(float x, float y);
 void gd_text(std::string_view text);
+float gd_text_width(std::string_view text);
 void gd_fill_polygon(int n, const float* x, const float* y);
 void gd_get_locator(float& x, float& y, int& key);
 // The same, telling whether an event came (false: outputs unchanged).

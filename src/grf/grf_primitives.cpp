@@ -210,6 +210,12 @@ void g_text(float x, float y, std::string_view text) {
   gd_text(t);
 }
 
+float g_text_width(std::string_view text) {
+  if (text.empty()) return 0.0f;
+  const auto length = static_cast<std::size_t>(std::max(trim_len(text), 1));
+  return gd_text_width(text.substr(0, std::min<std::size_t>(length, kTextCapacity)));
+}
+
 void g_fill_polygone(const float* x, const float* y, int n) { fill(x, y, n, true); }
 void g_fill_polygone_noclip(const float* x, const float* y, int n) { fill(x, y, n, false); }
 

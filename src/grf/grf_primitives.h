@@ -45,6 +45,9 @@ void g_draw_noclip(float x, float y);
 void g_marker(float x, float y);
 // A text at (x, y); trailing blanks go (one character stays), at most 132 characters.
 void g_text(float x, float y, std::string_view text);
+// The width of the text as `g_text` shows it on the screen device with the current text
+// attributes, in window coordinates; 0 when the device cannot tell (it draws no characters).
+float g_text_width(std::string_view text);
 // A filled polygon of n points; more than 19998: error 10 and the first 19998; fewer than 3:
 // nothing.
 void g_fill_polygone(const float* x, const float* y, int n);

@@ -188,7 +188,11 @@ void ScreenMessages::write_mess_at(int row, int column, int attribute,
     mskput_text(row, column, attribute, "");
     return;
   }
-  int length = std::min(trim_len(text), kScreenColumns + 1 - column);
+  // The whole text as given, cut at column 80: a text padded with blanks clears what stood
+  // beside it (a shorter one written over a longer leaves none of it behind).
+  const int length =
+      static_cast<int>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(
+                                                             std::max(kScreenColumns + 1 - column, 0))));
   if (length < 1) return;
   mskput_text(row, column, attribute, blank_pad(text, static_cast<std::size_t>(length)));
   msk_flush();

@@ -39,6 +39,13 @@ Highlight highlight(int row, int col, int width, int attr) {
   h.row = row;
   h.col = col;
   h.width = std::clamp(std::min(width, kLayerCols - col + 1), 0, kMaxHighlight);
+  // The bar ends before a frame line of the mask (a cell of the line-drawing set): a bar wider
+  // than its box would show the frame as a letter and leave the box open on that side.
+  for (int i = 0; i < h.width; ++i)
+    if ((s.mask_layer.attr[row][col + i] & kMaskGraphics) != 0) {
+      h.width = i;
+      break;
+    }
   std::string chars;
   for (int i = 0; i < h.width; ++i) {
     h.saved[static_cast<std::size_t>(i)] = s.mask_layer.attr[row][col + i];

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -30,6 +31,8 @@ namespace quelm::platform {
 namespace {
 
 constexpr Rgba kWindowGrey{128, 128, 128, 255};
+// How often a wait for a click or key calls its idle routine.
+constexpr std::chrono::milliseconds kIdlePeriod{200};
 
 // An X error (a missing cursor font, a request on a window that went away meanwhile) leaves
 // the window as it is; Xlib's own handler would end the process.
@@ -487,7 +490,7 @@ void X11Window::resize(int width, int height) {
   s.wake();
 }
 
-bool X11Window::wait_input(PointerInput& input, const std::string& note) {
+bool X11Window::wait_input(PointerInput& input, const std::string& note, void (*idle)()) {
   Impl& s = *impl_;
   std::unique_lock lock(s.mutex);
   if (s.closed) return false;
@@ -499,7 +502,17 @@ bool X11Window::wait_input(PointerInput& input, const std::string& note) {
   s.wait_text = count + " wait" + (note.empty() ? "" : " " + note);
   s.wait_text_new = true;
   s.wake();
-  s.changed.wait(lock, [&] { return s.answered || s.closed; });
+  const auto taken = [&] { return s.answered || s.closed; };
+  if (idle == nullptr) {
+    s.changed.wait(lock, taken);
+  } else {
+    while (!taken()) {
+      lock.unlock();
+      idle();
+      lock.lock();
+      s.changed.wait_for(lock, kIdlePeriod, taken);
+    }
+  }
   s.waiting = false;
   const bool got = s.answered;
   if (got) input = s.input;
@@ -546,7 +559,7 @@ unsigned long X11Window::window_id() const { return 0; }
 bool X11Window::closed() const { return true; }
 void X11Window::show_changes() {}
 void X11Window::resize(int, int) {}
-bool X11Window::wait_input(PointerInput&, const std::string&) { return false; }
+bool X11Window::wait_input(PointerInput&, const std::string&, void (*)()) { return false; }
 void X11Window::pointer(int& x, int& y) const { x = y = 0; }
 void X11Window::sync() {}
 

@@ -66,8 +66,11 @@ class X11Window {
   // While it waits, the window's property kWaitProperty (a STRING) reads "<n> wait <note>",
   // n counting the waits of the window; after the wait "<n> done". It is set once a click or
   // key would be taken, so that a tool driving the window knows when to give one and what
-  // the caller makes of it (the note).
-  bool wait_input(PointerInput& input, const std::string& note = {});
+  // the caller makes of it (the note). `idle`, when given, is called before the wait and
+  // then every few tenths of a second while it lasts, without any of the window's locks held:
+  // the program acts there on requests of its signal handlers (a lost terminal), as in a
+  // wait for a key of the console, and may end the process there.
+  bool wait_input(PointerInput& input, const std::string& note = {}, void (*idle)() = nullptr);
   // The pointer position last seen in the window.
   void pointer(int& x, int& y) const;
   // Returns when the window shows everything drawn so far and every event that the X server

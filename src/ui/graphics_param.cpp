@@ -312,6 +312,8 @@ void fem_flines_param() {
     msk::mskint("NUMLN", msk::kEditInput, number, gm::kEditAttr, term, status);
     step = (vmax - vmin) / static_cast<float>(number + 1);
     if (std::fabs(step) < 1e-20f) return;
+    // The step of the new number of lines stands in the field while it waits: Return takes it.
+    gm::show_real("DIFFR", msk::kEditShow, step);
     gm::show_real("DIFFR", msk::kEditInput, step);
     number = flux_line_number(vmin, vmax, number, step);
     if (number <= gm::kMaxLines && number >= 1) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -359,6 +360,48 @@ calc_field_multi(300, 1, 0.05)
   EXPECT_GT(before.size(), 1000u);
   EXPECT_TRUE(test::read_file(dir_.file("after.txt")) == before)
       << "the nodes stand where they stood before the run";
+}
+
+// The CAD model menu's machine data panel, filled from the log of the template road (12 slots,
+// 4 poles, one pole simulated, 3 slots in the model), stands beside the menu: after a sub-menu
+// (Material Parameter, left with RETURN) and after Ctrl-W every value is there again.
+TEST_F(Tmux, TheMachineDataPanelOfTheCadModelMenuStaysAfterASubMenu) {
+  test::write_file(dir_.file("new.qsl"),
+                   "new_model_force('tplmenus', 'templates')\nglobal_unit('mm')\n"
+                   "cosys('polar')\nsave_model('close')\n");
+  ASSERT_EQ(test::run_quelm({"-b", "new.qsl"}, dir_.path().string()).status, 0);
+  const std::string road =
+      test::read_file(std::string(QUELM_SOURCE_DIR) + "/examples/template_main_menu.MLO");
+  const auto menu = road.find("  MENUE:  1 <RETURN> \nMFYESNO");
+  ASSERT_NE(menu, std::string::npos);
+  test::write_file(dir_.file("cad.MLO"), road.substr(0, menu));
+  start({"cad.MLO"});
+  ASSERT_TRUE(shows("*** CAD Models & Simulation  ***")) << screen();
+  const auto panel_shows_values = [&] {
+    return wait_for([&] {
+      const auto value = [&](const std::string& label) {
+        std::istringstream in(line_with(label, false).substr(label.size()));
+        int v = -1;
+        in >> v;
+        return v;
+      };
+      return value(" Number of Stator slots") == 12 && value(" Number of Poles") == 4 &&
+             value(" Simulate Number of Poles") == 1 && value(" Simulate Number of Slots") == 3 &&
+             value(" Number of Cogging periods") == 12;
+    });
+  };
+  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Write Script file")); }))
+      << screen(true);
+  ASSERT_TRUE(panel_shows_values()) << screen();
+  ASSERT_TRUE(go_down_to("Material Parameter")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Fe-Losses Data Outside")) << screen();
+  ASSERT_TRUE(go_down_to("RETURN")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("*** CAD Models & Simulation  ***")) << screen();
+  EXPECT_TRUE(panel_shows_values()) << "after the sub-menu\n" << screen();
+  keys({"C-w"});
+  EXPECT_TRUE(panel_shows_values()) << "after Ctrl-W\n" << screen();
 }
 
 TEST_F(Tmux, ScratchFilesOfOthersInTheWorkingFolderStay) {

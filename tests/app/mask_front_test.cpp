@@ -110,5 +110,23 @@ TEST_F(MainMask, TextsAreWrittenUpToColumnEightyAndCleared) {
   EXPECT_EQ(row(21).substr(9, 5), "     ") << "the mask's own text comes back";
 }
 
+// A text is written at its whole length: blanks after it clear what stood there, so that a
+// progress text under a message of blanks goes and none of its letters is left, first or last.
+TEST_F(MainMask, TheBlanksOfATextClearWhatStoodThere) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string row;
+  } cases[] = {
+      {"all blanks", std::string(80, ' '), std::string(80, ' ')},
+      {"a shorter message", "Color: red" + std::string(70, ' '), "Color: red" + std::string(70, ' ')},
+  };
+  for (const Case& c : cases) {
+    write_mess_at(23, 1, 9, "Solving system equations.....");
+    write_mess_at(23, 1, 1, c.text);
+    EXPECT_EQ(row(23), c.row) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quelm

@@ -258,6 +258,42 @@ TEST_F(Xdo, ARangeClickedInTheWindowIsTurnedAndSaved) {
                             node_list(read_file(dir_.file("after.txt"))));
 }
 
+// The terminal goes (the tmux session ends) while the program waits in its graphics window:
+// in the choice panel of a free line's distribution, in the value panel of its number of
+// nodes and at the locator for its first end. Each wait ends as a key wait of the console
+// does: the model is saved under its name and its lock goes with the run.
+TEST_F(Xdo, TheLossOfTheTerminalInEachWaitOfTheWindowSavesTheModel) {
+  struct Case {
+    const char* wait;
+    const char* log;  // after the free line of the node-chain menu is chosen
+  };
+  const Case cases[] = {
+      {"choice panel", ""},
+      {"value panel", "  FMODEF        2 <RETURN>    0\n"},
+      {"locator", "  FMODEF        2 <RETURN>    0\n  NUMND         5 <RETURN>    0\n"},
+  };
+  write_file(dir_.file("plates.qsl"), kPlatesScript);
+  ASSERT_EQ(run_quelm({"-b", "plates.qsl"}, dir_.path().string()).status, 0);
+  const std::string model = dir_.file("plates.I7");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait);
+    write_file(dir_.file("wait.MLO"), open_model_log("plates") +
+                                          "  MENUE:  4 <RETURN> \n  MENUE:  1 <RETURN> \n" + c.log);
+    waits_ = 0;
+    start_on_display({"wait.MLO"});
+    ASSERT_TRUE(find_window()) << "no graphics window\n" << screen();
+    const WindowWait w = next_window_wait(*display_, window_, waits_);
+    ASSERT_GT(w.count, 0) << "the program does not wait in the window\n" << screen();
+    ASSERT_TRUE(std::filesystem::exists(model + ".lock"));
+    const auto before = std::filesystem::last_write_time(model);
+    tmux({"kill-session", "-t", "q"});
+    ASSERT_TRUE(wait_for([&] { return !std::filesystem::exists(model + ".lock"); }))
+        << "the run goes on without its terminal";
+    EXPECT_GT(std::filesystem::last_write_time(model), before) << "the model is saved";
+    EXPECT_FALSE(std::filesystem::exists(model + ".saving"));
+  }
+}
+
 struct GeometryPoint {
   int key = 0;
   double x_mm = 0, y_mm = 0;

@@ -35,7 +35,14 @@ namespace fs = std::filesystem;
 class Dialogs : public MessageSink {
  public:
   void write_mess(std::string_view text) override { messages.emplace_back(text); }
-  void write_mess_at(int, int, int, std::string_view) override {}
+  struct At {
+    int row, column, attribute;
+    std::string text;
+  };
+  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
+    written.push_back({row, column, attribute, std::string(text)});
+  }
+  std::vector<At> written;
   bool unattended_run() override { return !attended; }
   void ask_output_file(std::string& path, std::string_view, int& status) override {
     proposals.push_back(fs::path(path).filename().string());
@@ -190,6 +197,32 @@ TEST_F(ResultFileHeader, TheDialogIsLeftOutWhileAnInputLogIsReplayedUnlessAsked)
   EXPECT_TRUE(fs::exists(dir.file("motor_001.BCH"))) << "the proposal taken without a dialog";
   state().calc.fe_contr->log_result_name = 1;
   EXPECT_EQ(open(1), "motor_002.BCH");
+}
+
+// The name prompt stands on row 22, the mask's bottom line, while the dialog asks: after it the
+// mask's own text of that row comes back over the prompt's whole width, as the dialog ends in a
+// file or is left.
+TEST_F(ResultFileHeader, TheMasksBottomLineComesBackAfterThePrompt) {
+  struct Case {
+    bool di;
+    int answer;
+  } cases[] = {{false, 0}, {true, 0}, {false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.di) + " " + std::to_string(c.answer));
+    dialogs->written.clear();
+    dialogs->answer = c.answer;
+    open(1, c.di);
+    const auto& w = dialogs->written;
+    std::size_t prompt = w.size();
+    for (std::size_t k = 0; k < w.size(); ++k)
+      if (w[k].row == 22 && w[k].attribute >= 0) prompt = k;
+    ASSERT_LT(prompt, w.size()) << "the prompt on row 22";
+    bool restored = false;
+    for (std::size_t k = prompt + 1; k < w.size(); ++k)
+      restored = restored || (w[k].row == 22 && w[k].column <= w[prompt].column &&
+                              w[k].attribute <= -static_cast<int>(trimmed(w[prompt].text).size()));
+    EXPECT_TRUE(restored);
+  }
 }
 
 TEST_F(ResultFileHeader, LeavingTheDialogOpensNothing) {

@@ -78,7 +78,15 @@ TEST(PmMotorDialog, TheDialogWritesTheSectionsOfTheScriptRoad) {
   EXPECT_EQ(played.err.find("Error on line"), std::string::npos) << played.err;
   const std::string dialog_text = read_file(dir.file("pm_motor_sim_001.BCH"));
   ASSERT_FALSE(dialog_text.empty());
-  EXPECT_NE(dialog_text.find(" PM-Motor Simulation"), std::string::npos) << "the run title";
+  EXPECT_NE(dialog_text.find("\n*****    Permanet-Magnet-Synchronous-Motor   ***"),
+            std::string::npos)
+      << "the title line of a magnet machine";
+  // The protocol tells the run from its start to its end.
+  const std::string protocol = read_file(dir.file("pm_motor_sim.PROT"));
+  const auto start = protocol.find("\nPM-Motor calculation ");
+  ASSERT_NE(start, std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("\nEnd PM/Reluctancemotor calculation ", start), std::string::npos)
+      << protocol;
   EXPECT_NE(dialog_text.find("Winding-Factors"), std::string::npos) << "the winding data";
   const std::vector<std::string> got = sections(dialog_text);
 

@@ -7,6 +7,7 @@
 #include "msk/mask_screens.h"
 #include "msk/msk_state.h"
 #include "msk/terminal_services.h"
+#include "platform/console_screen.h"
 #include "mask_fixture.h"
 
 namespace quelm::msk {
@@ -54,6 +55,33 @@ TEST_F(MaskScreen, AnUnknownItemNameIsReported) {
   mskmenu_display(2, "SETPOTNOSUCH", table);
   EXPECT_NE(term->output.find("Illegal fieldname NOSUCH."), std::string::npos);
   EXPECT_EQ(msk_item_value(table, 2, 1, 1), 5);
+}
+
+// A bar wider than its box (the flux menu's 20 cells from column 62) ends before the frame:
+// the right frame line of the item's row stays a line while the item is lit and after it.
+class FluxMask : public MaskScreen {
+ protected:
+  void SetUp() override { start("MFFLUX"); }
+};
+
+TEST_F(FluxMask, TheHighlightBarStopsAtTheFrameOfItsBox) {
+  const std::string names = "FLUXLIMUTINDGENMTXSM_MTXEXIT  ";
+  std::vector<int> table;
+  mskmenu_display(5, names, table);
+  const auto frame_is_a_line = [] {
+    const platform::ScreenCell& c = platform::sc_cell(4, 80);
+    return c.ch == 0 && c.dec == 'x';
+  };
+  ASSERT_TRUE(frame_is_a_line()) << "the mask's frame";
+  term->type("\r");
+  int item = 1, t = 0;
+  mskmenu(5, names, table, 20, 5, item, t);
+  EXPECT_EQ(item, 1);
+  EXPECT_TRUE(frame_is_a_line()) << screen_row(4);
+  // While the bar stands on the item (Ctrl-W repaints from the screen image with its bar).
+  term->type("\x17\r");
+  mskmenu(5, names, table, 20, 5, item, t);
+  EXPECT_TRUE(frame_is_a_line()) << screen_row(4);
 }
 
 class MenuChoice : public MainMenuMask {

@@ -163,6 +163,8 @@ void open_result_file(const Variant& v, int& unit, int& flag, std::string& text,
     ask_output_file(path, ext, flag);
   }
   write_mess_at(kClearRow, 1, -75, " ");
+  // The prompt stood on the mask's bottom line: the mask's own text comes back there.
+  write_mess_at(kPromptRow, v.prompt_column, -static_cast<int>(v.prompt.size()), " ");
   s.io.model_file->model_name = kept_model_name;
   if (flag != 0) return;
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/program_state.h"
 #include "base/work_control.h"
 #include "platform/bitmap_font.h"
+#include "platform/console_screen.h"
 
 namespace quelm::grf {
 
@@ -235,6 +237,11 @@ void GdWindow::text(std::string_view text) {
   paint([&](platform::Canvas& c) { platform::draw_text(c, left, top, h, text, pen_.colour); });
 }
 
+float GdWindow::text_width(std::string_view text) const {
+  text = text.substr(0, std::min<std::size_t>(text.size(), kGdMaxText));
+  return static_cast<float>(std::abs(platform::text_width(text, font_height_) * iax_));
+}
+
 void GdWindow::fill_polygon(int n, const float* x, const float* y) {
   const int count = std::min(n, kGdMaxPolygon);
   if (count <= 0) return;
@@ -259,7 +266,11 @@ bool GdWindow::get_locator(float& x, float& y, int& key) {
   // The window tells a driving tool how its pixels map to window coordinates.
   char mapping[160];
   std::snprintf(mapping, sizeof mapping, "%.17g %.17g %.17g %.17g", iax_, ibx_, iay_, iby_);
-  if (window_ && window_->wait_input(input, mapping)) {
+  // The wait acts on close requests as a key wait of the console does: a lost terminal ends
+  // the run with the model saved also while a click or key in the window is awaited.
+  const platform::ConsoleState* console = state().platform.console.get();
+  void (*idle)() = console ? console->idle_hook : nullptr;
+  if (window_ && window_->wait_input(input, mapping, idle)) {
     px = input.x;
     py = input.y;
     key = (input.buttons & platform::kLeftButton)    ? -1

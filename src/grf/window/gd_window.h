@@ -61,6 +61,7 @@ class GdWindow : public GdDevice {
   void draw(float x, float y) override;
   void marker(float x, float y) override;
   void text(std::string_view text) override;
+  float text_width(std::string_view text) const override;
   void fill_polygon(int n, const float* x, const float* y) override;
   // Waits in the window for a click or key. While it waits, the window's wait property
   // (platform::kWaitProperty) holds the note "ax bx ay by": the pixel (px, py) of the window

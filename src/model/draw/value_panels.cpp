@@ -375,7 +375,7 @@ void choice_panel_gr(bool replaying, bool writing, std::string_view field_name,
   float x0 = window_x(-0.99f);
   const float y0 = window_y(-0.89f);
   if (d.chain_open == 1) x0 = window_x(d.chain_x);
-  const float T = static_cast<float>(trimmed(title).size());
+  const std::string title_text(trimmed(title));
   const int title_fill = background() == 7 ? 6 : 7;
   auto entry_text = [&](int k) {
     const std::size_t w = static_cast<std::size_t>(std::clamp(entry_width, 0, 60));
@@ -384,31 +384,46 @@ void choice_panel_gr(bool replaying, bool writing, std::string_view field_name,
     if (from >= entries.size()) return std::string();
     return std::string(trimmed(entries.substr(from, w)));
   };
+  // The width a text takes on the screen, at least a character's unit for each character:
+  // each box holds its whole text with half a unit on either side.
+  grf::g_textattr(char_width(u.X), char_width(u.w), 1, 2);
+  auto span = [&](const std::string& t, std::size_t least) {
+    const float chars = static_cast<float>(std::max(t.size(), least));
+    const float measured = t.empty() ? 0.0f : grf::g_text_width(t) * chars /
+                                                  static_cast<float>(t.size());
+    return std::max(measured, chars * u.X);
+  };
   const float bottom = y0 - 3.0f * u.w;
-  if (T > 0.0f) {
-    box(x0 + 0.5f * u.X, y0, x0 + 0.5f * u.X + 0.95f * T * u.X, bottom, title_fill);
+  float left = x0 + 0.5f * u.X;
+  if (!title_text.empty()) {
+    const float title_right = left + span(title_text, 0) + u.X;
+    box(left, y0, title_right, bottom, title_fill);
     grf::g_textattr(char_width(u.X), char_width(u.w), 1, 2);
     grf::g_color(1);
-    grf::g_text(x0 + u.X, y0 - 1.5f * u.w, std::string(trimmed(title)));
+    grf::g_text(left + 0.5f * u.X, y0 - 1.5f * u.w, title_text);
+    left = title_right + 0.1f * u.X;
   }
-  const float left = x0 + 0.5f * u.X + T * u.X + 0.1f * u.X;
+  constexpr std::size_t kLeastEntryChars = 5;
+  auto entry_right = [&](int k) { return left + span(entry_text(k), kLeastEntryChars) + u.X; };
+  // What any entry of the range covers, cleared before an entry is drawn.
+  float widest_right = left;
+  for (int k = first; k <= last; ++k) widest_right = std::max(widest_right, entry_right(k));
   auto draw_entry = [&](int k, bool chosen) {
     const std::string t = entry_text(k);
-    const float E = std::max(static_cast<float>(t.size()), 5.0f);
-    const float right = x0 + 0.5f * u.X + (E + T) * u.X - u.X;
-    plain_rect(left, y0, std::max(right, left + 6.0f * u.X), bottom, background());
+    const float right = entry_right(k);
+    plain_rect(left, y0, widest_right, bottom, background());
     box(left, y0, right, bottom, chosen ? 1 : k);
     grf::g_textattr(char_width(u.X), char_width(u.w), 1, 2);
     const bool dark = k <= 3 || k == 6 || k == 7;
     grf::g_color(chosen ? 7 : dark ? 8 : 7);
-    if (!t.empty()) grf::g_text(left, y0 - 1.5f * u.w, t);
+    if (!t.empty()) grf::g_text(left + 0.5f * u.X, y0 - 1.5f * u.w, t);
     grf::g_flush();
     return right;
   };
   if (current < first || current > last) current = first;
   float right = draw_entry(current, false);
   d.chain_x = norm_x(right);
-  d.max_right = std::max(d.max_right, std::fabs(right));
+  d.max_right = std::max(d.max_right, std::fabs(widest_right));
   d.chain_open = 1;
   if (mode == 1) {
     for (;;) {
@@ -427,7 +442,6 @@ void choice_panel_gr(bool replaying, bool writing, std::string_view field_name,
       }
       right = draw_entry(current, false);
       d.chain_x = norm_x(right);
-      d.max_right = std::max(d.max_right, std::fabs(right));
     }
     draw_entry(current, true);
     if (writing) msk::mskwrite_int(field_name, current, 0, 1);

@@ -161,7 +161,8 @@ void draw_magnet_sector() {
   s.arc(100.0, 60.0, 100.0, 64.2, kBlue, 30);
   s.arc(106.0, 60.0, 106.0, 64.2, kBlue, 30);
   band_arrows(s, 100.0, 106.0, 63.0);
-  s.label(polar(113.0, 66.0), "2/3 AIRGAP");
+  // Beside the band, below its end: the note lines above the sketch keep their room.
+  s.label(polar(112.0, 57.0), "2/3 AIRGAP");
   s.label(polar(93.2, 63.0), "RA");
   s.arrow(polar(85.0, 30.0), 210.0);
   s.arrow(polar(100.0, 30.0), 30.0);

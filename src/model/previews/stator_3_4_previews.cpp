@@ -109,8 +109,9 @@ void draw_stator_3() {
   s.dims();
   s34_diameters(s, "DA", {-15.546, 49.307});
   s.arrow({7.408, 29.578}, 135.0, 3.52);
-  s.note({10.782, 24.668}, "groove with Diameter SW", kBlue, kS34Note);
-  s.note({10.782, 23.168}, " if SW < 0", kBlue, kS34Note);
+  // Right of the B1 dimension below the slot, clear of its label.
+  s.note({14.0, 24.668}, "groove with Diameter SW", kBlue, kS34Note);
+  s.note({14.0, 23.168}, " if SW < 0", kBlue, kS34Note);
   airgap_mark(s);
   s.line2({1.5, 29.962}, {1.467, 26.359}, kBlue);
   s.arrow({1.5, 27.0}, 0.0);

@@ -309,6 +309,21 @@ void prepare_write(ModelImage& m) {
   file.reserved_ints = {0, 0};
 }
 
+int write_bytes(std::string& bytes) {
+  std::string written;
+  try {
+    ModelImage m = live_image();
+    prepare_write(m);
+    MemorySink sink(written);
+    std::unique_ptr<Walker> w = make_writer(Form::Binary, sink);
+    walk_model_file(*w, m);
+  } catch (const Abort& a) {
+    return report(a, false);
+  }
+  bytes.swap(written);
+  return kModelFileOk;
+}
+
 int write_file(const std::string& name, Form form, bool older_layout) {
   try {
     ModelImage m = live_image();
@@ -389,6 +404,8 @@ int write_model_file_old_version(std::string_view name) {
 int read_model_file(std::string_view name, int form) {
   return mf::read_into_state(std::string(name), mf::form_of(form));
 }
+
+int write_model_bytes(std::string& bytes) { return mf::write_bytes(bytes); }
 
 int read_model_bytes(std::string_view name, std::string_view bytes, int form) {
   mf::FileInput input;

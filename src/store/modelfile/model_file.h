@@ -56,5 +56,8 @@ int write_model_file_old_version(std::string_view name);
 int read_model_file(std::string_view name, int form);
 // The same on the content of a model file held in memory; `name` stands for it in messages.
 int read_model_bytes(std::string_view name, std::string_view bytes, int form);
+// The model as a binary model file holds it, into memory (`bytes` replaced); `read_model_bytes`
+// with the binary form reads it back.
+int write_model_bytes(std::string& bytes);
 
 }  // namespace quelm::store

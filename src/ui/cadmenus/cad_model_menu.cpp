@@ -245,10 +245,27 @@ double skew_angle_of(int cogging_periods, int steps) {
   return angle > cad_model_menu_detail::kMaxSkew ? 0.0 : angle;
 }
 
+// The machine data panel as the machine data hold it: its labels and every value. Each pass of
+// the menu shows it again on the mask it loads, so that it stands beside the menu after any
+// dialog that put a mask of its own over it.
+void show_machine_data() {
+  using namespace cad_model_menu_detail;
+  const MachineParam& m = machine();
+  for (int k = 1; k <= 8; ++k) show_label(k);
+  show_int_field("VAL_1", m.tot_num_slot);
+  show_int_field("VAL_2", 2 * m.num_pol_pair);
+  show_int_field("VAL_3", m.npols_gen);
+  show_int_field("VAL_4", m.num_slots_gen);
+  show_int_field("VAL_5", calc::calc_lcm_steps(m.tot_num_slot, m.num_pol_pair));
+  show_int_field("VAL_6", m.nskew);
+  show_real_field("VAL_7", m.skew_angle);
+  show_real_field("VAL_8", m.skew_angle);
+}
+
 void machine_data_panel() {
   using namespace cad_model_menu_detail;
   MachineParam& m = machine();
-  for (int k = 1; k <= 8; ++k) show_label(k);
+  show_machine_data();
   int slots = m.tot_num_slot;
   edit_int_field("VAL_1", slots);
   m.tot_num_slot = slots;
@@ -339,6 +356,7 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
     store::save_wrkbuf_tmp();
     m.fc_radius = radius;
     msk::open_mask(kMask, 0);
+    show_machine_data();
     tpl().tpl_lcm = calc::calc_lcm_steps(m.tot_num_slot, m.num_pol_pair);
     std::vector<int> table;
     msk::mskmenu_display(kItems, names, table);

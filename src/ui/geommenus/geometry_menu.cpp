@@ -29,6 +29,7 @@
 #include "msk/key_input.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
@@ -619,6 +620,7 @@ bool grid_step_allowed(float extent, float step_mm) {
 }
 
 void fem_geom() {
+  const store::StageEntryCopy entry;
   using namespace geometry_menu_detail;  // NOLINT(google-build-using-namespace)
   Menu m;
   Menu::load();
@@ -653,7 +655,8 @@ void fem_geom() {
       case kExchange: m.exchange(); break;
       case kCad: m.cad(); break;
       case kQuit:
-        store::rest_wrkbuf();
+        // This visit's changes go; what earlier stages left unsaved stays.
+        entry.restore();
         m.leave();
         return;
       case kSave:

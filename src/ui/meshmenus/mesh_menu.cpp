@@ -46,6 +46,7 @@
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file.h"
@@ -413,6 +414,7 @@ void Menu::change_order() {
 }
 
 void Menu::run() {
+  const store::StageEntryCopy entry;
   entry_elements_ = model::get_numel();
   entry_chains_ = model::get_numnc();
   control().mesh_order_setting = 1;
@@ -464,7 +466,8 @@ void Menu::run() {
         break;
       case kMsQuit:
         clear_row(24);
-        store::rest_wrkbuf();
+        // This visit's changes go; what earlier stages left unsaved stays.
+        entry.restore();
         leave();
         return;
       case kMsExit:

@@ -40,6 +40,7 @@
 #include "msk/mask_front.h"
 #include "msk/menus.h"
 #include "msk/msk_state.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
@@ -416,6 +417,7 @@ void Menu::refine() {
 }
 
 void Menu::run() {
+  const store::StageEntryCopy entry;
   enter();
   for (;;) {
     state().grf.locator->draw_flag = 1;
@@ -463,7 +465,8 @@ void Menu::run() {
         io::ModelFileState& files = *state().io.model_file;
         files.saved(io::WorkBuffer::Temporary) = 0;
         files.saved(io::WorkBuffer::TempModel) = 0;
-        store::rest_wrkbuf();
+        // This visit's changes go; what earlier stages left unsaved stays.
+        entry.restore();
         set_action("");
         grf::view().graphics_on = graphics_;
         return;

@@ -163,7 +163,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   {
     int unit = 0, flag = 1;
     std::string comment;
-    calc::open_file_data(unit, flag, comment, 0, "BCH", title);
+    calc::open_file_data(unit, flag, comment, 0, "BCH", blank_pad(kPmSimMagnetHeader, 80));
     if (flag == 0 && unit > 0) units.result_unit = unit;
   }
   // 5. From the stored results.

@@ -28,6 +28,10 @@ inline constexpr const char* kPmSimAskContinueSim = " Continue with the simulati
 inline constexpr const char* kPmSimAskStepSize =
     "Use step size given by \"Number of steps\" and move range ?( Yes/No )";
 inline constexpr const char* kPmSimEndLine = "End PM/Reluctancemotor calculation";
+// The title lines of the result file: a magnet machine, and a machine with an excitation
+// winding (this one only when the file is opened after the current check).
+inline constexpr const char* kPmSimMagnetHeader = "*****    Permanet-Magnet-Synchronous-Motor   ***";
+inline constexpr const char* kPmSimExcitedHeader = "*****    Current-excited-Synchronous-Motor   ***";
 inline constexpr const char* kPmSimNoPoc = " No input file, Use editor to make file with name.poc";
 inline constexpr const char* kPmSimFewSteps = " Movesteps < 2, Load only ";
 

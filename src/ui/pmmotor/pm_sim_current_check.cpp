@@ -213,7 +213,8 @@ void pm_sim_current_check(PmSimFlags& f, const std::string& title) {
   if (units.result_unit < 1) {
     int unit = 0, flag = 1;
     std::string comment;
-    calc::open_file_data(unit, flag, comment, 0, "BCH", blank_pad(" FEM_SYN_MOT", 80));
+    const char* header = f.excited != 0 ? kPmSimExcitedHeader : kPmSimMagnetHeader;
+    calc::open_file_data(unit, flag, comment, 0, "BCH", blank_pad(header, 80));
     if (flag != 0 || unit < 1) {
       f.error = 1;
       return;

@@ -33,6 +33,7 @@
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
@@ -376,6 +377,7 @@ std::string_view bcond_kind_list(int problem_type, int coord_system) {
 
 void fem_bcond() {
   using namespace bcond_menu_detail;  // NOLINT(google-build-using-namespace)
+  const store::StageEntryCopy entry;
   const int graphics = model::graphics_on();
   Visit visit;
   visit.cosys = control().coord_system;
@@ -434,7 +436,8 @@ void fem_bcond() {
         model::draw_bcond_nodes(grf::bcond_colour());
         break;
       case kQuit:
-        store::rest_wrkbuf();
+        // This visit's changes go; what earlier stages left unsaved stays.
+        entry.restore();
         leave();
         return;
       case kSave:

@@ -22,6 +22,7 @@
 #include "msk/forms.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "ui/dialogs/info_panels.h"
@@ -204,6 +205,7 @@ void Menu::erase() {
 }
 
 void Menu::run() {
+  const store::StageEntryCopy entry;
   open(false);
   msk::mskmenu_display(kItemCount, kItems, items_);
   int item = kDisplay;
@@ -216,8 +218,8 @@ void Menu::run() {
       case kDelete: erase(); break;
       case kLimits: show_db_limits(); break;
       case kQuit:
-        // The deletions of this stage go with the model read back.
-        store::rest_wrkbuf();
+        // The deletions of this stage go; what earlier stages left unsaved stays.
+        entry.restore();
         set_action("");
         return;
       case kSave:

@@ -46,6 +46,7 @@
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
@@ -510,6 +511,7 @@ bool Menu::entry_checks() {
 }
 
 void Menu::run() {
+  const store::StageEntryCopy entry;
   if (!entry_checks()) return;
   model::def_mat_data(model::kMatDefaults, model::kMatTypeIron, calc_mode_, rec_, {});
   msk::open_mask(kMask, 0);
@@ -534,7 +536,8 @@ void Menu::run() {
       case kDispla: display(); break;
       case kDispmc: display_mc_losses(); break;
       case kQuit:
-        store::rest_wrkbuf();
+        // This visit's changes go; what earlier stages left unsaved stays.
+        entry.restore();
         set_action("");
         return;
       case kSave:

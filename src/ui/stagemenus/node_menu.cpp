@@ -28,6 +28,7 @@
 #include "msk/forms.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
 #include "ui/node_mask_data.h"
@@ -345,6 +346,7 @@ int element_turned_by_move(int node, float x, float y) {
 
 void fem_node() {
   using namespace node_menu_detail;  // NOLINT(google-build-using-namespace)
+  const store::StageEntryCopy entry;
   Visit visit;
   visit.problem_type = model::get_prob_type();
   int item = kDisplay;
@@ -359,8 +361,9 @@ void fem_node() {
       case kMove: visit.move(); break;
       case kDelete: visit.erase(); break;
       case kQuit:
-        // The pointer is not held: nothing to end at the locator.
-        store::rest_wrkbuf();
+        // The pointer is not held: nothing to end at the locator. This visit's changes go;
+        // what earlier stages left unsaved stays.
+        entry.restore();
         set_action("");
         return;
       case kSave:

@@ -33,6 +33,7 @@
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "msk/menus.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/param_file.h"
@@ -363,6 +364,7 @@ TransfMenuState& transf_menu_state() { return *state().ui.transf_menu; }
 
 void fem_transf() {
   using namespace transf;  // NOLINT(google-build-using-namespace)
+  const store::StageEntryCopy entry;
   store::save_wrkbuf_tmp();
   Visit visit;
   visit.fc_radius_at_entry = machine().fc_radius;
@@ -413,7 +415,8 @@ void fem_transf() {
       case kMoveStator: visit.displace(true); break;
       case kMoveRotor: visit.displace(false); break;
       case kQuit:
-        store::rest_wrkbuf();
+        // This visit's changes go; what earlier stages left unsaved stays.
+        entry.restore();
         refit_and_draw();
         machine().fc_radius = visit.fc_radius_at_entry;
         stay = false;

@@ -16,10 +16,13 @@
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "grf/gd_device.h"
+#include "grf/window/gd_colour_table.h"
+#include "grf/window/gd_window.h"
 #include "model/draw/graphic_menu.h"
 #include "model/draw/log_readers.h"
 #include "model/draw/logged_inputs.h"
 #include "model/draw/message_boxes.h"
+#include "model/draw/text_bar.h"
 #include "model/draw/value_panels.h"
 #include "msk/input_log.h"
 #include "msk/mask_fixture.h"
@@ -347,6 +350,60 @@ TEST_F(DialogLayer, TheChoicePanelStepsRoundItsRange) {
     EXPECT_EQ(current, c.chosen);
     EXPECT_EQ(last_fill(), 1) << "the chosen entry is filled in colour 1";
   }
+}
+
+// The graphics window's canvas without a display, taken for a shown window: the dialogs draw
+// into it.
+class ShownCanvas final : public grf::GdWindow {
+ public:
+  ShownCanvas() : GdWindow(Options{}) {}
+  bool interactive() const override { return true; }
+};
+
+// The choice panel drawn by the graphics window: the title and the entry each stand whole
+// inside their boxes.
+TEST_F(DialogLayer, TheChoicePanelsTextsStandWholeInTheirBoxes) {
+  auto window = std::make_unique<ShownCanvas>();
+  ShownCanvas* w = window.get();
+  auto scripted = grf::gd_install(std::move(window));
+  float aspect = 0.0f;
+  grf::gd_init(aspect);
+  grf::g_viewport(-1.0f, 2.0f * aspect - 1.0f, -1.0f, 1.0f);
+  grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  const auto pixel = [&](int x, int y) {
+    std::lock_guard lock(w->canvas()->mutex());
+    return w->canvas()->pixel(x, y);
+  };
+  // The columns (first, last) of the pixels of a colour in the rows of the panel.
+  const auto columns = [&](platform::Rgba colour) {
+    std::pair<int, int> c{1024, -1};
+    for (int y = 650; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x)
+        if (pixel(x, y) == colour) c = {std::min(c.first, x), std::max(c.second, x)};
+    return c;
+  };
+  const platform::Rgba title_ink = grf::kGdColours[1], entry_ink = grf::kGdColours[8];
+  const platform::Rgba entry_fill = grf::kGdColours[2];
+  const std::string entries = " SET POS.  EQUIDIST  SQUARE    EXPONENT ";
+  int current = 2;
+  choice_panel_gr(false, false, "FMODEF", "Type", entries, 10, 2, 4, current, 2);
+  const auto title = columns(title_ink);
+  const auto fill = columns(entry_fill);
+  const auto ink = columns(entry_ink);
+  ASSERT_GE(title.second, 0) << "the title is drawn";
+  ASSERT_GE(fill.second, 0) << "the entry's box is drawn";
+  EXPECT_LT(title.second, fill.first) << "the title ends before the entry's box";
+  EXPECT_LE(ink.second, fill.second + 2) << "EQUIDIST ends inside its box";
+  // The title alone, where the panel put it: as wide as in the panel, nothing of it hidden.
+  grf::gd_clear();
+  grf::g_textattr(char_width(0.016f), char_width(0.016f), 1, 2);
+  grf::g_color(1);
+  float x = 0.0f, y = 0.0f;
+  grf::g_norm_to_window(-0.99f, -0.89f, x, y);
+  grf::g_text(x + 0.016f, y - 0.024f, "Type");
+  const auto alone = columns(title_ink);
+  EXPECT_EQ(title.second - title.first, alone.second - alone.first) << "the whole title shows";
+  grf::gd_install(std::move(scripted));
 }
 
 TEST_F(DialogLayer, LoggedInputsRecordAndReplay) {

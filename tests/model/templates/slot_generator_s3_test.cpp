@@ -391,6 +391,34 @@ TEST_F(SlotGeneratorS3, StatorThenRotorShareTheStepAndOneBandAndJoin) {
   EXPECT_EQ(status, 0) << msg;
 }
 
+// The stator run again with another bore on a complete machine (stator and its rotor) in a
+// script: a new machine is built with the new bore, and no node is left at the old one.
+TEST_F(SlotGeneratorS3, ABatchRunWithAnotherBoreOnACompleteMachineBuildsTheNewStator) {
+  control().batch_mode = 1;
+  S3Call stator;
+  stator.ipar = {36, 3};
+  stator.run();
+  ASSERT_EQ(stator.ierr, 0) << (messages.empty() ? "" : messages.front());
+  S3Call rotor;
+  rotor.ipar = {36, 3};
+  rotor.par = {40, 117, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0};
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0) << (messages.empty() ? "" : messages.front());
+  ASSERT_GT(ndchn_state().tpl.stator_rotor_present[0], 0);
+  ASSERT_GT(ndchn_state().tpl.stator_rotor_present[1], 0);
+  ASSERT_GT(nodes_on_circle(0.060), 0);
+  S3Call again;
+  again.ipar = {36, 3};
+  again.par[1] = 130;  // a bore of 130 instead of 120 mm
+  again.run();
+  control().batch_mode = 0;
+  ASSERT_EQ(again.ierr, 0) << (messages.empty() ? "" : messages.front());
+  EXPECT_EQ(nodes_on_circle(0.060), 0) << "no node at the old bore";
+  EXPECT_GT(nodes_on_circle(0.065), 0) << "the new bore";
+  EXPECT_NEAR(inner_node_radius(), 0.065 - 0.001, 1e-4) << "the new band inside the new bore";
+  EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 0);
+}
+
 // A negative yoke diameter builds the slots without the bore: no air-gap arcs, no tooth face,
 // no tooth tips, no band. On an empty model every pitch is still a closed, meshed part whose
 // slots are meshed up to the slot top; over a part of the same side the call is refused and

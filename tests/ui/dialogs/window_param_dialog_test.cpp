@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 
 #include "../../calc/mech/mech_mesh.h"
@@ -175,6 +176,22 @@ TEST_F(WindowParam, TheFluxLineBoxKeepsTheWidthChosen) {
   run(again, -1);
   EXPECT_EQ(f.line_density, 3);
   EXPECT_EQ(f.num_flines, 4);
+}
+
+// A new number of lines gives a new step: the step's field shows it while it waits, since
+// Return there stores it (the terminal ends at that wait).
+TEST_F(WindowParam, TheStepFieldShowsTheStepThatReturnStores) {
+  for (const auto& [pos, key] : grid.nodes)
+    model::db().nod_table.vp_re[static_cast<std::size_t>(key)] = static_cast<float>(pos.first) / 4.0f;
+  state().grf.flux_lines->num_flines = 9;  // a step of 0.1 first
+  test::StageLog log("MFPARA");
+  log.integer("NUMLN", 4);
+  log.play(dir, "window.MLO");
+  EXPECT_THROW(fem_flines_param(), std::exception) << "the terminal ends at the step's field";
+  std::istringstream field(screen_row(13).substr(42, 10));
+  float shown = 0.0f;
+  ASSERT_TRUE(field >> shown) << screen_row(13);
+  EXPECT_NEAR(shown, 0.2f, 1e-6f) << screen_row(13);
 }
 
 }  // namespace

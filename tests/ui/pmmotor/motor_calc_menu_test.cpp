@@ -134,6 +134,24 @@ TEST_F(MotorCalcMenu, SomeItemsKeepTheStoredPosition) {
   EXPECT_EQ(state().base.machine->nskew, 7);
 }
 
+// Item 11, "3D-Field Calculation Area-Intgr", opens the dialog of the 3-D field of the magnets
+// (group 16, entry 6), left with RETURN.
+TEST_F(MotorCalcMenu, TheThreeDimensionalFieldItemOpensTheDialogOfThatCalculation) {
+  small_machine();
+  test::StageLog log("MFFIELDD");
+  choose(log, 11);
+  log.lines.emplace_back("  MENUE:  5 <RETURN> ");
+  choose(log, 15);
+  log.play(dir, "motor.MLO");
+  MotorMenuArgs a;
+  a.position = 11;
+  fem_motor_menu(a);
+  EXPECT_TRUE(log.all_read());
+  EXPECT_NE(sent.find("3D-Field Calculation"), std::string::npos) << "the dialog's title";
+  EXPECT_EQ(sent.find("PM-Synchron-Motor"), std::string::npos);
+  EXPECT_EQ(a.group, 16);
+}
+
 TEST_F(MotorCalcMenu, ReversingTheMagnetsTwiceGivesThemBack) {
   small_machine();
   model::invert_magnetisation();

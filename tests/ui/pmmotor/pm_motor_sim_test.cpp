@@ -23,6 +23,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmsim/pm_sim_dialog_rules.h"
 #include "grf/plot_settings.h"
+#include "io/files/file_units.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/point_search.h"
@@ -130,7 +131,8 @@ TEST_F(PmMotorSim, UnattendedTheRunTakesThePathFromTheStoredResults) {
     if (e.path().extension() == ".BCH") text = quelm::test::read_file(e.path().string());
   ASSERT_FALSE(text.empty()) << "the result file was opened";
   EXPECT_NE(text.find("Calculation time"), std::string::npos);
-  EXPECT_NE(text.find(" PM-Motor Simulation"), std::string::npos);
+  EXPECT_NE(text.find("\n*****    Permanet-Magnet-Synchronous-Motor   ***"), std::string::npos)
+      << "the title line of a magnet machine\n" << text;
   EXPECT_EQ(text.find("Machine excitation:"), std::string::npos) << "no field calculation";
   EXPECT_EQ(text.find("Flux observed"), std::string::npos);
 }
@@ -185,6 +187,36 @@ TEST_F(PmMotorSim, TheCurrentCheckDrawsOnePeriodAndNotesAnUnsymmetricalSet) {
       EXPECT_TRUE(first_above);
       EXPECT_TRUE(second_below);
     }
+  }
+}
+
+// A result file opened after the current check names the kind of machine in its title line.
+TEST_F(PmMotorSim, TheResultFileOfTheCurrentCheckNamesTheKindOfMachine) {
+  three_windings();
+  poc("0\n120\n240\n", "sin");
+  struct Case {
+    int excited;
+    const char* title;
+  } cases[] = {{0, "*****    Permanet-Magnet-Synchronous-Motor   ***"},
+               {1, "*****    Current-excited-Synchronous-Motor   ***"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().extension() == ".BCH") std::filesystem::remove(e.path());
+    test::StageLog log("MFFIELDD");
+    select_file(log, "cur");
+    log.question("YN", 2);
+    log.play(dir, "check.MLO");
+    state().io.file_units->result_unit = 0;
+    PmSimFlags f;
+    f.excited = c.excited;
+    pm_sim_current_check(f, std::string(80, ' '));
+    ASSERT_GT(state().io.file_units->result_unit, 0);
+    io::file_close_keep(state().io.file_units->result_unit);
+    std::string text;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().extension() == ".BCH") text = quelm::test::read_file(e.path().string());
+    EXPECT_NE(text.find(std::string("\n") + c.title), std::string::npos) << text;
   }
 }
 

@@ -222,6 +222,28 @@ TEST_F(MaterialMenu, QuitPutsBackEveryAssignment) {
   }
 }
 
+// What an earlier stage changed and nobody saved (a winding on region 1, a colour of region 2)
+// stays when QUIT drops the assignment of this stage.
+TEST_F(MaterialMenu, QuitKeepsWhatEarlierStagesLeftUnsaved) {
+  make_coil_side(1);
+  model::change_se(se[2], [](model::SeFields& f) { f.col = 3; });
+  std::vector<model::SeFields> regions_before;
+  std::vector<std::vector<model::EleFields>> elements_before;
+  for (int i = 0; i < 3; ++i) {
+    regions_before.push_back(region(i));
+    elements_before.push_back(elements(i));
+  }
+  test::StageLog log("MFMAT2");
+  log.menu(kFerro).integer("CALMOD", 1).real("FEPERM", 800.0).real("LENGHT", 95.0).integer("COL", 4);
+  log.pick(centre(0), 0.005).stop().menu(kQuit);
+  run(log);
+  EXPECT_EQ(model::get_numwb(), 1) << "the winding stays";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(region(i), regions_before[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(elements(i), elements_before[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
 }  // namespace
 }  // namespace material_menu_test
 }  // namespace quelm::ui

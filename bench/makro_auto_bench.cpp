@@ -39,8 +39,7 @@ void text_dirs() {
   io::file_dirs(io::kDirsStore, io::kKindResult, in, out, in_form, out_form);
 }
 
-// The pre-dimensioning of the example writes MAKRO_AUTO.dat; its slot head is raised to
-// 0.5 mm, which the slot generator can mirror.
+// The pre-dimensioning of the example writes MAKRO_AUTO.dat.
 void design_file() {
   text_dirs();
   state().io.model_file->model_name = "motor";
@@ -58,16 +57,6 @@ void design_file() {
   texts.heading = std::string(40, ' ');
   int group = 10, entry = 7, ierr = 0;
   ui::makro_dispatch(group, entry, par, gpar, ipar, ierr, texts);
-  std::vector<std::string> lines;
-  {
-    std::ifstream in("MAKRO_AUTO.dat");
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-  }
-  for (std::size_t k = 93; k < 116 && k < lines.size(); ++k)
-    if (lines[k].find("m.slot_h2") != std::string::npos)
-      lines[k] = lines[k].substr(0, 49) + "       1.50000";
-  std::ofstream out("MAKRO_AUTO.dat", std::ios::trunc);
-  for (const std::string& l : lines) out << l << '\n';
 }
 
 void BM_MakroAuto(benchmark::State& st) {
@@ -80,8 +69,9 @@ void BM_MakroAuto(benchmark::State& st) {
     design_file();
     st.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    ui::makro_auto_run("MAKRO_AUTO.dat");
+    const ui::MakroOutcome built = ui::makro_auto_run("MAKRO_AUTO.dat");
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (built.failed()) st.SkipWithError(built.message.c_str());
     n = elements();
   }
   st.counters["elements"] = n;
@@ -123,7 +113,8 @@ void BM_MakroAsyn(benchmark::State& st) {
     st.PauseTiming();
     reset_state();
     st.ResumeTiming();
-    ui::makro_asyn_build("asyn.dat");
+    const ui::MakroOutcome built = ui::makro_asyn_build("asyn.dat");
+    if (built.failed()) st.SkipWithError(built.message.c_str());
     n = elements();
   }
   st.counters["elements"] = n;

@@ -192,12 +192,16 @@ void define_magnets(const Scan& scan, const std::vector<DxfMarker>& markers, int
   if (scan.present[0] || scan.present[1]) {
     float r = 0, phi0 = 0;
     cart_to_pol(scan.magnets.front().x, scan.magnets.front().y, r, phi0);
-    const float kind = markers.back().code == 32 ? 1.0f : 2.0f;
+    // A parallel magnet (kind 1) takes its direction as an angle from the x axis: the pole
+    // axis through the marker. A polar one (kind 2) takes it from the radial direction of each
+    // element, which already is the pole's: 0.
+    const bool parallel = markers.back().code == 32;
+    const float kind = parallel ? 1.0f : 2.0f;
     const int rounds = (poles - 1) / 2 + 1;
     for (int k = 0; k < rounds; ++k) {
       const float odd = phi0 + 2.0f * static_cast<float>(k) * theta, even = odd + theta;
-      magnet_at(r, odd, 1, br, odd * kDeg, kind, subregions[0]);
-      magnet_at(r, even, 2, -br, even * kDeg, kind, subregions[1]);
+      magnet_at(r, odd, 1, br, parallel ? odd * kDeg : 0.0f, kind, subregions[0]);
+      magnet_at(r, even, 2, -br, parallel ? even * kDeg : 0.0f, kind, subregions[1]);
     }
     return;
   }

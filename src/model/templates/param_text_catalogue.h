@@ -38,7 +38,7 @@ struct CatalogueEntry {
 // The entries in the order of comparison.
 std::span<const CatalogueEntry> param_text_catalogue();
 
-// The names that have no texts: asking for them is answered "Not yet implemented".
+// The macros that have no parameter texts: asking for them gives no lines and no message.
 std::span<const char* const> names_without_texts();
 
 // The unit the catalogue gives the script variable `name` ("m.airgap"): the text between the

@@ -54,14 +54,15 @@ void input_text(int group, int entry, ParamLines& lines, std::string& title, int
     for (std::string& line : lines) put_line(line, "", line_len);
 
   if (in_table(group, entry)) {
-    const bool refused =
-        trimmed(name).empty() ||
-        std::ranges::any_of(names_without_texts(),
-                            [&](const char* n) { return same_name(name, n); });
-    if (refused) {
+    // A place without a macro; the macros that carry no parameter texts (their dialogs and
+    // routines are there) answer no lines and say nothing untrue about themselves.
+    if (trimmed(name).empty()) {
       write_mess("Not yet implemented");
       return;
     }
+    if (std::ranges::any_of(names_without_texts(),
+                            [&](const char* n) { return same_name(name, n); }))
+      return;
   }
 
   const bool polar = control().coord_system == kCoordPolar;

@@ -16,8 +16,8 @@ using CountLines = std::array<std::string, 10>;
 // table. With line_len > 0 all 30 lines are blanked to line_len and the entry's lines copied
 // in (cut to line_len); with title_len > 0 the title is written (blank-padded) when an entry
 // matches. nlines is 0 when nothing matches ("Mask not found", also for a place outside the
-// table; "Not yet implemented" for a blank name and the macros without texts). The texts come
-// from param_text_catalogue.h.
+// table; "Not yet implemented" for a blank name; no lines and no message for the macros
+// without texts). The texts come from param_text_catalogue.h.
 void input_text(int group, int entry, ParamLines& lines, std::string& title, int& nlines,
                 int line_len = 53, int title_len = 40);
 

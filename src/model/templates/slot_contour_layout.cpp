@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/numbers.h"
 #include "model/chains/ndchn_line.h"
 #include "model/geometry/construction_helpers.h"
+#include "model/geometry/polygon_tests.h"
 
 namespace quelm::model {
 
@@ -538,6 +540,22 @@ void node_counts(const S3Dims& d, const S3Density& dn, S3Layout& lay) {
   if (same(p[1], p[2])) n[2] = dn.m + 1;  // no opening: the tooth face takes all of them
 }
 
+// A point inside the lining piece of the slot head: the wall from the opening top (P7, over
+// P6) to the head end (P5) and the lining's corners P32 and P33 beside it. The centre of P32,
+// P5 and P7 when it lies in the piece; a head lower than the lining puts P33 below P32, and the
+// piece then bends round P33, which leaves that centre outside it: the centre of P7, P33 and
+// P5, the part of the piece along the wall.
+S3Pt head_lining_seed(S3Pt p5, S3Pt p6, S3Pt p7, S3Pt p32, S3Pt p33) {
+  const S3Pt seed = centroid(p32, p5, p7);
+  std::vector<float> xs{p7.x, p32.x, p33.x, p5.x}, ys{p7.y, p32.y, p33.y, p5.y};
+  if (!same(p6, p5) && !same(p6, p7)) {
+    xs.push_back(p6.x);
+    ys.push_back(p6.y);
+  }
+  if (pnt_in_poly(xs, ys, seed.x, seed.y) == 0) return seed;
+  return centroid(p7, p33, p5);
+}
+
 // The nodes of each half of the slot flank (P5 to P24, P22 to P24), and of the lining's inner
 // edge beside it.
 int flank_nodes(const std::array<int, 34>& n) { return std::max(n[23], 4) + 1; }
@@ -572,7 +590,7 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
     }
     if (!same(p[34], p[32])) {
       b.line(p[34], p[5], 2);
-      insu(centroid(p[32], p[5], p[7]));
+      insu(head_lining_seed(p[5], p[6], p[7], p[32], p[33]));
     }
   } else {
     p[33] = lerp(p[6], c1, t / d.r1);

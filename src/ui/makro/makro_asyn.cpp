@@ -25,6 +25,7 @@
 #include "model/templates/rotor_asyn_template.h"
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/templates/stator_asyn_template.h"
+#include "model/templates/template_undo.h"
 #include "model/windings/winding_generation.h"
 #include "model/windings/winding_tables.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -168,14 +169,26 @@ bool makro_asyn_plan(const MakroAsynInput& in, MakroAsynPlan& plan) {
   return true;
 }
 
-void makro_asyn_build(const std::string& path) {
+MakroOutcome makro_asyn_build(const std::string& path) {
   using namespace makro_asyn_file;
+  MakroOutcome outcome;
+  // A step that failed: its reason shown (unless the step showed its own), the build ends.
+  auto fail = [&outcome](std::string_view reason, bool show = true) {
+    if (show) model::message_ok_unless_script(reason);
+    outcome.fail(reason);
+    return outcome;
+  };
   MakroAsynInput in;
   std::string message;
-  if (!read_makro_asyn_input(path, in, message)) {
-    model::message_ok_unless_script(message);
-    return;
-  }
+  if (!read_makro_asyn_input(path, in, message)) return fail(message);
+  // No half-built model stays: a failed step puts the model back as the macro found it.
+  const model::TemplateUndoCopy before;
+  auto fail_built = [&](std::string_view reason, bool show = true) {
+    before.restore();
+    model::redraw_pictures();
+    model::draw_model();
+    return fail(reason, show);
+  };
   const int mc_key = model::current_curve_key();
   const std::array<float, 2> perm = {1000.0f, 1000.0f};
   {
@@ -192,7 +205,8 @@ void makro_asyn_build(const std::string& path) {
   trace("MC_REMZ(2)", 0.0f);
 
   MakroAsynPlan plan;
-  if (!makro_asyn_plan(in, plan)) return;
+  if (!makro_asyn_plan(in, plan))
+    return fail(" MAKRO_ASYN: the design file cannot be built: nothing is built! ", false);
   trace("Weite", plan.weite);
   {
     const io::OutValue items[] = {static_cast<std::int32_t>(plan.m)};
@@ -222,6 +236,7 @@ void makro_asyn_build(const std::string& path) {
   const std::array<float, 4> stator_iron = {key, perm[0], 0.0f, 0.0f};
   store::save_wrkbuf_tmp();  // the undo copy the templates fall back on
   model::nodechain_stator_asyn_main(sp, sg, si, ierr, plan.stator_flag, yoke_nodes, stator_iron);
+  if (ierr != 0) return fail_built(" MAKRO_ASYN: the stator (STATOR_ASYN) was not built! ");
   if (yoke_nodes < 1) yoke_nodes = 1;
 
   // 9. The rotor.
@@ -238,6 +253,7 @@ void makro_asyn_build(const std::string& path) {
   ierr = 0;
   store::save_wrkbuf_tmp();
   model::nodechain_rotor_asyn_main(rp, rg, ri, ierr, plan.rotor_flag, plan.ring_flag, materials);
+  if (ierr != 0) return fail_built(" MAKRO_ASYN: the rotor (ROTOR_ASYN) was not built! ");
 
   // 10. The slotted inner part.
   if (q3 > 0.0f) {
@@ -254,6 +270,7 @@ void makro_asyn_build(const std::string& path) {
     int mirrored = 0;
     ierr = 0;
     build_slot_ring_inner(ip, ig, ii, plan.inner_flag, mirrored, materials, ierr);
+    if (ierr != 0) return fail_built(" MAKRO_ASYN: the slotted inner part was not built! ");
   }
 
   // 11. The sides of the section across the air gap and the 5 mm ring.
@@ -277,9 +294,12 @@ void makro_asyn_build(const std::string& path) {
 
   // 12. The rest of the mesh.
   std::string mesh_message;
-  model::mesh_all_regions(mesh_message);
+  const int meshed = model::mesh_all_regions(mesh_message);
   model::redraw_pictures();
   model::draw_model();
+  if (meshed != 0)
+    return fail_built(" MAKRO_ASYN: the model was not meshed: " +
+                      std::string(trimmed(mesh_message)) + " ");
 
   // 13. The boundary.
   std::array<float, 4> bx{}, by{};  // P1 .. P4
@@ -359,16 +379,20 @@ void makro_asyn_build(const std::string& path) {
   int err = 0;
   std::string wdg_message;
   model::windings_generation(args, err, wdg_message);
-  if (err != 0 && !trimmed(wdg_message).empty()) model::message_ok_unless_script(wdg_message);
+  if (err != 0) {
+    if (!trimmed(wdg_message).empty()) model::message_ok_unless_script(wdg_message);
+    return fail_built(" MAKRO_ASYN: the stator winding was not generated! ");
+  }
+  return outcome;
 }
 
-void makro_asyn() {
+MakroOutcome makro_asyn() {
   using namespace makro_asyn_file;
   std::string path;
   int open_mode = kMenuExistingOnly, status = 1;
   file_select_menu1(path, "dat", "dat", 3, 2, open_mode, 0, status);
-  if (status != 0 || trimmed(path).empty()) return;
-  makro_asyn_build(std::string(trimmed(path)));
+  if (status != 0 || trimmed(path).empty()) return {};
+  return makro_asyn_build(std::string(trimmed(path)));
 }
 
 }  // namespace quelm::ui

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/makro/makro_input_file.h"
+#include "ui/makro/makro_outcome.h"
 
 namespace quelm::ui {
 
@@ -25,10 +26,14 @@ struct MakroAsynPlan {
 // The section and the checks; false after the refusal's messages.
 bool makro_asyn_plan(const MakroAsynInput& in, MakroAsynPlan& plan);
 
-// Builds the model from the file at `path` (the checks first).
-void makro_asyn_build(const std::string& path);
+// Builds the model from the file at `path` (the checks first): status 0 when the model stands
+// with its winding, else the reason of the step that failed (the file, the checks, a template
+// such as one past the element limit, the inner part, the mesh, the winding); the build ends
+// at the failed step.
+MakroOutcome makro_asyn_build(const std::string& path);
 
-// `makro_asyn`: the file selection (".dat", existing files), then the build.
-void makro_asyn();
+// `makro_asyn`: the file selection (".dat", existing files), then the build. A selection left
+// without a file ends with status 0.
+MakroOutcome makro_asyn();
 
 }  // namespace quelm::ui

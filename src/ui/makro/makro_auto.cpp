@@ -39,6 +39,7 @@
 #include "model/regions/subregions.h"
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/template_state.h"
+#include "model/templates/template_undo.h"
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_generation.h"
@@ -51,6 +52,7 @@
 #include "ui/makro/makro_auto_shaft.h"
 #include "ui/makro/makro_auto_state.h"
 #include "ui/makro/makro_console.h"
+#include "ui/makro/makro_outcome.h"
 #include "ui/makro/slot_ring_builders.h"
 #include "ui/templates/slot_param_data.h"
 #include "ui/templates/template_dispatch.h"
@@ -68,6 +70,8 @@ constexpr std::string_view kDeleteQuestion = "Delete all existing nodechains ( Y
 
 int nint(float v) { return model::nint(v); }
 
+void message(std::string_view text) { model::message_ok_unless_script(text); }
+
 // One lamination: its curve key and relative permeability.
 struct Lamination {
   int key = 0;
@@ -78,6 +82,7 @@ struct Run {
   MakroAutoInput in;
   MakroSection s;
   bool rebuild = false;
+  bool changed = false;  // the file differs from the run before (the rebuild of step 4)
   bool winding_changed = false;
   int rotor_type = 0;
   Lamination stator, rotor, shaft;
@@ -88,11 +93,18 @@ struct Run {
   float phi = 0;                            // section angle, rad (0 a full model)
   bool joined = false;
   int last_group = 0, last_item = 0;
+  MakroOutcome outcome;
+  bool failed() const { return outcome.failed(); }
+  // A step that failed: its reason shown (unless the step showed its own) and kept as the
+  // run's outcome; the steps after it are not built.
+  void fail(std::string_view reason, bool show = true) {
+    if (failed()) return;
+    if (show) message(reason);
+    outcome.fail(reason);
+  }
 };
 
 float v(const Run& r, int line) { return r.in[line]; }
-
-void message(std::string_view text) { model::message_ok_unless_script(text); }
 
 void refresh() {
   model::redraw_pictures();
@@ -133,8 +145,7 @@ bool needs_rebuild(const Run& r, const MakroAutoState& st) {
   if ((gw != 2.0f && gw != last.gw_stator) || gw == 1.0f) return true;
   if (!same_block(st.stator_block, r.in.stator_block)) return true;
   if (!same_block(st.rotor_block, r.in.rotor_block)) return true;
-  for (int line = 64; line <= 67; ++line)
-    if (v(r, line) != 0.0f) return true;
+  if (differs(last.magnet, 64)) return true;
   if (last.magnet_length != v(r, 23)) return true;
   if (last.winding[5] != v(r, 76)) return true;
   const float old_span = last.winding[1], span = v(r, 72);
@@ -174,6 +185,7 @@ void keep_input(const Run& r, MakroAutoState& st) {
   last.gw_rotor = v(r, 122);
   last.proposed_rotor = v(r, 123);
   last.magnet_length = v(r, 23);
+  take(last.magnet, 64);
   take(last.winding, 71);
   for (std::size_t k = 0; k < kBlockLines; ++k) {
     st.stator_block[k] = blank_pad(r.in.stator_block[k], kBlockKept);
@@ -183,7 +195,7 @@ void keep_input(const Run& r, MakroAutoState& st) {
 
 // 8. The lamination materials: a curve file attached by its name, or linear iron. A curve that
 // cannot be attached ends the run, naming the file.
-bool resolve_lamination(const std::string& name, Lamination& lam) {
+bool resolve_lamination(Run& r, const std::string& name, Lamination& lam) {
   const std::string_view n = trimmed(left_adjust(name));
   if (n.empty()) {
     lam.key = control().ctrl_word_block.integer(kWordCurveKey);
@@ -195,9 +207,9 @@ bool resolve_lamination(const std::string& name, Lamination& lam) {
   model::attach_mc_name(key, n, n, std::string(40, ' '), model::kExpectSoftIron, mu, remanence,
                         status);
   if (status != 0 || key == 0) {
-    message(" MAKRO_AUTO: curve file " + std::string(n) +
-            (status == model::kAttachNoKey ? " cannot be attached: all curve keys are in use! "
-                             : " cannot be attached! "));
+    r.fail(" MAKRO_AUTO: curve file " + std::string(n) +
+           (status == model::kAttachNoKey ? " cannot be attached: all curve keys are in use! "
+                                          : " cannot be attached! "));
     return false;
   }
   lam.key = key;
@@ -238,8 +250,10 @@ void join_airgap(Run& r) {
   std::string text(60, ' ');
   int status = 0;
   model::join_airgap_models(text, status, 60, state().model.templates->airgap_order);
-  if (status != 0 && !trimmed(text).empty()) message(trimmed(text));
   r.joined = true;
+  if (status != 0)
+    r.fail(" MAKRO_AUTO: stator and rotor are not joined across the air gap: " +
+           std::string(trimmed(text)) + " ");
 }
 
 bool both_present() {
@@ -248,22 +262,33 @@ bool both_present() {
 }
 
 // The parameter file of a block: its 23 lines as "(A90)" records under the name of line 3.
-bool write_block(const std::array<std::string, kBlockLines>& block, std::string& name) {
+bool write_block(Run& r, const std::array<std::string, kBlockLines>& block, std::string& name) {
   name = std::string(trimmed(left_adjust(block[2])));
   if (name.empty()) {
-    message(" MAKRO_AUTO: the template block names no file in its third line! ");
+    r.fail(" MAKRO_AUTO: the template block names no file in its third line! ");
     return false;
   }
   std::ofstream out(name, std::ios::trunc);
   for (const std::string& line : block) out << blank_pad(first_chars(line, 90), 90) << '\n';
   if (!out) {
-    message(" MAKRO_AUTO: " + name + " cannot be written! ");
+    r.fail(" MAKRO_AUTO: " + name + " cannot be written! ");
     return false;
   }
   return true;
 }
 
 enum class Part { RotorMagnet, RotorSlots, RotorWinding, StatorMagnet, Stator };
+
+std::string_view part_name(Part part) {
+  switch (part) {
+    case Part::RotorMagnet: return "magnet rotor";
+    case Part::RotorSlots: return "slotted rotor";
+    case Part::RotorWinding: return "wound rotor";
+    case Part::StatorMagnet: return "magnet stator";
+    case Part::Stator: return "stator";
+  }
+  return "part";
+}
 
 struct Proposal {
   MakroRotorDims rotor{};
@@ -301,7 +326,7 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
     return false;
   }
   std::string name;
-  if (!write_block(block, name)) return false;
+  if (!write_block(r, block, name)) return false;
   makro_auto_state().choice.p.fill(0.0f);
   choose(r, part, group, entry, 1.0f, p, gpar, ipar);
 
@@ -309,7 +334,10 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
   set.dim_label_len = set.count_label_len = kLabelLength;
   int unit = 0;
   io::file_open(name, io::kFormText, io::kModeOld, unit);
-  if (unit <= 0) return false;
+  if (unit <= 0) {
+    r.fail(" MAKRO_AUTO: " + name + " cannot be read back! ");
+    return false;
+  }
   slot_param_data(kSlotRead, group, entry, unit, set);
   std::string closed;
   io::file_close(unit, closed, 1, io::kModeOld);
@@ -344,6 +372,13 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
   makro_dispatch(g, e, par, gp, ip, ierr, texts);
   refresh();
   model::draw_all_se(4);
+  if (ierr != 0) {
+    // The template said why (its message); the macro names the part it could not build.
+    const std::string tpl(trimmed(state().model.cad_params->name(group, entry).text()));
+    r.fail(" MAKRO_AUTO: the " + std::string(part_name(part)) + " (template " + tpl +
+           ", from " + name + ") was not built! ");
+    return false;
+  }
   return true;
 }
 
@@ -407,12 +442,19 @@ model::GenWindingArgs winding_args(const Run& r, float slots_in_model, float loc
   return a;
 }
 
-void generate_winding(const Run& r, float slots_in_model, float location) {
+// The winding generator on the record; its refusal (its own text shown) fails the run.
+void wind(Run& r, const model::GenWindingArgs& args, std::string_view side) {
   model::lua_del_all_coils();
   int err = 0;
   std::string text;
-  model::windings_generation(winding_args(r, slots_in_model, location), err, text);
-  if (err != 0 && !trimmed(text).empty()) message(trimmed(text));
+  model::windings_generation(args, err, text);
+  if (err == 0) return;
+  if (!trimmed(text).empty()) message(trimmed(text));
+  r.fail(" MAKRO_AUTO: the " + std::string(side) + " winding was not generated! ");
+}
+
+void generate_winding(Run& r, float slots_in_model, float location) {
+  wind(r, winding_args(r, slots_in_model, location), "stator");
 }
 
 // The ampere-turns `theta` on the superelement at (x, y): the current density theta / area.
@@ -466,6 +508,7 @@ void gw_stator(Run& r, int kind) {
     par[6] = v(r, 71);
     par[7] = 1.0f;
     model::nodechain_gw_stator(par, gpar, ipar, ierr);
+    if (ierr != 0) r.fail(" MAKRO_AUTO: the fundamental-wave stator (GWStator) was not built! ");
     return;
   }
   const float p = v(r, 73), m = v(r, 75), i1n = v(r, 74);
@@ -492,6 +535,8 @@ void gw_stator(Run& r, int kind) {
   int status = 0;
   read_coord_file(path, 10, 5, set, status);
   calc::gwstator_auto(par, gpar, ipar, ierr);
+  if (ierr != 0)
+    r.fail(" MAKRO_AUTO: the automatic fundamental-wave stator (GWStator_auto) was not built! ");
 }
 
 // 13. The stator's hole zone, its section borders and its yoke.
@@ -516,6 +561,7 @@ void stator_side(Run& r) {
       const std::array<float, 4> materials = {static_cast<float>(r.stator.key), r.stator.mu, 0, 0};
       build_slot_ring_outer(par, gpar, ipar, r.s.stator_hole_flag, mirrored, materials, ierr);
       refresh();
+      if (ierr != 0) return r.fail(" MAKRO_AUTO: the stator's cooling holes were not built! ");
     }
     float x, y;
     if (!r.s.full_model()) {
@@ -588,6 +634,7 @@ void rotor_side(Run& r) {
       const std::array<float, 4> materials = {static_cast<float>(r.rotor.key), r.rotor.mu, 0, 0};
       build_slot_ring_inner(par, gpar, ipar, r.s.rotor_hole_flag, mirrored, materials, ierr);
       refresh();
+      if (ierr != 0) return r.fail(" MAKRO_AUTO: the rotor's cooling holes were not built! ");
     }
     float x = 0.001f * (r.rotor_limit + r.di2) / 4.0f, y = 0.0005f;
     st.mat_points.x[3][0] = x;
@@ -629,7 +676,7 @@ void rotor_side(Run& r) {
       a.curve_key = static_cast<float>(r.shaft.key);
       a.mu_r = r.shaft.mu;
       a.length_fraction = st.iron_fractions[3];
-      makro_auto_shaft(a);
+      if (!makro_auto_shaft(a)) return r.fail(" MAKRO_AUTO: the shaft was not built! ", false);
     }
     assign(0.0015f, 0.0015f, 16, r.shaft, st.iron_fractions[3]);
     if (!r.s.full_model() && r.rebuild) {
@@ -660,9 +707,9 @@ void periodic_boundary(const Run& r) {
   model::def_bcond_segments(x, y, r.s.kind);
 }
 
-void run_parts(Run& r) {
+// The parts in their order; a part that fails ends the run (the parts after it stand on it).
+void build_parts(Run& r) {
   MakroAutoState& st = makro_auto_state();
-  const model::CoilRefPoints kept = model::windings().coil_ref_points;
   const float gw = v(r, 92);
   const int stator_entry = std::max(1, nint(v(r, 91)));
   const int rotor_entry = std::max(1, nint(v(r, 121)));
@@ -673,10 +720,12 @@ void run_parts(Run& r) {
     const Part part = r.rotor_type == 1 ? Part::RotorMagnet : Part::RotorSlots;
     const int group = r.rotor_type == 1 ? 3 : 2;
     template_run(r, part, group, rotor_entry, r.in.rotor_block, v(r, 123), rotor_proposal(r));
+    if (r.failed()) return;
     if (r.rebuild) template_points(r, 1);
     if (r.rotor_type == 0 && r.rebuild) field_winding(r);
     assign_group(r, 1, 2, r.rotor, fr);
     if (r.rebuild && both_present()) join_airgap(r);
+    if (r.failed()) return;
     // The stator.
     bool rebuilt_by_gw = false;
     if (gw == 1.0f) {
@@ -689,44 +738,53 @@ void run_parts(Run& r) {
     } else {
       template_run(r, Part::Stator, 1, stator_entry, r.in.stator_block, v(r, 93), stator_proposal(r));
     }
+    if (r.failed()) return;
     if (r.rebuild) {
       if (!r.joined && both_present()) join_airgap(r);
       model::draw_all_se(4);
     }
+    if (r.failed()) return;
     if (gw == 0.0f || (gw == 2.0f && !rebuilt_by_gw)) {
       if (r.rebuild) template_points(r, 0);
       assign_group(r, 0, 4, r.stator, 1.0f);
     }
     // The stator winding.
     if ((r.winding_changed || r.rebuild) && gw != 1.0f) generate_winding(r, r.s.sm, 1.0f);
+    if (r.failed()) return;
     stator_side(r);
   } else {
     // Magnets in the stator, the winding in the rotor.
     template_run(r, Part::StatorMagnet, 3, stator_entry, r.in.stator_block, v(r, 93), stator_proposal(r));
+    if (r.failed()) return;
     if (r.rebuild) template_points(r, 0);
     assign_group(r, 0, 4, r.stator, fr);
     stator_side(r);
+    if (r.failed()) return;
     Proposal p = rotor_proposal(r);
     p.count = nint(v(r, 19));
     p.generate = nint(r.s.rm);
     template_run(r, Part::RotorWinding, 2, rotor_entry, r.in.rotor_block, v(r, 123), p);
+    if (r.failed()) return;
     if (r.rebuild) {
       template_points(r, 1);
       if (both_present()) join_airgap(r);
     }
     assign_group(r, 1, 2, r.rotor, fr);
-    if (r.winding_changed || r.rebuild) {
+    if (!r.failed() && (r.winding_changed || r.rebuild)) {
       model::GenWindingArgs a = winding_args(r, r.s.rm, 2.0f);
       a[model::kTotNumSlot] = v(r, 19);
-      model::lua_del_all_coils();
-      int err = 0;
-      std::string text;
-      model::windings_generation(a, err, text);
-      if (err != 0 && !trimmed(text).empty()) message(trimmed(text));
+      wind(r, a, "rotor");
     }
   }
+  if (r.failed()) return;
   rotor_side(r);
+  if (r.failed()) return;
   periodic_boundary(r);
+}
+
+void run_parts(Run& r) {
+  const model::CoilRefPoints kept = model::windings().coil_ref_points;
+  build_parts(r);
   // 16. The first two coil reference points as before the stator step.
   model::CoilRefPoints& cr = model::windings().coil_ref_points;
   for (std::size_t k = 0; k < 2; ++k) {
@@ -736,15 +794,11 @@ void run_parts(Run& r) {
   refresh();
 }
 
-// Steps 3 to 16 on the chosen file; false when the run ended early.
-void run_file(const std::string& path) {
+// Steps 3 to 16 on the chosen file.
+void run_file(const std::string& path, Run& r) {
   MakroAutoState& st = makro_auto_state();
-  Run r;
   std::string text;
-  if (!read_makro_auto_input(path, r.in, text)) {
-    message(text);
-    return;
-  }
+  if (!read_makro_auto_input(path, r.in, text)) return r.fail(text);
   st.input_file = path;
   st.corner_x.fill(0.0f);
   st.corner_y.fill(0.0f);
@@ -752,25 +806,22 @@ void run_file(const std::string& path) {
   st.choice.rotor_type = v(r, 28);
   for (std::size_t k = 0; k < 4; ++k) st.magnet[k] = v(r, 64 + static_cast<int>(k));
 
+  const model::TemplateUndoCopy before;
   // 4.-5. What changed, and the question before the model goes.
-  r.rebuild = needs_rebuild(r, st);
+  r.rebuild = r.changed = needs_rebuild(r, st);
   if (r.rebuild && model_has_chains()) {
-    if (unattended_run()) {
-      message(" MAKRO_AUTO: the design file changed and the model would have to be deleted; "
-              "nobody can confirm it in this run: nothing is built! ");
-      return;
-    }
+    if (unattended_run())
+      return r.fail(" MAKRO_AUTO: the design file changed and the model would have to be "
+                    "deleted; nobody can confirm it in this run: nothing is built! ");
     int answer = kAnswerNo;
     choice_dialog(kDeleteQuestion, kChoiceNoYes, answer);
     if (answer != kAnswerYes) return;
     model::clear_model_mesh();
     model::redraw_pictures();
   }
-  if (r.rebuild && unattended_run() && (v(r, 93) != 1.0f || v(r, 123) != 1.0f)) {
-    message(" MAKRO_AUTO: a template is to be chosen in the menu (proposed flag 0), "
-            "which needs a user: nothing is built! ");
-    return;
-  }
+  if (r.rebuild && unattended_run() && (v(r, 93) != 1.0f || v(r, 123) != 1.0f))
+    return r.fail(" MAKRO_AUTO: a template is to be chosen in the menu (proposed flag 0), "
+                  "which needs a user: nothing is built! ");
   st.rebuild = r.rebuild ? 1 : 0;
   // 6.-7.
   r.winding_changed = winding_differs(r, st);
@@ -780,12 +831,15 @@ void run_file(const std::string& path) {
   const float lfe1 = v(r, 20);
   const float ref = lfe1 != 0.0f ? lfe1 : 1.0f;
   st.iron_fractions = {lfe1, 1.0f, v(r, 21) / ref, v(r, 22) / ref, v(r, 23) / ref};
-  if (!resolve_lamination(r.in.names[1], r.stator) || !resolve_lamination(r.in.names[2], r.rotor) ||
-      !resolve_lamination(r.in.names[3], r.shaft))
+  if (!resolve_lamination(r, r.in.names[1], r.stator) ||
+      !resolve_lamination(r, r.in.names[2], r.rotor) ||
+      !resolve_lamination(r, r.in.names[3], r.shaft))
     return;
 
-  // 9. Section and checks.
-  if (!makro_auto_section(r.in, r.s)) return;
+  // 9. Section and checks (their messages are shown).
+  if (!makro_auto_section(r.in, r.s))
+    return r.fail(" MAKRO_AUTO: slots, poles and phases of the design file do not fit: nothing "
+                  "is built! ", false);
   r.delta = v(r, 14);
   r.da1 = v(r, 15);
   r.di1 = v(r, 16);
@@ -808,30 +862,42 @@ void run_file(const std::string& path) {
   run_parts(r);
   st.choice.last_group = r.last_group;
   st.choice.last_item = r.last_item;
+  if (!r.failed()) return;
+  // No half-built model stays: the model is put back as the run found it, and a file that
+  // changed is still a change for the next run.
+  before.restore();
+  refresh();
+  if (r.changed) {
+    st.last_input = MakroLastInput{};
+    st.stator_block.fill(std::string());
+    st.rotor_block.fill(std::string());
+  }
 }
 
 }  // namespace
 }  // namespace makro_auto_file
 
-void makro_auto_run(const std::string& path) {
+MakroOutcome makro_auto_run(const std::string& path) {
   using namespace makro_auto_file;
   MakroAutoState& st = makro_auto_state();
   auto& tpl = model::ndchn_state().tpl;
   st.active = 1;
   tpl.auto_design_mode = 1;
-  run_file(path);
+  Run r;
+  run_file(path, r);
   st.active = 0;
   st.rebuild = 0;
   tpl.auto_design_mode = 0;
+  return r.outcome;
 }
 
-void makro_auto() {
+MakroOutcome makro_auto() {
   using namespace makro_auto_file;
   std::string path;
   int open_mode = kMenuExistingOnly, status = 1;
   file_select_menu1(path, "dat", "dat", 3, 2, open_mode, 0, status);
-  if (status != 0 || trimmed(path).empty()) return;
-  makro_auto_run(std::string(trimmed(path)));
+  if (status != 0 || trimmed(path).empty()) return {};
+  return makro_auto_run(std::string(trimmed(path)));
 }
 
 }  // namespace quelm::ui

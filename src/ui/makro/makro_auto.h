@@ -7,12 +7,19 @@
 
 #include <string>
 
+#include "ui/makro/makro_outcome.h"
+
 namespace quelm::ui {
 
-// `makro_auto`: the file selection (".dat", existing files), then the run.
-void makro_auto();
+// `makro_auto`: the file selection (".dat", existing files), then the run. A selection left
+// without a file ends with status 0.
+MakroOutcome makro_auto();
 
-// The run on the file at `path`, as after the selection.
-void makro_auto_run(const std::string& path);
+// The run on the file at `path`, as after the selection: status 0 when the model of the file
+// stands, else the reason of the step that failed (a file refused by the reader or by the
+// slot, pole and phase checks, a question nobody can answer, a template, the air-gap join,
+// cooling holes, shaft or winding not built); a model that failed half-way is built again by
+// the next run.
+MakroOutcome makro_auto_run(const std::string& path);
 
 }  // namespace quelm::ui

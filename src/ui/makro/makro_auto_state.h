@@ -24,6 +24,7 @@ struct MakroLastInput {
   float stator_slot_type = 0.0f, stator_template = 0.0f, gw_stator = 0.0f, proposed_stator = 0.0f;
   float rotor_slot_type = 0.0f, rotor_template = 0.0f, gw_rotor = 0.0f, proposed_rotor = 0.0f;
   float magnet_length = 0.0f;
+  std::array<float, 4> magnet{};   // lines 64 to 67: Br, HC, permeability, orientation
   std::array<float, 7> winding{};  // lines 71 to 77
 };
 

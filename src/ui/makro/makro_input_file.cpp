@@ -41,6 +41,13 @@ std::string not_a_number(const std::string& path, int line) {
   return " Line " + std::to_string(line) + " of " + path + " holds no number! ";
 }
 
+// The refusal of a file that ends before the line the reader expects next.
+bool ends_before(const std::string& path, int line, std::string& message) {
+  message = " Line " + std::to_string(line) + " of " + path +
+            " is missing: the file ends after line " + std::to_string(line - 1) + "! ";
+  return false;
+}
+
 }  // namespace
 }  // namespace makro_input_file
 
@@ -84,21 +91,18 @@ bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::str
     return false;
   }
   std::string line;
-  for (int k = 0; k < 10; ++k)
-    if (!next_line(file, line)) return true;
-  in.lines_read = 10;
+  for (int k = 1; k <= 10; ++k)
+    if (!next_line(file, line)) return ends_before(path, k, message);
   int n = 11;
   float last = 0.0f;
-  while (n <= 146) {
+  while (n <= kMakroAutoLines) {
     if (starts_banner_auto(n)) {
       for (int k = 0; k < 3; ++k)
-        if (!next_line(file, line)) return true;
+        if (!next_line(file, line)) return ends_before(path, n + k, message);
       n += 3;
-      in.lines_read = n - 1;
       continue;
     }
-    if (!next_line(file, line)) return true;
-    in.lines_read = n;
+    if (!next_line(file, line)) return ends_before(path, n, message);
     if (n >= 60 && n <= 63) {
       const std::string r = record(line, 45);
       const std::string_view name = std::string_view(r).substr(25, 20);

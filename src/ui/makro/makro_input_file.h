@@ -15,7 +15,11 @@ namespace quelm::ui {
 // false when it is no number.
 bool design_line_value(std::string_view line, int width, double& value);
 
-// MAKRO_AUTO's input file (`makro_auto` reads lines 1 to 146; lines 150 on are read past).
+// The lines of MAKRO_AUTO's input file that `makro_auto` reads (1 to 146, up to the end of the
+// rotor block; the data sheets from line 147 on are read past).
+inline constexpr int kMakroAutoLines = 146;
+
+// MAKRO_AUTO's input file.
 struct MakroAutoInput {
   // value[n]: the value of line n (1..123), 0 where no value line was read.
   std::array<float, 124> value{};
@@ -24,13 +28,13 @@ struct MakroAutoInput {
   std::array<std::string, 4> names;
   // Lines 94 to 116 and 124 to 146, 110 characters each (blank when not read).
   std::array<std::string, 23> stator_block, rotor_block;
-  int lines_read = 0;
 
   float operator[](int line) const { return value[static_cast<std::size_t>(line)]; }
 };
 
-// Reads the file. Returns false with `message` naming the file when it cannot be opened, or
-// the line when a value field holds no number; the end of the file ends the reading normally.
+// Reads the file. Returns false with `message` naming the file when it cannot be opened, the
+// line when a value field holds no number, and the line expected when the file ends before
+// line 146 (a short file is no design: its missing values would be read as 0).
 bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::string& message);
 
 // MAKRO_ASYN's design file.

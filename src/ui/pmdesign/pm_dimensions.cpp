@@ -143,9 +143,12 @@ void pm_dimensions(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipa
   PmDesign d;
   bool silent = false;
   if (!pm_check_inputs(par, d, silent)) return;
+  // Nothing is written before the design passes its checks: the model script begins with the
+  // FE control block of a machine that was sized.
+  if (!pm_slot_checks(d) || !pm_main_dimensions(d)) return;
   const std::string model_name = model::get_model_name(1023);
   r::fe_control_block(model_name);
-  const bool ok = pm_slot_checks(d) && pm_main_dimensions(d) && r::write_files(d, model_name);
+  const bool ok = r::write_files(d, model_name);
   par = kept;
   r::reset_switches();
   if (!ok) return;

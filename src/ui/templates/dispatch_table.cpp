@@ -121,9 +121,14 @@ void gen_winding(DispatchCall& c) {
   model::windings_generation(args, c.ierr, c.msg60);
 }
 
-// The design macros take no arguments: they choose their design file themselves.
-void makro_auto_row(DispatchCall&) { makro_auto(); }
-void makro_asyn_row(DispatchCall&) { makro_asyn(); }
+// The design macros take no arguments: they choose their design file themselves. A build that
+// failed leaves its status and reason.
+void design_outcome(const MakroOutcome& o, DispatchCall& c) {
+  c.ierr = o.status;
+  if (o.failed()) c.msg60 = blank_pad(first_chars(o.message, 60), 60);
+}
+void makro_auto_row(DispatchCall& c) { design_outcome(makro_auto(), c); }
+void makro_asyn_row(DispatchCall& c) { design_outcome(makro_asyn(), c); }
 
 // GEN_CMM_WDG: par(1..13) are the design numbers of the commutator winding.
 void gen_cmm_wdg(DispatchCall& c) { model::gen_cmm_winding(c.par, c.ierr, c.msg60); }

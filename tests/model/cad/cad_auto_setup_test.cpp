@@ -136,5 +136,53 @@ TEST_F(AutoSetup, RotorAndStatorSegmentsBecomeTheMachine) {
   EXPECT_GT(ele, 0);
 }
 
+// The magnets of the marked rotor of 8 poles point along their pole axis, alternately out and
+// in, with |M| = Br: a polar magnet (code 31) radially at every element, a parallel one (code
+// 32 last in the list) along the axis through its marker. Measured at the marker point of each
+// pole: the radial component is +-Br, the tangential one about 0.
+TEST_F(AutoSetup, MarkedMagnetsPointAlongTheirPoleAxisAndAlternate) {
+  struct Case {
+    const char* what;
+    std::vector<DxfMarker> markers;
+  };
+  const Case cases[] = {
+      {"polar", {at(0.02f, 22.5f, 31), at(0.04f, 7.5f, 41)}},
+      {"parallel", {at(0.04f, 7.5f, 41), at(0.02f, 22.5f, 32)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    control().batch_mode = 1;
+    control().coord_system = kCoordPolar;
+    set_window_extent(-0.001f, -0.001f, 0.051f, 0.051f, 0);
+    sector(0.01f, 0.03f, 45.0f, 6);
+    sector(0.031f, 0.05f, 15.0f, 3);
+    state().model.magnet->remanence = 1.2f;
+    markers(c.markers);
+    int status = -1;
+    auto_mesh_regions(0, 0, 0, status);
+    ASSERT_EQ(status, 0);
+    std::string message;
+    status = 0;
+    auto_model_setup(message, status);
+    ASSERT_EQ(status, 0) << message;
+    for (int k = 0; k < 8; ++k) {
+      SCOPED_TRACE(k);
+      const float phi = (22.5f + 45.0f * static_cast<float>(k)) * kDeg;
+      int ele = 0, found = 0;
+      find_ele_at_xy(0.02f * std::cos(phi), 0.02f * std::sin(phi), ele, found);
+      ASSERT_GT(ele, 0);
+      const auto e = static_cast<std::size_t>(ele);
+      const float mx = db().ele_table.mag_1[e], my = db().ele_table.mag_2[e];
+      const float radial = mx * std::cos(phi) + my * std::sin(phi);
+      const float tangential = -mx * std::sin(phi) + my * std::cos(phi);
+      const float sign = k % 2 == 0 ? 1.0f : -1.0f;
+      EXPECT_NEAR(std::hypot(mx, my), 1.2f, 1e-4f);
+      EXPECT_GT(sign * radial, 0.99f * 1.2f);
+      EXPECT_LT(std::fabs(tangential), 0.15f * 1.2f);
+    }
+  }
+}
+
 }  // namespace cad_auto_setup_test
 }  // namespace quelm::model

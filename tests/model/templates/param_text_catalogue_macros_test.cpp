@@ -1942,7 +1942,7 @@ TEST_F(MacroTexts, NamesAreComparedWhole) {
 }
 
 // Every name of the macro name table: the catalogued names answer with their entry, the three
-// macros without texts "Not yet implemented", all others "Mask not found" with count 0.
+// macros without texts nothing (no lines, no message), all others "Mask not found" with count 0.
 TEST_F(MacroTexts, EveryNameOfTheNameTable) {
   std::map<std::string, int, std::less<>> counts;
   for (const NameCount& n : kCatalogueNames) counts.emplace(n.name, n.count);
@@ -1966,8 +1966,8 @@ TEST_F(MacroTexts, EveryNameOfTheNameTable) {
         EXPECT_EQ(nlines, 0);
         EXPECT_EQ(title, "caller's title");
         const bool no_texts = std::ranges::find(refused, name) != refused.end();
-        EXPECT_EQ(said, std::vector<std::string>{no_texts ? "Not yet implemented"
-                                                          : "Mask not found"});
+        EXPECT_EQ(said, no_texts ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"Mask not found"});
       }
     }
   }

@@ -44,19 +44,21 @@ class ParamTexts : public testing::Test {
   int nlines = -1;
 };
 
+// The macros without parameter texts (pm_motor_d, GWStator_auto, ROTOR_ID) are there: they
+// answer no lines and no message, not "Not yet implemented".
 TEST_F(ParamTexts, UnknownAndRefusedNamesAnswerNothingButTheirMessage) {
   struct Case {
     const char* name;
-    const char* message;
+    const char* message;  // nullptr: none
   } cases[] = {
       {"NO_SUCH_MACRO", "Mask not found"},
       {"undo_disp", "Mask not found"},  // an edit macro without texts of its own
       {"stator_3", "Mask not found"},   // case counts
       {" STATOR_3", "Mask not found"},  // leading blanks count
       {"", "Not yet implemented"},
-      {"pm_motor_d", "Not yet implemented"},
-      {"GWStator_auto", "Not yet implemented"},
-      {"ROTOR_ID", "Not yet implemented"},
+      {"pm_motor_d", nullptr},
+      {"GWStator_auto", nullptr},
+      {"ROTOR_ID", nullptr},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -65,7 +67,8 @@ TEST_F(ParamTexts, UnknownAndRefusedNamesAnswerNothingButTheirMessage) {
     EXPECT_EQ(nlines, 0) << c.name;
     EXPECT_EQ(title, "caller's title") << c.name;
     for (const std::string& l : lines) EXPECT_EQ(l, std::string(53, ' ')) << c.name;
-    EXPECT_EQ(said, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(said, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+        << c.name;
   }
 }
 

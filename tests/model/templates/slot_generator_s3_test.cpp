@@ -350,6 +350,38 @@ TEST_F(SlotGeneratorS3, ThinLiningIsRaisedAndFollowsTheSlotWall) {
       kPiDouble * (std::pow(outer_node_radius(), 2) - std::pow(inner_node_radius(), 2)), 2e-3);
 }
 
+// A head that rises less above the opening than the lining is thick (the pre-dimensioning's
+// slot: opening 1 mm, head to 1.3 mm, lining 1 mm): the lining's corner at the head lies below
+// the one at the opening top, the head piece bends round it, and every piece is meshed in its
+// own place. Slots of straight flanks (B1 = B2) and of parallel teeth (tooth width).
+TEST_F(SlotGeneratorS3, ALiningThickerThanTheHeadAboveTheOpeningIsMeshedPieceByPiece) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;  // (par number, value)
+  };
+  const Case cases[] = {
+      {"straight flanks", {}},
+      {"parallel teeth", {{9, 0.0f}, {10, 0.0f}, {13, 6.0f}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    slot_insulation() = {1.0f, 1.0f, 1.0f, 1.0f};
+    S3Call c;
+    c.par[4] = 1.3f;
+    c.ipar = {36, 3};
+    for (auto [i, v] : k.set) c.par[static_cast<std::size_t>(i - 1)] = v;
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
+    const double r = inner_node_radius(), ro = outer_node_radius();
+    const test::MeshCheck m = test::expect_closed_mesh();
+    const double ring = kPiDouble * (ro * ro - r * r) * 3 / 36;
+    EXPECT_NEAR(m.area, ring, 2e-3 * ring);
+    // About a millimetre along the whole wall of the three slots: more than the flanks alone.
+    EXPECT_GT(subregion_area("insu"), 3 * 2 * 17.0e-3 * 1e-3 * 0.9);
+  }
+}
+
 TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
   // A shallow slot under a thin band: the fine air-gap step and the finest slot mesh give more
   // than 24500 elements; one step coarser (0.5 + 0.25) fits. The caller sees the coarser

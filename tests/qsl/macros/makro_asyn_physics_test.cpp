@@ -8,49 +8,26 @@
 #include <string>
 
 #include "model/chains/ndchn_delete.h"
+#include "model/db/model_db.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "support/test_support.h"
 #include "ui/makro/makro_asyn.h"
+#include "ui/makro/makro_design_file.h"
 
 namespace quelm::qsl::test {
 namespace makro_asyn_physics_test {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The design file: values by line, banners and names where the layout has them.
-std::string asyn_file(float span) {
-  std::string text;
-  auto value = [&](const std::string& label, double v) {
-    text += label + " = " + std::to_string(v) + " ! comment\n";
-  };
-  for (int n = 1; n <= 9; ++n) text += "header " + std::to_string(n) + "\n";
-  value("version", 1.0);
-  const char* banner = "----------\n";
-  text += std::string(banner) + "machine\n" + banner;
-  for (double v : {0.5, 200.0, 120.0, 40.0}) value("A", v);
-  text += std::string(banner) + "stator\n" + banner;
-  for (double v : {24.0, 0.8, 2.5, 1.5, 8.0, 10.0, 0.0, 1.0, 7.0, 1.0, 7.0}) value("B", v);
-  text += std::string(banner) + "rotor\n" + banner;
-  for (double v : {18.0, 1.5, 0.8, 3.0, 3.0, 1.0, 1.5, 5.0, 3.0, 1.0, 10.0, 1.0}) value("C", v);
-  text += std::string(banner) + "inner part\n" + banner;
-  for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}) value("D", v);
-  text += std::string(banner) + "materials\n" + banner;
-  text += "Blech_ST                 dummy\nBlech_RO                 dummy\n";
-  text += std::string(banner) + "winding\n" + banner;
-  for (double v : {10.0, static_cast<double>(span), 2.0, 10.0, 3.0}) value("E", v);
-  text += std::string(banner) + "nodes\n" + banner;
-  for (double v : {20.0, 4.0, 1.0}) value("F", v);
-  text += "EOF\n";
-  return text;
-}
-
 class MakroAsynPhysics : public PreModelsFixture {
  protected:
   // The amplitude of the 2-pole-pair wave of the radial flux density at mid-gap (T).
   double fundamental(float span) {
     EXPECT_EQ(call([] { model::clear_model_mesh(); }), "");
-    quelm::test::write_file("asyn.dat", asyn_file(span));
-    EXPECT_EQ(call([] { ui::makro_asyn_build("asyn.dat"); }), "") << log();
+    quelm::test::write_file("asyn.dat", ui::makro_test::asyn_design_text(span));
+    ui::MakroOutcome built;
+    EXPECT_EQ(call([&] { built = ui::makro_asyn_build("asyn.dat"); }), "") << log();
+    EXPECT_EQ(built.status, 0) << built.message;
     const double amp = 10.0 * std::sqrt(2.0);
     EXPECT_EQ(run("def_curr_wdg(1, " + std::to_string(amp) + ") def_curr_wdg(2, " +
                   std::to_string(-amp / 2) + ") def_curr_wdg(3, " + std::to_string(-amp / 2) +
@@ -69,6 +46,20 @@ class MakroAsynPhysics : public PreModelsFixture {
     return std::stod(eval("amp"));
   }
 };
+
+// Node chains so dense that the rotor's copies run past the element limit: the rotor template
+// fails, the macro ends there with the template's name, and no half-built model stays (no
+// stator without its rotor, no winding): the model is the one the macro found.
+TEST_F(MakroAsynPhysics, ABuildPastTheElementLimitFailsWithItsReason) {
+  quelm::test::write_file("asyn.dat", ui::makro_test::asyn_design_text(5.0, {1.0, 0.2, 1.0}));
+  ui::MakroOutcome built;
+  ASSERT_EQ(call([&] { built = ui::makro_asyn_build("asyn.dat"); }), "") << log();
+  EXPECT_NE(built.status, 0);
+  EXPECT_NE(built.message.find("ROTOR_ASYN"), std::string::npos) << built.message;
+  EXPECT_EQ(model::db().db_counters[model::NUMWB], 0) << "no winding on a failed build";
+  EXPECT_EQ(model::db().db_counters[model::NUMEL], 0);
+  EXPECT_EQ(model::db().db_counters[model::NUMNC], 0);
+}
 
 TEST_F(MakroAsynPhysics, TheChordedTwoLayerWaveIsTwiceSin75OfTheSingleLayerOne) {
   const double two_layer = fundamental(5.0f);

@@ -3,7 +3,9 @@
 // merged parameter files the run leaves (pre_models of STATOR_3 and Magnet-Sector,
 // connect_models, Gen_winding) carries the same torque and phase flux linkages. The design file
 // is edited as a designer would for a quick model: coarse node chains (coefficients 24) and a
-// 2 mm air gap, whose band sets a 0.5 degree step on both sides.
+// 2 mm air gap, whose band sets a 0.5 degree step on both sides. The slot is the one the
+// pre-dimensioning sizes: its head rises 0.3 mm above the opening, less than the slot lining
+// (1 mm) is thick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,10 +117,6 @@ TEST_F(MakroAutoE2e, TheMacroBuildsTheMachineThatTheMergedFilesBuildByHand) {
             "");
   std::vector<std::string> design = lines_of("MAKRO_AUTO.dat");
   ASSERT_GE(design.size(), 227u);
-  // The slot head is raised to 0.5 mm, which the slot generator can mirror.
-  for (std::size_t k = 93; k < 116; ++k)
-    if (design[k].find("m.slot_h2") != std::string::npos)
-      design[k] = design[k].substr(0, 49) + "       1.50000";
   set_value(design, 14, "2.000");
   set_value(design, 82, "24.000");
   set_value(design, 83, "24.000");
@@ -126,7 +124,9 @@ TEST_F(MakroAutoE2e, TheMacroBuildsTheMachineThatTheMergedFilesBuildByHand) {
     std::ofstream out("MAKRO_AUTO.dat", std::ios::trunc);
     for (const std::string& l : design) out << l << '\n';
   }
-  ASSERT_EQ(call([] { ui::makro_auto_run("MAKRO_AUTO.dat"); }), "") << log();
+  ui::MakroOutcome built;
+  ASSERT_EQ(call([&] { built = ui::makro_auto_run("MAKRO_AUTO.dat"); }), "") << log();
+  ASSERT_EQ(built.status, 0) << built.message;
   const Result automatic = solve();
   // The machine carries a field: the flux linkages of the phases, and a torque at this position.
   ASSERT_GT(std::fabs(automatic.psi[0]), 1e-3) << log();

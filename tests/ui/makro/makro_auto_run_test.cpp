@@ -1,8 +1,10 @@
 // MAKRO_AUTO on the design file of the pre-dimensioning's example machine (36 slots, 4 poles,
 // magnets in the rotor, a full model): the first run builds stator, magnet rotor and winding;
-// later runs rebuild only what the file changed, after the question that the model goes.
+// later runs rebuild only what the file changed, after the question that the model goes; a part
+// that is not built fails the run with its reason.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -63,7 +65,8 @@ int in_use(const model::DbTable& t) {
   return n;
 }
 
-class MakroAutoRun : public testing::Test {
+// The design file as the pre-dimensioning writes it for the example machine.
+class MakroAutoDesign : public testing::Test {
  protected:
   void SetUp() override {
     auto s = std::make_unique<DesignSink>();
@@ -92,11 +95,53 @@ class MakroAutoRun : public testing::Test {
     ASSERT_EQ(ierr, 0);
     design = lines_of("MAKRO_AUTO.dat");
     ASSERT_GE(design.size(), 227u);
-    // The slot head of the proposed set is raised to 0.5 mm (H2S 1.5), which the slot
-    // generator can mirror; the magnet data are left to the magnet data sheet.
-    for (std::size_t k = 93; k < 116; ++k)
-      if (design[k].find("m.slot_h2") != std::string::npos)
-        design[k] = design[k].substr(0, 49) + "       1.50000";
+    sink->said.clear();
+  }
+  void set_value(int line, const std::string& value) {
+    std::string& l = design[static_cast<std::size_t>(line - 1)];
+    l = blank_pad(l, 45).substr(0, 25) + std::string(20 - value.size(), ' ') + value +
+        (l.size() > 45 ? l.substr(45) : std::string("! "));
+  }
+  void save() { write_lines("MAKRO_AUTO.dat", design); }
+  int elements() const { return in_use(model::db().ele_table); }
+  int chains() const { return in_use(model::db().ndchn_table); }
+
+  quelm::test::ScratchDir dir;
+  DesignSink* sink = nullptr;
+  std::vector<std::string> design;
+};
+
+// The file as written (1 mm air gap, node-chain coefficients 3, a slot head 0.3 mm above the
+// opening with a lining of 1 mm): stator and magnet rotor of the whole machine, about 52,700
+// elements, and the single-layer winding, each phase in a third of the 36 slots with coil sides
+// of one area.
+TEST_F(MakroAutoDesign, TheUntouchedFileBuildsWithItsWinding) {
+  const MakroOutcome built = makro_auto_run("MAKRO_AUTO.dat");
+  ASSERT_EQ(built.status, 0) << built.message;
+  EXPECT_GT(elements(), 50000);
+  const model::SrTable& sr = model::db().sr_table;
+  std::array<int, 3> sides{};
+  std::array<double, 3> area{};
+  for (int k = 1; k <= sr.hwm; ++k) {
+    const int w = sr.in_use(k) ? sr.wbkey[static_cast<std::size_t>(k)] : 0;
+    if (w < 1 || w > 3) continue;
+    ++sides[static_cast<std::size_t>(w - 1)];
+    area[static_cast<std::size_t>(w - 1)] += sr.area[static_cast<std::size_t>(k)];
+  }
+  EXPECT_EQ(in_use(model::db().wb_table), 3);
+  for (std::size_t w = 0; w < 3; ++w) {
+    EXPECT_EQ(sides[w], 12) << w;
+    EXPECT_NEAR(area[w], area[0], 1e-6 * area[0]) << w;
+  }
+  EXPECT_GT(area[0], 12 * 100e-6) << "a coil side fills most of its slot";
+}
+
+// A smaller machine of the file's layout for the runs.
+class MakroAutoRun : public MakroAutoDesign {
+ protected:
+  void SetUp() override {
+    MakroAutoDesign::SetUp();
+    // The magnet data are left to the magnet data sheet.
     for (int n = 64; n <= 67; ++n) set_value(n, "0.000");
     // A smaller machine of the same layout keeps the runs short: 12 slots (coil span 3, the
     // set's tooth width kept), a 6 mm air gap, whose mesh step follows the gap, and coarse
@@ -111,18 +156,6 @@ class MakroAutoRun : public testing::Test {
     sink->said.clear();
     sink->unattended = false;  // someone answers the macro's question
   }
-  void set_value(int line, const std::string& value) {
-    std::string& l = design[static_cast<std::size_t>(line - 1)];
-    l = blank_pad(l, 45).substr(0, 25) + std::string(20 - value.size(), ' ') + value +
-        (l.size() > 45 ? l.substr(45) : std::string("! "));
-  }
-  void save() { write_lines("MAKRO_AUTO.dat", design); }
-  int elements() const { return in_use(model::db().ele_table); }
-  int chains() const { return in_use(model::db().ndchn_table); }
-
-  quelm::test::ScratchDir dir;
-  DesignSink* sink = nullptr;
-  std::vector<std::string> design;
 };
 
 // The template runs write each block to its file with the dimensions the choice menus derive
@@ -181,7 +214,7 @@ TEST_F(MakroAutoRun, MagnetValuesAndTheFundamentalWaveStatorAskBeforeTheModelGoe
   EXPECT_EQ(sink->asked, std::vector<std::string>{"Delete all existing nodechains ( Yes/No )"});
   EXPECT_EQ(elements(), e) << "declined: the model is unchanged";
   makro_auto_run("MAKRO_AUTO.dat");
-  EXPECT_EQ(sink->asked.size(), 2u) << "a magnet value asks on every run";
+  EXPECT_EQ(sink->asked.size(), 2u) << "a declined change asks again";
 
   set_value(64, "0.000");
   set_value(92, "1.000");
@@ -195,6 +228,60 @@ TEST_F(MakroAutoRun, MagnetValuesAndTheFundamentalWaveStatorAskBeforeTheModelGoe
   // only once the rest is unchanged.
   sink->asked.clear();
   EXPECT_EQ(makro_auto_state().active, 0);
+}
+
+// The file as the pre-dimensioning writes it carries the magnet data (Br 1.2 T, HC 900 kA/m,
+// permeability 1.05, orientation 2). A change of them asks before the model goes; once built
+// with them, the unchanged file is no change: the next run neither asks nor refuses.
+TEST_F(MakroAutoRun, MagnetValuesOfAnUnchangedFileAskNothing) {
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  set_value(64, "1.200");
+  set_value(65, "900.000");
+  set_value(66, "1.050");
+  set_value(67, "2.000");
+  save();
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  EXPECT_EQ(sink->asked.size(), 1u) << "new magnet values: the model goes after the question";
+  const int e = elements();
+  sink->unattended = true;  // a question would end the run
+  sink->said.clear();
+  const MakroOutcome again = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_EQ(again.status, 0) << again.message;
+  EXPECT_EQ(sink->asked.size(), 1u);
+  for (const std::string& said : sink->said)
+    EXPECT_EQ(said.find("design file changed"), std::string::npos) << said;
+  EXPECT_EQ(elements(), e);
+}
+
+// A part that cannot be built fails the run with the part's name: a stator slot of no height,
+// which the slot generator refuses. No half-built model stays (no rotor without its stator, no
+// winding on it): the model the run found is back, and the file, unchanged, is still a change
+// that the next run builds again instead of taking it as built.
+TEST_F(MakroAutoRun, APartNotBuiltFailsTheRunWithItsReason) {
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  const int e = elements(), c = chains();
+  const int windings = in_use(model::db().wb_table);
+  for (std::size_t k = 93; k < 116; ++k)
+    if (design[k].find("m.slot_heig") != std::string::npos)
+      design[k] = design[k].substr(0, 49) + "       0.00000";
+  save();
+  sink->answer = 2;  // Yes
+  sink->said.clear();
+  const MakroOutcome failed = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_NE(failed.status, 0);
+  EXPECT_NE(failed.message.find("stator (template STATOR_3"), std::string::npos) << failed.message;
+  ASSERT_FALSE(sink->said.empty());
+  EXPECT_EQ(sink->said.back(), failed.message);
+  EXPECT_EQ(elements(), e);
+  EXPECT_EQ(chains(), c);
+  EXPECT_EQ(in_use(model::db().wb_table), windings);
+  EXPECT_EQ(makro_auto_state().active, 0);
+  EXPECT_EQ(makro_auto_state().rebuild, 0);
+
+  const MakroOutcome again = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_EQ(sink->asked.size(), 2u) << "the file is a change again";
+  EXPECT_NE(again.status, 0) << "and fails again";
+  EXPECT_EQ(elements(), e);
 }
 
 TEST_F(MakroAutoRun, TheAutomaticFundamentalWaveStatorNeverAsksByItself) {
@@ -216,11 +303,13 @@ TEST_F(MakroAutoRun, AnUnattendedRunThatWouldDeleteTheModelNamesWhyAndKeepsIt) {
   save();
   sink->unattended = true;
   sink->said.clear();
-  makro_auto_run("MAKRO_AUTO.dat");
+  const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_NE(refused.status, 0);
   EXPECT_TRUE(sink->asked.empty());
   EXPECT_EQ(elements(), e);
   ASSERT_FALSE(sink->said.empty());
   EXPECT_NE(sink->said.back().find("nothing is built"), std::string::npos) << sink->said.back();
+  EXPECT_EQ(refused.message, sink->said.back());
   EXPECT_EQ(makro_auto_state().last_input.lamination[1], 234.182f) << "not taken as the previous input";
 }
 

@@ -2,6 +2,7 @@
 // text given for it, or a plain line; blocks and names where given.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -32,6 +33,34 @@ inline std::string design_text(const std::map<int, std::string>& values,
     out += "\n";
   }
   return out;
+}
+
+// MAKRO_ASYN's design file of an induction machine of 24 stator and 18 rotor slots, 4 poles and
+// 3 phases, 10 turns of 10 A, with linear iron: the coil span and the node-density
+// coefficients of stator, rotor and inner part as given.
+inline std::string asyn_design_text(double span, std::array<double, 3> coefficients = {20, 4, 1}) {
+  std::string text;
+  auto value = [&](const std::string& label, double v) {
+    text += label + " = " + std::to_string(v) + " ! comment\n";
+  };
+  for (int n = 1; n <= 9; ++n) text += "header " + std::to_string(n) + "\n";
+  value("version", 1.0);
+  const std::string banner = "----------\n";
+  text += banner + "machine\n" + banner;
+  for (double v : {0.5, 200.0, 120.0, 40.0}) value("A", v);
+  text += banner + "stator\n" + banner;
+  for (double v : {24.0, 0.8, 2.5, 1.5, 8.0, 10.0, 0.0, 1.0, 7.0, 1.0, 7.0}) value("B", v);
+  text += banner + "rotor\n" + banner;
+  for (double v : {18.0, 1.5, 0.8, 3.0, 3.0, 1.0, 1.5, 5.0, 3.0, 1.0, 10.0, 1.0}) value("C", v);
+  text += banner + "inner part\n" + banner;
+  for (int k = 0; k < 6; ++k) value("D", 0.0);
+  text += banner + "materials\n" + banner;
+  text += "Blech_ST                 dummy\nBlech_RO                 dummy\n";
+  text += banner + "winding\n" + banner;
+  for (double v : {10.0, span, 2.0, 10.0, 3.0}) value("E", v);
+  text += banner + "nodes\n" + banner;
+  for (double v : coefficients) value("F", v);
+  return text + "EOF\n";
 }
 
 }  // namespace quelm::ui::makro_test

@@ -92,7 +92,7 @@ TEST_F(MakroRoad, MakroAutoReadsTheChosenFileAndClearsItsFlags) {
   choose("auto");
   run("MAKRO_AUTO");
   ASSERT_FALSE(said.empty());
-  EXPECT_NE(said.back().find("Line 73"), std::string::npos) << said.back();
+  EXPECT_NE(said.back().find("Line 2 of"), std::string::npos) << said.back();
   EXPECT_EQ(makro_auto_state().active, 0);
   EXPECT_EQ(makro_auto_state().rebuild, 0);
 }

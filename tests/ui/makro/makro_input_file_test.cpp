@@ -79,15 +79,32 @@ TEST_F(DesignFile, ValuesNamesAndBlocksComeFromTheirLines) {
   EXPECT_EQ(in.rotor_block[0], std::string(110, 'r')) << "a block line is cut to 110";
 }
 
-TEST_F(DesignFile, AShortFileLeavesZerosAndBlanks) {
-  quelm::test::write_file("d.dat", makro_test::design_text({{14, "1.0"}, {73, "2.0"}}, {}, 93));
-  ASSERT_TRUE(read_makro_auto_input("d.dat", in, message));
-  EXPECT_EQ(in[73], 2.0f);
-  EXPECT_EQ(in[120], 0.0f);
-  EXPECT_EQ(in.stator_block[0], "");
-  quelm::test::write_file("e.dat", "only\nthree\nlines\n");
-  ASSERT_TRUE(read_makro_auto_input("e.dat", in, message));
-  EXPECT_EQ(in[14], 0.0f);
+// A file that ends before the rotor block's last line (146) is no design: its missing values
+// would be read as zeros. It is refused naming the line expected next, also inside a section
+// header; a file of exactly 146 lines is whole.
+TEST_F(DesignFile, AShortFileIsRefusedWithTheLineItExpected) {
+  struct Case {
+    int lines;     // lines in the file
+    int expected;  // the line the refusal names, 0 for none
+  };
+  const Case cases[] = {{0, 1}, {3, 4}, {10, 11}, {50, 51}, {93, 94}, {145, 146}, {146, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    quelm::test::write_file("d.dat", makro_test::design_text({{14, "1.0"}, {73, "2.0"}}, {},
+                                                             c.lines));
+    message.clear();
+    const bool read = read_makro_auto_input("d.dat", in, message);
+    if (c.expected == 0) {
+      EXPECT_TRUE(read) << message;
+      EXPECT_EQ(in[73], 2.0f);
+      continue;
+    }
+    EXPECT_FALSE(read);
+    const std::string want = " Line " + std::to_string(c.expected) +
+                             " of d.dat is missing: the file ends after line " +
+                             std::to_string(c.expected - 1) + "! ";
+    EXPECT_EQ(message, want);
+  }
 }
 
 TEST_F(DesignFile, ANonNumberOrAMissingFileIsRefusedByName) {

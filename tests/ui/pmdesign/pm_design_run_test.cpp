@@ -292,26 +292,40 @@ TEST_F(PmDesignRun, TheModelScriptRecordsTheRunInOrder) {
   EXPECT_EQ(state().model.templates->script_export.script_unit, 0) << "the next export begins anew";
 }
 
-// Slots and phases that do not fit end the run after the FE control block: no file, the
-// switches of the script export reset, par as it came.
-TEST_F(PmDesignRun, AFailedSlotCheckLeavesNoFileAndResetsTheSwitches) {
-  par[4] = 2.0f;
-  par[5] = 12.0f;
-  run();
-  EXPECT_NE(ierr, 0);
-  ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.back(), " Number of slots and even Phases are not consistent! ");
-  EXPECT_FALSE(std::filesystem::exists("MAKRO_AUTO.dat"));
-  EXPECT_FALSE(std::filesystem::exists(folder + "motor.ein"));
-  EXPECT_NE(quelm::test::read_file(folder + "motorn.qsl").find("pre_models(\"FE-contr-data\")"),
-            std::string::npos);
-  const auto& x = state().model.templates->script_export;
-  EXPECT_EQ(x.script_recording, 0);
-  EXPECT_EQ(x.fe_block_switch, 0);
-  EXPECT_EQ(x.script_unit, 0);
-  EXPECT_EQ(par[4], 2.0f);
-  EXPECT_EQ(par[5], 12.0f);
-  EXPECT_EQ(par[0], 10.0f);
+// A design that the slot, pole and phase checks or the sizing refuse writes nothing, not even
+// the model script's first block: slots and phases that do not fit, and an outer-pole machine
+// whose teeth take more than 0.9 of the pitch (Bd/Bt 0.94), whose bore the sizing widens to
+// its bound. The switches of the script export stay reset and par comes back as it came.
+TEST_F(PmDesignRun, ARefusedDesignWritesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;  // (par number, value)
+    const char* message;
+  };
+  const Case cases[] = {
+      {"slots and even phases", {{5, 2.0f}, {6, 12.0f}},
+       " Number of slots and even Phases are not consistent! "},
+      {"outer pole, no slot fits", {{18, 2.0f}, {9, 1.5f}},
+       " Bd/Bt too large for an outer-pole machine: no slot fits, change input data ! "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t k = 0; k < std::size(kExample); ++k) par[k] = kExample[k];
+    for (auto [i, v] : c.set) par[static_cast<std::size_t>(i - 1)] = v;
+    const TplPar entered = par;
+    said.clear();
+    run();
+    EXPECT_NE(ierr, 0);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), c.message);
+    for (const char* file : {"MAKRO_AUTO.dat", "motor.ein", "motor.SDA", "motorn.qsl"})
+      EXPECT_FALSE(std::filesystem::exists(folder + file)) << file;
+    const auto& x = state().model.templates->script_export;
+    EXPECT_EQ(x.script_recording, 0);
+    EXPECT_EQ(x.fe_block_switch, 0);
+    EXPECT_EQ(x.script_unit, 0);
+    EXPECT_EQ(par, entered);
+  }
 }
 
 TEST_F(PmDesignRun, ARefusedInputWritesNothing) {

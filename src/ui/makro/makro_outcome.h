@@ -1,0 +1,23 @@
+// How a run of a design macro ended: status 0 when the model of the design file stands (built,
+// or unchanged since the run before), else the failed step's status with the reason the user
+// was shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelm::ui {
+
+struct MakroOutcome {
+  int status = 0;
+  std::string message;
+  bool failed() const { return status != 0; }
+  // The first failure of a run is the one it ends with.
+  void fail(std::string_view reason, int code = 1) {
+    if (failed()) return;
+    status = code;
+    message = std::string(reason);
+  }
+};
+
+}  // namespace quelm::ui

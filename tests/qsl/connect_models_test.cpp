@@ -15,6 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/airgap/airgap_fixture.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
@@ -105,6 +106,34 @@ TEST_F(ConnectModels, TwoSectorsBuiltByHandAreJoinedAndPassTheChecks) {
   EXPECT_EQ(eval("r"), "0");
   EXPECT_EQ(model::get_numse(), 3);
   EXPECT_TRUE(ag::sides_paired(0.06f, 4));
+}
+
+// One part built by its template and nothing else: there is nothing to join it to, and the
+// command says so in a warning (status -2) after the checks of the part found it complete.
+TEST_F(ConnectModels, OnePartAloneIsNotJoinedAndTheCommandSaysWhichPartWasBuilt) {
+  struct Case {
+    int part;  // the template marker set: 0 stator, 1 rotor
+    float r_in, r_out;
+    const char* warning;
+  } cases[] = {
+      {0, ag::kStatorIn, ag::kStatorOut, kTextStatorAlone},
+      {1, ag::kRotorIn, ag::kRotorOut, kTextRotorAlone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    reset_state();
+    SetUp();
+    ag::meshed_ring_sector(c.r_in, c.r_out, ag::kEighth, 4, 6);
+    model::set_window_ndchn(1);
+    model::ndchn_state().tpl.stator_rotor_present[static_cast<std::size_t>(c.part)] = 1;
+    const int parts = model::get_numse();
+    ASSERT_EQ(run("r = connect_models()"), "") << log();
+    EXPECT_EQ(eval("r"), std::to_string(kJoinOnePartOnly));
+    EXPECT_NE(log().find(std::string("WARNING: connect_models(), ") + c.warning),
+              std::string::npos)
+        << log();
+    EXPECT_EQ(model::get_numse(), parts);
+  }
 }
 
 // A full ring built as two parts, each meshed alone: a rotor of a steel disc (to 15 mm) and four

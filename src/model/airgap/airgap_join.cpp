@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "base/control_state.h"
@@ -218,6 +219,22 @@ bool join_plane_sector(std::string& msg, int& status, int len) {
   return true;
 }
 
+// The angle (degrees, -180..180) by which the rotor's start corner P3 lies along the gap from
+// the stator's P1.
+float rotor_offset_degrees(const AirgapCorners& ag) {
+  double d = static_cast<double>(angle(ag.px(3), ag.py(3))) - angle(ag.px(1), ag.py(1));
+  while (d > kPiDouble) d -= kTwoPiDouble;
+  while (d <= -kPiDouble) d += kTwoPiDouble;
+  return static_cast<float>(d * 180.0 / kPiDouble);
+}
+
+// The corner join of a polar sector refused its corners as not facing each other: they lie
+// along the gap, nothing was laid, and the join is left pending.
+bool refused_as_turned(int status) {
+  return status == 1 && control().coord_system == kCoordPolar &&
+         ndchn_state().tpl.airgap_join_pending == 1;
+}
+
 // The side condition of a joined sector model.
 void sector_side_condition(std::string& msg, int& status, int len) {
   int found = 0;
@@ -332,7 +349,16 @@ void join_airgap_at_corners(std::string& msg, int& full_ring, int& band_meshed, 
   sector_side_condition(msg, status, len);
 }
 
-void join_airgap_models(std::string& msg, int& status, int len, float airgap_order) {
+std::string turned_rotor_text(float degrees) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Airgap corners not aligned: joined, rotor turned %.1f deg",
+                static_cast<double>(degrees));
+  return text;
+}
+
+void join_airgap_models(std::string& msg, int& status, int len, float airgap_order,
+                        std::string* turned) {
+  if (turned != nullptr) turned->clear();
   if (get_numnc() < 2) return;
   status = 0;
   int node_a = 0, node_b = 0;
@@ -361,8 +387,18 @@ void join_airgap_models(std::string& msg, int& status, int len, float airgap_ord
       std::min(radius(ag.px(2), ag.py(2)), radius(ag.px(3), ag.py(3))) >= kUnset;
   if (corners_set) {
     int full_ring = 0, band_meshed = 0;
+    const float offset = rotor_offset_degrees(ag);
     join_airgap_at_corners(msg, full_ring, band_meshed, status, len, airgap_order);
     tpl.airgap_band_meshed = band_meshed;
+    if (refused_as_turned(status)) {
+      // The rotor's corners lie along the gap from the stator's: the loops' facing corners
+      // are joined instead, by slanted chains across the band.
+      status = 0;
+      int done = 0;
+      connect_airgap_corners(msg, loop_a, n_a, loop_b, n_b, done, status, len);
+      if (status == 0 && turned != nullptr) *turned = turned_rotor_text(offset);
+      return;
+    }
     if (status == 0 && band_meshed == 0 && full_ring == 0) {
       // Cartesian and axisymmetric sectors: the sides saved by the templates.
       std::array<float, 4> sx{}, sy{};

@@ -33,7 +33,8 @@ void join_stator_rotor(int& status, std::string& message, int len) {
     return;
   }
   model::TplGeomState& tpl = model::ndchn_state().tpl;
-  if (tpl.stator_rotor_present[0] == 0 || tpl.stator_rotor_present[1] == 0) {
+  const bool stator = tpl.stator_rotor_present[0] != 0, rotor = tpl.stator_rotor_present[1] != 0;
+  if (!stator || !rotor) {
     // Not made by a stator and a rotor template: the join searches the boundary loops.
     for (int k = 0; k < 4; ++k) {
       tpl.airgap_corners.px(k) = 0.0f;
@@ -43,8 +44,16 @@ void join_stator_rotor(int& status, std::string& message, int len) {
     model::scan_se_magnets(found, scan_status);
   }
   status = 0;
-  model::join_airgap_models(message, status, len, state().calc.fe_contr->el_order_ag);
+  std::string turned;
+  model::join_airgap_models(message, status, len, state().calc.fe_contr->el_order_ag, &turned);
   if (status != 0) return;
+  if (!turned.empty()) {
+    status = kJoinRotorTurned;
+    say(turned);
+  } else if (stator != rotor) {
+    status = kJoinOnePartOnly;
+    say(stator ? kTextStatorAlone : kTextRotorAlone);
+  }
 
   int ok = 1, count = 0;
   std::vector<std::int32_t> keys, codes;

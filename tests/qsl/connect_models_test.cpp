@@ -110,9 +110,10 @@ TEST_F(ConnectModels, TwoSectorsBuiltByHandAreJoinedAndPassTheChecks) {
 
 // One part built by its template and nothing else: there is nothing to join it to, and the
 // command says so in a warning (status -2) after the checks of the part found it complete.
+// The template saved the corners of its side of the gap, and the other side has none.
 TEST_F(ConnectModels, OnePartAloneIsNotJoinedAndTheCommandSaysWhichPartWasBuilt) {
   struct Case {
-    int part;  // the template marker set: 0 stator, 1 rotor
+    int part;  // 0 stator, 1 rotor
     float r_in, r_out;
     const char* warning;
   } cases[] = {
@@ -125,7 +126,12 @@ TEST_F(ConnectModels, OnePartAloneIsNotJoinedAndTheCommandSaysWhichPartWasBuilt)
     SetUp();
     ag::meshed_ring_sector(c.r_in, c.r_out, ag::kEighth, 4, 6);
     model::set_window_ndchn(1);
-    model::ndchn_state().tpl.stator_rotor_present[static_cast<std::size_t>(c.part)] = 1;
+    model::TplGeomState& tpl = model::ndchn_state().tpl;
+    tpl.stator_rotor_present[static_cast<std::size_t>(c.part)] = 1;
+    const float r = c.part == 0 ? c.r_in : c.r_out;
+    auto& pair = c.part == 0 ? tpl.airgap_corners.ag_pair_stator : tpl.airgap_corners.ag_pair_rotor;
+    pair.set(1, r * std::cos(ag::kEighth), r * std::sin(ag::kEighth));
+    pair.set(2, r, 0.0f);
     const int parts = model::get_numse();
     ASSERT_EQ(run("r = connect_models()"), "") << log();
     EXPECT_EQ(eval("r"), std::to_string(kJoinOnePartOnly));

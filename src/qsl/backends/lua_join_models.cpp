@@ -1,6 +1,7 @@
 #include "qsl/backends/lua_join_models.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -10,12 +11,23 @@
 #include "calc/solver/solver_control.h"
 #include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_node_chains.h"
 #include "model/draw/dxf_capture.h"
 #include "model/regions/boundary_chains.h"
 #include "model/regions/magnet_scan.h"
 #include "qsl/backends/lua_model_files.h"
 
 namespace quelm::qsl {
+
+namespace {
+
+// Whether both corners k1 and k2 of the record are set (a corner at the origin is unset).
+bool gap_corners_saved(const model::AirgapCorners& ag, int k1, int k2) {
+  const auto set = [&](int k) { return std::hypot(ag.px(k), ag.py(k)) >= 1e-6f; };
+  return set(k1) && set(k2);
+}
+
+}  // namespace
 
 void join_stator_rotor(int& status, std::string& message, int len) {
   const auto say = [&](std::string_view text) {
@@ -33,8 +45,11 @@ void join_stator_rotor(int& status, std::string& message, int len) {
     return;
   }
   model::TplGeomState& tpl = model::ndchn_state().tpl;
-  const bool stator = tpl.stator_rotor_present[0] != 0, rotor = tpl.stator_rotor_present[1] != 0;
-  if (!stator || !rotor) {
+  // The parts whose templates saved their corners at the gap, before they may be cleared.
+  const bool stator = gap_corners_saved(tpl.airgap_corners, 0, 1);
+  const bool rotor = gap_corners_saved(tpl.airgap_corners, 2, 3);
+  const int chains = model::get_numnc();
+  if (tpl.stator_rotor_present[0] == 0 || tpl.stator_rotor_present[1] == 0) {
     // Not made by a stator and a rotor template: the join searches the boundary loops.
     for (int k = 0; k < 4; ++k) {
       tpl.airgap_corners.px(k) = 0.0f;
@@ -50,7 +65,8 @@ void join_stator_rotor(int& status, std::string& message, int len) {
   if (!turned.empty()) {
     status = kJoinRotorTurned;
     say(turned);
-  } else if (stator != rotor) {
+  } else if (stator != rotor && model::get_numnc() == chains) {
+    // One part built by a template and nothing laid across the gap: there was no other part.
     status = kJoinOnePartOnly;
     say(stator ? kTextStatorAlone : kTextRotorAlone);
   }

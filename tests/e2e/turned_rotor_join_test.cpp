@@ -2,7 +2,7 @@
 // (m.zeroangl): its corners no longer face the stator's across the gap, and connect_models
 // joins the two by slanted chains with a warning that names the angle. The joined machine is
 // the machine built straight and then turned by that angle: the same field in the stator and
-// the same torque.
+// the same torque. A stator built alone has nothing to be joined to, and the command says so.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,8 @@ namespace turned_rotor_join_test {
 
 // The motor of examples/pm_motor.qsl with linear iron and a coarse mesh, no winding: the rotor
 // built at `built` degrees, then turned by `turn` degrees; it prints the flux density at five
-// points of the stator and the torque on an arc in the gap, each line led by `label`.
+// points of the stator and the torque on an arc in the gap, each line led by `label`. Without
+// `built` the stator alone is built and joined.
 constexpr const char* kMachine = R"(
 exit_on_error = true
 verbosity = 1
@@ -34,6 +35,11 @@ function machine(label, built, turn)
   m.tooth_width = 9     m.slot_top_sh = 0     m.airgap = 1        m.tot_num_sl = 12
   m.num_sl_gen = 3      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
   pre_models("STATOR_3")
+  if built == nil then
+    printf("%s joined %d", label, connect_models())
+    close_model()
+    return
+  end
   m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
   m.airgap = 1          m.nodedist = 2        m.condshaft_r = 12  m.magn_num = 1
   m.magn_perm = 28.5    m.magn_l = 100        m.magn_ori = 1      m.magn_type = 2
@@ -104,6 +110,19 @@ TEST(TurnedRotorJoin, ARotorBuiltTurnedIsJoinedWithAWarningAndIsTheStraightRotor
       EXPECT_NEAR(by1, by2, 0.01 * std::hypot(bx2, by2) + 1e-3) << at;
     }
   }
+}
+
+// A stator built alone: there is no rotor to join it to, and the command says so (-2) where it
+// said nothing.
+TEST(TurnedRotorJoin, AStatorBuiltAloneIsSaidToHaveNoRotor) {
+  ScratchDir dir;
+  const ExampleRun run =
+      run_script(dir, "alone.qsl", std::string(kMachine) + "machine('alone', nil, 0)\n");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(printed(run.log, "alone joined"), -2.0) << run.log;
+  EXPECT_NE(run.log.find("WARNING: connect_models(), only a stator was built, no rotor to join"),
+            std::string::npos)
+      << run.log;
 }
 
 }  // namespace turned_rotor_join_test

@@ -15,7 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/airgap/airgap_fixture.h"
-#include "model/chains/ndchn_state.h"
+#include "model/templates/cad_param_table.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
@@ -110,15 +110,16 @@ TEST_F(ConnectModels, TwoSectorsBuiltByHandAreJoinedAndPassTheChecks) {
 
 // One part built by its template and nothing else: there is nothing to join it to, and the
 // command says so in a warning (status -2) after the checks of the part found it complete.
-// The template saved the corners of its side of the gap, and the other side has none.
+// The template recorded itself in the history slot of its part (1 stator, 2 rotor), and no
+// template of the other part was run.
 TEST_F(ConnectModels, OnePartAloneIsNotJoinedAndTheCommandSaysWhichPartWasBuilt) {
   struct Case {
-    int part;  // 0 stator, 1 rotor
+    int slot;
     float r_in, r_out;
     const char* warning;
   } cases[] = {
-      {0, ag::kStatorIn, ag::kStatorOut, kTextStatorAlone},
-      {1, ag::kRotorIn, ag::kRotorOut, kTextRotorAlone},
+      {1, ag::kStatorIn, ag::kStatorOut, kTextStatorAlone},
+      {2, ag::kRotorIn, ag::kRotorOut, kTextRotorAlone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.warning);
@@ -126,12 +127,9 @@ TEST_F(ConnectModels, OnePartAloneIsNotJoinedAndTheCommandSaysWhichPartWasBuilt)
     SetUp();
     ag::meshed_ring_sector(c.r_in, c.r_out, ag::kEighth, 4, 6);
     model::set_window_ndchn(1);
-    model::TplGeomState& tpl = model::ndchn_state().tpl;
-    tpl.stator_rotor_present[static_cast<std::size_t>(c.part)] = 1;
-    const float r = c.part == 0 ? c.r_in : c.r_out;
-    auto& pair = c.part == 0 ? tpl.airgap_corners.ag_pair_stator : tpl.airgap_corners.ag_pair_rotor;
-    pair.set(1, r * std::cos(ag::kEighth), r * std::sin(ag::kEighth));
-    pair.set(2, r, 0.0f);
+    model::CadParamHistory::Slot& slot = state().model.cad_history->slot(c.slot);
+    slot.group = 1;
+    slot.entry = c.slot == 1 ? 3 : 12;
     const int parts = model::get_numse();
     ASSERT_EQ(run("r = connect_models()"), "") << log();
     EXPECT_EQ(eval("r"), std::to_string(kJoinOnePartOnly));

@@ -1,7 +1,6 @@
 #include "qsl/backends/lua_join_models.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/draw/dxf_capture.h"
+#include "model/templates/cad_param_table.h"
 #include "model/regions/boundary_chains.h"
 #include "model/regions/magnet_scan.h"
 #include "qsl/backends/lua_model_files.h"
@@ -21,11 +21,9 @@ namespace quelm::qsl {
 
 namespace {
 
-// Whether both corners k1 and k2 of the record are set (a corner at the origin is unset).
-bool gap_corners_saved(const model::AirgapCorners& ag, int k1, int k2) {
-  const auto set = [&](int k) { return std::hypot(ag.px(k), ag.py(k)) >= 1e-6f; };
-  return set(k1) && set(k2);
-}
+// Whether a template of the part was run on the model: the stator templates record themselves
+// in history slot 1, the rotor templates in slot 2.
+bool part_built(int slot) { return state().model.cad_history->slot(slot).group > 0; }
 
 }  // namespace
 
@@ -45,9 +43,7 @@ void join_stator_rotor(int& status, std::string& message, int len) {
     return;
   }
   model::TplGeomState& tpl = model::ndchn_state().tpl;
-  // The parts whose templates saved their corners at the gap, before they may be cleared.
-  const bool stator = gap_corners_saved(tpl.airgap_corners, 0, 1);
-  const bool rotor = gap_corners_saved(tpl.airgap_corners, 2, 3);
+  const bool stator = part_built(1), rotor = part_built(2);
   const int chains = model::get_numnc();
   if (tpl.stator_rotor_present[0] == 0 || tpl.stator_rotor_present[1] == 0) {
     // Not made by a stator and a rotor template: the join searches the boundary loops.

@@ -280,13 +280,16 @@ TEST_F(ResultLayout, VoltagesFromTheSlopeAndFromTheSeriesAgree) {
 // whole revolution, whose order 2 is the fundamental) and one of half of it (read as the first
 // half of the antiperiodic flux) give omega times the derivative of the flux, psi = 0.1 cos(2
 // theta), where a window of a sixth of it gives 0 in the column (the resistive drop alone in
-// the last) and no Fourier table.
+// the last) and no Fourier table. A window that runs on past the period (to 195 degrees, as a
+// translation takes a position beyond its range) is analysed over the period it covers, and
+// the series gives the voltage at every position, also at those past it.
 TEST_F(ResultLayout, TheFourierVoltageStandsOnlyWhereTheSeriesIsOneOfThePeriod) {
   struct Case {
     int positions;  // one degree apart from 0
     bool linear;    // a linearly falling flux instead of the cosine
     bool fourier;   // the column holds the Fourier voltage
-  } cases[] = {{181, false, true}, {361, false, true}, {91, false, true}, {31, true, false}};
+  } cases[] = {{181, false, true}, {361, false, true}, {91, false, true}, {31, true, false},
+               {196, false, true}};
   const double omega = 2.0 * 3.14159265 * 1500.0 * 2.0 / 60.0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.positions);

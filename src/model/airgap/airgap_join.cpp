@@ -235,6 +235,14 @@ bool refused_as_turned(int status) {
          ndchn_state().tpl.airgap_join_pending == 1;
 }
 
+// The text of a join whose rotor corners lie `degrees` off the stator's (60 characters at most).
+std::string turned_rotor_text(float degrees) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Airgap corners not aligned: joined, rotor turned %.1f deg",
+                static_cast<double>(degrees));
+  return text;
+}
+
 // The side condition of a joined sector model.
 void sector_side_condition(std::string& msg, int& status, int len) {
   int found = 0;
@@ -349,13 +357,6 @@ void join_airgap_at_corners(std::string& msg, int& full_ring, int& band_meshed, 
   sector_side_condition(msg, status, len);
 }
 
-std::string turned_rotor_text(float degrees) {
-  char text[80];
-  std::snprintf(text, sizeof text, "Airgap corners not aligned: joined, rotor turned %.1f deg",
-                static_cast<double>(degrees));
-  return text;
-}
-
 void join_airgap_models(std::string& msg, int& status, int len, float airgap_order,
                         std::string* turned) {
   if (turned != nullptr) turned->clear();
@@ -394,6 +395,7 @@ void join_airgap_models(std::string& msg, int& status, int len, float airgap_ord
       // The rotor's corners lie along the gap from the stator's: the loops' facing corners
       // are joined instead, by slanted chains across the band.
       status = 0;
+      say(msg, len, "");
       int done = 0;
       connect_airgap_corners(msg, loop_a, n_a, loop_b, n_b, done, status, len);
       if (status == 0 && turned != nullptr) *turned = turned_rotor_text(offset);

@@ -26,10 +26,6 @@ inline constexpr const char* kTextStartNotAligned = "Airgap connecting nodes are
 void join_airgap_models(std::string& msg, int& status, int len, float airgap_order = 1.0f,
                         std::string* turned = nullptr);
 
-// The text of a polar join whose rotor corners lie `degrees` off the stator's (the rotor turned
-// against the stator), 60 characters at most.
-std::string turned_rotor_text(float degrees);
-
 // `join_airgap_at_corners`: the join from the saved corners. full_ring: 1 when the gap was
 // closed as a full ring; band_meshed: 1 when this call meshed the band. status: 0 success,
 // positive failure with msg, -1 asks for the join by search (chains already in the band).

@@ -70,6 +70,8 @@ TEST(TurnedRotorJoin, ARotorBuiltTurnedIsJoinedWithAWarningAndIsTheStraightRotor
     int degrees;
     const char* warning;
   } cases[] = {
+      // Within the tolerance of the corner join (less than the radial gap along it).
+      {1, "WARNING: connect_models(), Airgap corners not aligned: joined, rotor turned 1.0 deg"},
       {6, "WARNING: connect_models(), Airgap corners not aligned: joined, rotor turned 6.0 deg"},
       {-12,
        "WARNING: connect_models(), Airgap corners not aligned: joined, rotor turned -12.0 deg"},

@@ -21,8 +21,9 @@ inline constexpr const char* kTextStartNotAligned = "Airgap connecting nodes are
 // the mesh order of the band of a polar sector model.
 // A polar sector whose saved corners do not face each other across the gap (a rotor built at a
 // reference angle of its own) is joined by the search of the boundary loops, which lays the
-// chains across the gap between the facing corners however far they are turned (up to 2 pi / 7);
-// `turned` (when given) then receives the text that says so, and stays empty otherwise.
+// chains across the gap between the facing corners however far they are turned (up to 2 pi / 7).
+// `turned` (when given) receives the text that says that the rotor was joined turned (also a
+// rotor turned by less than the corner join takes), and stays empty otherwise.
 void join_airgap_models(std::string& msg, int& status, int len, float airgap_order = 1.0f,
                         std::string* turned = nullptr);
 

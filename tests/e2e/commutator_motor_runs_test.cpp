@@ -29,6 +29,23 @@ TEST(PmDcMotorExample, PrintsItsConstantsAndWritesTheCharacteristic) {
   EXPECT_NE(bch.find("** CHARACTERISTICS of Permanent-Magnet-Motors **"), std::string::npos);
   EXPECT_NE(bch.find(" Speed [1/min]\t Current [A]\t Torque [Nm]\t Power [W]"),
             std::string::npos);
+  // The motor data of the run, each under its own label (the file put them under the labels
+  // of the universal motor: the stack length as the armature resistance, the resistance as the
+  // frequency); a DC motor has no frequency line.
+  struct Value {
+    const char* label;
+    double value;
+  } values[] = {
+      {" Voltage [RMS]              [V]       =", 24.0},
+      {" Nominal  current [RMS] IN  [A]       =", 5.0},
+      {" Armature wdg. resistance   [Ohm]     =", 0.5},
+      {" Radius of torque path      [mm]      =", 28.0},
+      {" Effect. armature length    [mm]      =", 100.0},
+      {" Brush voltage              [V]       =", 1.0},
+      {" Number of poles                      =", 2.0},
+  };
+  for (const Value& v : values) EXPECT_NEAR(printed(bch, v.label), v.value, 1e-6) << v.label;
+  EXPECT_EQ(bch.find(" Frequency "), std::string::npos) << bch;
 }
 
 // A two-pole universal motor: the slotless armature of the PM motor example inside, a series

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +219,28 @@ TEST(FastMultiExample, TorqueAndForceAreProportionalToTheCurrentSteps) {
     for (std::size_t k = 1; k < rows.size(); ++k)
       EXPECT_NEAR(rows[k][2], rows[4][2], 0.01 * rows[4][2]) << k;
   }
+  // The linear motor's flux tables: 12 steps of 5 mm, the 13 positions of the period and one
+  // beyond it; 0 and 60 mm are one position of the machine, with one voltage of the series.
+  const std::string bch = read_file(dir.file("fast_multi_lin_001.BCH"));
+  const std::size_t table = bch.find("Flux-Area k");
+  ASSERT_NE(table, std::string::npos);
+  std::istringstream in(bch.substr(table));
+  std::string line;
+  for (int skip = 0; skip < 3; ++skip) std::getline(in, line);
+  std::vector<std::array<double, 2>> flux_rows;  // displacement, Fourier voltage
+  while (std::getline(in, line)) {
+    int index = 0;
+    double at = 0, psi = 0, u_slope = 0, u_four = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf", &index, &at, &psi, &u_slope, &u_four) != 5)
+      break;
+    flux_rows.push_back({at, u_four});
+  }
+  ASSERT_EQ(flux_rows.size(), 14u) << bch;
+  for (std::size_t k = 0; k < flux_rows.size(); ++k)
+    EXPECT_NEAR(flux_rows[k][0], 5.0 * static_cast<double>(k), 1e-3) << k;
+  const double u0 = flux_rows[0][1], u60 = flux_rows[12][1];
+  EXPECT_GT(std::fabs(u0), 0.1);
+  EXPECT_NEAR(u60, u0, 1e-3 * std::fabs(u0) + 1e-4) << bch;
 }
 
 // The rows of numbers printed under the header line that starts with `header`.

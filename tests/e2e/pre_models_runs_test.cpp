@@ -75,6 +75,8 @@ TEST(PreModelsRuns, EachTemplateBuildsAMeshedPartFromItsDefaultSet) {
     const Counts n = counts_of(log);
     EXPECT_GT(n.elements, 0) << log;
     EXPECT_GT(n.superelements, 0) << log;
+    // Nothing picks in a batch run, so no template asks for a pick.
+    EXPECT_EQ(result.err.find("Select superelement"), std::string::npos) << result.err;
   }
 }
 

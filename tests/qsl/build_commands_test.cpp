@@ -127,6 +127,22 @@ TEST_F(ModelCommandTest, AMeshBeyondTheElementTableIsRefusedAndTheModelKept) {
   }
 }
 
+// A square of 100 mm whose sides carry 300 nodes each: its mesh would need more nodes than the
+// table holds. The mesh is made on a copy and the refusal names the node table; the model stays
+// as it was. (The estimate of the mesh took the square's own outline off its area and saw no
+// need for the copy; the refusal said only "Error in mesh generation".)
+TEST_F(ModelCommandTest, AMeshBeyondTheNodeTableIsRefusedByNameAndTheModelKept) {
+  ASSERT_EQ(run("global_unit('mm') nc_line(0, 0, 100, 0, 300) nc_line_cont(100, 100, 300) "
+                "nc_line_cont(0, 100, 300) nc_line_cont(0, 0, 300)"),
+            "");
+  const int nodes = model::get_numnd();
+  expect_refused("create_mesh()", "create_mesh(),\nModel limit reached: nodes (80000 at most, " +
+                                      std::to_string(nodes) + " in use)");
+  EXPECT_EQ(model::get_numel(), 0);
+  EXPECT_EQ(model::get_numnd(), nodes);
+  EXPECT_EQ(model::get_numse(), 0);
+}
+
 TEST_F(ModelCommandTest, UnknownWindingOrGroupKeysAreScriptErrorsAndTheRunGoesOn) {
   build_block();
   struct Case {

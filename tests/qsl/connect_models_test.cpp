@@ -15,6 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/airgap/airgap_fixture.h"
+#include "model/templates/cad_param_table.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
@@ -105,6 +106,38 @@ TEST_F(ConnectModels, TwoSectorsBuiltByHandAreJoinedAndPassTheChecks) {
   EXPECT_EQ(eval("r"), "0");
   EXPECT_EQ(model::get_numse(), 3);
   EXPECT_TRUE(ag::sides_paired(0.06f, 4));
+}
+
+// One part built by its template and nothing else: there is nothing to join it to, and the
+// command says so in a warning (status -2) after the checks of the part found it complete.
+// The template recorded itself in the history slot of its part (1 stator, 2 rotor), and no
+// template of the other part was run.
+TEST_F(ConnectModels, OnePartAloneIsNotJoinedAndTheCommandSaysWhichPartWasBuilt) {
+  struct Case {
+    int slot;
+    float r_in, r_out;
+    const char* warning;
+  } cases[] = {
+      {1, ag::kStatorIn, ag::kStatorOut, kTextStatorAlone},
+      {2, ag::kRotorIn, ag::kRotorOut, kTextRotorAlone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    reset_state();
+    SetUp();
+    ag::meshed_ring_sector(c.r_in, c.r_out, ag::kEighth, 4, 6);
+    model::set_window_ndchn(1);
+    model::CadParamHistory::Slot& slot = state().model.cad_history->slot(c.slot);
+    slot.group = 1;
+    slot.entry = c.slot == 1 ? 3 : 12;
+    const int parts = model::get_numse();
+    ASSERT_EQ(run("r = connect_models()"), "") << log();
+    EXPECT_EQ(eval("r"), std::to_string(kJoinOnePartOnly));
+    EXPECT_NE(log().find(std::string("WARNING: connect_models(), ") + c.warning),
+              std::string::npos)
+        << log();
+    EXPECT_EQ(model::get_numse(), parts);
+  }
 }
 
 // A full ring built as two parts, each meshed alone: a rotor of a steel disc (to 15 mm) and four

@@ -8,11 +8,7 @@
 
 namespace quelm::calc {
 
-namespace motor_char_files_detail {
-
-constexpr std::string_view kTab = "\t";
-
-constexpr std::array<std::string_view, 15> kHeaderLabels = {
+const MotorCharLabels kMotorCharLabels = {
     " Voltage [RMS]              [V]       = ", " Nominal  current [RMS] IN  [A]       = ",
     " Frequency                  [Hz]      = ", " Switching angle            [Deg]     = ",
     " Armature wdg. resistance   [Ohm]     = ", " Field wdg. resistance      [Ohm]     = ",
@@ -21,6 +17,21 @@ constexpr std::array<std::string_view, 15> kHeaderLabels = {
     " Armature+field flux psa IN [Vs/mm]   = ", " Armature-EMK-flux psi   IN [Vs/mm]   = ",
     " Armature-Torq-flux psi  IN [Vs/mm]   = ", " ZA p/a : number of armature bars     = ",
     " number of commutator sections        = "};
+
+const MotorCharLabels kPmMotorSimLabels = {
+    " Voltage [RMS]              [V]       = ", " Nominal  current [RMS] IN  [A]       = ",
+    " Armature wdg. resistance   [Ohm]     = ", " Radius of torque path      [mm]      = ",
+    " Effect. armature length    [mm]      = ", " Mech. angle brush vs. q - axis  [Deg]= ",
+    " Brush voltage              [V]       = ", " Armature winding key (<0: picked)    = ",
+    " Number of poles                      = ", " Number of poles in the model         = ",
+    " Armature+field flux psa IN [Vs/mm]   = ", " Armature-EMK-flux psi mean [Vs/mm]   = ",
+    " Armature-Torq-flux psi mean [Vs/mm]  = ", " ZA p/a : number of armature bars     = ",
+    " number of commutator sections        = "};
+
+namespace motor_char_files_detail {
+
+constexpr std::string_view kTab = "\t";
+
 
 // Keeps the first failure of a sequence of writes.
 struct Writer {
@@ -39,11 +50,11 @@ float at(std::span<const float> v, int i) {
 }
 
 int write_file(int unit, const MotorStepColumns& t, const MotorCharHeader& header,
-               const MotorCharSteps& steps, const MotorSpeedRange& speeds,
-               const MotorCharColumns& rows, bool universal) {
+               const MotorCharLabels& labels, const MotorCharSteps& steps,
+               const MotorSpeedRange& speeds, const MotorCharColumns& rows, bool universal) {
   Writer w{unit};
   w.empty();
-  for (std::size_t k = 0; k < header.size(); ++k) w.put("( A40, G15.8 )", kHeaderLabels[k], header[k]);
+  for (std::size_t k = 0; k < header.size(); ++k) w.put("( A40, G15.8 )", labels[k], header[k]);
   w.empty();
   w.put("( A40, I5 )", " Min. speed              [1/min]   =    ", speeds[0]);
   w.put("( A40, I5 )", " Max. speed              [1/min]   =    ", speeds[1]);
@@ -94,14 +105,15 @@ int write_file(int unit, const MotorStepColumns& t, const MotorCharHeader& heade
 int file_uni_mot(int unit, const MotorStepColumns& steps_table, const MotorCharHeader& header,
                  const MotorCharSteps& steps, const MotorSpeedRange& speeds,
                  const MotorCharColumns& rows) {
-  return motor_char_files_detail::write_file(unit, steps_table, header, steps, speeds, rows, true);
+  return motor_char_files_detail::write_file(unit, steps_table, header, kMotorCharLabels, steps,
+                                             speeds, rows, true);
 }
 
 int file_pm_mot(int unit, const MotorStepColumns& steps_table, const MotorCharHeader& header,
                 const MotorCharSteps& steps, const MotorSpeedRange& speeds,
-                const MotorCharColumns& rows) {
-  return motor_char_files_detail::write_file(unit, steps_table, header, steps, speeds, rows,
-                                             false);
+                const MotorCharColumns& rows, const MotorCharLabels& labels) {
+  return motor_char_files_detail::write_file(unit, steps_table, header, labels, steps, speeds,
+                                             rows, false);
 }
 
 }  // namespace quelm::calc

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace quelm::calc {
 
@@ -14,6 +15,16 @@ namespace quelm::calc {
 // the second current step (armature plus field, EMK, torque), armature conductors, commutator
 // sections.
 using MotorCharHeader = std::array<float, 15>;
+// The 40-character labels of the header values in the file, one per value.
+using MotorCharLabels = std::array<std::string_view, 15>;
+// The labels of `motor_char_header`.
+extern const MotorCharLabels kMotorCharLabels;
+// The labels of the input record of the PM commutator motor simulation, which it writes as the
+// header: voltage, nominal current, armature resistance, radius of the torque path, armature
+// length, brush angle, brush voltage, armature winding selection, poles, poles in the model,
+// then 0 (no armature plus field flux), the mean EMK and torque fluxes per mm, the armature
+// conductors and 0 (no commutator sections).
+extern const MotorCharLabels kPmMotorSimLabels;
 // `motor_char_steps`: its third value is the number of characteristic points asked for.
 using MotorCharSteps = std::array<float, 3>;
 // `motor_speed_range`: the speed limits (1/min) in either order.
@@ -38,10 +49,10 @@ int file_uni_mot(int unit, const MotorStepColumns& steps_table, const MotorCharH
                  const MotorCharSteps& steps, const MotorSpeedRange& speeds,
                  const MotorCharColumns& rows);
 // `file_pm_mot`: the same without inductance and power factor (PM commutator motor, universal
-// motor on direct supply).
+// motor on direct supply); each header value goes under its label of `labels`.
 int file_pm_mot(int unit, const MotorStepColumns& steps_table, const MotorCharHeader& header,
                 const MotorCharSteps& steps, const MotorSpeedRange& speeds,
-                const MotorCharColumns& rows);
+                const MotorCharColumns& rows, const MotorCharLabels& labels = kMotorCharLabels);
 
 }  // namespace quelm::calc
 

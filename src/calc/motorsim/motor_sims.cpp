@@ -379,8 +379,9 @@ void pm_motor_sim(PmMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& spee
   if (unit > 0) {
     MotorCharHeader header{};
     std::copy(in.begin(), in.end(), header.begin());
+    // The header is the input record of the simulation: each value under its own label.
     file_pm_mot(unit, {kPmSteps, cur, emk, torq, torque, {}}, header, steps, speeds,
-                sweep.rows.columns());
+                sweep.rows.columns(), kPmMotorSimLabels);
     io::file_close_keep(unit);
   }
   const MotorCharRows& r = sweep.rows;

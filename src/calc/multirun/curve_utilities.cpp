@@ -98,6 +98,20 @@ int whole_periods(float span, float period) {
   return std::max(1, static_cast<int>(std::lround(static_cast<double>(span) / period)));
 }
 
+int cut_at_whole_periods(std::span<float> x, std::span<float> y, int n, float period) {
+  n = std::min<int>(n, static_cast<int>(std::min(x.size(), y.size())));
+  if (n < 2 || !(period > 0.0f)) return n;
+  const float span = x[static_cast<std::size_t>(n - 1)] - x[0];
+  const float end = x[0] + static_cast<float>(whole_periods(span, period)) * period;
+  const float near = 1e-3f * span / static_cast<float>(n - 1);
+  if (!(x[static_cast<std::size_t>(n - 1)] > end + near)) return n;
+  for (int k = n - 1; k >= 1; --k)
+    if (std::fabs(x[static_cast<std::size_t>(k)] - end) <= near) return k + 1;
+  int last = n, kept = n;
+  calc_multi_search(x, y, last, kept, end);
+  return kept;
+}
+
 WindowReading window_reading(float span, float period, std::size_t positions) {
   constexpr float kPeriodFrom = 0.6f, kHalfPeriodFrom = 0.4f;
   if (!(period > 0.0f) || positions < 2) return WindowReading::Periods;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multirun/move_steps.h"
 #include "calc/multirun/result_file_parts.h"
 #include "io/units/fortran_io.h"
 
@@ -149,6 +151,8 @@ void file_multi(int unit, int fourier_forces, ResultFileRun& run) {
   l.omega = std::fabs(omega);
   l.speed_factor = l.mode == 0 ? 2.0f * run.speed * kPi / 60.0f : run.speed;
   l.period = l.mode == 0 || l.mode == 1 ? run.period : run.period * 1000.0f;
+  const int slots = state().base.machine->tot_num_slot;
+  if (l.mode == 0 && slots > 0) l.slot_pole_count = calc_lcm_steps(slots, run.pole_pairs);
   run.run_speed = run.speed;
   if (l.mode != 0 && l.mode != 1) run.machine_freq = run.speed;
   if (l.positions >= 2) {

@@ -28,6 +28,9 @@ struct Layout {
   int mode = 0;
   int fourier_flag = 0;
   float omega = 0.0f, speed_factor = 0.0f, period = 0.0f;  // period in display units
+  // The slot-pole count L of a rotation (`calc_lcm_steps` of the slots and the pole pairs): the
+  // torque of the machine repeats after 360 / L degrees, its cogging period; 0 when unknown.
+  int slot_pole_count = 0;
   bool axisym = false, per_mm = false;
   std::string disp_label, flux_label, force_label, torque_label;
   std::vector<std::string> observed_names;  // entity names of the observed list, from 1

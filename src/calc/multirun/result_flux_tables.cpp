@@ -46,14 +46,18 @@ void flux_table(Layout& l, int b, int w, int s) {
     y[static_cast<std::size_t>(k - 1)] = l.res.flux_grid.at(k, w, s, b);
   }
   FourierWork f;
-  int n = four_order_count(p);
+  // The voltage of the series is taken at the positions themselves; the analysis ends at the
+  // whole periods the positions cover.
+  std::vector<float> at = d;
+  const int m = cut_at_whole_periods(d, y, p, l.period);
+  int n = four_order_count(m);
   float mean = 0.0f, span = 0.0f;
   // The series of the positions is the derivative's only where its period is the movement
   // period (or where the window is the first half of the antiperiodic flux, as the current
   // sections of the file read a curve).
-  const float window_span = d.back() - d.front();
-  const WindowReading window = window_reading(window_span, l.period, d.size());
-  four_coeff_long(p, n, window == WindowReading::HalfPeriod ? kHalfWave : 0, d, y, mean, f.a, f.b,
+  const float window_span = d[static_cast<std::size_t>(m - 1)] - d.front();
+  const WindowReading window = window_reading(window_span, l.period, static_cast<std::size_t>(m));
+  four_coeff_long(m, n, window == WindowReading::HalfPeriod ? kHalfWave : 0, d, y, mean, f.a, f.b,
                   f.c, span);
   const int fourier_flag = window == WindowReading::Short ? 0 : l.fourier_flag;
   // Over a window of several movement periods order k of the series is the harmonic k /
@@ -71,7 +75,7 @@ void flux_table(Layout& l, int b, int w, int s) {
     f.b[i] = -kw * a;
   }
   std::vector<float> u_four(static_cast<std::size_t>(p));
-  four_synth(u_four, d, span, p, 0.0f, f.a, f.b, n);
+  four_synth(u_four, at, span, p, 0.0f, f.a, f.b, n);
 
   flux_area_line(l, w);
   const char* head = "(A6,1X,A1,1X,A6,1X,A1,1X,A6,1X,A1,A12,A1,A12,A1,A11,A1,A16)";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,27 @@ void table(const Layout& l, int unit, const Coefficients& f, int n, const char* 
                        f.b, order_factor);
 }
 
+// A window below half the movement period that spans whole periods of the machine's torque
+// (360 / L degrees, L the slot-pole count: one cogging period, or several): the positions up to
+// the end of the first of them (`count`, at least 3), and the order of a revolution of the
+// first order of their series, L; 0 for any other window.
+int torque_period_window(const Layout& l, std::span<const float> d, int p, int& count) {
+  count = 0;
+  const int L = l.slot_pole_count;
+  if (l.mode != 0 || L < 1 || p < 3) return 0;
+  const float period = 360.0f / static_cast<float>(L);
+  const float span = d[static_cast<std::size_t>(p - 1)] - d[0];
+  const float near = 1e-3f * span / static_cast<float>(p - 1);
+  const long periods = std::lround(span / period);
+  if (periods < 1 || std::fabs(span - static_cast<float>(periods) * period) > near) return 0;
+  for (int k = 2; k < p; ++k)
+    if (std::fabs(d[static_cast<std::size_t>(k)] - d[0] - period) <= near) {
+      count = k + 1;
+      return L;
+    }
+  return 0;
+}
+
 void step_table(Layout& l, int fourier_forces, int b, int s, const std::vector<float>& ti,
                 bool full_period) {
   const int u = l.unit;
@@ -137,6 +159,12 @@ void step_table(Layout& l, int fourier_forces, int b, int s, const std::vector<f
     f1[i] = l.res.force1_grid.at(k, 1, s, b);
     f2[i] = l.res.force2_grid.at(k, 1, s, b);
   }
+  // The torque of a window of whole torque periods is analysed over the first of them as it
+  // stands (a period of its own, not the half of one to be mirrored).
+  int in_period = 0;
+  const int torque_orders = full_period ? 0 : torque_period_window(l, d, p, in_period);
+  const std::vector<float> dt(d.begin(), d.begin() + in_period),
+      tqt(tq.begin(), tq.begin() + in_period), tit(tiw.begin(), tiw.begin() + in_period);
   int m = p;
   if (d[static_cast<std::size_t>(p - 1)] < 0.8f * l.period) {
     for (int j = 1; j <= p - 1; ++j) {
@@ -167,19 +195,31 @@ void step_table(Layout& l, int fourier_forces, int b, int s, const std::vector<f
     int mt = all;
     if (beyond) calc_multi_search_step(d, tq, all, mt, l.period, l.run.pole_pairs);
     int n = n0;
-    four_coeff(mt, n, 0, d, tq, mean, f.a, f.b, f.c);
+    if (torque_orders > 0) {
+      n = four_order_count(in_period);
+      four_coeff(in_period, n, 0, dt, tqt, mean, f.a, f.b, f.c);
+    } else {
+      four_coeff(mt, n, 0, d, tq, mean, f.a, f.b, f.c);
+    }
     auto slot = std::find(l.run.torque_mean_tab.begin(), l.run.torque_mean_tab.end(), 0.0f);
     if (slot != l.run.torque_mean_tab.end()) *slot = f.c[0];
-    if (full_period)
+    const bool torque_tables = full_period || torque_orders > 0;
+    const int torque_factor = torque_orders > 0 ? torque_orders : order_factor;
+    if (torque_tables)
       table(l, u, f, n, l.per_mm ? " Torque [Nm/mm]               " : " Torque [Nm]                  ",
-            order_factor);
+            torque_factor);
     if (cs != 0.0f) {
       f.clear();
-      n = n0;
-      four_coeff(all, n, 0, d, tiw, mean, f.a, f.b, f.c);
-      if (full_period && fourier_forces != 0)
+      if (torque_orders > 0) {
+        n = four_order_count(in_period);
+        four_coeff(in_period, n, 0, dt, tit, mean, f.a, f.b, f.c);
+      } else {
+        n = n0;
+        four_coeff(all, n, 0, d, tiw, mean, f.a, f.b, f.c);
+      }
+      if (torque_tables && fourier_forces != 0)
         table(l, u, f, n, l.per_mm ? "Torq i_dps_dal[Nm/mm]         " : "Torq i_dps_dal[Nm]            ",
-              order_factor);
+              torque_factor);
     }
     f.clear();
     if (beyond) calc_multi_search_step(d, f1, all, m_force, l.period, l.run.pole_pairs);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "base/control_state.h"
@@ -50,6 +51,8 @@ constexpr float kRingMeasure = 0.01f;
 constexpr float kWrapLimit = 6.2203536f;
 // 2 pi / 7: largest slope of the end side of a cartesian join against an axis.
 constexpr float kCartesianSlope = 0.8975979f;
+// Rotor corners further than this along the gap from the stator's (1e-5 rad) are turned.
+constexpr float kTurnedDegrees = 5.7e-4f;
 
 float radius(float x, float y) {
   float r = 0.0f, phi = 0.0f;
@@ -218,6 +221,30 @@ bool join_plane_sector(std::string& msg, int& status, int len) {
   return true;
 }
 
+// The angle (degrees, -180..180) by which the rotor's start corner P3 lies along the gap from
+// the stator's P1.
+float rotor_offset_degrees(const AirgapCorners& ag) {
+  double d = static_cast<double>(angle(ag.px(3), ag.py(3))) - angle(ag.px(1), ag.py(1));
+  while (d > kPiDouble) d -= kTwoPiDouble;
+  while (d <= -kPiDouble) d += kTwoPiDouble;
+  return static_cast<float>(d * 180.0 / kPiDouble);
+}
+
+// The corner join of a polar sector refused its corners as not facing each other: they lie
+// along the gap, nothing was laid, and the join is left pending.
+bool refused_as_turned(int status) {
+  return status == 1 && control().coord_system == kCoordPolar &&
+         ndchn_state().tpl.airgap_join_pending == 1;
+}
+
+// The text of a join whose rotor corners lie `degrees` off the stator's (60 characters at most).
+std::string turned_rotor_text(float degrees) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Airgap corners not aligned: joined, rotor turned %.1f deg",
+                static_cast<double>(degrees));
+  return text;
+}
+
 // The side condition of a joined sector model.
 void sector_side_condition(std::string& msg, int& status, int len) {
   int found = 0;
@@ -332,7 +359,9 @@ void join_airgap_at_corners(std::string& msg, int& full_ring, int& band_meshed, 
   sector_side_condition(msg, status, len);
 }
 
-void join_airgap_models(std::string& msg, int& status, int len, float airgap_order) {
+void join_airgap_models(std::string& msg, int& status, int len, float airgap_order,
+                        std::string* turned) {
+  if (turned != nullptr) turned->clear();
   if (get_numnc() < 2) return;
   status = 0;
   int node_a = 0, node_b = 0;
@@ -359,23 +388,42 @@ void join_airgap_models(std::string& msg, int& status, int len, float airgap_ord
       std::hypot(ag.px(0) - ag.px(2), ag.py(0) - ag.py(2)) >= kUnset &&
       std::min(radius(ag.px(0), ag.py(0)), radius(ag.px(1), ag.py(1))) >= kUnset &&
       std::min(radius(ag.px(2), ag.py(2)), radius(ag.px(3), ag.py(3))) >= kUnset;
+  // The angle by which the rotor was built turned against the stator, by the saved corners of
+  // a polar sector (0 otherwise); a join of such a rotor says so.
+  float offset = 0.0f;
   if (corners_set) {
     int full_ring = 0, band_meshed = 0;
+    const bool polar = control().coord_system == kCoordPolar;
+    const float turn = polar ? rotor_offset_degrees(ag) : 0.0f;
     join_airgap_at_corners(msg, full_ring, band_meshed, status, len, airgap_order);
     tpl.airgap_band_meshed = band_meshed;
-    if (status == 0 && band_meshed == 0 && full_ring == 0) {
-      // Cartesian and axisymmetric sectors: the sides saved by the templates.
-      std::array<float, 4> sx{}, sy{};
-      for (int i = 1; i <= 4; ++i) {
-        sx[static_cast<std::size_t>(i - 1)] = ag.far_x(i);
-        sy[static_cast<std::size_t>(i - 1)] = ag.far_y(i);
+    if (full_ring == 0) offset = turn;
+    if (refused_as_turned(status)) {
+      // The rotor's corners lie too far along the gap from the stator's: the loops' facing
+      // corners are joined instead, by slanted chains across the band.
+      status = 0;
+      say(msg, len, "");
+    } else {
+      if (status == 0 && band_meshed == 0 && full_ring == 0) {
+        // Cartesian and axisymmetric sectors: the sides saved by the templates.
+        std::array<float, 4> sx{}, sy{};
+        for (int i = 1; i <= 4; ++i) {
+          sx[static_cast<std::size_t>(i - 1)] = ag.far_x(i);
+          sy[static_cast<std::size_t>(i - 1)] = ag.far_y(i);
+        }
+        def_bcond_segments(sx, sy, tpl.side_period_kind);
       }
-      def_bcond_segments(sx, sy, tpl.side_period_kind);
+      if (status >= 0) {
+        if (status == 0 && turned != nullptr && std::fabs(offset) > kTurnedDegrees)
+          *turned = turned_rotor_text(offset);
+        return;
+      }
     }
-    if (status >= 0) return;
   }
   int done = 0;
   connect_airgap_corners(msg, loop_a, n_a, loop_b, n_b, done, status, len);
+  if (status == 0 && turned != nullptr && std::fabs(offset) > kTurnedDegrees)
+    *turned = turned_rotor_text(offset);
 }
 
 }  // namespace quelm::model

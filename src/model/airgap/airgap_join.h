@@ -19,7 +19,13 @@ inline constexpr const char* kTextStartNotAligned = "Airgap connecting nodes are
 // msg (blank-padded to len); unchanged when the model has fewer than two node chains.
 // `airgap_order` is the air-gap element order of the FE control data (`el_order_ag`), taken as
 // the mesh order of the band of a polar sector model.
-void join_airgap_models(std::string& msg, int& status, int len, float airgap_order = 1.0f);
+// A polar sector whose saved corners do not face each other across the gap (a rotor built at a
+// reference angle of its own) is joined by the search of the boundary loops, which lays the
+// chains across the gap between the facing corners however far they are turned (up to 2 pi / 7).
+// `turned` (when given) receives the text that says that the rotor was joined turned (also a
+// rotor turned by less than the corner join takes), and stays empty otherwise.
+void join_airgap_models(std::string& msg, int& status, int len, float airgap_order = 1.0f,
+                        std::string* turned = nullptr);
 
 // `join_airgap_at_corners`: the join from the saved corners. full_ring: 1 when the gap was
 // closed as a full ring; band_meshed: 1 when this call meshed the band. status: 0 success,

@@ -39,7 +39,28 @@ struct Network {
   std::vector<HalfEdge> edges;
   std::vector<std::vector<int>> out;  // outgoing half-edges by node, counter-clockwise
   std::vector<int> at;                // position of each half-edge in the list of its node
+  std::vector<int> part;              // by node: the connected piece of the network it is on
 };
+
+int root_of(std::vector<int>& up, int a) {
+  while (up[static_cast<std::size_t>(a)] != a) {
+    up[static_cast<std::size_t>(a)] = up[static_cast<std::size_t>(up[static_cast<std::size_t>(a)])];
+    a = up[static_cast<std::size_t>(a)];
+  }
+  return a;
+}
+
+// The connected pieces: nodes joined by chains share their piece.
+void find_parts(Network& net) {
+  std::vector<int> up(net.out.size());
+  for (std::size_t i = 0; i < up.size(); ++i) up[i] = static_cast<int>(i);
+  for (const HalfEdge& h : net.edges) {
+    const int a = root_of(up, h.from), b = root_of(up, h.to);
+    if (a != b) up[static_cast<std::size_t>(a)] = b;
+  }
+  net.part.resize(up.size());
+  for (std::size_t i = 0; i < up.size(); ++i) net.part[i] = root_of(up, static_cast<int>(i));
+}
 
 Network build_network() {
   const ModelDb& d = db();
@@ -69,6 +90,7 @@ Network build_network() {
     for (std::size_t i = 0; i < list.size(); ++i)
       net.at[static_cast<std::size_t>(list[i])] = static_cast<int>(i);
   }
+  find_parts(net);
   return net;
 }
 
@@ -135,11 +157,16 @@ MeshEstimate estimate_unmeshed_mesh() {
   std::vector<double> area(faces.size(), 0.0);
   for (std::size_t i = 0; i < faces.size(); ++i) area[i] = std::max(faces[i].area, 0.0);
   // A network inside a region of another one is an island: its outline is not that region's.
+  // The outline of a network runs round its own regions; their area is not taken off.
+  const auto part_of = [&](const Face& f) {
+    return net.part[static_cast<std::size_t>(net.edges[static_cast<std::size_t>(f.first)].from)];
+  };
   for (const Face& outline : faces) {
     if (outline.area >= 0.0 || outline.x.empty()) continue;
     std::size_t inside = faces.size();
     for (std::size_t i = 0; i < faces.size(); ++i) {
-      if (faces[i].area <= 0.0 || (inside < faces.size() && faces[i].area >= faces[inside].area))
+      if (faces[i].area <= 0.0 || part_of(faces[i]) == part_of(outline) ||
+          (inside < faces.size() && faces[i].area >= faces[inside].area))
         continue;
       if (pnt_in_poly(faces[i].x, faces[i].y, outline.x[0], outline.y[0]) == 0) inside = i;
     }

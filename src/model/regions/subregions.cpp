@@ -53,7 +53,9 @@ void add_to_subregion(int se, int& sr, std::string_view name, int colour) {
     model::draw_se_hatch(se);
     grf::g_flush();
   }
-  write_mess_at(23, 1, 5, kSelectPrompt);
+  // The prompt of the next pick. An unattended run (a batch script) picks nothing: nobody waits
+  // for an answer, so nothing asks.
+  if (!unattended_run()) write_mess_at(23, 1, 5, kSelectPrompt);
 }
 
 void recompute_curd(int sr) {

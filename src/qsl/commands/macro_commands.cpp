@@ -49,12 +49,10 @@ int qsl_run_models(lua_State* L) {
   if (trace) qsl_printf("Run CAD model %s", name);
   std::string message;
   const int value = run_models_direct(name, message);
-  if (value < 0) {
-    // One line: the trace line that is open ends first.
-    if (trace) qsl_print("\n");
-    qsl_warning(L, "run_models(), " + message);
-  }
+  // The trace line ends with the value before a warning follows: each stands whole on its line
+  // ("Run CAD model <name>: max_nlit=-1", then "WARNING: run_models(), <why>").
   if (trace) qsl_printf(": max_nlit=%d\n", value);
+  if (value < 0) qsl_warning(L, "run_models(), " + message);
   lua_pushinteger(L, value);
   return 1;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -280,13 +281,16 @@ TEST_F(ResultLayout, VoltagesFromTheSlopeAndFromTheSeriesAgree) {
 // whole revolution, whose order 2 is the fundamental) and one of half of it (read as the first
 // half of the antiperiodic flux) give omega times the derivative of the flux, psi = 0.1 cos(2
 // theta), where a window of a sixth of it gives 0 in the column (the resistive drop alone in
-// the last) and no Fourier table.
+// the last) and no Fourier table. A window that runs on past the period (to 195 degrees, as a
+// translation takes a position beyond its range) is analysed over the period it covers, and
+// the series gives the voltage at every position, also at those past it.
 TEST_F(ResultLayout, TheFourierVoltageStandsOnlyWhereTheSeriesIsOneOfThePeriod) {
   struct Case {
     int positions;  // one degree apart from 0
     bool linear;    // a linearly falling flux instead of the cosine
     bool fourier;   // the column holds the Fourier voltage
-  } cases[] = {{181, false, true}, {361, false, true}, {91, false, true}, {31, true, false}};
+  } cases[] = {{181, false, true}, {361, false, true}, {91, false, true}, {31, true, false},
+               {196, false, true}};
   const double omega = 2.0 * 3.14159265 * 1500.0 * 2.0 / 60.0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.positions);
@@ -322,6 +326,43 @@ TEST_F(ResultLayout, TheFourierVoltageStandsOnlyWhereTheSeriesIsOneOfThePeriod) 
       EXPECT_NEAR(u_four, -0.1 * omega * std::sin(2.0 * theta), 0.01 * 0.1 * omega) << k;
     }
     EXPECT_EQ(all.find("Voltage of Winding") != std::string::npos, c.fourier);
+  }
+}
+
+// The torque of a 12-slot machine of two pole pairs repeats after 30 degrees (360 / lcm(12, 4)),
+// a sixth of the movement period. A window of that cogging period, or of two of them, gets the
+// Fourier table of the torque over the first period: order 12 of a revolution holds the ripple
+// of 0.5 Nm/mm, the mean is 2 Nm/mm. A window of 20 degrees is no period of the torque and gets
+// none, as before.
+TEST_F(ResultLayout, AWindowOfWholeCoggingPeriodsGetsTheTorqueFourierTable) {
+  struct Case {
+    int positions;  // one degree apart from 0
+    bool table;
+  } cases[] = {{31, true}, {61, true}, {21, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.positions);
+    reset_state();
+    run = ResultFileRun{};
+    SetUp();
+    rotation_run(c.positions, 0.0f);
+    run.period = 180.0f;
+    state().base.machine->tot_num_slot = 12;
+    for (int k = 1; k <= c.positions; ++k)
+      for (int s = 1; s <= 2; ++s)
+        res().pos_torque.ref(k, 1, s, 1) = static_cast<float>(
+            2.0 + 0.5 * std::cos(2.0 * 3.14159265 * (k - 1) / 30.0));
+    file_multi(unit, 1, run);
+    const std::vector<std::string> text = lines(written());
+    std::size_t at = 0;
+    while (at < text.size() && text[at].find(" Torque [Nm/mm]") == std::string::npos) ++at;
+    ASSERT_EQ(at < text.size(), c.table);
+    if (!c.table) continue;
+    ASSERT_LT(at + 3, text.size());
+    const std::vector<std::string> mean = fields(text[at + 2]), ripple = fields(text[at + 3]);
+    EXPECT_EQ(std::stoi(mean[0]), 0);
+    EXPECT_NEAR(std::stod(mean[1]), 2.0, 0.02);
+    EXPECT_EQ(std::stoi(ripple[0]), 12);
+    EXPECT_NEAR(std::stod(ripple[1]), 0.5, 0.02);
   }
 }
 

@@ -140,10 +140,12 @@ TEST_F(RunModels, TheCommandWarnsAndReturnsTheNegatedStatus) {
             std::string::npos)
       << log();
   ASSERT_EQ(run("verbosity = 2 run_models('connect_models') verbosity = 1"), "");
-  EXPECT_NE(log().find("Run CAD model connect_models\n\nWARNING: run_models(),  Name not found or "
-                       "not correct\n: max_nlit=-1\n"),
+  // The trace line is whole, with the name and the value, and the warning follows it whole.
+  EXPECT_NE(log().find("Run CAD model connect_models: max_nlit=-1\n\nWARNING: run_models(),  "
+                       "Name not found or not correct\n"),
             std::string::npos)
       << log();
+  EXPECT_EQ(log().find("\n: max_nlit"), std::string::npos) << log();
   // A name of no calculation of this build is no failed calculation ...
   EXPECT_EQ(qsl_state().failed_calcs, 0);
   // ... one that ran and failed is.

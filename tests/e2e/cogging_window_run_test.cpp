@@ -1,0 +1,108 @@
+// The surface-magnet motor of examples/fast_multi.qsl (12 slots, 4 poles) run by
+// "mult_cal_fast" at 10 A over 0 to 30 degrees: one period of its torque (360 / lcm(12, 4)), a
+// sixth of the electrical period. The result file writes the Fourier table of that torque, in
+// orders of a revolution (multiples of 12), its mean that of the positions of the period.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "example_runs.h"
+
+namespace quelm::test {
+namespace cogging_window_run_test {
+
+constexpr const char* kRun = R"(
+exit_on_error = true
+verbosity = 1
+new_model_force('window', 'Torque over one cogging period')
+m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
+m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
+m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 30
+m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
+m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
+pre_models("FE-contr-data")
+m.yoke_diam = 130     m.inside_diam = 70    m.slot_height = 20  m.slot_h1 = 2
+m.slot_h2 = 4         m.slot_width = 3      m.slot_r1 = 0       m.slot_r2 = 0
+m.wedge_width1 = 0    m.wedge_width2 = 0    m.nodedist = 2      m.middle_line = 0
+m.tooth_width = 9     m.slot_top_sh = 0     m.airgap = 1        m.tot_num_sl = 12
+m.num_sl_gen = 3      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
+pre_models("STATOR_3")
+m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
+m.airgap = 1          m.nodedist = 2        m.condshaft_r = 12  m.magn_num = 1
+m.magn_perm = 28.5    m.magn_l = 100        m.magn_ori = 1      m.magn_type = 2
+m.magn_shape = 0      m.br_height = 0       m.br_width = 0      m.num_poles = 4
+m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0
+m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy'
+pre_models("Magnet-Sector")
+m.remanenc = 1.2  m.relperm = 1.05  m.magncond = 0
+pre_models("Magnet-data")
+m.tot_num_slot = 12   m.num_poles = 4       m.num_phases = 3    m.num_layers = 1
+m.num_wires = 40      m.current = 0         m.coil_span = 3     m.num_slots = 3
+m.mat_type = 1        m.wind_type = 1       m.win_asym = 1      m.wdg_location = 1
+m.curr_inp = 0        m.dq_offset = 0
+pre_models("Gen_winding")
+pre_models("connect_models")
+local poc = assert(io.open('q.poc', 'w'))
+poc:write("3\n1\n2\n3\n30\n150\n270\n180\nsin\n0\n0\n")
+poc:close()
+m.move_action = 0     m.arm_length = 100    m.num_pol_pair = 2    m.npols_gen = 1
+m.skew_angle = 0      m.nu_skew_steps = 0   m.nu_force_pat = 0    m.current = 10
+m.angl_i_up = 0       m.num_par_wdgs = 1    m.cur_control = 1     m.max_current = 100
+m.num_cur_steps = 1   m.nu_move_steps = 7
+m.range_phi = 30      m.phi_start = 0       m.speed = 3000        m.fc_mult_move_type = 0
+m.loss_funct = 0      m.loss_fact = 1       m.pocfilename = 'q.poc'
+assert(run_models('mult_cal_fast') > 0, 'the run failed')
+save_model('close')
+)";
+
+TEST(CoggingWindowRun, ARunOverOneCoggingPeriodWritesTheTorqueFourierTable) {
+  ScratchDir dir;
+  const ExampleRun run = run_script(dir, "window.qsl", kRun);
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  const std::string bch = read_file(dir.file("window_001.BCH"));
+  // The torque rows: index, angle, current, force x, force y, torque from i dpsi, torque.
+  std::istringstream in(bch.substr(bch.rfind("Torque-Force")));
+  std::string line;
+  for (int skip = 0; skip < 3; ++skip) std::getline(in, line);
+  std::vector<double> angle, torque;
+  while (std::getline(in, line)) {
+    int k = 0;
+    double a = 0, i = 0, fx = 0, fy = 0, ti = 0, t = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf", &k, &a, &i, &fx, &fy, &ti, &t) != 7)
+      break;
+    angle.push_back(a);
+    torque.push_back(t);
+  }
+  ASSERT_EQ(angle.size(), 7u) << bch;
+  EXPECT_NEAR(angle.back(), 30.0, 1e-3);
+  // The torque repeats after the period.
+  EXPECT_NEAR(torque.back(), torque.front(), 0.01 * std::fabs(torque.front()));
+  double mean = 0;
+  for (std::size_t k = 0; k + 1 < torque.size(); ++k) mean += torque[k];
+  mean /= static_cast<double>(torque.size() - 1);
+
+  const std::size_t table = bch.find(" Torque [Nm] ");
+  ASSERT_NE(table, std::string::npos) << bch;
+  std::istringstream rows(bch.substr(table));
+  for (int skip = 0; skip < 2; ++skip) std::getline(rows, line);
+  std::vector<int> orders;
+  double order0 = 0;
+  while (std::getline(rows, line)) {
+    int order = -1;
+    double amplitude = 0;
+    if (std::sscanf(line.c_str(), "%d %lf", &order, &amplitude) != 2) break;
+    if (order == 0) order0 = amplitude;
+    orders.push_back(order);
+  }
+  ASSERT_GE(orders.size(), 2u) << bch;
+  EXPECT_EQ(orders.front(), 0);
+  for (int order : orders) EXPECT_EQ(order % 12, 0) << order;
+  EXPECT_NEAR(order0, mean, 0.005 * std::fabs(mean)) << bch;
+}
+
+}  // namespace cogging_window_run_test
+}  // namespace quelm::test

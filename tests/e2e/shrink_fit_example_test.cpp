@@ -41,7 +41,7 @@ TEST(ShrinkFitExample, PressuresStressesFrequenciesAndPicturesOfBothModels) {
     int k;
     double f, tolerance;
   };
-  for (const Mode& m : {Mode{1, 0.0, 0.1 * 318.8}, Mode{2, 0.0, 0.1 * 318.8}, Mode{3, 0.0, 0.1 * 318.8},
+  for (const Mode& m : {Mode{1, 0.0, 1.0}, Mode{2, 0.0, 1.0}, Mode{3, 0.0, 1.0},
                         Mode{4, 318.8, 0.04 * 318.8}, Mode{5, 318.8, 0.04 * 318.8},
                         Mode{6, 901.7, 0.04 * 901.7}, Mode{7, 901.7, 0.04 * 901.7}}) {
     const double f = printed(run.log, "mode " + std::to_string(m.k) + ":");

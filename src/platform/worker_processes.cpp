@@ -40,6 +40,13 @@ void register_worker(pid_t pid) {
   // All slots taken: the worker still ends with this process by its parent-death signal.
 }
 
+// Whether the worker is not reaped yet: a reaped one's number may be another process's by now.
+bool registered(pid_t pid) {
+  for (const volatile std::sig_atomic_t& slot : registry().pids)
+    if (slot == static_cast<std::sig_atomic_t>(pid)) return true;
+  return false;
+}
+
 void unregister_worker(pid_t pid) {
   for (volatile std::sig_atomic_t& slot : registry().pids)
     if (slot == static_cast<std::sig_atomic_t>(pid)) slot = 0;
@@ -122,7 +129,7 @@ bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> cl
 }
 
 void end_worker(WorkerProcess& w) {
-  if (w.pid > 0) {
+  if (w.pid > 0 && registered(w.pid)) {
     ::kill(w.pid, SIGKILL);
     reap(w.pid);
     unregister_worker(w.pid);
@@ -132,7 +139,7 @@ void end_worker(WorkerProcess& w) {
 }
 
 void kill_worker(const WorkerProcess& w) {
-  if (w.pid > 0) ::kill(w.pid, SIGKILL);
+  if (w.pid > 0 && registered(w.pid)) ::kill(w.pid, SIGKILL);
 }
 
 void end_all_workers() {

@@ -47,7 +47,8 @@ struct WorkerProcess {
 bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> close_in_child,
                  WorkerProcess& out);
 
-// Ends the worker at once (SIGKILL), closes the parent's end of its pipe and reaps it.
+// Ends the worker at once (SIGKILL), closes the parent's end of its pipe and reaps it; a worker
+// reaped already (by `end_all_workers`) is left alone, its number being free for others.
 void end_worker(WorkerProcess& w);
 // Sends SIGKILL to the worker (its end follows; `end_worker` reaps it): for ending several at
 // once, whose ends then overlap.

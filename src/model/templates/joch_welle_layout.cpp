@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "model/chains/chain_limits.h"
 #include "model/geometry/construction_helpers.h"
 
 namespace quelm::model {
@@ -217,7 +216,7 @@ std::string jw_argument_refusal(const TplPar& par, const TplGpar& gpar, const Tp
   if (gpar[2] > 360.0f) return kJwAngleAbove360;
   if (ipar[0] == 0) return kJwNoPitchCount;
   const double nd = std::fabs(static_cast<double>(par[12]));
-  if (nd == 0.0 || nd > kMaxRelativeNodeDistance) return kJwNodeDist;
+  if (nd == 0.0 || nd > 10.0) return kJwNodeDist;
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "io/files/file_units.h"
+#include "io/files/model_lock.h"
 #include "base/program_state.h"
 #include "io/files/run_scratch.h"
 #include "msk/input_log.h"
@@ -18,6 +19,7 @@
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
 #include "platform/mq_front.h"
+#include "platform/worker_processes.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
 
@@ -46,6 +48,9 @@ void close_signal_handler(int sig) {
   if (r.close_signal != 0) {
     if (sig == SIGHUP) return;
     remove_saving_file();
+    // No worker outlives the program, none keeps its model locked, and the lock file goes.
+    platform::end_all_workers();
+    io::remove_lock_file_now();
     platform::tty_emergency_restore();
     platform::write_stderr(signal_text(sig));
     ::_exit(kExitAbnormal);
@@ -101,6 +106,8 @@ void act_on_close_request() {
   int sig = r.close_signal;
   if (sig == 0 || r.closing) return;
   r.closing = true;
+  // The workers of a calculation are of no use now (the calculation unwound ends its own).
+  platform::end_all_workers();
   // Nothing of the save goes to the terminal: after a hang-up it is gone, and the run ends.
   msk::msk_quiet_on();
   state().base.control->batch_mode = 1;

@@ -85,6 +85,7 @@
 #include "platform/console_screen.h"
 #include "platform/mq_front.h"
 #include "platform/terminal_device.h"
+#include "platform/worker_processes.h"
 #include "qsl/backends/lua_displace.h"
 #include "qsl/commands/move_direct.h"
 #include "qsl/backends/numeric_helpers.h"
@@ -118,7 +119,8 @@ BaseRecords::~BaseRecords() = default;
 PlatformRecords::PlatformRecords()
     : tty(std::make_unique<platform::TtyRestore>()),
       console(std::make_unique<platform::ConsoleState>()),
-      mq(std::make_unique<platform::MqFrontState>()) {}
+      mq(std::make_unique<platform::MqFrontState>()),
+      workers(std::make_unique<platform::WorkerRegistry>()) {}
 PlatformRecords::~PlatformRecords() = default;
 
 IoRecords::IoRecords()

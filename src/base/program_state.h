@@ -21,6 +21,7 @@ namespace platform {
 struct ConsoleState;
 struct MqFrontState;
 struct TtyRestore;
+struct WorkerRegistry;
 }  // namespace platform
 namespace io {
 struct DirSearch;
@@ -196,6 +197,8 @@ struct PlatformRecords {
   std::unique_ptr<platform::ConsoleState> console;
   // The message-queue front.
   std::unique_ptr<platform::MqFrontState> mq;
+  // The worker processes not reaped yet (read by signal handlers).
+  std::unique_ptr<platform::WorkerRegistry> workers;
 };
 
 // The file layer: units, directory search, file kinds, unit pool, the model's files and the scratch folder.

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/program_state.h"
+
 namespace quelm::platform {
 
 namespace {
@@ -25,6 +27,34 @@ void worker_signals() {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+WorkerRegistry& registry() { return *state().platform.workers; }
+
+void register_worker(pid_t pid) {
+  for (volatile std::sig_atomic_t& slot : registry().pids) {
+    if (slot != 0) continue;
+    slot = static_cast<std::sig_atomic_t>(pid);
+    return;
+  }
+  // All slots taken: the worker still ends with this process by its parent-death signal.
+}
+
+// Whether the worker is not reaped yet: a reaped one's number may be another process's by now.
+bool registered(pid_t pid) {
+  for (const volatile std::sig_atomic_t& slot : registry().pids)
+    if (slot == static_cast<std::sig_atomic_t>(pid)) return true;
+  return false;
+}
+
+void unregister_worker(pid_t pid) {
+  for (volatile std::sig_atomic_t& slot : registry().pids)
+    if (slot == static_cast<std::sig_atomic_t>(pid)) slot = 0;
+}
+
+void reap(pid_t pid) {
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
 }
 
 void to_null(int fd, int flags) {
@@ -74,6 +104,8 @@ bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> cl
     return false;
   }
   if (pid == 0) {
+    // The parent's workers are not this copy's.
+    for (volatile std::sig_atomic_t& slot : registry().pids) slot = 0;
     worker_signals();
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(1);
@@ -89,6 +121,7 @@ bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> cl
     }
     ::_exit(status);
   }
+  register_worker(pid);
   ::close(fds[1]);
   out.pid = pid;
   out.fd = fds[0];
@@ -96,13 +129,29 @@ bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> cl
 }
 
 void end_worker(WorkerProcess& w) {
-  if (w.pid > 0) {
+  if (w.pid > 0 && registered(w.pid)) {
     ::kill(w.pid, SIGKILL);
-    while (::waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    reap(w.pid);
+    unregister_worker(w.pid);
   }
   if (w.fd >= 0) ::close(w.fd);
   w = WorkerProcess{};
+}
+
+void kill_worker(const WorkerProcess& w) {
+  if (w.pid > 0 && registered(w.pid)) ::kill(w.pid, SIGKILL);
+}
+
+void end_all_workers() {
+  WorkerRegistry& r = registry();
+  for (const volatile std::sig_atomic_t& slot : r.pids)
+    if (slot > 0) ::kill(static_cast<pid_t>(slot), SIGKILL);
+  for (volatile std::sig_atomic_t& slot : r.pids) {
+    const auto pid = static_cast<pid_t>(slot);
+    if (pid <= 0) continue;
+    reap(pid);
+    slot = 0;
+  }
 }
 
 bool write_all(int fd, const void* data, std::size_t size) {

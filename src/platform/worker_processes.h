@@ -11,11 +11,22 @@
 
 #include <sys/types.h>
 
+#include <array>
+#include <csignal>
 #include <cstddef>
 #include <functional>
 #include <span>
 
 namespace quelm::platform {
+
+// `state().platform.workers`: the workers of this process that are not reaped yet, for the
+// ends of the process that can not wait for the calculation that owns them (a second close
+// signal, the close road). Fixed slots of process numbers (0: free), written before
+// `fork_worker` returns and cleared once the worker is reaped, read by signal handlers.
+struct WorkerRegistry {
+  static constexpr std::size_t kSlots = 1024;
+  std::array<volatile std::sig_atomic_t, kSlots> pids{};
+};
 
 // The processors this process may run on (its CPU affinity), at least 1.
 int usable_cores();
@@ -36,8 +47,17 @@ struct WorkerProcess {
 bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> close_in_child,
                  WorkerProcess& out);
 
-// Ends the worker at once (SIGKILL), closes the parent's end of its pipe and reaps it.
+// Ends the worker at once (SIGKILL), closes the parent's end of its pipe and reaps it; a worker
+// reaped already (by `end_all_workers`) is left alone, its number being free for others.
 void end_worker(WorkerProcess& w);
+// Sends SIGKILL to the worker (its end follows; `end_worker` reaps it): for ending several at
+// once, whose ends then overlap.
+void kill_worker(const WorkerProcess& w);
+
+// Ends every worker not reaped yet at once (SIGKILL to all, then each one reaped), so that none
+// outlives this process and none holds what it shares with it (an open file's lock).
+// Async-signal-safe: for the handler that ends the process at once.
+void end_all_workers();
 
 // Writes all bytes, again after an interrupted call; false on any other failure.
 bool write_all(int fd, const void* data, std::size_t size);

@@ -543,3 +543,28 @@ TEST(BarInSlotExample, ResistanceRatioAtFiftyHertzIsThatOfADeepBar) {
 
 }  // namespace
 }  // namespace quelm::test
+
+namespace quelm::test {
+namespace {
+
+// The stretches of examples/border_stretch.qsl run in the loop's direction from the first
+// point to the second; the picture it draws is the README's (docs/border_stretch.png).
+TEST(BorderStretchExample, EachStretchIsNamedAndThePictureIsTheReadmes) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "border_stretch.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(printed_line(run.log, "def_bcond_to(), stretch set from (0, 0)"),
+            "def_bcond_to(), stretch set from (0, 0) to (0, 40) along the boundary loop (mesh on "
+            "its left): length 120 of the loop's 160, 25 nodes")
+      << run.log;
+  EXPECT_EQ(printed_line(run.log, "def_bcond_to(), stretch set from (60, 40)"),
+            "def_bcond_to(), stretch set from (60, 40) to (60, 0) along the boundary loop (mesh "
+            "on its left): length 40 of the loop's 160, 9 nodes")
+      << run.log;
+  EXPECT_TRUE(read_file(dir.file("border_stretch.png")) ==
+              read_file(std::string(QUELM_SOURCE_DIR) + "/docs/border_stretch.png"))
+      << "the picture differs from docs/border_stretch.png: run the example and copy it there";
+}
+
+}  // namespace
+}  // namespace quelm::test

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "example_runs.h"
 #include "support/worker_count.h"
@@ -53,8 +54,23 @@ bool within(double seconds, F&& done) {
   return done();
 }
 
-TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
-  ScratchDir dir;
+// The processes whose working folder is `dir`, by number.
+std::vector<int> pids_in(const std::filesystem::path& dir) {
+  std::vector<int> pids;
+  std::error_code ec;
+  const std::filesystem::path want = std::filesystem::canonical(dir, ec);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code e;
+    const std::filesystem::path cwd = std::filesystem::read_symlink(entry.path() / "cwd", e);
+    if (!e && cwd == want) pids.push_back(std::stoi(name));
+  }
+  return pids;
+}
+
+// The script of a long multi-position run of the model pm_sector, saved before it.
+void write_multi_script(ScratchDir& dir) {
   write_file(dir.file("multi.qsl"), std::string("exit_on_error = true\ndofile('") +
                                         fixture("airgap/airgap_machines.qsl") + "')\n" +
                                         kNodesToFile + R"(
@@ -68,6 +84,11 @@ nodes_to('before.txt')
 multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 799, speed = 1500}
 calc_field_multi(300, 1, 0.05)
 )");
+}
+
+TEST(ParallelClose, ASignalEndsTheWorkersAndSavesTheModelAsBeforeTheRun) {
+  ScratchDir dir;
+  write_multi_script(dir);
   ::setenv("QUELM_THREADS", "3", 1);
   QuelmProcess run({"-b", "multi.qsl"}, dir.path().string());
   ::unsetenv("QUELM_THREADS");
@@ -95,6 +116,36 @@ calc_field_multi(300, 1, 0.05)
   EXPECT_GT(before.size(), 1000u);
   EXPECT_TRUE(read_file(dir.file("after.txt")) == before)
       << "the nodes stand where they stood before the run";
+}
+
+// A second signal soon after the first ends the run at once, in the middle of its close road
+// (the workers' end, the save): whenever it comes, the run reaps its workers before it ends,
+// so that none outlives it (not even unreaped), and the model's lock file goes with it.
+TEST(ParallelClose, ASecondSignalEndsTheWorkersWithTheRunAndTheLockGoes) {
+  for (const int delay_ms : {10, 100}) {
+    SCOPED_TRACE(delay_ms);
+    ScratchDir dir;
+    write_multi_script(dir);
+    ::setenv("QUELM_THREADS", "4", 1);
+    QuelmProcess run({"-b", "multi.qsl"}, dir.path().string());
+    ::unsetenv("QUELM_THREADS");
+    const int workers = quelm::test::expected_workers(4);
+    ASSERT_TRUE(within(120.0, [&] { return processes_in(dir.path()) >= 1 + workers; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(std::filesystem::exists(dir.file("pm_sector.I7.lock")));
+    const std::vector<int> pids = pids_in(dir.path());
+    run.signal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    run.signal(SIGTERM);
+    const RunResult result = run.finish(60.0);
+    ASSERT_NE(result.status, -1) << "the run did not end after the signals";
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find("Terminated."), std::string::npos) << result.err;
+    for (const int pid : pids)
+      EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid)))
+          << "process " << pid << " outlived the run";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pm_sector.I7.lock")));
+  }
 }
 
 }  // namespace

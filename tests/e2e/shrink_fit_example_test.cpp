@@ -35,13 +35,13 @@ TEST(ShrinkFitExample, PressuresStressesFrequenciesAndPicturesOfBothModels) {
   const double m2 = printed(run.log, "second method: von Mises in the ring");
   EXPECT_NEAR(m1, 73.5, 0.05 * 73.5) << run.log;
   EXPECT_NEAR(m2, m1, 0.01 * m1) << run.log;
-  // Three rigid modes, then the pairs of the thin ring (318.8 and 901.7 Hz), which the linear
-  // triangles of the mesh make 3 to 3.5 % stiffer.
+  // Three rigid modes below 1 Hz, then the pairs of the thin ring (318.8 and 901.7 Hz), which
+  // the linear triangles of the mesh make about 3.5 % stiffer.
   struct Mode {
     int k;
     double f, tolerance;
   };
-  for (const Mode& m : {Mode{1, 0.0, 0.1 * 318.8}, Mode{2, 0.0, 0.1 * 318.8}, Mode{3, 0.0, 0.1 * 318.8},
+  for (const Mode& m : {Mode{1, 0.0, 1.0}, Mode{2, 0.0, 1.0}, Mode{3, 0.0, 1.0},
                         Mode{4, 318.8, 0.04 * 318.8}, Mode{5, 318.8, 0.04 * 318.8},
                         Mode{6, 901.7, 0.04 * 901.7}, Mode{7, 901.7, 0.04 * 901.7}}) {
     const double f = printed(run.log, "mode " + std::to_string(m.k) + ":");

@@ -88,35 +88,65 @@ TEST_F(MechEigen, OneTriangleGivesSixEquationsAndTwentyOneEntriesWithTheConstrai
   // Diagonal records first, then the upper triangle row by row, 35 columns each.
   EXPECT_EQ(k[2].substr(0, 20), "         1         1");
   EXPECT_EQ(k[8].substr(0, 20), "         1         2");
-  for (const std::string& l : k) EXPECT_TRUE(l.size() == 10 || l.size() == 35) << l;
+  for (const std::string& l : k) EXPECT_TRUE(l.size() == 10 || l.size() == 45) << l;
   ASSERT_EQ(write_mass_matrix(message, &n, &m), 0) << message;
   EXPECT_EQ(n, 6);
   // The first node is free in the files and held again in the model.
   EXPECT_EQ(model::db().nod_table.bc[1], 1);
 }
 
+// An entry record: the row and column fields as text, the value as a number.
+struct Entry {
+  std::string position;
+  double value = 0.0;
+  bool operator<(const Entry& other) const { return position < other.position; }
+};
+
+Entry entry_of(const std::string& line) {
+  Entry e;
+  e.position = line.substr(0, 20);
+  e.value = std::stod(line.substr(20));
+  return e;
+}
+
 // The files of the triangle against those gfortran writes (tests/fixtures/mech/mech_files.f90):
 // the counts and the diagonal in order, then the upper triangle (the rows' order of the
-// entries is the store's).
+// entries is the store's). The values agree to the rounding of double precision: seven digits
+// (a relative 5e-8) would fail.
 TEST_F(MechEigen, MatrixFilesOfOneTriangleHoldTheRecordsGfortranWrites) {
   one_triangle();
   std::string message;
+  const std::vector<std::string> reference_k = lines_of(quelm::test::fixture("mech/triangle.evs"));
+  ASSERT_EQ(reference_k.size(), 23u);
   // In a polar model the node at the origin keeps the x-y frame: its equations have stiffness.
   control().coord_system = kCoordPolar;
   ASSERT_EQ(write_stiffness_matrix(message), 0) << message;
-  EXPECT_EQ(lines_of("./rotor.evs")[2], "         1         1  1.5576924E+11");
+  const Entry polar = entry_of(lines_of("./rotor.evs")[2]);
+  EXPECT_EQ(polar.position, "         1         1");
+  EXPECT_NEAR(polar.value, entry_of(reference_k[2]).value, 1e-12 * polar.value);
   control().coord_system = kCoordCartesian;
   ASSERT_EQ(write_stiffness_matrix(message), 0) << message;
   ASSERT_EQ(write_mass_matrix(message), 0) << message;
   for (const char* ext : {"evs", "evm"}) {
-    std::vector<std::string> ours = lines_of(std::string("./rotor.") + ext);
-    std::vector<std::string> reference = lines_of(quelm::test::fixture(std::string("mech/triangle.") + ext));
+    const std::vector<std::string> ours = lines_of(std::string("./rotor.") + ext);
+    const std::vector<std::string> reference = lines_of(quelm::test::fixture(std::string("mech/triangle.") + ext));
     ASSERT_EQ(ours.size(), reference.size()) << ext;
     ASSERT_EQ(ours.size(), 23u) << ext;
-    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(ours[i], reference[i]) << ext << " line " << i + 1;
-    std::sort(ours.begin() + 8, ours.end());
-    std::sort(reference.begin() + 8, reference.end());
-    for (std::size_t i = 8; i < ours.size(); ++i) EXPECT_EQ(ours[i], reference[i]) << ext;
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(ours[i], reference[i]) << ext << " line " << i + 1;
+    std::vector<Entry> a, b;
+    for (std::size_t i = 2; i < ours.size(); ++i) {
+      a.push_back(entry_of(ours[i]));
+      b.push_back(entry_of(reference[i]));
+      EXPECT_EQ(ours[i].size(), reference[i].size()) << ext << " line " << i + 1;
+    }
+    std::sort(a.begin() + 6, a.end());
+    std::sort(b.begin() + 6, b.end());
+    double largest = 0.0;
+    for (const Entry& e : b) largest = std::max(largest, std::fabs(e.value));
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].position, b[i].position) << ext;
+      EXPECT_NEAR(a[i].value, b[i].value, 1e-12 * largest) << ext << " " << a[i].position;
+    }
   }
 }
 
@@ -220,20 +250,44 @@ void free_ring(int cells) {
   }
 }
 
-TEST_F(MechEigen, FreeRingHasThreeRigidModesThenThePairsOfTheThinRing) {
-  control().coord_system = kCoordPolar;
-  free_ring(36);
+// The frequencies (Hz) of modes 1 to 7 of the model after the eigenvalue run.
+std::vector<float> first_frequencies() {
   std::string message;
-  ASSERT_EQ(lua_calc_mech_eigenvalue(8, message), 0) << message;
-  std::vector<float> f(9, 0.0f);
+  EXPECT_EQ(lua_calc_mech_eigenvalue(8, message), 0) << message;
+  std::vector<float> f(8, 0.0f);
   for (int k = 1; k <= 7; ++k) {
     const int status = lua_get_eigenfrequency(k, f[static_cast<std::size_t>(k)], message);
     EXPECT_TRUE(status == 0 || status == kEvvNegative) << k << " " << message;
   }
-  // Rigid modes: zero up to the 7 digits of the matrix files.
-  for (int k = 1; k <= 3; ++k) EXPECT_LT(f[static_cast<std::size_t>(k)], 0.1 * 318.8) << k;
-  for (int k : {4, 5}) EXPECT_NEAR(f[static_cast<std::size_t>(k)], 318.8, 0.03 * 318.8) << k;
-  for (int k : {6, 7}) EXPECT_NEAR(f[static_cast<std::size_t>(k)], 901.7, 0.03 * 901.7) << k;
+  return f;
+}
+
+// The three rigid-body modes of the free ring lie at 0 whatever the mesh and whichever way the
+// solver takes (densely up to 400 equations, by shift-and-invert beyond): below 1 Hz, where
+// matrices of seven digits leave them at tens of hertz. The bending pairs follow, each pair
+// one frequency of the symmetric ring.
+TEST_F(MechEigen, FreeRingHasItsRigidModesAtZeroOnBothWaysOfTheSolver) {
+  control().coord_system = kCoordPolar;
+  for (const int cells : {36, 72}) {
+    reset_state();
+    state().io.model_file->model_name = "rotor";
+    state().base.startup->module_file_name = QUELM_BINARY;
+    control().coord_system = kCoordPolar;
+    free_ring(cells);
+    const std::vector<float> f = first_frequencies();
+    for (int k = 1; k <= 3; ++k) EXPECT_LT(f[static_cast<std::size_t>(k)], 1.0f) << cells << " mode " << k;
+    EXPECT_NEAR(f[4], 318.8, 0.03 * 318.8) << cells;
+    EXPECT_NEAR(f[6], 901.7, 0.03 * 901.7) << cells;
+    EXPECT_NEAR(f[5], f[4], 1e-4 * f[4]) << cells;
+    EXPECT_NEAR(f[7], f[6], 1e-4 * f[6]) << cells;
+  }
+}
+
+TEST_F(MechEigen, ExportedModeOfTheFreeRingIsMassNormalised) {
+  control().coord_system = kCoordPolar;
+  free_ring(36);
+  std::string message;
+  ASSERT_EQ(lua_calc_mech_eigenvalue(8, message), 0) << message;
 
   // An exported mass-normalised mode: v^T M v = 1.
   ASSERT_EQ(export_eigenvectors(1, 4, "mode4.txt", message), 0) << message;

@@ -109,6 +109,30 @@ TEST_F(ModelCommands, ANewModelNamedWithADirectoryIsCreatedThere) {
   EXPECT_EQ(state().grf.view->model_title, "in sub");
 }
 
+// One rule for both: a model named with a directory is saved there, the new one and the one
+// loaded (not in the model output directory, the run's folder), its lock and protocol beside it.
+TEST_F(ModelCommands, AModelNamedWithADirectoryIsSavedThereWhetherNewOrLoaded) {
+  fs::create_directory(file("sub"));
+  int nodes = 0;
+  for (const char* open : {"new_model_force('sub/x', 'there')", "load_model('sub/x')"}) {
+    SCOPED_TRACE(open);
+    ASSERT_EQ(run(open), "") << log();
+    EXPECT_EQ(units().model_file_name, "sub/x.I7");
+    EXPECT_TRUE(fs::exists(file("sub/x.I7.lock")));
+    EXPECT_EQ(model::get_numnd(), nodes);
+    ++nodes;
+    model::writ_nod(nodes, 1, 0, 0, 0, 0.01f * static_cast<float>(nodes), 0.02f, 0.0f, 0.0f);
+    ASSERT_EQ(run("save_model('close')"), "") << log();
+    for (const char* elsewhere : {"x.I7", "x.A7", "x.PROT", "x.I7.lock"})
+      EXPECT_FALSE(fs::exists(file(elsewhere))) << elsewhere;
+  }
+  // The loaded model's save went back into its file.
+  store::init_counters();
+  ASSERT_EQ(run("load_model('sub/x')"), "") << log();
+  EXPECT_EQ(model::get_numnd(), 2);
+  ASSERT_EQ(run("close_model()"), "");
+}
+
 TEST_F(ModelCommands, SavedModelLoadsBackWithItsNodesAndTitle) {
   ASSERT_EQ(run("new_model('motor', 'Stator 36 slots')"), "");
   model::writ_nod(1, 1, 0, 0, 0, 0.01f, 0.02f, 0.0f, 0.0f);

@@ -293,7 +293,6 @@ TEST_F(DebugTest, SleepPrintsByVerbosityAndWaitsWholeSeconds) {
       {"verbosity = nil sleep(2)", true, 2000},
       {"verbosity = 'loud' sleep(2)", true, 2000},
       {"verbosity = 2 sleep(2.9)", true, 2000},
-      {"verbosity = 2 sleep(-3)", true, 0},
       {"verbosity = 1 debug.sleep(1)", false, 1000},
   };
   for (const Case& c : cases) {
@@ -304,8 +303,13 @@ TEST_F(DebugTest, SleepPrintsByVerbosityAndWaitsWholeSeconds) {
     EXPECT_EQ(waits, std::vector<long long>{c.wait_ms}) << c.code;
   }
   EXPECT_TRUE(logged("Sleeping 2 seconds...\n"));
-  EXPECT_TRUE(logged("Sleeping -3 seconds...\n"));
   EXPECT_NE(run("sleep('x')").find("bad argument #1 to 'sleep'"), std::string::npos);
+  // A time below 0 is refused before any wait.
+  waits.clear();
+  EXPECT_NE(run("verbosity = 2 sleep(-3)").find("sleep(), argument 1 must not be negative (-3)"),
+            std::string::npos);
+  EXPECT_TRUE(waits.empty());
+  EXPECT_FALSE(logged("Sleeping -3 seconds...\n"));
 }
 
 TEST_F(DebugTest, DoStringReportsErrorsAndGoesOn) {

@@ -128,6 +128,31 @@ TEST_F(SenselessArguments, EachCommandRefusesThemByNameAndArgumentAndLeavesTheMo
        "set_dev_data(),\nargument 3 must not be negative (-3)"},
       {"set_dev_data('num_wdg_layers', 2, -1)",
        "set_dev_data(),\nargument 3 must not be negative (-1)"},
+      {"set_dev_data('arm_length', -100)",
+       "set_dev_data(),\nargument 2 must not be negative (-100)"},
+      // Keys that name no winding, a frequency below 0, a point outside the model, a rectangle
+      // without width, a coil side without turns, a wait below 0, a scale upside down.
+      {"flux_winding_wk(-1)",
+       "flux_winding_wk(), winding key -1 names no winding of the model (it has 1)"},
+      {"flux_winding_wk(0)",
+       "flux_winding_wk(), winding key 0 names no winding of the model (it has 1)"},
+      {"flux_winding_wk(2)",
+       "flux_winding_wk(), winding key 2 names no winding of the model (it has 1)"},
+      {"calc_field_single(-50)",
+       "calc_field_single(), the frequency f must not be negative (-50 Hz)"},
+      {"calc_field_single({maxit = 5, freq = -5})",
+       "calc_field_single(), the frequency f must not be negative (-5 Hz)"},
+      {"delete_mesh_se(-500, 50)",
+       "delete_mesh_se(), the point (-500, 50) lies outside the model (x from -40 to 80, y from "
+       "-40 to 80)"},
+      {"nc_rec(50, 50, 50, 60, '----', 0)",
+       "nc_rec(), the corners must lie apart in x and in y (x1 = x2 = 50)"},
+      {"nc_rec(50, 50, 60, 50, '- - ', 0)",
+       "nc_rec(), the corners must lie apart in x and in y (y1 = y2 = 50)"},
+      {"def_new_wdg(20, 20, 'red', 'c2', 0, 3, 'wi')", "def_new_wdg(), argument 5 must be above 0 (0)"},
+      {"sleep(-1)", "sleep(), argument 1 must not be negative (-1)"},
+      {"color_gradation(20, 20, 'tot', 'Babs', 2, 1, '')",
+       "color_gradation(), upper limit 1 of the scale not above the lower 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -149,7 +174,10 @@ TEST_F(SenselessArguments, CountsOfZeroAndMeaningfulValuesStillWork) {
                 "ndt(0.5) pickdist(0.01) global_unit(0.001)\n"
                 "set_dev_data('num_poles', 0)\n"
                 "set_dev_data('arm_length', 0)\n"
-                "set_dev_data('num_wdg_layers', 2, 0)\n"),
+                "set_dev_data('num_wdg_layers', 2, 0)\n"
+                "sleep(0)\n"
+                // One side of a rectangle of no width is a line.
+                "nc_rec(50, 100, 50, 110, ' -  ', 0)\n"),
             "")
       << log();
   EXPECT_EQ(eval("n"), "8");

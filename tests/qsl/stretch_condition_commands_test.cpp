@@ -139,6 +139,60 @@ TEST_F(StretchConditionTest, EachCommandStoresItsKindOnItsStretchInItsCoordinate
   }
 }
 
+// A boundary stretch runs in the loop's own direction (counter-clockwise round the square,
+// the mesh on its left) from the first point to the second: the points of the bottom side given
+// the other way round set the other three sides. The rule stays, and each command says which
+// stretch it set, with its length against the loop's.
+TEST_F(StretchConditionTest, EachBoundaryStretchCommandNamesTheStretchItSetInTheLoopsDirection) {
+  struct Stretch {
+    const char* command;
+    int system;
+    const char* line;
+    bool bottom_middle, top_middle;  // whether the nodes at (0, -30) and (0, 30) got the code
+  };
+  const Stretch cases[] = {
+      {"def_bcond_tc(-30, -30, 30, -30, 20)", kCoordCartesian,
+       "def_bcond_tc(), stretch set from (-30, -30) to (30, -30) along the boundary loop (mesh "
+       "on its left): length 60 of the loop's 240, 7 nodes",
+       true, false},
+      {"def_bcond_tc(30, -30, -30, -30, 20)", kCoordCartesian,
+       "def_bcond_tc(), stretch set from (30, -30) to (-30, -30) along the boundary loop (mesh "
+       "on its left): length 180 of the loop's 240, 19 nodes",
+       false, true},
+      {"def_bcond_dphio(30, -30, -30, -30)", kCoordPolar,
+       "def_bcond_dphio(), stretch set from (30, -30) to (-30, -30) along the boundary loop "
+       "(mesh on its left): length 180 of the loop's 240, 19 nodes",
+       false, true},
+      {"def_bcond_vpo(-30, 30, -30, 30)", kCoordCartesian,
+       "def_bcond_vpo(), stretch set on the one node at (-30, 30)", false, false},
+  };
+  ASSERT_EQ(run("verbosity = 1"), "");
+  const model::NodTable& t = model::db().nod_table;
+  const auto code_at = [&](float x, float y) {
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] == 1 && std::abs(t.x[u] - x) < 1e-5f && std::abs(t.y[u] - y) < 1e-5f)
+        return static_cast<int>(t.bc[u]);
+    }
+    return -1;
+  };
+  for (const Stretch& c : cases) {
+    SCOPED_TRACE(c.command);
+    clear_codes();
+    control().coord_system = c.system;
+    const std::size_t before = log().size();
+    ASSERT_EQ(run(c.command), "") << last_log(before);
+    EXPECT_NE(last_log(before).find(std::string(c.line) + "\n"), std::string::npos) << last_log(before);
+    EXPECT_EQ(code_at(0.0f, -0.03f) != 0, c.bottom_middle);
+    EXPECT_EQ(code_at(0.0f, 0.03f) != 0, c.top_middle);
+  }
+  // Quiet scripts are told nothing.
+  ASSERT_EQ(run("verbosity = 0"), "");
+  const std::size_t before = log().size();
+  ASSERT_EQ(run("def_bcond_to(-30, -30, 30, -30)"), "");
+  EXPECT_EQ(last_log(before).find("stretch set"), std::string::npos) << last_log(before);
+}
+
 TEST_F(StretchConditionTest, BoundaryStretchOffTheBoundaryIsRaisedWithTheRoutinesMessage) {
   control().coord_system = kCoordCartesian;
   // The chain across the square is no part of the boundary loop.

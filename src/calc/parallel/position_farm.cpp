@@ -15,6 +15,7 @@
 #include "calc/solver/elemat_file.h"
 #include "calc/solver/progress_sink.h"
 #include "grf/gd_device.h"
+#include "io/files/model_lock.h"
 #include "grf/view_state.h"
 
 namespace quelm::calc {
@@ -77,6 +78,8 @@ bool PositionFarm::own(int position) const { return in_worker() && owner(positio
 void PositionFarm::worker_environment() {
   ProgramState& s = state();
   parallel_state().in_worker = true;
+  // The lock of the model is the run's: a worker that is still ending must not hold it.
+  io::leave_model_lock_in_copy();
   MessageSink& parent_door = *s.base.messages;
   auto door = std::make_unique<CapturedMessages>(parent_door.unattended_run(),
                                                  parent_door.script_running(),
@@ -146,6 +149,8 @@ void PositionFarm::stop() {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
+  // All are told first, so that their ends overlap.
+  for (auto& ch : workers_) platform::kill_worker(ch->process);
   for (auto& ch : workers_) platform::end_worker(ch->process);
   workers_.clear();
 }

@@ -84,7 +84,10 @@ void release(int& fd, const std::string& lock_file) {
 
 }  // namespace
 
-ModelLock::~ModelLock() { release(fd, lock_file); }
+ModelLock::~ModelLock() {
+  held = 0;
+  release(fd, lock_file);
+}
 
 bool lock_model_file(const std::string& path, std::string& message) {
   ModelLock& lock = *state().io.model_lock;
@@ -108,12 +111,32 @@ bool lock_model_file(const std::string& path, std::string& message) {
   lock.fd = fd;
   lock.model = model;
   lock.lock_file = lock_file;
+  if (lock_file.size() < lock.lock_path.size()) {
+    lock_file.copy(lock.lock_path.data(), lock_file.size());
+    lock.lock_path[lock_file.size()] = '\0';
+    lock.held = 1;
+  }
   return true;
 }
 
 void unlock_model_file() {
   ModelLock& lock = *state().io.model_lock;
+  lock.held = 0;
   release(lock.fd, lock.lock_file);
+  lock.model.clear();
+  lock.lock_file.clear();
+}
+
+void remove_lock_file_now() {
+  const ModelLock& lock = *state().io.model_lock;
+  if (lock.held != 0) ::unlink(lock.lock_path.data());
+}
+
+void leave_model_lock_in_copy() {
+  ModelLock& lock = *state().io.model_lock;
+  lock.held = 0;
+  if (lock.fd >= 0) ::close(lock.fd);
+  lock.fd = -1;
   lock.model.clear();
   lock.lock_file.clear();
 }

@@ -8,6 +8,8 @@
 // holder, for the message of the refused program.
 #pragma once
 
+#include <array>
+#include <csignal>
 #include <string>
 
 namespace quelm::io {
@@ -21,6 +23,10 @@ struct ModelLock {
   int fd = -1;
   std::string model;      // the model file, as canonical path
   std::string lock_file;  // its lock file
+  // The lock file's name for the signal handler that ends the program at once (`held` 1 while
+  // `lock_path` holds the whole name of a lock this program holds).
+  std::array<char, 4096> lock_path{};
+  volatile std::sig_atomic_t held = 0;
 };
 
 // Takes the lock of the model file `path` for this program (a lock it holds on another model
@@ -31,6 +37,13 @@ struct ModelLock {
 bool lock_model_file(const std::string& path, std::string& message);
 // Releases the lock this program holds and removes its lock file; nothing when it holds none.
 void unlock_model_file();
+// Removes the lock file of the lock this program holds, leaving the lock to the end of the
+// process. Async-signal-safe: for the signal handler that ends the program at once.
+void remove_lock_file_now();
+// In a forked copy of this program (a worker): closes the copy's descriptor of the lock and
+// forgets the lock, so that the copy neither keeps the lock held beyond this program's end
+// nor removes its file.
+void leave_model_lock_in_copy();
 // Whether another program holds the model file `path` open (`message` then says so); this
 // program's own lock does not count. The state of the locks is left as it was.
 bool model_file_held_elsewhere(const std::string& path, std::string& message);

@@ -50,6 +50,14 @@ int check_chain_nodes(std::string_view name, double count, std::string& message)
                              std::to_string(kMaxLineNodes) + " nodes)");
 }
 
+int check_relative_node_distance(std::string_view name, double value, std::string& message) {
+  message.clear();
+  if (std::fabs(value) <= kMaxRelativeNodeDistance) return 0;
+  return refuse(message, std::string(name) + " = " + number_text(value) +
+                             " is no relative node distance (its magnitude is at most " +
+                             number_text(kMaxRelativeNodeDistance) + ", 1 the template's own)");
+}
+
 double nodes_at_distance(double length, double distance) {
   if (!(distance > 0.0)) return std::numeric_limits<double>::infinity();
   return std::fabs(length) / distance + 1.0;

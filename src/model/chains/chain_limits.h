@@ -35,6 +35,18 @@ int check_part_count(std::string_view name, double count, std::string& message);
 // and "m.num_nodes = 1000 is more than one node chain holds (499 nodes)".
 int check_chain_nodes(std::string_view name, double count, std::string& message);
 
+// The largest magnitude of a relative node distance (m.nodedist of the templates: a factor on
+// the template's own node distance, 1 as it is, a few units for a coarse mesh; a template
+// whose mesh grows too large raises it by a few tenths). Far below it every chain of a part
+// has its fewest nodes already.
+inline constexpr double kMaxRelativeNodeDistance = 100.0;
+
+// A relative node distance: 0 when it is finite and its magnitude at most
+// kMaxRelativeNodeDistance (0 and the sign keep the meaning each template gives them); else
+// kStatusBeyondLimits and "m.nodedist = 1e+30 is no relative node distance (its magnitude is
+// at most 100, 1 the template's own)".
+int check_relative_node_distance(std::string_view name, double value, std::string& message);
+
 // The nodes a chain of `length` needs at the node distance `distance` (both in one unit), as a
 // real: the intervals plus one; infinite for a distance that is not above 0.
 double nodes_at_distance(double length, double distance);

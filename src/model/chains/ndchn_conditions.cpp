@@ -321,7 +321,7 @@ int def_nccond(float x1, float y1, float x2, float y2, float re, float im, int k
 }
 
 int def_bcond_mech(float x1, float y1, float x2, float y2, float re, float im, int kind,
-                   std::string& message) {
+                   std::string& message, BoundaryStretch* stretch) {
   message.clear();
   int status = kind < 0 ? 1 : 0;
   int n1 = 0, n2 = 0;
@@ -337,6 +337,7 @@ int def_bcond_mech(float x1, float y1, float x2, float y2, float re, float im, i
     return status;
   }
   set_bcond_nodes(kind, pos1, pos2, pos2, 0, list, re, im);
+  if (stretch != nullptr) *stretch = boundary_stretch(list, pos1, pos2);
   return 0;
 }
 

@@ -14,6 +14,8 @@
 
 namespace quelm::model {
 
+struct BoundaryStretch;
+
 // Chains that start or end at the node, in key order.
 int ndchns_at_nod(int node, std::vector<std::int32_t>& chains);
 
@@ -29,8 +31,9 @@ int ndchn_nodes_ordered(int first, int last, std::vector<std::int32_t>& nodes);
 // chain node" (def_bcond_mech). The model is unchanged on a non-zero status.
 int def_nccond(float x1, float y1, float x2, float y2, float re, float im, int kind,
                std::string& message);
+// `stretch`, when given, receives the boundary stretch def_bcond_mech set.
 int def_bcond_mech(float x1, float y1, float x2, float y2, float re, float im, int kind,
-                   std::string& message);
+                   std::string& message, BoundaryStretch* stretch = nullptr);
 
 // Writes the condition into the listed nodes. Old pairings and slim-element couplings of a node
 // are undone first. For kinds 3 and 4 node i is paired with partners[i] (a node listed as its

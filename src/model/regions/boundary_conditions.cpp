@@ -133,6 +133,29 @@ int bcond_marker(int code) {
   return k <= 9 ? kMarkers[static_cast<std::size_t>(k)] : 1;
 }
 
+BoundaryStretch boundary_stretch(std::span<const std::int32_t> list, int from, int to) {
+  BoundaryStretch b;
+  const int n = static_cast<int>(list.size());
+  if (n < 1 || from < 1 || from > n || to < 1 || to > n) return b;
+  const NodTable& t = db().nod_table;
+  const auto x = [&](int pos) { return static_cast<double>(t.x[static_cast<std::size_t>(at(list, pos))]); };
+  const auto y = [&](int pos) { return static_cast<double>(t.y[static_cast<std::size_t>(at(list, pos))]); };
+  const auto step = [&](int pos) {
+    const int next = step_forward(pos, n);
+    return std::hypot(x(next) - x(pos), y(next) - y(pos));
+  };
+  b.from = at(list, from);
+  b.to = at(list, to);
+  b.x1 = x(from);
+  b.y1 = y(from);
+  b.x2 = x(to);
+  b.y2 = y(to);
+  b.nodes = ring_steps(from, to, n);
+  for (int i = from, k = 1; k < b.nodes; ++k, i = step_forward(i, n)) b.length += step(i);
+  for (int i = 1; i <= n && n > 1; ++i) b.loop_length += step(i);
+  return b;
+}
+
 int boundary_node_list(int node, std::vector<std::int32_t>& list) {
   list.clear();
   if (get_numnc() < 1) return 0;
@@ -355,7 +378,7 @@ void def_bcond_line(float& x1, float& y1, float& x2, float& y2) {
 }
 
 int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im,
-                         int flag) {
+                         int flag, BoundaryStretch* stretch) {
   const int code = (re != 0.0f || im != 0.0f) ? kBcValue : kBcZero;
   if (distance(x1, y1, x2, y2) < 1e-6f) {
     // The one node gets the condition with its values, like every node of a stretch.
@@ -363,6 +386,7 @@ int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, f
     if (node == 0) return 1;
     const std::array<std::int32_t, 1> one{node};
     set_bcond_nodes(code, 1, 1, 1, 0, one, re, im);
+    if (stretch != nullptr) *stretch = boundary_stretch(one, 1, 1);
     return 0;
   }
   if (flag < 0) return 0;
@@ -376,6 +400,7 @@ int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, f
     return 1;
   }
   set_bcond_nodes(code, pos1, pos2, pos2, 0, list, re, im);
+  if (stretch != nullptr) *stretch = boundary_stretch(list, pos1, pos2);
   return 0;
 }
 

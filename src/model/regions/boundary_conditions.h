@@ -33,6 +33,21 @@ inline constexpr int kBndOverlap = 70;    // the two segments overlap
 // Marker symbol of a boundary code (0..9; any other code gets the dot).
 int bcond_marker(int code);
 
+// The stretch of the boundary loop that a request set: its first and last node with their
+// coordinates (metres), its length along the loop (the distances between its nodes in order),
+// the length of the whole loop, and its count of nodes. A stretch runs in the loop's own
+// direction, with the mesh on its left, from the first point to the second: which part of the
+// loop it is follows from that, not from the shorter way. `nodes` 0: nothing was set.
+struct BoundaryStretch {
+  int from = 0, to = 0;
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+  double length = 0.0, loop_length = 0.0;
+  int nodes = 0;
+};
+
+// The stretch from position `from` forward to position `to` of the ring.
+BoundaryStretch boundary_stretch(std::span<const std::int32_t> list, int from, int to);
+
 // The ring of boundary nodes through `node` (chain end nodes and the middle nodes of the
 // chains, in walking order). Status 0 closed; 41 or 42 no boundary chain at the node (empty
 // list); 1 or 3 from the next-chain search (no continuation, overlapping chains) with the part
@@ -67,8 +82,9 @@ void def_bcond_line(float& x1, float& y1, float& x2, float& y2);
 // closer than 1e-6 set the condition on the one nearest chain node, whatever the flag; a
 // negative flag leaves only that case. Status 0; 1 when the model has no chain node, or a point
 // is not on the boundary loop ("This node is not a boundary node!" on the message line), and
-// then nothing is set.
-int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im, int flag);
+// then nothing is set. `stretch`, when given, receives the stretch set.
+int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im, int flag,
+                         BoundaryStretch* stretch = nullptr);
 int def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag);
 
 // Pairs the segment P1..P2 with the segment P3..P4 (both in loop direction) node by node,

@@ -109,6 +109,13 @@ void calc_color_gradation(float x, float y, int region, int quantity, float lowe
     model::find_wb_at_xy(x, y, key, found);
     if (found != 0 || key <= 0) return fail(6, "Winding not found", status, message);
   }
+  // Limits given for the scale (not both below 1e-6, the automatic scale) span it upward.
+  const bool given = lower >= 1.0e-6f || upper >= 1.0e-6f;
+  if (given && !(upper > lower)) {
+    fail(7, "upper limit " + number_text(upper) + " of the scale not above the lower " +
+                number_text(lower), status, message);
+    return;
+  }
   model::calc_model_extents();
   color_gradation_elements(region, key, quantity, lower, upper);
   if (quantity != 2) {

@@ -15,7 +15,9 @@ inline constexpr int kRegionTotal = 12, kRegionSubregion = 13, kRegionSupereleme
 // `calc_color_gradation`: the point (metres) picks the subregion, superelement or winding; a
 // scale counts as given when lower or upper is at least 1e-6. Status 1 "Specified region
 // invalid (tot, reg, se, wbr)", 2 "No movement data available" or "Specified quantity
-// invalid", 4 "Subregion not found", 5 "Superelement not found", 6 "Winding not found"; a
+// invalid", 4 "Subregion not found", 5 "Superelement not found", 6 "Winding not found",
+// 7 a given scale whose upper limit is not above its lower ("upper limit 1 of the scale not
+// above the lower 2"); a
 // non-blank file name gets the picture (calc::write_plot_file; a file that
 // cannot be written gives status 3 with the reason). `message` holds 60 characters.
 void calc_color_gradation(float x, float y, int region, int quantity, float lower, float upper,

@@ -53,8 +53,11 @@ const io::Format& count_record() {
   static const io::Format f("( I10 )");
   return f;
 }
+// An entry in full double precision (17 significant digits): the rigid-body modes of a free
+// structure and the split of its mode pairs are differences of large numbers, which seven
+// digits spoil.
 const io::Format& entry_record() {
-  static const io::Format f("( I10, I10, 1PG15.7E2 )");
+  static const io::Format f("( I10, I10, ES25.16E3 )");
   return f;
 }
 const io::Format& evv_header() {
@@ -156,14 +159,12 @@ int write_matrix(bool mass, std::string& message, int* n_out, int* m_out) {
     written = written && io::write_fmt(f.unit(), count_record(), m) == io::kIostatOk;
     for (int i = 1; i <= n && written; ++i)
       written = io::write_fmt(f.unit(), entry_record(), i, i,
-                              static_cast<float>(store.values[static_cast<std::size_t>(i)])) ==
-                io::kIostatOk;
+                              store.values[static_cast<std::size_t>(i)]) == io::kIostatOk;
     for (int i = 1; i <= n && written; ++i)
       for (int k = store.link[static_cast<std::size_t>(i)]; k != 0 && written;
            k = store.link[static_cast<std::size_t>(k)])
         written = io::write_fmt(f.unit(), entry_record(), i, store.col[static_cast<std::size_t>(k)],
-                                static_cast<float>(store.values[static_cast<std::size_t>(k)])) ==
-                  io::kIostatOk;
+                                store.values[static_cast<std::size_t>(k)]) == io::kIostatOk;
     if (!written) {
       status = kEigenFileError;
       message = "Cannot write " + name;

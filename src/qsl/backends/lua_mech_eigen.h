@@ -23,7 +23,8 @@ inline constexpr int kEigenSolverMissing = 2;  // "Eigenvalue solver not found"
 std::string eigen_file_base();
 
 // `write_stiffness_matrix`, `write_mass_matrix`: the upper triangle of the matrix of the model
-// without constraints (record layout "( I10 )", "( I10 )", then "( I10, I10, 1PG15.7E2 )").
+// without constraints (record layout "( I10 )", "( I10 )", then "( I10, I10, ES25.16E3 )":
+// the values in full double precision).
 // `n` and `m` receive the equation and entry counts.
 int write_stiffness_matrix(std::string& message, int* n = nullptr, int* m = nullptr);
 int write_mass_matrix(std::string& message, int* n = nullptr, int* m = nullptr);

@@ -37,6 +37,27 @@ void close_open_model_files() {
   store::file_fem_save(name, open_flag, store::kSaveDiscard);
 }
 
+// Holds a directory as the model input and output directory while it lives: the model read
+// there is saved there, as the file it was read from (no question of a file in another output
+// directory).
+class ModelDirs {
+ public:
+  explicit ModelDirs(const std::string& dir)
+      : pair_(state().io.file_dir_table->pair(io::kKindModel)), in_(pair_.in_dir), out_(pair_.out_dir) {
+    pair_.in_dir = pair_.out_dir = dir;
+  }
+  ~ModelDirs() {
+    pair_.in_dir = in_;
+    pair_.out_dir = out_;
+  }
+  ModelDirs(const ModelDirs&) = delete;
+  ModelDirs& operator=(const ModelDirs&) = delete;
+
+ private:
+  io::FileDirTable::Pair& pair_;
+  std::string in_, out_;
+};
+
 void set_model_flags(int value) {
   QslState& q = qsl_state();
   q.script_model_flag = value;
@@ -70,7 +91,10 @@ void lua_load_model(std::string_view name, int& status) {
   s.base.control->batch_mode = 1;
   const std::string path(trimmed(name));
   const FileNameParts parts = file_split_name(path);
-  const std::string& out_dir = s.io.file_dir_table->pair(io::kKindModel).out_dir;
+  // Where the model is saved, by the rule of new_model: a name with a directory of its own
+  // there (beside the file read), any other in the model output directory.
+  const std::string out_dir =
+      parts.directory.empty() ? s.io.file_dir_table->pair(io::kKindModel).out_dir : parts.directory;
   // A model that another program holds open: nothing of it is touched, not even its protocol.
   if (store::refuse_held_model(file_make_name(out_dir, parts.name, "I7", 0))) {
     status = 1;
@@ -79,7 +103,12 @@ void lua_load_model(std::string_view name, int& status) {
   const std::string protocol = file_make_name(out_dir, parts.name, "PROT", 0);
   if (trim_len(protocol) > kMinNameLength) store::open_protocol(protocol);
   int model_open = 0, spare = 0;
-  store::file_model_dialog(path, io::kFileFormBinary, model_open, spare, status);
+  if (parts.directory.empty()) {
+    store::file_model_dialog(path, io::kFileFormBinary, model_open, spare, status);
+  } else {
+    const ModelDirs saved_there(parts.directory);
+    store::file_model_dialog(path, io::kFileFormBinary, model_open, spare, status);
+  }
   grf::g_lwidth(0);
   if (status != 0) return;
   model::set_window_ndchn(kWindowOfChains);

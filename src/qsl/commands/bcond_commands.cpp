@@ -1,6 +1,8 @@
 #include "qsl/commands/bcond_commands.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <lua.hpp>
 
 #include "base/text_helpers.h"
@@ -11,6 +13,7 @@
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
 
@@ -42,8 +45,17 @@ void value_stretch(lua_State* L, const char* command, const char* trace, float r
   if (qsl_trace_on(L)) qsl_print(trace);
   // A contour sketch without nodes has no boundary to set.
   if (control().ndchn_with_nodes == 0) return;
-  if (model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0) != 0)
+  model::BoundaryStretch stretch;
+  if (model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0, &stretch) != 0)
     qsl_error(L, std::string(command) + "(), This node is not a boundary node!");
+  qsl_report_stretch(L, command, stretch);
+}
+
+// A length or coordinate in script units, the rounding of single-precision nodes on an axis
+// cut below a millionth of the model's size.
+std::string script_length(double metres, double size) {
+  if (std::fabs(metres) < 1e-6 * size) metres = 0.0;
+  return number_text(metres / qsl_state().unit_of_length);
 }
 
 void segments_command(lua_State* L, const char* command, int type,
@@ -59,6 +71,26 @@ void segments_command(lua_State* L, const char* command, int type,
 }
 
 }  // namespace
+
+std::string stretch_text(const char* command, const model::BoundaryStretch& b) {
+  const double size = std::max({std::fabs(b.x1), std::fabs(b.y1), std::fabs(b.x2), std::fabs(b.y2),
+                                b.loop_length});
+  const auto point = [&](double x, double y) {
+    return "(" + script_length(x, size) + ", " + script_length(y, size) + ")";
+  };
+  std::string text = std::string(command) + "(), ";
+  if (b.nodes == 1)
+    return text + "stretch set on the one node at " + point(b.x1, b.y1);
+  return text + "stretch set from " + point(b.x1, b.y1) + " to " + point(b.x2, b.y2) +
+         " along the boundary loop (mesh on its left): length " + script_length(b.length, size) +
+         " of the loop's " + script_length(b.loop_length, size) + ", " + std::to_string(b.nodes) +
+         " nodes";
+}
+
+void qsl_report_stretch(lua_State* L, const char* command, const model::BoundaryStretch& stretch) {
+  if (stretch.nodes == 0 || qsl_get_verbosity(L) <= 0) return;
+  qsl_print(stretch_text(command, stretch) + "\n");
+}
 
 int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::string& message) {
   std::array<float, 4> x{}, y{};

@@ -10,7 +10,18 @@
 
 struct lua_State;
 
+namespace quelm::model {
+struct BoundaryStretch;
+}
+
 namespace quelm::qsl {
+
+// The line that names the boundary stretch a command set (verbosity above 0), in script units:
+// "def_bcond_tc(), stretch set from (15, 0) to (0, 15) along the boundary loop (mesh on its
+// left): length 70.7 of the loop's 94.3, 51 nodes". A stretch follows the loop's own direction
+// from the first point to the second, so the line shows which part of the loop that is.
+std::string stretch_text(const char* command, const model::BoundaryStretch& stretch);
+void qsl_report_stretch(lua_State* L, const char* command, const model::BoundaryStretch& stretch);
 
 // Direct functions (points in script units).
 // The status of lua_def_bcond; its message and a newline in `message` on failure.

@@ -260,6 +260,15 @@ int qsl_nc_rec(lua_State* L) {
   int n = qsl_count_arg(L, 6);
   const char* kBadOutline = "nc_rec(), incorrect outline specification";
   if (len != 4) qsl_error(L, kBadOutline);
+  // Corners on one line in x (or y) make the sides across it of no length and lay the two
+  // sides along it over each other: neither is a rectangle side.
+  const auto asked = [&](int side) { return outline[side] == '-'; };
+  if ((x1 == x2 && (asked(0) || asked(2) || (asked(1) && asked(3)))) ||
+      (y1 == y2 && (asked(1) || asked(3) || (asked(0) && asked(2))))) {
+    const bool in_x = x1 == x2;
+    qsl_error(L, std::string("nc_rec(), the corners must lie apart in x and in y (") +
+                     (in_x ? "x1 = x2 = " : "y1 = y2 = ") + number_text(in_x ? x1 : y1) + ")");
+  }
   const double sides[4][4] = {
       {x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2, y2, x1, y2}, {x1, y2, x1, y1}};
   // Side by side: the sides before a wrong character (or before a side without room) are made.

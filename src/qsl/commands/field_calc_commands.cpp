@@ -14,6 +14,7 @@
 #include "qsl/runtime/qsl_state.h"
 #include "qsl/runtime/qsl_var_api.h"
 #include "base/numbers.h"
+#include "model/db/model_db.h"
 
 namespace quelm::qsl {
 
@@ -108,6 +109,24 @@ void read_positional(lua_State* L, int args, Request& r) {
   r.freq = args == 4 ? static_cast<float>(luaL_checknumber(L, 4)) : 0.0f;
 }
 
+// A frequency below 0 has no meaning: the time-harmonic solution takes f >= 0.
+void require_frequency(lua_State* L, float freq) {
+  if (freq >= 0.0f) return;
+  qsl_error(L, "calc_field_single(), the frequency f must not be negative (" +
+                   number_text(freq) + " Hz)\n");
+}
+
+// The key names a winding of the model; else the refusal names the key and the windings there.
+void require_winding(lua_State* L, const char* command, int key) {
+  const model::WbTable& t = model::db().wb_table;
+  if (t.in_use(key)) return;
+  const int count = model::db().db_counters[model::NUMWB];
+  std::string text = std::string(command) + "(), winding key " + std::to_string(key) +
+                     " names no winding of the model";
+  text += count == 0 ? " (it has none)" : " (it has " + std::to_string(count) + ")";
+  qsl_error(L, text);
+}
+
 }  // namespace
 
 int calc_field_single_direct(int maxit, int rmod, float du_u0, int cmod, float omega,
@@ -145,6 +164,7 @@ int qsl_calc_field_single(lua_State* L) {
   } else {
     qsl_error(L, kWrongCount);
   }
+  require_frequency(L, r.freq);
   if (args > 0 && r.maxit <= 0)
     qsl_error(L,
               "calc_field_single(), maximum number of iteration (maxit) has to be greater than 0\n");
@@ -238,6 +258,7 @@ int qsl_calc_field_multi(lua_State* L) {
 int qsl_flux_winding_wk(lua_State* L) {
   const int key = qsl_int_arg(L, 1);
   if (qsl_trace_on(L)) qsl_printf("Calculating flux linkage (winding key %d)\n", key);
+  require_winding(L, "flux_winding_wk", key);
   float flux_re = 0.0f, flux_im = 0.0f;
   std::string message;
   qsl_flux_winding(key, flux_re, flux_im, message);

@@ -1,5 +1,6 @@
 #include "qsl/commands/mesh_sreg_commands.h"
 
+#include <cmath>
 #include <cstdio>
 #include <lua.hpp>
 
@@ -13,6 +14,7 @@
 #include "model/mesh/mesh_settings.h"
 #include "model/chains/ndchn_open_check.h"
 #include "model/chains/ndchn_window.h"
+#include "model/db/mesh_index.h"
 #include "model/db/point_search.h"
 #include "model/regions/subregions.h"
 #include "qsl/backends/lua_refine_mesh.h"
@@ -183,6 +185,21 @@ int qsl_delete_mesh_se(lua_State* L) {
   if (meshing_off()) return 0;
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   if (qsl_trace_on(L)) qsl_print("Delete super element mesh\n");
+  // A point inside the model that meets no mesh deletes nothing silently; one outside the
+  // model's nodes can not mean any superelement of it.
+  const model::TreeBox box = model::node_extent();
+  if (!box.empty() && !box.holds(x, y)) {
+    const double unit = qsl_state().unit_of_length;
+    // The box's sides in script units, the rounding of single-precision nodes on an axis cut.
+    const double size = model::model_length_scale();
+    const auto side = [&](double v) {
+      return number_text(std::fabs(v) < 1e-6 * size ? 0.0 : v / unit);
+    };
+    qsl_error(L, "delete_mesh_se(), the point (" + number_text(x / unit) + ", " +
+                     number_text(y / unit) + ") lies outside the model (x from " +
+                     side(box.x0) + " to " + side(box.x1) + ", y from " + side(box.y0) +
+                     " to " + side(box.y1) + ")");
+  }
   int se = 0, status = 1;
   model::find_se_at_xy(x, y, se, status);
   if (se != 0 && status == 0) model::del_se_mesh(se, status);

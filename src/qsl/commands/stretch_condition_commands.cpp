@@ -5,6 +5,8 @@
 #include "base/control_state.h"
 #include "base/text_helpers.h"
 #include "model/chains/ndchn_conditions.h"
+#include "model/regions/boundary_conditions.h"
+#include "qsl/commands/bcond_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 
@@ -49,12 +51,14 @@ void stretch_command(lua_State* L, const StretchCommand& c) {
   std::string text;
   const float sx1 = qsl_length(x1), sy1 = qsl_length(y1);
   const float sx2 = qsl_length(x2), sy2 = qsl_length(y2);
+  model::BoundaryStretch stretch;
   if (c.stretch == Stretch::Boundary)
-    call.status = model::def_bcond_mech(sx1, sy1, sx2, sy2, 0.0f, value_2, c.kind, text);
+    call.status = model::def_bcond_mech(sx1, sy1, sx2, sy2, 0.0f, value_2, c.kind, text, &stretch);
   else
     call.status = model::def_nccond(sx1, sy1, sx2, sy2, 0.0f, value_2, c.kind, text);
   call.message = blank_pad(text, kStretchMessageLength);
   if (call.status != 0) qsl_raise_status(L, c.name, call, ErrorForm::B);
+  qsl_report_stretch(L, c.name, stretch);
 }
 
 int run_stretch(lua_State* L, const StretchCommand& c) {

@@ -130,6 +130,12 @@ int qsl_winding_key(lua_State* L, const char* command, int key) {
 int def_new_wdg_direct(TPoint p, int& key, int colour, std::string_view name, float turns,
                        float cur_re, float cur_im, int direction, std::string& message) {
   float x = qsl_length(p.x), y = qsl_length(p.y);
+  // A coil side of no turns links no flux; the direction is an argument of its own.
+  if (!(turns > 0.0f)) {
+    key = 0;
+    message = "the number of turns must be above 0 (" + number_text(turns) + ")";
+    return 1;
+  }
   return direct_call(message, [&](int& status, std::string& text) {
     model::def_wdg_se_xy(x, y, key, colour, name16(name), turns, cur_re, cur_im, direction,
                          status, text);
@@ -229,6 +235,8 @@ int qsl_def_new_wdg(lua_State* L) {
                                      "def_new_wdg(), please prefer a string as the 3rd argument");
   std::string name = qsl_text_arg(L, 4, kNameLength);
   double turns = luaL_checknumber(L, 5);
+  // A coil side of no turns links no flux; the direction is an argument of its own.
+  qsl_require_positive(L, 5, turns);
   double cur_re = luaL_checknumber(L, 6);
   double cur_im = args == 8 ? luaL_checknumber(L, 7) : 0.0;
   int direction = qsl_number_or_keyword(

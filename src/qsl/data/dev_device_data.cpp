@@ -122,7 +122,8 @@ void write_cond_length(float v, float v2) {
 
 // What a count or length of the device data must be to mean something: any value, or not
 // negative (a pole or slot number of 0 leaves it to be found from the model; an armature
-// length below 1e-6 is taken as 1 mm, the length of results per millimetre).
+// length of 0 is taken as 1 mm, the length of results per millimetre; a negative one is no
+// length).
 enum class Least { Any, NotNegative };
 
 // One named item of the device data: how it is read (none: the name is not read) and how it is
@@ -169,7 +170,7 @@ constexpr DeviceItem kDeviceItems[] = {
        if (mm < 1e-6f) mm = 1.0f;
        state().base.machine->arm_length = mm;
        check_magnseg_length(words().real(kWordMagnLength));
-     }},
+     }, Least::NotNegative},
     {"magn_remanence", [](DevData& data) { data.set_reals({magnet_data().remanence}); }, 1,
      [](float v, float) { write_remanence(v); }},
     {"magn_permeability",

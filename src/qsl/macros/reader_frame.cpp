@@ -73,6 +73,8 @@ constexpr std::string_view kPartCounts[] = {
 };
 // The counts of the nodes of one chain.
 constexpr std::string_view kChainNodeCounts[] = {"m.num_nodes"};
+// The relative node distances of the templates.
+constexpr std::string_view kRelativeNodeDistances[] = {"m.nodedist"};
 
 bool listed(std::span<const std::string_view> names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -92,13 +94,15 @@ bool is_length(const VarRead& r) {
 
 // The value of a variable the script gave, checked against what the model can hold before any
 // of the part is laid: a length within the model's extent, a count of slots, poles or layers
-// within the nodes the model holds, the nodes of a chain within one chain. A value beyond them
-// ends the script with the variable's name.
+// within the nodes the model holds, the nodes of a chain within one chain, a relative node
+// distance within its bound. A value beyond them ends the script with the variable's name.
 void check_model_limits(const VarRead& r, double value) {
   std::string message;
   int status = 0;
   if (listed(kChainNodeCounts, r.name)) {
     status = model::check_chain_nodes(r.name, value, message);
+  } else if (listed(kRelativeNodeDistances, r.name)) {
+    status = model::check_relative_node_distance(r.name, value, message);
   } else if (listed(kPartCounts, r.name)) {
     status = model::check_part_count(r.name, value, message);
   } else if (is_length(r)) {

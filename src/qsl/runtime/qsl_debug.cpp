@@ -16,6 +16,7 @@
 #include "msk/mask_library.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 
@@ -338,11 +339,13 @@ int qsl_stop(lua_State* L) {
 }
 
 int qsl_sleep(lua_State* L) {
-  const int seconds = whole_number(luaL_checknumber(L, 1));
+  const double given = luaL_checknumber(L, 1);
+  // A time below 0 is no time to wait.
+  qsl_require_nonnegative(L, 1, given);
+  const int seconds = whole_number(given);
   if (qsl_get_verbosity(L) > 1) qsl_printf("Sleeping %d seconds...\n", seconds);
-  // A negative time waits nothing.
   const auto& wait = qsl_state().wait_ms;
-  if (wait) wait(std::max(seconds, 0) * 1000LL);
+  if (wait) wait(seconds * 1000LL);
   return 0;
 }
 

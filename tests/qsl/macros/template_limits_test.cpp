@@ -64,6 +64,19 @@ TEST_F(TemplateLimits, RunawayValuesAreRefusedWithTheVariablesName) {
        "pre_models(), m.num_layer = -1e+06 is more than the model holds (80000 nodes)"},
       {"HOLE_GENERAL", "STATOR_3", "m.num_nodes = 1000",
        "pre_models(), m.num_nodes = 1000 is more than one node chain holds (499 nodes)"},
+      // Relative node distances beyond any mesh of the part (the template's own is 1).
+      {"STATOR_3", nullptr, "m.nodedist = 1e30",
+       "pre_models(), m.nodedist = 1e+30 is no relative node distance (its magnitude is at most "
+       "100, 1 the template's own)"},
+      {"STATOR_3", nullptr, "m.nodedist = -101",
+       "pre_models(), m.nodedist = -101 is no relative node distance (its magnitude is at most "
+       "100, 1 the template's own)"},
+      {"Magnet-Sector", nullptr, "m.nodedist = 1e30",
+       "pre_models(), m.nodedist = 1e+30 is no relative node distance (its magnitude is at most "
+       "100, 1 the template's own)"},
+      {"ROTOR_4", nullptr, "m.nodedist = 500",
+       "pre_models(), m.nodedist = 500 is no relative node distance (its magnitude is at most "
+       "100, 1 the template's own)"},
       // Values that are no finite number, or none a 4-byte real holds.
       {"STATOR_2", nullptr, "m.airgap = 0/0", "Parameter \"m.airgap\" = nan is not a finite number"},
       {"STATOR_3", nullptr, "m.inside_diam = 1/0",
@@ -91,8 +104,9 @@ TEST_F(TemplateLimits, RunawayValuesAreRefusedWithTheVariablesName) {
 }
 
 TEST_F(TemplateLimits, ValuesWithinTheLimitsBuildThePart) {
-  // The largest chain of a hole and a length given in the unit the template reads.
-  ASSERT_EQ(run(default_set("STATOR_3") + kExtras), "");
+  // The largest chain of a hole and a length given in the unit the template reads; the
+  // coarsest relative node distance, its sign starting the slot generator's sector at a slot.
+  ASSERT_EQ(run(default_set("STATOR_3") + kExtras + "m.nodedist = -100"), "");
   ASSERT_EQ(pre_models("STATOR_3"), "");
   ASSERT_EQ(run(default_set("HOLE_GENERAL") + kExtras + "m.num_nodes = 499"), "");
   EXPECT_EQ(pre_models("HOLE_GENERAL"), "");

@@ -418,11 +418,18 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     return pmsyn_error_exit(run);
   }
 
-  // 10. Timer and the standstill frequency.
+  // 10. Timer and the angular frequency of the machine's speed; a speed of 0 leaves the
+  // standstill mark -p (-1 for a linear machine). Flux linkages and torque do not depend on it,
+  // the induced voltages of the load run do.
   std::int32_t timer = 0, hour = 0, minute = 0;
   time_calc(timer, hour, minute);
   const float tau = mp->move_period;
-  float omega = 0.0f;  // the core runs at standstill
+  float omega = 0.0f;
+  if (rotation != 0) {
+    omega = mp->speed * kTwoPi * static_cast<float>(mp->num_pol_pair) / 60.0f;
+  } else if (tau != 0.0f) {
+    omega = mp->speed * kTwoPi * 1000.0f / tau;
+  }
   if (rotation != 0) c->coord_system = kCoordPolar;
   if (omega == 0.0f) omega = rotation != 0 ? -static_cast<float>(mp->num_pol_pair) : -1.0f;
   mp->omega = omega;
@@ -621,7 +628,7 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   mc->currents[0] = 1.0f;
   mc->num_move_pos = mc->nmove;
   s.model.fe_loss->loss_flag = 0;
-  s.calc.results->motor_sim.run_speed = 0.0f;  // the core runs at standstill
+  s.calc.results->motor_sim.run_speed = mp->speed;
   if (services.load_run) {
     services.load_run(run.status);
     take_records_again();

@@ -535,7 +535,8 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   // 25. The result.
   if (failed && core_status != kPmAccepted) {
     ierr = 1;
-    say(kRunFailed);
+    // A refused no-load range is the reason the caller is told.
+    say(run.message.empty() ? std::string_view(kRunFailed) : std::string_view(run.message));
     if (exc_variant) par[13] = 0.0f;
     else par[12] = 0.0f;
     polyline.count = 0;

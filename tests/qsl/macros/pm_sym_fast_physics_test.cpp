@@ -217,6 +217,43 @@ TEST_F(PmSymFastPhysics, TheLoadRunsVoltagesAreThoseOfTheMachinesSpeed) {
   }
 }
 
+// The no-load run over part of the period. The current file's angles are the machine's less
+// 30 degrees (balanced, the machine's are 30, 150, 270, which a run over the whole period
+// writes into the file). Over half the period the Fourier series of a period cannot give
+// them: the file keeps its angles, and the optimal current angle makes up their 30 degrees. A third of the half period gives nothing and is refused with a
+// message that names the range (before, the file got angles 90 degrees apart and the optimum
+// ran to the end of its scan, -86 degrees, without a word).
+TEST_F(PmSymFastPhysics, ANoLoadRunOverPartOfThePeriodKeepsOrRefuses) {
+  struct Case {
+    float range;
+    int ierr;
+    std::vector<double> angles;  // in the current file after the run
+    double optimum;              // degrees
+  };
+  const Case cases[] = {
+      {90.0f, 0, {0.0, 120.0, 240.0}, 30.0},
+      {30.0f, 1, {0.0, 120.0, 240.0}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    quelm::test::write_file(file("pm.poc"), "3\n1\n2\n3\n0\n120\n240\n180\nsin\n0\n0\n");
+    ASSERT_EQ(simulate(7, 0.0f, c.range), c.ierr) << message;
+    std::istringstream poc(quelm::test::read_file(file("pm.poc")));
+    double count = 0, key = 0;
+    poc >> count >> key >> key >> key;
+    for (double expected : c.angles) {
+      double angle = -1.0;
+      poc >> angle;
+      EXPECT_NEAR(angle, expected, 0.5);
+    }
+    if (c.ierr == 0) {
+      EXPECT_NEAR(state().calc.multi_ctrl->beta_angle, c.optimum, 3.0);
+    } else {
+      EXPECT_EQ(left_adjust(message), "No-load range 30 [Degr]: period 180 or half of it");
+    }
+  }
+}
+
 // The same motor with buried magnets ("Magnet Iron 4"): Ld below Lq.
 class PmSymFastIronMagnets : public PmSymFastPhysics {
  protected:

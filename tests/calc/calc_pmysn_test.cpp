@@ -86,6 +86,30 @@ TEST(PmSimLoad, TheCurrentAngleStepsWithoutOptimisation) {
   }
 }
 
+// What a no-load run over part of the period gives: the phase angles only from a whole period
+// (0.98 of it or more, as the cogging run takes them), the magnet flux also from half a period;
+// any other range is refused, with a message that names it and the period.
+TEST(PmSimNoLoad, ARunOverPartOfThePeriodIsAWholeOrAHalfOrRefused) {
+  struct Case {
+    float covered, tau;
+    PmSimNoLoadSpan span;
+  };
+  const Case cases[] = {
+      {180.0f, 180.0f, PmSimNoLoadSpan::Whole},   {176.5f, 180.0f, PmSimNoLoadSpan::Whole},
+      {360.0f, 180.0f, PmSimNoLoadSpan::Whole},   {175.0f, 180.0f, PmSimNoLoadSpan::Neither},
+      {90.0f, 180.0f, PmSimNoLoadSpan::Half},     {93.5f, 180.0f, PmSimNoLoadSpan::Half},
+      {94.0f, 180.0f, PmSimNoLoadSpan::Neither},  {120.0f, 180.0f, PmSimNoLoadSpan::Neither},
+      {30.0f, 180.0f, PmSimNoLoadSpan::Neither},  {10.0f, 20.0f, PmSimNoLoadSpan::Half},
+      {0.0f, 0.0f, PmSimNoLoadSpan::Neither},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pm_sim_noload_span(c.covered, c.tau), c.span) << c.covered << " of " << c.tau;
+  EXPECT_EQ(pm_sim_noload_span_message(30.0f, 180.0f, true),
+            " No-load range 30 [Degr]: period 180 or half of it");
+  EXPECT_EQ(pm_sim_noload_span_message(7.5f, 20.0f, false),
+            " No-load range 7.5 [mm]: period 20 or half of it");
+}
+
 TEST(PmSimNoLoad, SixPositionsOverHalfAPeriodAreContinuedToElevenPoints) {
   std::vector<float> x = {0, 18, 36, 54, 72, 90, 0, 0, 0, 0, 0};
   std::vector<float> y = {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0};

@@ -2,18 +2,27 @@
 // templates (STATOR_3, Magnet-Sector, Gen_winding, connect_models) and saves it; the saved model
 // is loaded and the dispatcher's row "GWStator_auto" runs on it in batch, with the four radii
 // given: the fundamental-wave stator takes the slotted one's place, and the protocol, the factor
-// table and the macro input copy are written beside the model.
+// table and the macro input copy are written beside the model; the same machine whole, with
+// all its poles in the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/ldlqide/gws/gwstator_auto.h"
 #include "calc/ldlqide/gws_table.h"
 #include "example_runs.h"
 #include "gws_motor_script.h"
+#include "model/transform/message_log.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
@@ -62,5 +71,69 @@ TEST(GwsStatorDispatch, TheRowReplacesTheSlottedStatorOfASavedMachineInBatch) {
   reset_state();
 }
 
+
+// The whole machine (all 12 slots and 4 poles in the model, its machine data with 4 poles in
+// the model): the row takes it as it is when the pitch count says 4 (the substitute a whole
+// ring, the magnets' fundamental met), and refuses 1 naming both counts before the model
+// changes; neither run is told the row is "Not yet implemented". With 1 it built a sector
+// stator on the whole rotor and ended in a failed solution (309).
+TEST(GwsStatorDispatch, AWholeMachineRunsWithAllItsPolesInTheModel) {
+  ScratchDir dir;
+  std::string script = kGwsMotorScript;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"m.num_sl_gen = 3 ", "m.num_sl_gen = 12"},
+                                 {"m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0",
+                                  "m.npols_gen = 4       m.zeroangl = 0        m.cond_shaft = 0"},
+                                 {"m.num_slots = 3", "m.num_slots = 12"},
+                                 {"m.num_pol_pair = 2 m.npols_gen = 1", "m.num_pol_pair = 2 m.npols_gen = 4"}}) {
+    const std::size_t at = script.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    script.replace(at, from.size(), to);
+  }
+  const ExampleRun built = run_script(dir, "gws_motor.qsl", script);
+  ASSERT_EQ(built.result.status, 0) << built.result.err << built.log;
+  std::string macro;
+  for (int i = 1; i <= 285; ++i) macro += "line " + std::to_string(i) + "\n";
+  write_file(dir.file("MAKRO_AUTO.dat"), macro);
+  write_file(dir.file("load.qsl"), "exit_on_error = true\nload_model('gws_motor')\n");
+
+  dir.enter();
+  qsl::qsl_log_open(1);
+  qsl::QslContext& context = qsl::qsl_state().context;
+  qsl::qsl_context_create(context);
+  ASSERT_EQ(qsl::qsl_run_script(context, dir.file("load.qsl"), {"quelm", "-b", "load.qsl"}), 0)
+      << read_file(dir.file("QUELM-QSL.log"));
+  ASSERT_EQ(state().base.machine->npols_gen, 4);
+  control().batch_mode = 1;
+  std::vector<std::string> said;
+  state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+  struct Case {
+    int pitches, ierr;
+    const char* said;  // the last message, "" for any
+  };
+  for (const Case& c : {Case{1, 1, " GWStator_auto: 1 pole pitches in the model given, the model has 4"},
+                        Case{4, 0, ""}}) {
+    SCOPED_TRACE(c.pitches);
+    said.clear();
+    int group = 10, entry = 5, ierr = -1;
+    ui::TplPar par{33.5f, 12.0f, 65.0f, 1.0f, 1.0f, 1.0f, 10.0f, 1.0f, 1.0f, 0.0f};
+    ui::TplGpar gpar{};
+    ui::TplIpar ipar{4, c.pitches};
+    ui::MaskTexts texts;
+    ui::makro_dispatch(group, entry, par, gpar, ipar, ierr, texts);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(calc::gwstator_auto_changed(), c.ierr == 0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), std::string("Not yet implemented")), 0);
+    if (*c.said != '\0') {
+      ASSERT_FALSE(said.empty());
+      EXPECT_EQ(said.back(), c.said);
+    }
+  }
+  // The magnets' fundamental of the substitute is that of the real stator.
+  const std::string protocol = read_file(dir.file("GWSTAT.LOG"));
+  const std::size_t at = protocol.find(" C_MAG_FEHL = ");
+  ASSERT_NE(at, std::string::npos) << protocol;
+  EXPECT_LT(std::fabs(std::stod(protocol.substr(at + 14))), 0.5) << protocol.substr(at, 40);
+  reset_state();
+}
 }  // namespace gws_stator_dispatch_test
 }  // namespace quelm::test

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <lua.hpp>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "base/program_state.h"
 #include "calc/ldlqide/gws/gwstator_auto.h"
 #include "calc/ldlqide/gws_table.h"
+#include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/zov_file.h"
 #include "gws_motor_script.h"
 #include "model/templates/cad_param_table.h"
@@ -142,6 +144,19 @@ TEST_F(LdLqTemplateRows, TheThreeRowsRunInBatchOnMachinesSavedByABatchRun) {
   ASSERT_EQ(run("close_model()"), "") << log();
   ASSERT_EQ(run("load_model('ldlq_iso')"), "") << log();
   write_file(file("ldlq_iso.SDA"), kStandardData);
+  // The magnets' flux linkage of phase A without current at the built position, where the
+  // magnets point along the phase's axis: what the main inductance times the excitation
+  // current of the identification is to give back.
+  std::vector<std::int32_t> wdg_keys;
+  calc::zero_wdg_currents(wdg_keys);
+  ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
+                "psi_a = flux_winding_wk(1)"),
+            "")
+      << log();
+  lua_getglobal(L, "psi_a");
+  const double psi_magnets = lua_tonumber(L, -1);
+  lua_pop(L, 1);
+  ASSERT_GT(psi_magnets, 0.0);
   MachineParam& mp = *state().base.machine;
   mp.fc_radius = 0.02625f;
   mp.arm_length = 120.0f;
@@ -186,6 +201,11 @@ TEST_F(LdLqTemplateRows, TheThreeRowsRunInBatchOnMachinesSavedByABatchRun) {
   const float ld = zov.tables.ld[calc::LoadTables::at(1, 1)];
   ASSERT_GT(ld, 0.0f);
   EXPECT_NEAR(zov.tables.lq[calc::LoadTables::at(1, 1)], ld, 0.01f * ld);  // isotropic
+  // The magnet flux of the fundamental (Lhd Ie, Vs/mm) is that of the no-load field: the
+  // ring's harmonics are imposed at the radius they were analysed at.
+  const double psi_excitation = static_cast<double>(zov.tables.lhd[calc::LoadTables::at(1, 1)]) *
+                                zov.tables.ie[calc::LoadTables::at(1, 1)];
+  EXPECT_NEAR(psi_excitation, psi_magnets, 0.005 * psi_magnets);
   // The machine data of the run are put back; no load calculation followed.
   EXPECT_EQ(mp.arm_length, 120.0f);
   EXPECT_EQ(mp.num_par_wdgs, 2.0f);

@@ -108,15 +108,19 @@ TEST(PmMotorDialog, TheDialogWritesTheSectionsOfTheScriptRoad) {
   // Every line of the script road's sections, in order, with its numbers.
   std::size_t at = 0;
   int compared = 0;
+  std::string previous;
   for (const std::string& line : want) {
     const std::string key = skeleton(line);
     while (at < got.size() && skeleton(got[at]) != key) ++at;
     ASSERT_LT(at, got.size()) << "missing: " << line;
     const std::vector<double> a = numbers(line), b = numbers(got[at]);
     ASSERT_EQ(a.size(), b.size()) << line << "\n" << got[at];
+    // The clock: the date, and the seconds on the line under "Calculation time [sec]:".
+    const bool clock = line.find("Calculation time") != std::string::npos ||
+                       previous.find("Calculation time") != std::string::npos ||
+                       line.find("Date") != std::string::npos;
+    previous = line;
     for (std::size_t k = 0; k < a.size(); ++k) {
-      const bool clock = line.find("Calculation time") != std::string::npos ||
-                         line.find("Date") != std::string::npos;
       if (!clock) {
         EXPECT_NEAR(b[k], a[k], 1e-4 * std::fabs(a[k]) + 1e-6) << line;
       }

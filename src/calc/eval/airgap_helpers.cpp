@@ -43,10 +43,10 @@ float node_potential(int node) {
 
 // Builds (n = 0) or recomputes (n > 0) the node list of the circle; angles times `factor`
 // (pole pairs, or 1 for mechanical angles); a sector list begins after its widest gap.
-// Returns the radius of the last node met (0 without nodes).
+// Returns the list's radius (`airgap_ring_radius`; 0 without nodes): a list built and the same
+// list recomputed give the same flux densities, whatever order the elements were met in.
 float node_list(float radius, int& n, std::vector<std::int32_t>& keys, std::vector<float>& angles,
                 int factor, bool sector) {
-  float rho = 0.0f;
   const float turn = kTwoPi * static_cast<float>(factor);
   if (n > 0) {
     keys.resize(static_cast<std::size_t>(n));
@@ -56,9 +56,8 @@ float node_list(float radius, int& n, std::vector<std::int32_t>& keys, std::vect
       const auto u = static_cast<std::size_t>(i);
       float a = node_angle(keys[u]);
       angles[u] = model::norm_angle_from(a, lower) * static_cast<float>(factor);
-      rho = node_radius(keys[u]);
     }
-    return rho;
+    return airgap_ring_radius(keys);
   }
   std::vector<std::int32_t> elements;
   keys.clear();
@@ -74,7 +73,6 @@ float node_list(float radius, int& n, std::vector<std::int32_t>& keys, std::vect
       const int node = nodes[static_cast<std::size_t>(i)];
       const float r = node_radius(node);
       if (!(r < radius)) continue;
-      rho = r;
       if (std::find(keys.begin(), keys.end(), node) != keys.end()) continue;
       float a = node_angle(node);
       keys.push_back(node);
@@ -110,7 +108,7 @@ float node_list(float radius, int& n, std::vector<std::int32_t>& keys, std::vect
       std::rotate(angles.begin(), angles.begin() + static_cast<long>(gap_at + 1), angles.end());
     }
   }
-  return rho;
+  return airgap_ring_radius(keys);
 }
 
 // Amplitudes and phases of the analysis orders 1..orders over the first `samples` potentials.
@@ -126,6 +124,10 @@ void analyse(int samples, int orders, const std::vector<float>& potentials, floa
   }
 }
 }  // namespace
+
+float airgap_ring_radius(std::span<const std::int32_t> keys) {
+  return keys.empty() ? 0.0f : node_radius(keys.back());
+}
 
 void mean_radius_se(int se, float& radius, float& cx, float& cy) {
   float lo = 1e16f, hi = 0.0f;

@@ -13,6 +13,11 @@ namespace quelm::calc {
 // (largest + smallest node radius) / 2 over the nodes of the superelement's elements, and the
 // centre of the last element visited; 5e15 (centre unchanged) without elements.
 void mean_radius_se(int se, float& radius, float& cx, float& cy);
+// The radius at which the analyses below turn the potentials of an air-gap node list into
+// flux densities, and `freeze_airgap_harmonics` turns them back: that of the list's last node
+// (0 for an empty list). The nodes of a free mesh do not share one radius; both directions
+// take the same one, so an analysed wave imposed again is the wave.
+float airgap_ring_radius(std::span<const std::int32_t> keys);
 // Fourier coefficients of n equally spaced samples of one period: a0 = (2/n) sum y,
 // a_k = (2/n) sum y_(s+1) cos(2 pi k s / n), b_k likewise with sin, k = 1..m (a[k-1], b[k-1]).
 // No samples give zeros.
@@ -24,9 +29,9 @@ void calc_dft_coeffs(int n, int m, std::span<const float> y, float& a0, std::vec
 // builds the node list (keys, electrical angles ascending, a sector list starting after its
 // widest gap); n > 0 keeps the given keys. m < 0 asks for as many orders as the samples carry,
 // at most -m. Out: the mean, per electrical order 1..m the amplitude (T) and phase, the angles
-// (from 0) and potentials analysed and the angle offset. Returns 0, 1 when no node lies at the
-// circle (n = 0, no orders), 2 when the pole pairs or the node radius leave no flux density
-// (amplitudes 0).
+// (from 0) and potentials analysed and the angle offset. The flux densities are those at
+// `airgap_ring_radius` of the list. Returns 0, 1 when no node lies at the circle (n = 0, no
+// orders), 2 when the pole pairs or the node radius leave no flux density (amplitudes 0).
 int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
                           float& mean, std::vector<float>& amplitudes, std::vector<float>& phases,
                           std::vector<float>& angles, std::vector<float>& potentials,

@@ -9,6 +9,7 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/airgap_helpers.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/ldlqide/freeze_airgap_field_vp.h"
 #include "calc/ldlqide/ident_wdg_data.h"
@@ -238,9 +239,8 @@ int freeze_airgap_harmonics(std::span<const std::int32_t> ring, int n_h,
   if (ring.empty()) return 0;
   const int p =
       kind == RingAngles::Electrical ? std::max(state().base.machine->num_pol_pair, 1) : 1;
-  float x = 0.0f, y = 0.0f;
-  model::node_xy(ring.front(), x, y);
-  const double r0 = std::hypot(static_cast<double>(x), static_cast<double>(y));
+  // The radius the analyses took the flux densities at: the inverse needs the same one.
+  const double r0 = airgap_ring_radius(ring);
   const int given = static_cast<int>(std::min(b_amplitudes.size(), b_phases.size()));
   const int n = std::clamp(std::min(n_h, given), 0, kMaxFrozenHarmonics);
   std::vector<float> amplitudes(static_cast<std::size_t>(n)), phases(static_cast<std::size_t>(n));

@@ -86,7 +86,7 @@ enum class RingAngles { Electrical, Mechanical };
 // (`freeze_airgap_field_vp`, `angles` the node angles of the kind `kind` says, from the origin
 // the phases refer to). Order k of the mechanical angle has the potential A_k = B_k r0 / k,
 // order k of the electrical angle (mechanical order k p) A_k = B_k r0 / (k p), r0 the radius
-// of the first ring node; the phase is + pi/2. Each is the inverse of its analysis: a ring
+// the analyses take for the ring (`airgap_ring_radius`); the phase is + pi/2. Each is the inverse of its analysis: a ring
 // potential analysed and imposed again comes back. Returns the number of harmonics imposed.
 int freeze_airgap_harmonics(std::span<const std::int32_t> ring, int n_h,
                             std::span<const float> b_amplitudes, std::span<const float> b_phases,

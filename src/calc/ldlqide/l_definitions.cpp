@@ -1,5 +1,6 @@
 #include "calc/ldlqide/l_definitions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,19 @@ bool l_def_on_axis(double beta_deg, double a) {
 
 const char* const kNoBetaZeroRow = " Values for beta=0 not calculated ";
 
+// A current component at most this share of the point's currents is no current to divide by.
+constexpr double kNoCurrentShare = 1e-4;
+
+// A quotient over a current (a part of the stator current, an excitation current or their
+// sum): left out (0) when the divisor vanishes against the point's currents `scale`, as the
+// sweep leaves out an inductance of a vanishing current part. A flux with no current to go
+// with it cannot be folded into an inductance; divided by the rounding rest of cos(90 degrees)
+// it made Lq of the row at -90 degrees -1e8 H/mm.
+double current_quotient(double numerator, double divisor, double scale) {
+  if (!(std::fabs(divisor) > kNoCurrentShare * scale)) return 0.0;
+  return numerator / divisor;
+}
+
 }  // namespace l_definitions_detail
 
 void fold_mutual_point(float& ld, float& lq, float& m, std::span<MutualFoldSlot> slots,
@@ -31,6 +45,8 @@ void fold_mutual_point(float& ld, float& lq, float& m, std::span<MutualFoldSlot>
   calc_dq_parts(current, beta, id, iq);
   double d = ld, q = lq, x = m;
   for (MutualFoldSlot& s : slots) {
+    const double scale = std::max({std::fabs(current), std::fabs(static_cast<double>(s.ie)),
+                                   std::fabs(static_cast<double>(*s.ieq))});
     d -= *s.lhd;
     q -= *s.lhq;
     x -= *s.mh;
@@ -41,18 +57,18 @@ void fold_mutual_point(float& ld, float& lq, float& m, std::span<MutualFoldSlot>
       if (mh < 1e-16) mh = s.mh_next;
     }
     double lhd = *s.lhd, lhq = *s.lhq;
-    if (!from_next) lhd += guarded_div(mh * (ieq + iq), ie + id);
-    lhq += guarded_div(mh * (ie + id), ieq + iq);
+    if (!from_next) lhd += current_quotient(mh * (ieq + iq), ie + id, scale);
+    lhq += current_quotient(mh * (ie + id), ieq + iq, scale);
     if (on_d)
-      lhd += guarded_div(x * iq, ie);
+      lhd += current_quotient(x * iq, ie, scale);
     else
-      d += guarded_div(x * iq, id);
+      d += current_quotient(x * iq, id, scale);
     if (on_q)
-      lhq += guarded_div(x * id, ieq);
+      lhq += current_quotient(x * id, ieq, scale);
     else
-      q += guarded_div(x * id, iq);
+      q += current_quotient(x * id, iq, scale);
     // Lhq (Ieq + Iq) / Iq, written so that no Ieq leaves Lhq exactly as it is.
-    lhq *= 1.0 + guarded_div(ieq, iq);
+    lhq *= 1.0 + current_quotient(ieq, iq, scale);
     *s.lhd = static_cast<float>(lhd);
     *s.lhq = static_cast<float>(lhq);
     *s.mh = 0.0f;

@@ -5,7 +5,10 @@
 //   - definition 2: the magnet flux of every row is that of its first current;
 //   - definition 3: the magnet flux of the row at beta = 0 (else 180 degrees) holds for all
 //     rows.
-// Definition 1 is the tables as read. Divisions take the guard of `guarded_div`.
+// Definition 1 is the tables as read. A quotient over a current part that vanishes against
+// the point's currents (1e-4 of them; the q current of a row at 90 degrees, the q excitation
+// of a table without one) is left out, as in the sweep; the other divisions take the guard of
+// `guarded_div`.
 #pragma once
 
 #include <span>

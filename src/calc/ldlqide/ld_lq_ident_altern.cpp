@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/ldlqide/cog_torque.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/ld_lq_ident_ana.h"
@@ -27,6 +28,7 @@
 #include "grf/grf_zoom.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/winding_drawing.h"
@@ -320,6 +322,14 @@ void ld_lq_ident_altern(const AirgapCirclePick& pick_circle) {
 
   int unit = 0;
   if (v.follow_up >= 0) {
+    // Without pole pairs the air gap has no electrical divisions, and no rotor position,
+    // harmonic or cogging order can be placed: refused before anything is changed, the
+    // standard data file named (it has just been written from the present values).
+    if (m.num_pol_pair < 1) {
+      write_mess(std::string(kAltNoPolePairsText) +
+                 std::string(trimmed(state().io.model_file->model_name)) + ".SDA");
+      return;
+    }
     std::vector<std::int32_t> stator = keys;
     if (v.field_key != 0) std::erase(stator, v.field_key);
     if (stator.empty()) {

@@ -20,6 +20,8 @@ namespace quelm::calc {
 inline constexpr std::string_view kAltNoWindingsText = " This model has no windings ";
 inline constexpr std::string_view kAltNoStatorWdgText = " This model has no stator winding ";
 inline constexpr std::string_view kAltNoAirgapText = " No airgap-elements found ";
+// A machine without pole pairs: key 008 of the standard data file gives them.
+inline constexpr std::string_view kAltNoPolePairsText = " Pole pairs 0: give them as key 008 of ";
 
 // The values of one run the mask shows (VAL_1 .. VAL_14) besides the program-wide ones.
 struct LdLqAltValues {

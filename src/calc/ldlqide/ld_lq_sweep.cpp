@@ -345,9 +345,8 @@ int SweepRun::main_inductances(float rho, float beta, float current, float solve
       return kIdentUndefined;
     }
     calc_wdg_factor(keys_.front(), factor, per_pole);
-    float x = 0.0f, y = 0.0f;
-    if (!ring_.empty()) model::node_xy(ring_.front(), x, y);
-    const double r0 = std::hypot(static_cast<double>(x), static_cast<double>(y));
+    // The fundamentals are flux densities at the ring's radius: its flux per pole there.
+    const double r0 = airgap_ring_radius(ring_);
     // The fundamental's flux linkage of the first winding in the rotor frame.
     auto linkage = [&](const Fundamental& f, double& pd, double& pq) {
       const double flux = f.amp * r0 / p_;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "base/machine_param.h"
 #include "base/program_state.h"
 
 namespace quelm::calc {
@@ -101,6 +102,11 @@ void store_torque_curve(int positions) {
   curve.values.fill(0.0f);
   for (int p = 1; p <= n; ++p)
     curve.values[static_cast<std::size_t>(p - 1)] = pos.results.pos_torque.at(p, 1, 1, 1);
+}
+
+void set_run_speed(float speed) {
+  state().base.machine->speed = speed;
+  state().calc.multi_ctrl->calc_speed = speed;
 }
 
 }  // namespace quelm::calc

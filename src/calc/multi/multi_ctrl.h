@@ -382,4 +382,10 @@ struct MultiPosTab {
 // curve: |positions| values (at most 800) and that count in both count words.
 void store_torque_curve(int positions);
 
+// The speed of a run (1/min; m/s for a movement; Hz of the currents of a run over time) as the
+// machine's speed and as the run's speed word `calc_speed`, from which the multi-position and
+// identification runs take the frequency of their induced voltages. Every run sets both here,
+// so that none computes its voltages at the speed of the run before it.
+void set_run_speed(float speed);
+
 }  // namespace quelm::calc

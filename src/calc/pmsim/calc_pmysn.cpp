@@ -60,6 +60,8 @@ namespace {
 constexpr int kPmsynListKeys = 200;        // windings the winding geometry may list
 constexpr int kPmsynMaxHarmonics = 49;
 constexpr float kPmsynShortRun = 0.8f;     // below this share of the period: continued curves
+constexpr float kPmsynWholePeriod = 0.98f;  // a no-load run over this share of the period or more
+constexpr float kPmsynHalfPeriodTolerance = 0.02f;  // of the period, about its half
 constexpr float kPmsynDegrees = 57.2957763671875f;  // degrees per radian, as the tables hold it
 constexpr float kPmsynBetaLimit = 150.0f;  // given angles beyond it start from 180 degrees
 constexpr float kPmsynAngleZero = 1e-6f;   // an optimal angle below it is no second step
@@ -105,6 +107,20 @@ void pmsyn_error_exit(PmSimRun& run) {
 }
 
 }  // namespace
+
+PmSimNoLoadSpan pm_sim_noload_span(float covered, float tau) {
+  if (!(tau > 0.0f)) return PmSimNoLoadSpan::Neither;
+  if (covered >= kPmsynWholePeriod * tau) return PmSimNoLoadSpan::Whole;
+  if (std::fabs(covered - 0.5f * tau) <= kPmsynHalfPeriodTolerance * tau)
+    return PmSimNoLoadSpan::Half;
+  return PmSimNoLoadSpan::Neither;
+}
+
+std::string pm_sim_noload_span_message(float covered, float tau, bool rotation) {
+  const std::string unit = rotation ? " [Degr]" : " [mm]";
+  return " No-load range " + number_text(covered) + unit + ": period " + number_text(tau) +
+         " or half of it";
+}
 
 int pm_sim_harmonic_count(int n) {
   return std::min(pmsyn_nint(0.5 * static_cast<double>(n) - 1.0), kPmsynMaxHarmonics);
@@ -418,11 +434,18 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     return pmsyn_error_exit(run);
   }
 
-  // 10. Timer and the standstill frequency.
+  // 10. Timer and the angular frequency of the machine's speed; a speed of 0 leaves the
+  // standstill mark -p (-1 for a linear machine). Flux linkages and torque do not depend on it,
+  // the induced voltages of the load run do.
   std::int32_t timer = 0, hour = 0, minute = 0;
   time_calc(timer, hour, minute);
   const float tau = mp->move_period;
-  float omega = 0.0f;  // the core runs at standstill
+  float omega = 0.0f;
+  if (rotation != 0) {
+    omega = mp->speed * kTwoPi * static_cast<float>(mp->num_pol_pair) / 60.0f;
+  } else if (tau != 0.0f) {
+    omega = mp->speed * kTwoPi * 1000.0f / tau;
+  }
   if (rotation != 0) c->coord_system = kCoordPolar;
   if (omega == 0.0f) omega = rotation != 0 ? -static_cast<float>(mp->num_pol_pair) : -1.0f;
   mp->omega = omega;
@@ -504,8 +527,19 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
       write_mess(kPmSimNoLoadOnly);
       return;
     }
+    // The range the run covered decides what its curves give.
+    std::vector<float> x(pmsyn_at(2 * std::max(n, 1) + 1), 0.0f);
+    const float unit_factor = rotation != 0 ? kPmsynDegrees : 1000.0f;
+    for (int j = 1; j <= n; ++j) x[pmsyn_at(j - 1)] = res.pos_value[pmsyn_at(j - 1)] * unit_factor;
+    const float covered = n >= 1 ? x[pmsyn_at(n - 1)] - x[0] : 0.0f;
+    const PmSimNoLoadSpan span = pm_sim_noload_span(covered, tau);
+    if (span == PmSimNoLoadSpan::Neither) {
+      run.message = pm_sim_noload_span_message(covered, tau, rotation != 0);
+      write_mess(run.message);
+      return pmsyn_error_exit(run);
+    }
     wdg->shape.code = kPmsynSineShape;
-    if (!loss_state().shape_setup.phases_fixed) {
+    if (!loss_state().shape_setup.phases_fixed && span == PmSimNoLoadSpan::Whole) {
       int done = 0;
       calc_wdg_phase_angles(done, 0);
       std::string text;
@@ -516,9 +550,6 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
 
     // 14. Fourier analysis of the no-load flux linkages.
     pos->noload_pos_count = n;
-    std::vector<float> x(pmsyn_at(2 * std::max(n, 1) + 1), 0.0f);
-    const float unit_factor = rotation != 0 ? kPmsynDegrees : 1000.0f;
-    for (int j = 1; j <= n; ++j) x[pmsyn_at(j - 1)] = res.pos_value[pmsyn_at(j - 1)] * unit_factor;
     const PmSimNoLoadFourier f = pm_sim_noload_fourier(x, n, m, tau, omega, length);
     results->motor_sim.harm_count = f.harmonics;
     psi0 = f.psi0;
@@ -621,7 +652,7 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   mc->currents[0] = 1.0f;
   mc->num_move_pos = mc->nmove;
   s.model.fe_loss->loss_flag = 0;
-  s.calc.results->motor_sim.run_speed = 0.0f;  // the core runs at standstill
+  s.calc.results->motor_sim.run_speed = mp->speed;
   if (services.load_run) {
     services.load_run(run.status);
     take_records_again();

@@ -54,6 +54,7 @@ struct PmSimRun {
   // (40 characters each).
   std::string name1, name2, name3;
   int status = 0;         // out: 0, or the error of the winding geometry or of an engine
+  std::string message;    // out: why a no-load run over its move range was refused
 };
 
 // What the core needs of the layers above it; an unset service does nothing. `save_model` and
@@ -82,6 +83,17 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services = {});
 
 // The harmonic count of the Fourier analysis of n no-load positions: NINT(0.5 n - 1), at most 49.
 int pm_sim_harmonic_count(int n);
+
+// What a no-load run over `covered` of the movement period `tau` (both in degrees or both in mm)
+// gives: a whole period (0.98 of it or more) the phase angles of the windings' induced voltages
+// and the magnet flux; half a period (within 2 % of it) the magnet flux only, its curves
+// continued antiperiodically; any other range neither (the Fourier series of its curves would
+// take the range for a period).
+enum class PmSimNoLoadSpan { Whole, Half, Neither };
+PmSimNoLoadSpan pm_sim_noload_span(float covered, float tau);
+// The message of a refused range, " No-load range 30 [Degr]: period 180 or half of it" ([mm]
+// for a linear machine; the numbers as "%g" writes them).
+std::string pm_sim_noload_span_message(float covered, float tau, bool rotation);
 
 // The current-angle steps of a load run without optimisation: a reluctance rotor one step at
 // the given angle; else a given angle (not 0) as the second of two steps behind 0 (180 for a

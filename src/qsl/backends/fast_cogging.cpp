@@ -241,7 +241,7 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
     mp.num_pol_pair = 0;
   }
   if (par[0] == 0.0f && par[11] == 0.0f) par[11] = 3000.0f;
-  mp.speed = par[11];
+  calc::set_run_speed(par[11]);
   mp.skew_angle = par[4];
   mp.nskew = model::nint(par[5]);
 
@@ -287,7 +287,7 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
   s.calc.move_paths->count = extra_paths;
   c.ctrl_word_block.set_real(kWordMagnTemp, par[10]);
   if (rec.move_action == 0.0f && par[11] == 0.0f) par[11] = 3000.0f;
-  mp.speed = par[11];
+  calc::set_run_speed(par[11]);
   mp.num_par_wdgs = par[12] > 1.0f ? par[12] : 1.0f;
   mc.nmove = ipar[0];
   mc.num_move_pos = std::abs(ipar[0]);
@@ -490,7 +490,6 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
   }
   c.field_freq = static_cast<float>(kTwoPiDouble * frequency);
   mc.loss_freq = frequency;
-  mc.calc_speed = mp.speed;
   fast_protocol_line("begin calculation");
   grf::view().graphics_on = at_call.graphics_on;
   {

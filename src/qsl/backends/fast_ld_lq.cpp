@@ -218,7 +218,7 @@ void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
   mp.num_pol_pair = ldlq_nint(par[2]);
   mp.npols_gen = ldlq_nint(par[3]);
   if (par[4] == 0.0f && move_action == 0) par[4] = kLdLqDefaultSpeed;
-  mp.speed = par[4];
+  calc::set_run_speed(par[4]);
   mp.skew_angle = par[5];
   mp.nskew = ldlq_nint(par[6]);
   rec.current = par[7];

@@ -489,7 +489,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   mp.skew_angle = in.skew_angle;
   mp.nskew = static_cast<int>(std::lround(in.skew_steps));
   mp.num_par_wdgs = in.parallel <= 1.0f ? 1.0f : in.parallel;
-  mp.speed = in.speed;
+  calc::set_run_speed(in.speed);
   // The extra force paths asked for (at most 3); any switches the force evaluation on.
   const int force_paths = std::clamp(static_cast<int>(std::lround(in.force_paths)), 0, calc::kMaxPaths);
   in.force_paths = static_cast<float>(force_paths);
@@ -675,7 +675,6 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   if (rotating && mc.explicit_mode == 0 && in.range_phi - in.phi_start > period)
     mc.range_phi = in.phi_start + period;
   if (motion == FastMotion::Time && !(in.range_phi > 0.0f)) mc.range_phi = period;
-  mc.calc_speed = in.speed;
   // The motion flag: positions of the moving part, or times.
   c.ctrl_word_block.set_integer(kWordMoveFlag, motion == FastMotion::Time ? 0 : 1);
   // The part that moves: the rotor (inside the move path), or the outside part when the FE

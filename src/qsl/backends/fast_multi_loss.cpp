@@ -186,7 +186,7 @@ void fast_multi_loss(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
   rec.num_pol_pair = par[2];
   rec.npols_gen = par[3];
   if (c.coord_system != kCoordPolar) mp.move_period = par[3];
-  mp.speed = par[0] == 0.0f && par[4] == 0.0f ? kDefaultSpeed : par[4];
+  calc::set_run_speed(par[0] == 0.0f && par[4] == 0.0f ? kDefaultSpeed : par[4]);
   rec.current = par[5];
   mp.nskew = 0;
   mp.fc_radius = par[7] / 1000.0f;

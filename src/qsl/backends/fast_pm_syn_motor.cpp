@@ -289,7 +289,7 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   }
   const bool rotation_asked = mc.move_action == 0;
   if (par[4] == 0.0f) par[4] = rotation_asked ? 3000.0f : 1.0f;
-  mp.speed = par[4];
+  calc::set_run_speed(par[4]);
   mp.skew_angle = par[5];
   par[6] = static_cast<float>(std::max(pm_nint(par[6]), 0));
   mp.nskew = pm_nint(par[6]);
@@ -535,7 +535,8 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   // 25. The result.
   if (failed && core_status != kPmAccepted) {
     ierr = 1;
-    say(kRunFailed);
+    // A refused no-load range is the reason the caller is told.
+    say(run.message.empty() ? std::string_view(kRunFailed) : std::string_view(run.message));
     if (exc_variant) par[13] = 0.0f;
     else par[12] = 0.0f;
     polyline.count = 0;

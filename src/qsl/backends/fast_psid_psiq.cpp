@@ -232,7 +232,7 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
   // 4. The machine data.
   mp.move_period = 360.0f / static_cast<float>(pole_pairs);
   if (par[3] == 0.0f && rec.move_action == 0.0f) par[3] = 3000.0f;
-  mp.speed = par[3];
+  calc::set_run_speed(par[3]);
   mp.skew_angle = par[4];
   mp.nskew = psidq_nint(par[5]);
   skew_taken = true;
@@ -303,7 +303,7 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
   }
 
   // 12. The path. A batch run has nobody to draw the circle: no radius, no run.
-  mp.speed = par[3];
+  calc::set_run_speed(par[3]);
   if (batch && !(mp.fc_radius > 0.0f)) {
     write_mess(trimmed(kPsidqRadiusZero));
     return fail(1, std::string(kPsidqRadiusZero) + " (m.fc_radius)");

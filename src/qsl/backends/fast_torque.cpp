@@ -311,7 +311,7 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   const int force_paths_asked = nint(par[11]);
   state().calc.move_paths->count = std::clamp(force_paths_asked, 0, kMaxExtraPaths);
   c.ctrl_word_block.set_real(kWordMagnTemp, par[12]);
-  mp.speed = par[13] == 0.0f && nint(par[0]) == 0 ? 3000.0f : par[13];
+  calc::set_run_speed(par[13] == 0.0f && nint(par[0]) == 0 ? 3000.0f : par[13]);
   mp.winding_temp = par[14];
   state().model.cu_loss->temp_in_use = par[14];
   par[13] = mp.speed;
@@ -496,7 +496,6 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     frequency = 1000.0f * mp.speed / mp.move_period;
   }
   mc.loss_freq = frequency;
-  mc.calc_speed = mp.speed;
   c.field_freq = static_cast<float>(kTwoPiDouble * frequency);
   mc.n_beta = 1;
   state().calc.ident_grid->angles.fill(0.0f);

@@ -240,10 +240,10 @@ void record_history(LdlqMaskValues& v) {
   const std::array<std::int32_t, 2> ints{0, 0};
   model::save_cad_param_history(kLdlqGroup, v.entry, v.val, reals, ints);
   if (state().calc.multi_ctrl->linear_flag == 0) {
-    mp.speed = v.gennut == 0.0f ? kDefaultSpeed : v.gennut;
+    calc::set_run_speed(v.gennut == 0.0f ? kDefaultSpeed : v.gennut);
     t.further_lines[0][cell] = FixedText<53>(" Rotor speed [1/min]");
   } else {
-    mp.speed = v.gennut;
+    calc::set_run_speed(v.gennut);
   }
 }
 

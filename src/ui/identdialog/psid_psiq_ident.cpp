@@ -362,7 +362,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   const bool reluctance = op.reluctance;
 
   // The motion.
-  mp.speed = op.speed;
+  calc::set_run_speed(op.speed);
   mc.range_phi = mc.phi_start = 0.0f;
   mc.nmove = mc.num_move_pos;
   msk::open_mask("MFMULTI", 0);

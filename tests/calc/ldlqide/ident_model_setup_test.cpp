@@ -289,34 +289,56 @@ TEST(Reluctivities, BothComponentsSavedAndWrittenBack) {
 }
 
 // The air-gap field of a four-pole machine analysed, the potentials cleared and the harmonics
-// imposed again: the ring's potentials come back.
+// imposed again: the ring's potentials come back, in electrical orders from a list the
+// analysis builds and in mechanical orders from the list given to it. On a ring whose nodes lie
+// at two radii (the first node outside the last, as on a free mesh) the potentials come back
+// all the same: analysis and imposition take the one ring radius.
 TEST(FrozenHarmonics, ImposedHarmonicsGiveBackTheAnalysedPotentials) {
-  MachineParam& mp = *state().base.machine;
-  mp.num_pol_pair = 2;
-  mp.npols_gen = 4;
-  auto f = [](float phi) { return 0.01f * std::cos(2.0f * phi - 0.3f) + 0.002f * std::sin(6.0f * phi); };
-  const GapRing g = gap_ring(0.05f, 0.0f, 2 * kPi, 48, f);
-  int n = 0, m = -5;
-  std::vector<std::int32_t> keys;
-  std::vector<float> amp, phase, angles, pots;
-  float mean, offset;
-  ASSERT_EQ(calc_airgap_harmonics(0.05f, n, keys, m, mean, amp, phase, angles, pots, offset), 0);
-  model::NodTable& t = model::db().nod_table;
-  for (int k : keys) t.vp_re[static_cast<std::size_t>(k)] = 0.0f;
-  std::vector<std::int32_t> saved;
-  EXPECT_EQ(freeze_airgap_harmonics(keys, m, amp, phase, angles, RingAngles::Electrical,
-                                    saved, 0),
-            m);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto u = static_cast<std::size_t>(keys[i]);
-    float x, y, r, phi;
-    model::node_xy(keys[i], x, y);
-    model::cart_to_pol(x, y, r, phi);
-    EXPECT_NEAR(t.vp_re[u], f(phi), 1e-4f) << "node " << keys[i];
-    EXPECT_EQ(t.bc[u], 2);
+  struct Case {
+    float jag;
+    RingAngles kind;
+  };
+  for (const Case c : {Case{0.0f, RingAngles::Electrical}, Case{0.05f, RingAngles::Electrical},
+                       Case{0.0f, RingAngles::Mechanical}, Case{0.05f, RingAngles::Mechanical}}) {
+    const bool mech = c.kind == RingAngles::Mechanical;
+    SCOPED_TRACE(std::string(mech ? "mechanical" : "electrical") + " jag " + std::to_string(c.jag));
+    reset_state();
+    MachineParam& mp = *state().base.machine;
+    mp.num_pol_pair = 2;
+    mp.npols_gen = 4;
+    auto f = [](float phi) {
+      return 0.01f * std::cos(2.0f * phi - 0.3f) + 0.002f * std::sin(6.0f * phi);
+    };
+    const GapRing g = gap_ring(0.05f, 0.0f, 2 * kPi, 48, f, c.jag);
+    int n = 0, m = mech ? 6 : -5;
+    std::vector<std::int32_t> keys;
+    std::vector<float> amp, phase, angles, pots;
+    float mean, offset;
+    if (mech) {
+      keys = g.inner;
+      n = static_cast<int>(keys.size());
+      ASSERT_EQ(calc_airgap_harmonics_mech(0.05f, n, keys, m, mean, amp, phase, angles, pots,
+                                           offset),
+                0);
+    } else {
+      ASSERT_EQ(calc_airgap_harmonics(0.05f, n, keys, m, mean, amp, phase, angles, pots, offset),
+                0);
+    }
+    model::NodTable& t = model::db().nod_table;
+    for (int k : keys) t.vp_re[static_cast<std::size_t>(k)] = 0.0f;
+    std::vector<std::int32_t> saved;
+    EXPECT_EQ(freeze_airgap_harmonics(keys, m, amp, phase, angles, c.kind, saved, 0), m);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const auto u = static_cast<std::size_t>(keys[i]);
+      float x, y, r, phi;
+      model::node_xy(keys[i], x, y);
+      model::cart_to_pol(x, y, r, phi);
+      EXPECT_NEAR(t.vp_re[u], f(phi), 1e-4f) << "node " << keys[i];
+      EXPECT_EQ(t.bc[u], 2);
+    }
+    rest_node_constraints(keys, saved);
+    for (int k : keys) EXPECT_EQ(t.bc[static_cast<std::size_t>(k)], 0);
   }
-  rest_node_constraints(keys, saved);
-  for (int k : keys) EXPECT_EQ(t.bc[static_cast<std::size_t>(k)], 0);
 }
 
 // A potential wave A0 cos(nu phi) of the mechanical angle imposed on the ring at radius r has

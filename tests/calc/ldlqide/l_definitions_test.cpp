@@ -89,6 +89,28 @@ TEST(LoadTableForms, FoldingTheCouplingsKeepsTheFluxLinkagesAndLeavesThemZero) {
                                      (before.m[x] - before.mh[x]) / std::tan(60.0 * kDegToRad)));
 }
 
+// The rows at +-90 degrees carry no q current, and the tables no q excitation (the excitation
+// current from the magnets' fundamental): the q-axis couplings of such a row have no current
+// to be folded over, and its Lq stays the q inductance of the point. The d flux is kept there
+// as on every row. Divided by the rounding rest of cos(90 degrees) the couplings made Lq
+// -1e8 H/mm there.
+TEST(LoadTableForms, FoldingLeavesLqOfTheRowsWithoutQCurrent) {
+  TableForm f = coupled();
+  f.ieq = nullptr;
+  LoadTables t = make_tables(7, -90.0f, 90.0f, {0.0f, 50.0f, 120.0f}, f);
+  const LoadTables before = t;
+  remove_mutual_ind(t);
+  for (int i : {1, 7}) {
+    ASSERT_EQ(std::fabs(t.beta_deg(i)), 90.0);
+    for (int j = 2; j <= t.n_cur; ++j) {
+      const std::size_t x = LoadTables::at(i, j);
+      EXPECT_NEAR(t.lq[x], before.lq[x], 1e-6 * before.lq[x]) << i << ", " << j;
+      const double d = flux(before, i, j).d;
+      EXPECT_NEAR(d_flux(t, i, j), d, 1e-5 * std::fabs(d)) << i << ", " << j;
+    }
+  }
+}
+
 TEST(LoadTableForms, FoldingATableWithoutCouplingsChangesNothing) {
   TableForm f = coupled();
   f.m = f.mh = f.ieq = nullptr;

@@ -54,16 +54,19 @@ struct GapRing {
 
 // Triangles across the circle of radius r over `span` (mechanical, from `start`) in `steps`
 // steps, inner nodes at 0.9 r, outer at 1.1 r; a span of 2 pi closes the ring. `potential`
-// gives the inner nodes' vector potential from their mechanical angle.
+// gives the inner nodes' vector potential from their mechanical angle. A `jag` above 0 moves
+// every other inner node (the odd steps) in to (0.9 - jag) r, as the nodes of a free mesh lie
+// at different radii.
 template <class F>
-GapRing gap_ring(float r, float start, float span, int steps, F potential) {
+GapRing gap_ring(float r, float start, float span, int steps, F potential, float jag = 0.0f) {
   GapRing g;
   const int se = model::test::add_se();
   const bool full = std::fabs(span - 6.2831855f) < 1e-6f;
   const int count = full ? steps : steps + 1;
   for (int i = 0; i < count; ++i) {
     const float phi = start + span * static_cast<float>(i) / static_cast<float>(steps);
-    const int in = model::test::add_node(0.9f * r * std::cos(phi), 0.9f * r * std::sin(phi));
+    const float r_in = (0.9f - (i % 2 != 0 ? jag : 0.0f)) * r;
+    const int in = model::test::add_node(r_in * std::cos(phi), r_in * std::sin(phi));
     model::db().nod_table.vp_re[static_cast<std::size_t>(in)] = potential(phi);
     g.inner.push_back(in);
     g.outer.push_back(model::test::add_node(1.1f * r * std::cos(phi), 1.1f * r * std::sin(phi)));

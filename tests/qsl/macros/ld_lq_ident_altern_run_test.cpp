@@ -110,6 +110,28 @@ TEST_F(LdLqIdentAlternRun, ACircleOutsideTheAirGapEndsWithoutFiles) {
   EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));
 }
 
+// A machine without pole pairs (the slotless machine as its script leaves it) and a given
+// air-gap circle: refused with the pole pairs named and where to give them; the circle stays,
+// and the standard data file the run wrote, once it has them (key 008), lets the next run
+// through. Before, the run found " No airgap-elements found " and cleared the circle.
+TEST_F(LdLqIdentAlternRun, AMachineWithoutPolePairsIsRefusedNamingThem) {
+  build_machine();
+  state().base.machine->num_pol_pair = 0;
+  std::vector<std::string> said;
+  state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+  calc::ld_lq_ident_altern(nullptr);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), " Pole pairs 0: give them as key 008 of iso.SDA");
+  EXPECT_EQ(state().base.machine->fc_radius, 0.02625f);
+  EXPECT_FALSE(std::filesystem::exists(file("iso.PFR")));
+  const std::string sda = quelm::test::read_file(file("iso.SDA"));
+  ASSERT_NE(sda.find("008\t"), std::string::npos) << sda;
+  quelm::test::write_file(file("iso.SDA"), sda + "008\tx:\t1\n011\tx:\t0\n");
+  calc::ld_lq_ident_altern(nullptr);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 1);
+  EXPECT_TRUE(std::filesystem::exists(file("iso.ZOV")));
+}
+
 // The mask screen on a fake terminal whose message line only keeps its texts (it would wait
 // for a key).
 class KeptScreenMessages : public msk::ScreenMessages {

@@ -80,7 +80,7 @@ std::vector<std::vector<FluxRow>> flux_tables(const std::string& text) {
   std::string line;
   bool inside = false;
   while (std::getline(in, line)) {
-    if (line.rfind("F-Path", 0) == 0) {
+    if (line.rfind("F-Path", 0) == 0 && line.find("Flux_k") != std::string::npos) {
       tables.emplace_back();
       std::getline(in, line);  // the units
       inside = true;
@@ -412,6 +412,68 @@ TEST_F(PmMotorPhysics, TheTorqueOfTheCurrentStepsFollowsTheCurrentWithLinearIron
   }
   const auto [lo, hi] = std::minmax_element(per_ampere.begin(), per_ampere.end());
   EXPECT_LT(*hi - *lo, 0.01 * *hi);
+}
+
+// Every fast driver computes its induced voltages at the speed it is given: run at 1000 1/min
+// where a run at 3000 1/min left its speed, each writes "Results for speed [1/min]: 1000" over its flux
+// tables, and in every one of them the voltage from the slope is omega d psi / d theta at
+// 1000 1/min (the test's central differences of the table's own flux linkages). A driver that
+// left the speed of the run before it in force computed them three times too large.
+TEST_F(PmMotorPhysics, EveryFastDriverComputesItsVoltagesAtTheSpeedItIsGiven) {
+  build_motor_with("dummy");
+  constexpr double kSpeed = 1000.0;
+  const std::string common =
+      "m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1 "
+      "m.skew_angle = 0 m.nu_skew_steps = 0 m.current = 10 m.num_par_wdgs = 1 "
+      "m.magn_temp = 20 m.winding_temp = 20 m.fc_radius = 34.5 m.fc_radius2 = 0 "
+      "m.nu_move_steps = 5 m.range_phi = 180 m.phi_start = 0 m.pm_eff_aktiv = 0 "
+      "m.fc_mult_move_type = 0 m.eval_force = 0 m.eval_force1 = 0 m.nu_force_pat = 0 "
+      "m.angl_i_up = 0 m.pocfilename = '10p.poc' m.speed = " + std::to_string(kSpeed) + " ";
+  struct Case {
+    const char* name;
+    const char* variables;
+  };
+  const Case cases[] = {
+      {"mult_cal_fast", "m.cur_control = 1 m.max_current = 100 m.num_cur_steps = 1 "
+                        "m.loss_funct = 0 m.loss_fact = 1"},
+      {"cogg_calc", ""},
+      {"torq_calc", ""},
+      {"pm_sym_fast", "m.optim_i_up = 0 m.calc_fe_loss = 0 m.calc_noload = 1 m.angl_i_up = -30"},
+      {"ld_lq_fast", "m.num_cur_steps = 1 m.nu_beta_steps = 2 m.beta_max = 0 m.beta_min = -90"},
+      {"psd_psq_fast", "m.minid = -10 m.maxid = 0 m.delta_id = 10 m.miniq = 0 m.maxiq = 10 "
+                       "m.delta_iq = 10"},
+  };
+  // Per electrical radian at 1000 1/min: d theta_el = p d theta_mech.
+  const double omega = omega_at(kSpeed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calc::set_run_speed(3000.0f);  // what a run at 3000 1/min leaves
+    ASSERT_EQ(run(common + c.variables), "");
+    ASSERT_EQ(run(std::string("passes = run_models('") + c.name + "')"), "") << log();
+    ASSERT_GE(std::stoi(eval("passes")), 0) << log();
+    const std::string text = last_result_file();
+    int speed_lines = 0;
+    for (std::size_t at = text.find("Results for speed [1/min]:"); at != std::string::npos;
+         at = text.find("Results for speed [1/min]:", at + 1)) {
+      ++speed_lines;
+      EXPECT_NEAR(std::stod(text.substr(text.find('\t', at) + 1)), kSpeed, 1e-3);
+    }
+    EXPECT_GT(speed_lines, 0);
+    int tables = 0;
+    for (const std::vector<FluxRow>& table : flux_tables(text)) {
+      double peak = 0.0;
+      for (const FluxRow& r : table) peak = std::max(peak, std::fabs(r.u_slope));
+      if (table.size() < 3 || peak == 0.0) continue;  // no flux linkage to derive
+      ++tables;
+      for (std::size_t k = 1; k + 1 < table.size(); ++k) {
+        const double h = kPolePairs * (table[k + 1].theta - table[k - 1].theta) * kPi / 180.0;
+        EXPECT_NEAR(table[k].u_slope, omega * (table[k + 1].psi - table[k - 1].psi) / h,
+                    0.01 * peak)
+            << "table " << tables << ", row " << k + 1;
+      }
+    }
+    EXPECT_GT(tables, 0);
+  }
 }
 
 // The iron losses of the stator at 1500 and 3000 1/min under the same load: by the loss

@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/multi/calc_results.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/multi/multi_ctrl.h"
@@ -49,28 +52,29 @@ class PmSymFastPhysics : public SmMotorFixture {
   virtual SmMotor motor() const { return {}; }
   // "pm_sym_fast" over one electrical period in `steps` positions, the current angle
   // optimised (beta 0) or given (degrees): the status.
-  int simulate(int steps, float beta = 0.0f) {
+  int simulate(int steps, float beta = 0.0f, float range = 180.0f) {
     model::TplPar par{};
     const float optimise = beta == 0.0f ? 1.0f : 0.0f;
     const float v[] = {0,        100, kPolePairs, 1,     3000,     0, 0, 0,
                        kCurrent, beta, 1,         20,    34.5f, optimise, 0, 0};
     for (std::size_t i = 0; i < std::size(v); ++i) par[i] = v[i];
     model::TplGpar gpar{};
-    gpar[0] = 180.0f;
+    gpar[0] = range;
     model::TplIpar ipar{};
     ipar[0] = -steps;
     ipar[2] = 1;
     int group = 11, entry = 2, ierr = -1;
-    std::string poc = file("pm.poc"), message(80, ' ');
+    std::string poc = file("pm.poc");
+    message = std::string(80, ' ');
     EXPECT_EQ(call([&] {
                 fast_pm_syn_motor(par, gpar, ipar, 0, {}, {}, group, entry, ierr, poc, message,
                                   80);
               }),
               "")
         << log();
-    EXPECT_EQ(ierr, 0) << message << log();
     return ierr;
   }
+  std::string message;  // of the last simulation
 };
 
 // The fundamental of samples 1..n - 1 of one period (the last repeats the first) as a phasor
@@ -172,6 +176,82 @@ TEST_F(PmSymFastPhysics, TheIdentifiedLdIsTheDAxisFluxPerDCurrentOfTwoSingleSolu
   EXPECT_NEAR(ld, ld_ref, 0.02 * std::fabs(ld_ref)) << "q flux " << q1 - q0;
   // Surface magnets: Lq is Ld.
   EXPECT_NEAR(lq, ld_ref, 0.02 * std::fabs(ld_ref));
+}
+
+// The induced voltages of the load run are those of the machine's speed (3000 1/min): the FE
+// voltage of every grid point in the d/q table of the result file ("Voltage FE", rms) is
+// omega psi1 / sqrt 2 of that point's flux linkages (psi1 the fundamental of winding 1 over the
+// load run's positions, by the test's own Fourier coefficient), and the d/q model's voltage
+// beside it ("Voltage sim") agrees within 5 %. A load run at standstill gave p psi1 / sqrt 2,
+// 0.39 V beside 126 V.
+TEST_F(PmSymFastPhysics, TheLoadRunsVoltagesAreThoseOfTheMachinesSpeed) {
+  constexpr int kSteps = 13;
+  ASSERT_EQ(simulate(kSteps, 40.0f), 0);
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  ASSERT_EQ(mc.n_beta, 2);
+  ASSERT_EQ(mc.num_move_pos, kSteps);
+  const double omega = 2.0 * kPi * 3000.0 * kPolePairs / 60.0;
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  std::vector<double> expected;
+  for (int b = 1; b <= mc.n_beta; ++b) {
+    std::vector<double> psi;
+    for (int p = 1; p <= kSteps; ++p) psi.push_back(res.flux_grid.at(p, 1, 1, b));
+    expected.push_back(omega * fundamental(psi) / std::sqrt(2.0));
+  }
+  // The rows of the table after its heading: current, beta, two torques, two voltages, angle.
+  std::string text;
+  for (const auto& e : std::filesystem::directory_iterator(path()))
+    if (e.path().extension() == ".BCH") text = quelm::test::read_file(e.path().string());
+  const std::size_t head = text.find(" Voltage FE ");
+  ASSERT_NE(head, std::string::npos) << text;
+  std::istringstream rows(text.substr(text.find('\n', text.find('\n', head) + 1) + 1));
+  for (std::size_t j = 0; j < expected.size(); ++j) {
+    SCOPED_TRACE(j + 1);
+    std::string line;
+    ASSERT_TRUE(std::getline(rows, line));
+    std::istringstream fields(line);
+    double current = 0, beta = 0, t_fe = 0, t_sim = 0, u_fe = 0, u_sim = 0;
+    ASSERT_TRUE(fields >> current >> beta >> t_fe >> t_sim >> u_fe >> u_sim) << line;
+    EXPECT_NEAR(u_fe, expected[j], 0.02 * expected[j]);
+    EXPECT_NEAR(u_sim, u_fe, 0.05 * u_fe);
+  }
+}
+
+// The no-load run over part of the period. The current file's angles are the machine's less
+// 30 degrees (balanced, the machine's are 30, 150, 270, which a run over the whole period
+// writes into the file). Over half the period the Fourier series of a period cannot give
+// them: the file keeps its angles, and the optimal current angle makes up their 30 degrees. A third of the half period gives nothing and is refused with a
+// message that names the range (before, the file got angles 90 degrees apart and the optimum
+// ran to the end of its scan, -86 degrees, without a word).
+TEST_F(PmSymFastPhysics, ANoLoadRunOverPartOfThePeriodKeepsOrRefuses) {
+  struct Case {
+    float range;
+    int ierr;
+    std::vector<double> angles;  // in the current file after the run
+    double optimum;              // degrees
+  };
+  const Case cases[] = {
+      {90.0f, 0, {0.0, 120.0, 240.0}, 30.0},
+      {30.0f, 1, {0.0, 120.0, 240.0}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    quelm::test::write_file(file("pm.poc"), "3\n1\n2\n3\n0\n120\n240\n180\nsin\n0\n0\n");
+    ASSERT_EQ(simulate(7, 0.0f, c.range), c.ierr) << message;
+    std::istringstream poc(quelm::test::read_file(file("pm.poc")));
+    double count = 0, key = 0;
+    poc >> count >> key >> key >> key;
+    for (double expected : c.angles) {
+      double angle = -1.0;
+      poc >> angle;
+      EXPECT_NEAR(angle, expected, 0.5);
+    }
+    if (c.ierr == 0) {
+      EXPECT_NEAR(state().calc.multi_ctrl->beta_angle, c.optimum, 3.0);
+    } else {
+      EXPECT_EQ(left_adjust(message), "No-load range 30 [Degr]: period 180 or half of it");
+    }
+  }
 }
 
 // The same motor with buried magnets ("Magnet Iron 4"): Ld below Lq.

@@ -50,6 +50,7 @@ struct Seen {
   int n_cur = 0, nsteps = 0, n_beta = 0, positions = 0, nskew = 0, path_points = 0;
   float first_beta = 0.0f, last_beta = 0.0f, omega = 0.0f, freq = 0.0f, radius = 0.0f;
   float path_x = 0.0f, path_y = 0.0f, amplitude = 0.0f, allow_demagn = -1.0f;
+  float run_speed = 0.0f;  // the speed the runs take their induced voltages from
 };
 
 class LdLqIdentDialog : public ::testing::Test {
@@ -73,6 +74,7 @@ class LdLqIdentDialog : public ::testing::Test {
       seen.positions = mc.num_move_pos;
       seen.nskew = m.nskew;
       seen.omega = mc.omega;
+      seen.run_speed = mc.calc_speed;
       seen.freq = mc.loss_freq;
       seen.radius = m.fc_radius;
       seen.path_points = p.count;
@@ -241,6 +243,7 @@ TEST_F(LdLqIdentDialog, MaskCorrectionsReachTheRun) {
          EXPECT_NE(std::find(d.messages.begin(), d.messages.end(), kLdlqPeriodCorrected),
                    d.messages.end());
          EXPECT_NEAR(s.omega, 1500.0 * 2.0 * M_PI * 4.0 / 60.0, 1e-2);
+         EXPECT_FLOAT_EQ(s.run_speed, 1500.0f);
        }},
       {"standstill", {}, 0.0, [](const Seen& s, const Dialogs&) {
          EXPECT_FLOAT_EQ(state().base.machine->speed, 3000.0f);

@@ -51,6 +51,7 @@ struct Seen {
   float path_r = 0.0f, second_r = 0.0f;
   int reluctance = -1;
   float omega = 0.0f, range = 0.0f;
+  float run_speed = 0.0f;  // the speed the no-load run takes its voltages from
 };
 
 class PsidPsiqForcePath : public ::testing::Test {
@@ -119,6 +120,7 @@ class PsidPsiqForcePath : public ::testing::Test {
     quelm::test::write_file(dir.file("motor.poc"), "2\n1\n2\n0\n120\n20\n" + shape + "\n");
     hooks.noload_run = [this](calc::MultiRunArgs& args) {
       ++seen.noload_runs;
+      seen.run_speed = state().calc.multi_ctrl->calc_speed;
       const int n = state().calc.multi_ctrl->num_move_pos;
       calc::PosResultTables& r = state().calc.multi_pos->results;
       r.eval.latest_flux.assign(2 * calc::kMaxPositions, 0.0f);
@@ -300,6 +302,7 @@ TEST_F(PsidPsiqForcePath, ALinearMachineRunsToTheTables) {
   EXPECT_EQ(seen.reluctance, 0);
   EXPECT_EQ(seen.path_points, 3);
   EXPECT_NEAR(seen.omega, 628.3185, 1e-2) << "2 m/s over 20 mm";
+  EXPECT_FLOAT_EQ(seen.run_speed, 2.0f);
   EXPECT_FLOAT_EQ(seen.range, 20.0f) << "the runs cover the period";
   EXPECT_EQ(state().calc.multi_ctrl->linear_flag, 1);
 

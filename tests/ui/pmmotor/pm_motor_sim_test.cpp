@@ -385,6 +385,7 @@ TEST_F(PmMotorSim, ALinearMachineHasHalfItsPolesAsPairs) {
   EXPECT_EQ(f.period, 30.0f) << "the period of the mask";
   EXPECT_EQ(mp.fc_radius, 0.0f);
   EXPECT_EQ(f.speed, 2.0f);
+  EXPECT_EQ(state().calc.multi_ctrl->calc_speed, 2.0f) << "the speed of the runs";
   control().coord_system = kCoordPolar;
 }
 

@@ -359,8 +359,13 @@ TEST(TemplateDefaults, GwStatorsAlwaysWriteTheirSet) {
   state().base.machine->num_pol_pair = 3;
   const Fetched a = fetch("GWStator_auto", 99.0f);
   EXPECT_EQ(a.i(1), 6);
+  EXPECT_EQ(a.i(2), 1);   // a sector: one pole pitch in the model
   EXPECT_EQ(a.p(1), 33.5f);
   EXPECT_EQ(a.i(10), 0);  // the catalogue has no lines for it
+  // A whole machine has all its poles in the model (the pitch count of 1 made its substitute
+  // a sector that did not fit the rotor).
+  state().base.machine->npols_gen = 6;
+  EXPECT_EQ(fetch("GWStator_auto", 99.0f).i(2), 6);
 }
 
 TEST(TemplateDefaults, MagnetSectorRoundsItsSectionsAndTakesTheRecordsAirGap) {

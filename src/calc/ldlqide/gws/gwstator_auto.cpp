@@ -300,6 +300,13 @@ GwsInput gws_input(const model::TplPar& par, const model::TplGpar& gpar,
   return in;
 }
 
+bool gws_pitches_of_model(int given, int model_poles) {
+  if (model_poles < 1 || given == model_poles) return true;
+  write_mess(" GWStator_auto: " + std::to_string(given) + " pole pitches in the model given, the model has " +
+             std::to_string(model_poles));
+  return false;
+}
+
 bool gws_radii_consistent(float ri_rot, float ra_rot, float h, float ra_stat) {
   const float bore = ra_rot + 1.5f * h;
   return !(ri_rot > ra_rot || ra_rot > bore || bore > ra_stat);
@@ -430,7 +437,11 @@ void gwstator_auto(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipa
   run.in = gws_input(par, gpar, ipar);
   io::file_open(kGwsLogName, io::kFormText, io::kModeNew, run.unit);
   if (run.unit <= 0) run.unit = 0;
-  bool done = gws_real_stator(run);
+  // The pole pitches in the model must be the model's: a whole machine taken for one pitch
+  // builds the substitute as a sector, its ring and the rotor's do not fit, and the solution
+  // fails (309).
+  bool done = gws_pitches_of_model(run.in.n_m, state().base.machine->npols_gen);
+  if (done) done = gws_real_stator(run);
   if (done) done = gws_substitute(run, par, gpar, ipar, ierr);
   if (run.unit > 0) io::file_close_keep(run.unit);
   if (!done) {

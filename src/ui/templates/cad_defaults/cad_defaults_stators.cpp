@@ -1,4 +1,5 @@
 // The blocks of the stator and hole templates.
+#include <algorithm>
 #include <cmath>
 
 #include "base/machine_param.h"
@@ -76,9 +77,11 @@ void linmot_counts(FetchCall& c, bool) {
 
 void gw_stator_counts(FetchCall& c) { c.i(3) = 0; }
 
+// The pitches on the circle and in the model from the machine: a whole machine has all its
+// poles in the model.
 void gw_stator_auto_counts(FetchCall& c) {
   c.i(1) = 2 * machine().num_pol_pair;
-  c.i(2) = 1;
+  c.i(2) = std::max(machine().npols_gen, 1);
   c.i(3) = 0;
 }
 

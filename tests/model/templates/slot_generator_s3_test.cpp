@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/airgap/airgap_join.h"
@@ -17,6 +18,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/machine_restart.h"
 #include "model/templates/part_measures.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
@@ -449,6 +451,50 @@ TEST_F(SlotGeneratorS3, ABatchRunWithAnotherBoreOnACompleteMachineBuildsTheNewSt
   EXPECT_GT(nodes_on_circle(0.065), 0) << "the new bore";
   EXPECT_NEAR(inner_node_radius(), 0.065 - 0.001, 1e-4) << "the new band inside the new bore";
   EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 0);
+}
+
+// At the menus the stator run again with another bore on a complete machine (stator and its
+// rotor) asks whether to start a new machine. Yes builds the new stator alone, with no node left
+// at the old bore; No keeps the machine and refuses the stator, which would lie over the stator
+// there, saying so.
+TEST_F(SlotGeneratorS3, AtTheMenusTheStatorWithAnotherBoreOnACompleteMachineStartsAfreshOnYes) {
+  for (const int answer : {kAnswerYes, kAnswerNo}) {
+    SCOPED_TRACE(answer);
+    fresh();
+    S3Call stator;
+    stator.ipar = {36, 3};
+    stator.run();
+    ASSERT_EQ(stator.ierr, 0) << (messages.empty() ? "" : messages.front());
+    S3Call rotor;
+    rotor.ipar = {36, 3};
+    rotor.par = {40, 117, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0};
+    rotor.run();
+    ASSERT_EQ(rotor.ierr, 0) << (messages.empty() ? "" : messages.front());
+    const int elements = get_numel(), old_bore = nodes_on_circle(0.060);
+    ASSERT_GT(old_bore, 0);
+    ASSERT_TRUE(log->questions.empty());
+    log->answer = answer;
+    messages.clear();
+    S3Call again;
+    again.ipar = {36, 3};
+    again.par[1] = 130;  // a bore of 130 instead of 120 mm
+    again.run();
+    ASSERT_EQ(log->questions.size(), 1u);
+    EXPECT_EQ(log->questions.front(), kNewMachineQuestion);
+    if (answer == kAnswerYes) {
+      ASSERT_EQ(again.ierr, 0) << (messages.empty() ? "" : messages.front());
+      EXPECT_EQ(nodes_on_circle(0.060), 0) << "no node at the old bore";
+      EXPECT_GT(nodes_on_circle(0.065), 0) << "the new bore";
+      EXPECT_NEAR(inner_node_radius(), 0.065 - 0.001, 1e-4) << "the new band inside the new bore";
+      EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 0);
+    } else {
+      EXPECT_EQ(again.ierr, 1);
+      EXPECT_EQ(messages, std::vector<std::string>{std::string(kStatorOverStator)});
+      EXPECT_EQ(get_numel(), elements) << "the machine as it was";
+      EXPECT_EQ(nodes_on_circle(0.060), old_bore);
+      EXPECT_EQ(nodes_on_circle(0.065), 0);
+    }
+  }
 }
 
 // A negative yoke diameter builds the slots without the bore: no air-gap arcs, no tooth face,

@@ -126,7 +126,8 @@ TEST(TemplateMainMenu, TheStatorRunAgainWithAnotherBoreAsksForANewMachine) {
   const std::string parts = example.substr(0, example.find("  MENUE:  6 <RETURN> \n"));
   // The stator menu with STATOR_3 and its values, up to the return from the stator menu.
   const std::size_t box = example.find("MFYESNO");
-  std::string stator = lines_between(example, "  MENUE:  2 <RETURN> ", "  MENUE: 19 <RETURN> ", box);
+  std::string stator =
+      lines_between(example, "  MENUE:  2 <RETURN> ", "  MENUE: 19 <RETURN> ", box);
   const std::string bore = "  VAL_2   7.0000E+01\n";
   const std::string make = "  NOMOD         1 <RETURN>    0\n";
   ASSERT_NE(stator.find(bore), std::string::npos);
@@ -150,12 +151,13 @@ TEST(TemplateMainMenu, TheStatorRunAgainWithAnotherBoreAsksForANewMachine) {
     const RunResult played = run_quelm({"-b", "again.MLO"}, dir.path().string(), "");
     ASSERT_EQ(played.status, 0) << played.err << played.out;
     const std::string said = played.out + played.err;
-    for (const char* fault : {"LF-Error", "Error in nodechains", "Error in definition of mirror axis",
-                              "Error in Rotate"})
+    for (const char* fault : {"LF-Error", "Error in nodechains",
+                              "Error in definition of mirror axis", "Error in Rotate"})
       EXPECT_EQ(said.find(fault), std::string::npos) << fault << "\n" << said;
     const ExampleRun count = run_script(dir, "count.qsl", kCount);
     ASSERT_EQ(count.result.status, 0) << count.result.err << count.log;
-    const double at35 = printed(count.log, "Nodes at 35 mm"), at40 = printed(count.log, "Nodes at 40 mm");
+    const double at35 = printed(count.log, "Nodes at 35 mm");
+    const double at40 = printed(count.log, "Nodes at 40 mm");
     if (c.fresh) {
       EXPECT_EQ(at35, 0) << "no node at the old bore";
       EXPECT_GT(at40, 0) << "the new bore";

@@ -88,6 +88,88 @@ TEST(TemplateMainMenu, TheMotorMadeFromTheMainMenuAndItsScriptAgree) {
   }
 }
 
+// The part of `log` from the first line that is `from` (after `after`) up to and with the first
+// line `to` after it.
+std::string lines_between(const std::string& log, const std::string& from, const std::string& to,
+                          std::size_t after = 0) {
+  const std::size_t a = log.find(from + "\n", after);
+  const std::size_t b = log.find(to + "\n", a);
+  if (a == std::string::npos || b == std::string::npos) return {};
+  return log.substr(a, b + to.size() + 1 - a);
+}
+
+// The nodes of the model file tplmenus at the radii 35 mm (the bore of the first stator) and
+// 40 mm.
+constexpr const char* kCount = R"(
+verbosity = 1
+load_model('tplmenus')
+global_unit('mm')
+local at35, at40 = 0, 0
+get_node_keys('nodes')
+for _, k in ipairs(nodes) do
+  local x, y = get_node_data('xy', k)
+  local r = math.sqrt(x * x + y * y)
+  if math.abs(r - 35) < 1e-3 then at35 = at35 + 1 end
+  if math.abs(r - 40) < 1e-3 then at40 = at40 + 1 end
+end
+printf("Nodes at 35 mm %d", at35)
+printf("Nodes at 40 mm %d", at40)
+)";
+
+// The menus' stator and rotor, then STATOR_3 once more with a bore of 80 instead of 70 mm, and
+// the node-chain menu's SAVE. The run asks whether to start a new machine: Yes builds the new
+// stator alone, with no node left at the old bore; No keeps the machine and says why the new
+// stator is not built.
+TEST(TemplateMainMenu, TheStatorRunAgainWithAnotherBoreAsksForANewMachine) {
+  const std::string example = read_file(kExamples + "template_main_menu.MLO");
+  // Up to the return from the magnet menu after Magnet-Sector.
+  const std::string parts = example.substr(0, example.find("  MENUE:  6 <RETURN> \n"));
+  // The stator menu with STATOR_3 and its values, up to the return from the stator menu.
+  const std::size_t box = example.find("MFYESNO");
+  std::string stator =
+      lines_between(example, "  MENUE:  2 <RETURN> ", "  MENUE: 19 <RETURN> ", box);
+  const std::string bore = "  VAL_2   7.0000E+01\n";
+  const std::string make = "  NOMOD         1 <RETURN>    0\n";
+  ASSERT_NE(stator.find(bore), std::string::npos);
+  ASSERT_NE(stator.find(make), std::string::npos);
+  stator.replace(stator.find(bore), bore.size(), "  VAL_2   8.0000E+01\n");
+  const std::string end = example.substr(example.find("  MENUE: 20 <RETURN> \n"));
+  struct Case {
+    int answer;
+    bool fresh;
+  };
+  for (const Case c : {Case{2, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.answer);
+    ScratchDir dir;
+    const ExampleRun made = run_script(dir, "make.qsl", kMake);
+    ASSERT_EQ(made.result.status, 0) << made.result.err;
+    std::string again = stator;
+    again.insert(again.find(make) + make.size(),
+                 "MFYESNO 21 22  1 80\n  . YN            " + std::to_string(c.answer) +
+                     " <RETURN>    0\n");
+    write_file(dir.file("again.MLO"), parts + again + end);
+    const RunResult played = run_quelm({"-b", "again.MLO"}, dir.path().string(), "");
+    ASSERT_EQ(played.status, 0) << played.err << played.out;
+    const std::string said = played.out + played.err;
+    for (const char* fault : {"LF-Error", "Error in nodechains",
+                              "Error in definition of mirror axis", "Error in Rotate"})
+      EXPECT_EQ(said.find(fault), std::string::npos) << fault << "\n" << said;
+    const ExampleRun count = run_script(dir, "count.qsl", kCount);
+    ASSERT_EQ(count.result.status, 0) << count.result.err << count.log;
+    const double at35 = printed(count.log, "Nodes at 35 mm");
+    const double at40 = printed(count.log, "Nodes at 40 mm");
+    if (c.fresh) {
+      EXPECT_EQ(at35, 0) << "no node at the old bore";
+      EXPECT_GT(at40, 0) << "the new bore";
+    } else {
+      EXPECT_NE(said.find("The model has a stator where the new one lies"), std::string::npos)
+          << said;
+      EXPECT_GT(at35, 0) << "the machine as it was";
+      EXPECT_EQ(at40, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace template_main_menu_test
 }  // namespace quelm::test

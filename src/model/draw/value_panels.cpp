@@ -273,6 +273,19 @@ void read_disp_data(PanelKind kind, float x_norm, float y_norm, std::span<float>
     }
     L[k] = static_cast<float>(std::max(len, 0));
   }
+  // The label boxes: a unit per character of the label and a fifth, or, where the screen
+  // tells how wide the label's text is, that width with half a unit on either side when it is
+  // more: the whole label stands inside its box.
+  set_text_size(p.u, v.h);
+  std::vector<float> label_width(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    label_width[k] = L[k] * p.u.X + 0.2f * p.u.X;
+    if (k >= labels.size()) continue;
+    const std::string label(first_chars(labels[k], static_cast<std::size_t>(L[k])));
+    if (trimmed(label).empty()) continue;
+    const float shown = grf::g_text_width(label);
+    if (shown > 0.0f) label_width[k] = std::max(label_width[k], shown + p.u.X);
+  }
   const float lead = edit ? 1.0f : 0.0f;
   p.entries.resize(count);
   float widest = 0.0f;
@@ -286,7 +299,7 @@ void read_disp_data(PanelKind kind, float x_norm, float y_norm, std::span<float>
   }
   const float V = p.u.X * widest;
   float R = x0;
-  for (std::size_t k = 0; k < count; ++k) R += V + L[k] * p.u.X + p.u.X;
+  for (std::size_t k = 0; k < count; ++k) R += V + label_width[k] + 0.8f * p.u.X;
   if (norm_x(R) > v.restart) {
     x0 = window_x(x_norm);
     y0 = window_y(ay);
@@ -301,11 +314,11 @@ void read_disp_data(PanelKind kind, float x_norm, float y_norm, std::span<float>
       e.top = y0 - 4.0f * static_cast<float>(k) * u.w;
     } else {
       e.x = k == 0 ? x0 + (count > 1 ? 1.5f : 0.5f) * u.X
-                   : p.entries[k - 1].x + L[k - 1] * u.X + V + 1.3f * u.X;
+                   : p.entries[k - 1].x + label_width[k - 1] + V + 1.1f * u.X;
       e.top = y0;
     }
-    e.label_right = e.x + L[k] * u.X + 0.2f * u.X;
-    e.value_left = e.x + L[k] * u.X + 0.5f * u.X;
+    e.label_right = e.x + label_width[k];
+    e.value_left = e.label_right + 0.3f * u.X;
     e.value_right = e.value_left + V;
     const float bottom = e.top - 3.0f * u.w;
     box(e.x, e.top, e.label_right, bottom, p.label_fill);

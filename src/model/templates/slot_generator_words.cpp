@@ -14,6 +14,7 @@
 #include "model/db/point_search.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/picture_management.h"
+#include "model/templates/machine_restart.h"
 #include "model/templates/rotor_fc2_template.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/tpl_param_rec.h"
@@ -41,11 +42,6 @@ void clear_registered_airgap() {
 void clear_coil_point_1() {
   CoilRefPoints& refs = windings().coil_ref_points;
   refs.x[0] = refs.y[0] = 0.0f;
-}
-
-bool complete_machine() {
-  const TplGeomState& tpl = ndchn_state().tpl;
-  return tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0;
 }
 
 // The subregion of the element at a model point (0 where there is none).
@@ -77,7 +73,7 @@ int s3_start_up() {
     clear_coil_point_1();
     tpl.airgap_angle_step = 0.0f;
     if (tpl.airgap_band_off == 0) clear_registered_airgap();
-  } else if (complete_machine() && batch) {
+  } else if (starts_new_machine(numel0)) {
     clear_model_mesh();
     grf::g_nop();
     redraw_pictures();
@@ -104,7 +100,7 @@ int s4_start_up() {
   int numel0 = get_numel();
   const bool batch = control().batch_mode != 0;
   if (numel0 > 2) {
-    if (tpl.stator_rotor_present[0] >= 1 && tpl.stator_rotor_present[1] > 0 && batch) {
+    if (starts_new_machine(numel0)) {
       clear_model_mesh();
       redraw_pictures();
       tpl.stator_rotor_present = {0, 0};

@@ -99,6 +99,26 @@ S3Layout s3_slot_outline(S3Dims& d, float c_step, int lcm, float h_ref, float ba
   return s3_layout(d, dn, nodes, false);
 }
 
+// Whether a node of the model lies inside the ring between the radii `inner` and `outer` (m) and,
+// unless the part closes the circle, inside the sector of `span` radians from the angle `from`:
+// there the part would be laid over a part already built.
+bool model_node_inside(float inner, float outer, double from, double span, bool full_circle) {
+  constexpr double kMargin = 1e-5;  // nodes on the part's own bore or far circle do not count
+  const NodTable& t = db().nod_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const double x = t.x[u], y = t.y[u];
+    const double r = std::hypot(x, y);
+    if (r <= inner * (1.0 + kMargin) || r >= outer * (1.0 - kMargin)) continue;
+    if (full_circle) return true;
+    double a = std::atan2(y, x) - from;
+    a -= 2.0 * kPiDouble * std::floor(a / (2.0 * kPiDouble));
+    if (a > kMargin && a < span - kMargin) return true;
+  }
+  return false;
+}
+
 // One call of the general slot generator: its dimensions, densities and layout, kept between
 // the frame's stages.
 struct S3Run {
@@ -215,6 +235,17 @@ struct S3Run {
   TplSector layout(const TplPar& par, const TplFrameContext& ctx) {
     TplGeomState& tpl = ndchn_state().tpl;
     d.r = static_cast<float>(ctx.airgap_radius);  // after the bore fit
+    // A part of the same side joins the model only beyond the one there: laid over it, its
+    // chains and areas would cross that part's.
+    if (side_present && ctx.nodes &&
+        model_node_inside(std::min(d.r, d.ry), std::max(d.r, d.ry),
+                          ref_angle_deg * kPiDouble / 180.0, ctx.generated * ctx.pitch,
+                          ctx.generated >= ctx.total)) {
+      write_mess(d.stator() ? kStatorOverStator : kRotorOverRotor);
+      TplSector refused;
+      refused.refused = true;
+      return refused;
+    }
     lay = s3_slot_outline(d, c_step, lcm, tpl.airgap_height_ref, par[14], ctx.nodes, dn);
     tooth_opened = yoke_opened = lining_opened = outside_opened = false;
 

@@ -3,6 +3,8 @@
 // and a wedge). Parameter lists in millimetres, see each routine.
 #pragma once
 
+#include <string_view>
+
 #include "model/templates/template_args.h"
 
 namespace quelm::model {
@@ -12,6 +14,11 @@ namespace quelm::model {
 // 13 tooth width, 14 slot top shape, 15 air gap (16, 17 zero). A yoke diameter below the inside
 // diameter builds a rotor, a negative one the slot only.
 void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+
+// The refusal of a part laid over a part of its own side that the model holds already (its
+// ring and sector hold nodes of the model): nothing is built.
+inline constexpr std::string_view kStatorOverStator = " The model has a stator where the new one lies ";
+inline constexpr std::string_view kRotorOverRotor = " The model has a rotor where the new one lies ";
 
 // The slot geometry of a "STATOR_3" set without building it: the set and its counts go into the
 // template records, and the coil-side points of the slot's winding zones into the coil

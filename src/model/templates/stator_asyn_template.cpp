@@ -29,6 +29,7 @@
 #include "model/materials/material_assignment.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/regions/subregions.h"
+#include "model/templates/machine_restart.h"
 #include "model/templates/stator_asyn_geometry.h"
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/templates/template_airgap.h"
@@ -67,8 +68,9 @@ struct StatorPt {
   float x = 0, y = 0;
 };
 
-// The start of a run: an empty model clears the air-gap bookkeeping; a script or macro that
-// builds a stator into a model that already holds stator and rotor starts the model afresh.
+// The start of a run: an empty model clears the air-gap bookkeeping; a stator built into a model
+// that already holds stator and rotor by a script or macro, or at the menus with the designer's
+// Yes, starts the model afresh.
 void start_of_run(int& numel0) {
   TplGeomState& tpl = ndchn_state().tpl;
   numel0 = get_numel();
@@ -76,8 +78,7 @@ void start_of_run(int& numel0) {
     tpl.stator_rotor_present = {0, 0};
     tpl.airgap_band_flags = {0, 0, 0};
     tpl.airgap_angle_step = 0.0f;
-  } else if (tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0 &&
-             control().batch_mode != 0) {
+  } else if (starts_new_machine(numel0)) {
     del_all_ndchns();
     redraw_pictures();
     tpl.stator_rotor_present = {0, 0};

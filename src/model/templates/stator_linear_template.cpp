@@ -24,6 +24,7 @@
 #include "model/mesh/mesh_at_point.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/subregions.h"
+#include "model/templates/machine_restart.h"
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/templates/stator_linear_layout.h"
 #include "model/templates/template_frame.h"
@@ -61,7 +62,8 @@ class SlinPickGuard {
 };
 
 // The start of a run: an empty model clears the markers and the air-gap words; a script that
-// builds the stator into a complete linear machine starts the model afresh.
+// builds the stator into a complete linear machine, or the designer who answers Yes at the
+// menus, starts the model afresh.
 int slin_start(TplGeomState& tpl) {
   int numel0 = get_numel();
   if (numel0 < 3) {
@@ -70,8 +72,7 @@ int slin_start(TplGeomState& tpl) {
     tpl.airgap_band_flags[0] = 0;
     tpl.airgap_band_flags[1] = 0;
     tpl.airgap_height_ref = 0.0f;
-  } else if (control().batch_mode != 0 && tpl.stator_rotor_present[0] > 0 &&
-             tpl.stator_rotor_present[1] > 0) {
+  } else if (starts_new_machine(numel0)) {
     del_all_ndchns();
     redraw_pictures();
     tpl.stator_rotor_present = {0, 0};

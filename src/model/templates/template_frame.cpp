@@ -29,6 +29,7 @@
 #include "model/materials/material_assignment.h"
 #include "model/materials/material_record.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/machine_restart.h"
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/template_history.h"
@@ -97,14 +98,14 @@ struct Run {
   void summary();
 };
 
-// F1: a script that runs a template on a complete machine starts from an empty model; an empty
-// model starts from cleared template words; otherwise the new part joins the one there.
+// F1: a template run on a complete machine by a script, or at the menus with the designer's Yes,
+// starts from an empty model; an empty model starts from cleared template words; otherwise the
+// new part joins the one there.
 int start_up_reset() {
   TplGeomState& tpl = ndchn_state().tpl;
   int numel0 = get_numel();
   switch_coord_system(kCoordPolar);
-  const bool complete = tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0;
-  if (numel0 > 2 && complete && control().batch_mode != 0) {
+  if (starts_new_machine(numel0)) {
     clear_model_mesh();
     grf::g_nop();
     redraw_pictures();

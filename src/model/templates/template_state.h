@@ -131,6 +131,11 @@ struct TemplateState {
   // `tpl_node_distance`: the node distance that the machine templates store (0 until a
   // template sets it), read by the script command `getval`.
   float tpl_node_distance = 0.0f;
+  // The template calls under way (`TemplateCallScope`) and, while one is, the designer's answer
+  // to the question whether a template on a complete machine starts a new one (0 not asked, 1
+  // No, 2 Yes).
+  std::int32_t template_calls = 0;
+  std::int32_t new_machine_answer = 0;
 
   // What the calculation readers keep for their drivers and the model script export: the
   // first file of the current list (`txt_file_name`), the operating-point file

@@ -1,6 +1,7 @@
 // The model as a template or macro found it: an in-memory copy of the database and of the words
 // a template run changes, taken at the call and put back when the run refuses or fails, so that
-// no half-built part, no stray history entry and no cleared mesh stays behind.
+// no half-built part, no stray history entry and no cleared mesh stays behind. The copy spans
+// the template call: the designer's answer whether to start a new machine lasts as long.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/model_db.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/machine_restart.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
@@ -25,6 +27,7 @@ class TemplateUndoCopy {
   void restore() const;
 
  private:
+  TemplateCallScope call_;
   std::unique_ptr<ModelDb> db_copy_;
   TplGeomState tpl_;
   ControlState control_;

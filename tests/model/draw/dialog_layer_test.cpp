@@ -406,6 +406,68 @@ TEST_F(DialogLayer, TheChoicePanelsTextsStandWholeInTheirBoxes) {
   grf::gd_install(std::move(scripted));
 }
 
+// The coordinate panel of the locator drawn by the graphics window in a polar model: each label
+// ("R[mm]:", "Phi[Deg]:") stands whole inside its own box, none of its ink in the gap beside it.
+TEST_F(DialogLayer, TheCoordinatePanelsLabelsStandWholeInTheirBoxes) {
+  auto window = std::make_unique<ShownCanvas>();
+  ShownCanvas* w = window.get();
+  auto scripted = grf::gd_install(std::move(window));
+  float aspect = 0.0f;
+  grf::gd_init(aspect);
+  grf::g_viewport(-1.0f, 2.0f * aspect - 1.0f, -1.0f, 1.0f);
+  grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  const auto pixel = [&](int x, int y) {
+    std::lock_guard lock(w->canvas()->mutex());
+    return w->canvas()->pixel(x, y);
+  };
+  std::array<float, 2> values{34.196f, 45.0f};
+  const std::array<std::string, 2> labels{"R[mm]:", "Phi[Deg]:"};
+  std::array<int, 2> lengths{};
+  read_disp_data(PanelKind::Large, -0.98f, -0.89f, values, false, labels, false, true, false,
+                 lengths);
+  const platform::Rgba ink = grf::kGdColours[1];
+  const auto boxed = [&](platform::Rgba c) {
+    for (int k : {7, 8, 15, 16})
+      if (c == grf::kGdColours[static_cast<std::size_t>(k)]) return true;
+    return false;
+  };
+  // The rows of the labels' ink, and a row of the boxes above them.
+  int top = -1, bottom = -1;
+  for (int y = 600; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x)
+      if (pixel(x, y) == ink) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  ASSERT_GT(top, 604) << "the labels are drawn";
+  const int above = top - 3;
+  // The boxes along that row, left to right: label, value, label, value.
+  std::vector<std::pair<int, int>> boxes;
+  for (int x = 0; x < 1024; ++x) {
+    if (!boxed(pixel(x, above))) continue;
+    if (boxes.empty() || boxes.back().second != x - 1) boxes.push_back({x, x});
+    boxes.back().second = x;
+  }
+  ASSERT_EQ(boxes.size(), 4u);
+  std::array<std::pair<int, int>, 2> spans{{{1024, -1}, {1024, -1}}};
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      if (pixel(x, y) != ink) continue;
+      const bool second = x > boxes[1].second;
+      auto& s = spans[second ? 1 : 0];
+      s = {std::min(s.first, x), std::max(s.second, x)};
+    }
+  }
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(labels[k]);
+    const auto& box = boxes[2 * k];
+    ASSERT_GE(spans[k].second, 0);
+    EXPECT_GT(spans[k].first, box.first) << "the label begins inside its box";
+    EXPECT_LT(spans[k].second, box.second) << "the label ends inside its box";
+  }
+  grf::gd_install(std::move(scripted));
+}
+
 TEST_F(DialogLayer, LoggedInputsRecordAndReplay) {
   record();
   ev->type("7\r");
@@ -473,3 +535,4 @@ TEST_F(DialogLayer, AReplayedEventThatDoesNotReadStopsTheReplay) {
 }  // namespace
 }  // namespace dialog_layer_test
 }  // namespace quelm::model
+

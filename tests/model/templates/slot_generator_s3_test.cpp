@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/dialogs.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/airgap/airgap_join.h"
@@ -17,6 +19,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/machine_restart.h"
 #include "model/templates/part_measures.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
@@ -382,6 +385,92 @@ TEST_F(SlotGeneratorS3, ALiningThickerThanTheHeadAboveTheOpeningIsMeshedPieceByP
   }
 }
 
+// The slot lining of 36 slots, 9 built, with the default slot insulation of 1 mm: a band of
+// its thickness t along the slot wall from the opening top over the head, the flank and the
+// slot end. Its area lies between the length of the wall it lines times t, less the inner
+// corners (at most t^2 each of the six per slot), and that product; opening, lining, winding
+// region and tooth fill the ring from the bore to the arc of the slot end. The stator of the
+// template's dimensions with teeth of 4 mm (the default 9 mm teeth are wider than the slot pitch
+// at the bore), whose teeth limit t to a fifth of their width, and straight slots of 8 mm.
+TEST_F(SlotGeneratorS3, TheLiningOf36SlotsIsABandOfItsThicknessAlongTheSlotWall) {
+  struct Case {
+    const char* what;
+    TplPar par;
+    double bore, slot_end, t;                     // m
+    double lining, winding, opening;             // per pitch, mm^2
+  };
+  const Case cases[] = {
+      {"teeth of 4 mm", {130, 70, 20, 2, 4, 3, 0, 0, 0, 0, 1, 0, 4, 0, 1, 0, 0}, 0.035, 0.055,
+       0.8e-3, 32.51, 39.63, 4.23},
+      {"straight slots", {200, 120, 20, 1, 3, 3, 0, 0, 8, 8, 1, 0, 0, 0, 1, 0, 0}, 0.060, 0.080,
+       1e-3, 46.75, 100.07, 2.99},
+  };
+  constexpr double pitches = 9;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    slot_insulation() = {1.0f, 1.0f, 1.0f, 1.0f};
+    S3Call c;
+    c.par = k.par;
+    c.ipar = {36, 9};
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
+    const double t = k.t;
+    EXPECT_FLOAT_EQ(ndchn_state().tpl.slot_insul_thick, static_cast<float>(t));
+    // Elements by role: lining, winding region (no subregion, outside the bore), other.
+    const EleTable& e = db().ele_table;
+    enum Role { kOther, kLining, kWinding };
+    std::map<std::pair<int, int>, std::vector<Role>> edges;
+    double winding = 0.0;
+    for (int n = 1; n <= e.hwm; ++n) {
+      const auto u = static_cast<std::size_t>(n);
+      if (e.flag[u] != 1 || e.sekey[u] <= 0) continue;
+      const int sr = db().se_table.srkey[static_cast<std::size_t>(e.sekey[u])];
+      int type = 0;
+      const std::vector<int> corners = test::corners_of(n, type);
+      double cx = 0.0, cy = 0.0;
+      for (const int node : corners) {
+        float x = 0.0f, y = 0.0f;
+        node_xy(node, x, y);
+        cx += x / static_cast<double>(corners.size());
+        cy += y / static_cast<double>(corners.size());
+      }
+      Role role = kOther;
+      if (sr > 0 && std::string(db().sr_table.name[static_cast<std::size_t>(sr)].data(), 4) == "insu")
+        role = kLining;
+      if (sr <= 0 && std::hypot(cx, cy) > k.bore) role = kWinding;
+      if (role == kWinding) winding += test::element_area(corners);
+      for (std::size_t i = 0; i < corners.size(); ++i) {
+        const int a = corners[i], b = corners[(i + 1) % corners.size()];
+        edges[{std::min(a, b), std::max(a, b)}].push_back(role);
+      }
+    }
+    // The wall the lining lines: its edges toward iron or the opening.
+    double wall = 0.0;
+    for (const auto& [edge, roles] : edges) {
+      if (roles.size() != 2) continue;
+      const bool lining = roles[0] == kLining || roles[1] == kLining;
+      const bool other = roles[0] == kOther || roles[1] == kOther;
+      if (!lining || !other) continue;
+      float x1, y1, x2, y2;
+      node_xy(edge.first, x1, y1);
+      node_xy(edge.second, x2, y2);
+      wall += std::hypot(static_cast<double>(x2) - x1, static_cast<double>(y2) - y1);
+    }
+    const double lining = subregion_area("insu"), opening = subregion_area("Slot");
+    const double tooth = subregion_area("StZa");
+    ASSERT_GT(wall, pitches * 2 * (k.slot_end - k.bore)) << "both flanks of every slot at least";
+    EXPECT_LE(lining, wall * t);
+    EXPECT_GE(lining, wall * t - pitches * 6 * t * t);
+    const double ring = kPiDouble * (k.slot_end * k.slot_end - k.bore * k.bore) * pitches / 36;
+    EXPECT_NEAR(opening + lining + winding + tooth, ring, 1e-3 * ring);
+    // Per pitch (mm^2): the lining, the winding region and the opening as these stators have them.
+    EXPECT_NEAR(lining / pitches * 1e6, k.lining, 0.05);
+    EXPECT_NEAR(winding / pitches * 1e6, k.winding, 0.05);
+    EXPECT_NEAR(opening / pitches * 1e6, k.opening, 0.05);
+  }
+}
+
 TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
   // A shallow slot under a thin band: the fine air-gap step and the finest slot mesh give more
   // than 24500 elements; one step coarser (0.5 + 0.25) fits. The caller sees the coarser
@@ -449,6 +538,50 @@ TEST_F(SlotGeneratorS3, ABatchRunWithAnotherBoreOnACompleteMachineBuildsTheNewSt
   EXPECT_GT(nodes_on_circle(0.065), 0) << "the new bore";
   EXPECT_NEAR(inner_node_radius(), 0.065 - 0.001, 1e-4) << "the new band inside the new bore";
   EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 0);
+}
+
+// At the menus the stator run again with another bore on a complete machine (stator and its
+// rotor) asks whether to start a new machine. Yes builds the new stator alone, with no node left
+// at the old bore; No keeps the machine and refuses the stator, which would lie over the stator
+// there, saying so.
+TEST_F(SlotGeneratorS3, AtTheMenusTheStatorWithAnotherBoreOnACompleteMachineStartsAfreshOnYes) {
+  for (const int answer : {kAnswerYes, kAnswerNo}) {
+    SCOPED_TRACE(answer);
+    fresh();
+    S3Call stator;
+    stator.ipar = {36, 3};
+    stator.run();
+    ASSERT_EQ(stator.ierr, 0) << (messages.empty() ? "" : messages.front());
+    S3Call rotor;
+    rotor.ipar = {36, 3};
+    rotor.par = {40, 117, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0};
+    rotor.run();
+    ASSERT_EQ(rotor.ierr, 0) << (messages.empty() ? "" : messages.front());
+    const int elements = get_numel(), old_bore = nodes_on_circle(0.060);
+    ASSERT_GT(old_bore, 0);
+    ASSERT_TRUE(log->questions.empty());
+    log->answer = answer;
+    messages.clear();
+    S3Call again;
+    again.ipar = {36, 3};
+    again.par[1] = 130;  // a bore of 130 instead of 120 mm
+    again.run();
+    ASSERT_EQ(log->questions.size(), 1u);
+    EXPECT_EQ(log->questions.front(), kNewMachineQuestion);
+    if (answer == kAnswerYes) {
+      ASSERT_EQ(again.ierr, 0) << (messages.empty() ? "" : messages.front());
+      EXPECT_EQ(nodes_on_circle(0.060), 0) << "no node at the old bore";
+      EXPECT_GT(nodes_on_circle(0.065), 0) << "the new bore";
+      EXPECT_NEAR(inner_node_radius(), 0.065 - 0.001, 1e-4) << "the new band inside the new bore";
+      EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 0);
+    } else {
+      EXPECT_EQ(again.ierr, 1);
+      EXPECT_EQ(messages, std::vector<std::string>{std::string(kStatorOverStator)});
+      EXPECT_EQ(get_numel(), elements) << "the machine as it was";
+      EXPECT_EQ(nodes_on_circle(0.060), old_bore);
+      EXPECT_EQ(nodes_on_circle(0.065), 0);
+    }
+  }
 }
 
 // A negative yoke diameter builds the slots without the bore: no air-gap arcs, no tooth face,

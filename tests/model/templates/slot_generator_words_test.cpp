@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/dialogs.h"
+#include "base/messages.h"
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
@@ -27,9 +30,12 @@
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/machine_restart.h"
 #include "model/templates/part_measures.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
+#include "model/templates/template_frame.h"
+#include "model/templates/template_undo.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
 
@@ -462,6 +468,87 @@ TEST(SlotGeneratorStartUp, EachCaseResetsItsOwnWords) {
       EXPECT_EQ(refs.x[2] + refs.x[3], 0.0f);
       if (c.numel0 > 0) {
         EXPECT_EQ(refs.x[1], 0.06f);
+      }
+    }
+  }
+}
+
+// The questions of a run, each answered with `answer`.
+class Answering : public MessageSink {
+ public:
+  explicit Answering(int answer) : answer_(answer) {}
+  void choice_dialog(std::string_view question, int, int& answer) override {
+    asked.emplace_back(question);
+    answer = answer_;
+  }
+  std::vector<std::string> asked;
+
+ private:
+  int answer_;
+};
+
+// At the menus a template on a complete machine starts a new machine only when the designer
+// answers Yes to the question; a model with one part only is joined without a question. The
+// slot generators and the frame of the other templates start alike, and within one template
+// call (a rebuild runs the start-up again) the question comes once.
+TEST(SlotGeneratorStartUp, AtTheMenusACompleteMachineStartsAfreshOnlyOnYes) {
+  struct Start {
+    const char* what;
+    int (*run)();
+  };
+  const Start starts[] = {{"s3", s3_start_up}, {"s4", s4_start_up}, {"frame", tpl_start_up_reset}};
+  struct Case {
+    const char* what;
+    std::array<std::int32_t, 2> markers;
+    int answer;
+    // expected
+    bool asked, fresh;
+  };
+  const Case cases[] = {
+      {"complete, Yes", {3, 3}, kAnswerYes, true, true},
+      {"complete, No", {3, 3}, kAnswerNo, true, false},
+      {"stator only", {3, 0}, kAnswerYes, false, false},
+      {"rotor only", {0, 3}, kAnswerYes, false, false},
+  };
+  for (const Start& start : starts) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(start.what) + ", " + c.what);
+      reset_state();
+      for (int i = 0; i < 3; ++i) {
+        const int se = test::add_se();
+        test::add_element(1, se,
+                          {test::add_node(0, 0), test::add_node(1, 0), test::add_node(1, 1)});
+      }
+      test::add_chain(1, 2);
+      auto sink = std::make_unique<Answering>(c.answer);
+      Answering* answering = sink.get();
+      state().base.messages = std::move(sink);
+      ndchn_state().tpl.stator_rotor_present = c.markers;
+      control().batch_mode = 0;
+      int numel0 = -1;
+      {
+        const TemplateUndoCopy call;
+        numel0 = start.run();
+        // A rebuild of the same call puts the model back and starts again.
+        call.restore();
+        EXPECT_EQ(start.run(), numel0);
+      }
+      ASSERT_EQ(answering->asked.size(), c.asked ? 1u : 0u);
+      if (c.asked) {
+        EXPECT_EQ(answering->asked.front(), kNewMachineQuestion);
+      }
+      EXPECT_EQ(numel0, c.fresh ? 0 : 3);
+      EXPECT_EQ(get_numel(), c.fresh ? 0 : 3);
+      if (c.fresh) {
+        EXPECT_EQ(ndchn_state().tpl.stator_rotor_present, (std::array<std::int32_t, 2>{0, 0}));
+      } else {
+        EXPECT_EQ(ndchn_state().tpl.stator_rotor_present, c.markers);
+      }
+      // The next call on the machine kept asks afresh.
+      if (c.asked && !c.fresh) {
+        const TemplateUndoCopy next;
+        start.run();
+        EXPECT_EQ(answering->asked.size(), 2u);
       }
     }
   }

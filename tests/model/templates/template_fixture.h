@@ -31,7 +31,14 @@ class TemplateMessageLog : public MessageSink {
     if (row == 24) texts_.emplace_back(text);
     if (row == 23 && attribute == 5) summary = std::string(text);
   }
+  // The questions asked, each answered with `answer` (0 keeps the proposal).
+  void choice_dialog(std::string_view question, int, int& given) override {
+    questions.emplace_back(question);
+    if (answer != 0) given = answer;
+  }
   std::string summary;
+  std::vector<std::string> questions;
+  int answer = 0;
 
  private:
   std::vector<std::string>& texts_;

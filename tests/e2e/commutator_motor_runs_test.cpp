@@ -50,39 +50,9 @@ TEST(PmDcMotorExample, PrintsItsConstantsAndWritesTheCharacteristic) {
 
 // A two-pole universal motor: the slotless armature of the PM motor example inside, a series
 // field coil in the stator (go side above, return side below the field axis at 0 degrees).
-const std::string kUniversalMotor = std::string(R"(
-exit_on_error = true
-new_model_force('uni_mot', 'two-pole universal motor')
-global_unit('mm')
-cosys('polar')
-set_dev_data("arm_length", 60)
-local r_core, r_belt, r_split, r_gap, r_stator, r_yoke = 20, 26, 28, 30, 35, 50
-local belt_ndt = 2
-)") + qsl::test::kSlotlessArmature +
-                                    R"(for k = 1, 6 do
-  x, y = at(r_core, r_belt, 30 * k - 15)
-  def_new_wdg(x, y, "yellow", "A" .. k, 50, 0, "wi")
-  x, y = at(r_core, r_belt, 30 * k + 165)
-  add_to_wdg(x, y, "wsamekey", "wo", "wser")
-end
-x, y = at(r_gap, r_stator, 45)
-def_new_wdg(x, y, "green", "F", 2000, 0, "wo")
-for _, a in ipairs({135, 225, 315}) do
-  x, y = at(r_gap, r_stator, a)
-  add_to_wdg(x, y, "wsamekey", a < 180 and "wo" or "wi", "wser")
-end
-def_bcond_vpo(r_yoke, 0, -r_yoke, 0)
-def_bcond_vpo(-r_yoke, 0, r_yoke, 0)
-local cmm = assert(io.open('uni.cmm', 'w'))
-cmm:write("6\n1\n2\n3\n4\n5\n6\n0\n0\n0\n180\n180\n180\n360\n0\n0\n")
-cmm:close()
-m.voltage = 230     m.frequency = 0     m.current = 5       m.arm_resist = 3
-m.fld_resist = 2    m.ext_react = 0     m.brush_angl = 0    m.brush_volt = 2
-m.fc_radius = 28    m.arm_length = 60   m.num_par_wd = 1    m.num_poles = 2
-m.npoles_gen = 2    m.arm_wd_key = 0    m.fld_wd_key = 0
-m.min_speed = 100   m.max_speed = 60000 m.sim_steps = 25
-m.cmmfilename = 'uni.cmm'
-st_uni = run_models('uni-motor_sim')
+const std::string kUniversalMotor = "exit_on_error = true\n" +
+                                    qsl::test::kUniversalMotorMachine +
+                                    qsl::test::kUniMotorSimRun + R"(
 assert(st_uni >= 0, 'the simulation failed')
 save_model('close')
 )";

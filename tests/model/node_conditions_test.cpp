@@ -211,6 +211,49 @@ TEST(SlimCouplings, ApexOverTheMiddleOrAWellShapedTriangleChangesNothing) {
   EXPECT_EQ(bc(f), 0);
 }
 
+// A long triangle whose short side is a drawn border segment (a node-chain record, as the
+// sides of a coarse arc are) keeps its nodes: the flux between them crosses that border. A
+// chain along its long side, or none, leaves the tie of a thin layer.
+TEST(SlimCouplings, ALongTriangleOnADrawnBorderKeepsItsNodes) {
+  struct Case {
+    const char* what;
+    bool chain_short, chain_long;
+    int code;
+  };
+  const Case cases[] = {
+      {"no chain", false, false, 4},
+      {"chain along the long side", false, true, 4},
+      {"chain along the short side", true, false, 0},
+  };
+  // One triangle per case, side by side, in one superelement and one pass.
+  const int se = add_se();
+  std::vector<int> apex, end;
+  float x0 = 0.0f;
+  for (const Case& k : cases) {
+    const int a = add_node(x0, 0), b = add_node(x0 + 1, 0), c = add_node(x0 + 0.95f, 0.05f);
+    add_element(1, se, {a, b, c});
+    int key = 0;
+    if (k.chain_short) {
+      nxt_nckey(key);
+      writ_ndchn(key, b, c, 0);
+    }
+    if (k.chain_long) {
+      nxt_nckey(key);
+      writ_ndchn(key, a, b, 0);
+    }
+    apex.push_back(c);
+    end.push_back(b);
+    x0 += 2.0f;
+  }
+  std::vector<std::int32_t> ses;
+  couple_slim_elements(ses);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(bc(apex[i]), cases[i].code);
+    EXPECT_EQ(partner(apex[i]), cases[i].code == 4 ? -end[i] : 0);
+  }
+}
+
 TEST(SlimSteps, RzSystemUsesTheSameTolerance) {
   // An apex at 0.2 of the long side (a regular 4:1 triangle of a graded mesh) stays in both
   // systems; one at 0.1 is tied in r-z as in x-y.

@@ -15,6 +15,8 @@
 #include "base/program_state.h"
 #include "base/startup_state.h"
 #include "calc/mech/mech_records.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/materials/mech_model_data.h"

@@ -100,4 +100,47 @@ m.cmmfilename = 'pm_dc.cmm'
 st_pm = run_models('pm-motor_sim')
 )";
 
+// A two-pole universal motor: the slotless armature of the machine above (60 mm stack, coils
+// "A1".."A6" of 50 turns, belts of 2 mm node distance), a series field coil "F" of 2000 turns in
+// the ring 30..35 mm (go sides at 45 and 135 degrees, returns at 225 and 315: the field axis at
+// 0 degrees), linear iron; the current file "uni.cmm" lists the six coils with their phase
+// angles.
+inline const std::string kUniversalMotorMachine = std::string(R"(
+new_model_force('uni_mot', 'two-pole universal motor')
+global_unit('mm')
+cosys('polar')
+set_dev_data("arm_length", 60)
+local r_core, r_belt, r_split, r_gap, r_stator, r_yoke = 20, 26, 28, 30, 35, 50
+local belt_ndt = 2
+)") + kSlotlessArmature + R"(for k = 1, 6 do
+  x, y = at(r_core, r_belt, 30 * k - 15)
+  def_new_wdg(x, y, "yellow", "A" .. k, 50, 0, "wi")
+  x, y = at(r_core, r_belt, 30 * k + 165)
+  add_to_wdg(x, y, "wsamekey", "wo", "wser")
+end
+x, y = at(r_gap, r_stator, 45)
+def_new_wdg(x, y, "green", "F", 2000, 0, "wo")
+for _, a in ipairs({135, 225, 315}) do
+  x, y = at(r_gap, r_stator, a)
+  add_to_wdg(x, y, "wsamekey", a < 180 and "wo" or "wi", "wser")
+end
+def_bcond_vpo(r_yoke, 0, -r_yoke, 0)
+def_bcond_vpo(-r_yoke, 0, r_yoke, 0)
+local cmm = assert(io.open('uni.cmm', 'w'))
+cmm:write("6\n1\n2\n3\n4\n5\n6\n0\n0\n0\n180\n180\n180\n360\n0\n0\n")
+cmm:close()
+)";
+
+// Its run on direct supply: 230 V, 5 A, 3 + 2 Ohm, 2 V brushes, the torque path at 28 mm, five
+// current steps.
+inline constexpr const char* kUniMotorSimRun = R"(
+m.voltage = 230     m.frequency = 0     m.current = 5       m.arm_resist = 3
+m.fld_resist = 2    m.ext_react = 0     m.brush_angl = 0    m.brush_volt = 2
+m.fc_radius = 28    m.arm_length = 60   m.num_par_wd = 1    m.num_poles = 2
+m.npoles_gen = 2    m.arm_wd_key = 0    m.fld_wd_key = 0
+m.min_speed = 100   m.max_speed = 60000 m.sim_steps = 25
+m.cmmfilename = 'uni.cmm'
+st_uni = run_models('uni-motor_sim')
+)";
+
 }  // namespace quelm::qsl::test

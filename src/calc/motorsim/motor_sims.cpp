@@ -36,7 +36,6 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/winding_drawing.h"
-#include "model/geometry/construction_helpers.h"
 #include "model/regions/se_label_points.h"
 #include "model/windings/winding_tables.h"
 
@@ -65,18 +64,30 @@ struct SimWinding {
   int cls = 0;
 };
 
-// The label point of the first superelement of the winding's first subregion, its distance
-// from the origin.
-float winding_radius(int key) {
+// The label point of the first superelement of the winding's first subregion and the sense
+// of that subregion (+1 or -1; 0 without one).
+struct FirstSide {
+  float x = 0.0f, y = 0.0f;
+  int sense = 0;
+};
+
+FirstSide first_side(int key) {
   std::vector<std::int32_t> subregions, superelements;
   model::get_wb_sr_list(key, subregions);
-  if (subregions.empty()) return 0.0f;
+  if (subregions.empty()) return {};
   int sr = subregions.front();
   model::get_sr_se(model::kByKey, sr, superelements);
-  if (superelements.empty()) return 0.0f;
-  float x = 0.0f, y = 0.0f;
-  model::get_se_center(superelements.front(), x, y);
-  return std::hypot(x, y);
+  if (superelements.empty()) return {};
+  FirstSide side;
+  model::get_se_center(superelements.front(), side.x, side.y);
+  side.sense = model::db().sr_table.curdir[static_cast<std::size_t>(sr)] < 0 ? -1 : 1;
+  return side;
+}
+
+// The distance of that point from the origin.
+float winding_radius(int key) {
+  const FirstSide side = first_side(key);
+  return side.sense == 0 ? 0.0f : std::hypot(side.x, side.y);
 }
 
 // The windings in table order, classed by the torque path radius.
@@ -149,6 +160,86 @@ struct Sources {
     set_wdg_currents_all(static_cast<int>(key.size()), kind, key, amplitude, scale);
   }
 };
+
+// The flux of a pole per metre that the armature coils `keys` link, from their flux linkages
+// per turn: each coil samples, at the electrical angle of its side of positive sense, the
+// linkage curve of a coil over the armature. The coils of a commutator winding stand evenly
+// over the pole pitch, their sides side by side; the odd harmonics the samples hold (below
+// their count) give that curve for coil sides without width, each harmonic freed of the
+// spread of a side over its pitch. Read where the coils' currents (their amplitudes in `src`)
+// change sign, at the brushes, it is the flux of the coil that passes the brushes: the field's
+// flux of a pole, without the armature's own, which that coil does not link. Without currents
+// it is read at its peak.
+float coil_pole_flux(const std::vector<SimWinding>& all, const std::vector<int>& keys,
+                     Sources& src, int pole_pairs) {
+  struct Sample {
+    double angle = 0.0, flux = 0.0;  // electrical radians, Vs/m per turn
+    double current = 0.0;            // the amplitude of the coil's current
+  };
+  std::vector<Sample> samples;
+  for (int key : keys) {
+    float turns = 0.0f;
+    for (const SimWinding& w : all)
+      if (w.key == key) turns = w.turns;
+    const FirstSide side = first_side(key);
+    if (side.sense == 0 || !(turns > 0.0f)) continue;
+    float flux = 0.0f, flux_im = 0.0f;
+    lua_flux_winding_wk(key, flux, flux_im);
+    double angle = pole_pairs * std::atan2(static_cast<double>(side.y), side.x);
+    if (side.sense < 0) angle += kPiDouble;
+    const float* amplitude = src.find(key);
+    samples.push_back({angle, 1000.0 * flux / turns, amplitude != nullptr ? *amplitude : 0.0});
+  }
+  if (samples.empty()) return 0.0f;
+  // The distinct positions over a pole pitch (a coil a pole pitch on samples its curve again
+  // with the other sign).
+  std::vector<double> positions;
+  for (const Sample& p : samples) {
+    const double at = std::fmod(std::fmod(p.angle, kPiDouble) + kPiDouble, kPiDouble);
+    const bool known = std::any_of(positions.begin(), positions.end(), [at](double q) {
+      const double d = std::fabs(at - q);
+      return std::min(d, kPiDouble - d) < 1e-3;
+    });
+    if (!known) positions.push_back(at);
+  }
+  const auto n = static_cast<double>(samples.size());
+  const int distinct = static_cast<int>(positions.size());
+  const double pitch = kPiDouble / distinct;
+  struct Harmonic {
+    int order;
+    double re, im;
+  };
+  std::vector<Harmonic> harmonics;
+  for (int m = 1; m < std::max(distinct, 2); m += 2) {
+    double re = 0.0, im = 0.0;
+    for (const Sample& p : samples) {
+      re += p.flux * std::cos(m * p.angle);
+      im += p.flux * std::sin(m * p.angle);
+    }
+    const double half = 0.5 * m * pitch;
+    const double spread = std::sin(half) / half;
+    harmonics.push_back({m, 2.0 * re / (n * spread), 2.0 * im / (n * spread)});
+  }
+  const auto curve = [&harmonics](double x) {
+    double f = 0.0;
+    for (const Harmonic& h : harmonics)
+      f += h.re * std::cos(h.order * x) + h.im * std::sin(h.order * x);
+    return std::fabs(f);
+  };
+  // The fundamental of the current sheet over the coils' sides, |c| cos(x - arg c): its zero, a
+  // quarter period on, is the brush axis.
+  double c_re = 0.0, c_im = 0.0;
+  for (const Sample& p : samples) {
+    c_re += p.current * std::cos(p.angle);
+    c_im += p.current * std::sin(p.angle);
+  }
+  if (std::hypot(c_re, c_im) > 0.0)
+    return static_cast<float>(curve(std::atan2(c_im, c_re) + 0.5 * kPiDouble));
+  double peak = 0.0;
+  constexpr int kScan = 1440;
+  for (int i = 0; i < kScan; ++i) peak = std::max(peak, curve(kPiDouble * i / kScan));
+  return static_cast<float>(peak);
+}
 
 // The curves, the boundary test and the field: false (with the status) when the calculation
 // cannot go on.
@@ -340,7 +431,7 @@ void pm_motor_sim(PmMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& spee
       torque[k] = path.torque() * l * poles / poles_model;
       torq[k] = torque[k] / ii;
     }
-    const float da = model::vpot_spread_in_radius(2.0f * radius);
+    const float da = coil_pole_flux(all, selected, src, std::max(1, nearest(poles) / 2));
     cur[k] = static_cast<float>(n_windings) * ii / static_cast<float>(n_sel);
     emk[k] = std::fabs(static_cast<float>(n_found) * z / static_cast<float>(n_sel) * da * l /
                        kTwoPi);
@@ -509,7 +600,7 @@ void uni_motor_sim(UniMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& sp
     // extrapolated from the steps above.
     if (i > 1 && std::fabs(ii) > 1e-6f)
       t.torq[k] = static_cast<float>(pole_count / poles_model) * path.torque() / ii;
-    const float da = model::vpot_spread_in_radius(2.0f * radius);
+    const float da = coil_pole_flux(all, arm_keys, src, std::max(1, pole_count / 2));
     t.emk[k] = std::fabs(static_cast<float>(emk_factor) * da / kTwoPi);
     float psa = 0.0f;
     for (const SimWinding& w : all) {

@@ -3,8 +3,9 @@
 // coils on a 25 mm armature iron, belts to 29 mm, the torque path in the air layer left; linear
 // iron; a coarse mesh on the belts and in the gap): the voltage constant from the rectified
 // brush voltage of the no-load run and the torque per ampere of the load steps are the machine
-// constant of the flux the coils link, the EMK flux of "pm-motor_sim" that of the flux through
-// its torque path, and the two agree within 5 %; the phase angles identified are written back
+// constant of the flux the coils link, as is the EMK flux of "pm-motor_sim" (the top of the
+// commutator ripple at its one rotor position), and the two agree within 5 %; the phase angles
+// identified are written back
 // into the current file, and the result file holds the winding lines.
 #include <gtest/gtest.h>
 
@@ -63,12 +64,11 @@ TEST_F(ComMotorSimPhysics, TheVoltageConstantIsTheConstantOfTheLinkedFlux) {
   EXPECT_NEAR(ke, linked, 0.02 * linked);
   EXPECT_NEAR(t.torq[1] * 100.0, linked, 0.01 * linked);
   EXPECT_NEAR(ke, pm_torq, 0.03 * pm_torq);
-  // The EMK flux of "pm-motor_sim" is Z / (2 pi) times the potential spread inside the torque
-  // path circle (29.5 mm): the flux through that circle, of which the coils spread over the
-  // belts from 25 to 29 mm link 1 % less (the flux leaking across the winding), and less again
-  // by the 30-degree belt spread (1.1 %). It lies 2.5 % above the linked flux, 3.7 % above kE.
-  EXPECT_GT(emk1, 1.02 * linked);
-  EXPECT_LT(emk1, 1.045 * linked);
+  // The EMK flux of "pm-motor_sim" is the flux the coils link at its one rotor position, that
+  // of its torque flux: above the amplitude of a coil by the 30-degree belt spread (1.1 %).
+  EXPECT_NEAR(emk1, pm_torq, 0.005 * pm_torq);
+  EXPECT_GT(emk1, 1.005 * linked);
+  EXPECT_LT(emk1, 1.02 * linked);
   EXPECT_NEAR(ke, emk1, 0.05 * emk1);
   ASSERT_EQ(t.count, 3);
   EXPECT_FLOAT_EQ(t.cur[1], 5.0f);  // 2 circuits of 2.5 A

@@ -76,5 +76,38 @@ TEST_F(PmMotorSimPhysics, TorqueAndEmkFluxAreTheCommutatorMachineConstant) {
   EXPECT_NE(bch.find("\t  46.00    \t"), std::string::npos) << bch;
 }
 
+// With linear iron the EMK flux of a current step is the flux the armature coils link, the
+// same flux as the torque per ampere: in the PM motor (excited by its magnets) and in the
+// universal motor (its series field coil a concentrated coil, its field far from sinusoidal)
+// the two agree at every step with current. The flux through the torque path circle, which
+// the EMK flux was once taken from, lies 4 % above both.
+TEST_F(PmMotorSimPhysics, EmkFluxAndTorqueFluxAreOneFluxInBothCommutatorMotors) {
+  struct Case {
+    const char* what;
+    std::string machine;
+    const char* sim;
+    int steps;
+  };
+  const Case cases[] = {
+      {"PM motor", kPmCommutatorMachine, kPmMotorSimRun, 8},
+      {"universal motor", kUniversalMotorMachine, kUniMotorSimRun, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(run(c.machine), "") << log();
+    ASSERT_EQ(run(c.sim), "") << log();
+    const calc::MotorFluxTables t = state().calc.results->motor_sim.flux_tables;
+    ASSERT_EQ(t.count, c.steps);
+    // The first step has no current of its own (the PM motor none, the universal motor a
+    // millionth): its torque flux is extrapolated.
+    for (int k = 2; k <= c.steps; ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_GT(t.torq[k], 0.0f);
+      EXPECT_NEAR(t.emk[k], t.torq[k], 0.005 * t.torq[k]);
+    }
+    ASSERT_EQ(run("save_model('close')"), "") << log();
+  }
+}
+
 }  // namespace motor_sim_physics_test
 }  // namespace quelm::qsl::test

@@ -30,6 +30,31 @@ CholAnalysis::CholAnalysis() {
   supernodal.cholmod().print = 0;
 }
 
+}  // namespace quelm::calc
+
+// The runtime's entry of an OpenMP parallel region, as the compiler calls it for CHOLMOD's
+// `#pragma omp parallel`. With no active parallel level left (`supernodal_single_thread`), the
+// runtime would make a team of the calling thread alone and still close every region with a
+// futex wake: a system call per region, thousands per factorisation, a fifth of a nonlinear
+// solution. Then the region's body runs here on the calling thread, as that team of one runs it
+// (thread 0 of 1); every other region goes to the runtime's own entry.
+extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned num_threads,
+                              unsigned flags) {
+  using GetInt = int (*)();
+  using Region = void (*)(void (*)(void*), void*, unsigned, unsigned);
+  static const GetInt active_levels =
+      reinterpret_cast<GetInt>(dlsym(RTLD_DEFAULT, "omp_get_max_active_levels"));
+  static const Region runtime = reinterpret_cast<Region>(dlsym(RTLD_NEXT, "GOMP_parallel"));
+  if (num_threads == 1 || runtime == nullptr ||
+      (active_levels != nullptr && active_levels() == 0)) {
+    fn(data);
+    return;
+  }
+  runtime(fn, data, num_threads, flags);
+}
+
+namespace quelm::calc {
+
 void supernodal_single_thread() {
   // Both are looked up in the loaded libraries: the OpenMP runtime comes with CHOLMOD, and the
   // thread setting exists only in the threaded builds of OpenBLAS. No active parallel level

@@ -115,6 +115,13 @@ extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned num_thread
   runtime(fn, data, num_threads, flags);
 }
 
+// The clock of the SuiteSparse libraries. CHOLMOD's supernodal factorisation reads it around
+// every BLAS call of every supernode, only to sum the seconds of each kind of call into its
+// statistics (and UMFPACK into its information array); nothing here reads those sums. A
+// clock read per call was a twentieth of the factorisation of a nonlinear pass at 33k
+// unknowns, so the libraries' clock stands still.
+extern "C" double SuiteSparse_time() { return 0.0; }
+
 namespace quelm::calc {
 
 void supernodal_single_thread() {

@@ -179,6 +179,9 @@ void BM_PassFactorisation(benchmark::State& st) {
     calc::SupernodalSolver llt;
     llt.cholmod().print = 0;
     time_path(st, llt, sys.a[form], sys.b[form], factor_s, solve_s);
+    st.counters["fl"] = llt.cholmod().fl;
+    st.counters["lnz"] = llt.cholmod().lnz;
+    st.counters["fl_lnz"] = llt.cholmod().fl / llt.cholmod().lnz;
   } else {
     calc::SymmetricSolver ldlt;
     time_path(st, ldlt, sys.a[form], sys.b[form], factor_s, solve_s);
@@ -194,7 +197,7 @@ void BM_PassFactorisation(benchmark::State& st) {
 // First order: scale 1.25 about 5k unknowns, 0.78 about 10k, 0.55 about 20k, 0.40 about 33k;
 // second order: scale 0.90 about 37k.
 BENCHMARK(BM_PassFactorisation)
-    ->ArgsProduct({{1250, 780, 550, 400}, {0, 1}, {0, 1}, {1}})
+    ->ArgsProduct({{4000, 2500, 1800, 1250, 780, 550, 400}, {0, 1}, {0, 1}, {1}})
     ->ArgsProduct({{900}, {0, 1}, {0, 1}, {2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

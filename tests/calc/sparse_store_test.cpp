@@ -1,6 +1,7 @@
 // The symmetric linked store, the symmetric direct bridge and the own iterative solver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -293,7 +294,7 @@ std::vector<double> list_grid(int m) {
 }
 
 TEST(SymmetricDirect, BothFactorisationsGiveTheSameResultsAndStatus) {
-  // supernodal_from 0 takes the supernodal LL^T for every system, INT_MAX never.
+  // The path forced: the simplicial LDL^T, or the supernodal LL^T for every system.
   struct Case {
     const char* what;
     std::vector<std::tuple<int, int, double>> entries;
@@ -311,7 +312,8 @@ TEST(SymmetricDirect, BothFactorisationsGiveTheSameResultsAndStatus) {
   for (const Case& c : cases) {
     std::vector<double> results[2];
     for (int path = 0; path < 2; ++path) {
-      state().calc.sparse->supernodal_from = path == 0 ? INT_MAX : 0;
+      state().calc.sparse->factor_path =
+          path == 0 ? FactorPath::Simplicial : FactorPath::Supernodal;
       sparse_chol_forget();
       sparse_chol_clear();
       for (auto [i, j, v] : c.entries) sparse_chol_add(i, j, v);
@@ -324,7 +326,7 @@ TEST(SymmetricDirect, BothFactorisationsGiveTheSameResultsAndStatus) {
     for (int i = 0; i < 2; ++i) EXPECT_NEAR(results[1][i], results[0][i], 1e-14) << c.what;
   }
   // A larger system, solved again with the kept supernodal analysis.
-  state().calc.sparse->supernodal_from = 0;
+  state().calc.sparse->factor_path = FactorPath::Supernodal;
   sparse_chol_forget();
   for (int round = 0; round < 2; ++round) {
     std::vector<double> x = list_grid(30);
@@ -346,6 +348,104 @@ TEST(SymmetricDirect, BothFactorisationsGiveTheSameResultsAndStatus) {
   for (int i = 0; i < 900; ++i) EXPECT_NEAR(x[i], 1.0 + i % 7, 1e-5) << i;
 }
 
+// The n x n band matrix with `band` off-diagonals of -1 on either side and the diagonal
+// 2 band + 1, in the direct solver's list, and the right-hand side of x(i) = 1 + i mod 5.
+std::vector<double> list_band(int n, int band) {
+  sparse_chol_clear();
+  std::vector<double> rhs(static_cast<std::size_t>(n), 0.0);
+  auto x = [](int i) { return 1.0 + i % 5; };
+  for (int i = 0; i < n; ++i) {
+    sparse_chol_add(i + 1, i + 1, 2.0 * band + 1.0);
+    rhs[static_cast<std::size_t>(i)] += (2.0 * band + 1.0) * x(i);
+    for (int j = i + 1; j < std::min(n, i + band + 1); ++j) {
+      sparse_chol_add(i + 1, j + 1, -1.0);
+      rhs[static_cast<std::size_t>(i)] -= x(j);
+      rhs[static_cast<std::size_t>(j)] -= x(i);
+    }
+  }
+  return rhs;
+}
+
+TEST(SymmetricDirect, FactorisationIsChosenByTheAnalysisOfTheFactorNotByTheSize) {
+  // A long chain has a factor of two entries per column whatever its length: the simplicial
+  // LDL^T; a small system with a dense band has large supernodes: the supernodal LL^T.
+  struct Case {
+    int n, band;
+    bool supernodal;
+  };
+  const Case cases[] = {{20000, 1, false}, {60000, 2, false}, {400, 60, true}, {3000, 40, true}};
+  state().calc.sparse->factor_path = FactorPath::ByAnalysis;
+  for (const Case& c : cases) {
+    sparse_chol_forget();
+    std::vector<double> x = list_band(c.n, c.band);
+    int status = -1;
+    sparse_chol_solve(x, c.n, status);
+    ASSERT_EQ(status, 0) << c.n;
+    EXPECT_EQ(sparse_chol_uses_supernodal(), c.supernodal) << c.n << " " << c.band;
+    for (int i = 0; i < c.n; i += 97) EXPECT_NEAR(x[i], 1.0 + i % 5, 1e-10) << c.n << " " << i;
+  }
+}
+
+// The entries of an m x m five-point grid whose diagonal comes in three parts, each part a
+// sweep over the grid of its own (so that the parts of a place lie apart in the list and their
+// sum depends on its order), the off-diagonals -1 scaled by `scale`; reversed on request.
+std::vector<std::tuple<int, int, double>> split_grid(int m, double scale, bool reversed) {
+  std::vector<std::tuple<int, int, double>> list;
+  const int n = m * m;
+  for (const double part : {0.1 * scale, 4.2, 0.7 + scale}) {
+    for (int i = 1; i <= n; ++i) list.emplace_back(i, i, part);
+  }
+  for (int i = 0; i < n; ++i) {
+    if ((i + 1) % m != 0) list.emplace_back(i + 1, i + 2, -scale);
+    if (i + m < n) list.emplace_back(i + 1, i + m + 1, -scale);
+  }
+  if (reversed) std::reverse(list.begin(), list.end());
+  return list;
+}
+
+std::vector<double> solve_entries(const std::vector<std::tuple<int, int, double>>& list, int n,
+                                  bool fresh, int& status) {
+  if (fresh) sparse_chol_forget();
+  sparse_chol_clear();
+  for (auto [i, j, v] : list) sparse_chol_add(i, j, v);
+  std::vector<double> x(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = std::sin(0.1 * i);
+  sparse_chol_solve(x, n, status);
+  return x;
+}
+
+TEST(SymmetricDirect, ListOfTheKeptPositionsSolvesAsAFreshBuildBitForBit) {
+  // Every pass on one mesh hands over its entries at the same positions in the same order; the
+  // kept matrix takes them without a new build, and must sum them as the build would.
+  const int m = 20, n = m * m;
+  for (const FactorPath path : {FactorPath::Simplicial, FactorPath::Supernodal}) {
+    state().calc.sparse->factor_path = path;
+    int status = -1;
+    solve_entries(split_grid(m, 1.0, false), n, true, status);
+    ASSERT_EQ(status, 0);
+    struct Case {
+      double scale;
+      bool reversed;  // the same pattern from another order of the entries: built afresh
+    };
+    for (const Case c : {Case{1.3, false}, Case{0.7, false}, Case{1.1, true}, Case{0.9, true}}) {
+      const auto list = split_grid(m, c.scale, c.reversed);
+      const long analyses = sparse_chol_analyses();
+      const std::vector<double> kept = solve_entries(list, n, false, status);
+      ASSERT_EQ(status, 0);
+      EXPECT_EQ(sparse_chol_analyses(), analyses) << "the pattern's analysis is kept";
+      const std::vector<double> fresh = solve_entries(list, n, true, status);
+      ASSERT_EQ(status, 0);
+      for (int i = 0; i < n; ++i) ASSERT_EQ(kept[i], fresh[i]) << c.scale << " " << i;
+    }
+    // A list whose entry leaves the matrix is refused whatever plan is kept.
+    auto outside = split_grid(m, 1.0, false);
+    solve_entries(outside, n, true, status);
+    std::get<1>(outside.back()) = n + 1;
+    solve_entries(outside, n, false, status);
+    EXPECT_EQ(status, 309);
+  }
+}
+
 int thread_count() {
   const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
   return static_cast<int>(std::distance(begin(tasks), end(tasks)));
@@ -354,7 +454,7 @@ int thread_count() {
 TEST(SymmetricDirect, SupernodalFactorisationStartsNoThreads) {
   // A worker process per core is the parallelism; the library's own parallel regions and BLAS
   // threads stay on the calling thread.
-  state().calc.sparse->supernodal_from = 0;
+  state().calc.sparse->factor_path = FactorPath::Supernodal;
   sparse_chol_forget();
   const int before = thread_count();
   std::vector<double> x = list_grid(120);

@@ -31,17 +31,18 @@ namespace quelm::magstat {
 namespace supernodal_path_test {
 namespace {
 
-constexpr int kNever = INT_MAX;  // no system is this large: always the simplicial LDL^T
+constexpr calc::FactorPath kNever = calc::FactorPath::Simplicial;
+constexpr calc::FactorPath kAlways = calc::FactorPath::Supernodal;
 
 // The machine with M330 iron driven into saturation by its magnets, solved nonlinearly with the
-// supernodal factorisation from `supernodal_from` unknowns on.
+// factorisation of `path`.
 struct Machine {
   quelm::test::ScratchDir dir;
   test::Model model;
   int status = -1;
 };
 
-void solve_machine(Machine& m, int supernodal_from) {
+void solve_machine(Machine& m, calc::FactorPath factor_path) {
   reset_state();
   const std::string path = m.dir.file("M330.MC");
   quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
@@ -61,7 +62,7 @@ void solve_machine(Machine& m, int supernodal_from) {
   calc::load_mc_for_calc(status, curve_msg, check_msg);
   ASSERT_EQ(status, 0) << check_msg;
   state().calc.fe_contr->num_nonl_it = 300.0f;
-  state().calc.sparse->supernodal_from = supernodal_from;
+  state().calc.sparse->factor_path = factor_path;
   calc::calc_field_mag(m.status);
 }
 
@@ -86,9 +87,10 @@ std::vector<double> assemble_pass(int form) {
   return sp.rhs_it;
 }
 
-// Solves the listed system afresh (new analysis) with the path of `supernodal_from`.
-std::vector<double> solve_listed(std::vector<double> rhs, int supernodal_from, bool& supernodal) {
-  state().calc.sparse->supernodal_from = supernodal_from;
+// Solves the listed system afresh (new analysis) with the factorisation of `path`.
+std::vector<double> solve_listed(std::vector<double> rhs, calc::FactorPath path,
+                                 bool& supernodal) {
+  state().calc.sparse->factor_path = path;
   calc::sparse_chol_forget();
   int status = -1;
   calc::sparse_chol_solve(rhs, static_cast<int>(rhs.size()), status);
@@ -113,7 +115,7 @@ TEST(SupernodalPath, PassSystemsOfBothFormsAreSolvedAlikeByBothFactorisations) {
     bool supernodal = true;
     const std::vector<double> x_ldlt = solve_listed(rhs, kNever, supernodal);
     EXPECT_FALSE(supernodal) << form;
-    const std::vector<double> x_llt = solve_listed(rhs, 0, supernodal);
+    const std::vector<double> x_llt = solve_listed(rhs, kAlways, supernodal);
     // The matrix is positive definite in both forms: the supernodal LL^T took it.
     EXPECT_TRUE(supernodal) << form;
     std::vector<double> d(x_ldlt.size());
@@ -131,7 +133,7 @@ TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
   EXPECT_FALSE(calc::sparse_chol_uses_supernodal());
   const int passes = state().calc.nonlin->pass;
   const std::vector<float> vp = model::db().nod_table.vp_re;
-  solve_machine(supernodal, 0);
+  solve_machine(supernodal, kAlways);
   ASSERT_EQ(supernodal.status, 0);
   EXPECT_TRUE(calc::sparse_chol_uses_supernodal());
   EXPECT_EQ(state().calc.nonlin->pass, passes);

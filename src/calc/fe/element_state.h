@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/fe/element_matrix_cache.h"
+#include "calc/solver/sparse_store.h"
 
 
 namespace quelm::calc {
@@ -28,6 +29,9 @@ struct ElementState {
   std::vector<double> elemat_store;
   // The relaxed d nu_r / d(B^2) per element key (`dnu_store`).
   std::vector<float> dnu_store = std::vector<float>(kMaxSolveElements + 1, 0.0f);
+  // The entries of the element blocks of a nonlinear pass, one list per block, kept with their
+  // room from pass to pass.
+  std::vector<std::vector<SysEntry>> block_entries;
   // While a multi-position run goes on: the first-pass matrices kept between its positions.
   std::unique_ptr<ElementMatrixCache> matrix_cache;
 };

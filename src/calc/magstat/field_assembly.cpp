@@ -219,10 +219,9 @@ struct KeptMatrix {
   int nodes = 0;
 };
 
-// Reads a kept matrix as `restore_matrix` reads it: per local node j, q_j and S(j, 1..j).
+// Reads a kept matrix as `restore_matrix` reads it: per local node j, q_j and S(j, 1..j), into
+// an element system that is still empty (all zero).
 void read_kept(const KeptMatrix& k, EleSystem& e) {
-  e.s.fill(0.0);
-  e.q.fill(0.0);
   e.n = k.nodes;
   const std::vector<double>& store = *k.values;
   std::size_t pos = k.offset;
@@ -348,7 +347,7 @@ void angle_family_nu(int curve, float bx, float by, float preferred, float b2, f
 // g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q (direct form). The entries go to `entries`.
 // Reads the program state only (a magnet, and an element after a failed one, also reports
 // through the message door: those are made on the calling thread).
-void nonlin_element(const NonlinPassControls& c, int coord, ElementInput in,
+void nonlin_element(const NonlinPassControls& c, int coord, const ElementInput& in,
                     const KeptMatrix& kept, int status, NonlinOutcome& out,
                     std::vector<SysEntry>& entries) {
   out = NonlinOutcome{};
@@ -356,6 +355,7 @@ void nonlin_element(const NonlinPassControls& c, int coord, ElementInput in,
   out.present = true;
   out.status = status;
   float nu1 = in.nu1, nu2 = in.nu2;
+  float mag1 = in.m1, mag2 = in.m2;  // a magnet's magnetisation, turned by the pass
   if (nu1 == 0.0f || nu2 == 0.0f) {
     out.reset_nu = true;
     nu1 = nu2 = 1.0f;
@@ -408,8 +408,8 @@ void nonlin_element(const NonlinPassControls& c, int coord, ElementInput in,
     if (st != 0) out.status = status = kAssemblyMagnetCurve;
     float m1 = in.m1, m2 = in.m2;
     turn_magnetisation(mag, phi_m, phi_b, anisotropic_marker(nu2), c.allow_demagn, m1, m2);
-    in.m1 = m1;
-    in.m2 = m2;
+    mag1 = m1;
+    mag2 = m2;
     out.write_mag = true;
     out.m1 = m1;
     out.m2 = m2;
@@ -473,8 +473,8 @@ void nonlin_element(const NonlinPassControls& c, int coord, ElementInput in,
   EleSystem e;
   read_kept(kept, e);
   if (magnet && !anisotropic && cv != 0) {
-    const float m1 = in.m1 * in.len * c.temp_factor;
-    const float m2 = in.m2 * in.len * c.temp_factor;
+    const float m1 = mag1 * in.len * c.temp_factor;
+    const float m2 = mag2 * in.len * c.temp_factor;
     ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, 0.0f, true, coord,
                       e);
   }
@@ -550,10 +550,11 @@ void leave_cursors(const SolveEleList& list, int last) {
   }
 }
 
-// The outcomes and entries of one block of elements.
+// The outcomes and entries of one block of elements (the entries in the room the element
+// state keeps for the blocks from pass to pass).
 struct NonlinBlock {
   std::vector<NonlinOutcome> outcomes;
-  std::vector<SysEntry> entries;
+  std::vector<SysEntry>* entries = nullptr;
 };
 
 }  // namespace
@@ -579,6 +580,8 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   const int count = list.count();
   const int blocks = (count + kBlockElements - 1) / kBlockElements;
   std::vector<NonlinBlock> made(static_cast<std::size_t>(blocks));
+  if (es.block_entries.size() < made.size()) es.block_entries.resize(made.size());
+  for (std::size_t b = 0; b < made.size(); ++b) made[b].entries = &es.block_entries[b];
   const int threads =
       c.threads > 0 ? c.threads : std::min(solution_threads(), blocks / kBlocksPerThread);
   platform::run_blocks(blocks, threads, [&](int b) {
@@ -586,7 +589,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     const int first = b * kBlockElements;
     const int last = std::min(count, first + kBlockElements);
     block.outcomes.resize(static_cast<std::size_t>(last - first));
-    block.entries.reserve(static_cast<std::size_t>(last - first) * 16);
+    block.entries->clear();
     for (int idx = first; idx < last; ++idx) {
       NonlinOutcome& o = block.outcomes[static_cast<std::size_t>(idx - first)];
       const KeptMatrix& k = kept[static_cast<std::size_t>(idx)];
@@ -599,7 +602,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
         o.in_order = true;
         continue;
       }
-      nonlin_element(c, coord, in, k, 0, o, block.entries);
+      nonlin_element(c, coord, in, k, 0, o, *block.entries);
     }
   });
 
@@ -621,7 +624,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       status = here.status;
       flag = apply_outcome(here, own, sums, store, rhs, next_free);
     } else {
-      flag = apply_outcome(o, block.entries, sums, store, rhs, next_free);
+      flag = apply_outcome(o, *block.entries, sums, store, rhs, next_free);
     }
     if (flag != 0) {
       status = flag;

@@ -304,11 +304,13 @@ int calc_mech_strength(std::string& message) {
     default: return fail(kMechCapacity, message);
   }
   if (ele_sys_force_mech(r, f0) != 0) return fail(kMechElementError, message);
-  // The supernodal factorisation from the size on which the direct solver takes it (four
+  // The factorisation as the direct solver of the field chooses it (the supernodal one is four
   // times faster on the ring of 40k equations).
   SymFactor factor;
-  const auto kind = r.ndof >= state().calc.sparse->supernodal_from ? SymFactor::Kind::Supernodal
-                                                                   : SymFactor::Kind::Simplicial;
+  const FactorPath path = state().calc.sparse->factor_path;
+  const auto kind = path == FactorPath::Supernodal   ? SymFactor::Kind::Supernodal
+                    : path == FactorPath::Simplicial ? SymFactor::Kind::Simplicial
+                                                     : SymFactor::Kind::ByAnalysis;
   switch (factor.factor(store, r.ndof, kind)) {
     case SymFactor::kOk: break;
     case SymFactor::kSingular: return fail(kMechSingular, message);

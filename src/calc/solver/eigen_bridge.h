@@ -27,10 +27,11 @@ using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int
 // factorisation. Valid exactly for matrices of the same pattern; a solve with another pattern
 // analyses afresh. Counters tell how often each step ran.
 //
-// Which factorisation holds the analysis is chosen when the pattern is analysed: the
-// supernodal LL^T for systems of at least `SparseState::supernodal_from` unknowns, the
-// simplicial LDL^T below. A matrix that is not positive definite falls back to the LDL^T for
-// the rest of the pattern's life.
+// Which factorisation holds the analysis is chosen when the pattern is analysed
+// (`SparseState::factor_path`): by default the supernodal LL^T when its symbolic analysis
+// counts enough operations per entry of the factor (`supernodal_pays`), the simplicial LDL^T
+// otherwise. A matrix that is not positive definite falls back to the LDL^T for the rest of
+// the pattern's life.
 struct CholAnalysis {
   CholAnalysis();
   SymmetricSolver solver;
@@ -39,6 +40,13 @@ struct CholAnalysis {
   bool valid = false;
   int n = -1;
   std::vector<int> outer, inner;
+  // The matrix last built from the triplet list, and where each entry of that list went in it:
+  // its place in the compressed values, complemented (~place) for the first entry of a place.
+  // A later list with the same positions in the same order (the next pass on the same mesh)
+  // is summed into the kept matrix by it, in the order the build sums it, and so to the same
+  // values bit for bit.
+  RealSparse matrix;
+  std::vector<int> plan;
   long analyses = 0;        // orderings and symbolic factorisations made
   long factorisations = 0;  // numeric factorisations made
 };
@@ -79,9 +87,18 @@ bool triplets_in_range(const std::vector<Triplet>& list, int n) {
   return true;
 }
 
+// True when CHOLMOD's symbolic analysis of a pattern (its operation count `fl` and the entries
+// `lnz` of the factor) makes the supernodal LL^T the faster factorisation:
+// fl >= kSupernodalFlopsPerEntry lnz.
+bool supernodal_pays(const cholmod_common& analysis);
+
 // The steps of the symmetric solve, kept apart so that they can be measured one by one.
 // Builds the n x n matrix from the list (entries of one position summed).
 RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n);
+// Makes `kept.matrix` the n x n matrix of the list: through the kept plan when the list has the
+// positions of the one the plan was made from, else built afresh (and the plan made anew).
+// false when an entry lies outside the matrix.
+bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n);
 // Ordering, symbolic analysis and LDLT factorisation; false when the library reports failure.
 bool chol_factor(SymmetricSolver& solver, const RealSparse& a);
 // The same with the kept analysis: the ordering and symbolic factorisation are made only when

@@ -24,11 +24,105 @@ RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n) {
   return a;
 }
 
+namespace {
+
+// Sums the list into the kept matrix by the plan; false (the values then undefined) when an
+// entry's position is not the one the plan holds for it.
+bool fill_by_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n) {
+  RealSparse& a = kept.matrix;
+  if (kept.plan.empty() || kept.plan.size() != list.size() || a.cols() != n || !a.isCompressed()) {
+    return false;
+  }
+  const int* outer = a.outerIndexPtr();
+  const int* inner = a.innerIndexPtr();
+  double* values = a.valuePtr();
+  const auto cols = static_cast<unsigned>(n);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const RealTriplet& t = list[k];
+    const int p = kept.plan[k];
+    const int s = p < 0 ? ~p : p;
+    const int c = t.col();
+    if (static_cast<unsigned>(c) >= cols || s < outer[c] || s >= outer[c + 1] ||
+        inner[s] != t.row()) {
+      return false;
+    }
+    if (p < 0) {
+      values[s] = t.value();
+    } else {
+      values[s] += t.value();
+    }
+  }
+  return true;
+}
+
+// The plan of the list that built the kept matrix.
+void make_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list) {
+  const RealSparse& a = kept.matrix;
+  const int* outer = a.outerIndexPtr();
+  const int* inner = a.innerIndexPtr();
+  std::vector<bool> met(static_cast<std::size_t>(a.nonZeros()), false);
+  kept.plan.resize(list.size());
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const RealTriplet& t = list[k];
+    const int* column = inner + outer[t.col()];
+    const int* place = std::lower_bound(column, inner + outer[t.col() + 1], t.row());
+    const auto s = static_cast<int>(place - inner);
+    kept.plan[k] = met[static_cast<std::size_t>(s)] ? s : ~s;
+    met[static_cast<std::size_t>(s)] = true;
+  }
+}
+
+}  // namespace
+
+bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n) {
+  if (fill_by_plan(kept, list, n)) return true;
+  kept.plan.clear();
+  if (n < 1 || !triplets_in_range(list, n)) {
+    kept.matrix = RealSparse();
+    return false;
+  }
+  kept.matrix = chol_build_matrix(list, n);
+  make_plan(kept, list);
+  return true;
+}
+
 CholAnalysis::CholAnalysis() {
   // CHOLMOD reports a matrix that is not positive definite on the console; here that only
   // chooses the LDL^T.
   supernodal.cholmod().print = 0;
 }
+
+}  // namespace quelm::calc
+
+// The runtime's entry of an OpenMP parallel region, as the compiler calls it for CHOLMOD's
+// `#pragma omp parallel`. With no active parallel level left (`supernodal_single_thread`), the
+// runtime would make a team of the calling thread alone and still close every region with a
+// futex wake: a system call per region, thousands per factorisation, a fifth of a nonlinear
+// solution. Then the region's body runs here on the calling thread, as that team of one runs it
+// (thread 0 of 1); every other region goes to the runtime's own entry.
+extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned num_threads,
+                              unsigned flags) {
+  using GetInt = int (*)();
+  using Region = void (*)(void (*)(void*), void*, unsigned, unsigned);
+  static const GetInt active_levels =
+      reinterpret_cast<GetInt>(dlsym(RTLD_DEFAULT, "omp_get_max_active_levels"));
+  static const Region runtime = reinterpret_cast<Region>(dlsym(RTLD_NEXT, "GOMP_parallel"));
+  if (num_threads == 1 || runtime == nullptr ||
+      (active_levels != nullptr && active_levels() == 0)) {
+    fn(data);
+    return;
+  }
+  runtime(fn, data, num_threads, flags);
+}
+
+// The clock of the SuiteSparse libraries. CHOLMOD's supernodal factorisation reads it around
+// every BLAS call of every supernode, only to sum the seconds of each kind of call into its
+// statistics (and UMFPACK into its information array); nothing here reads those sums. A
+// clock read per call was a twentieth of the factorisation of a nonlinear pass at 33k
+// unknowns, so the libraries' clock stands still.
+extern "C" double SuiteSparse_time() { return 0.0; }
+
+namespace quelm::calc {
 
 void supernodal_single_thread() {
   // Both are looked up in the loaded libraries: the OpenMP runtime comes with CHOLMOD, and the
@@ -41,6 +135,10 @@ void supernodal_single_thread() {
       reinterpret_cast<SetInt>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads"));
   if (set_levels != nullptr) set_levels(0);
   if (set_blas_threads != nullptr) set_blas_threads(1);
+}
+
+bool supernodal_pays(const cholmod_common& analysis) {
+  return analysis.fl >= kSupernodalFlopsPerEntry * analysis.lnz;
 }
 
 bool chol_factor(SymmetricSolver& solver, const RealSparse& a) {
@@ -66,14 +164,17 @@ bool same_pattern(const CholAnalysis& kept, const RealSparse& a) {
 bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a) {
   if (!same_pattern(kept, a)) {
     kept.valid = false;
-    kept.use_supernodal = a.cols() >= state().calc.sparse->supernodal_from;
+    const FactorPath path = state().calc.sparse->factor_path;
+    kept.use_supernodal = path != FactorPath::Simplicial;
     if (kept.use_supernodal) {
       supernodal_single_thread();
       kept.supernodal.analyzePattern(a);
       // The wrapper reports success whatever the library did; a failed analysis (an empty
-      // matrix, no memory) leaves no factor, and the LDL^T takes the pattern.
+      // matrix, no memory) leaves no factor, and the LDL^T takes the pattern. So does a
+      // pattern whose factor the analysis finds too sparse for the supernodes to pay.
       if (kept.supernodal.info() != Eigen::Success ||
-          kept.supernodal.cholmod().status < CHOLMOD_OK) {
+          kept.supernodal.cholmod().status < CHOLMOD_OK ||
+          (path == FactorPath::ByAnalysis && !supernodal_pays(kept.supernodal.cholmod()))) {
         kept.use_supernodal = false;
       }
     }
@@ -133,6 +234,8 @@ void sparse_chol_forget() {
   kept.n = -1;
   kept.outer.clear();
   kept.inner.clear();
+  kept.matrix = RealSparse();
+  kept.plan.clear();
 }
 
 long sparse_chol_analyses() { return state().calc.sparse->eigen->chol.analyses; }
@@ -154,19 +257,11 @@ int sparse_chol_count() { return static_cast<int>(chol_list().size()); }
 
 void sparse_chol_solve(std::span<double> rhs, int n, int& status) {
   status = 0;
-  const auto& list = chol_list();
-  if (n < 1 || !triplets_in_range(list, n)) {
-    status = kStatusSolver;
-    return;
-  }
   CholAnalysis& kept = state().calc.sparse->eigen->chol;
   if (!state().calc.sparse->keep_analysis) sparse_chol_forget();
-  {
-    const RealSparse a = chol_build_matrix(list, n);
-    if (!chol_factor_kept(kept, a)) {
-      status = kStatusSolver;
-      return;
-    }
+  if (!chol_assemble_kept(kept, chol_list(), n) || !chol_factor_kept(kept, kept.matrix)) {
+    status = kStatusSolver;
+    return;
   }
   const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
   const Eigen::VectorXd x = chol_solve_kept(kept, b);

@@ -11,9 +11,11 @@
 // afresh, so the kept analysis can never be applied to another pattern. Only the numeric
 // factorisation repeats.
 //
-// Systems of `SparseState::supernodal_from` unknowns or more are factorised by CHOLMOD's
-// supernodal LL^T, smaller ones (where it is faster) and matrices that are not positive
-// definite by Eigen's simplicial LDL^T; both give the same solution within round-off.
+// A pattern is analysed by CHOLMOD first; when its analysis counts enough operations per entry
+// of the factor (`kSupernodalFlopsPerEntry`: larger systems, or denser ones such as those of
+// second-order elements), its supernodal LL^T factorises the pattern's matrices. Sparser
+// factors, where it is faster, and matrices that are not positive definite go to Eigen's
+// simplicial LDL^T. Both give the same solution within round-off.
 #pragma once
 
 #include <span>
@@ -45,8 +47,8 @@ void sparse_chol_forget();
 // symmetric solver made since the state was set up.
 long sparse_chol_analyses();
 long sparse_chol_factorisations();
-// True when the kept analysis is the supernodal LL^T (chosen by the number of unknowns, see
-// `SparseState::supernodal_from`), false for the simplicial LDL^T or no analysis.
+// True when the kept analysis is the supernodal LL^T (chosen by the analysis, see
+// `SparseState::factor_path`), false for the simplicial LDL^T or no analysis.
 bool sparse_chol_uses_supernodal();
 
 // The variant of the time step: with init = 0, x holds an initial guess and only the

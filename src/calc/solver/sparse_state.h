@@ -14,9 +14,18 @@ namespace quelm::calc {
 
 struct EigenBridge;  // the direct solvers' objects (eigen_bridge.h)
 
-// From this many unknowns on, the symmetric direct solver factorises with the supernodal
-// LL^T (CHOLMOD); smaller systems with the simplicial LDL^T, which is faster there.
-inline constexpr int kSupernodalFrom = 10000;
+// Which factorisation the symmetric direct solver takes for a new pattern: the one that the
+// symbolic analysis shows to be the faster (`kSupernodalFlopsPerEntry`), or one of the two
+// always (measurements and tests).
+enum class FactorPath { ByAnalysis, Simplicial, Supernodal };
+
+// The supernodal LL^T (CHOLMOD) pays from this many floating-point operations of the
+// factorisation per entry of the factor on, as the analysis counts them: the dense blocks of
+// its supernodes are then large enough for the BLAS to outrun the simplicial LDL^T's column
+// by column elimination. Below it, on sparse factors with small supernodes (smaller and
+// sparser systems), the simplicial LDL^T is the faster. `BM_PassFactorisation`
+// (bench/supernodal_bench.cpp) measures both with the count of each size.
+inline constexpr double kSupernodalFlopsPerEntry = 30.0;
 
 // Work vectors of the iterative symmetric solver, sized for the largest system met.
 struct CgWork {
@@ -42,10 +51,8 @@ struct SparseState {
   // The direct solvers keep their ordering and symbolic factorisation for matrices of the same
   // pattern; false makes every solve order and analyse afresh (for measurements).
   bool keep_analysis = true;
-  // The number of unknowns from which the symmetric direct solver uses the supernodal
-  // factorisation (`kSupernodalFrom`; measurements and tests choose a path with 0 or a
-  // number beyond every system).
-  int supernodal_from = kSupernodalFrom;
+  // How the symmetric direct solver chooses its factorisation.
+  FactorPath factor_path = FactorPath::ByAnalysis;
 };
 
 // NELO: next free slot of the store being assembled (every store uses it in turn).

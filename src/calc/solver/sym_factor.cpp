@@ -62,9 +62,17 @@ int SymFactor::factor(const SysStoreIt& store, int n, Kind kind, double relative
   RealSparse a(n, n);
   a.setFromTriplets(list.begin(), list.end());
   a.makeCompressed();
-  if (kind == Kind::Supernodal) {
+  if (kind != Kind::Simplicial) {
     supernodal_single_thread();
-    f.supernodal.compute(a);
+    f.supernodal.analyzePattern(a);
+    const bool analysed = f.supernodal.info() == Eigen::Success &&
+                          f.supernodal.cholmod().status >= CHOLMOD_OK;
+    if (kind == Kind::Supernodal && !analysed) return kSingular;
+    const bool pays = kind == Kind::Supernodal || supernodal_pays(f.supernodal.cholmod());
+    f.kind = kind = analysed && pays ? Kind::Supernodal : Kind::Simplicial;
+  }
+  if (kind == Kind::Supernodal) {
+    f.supernodal.factorize(a);
     if (f.supernodal.info() != Eigen::Success) return kSingular;
     const double rc = f.supernodal.rcond();
     if (!std::isfinite(rc)) return kFailed;

@@ -18,7 +18,9 @@ namespace quelm::calc {
 
 class SymFactor {
  public:
-  enum class Kind { Simplicial, Supernodal };
+  // ByAnalysis: the supernodal LL^T when its symbolic analysis makes it the faster (as the
+  // direct solver of the field chooses, `supernodal_pays`), else the simplicial LDL^T.
+  enum class Kind { Simplicial, Supernodal, ByAnalysis };
   // Results of `factor`.
   static constexpr int kOk = 0;
   static constexpr int kSingular = 1;  // a pivot not positive, or tiny in the scaled matrix

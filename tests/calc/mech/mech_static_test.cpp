@@ -271,9 +271,9 @@ void free_model_case() {
 }
 
 TEST(MechStrength, ModelFreeToMoveOrWithoutStiffRegionIsRefused) {
-  for (const int supernodal_from : {kSupernodalFrom, 0}) {
+  for (const FactorPath path : {FactorPath::ByAnalysis, FactorPath::Supernodal}) {
     reset_state();
-    state().calc.sparse->supernodal_from = supernodal_from;
+    state().calc.sparse->factor_path = path;
     free_model_case();
   }
 }
@@ -455,9 +455,9 @@ void pressed_blocks_case() {
 
 TEST(MechStrengthContact, TwoBlocksPressedTogetherShareTheOverlap) {
   // With either factorisation.
-  for (const int supernodal_from : {kSupernodalFrom, 0}) {
+  for (const FactorPath path : {FactorPath::ByAnalysis, FactorPath::Supernodal}) {
     reset_state();
-    state().calc.sparse->supernodal_from = supernodal_from;
+    state().calc.sparse->factor_path = path;
     pressed_blocks_case();
   }
 }

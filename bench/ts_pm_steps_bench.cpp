@@ -5,7 +5,8 @@
 // calc_field_ts in fixed steps of T/200: with linear steel and with the steel on the M330 curve
 // (second argument 0 or 1). The run starts with a few untimed steps (the field from zero, the
 // first steps' passes), then the timed steps continue it (third argument: how many).
-// Reported: steps per second of the timed steps, the nonlinear passes per step, the nodes.
+// Reported: steps per second of the timed steps, the nonlinear passes per step, the symbolic
+// analyses, numeric factorisations and iterations with kept factors per step, the nodes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "slot36_wound.h"
+#include "ts/ts_direct_solve.h"
 #include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 
@@ -55,7 +57,7 @@ void BM_TsPmSteps(benchmark::State& st) {
   const int timed = static_cast<int>(st.range(2));
   const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ts_pm_steps");
   int nodes = 0, steps = 0;
-  double seconds = 0.0, passes = 0.0;
+  double seconds = 0.0, passes = 0.0, analyses = 0.0, factorisations = 0.0, cg = 0.0;
   for (auto _ : st) {
     st.PauseTiming();
     lua_State* L = bench::slot36_wound_machine(st, settings(nonlinear).c_str(), nodes);
@@ -73,6 +75,8 @@ void BM_TsPmSteps(benchmark::State& st) {
     }
     const int steps0 = ts::ts_state().step;
     const long long passes0 = ts::ts_state().passes;
+    const long analyses0 = ts::ts_direct_analyses(), factorisations0 = ts::ts_direct_factorisations();
+    const long cg0 = ts::ts_direct_reuse_iterations();
     const ts::TsRunArgs run{4, timed * dt, 0.999f * dt, dt, dt, 0.01f, 0.1f};
     st.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
@@ -85,10 +89,16 @@ void BM_TsPmSteps(benchmark::State& st) {
     }
     steps = ts::ts_state().step - steps0;
     passes = static_cast<double>(ts::ts_state().passes - passes0);
+    analyses = static_cast<double>(ts::ts_direct_analyses() - analyses0);
+    factorisations = static_cast<double>(ts::ts_direct_factorisations() - factorisations0);
+    cg = static_cast<double>(ts::ts_direct_reuse_iterations() - cg0);
     st.ResumeTiming();
   }
   st.counters["steps_per_s"] = seconds > 0.0 ? steps / seconds : 0.0;
   st.counters["passes_per_step"] = passes / std::max(1, steps);
+  st.counters["analyses_per_step"] = analyses / std::max(1, steps);
+  st.counters["factorisations_per_step"] = factorisations / std::max(1, steps);
+  st.counters["kept_factor_iterations_per_step"] = cg / std::max(1, steps);
   st.counters["steps"] = steps;
   bench::finish_slot36_run(st, kept, nodes);
 }

@@ -69,6 +69,7 @@ struct TsDirectSolver {
   // The later passes of a step may solve with the factors of an earlier one (`kept_factor_cg`):
   // how many did, and their iterations.
   bool may_reuse = false;
+  double reuse_tolerance = kTsKeptFactorTolerance;
   bool refresh = false;  // the next solve factorises anew
   long reuses = 0, reuse_iterations = 0;
   bool record = false;
@@ -322,13 +323,13 @@ bool chol_factor_ts(TsDirectSolver& d, const calc::RealSparse& a, TsSolveTimes& 
 // of the same pattern, from x as it came (the solution of the pass before): the passes of a
 // step change the reluctivities of a part of the elements by little, and the factors of the
 // first matrix then solve the later ones in a few iterations. True when the relative residual
-// |b - L x| / |b| came below 1e-10 within the iterations allowed (x is then written); false
-// leaves x as it was, for a factorisation anew.
+// |b - L x| / |b| came below the tolerance of `ts_direct_allow_reuse` within the iterations
+// allowed (x is then written); false leaves x as it was, for a factorisation anew.
 bool kept_factor_cg(TsDirectSolver& d, const calc::RealSparse& a, const double* rhs, double* x,
                     int n) {
   constexpr int kMaxIterations = 12;
   constexpr int kRefreshAfter = 6;
-  constexpr double kTolerance = 1e-10;
+  const double kTolerance = d.reuse_tolerance;
   const Eigen::Map<const Eigen::VectorXd> b(rhs, n);
   const double bb = b.norm();
   if (!(bb > 0.0)) return false;
@@ -396,7 +397,11 @@ void ts_direct_forget() { forget(ts_direct_solver()); }
 long ts_direct_analyses() { return ts_direct_solver().analyses; }
 long ts_direct_factorisations() { return ts_direct_solver().factorisations; }
 
-void ts_direct_allow_reuse(bool on) { ts_direct_solver().may_reuse = on; }
+void ts_direct_allow_reuse(bool on, double tolerance) {
+  TsDirectSolver& d = ts_direct_solver();
+  d.may_reuse = on;
+  d.reuse_tolerance = tolerance;
+}
 long ts_direct_reuses() { return ts_direct_solver().reuses; }
 long ts_direct_reuse_iterations() { return ts_direct_solver().reuse_iterations; }
 

@@ -47,11 +47,17 @@ void ts_direct_forget();
 // Orderings and symbolic analyses, numeric factorisations made since the solver was chosen.
 long ts_direct_analyses();
 long ts_direct_factorisations();
+// The relative residual |b - L x| / |b| to which conjugate gradients with kept factors solve:
+// the last pass of a step (its solution is the step's), and the passes before it, whose
+// solutions only give the reluctivities of the next pass (their change of 1e-4 ends a step, far
+// above what 1e-7 leaves in them).
+constexpr double kTsKeptFactorTolerance = 1e-10;
+constexpr double kTsKeptFactorPassTolerance = 1e-7;
 // Whether the symmetric solve of the next systems may use the kept factors of an earlier
 // matrix of the same pattern as the preconditioner of conjugate gradients (solving to a
-// relative residual of 1e-10, else factorising anew): on for the later passes of a step. The
-// solves that did so since the solver was chosen, and their iterations.
-void ts_direct_allow_reuse(bool on);
+// relative residual of `tolerance`, else factorising anew): on for the later passes of a step.
+// The solves that did so since the solver was chosen, and their iterations.
+void ts_direct_allow_reuse(bool on, double tolerance = kTsKeptFactorTolerance);
 long ts_direct_reuses();
 long ts_direct_reuse_iterations();
 // When `on`, every factorisation and solution appends its times to the record (cleared here).

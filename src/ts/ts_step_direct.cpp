@@ -356,8 +356,11 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
         if (fs == 0) sparse_ts_lu_solve(sys.f.data(), x.data(), n, fs);
       } else {
         // The first pass factorises the step's matrix; the later ones may solve with its
-        // factors (their matrices differ in the reluctivities of some elements).
-        ts_direct_allow_reuse(p > 1);
+        // factors (their matrices differ in the reluctivities of some elements), the last
+        // one as closely as a factorisation, those before it as closely as their
+        // reluctivities need.
+        ts_direct_allow_reuse(p > 1, final_pass ? kTsKeptFactorTolerance
+                                                : kTsKeptFactorPassTolerance);
         sparse_ts_ldlt_solve(0, n, dt, sys.f.data(), x.data(), fs);
         ts_direct_allow_reuse(false);
       }

@@ -203,6 +203,61 @@ TEST(TsDirectSolve, LaterPassesSolveWithTheKeptFactorsOrFactoriseAnew) {
   }
 }
 
+// A chain of 80 unknowns, tridiag(-1, 2, -1) + I/dt at dt = 0.5, with `scale` times the
+// diagonal of every seventh row: the first pass's matrix (scale 1) and a later pass's, whose
+// reluctivities changed in some elements.
+void chain_lists(double scale) {
+  sparse_ts_clear();
+  for (int i = 1; i <= 80; ++i) {
+    sparse_ts_add_left(i, i, i % 7 == 0 ? 2.0 * scale : 2.0);
+    sparse_ts_add_left_dt(i, i, 1.0);
+    if (i < 80) {
+      sparse_ts_add_left(i, i + 1, -1.0);
+      sparse_ts_add_left(i + 1, i, -1.0);
+    }
+  }
+}
+
+// The later passes solve with the kept factors to the relative residual they are given: a pass
+// before the last one to 1e-7 in fewer iterations, the last one to 1e-10, both from the first
+// pass's solution and without a factorisation.
+TEST(TsDirectSolve, KeptFactorsSolveToTheToleranceOfThePass) {
+  constexpr int n = 80;
+  std::vector<double> b(n), x0(n);
+  for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(i)] = std::sin(0.3 * i) + 0.5;
+  long iterations[2] = {};
+  const double tolerances[2] = {kTsKeptFactorPassTolerance, kTsKeptFactorTolerance};
+  for (int c = 0; c < 2; ++c) {
+    reset_state();
+    ts_direct_use(TsDirectKind::eigen_ldlt, TsDirectKind::eigen_lu);
+    chain_lists(1.0);
+    int status = -1;
+    sparse_ts_ldlt_solve(0, n, 0.5f, b.data(), x0.data(), status);
+    ASSERT_EQ(status, 0);
+    chain_lists(3.0);
+    std::vector<double> x = x0;
+    ts_direct_allow_reuse(true, tolerances[c]);
+    sparse_ts_ldlt_solve(0, n, 0.5f, b.data(), x.data(), status);
+    ts_direct_allow_reuse(false);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ts_direct_reuses(), 1) << tolerances[c];
+    EXPECT_EQ(ts_direct_factorisations(), 1) << tolerances[c];
+    iterations[c] = ts_direct_reuse_iterations();
+    // |b - L x| / |b| of the chain's matrix.
+    double rr = 0.0, bb = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const auto I = static_cast<std::size_t>(i);
+      double lx = ((i + 1) % 7 == 0 ? 6.0 : 2.0) * x[I] + 2.0 * x[I];
+      if (i > 0) lx -= x[I - 1];
+      if (i + 1 < n) lx -= x[I + 1];
+      rr += (b[I] - lx) * (b[I] - lx);
+      bb += b[I] * b[I];
+    }
+    EXPECT_LE(std::sqrt(rr / bb), tolerances[c]) << tolerances[c];
+  }
+  EXPECT_LT(iterations[0], iterations[1]) << iterations[0];
+}
+
 TEST(TsDirectSolve, RowWithoutEntriesFailsWithTheSolverStatusAndKeepsX) {
   for (const TsDirectKind k :
        {TsDirectKind::eigen_ldlt, TsDirectKind::cholmod, TsDirectKind::chol_by_size,

@@ -69,7 +69,6 @@ void fail_step(int& status, std::string& message, int message_length) {
   fail(status, message, message_length, 2, text);
 }
 
-// Puts the kept model back when the run ends, whichever way.
 // A run in time is a transient problem, whatever problem type the model was left with: only
 // then do the winding set-ups of its steps (`set_wdg_curdens`) keep the conductivity of the
 // conductors. The caller's type comes back at the end.
@@ -81,6 +80,7 @@ struct TransientProblem {
   TransientProblem& operator=(const TransientProblem&) = delete;
 };
 
+// Puts the kept model back when the run ends, whichever way.
 struct PutBackAtEnd {
   bool active = true;
   ~PutBackAtEnd() {
@@ -316,7 +316,6 @@ bool step_mechanics(int c, float dt) {
   return true;
 }
 
-// The predicted rotor angle of the step after step k.
 // The interface ties each of its copies to two rotor nodes by linear interpolation between
 // them; only at whole pitches is the tie exact, and between them the interpolation carries an
 // error into the field at the gap and its torque. A run at a prescribed speed in fixed steps
@@ -343,6 +342,7 @@ void note_interface_steps(float dt_min, float dt_max) {
   s.run_note = text;
 }
 
+// The predicted rotor angle of the step after step k.
 float predict_angle(float dt) {
   TsState& s = ts_state();
   const int k = s.step;

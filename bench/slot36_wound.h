@@ -17,20 +17,20 @@
 
 namespace quelm::bench {
 
-// The winding: in each pole pitch of 6 slots the sides A, A, -C, -C, B, B; 20 turns a side.
-// Then the current-waveform file bench.poc: three phases, 120 degrees apart, sine.
+// The winding: in each pole pitch of 6 slots the sides A, A, -C, -C, B, B; 20 turns a side,
+// each side added to its phase by the phase's key ('wsamekey' would add it to the winding made
+// last). Then the current-waveform file bench.poc: three phases, 120 degrees apart, sine.
 inline constexpr const char* kSlot36Winding = R"(
-local keys, seen = {'A', 'C', 'B'}, {}
+local keys, key_of = {'A', 'C', 'B'}, {}
 for k = 0, 35 do
   local group = math.floor(k / 2) % 6
   local phase = keys[group % 3 + 1]
   local dir = group % 2 == 0 and 'wi' or 'wo'
   local x, y = pd2c(52.75, (k + 0.5) * 10)
-  if seen[phase] then
-    add_to_wdg(x, y, 'wsamekey', dir, 'wser')
+  if key_of[phase] then
+    add_to_wdg(x, y, key_of[phase], dir, 'wser')
   else
-    def_new_wdg(x, y, 'yellow', phase, 20, 0, dir)
-    seen[phase] = true
+    key_of[phase] = def_new_wdg(x, y, 'yellow', phase, 20, 0, dir)
   end
 end
 local poc = assert(io.open('bench.poc', 'w'))

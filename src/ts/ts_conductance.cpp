@@ -3,18 +3,27 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/ac/ac_element_matrix.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/scalar_integrators.h"
 #include "calc/fe/shape_functions.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "ts/ts_elemat.h"
 #include "ts/ts_elemat_assembly.h"
 #include "ts/ts_sys_store.h"
 #include "ts/ts_triplets.h"
+#include "ts/ts_system.h"
+#include "ts/ts_wdg_coupling.h"
+#include "ts/ts_wdg_setup.h"
 
 namespace quelm::ts {
 
@@ -33,7 +42,8 @@ void add_both(int row, int col, double value) {
 // The conductance matrix f sigma int N_i N_j of element `idx` of the list with its nodes, in
 // `k`; false when the element has none (not in use, a wire, no area, another type). `status`
 // becomes 1 for a distorted element.
-bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single = false) {
+bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single = false,
+                  bool skip_voltage_bars = false) {
   const auto& list = state().calc.element_state->solve_ele_list;
   const model::ModelDb& d = model::db();
   const model::EleTable& et = d.ele_table;
@@ -48,6 +58,7 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
   const auto S = static_cast<std::size_t>(se);
   if (cond_wire(st.cond_typ[S]) || !(list.areas[static_cast<std::size_t>(idx)] > 0.0f))
     return false;
+  if (skip_voltage_bars && st.cond_typ[S] == model::kWdgBarVoltage) return false;
   const float sigma = st.conduc[S];
   if (sigma == 0.0f) return false;
   const int type = et.type[static_cast<std::size_t>(ele)];
@@ -63,14 +74,14 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
   if (single) {
     calc::ScalarMatrix m{};
     if (calc::ele_scalar_mass_integ(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0) status = 1;
-    const float f = st.fill_factor[S];
+    const auto f = static_cast<float>(ts_conductor_fill(se));
     for (int i = 0; i < nd.n; ++i)
       for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
   } else {
     calc::ScalarMatrixD m{};
     if (calc::ele_scalar_mass_integ_dbl(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0)
       status = 1;
-    const double f = st.fill_factor[S];
+    const double f = ts_conductor_fill(se);
     for (int i = 0; i < nd.n; ++i)
       for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
   }
@@ -109,7 +120,7 @@ void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status) {
 // The same matrices in single precision over dt into the conductance values C of the
 // iterative step's store (first cleared), each off-diagonal entry once (e_i <= e_j), one block,
 // no interface; antiperiodic nodes negated onto their partners as in the direct step.
-void ele_sys_conductance(float dt, TsSysStore& store, int& status) {
+void ele_sys_conductance(float dt, TsSysStore& store, int& status, bool skip_voltage_bars) {
   status = 0;
   std::fill(store.c.begin(), store.c.end(), 0.0);
   const auto& list = state().calc.element_state->solve_ele_list;
@@ -119,7 +130,7 @@ void ele_sys_conductance(float dt, TsSysStore& store, int& status) {
     TsEleNodes nd;
     for (auto& row : k) row.fill(0.0);
     int ele_status = 0;
-    if (!cond_element(idx, nd, k, ele_status, true)) continue;
+    if (!cond_element(idx, nd, k, ele_status, true, skip_voltage_bars)) continue;
     ts_ele_partners(nd, k, r);
     for (int i = 0; i < nd.n; ++i) {
       if (nd.key[i] <= 0 || nd.eq[i] == 0) continue;
@@ -132,6 +143,80 @@ void ele_sys_conductance(float dt, TsSysStore& store, int& status) {
       }
     }
   }
+}
+
+void ts_conductance_rhs(TsSysStore& st, std::span<const double> x_old, int n_node) {
+  const auto at = [&](int k) { return k >= 1 && ts_at(k) <= x_old.size() ? x_old[ts_at(k - 1)] : 0.0; };
+  for (int c = 1; c <= n_node; ++c) {
+    const double xc = at(c);
+    st.rhs[ts_at(c - 1)] += st.c[ts_at(c)] * xc;
+    for (int k = st.next(c); k != 0; k = st.next(k)) {
+      const int r = st.row(k);
+      const double v = st.c[ts_at(k)];
+      if (r > n_node || v == 0.0) continue;
+      st.rhs[ts_at(r - 1)] += v * xc;
+      st.rhs[ts_at(c - 1)] += v * at(r);
+    }
+  }
+}
+
+int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int n_node,
+                    std::string& message) {
+  const TsSystem& sys = ts_system();
+  const model::ModelDb& d = model::db();
+  const model::NodTable& nt = d.nod_table;
+  const double len = static_cast<double>(state().base.machine->arm_length) / 1000.0;
+  if (sys.massive_sr.empty() || !(len > 0.0)) return 0;
+  int status = 0;
+  for (std::size_t c = 0; c < sys.massive_sr.size(); ++c) {
+    const int q = n_node + static_cast<int>(c) + 1;
+    const int sr = sys.massive_sr[c];
+    if (!d.sr_table.in_range(sr)) continue;
+    const double dir = d.sr_table.curdir[ts_at(sr)];
+    double diagonal = 0.0, rhs = 0.0;
+    std::vector<std::int32_t> ses;
+    int key = sr;
+    model::get_sr_se(model::kByKey, key, ses);
+    for (const std::int32_t se_signed : ses) {
+      const int se = std::abs(se_signed);
+      if (!d.se_table.in_use(se)) continue;
+      const double sigma = d.se_table.conduc[ts_at(se)] * ts_conductor_fill(se);
+      if (!(sigma > 0.0)) continue;
+      for (const int ele : model::se_element_keys(se)) {
+        CplElement ce;
+        if (!cpl_element_integrals(ele, ce)) {
+          message = "Distorted element " + std::to_string(ele) + " in a massive conductor";
+          return 1;
+        }
+        double area = 0.0;
+        for (int k = 0; k < ce.n; ++k) area += ce.integral[k];
+        diagonal += sigma * area * static_cast<double>(dt) / (len * len);
+        for (int k = 0; k < ce.n; ++k) {
+          int node = ce.nodes[k];
+          const int code = nt.bc[ts_at(node)] % 5;
+          if (code == 1 || code == 2) continue;
+          double sign = 1.0;
+          const int partner = std::abs(nt.per_nd[ts_at(node)]);
+          if (code == 3) {
+            if (partner == 0) continue;
+            node = partner;
+            sign = -1.0;
+          } else if (code == 4 && partner != 0) {
+            node = partner;
+          }
+          const int eq = std::abs(nt.sv_pntr[ts_at(node)]);
+          if (eq < 1 || eq > n_node) continue;
+          const double a = -sigma * dir * ce.integral[k] / len * sign;
+          add_sys_entry_col(st, TsSysValues::a, q, eq, a, status);
+          if (status != 0) return status;
+          rhs += a * (ts_at(eq) <= x_old.size() ? x_old[ts_at(eq - 1)] : 0.0);
+        }
+      }
+    }
+    st.structure.values[ts_at(q)] = diagonal;
+    st.rhs[ts_at(q - 1)] = rhs;
+  }
+  return status;
 }
 
 }  // namespace quelm::ts

@@ -2,7 +2,9 @@
 
 #include <Eigen/KLUSupport>
 #include <Eigen/UmfPackSupport>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -28,11 +30,31 @@ template <class Solver>
 struct KeptLu {
   Solver solver;
   calc::LuAnalysis kept;
+  std::vector<double> values;  // of the matrix the factors are of (empty: none)
+};
+
+// The combined matrix M_c + f M_d of one side, kept with the value position of every entry of
+// both lists in it (`slot`, -1 for an entry outside n x n). Lists that hold the same positions
+// in the same order (the later passes of a step; the steps whose interface links keep their
+// partners) scatter their values into the kept pattern instead of sorting their entries again;
+// lists not touched since the last build (the residual and the solve of one pass) give the kept
+// matrix as it is. Entries of one position are summed in list order, as the triplet build
+// sums them.
+struct KeptCombined {
+  calc::RealSparse m;
+  std::vector<std::int32_t> rows, cols, slot;  // of the entries of M_c, then of M_d
+  int n = -1;
+  double f = 0.0;
+  unsigned long long generation = ~0ull;
+  std::size_t size_c = 0, size_d = 0;
 };
 
 struct TsDirectSolver {
   // The measured fastest of each path (bench/ts_step_bench.cpp, src/ts/README.md).
-  TsDirectKind symmetric = TsDirectKind::cholmod;
+  TsDirectKind symmetric = TsDirectKind::chol_by_size;
+  // The choice of `chol_by_size` for systems of `sized_n` unknowns (-1: none made yet).
+  int sized_n = -1;
+  bool sized_supernodal = false;
   TsDirectKind unsymmetric = TsDirectKind::umfpack;
   calc::CholAnalysis chol;
   KeptLu<calc::RealLuSolver> eigen_lu;
@@ -40,8 +62,16 @@ struct TsDirectSolver {
   KeptLu<Eigen::KLU<calc::RealSparse>> klu;
   // The matrix of the last LU factorisation: UMFPACK's solve reads it (iterative refinement).
   calc::RealSparse lu_matrix;
+  KeptCombined left, right;
+  std::vector<double> chol_values;  // of the matrix the symmetric factors are of (empty: none)
   int lu_size = -1;  // unknowns of the last good LU factorisation, -1 none
   long analyses = 0, factorisations = 0;
+  // The later passes of a step may solve with the factors of an earlier one (`kept_factor_cg`):
+  // how many did, and their iterations.
+  bool may_reuse = false;
+  double reuse_tolerance = kTsKeptFactorTolerance;
+  bool refresh = false;  // the next solve factorises anew
+  long reuses = 0, reuse_iterations = 0;
   bool record = false;
   std::vector<TsSolveTimes> times;
 };
@@ -57,7 +87,12 @@ TsDirectSolver& ts_direct_solver() {
 namespace {
 
 void forget(TsDirectSolver& d) {
+  d.sized_n = -1;
   d.chol.valid = false;
+  d.chol_values.clear();
+  d.eigen_lu.values.clear();
+  d.umfpack.values.clear();
+  d.klu.values.clear();
   d.chol.n = -1;
   d.eigen_lu.kept.valid = false;
   d.umfpack.kept.valid = false;
@@ -84,9 +119,90 @@ calc::RealSparse combined(const std::vector<calc::RealTriplet>& c,
   return m;
 }
 
-calc::RealSparse left_matrix(int scheme, int n, float dt) {
+// The pattern of the lists c, d in `k`: the entries inside n x n by column, each column's
+// rows ascending with the entries of one position merged, and the position of every entry.
+void kept_pattern(KeptCombined& k, const std::vector<calc::RealTriplet>& c,
+                  const std::vector<calc::RealTriplet>& d, int n) {
+  const std::size_t nc = c.size(), total = nc + d.size();
+  const auto entry = [&](std::size_t i) -> const calc::RealTriplet& {
+    return i < nc ? c[i] : d[i - nc];
+  };
+  k.rows.resize(total);
+  k.cols.resize(total);
+  k.slot.assign(total, -1);
+  std::vector<std::int32_t> start(static_cast<std::size_t>(n) + 1, 0);
+  for (std::size_t i = 0; i < total; ++i) {
+    const calc::RealTriplet& t = entry(i);
+    k.rows[i] = t.row();
+    k.cols[i] = t.col();
+    if (t.row() >= 0 && t.row() < n && t.col() >= 0 && t.col() < n)
+      ++start[static_cast<std::size_t>(t.col()) + 1];
+  }
+  for (int j = 0; j < n; ++j) start[static_cast<std::size_t>(j) + 1] += start[static_cast<std::size_t>(j)];
+  std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+  std::vector<std::uint32_t> order(static_cast<std::size_t>(start.back()));
+  for (std::size_t i = 0; i < total; ++i) {
+    const int r = k.rows[i], col = k.cols[i];
+    if (r < 0 || r >= n || col < 0 || col >= n) continue;
+    order[static_cast<std::size_t>(next[static_cast<std::size_t>(col)]++)] = static_cast<std::uint32_t>(i);
+  }
+  std::vector<std::int32_t> outer(static_cast<std::size_t>(n) + 1, 0), inner;
+  inner.reserve(order.size());
+  for (int col = 0; col < n; ++col) {
+    const auto b = order.begin() + start[static_cast<std::size_t>(col)];
+    const auto e = order.begin() + start[static_cast<std::size_t>(col) + 1];
+    std::stable_sort(b, e, [&](std::uint32_t p, std::uint32_t q) { return k.rows[p] < k.rows[q]; });
+    for (auto it = b; it != e; ++it) {
+      const int r = k.rows[*it];
+      if (inner.size() == static_cast<std::size_t>(outer[static_cast<std::size_t>(col)]) || inner.back() != r)
+        inner.push_back(r);
+      k.slot[*it] = static_cast<std::int32_t>(inner.size()) - 1;
+    }
+    outer[static_cast<std::size_t>(col) + 1] = static_cast<std::int32_t>(inner.size());
+  }
+  k.m.resize(n, n);
+  k.m.resizeNonZeros(static_cast<Eigen::Index>(inner.size()));
+  std::copy(outer.begin(), outer.end(), k.m.outerIndexPtr());
+  std::copy(inner.begin(), inner.end(), k.m.innerIndexPtr());
+  k.n = n;
+}
+
+// M_c + f M_d of the lists through the kept pattern (made anew when the lists' positions
+// changed).
+const calc::RealSparse& kept_combined(KeptCombined& k, const std::vector<calc::RealTriplet>& c,
+                                      const std::vector<calc::RealTriplet>& d, double f, int n) {
   const TsTripletLists& l = ts_triplet_lists();
-  return combined(l.left, l.left_dt, ts_step_factor(scheme, dt), n);
+  if (k.n == n && k.generation == l.generation && k.size_c == c.size() && k.size_d == d.size() &&
+      k.f == f)
+    return k.m;
+  const std::size_t nc = c.size(), total = nc + d.size();
+  bool same = k.n == n && k.rows.size() == total;
+  for (std::size_t i = 0; same && i < nc; ++i) same = c[i].row() == k.rows[i] && c[i].col() == k.cols[i];
+  for (std::size_t i = nc; same && i < total; ++i)
+    same = d[i - nc].row() == k.rows[i] && d[i - nc].col() == k.cols[i];
+  if (!same) kept_pattern(k, c, d, n);
+  double* v = k.m.valuePtr();
+  std::fill(v, v + k.m.nonZeros(), 0.0);
+  for (std::size_t i = 0; i < nc; ++i)
+    if (k.slot[i] >= 0) v[k.slot[i]] += c[i].value();
+  for (std::size_t i = nc; i < total; ++i)
+    if (k.slot[i] >= 0) v[k.slot[i]] += f * d[i - nc].value();
+  k.generation = l.generation;
+  k.size_c = c.size();
+  k.size_d = d.size();
+  k.f = f;
+  return k.m;
+}
+
+const calc::RealSparse& left_matrix(int scheme, int n, float dt) {
+  const TsTripletLists& l = ts_triplet_lists();
+  return kept_combined(ts_direct_solver().left, l.left, l.left_dt, ts_step_factor(scheme, dt), n);
+}
+
+// Whether `values` are those of matrix `a` (of the pattern they were taken with), bit for bit.
+bool same_values(const std::vector<double>& values, const calc::RealSparse& a) {
+  return !values.empty() && values.size() == static_cast<std::size_t>(a.nonZeros()) &&
+         std::equal(values.begin(), values.end(), a.valuePtr());
 }
 
 template <class Kept>
@@ -103,6 +219,7 @@ template <class Solver>
 bool lu_factor_kept(TsDirectSolver& d, KeptLu<Solver>& k, const calc::RealSparse& a,
                     TsSolveTimes& t) {
   if (!same_pattern(k.kept, a)) {
+    k.values.clear();
     const auto t0 = Clock::now();
     k.solver.analyzePattern(a);
     t.analysis_ms = ms_since(t0);
@@ -114,14 +231,18 @@ bool lu_factor_kept(TsDirectSolver& d, KeptLu<Solver>& k, const calc::RealSparse
     k.kept.outer.assign(a.outerIndexPtr(), a.outerIndexPtr() + a.outerSize() + 1);
     k.kept.inner.assign(a.innerIndexPtr(), a.innerIndexPtr() + a.nonZeros());
   }
+  // The factors of a matrix of the same values stand (a linear model's steps of one length).
+  if (same_values(k.values, a)) return true;
   const auto t0 = Clock::now();
   k.solver.factorize(a);
   t.factor_ms = ms_since(t0);
   ++d.factorisations;
   if (k.solver.info() != Eigen::Success) {
     k.kept.valid = false;
+    k.values.clear();
     return false;
   }
+  k.values.assign(a.valuePtr(), a.valuePtr() + a.nonZeros());
   return true;
 }
 
@@ -141,12 +262,21 @@ bool chol_factor_ts(TsDirectSolver& d, const calc::RealSparse& a, TsSolveTimes& 
   auto t0 = Clock::now();
   if (!same_pattern(k, a)) {
     k.valid = false;
-    k.use_supernodal = d.symmetric == TsDirectKind::cholmod;
+    d.chol_values.clear();
+    const int n = static_cast<int>(a.cols());
+    const bool by_size = d.symmetric == TsDirectKind::chol_by_size;
+    k.use_supernodal = d.symmetric == TsDirectKind::cholmod ||
+                       (by_size && (d.sized_n != n || d.sized_supernodal));
     if (k.use_supernodal) {
       calc::supernodal_single_thread();
       k.supernodal.analyzePattern(a);
       if (k.supernodal.info() != Eigen::Success || k.supernodal.cholmod().status < CHOLMOD_OK)
         k.use_supernodal = false;
+      if (by_size && d.sized_n != n) {
+        d.sized_n = n;
+        d.sized_supernodal = k.use_supernodal && k.supernodal.cholmod().fl > kTsSupernodalFlops;
+        k.use_supernodal = d.sized_supernodal;
+      }
     }
     if (!k.use_supernodal) k.solver.analyzePattern(a);
     ++d.analyses;
@@ -159,12 +289,16 @@ bool chol_factor_ts(TsDirectSolver& d, const calc::RealSparse& a, TsSolveTimes& 
     k.valid = true;
     t0 = Clock::now();
   }
+  // The factors of a matrix of the same values stand (a linear model's steps of one length).
+  if (same_values(d.chol_values, a)) return true;
+  d.chol_values.clear();
   ++d.factorisations;
   if (k.use_supernodal) {
     calc::supernodal_single_thread();
     k.supernodal.factorize(a);
     if (k.supernodal.info() == Eigen::Success) {
       t.factor_ms = ms_since(t0);
+      d.chol_values.assign(a.valuePtr(), a.valuePtr() + a.nonZeros());
       return true;
     }
     k.use_supernodal = false;
@@ -181,7 +315,58 @@ bool chol_factor_ts(TsDirectSolver& d, const calc::RealSparse& a, TsSolveTimes& 
     k.valid = false;
     return false;
   }
+  d.chol_values.assign(a.valuePtr(), a.valuePtr() + a.nonZeros());
   return true;
+}
+
+// Conjugate gradients on L x = b preconditioned by the kept factorisation of an earlier pass
+// of the same pattern, from x as it came (the solution of the pass before): the passes of a
+// step change the reluctivities of a part of the elements by little, and the factors of the
+// first matrix then solve the later ones in a few iterations. True when the relative residual
+// |b - L x| / |b| came below the tolerance of `ts_direct_allow_reuse` within the iterations
+// allowed (x is then written); false leaves x as it was, for a factorisation anew.
+bool kept_factor_cg(TsDirectSolver& d, const calc::RealSparse& a, const double* rhs, double* x,
+                    int n) {
+  constexpr int kMaxIterations = 12;
+  constexpr int kRefreshAfter = 6;
+  const double kTolerance = d.reuse_tolerance;
+  const Eigen::Map<const Eigen::VectorXd> b(rhs, n);
+  const double bb = b.norm();
+  if (!(bb > 0.0)) return false;
+  Eigen::VectorXd xv = Eigen::Map<const Eigen::VectorXd>(x, n);
+  if (!xv.allFinite()) xv.setZero();
+  Eigen::VectorXd r = b - a * xv;
+  if (r.norm() <= kTolerance * bb) {
+    ++d.reuses;
+    for (int i = 0; i < n; ++i) x[i] = xv[i];
+    return true;
+  }
+  Eigen::VectorXd z = calc::chol_solve_kept(d.chol, r);
+  Eigen::VectorXd p = z;
+  double rz = r.dot(z);
+  for (int k = 1; k <= kMaxIterations; ++k) {
+    const Eigen::VectorXd q = a * p;
+    const double pq = p.dot(q);
+    if (!(pq > 0.0) || !std::isfinite(rz)) return false;
+    const double alpha = rz / pq;
+    xv += alpha * p;
+    r -= alpha * q;
+    ++d.reuse_iterations;
+    if (r.norm() <= kTolerance * bb) {
+      if (!xv.allFinite()) return false;
+      ++d.reuses;
+      // Factors that took many iterations have drifted from the matrices: the next solve
+      // factorises anew.
+      d.refresh = k > kRefreshAfter;
+      for (int i = 0; i < n; ++i) x[i] = xv[i];
+      return true;
+    }
+    z = calc::chol_solve_kept(d.chol, r);
+    const double rz_next = r.dot(z);
+    p = z + (rz_next / rz) * p;
+    rz = rz_next;
+  }
+  return false;
 }
 
 void record(TsDirectSolver& d, const TsSolveTimes& t) {
@@ -202,6 +387,7 @@ void ts_direct_use(TsDirectKind symmetric, TsDirectKind unsymmetric) {
   d.symmetric = symmetric;
   d.unsymmetric = unsymmetric;
   d.analyses = d.factorisations = 0;
+  d.reuses = d.reuse_iterations = 0;
   forget(d);
 }
 
@@ -210,6 +396,14 @@ TsDirectKind ts_direct_unsymmetric() { return ts_direct_solver().unsymmetric; }
 void ts_direct_forget() { forget(ts_direct_solver()); }
 long ts_direct_analyses() { return ts_direct_solver().analyses; }
 long ts_direct_factorisations() { return ts_direct_solver().factorisations; }
+
+void ts_direct_allow_reuse(bool on, double tolerance) {
+  TsDirectSolver& d = ts_direct_solver();
+  d.may_reuse = on;
+  d.reuse_tolerance = tolerance;
+}
+long ts_direct_reuses() { return ts_direct_solver().reuses; }
+long ts_direct_reuse_iterations() { return ts_direct_solver().reuse_iterations; }
 
 void ts_direct_record_times(bool on) {
   TsDirectSolver& d = ts_direct_solver();
@@ -250,7 +444,8 @@ void sparse_ts_rhs(int scheme, int n, float dt, double* rhs, const double* x_old
   if (n < 1) return;
   const TsTripletLists& l = ts_triplet_lists();
   if (l.right.empty() && l.right_dt.empty()) return;
-  const calc::RealSparse r = combined(l.right, l.right_dt, ts_step_factor(scheme, dt), n);
+  const calc::RealSparse& r =
+      kept_combined(ts_direct_solver().right, l.right, l.right_dt, ts_step_factor(scheme, dt), n);
   const Eigen::VectorXd p = r * Eigen::Map<const Eigen::VectorXd>(x_old, n);
   for (int i = 0; i < n; ++i) rhs[i] += p[i];
 }
@@ -261,7 +456,7 @@ void sparse_ts_residual(int scheme, int n, float dt, const double* x, const doub
   const Eigen::Map<const Eigen::VectorXd> bv(b, n);
   const double bb = bv.squaredNorm();
   if (bb == 0.0) return;
-  const calc::RealSparse a = left_matrix(scheme, n, dt);
+  const calc::RealSparse& a = left_matrix(scheme, n, dt);
   const Eigen::VectorXd rho = a * Eigen::Map<const Eigen::VectorXd>(x, n) - bv;
   const Eigen::VectorXd diag = a.diagonal();
   double s = 0.0;
@@ -283,9 +478,20 @@ void sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double
   }
   TsSolveTimes t;
   const auto t0 = Clock::now();
-  const calc::RealSparse a = left_matrix(scheme, n, dt);
+  const calc::RealSparse& a = left_matrix(scheme, n, dt);
   t.build_ms = ms_since(t0);
+  if (d.may_reuse && !d.refresh && d.chol.valid && same_pattern(d.chol, a)) {
+    const auto t1 = Clock::now();
+    const bool solved = kept_factor_cg(d, a, rhs, x, n);
+    t.solve_ms = ms_since(t1);
+    if (solved) {
+      t.reused = true;
+      record(d, t);
+      return;
+    }
+  }
   const bool ok = chol_factor_ts(d, a, t);
+  d.refresh = false;
   if (!ok) {
     status = calc::kStatusSolver;
     record(d, t);

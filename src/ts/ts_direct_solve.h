@@ -18,12 +18,18 @@ namespace quelm::ts {
 // LDLT or CHOLMOD's supernodal LL^T (falling back to the LDLT for a matrix that is not positive
 // definite). The unsymmetric path (LU with circuit unknowns): Eigen's SparseLU (COLAMD),
 // UMFPACK or KLU.
-enum class TsDirectKind { eigen_ldlt, cholmod, eigen_lu, umfpack, klu };
+// `chol_by_size`, the default of the symmetric path: CHOLMOD's supernodal LL^T when its
+// symbolic analysis of the first pattern of that many unknowns counts more than
+// `kTsSupernodalFlops` floating-point operations for the factorisation, else the simplicial
+// LDLT (faster on the smaller systems, bench/ts_step_bench.cpp).
+enum class TsDirectKind { eigen_ldlt, cholmod, eigen_lu, umfpack, klu, chol_by_size };
+inline constexpr double kTsSupernodalFlops = 4e7;
 
 // The times of one factorisation and solution (milliseconds) and whether it analysed afresh.
 struct TsSolveTimes {
   double build_ms = 0.0, analysis_ms = 0.0, factor_ms = 0.0, solve_ms = 0.0;
   bool analysed = false;
+  bool reused = false;  // solved with the factors of an earlier matrix, no factorisation
 };
 
 struct TsDirectSolver;
@@ -41,6 +47,19 @@ void ts_direct_forget();
 // Orderings and symbolic analyses, numeric factorisations made since the solver was chosen.
 long ts_direct_analyses();
 long ts_direct_factorisations();
+// The relative residual |b - L x| / |b| to which conjugate gradients with kept factors solve:
+// the last pass of a step (its solution is the step's), and the passes before it, whose
+// solutions only give the reluctivities of the next pass (their change of 1e-4 ends a step, far
+// above what 1e-7 leaves in them).
+constexpr double kTsKeptFactorTolerance = 1e-10;
+constexpr double kTsKeptFactorPassTolerance = 1e-7;
+// Whether the symmetric solve of the next systems may use the kept factors of an earlier
+// matrix of the same pattern as the preconditioner of conjugate gradients (solving to a
+// relative residual of `tolerance`, else factorising anew): on for the later passes of a step.
+// The solves that did so since the solver was chosen, and their iterations.
+void ts_direct_allow_reuse(bool on, double tolerance = kTsKeptFactorTolerance);
+long ts_direct_reuses();
+long ts_direct_reuse_iterations();
 // When `on`, every factorisation and solution appends its times to the record (cleared here).
 void ts_direct_record_times(bool on);
 const std::vector<TsSolveTimes>& ts_direct_times();

@@ -9,6 +9,7 @@
 // magnetisation curves and read the caches back in the same order.
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace quelm::ts {
@@ -25,7 +26,8 @@ int ele_sys_ts_dbl(int n_node, int n_slices, double* f, std::string& message);
 // `ele_sys_nonlin_ts_dbl`: the system of a later pass with relaxed reluctivities from the
 // curves (correction system when `newton_flag` is clear, full system when set), into list A
 // and `f`; the largest and smallest relative permeability come back. Status 1 when a magnet's
-// curve is missing (the caller's 301), else 0.
+// curve is missing (the caller's 301), else 0. Beside the relaxed change (`nonlin_state`'s
+// norm) it leaves the change without relaxation in `ts_system().work.settle`.
 int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, float& mur_min);
 
 // `ele_sys_conduc_ts_dbl`: the conductance matrix f sigma int N_i N_j of every element of a
@@ -41,11 +43,33 @@ struct TsSysStore;
 // values C of the iterative step's store (cleared first): one block, no interface copies, each
 // off-diagonal entry once in the column of the smaller equation. `status` 2 when the store ran
 // full, 1 after the first entry of a distorted element; the routine returns at once then.
-void ele_sys_conductance(float dt, TsSysStore& store, int& status);
+// `skip_voltage_bars`: the current formulation carries the eddy currents of a voltage-fed bar
+// in its bar meshes, and those bars get no conductance there.
+void ele_sys_conductance(float dt, TsSysStore& store, int& status, bool skip_voltage_bars = false);
+
+// rhs(i) += sum_j C(i, j) x_old(j) over the node unknowns 1..n_node: the previous-step term of
+// the conductances in the system of a step of the current formulation.
+void ts_conductance_rhs(TsSysStore& st, std::span<const double> x_old, int n_node);
+
+// The massive conductors of the current formulation (the current-fed bars of
+// `ts_system().massive_sr`, unknowns n_node + 1, ...): beside its impressed current each
+// subregion carries eddy currents sigma (d u / l - dA/dt) (d its direction, l the iron length)
+// whose sum over it vanishes, u the voltage they need, one unknown. The row of u, scaled by
+// -dt / l so that the system stays symmetric:
+//   (u, k)  -sigma d f int N_k / l      (also the field row k's entry of u)
+//   (u, u)  sigma f S dt / l^2          (S the subregion's area)
+//   rhs(u)  -sum_k sigma d f int N_k / l A_old(k).
+// Status 0, 2 when the store ran full, 1 for a distorted element (`message` names it).
+int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int n_node,
+                    std::string& message);
 
 // Relaxation factor of an iron element at B^2 (T^2) in pass `pass`: lambda, 0.1 lambda between
 // 4.3 and 8 T^2 up to pass 25, 0.2 lambda above 4.3 T^2 from pass 26, 0.4 lambda from pass 51.
-float ts_iron_relax(float b2, int pass, float lambda);
+// In a step that continues the field of the step before (`continued`), the element starts
+// from its reluctivity of that step and iron between 4.3 and 8 T^2 takes the 0.4 lambda of the
+// late passes from the first pass on: held at 0.1 lambda it would trail the turning rotor by
+// steps.
+float ts_iron_relax(float b2, int pass, float lambda, bool continued = false);
 // The relaxed reluctivity of an element that is no magnet: linear toward a smaller curve
 // value, harmonic with 0.8 phi toward a larger one.
 float ts_relax_nu(float nu_new, float nu_old, float phi);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
@@ -101,6 +102,8 @@ void ts_ele_slice_links(const TsEleNodes& nd, int slice, TsNodeLinks& l) {
 void ts_ele_assemble(const TsEleNodes& nd, const TsEleMat& k, const double* r, int n_node,
                      int n_slices, double* f) {
   TsNodeLinks l;
+  std::vector<calc::RealTriplet>& left = ts_triplet_lists().left;
+  const auto add = [&left](int row, int col, double value) { left.emplace_back(row - 1, col - 1, value); };
   for (int s = 1; s <= n_slices; ++s) {
     const int o = (s - 1) * n_node;
     ts_ele_slice_links(nd, s, l);
@@ -109,25 +112,7 @@ void ts_ele_assemble(const TsEleNodes& nd, const TsEleMat& k, const double* r, i
       f[l.e1[i] + o - 1] += l.c1[i] * r[i];
       if (l.e2[i] != 0) f[l.e2[i] + o - 1] += l.c2[i] * r[i];
     }
-    ts_ele_add_pairs(nd, k, l, o, sparse_ts_add_left);
-  }
-}
-
-void ts_ele_add_pairs(const TsEleNodes& nd, const TsEleMat& k, const TsNodeLinks& l, int offset,
-                      void (*add)(int, int, double)) {
-  const int o = offset;
-  for (int i = 0; i < nd.n; ++i) {
-    if (nd.key[i] <= 0 || l.e1[i] == 0) continue;
-    for (int j = 0; j < nd.n; ++j) {
-      if (nd.key[j] <= 0 || l.e1[j] == 0) continue;
-      const double v = k[i][j];
-      add(l.e1[i] + o, l.e1[j] + o, l.c1[i] * l.c1[j] * v);
-      if (l.e2[i] != 0) add(l.e2[i] + o, l.e1[j] + o, l.c2[i] * l.c1[j] * v);
-      if (l.e2[j] != 0) {
-        add(l.e1[i] + o, l.e2[j] + o, l.c1[i] * l.c2[j] * v);
-        if (l.e2[i] != 0) add(l.e2[i] + o, l.e2[j] + o, l.c2[i] * l.c2[j] * v);
-      }
-    }
+    ts_ele_add_pairs(nd, k, l, o, add);
   }
 }
 

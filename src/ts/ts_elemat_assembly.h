@@ -42,8 +42,24 @@ void ts_ele_slice_links(const TsEleNodes& nd, int slice, TsNodeLinks& l);
 
 // Every entry k(i, j) of the element through the links of both nodes, at the slice offset,
 // handed to `add` (row, column from 1, value).
+template <class Add>
 void ts_ele_add_pairs(const TsEleNodes& nd, const TsEleMat& k, const TsNodeLinks& l, int offset,
-                      void (*add)(int, int, double));
+                      Add&& add) {
+  const int o = offset;
+  for (int i = 0; i < nd.n; ++i) {
+    if (nd.key[i] <= 0 || l.e1[i] == 0) continue;
+    for (int j = 0; j < nd.n; ++j) {
+      if (nd.key[j] <= 0 || l.e1[j] == 0) continue;
+      const double v = k[i][j];
+      add(l.e1[i] + o, l.e1[j] + o, l.c1[i] * l.c1[j] * v);
+      if (l.e2[i] != 0) add(l.e2[i] + o, l.e1[j] + o, l.c2[i] * l.c1[j] * v);
+      if (l.e2[j] != 0) {
+        add(l.e1[i] + o, l.e2[j] + o, l.c1[i] * l.c2[j] * v);
+        if (l.e2[i] != 0) add(l.e2[i] + o, l.e2[j] + o, l.c2[i] * l.c2[j] * v);
+      }
+    }
+  }
+}
 
 // The scaled element matrix and vector into list A and f, once per slice with the offset of
 // the slice and the couplings of the interface copies of that slice.

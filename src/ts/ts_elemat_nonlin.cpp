@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/fe/element_flux.h"
+#include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/scalar_integrators.h"
@@ -55,10 +56,13 @@ void nl_angle_family(int c, float bx, float by, float preferred, float b2, float
 
 }  // namespace
 
-float ts_iron_relax(float b2, int pass, float lambda) {
+float ts_iron_relax(float b2, int pass, float lambda, bool continued) {
   if (pass > 50) return 0.4f * lambda;
   if (b2 <= 4.3f) return lambda;
-  if (b2 < 8.0f) return pass <= 25 ? 0.1f * lambda : 0.2f * lambda;
+  if (b2 < 8.0f) {
+    if (continued) return 0.4f * lambda;
+    return pass <= 25 ? 0.1f * lambda : 0.2f * lambda;
+  }
   return pass <= 25 ? lambda : 0.2f * lambda;
 }
 
@@ -72,11 +76,13 @@ int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, f
   int status = 0;
   mur_max = 0.0f;
   mur_min = 1e6f;
-  double s_d = 0.0, s_n = 1.0;
+  double s_d = 0.0, s_n = 1.0, s_settle = 0.0;
   const auto& list = state().calc.element_state->solve_ele_list;
+  TsDirectWork& work = ts_system().work;
   if (list.count() == 0) {
     nl.norm_prev = nl.norm;
     nl.norm *= 0.5f;
+    work.settle = nl.norm;
     return 0;
   }
   model::ModelDb& d = model::db();
@@ -164,9 +170,17 @@ int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, f
       my = m2 * g * tau;
     } else if (c >= 1 && kind <= 1) {
       float bx, by, spare;
-      calc::ele_induc(ele, bx, by);
+      if (rz) {
+        calc::ele_induc(ele, bx, by);
+      } else {
+        // The element's flux density from the nodes gathered above, as `ele_induc` forms it
+        // from the model's tables in a plane model.
+        float a[kTsEleMax];
+        for (int i = 0; i < nd.n; ++i) a[i] = static_cast<float>(nd.a[i]);
+        calc::ele_induc_coords(ele, type, calc::relative_length(se), nd.n, nd.x, nd.y, a, bx, by);
+      }
       b2 = bx * bx + by * by;
-      phi = ts_iron_relax(b2, pass, lambda);
+      phi = ts_iron_relax(b2, pass, lambda, work.continued);
       model::mc_nu(c, 1, b2, nu_new, dnu, spare);
       status = 0;
     } else if (curve != nullptr && kind == 3) {
@@ -201,6 +215,7 @@ int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, f
         mur_min = std::min(mur_min, mu);
         s_n += 0.8 * (mur_max + mur_min);
         s_d += std::fabs(1.0 / nu_old - mu);
+        if (nu_new > 0.0f) s_settle += std::fabs(1.0 / nu_old - 1.0 / static_cast<double>(nu_new));
       } else {
         dnu = 0.0f;
       }
@@ -278,6 +293,7 @@ int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, f
   const double change = s_d / s_n;
   nl.norm_prev = nl.norm;
   nl.norm = std::fabs(change) >= 1e-20 ? static_cast<float>(change) : nl.norm * 0.5f;
+  work.settle = static_cast<float>(s_settle / s_n);
   return 0;
 }
 

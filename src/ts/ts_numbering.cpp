@@ -116,7 +116,11 @@ int set_eq_dcur_ts(std::string& message, int message_length) {
   conductors.n_node = nn;
   calc::get_cond_windings(conductors);
   sys.source_rows.clear();
-  for (const auto& c : conductors.conductors) sys.source_rows.push_back({c.wb, 3, c.mode});
+  sys.massive_sr.clear();
+  for (const auto& c : conductors.conductors) {
+    sys.source_rows.push_back({c.wb, 3, c.mode});
+    sys.massive_sr.push_back(c.sr);
+  }
   dims.cond_windings = static_cast<int>(conductors.conductors.size());
   dims.n_unknown += dims.cond_windings;
   int status = 0;

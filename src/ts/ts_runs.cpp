@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/text_helpers.h"
@@ -59,6 +60,25 @@ void fail(int& status, std::string& message, int message_length, int code, std::
   status = code;
   message = ts_message(text, message_length);
 }
+
+// A failed step solve: "Error by solving system equation" and what the step said was wrong.
+void fail_step(int& status, std::string& message, int message_length) {
+  const std::string& why = ts_state().step_failure;
+  std::string text = kTsSolveErrorMsg;
+  if (!why.empty()) text += ": " + std::string(trimmed(why));
+  fail(status, message, message_length, 2, text);
+}
+
+// A run in time is a transient problem, whatever problem type the model was left with: only
+// then do the winding set-ups of its steps (`set_wdg_curdens`) keep the conductivity of the
+// conductors. The caller's type comes back at the end.
+struct TransientProblem {
+  int saved = control().problem_type;
+  TransientProblem() { control().problem_type = kProblemTransient; }
+  ~TransientProblem() { control().problem_type = saved; }
+  TransientProblem(const TransientProblem&) = delete;
+  TransientProblem& operator=(const TransientProblem&) = delete;
+};
 
 // Puts the kept model back when the run ends, whichever way.
 struct PutBackAtEnd {
@@ -252,7 +272,7 @@ void ts_init(float dt_min, float dt_max, float err_min, float err_max, int& stat
   step(0, new_dt, dt_used, repeat, err_min, err_max, dt_min, dt_max,
        s.rotor_angle0 / 180.0f * kRunPi, st);
   if (st != 0) {
-    fail(status, message, message_length, 2, kTsSolveErrorMsg);
+    fail_step(status, message, message_length);
     return;
   }
   s.not_init = 0;
@@ -294,6 +314,32 @@ bool step_mechanics(int c, float dt) {
   }
   hist(s.angle_hist, c) = hist(s.angle_hist, c - 1) + dt * (hist(s.speed_hist, c) + w_old) / 2.0f;
   return true;
+}
+
+// The interface ties each of its copies to two rotor nodes by linear interpolation between
+// them; only at whole pitches is the tie exact, and between them the interpolation carries an
+// error into the field at the gap and its torque. A run at a prescribed speed in fixed steps
+// that do not turn the rotor by whole pitches is told so, with the step that would.
+void note_interface_steps(float dt_min, float dt_max) {
+  const SlideInterface& si = ts_system().slide;
+  TsState& s = ts_state();
+  s.run_note.clear();
+  if (s.calc_mode == 1 || si.copies < 2 || si.positions < 1 || dt_min != dt_max) return;
+  const double pitch = (si.angle[static_cast<std::size_t>(si.copies - 1)] - si.angle[0]) /
+                       (si.copies - 1);
+  const double turn = std::fabs(static_cast<double>(speed_rad()) * dt_max);
+  if (!(pitch > 0.0) || !(turn > 0.0)) return;
+  const double pitches = turn / pitch;
+  const double whole = std::max(1.0, std::round(pitches));
+  if (std::fabs(pitches - std::round(pitches)) <= 1e-3 && pitches >= 0.5) return;
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "a step of %g s turns the rotor by %.4f pitches of the sliding interface "
+                "(%.4f degrees): between whole pitches the interface interpolates and its "
+                "torque carries the interpolation error; a step of %g s turns it by %g",
+                static_cast<double>(dt_max), pitches, pitch * 180.0 / kPiDouble,
+                static_cast<double>(dt_max) * whole / pitches, whole);
+  s.run_note = text;
 }
 
 // The predicted rotor angle of the step after step k.
@@ -384,6 +430,7 @@ void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, fl
   new_dt = r.dt_new > 0.0f ? r.dt_new : new_dt;
   dt_used = r.dt_used > 0.0f ? r.dt_used : dt_used;
   repeat = r.repeat;
+  s.step_failure = status != 0 ? msg : std::string();
   if (status != 0 && !msg.empty()) write_mess(msg);
 }
 
@@ -403,6 +450,7 @@ void ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, floa
   dt_used = io.dt_used;
   repeat = io.flag == 10 ? 1 : 0;
   if (status == 0) s.not_init = 0;
+  s.step_failure = status != 0 ? msg : std::string();
   if (status != 0 && !msg.empty()) write_mess(msg);
 }
 
@@ -424,6 +472,7 @@ void ts_run_step_dcur(int& status, int step, float& dt_next, float& dt_used, int
   dt_next = io.dt_next;
   dt_used = io.dt_used;
   if (io.flag == 10) step_flag = 0;
+  s.step_failure = status != 0 ? msg : std::string();
   if (status != 0 && !msg.empty()) write_mess(msg);
 }
 
@@ -442,6 +491,7 @@ void lua_set_ext_torque(float inertia, float c0, float c1, float c2, float c3, f
 
 void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::string& message,
                        int message_length) {
+  const TransientProblem transient;
   TsState& s = ts_state();
   status = 0;
   message = ts_message("", message_length);
@@ -504,6 +554,7 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
     end_time = a.duration + t_start;
   }
   float t_out = first_t_out(a.out_interval);
+  note_interface_steps(a.dt_min, a.dt_max);
   write_mess_at(23, 1, 8, " Defining system equations...");
   state().calc.nonlin->pass = 1;
   float dt_try = s.dt, dt_used = s.dt;
@@ -526,7 +577,7 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
     int st = 0;
     solve(s.step, dt_try, dt_used, repeat, a.err_min, a.err_max, a.dt_min, a.dt_max, theta, st);
     if (st != 0) {
-      fail(status, message, message_length, 2, kTsSolveErrorMsg);
+      fail_step(status, message, message_length);
       return;
     }
     s.not_init = 0;
@@ -570,6 +621,7 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
 
 void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::string& message,
                         int message_length) {
+  const TransientProblem transient;
   TsState& s = ts_state();
   status = 0;
   message = ts_message("", message_length);
@@ -648,6 +700,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     end_time = a.duration + t_start;
   }
   float t_out = s.step <= 0 ? a.out_interval : first_t_out(a.out_interval);
+  note_interface_steps(a.dt_min, a.dt_max);
   write_mess_at(23, 1, 8, " Defining system equations...");
   {
     int st = set_eq_dcur_ts(msg, message_length);
@@ -683,7 +736,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     s.services.step_dcur(st, s.step, dt_next, dt_used, step_flag, a.err_min, a.err_max, a.dt_min,
                          a.dt_max, theta, slices, skew_angle);
     if (st != 0) {
-      fail(status, message, message_length, 2, kTsSolveErrorMsg);
+      fail_step(status, message, message_length);
       return;
     }
     s.not_init = 0;
@@ -720,6 +773,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
 
 void calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_max, int& status,
                         std::string& message, int message_length) {
+  const TransientProblem transient;
   TsState& s = ts_state();
   status = 0;
   message = ts_message("", message_length);
@@ -743,6 +797,7 @@ void calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_max
 
 void calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, float err_max,
                         int& n_sub, int& status, std::string& message, int message_length) {
+  const TransientProblem transient;
   TsState& s = ts_state();
   status = 0;
   message = ts_message("", message_length);
@@ -769,7 +824,7 @@ void calc_field_ts_step(int back, float dt_min, float dt_step, float err_min, fl
     int st = 0;
     solve(s.step, dt_try, dt_used, repeat, err_min, err_max, dt_min, dt_step, angle, st);
     if (st != 0) {
-      fail(status, message, message_length, 2, kTsSolveErrorMsg);
+      fail_step(status, message, message_length);
       return;
     }
     s.not_init = 0;

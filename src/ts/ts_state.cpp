@@ -52,7 +52,10 @@ void set_ts_stepwise_open(int value) {
 }
 
 std::string ts_message(std::string_view text, int length) {
-  return blank_pad(blank_pad(text, kTsMessageField), static_cast<std::size_t>(std::max(0, length)));
+  // A text longer than the field of 60 keeps its end (a node, a winding, a value) as far as the
+  // caller's field holds it.
+  const std::string padded = text.size() > kTsMessageField ? std::string(text) : blank_pad(text, kTsMessageField);
+  return blank_pad(padded, static_cast<std::size_t>(std::max(0, length)));
 }
 
 int ts_new_capacity(int step, int capacity, int n_new) {

@@ -78,12 +78,24 @@ struct CoordGuard {
 int ts_check_circuit_sources(std::string& message) {
   message.clear();
   if (ts_state().lu_flag != 1) return 0;
+  const model::WbTable& wt = model::db().wb_table;
   for (const TsCircuitWdg& c : ts_system().circuits) {
     int form = 0, type = 0;
     float amp = 0.0f, phase = 0.0f, freq = 0.0f;
     model::get_ext_source(c.key, form, type, amp, phase, freq);
     if (type == model::kExtSourceCurrent || type == model::kExtSourceVoltage) continue;
-    message = "Winding " + wdg_name(c.key) + " has neither a current nor a voltage source";
+    // What the winding is, what puts it into a circuit, and what its circuit needs.
+    const auto W = static_cast<std::size_t>(c.key);
+    const bool bar = c.kind == model::kWdgBarCurrent || c.kind == model::kWdgBarVoltage;
+    const bool voltage = c.kind == model::kWdgWiresVoltage || c.kind == model::kWdgBarVoltage;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Winding %s (%s fed by %s, external R %g ohm, L %g H) is a circuit of the "
+                  "time step with no source: its circuit needs def_ext_source(%d, \"%s\", ...)",
+                  wdg_name(c.key).c_str(), bar ? "bar" : "wire", voltage ? "voltage" : "current",
+                  static_cast<double>(wt.extra_1[W]), static_cast<double>(wt.extra_2[W]), c.key,
+                  voltage ? "voltage" : "current");
+    message = text;
     return calc::kStatusSolver;
   }
   return 0;
@@ -216,12 +228,15 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
   const int maxit = sc.maxit;
   const float maxcop = sc.maxcop;
   ts.damp_count = std::max(1, ts.damp_count - ts.damp_count / 5);
+  w.continued = not_init == 0;
+  w.settle = 1.0f;
   if (state().base.machine->sl_radius > 0.0f && sys.slide.copies > 0)
     slide_links_ts(rotor_angle, m, ts.skew_angle);
   const calc::StaticFieldState& sf = calc::static_field();
 
   int status = 0;
   bool final_pass = false;
+  bool step_parts = false;  // the step's own parts of the system are made
   while (true) {
     ++nl.pass;
     ++nl.sub_pass;
@@ -255,7 +270,14 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
       std::printf(" USE DIRECT SOLVER\n");
       std::fflush(stdout);
     }
-    sparse_ts_clear();
+    // The conductances, the circuit equations and the right-hand side they give with the
+    // sources depend on the step alone: made on the step's first assembled pass and kept; the
+    // later passes make the reluctivity part of A anew.
+    if (step_parts) {
+      sparse_ts_clear_left();
+    } else {
+      sparse_ts_clear();
+    }
     calc::nelo() = n + 1;
     char info[48];
     std::snprintf(info, sizeof info, "Number of unknowns :%7d", n);
@@ -286,15 +308,25 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
     }
 
     if (status == 0) {
-      int cst = 0;
-      ele_sys_conduc_ts_dbl(ns, m, cst);
-      if (lu) circ_sys_ts_dbl(0, ns, m);
+      std::vector<calc::RealTriplet>& left = ts_triplet_lists().left;
+      if (!step_parts) {
+        int cst = 0;
+        ele_sys_conduc_ts_dbl(ns, m, cst);
+        const std::size_t elements_end = left.size();
+        if (lu) circ_sys_ts_dbl(0, ns, m);
+        w.circuit_left.assign(left.begin() + static_cast<std::ptrdiff_t>(elements_end), left.end());
+        w.f_step.assign(static_cast<std::size_t>(n), 0.0);
+        sparse_ts_rhs(0, n, dt, w.f_step.data(), w.x_old.data());
+        set_src_rhs_ts(ns, m, w.f_step.data());
+        step_parts = true;
+      } else {
+        left.insert(left.end(), w.circuit_left.begin(), w.circuit_left.end());
+      }
       if (int st = sparse_ts_check(n, message); st != 0) {
         write_mess(message);
         return solver_failure(st);
       }
-      sparse_ts_rhs(0, n, dt, sys.f.data(), w.x_old.data());
-      set_src_rhs_ts(ns, m, sys.f.data());
+      for (int i = 0; i < n; ++i) sys.f[static_cast<std::size_t>(i)] += w.f_step[static_cast<std::size_t>(i)];
 
       // Step-length control on the first pass.
       if (p == 1) {
@@ -323,7 +355,14 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
         sparse_ts_lu_factor(0, n, dt, fs);
         if (fs == 0) sparse_ts_lu_solve(sys.f.data(), x.data(), n, fs);
       } else {
+        // The first pass factorises the step's matrix; the later ones may solve with its
+        // factors (their matrices differ in the reluctivities of some elements), the last
+        // one as closely as a factorisation, those before it as closely as their
+        // reluctivities need.
+        ts_direct_allow_reuse(p > 1, final_pass ? kTsKeptFactorTolerance
+                                                : kTsKeptFactorPassTolerance);
         sparse_ts_ldlt_solve(0, n, dt, sys.f.data(), x.data(), fs);
+        ts_direct_allow_reuse(false);
       }
       if (fs != 0) return solver_failure(fs);
       not_init = 0;
@@ -368,11 +407,13 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
     sc.watch_element = 0;
     sc.watch_flag = 0;
 
-    // Loop control.
+    // Loop control: the step has converged when its reluctivities have settled, their change
+    // without the relaxation below `maxcop` (the relaxed change shrinks with the relaxation and
+    // would end a strongly damped step before it has settled).
     if (control().nonlin_flag == 0 || final_pass) break;
     if (p > maxit) {
       final_pass = true;
-    } else if (p == maxit || (p > 3 && nl.norm < maxcop)) {
+    } else if (p == maxit || (p > 3 && w.settle < maxcop)) {
       nl.subst_flag = 1;
       final_pass = true;
     }

@@ -550,6 +550,25 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
     // A distorted element or a magnet without curve ends the step: a later pass must not
     // clear it.
     if (status != 0) return status;
+    // The eddy currents of the solid conductors, as in the direct step: their conductances
+    // with the term of the step before, and the rows of the massive conductors. The
+    // voltage-fed bars carry theirs in their bar meshes.
+    {
+      int cst = 0;
+      ele_sys_conductance(dt, st, cst, true);
+      if (cst == 0) cst = ts_massive_rows(st, dt, w.x_old, n_node, message);
+      if (cst == kTsSysFull) {
+        message = kItFullMsg;
+        write_mess(kItFullMsg);
+        return calc::kStatusTooLarge;
+      }
+      if (cst != 0) {
+        if (message.empty()) message = kItNegDetMsg;
+        write_mess(message);
+        return calc::kStatusNegDet;
+      }
+      ts_conductance_rhs(st, w.x_old, n_node);
+    }
     if (status == 0) {
       if (it_show_progress()) calc::show_field_progress(kItProgressRow, 1, " Solving system equations...");
       if (static_cast<long long>(slices) * st.next_free > kTsSysEntries) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "calc/solver/eigen_bridge.h"
 #include "model/db/model_db.h"
 #include "ts/slide_interface.h"
 #include "ts/slide_links.h"
@@ -102,6 +103,17 @@ struct TsDcurCoupling {
 struct TsDirectWork {
   std::vector<double> x_old, x_pred, x_it;
   std::vector<float> i_now, i_before;
+  // The parts of a step's system that its passes share: the circuit entries of list A and the
+  // right-hand side (C + D / dt) x_old with the sources.
+  std::vector<calc::RealTriplet> circuit_left;
+  std::vector<double> f_step;
+  // The step continues the field of an accepted step (not a first solve from the model's
+  // reluctivities or from zero): its heavily saturated iron relaxes as late passes do.
+  bool continued = false;
+  // The change of the last nonlinear assembly without its relaxation: the sum over the updated
+  // elements of |1/nu_old - 1/nu_curve| over the normalising sum of the relaxed change, the
+  // measure the step's convergence test compares with `maxcop`.
+  float settle = 1.0f;
 };
 
 struct TsSystem {
@@ -125,6 +137,9 @@ struct TsSystem {
   std::vector<float> r1bar = std::vector<float>(model::kMaxWindings + 1, 0.0f);
   // The source-region lists of the current formulation and its couplings.
   std::vector<TsSourceRow> source_rows;
+  // The subregions of the massive conductors (current-fed bars) of the current formulation, in
+  // the order of their unknowns after the node equations.
+  std::vector<int> massive_sr;
   TsDcurCoupling dcur;
   // The element-matrix cache of the step (types 1 and 2) and the right-hand side f.
   std::vector<double> elemat_store;

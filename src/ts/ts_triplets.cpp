@@ -29,6 +29,13 @@ void sparse_ts_clear() {
   t.left_dt.clear();
   t.right.clear();
   t.right_dt.clear();
+  ++t.generation;
+}
+
+void sparse_ts_clear_left() {
+  TsTripletLists& t = ts_triplet_lists();
+  t.left.clear();
+  ++t.generation;
 }
 
 calc::RealSparse ts_list_matrix(const std::vector<calc::RealTriplet>& list, int n) {

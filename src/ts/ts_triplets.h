@@ -10,9 +10,11 @@
 
 namespace quelm::ts {
 
-// `ts_triplet_lists`.
+// `ts_triplet_lists`. `generation` counts the clearings: a matrix built from the lists stays
+// valid while the generation and the lengths of the lists are those it was built from.
 struct TsTripletLists {
   std::vector<calc::RealTriplet> left, left_dt, right, right_dt;
+  unsigned long long generation = 0;
 };
 
 TsTripletLists& ts_triplet_lists();
@@ -25,6 +27,9 @@ void sparse_ts_add_right(int row, int col, double value);
 void sparse_ts_add_right_dt(int row, int col, double value);
 // Empties the four lists, keeping their storage.
 void sparse_ts_clear();
+// Empties list A alone: the later passes of a direct step rebuild the reluctivity part and keep
+// the step's conductances and circuit equations.
+void sparse_ts_clear_left();
 
 // The n x n matrix of a list, entries of one position summed.
 calc::RealSparse ts_list_matrix(const std::vector<calc::RealTriplet>& list, int n);

@@ -23,20 +23,9 @@
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
 #include "ts/ts_system.h"
+#include "ts/ts_wdg_setup.h"
 
 namespace quelm::ts {
-
-namespace {
-
-constexpr int kCplMaxNodes = 9;
-
-// The nodes of an element with I_k = integral of N_k over it (A_e / 3 for a plane linear
-// triangle). False when the Jacobian is not positive at a point.
-struct CplElement {
-  int n = 0;
-  int nodes[kCplMaxNodes] = {};
-  double integral[kCplMaxNodes] = {};
-};
 
 bool cpl_element_integrals(int ele, CplElement& out) {
   const model::ModelDb& d = model::db();
@@ -73,6 +62,8 @@ bool cpl_element_integrals(int ele, CplElement& out) {
                      rz ? kCoordRz : kCoordCartesian, out.integral, err);
   return err == 0;
 }
+
+namespace {
 
 bool cpl_has_equation(int node) {
   const model::NodTable& nt = model::db().nod_table;
@@ -146,7 +137,7 @@ int set_wdg_coupling_dvp(std::string& message) {
         if (!d.se_table.in_use(se)) continue;
         const auto S = static_cast<std::size_t>(se);
         sigma = d.se_table.conduc[S];
-        kf = d.se_table.fill_factor[S];
+        kf = ts_conductor_fill(se);
         kl = bar ? 1.0 : static_cast<double>(d.se_table.rlength[S]);
         for (const int ele : model::se_element_keys(se)) {
           CplElement ce;

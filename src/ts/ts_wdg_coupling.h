@@ -15,6 +15,20 @@ namespace quelm::ts {
 // Status of a set-up that met an element with a non-positive Jacobian (the message names it).
 inline constexpr int kTsDistortedElement = 303;
 
+inline constexpr int kCplMaxNodes = 9;
+
+// The nodes of an element with I_k = integral of N_k over it (A_e / 3 for a plane linear
+// triangle): the coupling of a conductor to the node potentials.
+struct CplElement {
+  int n = 0;
+  int nodes[kCplMaxNodes] = {};
+  double integral[kCplMaxNodes] = {};
+};
+
+// The integrals of element `ele`; false when the Jacobian is not positive at a point (an
+// element type without shape functions couples nothing: n = 0).
+bool cpl_element_integrals(int ele, CplElement& out);
+
 // The conductor kind of winding `key`, 0 for a winding without subregions.
 int ts_wdg_kind(int key);
 

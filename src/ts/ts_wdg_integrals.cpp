@@ -16,6 +16,7 @@
 #include "model/windings/winding_tables.h"
 #include "ts/ts_state.h"
 #include "ts/ts_wdg_coupling.h"
+#include "ts/ts_wdg_setup.h"
 #include "ts/wdg_branches.h"
 
 namespace quelm::ts {
@@ -306,6 +307,8 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
       volt[W] = wt.volt_re[W];
     }
   }
+  // The circuit unknowns of the LU path hold the voltage of a current-fed bar too.
+  const bool bar_voltage_known = ts.lu_flag == 1 && !sys.circuits.empty();
   i_before = i_now;
   if (i_now.size() < cur.size()) i_now.resize(cur.size(), 0.0f);
   const double len = state().base.machine->arm_length / 1000.0;
@@ -327,9 +330,12 @@ void ts_wdg_currents_dvp(const std::vector<double>& x, std::vector<float>& i_now
         for (const int ele : se.elements) {
           double integral, a;
           wi_element_integrals(ele, integral, a);
+          // The current density out of the plane: in a bar of known voltage u (along the
+          // winding's direction) sigma (dir u / l - dA/dt), its skin effect with it; the
+          // winding's current is that density over the bar in the winding's direction.
           double dens = 0.0;
-          if (type == model::kWdgBarVoltage) {
-            dens = sigma * ((len > 0.0 ? volt[W] / len : 0.0) - (a > 0.0 ? dir * integral / a : 0.0));
+          if (type == model::kWdgBarVoltage || (bar_voltage_known && type == model::kWdgBarCurrent)) {
+            dens = sigma * ((len > 0.0 ? dir * volt[W] / len : 0.0) - (a > 0.0 ? integral / a : 0.0));
           } else if (sr_area > 0.0) {
             // A wire current spreads over the whole subregion.
             dens = cur[W] * dir * turns / sr_area;
@@ -407,7 +413,7 @@ void ts_wdg_flux() {
       for (const WiSe& se : s.ses) {
         const auto S = static_cast<std::size_t>(se.se);
         const double sigma = d.se_table.conduc[S];
-        const double fill = d.se_table.fill_factor[S];
+        const double fill = ts_conductor_fill(se.se);
         const double rl = d.se_table.rlength[S];
         sigma_last = sigma;
         for (const int ele : se.elements) {
@@ -421,7 +427,9 @@ void ts_wdg_flux() {
             m += a * dir * (j / fill) * rl / sigma;
         }
       }
-      if (type == model::kWdgBarVoltage) m = sigma_last > 0.0 ? cur_area / sigma_last : 0.0;
+      // A voltage-fed bar's densities are out of the plane: along its direction they give the
+      // resistive part of its voltage.
+      if (type == model::kWdgBarVoltage) m = sigma_last > 0.0 ? dir * cur_area / sigma_last : 0.0;
       double psi = 0.0;
       if (area > 0.0) {
         psi = (cs == kCoordCartesian || cs == kCoordPolar) ? t / area * (len * l_sum + len * m)

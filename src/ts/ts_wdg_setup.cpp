@@ -71,6 +71,13 @@ int get_wdg_resist_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& me
   return 0;
 }
 
+double ts_conductor_fill(int se) {
+  const model::SeTable& st = model::db().se_table;
+  if (!st.in_range(se)) return 1.0;
+  const double f = st.fill_factor[static_cast<std::size_t>(se)];
+  return f > 0.0 ? f : 1.0;
+}
+
 float calc_wdg_resist(int key) {
   const model::ModelDb& d = model::db();
   if (!d.wb_table.in_use(key)) return 0.0f;
@@ -98,7 +105,7 @@ float calc_wdg_resist(int key) {
         g_sum = -1.0;
         break;
       }
-      g_sum += d.se_table.conduc[S] * d.se_table.fill_factor[S] * model::calc_se_area(se) / denom;
+      g_sum += d.se_table.conduc[S] * ts_conductor_fill(se) * model::calc_se_area(se) / denom;
     }
     if (g_sum > 0.0) r += 1.0 / g_sum;
   }

@@ -23,6 +23,11 @@ int get_wdg_list_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& mess
 int get_wdg_resist_ts(int& n_rec_wdg, std::vector<int>& rec_wdg, std::string& message,
                       int message_length);
 
+// The fill factor f of a conductor superelement for the time stepping: one that was never
+// given (0 or below, as a superelement marked by def_new_bar keeps it) counts as 1, the whole
+// area conducting, as the time-harmonic solution takes every conductor.
+double ts_conductor_fill(int se);
+
 // `calc_wdg_resist`: the resistance of winding `key` in ohms: subregions in series, their
 // superelements in parallel, R = 1 / sum(sigma f A / (g N^2 l)). A subregion whose
 // superelements lack turns, length or relative length adds nothing.

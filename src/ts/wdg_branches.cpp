@@ -493,6 +493,17 @@ void lua_def_new_bar(float x, float y, int& key, int colour, std::string_view na
   mark.velo_1 = velo_1;
   mark.velo_2 = velo_2;
   const std::vector<std::int32_t> ses = mark_superelements(sr, read_wb_fields(key).col, mark);
+  // A bar conducts over its whole area and the whole iron length unless told otherwise: a
+  // relative length or fill factor never given (0 or below) becomes 1, as the time-harmonic
+  // solution takes every bar; the time stepping reads both.
+  for (std::int32_t member : ses) {
+    change_se(member, [](SeFields& e) {
+      if (!(e.rlength > 0.0f)) e.rlength = 1.0f;
+    });
+    model::change_se_me(member, [](model::SeMechFields& me) {
+      if (!(me.fill_factor > 0.0f)) me.fill_factor = 1.0f;
+    });
+  }
   const float dir = static_cast<float>(direction);
   set_sr_current_density(sr, cur_re * dir, cur_im * dir);
   // A permeability of 0 would give an infinite reluctivity: only positive ones are written.

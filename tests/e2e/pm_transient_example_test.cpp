@@ -1,11 +1,13 @@
 // examples/pm_transient.qsl under `quelm -b`: the 36-slot surface-magnet machine with open
-// windings turned in time at 1500 1/min; the fundamental of its phase voltage is the back-EMF
-// and its torque the cogging torque of the static multi-position solutions.
+// windings turned in time; the fundamentals of its three phase voltages are the back-EMF of
+// the static multi-position solutions, and its torque at every rotor angle the static torque
+// there, with linear steel and on the M330 curve, turning forwards and backwards.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "example_runs.h"
 
@@ -13,30 +15,60 @@ namespace quelm::test {
 namespace pm_transient_example_test {
 namespace {
 
-// A little over one period (the first steps of the field rising from zero before the period
-// the script evaluates), 96 steps a period of whole node pitches of the sliding circle.
-TEST(PmTransientExample, OpenWindingsGiveTheBackEmfAndTheCoggingTorqueOfTheStaticRuns) {
+// One node pitch of the sliding circle a step, a little over one period (the first steps of
+// the field rising from zero before the period the script evaluates).
+TEST(PmTransientExample, ThreePhasesGiveTheStaticBackEmfAndTheTorqueTheStaticTorque) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "pm_transient.qsl", {"3", "96", "1.1"});
+  const ExampleRun run = run_example(dir, "pm_transient.qsl", {"3", "0", "1.1"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   for (const char* name : {"pm_transient.stc", "pm_transient.stv", "pm_transient.stm"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
-  const double voltage = printed(run.log, "voltage amplitude phase 1 (fundamental)");
+  EXPECT_NE(printed_line(run.log, "  Time stepping").find("1.0000 node pitches a step"),
+            std::string::npos)
+      << run.log;
   const double emf = printed(run.log, "back-EMF amplitude (fundamental)");
-  ASSERT_GT(emf, 10.0) << run.log;
-  EXPECT_NEAR(voltage, emf, 0.02 * emf) << run.log;
+  ASSERT_GT(emf, 100.0) << run.log;
+  // Each phase has its twelve coil sides: the three carry the one back-EMF.
+  for (const char* phase : {"A", "B", "C"}) {
+    const double v = printed(run.log, std::string("voltage amplitude phase ") + phase + " (fundamental)");
+    EXPECT_NEAR(v, emf, 0.005 * emf) << phase << "\n" << run.log;
+  }
   const double cogging = printed(run.log, "cogging torque (largest above the mean)");
-  const double static_cogging = printed(run.log, "cogging torque  ");
-  ASSERT_GT(static_cogging, 0.5) << run.log;
-  EXPECT_NEAR(cogging, static_cogging, 0.05 * static_cogging) << run.log;
-  // Step by step at the same rotor angle: the torque curve has the phase and the sign of the
-  // static one (a step off, or the other sign, differs by about the whole cogging torque; the
-  // steep sides of the curve differ by a fifth of it between the sliding interface and the
-  // static positions).
-  EXPECT_LT(printed(run.log, "largest torque difference at one angle"), 0.25 * static_cogging)
+  ASSERT_GT(cogging, 0.5) << run.log;
+  EXPECT_LT(printed(run.log, "largest torque difference at one angle"), 0.005 * cogging)
       << run.log;
   // No current: no mean torque.
-  EXPECT_LT(std::fabs(printed(run.log, "mean torque")), 0.02 * static_cogging) << run.log;
+  EXPECT_LT(std::fabs(printed(run.log, "mean torque")), 0.02 * cogging) << run.log;
+}
+
+// The steel on its curve, on a coarse mesh (56 steps a period), turning either way: every
+// step's nonlinear iteration settles, so that the reluctivities do not trail the rotor (which
+// gave a mean torque that follows the direction of motion) and the torque at each angle is the
+// static one.
+TEST(PmTransientExample, NonlinearStepsSettleInBothDirections) {
+  for (const char* speed : {"1500", "-1500"}) {
+    ScratchDir dir;
+    const ExampleRun run = run_example(dir, "pm_transient.qsl", {"5", "0", "1.2", "M330", speed});
+    ASSERT_EQ(run.result.status, 0) << speed << "\n" << run.result.err << run.log;
+    const double cogging = printed(run.log, "cogging torque (largest above the mean)");
+    ASSERT_GT(cogging, 0.5) << speed << "\n" << run.log;
+    EXPECT_LT(std::fabs(printed(run.log, "mean torque")), 0.02 * cogging) << speed << "\n"
+                                                                          << run.log;
+    EXPECT_LT(printed(run.log, "largest torque difference at one angle"), 0.005 * cogging)
+        << speed << "\n" << run.log;
+  }
+}
+
+// Steps that fall between whole pitches of the sliding interface are told so in the log.
+TEST(PmTransientExample, StepsBetweenWholePitchesAreToldSo) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "pm_transient.qsl", {"5", "64", "0.3"});
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  const std::string note = printed_line(run.log, "WARNING: calc_field_ts(), a step of");
+  EXPECT_NE(note.find("turns the rotor by 0.8750 pitches of the sliding interface"),
+            std::string::npos)
+      << run.log;
+  EXPECT_NE(note.find("turns it by 1"), std::string::npos) << note;
 }
 
 }  // namespace

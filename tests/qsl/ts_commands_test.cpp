@@ -84,6 +84,25 @@ TEST_F(TsCommands, SettingsAreStoredAsGiven) {
   EXPECT_FLOAT_EQ(s.inertia, 0.01f);
 }
 
+// A sliding radius the script sets but never hands over to the machine data (the runs read that
+// one) is refused before a run, naming both radii; the same radius in both passes the check.
+TEST_F(TsCommands, ASlidingRadiusTheMachineDataLacksIsRefused) {
+  ts::ts_state().services.step_dvp = nullptr;
+  ts::ts_state().services.step_dcur = nullptr;
+  const std::string refused =
+      "m.sl_radius = 44.55 mm is not the sliding radius of the machine data (0 mm): "
+      "pre_models(\"basic_modpar\") hands it over";
+  ASSERT_EQ(run("m = m or {}\nm.sl_radius = 44.55"), "");
+  for (const char* code : {"calc_field_ts(0, 0.01, 0.001)", "calc_field_ts_dcur(0, 0.01, 0.001)",
+                           "calc_field_ts_init(1e-4, 1e-3)"}) {
+    const std::string e = run(code);
+    EXPECT_NE(e.find(refused), std::string::npos) << code << ": " << e;
+  }
+  state().base.machine->sl_radius = 0.04455f;
+  const std::string e = run("calc_field_ts(0, 0.01, 0.001)");
+  EXPECT_EQ(e.find("m.sl_radius"), std::string::npos) << e;
+}
+
 // The script gives the sliding radius in mm; the program keeps it in metres, and the cut takes
 // the elements that cross that circle: the rotor-side nodes copied are those of the ring just
 // inside it. One model (the fixture's) for each radius.

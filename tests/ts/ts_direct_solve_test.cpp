@@ -103,8 +103,8 @@ TEST(TsDirectSolve, EverySolverOfBothPathsSolvesTheStepSystem) {
     bool lu;
   };
   const Case cases[] = {{TsDirectKind::eigen_ldlt, false}, {TsDirectKind::cholmod, false},
-                        {TsDirectKind::eigen_lu, true},    {TsDirectKind::umfpack, true},
-                        {TsDirectKind::klu, true}};
+                        {TsDirectKind::chol_by_size, false}, {TsDirectKind::eigen_lu, true},
+                        {TsDirectKind::umfpack, true},      {TsDirectKind::klu, true}};
   for (const Case& c : cases) {
     reset_state();
     ts_direct_use(c.lu ? TsDirectKind::eigen_ldlt : c.kind, c.lu ? c.kind : TsDirectKind::eigen_lu);
@@ -124,9 +124,29 @@ TEST(TsDirectSolve, EverySolverOfBothPathsSolvesTheStepSystem) {
       ASSERT_EQ(status, 0) << static_cast<int>(c.kind);
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], i + 1.0, 1e-12) << static_cast<int>(c.kind);
     }
-    // The second factorisation of the same pattern kept the analysis.
+    // The second solve of the same matrix kept its analysis and its factors.
     EXPECT_EQ(ts_direct_analyses(), 1) << static_cast<int>(c.kind);
-    EXPECT_EQ(ts_direct_factorisations(), 2) << static_cast<int>(c.kind);
+    EXPECT_EQ(ts_direct_factorisations(), 1) << static_cast<int>(c.kind);
+    // Other values in the same pattern: the analysis stands, the matrix is factorised anew.
+    {
+      spd_lists();
+      sparse_ts_add_left_dt(2, 2, 1.0);  // x = (1, 2, 3) with rhs(2) larger by 2 * 2
+      const double rhs2[3] = {rhs[0], rhs[1] + 4.0, rhs[2]};
+      double x[3] = {};
+      int status = -1;
+      if (c.lu) {
+        sparse_ts_lu_factor(0, 3, 0.5f, status);
+        ASSERT_EQ(status, 0);
+        sparse_ts_lu_solve(rhs2, x, 3, status);
+      } else {
+        sparse_ts_ldlt_solve(0, 3, 0.5f, rhs2, x, status);
+      }
+      ASSERT_EQ(status, 0) << static_cast<int>(c.kind);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], i + 1.0, 1e-12) << static_cast<int>(c.kind);
+      EXPECT_EQ(ts_direct_analyses(), 1) << static_cast<int>(c.kind);
+      EXPECT_EQ(ts_direct_factorisations(), 2) << static_cast<int>(c.kind);
+      spd_lists();
+    }
     // A new entry changes the pattern: analysed afresh.
     sparse_ts_add_left(1, 3, 0.0);
     sparse_ts_add_left(3, 1, 0.0);
@@ -144,10 +164,104 @@ TEST(TsDirectSolve, EverySolverOfBothPathsSolvesTheStepSystem) {
   }
 }
 
+// The later passes of a step may solve with the factors of an earlier matrix of the same
+// pattern: a change of the entries is solved to 1e-10 by conjugate gradients without a
+// factorisation; a matrix of another pattern is factorised anew; without leave to reuse every
+// solve factorises.
+TEST(TsDirectSolve, LaterPassesSolveWithTheKeptFactorsOrFactoriseAnew) {
+  struct Case {
+    double change;  // added to the first diagonal entry of A after the first solve
+    bool allowed;
+    bool new_entry;  // an entry (1, 3) of value 0 changes the pattern
+    long reuses, factorisations;
+  };
+  const Case cases[] = {{0.5, true, false, 1, 1}, {0.5, false, false, 0, 2}, {0.5, true, true, 0, 2}};
+  for (const Case& c : cases) {
+    reset_state();
+    ts_direct_use(TsDirectKind::chol_by_size, TsDirectKind::eigen_lu);
+    spd_lists();
+    const double rhs1[3] = {4.0 * 1 - 2.0, -1.0 + 8.0 - 3.0, -2.0 + 12.0};
+    double x[3] = {};
+    int status = -1;
+    sparse_ts_ldlt_solve(0, 3, 0.5f, rhs1, x, status);
+    ASSERT_EQ(status, 0);
+    spd_lists();
+    sparse_ts_add_left(1, 1, c.change);
+    if (c.new_entry) {
+      sparse_ts_add_left(1, 3, 0.0);
+      sparse_ts_add_left(3, 1, 0.0);
+    }
+    // x = (1, 2, 3) again: the first row of the right-hand side takes the change.
+    const double rhs2[3] = {rhs1[0] + c.change, rhs1[1], rhs1[2]};
+    ts_direct_allow_reuse(c.allowed);
+    sparse_ts_ldlt_solve(0, 3, 0.5f, rhs2, x, status);
+    ts_direct_allow_reuse(false);
+    ASSERT_EQ(status, 0) << c.change;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], i + 1.0, 1e-9 * (i + 1.0)) << c.change;
+    EXPECT_EQ(ts_direct_reuses(), c.reuses) << c.change << " " << c.allowed;
+    EXPECT_EQ(ts_direct_factorisations(), c.factorisations) << c.change << " " << c.allowed;
+  }
+}
+
+// A chain of 80 unknowns, tridiag(-1, 2, -1) + I/dt at dt = 0.5, with `scale` times the
+// diagonal of every seventh row: the first pass's matrix (scale 1) and a later pass's, whose
+// reluctivities changed in some elements.
+void chain_lists(double scale) {
+  sparse_ts_clear();
+  for (int i = 1; i <= 80; ++i) {
+    sparse_ts_add_left(i, i, i % 7 == 0 ? 2.0 * scale : 2.0);
+    sparse_ts_add_left_dt(i, i, 1.0);
+    if (i < 80) {
+      sparse_ts_add_left(i, i + 1, -1.0);
+      sparse_ts_add_left(i + 1, i, -1.0);
+    }
+  }
+}
+
+// The later passes solve with the kept factors to the relative residual they are given: a pass
+// before the last one to 1e-7 in fewer iterations, the last one to 1e-10, both from the first
+// pass's solution and without a factorisation.
+TEST(TsDirectSolve, KeptFactorsSolveToTheToleranceOfThePass) {
+  constexpr int n = 80;
+  std::vector<double> b(n), x0(n);
+  for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(i)] = std::sin(0.3 * i) + 0.5;
+  long iterations[2] = {};
+  const double tolerances[2] = {kTsKeptFactorPassTolerance, kTsKeptFactorTolerance};
+  for (int c = 0; c < 2; ++c) {
+    reset_state();
+    ts_direct_use(TsDirectKind::eigen_ldlt, TsDirectKind::eigen_lu);
+    chain_lists(1.0);
+    int status = -1;
+    sparse_ts_ldlt_solve(0, n, 0.5f, b.data(), x0.data(), status);
+    ASSERT_EQ(status, 0);
+    chain_lists(3.0);
+    std::vector<double> x = x0;
+    ts_direct_allow_reuse(true, tolerances[c]);
+    sparse_ts_ldlt_solve(0, n, 0.5f, b.data(), x.data(), status);
+    ts_direct_allow_reuse(false);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ts_direct_reuses(), 1) << tolerances[c];
+    EXPECT_EQ(ts_direct_factorisations(), 1) << tolerances[c];
+    iterations[c] = ts_direct_reuse_iterations();
+    // |b - L x| / |b| of the chain's matrix.
+    double rr = 0.0, bb = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const auto I = static_cast<std::size_t>(i);
+      double lx = ((i + 1) % 7 == 0 ? 6.0 : 2.0) * x[I] + 2.0 * x[I];
+      if (i > 0) lx -= x[I - 1];
+      if (i + 1 < n) lx -= x[I + 1];
+      rr += (b[I] - lx) * (b[I] - lx);
+      bb += b[I] * b[I];
+    }
+    EXPECT_LE(std::sqrt(rr / bb), tolerances[c]) << tolerances[c];
+  }
+  EXPECT_LT(iterations[0], iterations[1]) << iterations[0];
+}
+
 TEST(TsDirectSolve, RowWithoutEntriesFailsWithTheSolverStatusAndKeepsX) {
   for (const TsDirectKind k :
-       {TsDirectKind::eigen_ldlt, TsDirectKind::cholmod, TsDirectKind::eigen_lu,
-        TsDirectKind::umfpack, TsDirectKind::klu}) {
+       {TsDirectKind::eigen_ldlt, TsDirectKind::cholmod, TsDirectKind::chol_by_size,
+        TsDirectKind::eigen_lu, TsDirectKind::umfpack, TsDirectKind::klu}) {
     reset_state();
     const bool lu = k == TsDirectKind::eigen_lu || k == TsDirectKind::umfpack ||
                     k == TsDirectKind::klu;

@@ -170,6 +170,21 @@ TEST(TsNonlinearElements, RelaxationFollowsInductionAndPass) {
     EXPECT_FLOAT_EQ(ts_iron_relax(c.b2, c.pass, 0.5f), 0.5f * c.factor) << c.b2 << " " << c.pass;
 }
 
+// A step that continues the field of the step before relaxes heavily saturated iron (4.3 to
+// 8 T^2) as the late passes do from its first pass on; the other rows stay.
+TEST(TsNonlinearElements, AContinuedStepRelaxesSaturatedIronAsLatePasses) {
+  struct Case {
+    float b2;
+    int pass;
+    float factor;
+  };
+  const Case cases[] = {{5.0f, 2, 0.4f}, {5.0f, 30, 0.4f}, {9.0f, 10, 1.0f},
+                        {9.0f, 30, 0.2f}, {2.0f, 3, 1.0f}, {2.0f, 60, 0.4f}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(ts_iron_relax(c.b2, c.pass, 0.5f, true), 0.5f * c.factor)
+        << c.b2 << " " << c.pass;
+}
+
 TEST(TsNonlinearElements, RisingReluctivityIsRelaxedHarmonically) {
   EXPECT_NEAR(ts_relax_nu(1e-2f, 1e-3f, 0.5f), 1.0 / 640.0, 1e-9);
   EXPECT_NEAR(ts_relax_nu(1e-3f, 1e-2f, 0.5f), 0.5 * 1e-2 + 0.5 * 1e-3, 1e-9);

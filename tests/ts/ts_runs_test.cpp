@@ -35,6 +35,7 @@ struct Call {
 struct Recorder {
   std::vector<Call> calls;
   int fail_at = -1;           // call number (from 0) that fails
+  std::string failure;        // what the failing call says was wrong
   int reject_once_at = -1;    // step counter at which the first call is rejected
   bool rejected = false;
   void install() {
@@ -44,6 +45,7 @@ struct Recorder {
       TsState& s = ts_state();
       calls.push_back({step, s.dt, s.x.empty() ? 0.0 : s.x[0]});
       status = static_cast<int>(calls.size()) - 1 == fail_at ? 309 : 0;
+      s.step_failure = status != 0 ? failure : std::string();
       dt_used = s.dt;
       repeat = 0;
       if (step == reject_once_at && !rejected) {
@@ -196,6 +198,27 @@ TEST_F(TsRuns, TheModelIsPutBackAtEveryEnd) {
   EXPECT_EQ(msg.size(), 80u);
   store::ts_model_signature(size1, hash1);
   EXPECT_EQ(hash1, hash0);
+}
+
+// A step that fails says what was wrong: the run's message carries it behind its own text, in
+// a field long enough for it, and a field of 80 cut at its end.
+TEST_F(TsRuns, AFailedStepNamesWhatWasWrong) {
+  rec_.failure = "Winding W1 (wire fed by voltage, external R 0 ohm, L 0 H) is a circuit of the "
+                 "time step with no source";
+  rec_.fail_at = 1;
+  TsRunArgs a{0, 0.03f, 0.01f, 0.01f, 0.01f, 0.01f, 0.1f};
+  float end_time = 0.0f;
+  int status = 0;
+  std::string msg;
+  calc_field_ts_dvp(a, end_time, status, msg, 200);
+  EXPECT_EQ(status, 2);
+  const std::string want = std::string(kTsSolveErrorMsg) + ": " + rec_.failure;
+  EXPECT_EQ(msg.substr(0, want.size()), want) << msg;
+  EXPECT_EQ(msg.size(), 200u);
+  rec_.calls.clear();
+  std::string cut;
+  EXPECT_EQ(run(0, 0.03f, 0.01f, 0.01f, 0.01f, nullptr, &cut), 2);
+  EXPECT_EQ(cut, want.substr(0, 80));
 }
 
 TEST_F(TsRuns, StepwiseSubStepsAndGoingBack) {

@@ -15,6 +15,25 @@ namespace quelm::ts {
 namespace ts_state_test {
 namespace {
 
+// The messages of the runs are texts of 60 characters padded to the caller's field; a longer
+// one (naming a node or a winding at its end) keeps its end as far as the field holds it.
+TEST(TsMessages, ALongTextKeepsItsEndInALongField) {
+  const std::string long_text =
+      "Sliding interface at r = 44.550 mm: copies not equally spaced at node 12345";
+  struct Case {
+    std::string text;
+    int field;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"short", 80, "short" + std::string(75, ' ')},
+      {"short", 3, "sho"},
+      {long_text, 200, long_text + std::string(200 - long_text.size(), ' ')},
+      {long_text, 40, long_text.substr(0, 40)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ts_message(c.text, c.field), c.expected) << c.field;
+}
+
 TEST(TsCapacity, FollowsTheBlockRule) {
   struct Case {
     int capacity, step, n_new, expected;

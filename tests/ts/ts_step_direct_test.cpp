@@ -176,7 +176,10 @@ TEST(TsStepDirect, CircuitWithoutSourceIsRefusedBeforeTheFirstSolve) {
   int not_init = 1;
   const StepRun run = step(0, not_init);
   EXPECT_EQ(run.status, calc::kStatusSolver);
-  EXPECT_EQ(run.message, "Winding W1 has neither a current nor a voltage source");
+  // What the winding is and what its circuit needs.
+  EXPECT_EQ(run.message,
+            "Winding W1 (wire fed by voltage, external R 0 ohm, L 0 H) is a circuit of the time "
+            "step with no source: its circuit needs def_ext_source(1, \"voltage\", ...)");
   EXPECT_EQ(not_init, 1);
 }
 

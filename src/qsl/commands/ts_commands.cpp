@@ -2,16 +2,25 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_var_api.h"
 #include "ts/ts_start_currents.h"
+#include "ts/ts_state.h"
 
 namespace quelm::qsl {
 
 namespace {
 
-constexpr int kTsCommandMessage = 80;
+// The message field of the commands: long enough for a reason that names a node or a winding.
+constexpr int kTsCommandMessage = 200;
 constexpr int kStartCurrentsMessage = 60;
 
 using WholeRun = void (*)(const ts::TsRunArgs&, float&, int&, std::string&, int);
@@ -27,8 +36,26 @@ int direct_run(WholeRun run, const ts::TsRunArgs& a, float& end_time, std::strin
   return qsl_direct_text(status, text, message);
 }
 
+// The sliding radius of the script beside the one of the machine data, which the runs read: a
+// script that sets `m.sl_radius` (mm) without handing it over by pre_models("basic_modpar")
+// would run without motion, or with another radius, without a word. Refused with both values.
+void check_sliding_radius(lua_State* L, const char* command) {
+  float script_mm = 0.0f;
+  if (qsl_get_number(L, "m.sl_radius", script_mm) == 0) return;
+  const double machine_mm = 1000.0 * static_cast<double>(state().base.machine->sl_radius);
+  if (std::fabs(static_cast<double>(script_mm) - machine_mm) <= 1e-4 * std::max(1.0, machine_mm))
+    return;
+  char text[240];
+  std::snprintf(text, sizeof text,
+                "\n%s(),\nm.sl_radius = %g mm is not the sliding radius of the machine data "
+                "(%g mm): pre_models(\"basic_modpar\") hands it over",
+                command, static_cast<double>(script_mm), machine_mm);
+  qsl_error(L, text);
+}
+
 // The three whole runs report under the one name "calc_field_ts()".
 int whole_run_command(lua_State* L, WholeRun run) {
+  check_sliding_radius(L, "calc_field_ts");
   const ts::TsRunArgs a = ts_run_args(L);
   float end_time = 0.0f;
   int status = 0;
@@ -39,6 +66,10 @@ int whole_run_command(lua_State* L, WholeRun run) {
     qsl_error(L, "\ncalc_field_ts(),\n" + std::string(trimmed(text)));
   }
   if (qsl_trace_on(L)) qsl_printf("\ncalc_field_ts(), end_time = %gs\n", static_cast<double>(end_time));
+  if (std::string& note = ts::ts_state().run_note; !note.empty()) {
+    qsl_warning(L, "calc_field_ts(), " + note);
+    note.clear();
+  }
   lua_pushnumber(L, end_time);
   return 1;
 }
@@ -112,6 +143,7 @@ int qsl_calc_field_ts_dvp(lua_State* L) { return whole_run_command(L, ts::calc_f
 int qsl_calc_field_ts_dcur(lua_State* L) { return whole_run_command(L, ts::calc_field_ts_dcur); }
 
 int qsl_calc_field_ts_init(lua_State* L) {
+  check_sliding_radius(L, "calc_field_ts_init");
   const float dt_min = static_cast<float>(luaL_checknumber(L, 1));
   const float dt_max = static_cast<float>(luaL_checknumber(L, 2));
   const float err_min = opt_real(L, 3, 0.01), err_max = opt_real(L, 4, 0.1);

@@ -1,0 +1,113 @@
+// Steps per second of the direct time step on the 36-slot, 6-pole machine of
+// bench/models/slot36_sized.qsl at about 10k nodes (first argument: the node distance in
+// micrometres), its three-phase winding of bench/slot36_wound.h fed by sine currents of 10 A at
+// 150 Hz, 3000 1/min, the rotor turning through the sliding interface at 44.55 mm by
+// calc_field_ts in fixed steps of T/200: with linear steel and with the steel on the M330 curve
+// (second argument 0 or 1). The run starts with a few untimed steps (the field from zero, the
+// first steps' passes), then the timed steps continue it (third argument: how many).
+// Reported: steps per second of the timed steps, the nonlinear passes per step, the symbolic
+// analyses, numeric factorisations and iterations with kept factors per step, the nodes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "slot36_wound.h"
+#include "ts/ts_direct_solve.h"
+#include "ts/ts_runs.h"
+#include "ts/ts_state.h"
+
+namespace {
+
+using namespace quelm;
+
+constexpr double kSpeed = 3000.0;                        // 1/min
+constexpr double kPeriod = 1.0 / (kSpeed / 60.0 * 3.0);  // s, three pole pairs
+constexpr int kStepsPerPeriod = 200;
+constexpr int kWarmSteps = 4;
+
+// The machine data, the sine currents and the speed; the steel on the M330 curve when asked.
+std::string settings(bool nonlinear) {
+  const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
+  std::string s = "local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end\n";
+  if (nonlinear) {
+    s += "local x, y = at(0, 40, 0)\n"
+         "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+         "x, y = at(60, 75, 0)\n"
+         "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n";
+  }
+  s += "m.num_poles = 6 m.npols_gen = 6 m.tot_num_slot = 36 m.num_slots = 36\n"
+       "m.arm_length = 100 m.fc_radius = move_radius m.sl_radius = 44.55\n"
+       "m.skew_angle = 0 m.nu_skew_steps = 0 m.num_par_wdgs = 1\n"
+       "pre_models('basic_modpar')\n"
+       "for key = 1, 3 do\n"
+       "  def_ext_source(key, 'current', 10, 'sinus', (key - 1) * 120, 150)\n"
+       "end\n"
+       "set_speed(" + std::to_string(kSpeed) + ")\n"
+       "set_calc_mode(0, 0, 0)\n";
+  return s;
+}
+
+void BM_TsPmSteps(benchmark::State& st) {
+  const bool nonlinear = st.range(1) != 0;
+  const int timed = static_cast<int>(st.range(2));
+  const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ts_pm_steps");
+  int nodes = 0, steps = 0;
+  double seconds = 0.0, passes = 0.0, analyses = 0.0, factorisations = 0.0, cg = 0.0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    lua_State* L = bench::slot36_wound_machine(st, settings(nonlinear).c_str(), nodes);
+    if (L == nullptr) break;
+    control().direct_solver = 1;
+    const float dt = static_cast<float>(kPeriod / kStepsPerPeriod);
+    float end = 0.0f;
+    int status = 0;
+    std::string msg;
+    const ts::TsRunArgs warm{0, kWarmSteps * dt, 0.999f * dt, dt, dt, 0.01f, 0.1f};
+    ts::calc_field_ts(warm, end, status, msg, 200);
+    if (status != 0) {
+      st.SkipWithError(msg.c_str());
+      break;
+    }
+    const int steps0 = ts::ts_state().step;
+    const long long passes0 = ts::ts_state().passes;
+    const long analyses0 = ts::ts_direct_analyses(), factorisations0 = ts::ts_direct_factorisations();
+    const long cg0 = ts::ts_direct_reuse_iterations();
+    const ts::TsRunArgs run{4, timed * dt, 0.999f * dt, dt, dt, 0.01f, 0.1f};
+    st.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    ts::calc_field_ts(run, end, status, msg, 200);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    st.PauseTiming();
+    if (status != 0) {
+      st.SkipWithError(msg.c_str());
+      break;
+    }
+    steps = ts::ts_state().step - steps0;
+    passes = static_cast<double>(ts::ts_state().passes - passes0);
+    analyses = static_cast<double>(ts::ts_direct_analyses() - analyses0);
+    factorisations = static_cast<double>(ts::ts_direct_factorisations() - factorisations0);
+    cg = static_cast<double>(ts::ts_direct_reuse_iterations() - cg0);
+    st.ResumeTiming();
+  }
+  st.counters["steps_per_s"] = seconds > 0.0 ? steps / seconds : 0.0;
+  st.counters["passes_per_step"] = passes / std::max(1, steps);
+  st.counters["analyses_per_step"] = analyses / std::max(1, steps);
+  st.counters["factorisations_per_step"] = factorisations / std::max(1, steps);
+  st.counters["kept_factor_iterations_per_step"] = cg / std::max(1, steps);
+  st.counters["steps"] = steps;
+  bench::finish_slot36_run(st, kept, nodes);
+}
+
+BENCHMARK(BM_TsPmSteps)
+    ->ArgNames({"um", "nonlinear", "steps"})
+    ->Args({1420, 0, 40})
+    ->Args({1420, 1, 10})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace

@@ -12,7 +12,8 @@
 // or that is missing because its worker ended, is solved by the run itself.
 //
 // Positions that start from the initial reluctivities (`SolveStart::Initial`) go to the workers
-// in turn; the run's results are then those of the serial run, byte for byte. Positions that
+// in turn, each worker at most `lead()` positions ahead of the run; the run's results are then
+// those of the serial run, byte for byte. Positions that
 // start from the previous position's solution (`SolveStart::FromPrevious`) go to the workers in
 // contiguous blocks that each worker solves in order, its first position from the initial
 // reluctivities; every value then agrees with the serial run within the run's stopping

@@ -16,7 +16,9 @@
 // over the workers' solutions), the serial run's solve; and end, the seconds of the run's end
 // (the final field, the end evaluations and files). The 180-position run also reports
 // last_error: its last torque (179 degrees) against that one cogging period (30 degrees)
-// before it, in parts of the largest torque, which is 0 when the last position is right.
+// before it, in parts of the largest torque, and period_spread, the largest such difference
+// of the positions before the last (the meshes of the gap differ from position to position):
+// the last position is right where its error lies within that spread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,7 +69,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm4_12_gap.qsl";
   if (workers == 0) workers = platform::usable_cores();
   ::setenv("QUELM_THREADS", std::to_string(workers).c_str(), 1);
-  double total = 0.0, last_error = 0.0;
+  double total = 0.0, last_error = 0.0, period_spread = 0.0;
   int nodes = 0;
   calc::MultiRunStats stats;
   calc::FarmStats farm;
@@ -101,8 +103,11 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
     if (positions > 31) {
       double peak = 0.0;
       for (int q = 1; q <= positions; ++q) peak = std::max(peak, std::fabs(double(t.at(q, 1, 1, 1))));
-      last_error = peak > 0.0 ? std::fabs(t.at(positions, 1, 1, 1) - t.at(positions - 30, 1, 1, 1)) / peak
-                              : 1.0;
+      if (!(peak > 0.0)) peak = 1.0;
+      const auto apart = [&](int q) { return std::fabs(t.at(q + 30, 1, 1, 1) - t.at(q, 1, 1, 1)) / peak; };
+      last_error = apart(positions - 30);
+      period_spread = 0.0;
+      for (int q = 1; q + 30 < positions; ++q) period_spread = std::max(period_spread, apart(q));
     }
     qsl::qsl_log_close();
     st.ResumeTiming();
@@ -121,7 +126,10 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   st.counters["take"] = farm.take_s / positions;
   st.counters["end"] = stats.end_s;
   if (workers == 1) st.counters["solve"] = stats.solve_s / positions;
-  if (positions > 31) st.counters["last_error"] = last_error;
+  if (positions > 31) {
+    st.counters["last_error"] = last_error;
+    st.counters["period_spread"] = period_spread;
+  }
   std::filesystem::current_path(kept);
   reset_state();
 }

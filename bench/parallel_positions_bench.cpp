@@ -1,16 +1,29 @@
-// A cogging run of the twelve-slot surface-magnet machine of bench/models/spm4_12_gap.qsl at
-// about 20,000 nodes (scale 0.55), M330 steel on its B(H) curve, no load: `calc_field_multi`
-// over one slot pitch (30 degrees) in 31 positions, each from the initial reluctivities, with
-// 1, 2, 4 and 8 workers (QUELM_THREADS; a count above the usable cores is skipped). The
-// benchmark time is the wall time of the run. Reported: per_position (seconds of wall time per
-// position), workers (the workers the run used), taken (solutions taken over from the workers:
-// the positions' and the final field's), nodes; the run's own seconds per position: serial
-// (its loop less the waiting for the workers, which bounds the speed-up), restore, move,
-// evaluate and take (checking and taking over the workers' solutions), the serial run's solve;
-// and end, the seconds of the run's end (the final field, the end evaluations and files).
+// Cogging runs of the twelve-slot surface-magnet machine of bench/models/spm4_12_gap.qsl, M330
+// steel on its B(H) curve, no load, each position from the initial reluctivities, with the
+// workers set by QUELM_THREADS (0: all usable cores; a count above them is skipped, and the
+// all-core case where it equals a listed count). The benchmark time is the wall time of the run.
+//   BM_ParallelCoggingRun/<nodes>/<workers>: one slot pitch (30 degrees) in 31 positions at about
+//   20,000 nodes (scale 0.55) with 1, 2, 4 workers and all cores, and at about 5,300 nodes (scale
+//   1.25), where a position is cheap and the run's own share per position is large, with 1, 4, 7
+//   and 8 workers and all cores.
+//   BM_ParallelCogging180: 180 positions over 0 to 179 degrees of the movement period (180) at
+//   about 20,000 nodes on all cores (at least four: on fewer it would take most of the budget of
+//   the benchmark program and measure nothing the 31 positions do not).
+// Reported: per_position (seconds of wall time per position), workers (the workers the run
+// used), taken (solutions taken over from the workers: the positions' and the final field's),
+// nodes; the run's own seconds per position: serial (its loop less the waiting for the
+// workers, which bounds the speed-up), restore, move, evaluate and take (checking and taking
+// over the workers' solutions), the serial run's solve; and end, the seconds of the run's end
+// (the final field, the end evaluations and files). The 180-position run also reports
+// last_error: its last torque (179 degrees) against that one cogging period (30 degrees)
+// before it, in parts of the largest torque, and period_spread, the largest such difference
+// of the positions before the last (the meshes of the gap differ from position to position):
+// the last position is right where its error lies within that spread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <lua.hpp>
@@ -37,36 +50,40 @@ namespace {
 using namespace quelm;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPositions = 31;
 constexpr double kMoveRadius = 29.5e-3;  // m, the middle of the gap ring
 
-void BM_ParallelCoggingRun(benchmark::State& st) {
-  const int workers = static_cast<int>(st.range(0));
-  if (workers > platform::usable_cores()) {
-    st.SkipWithError("more workers than usable cores");
-    return;
-  }
+struct CoggingRun {
+  const char* scale;   // of the node distances
+  int positions;
+  float range_deg;
+};
+
+// The run on `workers` workers (0: all usable cores).
+void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
+  const int positions = run.positions;
   const std::filesystem::path kept = std::filesystem::current_path();
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / "quelm_bench_parallel_positions";
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm4_12_gap.qsl";
+  if (workers == 0) workers = platform::usable_cores();
   ::setenv("QUELM_THREADS", std::to_string(workers).c_str(), 1);
-  double total = 0.0;
+  double total = 0.0, last_error = 0.0, period_spread = 0.0;
   int nodes = 0;
   calc::MultiRunStats stats;
   calc::FarmStats farm;
   for (auto _ : st) {
     st.PauseTiming();
-    lua_State* L = bench::run_model_script(st, script, "0.55");
+    lua_State* L = bench::run_model_script(st, script, run.scale);
     if (L == nullptr) break;
     set_solver_flag(1);
     double radius = 0.0;
     if (!bench::call(st, L, "lay_chains") || !bench::call(st, L, "mesh") ||
         !bench::run_and_load_curves(L, "materials()", st, radius))
       break;
-    bench::set_no_load_run(2, 4, 1000.0f, kPositions, 30.0f, kMoveRadius);
+    bench::set_no_load_run(2, 4, 1000.0f, positions, run.range_deg, kMoveRadius);
+    state().base.machine->move_period = 180.0f;
     nodes = model::get_numnd();
     st.ResumeTiming();
     const auto t0 = Clock::now();
@@ -74,40 +91,90 @@ void BM_ParallelCoggingRun(benchmark::State& st) {
     calc::calc_field_multi(args);
     total = std::chrono::duration<double>(Clock::now() - t0).count();
     st.PauseTiming();
-    if (args.status != 0 || args.stats.positions != kPositions) {
+    if (args.status != 0 || args.stats.positions != positions) {
       st.SkipWithError(("the run ended with status " + std::to_string(args.status) + ": " +
                         args.message).c_str());
       break;
     }
     stats = args.stats;
     farm = calc::parallel_state().last;
+    // Position q + 30 lies one cogging period (30 degrees) after position q.
+    const calc::RunGrid& t = state().calc.multi_pos->results.pos_torque;
+    if (positions > 31) {
+      double peak = 0.0;
+      for (int q = 1; q <= positions; ++q) peak = std::max(peak, std::fabs(double(t.at(q, 1, 1, 1))));
+      if (!(peak > 0.0)) peak = 1.0;
+      const auto apart = [&](int q) { return std::fabs(t.at(q + 30, 1, 1, 1) - t.at(q, 1, 1, 1)) / peak; };
+      last_error = apart(positions - 30);
+      period_spread = 0.0;
+      for (int q = 1; q + 30 < positions; ++q) period_spread = std::max(period_spread, apart(q));
+    }
     qsl::qsl_log_close();
     st.ResumeTiming();
   }
   ::unsetenv("QUELM_THREADS");
   st.counters["nodes"] = nodes;
-  st.counters["per_position"] = total / kPositions;
+  st.counters["per_position"] = total / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
   // The run's own seconds per position: with workers, its loop less the waiting for their
   // records is the serial part that bounds the speed-up; the end (the final field) follows it.
-  st.counters["serial"] = (stats.loop_s - stats.wait_s) / kPositions;
-  st.counters["restore"] = stats.restore_s / kPositions;
-  st.counters["move"] = stats.move_s / kPositions;
-  st.counters["evaluate"] = stats.evaluate_s / kPositions;
-  st.counters["take"] = farm.take_s / kPositions;
+  st.counters["serial"] = (stats.loop_s - stats.wait_s) / positions;
+  st.counters["restore"] = stats.restore_s / positions;
+  st.counters["move"] = stats.move_s / positions;
+  st.counters["evaluate"] = stats.evaluate_s / positions;
+  st.counters["take"] = farm.take_s / positions;
   st.counters["end"] = stats.end_s;
-  if (workers == 1) st.counters["solve"] = stats.solve_s / kPositions;
+  if (workers == 1) st.counters["solve"] = stats.solve_s / positions;
+  if (positions > 31) {
+    st.counters["last_error"] = last_error;
+    st.counters["period_spread"] = period_spread;
+  }
   std::filesystem::current_path(kept);
   reset_state();
 }
+constexpr CoggingRun kPitch20k{"0.55", 31, 30.0f}, kPitch5k{"1.25", 31, 30.0f},
+    kPeriod20k{"0.55", 180, 179.0f};
+
+// Arguments: the nodes in thousands (20 or 5) and the workers (0: all usable cores, skipped
+// where that is one of the counts listed for the size).
+void BM_ParallelCoggingRun(benchmark::State& st) {
+  const bool fine = st.range(0) == 20;
+  const int workers = static_cast<int>(st.range(1));
+  const std::vector<int> listed = fine ? std::vector<int>{1, 2, 4} : std::vector<int>{1, 4, 7, 8};
+  const int cores = platform::usable_cores();
+  if (workers > cores) {
+    st.SkipWithError("more workers than usable cores");
+    return;
+  }
+  if (workers == 0 && std::find(listed.begin(), listed.end(), cores) != listed.end()) {
+    st.SkipWithError("all usable cores: the case of that many workers");
+    return;
+  }
+  cogging_run(st, fine ? kPitch20k : kPitch5k, workers);
+}
 BENCHMARK(BM_ParallelCoggingRun)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+    ->ArgNames({"knodes", "workers"})
+    ->Args({20, 1})
+    ->Args({20, 2})
+    ->Args({20, 4})
+    ->Args({20, 0})
+    ->Args({5, 1})
+    ->Args({5, 4})
+    ->Args({5, 7})
+    ->Args({5, 8})
+    ->Args({5, 0})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
+
+void BM_ParallelCogging180(benchmark::State& st) {
+  if (platform::usable_cores() < 4) {
+    st.SkipWithError("fewer than four usable cores");
+    return;
+  }
+  cogging_run(st, kPeriod20k, 0);
+}
+BENCHMARK(BM_ParallelCogging180)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

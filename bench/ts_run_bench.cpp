@@ -1,12 +1,17 @@
 // A whole transient run of the 36-slot, 6-pole machine of bench/models/slot36_sized.qsl (first
-// argument: the node distance in micrometres; 820 gives about 30k nodes) with its steel on the
-// M330 curve, the sliding interface at 44.55 mm and the three-phase winding of
-// bench/slot36_wound.h fed by sine currents of 10 A at 150 Hz: one electrical period at
-// 3000 1/min in 200 fixed steps, the rotor turning through the interface, by (second argument)
+// argument: the node distance in micrometres; 820 gives about 30k nodes, 1420 about 10k, 2000
+// about 7k) with its steel on the M330 curve, the sliding interface at 44.55 mm and the
+// three-phase winding of bench/slot36_wound.h fed by sine currents of 10 A at 150 Hz: one
+// electrical period at 3000 1/min in 200 fixed steps, the rotor turning through the interface,
+// by (second argument)
 //   0 calc_field_ts with the direct step, 1 calc_field_ts with the iterative step,
 //   2 calc_field_ts_dcur (the current formulation, which leaves the iterative solver chosen).
 // The third argument is the number of those steps run: 200 the whole period, 20 its first
-// tenth (the first steps start from zero field and take more passes than the rest).
+// tenth (the first steps start from zero field and take more passes than the rest), 5 its
+// first fortieth. The direct step at about 10k nodes over the first tenth and the whole
+// period; the iterative and the current-formulation steps, whose steps take some hundred
+// passes each, at about 7k nodes over the first fortieth, so that the benchmark program stays
+// within its budget.
 // Reported: the wall time of the run and of one step (s), the nonlinear passes per step
 // (`ts_state().passes`), the steps, the nodes and the peak resident memory of the process (MB).
 #include <benchmark/benchmark.h>
@@ -94,12 +99,10 @@ void BM_TsRun(benchmark::State& st) {
 
 BENCHMARK(BM_TsRun)
     ->ArgNames({"um", "run", "steps"})
-    ->Args({820, 0, 20})
-    ->Args({820, 1, 20})
-    ->Args({820, 2, 20})
-    ->Args({820, 0, kSteps})
-    ->Args({820, 1, kSteps})
-    ->Args({820, 2, kSteps})
+    ->Args({1420, 0, 20})
+    ->Args({2000, 1, 5})
+    ->Args({2000, 2, 5})
+    ->Args({1420, 0, kSteps})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

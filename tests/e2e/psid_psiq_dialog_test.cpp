@@ -1,5 +1,6 @@
-// examples/psid_psiq_dialog.MLO played on the model of examples/psd_psq_fast.qsl (the slotless
-// two-pole machine of airgap_rotate.qsl: linear iron, an isotropic magnet ring): the input log
+// examples/psid_psiq_dialog.MLO played on the model of examples/psd_psq_fast.qsl with node
+// distances twice the example's (the slotless two-pole machine of airgap_rotate.qsl: linear
+// iron, an isotropic magnet ring): the input log
 // opens the model, goes to the motor calculation menu, takes item 9 "Psid-Psiq-Identification",
 // selects psd_psq.poc and enters the grid Id -20..0, Iq 0..20 A by 10 A on MFPM_ROT. The
 // dialogue's result file holds the tables of run_models("psd_psq_fast") with the same values
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "example_runs.h"
@@ -26,9 +28,23 @@ const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
 constexpr const char* kPsi = "Function: PSID-Psiq-Identification";
 constexpr const char* kLdLq = "Function: Ld-Lq-Identifikation aus PSID-Psiq-Identification";
 
+// The example's text with node distances twice as long: the dialogue and the script road are
+// compared on the same mesh, which need not be the example's fine one for that.
+std::string coarse_model(std::string text) {
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"ndt(1.5)", "ndt(3)"},
+                                 {"ndt(0.5)", "ndt(1)"}}) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) return {};
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 TEST(PsidPsiqDialog, TheDialogueGivesTheTablesOfTheScriptRoad) {
   ScratchDir dir;
-  const ExampleRun made = run_example(dir, "psd_psq_fast.qsl");
+  const std::string model = coarse_model(read_file(kExamples + "psd_psq_fast.qsl"));
+  ASSERT_FALSE(model.empty()) << "psd_psq_fast.qsl changed";
+  const ExampleRun made = run_script(dir, "psd_psq_fast.qsl", model);
   ASSERT_EQ(made.result.status, 0) << made.result.err << made.log;
   write_file(dir.file("psid_psiq_dialog.MLO"), read_file(kExamples + "psid_psiq_dialog.MLO"));
   const RunResult played = run_quelm({"psid_psiq_dialog.MLO"}, dir.path().string(), "");
@@ -88,7 +104,8 @@ std::string reluctance_model() {
   ok = replace(R"(def_mat_pm(x, y, "green", 1.1, 1.05, 0, "parallel", 100))",
                R"(def_mat_fm(x, y, "blue", 1000, 100))") && ok;
   // A coarser mesh: the isotropic rotor needs no fine air gap for these checks.
-  ok = replace("ndt(1.5)", "ndt(3)") && replace("ndt(0.5)", "ndt(1)") && ok;
+  text = coarse_model(text);
+  ok = !text.empty() && ok;
   const std::size_t run = text.find("assert(run_models(");
   const std::size_t save = text.find("save_model('close')");
   if (!ok || run == std::string::npos || save == std::string::npos) return {};

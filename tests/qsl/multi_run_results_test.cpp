@@ -286,6 +286,40 @@ TEST_F(MultiRunResults, TheCoggingTorqueOfASlottedStatorRepeatsWithTheSlotPitch)
   EXPECT_NEAR(values().cogg_torque, *std::max_element(t.begin(), t.end()) - mean, 5e-3 * peak);
 }
 
+// The last position of a run repeats the first only where it lies one movement period (180
+// degrees) after it. 180 positions over 0 to 179 degrees end on a position of their own: the
+// slotted sector repeats itself after 90 degrees, so 179 degrees gives the torque of 89, far
+// from that of 0, and the cogging torque is taken from that table. A run over the whole period
+// in steps of 30 degrees still ends with the torque of its first position.
+TEST_F(MultiRunResults, OnlyTheEndOfAWholePeriodRepeatsTheFirstPosition) {
+  fixture_settings = "poles_slot_width = 10 gap_ndt = 1.5";
+  build(0.0f, 179.0f, 180);
+  ASSERT_EQ(positions(), 180);
+  ASSERT_NEAR(degrees().back(), 179.0f, 1e-3);
+  ASSERT_NEAR(degrees()[89], 89.0f, 1e-3);
+  const std::vector<float> t = torque();
+  double peak = 0.0;
+  for (const float v : t) peak = std::max(peak, std::fabs(double(v)));
+  ASSERT_GT(peak, 0.1);
+  // The sector's own period: 90 degrees on, the same torque at every position.
+  for (std::size_t q = 0; q + 90 < t.size(); q += 17) EXPECT_NEAR(t[q + 90], t[q], 1e-3 * peak) << q;
+  EXPECT_NEAR(t.back(), t[89], 1e-3 * peak);
+  EXPECT_GT(std::fabs(t.back() - t.front()), 0.1 * peak);
+  // The cogging torque of the 180 positions (0.99 of the period): the largest value of the
+  // table left after its mean is removed.
+  EXPECT_EQ(values().cogg_torque, *std::max_element(t.begin(), t.end()));
+
+  reset_state();
+  SetUp();
+  fixture_settings = "poles_slot_width = 10 gap_ndt = 1.5";
+  build(0.0f, 180.0f, 7);
+  ASSERT_EQ(positions(), 7);
+  ASSERT_NEAR(degrees().back(), 180.0f, 1e-3);
+  const std::vector<float> whole = torque();
+  EXPECT_EQ(whole.back(), whole.front());
+  EXPECT_NE(whole[3], whole.front());
+}
+
 TEST_F(MultiRunResults, MeanTorqueByMaxwellStressVirtualWorkAndEnergyDerivativeAgree) {
   build(10.0f, 30.0f, 13);
   ASSERT_EQ(positions(), 13);

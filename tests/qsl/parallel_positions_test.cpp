@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/program_state.h"
 #include "base/messages.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multirun/multi_run.h"
 #include "calc/parallel/position_farm.h"
+#include "calc/solver/solver_control.h"
 #include "model/db/model_db.h"
 #include "qsl_fixture.h"
 #include "support/stepping_clock.h"
@@ -138,6 +142,40 @@ TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResul
     EXPECT_EQ(messages_.substr(messages_.size() - serial_messages.size()), serial_messages);
     EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
   }
+}
+
+// A run whose own share of a position is the larger (here every evaluated position takes it a
+// while longer): its two workers do not run ahead of it by more than their lead (four
+// positions), so that they leave it the cores, and its results stay those of the serial run.
+TEST_F(ParallelPositions, WorkersDoNotRunFarAheadOfASlowRun) {
+  build();
+  ASSERT_EQ(multi(1, 1), "");
+  // The run again on the records the command left, every position from the initial
+  // reluctivities as there.
+  const auto again = [&](int workers, const calc::MultiRunServices& services) {
+    quelm::test::WorkerCount count(workers);
+    ASSERT_EQ(call([&] {
+                state().calc.solver->permode = 1;
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args, services);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+  };
+  again(1, {});
+  const calc::RunGrid serial_torque = state().calc.multi_pos->results.pos_torque;
+  calc::MultiRunServices slow;
+  slow.after_solve = [](int, int, int, int) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  };
+  again(2, slow);
+  EXPECT_EQ(farm().workers, quelm::test::expected_workers(2));
+  EXPECT_EQ(farm().taken, 8);
+  EXPECT_GT(farm().most_ready, 0);
+  // The solutions ready at once: those of the position the run waits for and of the lead
+  // (twice the workers) beyond it.
+  EXPECT_LE(farm().most_ready, 2 * quelm::test::expected_workers(2) + 1);
+  EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
 }
 
 TEST_F(ParallelPositions, PositionsFromThePreviousSolutionAgreeWithTheSerialRun) {

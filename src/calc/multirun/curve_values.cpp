@@ -154,9 +154,15 @@ void MultiRun::period_closure(int p, int c) {
       res_.pos_wdg_current.ref(p, w, c, 1) =
           wdg_.currents[static_cast<std::size_t>(w - 1)] * present_factor_ * npar;
   }
+  const double first = res_.pos_value[0];
   res_.pos_value[static_cast<std::size_t>(p - 1)] = static_cast<float>(range_);
   const double share = std::fabs(range_) / period;
   if (!(share > kClosedBelow && share < kClosedAbove)) return;
+  // The last position repeats the first only where it lies one period after it: nearer to that
+  // than half a step. A fine run that ends a step short of the period (180 positions over 0 to
+  // 179 degrees of a period of 180) ends on a position of its own.
+  const double step = std::fabs(step_ != 0.0 ? step_ : step2_);
+  if (!(std::fabs(std::fabs(range_ - first) - period) < 0.5 * step)) return;
   closure_copied_ = p;
   const int passes = std::max(mc_.n_beta, 1);
   const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);

@@ -1,12 +1,14 @@
 #include "calc/parallel/position_farm.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "base/messages.h"
@@ -27,6 +29,8 @@ constexpr std::uint32_t kMessageDone = 2;    // the worker went through its loop
 
 // How long the run waits for a record before it looks at a close request again.
 constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+// How often a worker that is ahead of the run looks at the run's position again.
+constexpr auto kLeadSlice = std::chrono::milliseconds(1);
 
 struct FrameHead {
   std::uint32_t kind = 0;
@@ -59,6 +63,7 @@ PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
 
 PositionFarm::~PositionFarm() {
   stop();
+  if (reached_ != nullptr) ::munmap(reached_, sizeof *reached_);
   if (!in_worker()) parallel_state().last = stats_;
 }
 
@@ -71,7 +76,14 @@ int PositionFarm::owner(int position) const {
   return w;
 }
 
-bool PositionFarm::own(int position) const { return in_worker() && owner(position) == worker_; }
+bool PositionFarm::own(int position) const {
+  if (!in_worker() || owner(position) != worker_) return false;
+  // The run's end kills a worker that still waits here.
+  if (start_ == SolveStart::Initial && reached_ != nullptr)
+    while (position > reached_->load(std::memory_order_acquire) + lead())
+      std::this_thread::sleep_for(kLeadSlice);
+  return true;
+}
 
 // The worker's copy of the process: it says nothing, draws nothing, takes no close request and
 // keeps its element matrices in a work file of its own.
@@ -101,6 +113,10 @@ void PositionFarm::worker_environment() {
 
 bool PositionFarm::start(const std::function<void()>& body) {
   if (planned() == 0) return false;
+  // The run's position, in memory the workers share with it (none: they do not wait for it).
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared != MAP_FAILED) reached_ = new (shared) std::atomic<int>(0);
   std::vector<int> parent_fds;
   for (int w = 0; w < planned(); ++w) {
     auto ch = std::make_unique<Channel>();
@@ -222,6 +238,9 @@ void PositionFarm::read_loop() {
         }
       }
       ch.partial.erase(ch.partial.begin(), ch.partial.begin() + static_cast<std::ptrdiff_t>(used));
+      int ready = 0;
+      for (const auto& other : workers_) ready += static_cast<int>(other->queue.size());
+      stats_.most_ready = std::max(stats_.most_ready, ready);
       arrived_.notify_all();
     }
   }
@@ -259,6 +278,8 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve) 
     return status;
   }
   if (running()) {
+    if (reached_ != nullptr && key[0] > reached_->load(std::memory_order_relaxed))
+      reached_->store(key[0], std::memory_order_release);
     // The run's own solution would look at a close request: so does the taking of a record.
     safe_point();
     std::vector<std::byte> record;

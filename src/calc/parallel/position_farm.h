@@ -12,7 +12,8 @@
 // or that is missing because its worker ended, is solved by the run itself.
 //
 // Positions that start from the initial reluctivities (`SolveStart::Initial`) go to the workers
-// in turn; the run's results are then those of the serial run, byte for byte. Positions that
+// in turn, each worker at most `lead()` positions ahead of the run; the run's results are then
+// those of the serial run, byte for byte. Positions that
 // start from the previous position's solution (`SolveStart::FromPrevious`) go to the workers in
 // contiguous blocks that each worker solves in order, its first position from the initial
 // reluctivities; every value then agrees with the serial run within the run's stopping
@@ -25,6 +26,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -51,6 +53,7 @@ struct FarmStats {
   int refused = 0;      // records not taken: made from another state
   double waited_s = 0.0;  // the run's time waiting for the workers' records
   double take_s = 0.0;    // the run's time checking and taking the records over
+  int most_ready = 0;     // the most solutions made and not taken over yet, at any time
 };
 
 // The records of the farms of this run, in the program state.
@@ -88,8 +91,13 @@ class PositionFarm {
   bool running() const { return !workers_.empty(); }
   // This process is one of the farm's workers.
   bool in_worker() const { return worker_ >= 0; }
-  // In a worker: whether it solves the position.
+  // In a worker: whether it solves the position. A worker's position from the initial
+  // reluctivities waits until the run is no more than `lead()` positions behind it: where the
+  // run's own share of a position is the larger, the workers do not run ahead and take the
+  // cores from it.
   bool own(int position) const;
+  // The positions a worker may run ahead of the run (positions from the initial reluctivities).
+  int lead() const { return 2 * planned(); }
 
   // The solution `key` (position first) made by `solve`, which returns its status: in a worker
   // `solve` is made and its record handed back; in the run the record of the worker is taken
@@ -126,6 +134,8 @@ class PositionFarm {
   std::condition_variable arrived_;
   std::thread reader_;
   int wake_[2] = {-1, -1};  // wakes the reader at the end
+  // The position the run has reached (its latest solution), shared with the workers.
+  std::atomic<int>* reached_ = nullptr;
   bool stopping_ = false;
   // In a worker.
   int worker_ = -1;

@@ -9,6 +9,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/cad/cad_primitive_table.h"
+#include "model/chains/chain_limits.h"
 #include "model/db/point_search.h"
 #include "model/draw/draw_primitives.h"
 #include "model/templates/template_state.h"
@@ -64,27 +65,68 @@ bool entity_pairs(DxfFile& file, int& counter, std::vector<Pair>& pairs) {
   }
 }
 
-// Reads and converts the coded values of one entity.
+// The largest flag or code of a drawing: group codes 70 to 78 hold 16-bit integers.
+constexpr float kMaxDxfFlag = 32767.0f;
+// The largest marker code of a POINT (its z): it is kept as a 4-byte integer.
+constexpr float kMaxMarkerCode = 2147483520.0f;  // the largest 4-byte real below 2^31
+
+// A flag or code of the drawing as an integer: a whole number of at most `limit` in magnitude;
+// the words of the refusal otherwise.
+std::optional<int> whole_number(float v, float limit, std::string& fault) {
+  if (std::fabs(v) <= limit && v == std::trunc(v)) return static_cast<int>(v);
+  fault = number_text(v) + " is no whole number from " + number_text(-limit) + " to " +
+          number_text(limit);
+  return std::nullopt;
+}
+
+// Reads and converts the coded values of one entity. A value that is no number, not finite,
+// or (for a length) beyond the model's extent once in metres, is refused: status 8002, the
+// value line and its number, the words of the refusal in the file's fault.
 class EntityValues {
  public:
-  EntityValues(const std::vector<Pair>& pairs, std::string& error_line, int& counter,
-               int& status)
-      : pairs_(pairs), error_line_(error_line), counter_(counter), status_(status) {}
-  // The value of the first pair with the code; nullopt when there is none or when it is no
-  // number (then status 8002 with the line).
+  EntityValues(DxfFile& file, const std::vector<Pair>& pairs, std::string& error_line,
+               int& counter, int& status)
+      : file_(file), pairs_(pairs), error_line_(error_line), counter_(counter), status_(status) {}
+  // The value of the first pair with the code; nullopt when there is none or when it is
+  // refused.
   std::optional<float> get(int code, std::size_t from = 0) {
     for (std::size_t k = from; k < pairs_.size(); ++k) {
       if (pairs_[k].code != code) continue;
       float v = 0.0f;
-      if (!dxf_value_real(pairs_[k].value, v)) {
-        error_line_ = pairs_[k].raw;
-        counter_ = pairs_[k].line;
-        status_ = kDxfReadError;
-        return std::nullopt;
-      }
+      std::string fault;
+      if (!dxf_value_real(pairs_[k].value, v, fault)) return refuse(k, std::move(fault));
+      last_ = k;
       return v;
     }
     return std::nullopt;
+  }
+  // A coordinate or radius, in metres for the unit flag.
+  std::optional<float> length(int code, int unit_flag, std::size_t from = 0) {
+    const std::optional<float> v = get(code, from);
+    if (!v) return v;
+    const float metres = cad_unit_length(*v, unit_flag);
+    if (std::fabs(metres) <= kModelExtent) return metres;
+    return refuse(last_, number_text(*v) + " lies beyond the model's extent (" +
+                             number_text(kModelExtent) + " m)");
+  }
+  // A bit-coded flag; 0 when there is none.
+  std::optional<int> flag(int code) {
+    const std::optional<float> v = get(code);
+    if (failed()) return std::nullopt;
+    if (!v) return 0;
+    std::string fault;
+    const std::optional<int> n = whole_number(*v, kMaxDxfFlag, fault);
+    if (!n) refuse(last_, std::move(fault));
+    return n;
+  }
+  // A marker code (a POINT's z), rounded to the nearest integer.
+  std::optional<int> code_of_point(int code) {
+    const std::optional<float> v = get(code);
+    if (!v) return std::nullopt;
+    std::string fault;
+    const std::optional<int> n = whole_number(std::round(*v), kMaxMarkerCode, fault);
+    if (!n) refuse(last_, std::move(fault));
+    return n;
   }
   std::string layer() const {
     for (const Pair& p : pairs_)
@@ -94,7 +136,17 @@ class EntityValues {
   bool failed() const { return status_ == kDxfReadError; }
 
  private:
+  std::nullopt_t refuse(std::size_t k, std::string fault) {
+    error_line_ = pairs_[k].raw;
+    counter_ = pairs_[k].line;
+    status_ = kDxfReadError;
+    file_.set_fault(std::move(fault));
+    return std::nullopt;
+  }
+
+  DxfFile& file_;
   const std::vector<Pair>& pairs_;
+  std::size_t last_ = 0;
   std::string& error_line_;
   int& counter_;
   int& status_;
@@ -121,11 +173,8 @@ bool append_polyline(const std::vector<CadLine>& vertices, int& status) {
   return true;
 }
 
-// A vertex converted, the box widened, the segment to the previous vertex counted.
-void add_vertex(std::vector<CadLine>& vertices, float x, float y, int unit_flag,
-                DxfStats& stats) {
-  x = cad_unit_length(x, unit_flag);
-  y = cad_unit_length(y, unit_flag);
+// A vertex (in metres), the box widened, the segment to the previous vertex counted.
+void add_vertex(std::vector<CadLine>& vertices, float x, float y, DxfStats& stats) {
   stats.widen(x, y);
   if (!vertices.empty()) {
     const float d = std::hypot(x - vertices.back().x1, y - vertices.back().y1);
@@ -136,8 +185,9 @@ void add_vertex(std::vector<CadLine>& vertices, float x, float y, int unit_flag,
 }
 
 void line_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
-  const auto x1 = v.get(10), y1 = v.get(20), x2 = v.get(11), y2 = v.get(21);
-  const auto z1 = v.get(30), z2 = v.get(31);
+  const auto x1 = v.length(10, unit_flag), y1 = v.length(20, unit_flag);
+  const auto x2 = v.length(11, unit_flag), y2 = v.length(21, unit_flag);
+  const auto z1 = v.length(30, unit_flag), z2 = v.length(31, unit_flag);
   if (v.failed() || !x1 || !y1 || !x2 || !y2) return;
   float ax = *x1, ay = *y1, bx = *x2, by = *y2;
   if (z1.value_or(0.0f) != 0.0f || z2.value_or(0.0f) != 0.0f) {
@@ -146,10 +196,6 @@ void line_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
     bx = *y2;
     by = z2.value_or(0.0f);
   }
-  ax = cad_unit_length(ax, unit_flag);
-  ay = cad_unit_length(ay, unit_flag);
-  bx = cad_unit_length(bx, unit_flag);
-  by = cad_unit_length(by, unit_flag);
   float p = 0, w = 0, h = 0;
   get_pick_tolerance(p, w, h);
   const float length = std::hypot(bx - ax, by - ay);
@@ -164,10 +210,10 @@ void line_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
 }
 
 void circle_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
-  const auto x = v.get(10), y = v.get(20), r = v.get(40);
+  const auto x = v.length(10, unit_flag), y = v.length(20, unit_flag);
+  const auto r = v.length(40, unit_flag);
   if (v.failed() || !x || !y || !r) return;
-  const float cx = cad_unit_length(*x, unit_flag), cy = cad_unit_length(*y, unit_flag);
-  const float radius = cad_unit_length(*r, unit_flag);
+  const float cx = *x, cy = *y, radius = *r;
   stats.widen(cx - radius, cy - radius);
   stats.widen(cx + radius, cy + radius);
   if (radius > 0.0f) {
@@ -182,10 +228,10 @@ void circle_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
 }
 
 void arc_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
-  const auto x = v.get(10), y = v.get(20), r = v.get(40), a1 = v.get(50), a2 = v.get(51);
+  const auto x = v.length(10, unit_flag), y = v.length(20, unit_flag);
+  const auto r = v.length(40, unit_flag), a1 = v.get(50), a2 = v.get(51);
   if (v.failed() || !x || !y || !r || !a1 || !a2) return;
-  const float cx = cad_unit_length(*x, unit_flag), cy = cad_unit_length(*y, unit_flag);
-  const float radius = cad_unit_length(*r, unit_flag);
+  const float cx = *x, cy = *y, radius = *r;
   stats.widen(cx - radius, cy - radius);
   stats.widen(cx + radius, cy + radius);
   if (radius > 0.0f) {
@@ -196,13 +242,14 @@ void arc_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
 }
 
 void point_dxf(EntityValues& v, int unit_flag, int& status) {
-  const auto x = v.get(10), y = v.get(20), z = v.get(30);
+  const auto x = v.length(10, unit_flag), y = v.length(20, unit_flag);
+  const auto z = v.code_of_point(30);
   if (v.failed() || !x || !y || !z) return;
   std::vector<DxfMarker>& markers = table().markers;
   if (table_full(markers.size(), 1, kMaxDxfMarkers, "marker points", status)) return;
-  const float px = cad_unit_length(*x, unit_flag), py = cad_unit_length(*y, unit_flag);
+  const float px = *x, py = *y;
   draw_symbol(px, py, 1, 3);
-  markers.push_back({px, py, static_cast<std::int32_t>(std::lround(*z))});
+  markers.push_back({px, py, static_cast<std::int32_t>(*z)});
   control().ctrl_word_block.set_integer(kWordCadMarkers, static_cast<int>(markers.size()));
 }
 
@@ -233,13 +280,13 @@ void poly_dxf(DxfFile& file, int& counter, std::string& error_line, int flag, in
       status = kDxfNotFound;
       return;
     }
-    EntityValues v(pairs, error_line, counter, status);
-    const auto x = v.get(10), y = v.get(20);
+    EntityValues v(file, pairs, error_line, counter, status);
+    const auto x = v.length(10, unit_flag), y = v.length(20, unit_flag);
     if (v.failed()) return;
     if (!x || !y) continue;
     if (table_full(vertices.size(), 1, kMaxPolyVertices, "vertices in one polyline", status))
       return;
-    add_vertex(vertices, *x, *y, unit_flag, stats);
+    add_vertex(vertices, *x, *y, stats);
   }
   if ((flag & 1) != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
   append_polyline(vertices, status);
@@ -282,7 +329,17 @@ void header_loop(DxfFile& file, int& counter, std::string& error_line, int& unit
     float v = 0.0f;
     dxf_extract_co(file, counter, error_line, "70", v, status);
     if (status == kDxfReadError) return;
-    if (status == kDxfDone && units) unit_flag = static_cast<int>(v);
+    if (status == kDxfDone && units) {
+      std::string fault;
+      const std::optional<int> flag = whole_number(v, kMaxDxfFlag, fault);
+      if (!flag) {
+        error_line = file.last_line();  // the value line; the counter holds its number
+        file.set_fault(std::move(fault));
+        status = kDxfReadError;
+        return;
+      }
+      unit_flag = *flag;
+    }
     status = kDxfDone;
   }
 }
@@ -351,7 +408,7 @@ void read_dxf(DxfFile& file, int& counter, std::string& error_line, const DxfLay
       status = kDxfNotFound;
       return;
     }
-    EntityValues v(pairs, error_line, counter, status);
+    EntityValues v(file, pairs, error_line, counter, status);
     if (dxf_layer_selected(v.layer(), layers) == 0) continue;
     if (entity == "LINE") {
       if (table_full(table().lines.size(), 1, kMaxCadLines, "lines in the CAD line table",
@@ -370,9 +427,9 @@ void read_dxf(DxfFile& file, int& counter, std::string& error_line, const DxfLay
     } else if (entity == "POINT") {
       point_dxf(v, unit_flag, status);
     } else {
-      const int flag = static_cast<int>(v.get(70).value_or(0.0f));
-      if (v.failed()) return;
-      poly_dxf(file, counter, error_line, flag, unit_flag, stats, status);
+      const std::optional<int> flag = v.flag(70);
+      if (!flag) return;
+      poly_dxf(file, counter, error_line, *flag, unit_flag, stats, status);
     }
     if (status != 0) return;
   }
@@ -407,31 +464,32 @@ void read_dxf_poly(DxfFile& file, int& counter, std::string& error_line,
       status = kDxfNotFound;
       return;
     }
-    EntityValues v(pairs, error_line, counter, status);
+    EntityValues v(file, pairs, error_line, counter, status);
     if (dxf_layer_selected(v.layer(), layers) == 0) continue;
-    const int flag = static_cast<int>(v.get(70).value_or(0.0f));
-    if (v.failed()) return;
+    const std::optional<int> flag = v.flag(70);
+    if (!flag) return;
     std::vector<CadLine> vertices;
     // The x of the vertex being read; an x without its y is no vertex.
     float x = 0.0f;
     bool have_x = false;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
       if (pairs[k].code == 10) {
-        const auto read = v.get(10, k);
+        const auto read = v.length(10, unit_flag, k);
         have_x = read.has_value();
         if (have_x) x = *read;
       } else if (pairs[k].code == 20 && have_x) {
-        const auto y = v.get(20, k);
+        const auto y = v.length(20, unit_flag, k);
+        if (v.failed()) return;
         if (!y) break;
         if (table_full(vertices.size(), 1, kMaxPolyVertices, "vertices in one polyline",
                        status))
           return;
-        add_vertex(vertices, x, *y, unit_flag, stats);
+        add_vertex(vertices, x, *y, stats);
         have_x = false;
       }
       if (v.failed()) return;
     }
-    if ((flag & 1) != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
+    if ((*flag & 1) != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
     if (!append_polyline(vertices, status)) return;
   }
 }

@@ -3,13 +3,11 @@
 #include <fstream>
 #include <vector>
 
-#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/number_field.h"
-#include "io/units/unit_table.h"
 
 namespace quelm::model {
 
@@ -64,11 +62,11 @@ void check_iges_format(int& unit, const std::string& file_name) {
 
 void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& parameter_delimiter,
                           char& record_delimiter, std::string& record, int& status,
-                          std::string& reason) {
+                          std::string& reason, std::string_view file_name) {
   status = 0;
   reason.clear();
   iges_unit_flag = 2;
-  const std::string file = state().io.units->name_of(unit);
+  const std::string file(trimmed(file_name));
   // The line of the file where the section text's character `at` stands.
   std::vector<std::pair<std::size_t, long>> starts;  // text offset, line of each Global record
   const auto line_of = [&](std::size_t at) {

@@ -7,6 +7,7 @@
 
 #include "base/control_state.h"
 #include "base/fixed_text.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
@@ -101,10 +102,11 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     char pd = ',', rd = ';';
     std::string record, reason;
     model::check_iges_format(iges, found);
-    model::read_iges_global_par(iges, flag, scale, pd, rd, record, code, reason);
+    model::read_iges_global_par(iges, flag, scale, pd, rd, record, code, reason, found);
     if (iges > 0) io::file_close_keep(iges);
     if (code != 0) {
       model::fem_cad_errors(code, record, 0);
+      write_mess(reason);
       call.fail(reason);
       status = code;
       return;

@@ -89,7 +89,6 @@ const io::Format& l1() {
 
 }  // namespace mc_fmt
 
-
 namespace {
 
 // What each record of the head holds, for the refusal that names it.
@@ -163,10 +162,10 @@ long first_not_finite(std::span<const float> values) {
   return -1;
 }
 
-// The checks of a curve's three point records as read (`v` the values of each): every number
-// finite, and the points of a soft-iron curve rising in both B and H from one point to the
-// next, the first point at the origin allowed to repeat (a curve with a deleted line or a
-// falling point is refused before it gives a field).
+// The checks of a curve's B(H) points as read (pairs B, H): every number finite, and the points
+// of a soft-iron curve rising in both B and H from one point to the next, the first point at
+// the origin allowed to repeat (a curve with a deleted line or a falling point is refused
+// before it gives a field).
 McReadResult check_points(FaultPlace& place, std::span<const float> pairs, int kind,
                           std::size_t curve) {
   if (const long bad = first_not_finite(pairs); bad >= 0)

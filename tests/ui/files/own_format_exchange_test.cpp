@@ -140,6 +140,22 @@ TEST_F(OwnFormatExchange, ValuesThatAreNotFiniteOrBeyondTheExtentAreRefusedAtThe
   }
 }
 
+// Found by the fuzz target: chains whose crossing falls on a vertex already there, read with a
+// merge distance of 0 (the window of the file's nodes, 80 m by 12 mm). Each pass laid the
+// crossing beside the vertex again, splitting the chain once more, until the work list was
+// full (13,000 splits, 90 s): a crossing on a vertex is that vertex.
+TEST_F(OwnFormatExchange, ACrossingOnAVertexIsThatVertex) {
+  std::string title;
+  int line = 0;
+  const int status =
+      read_nch(quelm::test::read_file(quelm::test::fixture("fuzz/nch_repeated_crossing.NCH")),
+               title, line);
+  EXPECT_EQ(status, 0) << title;
+  EXPECT_GT(model::get_numnc(), 0);
+  EXPECT_LT(model::get_numnc(), 20);
+  EXPECT_LT(model::get_numnd(), 20);
+}
+
 TEST_F(OwnFormatExchange, GeometryLinesAreWrittenAndReadBackWithTheirSharedPoints) {
   model::test::add_line(0.0f, 0.0f, 0.0125f, 0.0f);
   model::test::add_line(0.0125f, 0.0f, 0.0125f, 0.01f);

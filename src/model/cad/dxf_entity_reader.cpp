@@ -32,33 +32,50 @@ struct Pair {
   int line = 0;
 };
 
-int code_of(const std::string& cleaned) {
+// The group code of a code line; nullopt when the line holds no whole number (a damaged
+// drawing, or one whose pairs a deleted or doubled line has shifted).
+std::optional<int> code_of(const std::string& cleaned) {
   const std::string text = left_adjust(cleaned);
   int code = -1;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return -1;
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return code;
 }
 
-// The pairs of the current entity up to the next group code 0, which stays unread. False when
-// the file ends first (the pairs read so far are kept).
-bool entity_pairs(DxfFile& file, int& counter, std::vector<Pair>& pairs) {
+// How the reading of an entity's pairs ended.
+enum class PairsRead {
+  kComplete,  // at the next group code 0, which stays unread
+  kEnded,     // at the end of the file (the pairs read so far are kept)
+  kRefused,   // at a code line that holds no group code: status 8002, the line and its number
+};
+
+// The pairs of the current entity up to the next group code 0.
+PairsRead entity_pairs(DxfFile& file, int& counter, std::string& error_line, int& status,
+                       std::vector<Pair>& pairs) {
   pairs.clear();
   std::string code_line, value_line;
   for (;;) {
     ++counter;
-    if (!file.read(code_line)) return false;
-    const int code = code_of(dxf_clean_line(code_line));
-    if (code == 0) {
+    if (!file.read(code_line)) return PairsRead::kEnded;
+    const std::optional<int> code = code_of(dxf_clean_line(code_line));
+    if (!code) {
+      error_line = file.last_line();
+      const std::string text = left_adjust(first_chars(error_line, kDxfField));
+      file.set_fault(text.empty() ? "a group code is missing"
+                                  : "\"" + text + "\" is no group code");
+      status = kDxfReadError;
+      return PairsRead::kRefused;
+    }
+    if (*code == 0) {
       file.step_back();
       --counter;
-      return true;
+      return PairsRead::kComplete;
     }
     ++counter;
-    if (!file.read(value_line)) return false;
+    if (!file.read(value_line)) return PairsRead::kEnded;
     Pair p;
-    p.code = code;
-    p.value = code == 8 ? dxf_clean_name(value_line) : dxf_clean_line(value_line);
+    p.code = *code;
+    p.value = *code == 8 ? dxf_clean_name(value_line) : dxf_clean_line(value_line);
     p.raw = file.last_line();
     p.line = counter;
     pairs.push_back(std::move(p));
@@ -276,8 +293,9 @@ void poly_dxf(DxfFile& file, int& counter, std::string& error_line, int flag, in
       }
       break;
     }
-    if (!entity_pairs(file, counter, pairs)) {
-      status = kDxfNotFound;
+    const PairsRead read = entity_pairs(file, counter, error_line, status, pairs);
+    if (read != PairsRead::kComplete) {
+      if (read == PairsRead::kEnded) status = kDxfNotFound;
       return;
     }
     EntityValues v(file, pairs, error_line, counter, status);
@@ -404,8 +422,9 @@ void read_dxf(DxfFile& file, int& counter, std::string& error_line, const DxfLay
     if (entity != "POLYLINE" && entity != "LINE" && entity != "POINT" && entity != "CIRCLE" &&
         entity != "ARC")
       continue;
-    if (!entity_pairs(file, counter, pairs)) {
-      status = kDxfNotFound;
+    const PairsRead read = entity_pairs(file, counter, error_line, status, pairs);
+    if (read != PairsRead::kComplete) {
+      if (read == PairsRead::kEnded) status = kDxfNotFound;
       return;
     }
     EntityValues v(file, pairs, error_line, counter, status);
@@ -452,7 +471,10 @@ void read_dxf_poly(DxfFile& file, int& counter, std::string& error_line,
     int found = 0;
     dxf_find_grp_code(2, file, counter, error_line, "0    ", entity_name, found, status);
     if (status != 0 || found == 0) return;
-    const bool complete = entity_pairs(file, counter, pairs);
+    if (trimmed(entity_name) == "EOF") return;  // what may follow it is no pair
+    const PairsRead got = entity_pairs(file, counter, error_line, status, pairs);
+    if (got == PairsRead::kRefused) return;
+    const bool complete = got == PairsRead::kComplete;
     bool light = false;
     for (const Pair& p : pairs)
       if (p.code == 100 && p.value.starts_with("AcDbPoly")) light = true;

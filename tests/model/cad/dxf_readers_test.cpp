@@ -420,11 +420,45 @@ TEST_F(DxfImportDriver, DamagedValuesRefuseTheDrawingWithTheirLine) {
       {"a marker code beyond the integers", entity("POINT", {{10, "1"}, {20, "1"}, {30, "1e20"}}),
        "1e20", "1e+20 is no whole number from -2.14748e+09 to 2.14748e+09"},
   };
+  // A code line that holds no group code: a damaged line, or pairs shifted by a deleted line
+  // (before, such a pair was passed over and the entity lost its value without a word: the
+  // import went on, and the mesh failed later on an open chain, naming neither file nor line).
+  auto coded = [](const std::string& name, std::vector<std::pair<std::string, std::string>> raw) {
+    Pairs p;
+    p.section("ENTITIES").line(0, 0, 10, 0).add(0, name).add(8, "0");
+    for (const auto& [code, value] : raw) {
+      p.lines.push_back(code);
+      if (!value.empty()) p.lines.push_back(value);
+    }
+    return p;
+  };
+  const Case codes[] = {
+      {"a line's code line of text",
+       coded("LINE", {{" 10", "0"}, {"x20", "0"}, {" 11", "5"}, {" 21", "5"}}), "x20",
+       "\"x20\" is no group code"},
+      {"a light polyline's vertex code of text",
+       coded("LWPOLYLINE", {{"100", "AcDbPolyline"}, {" 90", "2"}, {" 70", "0"}, {" 10", "0"},
+                            {" 20", "0"}, {"abc", "10"}, {" 20", "10"}}),
+       "abc", "\"abc\" is no group code"},
+      {"a code beyond the integers",
+       coded("CIRCLE", {{" 10", "0"}, {" 20", "0"}, {"99999999999", "5"}}), "99999999999",
+       "\"99999999999\" is no group code"},
+      {"a deleted code line shifts a value into its place",
+       coded("LINE", {{" 10", "0"}, {"0.5", ""}, {" 11", "5"}, {" 21", "5"}}), "0.5",
+       "\"0.5\" is no group code"},
+      {"a code of text in an entity the import does not take",
+       coded("TEXT", {{" 10", "0"}, {" 2O", "0"}, {"  1", "label"}}), " 2O",
+       "\"2O\" is no group code"},
+  };
   Pairs header;
   header.section("HEADER").add(9, "$LUNITS").add(70, "1e10").endsec();
   header.section("ENTITIES").line(0, 0, 10, 0).endsec().end();
   for (Case& c : cases) c.drawing.endsec().end();
   std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (Case c : codes) {
+    c.drawing.endsec().end();
+    all.push_back(std::move(c));
+  }
   all.push_back({"a unit flag beyond the integers", header, "1e10",
                  "1e+10 is no whole number from -32767 to 32767"});
   for (const Case& c : all) {

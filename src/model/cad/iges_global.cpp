@@ -157,7 +157,15 @@ void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& pa
                         "\") is no number of characters",
                     line_of(s));
       }
-      end = std::min(text.size(), s + h + 1 + static_cast<std::size_t>(count));
+      // A count beyond what is left of the section is a damaged string: taken as it stands,
+      // it would swallow the scale and the unit flag, and the file would be read as one of
+      // the default unit.
+      if (s + h + 1 + static_cast<std::size_t>(count) > text.size())
+        return fail(kIgesBadParameter,
+                    "the Hollerith string of " + where + " (" + std::to_string(count) +
+                        " characters) runs past the end of the Global section",
+                    line_of(s));
+      end = s + h + 1 + static_cast<std::size_t>(count);
       value = text.substr(s, end - s);
     }
     record = value;

@@ -292,6 +292,12 @@ TEST_F(CadExport, DamagedIgesFilesAreRefusedWithWhatIsWrongAndTheirLine) {
        kIgesBadParameter,
        "the count of the Hollerith string of parameter 3 (\"x\") is no number of characters "
        "(line 2 of g.igs)"},
+      // A count that runs past the section swallowed the scale and the unit flag: the file was
+      // read as one of millimetres.
+      {"a Hollerith count beyond the section", start + record(",,99Hx,1Hy,1.0,1;", 'G', 1) + end,
+       kIgesBadParameter,
+       "the Hollerith string of parameter 3 (99 characters) runs past the end of the Global "
+       "section (line 2 of g.igs)"},
   };
   for (const Case& c : cases) {
     const Global g = read_global(c.text);

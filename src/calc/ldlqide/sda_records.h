@@ -24,8 +24,8 @@ int find_colon_tab(std::string_view line);
 
 // One line of the file taken apart: the record number and the value. False when either does
 // not read, when the value is not finite, or when there is no value (nothing after the colon
-// and TAB): such a line is skipped. A line without colon and TAB is read from its second column. A CR at the end (a
-// file edited where lines end with CR LF) counts as a blank.
+// and TAB): such a line is skipped. A line without colon and TAB is read from its second
+// column. A CR at the end (a file edited where lines end with CR LF) counts as a blank.
 bool read_sda_line(std::string_view line, int& key, float& value);
 
 // Reads the file `name` line by line and hands every readable (key, value) to `apply`, in file

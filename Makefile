@@ -10,6 +10,7 @@ EXAMPLE ?= examples/pm_motor.qsl
 # of `make test` (CI, which has just built it).
 RUN_BUILD ?= release
 FUZZ_SECONDS ?= 20
+FUZZ_BUDGET ?=
 FUZZ_OPT ?= 1
 
 .PHONY: setup release release-config program debug run test test-quick bench fuzz clean
@@ -53,9 +54,10 @@ bench: release-config
 	build/release/bench/quelm_bench
 
 # The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default), four at a
-# time (FUZZ_JOBS), built at -O$(FUZZ_OPT) (1 by default; 0 builds in half the time).
+# time (FUZZ_JOBS), built at -O$(FUZZ_OPT) (1 by default; 0 builds in half the time). With
+# FUZZ_BUDGET the runs of all targets share that many seconds of wall time.
 fuzz: setup
-	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_OPT=$(FUZZ_OPT) scripts/fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUDGET=$(FUZZ_BUDGET) FUZZ_OPT=$(FUZZ_OPT) scripts/fuzz
 
 clean:
 	rm -rf build

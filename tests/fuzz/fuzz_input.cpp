@@ -33,6 +33,11 @@ struct ScratchDir {
   std::filesystem::path path;
 };
 
+const ScratchDir& scratch() {
+  static const ScratchDir dir;
+  return dir;
+}
+
 }  // namespace
 
 void setup_once() {
@@ -45,8 +50,7 @@ void setup_once() {
 }
 
 std::string input_file(const std::uint8_t* data, std::size_t size, const std::string& name) {
-  static const ScratchDir dir;
-  const std::string path = (dir.path / name).string();
+  const std::string path = (scratch().path / name).string();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return path;
   if (size > 0) std::fwrite(data, 1, size, f);
@@ -63,6 +67,15 @@ int input_unit(const std::uint8_t* data, std::size_t size, const std::string& na
 void close_unit(int& unit) {
   if (unit > 0) io::file_close_keep(unit);
   unit = 0;
+}
+
+void enter_scratch() {
+  static const bool entered = [] {
+    std::error_code ec;
+    std::filesystem::current_path(scratch().path, ec);
+    return true;
+  }();
+  (void)entered;
 }
 
 }  // namespace quelm::fuzz

@@ -18,5 +18,8 @@ std::string input_file(const std::uint8_t* data, std::size_t size, const std::st
 int input_unit(const std::uint8_t* data, std::size_t size, const std::string& name);
 // Closes a unit of `input_unit`, keeping the file.
 void close_unit(int& unit);
+// Makes the scratch folder of `input_file` the current directory (once): for the readers that
+// look their file up, or write one, in the current directory.
+void enter_scratch();
 
 }  // namespace quelm::fuzz

@@ -54,8 +54,10 @@ TEST(MgnFileTest, RefusesBadFilesWithTheirMessages) {
       {"pm_oversized_r.mgn", "Number of approximations  251exceeds limits"},
       {"pm_truncated.mgn", "Error in File-data, no EOF (end of File) "},
       {"pm_empty.mgn", "Error in File-data, no EOF (end of File) "},
-      {"pm_bad_row.mgn", "Error in File-data "},
-      {"pm_bad_count.mgn", "Error in File-data, No of approximations"},
+      // A value that is no number is named with its line (it was "Error in File-data ").
+      {"pm_bad_row.mgn", "Error in File-data, the abscissa: \"ninety\" is not a number (line 3 of "},
+      {"pm_bad_count.mgn",
+       "Error in File-data, No of approximations: \"three\" is not a number (line 1 of "},
   };
   for (const Case& c : cases) {
     MagnetTables t;
@@ -63,7 +65,8 @@ TEST(MgnFileTest, RefusesBadFilesWithTheirMessages) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(open_list_magn_file(mgn(c.file), t, message), 1) << c.file;
     std::string shown = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(message, c.message) << c.file;
+    const std::string want(c.message);
+    EXPECT_EQ(message, want.ends_with(" of ") ? want + mgn(c.file) + ")" : want) << c.file;
     EXPECT_NE(shown.find(std::string(c.message).substr(0, 18)), std::string::npos) << c.file;
     EXPECT_EQ(t.n_a(), 0) << c.file;  // nothing of a refused file is kept
     EXPECT_EQ(t.n_r(), 0) << c.file;
@@ -106,6 +109,73 @@ TEST(MgnFileTest, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
   EXPECT_EQ(message, "Error in File-data, a number is not finite (line 2 of " +
                          mgn("pm_huge_exponent.mgn") + ")");
   EXPECT_EQ(t.n_a(), 0);
+}
+
+// Each line holds what the counts say, and the functions their per-unit values: before, a
+// value of 1e38 gave B = nan, -1000 gave 201.9 T, and a doubled or deleted line shifted the
+// table (1.145 T instead of 0.3215 T), each with status 0.
+TEST(MgnFileTest, DamagedLinesAndValuesAreRefusedAtTheirLine) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int line;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"a d function of 1e38", "2\n0 1 0\n90 1e38 1\n", 3,
+       "M_funct d = 1e+38 lies outside -1 .. 1 (per unit of the remanence)"},
+      {"a q function of -1000", "2\n0 1 -1000\n90 0.5 1\n", 2,
+       "M_funct q = -1000 lies outside -1 .. 1 (per unit of the remanence)"},
+      {"a magnitude function of 2", "2\n0 1 0\n90 0.5 1\n2\n10 0.5\n30 2\n", 6,
+       "M_funct r = 2 lies outside -1 .. 1 (per unit of the remanence)"},
+      {"an abscissa of 1e38", "2\n0 1 0\n1e38 0.5 1\n", 3, "the abscissa 1e+38 lies beyond 100000"},
+      {"a doubled row", "2\n0 1 0\n90 0.5 1\n90 0.5 1\n", 4,
+       "expected the number of points of M_funct r, one whole number, found 3 values"},
+      {"a deleted row", "3\n0 1 0\n45 0.5 0.5\n2\n10 0.5\n30 1\n", 4,
+       "expected 3 values (the abscissa, M_funct d and M_funct q), found 1 value"},
+      {"a doubled row of the magnitude", "2\n0 1 0\n90 0.5 1\n2\n10 0.5\n10 0.5\n30 1\n", 7,
+       "more lines than the counts of the file say"},
+      {"a deleted row of the magnitude", "2\n0 1 0\n90 0.5 1\n3\n10 0.5\n30 1\n", 0, ""},
+      {"a count with a fraction", "2.5\n0 1 0\n90 0.5 1\n", 1,
+       "expected No of approximations, one whole number, found 2.5"},
+      {"a count line of two values", "2 0\n0 1 0\n90 0.5 1\n", 1,
+       "expected No of approximations, one whole number, found 2 values"},
+      {"a row of four values", "2\n0 1 0 0\n90 0.5 1\n", 2,
+       "expected 3 values (the abscissa, M_funct d and M_funct q), found 4 values"},
+      {"a magnitude row of three values", "2\n0 1 0\n90 0.5 1\n1\n10 0.5 1\n", 5,
+       "expected 2 values (the abscissa and M_funct r), found 3 values"},
+      {"a negative count of the magnitude", "2\n0 1 0\n90 0.5 1\n-2\n", 4,
+       "the number of points of M_funct r is -2"},
+      {"a row value of text", "2\n0 1 0\n90 half 1\n", 3, "M_funct d: \"half\" is not a number"},
+  };
+  quelm::test::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.file("pm.mgn");
+    quelm::test::write_file(path, c.text);
+    MagnetTables t;
+    std::string message;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open_list_magn_file(path, t, message), 1);
+    testing::internal::GetCapturedStderr();
+    if (c.line == 0) {
+      EXPECT_EQ(message, "Error in File-data, no EOF (end of File) ");
+    } else {
+      EXPECT_EQ(message, "Error in File-data, " + std::string(c.words) + " (line " +
+                             std::to_string(c.line) + " of " + path + ")");
+    }
+    EXPECT_EQ(t.n_a(), 0);
+    EXPECT_EQ(t.n_r(), 0);
+  }
+  // Blank lines between the records, commas and exponents are read as before.
+  const std::string path = dir.file("good.mgn");
+  quelm::test::write_file(path, "\n2\n0.0, 1e0, 0\n\n9E1, 5e-1, 1.0\n2\n1e1 0.5\n30 1\n\n");
+  MagnetTables t;
+  std::string message;
+  ASSERT_EQ(open_list_magn_file(path, t, message), 0) << message;
+  EXPECT_EQ(t.abscissa, (std::vector<float>{0.0f, 90.0f}));
+  EXPECT_EQ(t.d_funct, (std::vector<float>{1.0f, 0.5f}));
+  EXPECT_EQ(t.radius, (std::vector<float>{10.0f, 30.0f}));
 }
 
 TEST(MgnFileTest, MissingFileIsReported) {

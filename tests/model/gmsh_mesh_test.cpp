@@ -176,6 +176,27 @@ TEST(GmshImport, FilesThatCannotBeImportedAreRefusedBeforeAnythingIsWritten) {
       {"too many nodes", "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n80001\n", kMshRefused,
        "Model limit reached"},
       {"version 2.1", "$MeshFormat\n2.1 0 8\n$EndMeshFormat\n", kMshBadVersion, ""},
+      // A file without a mesh, or with a node beyond the model's extent (the mesh is in
+      // metres), is no model: before, an empty or random file loaded as a model of 0 nodes and
+      // a node at x = 1e38 or 1e300 loaded.
+      {"empty", "", kMshRefused, "it holds no section $Nodes"},
+      {"random", std::string("\x7f\x01garbage\n\xff\xfe$Node\n12 3 4\n", 24), kMshRefused,
+       "it holds no section $Nodes"},
+      {"nodes only", "$Nodes\n1\n1 0 0 0\n$EndNodes\n", kMshRefused,
+       "it holds no section $Elements"},
+      {"no surface element", "$Nodes\n2\n1 0 0 0\n2 1 0 0\n$EndNodes\n$Elements\n1\n"
+       "1 1 2 1 1 1 2\n$EndElements\n", kMshRefused, "holds no triangle or quadrilateral"},
+      {"a node at 1e38 m", "$Nodes\n2\n1 0 0 0\n2 1e38 0 0\n$EndNodes\n", kMshRefused,
+       "Node 2 at (1e+38, 0) lies beyond the model's extent (100 m) (line 4 of "},
+      {"a node at 1e300 m", "$Nodes\n1\n7 0 -1e300 0\n$EndNodes\n", kMshRefused,
+       "Node 7 at (0, -1e+300) lies beyond the model's extent (100 m) (line 3 of "},
+      {"a node that is nan", "$Nodes\n1\n1 nan 0 0\n$EndNodes\n", kMshRefused,
+       "Unreadable node line 1: 1 nan 0 0 (line 3 of "},
+      {"a node beyond a double", "$Nodes\n1\n1 0 1e400 0\n$EndNodes\n", kMshRefused,
+       "Unreadable node line 1: 1 0 1e400 0 (line 3 of "},
+      {"a tag count beyond the line", "$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n"
+       "$Elements\n1\n1 2 2000000000 1 1\n$EndElements\n", kMshRefused,
+       "Unreadable element line 1"},
   };
   for (const Case& c : cases) {
     db().db_counters[NUMND] = 7;  // what the open model holds

@@ -109,13 +109,15 @@ TEST(CurveFileAttachment, DamagedFileLeavesTheModelAsItWas) {
   quelm::test::write_file(cut, test::curve_fixture("M330.MC").substr(0, 568));
   Result r = attach_file(cut);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.message, "Error in File-data, no EOF (end of File)");
+  EXPECT_EQ(r.message, "Error in File-data, no EOF (end of File) (the file ends after record 6 of " +
+                           cut + ", before the reluctivity table of curve 1)");
   EXPECT_EQ(get_nummc(), 1);
   // The attached file damaged: its record and its curves stay.
   quelm::test::write_file(good, test::curve_fixture("PMFAM.MC").substr(0, 1000));
   r = attach_file(good);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.message, "Error in File-data");
+  EXPECT_EQ(r.message, "Error in File-data (record 8 of " + good +
+                           ": expected the interval coefficients of curve 1)");
   EXPECT_EQ(get_nummc(), 1);
   EXPECT_EQ(mc_key_curves().keys, before.keys);
   EXPECT_EQ(mc_loaded_flag(), 0);

@@ -409,7 +409,9 @@ TEST(CalculationCurves, DamagedFileKeepsItsRecordAndTheCurvesAsTheyWere) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.status, kMcMissing);
   EXPECT_EQ(r.message, "Error in File-data M330");
-  EXPECT_EQ(err, "Error in File-data\n");
+  // The message line names the record and what it should hold.
+  EXPECT_EQ(err, "Error in File-data (record 6 of " + path +
+                     ": expected the B(H) points of curve 1)\n");
   EXPECT_EQ(get_nummc(), 1);
   EXPECT_EQ(mc_loaded_flag(), 0);
   const auto K = static_cast<std::size_t>(key);

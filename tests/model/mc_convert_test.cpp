@@ -111,7 +111,8 @@ TEST(CurveConversion, MissingOrDamagedFileIsRefused) {
   testing::internal::CaptureStderr();
   c = convert("SIX.MC", 6);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error in File-data, counts beyond the limits\n");
+            "Error in File-data, counts beyond the limits (record 1 of SIX.MC: 6 curves, 1 to "
+            "5)\n");
   EXPECT_EQ(c.status, 13002);
   quelm::test::write_file("CUT.MC", test::curve_fixture("OLDFMT.MC").substr(0, 5000));
   testing::internal::CaptureStderr();

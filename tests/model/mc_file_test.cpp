@@ -287,39 +287,49 @@ std::vector<BadFile> bad_files() {
   const std::string bin = curve_fixture("M330.MC");
   const std::string text = curve_fixture("M330.MCA");
   cases.push_back(
-      {"binary cut inside the points", bin.substr(0, 300), kMcFormBinary, "Error in File-data"});
+      {"binary cut inside the points", bin.substr(0, 300), kMcFormBinary,
+       "Error in File-data (record 6 of {}: expected the B(H) points of curve 1)"});
   cases.push_back({"binary ending after the points", bin.substr(0, 568), kMcFormBinary,
-                   "Error in File-data, no EOF (end of File)"});
+                   "Error in File-data, no EOF (end of File) (the file ends after record 6 of {}, "
+                   "before the reluctivity table of curve 1)"});
   cases.push_back({"binary cut after the header", bin.substr(0, 136), kMcFormBinary,
-                   "Error in File-data, no EOF (end of File)"});
-  cases.push_back({"empty file", "", kMcFormBinary, "Error in File-data, no EOF (end of File)"});
+                   "Error in File-data, no EOF (end of File) (the file ends after record 4 of {}, "
+                   "before the remanence, two curve parameters and the fill factor)"});
+  cases.push_back({"empty file", "", kMcFormBinary,
+                   "Error in File-data, no EOF (end of File) (the file {} is empty, before the "
+                   "layout number)"});
   {
     std::vector<std::string> r = test::split_records(bin);
     r[5].resize(200);  // a point record of 50 values instead of 100
     cases.push_back(
-        {"short point record", test::join_records(r), kMcFormBinary, "Error in File-data"});
+        {"short point record", test::join_records(r), kMcFormBinary,
+         "Error in File-data (record 6 of {}: expected the B(H) points of curve 1)"});
   }
   {
     std::string b = bin;
     b[12] = 'x';  // the frame of the header record
-    cases.push_back({"damaged frame", b, kMcFormBinary, "Error in File-data"});
+    cases.push_back({"damaged frame", b, kMcFormBinary,
+                     "Error in File-data (record 2 of {}: expected the header text)"});
   }
   {
     std::vector<std::string> r = test::split_records(bin);
     test::put_i4(r[3], 0, 60);  // 60 points
     cases.push_back({"too many points", test::join_records(r), kMcFormBinary,
-                     "Error in File-data, counts beyond the limits"});
+                     "Error in File-data, counts beyond the limits (record 4 of {}: 60 points and "
+                     "45 table entries, 0 to 50 each)"});
   }
   {
     std::vector<std::string> r = test::split_records(curve_fixture("PMFAM.MC"));
     test::put_i4(r[4], 16, 11);  // 11 curves
     cases.push_back({"too many curves", test::join_records(r), kMcFormBinary,
-                     "Error in File-data, counts beyond the limits"});
+                     "Error in File-data, counts beyond the limits (record 5 of {}: 11 curves, 1 "
+                     "to 10)"});
   }
   {
     std::string t = text;
     t.replace(t.find("0.1000000"), 9, "abcdefghi");
-    cases.push_back({"letters in a point", t, kMcFormText, "Error in File-data"});
+    cases.push_back({"letters in a point", t, kMcFormText,
+                     "Error in File-data (line 6 of {}: expected the B(H) points of curve 1)"});
   }
   {
     std::string t = curve_fixture("PMFAM.MCA");
@@ -327,10 +337,34 @@ std::vector<BadFile> bad_files() {
     for (int i = 0; i < 4; ++i) line5 = t.find('\n', line5) + 1;
     t.replace(t.find('\n', line5) - 3, 3, " 12");
     cases.push_back({"text family of 12 curves", t, kMcFormText,
-                     "Error in File-data, counts beyond the limits"});
+                     "Error in File-data, counts beyond the limits (line 5 of {}: 12 curves, 1 to "
+                     "10)"});
+  }
+  {
+    std::string t = text;
+    t.replace(t.find("0.6500000"), 9, "0.0500000");
+    cases.push_back({"a falling point", t, kMcFormText,
+                     "Error in File-data, B does not rise with H (line 7 of {}: point 5 of curve 1 "
+                     "(B 0.05 T, H 100 A/m) after B 0.45 T, H 80 A/m)"});
+  }
+  {
+    std::string t = text;
+    t.replace(t.find("0.1002273"), 9, "      NaN");
+    cases.push_back({"a table step that is not finite", t, kMcFormText,
+                     "Error in File-data, a number is not finite (line 4 of {}: the table step)"});
+  }
+  {
+    std::string t = text;
+    std::size_t line26 = 0;
+    for (int i = 0; i < 25; ++i) line26 = t.find('\n', line26) + 1;
+    t.replace(t.find("0.1002273", line26), 9, "      NaN");
+    cases.push_back({"a table value that is not finite", t, kMcFormText,
+                     "Error in File-data, a number is not finite (line 26 of {}: the reluctivity "
+                     "table of curve 1)"});
   }
   cases.push_back({"text cut in the table", text.substr(0, 2000), kMcFormText,
-                   "Error in File-data, no EOF (end of File)"});
+                   "Error in File-data, no EOF (end of File) (the file ends inside the "
+                   "reluctivity table of curve 1, after line 28 of {})"});
   return cases;
 }
 
@@ -345,7 +379,11 @@ TEST(CurveFile, BadFileIsRefusedWithItsMessageAndTheStoreStaysAsItWas) {
     const int status = load_curve_file(dir.file("BAD"), c.form);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1) << c.what;
-    EXPECT_EQ(err, std::string(c.message) + "\n") << c.what;
+    // The refusal names the record or line and what it should hold (it said only "Error in
+    // File-data" before).
+    std::string want(c.message);
+    want.replace(want.find("{}"), 2, dir.file("BAD"));
+    EXPECT_EQ(err, want + "\n") << c.what;
     const McCurveData& after = mc_curve_data();
     EXPECT_EQ(after.mc_title, before.mc_title) << c.what;
     EXPECT_EQ(after.mc_ncurv, before.mc_ncurv) << c.what;

@@ -320,6 +320,62 @@ TEST(PocFileReaderTest, NumbersThatAreNotFiniteAreRefusedAtTheirLine) {
   }
 }
 
+// A line doubled or deleted shifts every value after it: before, a doubled first line of a
+// motor's file was read with the key, angle and period tables shifted (torque 4.16 instead of
+// 4.64 N m). Each line holds the one record the counts say, and the shape line holds a shape.
+TEST(PocFileReaderTest, ShiftedLinesAreRefusedAtTheirLine) {
+  const std::string motor = "3\n1\n2\n3\n0.0\n120.0\n240.0\n180.0\nsin  \n0.0\n0\n";
+  const std::string head = "2\n1\n2\n0.0\n180.0\n360.0\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string msg;
+    int line;  // 0: the message has no line
+  };
+  const Case cases[] = {
+      {"a doubled first line", "3\n" + motor,
+       "Error in File-data, the number 180 stands where the current shape is expected", 9},
+      {"a doubled key", "3\n1\n1\n2\n3\n0.0\n120.0\n240.0\n180.0\nsin  \n",
+       "Error in File-data, the number 180 stands where the current shape is expected", 9},
+      {"a deleted angle", "3\n1\n2\n3\n0.0\n120.0\n180.0\nsin  \n",
+       "Error in File-data, tot. period", 0},
+      {"a count line of two values", "3 1\n1\n2\n3\n", "Error in File-data, No of windgs", 0},
+      {"a doubled shape line", head + "sin  \nsin  \n0.0\n0\n",
+       "Error in File-data, skew angle, steps or phases flag: one value per line", 8},
+      {"a doubled table line", head + "fun  \n2\n0 0\n360 1\n360 1\n0.0\n0\n",
+       "Error in File-data, skew angle, steps or phases flag: one value per line", 11},
+      {"skew steps that are no count", head + "sin  \n7.5\n2.5\n",
+       "Error in File-data, skew angle, steps or phases flag: one value per line", 9},
+      {"a phases flag of two values", head + "sin  \n7.5\n3\nT F\n",
+       "Error in File-data, skew angle, steps or phases flag: one value per line", 10},
+      {"a harmonic line of three values", head + "har  \n1\n1.0 0.0 5\n",
+       "Error in File-data, harmonics values", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int status = 0;
+    std::string msg;
+    testing::internal::CaptureStderr();
+    read_text(c.text, status, msg);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    if (c.line == 0) {
+      EXPECT_EQ(msg, c.msg);
+    } else {
+      EXPECT_EQ(msg.rfind(c.msg + " (line " + std::to_string(c.line) + " of ", 0), 0u) << msg;
+      EXPECT_TRUE(msg.ends_with("test.poc)")) << msg;
+    }
+  }
+  // The motor's own file, with blank lines between its records, reads as before.
+  int status = 9;
+  std::string msg;
+  const PocFileData d = read_text("\n" + motor + "\n", status, msg);
+  EXPECT_EQ(status, 0) << msg;
+  EXPECT_EQ(d.keys, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(d.angles, (std::vector<float>{0.0f, 120.0f, 240.0f}));
+  EXPECT_EQ(d.period, 180.0f);
+}
+
 TEST(PocFileReaderTest, ShapeWordsAndTheirTables) {
   const std::string head = "3\n1\n2\n3\n";
   struct Case {

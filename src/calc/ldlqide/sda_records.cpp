@@ -1,5 +1,6 @@
 #include "calc/ldlqide/sda_records.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/text_helpers.h"
@@ -35,6 +36,8 @@ bool read_sda_line(std::string_view line, int& key, float& value) {
   if (trim_len(text) == 0) return false;
   float v = 0.0f;
   if (io::read_string(text, "(4F20.0)", v) != io::kIostatOk) return false;
+  // A value that is not finite is no setting: the line is passed over as one that does not read.
+  if (!std::isfinite(v)) return false;
   key = k;
   value = v;
   return true;
@@ -56,6 +59,10 @@ bool read_sda_records(const std::string& name,
   return true;
 }
 
-int sda_nint(float value) { return static_cast<int>(std::lround(value)); }
+int sda_nint(float value) {
+  // Beyond the integers a setting is held at their ends.
+  constexpr float kLargest = 2147483520.0f;  // the largest 4-byte real below 2^31
+  return static_cast<int>(std::lround(std::clamp(value, -kLargest, kLargest)));
+}
 
 }  // namespace quelm::calc

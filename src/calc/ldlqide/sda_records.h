@@ -23,9 +23,9 @@ inline constexpr int kSdaLineLength = 1024;
 int find_colon_tab(std::string_view line);
 
 // One line of the file taken apart: the record number and the value. False when either does
-// not read, or when there is no value (nothing after the colon and TAB): such a line is
-// skipped. A line without colon and TAB is read from its second column. A CR at the end (a
-// file edited where lines end with CR LF) counts as a blank.
+// not read, when the value is not finite, or when there is no value (nothing after the colon
+// and TAB): such a line is skipped. A line without colon and TAB is read from its second
+// column. A CR at the end (a file edited where lines end with CR LF) counts as a blank.
 bool read_sda_line(std::string_view line, int& key, float& value);
 
 // Reads the file `name` line by line and hands every readable (key, value) to `apply`, in file
@@ -35,7 +35,8 @@ bool read_sda_line(std::string_view line, int& key, float& value);
 bool read_sda_records(const std::string& name,
                       const std::function<void(int key, float value)>& apply);
 
-// The nearest integer of a value read for an integer setting ("1.5" gives 2).
+// The nearest integer of a value read for an integer setting ("1.5" gives 2); beyond the
+// integers, the nearest of their ends.
 int sda_nint(float value);
 
 }  // namespace quelm::calc

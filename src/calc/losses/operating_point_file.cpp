@@ -1,5 +1,6 @@
 #include "calc/losses/operating_point_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/messages.h"
@@ -31,16 +32,10 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// A line whose values are not all finite is refused with its place in the file: a count or an
-// operating point that is no number would be calculated as one.
-bool finite_line(const model::DataLine& d) {
-  for (int i = 0; i < d.count(); ++i)
-    if (!std::isfinite(d.values[static_cast<std::size_t>(i)])) return false;
-  return true;
-}
-
-int not_finite(int unit) {
-  return fail("Error in File-data, a number is not finite (" + io::file_position_text(unit) + ")");
+// A value the reading takes that is no number, or not finite, is refused with its place in
+// the file: a count or an operating point that is none would be calculated as one.
+int refuse_value(int unit, const model::DataLine& d, int token) {
+  return fail("Error in File-data, " + d.fault(token) + " (" + io::file_position_text(unit) + ")");
 }
 
 int read_points(int unit, OperatingPoints& p) {
@@ -55,16 +50,20 @@ int read_points(int unit, OperatingPoints& p) {
   if (ios < 0) return fail("Error in File-data, no EOF (end of File) ");
   if (ios > 0) return fail("Error in File-data, No data");
   const model::DataLine head = model::read_data_array(line);
-  if (!finite_line(head)) return not_finite(unit);
-  p.count = head.count() >= 4 ? static_cast<int>(std::lround(head.values[3])) : 0;
-  if (p.count > kMaxOperatingPoints) p.count = kMaxOperatingPoints;
+  p.count = 0;
+  if (head.count() >= 4) {
+    if (!head.number(3)) return refuse_value(unit, head, 3);
+    const float count = std::clamp(head.values[3], -1.0f, static_cast<float>(kMaxOperatingPoints));
+    p.count = static_cast<int>(std::lround(count));
+  }
   for (int i = 0; i < p.count; ++i) {
     ios = read_line(unit, line);
     if (ios < 0) return fail("Error in File-data, no EOF (end of File) ");
     const model::DataLine d = model::read_data_array(line);
     // A point needs its speed, torque and current.
     if (ios > 0 || d.count() < 3) return fail("Error in File-data, No data");
-    if (!finite_line(d)) return not_finite(unit);
+    for (int k = 0; k < std::min(d.count(), 5); ++k)
+      if (!d.number(k)) return refuse_value(unit, d, k);
     p.speeds.push_back(d.values[0]);
     p.torques.push_back(d.values[1]);
     p.currents.push_back(d.values[2]);

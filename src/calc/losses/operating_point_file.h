@@ -19,8 +19,9 @@ struct OperatingPoints {
 // `open_ntbi_file`: lines up to the one beginning with "Speed" are skipped; the fourth value of
 // the next line is the number of points (at most 100; 0 or less: none); then a line per point
 // with speed, torque, current and optionally two more values. A `file_name` shorter than 6
-// characters opens the file selection. Returns 0, or 1 with the message on the message line (a
-// number that is not finite is refused with its line).
+// characters opens the file selection. Returns 0, or 1 with the message on the message line: a
+// count or a value of a point (its first five) that is no number or not finite is refused with
+// its line, "Error in File-data, "abc" is not a number (line 5 of motor.NTBI)".
 int open_ntbi_file(std::string& file_name, OperatingPoints& points);
 
 }  // namespace quelm::calc

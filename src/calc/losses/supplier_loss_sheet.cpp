@@ -44,20 +44,33 @@ class Lines {
     if (line.size() > length) line.resize(length);
     return true;
   }
-  // The refusal of the line read last: a number on it is not finite.
-  std::string not_finite() const {
-    return "Error in File-data, a number is not finite (" + io::file_position_text(unit_) + ")";
+  // The refusal of the line read last: a value on it is no number, or not finite.
+  std::string refusal(const std::string& fault) const {
+    return "Error in File-data, " + fault + " (" + io::file_position_text(unit_) + ")";
   }
 
  private:
   int unit_;
 };
 
-// The first `n` values of a line are finite.
-bool finite_values(const model::DataLine& d, int n) {
-  for (int i = 0; i < n && i < d.count(); ++i)
-    if (!std::isfinite(d.values[static_cast<std::size_t>(i)])) return false;
-  return true;
+// What a line of a section gives: the values at the tokens `first` and `second` (both
+// numbers), a heading (a token of text there while the section has no point yet), or a fault
+// (the words of its refusal): a value that is not finite, or text after the first point.
+struct SectionLine {
+  bool values = false;
+  std::string fault;
+};
+
+SectionLine section_line(const model::DataLine& d, int first, int second, bool after_points) {
+  SectionLine out;
+  for (int t : {first, second}) {
+    if (d.number(t)) continue;
+    if (d.kinds[static_cast<std::size_t>(t)] == io::NumberField::kNotFinite || after_points)
+      out.fault = d.fault(t);
+    return out;
+  }
+  out.values = true;
+  return out;
 }
 
 std::string left_adjusted(const std::string& line) {
@@ -78,14 +91,19 @@ std::string comment_of(const std::string& line) {
 
 bool starts_block(const std::string& line) { return left_adjusted(line).starts_with("f="); }
 
-// The frequency of a block line "f=50 Hz": the characters from the third to the fourth-last.
-std::optional<float> block_frequency(const std::string& line) {
+// The frequency of a block line "f=50 Hz": the characters from the third to the fourth-last;
+// the words of its refusal in `fault` when they are no number or not finite.
+std::optional<float> block_frequency(const std::string& line, std::string& fault) {
   const std::string s = left_adjusted(line);
   if (s.size() < 6) return std::nullopt;
   const std::string text = s.substr(2, std::min(s.size() - 5, kFreqTextLength));
   if (trimmed(text).empty()) return std::nullopt;
   float f = 0.0f;
-  if (io::read_string_list(text, f) != 0) return std::nullopt;
+  const io::NumberField got = io::read_number_field(text, f);
+  if (got != io::NumberField::kNumber) {
+    fault = io::number_field_fault(got, text);
+    return std::nullopt;
+  }
   return f;
 }
 
@@ -97,8 +115,8 @@ struct LossBlock {
 };
 
 // The data lines of one block after its heading. Returns the places moved past; -1 for a line
-// whose induction or loss is not finite.
-int read_block(Lines& in, LossBlock& col) {
+// whose induction or loss is no number or not finite (the words of its refusal in `fault`).
+int read_block(Lines& in, LossBlock& col, std::string& fault) {
   std::string line;
   int place = 1;
   bool first_line = true;
@@ -106,8 +124,13 @@ int read_block(Lines& in, LossBlock& col) {
     const model::DataLine d = model::read_data_array(line);
     if (!first_line && d.count() < 2) break;
     first_line = false;
-    if (!finite_values(d, 2)) return -1;
-    if (d.count() < 2 || !(d.values[1] > 0.0f)) continue;
+    if (d.count() < 2) continue;
+    const SectionLine got = section_line(d, 0, 1, col.count > 0);
+    if (!got.fault.empty()) {
+      fault = got.fault;
+      return -1;
+    }
+    if (!got.values || !(d.values[1] > 0.0f)) continue;
     const auto p = static_cast<std::size_t>(place - 1);
     col.ind[p] = d.values[0];
     col.loss[p] = d.values[1];
@@ -212,18 +235,18 @@ struct Sheet {
     }
     if (!in.next(line)) return fail();
     bool more = true;
-    if (!read_jh(line, more)) return fail(in.not_finite());
+    std::string fault;
+    if (!read_jh(line, more, fault)) return fail(in.refusal(fault));
     std::vector<LossBlock> cols;
     int nind = 0;
     while (more && starts_block(line) && static_cast<int>(cols.size()) < kSupplierLossBlocks) {
-      const auto f = block_frequency(line);
-      if (!f) return fail();
-      if (!std::isfinite(*f)) return fail(in.not_finite());
+      const auto f = block_frequency(line, fault);
+      if (!f) return fail(fault.empty() ? kReadError : in.refusal(fault));
       LossBlock col;
       col.freq = *f;
       if (!in.next(line)) break;  // the block's heading
-      const int moved = read_block(in, col);
-      if (moved < 0) return fail(in.not_finite());
+      const int moved = read_block(in, col, fault);
+      if (moved < 0) return fail(in.refusal(fault));
       if (col.freq > 0.0f) {
         cols.push_back(col);
         nind = std::max(nind, moved);
@@ -235,8 +258,9 @@ struct Sheet {
   }
 
   // The J(H) section from line 6; `line` receives the line after it, `more` false at the end
-  // of the file. False for a point whose field or polarisation is not finite.
-  bool read_jh(std::string& line, bool& more) {
+  // of the file. False for a point whose field or polarisation is no number or not finite (the
+  // words of its refusal in `fault`).
+  bool read_jh(std::string& line, bool& more, std::string& fault) {
     model::McCurveData& d = model::mc_curve_data();
     int points = 0;
     bool first = true;
@@ -249,8 +273,13 @@ struct Sheet {
       const model::DataLine j = model::read_data_array(line);
       if (!first && j.count() < 3) break;
       first = false;
-      if (!finite_values(j, 3)) return false;
-      if (j.count() >= 3 && j.values[0] > 0.0f && j.values[2] > 0.0f) {
+      if (j.count() < 3) continue;
+      const SectionLine got = section_line(j, 0, 2, points > 0);
+      if (!got.fault.empty()) {
+        fault = got.fault;
+        return false;
+      }
+      if (got.values && j.values[0] > 0.0f && j.values[2] > 0.0f) {
         const auto p = static_cast<std::size_t>(points);
         const float hv = j.values[0];
         const float bv = j.values[2] + kMu0F * hv;

@@ -26,8 +26,10 @@ inline constexpr int kSupplierLossRows = 19;  // rows of the resampled table
 // the inductions of the column with most points and completed (`complete_loss_table`). The
 // title is the grade, the comment blank padded to `comment_length`. A `file_name` of 6
 // characters or less opens the file selection. Returns 0, 1 with the message on the message
-// line (a field strength, polarisation, frequency, induction or loss that is not finite is
-// refused with its line), or the status of the file selection.
+// line, or the status of the file selection. A field strength, polarisation, frequency,
+// induction or loss that is not finite, or no number, is refused with its line ("Error in
+// File-data, "abc" is not a number (line 8 of M330-50A.txt)"); only before the first point of
+// a section is a line of text there a heading.
 int open_list_file_thyss(std::string& file_name, std::string& title, std::string& comment,
                          int comment_length, model::McCurveData::Curve& h,
                          model::McCurveData::Curve& b);

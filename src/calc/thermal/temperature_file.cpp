@@ -33,6 +33,11 @@ bool read_counts(int unit, int& nodes, int& elements) {
   return io::read_fmt(unit, kCountFormat, io::text_ref(label, 20), elements) == io::kIostatOk;
 }
 
+// The temperatures a start field may hold, K above 20 °C: from absolute zero to a temperature
+// that no material of a machine survives.
+constexpr float kLowestTemperature = -293.15f;
+constexpr float kHighestTemperature = 1.0e5f;
+
 // |a| lies between |0.95 b| and |1.05 b|.
 bool matches(float model_value, float file_value) {
   const float a = std::fabs(model_value), b = std::fabs(file_value);
@@ -120,6 +125,15 @@ int read_temperatur_from_file(const ThermRecords& r, std::span<double> t) {
       if (!matches(nt.x[u], x) || !matches(nt.y[u], y)) {
         matched = false;
         continue;
+      }
+      // A temperature that is no temperature would start the run from it.
+      if (!(temp >= kLowestTemperature && temp <= kHighestTemperature)) {
+        std::printf("%s\n", ("Error in File-data, the temperature " + number_text(temp) +
+                             " K lies outside " + number_text(kLowestTemperature) + " .. " +
+                             number_text(kHighestTemperature) + " K (" +
+                             io::file_position_text(unit) + ")")
+                                .c_str());
+        return fail();
       }
       by_node[u] = temp;
     }

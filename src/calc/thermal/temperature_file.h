@@ -22,8 +22,9 @@ void write_temperatur_to_file(float end_time);
 
 // `read_temperatur_from_file`: the start values of the last field of the file (through
 // `copy_start_temps`). Returns 0, or 1 (all values 0) when there is no file, its counts are not
-// the model's ("read error" on the console), a field ends early, or a row's key or
-// coordinates do not match the model's node.
+// the model's ("read error" on the console), a field ends early, a row's key or coordinates do
+// not match the model's node, or a temperature is not finite or lies outside -293.15 (absolute
+// zero) .. 100000 K above 20 °C (the line named on the console before "read error").
 int read_temperatur_from_file(const ThermRecords& r, std::span<double> t);
 
 }  // namespace quelm::calc

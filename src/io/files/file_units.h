@@ -75,6 +75,8 @@ long file_record_number(int unit);
 // "record 4 of motor.I7" (binary records), the file as it was opened; with `record` from 1 on
 // that record instead (a value found inside what one read took).
 std::string file_position_text(int unit, long record = 0);
+// The same for a line of a text file read without a unit: "line 4 of pm.mgn".
+std::string file_line_text(std::string_view name, long line);
 
 // Moves an existing file to its backup name (the name and "~"): status 0 done, 1 failed or
 // no file, 2 no backup by the rule (the file-name part has no "." or more than two characters

@@ -35,9 +35,13 @@ long file_record_number(int unit) { return state().io.units->record_number(unit)
 
 std::string file_position_text(int unit, long record) {
   const UnitTable& units = *state().io.units;
-  return std::string(units.is_formatted(unit) ? "line " : "record ") +
-         std::to_string(record > 0 ? record : units.record_number(unit)) + " of " +
-         units.name_of(unit);
+  const long at = record > 0 ? record : units.record_number(unit);
+  if (units.is_formatted(unit)) return file_line_text(units.name_of(unit), at);
+  return "record " + std::to_string(at) + " of " + units.name_of(unit);
+}
+
+std::string file_line_text(std::string_view name, long line) {
+  return "line " + std::to_string(line) + " of " + std::string(name);
 }
 
 void file_close_keep(int& unit) {

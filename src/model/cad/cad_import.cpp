@@ -10,6 +10,7 @@
 #include "base/text_helpers.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
+#include "io/files/file_units.h"
 #include "model/cad/cad_polygons.h"
 #include "model/cad/cad_primitive_table.h"
 #include "model/cad/open_end_pruning.h"
@@ -49,6 +50,14 @@ struct PointStore {
 void early_return(CadImport& imp, const char* message) {
   imp.message = message;
   write_mess(message);
+}
+
+// A value a reader pass refused: the file, its line and what the value is.
+void unreadable(const DxfFile& file, CadImport& imp) {
+  if (file.fault().empty()) return early_return(imp, " CAD primitives not found!!!");
+  imp.message = "Error in File-data, " + file.fault() + " (" +
+                io::file_line_text(file.name(), imp.counter) + ")";
+  write_mess(imp.message);
 }
 
 // The reference centre: the largest circle, then an arc of a larger or equal radius that
@@ -140,7 +149,7 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
     if (first == kCadUnreadableLine || first == kCadTableFull) {
       status = first;
       imp.message = table().refusal;
-      if (first == kCadUnreadableLine) early_return(imp, " CAD primitives not found!!!");
+      if (first == kCadUnreadableLine) unreadable(file, imp);
       return;
     }
     if (st.rmin > 1e6f) st.rmin = 0.0f;
@@ -149,6 +158,10 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
     if (st.rmin > 1e6f || st.rmin < 1e-6f) st.rmin = std::hypot(st.xmin, st.ymin);
     if (st.rmax < 1e-6f) st.rmax = std::hypot(st.xmax, st.ymax);
     imp.node_distance = std::max({2.0f * st.rmax, st.xmax - st.xmin, st.ymax - st.ymin});
+    if (second == kCadUnreadableLine) {
+      status = second;
+      return unreadable(file, imp);
+    }
     if (st.xmin > 1e10f && st.xmax < -1e10f) {
       status = kCadNoPrimitives;
       return early_return(imp, " CAD primitives not found!!!");

@@ -31,7 +31,9 @@ struct CadImport {
   int unit_flag = kCadMillimetre;  // $LUNITS may replace it
   int refine = 1;                  // 1, 2 or 3, handed to ndchn_from_geometry
   DxfLayerList layers;
-  // Out: the failing line and its number (8002), the message shown on an early return.
+  // Out: the failing line and its number (8002), the message shown on an early return (for
+  // 8002 the value refused with the file and its line: "Error in File-data, "abc" is not a
+  // number (line 5871 of c_core.dxf)").
   int counter = 0;
   std::string error_line;
   std::string message;

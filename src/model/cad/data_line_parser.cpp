@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "io/units/fortran_io.h"
 
 namespace quelm::model {
 
@@ -15,11 +14,6 @@ bool token_char(char c) {
          c == '-' || c == '.' || c == '$' || c == '/' || c == '^';
 }
 bool separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r'; }
-bool numeric(std::string_view t) {
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
-  });
-}
 
 }  // namespace
 }  // namespace data_line_parser_detail
@@ -70,15 +64,18 @@ DataLine read_data_array(std::string_view line) {
   std::reverse(found.begin(), found.end());
   for (std::string& t : found) {
     float value = 0.0f;
-    if (numeric(t)) {
-      float v = 0.0f;
-      if (io::read_string_list(t, v) == 0) value = v;
-    }
+    out.kinds.push_back(io::read_number_field(t, value));
     if (t.size() > kDataTokenLength) t.resize(kDataTokenLength);
     out.values.push_back(value);
     out.texts.push_back(std::move(t));
   }
   return out;
+}
+
+std::string DataLine::fault(int i) const {
+  if (i < 0 || i >= count()) return "a number is missing";
+  const auto k = static_cast<std::size_t>(i);
+  return io::number_field_fault(kinds[k], texts[k]);
 }
 
 }  // namespace quelm::model

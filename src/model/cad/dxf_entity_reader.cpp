@@ -9,6 +9,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/cad/cad_primitive_table.h"
+#include "model/chains/chain_limits.h"
 #include "model/db/point_search.h"
 #include "model/draw/draw_primitives.h"
 #include "model/templates/template_state.h"
@@ -31,60 +32,118 @@ struct Pair {
   int line = 0;
 };
 
-int code_of(const std::string& cleaned) {
+// The group code of a code line; nullopt when the line holds no whole number (a damaged
+// drawing, or one whose pairs a deleted or doubled line has shifted).
+std::optional<int> code_of(const std::string& cleaned) {
   const std::string text = left_adjust(cleaned);
   int code = -1;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return -1;
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return code;
 }
 
-// The pairs of the current entity up to the next group code 0, which stays unread. False when
-// the file ends first (the pairs read so far are kept).
-bool entity_pairs(DxfFile& file, int& counter, std::vector<Pair>& pairs) {
+// How the reading of an entity's pairs ended.
+enum class PairsRead {
+  kComplete,  // at the next group code 0, which stays unread
+  kEnded,     // at the end of the file (the pairs read so far are kept)
+  kRefused,   // at a code line that holds no group code: status 8002, the line and its number
+};
+
+// The pairs of the current entity up to the next group code 0.
+PairsRead entity_pairs(DxfFile& file, int& counter, std::string& error_line, int& status,
+                       std::vector<Pair>& pairs) {
   pairs.clear();
   std::string code_line, value_line;
   for (;;) {
     ++counter;
-    if (!file.read(code_line)) return false;
-    const int code = code_of(dxf_clean_line(code_line));
-    if (code == 0) {
+    if (!file.read(code_line)) return PairsRead::kEnded;
+    const std::optional<int> code = code_of(dxf_clean_line(code_line));
+    if (!code) {
+      error_line = file.last_line();
+      const std::string text = left_adjust(first_chars(error_line, kDxfField));
+      file.set_fault(text.empty() ? "a group code is missing"
+                                  : "\"" + text + "\" is no group code");
+      status = kDxfReadError;
+      return PairsRead::kRefused;
+    }
+    if (*code == 0) {
       file.step_back();
       --counter;
-      return true;
+      return PairsRead::kComplete;
     }
     ++counter;
-    if (!file.read(value_line)) return false;
+    if (!file.read(value_line)) return PairsRead::kEnded;
     Pair p;
-    p.code = code;
-    p.value = code == 8 ? dxf_clean_name(value_line) : dxf_clean_line(value_line);
+    p.code = *code;
+    p.value = *code == 8 ? dxf_clean_name(value_line) : dxf_clean_line(value_line);
     p.raw = file.last_line();
     p.line = counter;
     pairs.push_back(std::move(p));
   }
 }
 
-// Reads and converts the coded values of one entity.
+// The largest flag or code of a drawing: group codes 70 to 78 hold 16-bit integers.
+constexpr float kMaxDxfFlag = 32767.0f;
+// The largest marker code of a POINT (its z): it is kept as a 4-byte integer.
+constexpr float kMaxMarkerCode = 2147483520.0f;  // the largest 4-byte real below 2^31
+
+// A flag or code of the drawing as an integer: a whole number of at most `limit` in magnitude;
+// the words of the refusal otherwise.
+std::optional<int> whole_number(float v, float limit, std::string& fault) {
+  if (std::fabs(v) <= limit && v == std::trunc(v)) return static_cast<int>(v);
+  fault = number_text(v) + " is no whole number from " + number_text(-limit) + " to " +
+          number_text(limit);
+  return std::nullopt;
+}
+
+// Reads and converts the coded values of one entity. A value that is no number, not finite,
+// or (for a length) beyond the model's extent once in metres, is refused: status 8002, the
+// value line and its number, the words of the refusal in the file's fault.
 class EntityValues {
  public:
-  EntityValues(const std::vector<Pair>& pairs, std::string& error_line, int& counter,
-               int& status)
-      : pairs_(pairs), error_line_(error_line), counter_(counter), status_(status) {}
-  // The value of the first pair with the code; nullopt when there is none or when it is no
-  // number (then status 8002 with the line).
+  EntityValues(DxfFile& file, const std::vector<Pair>& pairs, std::string& error_line,
+               int& counter, int& status)
+      : file_(file), pairs_(pairs), error_line_(error_line), counter_(counter), status_(status) {}
+  // The value of the first pair with the code; nullopt when there is none or when it is
+  // refused.
   std::optional<float> get(int code, std::size_t from = 0) {
     for (std::size_t k = from; k < pairs_.size(); ++k) {
       if (pairs_[k].code != code) continue;
       float v = 0.0f;
-      if (!dxf_value_real(pairs_[k].value, v)) {
-        error_line_ = pairs_[k].raw;
-        counter_ = pairs_[k].line;
-        status_ = kDxfReadError;
-        return std::nullopt;
-      }
+      std::string fault;
+      if (!dxf_value_real(pairs_[k].value, v, fault)) return refuse(k, std::move(fault));
+      last_ = k;
       return v;
     }
     return std::nullopt;
+  }
+  // A coordinate or radius, in metres for the unit flag.
+  std::optional<float> length(int code, int unit_flag, std::size_t from = 0) {
+    const std::optional<float> v = get(code, from);
+    if (!v) return v;
+    const float metres = cad_unit_length(*v, unit_flag);
+    if (std::fabs(metres) <= kModelExtent) return metres;
+    return refuse(last_, number_text(*v) + " lies beyond the model's extent (" +
+                             number_text(kModelExtent) + " m)");
+  }
+  // A bit-coded flag; 0 when there is none.
+  std::optional<int> flag(int code) {
+    const std::optional<float> v = get(code);
+    if (failed()) return std::nullopt;
+    if (!v) return 0;
+    std::string fault;
+    const std::optional<int> n = whole_number(*v, kMaxDxfFlag, fault);
+    if (!n) refuse(last_, std::move(fault));
+    return n;
+  }
+  // A marker code (a POINT's z), rounded to the nearest integer.
+  std::optional<int> code_of_point(int code) {
+    const std::optional<float> v = get(code);
+    if (!v) return std::nullopt;
+    std::string fault;
+    const std::optional<int> n = whole_number(std::round(*v), kMaxMarkerCode, fault);
+    if (!n) refuse(last_, std::move(fault));
+    return n;
   }
   std::string layer() const {
     for (const Pair& p : pairs_)
@@ -94,7 +153,17 @@ class EntityValues {
   bool failed() const { return status_ == kDxfReadError; }
 
  private:
+  std::nullopt_t refuse(std::size_t k, std::string fault) {
+    error_line_ = pairs_[k].raw;
+    counter_ = pairs_[k].line;
+    status_ = kDxfReadError;
+    file_.set_fault(std::move(fault));
+    return std::nullopt;
+  }
+
+  DxfFile& file_;
   const std::vector<Pair>& pairs_;
+  std::size_t last_ = 0;
   std::string& error_line_;
   int& counter_;
   int& status_;
@@ -121,11 +190,8 @@ bool append_polyline(const std::vector<CadLine>& vertices, int& status) {
   return true;
 }
 
-// A vertex converted, the box widened, the segment to the previous vertex counted.
-void add_vertex(std::vector<CadLine>& vertices, float x, float y, int unit_flag,
-                DxfStats& stats) {
-  x = cad_unit_length(x, unit_flag);
-  y = cad_unit_length(y, unit_flag);
+// A vertex (in metres), the box widened, the segment to the previous vertex counted.
+void add_vertex(std::vector<CadLine>& vertices, float x, float y, DxfStats& stats) {
   stats.widen(x, y);
   if (!vertices.empty()) {
     const float d = std::hypot(x - vertices.back().x1, y - vertices.back().y1);
@@ -136,8 +202,9 @@ void add_vertex(std::vector<CadLine>& vertices, float x, float y, int unit_flag,
 }
 
 void line_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
-  const auto x1 = v.get(10), y1 = v.get(20), x2 = v.get(11), y2 = v.get(21);
-  const auto z1 = v.get(30), z2 = v.get(31);
+  const auto x1 = v.length(10, unit_flag), y1 = v.length(20, unit_flag);
+  const auto x2 = v.length(11, unit_flag), y2 = v.length(21, unit_flag);
+  const auto z1 = v.length(30, unit_flag), z2 = v.length(31, unit_flag);
   if (v.failed() || !x1 || !y1 || !x2 || !y2) return;
   float ax = *x1, ay = *y1, bx = *x2, by = *y2;
   if (z1.value_or(0.0f) != 0.0f || z2.value_or(0.0f) != 0.0f) {
@@ -146,10 +213,6 @@ void line_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
     bx = *y2;
     by = z2.value_or(0.0f);
   }
-  ax = cad_unit_length(ax, unit_flag);
-  ay = cad_unit_length(ay, unit_flag);
-  bx = cad_unit_length(bx, unit_flag);
-  by = cad_unit_length(by, unit_flag);
   float p = 0, w = 0, h = 0;
   get_pick_tolerance(p, w, h);
   const float length = std::hypot(bx - ax, by - ay);
@@ -164,10 +227,10 @@ void line_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
 }
 
 void circle_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
-  const auto x = v.get(10), y = v.get(20), r = v.get(40);
+  const auto x = v.length(10, unit_flag), y = v.length(20, unit_flag);
+  const auto r = v.length(40, unit_flag);
   if (v.failed() || !x || !y || !r) return;
-  const float cx = cad_unit_length(*x, unit_flag), cy = cad_unit_length(*y, unit_flag);
-  const float radius = cad_unit_length(*r, unit_flag);
+  const float cx = *x, cy = *y, radius = *r;
   stats.widen(cx - radius, cy - radius);
   stats.widen(cx + radius, cy + radius);
   if (radius > 0.0f) {
@@ -182,10 +245,10 @@ void circle_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
 }
 
 void arc_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
-  const auto x = v.get(10), y = v.get(20), r = v.get(40), a1 = v.get(50), a2 = v.get(51);
+  const auto x = v.length(10, unit_flag), y = v.length(20, unit_flag);
+  const auto r = v.length(40, unit_flag), a1 = v.get(50), a2 = v.get(51);
   if (v.failed() || !x || !y || !r || !a1 || !a2) return;
-  const float cx = cad_unit_length(*x, unit_flag), cy = cad_unit_length(*y, unit_flag);
-  const float radius = cad_unit_length(*r, unit_flag);
+  const float cx = *x, cy = *y, radius = *r;
   stats.widen(cx - radius, cy - radius);
   stats.widen(cx + radius, cy + radius);
   if (radius > 0.0f) {
@@ -196,13 +259,14 @@ void arc_dxf(EntityValues& v, int unit_flag, DxfStats& stats) {
 }
 
 void point_dxf(EntityValues& v, int unit_flag, int& status) {
-  const auto x = v.get(10), y = v.get(20), z = v.get(30);
+  const auto x = v.length(10, unit_flag), y = v.length(20, unit_flag);
+  const auto z = v.code_of_point(30);
   if (v.failed() || !x || !y || !z) return;
   std::vector<DxfMarker>& markers = table().markers;
   if (table_full(markers.size(), 1, kMaxDxfMarkers, "marker points", status)) return;
-  const float px = cad_unit_length(*x, unit_flag), py = cad_unit_length(*y, unit_flag);
+  const float px = *x, py = *y;
   draw_symbol(px, py, 1, 3);
-  markers.push_back({px, py, static_cast<std::int32_t>(std::lround(*z))});
+  markers.push_back({px, py, static_cast<std::int32_t>(*z)});
   control().ctrl_word_block.set_integer(kWordCadMarkers, static_cast<int>(markers.size()));
 }
 
@@ -229,17 +293,18 @@ void poly_dxf(DxfFile& file, int& counter, std::string& error_line, int flag, in
       }
       break;
     }
-    if (!entity_pairs(file, counter, pairs)) {
-      status = kDxfNotFound;
+    const PairsRead read = entity_pairs(file, counter, error_line, status, pairs);
+    if (read != PairsRead::kComplete) {
+      if (read == PairsRead::kEnded) status = kDxfNotFound;
       return;
     }
-    EntityValues v(pairs, error_line, counter, status);
-    const auto x = v.get(10), y = v.get(20);
+    EntityValues v(file, pairs, error_line, counter, status);
+    const auto x = v.length(10, unit_flag), y = v.length(20, unit_flag);
     if (v.failed()) return;
     if (!x || !y) continue;
     if (table_full(vertices.size(), 1, kMaxPolyVertices, "vertices in one polyline", status))
       return;
-    add_vertex(vertices, *x, *y, unit_flag, stats);
+    add_vertex(vertices, *x, *y, stats);
   }
   if ((flag & 1) != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
   append_polyline(vertices, status);
@@ -282,7 +347,17 @@ void header_loop(DxfFile& file, int& counter, std::string& error_line, int& unit
     float v = 0.0f;
     dxf_extract_co(file, counter, error_line, "70", v, status);
     if (status == kDxfReadError) return;
-    if (status == kDxfDone && units) unit_flag = static_cast<int>(v);
+    if (status == kDxfDone && units) {
+      std::string fault;
+      const std::optional<int> flag = whole_number(v, kMaxDxfFlag, fault);
+      if (!flag) {
+        error_line = file.last_line();  // the value line; the counter holds its number
+        file.set_fault(std::move(fault));
+        status = kDxfReadError;
+        return;
+      }
+      unit_flag = *flag;
+    }
     status = kDxfDone;
   }
 }
@@ -347,11 +422,12 @@ void read_dxf(DxfFile& file, int& counter, std::string& error_line, const DxfLay
     if (entity != "POLYLINE" && entity != "LINE" && entity != "POINT" && entity != "CIRCLE" &&
         entity != "ARC")
       continue;
-    if (!entity_pairs(file, counter, pairs)) {
-      status = kDxfNotFound;
+    const PairsRead read = entity_pairs(file, counter, error_line, status, pairs);
+    if (read != PairsRead::kComplete) {
+      if (read == PairsRead::kEnded) status = kDxfNotFound;
       return;
     }
-    EntityValues v(pairs, error_line, counter, status);
+    EntityValues v(file, pairs, error_line, counter, status);
     if (dxf_layer_selected(v.layer(), layers) == 0) continue;
     if (entity == "LINE") {
       if (table_full(table().lines.size(), 1, kMaxCadLines, "lines in the CAD line table",
@@ -370,9 +446,9 @@ void read_dxf(DxfFile& file, int& counter, std::string& error_line, const DxfLay
     } else if (entity == "POINT") {
       point_dxf(v, unit_flag, status);
     } else {
-      const int flag = static_cast<int>(v.get(70).value_or(0.0f));
-      if (v.failed()) return;
-      poly_dxf(file, counter, error_line, flag, unit_flag, stats, status);
+      const std::optional<int> flag = v.flag(70);
+      if (!flag) return;
+      poly_dxf(file, counter, error_line, *flag, unit_flag, stats, status);
     }
     if (status != 0) return;
   }
@@ -395,7 +471,10 @@ void read_dxf_poly(DxfFile& file, int& counter, std::string& error_line,
     int found = 0;
     dxf_find_grp_code(2, file, counter, error_line, "0    ", entity_name, found, status);
     if (status != 0 || found == 0) return;
-    const bool complete = entity_pairs(file, counter, pairs);
+    if (trimmed(entity_name) == "EOF") return;  // what may follow it is no pair
+    const PairsRead got = entity_pairs(file, counter, error_line, status, pairs);
+    if (got == PairsRead::kRefused) return;
+    const bool complete = got == PairsRead::kComplete;
     bool light = false;
     for (const Pair& p : pairs)
       if (p.code == 100 && p.value.starts_with("AcDbPoly")) light = true;
@@ -407,31 +486,32 @@ void read_dxf_poly(DxfFile& file, int& counter, std::string& error_line,
       status = kDxfNotFound;
       return;
     }
-    EntityValues v(pairs, error_line, counter, status);
+    EntityValues v(file, pairs, error_line, counter, status);
     if (dxf_layer_selected(v.layer(), layers) == 0) continue;
-    const int flag = static_cast<int>(v.get(70).value_or(0.0f));
-    if (v.failed()) return;
+    const std::optional<int> flag = v.flag(70);
+    if (!flag) return;
     std::vector<CadLine> vertices;
     // The x of the vertex being read; an x without its y is no vertex.
     float x = 0.0f;
     bool have_x = false;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
       if (pairs[k].code == 10) {
-        const auto read = v.get(10, k);
+        const auto read = v.length(10, unit_flag, k);
         have_x = read.has_value();
         if (have_x) x = *read;
       } else if (pairs[k].code == 20 && have_x) {
-        const auto y = v.get(20, k);
+        const auto y = v.length(20, unit_flag, k);
+        if (v.failed()) return;
         if (!y) break;
         if (table_full(vertices.size(), 1, kMaxPolyVertices, "vertices in one polyline",
                        status))
           return;
-        add_vertex(vertices, x, *y, unit_flag, stats);
+        add_vertex(vertices, x, *y, stats);
         have_x = false;
       }
       if (v.failed()) return;
     }
-    if ((flag & 1) != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
+    if ((*flag & 1) != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
     if (!append_polyline(vertices, status)) return;
   }
 }

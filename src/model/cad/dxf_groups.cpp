@@ -1,10 +1,9 @@
 #include "model/cad/dxf_groups.h"
 
-#include <array>
 #include <fstream>
 
 #include "base/text_helpers.h"
-#include "io/units/fortran_format.h"
+#include "io/units/number_field.h"
 
 namespace quelm::model {
 
@@ -29,16 +28,13 @@ bool kept_in_clean_line(char c) {
 
 }  // namespace dxf_groups
 
-bool dxf_value_real(const std::string& line, float& value) {
+bool dxf_value_real(const std::string& line, float& value, std::string& fault) {
   using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
   if (trimmed(line).empty() || left_adjust(line).empty()) return true;
-  io::StringSource source({line});
-  float v = value;
-  const std::array<io::InRef, 1> items{io::InRef{&v}};
-  const io::ReadResult r = io::list_read(source, items);
-  if (r.iostat > 0) return false;
-  value = v;
-  return true;
+  const io::NumberField got = io::read_number_field(line, value);
+  if (got == io::NumberField::kNumber) return true;
+  fault = io::number_field_fault(got, line);
+  return false;
 }
 
 namespace dxf_groups {
@@ -55,6 +51,8 @@ bool DxfFile::open(const std::string& path) {
   using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
   lines_.clear();
   next_ = 0;
+  name_ = path;
+  fault_.clear();
   std::ifstream in(path, std::ios::binary);
   open_ = in.is_open();
   if (!open_) return false;
@@ -153,8 +151,11 @@ void dxf_extract_co(DxfFile& file, int& counter, std::string& error_line, std::s
     ++counter;
     if (!file.read(value_line)) return;
     if (dxf_code_match(dxf_clean_line(code_line), code) == 1) {
-      if (!dxf_value_real(dxf_clean_line(value_line), value))
+      std::string fault;
+      if (!dxf_value_real(dxf_clean_line(value_line), value, fault)) {
+        file.set_fault(std::move(fault));
         return error_path(file, counter, error_line, status);
+      }
       status = kDxfDone;
       return;
     }

@@ -17,13 +17,20 @@ inline constexpr int kDxfReadError = 8002;
 inline constexpr std::size_t kDxfField = 40;  // columns of a line as the readers see it
 inline constexpr std::size_t kDxfErrorLine = 80;
 
-// An open drawing: its lines (without the line feed) and the position of the next one.
+// An open drawing: its lines (without the line feed), the position of the next one, and the
+// words of the last value the readers refused ('"abc" is not a number'), for the refusal that
+// names the file and the line.
 class DxfFile {
  public:
   DxfFile() = default;
-  explicit DxfFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  explicit DxfFile(std::vector<std::string> lines, std::string name = "drawing")
+      : lines_(std::move(lines)), name_(std::move(name)) {}
   // Reads the whole file; false when it cannot be opened.
   bool open(const std::string& path);
+  // The file as it was opened.
+  const std::string& name() const { return name_; }
+  const std::string& fault() const { return fault_; }
+  void set_fault(std::string words) { fault_ = std::move(words); }
   // The next line, cut after column 40 and blank-padded to 40; false at the end of the file.
   bool read(std::string& line);
   // The line before the position again as the next one to read (none at the start).
@@ -35,6 +42,8 @@ class DxfFile {
 
  private:
   std::vector<std::string> lines_;
+  std::string name_ = "drawing";
+  std::string fault_;
   std::size_t next_ = 0;
   bool open_ = true;
 };
@@ -51,9 +60,10 @@ std::string dxf_clean_name(std::string_view line);
 // line, the code occurs first within columns 1 to 5 and those columns hold nothing else.
 int dxf_code_match(std::string_view line, std::string_view code);
 
-// A cleaned value line as one number in free form; false when it is no number. A blank line
-// leaves `value` as it was.
-bool dxf_value_real(const std::string& cleaned, float& value);
+// A cleaned value line as one number (io::read_number_field: exponents read, a 4-byte real);
+// false with the words of the refusal in `fault` when it is no number or not finite. A blank
+// line leaves `value` as it was.
+bool dxf_value_real(const std::string& cleaned, float& value, std::string& fault);
 
 // Searches forward for the group code. Mode 1 tests every line, mode 2 walks pairs and
 // returns the cleaned value line of the matching pair. found 1 and status 0 when met; at the
@@ -63,8 +73,8 @@ void dxf_find_grp_code(int mode, DxfFile& file, int& counter, std::string& error
 
 // The value of a required group code: pairs are skipped up to the code's pair, whose value
 // line is read as one number (a blank value leaves `value` as it was). Status 0, 1 at the end
-// of the file, 8002 when the value is no number (the value line in the error line, the
-// counter its number).
+// of the file, 8002 when the value is no number or not finite (the value line in the error
+// line, the counter its number, the words in the file's fault).
 void dxf_extract_co(DxfFile& file, int& counter, std::string& error_line, std::string_view code,
                     float& value, int& status);
 

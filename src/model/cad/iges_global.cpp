@@ -3,9 +3,11 @@
 #include <fstream>
 #include <vector>
 
+#include "base/text_helpers.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
+#include "io/units/number_field.h"
 
 namespace quelm::model {
 
@@ -59,18 +61,45 @@ void check_iges_format(int& unit, const std::string& file_name) {
 }
 
 void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& parameter_delimiter,
-                          char& record_delimiter, std::string& record, int& status) {
+                          char& record_delimiter, std::string& record, int& status,
+                          std::string& reason, std::string_view file_name) {
   status = 0;
+  reason.clear();
   iges_unit_flag = 2;
-  const auto fail = [&](int code) {
+  const std::string file(trimmed(file_name));
+  // The line of the file where the section text's character `at` stands.
+  std::vector<std::pair<std::size_t, long>> starts;  // text offset, line of each Global record
+  const auto line_of = [&](std::size_t at) {
+    long line = starts.empty() ? io::file_record_number(unit) : starts.front().second;
+    for (const auto& [offset, number] : starts)
+      if (offset <= at) line = number;
+    return line;
+  };
+  const auto fail = [&](int code, const std::string& words, long line) {
     status = code;
+    reason = "Error in File-data, " + words + " (" + io::file_line_text(file, line) + ")";
+    io::file_close_keep(unit);
+    unit = 0;
+  };
+  const auto not_iges = [&](const std::string& words) {
+    status = kIgesBadParameter;
+    reason = "Error in File-data, " + file + " is no IGES file: " + words;
+    record = std::string(first_chars(words, kRecord));
+    record.resize(kRecord, ' ');
     io::file_close_keep(unit);
     unit = 0;
   };
   const auto succeed = [&] { io::file_rewind(unit); };
+  long records = 0;
   do {
-    if (!read_record(unit, record, static_cast<int>(kRecord))) return succeed();
+    if (!read_record(unit, record, static_cast<int>(kRecord))) {
+      return not_iges(records == 0 ? "it holds no record"
+                                   : "none of its " + std::to_string(records) +
+                                         " records is of the Global section (G in column 73)");
+    }
+    ++records;
   } while (!global_record(record));
+  const long first_line = io::file_record_number(unit);
 
   const char c1 = record[0], c2 = record[1], c3 = record[2], c4 = record[3], c7 = record[6];
   std::size_t start = 0;
@@ -88,16 +117,25 @@ void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& pa
     record_delimiter = c7;
     start = 8;
   } else {
-    return fail(kIgesBadDelimiters);
+    return fail(kIgesBadDelimiters,
+                "the Global section starts with neither two delimiters nor two Hollerith "
+                "delimiters (\"" + std::string(first_chars(record, 8)) + "\")",
+                first_line);
   }
 
   std::string text;
   while (global_record(record)) {
     const std::size_t last = record.find_last_not_of(' ', kDataColumns - 1);
     const std::size_t k = last == std::string::npos ? 1 : last + 1;
-    if (text.size() + k > kMaxGlobalText) return fail(kIgesGlobalTooLong);
+    if (text.size() + k > kMaxGlobalText)
+      return fail(kIgesGlobalTooLong,
+                  "the Global section is longer than " + std::to_string(kMaxGlobalText) +
+                      " characters",
+                  io::file_record_number(unit));
+    starts.emplace_back(text.size(), io::file_record_number(unit));
     text += record.substr(0, k);
-    if (!read_record(unit, record, static_cast<int>(kRecord))) return succeed();
+    if (!read_record(unit, record, static_cast<int>(kRecord)))
+      return not_iges("it ends inside its Global section, without a Directory and Parameter section");
   }
 
   std::size_t s = start;
@@ -106,6 +144,7 @@ void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& pa
     std::size_t end = text.find(parameter_delimiter, s);
     if (end == std::string::npos) end = text.size() - 1;  // the record delimiter ends the text
     std::string value = end == s ? std::string(" ") : text.substr(s, end - s);
+    const std::string where = "parameter " + std::to_string(parameter);
     // A Hollerith string takes its count of characters, delimiters or not.
     const std::size_t h = value.find('H');
     if (h != std::string::npos && h < 3 && h > 0) {
@@ -113,9 +152,20 @@ void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& pa
       if (io::read_string_list(value.substr(0, h), count) != io::kIostatOk || count < 0) {
         record = value;
         record.resize(kRecord, ' ');
-        return fail(kIgesBadParameter);
+        return fail(kIgesBadParameter,
+                    "the count of the Hollerith string of " + where + " (\"" + value.substr(0, h) +
+                        "\") is no number of characters",
+                    line_of(s));
       }
-      end = std::min(text.size(), s + h + 1 + static_cast<std::size_t>(count));
+      // A count beyond what is left of the section is a damaged string: taken as it stands,
+      // it would swallow the scale and the unit flag, and the file would be read as one of
+      // the default unit.
+      if (s + h + 1 + static_cast<std::size_t>(count) > text.size())
+        return fail(kIgesBadParameter,
+                    "the Hollerith string of " + where + " (" + std::to_string(count) +
+                        " characters) runs past the end of the Global section",
+                    line_of(s));
+      end = s + h + 1 + static_cast<std::size_t>(count);
       value = text.substr(s, end - s);
     }
     record = value;
@@ -124,18 +174,30 @@ void read_iges_global_par(int& unit, int& iges_unit_flag, float& scale, char& pa
       if (value.find_first_not_of(' ') == std::string::npos) return succeed();
       if (parameter == 13) {
         float v = 0.0f;
-        std::string number = value;
-        for (char& ch : number) {
-          if (ch == 'D' || ch == 'd') ch = 'E';
-        }
-        if (io::read_string_list(number, v) != io::kIostatOk) return fail(kIgesBadParameter);
+        const io::NumberField got = io::read_number_field(value, v);
+        if (got != io::NumberField::kNumber)
+          return fail(kIgesBadParameter,
+                      "the model space scale (" + where + "): " + io::number_field_fault(got, value),
+                      line_of(s));
         scale = v;
-        if (v < 1e-20f) return fail(kIgesBadScale);
+        if (v < 1e-20f)
+          return fail(kIgesBadScale,
+                      "the model space scale (" + where + ") " + number_text(v) +
+                          " is not above 1e-20",
+                      line_of(s));
       } else {
         int flag = 0;
-        if (io::read_string_list(value, flag) != io::kIostatOk) return fail(kIgesBadParameter);
+        if (io::read_string_list(value, flag) != io::kIostatOk)
+          return fail(kIgesBadParameter,
+                      "the unit flag (" + where + ") \"" + std::string(trimmed(value)) +
+                          "\" is no whole number",
+                      line_of(s));
         iges_unit_flag = flag;
-        if (flag < 1 || flag > 11) return fail(kIgesBadUnitFlag);
+        if (flag < 1 || flag > 11)
+          return fail(kIgesBadUnitFlag,
+                      "the unit flag (" + where + ") " + std::to_string(flag) +
+                          " lies outside 1 to 11",
+                      line_of(s));
         return succeed();
       }
     }

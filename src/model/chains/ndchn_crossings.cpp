@@ -27,6 +27,15 @@ constexpr double kChordAngle = 0.20943952;  // 12 degrees
 
 double crossing_sq(double v) { return v * v; }
 
+// Two points meet within the merge distance (its square `d0`), or are one point as the tables
+// hold them (4-byte reals): a crossing that falls on a vertex is that vertex also when the
+// merge distance is 0, so that it is never laid again beside it.
+bool meet(double x, double y, double ax, double ay, double d0) {
+  if (crossing_sq(x - ax) + crossing_sq(y - ay) < d0) return true;
+  return static_cast<float>(x) == static_cast<float>(ax) &&
+         static_cast<float>(y) == static_cast<float>(ay);
+}
+
 struct Seg {
   double ax, ay, bx, by;
   bool arc;
@@ -183,9 +192,7 @@ void merge_lines_crossing(PolyList& p, ChainList& e, float tol, int arc, int& st
       bool near_end = false;
       for (double ex : {0.0, 1.0}) {
         const double vx = ex == 0.0 ? px : qx, vy = ex == 0.0 ? py : qy;
-        if (crossing_sq(vx - ax) + crossing_sq(vy - ay) < d0 ||
-            crossing_sq(vx - bx) + crossing_sq(vy - by) < d0)
-          near_end = true;
+        if (meet(vx, vy, ax, ay, d0) || meet(vx, vy, bx, by, d0)) near_end = true;
       }
       if (near_end) continue;
       double cx, cy;
@@ -195,11 +202,12 @@ void merge_lines_crossing(PolyList& p, ChainList& e, float tol, int arc, int& st
                    s2 = crossing_sq(cx - qx) + crossing_sq(cy - qy);
       const double e1 = crossing_sq(cx - ax) + crossing_sq(cy - ay),
                    e2 = crossing_sq(cx - bx) + crossing_sq(cy - by);
-      const bool at_start = s1 < d0 && s1 <= s2;
-      const bool at_end = !at_start && s2 < d0;
+      const bool on_start = meet(cx, cy, px, py, d0), on_end = meet(cx, cy, qx, qy, d0);
+      const bool at_start = on_start && (s1 <= s2 || !on_end);
+      const bool at_end = !at_start && on_end;
       int ck;
       bool at_entry_end = false;
-      if (e1 < d0 || e2 < d0) {
+      if (meet(cx, cy, ax, ay, d0) || meet(cx, cy, bx, by, d0)) {
         // The crossing lies at an end of the existing entry: that end moves onto it.
         ck = e1 <= e2 ? ka : kb;
         move_vertex(nc_mode, ck, static_cast<float>(cx), static_cast<float>(cy));

@@ -154,7 +154,7 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
   if (r != McReadResult::Ok) {
     std::string closed;
     io::file_close(unit, closed, 1, 1);
-    return refuse(mc_read_message(r));
+    return refuse(mc_refusal(r, head));
   }
   McFileLoss loss;
   read_mc_loss(unit, form, loss);
@@ -195,7 +195,8 @@ void load_mc_file(std::string& name, int& done, int& status, std::string& messag
   if (loaded != 0) {
     status = 1;
     const std::string& reason = mc_curve_data().refusal;
-    message = (reason.empty() ? std::string("Error in File-data") : reason) + " " + path;
+    // The refusal names the file and its record; a store that says nothing names the file.
+    message = reason.empty() ? "Error in File-data " + path : reason;
     return;
   }
   mc_curve_data().mc_fname = first_chars(parts.name, kMcTextLength);

@@ -231,15 +231,18 @@ void take_loss(McKeyCurves& c, int key, const McFileLoss& l) {
 }
 
 // Reads the curve file open on `unit`, in the form `mc_file_form` of the store, into the data
-// of the key and builds its splines.
-McReadResult read_key_file(int unit, int key, bool splines = true) {
+// of the key and builds its splines. A refused file leaves the message in `refusal`.
+McReadResult read_key_file(int unit, int key, std::string& refusal, bool splines = true) {
   const int form = mc_curve_data().mc_file_form;
   McKeyCurves& c = mc_key_curves();
   McKeyEntry& e = *c.key(key);
   const auto K = static_cast<std::size_t>(key);
   McFileHead head;
   const McReadResult r = read_mc_head(unit, form, head);
-  if (r != McReadResult::Ok) return r;
+  if (r != McReadResult::Ok) {
+    refusal = mc_refusal(r, head);
+    return r;
+  }
   e.ncurv = 1;
   e.curves[0].npts = head.npts;
   e.curves[0].ntab = head.ntab;
@@ -408,10 +411,12 @@ void read_mc_file(int& status, std::string& message, int message_length) {
       status = kMcMissing;
       continue;
     }
-    const McReadResult r = read_key_file(unit, key);
+    std::string refusal;
+    const McReadResult r = read_key_file(unit, key, refusal);
     close_curve_file(unit);
     if (r != McReadResult::Ok) {
-      write_mess(mc_read_message(r));
+      // The message line says where and what; the short message of the caller names the curve.
+      write_mess(refusal);
       message = std::string(trimmed(mc_read_message(r))) + " " + name;
       copy_key(c, *before, static_cast<std::size_t>(key));
       mark_se_with_key(key);
@@ -548,11 +553,11 @@ void read_mc_file_t(int& status, std::string& message, int message_length) {
       continue;
     }
     mc_curve_data().mc_file_form = kMcFormBinary;
-    const McReadResult r = read_key_file(unit, key, false);
+    std::string refusal;
+    const McReadResult r = read_key_file(unit, key, refusal, false);
     close_curve_file(unit);
     if (r != McReadResult::Ok) {
-      write_mess(r == McReadResult::End ? "Error in File-data, no EOF (end of File) "
-                                        : "Error in File-data ");
+      write_mess(refusal);
       del_mc(key);
     }
   }

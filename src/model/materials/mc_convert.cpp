@@ -36,21 +36,39 @@ struct OldFile {
   std::vector<float> a, b, c, d, e, f, g, h;
 };
 
-McReadResult read_old(int unit, OldFile& o) {
+// Reads the five records; a refusal leaves in `fault` the record and what it should hold.
+McReadResult read_old(int unit, OldFile& o, std::string& fault) {
   io::UnitTable& units = *state().io.units;
   std::vector<std::byte> bytes;
-  auto next = [&]() -> McReadResult {
+  auto next = [&](std::string_view what) -> McReadResult {
+    const long before = units.record_number(unit);
     const int s = units.read_record(unit, bytes);
-    if (s < 0) return McReadResult::End;
+    if (s < 0) {
+      fault = before > 0 ? "the file ends after " + io::file_position_text(unit, before) +
+                               ", before " + std::string(what)
+                         : "the file " + units.name_of(unit) + " is empty, before " +
+                               std::string(what);
+      return McReadResult::End;
+    }
+    if (s > 0) fault = io::file_position_text(unit, before + 1) + ": expected " + std::string(what);
     return s > 0 ? McReadResult::Error : McReadResult::Ok;
   };
+  auto damaged = [&](std::string_view what) {
+    fault = io::file_position_text(unit) + ": expected " + std::string(what);
+    return McReadResult::Error;
+  };
   McReadResult r;
-  if ((r = next()) != McReadResult::Ok) return r;
+  constexpr std::string_view kCount = "the number of curves (1 to 5)";
+  if ((r = next(kCount)) != McReadResult::Ok) return r;
   io::RecordReader r1(bytes);
   o.n = r1.i4();
-  if (r1.iostat() != 0) return McReadResult::Error;
-  if (o.n < 1 || o.n > kOldCurves) return McReadResult::Counts;
-  if ((r = next()) != McReadResult::Ok) return r;
+  if (r1.iostat() != 0) return damaged(kCount);
+  if (o.n < 1 || o.n > kOldCurves) {
+    fault = io::file_position_text(unit) + ": " + std::to_string(o.n) + " curves, 1 to 5";
+    return McReadResult::Counts;
+  }
+  constexpr std::string_view kParameters = "the parameter and the two counts of each curve";
+  if ((r = next(kParameters)) != McReadResult::Ok) return r;
   io::RecordReader r2(bytes);
   for (int k = 0; k < o.n; ++k) {
     const auto c = static_cast<std::size_t>(k);
@@ -58,10 +76,11 @@ McReadResult read_old(int unit, OldFile& o) {
     o.na[c] = r2.i4();
     o.nb[c] = r2.i4();
   }
-  if (r2.iostat() != 0) return McReadResult::Error;
+  if (r2.iostat() != 0) return damaged(kParameters);
   for (auto* v : {&o.a, &o.b, &o.c, &o.d, &o.e, &o.f}) v->assign(kOldLong, 0.0f);
   for (auto* v : {&o.g, &o.h}) v->assign(kOldShort, 0.0f);
-  if ((r = next()) != McReadResult::Ok) return r;
+  constexpr std::string_view kPoints = "the points and tables of the curves (2000 values)";
+  if ((r = next(kPoints)) != McReadResult::Ok) return r;
   io::RecordReader r3(bytes);
   for (std::size_t m = 0; m < kOldLong; ++m) {
     o.a[m] = r3.r4();
@@ -69,21 +88,23 @@ McReadResult read_old(int unit, OldFile& o) {
     o.c[m] = r3.r4();
     o.d[m] = r3.r4();
   }
-  if (r3.iostat() != 0) return McReadResult::Error;
-  if ((r = next()) != McReadResult::Ok) return r;
+  if (r3.iostat() != 0) return damaged(kPoints);
+  constexpr std::string_view kCoefficients = "the interval coefficients (1000 values)";
+  if ((r = next(kCoefficients)) != McReadResult::Ok) return r;
   io::RecordReader r4(bytes);
   for (std::size_t m = 0; m < kOldLong; ++m) {
     o.e[m] = r4.r4();
     o.f[m] = r4.r4();
   }
-  if (r4.iostat() != 0) return McReadResult::Error;
-  if ((r = next()) != McReadResult::Ok) return r;
+  if (r4.iostat() != 0) return damaged(kCoefficients);
+  constexpr std::string_view kLast = "the last coefficients (500 values)";
+  if ((r = next(kLast)) != McReadResult::Ok) return r;
   io::RecordReader r5(bytes);
   for (std::size_t m = 0; m < kOldShort; ++m) {
     o.g[m] = r5.r4();
     o.h[m] = r5.r4();
   }
-  return r5.iostat() == 0 ? McReadResult::Ok : McReadResult::Error;
+  return r5.iostat() == 0 ? McReadResult::Ok : damaged(kLast);
 }
 
 // 50 pairs or quadruples of curve k (0-based) out of the interleaved arrays.
@@ -158,11 +179,12 @@ void convert_mc(std::string& name, int code, int& status) {
     return;
   }
   OldFile old;
-  const McReadResult r = read_old(unit, old);
+  std::string fault;
+  const McReadResult r = read_old(unit, old, fault);
   std::string closed;
   io::file_close(unit, closed, 1, 1);
   if (r != McReadResult::Ok) {
-    write_mess(mc_read_message(r));
+    write_mess(std::string(trimmed(mc_read_message(r))) + " (" + fault + ")");
     status = kMcFileNotFound;
     return;
   }

@@ -128,8 +128,8 @@ int read_file(int unit, int form) {
   McFileHead head;
   const McReadResult r = read_mc_head(unit, form, head);
   if (r != McReadResult::Ok) {
-    write_mess(mc_read_message(r));
-    store.refusal = std::string(trimmed(mc_read_message(r)));
+    store.refusal = mc_refusal(r, head);
+    write_mess(store.refusal);
     return 1;
   }
   store.refusal.clear();

@@ -7,6 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
@@ -39,32 +40,6 @@ bool all_finite(const A& values) {
 McReadResult from_iostat(int s) {
   if (s == io::kIostatOk) return McReadResult::Ok;
   return s < 0 ? McReadResult::End : McReadResult::Error;
-}
-
-// The three point records of one curve, each read through `read_array` into a buffer of
-// pairs (B, H), (x, reluctivity), and of fours (a, b, -, s): the last s is kept.
-template <class ReadArray>
-McReadResult read_curve_tables(McFileCurve& c, ReadArray&& read_array) {
-  std::vector<float> v(2 * kMcPoints, 0.0f);
-  McReadResult r;
-  if ((r = read_array(std::span<float>(v))) != McReadResult::Ok) return r;
-  for (std::size_t i = 0; i < kMcPoints; ++i) {
-    c.b[i] = v[2 * i];
-    c.h[i] = v[2 * i + 1];
-  }
-  if ((r = read_array(std::span<float>(v))) != McReadResult::Ok) return r;
-  for (std::size_t i = 0; i < kMcPoints; ++i) {
-    c.xtab[i] = v[2 * i];
-    c.nur[i] = v[2 * i + 1];
-  }
-  v.assign(4 * kMcPoints, 0.0f);
-  if ((r = read_array(std::span<float>(v))) != McReadResult::Ok) return r;
-  for (std::size_t i = 0; i < kMcPoints; ++i) {
-    c.nua[i] = v[4 * i];
-    c.nub[i] = v[4 * i + 1];
-  }
-  c.s_last = v[4 * (kMcPoints - 1) + 2];
-  return McReadResult::Ok;
 }
 
 }  // namespace
@@ -114,58 +89,266 @@ const io::Format& l1() {
 
 }  // namespace mc_fmt
 
+namespace {
 
-McReadResult read_mc_head_binary(int unit, McFileHead& head) {
+// What each record of the head holds, for the refusal that names it.
+constexpr std::string_view kWhatLayout = "the layout number";
+constexpr std::string_view kWhatHeader = "the header text";
+constexpr std::string_view kWhatTitle = "the title";
+constexpr std::string_view kWhatCounts =
+    "the counts of points and table entries, the curve kind and the recalculation flag (four "
+    "integers) and the table step";
+constexpr std::string_view kWhatMaterial =
+    "the remanence, two curve parameters and the fill factor";
+constexpr std::string_view kWhatFamily =
+    "the remanence, two curve parameters, the fill factor and the number of curves";
+
+std::string curve_what(std::string_view what, std::size_t curve) {
+  return std::string(what) + " of curve " + std::to_string(curve + 1);
+}
+
+// The place of a refusal in the file: the record (binary) or line (text) that a read took,
+// and for the text form the line of a value inside a block of five values a line.
+class FaultPlace {
+ public:
+  FaultPlace(int unit, bool text, McFileHead& head) : unit_(unit), text_(text), head_(head) {}
+  // Before a read: the block starts at the next record.
+  void start() { first_ = io::file_record_number(unit_) + 1; }
+  // A read that failed: an end of the file before `what`, or a record that does not hold it.
+  McReadResult failed(McReadResult r, std::string_view what) {
+    if (r == McReadResult::End) {
+      const long last = io::file_record_number(unit_);
+      if (last <= 0)
+        head_.fault = "the file " + name() + " is empty, before " + std::string(what);
+      else if (last >= first_)
+        head_.fault = "the file ends inside " + std::string(what) + ", after " +
+                      io::file_position_text(unit_, last);
+      else
+        head_.fault = "the file ends after " + io::file_position_text(unit_, last) + ", before " +
+                      std::string(what);
+    } else {
+      // A binary record whose frame is damaged is not counted as read: its number is the
+      // one the read started at. A text read counts every line it took.
+      head_.fault = io::file_position_text(unit_, text_ ? 0 : first_) + ": expected " +
+                    std::string(what);
+    }
+    return r;
+  }
+  // A refusal at the value `index` of the block read last (from 0).
+  McReadResult at(McReadResult r, std::size_t index, const std::string& words) {
+    const long record = text_ ? first_ + static_cast<long>(index / kValuesALine) : first_;
+    head_.fault = io::file_position_text(unit_, record) + ": " + words;
+    return r;
+  }
+  // A refusal of the record read last.
+  McReadResult here(McReadResult r, const std::string& words) {
+    head_.fault = io::file_position_text(unit_) + ": " + words;
+    return r;
+  }
+
+ private:
+  static constexpr std::size_t kValuesALine = 5;  // ( 5(G15.7) )
+  std::string name() const { return state().io.units->name_of(unit_); }
+  int unit_;
+  bool text_;
+  McFileHead& head_;
+  long first_ = 1;
+};
+
+// The first value of a block that is not finite: its index, or -1.
+long first_not_finite(std::span<const float> values) {
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (!std::isfinite(values[i])) return static_cast<long>(i);
+  return -1;
+}
+
+// The checks of a curve's B(H) points as read (pairs B, H): every number finite, and the points
+// of a soft-iron curve rising in both B and H from one point to the next, the first point at
+// the origin allowed to repeat (a curve with a deleted line or a falling point is refused
+// before it gives a field).
+McReadResult check_points(FaultPlace& place, std::span<const float> pairs, int kind,
+                          std::size_t curve) {
+  if (const long bad = first_not_finite(pairs); bad >= 0)
+    return place.at(McReadResult::NotFinite, static_cast<std::size_t>(bad),
+                    curve_what("the B(H) points", curve));
+  if (!is_soft_iron_curve(kind)) return McReadResult::Ok;
+  McCurveData::Curve b{}, h{};
+  for (std::size_t i = 0; i < kMcPoints; ++i) {
+    b[i] = pairs[2 * i];
+    h[i] = pairs[2 * i + 1];
+  }
+  const int n = mc_points_used(b, h);
+  for (int i = 1; i < n; ++i) {
+    const auto p = static_cast<std::size_t>(i);
+    const bool origin = b[p - 1] == 0.0f && h[p - 1] == 0.0f && b[p] == 0.0f && h[p] == 0.0f;
+    if (origin) continue;
+    if (!(b[p] > b[p - 1]) || !(h[p] > h[p - 1]))
+      return place.at(McReadResult::NotRising, 2 * p,
+                      "point " + std::to_string(i + 1) + " of curve " + std::to_string(curve + 1) +
+                          " (B " + number_text(b[p]) + " T, H " + number_text(h[p]) +
+                          " A/m) after B " + number_text(b[p - 1]) + " T, H " +
+                          number_text(h[p - 1]) + " A/m");
+  }
+  return McReadResult::Ok;
+}
+
+// Records 1 to 9 through `read`, the one reader of a record of either form: read(values, what)
+// takes the next record into the items and returns its result.
+template <class Read>
+McReadResult read_head(FaultPlace& place, McFileHead& head, Read&& read) {
   McReadResult r;
-  if ((r = record(unit, [&](io::RecordReader& in) { head.layout = in.i4(); })) != McReadResult::Ok)
-    return r;
-  if ((r = record(unit, [&](io::RecordReader& in) { in.text(kMcTextLength); })) != McReadResult::Ok)
-    return r;
-  std::string title;
-  if ((r = record(unit, [&](io::RecordReader& in) { title = in.text(kMcTextLength); })) !=
-      McReadResult::Ok)
-    return r;
-  head.title = std::string(trimmed(title));
-  r = record(unit, [&](io::RecordReader& in) {
-    head.npts = in.i4();
-    head.ntab = in.i4();
-    head.kind = in.i4();
-    head.recalc = in.i4();
-    head.dtab = in.r4();
-  });
-  if (r != McReadResult::Ok) return r;
-  if (!fits(head.npts, kMcPoints) || !fits(head.ntab, kMcPoints)) return McReadResult::Counts;
+  const auto need = [&](McReadResult got, std::string_view what) {
+    return got == McReadResult::Ok ? got : place.failed(got, what);
+  };
+  if ((r = need(read.layout(head.layout), kWhatLayout)) != McReadResult::Ok) return r;
+  std::string text;
+  if ((r = need(read.text(text), kWhatHeader)) != McReadResult::Ok) return r;
+  if ((r = need(read.text(text), kWhatTitle)) != McReadResult::Ok) return r;
+  head.title = std::string(trimmed(text));
+  if ((r = need(read.counts(head), kWhatCounts)) != McReadResult::Ok) return r;
+  if (!fits(head.npts, kMcPoints) || !fits(head.ntab, kMcPoints))
+    return place.here(McReadResult::Counts,
+                      std::to_string(head.npts) + " points and " + std::to_string(head.ntab) +
+                          " table entries, 0 to " + std::to_string(kMcPoints) + " each");
+  if (!std::isfinite(head.dtab))
+    return place.here(McReadResult::NotFinite, "the table step");
 
   head.family = head.layout == 1 || head.layout == 2;
   head.has_materials = head.layout == 0 || head.family;
   head.ncurv = 1;
   if (head.has_materials) {
-    r = record(unit, [&](io::RecordReader& in) {
-      head.br = in.r4();
-      head.param2 = in.r4();
-      head.param3 = in.r4();
-      head.fillf = in.r4();
-      if (head.family) head.ncurv = in.i4();
-    });
-    if (r != McReadResult::Ok) return r;
-    if (head.ncurv < 1 || head.ncurv > kMcFileCurves) return McReadResult::Counts;
+    const std::string_view what = head.family ? kWhatFamily : kWhatMaterial;
+    if ((r = need(read.material(head), what)) != McReadResult::Ok) return r;
+    if (head.ncurv < 1 || head.ncurv > kMcFileCurves)
+      return place.here(McReadResult::Counts, std::to_string(head.ncurv) + " curves, 1 to " +
+                                                  std::to_string(kMcFileCurves));
+    if (first_not_finite(std::array<float, 4>{head.br, head.param2, head.param3, head.fillf}) >= 0)
+      return place.here(McReadResult::NotFinite, std::string(what));
   }
 
   head.curves.assign(static_cast<std::size_t>(head.ncurv), McFileCurve{});
-  for (McFileCurve& c : head.curves) {
-    r = read_curve_tables(c, [&](std::span<float> v) {
-      return record(unit, [&](io::RecordReader& in) { in.array(v); });
-    });
-    if (r != McReadResult::Ok) return r;
+  for (std::size_t k = 0; k < head.curves.size(); ++k) {
+    McFileCurve& c = head.curves[k];
+    std::vector<float> v(2 * kMcPoints, 0.0f);
+    if ((r = need(read.values(v), curve_what("the B(H) points", k))) != McReadResult::Ok)
+      return r;
+    if ((r = check_points(place, v, head.kind, k)) != McReadResult::Ok) return r;
+    for (std::size_t i = 0; i < kMcPoints; ++i) {
+      c.b[i] = v[2 * i];
+      c.h[i] = v[2 * i + 1];
+    }
+    const std::string table = curve_what("the reluctivity table", k);
+    if ((r = need(read.values(v), table)) != McReadResult::Ok) return r;
+    if (const long bad = first_not_finite(v); bad >= 0)
+      return place.at(McReadResult::NotFinite, static_cast<std::size_t>(bad), table);
+    for (std::size_t i = 0; i < kMcPoints; ++i) {
+      c.xtab[i] = v[2 * i];
+      c.nur[i] = v[2 * i + 1];
+    }
+    v.assign(4 * kMcPoints, 0.0f);
+    const std::string coefficients = curve_what("the interval coefficients", k);
+    if ((r = need(read.values(v), coefficients)) != McReadResult::Ok) return r;
+    if (const long bad = first_not_finite(v); bad >= 0)
+      return place.at(McReadResult::NotFinite, static_cast<std::size_t>(bad), coefficients);
+    for (std::size_t i = 0; i < kMcPoints; ++i) {
+      c.nua[i] = v[4 * i];
+      c.nub[i] = v[4 * i + 1];
+    }
+    c.s_last = v[4 * (kMcPoints - 1) + 2];
     if (head.family) {
-      r = record(unit, [&](io::RecordReader& in) {
-        c.par = in.r4();
-        c.dtab = in.r4();
-      });
-      if (r != McReadResult::Ok) return r;
+      const std::string family = curve_what("the parameter and the table step", k);
+      if ((r = need(read.family(c), family)) != McReadResult::Ok) return r;
+      if (first_not_finite(std::array<float, 2>{c.par, c.dtab}) >= 0)
+        return place.here(McReadResult::NotFinite, family);
     }
   }
-  return mc_check_head(head);
+  return McReadResult::Ok;
+}
+
+// The records of the binary form.
+struct BinaryHead {
+  int unit;
+  FaultPlace& place;
+  template <class F>
+  McReadResult next(F&& fill) {
+    place.start();
+    return record(unit, std::forward<F>(fill));
+  }
+  McReadResult layout(int& v) {
+    return next([&](io::RecordReader& in) { v = in.i4(); });
+  }
+  McReadResult text(std::string& t) {
+    return next([&](io::RecordReader& in) { t = in.text(kMcTextLength); });
+  }
+  McReadResult counts(McFileHead& h) {
+    return next([&](io::RecordReader& in) {
+      h.npts = in.i4();
+      h.ntab = in.i4();
+      h.kind = in.i4();
+      h.recalc = in.i4();
+      h.dtab = in.r4();
+    });
+  }
+  McReadResult material(McFileHead& h) {
+    return next([&](io::RecordReader& in) {
+      h.br = in.r4();
+      h.param2 = in.r4();
+      h.param3 = in.r4();
+      h.fillf = in.r4();
+      if (h.family) h.ncurv = in.i4();
+    });
+  }
+  McReadResult values(std::vector<float>& v) {
+    return next([&](io::RecordReader& in) { in.array(std::span<float>(v)); });
+  }
+  McReadResult family(McFileCurve& c) {
+    return next([&](io::RecordReader& in) {
+      c.par = in.r4();
+      c.dtab = in.r4();
+    });
+  }
+};
+
+// The records of the text form: one formatted record a line (the point records five values
+// a line).
+struct TextHead {
+  int unit;
+  FaultPlace& place;
+  McReadResult layout(int& v) {
+    place.start();
+    return from_iostat(io::read_fmt(unit, mc_fmt::i10(), v));
+  }
+  McReadResult text(std::string& t) {
+    place.start();
+    return from_iostat(io::read_fmt(unit, mc_fmt::a80(), io::text_ref(t, kMcTextLength)));
+  }
+  McReadResult counts(McFileHead& h) {
+    place.start();
+    return from_iostat(io::read_fmt(unit, mc_fmt::rec4_in(), h.npts, h.ntab, h.kind, h.recalc, h.dtab));
+  }
+  McReadResult material(McFileHead& h) {
+    place.start();
+    if (h.layout == 0)
+      return from_iostat(io::read_fmt(unit, mc_fmt::g5(), h.br, h.param2, h.param3, h.fillf));
+    return from_iostat(
+        io::read_fmt(unit, mc_fmt::rec5b(), h.br, h.param2, h.param3, h.fillf, h.ncurv));
+  }
+  McReadResult values(std::vector<float>& v) {
+    place.start();
+    return from_iostat(io::read_fmt(unit, mc_fmt::g5(), std::span<float>(v)));
+  }
+  McReadResult family(McFileCurve& c) {
+    place.start();
+    return from_iostat(io::read_fmt(unit, mc_fmt::g2(), c.par, c.dtab));
+  }
+};
+
+}  // namespace
+
+McReadResult read_mc_head_binary(int unit, McFileHead& head) {
+  head.fault.clear();
+  FaultPlace place(unit, false, head);
+  return read_head(place, head, BinaryHead{unit, place});
 }
 
 void read_mc_loss_binary(int unit, McFileLoss& loss) {
@@ -207,44 +390,9 @@ void read_mc_loss_binary(int unit, McFileLoss& loss) {
 
 // Records 1 to 9 of the formatted form.
 McReadResult read_mc_head_text(int unit, McFileHead& head) {
-  McReadResult r;
-  if ((r = from_iostat(io::read_fmt(unit, mc_fmt::i10(), head.layout))) != McReadResult::Ok) return r;
-  std::string text;
-  if ((r = from_iostat(io::read_fmt(unit, mc_fmt::a80(), io::text_ref(text, kMcTextLength)))) !=
-      McReadResult::Ok)
-    return r;
-  if ((r = from_iostat(io::read_fmt(unit, mc_fmt::a80(), io::text_ref(text, kMcTextLength)))) !=
-      McReadResult::Ok)
-    return r;
-  head.title = std::string(trimmed(text));
-  r = from_iostat(
-      io::read_fmt(unit, mc_fmt::rec4_in(), head.npts, head.ntab, head.kind, head.recalc, head.dtab));
-  if (r != McReadResult::Ok) return r;
-  if (!fits(head.npts, kMcPoints) || !fits(head.ntab, kMcPoints)) return McReadResult::Counts;
-
-  head.family = head.layout == 1 || head.layout == 2;
-  head.has_materials = head.layout == 0 || head.family;
-  head.ncurv = 1;
-  if (head.layout == 0) {
-    r = from_iostat(io::read_fmt(unit, mc_fmt::g5(), head.br, head.param2, head.param3, head.fillf));
-  } else if (head.family) {
-    r = from_iostat(
-        io::read_fmt(unit, mc_fmt::rec5b(), head.br, head.param2, head.param3, head.fillf, head.ncurv));
-  }
-  if (r != McReadResult::Ok) return r;
-  if (head.ncurv < 1 || head.ncurv > kMcFileCurves) return McReadResult::Counts;
-
-  head.curves.assign(static_cast<std::size_t>(head.ncurv), McFileCurve{});
-  for (McFileCurve& c : head.curves) {
-    r = read_curve_tables(
-        c, [&](std::span<float> v) { return from_iostat(io::read_fmt(unit, mc_fmt::g5(), v)); });
-    if (r != McReadResult::Ok) return r;
-    if (head.family) {
-      if ((r = from_iostat(io::read_fmt(unit, mc_fmt::g2(), c.par, c.dtab))) != McReadResult::Ok)
-        return r;
-    }
-  }
-  return mc_check_head(head);
+  head.fault.clear();
+  FaultPlace place(unit, true, head);
+  return read_head(place, head, TextHead{unit, place});
 }
 
 // Records 10 to 17 of the formatted form, as far as they go. The loss lines hold only the
@@ -293,32 +441,9 @@ void read_mc_loss(int unit, int form, McFileLoss& loss) {
     read_mc_loss_text(unit, loss);
 }
 
-McReadResult mc_check_head(const McFileHead& head) {
-  auto finite = [](std::span<const float> values) {
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
-  };
-  if (!finite(std::array<float, 5>{head.dtab, head.br, head.param2, head.param3, head.fillf}))
-    return McReadResult::NotFinite;
-  for (const McFileCurve& c : head.curves) {
-    for (const McCurveData::Curve* a : {&c.b, &c.h, &c.xtab, &c.nur, &c.nua, &c.nub}) {
-      if (!finite(*a)) return McReadResult::NotFinite;
-    }
-    if (!finite(std::array<float, 3>{c.s_last, c.par, c.dtab})) return McReadResult::NotFinite;
-  }
-  const bool soft_iron = head.kind == kCurveSoftIron || head.kind == kCurveSoftIronAngle ||
-                         head.kind == kCurveSoftIronAc;
-  if (!soft_iron) return McReadResult::Ok;
-  for (const McFileCurve& c : head.curves) {
-    const int n = mc_points_used(c.b, c.h);
-    for (int i = 1; i < n; ++i) {
-      const auto p = static_cast<std::size_t>(i);
-      const bool origin = c.b[p - 1] == 0.0f && c.h[p - 1] == 0.0f && c.b[p] == 0.0f &&
-                          c.h[p] == 0.0f;
-      if (origin) continue;
-      if (!(c.b[p] > c.b[p - 1]) || !(c.h[p] > c.h[p - 1])) return McReadResult::NotRising;
-    }
-  }
-  return McReadResult::Ok;
+std::string mc_refusal(McReadResult r, const McFileHead& head) {
+  const std::string message(trimmed(mc_read_message(r)));
+  return head.fault.empty() ? message : message + " (" + head.fault + ")";
 }
 
 std::string_view mc_read_message(McReadResult r) {

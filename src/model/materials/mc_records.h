@@ -35,6 +35,9 @@ struct McFileHead {
   int ncurv = 1;
   bool family = false;  // layouts 1 and 2: the number of curves and a record per curve
   std::vector<McFileCurve> curves;
+  // Why the reading ended, when it was refused: the record (or line) and what it should hold
+  // ("line 4 of M330.MCA: expected the counts of points and table entries ...").
+  std::string fault;
 };
 
 // The loss part, as far as it could be read.
@@ -60,8 +63,11 @@ struct McFileLoss {
 enum class McReadResult { Ok, Error, End, Counts, NotFinite, NotRising };
 
 // Reads records 1 to 9. A damaged or short record, the end of the file, or counts beyond the
-// store (more than 10 curves, more than 50 points or table entries) end the reading. The curves
-// read are then checked before any reader uses them (`mc_check_head`).
+// store (more than 10 curves, more than 50 points or table entries) end the reading, and so do
+// the checks of each record as it is read: every number finite, and the points of a soft-iron
+// curve (kinds 1, 3 and -1) rising in both B and H from one point to the next, the first point
+// at the origin allowed to repeat (a curve with a deleted line or a falling point is refused
+// before it gives a field). `head.fault` then names the record or line and what it should hold.
 McReadResult read_mc_head_binary(int unit, McFileHead& head);
 // Reads records 10 to 17 as far as they go.
 void read_mc_loss_binary(int unit, McFileLoss& loss);
@@ -89,17 +95,16 @@ const io::Format& g2();        // ( 2(G15.7) )
 const io::Format& g9();        // ( 9(G15.7) )
 const io::Format& l1();        // ( L1 )
 }  // namespace mc_fmt
-// The checks of the records 1 to 9 read: every number finite, and the points of a soft-iron
-// curve (kinds 1, 3 and -1) rising in both B and H from one point to the next, the first
-// point at the origin allowed to repeat (a curve with a deleted line or a falling point is
-// refused before it gives a field).
-McReadResult mc_check_head(const McFileHead& head);
 
 // The message of a refused file: "Error in File-data " for a bad record or number, "Error in
 // File-data, no EOF (end of File) " when the file ends too early, "Error in File-data, counts
 // beyond the limits " for counts beyond the store, "Error in File-data, a number is not
 // finite " and "Error in File-data, B does not rise with H " for the checks.
 std::string_view mc_read_message(McReadResult r);
+// The message with the place and what it should hold: "Error in File-data (line 4 of M330.MCA:
+// expected the counts of points ...)", "Error in File-data, B does not rise with H (line 9 of
+// M330.MCA: point 12 of curve 1 (B 0.05 T, H 200 A/m) after B 0.6 T, H 100 A/m)".
+std::string mc_refusal(McReadResult r, const McFileHead& head);
 
 // Counts of a curve as the readers rebuild them: the highest point with B or H not zero (0
 // when there is none), and the highest table entry whose coefficients are both (binary) or

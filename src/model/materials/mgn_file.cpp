@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "base/messages.h"
 #include "msk/mask_front.h"
@@ -11,6 +12,8 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
+#include "io/units/number_field.h"
+#include "io/units/unit_table.h"
 #include "msk/log_answers.h"
 #include "msk/mask_library.h"
 #include "msk/msk_state.h"
@@ -19,10 +22,7 @@ namespace quelm::model {
 
 namespace {
 
-constexpr std::string_view kErrorCount = "Error in File-data, No of approximations";
 constexpr std::string_view kErrorEnd = "Error in File-data, no EOF (end of File) ";
-constexpr std::string_view kErrorData = "Error in File-data ";
-constexpr std::string_view kNotFinite = "Error in File-data, a number is not finite";
 constexpr std::string_view kNoInput =
     " No input file, Use editor to make file with name and extension .mgn";
 
@@ -58,20 +58,103 @@ void show_help() {
   }
 }
 
-// Reads n rows of `width` values into the columns; a failure gives its message.
-bool read_rows(int unit, int n, std::array<std::vector<float>*, 3> columns, int width,
-               std::string& message) {
+// The largest abscissa of a table: an angle in degrees or a distance in mm within the
+// model's extent.
+constexpr double kMaxAbscissa = 100000.0;
+
+// The file line by line: each line split into its values (blanks, tabs and commas separate
+// them), blank lines passed over. Every refusal names the line.
+class MgnLines {
+ public:
+  explicit MgnLines(int unit) : unit_(unit) {}
+  // The values of the next line that is not blank; false at the end of the file.
+  bool next(std::vector<std::string>& values) {
+    std::string line;
+    for (;;) {
+      values.clear();
+      if (state().io.units->read_line(unit_, line) != io::kIostatOk) return false;
+      std::string value;
+      for (const char c : line) {
+        if (c == ' ' || c == ',' || c == '\t' || c == '\r') {
+          if (!value.empty()) values.push_back(std::move(value));
+          value.clear();
+        } else {
+          value += c;
+        }
+      }
+      if (!value.empty()) values.push_back(std::move(value));
+      if (!values.empty()) return true;
+    }
+  }
+  std::string refusal(std::string_view words) const {
+    return "Error in File-data, " + std::string(words) + " (" + io::file_position_text(unit_) +
+           ")";
+  }
+
+ private:
+  int unit_;
+};
+
+// A count line: one whole number. False with the message otherwise (`what` names the count).
+bool read_count(MgnLines& in, const std::vector<std::string>& values, std::string_view what,
+                int& n, std::string& message) {
+  double v = 0.0;
+  const io::NumberField got = io::read_number_field(values[0], v);
+  if (got != io::NumberField::kNumber) {
+    message = in.refusal(std::string(what) + ": " + io::number_field_fault(got, values[0]));
+    return false;
+  }
+  if (values.size() != 1 || v != std::trunc(v)) {
+    message = in.refusal("expected " + std::string(what) + ", one whole number, found " +
+                         (values.size() == 1 ? number_text(v) : std::to_string(values.size()) +
+                                                                    " values"));
+    return false;
+  }
+  n = std::fabs(v) <= 1e6 ? static_cast<int>(v) : (v > 0 ? kMgnMaxPoints + 1 : -1);
+  return true;
+}
+
+// Reads n rows of `width` values (an abscissa, then the functions in per unit) into the
+// columns; a failure gives its message.
+bool read_rows(MgnLines& in, int n, std::array<std::vector<float>*, 3> columns, int width,
+               std::string_view layout, std::string& message) {
+  static constexpr std::array<std::string_view, 3> kDq{"the abscissa", "M_funct d", "M_funct q"};
+  static constexpr std::array<std::string_view, 3> kR{"the abscissa", "M_funct r", ""};
+  const auto& names = width == 3 ? kDq : kR;
+  std::vector<std::string> values;
   for (int i = 0; i < n; ++i) {
-    std::array<float, 3> v{};
-    int ios = width == 3 ? io::read_list(unit, v[0], v[1], v[2]) : io::read_list(unit, v[0], v[1]);
-    if (ios != io::kIostatOk) {
-      message = std::string(ios < 0 ? kErrorEnd : kErrorData);
+    if (!in.next(values)) {
+      message = std::string(kErrorEnd);
       return false;
     }
-    // A magnetisation that is not a number would end as a flux density that is none.
-    for (int c = 0; c < width; ++c) {
-      if (!std::isfinite(v[static_cast<std::size_t>(c)])) {
-        message = std::string(kNotFinite) + " (" + io::file_position_text(unit) + ")";
+    std::array<float, 3> v{};
+    for (std::size_t c = 0; c < values.size() && c < 3; ++c) {
+      const io::NumberField got = io::read_number_field(values[c], v[c]);
+      if (got != io::NumberField::kNumber) {
+        // A magnetisation that is not a number would end as a flux density that is none.
+        message = in.refusal(got == io::NumberField::kNotFinite
+                                 ? io::number_field_fault(got, values[c])
+                                 : std::string(names[c]) + ": " +
+                                       io::number_field_fault(got, values[c]));
+        return false;
+      }
+    }
+    if (static_cast<int>(values.size()) != width) {
+      message = in.refusal("expected " + std::string(layout) + ", found " +
+                           std::to_string(values.size()) +
+                           (values.size() == 1 ? " value" : " values"));
+      return false;
+    }
+    if (!(std::fabs(v[0]) <= kMaxAbscissa)) {
+      message = in.refusal("the abscissa " + number_text(v[0]) + " lies beyond " +
+                           number_text(kMaxAbscissa));
+      return false;
+    }
+    for (int c = 1; c < width; ++c) {
+      if (!(std::fabs(v[static_cast<std::size_t>(c)]) <= 1.0f)) {
+        message = in.refusal(std::string(names[static_cast<std::size_t>(c)]) + " = " +
+                             number_text(v[static_cast<std::size_t>(c)]) +
+                             " lies outside -1 .. 1 (per unit of the remanence)");
         return false;
       }
     }
@@ -81,12 +164,14 @@ bool read_rows(int unit, int n, std::array<std::vector<float>*, 3> columns, int 
 }
 
 int read_tables(int unit, MagnetTables& t, std::string& message) {
-  int n_a = 0;
-  int ios = io::read_list(unit, n_a);
-  if (ios != io::kIostatOk) {
-    message = std::string(ios < 0 ? kErrorEnd : kErrorCount);
+  MgnLines in(unit);
+  std::vector<std::string> values;
+  if (!in.next(values)) {
+    message = std::string(kErrorEnd);
     return 1;
   }
+  int n_a = 0;
+  if (!read_count(in, values, "No of approximations", n_a, message)) return 1;
   if (n_a > kMgnMaxPoints) {
     message = count_text(n_a, "exceeds limits");
     return 1;
@@ -95,16 +180,32 @@ int read_tables(int unit, MagnetTables& t, std::string& message) {
     message = count_text(n_a, "<2, too small");
     return 1;
   }
-  if (!read_rows(unit, n_a, {&t.abscissa, &t.d_funct, &t.q_funct}, 3, message)) return 1;
+  if (!read_rows(in, n_a, {&t.abscissa, &t.d_funct, &t.q_funct}, 3,
+                 "3 values (the abscissa, M_funct d and M_funct q)", message))
+    return 1;
 
-  // The magnitude function is optional: nothing more to read ends the file quietly.
+  // The magnitude function is optional: nothing more ends the file. What stands after the
+  // table is its count, and nothing stands after its rows: a doubled or missing line would
+  // shift the values.
+  if (!in.next(values)) return 0;
   int n_r = 0;
-  if (io::read_list(unit, n_r) != io::kIostatOk || n_r <= 0) return 0;
+  if (!read_count(in, values, "the number of points of M_funct r", n_r, message)) return 1;
   if (n_r > kMgnMaxPoints) {
     message = count_text(n_r, "exceeds limits");
     return 1;
   }
-  if (!read_rows(unit, n_r, {&t.radius, &t.magnitude, nullptr}, 2, message)) return 1;
+  if (n_r < 0) {
+    message = in.refusal("the number of points of M_funct r is " + std::to_string(n_r));
+    return 1;
+  }
+  if (n_r > 0 &&
+      !read_rows(in, n_r, {&t.radius, &t.magnitude, nullptr}, 2,
+                 "2 values (the abscissa and M_funct r)", message))
+    return 1;
+  if (in.next(values)) {
+    message = in.refusal("more lines than the counts of the file say");
+    return 1;
+  }
   return 0;
 }
 

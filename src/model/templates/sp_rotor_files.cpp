@@ -1,6 +1,7 @@
 #include "model/templates/sp_rotor_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -114,33 +115,42 @@ bool keyword_value(const std::string& line, std::string_view key, std::string& v
   return true;
 }
 
-// "(F28.0)": the first 28 characters, blanks ignored, an empty field zero.
-bool read_f28(const std::string& text, double& value) {
+// "(F28.0)": the first 28 characters, blanks ignored, an empty field zero. False for a text
+// that is no number, and (`finite` false) for one that is not finite: NaN, an infinity or a
+// number beyond a double would size the rotor.
+bool read_f28(const std::string& text, double& value, bool& finite) {
   static const io::Format kF28("(F28.0)");
   io::StringSource source({text});
   double v = 0.0;
   const io::InRef items[] = {&v};
   const io::ReadResult r = io::format_read(kF28, source, items);
+  finite = true;
   if (r.iostat != 0 && text.find_first_not_of(' ') != std::string::npos) return false;
+  if (r.iostat == 0 && !std::isfinite(v)) {
+    finite = false;
+    return false;
+  }
   value = r.iostat == 0 ? v : 0.0;
   return true;
 }
 
-std::string bad_value(std::string_view base, std::string_view key, int line) {
+std::string bad_value(std::string_view base, std::string_view key, int line, bool finite) {
   std::string m(base);
   m.append(" ").append(key).append(" in line ").append(std::to_string(line));
+  if (!finite) m.append(": a number is not finite");
   return m;
 }
 
 // One numeric key over lines 1 to n; the last matching line wins. False on a value text that
-// is no number.
+// is no number, or not finite (`finite` false).
 bool read_numeric_key(const std::vector<std::string>& lines, int n, std::string_view key,
-                      double& value, int& bad_line) {
+                      double& value, int& bad_line, bool& finite) {
   std::string text;
   std::size_t after = 0, bang = 0;
+  finite = true;
   for (int i = 1; i <= n; ++i) {
     if (!keyword_value(lines[static_cast<std::size_t>(i - 1)], key, text, after, bang)) continue;
-    if (!read_f28(text, value)) {
+    if (!read_f28(text, value, finite)) {
       bad_line = i;
       return false;
     }
@@ -185,9 +195,10 @@ int read_input_files(SpRotorCommon& sp, std::string& message) {
   }
   const int n = last_filled_line(lines, kSpEinLines);
   int bad = 0;
+  bool finite = true;
   for (std::size_t k = 0; k < kSpKeyTable1.size(); ++k) {
-    if (!read_numeric_key(lines, n, kSpKeyTable1[k], (*t.ein)[k], bad)) {
-      message = bad_value(kSpE44, kSpKeyTable1[k], bad);
+    if (!read_numeric_key(lines, n, kSpKeyTable1[k], (*t.ein)[k], bad, finite)) {
+      message = bad_value(kSpE44, kSpKeyTable1[k], bad, finite);
       clear_target_set(sp);
       return 1;
     }
@@ -200,8 +211,8 @@ int read_input_files(SpRotorCommon& sp, std::string& message) {
       continue;
     }
     double& slot = (*t.extra)[k < 32 ? k : k - 6];
-    if (!read_numeric_key(lines, n, key, slot, bad)) {
-      message = bad_value(kSpE44, key, bad);
+    if (!read_numeric_key(lines, n, key, slot, bad, finite)) {
+      message = bad_value(kSpE44, key, bad, finite);
       clear_target_set(sp);
       return 1;
     }
@@ -215,8 +226,8 @@ int read_input_files(SpRotorCommon& sp, std::string& message) {
   }
   const int nf = last_filled_line(lines, kSpFemSearchedLines);
   for (std::size_t k = 0; k < kSpTransferKeys.size(); ++k) {
-    if (!read_numeric_key(lines, nf, kSpTransferKeys[k], (*t.fem)[k], bad)) {
-      message = bad_value(kSpE46, kSpTransferKeys[k], bad);
+    if (!read_numeric_key(lines, nf, kSpTransferKeys[k], (*t.fem)[k], bad, finite)) {
+      message = bad_value(kSpE46, kSpTransferKeys[k], bad, finite);
       return 1;
     }
   }

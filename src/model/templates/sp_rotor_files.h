@@ -43,7 +43,8 @@ void sp_clear_target_set(SpRotorCommon& sp);
 
 // Reads `sp_ein_file` and then `sp_fem_file` (formed by sp_fem_path) into the target set.
 // Status 0, or 1 with E43 to E46 in `message`; a value text that is no number gives E44 (E46)
-// with the keyword and the line. After E43 or E44 the target set is zero; after E45 or E46 it
+// with the keyword and the line, one that is not finite the same with ": a number is not
+// finite" ("E44: The *.ein file cannot be read! PN in line 7: a number is not finite"). After E43 or E44 the target set is zero; after E45 or E46 it
 // holds the values of the input file.
 int sp_read_input_files(SpRotorCommon& sp, std::string& message);
 

@@ -10,6 +10,7 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
+#include "model/turbo/sm_protocol.h"
 
 namespace quelm::model {
 
@@ -189,6 +190,23 @@ bool read_real_field(std::string_view field, float& value) {
   return true;
 }
 
+// What the F13.7 field made of a value that a reader of the file would take otherwise: a
+// value cut after the 13 columns of the field, or one without a decimal point whose seven
+// implied decimals scale it ("57E0" is 5.7e-6). Empty when the value stands as written.
+std::string field_note(int line, const std::string& key, std::string_view field,
+                       std::string_view rest, float value) {
+  const std::string written(trimmed(left_adjust(std::string(field) + std::string(rest))));
+  const std::string read(trimmed(left_adjust(field)));
+  const bool cut = !trimmed(rest).empty();
+  const bool scaled = read.find('.') == std::string::npos;
+  if (!cut && !scaled) return {};
+  std::string note = "Zeile " + std::to_string(line) + " (" + key + "): \"" + written + "\"";
+  if (cut) note += " nach 13 Spalten abgeschnitten zu \"" + read + "\"";
+  if (scaled) note += cut ? ", ohne Dezimalpunkt" : " ohne Dezimalpunkt";
+  if (scaled) note += " mit 7 Nachkommastellen";
+  return note + " gelesen als " + number_text(value);
+}
+
 // The message keeps its 80 characters; a long path loses its leading part (marked "..."), so
 // that the file name and the line number stay readable.
 std::string failure_text(std::string_view path, int line) {
@@ -318,10 +336,17 @@ SmKeyFileRead sm_read_key_file(std::string_view path, SmModelCommon& into) {
           iostat = io::read_fmt(unit, "(A50)", io::text_ref(label, kLabel));
           break;
         case Kind::Real: {
-          std::string field(13, ' ');
-          iostat = io::read_fmt(unit, "(A50,A13)", io::text_ref(label, kLabel),
-                                io::text_ref(field, 13));
-          if (iostat == io::kIostatOk) good = read_real_field(field, *l.real);
+          // The field is columns 51 to 63; what stands beyond it is looked at for the note.
+          std::string whole;
+          iostat = io::read_fmt(unit, "(A1024)", io::text_ref(whole, 1024));
+          if (iostat != io::kIostatOk) break;
+          whole = blank_pad(whole, 1024);
+          const std::string field = whole.substr(kLabel, 13);
+          good = read_real_field(field, *l.real);
+          if (good) {
+            std::string note = field_note(c, l.key, field, whole.substr(kLabel + 13), *l.real);
+            if (!note.empty()) result.notes.push_back(std::move(note));
+          }
           break;
         }
         case Kind::Int:
@@ -391,6 +416,12 @@ void inputf(int& ok, SmModelCommon* copy_out, std::string* message_out) {
   r = *copy;
   if (copy_out != nullptr) *copy_out = r;
   if (message_out != nullptr) message_out->clear();
+  // A value its field cut or scaled stands in the protocol beside the text it came from.
+  if (!read.notes.empty()) {
+    sm_prot_entry("Schluesseldatei: Werte nach ihrem Feld gelesen");
+    sm_prot_line(" " + std::string(trimmed(r.dat_file_name)));
+    for (const std::string& note : read.notes) sm_prot_line(" " + note);
+  }
   ok = 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/turbo/sm_model_common.h"
 
@@ -19,18 +20,24 @@ struct SmKeyFileRead {
   bool ok = false;
   int line = 1;          // the line that failed (the first missing one at an early end)
   std::string message;   // " Error reading "<name>", at line: NNN" (80 characters at most)
+  // The real values the field cut or scaled, each beside the text it came from: "Zeile 18
+  // (DAS): "57E0" ohne Dezimalpunkt mit 7 Nachkommastellen gelesen als 5.7e-06".
+  std::vector<std::string> notes;
 };
 
 // Reads the key file `path` into `into` by position: every value reached is stored there.
 // A real field is read as F13.7, but a number without a point or an exponent is refused at its
-// line (it would come back scaled by 1e-7); line 54 is RNZID as six characters. Good when at
-// least 215 lines were read; the derived values are not computed here.
+// line (it would come back scaled by 1e-7); a value with an exponent and no point is taken
+// scaled, one longer than the 13 columns cut, each with a note. Line 54 is RNZID as six
+// characters. Good when at least 215 lines were read; the derived values are not computed
+// here.
 SmKeyFileRead sm_read_key_file(std::string_view path, SmModelCommon& into);
 
 // `inputf`: after "Do you want to stop?" (No goes on; batch answers No) reads the file of
 // `dat_file_name` into a copy of the record; a good read (ok 1) is derived (rated point,
-// strand values) and becomes the record, a failed one (ok 0) leaves the record as it was and
-// reports on the message line and the standard output. `copy_out`, when given, receives the
+// strand values) and becomes the record, its notes of cut or scaled values written into the
+// protocol, a failed one (ok 0) leaves the record as it was and reports on the message line
+// and the standard output. `copy_out`, when given, receives the
 // copy as read (what a failed read reached over the record's values, voltage and current as
 // strand values); `message_out` the
 // failure text.

@@ -16,6 +16,8 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
+#include "io/units/number_field.h"
+#include "io/units/unit_table.h"
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"
 #include "model/db/db_subregions_windings.h"
@@ -87,13 +89,44 @@ int poles() { return 2 * state().base.machine->num_pol_pair; }
 
 // ---- Reading --------------------------------------------------------------------------------
 
-// One reading: the status of a list read decides; an end of file ends the reading quietly.
+// The values a line holds, separated by blanks, tabs or commas.
+std::size_t values_on(std::string_view line) {
+  std::size_t n = 0;
+  bool in_value = false;
+  for (const char c : line) {
+    const bool separator = c == ' ' || c == '\t' || c == ',' || c == '\r';
+    if (!separator && !in_value) ++n;
+    in_value = !separator;
+  }
+  return n;
+}
+
+// One record of the file read in free format: the items from the next lines that are not
+// blank, as many lines as they take. The last line taken holds no value beyond them: a line of
+// another record (after a doubled or a missing line) is Bad, not read for its first values and
+// the rest dropped. An end of file is End.
 enum class Got { Ok, End, Bad };
 template <class... A>
 Got get(int unit, A&&... items) {
-  int ios = io::read_list(unit, std::forward<A>(items)...);
-  if (ios == io::kIostatOk) return Got::Ok;
-  return ios < 0 ? Got::End : Got::Bad;
+  std::string text, line;
+  std::size_t values = 0;
+  while (values < sizeof...(items)) {
+    const int ios = state().io.units->read_line(unit, line);
+    if (ios != io::kIostatOk) return ios < 0 ? Got::End : Got::Bad;
+    values += values_on(line);
+    text += line + " ";
+  }
+  if (values != sizeof...(items)) return Got::Bad;
+  return io::read_string_list(text, std::forward<A>(items)...) == io::kIostatOk ? Got::Ok
+                                                                                 : Got::Bad;
+}
+
+// A line after the current shape's records that does not hold its one value (the skew angle,
+// the skew steps or the phases-fixed flag): the file holds other lines than its counts say.
+void skew_refused(int unit, int& status, std::string& msg) {
+  msg = "Error in File-data, skew angle, steps or phases flag: one value per line (" +
+        io::file_position_text(unit) + ")";
+  status = 1;
 }
 
 // A file that ends at a line that must be there is refused: what was read of it would set up
@@ -324,6 +357,15 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
     status = 1;
     return;
   }
+  // A number where the shape stands: a line before it is doubled or missing, and every value
+  // read would be shifted by one.
+  double number = 0.0;
+  if (io::read_number_field(line, number) == io::NumberField::kNumber) {
+    msg = "Error in File-data, the number " + number_text(number) +
+          " stands where the current shape is expected (" + io::file_position_text(unit) + ")";
+    status = 1;
+    return;
+  }
   line = blank_pad(line, kShapeRead);
   std::size_t first = line.find_first_not_of(' ');
   std::string word = blank_pad(first == std::string::npos ? "" : line.substr(first), 3);
@@ -363,17 +405,23 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
       break;
   }
 
+  // The skew lines are optional: the end of the file ends them; a line that is there holds its
+  // one value.
   d.skew_angle = 0.0f;
   g = get(unit, d.skew_angle);
+  if (g == Got::Bad) return skew_refused(unit, status, msg);
   if (g == Got::Ok && !finite(unit, {d.skew_angle}, status, msg)) return;
   if (g != Got::Ok) {
     d.skew_angle = 0.0f;
     d.nskew = 0;
-  } else if (get(unit, d.nskew) != Got::Ok) {
+  } else if ((g = get(unit, d.nskew)) != Got::Ok) {
     d.nskew = 0;
+    if (g == Got::Bad) return skew_refused(unit, status, msg);
   } else {
     bool fixed = false;
-    if (get(unit, fixed) == Got::Ok) {
+    g = get(unit, fixed);
+    if (g == Got::Bad) return skew_refused(unit, status, msg);
+    if (g == Got::Ok) {
       d.phases_fixed = fixed;
       if (std::fabs(d.skew_angle) < kMinSkew) d.nskew = 0;
     }

@@ -7,6 +7,7 @@
 
 #include "base/control_state.h"
 #include "base/fixed_text.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
@@ -99,12 +100,14 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     int flag = 0, code = 0, choice = 0;
     float scale = 0.0f;
     char pd = ',', rd = ';';
-    std::string record;
+    std::string record, reason;
     model::check_iges_format(iges, found);
-    model::read_iges_global_par(iges, flag, scale, pd, rd, record, code);
+    model::read_iges_global_par(iges, flag, scale, pd, rd, record, code, reason, found);
     if (iges > 0) io::file_close_keep(iges);
     if (code != 0) {
       model::fem_cad_errors(code, record, 0);
+      write_mess(reason);
+      call.fail(reason);
       status = code;
       return;
     }
@@ -138,9 +141,9 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
   model::set_window_ndchn(1);
   if (status >= model::kCadTooManyLayers && status <= 8014) {
     model::fem_cad_errors(status, import.error_line, import.counter);
-    const std::string text = status == model::kCadTableFull
-                                 ? import.message
-                                 : model::cad_error_text(status, import.counter);
+    const bool told = status == model::kCadTableFull ||
+                      (status == model::kCadUnreadableLine && !import.message.empty());
+    const std::string text = told ? import.message : model::cad_error_text(status, import.counter);
     return call.fail(text);
   }
   if (!import.message.empty()) return call.fail(import.message);

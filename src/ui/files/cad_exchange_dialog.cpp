@@ -154,8 +154,8 @@ void run_import(int mode, Settings& s, int& status, int& refine, std::string& fi
     int flag = 0, code = 0;
     float scale = 0.0f;
     char pd = ',', rd = ';';
-    std::string record;
-    model::read_iges_global_par(unit, flag, scale, pd, rd, record, code);
+    std::string record, reason;
+    model::read_iges_global_par(unit, flag, scale, pd, rd, record, code, reason, file_name);
     if (code != 0) {
       model::fem_cad_errors(code, record, 0);
       status = code;

@@ -211,8 +211,9 @@ bool InitFileDialog::single_curve_file(bool& ends) {
   }
   if (!readable) {
     // An empty or damaged file is refused like any file whose data cannot be read.
-    write_mess(model::mc_read_message(read == io::kIostatEnd ? model::McReadResult::End
-                                                            : model::McReadResult::Error));
+    write_mess(std::string(trimmed(model::mc_read_message(
+                   read == io::kIostatEnd ? model::McReadResult::End : model::McReadResult::Error))) +
+               " (record 1 of " + path + ": expected the layout number)");
     return false;
   }
   if (curves >= 0 && curves <= kCurrentCurveLayouts) return true;

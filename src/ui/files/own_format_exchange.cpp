@@ -24,6 +24,7 @@
 #include "model/draw/winding_drawing.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/polygon_tests.h"
+#include "model/chains/chain_limits.h"
 #include "model/geometry/window_extent.h"
 #include "ui/geometry_pick.h"
 #include "ui/polyline_input.h"
@@ -230,6 +231,9 @@ bool nch_pass(int unit, std::string& title, int& line, int& status, Take&& take)
       if (r == Read::Bad) return read_error(title, line, status), false;
       if (r == Read::End) return false;
       to_metres(type, a, b, xs[static_cast<std::size_t>(k)], ys[static_cast<std::size_t>(k)]);
+      // A node that is not finite, or beyond the model's extent, is no node of a model.
+      if (!model::within_model_extent(xs[static_cast<std::size_t>(k)], ys[static_cast<std::size_t>(k)]))
+        return read_error(title, line, status), false;
     }
     take(xs, ys);
   }
@@ -316,6 +320,9 @@ void eximp_geom_own_format(int unit, int action, std::string& title, int& status
       r = read_record(unit, v[0], v[1], v[2], v[3]);
       if (r != Read::Ok) return r == Read::Bad ? (read_error(title, line, status), false) : false;
       for (float& c : v) c *= kMillimetre;
+      // An end point that is not finite, or beyond the model's extent, is no point of a model.
+      if (!model::within_model_extent(v[0], v[1]) || !model::within_model_extent(v[2], v[3]))
+        return read_error(title, line, status), false;
       take(v);
     }
     return true;

@@ -21,15 +21,17 @@ inline constexpr int kExchangeUnknownCoords = 5003;    // a co-system other than
 // and asks whether all chains, those inside or those outside a polygon are written (all in a
 // batch run). Reading converts polar nodes (type 2: mm and degrees) and cartesian ones to
 // metres, snaps each node onto the model's chain ends and chains, and stores every chain;
-// a value that does not read gives 5002 with "Error while reading line No." and the line
-// number (6 columns) in `title`. `line` is the line counter of the reading.
+// a value that does not read, or a node that is not finite or lies beyond the model's extent
+// (100 m), gives 5002 with "Error while reading line No." and the line number (6 columns) in
+// `title`, before anything of the model changes. `line` is the line counter of the reading.
 void eximp_nc_own_format(int unit, int action, std::string& title, int& line, int& status);
 
 // The geometry-line file on the open text unit: writing gives the lines in database order;
 // reading frames the drawing window on the lines read, snaps the end points onto the ends of
 // existing geometry lines within the pick distance of 0.001 and stores each line, an arc about
 // the origin when the co-system is polar and both ends lie at nearly one radius. A file that
-// does not read gives 5002 as the node-chain file does.
+// does not read, or an end point that is not finite or beyond the model's extent, gives 5002 as
+// the node-chain file does.
 void eximp_geom_own_format(int unit, int action, std::string& title, int& status);
 
 }  // namespace quelm::ui

@@ -1,6 +1,7 @@
 // The line-position readers of the two design files.
 #include "ui/makro/makro_input_file.h"
 
+#include <cmath>
 #include <fstream>
 #include <span>
 #include <vector>
@@ -46,6 +47,13 @@ bool ends_before(const std::string& path, int line, std::string& message) {
   message = " Line " + std::to_string(line) + " of " + path +
             " is missing: the file ends after line " + std::to_string(line - 1) + "! ";
   return false;
+}
+
+// A value that is not finite, or beyond the 4-byte real it is kept in, would size the machine.
+bool finite_value(double v) { return std::isfinite(static_cast<float>(v)); }
+
+std::string not_finite(const std::string& path, int line) {
+  return " Line " + std::to_string(line) + " of " + path + " holds a number that is not finite! ";
 }
 
 }  // namespace
@@ -119,6 +127,10 @@ bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::str
           message = not_a_number(path, n);
           return false;
         }
+        if (!finite_value(v)) {
+          message = not_finite(path, n);
+          return false;
+        }
         last = static_cast<float>(v);
       }
       in.value[static_cast<std::size_t>(n)] = last;
@@ -161,6 +173,10 @@ bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::str
     double v = 0.0;
     if (!design_line_value(r, 80, v)) {
       message = not_a_number(path, n);
+      return false;
+    }
+    if (!finite_value(v)) {
+      message = not_finite(path, n);
       return false;
     }
     const float f = static_cast<float>(v);

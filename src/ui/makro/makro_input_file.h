@@ -33,8 +33,9 @@ struct MakroAutoInput {
 };
 
 // Reads the file. Returns false with `message` naming the file when it cannot be opened, the
-// line when a value field holds no number, and the line expected when the file ends before
-// line 146 (a short file is no design: its missing values would be read as 0).
+// line when a value field holds no number or one that is not finite (NaN, an infinity, a
+// number beyond a 4-byte real), and the line expected when the file ends before line 146 (a
+// short file is no design: its missing values would be read as 0).
 bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::string& message);
 
 // MAKRO_ASYN's design file.

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "base/fixed_text.h"
@@ -231,9 +232,14 @@ class Reader {
  public:
   Reader(int unit, SlotParamSet& set) : unit_(unit), set_(set) {}
 
+  // A record read into its items; a real of it that is not finite (NaN, an infinity, a number
+  // beyond a 4-byte real) is bad data, as a value that does not read: a dimension of NaN would
+  // build the part from it.
   template <class... A>
   bool read(std::string_view format, A&&... a) {
-    return check(io::read_fmt(unit_, format, std::forward<A>(a)...));
+    if (!check(io::read_fmt(unit_, format, a...))) return false;
+    const bool finite = (finite_item(a) & ...);
+    return finite || refuse();
   }
 
   // The label width of the labelled records up to the next probe, from the length of the next
@@ -295,8 +301,30 @@ class Reader {
   io::TextRef label_ref(std::string& label, int label_len) {
     return label_len > 0 ? io::text_ref(label, label_len) : io::text_ref(scratch_, kWideLabel);
   }
+  // False for a real item that is not finite, which is set to 0 (nothing of it is kept).
+  template <class T>
+  static bool finite_item(T& item) {
+    if constexpr (std::is_floating_point_v<T>) {
+      if (std::isfinite(item)) return true;
+      item = 0;
+      return false;
+    } else if constexpr (std::is_same_v<T, std::span<float>>) {
+      bool all = true;
+      for (float& v : item) all = finite_item(v) && all;
+      return all;
+    } else {
+      return true;
+    }
+  }
+
+  // A labelled real; one that is not finite is bad data, the value as it was.
   int read_real(std::string& label, int label_len, float& value) {
-    return io::read_fmt(unit_, labelled(width_, "G15.8"), label_ref(label, label_len), value);
+    const float before = value;
+    const int status =
+        io::read_fmt(unit_, labelled(width_, "G15.8"), label_ref(label, label_len), value);
+    if (status != io::kIostatOk || std::isfinite(value)) return status;
+    value = before;
+    return io::kIostatBadData;
   }
   bool check(int status) {
     if (status == io::kIostatOk) return true;

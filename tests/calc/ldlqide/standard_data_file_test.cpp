@@ -89,6 +89,10 @@ TEST(SdaLines, KeyAndValueOfALine) {
       {"blanks inside a field are ignored", "0 2\tx:\t1 5", true, 2, 15.0f},
       {"a blank start reads as 0", "   \tx:\t5", true, 0, 5.0f},
       {"a line ended by CR LF", "013\tx:\t300\r", true, 13, 300.0f},
+      // A value that is not finite was taken as a setting.
+      {"a value that is nan", "013\tx:\tnan", false, 0, 0.0f},
+      {"a value that is infinite", "013\tx:\t-Infinity", false, 0, 0.0f},
+      {"a value beyond a 4-byte real", "013\tx:\t1e39", false, 0, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,6 +104,9 @@ TEST(SdaLines, KeyAndValueOfALine) {
       EXPECT_EQ(value, c.value);
     }
   }
+  EXPECT_EQ(sda_nint(1.5f), 2);
+  EXPECT_EQ(sda_nint(3e9f), 2147483520);  // beyond the integers: their end
+  EXPECT_EQ(sda_nint(-3e9f), -2147483520);
   EXPECT_EQ(find_colon_tab("ab:\tc"), 3);
   EXPECT_EQ(find_colon_tab("ab: c"), 0);
 }

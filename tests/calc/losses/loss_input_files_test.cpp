@@ -108,6 +108,43 @@ TEST_F(LossInputFiles, OperatingPoints) {
   EXPECT_EQ(r.shown, "Error in File-data, a number is not finite (line 4 of " + path + ")\n");
 }
 
+// Numbers are read as numbers, exponents included; what the reading takes as a number and is
+// none is refused with its line (a count or a value of "abc" or "nan" was 0 before, and a
+// valid 1.5e1 too).
+TEST_F(LossInputFiles, OperatingPointsReadAsNumbers) {
+  const std::string head = "Speed Torque Current\n";
+  Read r = ntbi(head + "n T I 2e0\n1.5e3 1.25E1 4D1 3e1\n3000 6 20\n");
+  ASSERT_EQ(r.status, 0) << r.shown;
+  EXPECT_EQ(points.count, 2);
+  EXPECT_EQ(points.speeds, (std::vector<float>{1500.0f, 3000.0f}));
+  EXPECT_EQ(points.torques, (std::vector<float>{12.5f, 6.0f}));
+  EXPECT_EQ(points.currents, (std::vector<float>{40.0f, 20.0f}));
+  EXPECT_EQ(points.betas, (std::vector<float>{30.0f, 0.0f}));
+  struct Case {
+    const char* what;
+    std::string body;
+    int line;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"a count of text", "n T I two\n1500 12 40\n", 2, "\"two\" is not a number"},
+      {"a count that is not finite", "n T I nan\n1500 12 40\n", 2, "a number is not finite"},
+      {"a speed of text", "n T I 1\nabc 12 40\n", 3, "\"abc\" is not a number"},
+      {"a torque that is not finite", "n T I 1\n1500 nan 40\n", 3, "a number is not finite"},
+      {"a current that is no number", "n T I 1\n1500 12 4O\n", 3, "\"4O\" is not a number"},
+      {"a current angle of text", "n T I 1\n1500 12 40 beta\n", 3, "\"beta\" is not a number"},
+      {"an infinite fifth value", "n T I 1\n1500 12 40 30 -inf\n", 3, "a number is not finite"},
+  };
+  const std::string path = dir.file("points.NTBI");
+  for (const Case& c : cases) {
+    r = ntbi(head + c.body);
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.shown, "Error in File-data, " + std::string(c.fault) + " (line " +
+                           std::to_string(c.line) + " of " + path + ")\n")
+        << c.what;
+  }
+}
+
 TEST_F(LossInputFiles, CommutatorFileRefusals) {
   EXPECT_EQ(cmm("3\n1\n2\n3\n").status, 2);
   EXPECT_EQ(message, "No windings defined");

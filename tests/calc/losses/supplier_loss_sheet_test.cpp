@@ -112,7 +112,7 @@ TEST_F(SupplierLossSheet, SheetCases) {
        head("d x 7650") + jh + "f=50 Hz\nB P\n1.0 0\n1.2 1.28\n1.5 2.0\n1.6 -1\n", 0,
        " Loss fit: less than 3 loss values", 7.65f, 2, 2},
       {"a frequency that is not a number", head("d x 7650") + jh + "f=fifty Hz\nB P\n1.0 1\n", 1,
-       "Error in File-data,....", 7.65f, 0, 0},
+       "Error in File-data, \"fifty\" is not a number (line 10 of ", 7.65f, 0, 0},
       {"a first field without M is shown and read on",
        "X330 Sheet PC\nc\nd x 7650\nr\ni\n" + jh, 0, " wrong file", 7.65f, 0, 0},
       {"a sheet that ends in its head", "M330 Sheet PC\nc\n", 1, "Error in File-data,....",
@@ -127,6 +127,22 @@ TEST_F(SupplierLossSheet, SheetCases) {
       {"a loss that is not finite",
        head("d x 7650") + jh + "f=50 Hz\nB P\n1.0 " + std::string(60, '9') + "\n", 1,
        "Error in File-data, a number is not finite (line 12 of ", 7.65f, 0, 0},
+      // Numbers are read as numbers: a point with an exponent is a point, and a point that
+      // is no number is refused with its line (before, "nan" and "abc" were 0 and the point
+      // was dropped without a word).
+      {"a loss point with exponents",
+       head("d x 7.65e3") + jh + "f=5e1 Hz\nB P\n1e0 9e-1\n1.2 1.28E0\n1.5 2\n", 0, "", 7.65f, 3,
+       3},
+      {"a loss that is nan", head("d x 7650") + jh + "f=50 Hz\nB P\n1.0 0.9\n1.2 nan\n", 1,
+       "Error in File-data, a number is not finite (line 13 of ", 7.65f, 0, 0},
+      {"an induction of text after the first point",
+       head("d x 7650") + jh + "f=50 Hz\nB P\n1.0 0.9\nabc 1.28\n", 1,
+       "Error in File-data, \"abc\" is not a number (line 13 of ", 7.65f, 0, 0},
+      {"a polarisation of text after the first point",
+       head("d x 7650") + "100 0 0.5\n200 0 one\n\n", 1,
+       "Error in File-data, \"one\" is not a number (line 7 of ", 7.65f, 0, 0},
+      {"a field strength that is nan", head("d x 7650") + "nan 0 0.5\n200 0 1.0\n\n", 1,
+       "Error in File-data, a number is not finite (line 6 of ", 7.65f, 0, 0},
   };
   for (const Case& c : cases) {
     const Read r = read(c.text);

@@ -3,6 +3,7 @@
 // adiabatic heated block and a cooling slab against their closed-form solutions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -309,6 +310,47 @@ TEST(TemperatureFile, StartValuesComeFromTheLastFieldAndARemeshIsRefused) {
   EXPECT_EQ(message, kTempFileError);
   EXPECT_NE(out.find("read error"), std::string::npos);
   EXPECT_FLOAT_EQ(temp(mid), 55.0f);
+}
+
+// A start temperature that is not finite or no temperature at all started the run from it
+// (1e38 gave a hot spot of 9.8e30 K): the file is refused with its line, and the run does not
+// start.
+TEST(TemperatureFile, ATemperatureOutsideWhatAMaterialHoldsIsRefusedWithItsLine) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  GridMesh g = cooling_slab();
+  ThermReport r;
+  std::string message;
+  ASSERT_EQ(lua_calc_therm_field_tstep(1, 0.1f, 0.05f, 300, 1e-9f, r, message), 0) << message;
+  const std::string good = quelm::test::read_file(temperature_file_name());
+  const int mid = g.key(10, 0);
+  char row[16];
+  std::snprintf(row, sizeof row, "\n%10d", mid);
+  const std::size_t at = good.find(row, good.rfind("EndTime"));
+  ASSERT_NE(at, std::string::npos);
+  const long line = 1 + static_cast<long>(std::count(good.begin(), good.begin() + static_cast<long>(at) + 1, '\n'));
+  struct Case {
+    const char* field;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"  0.1000000E+39", "1e+38"}, Case{"            NaN", "nan"},
+                        Case{" -0.3000000E+03", "-300"}, Case{"  0.2000000E+06", "200000"}}) {
+    SCOPED_TRACE(c.field);
+    std::string file = good;
+    file.replace(at + 1 + 10 + 2 + 15 + 2 + 15 + 2, 15, c.field);
+    quelm::test::write_file(temperature_file_name(), file);
+    const float before = temp(mid);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(lua_calc_therm_field_tstep(2, 0.1f, 0.05f, 300, 1e-9f, r, message), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(message, kTempFileError);
+    EXPECT_NE(out.find("Error in File-data, the temperature " + std::string(c.shown) +
+                       " K lies outside -293.15 .. 100000 K (line " + std::to_string(line) +
+                       " of " + temperature_file_name() + ")\nread error\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(temp(mid), before);
+  }
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ struct Global {
   bool open_after = false;  // the unit still open when the reader returned
   float scale = -1.0f;
   char pd = '?', rd = '?';
-  std::string text;
+  std::string text, reason;
 };
 
 Global read_global(const std::string& file_text, const std::string& name = "g.igs") {
@@ -197,7 +197,7 @@ Global read_global(const std::string& file_text, const std::string& name = "g.ig
   Global g;
   io::file_open(name, io::kFormText, io::kModeOld, g.unit);
   check_iges_format(g.unit, name);
-  read_iges_global_par(g.unit, g.flag, g.scale, g.pd, g.rd, g.text, g.status);
+  read_iges_global_par(g.unit, g.flag, g.scale, g.pd, g.rd, g.text, g.status, g.reason, name);
   g.open_after = g.unit > 0;
   if (g.unit > 0) io::file_close_keep(g.unit);
   return g;
@@ -244,9 +244,67 @@ TEST_F(CadExport, TheFailingParameterIsKeptAndLongOrMissingSectionsAreHandled) {
   std::string six;
   for (int k = 1; k <= 6; ++k) six += record(",," + std::string(58, 'x'), 'G', k);
   EXPECT_NE(read_global(six).status, 8012);
+  // An empty file has no Global section: it is no IGES file (it was taken as one of
+  // millimetres before).
   const Global none = read_global("");
-  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.status, kIgesBadParameter);
   EXPECT_EQ(none.flag, 2);
+  EXPECT_FALSE(none.open_after);
+}
+
+// Each fault of a damaged file is named with its line (before, an empty or random file was
+// taken for one of millimetres, and a random one was refused as "Not standard sequence of
+// signs" whatever its fault).
+TEST_F(CadExport, DamagedIgesFilesAreRefusedWithWhatIsWrongAndTheirLine) {
+  const std::string start = record("a start record", 'S', 1);
+  const std::string end = record("S      1G      1", 'T', 1);
+  const std::string params = ",,1Hx,1Hy,1Hz,1Hv,3,4,5,6,7,1Hq,";
+  struct Case {
+    const char* what;
+    std::string text;
+    int status;
+    std::string reason;
+  } cases[] = {
+      {"empty", "", kIgesBadParameter, "g.igs is no IGES file: it holds no record"},
+      {"random text", "\x01\x02 some text\nmore text\n", kIgesBadParameter,
+       "g.igs is no IGES file: none of its 2 records is of the Global section (G in column 73)"},
+      {"ends inside its Global section", start + record(params + "1.0,2;", 'G', 1),
+       kIgesBadParameter,
+       "g.igs is no IGES file: it ends inside its Global section, without a Directory and "
+       "Parameter section"},
+      {"delimiters", start + record(",1H;,1Hx;", 'G', 1) + end, kIgesBadDelimiters,
+       "the Global section starts with neither two delimiters nor two Hollerith delimiters "
+       "(\",1H;,1Hx\") (line 2 of g.igs)"},
+      {"a scale of text", start + record(params + "abc,2;", 'G', 1) + end, kIgesBadParameter,
+       "the model space scale (parameter 13): \"abc\" is not a number (line 2 of g.igs)"},
+      {"a scale that is not finite", start + record(params + "nan,2;", 'G', 1) + end,
+       kIgesBadParameter,
+       "the model space scale (parameter 13): a number is not finite (line 2 of g.igs)"},
+      {"a negative scale", start + record(params + "-1.0,2;", 'G', 1) + end, kIgesBadScale,
+       "the model space scale (parameter 13) -1 is not above 1e-20 (line 2 of g.igs)"},
+      {"a unit flag of text", start + record(params + "1.0,mm;", 'G', 1) + end,
+       kIgesBadParameter,
+       "the unit flag (parameter 14) \"mm\" is no whole number (line 2 of g.igs)"},
+      {"a unit flag of the second record", start + record(params, 'G', 1) +
+       record("1.0,12;", 'G', 2) + end, kIgesBadUnitFlag,
+       "the unit flag (parameter 14) 12 lies outside 1 to 11 (line 3 of g.igs)"},
+      {"a Hollerith count of text", start + record(",,xH1,1Hy;", 'G', 1) + end,
+       kIgesBadParameter,
+       "the count of the Hollerith string of parameter 3 (\"x\") is no number of characters "
+       "(line 2 of g.igs)"},
+      // A count that runs past the section swallowed the scale and the unit flag: the file was
+      // read as one of millimetres.
+      {"a Hollerith count beyond the section", start + record(",,99Hx,1Hy,1.0,1;", 'G', 1) + end,
+       kIgesBadParameter,
+       "the Hollerith string of parameter 3 (99 characters) runs past the end of the Global "
+       "section (line 2 of g.igs)"},
+  };
+  for (const Case& c : cases) {
+    const Global g = read_global(c.text);
+    EXPECT_EQ(g.status, c.status) << c.what;
+    EXPECT_EQ(g.reason, "Error in File-data, " + c.reason) << c.what;
+    EXPECT_FALSE(g.open_after) << c.what;
+  }
 }
 
 TEST_F(CadExport, TheGlobalSectionThatTheWriterWritesReadsBack) {

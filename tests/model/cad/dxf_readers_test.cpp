@@ -2,6 +2,7 @@
 // codes, units, entities of chosen layers, polylines, marker points and the full tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,109 @@ TEST_F(DxfImportDriver, ReadErrorsAndEmptyDrawingsAreRefused) {
   EXPECT_EQ(imp.error_line, "x1");
   EXPECT_EQ(bad.lines[static_cast<std::size_t>(imp.counter - 1)], "x1");
   EXPECT_EQ(get_numln(), 0);
+}
+
+// A value the drawing holds that is no number, not finite, beyond the model's extent, or a
+// flag or code beyond the integers it is kept in, refuses the import with the file, the line
+// and what is wrong, before anything is converted. Before, a flag of 2147483648 was converted
+// out of range, "nan" and 1e300 were stored, and a vertex's y of "abc" ended the polyline
+// where it stood and the import went on.
+TEST_F(DxfImportDriver, DamagedValuesRefuseTheDrawingWithTheirLine) {
+  auto lw = [](const std::string& flag, const std::string& y) {
+    Pairs p;
+    p.section("ENTITIES").add(0, "LWPOLYLINE").add(8, "0").add(100, "AcDbPolyline").add(90, "3")
+        .add(70, flag).add(10, "0").add(20, "0").add(10, "10").add(20, y).add(10, "0")
+        .add(20, "10");
+    return p;
+  };
+  auto entity = [](const std::string& name, std::vector<std::pair<int, std::string>> codes) {
+    Pairs p;
+    p.section("ENTITIES").line(0, 0, 10, 0).add(0, name).add(8, "0");
+    for (const auto& [code, value] : codes) p.add(code, value);
+    return p;
+  };
+  struct Case {
+    const char* what;
+    Pairs drawing;
+    const char* bad;  // the damaged value line
+    const char* fault;
+  };
+  Case cases[] = {
+      {"a light polyline's flag beyond the integers", lw("2147483648", "10"), "2147483648",
+       "2.14748e+09 is no whole number from -32767 to 32767"},
+      {"a flag that is not whole", lw("1.5", "10"), "1.5",
+       "1.5 is no whole number from -32767 to 32767"},
+      {"a vertex's y of text", lw("1", "abc"), "abc", "\"abc\" is not a number"},
+      {"a vertex's y that is not finite", lw("1", "nan"), "nan", "a number is not finite"},
+      {"a line's x that is nan", entity("LINE", {{10, "nan"}, {20, "0"}, {11, "5"}, {21, "5"}}),
+       "nan", "a number is not finite"},
+      {"a line's y beyond a 4-byte real", entity("LINE", {{10, "1"}, {20, "1e300"}, {11, "5"}, {21, "5"}}),
+       "1e300", "a number is not finite"},
+      {"a circle beyond the model's extent", entity("CIRCLE", {{10, "0"}, {20, "0"}, {40, "1e30"}}),
+       "1e30", "1e+30 lies beyond the model's extent (100 m)"},
+      {"an arc's angle that is infinite",
+       entity("ARC", {{10, "0"}, {20, "0"}, {40, "5"}, {50, "-inf"}, {51, "90"}}), "-inf",
+       "a number is not finite"},
+      {"a polyline's flag of text",
+       entity("POLYLINE", {{66, "1"}, {70, "one"}}), "one", "\"one\" is not a number"},
+      {"a marker code beyond the integers", entity("POINT", {{10, "1"}, {20, "1"}, {30, "1e20"}}),
+       "1e20", "1e+20 is no whole number from -2.14748e+09 to 2.14748e+09"},
+  };
+  // A code line that holds no group code: a damaged line, or pairs shifted by a deleted line
+  // (before, such a pair was passed over and the entity lost its value without a word: the
+  // import went on, and the mesh failed later on an open chain, naming neither file nor line).
+  auto coded = [](const std::string& name, std::vector<std::pair<std::string, std::string>> raw) {
+    Pairs p;
+    p.section("ENTITIES").line(0, 0, 10, 0).add(0, name).add(8, "0");
+    for (const auto& [code, value] : raw) {
+      p.lines.push_back(code);
+      if (!value.empty()) p.lines.push_back(value);
+    }
+    return p;
+  };
+  const Case codes[] = {
+      {"a line's code line of text",
+       coded("LINE", {{" 10", "0"}, {"x20", "0"}, {" 11", "5"}, {" 21", "5"}}), "x20",
+       "\"x20\" is no group code"},
+      {"a light polyline's vertex code of text",
+       coded("LWPOLYLINE", {{"100", "AcDbPolyline"}, {" 90", "2"}, {" 70", "0"}, {" 10", "0"},
+                            {" 20", "0"}, {"abc", "10"}, {" 20", "10"}}),
+       "abc", "\"abc\" is no group code"},
+      {"a code beyond the integers",
+       coded("CIRCLE", {{" 10", "0"}, {" 20", "0"}, {"99999999999", "5"}}), "99999999999",
+       "\"99999999999\" is no group code"},
+      {"a deleted code line shifts a value into its place",
+       coded("LINE", {{" 10", "0"}, {"0.5", ""}, {" 11", "5"}, {" 21", "5"}}), "0.5",
+       "\"0.5\" is no group code"},
+      {"a code of text in an entity the import does not take",
+       coded("TEXT", {{" 10", "0"}, {" 2O", "0"}, {"  1", "label"}}), " 2O",
+       "\"2O\" is no group code"},
+  };
+  Pairs header;
+  header.section("HEADER").add(9, "$LUNITS").add(70, "1e10").endsec();
+  header.section("ENTITIES").line(0, 0, 10, 0).endsec().end();
+  for (Case& c : cases) c.drawing.endsec().end();
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (Case c : codes) {
+    c.drawing.endsec().end();
+    all.push_back(std::move(c));
+  }
+  all.push_back({"a unit flag beyond the integers", header, "1e10",
+                 "1e+10 is no whole number from -32767 to 32767"});
+  for (const Case& c : all) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const auto at = std::find(c.drawing.lines.begin(), c.drawing.lines.end(), c.bad);
+    ASSERT_NE(at, c.drawing.lines.end());
+    const long line = (at - c.drawing.lines.begin()) + 1;
+    EXPECT_EQ(import(c.drawing, kCadNodeChains), kCadUnreadableLine);
+    EXPECT_EQ(imp.message, "Error in File-data, " + std::string(c.fault) + " (line " +
+                               std::to_string(line) + " of drawing)");
+    EXPECT_EQ(imp.counter, line);
+    EXPECT_EQ(imp.error_line, c.bad);
+    EXPECT_EQ(get_numln(), 0);
+    EXPECT_EQ(get_numnc(), 0);
+  }
 }
 
 TEST_F(DxfImportDriver, TooManyPointsConvertNothing) {

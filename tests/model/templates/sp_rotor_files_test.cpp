@@ -151,6 +151,24 @@ TEST_F(SpRotorFiles, FailuresNameTheFileAndKeepWhatTheyShould) {
   EXPECT_EQ(message, kSpE43);
 }
 
+// A value that is not finite sized the rotor from it (NaN and infinities were kept): both
+// files refuse it with its keyword and line, the input file's values cleared as for any E44.
+TEST_F(SpRotorFiles, ValuesThatAreNotFiniteAreRefusedWithTheirKeywordAndLine) {
+  for (const char* value : {"nan", "-inf", "Infinity", "1e400"}) {
+    SCOPED_TRACE(value);
+    std::string message;
+    EXPECT_EQ(read_text("   UN = 6300. ! x\n\n   P = " + std::string(value) + " ! x\n", message),
+              1);
+    EXPECT_EQ(message, "E44: The *.ein file cannot be read! P in line 3: a number is not finite");
+    EXPECT_EQ(ein("UN"), 0.0);
+    sp().sp_ein_file = dir_.file("bad.ein");
+    quelm::test::write_file(sp().sp_ein_file, "   UN = 6300. ! x\n");
+    quelm::test::write_file(dir_.file("bad.FEM"), "   XN = " + std::string(value) + " ! x\n");
+    EXPECT_EQ(sp_read_input_files(sp(), message), 1);
+    EXPECT_EQ(message, "E46: The *.FEM file cannot be read! XN in line 1: a number is not finite");
+  }
+}
+
 TEST_F(SpRotorFiles, AfterABuiltModelTheReadingGoesIntoTheReRereadSet) {
   std::string message;
   ASSERT_EQ(read_files(message), 0);

@@ -13,10 +13,14 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "grf/view_state.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "io/units/lun_pool.h"
 #include "model/db/db_nodes.h"
 #include "model/turbo/sm_key_file.h"
 #include "model/turbo/sm_model_common.h"
+#include "model/turbo/sm_protocol.h"
 #include "model/turbo/sm_record_reset.h"
 #include "support/test_support.h"
 
@@ -317,6 +321,43 @@ TEST_F(SmKeyFile, AFailedReadLeavesTheRecordAsItWas) {
     EXPECT_NE(lines.back().find(at_line), std::string::npos)
         << c.what << ": " << lines.back();
   }
+}
+
+// A value its F13.7 field scales (an exponent and no point: seven implied decimals) or cuts
+// (beyond column 63) is read as the field gives it, and the protocol says so beside the text it
+// came from; a value written as the writer writes it gets no note.
+TEST_F(SmKeyFile, AValueItsFieldCutsOrScalesIsNotedInTheProtocol) {
+  ScratchDir dir;
+  dir.enter();
+  state().io.model_file->model_name = "NOTES";
+  grf::view().model_title = "NOTES";
+  std::vector<std::string> all = split_lines(read_file(tg2p_path()));
+  const std::string das50 = all[17].substr(0, 50);
+  const std::string lae50 = all[10].substr(0, 50);
+  all[17] = das50 + "         57E0";
+  all[10] = lae50 + "0.5000000E+04123";
+  write_file(dir.file("N.DAT"), join_lines(all, all.size()));
+  sm_prot_open(true);
+  ASSERT_EQ(read(dir.file("N.DAT")), 1) << (lines.empty() ? "" : lines.back());
+  EXPECT_FLOAT_EQ(sm().DAS, 5.7e-6f);
+  EXPECT_EQ(sm().LAE, 5000.0f);
+  sm_prot_close();
+  io::FileUnits& units = *state().io.file_units;
+  if (units.list_unit > 0) io::file_close_keep(units.list_unit);
+  units.list_open = 0;
+  const std::string journal = read_file(dir.file("NOTES.LIS"));
+  EXPECT_NE(journal.find("Schluesseldatei: Werte nach ihrem Feld gelesen"), std::string::npos)
+      << journal;
+  EXPECT_NE(journal.find(" Zeile 11 (LAE): \"0.5000000E+04123\" nach 13 Spalten abgeschnitten "
+                         "zu \"0.5000000E+04\" gelesen als 5000\n"),
+            std::string::npos)
+      << journal;
+  EXPECT_NE(journal.find(" Zeile 18 (DAS): \"57E0\" ohne Dezimalpunkt mit 7 Nachkommastellen "
+                         "gelesen als 5.7e-06\n"),
+            std::string::npos)
+      << journal;
+  // The file as written reads without a note.
+  EXPECT_EQ(journal.find(" Zeile ", journal.find(" Zeile 18") + 1), std::string::npos);
 }
 
 TEST_F(SmKeyFile, AMissingFileFailsAtLineOneAndIsNotCreated) {

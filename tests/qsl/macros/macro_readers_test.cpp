@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,35 @@ TEST_F(DxfScript, ADrawingThatCannotBeReadIsRefused) {
   // The drawing without layers is imported when no layer selection is asked.
   EXPECT_EQ(import("nolayer.dxf", 0), "");
   EXPECT_GT(model::get_numnc(), 0);
+}
+
+// A vertex of a light polyline that is no number stops the import with the file and its
+// line, and no chain of the drawing is laid (before, the polyline ended there and the run went
+// on with part of the drawing).
+TEST_F(DxfScript, AValueThatIsNoNumberStopsTheImportWithItsLine) {
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(quelm::test::read_file(quelm::test::fixture("cad/frame.dxf")));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  const auto poly = std::find(lines.begin(), lines.end(), "LWPOLYLINE");
+  ASSERT_NE(poly, lines.end());
+  const auto y = std::find(poly, lines.end(), " 20");
+  ASSERT_NE(y, lines.end());
+  *(y + 1) = "abc";
+  const long line = (y - lines.begin()) + 2;
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  quelm::test::write_file(file("damaged.dxf"), text);
+  const std::string set = "cosys('cartesian') m.dxfoutput = 2 m.Filetype = 2 m.unit = 2 "
+                          "m.refine = 1 m.delete = 0 m.nlayers = 0 m.dxf_filename = 'damaged.dxf'";
+  ASSERT_EQ(logged(set), "");
+  const std::string error = pre_models("dxfscript");
+  EXPECT_NE(error.find("pre_models(), Error in File-data, \"abc\" is not a number (line " +
+                       std::to_string(line) + " of "),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(model::get_numnc(), 0);
 }
 
 }  // namespace macro_readers_test

@@ -16,6 +16,7 @@
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/db/db_points_lines.h"
 #include "model/db/model_db.h"
@@ -95,6 +96,64 @@ TEST_F(OwnFormatExchange, AnUnknownCoSystemOrAValueThatDoesNotReadChangesNothing
   EXPECT_EQ(read_nch(kHeading + "0\n1\n2\nx 1\n2 2\n", title, line), kExchangeReadError);
   EXPECT_EQ(title, std::string("Error while reading line No.     8") + std::string(6, ' '));
   EXPECT_EQ(model::get_numnc(), 0);
+}
+
+// A node or end point that is not finite, or far beyond the model's extent (100 m), was handed
+// to the chain store and the geometry: it is refused at its line like one that does not read.
+TEST_F(OwnFormatExchange, ValuesThatAreNotFiniteOrBeyondTheExtentAreRefusedAtTheirLine) {
+  const std::string geo_heading =
+      "********************************************************\n"
+      "***         GEOMETRY FILE IN QUELM OWN FORMAT        ***\n"
+      "********************************************************\n"
+      "TITLE OF PROBLEM : x\n";
+  struct Case {
+    const char* what;
+    bool geo;
+    std::string body;
+    int line;
+  };
+  const Case cases[] = {
+      {"a node that is nan", false, "0\n1\n2\n0 0\nnan 2\n", 9},
+      {"a node at 1e30 mm", false, "0\n1\n2\n1e30 0\n2 2\n", 8},
+      {"a polar node at an infinite radius", false, "2\n1\n2\ninf 0\n2 2\n", 8},
+      {"a line end that is nan", true, "2\n0 0 10 0\n10 0 nan 5\n", 7},
+      {"a line end beyond the extent", true, "1\n0 0 2e5 0\n", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string title(40, ' ');
+    int status = -1;
+    if (c.geo) {
+      quelm::test::write_file("in.GEO", geo_heading + c.body);
+      int unit = open("in.GEO", io::kModeOld);
+      eximp_geom_own_format(unit, kExchangeReadAdd, title, status);
+      io::file_close_keep(unit);
+    } else {
+      int line = 0;
+      status = read_nch(kHeading + c.body, title, line);
+    }
+    EXPECT_EQ(status, kExchangeReadError);
+    EXPECT_EQ(title, "Error while reading line No." + io::fmt_string("(I6)", c.line) +
+                         std::string(6, ' '));
+    EXPECT_EQ(model::get_numnc(), 0);
+    EXPECT_EQ(model::get_numln(), 0);
+  }
+}
+
+// Found by the fuzz target: chains whose crossing falls on a vertex already there, read with a
+// merge distance of 0 (the window of the file's nodes, 80 m by 12 mm). Each pass laid the
+// crossing beside the vertex again, splitting the chain once more, until the work list was
+// full (13,000 splits, 90 s): a crossing on a vertex is that vertex.
+TEST_F(OwnFormatExchange, ACrossingOnAVertexIsThatVertex) {
+  std::string title;
+  int line = 0;
+  const int status =
+      read_nch(quelm::test::read_file(quelm::test::fixture("fuzz/nch_repeated_crossing.NCH")),
+               title, line);
+  EXPECT_EQ(status, 0) << title;
+  EXPECT_GT(model::get_numnc(), 0);
+  EXPECT_LT(model::get_numnc(), 20);
+  EXPECT_LT(model::get_numnd(), 20);
 }
 
 TEST_F(OwnFormatExchange, GeometryLinesAreWrittenAndReadBackWithTheirSharedPoints) {

@@ -115,6 +115,24 @@ TEST_F(DesignFile, ANonNumberOrAMissingFileIsRefusedByName) {
   EXPECT_NE(message.find("missing.dat"), std::string::npos) << message;
 }
 
+// A value that is not finite sized the machine from it: both design files refuse it at its
+// line.
+TEST_F(DesignFile, ValuesThatAreNotFiniteAreRefusedAtTheirLine) {
+  for (const char* value : {"nan", "-Inf", "1.0e39", "infinity"}) {
+    SCOPED_TRACE(value);
+    quelm::test::write_file("d.dat", makro_test::design_text({{14, "1.0"}, {35, value}}));
+    EXPECT_FALSE(read_makro_auto_input("d.dat", in, message));
+    EXPECT_EQ(message, " Line 35 of d.dat holds a number that is not finite! ");
+    std::string text;
+    for (int n = 1; n <= 74; ++n)
+      text += (n == 21 ? std::string("Q1         =  ") + value : "line " + std::to_string(n)) + "\n";
+    quelm::test::write_file("a.dat", text);
+    MakroAsynInput a;
+    EXPECT_FALSE(read_makro_asyn_input("a.dat", a, message));
+    EXPECT_EQ(message, " Line 21 of a.dat holds a number that is not finite! ");
+  }
+}
+
 TEST_F(DesignFile, TheInductionMachineFileAndItsEofLine) {
   std::string text;
   for (int n = 1; n <= 80; ++n) {

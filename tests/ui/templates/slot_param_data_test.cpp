@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -330,6 +332,36 @@ TEST_F(SlotParamData, ATruncatedFileReportsTheEndAndKeepsWhatWasRead) {
   EXPECT_EQ(said, Messages{" Error in File data"});
   EXPECT_EQ(bad.dims[1], 70.0f);
   EXPECT_EQ(bad.dims[3], 0.0f);
+}
+
+// A value that is not finite was taken into the set, and the part built from it: it is bad
+// data, as a value that does not read, in a dimension, a row of the characteristic and a value
+// of the identification grid alike, and nothing of it is kept.
+TEST_F(SlotParamData, ValuesThatAreNotFiniteAreRefused) {
+  struct Case {
+    const char* file;
+    std::pair<int, int> place;
+    const char* good;  // the field the damaged value replaces, right-justified in its width
+  };
+  const Case cases[] = {{"slot_stator3_wide.txt", {1, 3}, "12.500000"},
+                        {"slot_group51.txt", {51, 1}, "0.30000E-01"},
+                        {"slot_pm_syn.txt", place_of("PM-Syn1S"), "3002.0000"}};
+  for (const Case& c : cases) {
+    for (const std::string value : {"NaN", "-Inf", "1.0E+39"}) {
+      SCOPED_TRACE(std::string(c.file) + " " + value);
+      std::string text = fixture(c.file);
+      const std::size_t at = text.find(c.good);
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t width = std::string_view(c.good).size();
+      text.replace(at, width, std::string(width - value.size(), ' ') + value);
+      said.clear();
+      const SlotParamSet s = read(c.place.first, c.place.second, text);
+      EXPECT_EQ(said, Messages{" Error in File data"});
+      for (float v : s.dims) EXPECT_TRUE(std::isfinite(v));
+      for (const auto& column : state().calc.results->characteristic)
+        for (float v : column) EXPECT_TRUE(std::isfinite(v));
+    }
+  }
 }
 
 TEST_F(SlotParamData, CountsBeyondTheirTablesAreRefused) {

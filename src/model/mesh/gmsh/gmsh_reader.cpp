@@ -7,6 +7,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/text_helpers.h"
+#include "io/files/file_units.h"
+#include "io/units/number_field.h"
+#include "model/chains/chain_limits.h"
 #include "model/db/model_db.h"
 #include "model/mesh/gmsh/gmsh_mesh.h"
 
@@ -19,16 +23,25 @@ constexpr std::int32_t kLineElement = 1;
 const std::array<std::string, 3> kMshErrorTexts = {"no such file", "unsupported msh file version",
                                                     "msh file not imported"};
 
-bool next_line(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
+// The file line by line with the number of the line read last, for the refusals.
+struct MshLines {
+  std::istream& in;
+  std::string name;
+  long number = 0;
+  bool next(std::string& line) {
+    if (!std::getline(in, line)) return false;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+  // " (line 6 of rotor.msh)": where the line read last stands.
+  std::string at() const { return " (" + io::file_line_text(name, number) + ")"; }
+};
 
 // The first integer of a count line; false when it holds none.
-bool read_count(std::istream& in, std::int32_t& count) {
+bool read_count(MshLines& in, std::int32_t& count) {
   std::string line;
-  if (!next_line(in, line)) return false;
+  if (!in.next(line)) return false;
   std::istringstream s(line);
   return static_cast<bool>(s >> count) && count >= 0;
 }
@@ -46,7 +59,12 @@ std::string msh_error_text(int status) {
 }
 
 std::istream& Node::read(std::istream& in) {
-  in >> number >> x >> y;
+  // The coordinates as numbers of a text file: "nan" or a number beyond a double is none.
+  std::string tx, ty;
+  if (!(in >> number >> tx >> ty)) return in;
+  if (io::read_number_field(tx, x) != io::NumberField::kNumber ||
+      io::read_number_field(ty, y) != io::NumberField::kNumber)
+    in.setstate(std::ios::failbit);
   return in;
 }
 
@@ -56,7 +74,7 @@ std::istream& Element::read(std::istream& in) {
     short_line = true;
     return in;
   }
-  for (std::int32_t k = 2; k < tag_count; ++k) {
+  for (std::int32_t k = 2; k < tag_count && in; ++k) {
     std::int32_t skipped = 0;
     in >> skipped;
   }
@@ -183,16 +201,17 @@ int refuse(GmshImport& mesh, std::string reason, std::ostream&) {
 int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
   std::string path(name);
   while (!path.empty() && path.back() == ' ') path.pop_back();
-  std::ifstream in(path);
-  if (!in) {
+  std::ifstream file(path);
+  if (!file) {
     out << "File opening failed" << std::endl;
     return kMshNotOpened;
   }
+  MshLines in{file, path};
   std::string line;
-  bool have_elements = false;
-  while (next_line(in, line)) {
+  bool have_nodes = false, have_elements = false;
+  while (in.next(line)) {
     if (line == "$MeshFormat") {
-      if (!next_line(in, line)) return refuse(mesh, "Truncated section $MeshFormat", out);
+      if (!in.next(line)) return refuse(mesh, "Truncated section $MeshFormat", out);
       std::istringstream s(line);
       s >> mesh.version >> mesh.file_type >> mesh.data_size;
       out << "MeshFormat: " << mesh.version << std::endl;
@@ -209,33 +228,43 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
       }
       mesh.nodes.reserve(static_cast<std::size_t>(mesh.declared_nodes));
       for (std::int32_t i = 0; i < mesh.declared_nodes; ++i) {
-        if (!next_line(in, line)) return refuse(mesh, "Truncated section $Nodes", out);
+        if (!in.next(line)) return refuse(mesh, "Truncated section $Nodes" + in.at(), out);
         std::istringstream s(line);
         Node node;
         if (!node.read(s)) {
-          return refuse(mesh, "Unreadable node line " + std::to_string(i + 1) + ": " + line, out);
+          return refuse(mesh, "Unreadable node line " + std::to_string(i + 1) + ": " + line +
+                                  in.at(), out);
+        }
+        // The mesh is in metres: a node beyond the drawing window is no part of a machine.
+        if (!within_model_extent(node.x, node.y)) {
+          return refuse(mesh, "Node " + std::to_string(node.number) + " at (" +
+                                  number_text(node.x) + ", " + number_text(node.y) +
+                                  ") lies beyond the model's extent (" +
+                                  number_text(kModelExtent) + " m)" + in.at(), out);
         }
         mesh.node_position[node.number] = i;
         mesh.nodes.push_back(node);
       }
+      have_nodes = true;
     } else if (line == "$Elements") {
       if (!read_count(in, mesh.declared_elements)) {
         return refuse(mesh, "Bad count in section $Elements", out);
       }
       std::int32_t accepted = 0;
       for (std::int32_t i = 0; i < mesh.declared_elements; ++i) {
-        if (!next_line(in, line)) return refuse(mesh, "Truncated section $Elements", out);
+        if (!in.next(line)) return refuse(mesh, "Truncated section $Elements" + in.at(), out);
         std::istringstream s(line);
         Element e(&mesh);
         e.read(s);
         if (e.short_line) {
-          return refuse(mesh, "Unreadable element line " + std::to_string(i + 1) + ": " + line, out);
+          return refuse(mesh, "Unreadable element line " + std::to_string(i + 1) + ": " + line +
+                                  in.at(), out);
         }
         if (msh_nodes_per_type().count(e.type) == 0) continue;
         if (e.unknown_node != 0) {
           return refuse(mesh, "Element " + std::to_string(e.number) + " names node " +
-                                  std::to_string(e.unknown_node) + ", which the file does not hold",
-                        out);
+                                  std::to_string(e.unknown_node) +
+                                  ", which the file does not hold" + in.at(), out);
         }
         if (accepted == kMaxElements) {
           return refuse(mesh, "Model limit reached: more than " + std::to_string(kMaxElements) +
@@ -250,7 +279,7 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
       std::int32_t count = 0;
       if (!read_count(in, count)) return refuse(mesh, "Bad count in section $PhysicalNames", out);
       for (std::int32_t i = 0; i < count; ++i) {
-        if (!next_line(in, line)) return refuse(mesh, "Truncated section $PhysicalNames", out);
+        if (!in.next(line)) return refuse(mesh, "Truncated section $PhysicalNames" + in.at(), out);
         std::istringstream s(line);
         std::int32_t dimension = 0, tag = 0;
         std::string text;
@@ -259,7 +288,15 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
       }
     }
   }
-  if (!have_elements) build_regions(mesh, out);
+  // A file without a mesh (empty, or of other text) is no model.
+  if (!have_nodes) return refuse(mesh, "No mesh in " + path + ": it holds no section $Nodes", out);
+  if (!have_elements) {
+    return refuse(mesh, "No mesh in " + path + ": it holds no section $Elements", out);
+  }
+  if (mesh.elements.empty()) {
+    return refuse(mesh, "No mesh in " + path +
+                            ": its section $Elements holds no triangle or quadrilateral", out);
+  }
   std::string beyond = beyond_limits(mesh);
   if (!beyond.empty()) return refuse(mesh, std::move(beyond), out);
   return 0;

@@ -1,0 +1,5 @@
+figure(1)
+plot(id, Ld)
+% a comment
+
+title('Ld')

@@ -1,0 +1,15 @@
+// The design file of the design macro MAKRO_AUTO, read by line position.
+#include <string>
+
+#include "fuzz_input.h"
+#include "ui/makro/makro_input_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quelm;
+  fuzz::setup_once();
+  const std::string name = fuzz::input_file(data, size, "MAKRO_AUTO.dat");
+  ui::MakroAutoInput in;
+  std::string message;
+  ui::read_makro_auto_input(name, in, message);
+  return 0;
+}

@@ -143,6 +143,9 @@ class MultiRun {
   void slice_sources(int p, int c);
 
   // slice_solve.cpp: move, preparation and solve of a slice.
+  // Whether the run feeds its windings a current at some step (a winding amplitude and a
+  // current-step factor not 0).
+  bool currents_fed() const;
   bool move_slice(int p);
   bool trace_force_paths(int c, int k);
   void solve_slice(int p, int c, int k, int s);

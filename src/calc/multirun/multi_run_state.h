@@ -138,6 +138,9 @@ class MultiRun {
   void set_up_skew_and_titles();
 
   // position_currents.cpp: the excitation of a pass and of a slice.
+  // The current angle of pass k (degrees): its angle of `ident_grid`, or for a run of one
+  // pass at angle 0 the current-shape phase of the run (the angle of its waveform file).
+  float pass_angle(int k) const;
   void pass_head(int p, int c, int k);
   void coil_current(int c);
   void slice_sources(int p, int c);

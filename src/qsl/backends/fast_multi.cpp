@@ -16,6 +16,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_report.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/eval/machine_data_block.h"
@@ -768,6 +769,9 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
 
   // The result file: the machine, its windings and their periodicity.
   if (in.result_blocks) {
+    calc::report_calculation(run_angle, mc.range_phi,
+                             control_word == kFixedCurrents ? calc::kNoCurrentFile
+                                                            : state().calc.multi_wdg->shape.code);
     calc::machine_data(units.result_unit);
     model::calc_windings_factors(units.result_unit);
     int magnets = 0;

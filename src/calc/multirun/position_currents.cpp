@@ -102,6 +102,8 @@ float MultiRun::pass_angle(int k) const {
 void MultiRun::pass_head(int p, int c, int k) {
   const IdentGrid& grid = *state().calc.ident_grid;
   mc_.snapshot_index = std::min(k + mc_.snapshot_offset, 3);
+  // The pass in work; after the run its last, the one whose results the load page shows.
+  mc_.beta_shown = k;
   // The current angle of the pass, under its loss index, whether the run computes losses or not.
   state().calc.results->snapshot_beta[static_cast<std::size_t>(mc_.snapshot_index - 1)] =
       pass_angle(k);

@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "base/file_names.h"
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/run_report.h"
-#include "calc/losses/loss_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "io/units/fortran_io.h"
@@ -133,13 +131,9 @@ void file_rows(int unit) {
     io::write_fmt(unit, "( A32)", " TXT-Files used in calculation:");
     for (const std::string& name : r.txt_files) io::write_fmt(unit, "( A80)", blank_pad(name, 80));
   }
-  // The current-shape file the run read, by its name, on every road that reads one.
-  if (r.curr_shape_code <= 99) {
-    const FileNameParts poc = file_split_name(loss_state().input_files.poc_file);
-    const std::string name = poc.extension.empty() ? poc.name : poc.name + "." + poc.extension;
+  if (r.curr_shape_code <= 99)
     io::write_fmt(unit, "( A30, A1, A80)", " POC-File used in calculation:", kTab,
-                  blank_pad(name, 80));
-  }
+                  blank_pad(state().model.templates->result_file, 80));
   const std::string_view word = shape_word(r.curr_shape_code);
   if (!word.empty())
     io::write_fmt(unit, "( A30, A1, A6 )", " Current control  :     ", kTab, word);

@@ -22,7 +22,6 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
-#include "model/materials/material_state.h"
 #include "model/mesh/element_geometry.h"
 
 namespace quelm::calc {
@@ -48,11 +47,11 @@ double magnet_sigma(const model::ModelDb& d, int se) {
   if (!d.se_table.in_use(se)) return 0.0;
   double sigma = std::fabs(d.se_table.conduc[static_cast<std::size_t>(se)]);
   if (sigma > 0.0) {
-    float& shared = model::material_state().mat_defaults.magnet_conductivity;
+    const float shared = shared_magnet_conductivity();
     if (shared >= 0.0f)
       sigma = shared;
     else
-      shared = static_cast<float>(-sigma);
+      set_shared_magnet_conductivity(static_cast<float>(-sigma));
   }
   return sigma;
 }

@@ -8,6 +8,7 @@
 
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/multirun/source_excitation.h"

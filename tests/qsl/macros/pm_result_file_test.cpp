@@ -172,5 +172,30 @@ TEST_F(PmResultFile, TheRunAtAGivenAngleWritesItsPowerAndResistance) {
   EXPECT_NEAR(std::stod(eval("getval('resistance')")), resistance, 1e-4 * resistance);
 }
 
+// The magnet losses of a loss run under load: the conducting magnets of the template (the
+// magnet data's conductivity, held by their regions) lose by their eddy currents, and the loss report
+// of the result file gives the values the run keeps: by the potentials (J) as post_models
+// returns them first, by the flux densities (B) as getval and post_models return them.
+TEST_F(PmResultFile, TheMagnetsLoseByBothMethodsAndTheFileSaysWhatTheRunKeeps) {
+  ASSERT_EQ(run("m.calc_fe_loss = 1 pre_models('FE-contr-data')"), "") << log();
+  const std::string bch =
+      run_calc("mult_cal_fast",
+               "m.current = 10 m.angl_i_up = 0 m.cur_control = 1 m.max_current = 100 "
+               "m.num_cur_steps = 1 m.loss_funct = 0 m.loss_fact = 1");
+  const std::vector<float> magnets = post("R_LOSSES_MAGNET");
+  ASSERT_EQ(magnets.size(), 2u);
+  EXPECT_GT(magnets[0], 0.01f);  // J-method, W (the B-method's orders stay below its limits here)
+  EXPECT_FLOAT_EQ(std::stof(eval("getval('losses_magnet')")), magnets[1]);
+  const std::string label = "Magnet-Losses(J-method)  Magnet-Losses(B-method)\n";
+  const std::size_t at = bch.find(label);
+  ASSERT_NE(at, std::string::npos) << bch;
+  std::istringstream line(bch.substr(at + label.size()));
+  double j = 0.0, b = 0.0;
+  line >> j >> b;
+  EXPECT_NEAR(j, magnets[0], 1e-3 + 1e-3 * magnets[0]);
+  EXPECT_NEAR(b, magnets[1], 1e-3 + 1e-3 * magnets[1]);
+  EXPECT_EQ(bch.find("No Magnet-Losses in Rotor"), std::string::npos);
+}
+
 }  // namespace pm_result_file_test
 }  // namespace quelm::qsl::test

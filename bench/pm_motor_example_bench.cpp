@@ -1,6 +1,6 @@
 // The flagship example (examples/pm_motor.qsl, the four-pole twelve-slot surface-magnet motor
 // from templates): each iteration runs the whole script as `make run` does, the build from
-// the templates, the no-load and the loaded run over the electrical period (61 positions
+// the templates, the no-load and the loaded run over the electrical period (181 positions
 // each), the two pictures and the result files. It should stay under a minute on two cores.
 #include <benchmark/benchmark.h>
 

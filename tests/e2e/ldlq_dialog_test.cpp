@@ -35,13 +35,27 @@ bool replace(std::string& text, const std::string& from, const std::string& to) 
   return true;
 }
 
-// The lines of a result file from the machine excitation to the calculation time.
+// The lines of a result file from the machine excitation to the calculation time, without the
+// blocks of the template history that the machine data list: each road records its own
+// macros there (the script its run_models calls, the menu its dialogue).
 std::vector<std::string> body_lines(const std::string& bch) {
   std::vector<std::string> lines;
   const std::size_t from = bch.find(kBodyStart), to = bch.find(kBodyEnd);
   if (from == std::string::npos || to == std::string::npos || to < from) return lines;
   std::istringstream in(bch.substr(from, to - from));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  bool history = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == " Simulation Data:" || line == " CAD-Parameter Data:") {
+      history = true;
+      if (!lines.empty()) lines.pop_back();  // the frame line of the block
+      continue;
+    }
+    // The block ends where the next block or the winding section (a line of blanks) begins.
+    if (history && (line.rfind("[*", 0) == 0 ||
+                    (line.size() > 1 && line.find_first_not_of(' ') == std::string::npos)))
+      history = false;
+    if (!history) lines.push_back(line);
+  }
   return lines;
 }
 
@@ -94,6 +108,10 @@ TEST(LdLqDialog, TheDialogueWritesTheTablesOfTheScriptRoad) {
   const std::string by_script = read_file(script_dir.file("airgap_rotate_001.BCH"));
   EXPECT_NE(by_dialog.find("*****    Ld-Lq-Identification   ***"), std::string::npos);
   EXPECT_NE(by_script.find("***** Fast LD-LQ-Identification ***"), std::string::npos);
+  // Both roads describe the machine and its windings.
+  for (const std::string* bch : {&by_dialog, &by_script})
+    for (const char* block : {"General Machine Data:", "Windings input data:"})
+      EXPECT_NE(bch->find(block), std::string::npos) << block;
   const std::vector<std::string> d = body_lines(by_dialog), s = body_lines(by_script);
   ASSERT_GT(d.size(), 100u) << by_dialog;
   EXPECT_EQ(d.size(), s.size());

@@ -24,15 +24,25 @@ namespace {
 
 const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
 
-// The lines of a result file from the first section on, blank lines dropped.
+// The lines of a result file from the first section on, blank lines dropped, without what the
+// machine data list of the model as each road leaves it before its run: the blocks of the
+// template history (the script records its run_models calls, the menu its dialogue) and the
+// currents the windings hold.
 std::vector<std::string> sections(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
   std::string line;
-  bool started = false;
+  bool started = false, skipped = false;
   while (std::getline(in, line)) {
     if (line.find("Machine excitation:") != std::string::npos) started = true;
-    if (started && line.find_first_not_of(" \t\r") != std::string::npos) out.push_back(line);
+    const bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
+    if (line == " Simulation Data:" || line == " CAD-Parameter Data:" ||
+        line.find("W-Key Coil-Current [A]") != std::string::npos) {
+      skipped = true;
+      continue;
+    }
+    if (skipped && (line.rfind("[*", 0) == 0 || (blank && line.size() > 1))) skipped = false;
+    if (started && !skipped && !blank) out.push_back(line);
   }
   return out;
 }
@@ -88,6 +98,7 @@ TEST(PmMotorDialog, TheDialogWritesTheSectionsOfTheScriptRoad) {
   EXPECT_NE(protocol.find("\nEnd PM/Reluctancemotor calculation ", start), std::string::npos)
       << protocol;
   EXPECT_NE(dialog_text.find("Winding-Factors"), std::string::npos) << "the winding data";
+  EXPECT_NE(dialog_text.find("General Machine Data:"), std::string::npos) << "the machine data";
   const std::vector<std::string> got = sections(dialog_text);
 
   // The script road on the same model at the dialog's settings: 10 A, angle 0 given, the

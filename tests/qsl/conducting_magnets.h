@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/db/model_db.h"
-#include "model/materials/material_state.h"
+#include "calc/losses/magnet_losses.h"
 
 namespace quelm::qsl::test {
 
@@ -28,7 +28,7 @@ inline std::vector<std::size_t> make_magnets_conducting(float sigma) {
   }
   EXPECT_FALSE(magnet_ses.empty());
   for (std::size_t se : magnet_ses) d.se_table.conduc[se] = sigma;
-  model::material_state().mat_defaults.magnet_conductivity = -1.0f;
+  calc::set_shared_magnet_conductivity(-1.0f);
   return magnet_ses;
 }
 

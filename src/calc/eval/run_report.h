@@ -52,4 +52,16 @@ struct RunReport {
 
 RunReport& run_report();
 
+// `curr_shape_code` of a run whose windings follow no current file.
+inline constexpr int kNoCurrentFile = 100;
+
+// A field calculation set up in the model by a calculation driver or the field menu: from now
+// on the machine data block of the result files is written (`calc_flag`), with the angle of the
+// run's current against Vp (degrees), the end of its movement (degrees or mm) and the current
+// shape of its windings (`kNoCurrentFile` for a run without a current file).
+void report_calculation(float angle_i_vp, float move_end, int shape_code);
+// The same for the run as `multi_ctrl` and `multi_wdg_tab` hold it: the current-shape phase,
+// the end of the move range and the shape of the windings.
+void report_calculation();
+
 }  // namespace quelm::calc

@@ -16,6 +16,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "calc/magstat/kept_model.h"
@@ -1067,6 +1068,7 @@ class IdentEngine {
     }
     const int unit = state().io.file_units->result_unit;
     if (unit < 1) return;
+    report_calculation();
     machine_data(unit);
     ResultFileRun run;
     run.coord_system = control().coord_system;

@@ -274,6 +274,7 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
 
   // 7. Machine data and excitation in the result file; currents from the shapes.
   const int unit = units.result_unit;
+  report_calculation();
   machine_data(unit);
   write_machine_excitation(unit, magnet_count, remanence, exc_winding,
                            reluctance, se_current, 0.0f, exc_current);

@@ -235,6 +235,12 @@ void run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   s.magnet_sweep = v.sda.magnet_sweep;
   s.rho_range = v.sda.rho_range;
   s.n_harm = v.sda.n_harm;
+  // Without air-gap harmonics (key 032 of the standard data file is 0, as a created file has
+  // it) the sweep finds no main inductances: the report and the protocol say so.
+  if (s.n_harm < 1) {
+    put_report_fmt(unit, "(A)", kAltNoHarmonicsText);
+    write_protocol_line(kAltNoHarmonicsText);
+  }
   LdLqSweep sweep;
   calc_ld_lq(s, sweep);
   store::rest_wrkbuf_tmp();

@@ -22,6 +22,10 @@ inline constexpr std::string_view kAltNoStatorWdgText = " This model has no stat
 inline constexpr std::string_view kAltNoAirgapText = " No airgap-elements found ";
 // A machine without pole pairs: key 008 of the standard data file gives them.
 inline constexpr std::string_view kAltNoPolePairsText = " Pole pairs 0: give them as key 008 of ";
+// The line of the report and the protocol of a run whose standard data file gives no air-gap
+// harmonics (key 032 is 0).
+inline constexpr std::string_view kAltNoHarmonicsText =
+    "Key 032 = 0 air-gap harmonics: no main inductances, Up = 0 and torque 0";
 
 // The values of one run the mask shows (VAL_1 .. VAL_14) besides the program-wide ones.
 struct LdLqAltValues {

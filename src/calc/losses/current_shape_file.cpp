@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/file_names.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -28,6 +29,7 @@
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
+#include "model/templates/template_state.h"
 #include "msk/mask_screens.h"
 #include "ui/files/file_select_menus.h"
 
@@ -269,6 +271,11 @@ int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& fil
     return status;
   }
   loss_state().input_files.poc_file = path;
+  // The name of the file read, which the machine data of the result file state, on every road
+  // that reads one (a script's file finder, a file dialog, a given path).
+  const FileNameParts parts = file_split_name(path);
+  state().model.templates->result_file =
+      parts.extension.empty() ? parts.name : parts.name + "." + parts.extension;
   su.phases_fixed = table.phases_fixed;
   store_poc_shape(table);
   MachineParam& mp = *state().base.machine;

@@ -14,6 +14,7 @@
 #include "calc/losses/iron_loss_element.h"
 #include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
+#include "calc/losses/magnet_losses.h"
 #include "calc/losses/period_window.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/loss_arrays.h"
@@ -25,7 +26,6 @@
 #include "model/draw/field_vectors.h"
 #include "model/draw/model_contour.h"
 #include "model/draw/se_symbols_drawing.h"
-#include "model/materials/material_state.h"
 
 namespace quelm::calc {
 
@@ -185,7 +185,7 @@ void calc_fe_loss_el_pos(int element, int active, int i, int j, ElementFluxView&
   if (se == 0 || !d.se_table.in_use(se)) return;
   view.sigma = std::fabs(d.se_table.conduc[static_cast<std::size_t>(se)]);
   const bool magnet = d.ele_table.mag_1[e] != 0.0f || d.ele_table.mag_2[e] != 0.0f;
-  const float shared = model::material_state().mat_defaults.magnet_conductivity;
+  const float shared = shared_magnet_conductivity();
   if (magnet && view.sigma == 0.0f && shared >= 0.0f) view.sigma = shared;
   if (view.sigma > 0.0f) view_plot(x, v, m, 1, x_title, " EC Vec. Potential", "", 6,
                                    model::kRangesFromData);

@@ -16,7 +16,6 @@
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 #include "model/materials/magnet_defaults.h"
-#include "model/materials/material_state.h"
 #include "model/mesh/element_geometry.h"
 #include "model/regions/magnet_scan.h"
 
@@ -42,6 +41,12 @@ double magnet_element_sigma(const model::ModelDb& d, int e) {
 }
 
 }  // namespace
+
+float shared_magnet_conductivity() { return control().ctrl_word_block.real(kWordMagnCond); }
+
+void set_shared_magnet_conductivity(float sigma) {
+  control().ctrl_word_block.set_real(kWordMagnCond, sigma);
+}
 
 void magnet_segment_defaults(float& width, float& length) {
   model::MagnetDefaults& md = *state().model.magnet;
@@ -150,7 +155,7 @@ void calc_magnet_skin_factor() {
   ls.magnet_skin_factor = 1.0f;
   float c = 0.0f, a = 0.0f;
   magnet_segment_defaults(c, a);
-  const double sigma = std::fabs(model::material_state().mat_defaults.magnet_conductivity);
+  const double sigma = std::fabs(shared_magnet_conductivity());
   const double f = ls.magnet_freq;
   if (!(sigma * f > 0.0)) return;
   const double depth = magnet_skin_depth(sigma, f);

@@ -6,6 +6,13 @@
 
 namespace quelm::calc {
 
+// The magnet conductivity of the loss evaluation (S/m): the model's magnet conductivity word,
+// which the magnet data, the device data and the magnet properties write (negated: the value of
+// the magnets' own regions). At least 0 it is that of every conducting magnet; negative, each
+// magnet takes its region's conductivity, and the word holds the negated value of the last one.
+float shared_magnet_conductivity();
+void set_shared_magnet_conductivity(float sigma);
+
 // The magnet segment's width and axial length (m), with their defaults written back: a width
 // not given (at most 0) becomes the widest magnet the last magnet scan found, when it found
 // one; a length not given the iron length. Without either the width stays 0, and a plate of no

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -22,7 +23,6 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
-#include "model/materials/material_state.h"
 #include "model/mesh/element_geometry.h"
 
 namespace quelm::calc {
@@ -48,11 +48,11 @@ double magnet_sigma(const model::ModelDb& d, int se) {
   if (!d.se_table.in_use(se)) return 0.0;
   double sigma = std::fabs(d.se_table.conduc[static_cast<std::size_t>(se)]);
   if (sigma > 0.0) {
-    float& shared = model::material_state().mat_defaults.magnet_conductivity;
+    const float shared = shared_magnet_conductivity();
     if (shared >= 0.0f)
       sigma = shared;
     else
-      shared = static_cast<float>(-sigma);
+      set_shared_magnet_conductivity(static_cast<float>(-sigma));
   }
   return sigma;
 }
@@ -88,9 +88,29 @@ bool potential_slopes(const LossArrays& a, int e, int i, int j, std::span<const 
   return true;
 }
 
-}  // namespace
+// The area-weighted mean slope of the potentials of the elements of superelement `se` at the
+// samples 1..n (index 0 unused): the slope the segment's net current of zero takes away.
+std::vector<double> segment_mean_slope(const model::ModelDb& d, const LossArrays& a, int se,
+                                       int i, int j, std::span<const float> x, int n) {
+  std::vector<double> mean(static_cast<std::size_t>(n) + 1, 0.0), other;
+  double area = 0.0;
+  for (int e : model::se_element_keys(se)) {
+    if (!potential_slopes(a, e, i, j, x, n, other)) continue;
+    const double ea = std::fabs(model::calc_ele_area(d.ele_table.type[static_cast<std::size_t>(e)], e));
+    area += ea;
+    for (int l = 1; l <= n; ++l) mean[static_cast<std::size_t>(l)] += ea * other[static_cast<std::size_t>(l)];
+  }
+  if (area > 0.0)
+    for (double& v : mean) v /= area;
+  return mean;
+}
 
-float calc_magnet_loss_el_pos(int key, int i, int j) {
+// The mean slopes of the segments one walk over magnet elements has formed, by superelement:
+// each segment's once, however many of its elements the walk takes.
+using SegmentSlopes = std::map<int, std::vector<double>>;
+
+// `calc_magnet_loss_el_pos` with the segment slopes of the walk it belongs to.
+float element_loss_density(int key, int i, int j, SegmentSlopes& segments) {
   ProgramState& s = state();
   LossState& ls = loss_state();
   const MachineParam& mp = *s.base.machine;
@@ -153,20 +173,15 @@ float calc_magnet_loss_el_pos(int key, int i, int j) {
                                       std::max(ls.period_count, 1) * loss_frequency() * w.ratio);
 
   // The area-weighted mean slope of the element's segment.
-  std::vector<double> mean_slope(static_cast<std::size_t>(n) + 1, 0.0), other;
-  double area = 0.0;
-  for (int e : model::se_element_keys(se)) {
-    if (!potential_slopes(a, e, i, j, run.positions, n, other)) continue;
-    const double ea = std::fabs(model::calc_ele_area(d.ele_table.type[static_cast<std::size_t>(e)], e));
-    area += ea;
-    for (int l = 1; l < m; ++l) mean_slope[static_cast<std::size_t>(l)] += ea * other[static_cast<std::size_t>(l)];
-  }
+  auto segment = segments.find(se);
+  if (segment == segments.end())
+    segment = segments.emplace(se, segment_mean_slope(d, a, se, i, j, run.positions, n)).first;
+  const std::vector<double>& mean_slope = segment->second;
   std::vector<double> current(static_cast<std::size_t>(m));
   double u = 0.0;
   for (int l = 1; l < m; ++l) {
     const auto k = static_cast<std::size_t>(l);
-    const double segment = area > 0.0 ? mean_slope[k] / area : 0.0;
-    current[k] = (slope[k] - segment) * v * sigma_e * 1e-6;
+    current[k] = (slope[k] - mean_slope[k]) * v * sigma_e * 1e-6;
     u += current[k];
   }
   u /= m - 1;
@@ -175,6 +190,13 @@ float calc_magnet_loss_el_pos(int key, int i, int j) {
   const float p = static_cast<float>(sum / (m - 1) * 1e12 / sigma_e);
   d.ele_table.loss_density[static_cast<std::size_t>(key)] = p;
   return p;
+}
+
+}  // namespace
+
+float calc_magnet_loss_el_pos(int key, int i, int j) {
+  SegmentSlopes segments;
+  return element_loss_density(key, i, j, segments);
 }
 
 MagnetLossSums calc_magnet_losses_el(std::span<const std::int32_t> elements, int n, int flag,
@@ -189,6 +211,7 @@ MagnetLossSums calc_magnet_losses_el(std::span<const std::int32_t> elements, int
   double p = 0.0, q = 0.0, r = 0.0, s = 0.0;
   float last_length = 0.0f;
   const int count = std::clamp(n, 0, static_cast<int>(elements.size()));
+  SegmentSlopes segments;
   for (int k = 0; k < count; ++k) {
     int e = elements[static_cast<std::size_t>(k)];
     if (!d.ele_table.in_use(e) || !has_remanence(d, e)) continue;
@@ -210,7 +233,7 @@ MagnetLossSums calc_magnet_losses_el(std::span<const std::int32_t> elements, int
     r += area;
     s += rm * rm * area * len;
     if (sigma > 0.001 && run.steps > 2) {
-      p += calc_magnet_loss_el_pos(e, i, j) * area * 0.001;
+      p += element_loss_density(e, i, j, segments) * area * 0.001;
       model::draw_ele_fill(model::kByKey, e, kMagnetFillColour, 0);
     }
   }

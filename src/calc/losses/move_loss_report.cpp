@@ -126,7 +126,9 @@ void split_point(int unit, int r, const MoveLossPoint& pt, bool& ended) {
     return;
   }
   iron_block(unit, m.stator, pt.fe_stator, "Fe-Losses-Stator", "Fe-Losses Stator: ");
-  if (m.stator_magnets && pt.magnet_stator != 0.0f) {
+  // The magnet losses of a side by either method: the B-method's are those of the run's
+  // result values.
+  if (m.stator_magnets && (pt.magnet_stator != 0.0f || pt.magnet_b != 0.0f)) {
     text(unit, positions ? "Magnet-Losses(J-method)  Magnet-Losses(B-method)"
                          : "Magnet-Losses-Stator");
     io::write_fmt(unit, "(F12.3,A1,F12.3,A1,F12.3)", pt.magnet_stator, kTab, pt.magnet_b);
@@ -151,7 +153,7 @@ void split_point(int unit, int r, const MoveLossPoint& pt, bool& ended) {
   }
   if (!m.rotor.empty() && mc.num_move_pos > 2)
     iron_block(unit, m.rotor, pt.fe_rotor, "Fe-Losses-Rotor ", "Fe-Losses Rotor: ");
-  if (pt.magnet_rotor != 0.0f) {
+  if (pt.magnet_rotor != 0.0f || (m.rotor_magnets && pt.magnet_b != 0.0f)) {
     text(unit, positions ? "Magnet-Losses(J-method)  Magnet-Losses(B-method)"
                          : "Magnet-Losses- Rotor");
     io::write_fmt(unit, "(F12.3,A1,F12.3,A1,F12.3)", pt.magnet_rotor, kTab, pt.magnet_b);

@@ -51,6 +51,7 @@ struct MoveLossResults {
   bool total_model = false;    // `multi_total_model`: no split into stator and rotor
   bool res_flag = false;       // `multi_res_flag`: the copper lines carry resistances
   bool stator_magnets = false; // the loss step found magnets in the stator
+  bool rotor_magnets = false;  // and in the rotor
   float set_angle = 0.0f;      // the run's current angle, degrees
   // Kept by the report for the PM motor result files.
   float printed_res_stator = 0.0f, printed_res_rotor = 0.0f;

@@ -1,5 +1,7 @@
 #include "calc/magstat/field_calc_entry.h"
 
+#include <algorithm>
+
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/work_control.h"
@@ -12,6 +14,7 @@
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/static_field_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/model_db.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "model/materials/mc_key_curves.h"
@@ -23,8 +26,15 @@ namespace {
 
 constexpr float kFreqLimit = 0.001f;  // rad/s
 
+// The zero field of a solution without sources: every node potential 0.
+void zero_field() {
+  model::NodTable& nt = model::db().nod_table;
+  std::fill(nt.vp_re.begin(), nt.vp_re.end(), 0.0f);
+  std::fill(nt.vp_im.begin(), nt.vp_im.end(), 0.0f);
+}
+
 // The calculation of `calc_field_mag`.
-void solve_field(int& status) {
+void solve_field(int& status, NoSources no_sources) {
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
   NonlinState& ns = *state().calc.nonlin;
@@ -59,7 +69,10 @@ void solve_field(int& status) {
     FieldRefineArgs args;
     float force = 0.0f, torque = 0.0f;
     calc_field_refine(status, args, force, torque);
-    if (status == kStatusNoSources) {
+    if (status == kStatusNoSources && no_sources == NoSources::ZeroField) {
+      zero_field();
+      status = 0;
+    } else if (status == kStatusNoSources) {
       write_mess(" Model has no field sources: v-potential, currents or magnetization ");
       return;
     }
@@ -97,10 +110,12 @@ void solve_field(int& status) {
 
 }  // namespace
 
-void calc_field_mag(int& status) {
+void calc_field_mag(int& status) { calc_field_mag(status, NoSources::Fail); }
+
+void calc_field_mag(int& status, NoSources no_sources) {
   KeptModel kept("field solution");
   try {
-    solve_field(status);
+    solve_field(status, no_sources);
   } catch (const CloseRequest&) {
     kept.put_back();
     throw;

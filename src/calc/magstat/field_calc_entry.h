@@ -16,4 +16,10 @@ namespace quelm::calc {
 // controls back as they were at the call (kept_model.h) before CloseRequest goes on.
 void calc_field_mag(int& status);
 
+// What a static solution without field sources is. For a model it is a failure (308 and its
+// message); for one position or instant of a run whose currents pass through zero it is the
+// zero field: status 0, every node potential 0, no message.
+enum class NoSources { Fail, ZeroField };
+void calc_field_mag(int& status, NoSources no_sources);
+
 }  // namespace quelm::calc

@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_data_block.h"
@@ -483,6 +484,7 @@ void cm_motor_sim(CmParams& par, std::array<float, 10>& gpar, std::array<std::in
   mp.nskew = 0;
   const int maxit_load = sc.maxit;
   if (iteration_switch && nint(fe.num_nonl_it) > 1) sc.maxit = nint(fe.num_nonl_it) / 3;
+  report_calculation();
   machine_data(unit);
   int run_status = 0;
   std::vector<float> noload_currents(at(w.n + w.m), 0.0f);

@@ -333,10 +333,10 @@ struct PosResultTables {
   // by wdg_index (the first is in q3).
   std::vector<float> q3_b2;
   // Per current step and winding column: amplitude (A, peak) and phase (degrees) of the
-  // fundamental of the winding current, and of the induced voltage (V, peak).
+  // fundamental of the winding current (those of the induced voltage are the motor
+  // simulation's, `MotorSimResults::wdg_volt` and `wdg_phase`).
   using StepColumns = std::array<std::array<float, kMaxPosWindings>, kMaxGridCurrents>;
   StepColumns cur_fund_amp{}, cur_fund_phase{};
-  StepColumns volt_fund_amp{}, volt_fund_phase{};
 };
 
 // `stored_torque_curve`: the torque (N m) over the positions of the last fast cogging or

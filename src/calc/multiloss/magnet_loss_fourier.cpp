@@ -19,7 +19,6 @@
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
-#include "model/materials/material_state.h"
 #include "model/mesh/element_geometry.h"
 
 namespace quelm::calc {
@@ -52,7 +51,6 @@ MagnetFourierLoss calc_magnet_loss_four(std::span<const std::int32_t> elements, 
     c0 = w;
   }
   const float u = s.calc.multi_ctrl->move_action != kMoveRotation ? 1000.0f : 57.295776f;
-  float& magn_conduc = model::material_state().mat_defaults.magnet_conductivity;
   const float f = loss_frequency();
   model::ModelDb& d = model::db();
   const LossArrays& arrays = *s.calc.loss_arrays;
@@ -70,10 +68,11 @@ MagnetFourierLoss calc_magnet_loss_four(std::span<const std::int32_t> elements, 
     const double c = has_se ? std::fabs(d.se_table.conduc[static_cast<std::size_t>(se)]) : 0.0;
     double kappa = 0.0;
     if (c > 0.0) {
-      if (magn_conduc >= 0.0f) {
-        kappa = magn_conduc;
+      const float shared = shared_magnet_conductivity();
+      if (shared >= 0.0f) {
+        kappa = shared;
       } else {
-        magn_conduc = -static_cast<float>(c);
+        set_shared_magnet_conductivity(-static_cast<float>(c));
         kappa = c;
       }
     }

@@ -39,10 +39,8 @@ void MultiRun::single_position_losses(int c, int k) {
     return;
   const int index = std::min(k + mc_.snapshot_offset, 3);
   CalcResults& r = *state().calc.results;
-  const IdentGrid& grid = *state().calc.ident_grid;
   r.snapshot_current[static_cast<std::size_t>(index - 1)] = res_.step_irms[static_cast<std::size_t>(c - 1)];
-  r.snapshot_beta[static_cast<std::size_t>(index - 1)] =
-      grid.angles[static_cast<std::size_t>(std::clamp(k, 1, kMaxGridAngles) - 1)];
+  r.snapshot_beta[static_cast<std::size_t>(index - 1)] = pass_angle(k);
   int sta_scale = 1, rot_scale = sign_factor_;
   if (model::move_outer_region() != 1 && moving_.stator_magnets != 0) std::swap(sta_scale, rot_scale);
   LossLists& lists = *state().calc.loss_lists;
@@ -71,12 +69,9 @@ void MultiRun::store_flux_densities(int p, int c, int k) {
     save_node_pot_snapshot(res_.eval, index);
     CalcResults& r = *state().calc.results;
     const float current = res_.step_irms[static_cast<std::size_t>(c - 1)];
-    const IdentGrid& grid = *state().calc.ident_grid;
     r.snapshot_current[static_cast<std::size_t>(index - 1)] = current;
     r.snapshot_beta[static_cast<std::size_t>(index - 1)] =
-        std::fabs(current) <= 1e-6f
-            ? 0.0f
-            : grid.angles[static_cast<std::size_t>(std::clamp(k, 1, kMaxGridAngles) - 1)];
+        std::fabs(current) <= 1e-6f ? 0.0f : pass_angle(k);
   }
   if (mc_.phase_wdg_mode != 0) return;
   const int loss_index = std::max(mc_.nsteps, 1) == 1 ? index : k;

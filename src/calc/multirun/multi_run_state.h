@@ -138,11 +138,17 @@ class MultiRun {
   void set_up_skew_and_titles();
 
   // position_currents.cpp: the excitation of a pass and of a slice.
+  // The current angle of pass k (degrees): its angle of `ident_grid`, or for a run of one
+  // pass at angle 0 the current-shape phase of the run (the angle of its waveform file).
+  float pass_angle(int k) const;
   void pass_head(int p, int c, int k);
   void coil_current(int c);
   void slice_sources(int p, int c);
 
   // slice_solve.cpp: move, preparation and solve of a slice.
+  // Whether the run feeds its windings a current at some step (a winding amplitude and a
+  // current-step factor not 0).
+  bool currents_fed() const;
   bool move_slice(int p);
   bool trace_force_paths(int c, int k);
   void solve_slice(int p, int c, int k, int s);

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/path_trace.h"
 #include "calc/multi/loss_arrays.h"
@@ -334,15 +335,20 @@ bool MultiRun::arrange_paths() {
 bool MultiRun::first_move() {
   const PathSlot& path1 = path_slot(kSlotForcePath1);
   const PathSlot& path2 = path_slot(kSlotForcePath2);
-  model::move_rotor_nodes(path1.count, path1.x, path1.y, path2.count, path2.x, path2.y, moving_);
+  // A run that moves nothing (the currents shift in time) and has no path sees the model as
+  // one part: its losses and weights are those of the whole model.
+  const bool one_part = !move_flag_ && path1.count < 1;
+  if (one_part)
+    model::whole_model_part(moving_);
+  else
+    model::move_rotor_nodes(path1.count, path1.x, path1.y, path2.count, path2.x, path2.y, moving_);
+  run_report().single_part_flag = one_part ? 1 : 0;
   LossLists& lists = *state().calc.loss_lists;
   lists.rot_ele_list = moving_.rotor_iron;
   lists.rot_ele_count = static_cast<std::int32_t>(moving_.rotor_iron.size());
   lists.sta_ele_list = moving_.stator_iron;
   lists.sta_ele_count = static_cast<std::int32_t>(moving_.stator_iron.size());
-  // A run that moves nothing (the currents shift in time) needs no moving part: without a path
-  // its side lists stay empty.
-  if (moving_.rotor_iron.empty() && (move_flag_ || path1.count > 0)) {
+  if (moving_.rotor_iron.empty() && !one_part) {
     refuse(kRunRefused, "Rotor has no iron");
     positions_ = 0;
     return false;

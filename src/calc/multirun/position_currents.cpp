@@ -8,6 +8,7 @@
 
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/multirun/source_excitation.h"
@@ -92,9 +93,21 @@ StepCoilCurrent step_coil_current(float factor, int windings_in_tables, int rota
 
 // The head of a current-angle pass: phase angles, running diagrams, the currents of the
 // shapes at the position, the coil current of the step.
+float MultiRun::pass_angle(int k) const {
+  const IdentGrid& grid = *state().calc.ident_grid;
+  const float angle = grid.angles[static_cast<std::size_t>(std::clamp(k, 1, kMaxGridAngles) - 1)];
+  if (std::max(mc_.n_beta, 1) == 1 && angle == 0.0f) return mc_.shape_phase;
+  return angle;
+}
+
 void MultiRun::pass_head(int p, int c, int k) {
   const IdentGrid& grid = *state().calc.ident_grid;
   mc_.snapshot_index = std::min(k + mc_.snapshot_offset, 3);
+  // The pass in work; after the run its last, the one whose results the load page shows.
+  mc_.beta_shown = k;
+  // The current angle of the pass, under its loss index, whether the run computes losses or not.
+  state().calc.results->snapshot_beta[static_cast<std::size_t>(mc_.snapshot_index - 1)] =
+      pass_angle(k);
   const int sources = std::clamp(wdg_.key_count, 0, kMaxRunWindings);
   const float angle = grid.angles[static_cast<std::size_t>(std::clamp(k, 1, kMaxGridAngles) - 1)];
   for (int w = 0; w < sources; ++w)

@@ -133,15 +133,16 @@ void MultiRun::close_completed_run() {
 // model at the call, at its start position with its own sources, is what the pictures and the
 // evaluations after the run show.
 // Its status is the run's (a failed solve writes no result file). A model that has no field
-// sources of its own (the run set all of them) has no field there: it keeps its potentials
-// and the run its status. The solve leaves the model as it was at the call but for the field of
-// a successful solve (node potentials and element reluctivities): the cursors it moved come
-// back.
+// sources of its own (the run set all of them) has the zero field there when the run fed
+// currents, else it keeps its potentials and the run its status. The solve leaves the model as
+// it was at the call but for the field of a successful solve (node potentials and element
+// reluctivities): the cursors it moved come back.
 int MultiRun::final_solve() {
   solve_controls_.put_back();
-  const auto solve = [] {
+  const NoSources no_sources = currents_fed() ? NoSources::ZeroField : NoSources::Fail;
+  const auto solve = [no_sources] {
     int st = 0;
-    calc_field_mag(st);
+    calc_field_mag(st, no_sources);
     return st;
   };
   return farm_ ? farm_->solve({positions_ + 1, 0, 0, 0}, solve) : solve();

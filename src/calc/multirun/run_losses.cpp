@@ -129,9 +129,10 @@ void MultiRun::losses_after_run() {
   fe_stator_sum_.fill(0.0f);
   fe_rotor_sum_.fill(0.0f);
   magnet_loss_.fill(0.0f);
-  // Conductor losses of the last current step.
+  // Conductor losses of the last current step and the resistance of the windings, which the
+  // result values hold whether the run computes losses or not.
   const int m = std::max(mc_.nsteps, 1);
-  if (n > 2 && !corrected_in_loop_ && args_.cu_losses != 0)
+  if (n > 2 && !corrected_in_loop_)
     side_conductor_losses(m, res_.step_irms[static_cast<std::size_t>(std::min(m, 16) - 1)], true);
 
   LossLists& lists = *state().calc.loss_lists;
@@ -277,6 +278,7 @@ void MultiRun::loss_report_records() {
   m.res_extra_2 = r.equiv_resistance_ordered[1];
   m.res_flag = true;
   m.stator_magnets = moving_.stator_magnets != 0;
+  m.rotor_magnets = moving_.rotor_magnets != 0;
   m.set_angle = mc_.shape_phase;
   const auto fill_side = [](const SideLossTab& t, int slot, std::array<float, kMaxLossRegions>& fe,
                             std::array<RegionHarmonics, kMaxLossRegions>& harm) {

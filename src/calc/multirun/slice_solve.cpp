@@ -30,6 +30,14 @@ bool solve_ends_run(int status) {
 
 }  // namespace
 
+bool MultiRun::currents_fed() const {
+  const auto windings = static_cast<std::ptrdiff_t>(std::clamp(wdg_.key_count, 0, kMaxRunWindings));
+  const auto steps = static_cast<std::ptrdiff_t>(std::clamp(mc_.nsteps, 1, kMaxGridCurrents));
+  const auto non_zero = [](float v) { return v != 0.0f; };
+  return std::any_of(wdg_.amplitude.begin(), wdg_.amplitude.begin() + windings, non_zero) &&
+         std::any_of(mc_.currents.begin(), mc_.currents.begin() + steps, non_zero);
+}
+
 bool MultiRun::move_slice(int p) {
   // With the windings rebuilt per phase the moving part stays where the first position put it.
   const bool stays = mc_.phase_wdg_mode != 0 && p > 1;
@@ -136,11 +144,13 @@ void MultiRun::solve_slice(int p, int c, int k, int s) {
   mc_.restart_word = 0;
   const auto t0 = std::chrono::steady_clock::now();
   // The solve of `calc_field_single`: MAXIT from the FE control data, the reluctivities reset
-  // or kept by the permeability mode, from the controls of the loop's start.
+  // or kept by the permeability mode, from the controls of the loop's start. Where the
+  // currents the run feeds pass through zero in a model without magnets, the field is zero.
   solve_controls_.put_back();
-  const auto solve = [] {
+  const NoSources no_sources = currents_fed() ? NoSources::ZeroField : NoSources::Fail;
+  const auto solve = [no_sources] {
     int st = 0;
-    calc_field_mag(st);
+    calc_field_mag(st, no_sources);
     return st;
   };
   const int status = farm_ ? farm_->solve({p, c, k, s}, solve) : solve();

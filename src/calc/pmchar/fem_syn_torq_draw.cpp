@@ -512,10 +512,14 @@ void TorqPage::power_table() {
   const int unit = state().io.file_units->result_unit;
   if (!after_calc_ || comm_run_ || unit <= 0) return;
   CalcResultValues& summary = *state().calc.result_values;
+  // The voltage fundamentals of the windings are those the motor simulation found.
+  MotorSimResults& sim = state().calc.results->motor_sim;
   summary.cos_phi = write_power_table(unit, {steps_, windings_, wdg_.keys, run_report().angle_i_vp},
-                                      res_.volt_fund_amp, res_.volt_fund_phase,
+                                      sim.wdg_volt, sim.wdg_phase,
                                       res_.cur_fund_amp, res_.cur_fund_phase);
-  summary.resistance = pm_.resistance;
+  // The resistance of the copper losses: that of the motor data when it gives one, else the
+  // windings' own, which the run found.
+  if (pm_.resistance > 0.0f) summary.resistance = pm_.resistance;
 }
 
 void TorqPage::run() {

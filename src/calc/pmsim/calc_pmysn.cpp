@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_data_block.h"
@@ -329,6 +330,7 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   if (exc_winding != 0) feed_excitation(mc->nloa_ex_cur);
   grf::view().graphics_on = 0;
   mc->current_source = kPmsynCurrentMode;
+  report_calculation(run.beta_g, mc->range_phi, wdg->shape.code);
   machine_data(unit);
   grf::view().graphics_on = at_call.graphics_on;
   const int loss_flag = s.model.fe_loss->loss_flag;
@@ -638,6 +640,8 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     grid->angles[0] = b.beta1;
     grid->angles[1] = b.beta2;
   }
+  // The current angle of the load run: the last of its angle steps.
+  run_report().angle_i_vp = grid->angles[static_cast<std::size_t>(std::clamp(mc->n_beta, 1, kMaxGridAngles) - 1)];
   // The currents of the load cases (I, 1.5 I, 2.5 I) by current step: the first is the current
   // of the run, the divisor of its torque constant.
   results->motor_sim.step_currents.fill(0.0f);
@@ -652,6 +656,8 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
   mc->currents[0] = 1.0f;
   mc->num_move_pos = mc->nmove;
   s.model.fe_loss->loss_flag = 0;
+  // The induced voltages of the load run at the speed of the machine, as its result file
+  // states it (the phase angles and the inductances do not depend on it).
   s.calc.results->motor_sim.run_speed = mp->speed;
   if (services.load_run) {
     services.load_run(run.status);

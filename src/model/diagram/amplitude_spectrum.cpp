@@ -54,9 +54,11 @@ constexpr DiagramLayout kSpecViewports[] = {
     {3, {-0.9f, 0.0f, -0.8f, 0.1f}},  {4, {0.05f, 0.95f, -0.8f, 0.1f}},
     {6, {-1.0f, 0.3f, -0.35f, 0.85f}}, {7, {0.0f, 1.2f, -0.35f, 0.85f}},
 };
+// The double spectrum is wider than the single one, in the same rows of the page as the curve
+// diagrams beside it, so that its order axis title stays clear of the diagram below.
 constexpr DiagramLayout kSpec2Viewports[] = {
-    {1, {-1.0f, 0.0f, 0.0f, 0.95f}},  {2, {0.0f, 1.0f, 0.0f, 0.95f}},
-    {3, {-1.0f, 0.0f, -0.9f, 0.05f}}, {4, {0.0f, 1.0f, -0.9f, 0.05f}},
+    {1, {-1.0f, 0.0f, 0.1f, 1.0f}},   {2, {0.0f, 1.0f, 0.1f, 1.0f}},
+    {3, {-1.0f, 0.0f, -0.8f, 0.1f}},  {4, {0.0f, 1.0f, -0.8f, 0.1f}},
     {6, {-1.0f, 0.3f, -0.35f, 0.85f}}, {7, {0.0f, 1.2f, -0.35f, 0.85f}},
 };
 

@@ -22,19 +22,29 @@ void frame_text(float x, float y, std::string_view text, const TextCell& cell, i
 
 float centre_x(const FrameBox& b) { return (b.left + b.right) / 2.0f; }
 
+// A title's height y kept inside the diagram's window by 0.6 character heights: beyond it a
+// title leaves the page or runs into the neighbouring diagram.
+float inside_window(float y, const TextCell& c) {
+  float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
+  grf::g_get_window(xmin, xmax, ymin, ymax);
+  if (!(ymax > ymin)) return y;
+  return std::clamp(y, ymin + 0.6f * c.height, ymax - 0.6f * c.height);
+}
+
 }  // namespace
 
 void print_xaxis_title(std::string_view text, int size) {
   const FrameBox b = plot_frame_box();
   const TextCell c = frame_text_cell(size);
-  frame_text(centre_x(b), b.bottom - 2.4f * c.height, text, c, kTitleCentre, kTitleTop);
+  frame_text(centre_x(b), inside_window(b.bottom - 2.4f * c.height, c), text, c, kTitleCentre,
+             kTitleTop);
 }
 
 void print_plot_title(std::string_view text, int size) {
   const FrameBox b = plot_frame_box();
   const TextCell c = frame_text_cell(size);
   const float y = std::max(b.top + 2.5f * c.height, b.top + 0.18f * b.height());
-  frame_text(centre_x(b), y, text, c, kTitleCentre, kTitleMiddle);
+  frame_text(centre_x(b), inside_window(y, c), text, c, kTitleCentre, kTitleMiddle);
 }
 
 void print_yaxis_title(std::string_view text, int size) {

@@ -39,6 +39,21 @@ std::vector<std::int32_t> magnets_of(const std::vector<std::int32_t>& elements) 
   return magnets;
 }
 
+// The lists of both parts from the sets `sel_moving_region` left, with the point (cx, cy) of
+// the moving part.
+void list_parts(float cx, float cy, MovingPartLists& out) {
+  const MoveRegionSets& sets = move_region_sets();
+  const bool outer = move_outer_region() == 1;
+  out.rotor_iron = iron_of(outer ? sets.outside : sets.inside);
+  out.stator_iron = iron_of(outer ? sets.inside : sets.outside);
+  out.rotor_magnet_els = magnets_of(outer ? sets.outside : sets.inside);
+  out.stator_magnet_els = magnets_of(outer ? sets.inside : sets.outside);
+  out.ref_x = cx;
+  out.ref_y = cy;
+  out.rotor_magnets = outer ? sets.outside_magnets : sets.inside_magnets;
+  out.stator_magnets = outer ? sets.inside_magnets : sets.outside_magnets;
+}
+
 }  // namespace
 
 void move_rotor_nodes(int np1, std::span<const float> x1, std::span<const float> y1, int np2,
@@ -50,16 +65,16 @@ void move_rotor_nodes(int np1, std::span<const float> x1, std::span<const float>
   float cx = 0.0f, cy = 0.0f;
   int winding_side = 0;
   sel_moving_region(np1, x1, y1, np2, x2, y2, cx, cy, winding_side);
-  const MoveRegionSets& sets = move_region_sets();
-  const bool outer = move_outer_region() == 1;
-  out.rotor_iron = iron_of(outer ? sets.outside : sets.inside);
-  out.stator_iron = iron_of(outer ? sets.inside : sets.outside);
-  out.rotor_magnet_els = magnets_of(outer ? sets.outside : sets.inside);
-  out.stator_magnet_els = magnets_of(outer ? sets.inside : sets.outside);
-  out.ref_x = cx;
-  out.ref_y = cy;
-  out.rotor_magnets = outer ? sets.outside_magnets : sets.inside_magnets;
-  out.stator_magnets = outer ? sets.inside_magnets : sets.outside_magnets;
+  list_parts(cx, cy, out);
+}
+
+void whole_model_part(MovingPartLists& out) {
+  out = MovingPartLists{};
+  float cx = 0.0f, cy = 0.0f;
+  int winding_side = 0;
+  // Without a path every element is inside, untested.
+  sel_moving_region(0, {}, {}, 0, {}, {}, cx, cy, winding_side);
+  list_parts(cx, cy, out);
 }
 
 }  // namespace quelm::model

@@ -29,4 +29,9 @@ void move_rotor_nodes(int np1, std::span<const float> x1, std::span<const float>
                       std::span<const float> x2, std::span<const float> y2,
                       MovingPartLists& out);
 
+// The model as one part, for a run that moves nothing and has no path: every element of a
+// positive superelement lies inside (`move_region_sets`), its iron and magnets are those of the
+// moving part's lists (with the outer region moving, of the fixed part's), and no node moves.
+void whole_model_part(MovingPartLists& out);
+
 }  // namespace quelm::model

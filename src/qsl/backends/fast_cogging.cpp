@@ -14,6 +14,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_data_block.h"
@@ -519,6 +520,7 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
   }
   c.model_part_idx = kHistoryCogging;
   par[8] = exc_found != 0 ? excitation_current : par[8];
+  calc::report_calculation(0.0f, mc.range_phi, calc::kNoCurrentFile);
   calc::machine_data(units.result_unit);
   model::calc_windings_factors(units.result_unit);
   calc::write_machine_excitation(units.result_unit, magnet_count, remanence,

@@ -16,6 +16,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_report.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/eval/machine_data_block.h"
@@ -637,7 +638,9 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   mc.last_cur = in.max_current / 100.0f;
   mc.currents.fill(1.0f);
   calc::set_current_steps();
-  mc.shape_phase = in.current_angle;
+  // A run in time has no current angle: the currents of the waveform file follow its phases.
+  const float run_angle = motion == FastMotion::Time ? 0.0f : in.current_angle;
+  mc.shape_phase = run_angle;
   if (control_word == kFixedCurrents) {
     fixed_winding_currents(excitation_key);
   } else {
@@ -651,7 +654,14 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     if (st != 0) return fail_closed(1, " No files or Error in read file xx.poc ");
     state().model.templates->current_file = path;
     mp.move_period = period;
-    mc.shape_phase = in.current_angle;
+    mc.shape_phase = run_angle;
+    if (motion == FastMotion::Time) {
+      // In time the currents start at their peak: a sine of the file becomes a cosine, and a
+      // single winding has phase 0.
+      calc::MultiWdgTab& t = *state().calc.multi_wdg;
+      if (t.shape.code == model::kShapeSin) t.shape.code = model::kShapeCos;
+      if (t.key_count == 1) t.phases[0] = 0.0f;
+    }
     plot_wdg_currents(in.current);
   }
   mp.skew_angle = in.skew_angle;
@@ -684,12 +694,13 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   float frequency = static_cast<float>(mp.num_pol_pair) * in.speed / 60.0f;
   if (motion == FastMotion::Linear) frequency = in.speed * 1000.0f / period;
   if (motion == FastMotion::Time) {
-    // One period of the currents: two poles, no skew, no pole pairs.
+    // One period of the currents: two poles, no skew; one pole pair for the currents of a
+    // waveform file, none for constant currents.
     frequency = in.speed;
     mp.npols_gen = 2;
     mp.skew_angle = 0.0f;
     mp.nskew = 0;
-    mp.num_pol_pair = 0;
+    mp.num_pol_pair = control_word == kFixedCurrents ? 0 : 1;
   }
   mc.loss_freq = frequency;
   c.field_freq = static_cast<float>(kTwoPiDouble * frequency);
@@ -758,6 +769,9 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
 
   // The result file: the machine, its windings and their periodicity.
   if (in.result_blocks) {
+    calc::report_calculation(run_angle, mc.range_phi,
+                             control_word == kFixedCurrents ? calc::kNoCurrentFile
+                                                            : state().calc.multi_wdg->shape.code);
     calc::machine_data(units.result_unit);
     model::calc_windings_factors(units.result_unit);
     int magnets = 0;

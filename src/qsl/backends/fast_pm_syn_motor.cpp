@@ -521,7 +521,8 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
 
   // 23. The result sections.
   s.calc.result_values->current = par[8] * mp.num_par_wdgs / std::sqrt(2.0f);
-  if (!batch) calc::fem_syn_noload_draw(1, 0.0f);
+  // The no-load page: its file section and results in batch as interactively.
+  calc::fem_syn_noload_draw(1, 0.0f);
   calc::write_machine_loading(units.result_unit, reluctance);
   if (!batch) calc::draw_mot_ident();
   calc::file_multi_ld_lq(units.result_unit, par[8], reluctance);

@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/induction_range.h"
@@ -460,6 +461,7 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
 
   // 22. The machine-data block; the result tables cleared.
   if (!batch) msk::open_mask("MFFIELDD", 0);
+  calc::report_calculation();
   calc::machine_data(units.result_unit);
   mc.currents.fill(1.0f);
 

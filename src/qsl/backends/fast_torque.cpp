@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_data_block.h"
@@ -524,6 +525,7 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   // 26. The machine sections of the result file; the windings against path 1.
   protocol("MACHINE_DATA");
   c.ctrl_word_block.set_integer(kWordMoveFlag, 1);
+  calc::report_calculation();
   calc::machine_data(units.result_unit);
   protocol("MACHINE_DATA aus");
   {

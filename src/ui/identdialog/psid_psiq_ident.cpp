@@ -15,6 +15,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "base/text_helpers.h"
 #include "calc/eval/machine_data_block.h"
 #include "calc/eval/result_file_header.h"
@@ -430,6 +431,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   calc::clear_ident_results();
   mc.currents.fill(1.0f);
   msk::open_mask("MFFIELDD", 0);
+  calc::report_calculation();
   calc::machine_data(units.result_unit);
   {
     int magnet_count = 0;

@@ -14,6 +14,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/eval/run_report.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_data_block.h"
 #include "calc/eval/machine_param_block.h"
@@ -748,6 +749,7 @@ void Dialog::run() {
   msk::open_mask("MFFIELDD", 0);
   field_calc_option(menu);
   const bool losses = state().model.fe_loss->loss_flag != 0;
+  calc::report_calculation();
   calc::machine_data(result_unit);
   // A single position with losses: the iron of a rotating field (form factor 1.8) for the run.
   auto& form = state().model.mc_key_curves->mck_fillf;

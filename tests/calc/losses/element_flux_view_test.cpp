@@ -15,7 +15,7 @@
 #include "grf/view_state.h"
 #include "model/mesh/element_geometry.h"
 #include "loss_fixture.h"
-#include "model/materials/material_state.h"
+#include "calc/losses/magnet_losses.h"
 #include "run_fixture.h"
 
 namespace quelm::calc::test {
@@ -134,7 +134,7 @@ TEST_F(ElementFluxViewTest, ArrowsOfEveryPositionTheFirstOneWide) {
 }
 
 TEST_F(ElementFluxViewTest, ConductivityOfTheElementOrOfTheMagnets) {
-  model::material_state().mat_defaults.magnet_conductivity = 6.7e5f;
+  set_shared_magnet_conductivity(6.7e5f);
   struct Case {
     const char* what;
     float conduc, my, want;

@@ -15,7 +15,6 @@
 #include "loss_fixture.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
-#include "model/materials/material_state.h"
 #include "run_fixture.h"
 
 namespace quelm::calc::test {
@@ -152,7 +151,7 @@ TEST_F(MagnetLosses, WithoutAnIronLengthTheSegmentIsTwentyWidthsLong) {
 }
 
 TEST_F(MagnetLosses, SkinFactorOfTheSegment) {
-  model::material_state().mat_defaults.magnet_conductivity = 6.7e5f;
+  set_shared_magnet_conductivity(6.7e5f);
   struct Case {
     float width, length, freq;
     double want_g;  // the length factor; the skin factor tends to it at low frequency

@@ -10,12 +10,12 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/losses/loss_state.h"
+#include "calc/losses/magnet_losses.h"
 #include "calc/losses/magnet_losses_vpot.h"
 #include "calc/multi/loss_arrays.h"
 #include "loss_fixture.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
-#include "model/materials/material_state.h"
 #include "run_fixture.h"
 
 namespace quelm::calc::test {
@@ -31,9 +31,8 @@ class MagnetLossesVpot : public ::testing::Test {
     state().base.machine->speed = 1500.0f;
     state().model.fe_loss->loss_frequency = 50.0f;
     run.pole_pairs = 2;
-    shared_sigma() = -1.0f;  // every magnet its own superelement's conductivity
+    set_shared_magnet_conductivity(-1.0f);  // every magnet its own superelement's conductivity
   }
-  static float& shared_sigma() { return model::material_state().mat_defaults.magnet_conductivity; }
 
   // A one-cell magnet square (two triangles of equal area) of conductivity sigma and length
   // factor `length`, whose elements' potentials over the run are amplitude[k] sin(p x).
@@ -97,16 +96,16 @@ TEST_F(MagnetLossesVpot, TheCurrentTheSegmentDoesNotCarryGivesTheLoss) {
         EXPECT_NEAR(loss_state().magnet_freq, 50.0f, 1e-3f);
       }
     }
-    EXPECT_EQ(shared_sigma(), -1e6f);  // the negated conductivity of the last magnet
+    EXPECT_EQ(shared_magnet_conductivity(), -1e6f);  // the negated conductivity of the last magnet
   }
 }
 
 TEST_F(MagnetLossesVpot, TheSharedConductivityRulesWhenNotNegative) {
   const Region r = magnet(1e6f, {0.002, 0.0});
-  shared_sigma() = 2e5f;
+  set_shared_magnet_conductivity(2e5f);
   EXPECT_NEAR(calc_magnet_loss_el_pos(r.elements[0], 1, 1), expected(0.001, 2e5),
               0.01 * expected(0.001, 2e5));
-  shared_sigma() = 0.0f;
+  set_shared_magnet_conductivity(0.0f);
   EXPECT_EQ(calc_magnet_loss_el_pos(r.elements[0], 1, 1), 0.0f);
 }
 

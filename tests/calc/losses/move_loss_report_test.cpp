@@ -80,6 +80,24 @@ TEST_F(MoveLossReport, SplitLayoutOfOneLoadPoint) {
   EXPECT_EQ(m.rotor[0].name, "----    ");  // a name of two letters is replaced, and kept
 }
 
+// Magnets whose losses only the B-method found, the run's result value: the report gives them
+// on the side that holds the magnets and says "No Magnet-Losses" only where there are none.
+TEST_F(MoveLossReport, TheMagnetLossesOfTheRunStandOnTheSideOfTheMagnets) {
+  MoveLossResults& m = loss_state().move;
+  m.stator_magnets = false;
+  m.rotor_magnets = true;
+  MoveLossPoint& p = m.points[0];
+  p.magnet_stator = p.magnet_rotor = 0.0f;
+  p.magnet_b = 0.267f;
+  print_losses_calc_movement(unit);
+  const std::string text = written();
+  EXPECT_EQ(text.find("No Magnet-Losses in Rotor"), std::string::npos) << text;
+  EXPECT_NE(text.find("No Magnet-Losses in Stator"), std::string::npos) << text;
+  const std::string lines = "Magnet-Losses(J-method)  Magnet-Losses(B-method)\n       0.000\t       0.267";
+  EXPECT_NE(text.find(lines), std::string::npos) << text;
+  EXPECT_EQ(m.magnet_b_rotor.at(0), 0.267f);
+}
+
 TEST_F(MoveLossReport, ASkippedLossRunEndsAfterTheStatorCopper) {
   state().calc.multi_ctrl->skip_losses = 1;
   state().base.machine->arm_length = 0.0f;  // a plane model without iron length: per mm

@@ -17,7 +17,7 @@
 #include "calc/losses/loss_state.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
-#include "model/materials/material_state.h"
+#include "calc/losses/magnet_losses.h"
 
 namespace quelm::calc::test {
 namespace magnet_loss_fourier_test {
@@ -29,7 +29,7 @@ class MagnetLossFourier : public ::testing::Test {
     control().coord_system = kCoordCartesian;
     state().base.machine->arm_length = 50.0f;
     state().model.magnet->seg_width = 0.005f;  // 5 mm segments, 50 mm long
-    model::material_state().mat_defaults.magnet_conductivity = -1.0f;
+    set_shared_magnet_conductivity(-1.0f);
     state().calc.loss_lists->magnet_ele_count[0] = 1;
     RegionSpec iron;
     iron.nu = 0.5f;
@@ -63,7 +63,7 @@ TEST_F(MagnetLossFourier, LossesGrowWithTheSquareOfTheFrequencyBelowTheSkinLimit
   ASSERT_GT(p50, 0.0f);
   EXPECT_NEAR(p100 / p50, 4.0f, 0.02f);
   // The conductivity came from the superelement and stays marked as such.
-  EXPECT_FLOAT_EQ(model::material_state().mat_defaults.magnet_conductivity, -6.7e5f);
+  EXPECT_FLOAT_EQ(shared_magnet_conductivity(), -6.7e5f);
   EXPECT_FLOAT_EQ(loss_state().magnet_freq, 100.0f);
   EXPECT_EQ(loss_state().magnet_skin_factor, 1.0f);
 }

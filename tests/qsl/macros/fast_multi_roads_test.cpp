@@ -17,12 +17,14 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/eval/flux_linkage.h"
+#include "calc/fe/element_flux.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
+#include "model/mesh/element_geometry.h"
 #include "model/transform/rotor_move.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "support/stepping_clock.h"
@@ -304,7 +306,8 @@ TEST_F(LinearRuns, ALinearRunGivesTheFluxOfTheMachineBuiltAtEachPosition) {
 
 // A run in time: the machine stands, the positions are the times over the range (one period
 // of the currents when none is given), and the currents of the current-shape file follow the
-// electrical angle 2 pi f t of each.
+// electrical angle 2 pi f t of each, the sine of the file as a cosine (the currents start at
+// their peaks, each at its phase).
 TEST_F(LinearRuns, ARunInTimeShiftsTheCurrentsOverTheTimeRange) {
   build(1.5f);
   quelm::test::write_file(file("two.poc"), "2\n1\n2\n0\n90\n24\nsin  \n0\n0\n");
@@ -328,13 +331,142 @@ TEST_F(LinearRuns, ARunInTimeShiftsTheCurrentsOverTheTimeRange) {
     SCOPED_TRACE(t);
     EXPECT_NEAR(t, kT * (p - 1) / (n - 1), 1e-7);
     for (int w = 1; w <= 2; ++w) {
-      const double want = 10.0 * std::sin(2.0 * kPi * (kF * t - phases[w - 1] / 360.0));
+      const double want = 10.0 * std::cos(2.0 * kPi * (kF * t - phases[w - 1] / 360.0));
       EXPECT_NEAR(res.pos_wdg_current.at(p, w, 1, 1), want, 1e-3) << w;
     }
   }
   EXPECT_EQ(eval("({get_sim_data('num_move_steps')})[1]"), std::to_string(n - 1));
   // Nothing moved: the model is the one of the call.
   EXPECT_EQ(model::db().nod_table.x, before->nod_table.x);
+}
+
+// A C-core of linear iron (mu_r 1000) with a 2 mm air gap in its right leg and one coil of
+// 100 turns round its left leg, in an air box; a plane model, 100 mm long.
+constexpr const char* kCCore = R"(
+global_unit('mm')
+cosys('cartesian')
+ndt(6)
+nc_line(0, 0, 100, 0, 0)
+nc_line_cont(100, 49, 0)
+nc_line_cont(80, 49, 0)
+nc_line_cont(80, 20, 0)
+nc_line_cont(20, 20, 0)
+nc_line_cont(20, 80, 0)
+nc_line_cont(80, 80, 0)
+nc_line_cont(80, 51, 0)
+nc_line_cont(100, 51, 0)
+nc_line_cont(100, 100, 0)
+nc_line_cont(0, 100, 0)
+nc_line_cont(0, 0, 0)
+nc_line(80, 49, 80, 51, 0)
+nc_line(100, 49, 100, 51, 0)
+nc_rec(22, 30, 32, 70, "----", 0)
+nc_rec(-12, 30, -2, 70, "----", 0)
+nc_rec(-50, -50, 150, 150, "----", 0)
+create_mesh()
+def_mat_fm(10, 50, 1000, 100)
+def_new_wdg(27, 50, "red", "coil", 100, 0, "wi")
+add_to_wdg(-7, 50, "wsamekey", "wo", "wser")
+def_bcond_vpo(-50, -50, 150, -50)
+def_bcond_vpo(150, -50, 150, 150)
+def_bcond_vpo(150, 150, -50, 150)
+def_bcond_vpo(-50, 150, -50, -50)
+)";
+
+// The coil's current file: one winding, phase 0, a sine over 20 ms.
+constexpr const char* kCoilPoc = "1\n1\n0\n0.02\nsin  \n0\n0\n";
+constexpr double kCoilPeak = 12.0;  // A
+
+class TimeRuns : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    ASSERT_EQ(run(std::string("exit_on_error = true\n") + kFeContrLoss + kCCore), "") << log();
+    quelm::test::write_file(file("coil.poc"), kCoilPoc);
+  }
+  // The run of the coil's currents over one period in 21 instants at `frequency`; its value.
+  std::string run_in_time(double frequency, int current_steps) {
+    EXPECT_EQ(run("m.move_action = 2 m.arm_length = 100 m.num_pol_pair = 1 m.npols_gen = 1 "
+                  "m.skew_angle = 0 m.nu_skew_steps = 0 m.fc_radius1 = 0 m.fc_radius2 = 0 "
+                  "m.nu_force_pat = 0 m.current = 12 m.angl_i_up = 0 m.num_par_wdgs = 1 "
+                  "m.cur_control = 1 m.max_current = 100 m.nu_move_steps = 21 "
+                  "m.range_phi = 0 m.phi_start = 0 m.fc_mult_move_type = 0 m.loss_funct = 0 "
+                  "m.loss_fact = 1 m.pocfilename = 'coil.poc' m.num_cur_steps = " +
+                  std::to_string(current_steps) + " m.frequency = " + std::to_string(frequency) +
+                  " passes = run_models('mult_cal_fast')"),
+              "");
+    return eval("passes");
+  }
+  static constexpr const char* kFeContrLoss =
+      "m.hc_min = 0 m.con_hdcopy = 0 m.b_max = 2.2 m.b_min = 0 m.calc_fe_loss = 1 "
+      "m.eval_force = 0 m.allow_draw = 0 m.fline_dens = 2 m.num_flines = 20 m.name_bch_log = 0 "
+      "m.st_size_move = 1 m.num_nonl_it = 30 m.perm_mode = 0 m.error_perm = 0.2 "
+      "m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 1 m.export_scrpt = 0 m.intern_bndc = 0 "
+      "pre_models('FE-contr-data')\n";
+};
+
+// A run in time of one coil: the sine of its current file becomes a cosine (the current starts
+// at its peak, phase 0), and the run goes through every instant; the flux linkage follows the
+// current. With the current steps from no current on, the instants of the first step have no
+// field source at all: their field is zero, and the run goes on to the loaded step.
+TEST_F(TimeRuns, TheCoilsCurrentIsACosineAndAnInstantWithoutCurrentHasNoField) {
+  const struct {
+    int steps;
+    int loaded;  // the current step with the current
+  } cases[] = {{1, 1}, {2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const std::string passes = run_in_time(50.0, c.steps);
+    ASSERT_GT(std::stoi(passes), 0) << passes << "\n" << log();
+    const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    ASSERT_EQ(mc.num_move_pos, 21);
+    const calc::PosResultTables& res = state().calc.multi_pos->results;
+    const double psi_peak = res.flux_grid.at(1, 1, c.loaded, 1);
+    ASSERT_GT(psi_peak, 0.01);
+    for (int p = 1; p <= 21; ++p) {
+      const double t = res.pos_value[static_cast<std::size_t>(p - 1)];
+      SCOPED_TRACE(t);
+      const double cosine = std::cos(2.0 * kPi * 50.0 * t);
+      EXPECT_NEAR(res.pos_wdg_current.at(p, 1, c.loaded, 1), kCoilPeak * cosine, 1e-3);
+      EXPECT_NEAR(res.flux_grid.at(p, 1, c.loaded, 1), psi_peak * cosine, 1e-3 * psi_peak);
+      if (c.loaded > 1) {
+        EXPECT_EQ(res.flux_grid.at(p, 1, 1, 1), 0.0f);
+      }
+    }
+  }
+}
+
+// The iron losses of a run in time: the whole model is the one part that stands, and its iron
+// loses by the loss formula with the default coefficients (4 W/kg hysteresis and 2 W/kg eddy
+// currents at 1.5 T and 50 Hz, 7.65 g/cm3) from the flux density of each element at the peak
+// current (the linear iron follows the cosine; the 21 instants give the fundamental 1.6 % low);
+// twice the frequency doubles the hysteresis and quadruples the eddy-current part.
+TEST_F(TimeRuns, TheIronOfARunInTimeLosesByTheLossFormula) {
+  // The peak flux density of every iron element: the coil at its peak current, solved once.
+  ASSERT_EQ(run("def_curr_wdg(1, 12)\n"
+                "calc_field_single({maxit = 1, maxcop = 0.05, permode = 'reset'})\n"
+                "def_curr_wdg(1, 0)"), "") << log();
+  double sum_b2_mass = 0.0;  // sum of mass (kg) times B^2 (T^2)
+  const model::EleTable& et = model::db().ele_table;
+  for (int k = 1; k <= et.hwm; ++k) {
+    if (!et.in_use(k) || std::fabs(et.reluc_1[static_cast<std::size_t>(k)]) >= 0.85f) continue;
+    float bx = 0.0f, by = 0.0f;
+    calc::ele_induc(k, bx, by);
+    const double mass = model::calc_ele_area(et.type[static_cast<std::size_t>(k)], k) * 0.1 * 7650.0;
+    sum_b2_mass += mass * (double(bx) * bx + double(by) * by);
+  }
+  ASSERT_GT(sum_b2_mass, 0.1);
+  double losses[2] = {};
+  const double frequencies[2] = {50.0, 100.0};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(frequencies[k]);
+    ASSERT_GT(std::stoi(run_in_time(frequencies[k], 1)), 0) << log();
+    const double ratio = frequencies[k] / 50.0;
+    const double want = (4.0 * ratio + 2.0 * ratio * ratio) * sum_b2_mass / (1.5 * 1.5);
+    losses[k] = std::stod(eval("getval('fe_losses_stator') + getval('fe_losses_rotor')"));
+    EXPECT_NEAR(losses[k], want, 0.025 * want);
+  }
+  EXPECT_NEAR(losses[1] / losses[0], (2.0 * 4.0 + 4.0 * 2.0) / (4.0 + 2.0), 1e-3);
 }
 
 }  // namespace fast_multi_roads_test

@@ -5,6 +5,7 @@
 // follow-up -1 that goes to the load calculation without a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,12 +28,13 @@
 namespace quelm::qsl::test {
 namespace ld_lq_ident_altern_run_test {
 
-// Counts the questions (answered with their proposal) and keeps the message lines.
+// Counts the questions (answered with their proposal) and keeps the message and protocol lines.
 class CountingSink : public MessageSink {
  public:
   void write_mess(std::string_view text) override { said.emplace_back(text); }
   void choice_dialog(std::string_view, int, int&) override { ++questions; }
-  std::vector<std::string> said;
+  void write_protocol_line(std::string_view text) override { protocol.emplace_back(text); }
+  std::vector<std::string> said, protocol;
   int questions = 0;
 };
 
@@ -95,6 +97,32 @@ TEST_F(LdLqIdentAlternRun, AMissingStandardDataFileIsCreatedAndTheRunGoesOn) {
   calc::ld_lq_ident_altern(nullptr);
   EXPECT_EQ(seen.questions, 0);
   EXPECT_TRUE(std::filesystem::exists(file("iso.ZOV")));
+}
+
+// A created standard data file gives no air-gap harmonics (key 032 = 0): the run computes no
+// main inductances, and its report and protocol say so; with harmonics given they do not.
+TEST_F(LdLqIdentAlternRun, NoAirGapHarmonicsAreSaidInTheReportAndTheProtocol) {
+  build_machine();
+  const std::string said(calc::kAltNoHarmonicsText);
+  const struct {
+    const char* records;  // appended to the created file
+    bool notice;
+  } cases[] = {{"011\tx:\t0\n", true}, {"032\tx:\t2\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    auto sink = std::make_unique<CountingSink>();
+    CountingSink& seen = *sink;
+    state().base.messages = std::move(sink);
+    if (std::filesystem::exists(file("iso.SDA")))
+      quelm::test::write_file(file("iso.SDA"), quelm::test::read_file(file("iso.SDA")) + c.records);
+    calc::ld_lq_ident_altern(nullptr);
+    const std::string report = quelm::test::read_file(file("iso.PFR"));
+    ASSERT_NE(report.find("***** LD-LQ-Bestimmung *****"), std::string::npos) << log();
+    EXPECT_EQ(report.find(said + "\n") != std::string::npos, c.notice) << report;
+    const bool in_protocol =
+        std::find(seen.protocol.begin(), seen.protocol.end(), said) != seen.protocol.end();
+    EXPECT_EQ(in_protocol, c.notice);
+  }
 }
 
 TEST_F(LdLqIdentAlternRun, ACircleOutsideTheAirGapEndsWithoutFiles) {

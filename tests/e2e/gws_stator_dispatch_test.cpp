@@ -31,9 +31,12 @@
 namespace quelm::test {
 namespace gws_stator_dispatch_test {
 
-TEST(GwsStatorDispatch, TheRowReplacesTheSlottedStatorOfASavedMachineInBatch) {
-  ScratchDir dir;
-  const ExampleRun built = run_script(dir, "gws_motor.qsl", kGwsMotorScript);
+namespace {
+
+// Builds the machine of `script` with `quelm -b`, saves it, gives it a design file of 285 lines
+// and loads the saved model into this process, in the folder of `dir`.
+void load_built_machine(ScratchDir& dir, const std::string& script) {
+  const ExampleRun built = run_script(dir, "gws_motor.qsl", script);
   ASSERT_EQ(built.result.status, 0) << built.result.err << built.log;
   ASSERT_TRUE(std::filesystem::exists(dir.file("gws_motor.I7"))) << built.log;
   std::string macro;
@@ -47,6 +50,14 @@ TEST(GwsStatorDispatch, TheRowReplacesTheSlottedStatorOfASavedMachineInBatch) {
   qsl::qsl_context_create(context);
   ASSERT_EQ(qsl::qsl_run_script(context, dir.file("load.qsl"), {"quelm", "-b", "load.qsl"}), 0)
       << read_file(dir.file("QUELM-QSL.log"));
+}
+
+}  // namespace
+
+TEST(GwsStatorDispatch, TheRowReplacesTheSlottedStatorOfASavedMachineInBatch) {
+  ScratchDir dir;
+  load_built_machine(dir, kGwsMotorScript);
+  if (HasFatalFailure()) return;
   control().batch_mode = 1;
   // GWStator_auto is place (10, 5) of the macro tables.
   int group = 10, entry = 5, ierr = 0;
@@ -89,19 +100,8 @@ TEST(GwsStatorDispatch, AWholeMachineRunsWithAllItsPolesInTheModel) {
     ASSERT_NE(at, std::string::npos) << from;
     script.replace(at, from.size(), to);
   }
-  const ExampleRun built = run_script(dir, "gws_motor.qsl", script);
-  ASSERT_EQ(built.result.status, 0) << built.result.err << built.log;
-  std::string macro;
-  for (int i = 1; i <= 285; ++i) macro += "line " + std::to_string(i) + "\n";
-  write_file(dir.file("MAKRO_AUTO.dat"), macro);
-  write_file(dir.file("load.qsl"), "exit_on_error = true\nload_model('gws_motor')\n");
-
-  dir.enter();
-  qsl::qsl_log_open(1);
-  qsl::QslContext& context = qsl::qsl_state().context;
-  qsl::qsl_context_create(context);
-  ASSERT_EQ(qsl::qsl_run_script(context, dir.file("load.qsl"), {"quelm", "-b", "load.qsl"}), 0)
-      << read_file(dir.file("QUELM-QSL.log"));
+  load_built_machine(dir, script);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(state().base.machine->npols_gen, 4);
   control().batch_mode = 1;
   std::vector<std::string> said;

@@ -420,6 +420,13 @@ std::vector<std::string> qsl_unavailable_commands() {
   return {std::begin(kNotAvailable), std::end(kNotAvailable)};
 }
 
+std::vector<std::string> qsl_command_names() {
+  std::vector<std::string> names;
+  names.reserve(std::size(kCommands));
+  for (const CommandEntry& c : kCommands) names.emplace_back(c.name);
+  return names;
+}
+
 void qsl_check_arguments(lua_State* L) {
   const int args = lua_gettop(L);
   for (int i = 1; i <= args; ++i) {

@@ -23,6 +23,9 @@ void qsl_register_commands(lua_State* L);
 void qsl_push_not_available(lua_State* L, const char* name);
 // The names of the command set that this build does not have yet.
 std::vector<std::string> qsl_unavailable_commands();
+// The names of the registered commands, in the order of their table (a function listed under
+// two names gives both).
+std::vector<std::string> qsl_command_names();
 
 // Keeps the exception for the script run and ends the running script with a script error.
 [[noreturn]] void qsl_defer_exception(lua_State* L, std::exception_ptr exception);

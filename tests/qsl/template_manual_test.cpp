@@ -1,0 +1,112 @@
+// The template reference docs/templates.md against the tables of `pre_models`, `run_models` and
+// `post_models`: every name has its entry, every entry names one, each entry's picture exists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qsl/macros/post_models.h"
+#include "qsl/macros/pre_models.h"
+#include "qsl/macros/run_models.h"
+#include "support/test_support.h"
+
+namespace quelm::qsl {
+namespace template_manual_test {
+namespace {
+
+// The names of the entries of each "## <command>: ..." section: the headings "### `<name>`".
+std::map<std::string, std::vector<std::string>> entries_by_command(const std::string& page) {
+  std::map<std::string, std::vector<std::string>> entries;
+  std::istringstream in(page);
+  std::string line, command;
+  while (std::getline(in, line)) {
+    if (line.rfind("## ", 0) == 0) command = line.substr(3, line.find(':') - 3);
+    if (line.rfind("### `", 0) != 0) continue;
+    const std::size_t end = line.rfind('`');
+    if (end > 5) entries[command].push_back(line.substr(5, end - 5));
+  }
+  return entries;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text;
+}
+
+// Both ways: the names of the table that have no entry, and the entries that are no name.
+void compare(const std::vector<std::string>& table, const std::vector<std::string>& documented,
+             const char* command) {
+  const std::set<std::string> in_table(table.begin(), table.end());
+  const std::set<std::string> in_page(documented.begin(), documented.end());
+  std::vector<std::string> missing, stale;
+  for (const std::string& name : in_table)
+    if (in_page.count(name) == 0) missing.push_back(name);
+  for (const std::string& name : in_page)
+    if (in_table.count(name) == 0) stale.push_back(name);
+  EXPECT_TRUE(missing.empty()) << command << " names without an entry: " << joined(missing);
+  EXPECT_TRUE(stale.empty()) << command << " entries that name nothing: " << joined(stale);
+  EXPECT_EQ(documented.size(), in_page.size()) << command << " has a name with two entries";
+}
+
+class TemplateManual : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page_ = quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/docs/templates.md");
+    entries_ = entries_by_command(page_);
+  }
+  std::string page_;
+  std::map<std::string, std::vector<std::string>> entries_;
+};
+
+TEST_F(TemplateManual, EveryPreModelsNameHasItsEntry) {
+  ASSERT_FALSE(page_.empty());
+  std::vector<std::string> names;
+  for (const PreModelsEntry& e : pre_models_table()) names.emplace_back(e.name);
+  compare(names, entries_["pre_models"], "pre_models");
+}
+
+TEST_F(TemplateManual, EveryRunModelsNameHasItsEntry) {
+  std::vector<std::string> names;
+  for (const RunModelsEntry& e : run_models_table()) names.emplace_back(e.name);
+  compare(names, entries_["run_models"], "run_models");
+}
+
+TEST_F(TemplateManual, EveryPostModelsNameHasItsEntry) {
+  std::vector<std::string> names;
+  for (const std::string_view n : post_models_names()) names.emplace_back(n);
+  compare(names, entries_["post_models"], "post_models");
+}
+
+TEST_F(TemplateManual, EveryPictureOfThePageExists) {
+  std::vector<std::string> absent;
+  int pictures = 0;
+  for (std::size_t a = page_.find("](templates/"); a != std::string::npos;
+       a = page_.find("](templates/", a + 1)) {
+    const std::size_t b = page_.find(')', a);
+    const std::string file = page_.substr(a + 2, b - a - 2);
+    ++pictures;
+    if (!std::filesystem::exists(std::string(QUELM_SOURCE_DIR) + "/docs/" + file))
+      absent.push_back(file);
+  }
+  EXPECT_GT(pictures, 30);
+  EXPECT_TRUE(absent.empty()) << "pictures the page shows that are not there: " << joined(absent);
+}
+
+// The reader of the page: entries counted under the section they stand in.
+TEST(TemplateManualReader, CountsEntriesUnderTheirSection) {
+  auto entries = entries_by_command(
+      "# T\n## pre_models: parts\n### `STATOR_3`\n### `Magnet Iron 2`\n"
+      "## run_models: runs\n### `cogg_calc`\n");
+  EXPECT_EQ(joined(entries["pre_models"]), "STATOR_3, Magnet Iron 2");
+  EXPECT_EQ(joined(entries["run_models"]), "cogg_calc");
+  EXPECT_TRUE(entries["post_models"].empty());
+}
+
+}  // namespace
+}  // namespace template_manual_test
+}  // namespace quelm::qsl

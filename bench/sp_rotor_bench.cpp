@@ -14,6 +14,8 @@
 
 #include "base/program_state.h"
 #include "calc/ldlqide/wdg_axis_centre.h"
+#include "calc/sprotor/sp_characteristics.h"
+#include "calc/sprotor/sp_reactance_runs.h"
 #include "io/files/file_units.h"
 #include "model/db/model_db.h"
 #include "model/templates/sp_rotor_common.h"
@@ -22,8 +24,7 @@
 #include "model/templates/sp_rotor_model.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file_open.h"
-#include "ui/templates/sp_characteristics.h"
-#include "ui/templates/sp_reactance_runs.h"
+#include "ui/templates/sp_run_hooks.h"
 
 namespace {
 
@@ -100,14 +101,14 @@ void BM_SpRotorMacro(benchmark::State& bs) {
       for (std::int32_t* f : flags) *f = 0;
       *flags[b] = 1;
       t = Clock::now();
-      ui::calc_xd_xq(sp, 0.0f, 0.0f);
+      calc::calc_xd_xq(sp, ui::sp_run_services(), 0.0f, 0.0f);
       blocks[b] = seconds_since(t);
     }
     for (std::int32_t* f : flags) *f = 0;
     v.LEER_Anz = 4;
     v.KS_Anz = 0;
     t = Clock::now();
-    ui::curves_sp_rotor(sp);
+    calc::curves_sp_rotor(sp, ui::sp_run_services());
     point = seconds_since(t) / 4.0;
   }
   std::filesystem::current_path(cwd);

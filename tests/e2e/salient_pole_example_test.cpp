@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "example_runs.h"
 
@@ -17,6 +19,23 @@ namespace fs = std::filesystem;
 
 bool has_tool(const std::string& name) {
   return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The lines of a result file without the date and the clock times of the run, the examples
+// folder of the curve names written as "." (the run in the example's own folder).
+std::vector<std::string> lines_without_times(const std::string& text) {
+  const std::string folder = std::string(QUELM_SOURCE_DIR) + "/examples";
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(" Datum / date:") || line.starts_with(" Start der Berechnung") ||
+        line.starts_with(" Ende der Berechnung"))
+      continue;
+    for (std::size_t at = line.find(folder); at != std::string::npos; at = line.find(folder))
+      line.replace(at, folder.size(), ".");
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
@@ -53,6 +72,18 @@ TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   EXPECT_GT(fs::file_size(dir.file("salient_pole_d-U_1phasig.I7")), 10000u);
   EXPECT_NE(read_file(dir.file("salient_pole_d-U_1phasig.I7")),
             read_file(dir.file("salient_pole_d-U_3phasig.I7")));
+  // Both result files as the run wrote them before (tests/fixtures/sprotor), but for the times.
+  for (const char* kind : {"X", "KL"}) {
+    const std::string name = std::string("salient_pole_") + kind + ".erg";
+    const std::vector<std::string> got = lines_without_times(read_file(dir.file(name)));
+    const std::vector<std::string> want = lines_without_times(
+        read_file(fixture(std::string("sprotor/salient_pole_example_") + kind + ".erg")));
+    EXPECT_EQ(got.size(), want.size()) << name;
+    for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
+      EXPECT_EQ(got[i], want[i]) << name << " line " << i + 1;
+      if (got[i] != want[i]) break;
+    }
+  }
   if (!has_tool("gs")) GTEST_SKIP() << "no gs";
   // The picture under a name without quotes, for the shell.
   const std::string ps = dir.file("xd2_field.ps");

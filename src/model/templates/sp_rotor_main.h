@@ -3,7 +3,7 @@
 // model of an earlier run (its changed curves, its outer ring to a changed R_AUS) and building a
 // new one, checks and corrects the values (E1 to E49), attaches the six magnetisation curves and
 // lays the node chains of one rotor pole pitch with a seed point in every region. The completion of the model (sp_rotor_model.h) and the
-// reactance runs follow in the run of the layers above (ui/templates/sp_rotor_run.h).
+// reactance runs follow in the run of the layers above (calc/sprotor/sp_rotor_run.h).
 #pragma once
 
 #include <string>

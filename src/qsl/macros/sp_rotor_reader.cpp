@@ -7,11 +7,12 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/sprotor/sp_rotor_run.h"
 #include "model/templates/sp_rotor_common.h"
-#include "ui/templates/sp_rotor_run.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/reader_frame.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "ui/templates/sp_run_hooks.h"
 
 namespace quelm::qsl {
 
@@ -86,7 +87,7 @@ void lua_sp_rotor_input(int& status, std::string& message, int message_len) {
   for (std::size_t i = 0; i < kCurveKeys.size(); ++i) names[i] = read_name(kCurveKeys[i]);
 
   std::string text;
-  ui::sp_rotor_run(status, text);
+  calc::sp_rotor_run(ui::sp_run_services(), status, text);
   // The generator's own numbered message names the end.
   if (status != 0 && message_len > 0)
     message = blank_pad(text.substr(0, static_cast<std::size_t>(message_len)),

@@ -2,11 +2,12 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/sprotor/sp_rotor_run.h"
 #include "io/files/file_dirs.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/sp_rotor_files.h"
 #include "ui/files/file_select_menus.h"
-#include "ui/templates/sp_rotor_run.h"
+#include "ui/templates/sp_run_hooks.h"
 
 namespace quelm::ui {
 
@@ -25,7 +26,7 @@ void sp_rotor(int& status, std::string& message) {
     status = 1;
     return;
   }
-  sp_rotor_run(status, message);
+  calc::sp_rotor_run(sp_run_services(), status, message);
 }
 
 }  // namespace quelm::ui

@@ -10,14 +10,14 @@
 
 #include "base/program_state.h"
 #include "base/startup_state.h"
+#include "calc/sprotor/sp_characteristics.h"
+#include "calc/sprotor/sp_reactance_runs.h"
+#include "calc/sprotor/sp_result_files.h"
 #include "grf/view_state.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/sp_rotor_model.h"
 #include "support/test_support.h"
-#include "ui/templates/sp_characteristics.h"
 #include "ui/templates/sp_field_plots.h"
-#include "ui/templates/sp_reactance_runs.h"
-#include "ui/templates/sp_result_files.h"
 
 namespace quelm::ui {
 namespace {
@@ -73,7 +73,7 @@ std::string joined(const std::vector<std::string>& records) {
 TEST(SpResultFiles, RecordsMatchTheGfortranReferences) {
   reset_state();
   state().base.startup->run_date_text = "30:12:2026";
-  const SpClock start{2, 3, 4}, end{5, 6, 7};
+  const calc::SpClock start{2, 3, 4}, end{5, 6, 7};
   struct Case {
     const char* fixture;
     bool x_file;
@@ -105,8 +105,8 @@ TEST(SpResultFiles, RecordsMatchTheGfortranReferences) {
     model::SpRotorCommon sp = reference_record();
     c.set(sp);
     const std::vector<std::string> records =
-        c.x_file ? sp_x_result_records(sp, start, end, c.shaft, c.script_run)
-                 : sp_kl_result_records(sp, start, end, c.shaft, c.script_run);
+        c.x_file ? calc::sp_x_result_records(sp, start, end, c.shaft, c.script_run)
+                 : calc::sp_kl_result_records(sp, start, end, c.shaft, c.script_run);
     EXPECT_EQ(joined(records),
               quelm::test::read_file(quelm::test::fixture(std::string("sprotor/") + c.fixture)));
   }
@@ -115,13 +115,13 @@ TEST(SpResultFiles, RecordsMatchTheGfortranReferences) {
 TEST(SpResultFiles, NoFlagsAndNoCurvesWriteNothingAndAnEmptyNameKeepsTheEndings) {
   reset_state();
   model::SpRotorCommon sp = reference_record();
-  EXPECT_TRUE(sp_x_result_records(sp, {}, {}, 1, true).empty());
-  EXPECT_TRUE(sp_kl_result_records(sp, {}, {}, 1, true).empty());
+  EXPECT_TRUE(calc::sp_x_result_records(sp, {}, {}, 1, true).empty());
+  EXPECT_TRUE(calc::sp_kl_result_records(sp, {}, {}, 1, true).empty());
   sp.v.XDS_g = 2;  // only the value 1 asks for a block
-  EXPECT_TRUE(sp_x_result_records(sp, {}, {}, 1, true).empty());
+  EXPECT_TRUE(calc::sp_x_result_records(sp, {}, {}, 1, true).empty());
   sp.sp_model_name.clear();
-  EXPECT_EQ(sp_x_result_file(sp), "./_X.erg");
-  EXPECT_EQ(sp_kl_result_file(sp), "./_KL.erg");
+  EXPECT_EQ(calc::sp_x_result_file(sp), "./_X.erg");
+  EXPECT_EQ(calc::sp_kl_result_file(sp), "./_KL.erg");
 }
 
 TEST(SpWindingCounts, PairsAndWindingsOfTheModel) {
@@ -155,7 +155,7 @@ TEST(SpWindingCounts, AnAxisOfPiOrMoreLosesTheConstantPi) {
 TEST(SpWindingCounts, TheWorkingListPutsTheSeriesWindingBeforeTheRotorWindings) {
   std::vector<std::int32_t> keys(500, 0);
   for (int i = 0; i < 24; ++i) keys[static_cast<std::size_t>(i)] = 101 + i;
-  const std::vector<std::int32_t> list = sp_working_list(keys, 24);
+  const std::vector<std::int32_t> list = calc::sp_working_list(keys, 24);
   ASSERT_EQ(list.size(), 22u);
   EXPECT_EQ(list[0], 1);
   EXPECT_EQ(list[1], 104);   // the field winding, entry 4 of the model's list
@@ -167,27 +167,27 @@ TEST(SpCharacteristics, StepRule) {
   // A straight line through the origin: equidistant points.
   std::vector<float> x(6, 0.0f), y(6, 0.0f);
   for (int k = 1; k <= 6; ++k) {
-    x[static_cast<std::size_t>(k - 1)] = sp_next_field_current(x, y, k, d);
+    x[static_cast<std::size_t>(k - 1)] = calc::sp_next_field_current(x, y, k, d);
     y[static_cast<std::size_t>(k - 1)] = 3.0f * x[static_cast<std::size_t>(k - 1)];
   }
   for (int k = 1; k <= 6; ++k) EXPECT_FLOAT_EQ(x[static_cast<std::size_t>(k - 1)], k * d);
   // A saturating curve: the third step is r d with r the slope ratio.
   std::vector<float> xs = {10.0f, 20.0f, 0.0f}, ys = {100.0f, 150.0f, 0.0f};
-  EXPECT_FLOAT_EQ(sp_next_field_current(xs, ys, 3, d), 20.0f + 0.5f * d);
+  EXPECT_FLOAT_EQ(calc::sp_next_field_current(xs, ys, 3, d), 20.0f + 0.5f * d);
   // A zero first value or no change: the plain step.
   std::vector<float> x0 = {10.0f, 20.0f, 30.0f, 0.0f}, y0 = {0.0f, 0.0f, 0.0f, 0.0f};
-  EXPECT_FLOAT_EQ(sp_next_field_current(x0, y0, 3, d), 30.0f);
-  EXPECT_FLOAT_EQ(sp_next_field_current(x0, y0, 4, d), 40.0f);
+  EXPECT_FLOAT_EQ(calc::sp_next_field_current(x0, y0, 3, d), 30.0f);
+  EXPECT_FLOAT_EQ(calc::sp_next_field_current(x0, y0, 4, d), 40.0f);
   // A slope that rises: d / r.
   std::vector<float> xr = {10.0f, 20.0f, 0.0f}, yr = {100.0f, 300.0f, 0.0f};
-  EXPECT_FLOAT_EQ(sp_next_field_current(xr, yr, 3, d), 20.0f + d / 2.0f);
+  EXPECT_FLOAT_EQ(calc::sp_next_field_current(xr, yr, 3, d), 20.0f + d / 2.0f);
 }
 
 TEST(SpCharacteristics, StepTexts) {
-  EXPECT_EQ(sp_curve_step_text(1, true), "1. calculation for no-load curve");
-  EXPECT_EQ(sp_curve_step_text(31, true), "31. calculation for no-load curve");
-  EXPECT_EQ(sp_curve_step_text(35, true), "31. calculation for no-load curve");
-  EXPECT_EQ(sp_curve_step_text(7, false), "7. calculation for short circuit curve");
+  EXPECT_EQ(calc::sp_curve_step_text(1, true), "1. calculation for no-load curve");
+  EXPECT_EQ(calc::sp_curve_step_text(31, true), "31. calculation for no-load curve");
+  EXPECT_EQ(calc::sp_curve_step_text(35, true), "31. calculation for no-load curve");
+  EXPECT_EQ(calc::sp_curve_step_text(7, false), "7. calculation for short circuit curve");
 }
 
 TEST(SpFieldPlots, NamesOfTheRunPictures) {
@@ -229,15 +229,15 @@ TEST(SpReactanceFormula, WholeMachineValuesFromTheModel) {
   sp.v.XN = 12.5;
   sp.sp_poles_modelled_real = 2.0f;
   // 4.2426405 / 4 A in the series winding is 1 A of a balanced three-phase current.
-  const SpReactance r = sp_reactance(sp, 0.02f, 4.2426405f / 4.0f);
+  const calc::SpReactance r = calc::sp_reactance(sp, 0.02f, 4.2426405f / 4.0f);
   EXPECT_FLOAT_EQ(r.current, 1.0f);
   EXPECT_FLOAT_EQ(r.psi, 0.02f * 0.5f * 2.0f);
   EXPECT_NEAR(r.x, 2.0 * M_PI * 50.0 * 0.02, 1e-5);
   EXPECT_NEAR(r.pct, r.x * 100.0 / 12.5, 1e-4);
   // The line voltage: sqrt 3 x omega x half the linkage of the four poles (0.2 x 0.5 x 2) /
   // sqrt 2.
-  EXPECT_NEAR(sp_line_voltage(sp, 0.2f), std::sqrt(3.0) * 2.0 * M_PI * 50.0 * 0.1 / std::sqrt(2.0),
-              1e-3);
+  EXPECT_NEAR(calc::sp_line_voltage(sp, 0.2f),
+              std::sqrt(3.0) * 2.0 * M_PI * 50.0 * 0.1 / std::sqrt(2.0), 1e-3);
 }
 
 }  // namespace

@@ -15,19 +15,20 @@
 #include "calc/eval/flux_linkage.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/wdg_axis_centre.h"
+#include "calc/sprotor/sp_characteristics.h"
+#include "calc/sprotor/sp_reactance_runs.h"
+#include "calc/sprotor/sp_rotor_run.h"
+#include "calc/sprotor/sp_winding_setup.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/materials/material_assignment.h"
 #include "model/regions/boundary_conditions.h"
-#include "model/templates/sp_rotor_model.h"
 #include "model/templates/sp_rotor_fixture.h"
+#include "model/templates/sp_rotor_model.h"
 #include "model/windings/winding_tables.h"
 #include "qsl/runtime/qsl_state.h"
 #include "store/buffers/work_buffers.h"
-#include "ui/templates/sp_characteristics.h"
-#include "ui/templates/sp_reactance_runs.h"
-#include "ui/templates/sp_rotor_run.h"
-#include "ui/templates/sp_winding_setup.h"
+#include "ui/templates/sp_run_hooks.h"
 
 namespace quelm::ui {
 namespace {
@@ -50,7 +51,7 @@ class SpRotorModel : public SpRotorTest {
   int whole_run(std::string& message) {
     if (read_files(message) != 0) return -1;
     int status = 0;
-    sp_rotor_run(status, message);
+    calc::sp_rotor_run(sp_run_services(), status, message);
     return status;
   }
   // The run up to the completed model (no reactance run), with the axis of the stator winding
@@ -305,7 +306,7 @@ int coil_sides_of(int key) {
 TEST_F(SpRotorModel, TheSeriesWindingTakesEveryListUpToItsEndMark) {
   build();
   std::vector<std::int32_t> keys;
-  const int full = coil_sides_of(def_series_wdg_sp_rotor(sp(), keys));
+  const int full = coil_sides_of(calc::def_series_wdg_sp_rotor(sp(), keys));
   ASSERT_GT(full, 6);
   SetUp();
   build();
@@ -313,11 +314,11 @@ TEST_F(SpRotorModel, TheSeriesWindingTakesEveryListUpToItsEndMark) {
   const int count = cs.lists[2][0].count;
   ASSERT_GE(count, 3);
   cs.lists[2][0].x[1] = 0.0f;  // the end mark after the first point of phase 3's first list
-  EXPECT_EQ(coil_sides_of(def_series_wdg_sp_rotor(sp(), keys)), full - (count - 1));
+  EXPECT_EQ(coil_sides_of(calc::def_series_wdg_sp_rotor(sp(), keys)), full - (count - 1));
   // Empty lists: no series winding.
   for (auto& phase : cs.lists)
     for (auto& list : phase) list.count = 0;
-  EXPECT_EQ(def_series_wdg_sp_rotor(sp(), keys), 0);
+  EXPECT_EQ(calc::def_series_wdg_sp_rotor(sp(), keys), 0);
 }
 
 TEST_F(SpRotorModel, DamperWindingsAreSlotMajorAndPoleFaceWindingsTwentyAPole) {
@@ -333,8 +334,9 @@ TEST_F(SpRotorModel, DamperWindingsAreSlotMajorAndPoleFaceWindingsTwentyAPole) {
     const int m = sp().sp_poles_modelled;
     ASSERT_EQ(m, 2);
     std::vector<std::int32_t> keys, fresh;
-    def_series_wdg_sp_rotor(sp(), keys);
-    def_damper_wdg_sp_rotor(sp(), model::sp_model_winding_count(sp()) - 2, keys, fresh, 0.0f);
+    calc::def_series_wdg_sp_rotor(sp(), keys);
+    calc::def_damper_wdg_sp_rotor(sp(), model::sp_model_winding_count(sp()) - 2, keys, fresh,
+                                  0.0f);
     ASSERT_GE(keys.size(), 2u);
     ASSERT_EQ(fresh.size(), c.per_pole * static_cast<std::size_t>(m));
     std::vector<std::int32_t> sorted = fresh;
@@ -399,7 +401,7 @@ TEST_F(SpRotorModel, ATurnedSectorIsRefusedBeforeAnyChain) {
   machine["ALPHAX"] = "10";
   std::string message;
   EXPECT_EQ(whole_run(message), 1);
-  EXPECT_EQ(message, kSpAlphaxSector);
+  EXPECT_EQ(message, calc::kSpAlphaxSector);
   EXPECT_EQ(model::db().ndchn_table.hwm, 0);
 }
 
@@ -473,7 +475,7 @@ class SpRotorLinear : public SpRotorModel {
 TEST_F(SpRotorLinear, TheNoLoadFieldCurrentMeetsTheAnalyticVoltage) {
   linear_build();
   sp().v.XDS_g = 1;
-  calc_xd_xq(sp(), 0.0f, 0.0f);
+  calc::calc_xd_xq(sp(), sp_run_services(), 0.0f, 0.0f);
   const double u1 = analytic_volts_per_ampere();  // 32.9 V/A
   EXPECT_NEAR(sp().res.IE0_corr, 6300.0 / u1, 0.05 * 6300.0 / u1);
   RecordProperty("IE0_corr", std::to_string(sp().res.IE0_corr) + " analytic " + std::to_string(6300.0 / u1));
@@ -485,7 +487,7 @@ TEST_F(SpRotorLinear, TheNoLoadFieldCurrentMeetsTheAnalyticVoltage) {
 TEST_F(SpRotorLinear, TheNoLoadPointsOfALinearMachineAreEquidistantAndProportional) {
   linear_build();
   sp().v.LEER_Anz = 4;
-  curves_sp_rotor(sp());
+  calc::curves_sp_rotor(sp(), sp_run_services());
   const auto& r = sp().res;
   const float d = 4.0f * 120.0f / 4.0f;
   for (int k = 0; k < 4; ++k) {
@@ -498,7 +500,7 @@ TEST_F(SpRotorLinear, TheNoLoadPointsOfALinearMachineAreEquidistantAndProportion
 TEST_F(SpRotorLinear, AFirstVoltageWithinTwoPercentKeepsTheStartCurrentAndOneAboveIsScaled) {
   linear_build();
   sp().v.XDS_g = 1;
-  calc_xd_xq(sp(), 0.0f, 0.0f);
+  calc::calc_xd_xq(sp(), sp_run_services(), 0.0f, 0.0f);
   const double volts_per_ampere = sp().res.U_check / sp().res.IE0_corr;
   struct Case {
     double over;  // first voltage / UN
@@ -507,7 +509,7 @@ TEST_F(SpRotorLinear, AFirstVoltageWithinTwoPercentKeepsTheStartCurrentAndOneAbo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.over);
     sp().IE0_start = static_cast<float>(c.over * 6300.0 / volts_per_ampere);
-    calc_xd_xq(sp(), 0.0f, 0.0f);
+    calc::calc_xd_xq(sp(), sp_run_services(), 0.0f, 0.0f);
     if (c.corr == 1.0)
       EXPECT_EQ(sp().res.IE0_corr, sp().IE0_start);
     else
@@ -520,7 +522,7 @@ TEST_F(SpRotorLinear, TheUnsaturatedNonlinearBlockRestoresTheVoltageExactly) {
   sp().v.UN = 6300.1;
   sp().v.XDS_ug = 1;
   sp().v.LIN_MODE = 1;
-  calc_xd_xq(sp(), 0.0f, 0.0f);
+  calc::calc_xd_xq(sp(), sp_run_services(), 0.0f, 0.0f);
   EXPECT_EQ(sp().v.UN, 6300.1);
   EXPECT_GT(sp().res.XDSS_ug, 0.0f);
 }
@@ -529,7 +531,7 @@ TEST_F(SpRotorLinear, OneNoLoadPointIsThePlainStepWithoutTheHalfwayMark) {
   linear_build();
   sp().v.LEER_Anz = 1;
   log().progress.clear();
-  curves_sp_rotor(sp());
+  calc::curves_sp_rotor(sp(), sp_run_services());
   EXPECT_FLOAT_EQ(sp().res.ie_noload[0], 4.0f * 120.0f);
   EXPECT_GT(sp().res.urd_noload[0], 0.0f);
   EXPECT_EQ(sp().res.ie_noload[1], 0.0f);
@@ -546,23 +548,23 @@ TEST_F(SpRotorLinear, TheUnsaturatedSubtransientReactanceMeetsAnIndependentLinea
     if (a >= 3.14159f) a -= 3.14159f;
     return a / static_cast<float>(sp().v.P);
   }();
-  turn_rotor_sp_rotor(sp(), sp().RSI - 0.002f, d_angle);
+  calc::turn_rotor_sp_rotor(sp(), sp().RSI - 0.002f, d_angle);
   std::vector<std::int32_t> keys;
-  const int series = def_series_wdg_sp_rotor(sp(), keys);
+  const int series = calc::def_series_wdg_sp_rotor(sp(), keys);
   ASSERT_GT(series, 0);
   std::vector<std::int32_t> all;
   calc::all_wdg_keys(all);
   for (std::int32_t k : all)
-    if (k != series) sp_redefine_winding(k, 2, 0.0f);
-  sp_redefine_winding(series, 1, 100.0f);
-  ASSERT_TRUE(sp_solve(false));
+    if (k != series) calc::sp_redefine_winding(k, 2, 0.0f);
+  calc::sp_redefine_winding(series, 1, 100.0f);
+  ASSERT_TRUE(calc::sp_solve(false));
   float psi = 0.0f, i = 0.0f;
-  sp_winding_flux(series, psi, i);
+  calc::sp_winding_flux(series, psi, i);
   const double expected = 2 * 3.14159265358979 * 50 * (3 * std::sqrt(2.0) / 8) * 0.5 * 4 * psi / i;
-  sp_restore_model();
+  calc::sp_restore_model(sp_run_services());
   sp().v.XDS_ug = 1;
   sp().v.LIN_MODE = 0;
-  calc_xd_xq(sp(), 0.0f, 0.0f);
+  calc::calc_xd_xq(sp(), sp_run_services(), 0.0f, 0.0f);
   EXPECT_NEAR(sp().res.XDSS_ug, expected, 0.01 * expected);
   RecordProperty("XDSS_ug", std::to_string(sp().res.XDSS_ug) + " independent " + std::to_string(expected));
 }

@@ -1,4 +1,4 @@
-#include "ui/templates/sp_reactance_runs.h"
+#include "calc/sprotor/sp_reactance_runs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/solver/solver_control.h"
+#include "calc/sprotor/sp_winding_setup.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_window.h"
 #include "model/draw/picture_management.h"
@@ -22,14 +23,8 @@
 #include "model/draw/text_bar.h"
 #include "model/templates/sp_rotor_model.h"
 #include "model/windings/winding_data.h"
-#include "qsl/runtime/qsl_state.h"
-#include "store/buffers/work_buffers.h"
-#include "store/modelfile/model_file.h"
-#include "store/modelfile/param_file.h"
-#include "ui/templates/sp_field_plots.h"
-#include "ui/templates/sp_winding_setup.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace sp_reactance_detail {
 
@@ -37,9 +32,8 @@ constexpr float kPiF = 3.1415927f;
 
 // The model files of the current model under a run name beside them; a copy that fails leaves
 // that copy missing.
-void save_and_copy(const model::SpRotorCommon& sp, std::string_view tag) {
-  store::save_par();
-  store::save_wrkbuf();
+void save_and_copy(const model::SpRotorCommon& sp, const SpRunServices& io, std::string_view tag) {
+  io.save_model();
   for (std::string_view ext : {".A7", ".I7"}) {
     std::error_code ec;
     std::filesystem::copy_file(sp.sp_model_name + std::string(ext),
@@ -54,6 +48,7 @@ bool within(double u, double un) {
 
 struct Runs {
   model::SpRotorCommon& sp;
+  const SpRunServices& io;
   float plot_x, plot_y;
   std::vector<std::int32_t> list;  // the working list
   int count = 0;
@@ -103,7 +98,7 @@ struct Runs {
       grf::Window old;
       model::chk_ndchn_extent(old);
     }
-    plot_fields_sp_rotor(sp, plot_x, plot_y, run_case);
+    io.plot_fields(sp, plot_x, plot_y, run_case);
     const SpReactance r = sp_reactance(sp, psi, i);
     psi_out = r.psi;
     i_out = r.current;
@@ -137,9 +132,9 @@ struct Runs {
   void block_a() {
     ran_a = true;
     turn(d_angle());
-    save_and_copy(sp, "_d-U_3phasig");
+    save_and_copy(sp, io, "_d-U_3phasig");
     series();
-    save_and_copy(sp, "_d-U_1phasig");
+    save_and_copy(sp, io, "_d-U_1phasig");
     // The first pass runs at the current it reports: the model's field winding may carry
     // 0.85 IE0 (a gap under the pole) or another start value.
     sp.res.IE0_corr = sp.IE0_start;
@@ -149,23 +144,23 @@ struct Runs {
                             "Xd'' (saturated)");
     if (ok) {
       sp.res.flux[0] = flux;
-      sp_progress_step(sp, 4);
+      sp_progress_step(sp, io, 4);
       freeze(list, flux);
       turn(-sp.TAUP);
       sp_run_message("calculation for Xd'' (saturated): 2/2");
       if (sp_solve(true)) {
         auto& r = sp.res;
         result(1, r.psi_XDSS_g, r.i_XDSS_g, r.XDSS_g, r.XDSS_g_pct);
-        sp_progress_step(sp, 5);
+        sp_progress_step(sp, io, 5);
         open_dampers();
         sp_run_message("calculation for Xd' (saturated): 1/1");
         if (sp_solve(true)) {
           result(2, r.psi_XDS_g, r.i_XDS_g, r.XDS_g, r.XDS_g_pct);
-          sp_progress_step(sp, 6);
+          sp_progress_step(sp, io, 6);
         }
       }
     }
-    sp_restore_model();
+    sp_restore_model(io);
   }
 
   // The q-axis list: series and field winding, then one winding per damper conductor.
@@ -189,9 +184,9 @@ struct Runs {
   void block_b() {
     ran_b = true;
     turn(q_angle());
-    save_and_copy(sp, "_q-U_3phasig");
+    save_and_copy(sp, io, "_q-U_3phasig");
     series();
-    save_and_copy(sp, "_q-U_1phasig");
+    save_and_copy(sp, io, "_q-U_1phasig");
     const std::vector<std::int32_t> lq = q_list(q_angle());
     sp_redefine_winding(lq[1], 1, 0.0f);
     sp_redefine_winding(lq[0], 2, q_flux_target() / 1000.0f);
@@ -199,13 +194,13 @@ struct Runs {
     if (sp_solve(true)) {
       float psi = 0.0f;
       sp_winding_flux(lq[0], psi, i1_q);
-      sp_progress_step(sp, 7);
+      sp_progress_step(sp, io, 7);
       sp_redefine_winding(lq[0], 1, i1_q);
       sp_run_message("calculation for Xq'' (saturated): 2/3");
       if (sp_solve(true)) {
         const std::vector<float> flux = fluxes(lq, nullptr);
         sp.res.flux[2] = flux;
-        sp_progress_step(sp, 8);
+        sp_progress_step(sp, io, 8);
         freeze(lq, flux);
         turn(-sp.TAUP);
         sp_run_message("calculation for Xq'' (saturated): 3/3");
@@ -215,20 +210,20 @@ struct Runs {
           list = lq;
           result(3, r.psi_XQSS_g, r.i_XQSS_g, r.XQSS_g, r.XQSS_g_pct);
           list = keep;
-          sp_progress_step(sp, 9);
+          sp_progress_step(sp, io, 9);
         }
       }
     }
-    sp_restore_model();
+    sp_restore_model(io);
   }
 
   void block_c() {
     const double un = v().UN;
     const bool nonlinear = v().LIN_MODE != 0;
     turn(d_angle());
-    if (!ran_a) save_and_copy(sp, "_d-U_3phasig");
+    if (!ran_a) save_and_copy(sp, io, "_d-U_3phasig");
     series();
-    if (!ran_a) save_and_copy(sp, "_d-U_1phasig");
+    if (!ran_a) save_and_copy(sp, io, "_d-U_1phasig");
     bool ok = true;
     std::vector<float> flux;
     if (nonlinear) {
@@ -245,23 +240,23 @@ struct Runs {
     }
     if (ok) {
       sp.res.flux[1] = flux;
-      sp_progress_step(sp, 10);
+      sp_progress_step(sp, io, 10);
       freeze(list, flux);
       turn(-sp.TAUP);
       sp_run_message("calculation for Xd'' (unsaturated): 2/2");
       if (sp_solve(nonlinear)) {
         auto& r = sp.res;
         result(4, r.psi_XDSS_ug, r.i_XDSS_ug, r.XDSS_ug, r.XDSS_ug_pct);
-        sp_progress_step(sp, 11);
+        sp_progress_step(sp, io, 11);
         open_dampers();
         sp_run_message("calculation for Xd' (unsaturated): 1/1");
         if (sp_solve(nonlinear)) {
           result(5, r.psi_XDS_ug, r.i_XDS_ug, r.XDS_ug, r.XDS_ug_pct);
-          sp_progress_step(sp, 12);
+          sp_progress_step(sp, io, 12);
         }
       }
     }
-    sp_restore_model();
+    sp_restore_model(io);
     sp.v.UN = un;
   }
 
@@ -281,15 +276,15 @@ struct Runs {
     } else {
       if (nonlinear) sp.v.UN = 0.3 * un;
       turn(q_angle());
-      if (!ran_b) save_and_copy(sp, "_q-U_3phasig");
+      if (!ran_b) save_and_copy(sp, io, "_q-U_3phasig");
       series();
-      if (!ran_b) save_and_copy(sp, "_q-U_1phasig");
+      if (!ran_b) save_and_copy(sp, io, "_q-U_1phasig");
       lq = q_list(q_angle());
       sp_redefine_winding(lq[1], 1, 0.0f);
       sp_redefine_winding(lq[0], 2, q_flux_target() / 1000.0f);
       sp_run_message("calculation for Xq'' (unsaturated): 1/3");
       ok = sp_solve(nonlinear);
-      sp_progress_step(sp, 13);
+      sp_progress_step(sp, io, 13);
       float psi = 0.0f, iu1 = 0.0f;
       if (ok) sp_winding_flux(lq[0], psi, iu1);
       current = nonlinear ? iu1 : iu1 / 10.0f;
@@ -301,7 +296,7 @@ struct Runs {
       if (sp_solve(nonlinear)) {
         const std::vector<float> flux = fluxes(lq, nullptr);
         sp.res.flux[3] = flux;
-        sp_progress_step(sp, 14);
+        sp_progress_step(sp, io, 14);
         freeze(lq, flux);
         turn(-sp.TAUP);
         sp_run_message(path_q ? "calculation for Xq'' (unsaturated): 2/2"
@@ -312,11 +307,11 @@ struct Runs {
           list = lq;
           result(6, r.psi_XQSS_ug, r.i_XQSS_ug, r.XQSS_ug, r.XQSS_ug_pct);
           list = keep;
-          sp_progress_step(sp, 15);
+          sp_progress_step(sp, io, 15);
         }
       }
     }
-    sp_restore_model();
+    sp_restore_model(io);
     sp.v.UN = un;
   }
 };
@@ -369,11 +364,11 @@ SpReactance sp_reactance(const model::SpRotorCommon& sp, float psi, float curren
   return r;
 }
 
-void sp_progress_step(const model::SpRotorCommon& sp, int k) {
+void sp_progress_step(const model::SpRotorCommon& sp, const SpRunServices& io, int k) {
   char step[8], mark[8];
   std::snprintf(step, sizeof step, "%02d", k);
   std::snprintf(mark, sizeof mark, "[%3d%%]", 5 * k);
-  model::sp_write_progress(sp, qsl::qsl_state().script_model_flag != 0, step);
+  model::sp_write_progress(sp, io.script_run, step);
   write_mess_at(24, 75, 4, mark);
 }
 
@@ -427,15 +422,15 @@ void sp_winding_flux(int key, float& flux, float& current) {
   calc::calc_flux_wdg(kind, key, flux, flux_im, current, cur_im, turns);
 }
 
-void sp_restore_model() {
-  store::rest_wrkbuf_tmp_new();
+void sp_restore_model(const SpRunServices& io) {
+  io.restore_tmp();
   model::redraw_pictures();
   model::draw_model();
   grf::Window old;
   model::chk_ndchn_extent(old);
 }
 
-void calc_xd_xq(model::SpRotorCommon& sp, float x, float y) {
+void calc_xd_xq(model::SpRotorCommon& sp, const SpRunServices& io, float x, float y) {
   sp.res = model::SpReactanceResults{};
   if (!sp.sp_winding_keys.empty()) {
     float axis = 0.0f;
@@ -447,7 +442,7 @@ void calc_xd_xq(model::SpRotorCommon& sp, float x, float y) {
   std::vector<std::int32_t> saved = entry;
   saved.resize(std::max<std::size_t>(saved.size(), model::kSpWindingKeys), 0);
   const int saved_count = n;
-  sp_reactance_detail::Runs runs{sp, x, y, sp_working_list(saved, n), n - 2, saved,
+  sp_reactance_detail::Runs runs{sp, io, x, y, sp_working_list(saved, n), n - 2, saved,
                           sp.RSI - static_cast<float>(sp.v.DELTAG) / 2.0f};
   sp.sp_winding_count = n - 2;
   const model::SpWorkValues& v = sp.v;
@@ -459,4 +454,4 @@ void calc_xd_xq(model::SpRotorCommon& sp, float x, float y) {
   sp.sp_winding_count = saved_count;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

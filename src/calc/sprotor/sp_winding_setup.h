@@ -8,7 +8,7 @@
 
 #include "model/templates/sp_rotor_common.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // `def_series_wdg_sp_rotor`: `keys` receives the keys of all windings in table order; the first
 // three are replaced by one winding through every stator coil side of `phase_cs_points`, with
@@ -25,4 +25,4 @@ void def_damper_wdg_sp_rotor(const model::SpRotorCommon& sp, int count,
                              std::vector<std::int32_t>& keys, std::vector<std::int32_t>& new_keys,
                              float turn);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -9,7 +9,7 @@
 
 #include "model/templates/sp_rotor_common.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 struct SpClock {
   std::int32_t hour = 0, minute = 0, second = 0;
@@ -26,7 +26,7 @@ std::string sp_x_result_file(const model::SpRotorCommon& sp);
 std::string sp_kl_result_file(const model::SpRotorCommon& sp);
 
 // `result_sp_rotor`: the last progress step ("20", "[100%]"), the end time and the files that
-// the flags and counts ask for.
-void result_sp_rotor(const model::SpRotorCommon& sp, SpClock start, int shaft);
+// the flags and counts ask for; a script run writes the progress file as well.
+void result_sp_rotor(const model::SpRotorCommon& sp, SpClock start, int shaft, bool script_run);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

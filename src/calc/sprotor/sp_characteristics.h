@@ -5,9 +5,10 @@
 
 #include <span>
 
+#include "calc/sprotor/sp_run_services.h"
 #include "model/templates/sp_rotor_common.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // The field current of point k (1-based) from the points before it and the step d: d and 2d
 // first, then the last value plus r d (r <= 1) or d / r, r the ratio of the last slope to the
@@ -20,6 +21,6 @@ float sp_next_field_current(std::span<const float> x, std::span<const float> y, 
 std::string sp_curve_step_text(int k, bool no_load);
 
 // `curves_sp_rotor`: the two curves that LEER_Anz and KS_Anz ask for, into the record.
-void curves_sp_rotor(model::SpRotorCommon& sp);
+void curves_sp_rotor(model::SpRotorCommon& sp, const SpRunServices& io);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

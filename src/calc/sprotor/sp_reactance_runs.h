@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/sprotor/sp_run_services.h"
 #include "model/templates/sp_rotor_common.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // A block of no-load iterations that does not reach the voltage ends after this many passes.
 inline constexpr int kSpMaxNoLoadPasses = 50;
@@ -38,11 +39,11 @@ SpReactance sp_reactance(const model::SpRotorCommon& sp, float psi, float curren
 // `calc_xd_xq`: the four blocks that the flags of the input file switch on. (x, y) is handed on
 // to the colour plots. On return the model is that of the temporary buffer, the key list and
 // its count as on entry.
-void calc_xd_xq(model::SpRotorCommon& sp, float x, float y);
+void calc_xd_xq(model::SpRotorCommon& sp, const SpRunServices& io, float x, float y);
 
 // The progress of step `k` (4 .. 19): the progress file of a script run, then the mark
 // "[ 5k%]" at row 24, column 75.
-void sp_progress_step(const model::SpRotorCommon& sp, int k);
+void sp_progress_step(const model::SpRotorCommon& sp, const SpRunServices& io, int k);
 
 // The graphics message line of the runs, padded to 80 characters.
 void sp_run_message(std::string_view text);
@@ -58,6 +59,6 @@ void sp_redefine_winding(int key, int wire_type, float value);
 void sp_winding_flux(int key, float& flux, float& current);
 
 // The model back from the temporary buffer, drawn.
-void sp_restore_model();
+void sp_restore_model(const SpRunServices& io);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
-namespace quelm::ui {
+#include "calc/sprotor/sp_run_services.h"
+
+namespace quelm::calc {
 
 inline constexpr std::string_view kSpAlphaxSector =
     "SP_ROTOR: ALPHAX must be 0 when a sector of the machine is modelled";
 
 // Status 0 for a complete run; 1 with the message of the end (the model then as the checks
 // leave it).
-void sp_rotor_run(int& status, std::string& message);
+void sp_rotor_run(const SpRunServices& io, int& status, std::string& message);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -1,4 +1,4 @@
-#include "ui/templates/sp_rotor_run.h"
+#include "calc/sprotor/sp_rotor_run.h"
 
 #include <cmath>
 
@@ -6,20 +6,16 @@
 #include "base/program_state.h"
 #include "calc/ldlqide/wdg_axis_centre.h"
 #include "calc/magstat/calc_timer.h"
+#include "calc/sprotor/sp_characteristics.h"
+#include "calc/sprotor/sp_reactance_runs.h"
+#include "calc/sprotor/sp_result_files.h"
 #include "grf/view_state.h"
 #include "model/templates/sp_rotor_common.h"
 #include "model/templates/sp_rotor_main.h"
 #include "model/templates/sp_rotor_model.h"
 #include "model/templates/sp_rotor_points.h"
-#include "qsl/runtime/qsl_state.h"
-#include "store/buffers/work_buffers.h"
-#include "store/modelfile/model_file.h"
-#include "store/modelfile/param_file.h"
-#include "ui/templates/sp_characteristics.h"
-#include "ui/templates/sp_reactance_runs.h"
-#include "ui/templates/sp_result_files.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace sp_rotor_run_detail {
 
@@ -45,7 +41,7 @@ class PickDistance {
 
 }  // namespace sp_rotor_run_detail
 
-void sp_rotor_run(int& status, std::string& message) {
+void sp_rotor_run(const SpRunServices& io, int& status, std::string& message) {
   namespace srr = sp_rotor_run_detail;
   status = 0;
   message.clear();
@@ -62,12 +58,12 @@ void sp_rotor_run(int& status, std::string& message) {
   model::SpBuildResult built;
   model::sp_rotor_main(status, message, &built);
   if (status != 0) return;
-  const bool script_run = qsl::qsl_state().script_model_flag != 0;
+  const bool script_run = io.script_run;
   if (built.new_model) {
     const srr::PickDistance pick;
     model::SpBuildServices services;
-    services.save_tmp = [] { store::save_wrkbuf_tmp_new(); };
-    services.restore_tmp = [] { store::rest_wrkbuf_tmp_new(); };
+    services.save_tmp = io.save_tmp;
+    services.restore_tmp = io.restore_tmp;
     services.winding_axis = [](int key) {
       float axis = 0.0f;
       calc::calc_wdg_axis(key, axis);
@@ -76,17 +72,16 @@ void sp_rotor_run(int& status, std::string& message) {
     services.script_run = script_run;
     model::sp_complete_model(sp, built.points, built.shaft, services);
   }
-  store::save_wrkbuf_tmp_new();
+  io.save_tmp();
   model::sp_write_progress(sp, script_run, "03");
   write_mess_at(24, 75, 4, "[ 15%]");
   sp.IE0_start = static_cast<float>(sp.v.IE0);
   const model::SpPoint& seed = sp.sp_region_seeds[0];
-  calc_xd_xq(sp, seed.x, seed.y);
-  curves_sp_rotor(sp);
-  result_sp_rotor(sp, start, built.shaft ? 1 : 0);
+  calc_xd_xq(sp, io, seed.x, seed.y);
+  curves_sp_rotor(sp, io);
+  result_sp_rotor(sp, start, built.shaft ? 1 : 0, script_run);
   sp.sp_model_built = 1;
-  store::save_par();
-  store::save_wrkbuf();
+  io.save_model();
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -1,4 +1,4 @@
-#include "ui/templates/sp_winding_setup.h"
+#include "calc/sprotor/sp_winding_setup.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace sp_winding_setup {
 
@@ -97,4 +97,4 @@ void def_damper_wdg_sp_rotor(const model::SpRotorCommon& sp, int count,
     }
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -1,4 +1,4 @@
-#include "ui/templates/sp_result_files.h"
+#include "calc/sprotor/sp_result_files.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,9 +10,8 @@
 #include "calc/magstat/calc_timer.h"
 #include "io/units/fortran_format.h"
 #include "model/templates/sp_rotor_model.h"
-#include "qsl/runtime/qsl_state.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace sp_result_files {
 
@@ -502,9 +501,8 @@ std::string sp_kl_result_file(const model::SpRotorCommon& sp) {
   return "./" + sp.sp_model_name + "_KL.erg";
 }
 
-void result_sp_rotor(const model::SpRotorCommon& sp, SpClock start, int shaft) {
+void result_sp_rotor(const model::SpRotorCommon& sp, SpClock start, int shaft, bool script_run) {
   namespace srf = sp_result_files;
-  const bool script_run = qsl::qsl_state().script_model_flag != 0;
   model::sp_write_progress(sp, script_run, "20");
   write_mess_at(24, 75, 4, "[100%]");
   SpClock end;
@@ -516,4 +514,4 @@ void result_sp_rotor(const model::SpRotorCommon& sp, SpClock start, int shaft) {
   if (!kl.empty()) srf::write_file(sp_kl_result_file(sp), kl);
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -1,14 +1,14 @@
-#include "ui/templates/sp_characteristics.h"
+#include "calc/sprotor/sp_characteristics.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "calc/ldlqide/ident_wdg_data.h"
-#include "ui/templates/sp_reactance_runs.h"
-#include "ui/templates/sp_winding_setup.h"
+#include "calc/sprotor/sp_reactance_runs.h"
+#include "calc/sprotor/sp_winding_setup.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 float sp_next_field_current(std::span<const float> x, std::span<const float> y, int k, float d) {
   if (k <= 2) return static_cast<float>(k) * d;
@@ -49,8 +49,9 @@ void rewire(model::SpRotorCommon& sp, std::vector<std::int32_t>& keys) {
 
 // One curve: the field current of each point, one solution, the value of the point.
 template <class Value>
-void curve(model::SpRotorCommon& sp, const std::vector<std::int32_t>& keys, int count, float d,
-           std::span<float> x, std::span<float> y, bool no_load, int step1, Value value) {
+void curve(model::SpRotorCommon& sp, const SpRunServices& io,
+           const std::vector<std::int32_t>& keys, int count, float d, std::span<float> x,
+           std::span<float> y, bool no_load, int step1, Value value) {
   const int first_mark = static_cast<int>(0.5f * static_cast<float>(count));
   for (int k = 1; k <= count; ++k) {
     const float ie = sp_next_field_current(x, y, k, d);
@@ -61,15 +62,15 @@ void curve(model::SpRotorCommon& sp, const std::vector<std::int32_t>& keys, int 
     float psi = 0.0f, c = 0.0f;
     if (!keys.empty()) sp_winding_flux(keys[0], psi, c);
     y[static_cast<std::size_t>(k - 1)] = value(psi, c);
-    if (k == first_mark) sp_progress_step(sp, step1);
-    if (k == count) sp_progress_step(sp, step1 + 1);
+    if (k == first_mark) sp_progress_step(sp, io, step1);
+    if (k == count) sp_progress_step(sp, io, step1 + 1);
   }
-  sp_restore_model();
+  sp_restore_model(io);
 }
 
 }  // namespace sp_characteristics
 
-void curves_sp_rotor(model::SpRotorCommon& sp) {
+void curves_sp_rotor(model::SpRotorCommon& sp, const SpRunServices& io) {
   namespace spc = sp_characteristics;
   const std::vector<std::int32_t> saved = sp.sp_winding_keys;
   const int saved_count = sp.sp_winding_count;
@@ -80,7 +81,7 @@ void curves_sp_rotor(model::SpRotorCommon& sp) {
     const float d = 4.0f * sp.IE0_start / static_cast<float>(n_noload);
     std::vector<std::int32_t> keys;
     spc::rewire(sp, keys);
-    spc::curve(sp, keys, n_noload, d, r.ie_noload, r.urd_noload, true, 16,
+    spc::curve(sp, io, keys, n_noload, d, r.ie_noload, r.urd_noload, true, 16,
                [&](float psi, float) {
                  const float a = static_cast<float>(static_cast<double>(psi) * v.LI /
                                                     1.4142135381698608);
@@ -96,11 +97,11 @@ void curves_sp_rotor(model::SpRotorCommon& sp) {
     std::vector<std::int32_t> keys;
     spc::rewire(sp, keys);
     if (!keys.empty()) sp_redefine_winding(keys[0], 2, 0.0f);
-    spc::curve(sp, keys, n_short, d, r.ie_shortcircuit, r.i1k_shortcircuit, false, 18,
+    spc::curve(sp, io, keys, n_short, d, r.ie_shortcircuit, r.i1k_shortcircuit, false, 18,
                [](float, float c) { return std::fabs(c * 4.0f / 4.2426405f); });
   }
   sp.sp_winding_keys = saved;
   sp.sp_winding_count = saved_count;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -17,6 +17,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/windings/winding_tables.h"
 #include "ts/ts_elemat.h"
 #include "ts/ts_elemat_assembly.h"
 #include "ts/ts_sys_store.h"

@@ -63,7 +63,8 @@
 #include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_factors.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "qsl/backends/force_path_input.h"
@@ -110,7 +111,7 @@ constexpr const char* kAngleFormat =
 // columns the key, both kinds a winding, the evaluation code of a flux entity.
 void enter_windings(std::span<const std::int32_t> keys, int count) {
   calc::MultiWdgTab& t = *state().calc.multi_wdg;
-  t.key_count = t.count_pos = enter_found_windings(keys, count, kEvalCode);
+  t.key_count = t.count_pos = calc::enter_found_windings(keys, count, kEvalCode);
 }
 
 // The settings the call changes for its run and puts back at its end: the result-file dialog
@@ -189,13 +190,13 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
 
   // 27. The common end: every file closed, the parameter file, the switches put back.
   auto common_end = [&]() {
-    close_fast_run_files(units, side_files);
+    calc::close_fast_run_files(units, side_files);
     store::save_par();
     c.batch_mode = 0;
     units.result_unit = 0;
     fe.name_bch_log = at_call.name_bch_log;
     grf::view().graphics_on = at_call.graphics_on;
-    restore_model_keeping_field(*at_start, keep_field);
+    calc::restore_model_keeping_field(*at_start, keep_field);
   };
   // A failure that goes to the common end with its message; a status of 0 becomes 1, so that
   // no failure reads as success.
@@ -332,7 +333,7 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
   // 13. The kind of machine.
   int magnet_count = 0;
   float remanence = 0.0f;
-  model_magnets(magnet_count, remanence);
+  calc::model_magnets(magnet_count, remanence);
   if (magnet_count == 0 && exc_found == 0 && se_flag == 0) {
     if (!batch) write_mess(trimmed(kNoExcitation));
     return fail(kNoExcitation);
@@ -466,16 +467,16 @@ void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar
   } else {
     mc.extra_line_count = 0;
   }
-  FastSideFiles side{side_files, 1};
+  calc::FastSideFiles side{side_files, 1};
   if (forces) {
-    args.path1_units[0] = side.open(force_density_kind("PLT", 0, 0), kForceDensityTitle);
+    args.path1_units[0] = side.open(force_density_kind("PLT", 0, 0), calc::kForceDensityTitle);
     if (calc::path_slot(calc::kSlotForcePath2).count > 0)
-      args.path2_units[0] = side.open(force_density_kind("PLT2", 0, 0), kForceDensityTitle);
+      args.path2_units[0] = side.open(force_density_kind("PLT2", 0, 0), calc::kForceDensityTitle);
     for (int k = 1; k <= extra_paths; ++k)
-      args.line_units[kLineUnitStride * static_cast<std::size_t>(k - 1)] =
-          side.open("PLT30" + std::to_string(k), kLineDensityTitle);
+      args.line_units[calc::kLineUnitStride * static_cast<std::size_t>(k - 1)] =
+          side.open("PLT30" + std::to_string(k), calc::kLineDensityTitle);
   }
-  if (!rz) args.field_unit = side.open("hxy", kFieldStrengthTitle);
+  if (!rz) args.field_unit = side.open("hxy", calc::kFieldStrengthTitle);
 
   // 21. The current steps.
   calc::set_current_steps();

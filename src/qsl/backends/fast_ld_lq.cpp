@@ -37,7 +37,8 @@
 #include "model/windings/machine_data.h"
 #include "model/windings/poc_file.h"
 #include "msk/mask_library.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -173,7 +174,7 @@ void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
   }
   auto close_result = [&]() {
     std::vector<int> none;
-    close_fast_run_files(units, none);
+    calc::close_fast_run_files(units, none);
   };
   auto put_back = [&]() {
     fe.name_bch_log = name_bch_log;
@@ -312,7 +313,7 @@ void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
 
   // 11. The current preview.
   const float current = std::fabs(par[7]);
-  plot_wdg_currents(current);
+  calc::plot_wdg_currents(current);
 
   // 12. The paths; the windings and the kind of machine.
   mp.fc_radius = par[10] / 1000.0f;
@@ -505,7 +506,7 @@ void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
     services.ident.save_temp_new = store::save_wrkbuf_tmp_new;
     services.ident.save_model_file = [] { return store::save_wrkbuf(); };
     services.ident.protocol = fast_protocol_line;
-    model_magnets(services.magnet_count, services.remanence);
+    calc::model_magnets(services.magnet_count, services.remanence);
     identify(run, services);
     const bool core_failed = run.error != 0 || (run.status > 0 && run.status != kLdLqAccepted);
     if (core_failed) {

@@ -60,7 +60,8 @@
 #include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_factors.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "qsl/backends/force_path_input.h"
 #include "qsl/backends/iteration_controls.h"
@@ -465,9 +466,9 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   // A completed run ends with the field of the model it put back: that field stays.
   bool keep_field = false;
   auto close_result = [&]() {
-    close_fast_run_files(units, side_files);
+    calc::close_fast_run_files(units, side_files);
     store::save_par();
-    restore_model_keeping_field(*at_call, keep_field);
+    calc::restore_model_keeping_field(*at_call, keep_field);
   };
   auto fail_closed = [&](int code, std::string_view text) {
     close_result();
@@ -611,9 +612,9 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
       if (wb.in_use(k) && k != excitation_key) fixed[n++] = wb.cur_re[static_cast<std::size_t>(k)];
     const bool any = std::any_of(fixed.begin(), fixed.end(), [](float v) { return v != 0.0f; });
     if (control_word != kFixedCurrents) {
-      write_winding_currents(units.result_unit, " winding currents ", fixed[0], fixed[1], fixed[2]);
+      calc::write_winding_currents(units.result_unit, " winding currents ", fixed[0], fixed[1], fixed[2]);
     } else if (any) {
-      write_winding_currents(units.result_unit, "Fixed winding currents ", fixed[0], fixed[1], fixed[2]);
+      calc::write_winding_currents(units.result_unit, "Fixed winding currents ", fixed[0], fixed[1], fixed[2]);
     }
   }
   // The period of the movement: a pole-pair pitch in degrees, the two-pole width in mm, or the
@@ -662,7 +663,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
       if (t.shape.code == model::kShapeSin) t.shape.code = model::kShapeCos;
       if (t.key_count == 1) t.phases[0] = 0.0f;
     }
-    plot_wdg_currents(in.current);
+    calc::plot_wdg_currents(in.current);
   }
   mp.skew_angle = in.skew_angle;
   mp.nskew = static_cast<int>(std::lround(in.skew_steps));
@@ -720,17 +721,17 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     const bool gap2 = calc::path_slot(calc::kSlotForcePath2).count > 0;
     // The files of the steps share the program's 40 file units with the run: the files for
     // which no unit is left beside those the run needs are not written, and the run is told.
-    FastSideFiles side{side_files, 0, kSpareUnits};
-    if (c.coord_system != kCoordRz) args.field_unit = side.open("hxy", kFieldStrengthTitle);
+    calc::FastSideFiles side{side_files, 0, kSpareUnits};
+    if (c.coord_system != kCoordRz) args.field_unit = side.open("hxy", calc::kFieldStrengthTitle);
     for (int k = first; k <= last; ++k) {
       const auto at = static_cast<std::size_t>(k);
-      args.path1_units[at] = side.open(force_density_kind("PLT", k, 0), kForceDensityTitle);
+      args.path1_units[at] = side.open(force_density_kind("PLT", k, 0), calc::kForceDensityTitle);
       if (gap2) args.path2_units[static_cast<std::size_t>(std::max(k - 1, 0))] =
-                    side.open(force_density_kind("PLT2", k, 0), kForceDensityTitle);
+                    side.open(force_density_kind("PLT2", k, 0), calc::kForceDensityTitle);
       for (int j = 1; j <= mc.extra_line_count; ++j)
         if (mc.extra_line_points[static_cast<std::size_t>(j - 1)] > 0)
-          args.line_units[kLineUnitStride * static_cast<std::size_t>(j - 1) + at] =
-            side.open(force_density_kind("PLT3", k, j), kLineDensityTitle);
+          args.line_units[calc::kLineUnitStride * static_cast<std::size_t>(j - 1) + at] =
+            side.open(force_density_kind("PLT3", k, j), calc::kLineDensityTitle);
     }
     if (side.short_of_units) {
       fast_protocol_line(kUnitsShort);
@@ -776,7 +777,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     model::calc_windings_factors(units.result_unit);
     int magnets = 0;
     float remanence = 0.0f;
-    model_magnets(magnets, remanence);
+    calc::model_magnets(magnets, remanence);
     const int rotor_winding = excitation_key > 0 ? 1 : 0;
     const int se_flag = rotor_winding == 0 ? current_regions : 0;
     const int reluctance = magnets == 0 && rotor_winding == 0 && se_flag == 0 ? 1 : 0;

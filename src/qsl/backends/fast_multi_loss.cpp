@@ -35,7 +35,8 @@
 #include "model/windings/poc_file.h"
 #include "msk/mask_library.h"
 #include "qsl/backends/fast_cogging.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffers.h"
@@ -349,7 +350,7 @@ void fast_multi_loss(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
   // which the loss run takes as the factor of every source: the sources are one ampere (peak)
   // per unit, so that a point of the current I is solved at I, not at I times the current of
   // the call.
-  plot_wdg_currents(current);
+  calc::plot_wdg_currents(current);
   for (int i = 0; i < run_windings; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 1.0f;
 
   // 17. The period of the movement.

@@ -49,7 +49,8 @@
 #include "model/windings/poc_file.h"
 #include "model/windings/wdg_axis_angles.h"
 #include "msk/mask_library.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -159,12 +160,12 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
 
   // 26. The common end: every file of the run closed, the switches of the call back.
   auto common_end = [&]() {
-    close_fast_run_files(units, side_files);
+    calc::close_fast_run_files(units, side_files);
     mp.fc_radius2 = 0.0f;
     grf::view().graphics_on = at_call.graphics_on;
     c.coord_system = at_call.coord_system;
     s.model.fe_loss->loss_flag = at_call.loss_flag;
-    if (!run_done) restore_model_keeping_field(*model_at_call, false);
+    if (!run_done) calc::restore_model_keeping_field(*model_at_call, false);
     store::save_par();
     if (s.model.templates->pm_eff_aktiv == 1) calc::print_data_pmok();
   };
@@ -272,7 +273,7 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     std::array<float, model::kAxisAngleEntries> angles{};
     model::calc_wdg_axis_angles(n, angles);
   }
-  enter_found_windings(keys, found, 20);
+  calc::enter_found_windings(keys, found, 20);
   mc.pos_wdg_count = std::min(found, calc::kMaxRunColumns);
   if (exc_found == 0) mc.num_windings = std::min(armature > 0 ? armature : found, calc::kMaxRunWindings);
   else mc.num_windings = std::min(found, calc::kMaxRunWindings);
@@ -412,7 +413,7 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
 
   // 15. The waveform file of the run, the current preview.
   s.model.templates->current_file = file;
-  plot_wdg_currents(par[8]);
+  calc::plot_wdg_currents(par[8]);
 
   // 16. The movement period; every winding carries the current.
   if (!(mp.move_period > 0.0f)) {
@@ -437,8 +438,8 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   // 18. The force-density file; the iron losses off for the run.
   calc::PmSimRun run;
   if (par[7] > 0.0f) {
-    FastSideFiles side{side_files, 1};
-    run.path1_units[0] = side.open(force_density_kind("PLT", 0, 0), kForceDensityTitle);
+    calc::FastSideFiles side{side_files, 1};
+    run.path1_units[0] = side.open(force_density_kind("PLT", 0, 0), calc::kForceDensityTitle);
     s.model.fe_loss->loss_flag = 0;
   }
   for (int i = 0; i < std::clamp(wdg.key_count, 0, calc::kMaxRunWindings); ++i)
@@ -498,7 +499,7 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   services.multi.save_undo = store::save_wrkbuf_tmp;
   services.multi.save_temp = store::save_wrkbuf_tmp_new;
   services.multi.protocol = fast_protocol_line;
-  model_magnets(services.magnet_count, services.remanence);
+  calc::model_magnets(services.magnet_count, services.remanence);
   calc::calc_pmysn(run, services);
   const int core_status = run.status;
   // The core runs at standstill; the result sections want the machine's speed.

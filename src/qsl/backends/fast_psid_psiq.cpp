@@ -57,7 +57,8 @@
 #include "model/windings/winding_tables.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "qsl/backends/psid_psiq_grid.h"
 #include "qsl/backends/psid_psiq_tables.h"
@@ -183,7 +184,7 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
   bool skew_taken = false;
   auto common_end = [&]() {
     if (units.result_unit > 0) calc::write_time_calc(units.result_unit, timer);
-    close_fast_run_files(units, side_files);
+    calc::close_fast_run_files(units, side_files);
     if (skew_taken) {
       mp.skew_angle = par[4];
       mp.nskew = psidq_nint(par[5]);
@@ -324,7 +325,7 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
 
   // 14. The current amplitude of the preview and of the no-load block.
   const float amplitude = par[10] < 1e-6f ? 1.0f : par[10];
-  plot_wdg_currents(amplitude);
+  calc::plot_wdg_currents(amplitude);
 
   // 15. Parallel windings; the magnet temperature.
   mp.num_par_wdgs = par[6];
@@ -405,7 +406,7 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
     t.further_lines[2][at] = FixedText<53>("Move range  [Degr}                    m.range_phi");
   }
   c.model_part_idx = kPsidqHistorySlot;
-  enter_found_windings(keys, std::min(found, in_tables > 0 ? in_tables : found), 20);
+  calc::enter_found_windings(keys, std::min(found, in_tables > 0 ? in_tables : found), 20);
   wdg.key_count = wdg.count_pos = std::clamp(std::min(found, in_tables > 0 ? in_tables : found),
                                              0, calc::kMaxRunWindings);
   for (int i = 0; i < wdg.key_count; ++i) {
@@ -476,7 +477,7 @@ void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ip
   {
     int magnet_count = 0;
     float remanence = 0.0f;
-    model_magnets(magnet_count, remanence);
+    calc::model_magnets(magnet_count, remanence);
     calc::write_machine_excitation(units.result_unit, magnet_count, remanence,
                                    exc_found != 0 ? 1 : 0, reluctance ? 1 : 0, 0, 0.0f,
                                    excitation_current);

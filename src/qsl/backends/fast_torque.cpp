@@ -56,7 +56,8 @@
 #include "model/windings/phase_windings.h"
 #include "model/windings/poc_file.h"
 #include "msk/mask_library.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "qsl/runtime/script_file_finders.h"
@@ -176,9 +177,9 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   bool keep_field = false;
   const int loss_switch_at_call = state().model.fe_loss->loss_flag;
   auto common_end = [&]() {
-    close_fast_run_files(units, side_files);
+    calc::close_fast_run_files(units, side_files);
     state().model.fe_loss->loss_flag = loss_switch_at_call;
-    restore_model_keeping_field(*at_call, keep_field);
+    calc::restore_model_keeping_field(*at_call, keep_field);
   };
   auto fail = [&](int code, std::string_view text) {
     status = code;
@@ -297,7 +298,7 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     model::airgap_radius_nodes(mp.fc_radius);
   }
   protocol("TEST_MOTOR_SITUATION aus");
-  enter_found_windings(keys, found, 0);
+  calc::enter_found_windings(keys, found, 0);
 
   // 11. An excitation winding of the rotor takes the current par(11).
   const model::MachineData& md = model::machine_data();
@@ -465,20 +466,20 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
     const int first = loaded ? 1 : 0;
     const int last = loaded ? steps : 0;
     const bool gap2 = calc::path_slot(calc::kSlotForcePath2).count > 0;
-    FastSideFiles side{side_files, 1, kUnitsForRun};
+    calc::FastSideFiles side{side_files, 1, kUnitsForRun};
     for (int k = first; k <= last; ++k) {
       const auto at = static_cast<std::size_t>(k);
-      args.path1_units[at] = side.open(force_density_kind("PLT", k, 0), kForceDensityTitle);
+      args.path1_units[at] = side.open(force_density_kind("PLT", k, 0), calc::kForceDensityTitle);
       if (gap2)
         args.path2_units[static_cast<std::size_t>(std::max(k - 1, 0))] =
-            side.open(force_density_kind("PLT2", k, 0), kForceDensityTitle);
+            side.open(force_density_kind("PLT2", k, 0), calc::kForceDensityTitle);
     }
     for (int j = 1; j <= std::min(force_paths, mc.extra_line_count); ++j)
       for (int k = 1; k <= steps; ++k)
-        args.line_units[kLineUnitStride * static_cast<std::size_t>(j - 1) +
+        args.line_units[calc::kLineUnitStride * static_cast<std::size_t>(j - 1) +
                         static_cast<std::size_t>(k)] =
-            side.open(force_density_kind("PLT3", k, j), kLineDensityTitle);
-    if (c.coord_system != kCoordRz) args.field_unit = side.open("hxy", kFieldStrengthTitle);
+            side.open(force_density_kind("PLT3", k, j), calc::kLineDensityTitle);
+    if (c.coord_system != kCoordRz) args.field_unit = side.open("hxy", calc::kFieldStrengthTitle);
     if (side.short_of_units) protocol(kNoUnitLeft);
   } else {
     mc.extra_line_count = 0;
@@ -531,7 +532,7 @@ void torque_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   {
     int magnets = 0;
     float remanence = 0.0f;
-    model_magnets(magnets, remanence);
+    calc::model_magnets(magnets, remanence);
     calc::write_machine_excitation(units.result_unit, magnets, remanence, exc.winding_flag,
                                    reluctance, exc.se_flag, exc.se_current, exc.current);
   }

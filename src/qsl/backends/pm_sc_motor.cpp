@@ -30,7 +30,7 @@
 #include "model/materials/loss_data.h"
 #include "model/regions/superel_state.h"
 #include "model/templates/cad_param_table.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl/runtime/qsl_output.h"
 
@@ -445,7 +445,7 @@ void pm_sc_motor(int& group, int& entry, model::TplPar& par, const std::string& 
   set_peak_currents(peak);
 
   write_series(unit, s, m.omega / kTwoPiDouble);
-  write_winding_currents(unit, " Peak winding currents ", static_cast<float>(peak[0]),
+  calc::write_winding_currents(unit, " Peak winding currents ", static_cast<float>(peak[0]),
                          static_cast<float>(peak[1]), static_cast<float>(peak[2]));
   draw_series(s);
 

@@ -30,7 +30,8 @@
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file.h"
@@ -197,7 +198,7 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
   services.ident.save_temp_new = store::save_wrkbuf_tmp_new;
   services.ident.save_model_file = [] { return store::save_wrkbuf(); };
   services.ident.protocol = protocol;
-  qsl::model_magnets(services.magnet_count, services.remanence);
+  calc::model_magnets(services.magnet_count, services.remanence);
   if (hooks.identify) {
     hooks.identify(run, services);
   } else {

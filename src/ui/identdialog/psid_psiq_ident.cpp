@@ -61,7 +61,8 @@
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/psid_psiq_grid.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
@@ -335,7 +336,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   auto common_end = [&]() {
     fe.allow_demagn = static_cast<float>(nint(demagn_kept));
     if (units.result_unit > 0) calc::write_time_calc(units.result_unit, timer);
-    qsl::close_fast_run_files(units, side_files);
+    calc::close_fast_run_files(units, side_files);
     qsl::fast_protocol_line(blank_pad("End psid-psiq-Idendification", kTitleLength));
     // Sound behaviour: an end before the mask was read keeps the model's skew.
     if (op.read) {
@@ -436,7 +437,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   {
     int magnet_count = 0;
     float remanence = 0.0f;
-    qsl::model_magnets(magnet_count, remanence);
+    calc::model_magnets(magnet_count, remanence);
     calc::write_machine_excitation(units.result_unit, magnet_count, remanence,
                                    preview.exc_present, reluctance ? 1 : 0, preview.se_current,
                                    0.0f, 0.0f);

@@ -37,7 +37,8 @@
 #include "model/templates/cad_param_table.h"
 #include "model/windings/machine_data.h"
 #include "msk/mask_front.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file.h"
@@ -66,7 +67,7 @@ void end_steps(PmSimFlags& f, std::int32_t timer, int orientation) {
   io::FileUnits& units = *s.io.file_units;
   if (units.result_unit > 0) calc::write_time_calc(units.result_unit, timer);
   if (f.error > 0 && f.error != kKeepModel) store::rest_wrkbuf_tmp();
-  qsl::close_fast_run_files(units, f.side_files);
+  calc::close_fast_run_files(units, f.side_files);
   pm_sim_clear_density_paths();
   write_protocol_line(kPmSimEndLine);
   model::redraw_pictures();
@@ -243,7 +244,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   services.multi.save_undo = store::save_wrkbuf_tmp;
   services.multi.save_temp = store::save_wrkbuf_tmp_new;
   services.multi.protocol = qsl::fast_protocol_line;
-  qsl::model_magnets(services.magnet_count, services.remanence);
+  calc::model_magnets(services.magnet_count, services.remanence);
   const float omega = mc.omega;
   // The movie: a picture of every position in the kind asked for.
   const std::int32_t plot_mode = mc.eval.plot_mode;

@@ -27,7 +27,7 @@
 #include "msk/field_editors.h"
 #include "msk/input_log.h"
 #include "msk/mask_front.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "ui/arc_path_input.h"
 #include "ui/pmmotor/pm_motor_sim.h"
@@ -99,8 +99,8 @@ bool enter_regions(int numflx) {
 }
 
 int open_side_file(PmSimFlags& f, const char* name) {
-  qsl::FastSideFiles side{f.side_files, 0};
-  return side.open(name, qsl::kForceDensityTitle);
+  calc::FastSideFiles side{f.side_files, 0};
+  return side.open(name, calc::kForceDensityTitle);
 }
 
 }  // namespace
@@ -174,8 +174,8 @@ void pm_sim_paths(PmSimFlags& f, const std::string& title) {
   mc.num_move_pos = steps;
   mp.nskew = calc::pm_sim_skew_limit(mp.skew_angle, mp.nskew, steps);
   if (calc::pm_sim_opens_field_file(steps, c.coord_system == kCoordRz)) {
-    qsl::FastSideFiles side{f.side_files, 0};
-    f.field_unit = side.open("hxy", qsl::kFieldStrengthTitle);
+    calc::FastSideFiles side{f.side_files, 0};
+    f.field_unit = side.open("hxy", calc::kFieldStrengthTitle);
   }
   f.step_size = 1;
   if (calc::pm_sim_asks_step_size(steps)) {

@@ -26,7 +26,8 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/templates/cad_param_table.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "qsl/macros/pre_models_fixture.h"
@@ -52,7 +53,7 @@ std::string block_of(float a, float b, float c, const char* title) {
   const std::string path = dir.file("block.txt");
   int unit = 0;
   io::file_open(path, io::kFormText, io::kModeNew, unit);
-  write_winding_currents(unit, title, a, b, c);
+  calc::write_winding_currents(unit, title, a, b, c);
   std::string name;
   io::file_close(unit, name, 1, io::kModeNew);
   return quelm::test::read_file(path);

@@ -36,7 +36,7 @@
 #include "model/windings/wdg_subregion_helpers.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
 #include "ui/stagemenus/stage_menu_log.h"
 
 namespace quelm::ui {
@@ -546,7 +546,7 @@ TEST_F(PmMotorSim, FurtherForceDensityPathsGetTheirOwnFiles) {
     };
     for (const std::string& k : c.kinds) EXPECT_TRUE(has(k)) << k;
     for (const std::string& k : c.absent) EXPECT_FALSE(has(k)) << k;
-    qsl::close_fast_run_files(*state().io.file_units, f.side_files);
+    calc::close_fast_run_files(*state().io.file_units, f.side_files);
     pm_sim_clear_density_paths();
     EXPECT_EQ(mc.extra_line_count, 0);
   }

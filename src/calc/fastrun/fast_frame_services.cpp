@@ -1,4 +1,4 @@
-#include "qsl/backends/fast_frame_services.h"
+#include "calc/fastrun/fast_frame_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,23 +25,19 @@
 #include "model/diagram/curve_plot.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/regions/boundary_chains.h"
-#include "qsl/runtime/qsl_output.h"
-#include "store/buffers/work_buffer_tmp.h"
-#include "store/buffers/work_buffers.h"
-#include "store/modelfile/protocol_file.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 int enter_found_windings(std::span<const std::int32_t> keys, int count, int second_kind) {
-  calc::MultiWdgTab& t = *state().calc.multi_wdg;
-  const int n = std::clamp(count, 0, calc::kMaxRunWindings);
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  const int n = std::clamp(count, 0, kMaxRunWindings);
   for (int i = 0; i < n; ++i) {
     const auto at = static_cast<std::size_t>(i);
     t.keys[at] = keys[at];
-    t.kind[at] = calc::kSrcWinding;
-    if (i < calc::kMaxRunColumns) {
+    t.kind[at] = kSrcWinding;
+    if (i < kMaxRunColumns) {
       t.flux_key[at] = keys[at];
-      t.flux_kind[at] = calc::kSrcWinding;
+      t.flux_kind[at] = kSrcWinding;
       t.flux_key2[at] = 0;
       t.flux_kind2[at] = second_kind;
     }
@@ -60,14 +56,6 @@ void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files) {
   side_files.clear();
 }
 
-void run_fast_field_multi(calc::MultiRunArgs& args) {
-  calc::MultiRunServices services;
-  services.save_undo = store::save_wrkbuf_tmp;
-  services.save_temp = store::save_wrkbuf_tmp_new;
-  services.protocol = fast_protocol_line;
-  calc::calc_field_multi(args, services);
-}
-
 int FastSideFiles::open(std::string_view kind, std::string_view title) {
   if (spare_units >= 0 && io::free_lun_count() <= spare_units) {
     short_of_units = true;
@@ -75,7 +63,7 @@ int FastSideFiles::open(std::string_view kind, std::string_view title) {
   }
   int u = -1, f = entry_flag;
   std::string note;
-  calc::open_file_data_di(u, f, note, 0, kind, title);
+  open_file_data_di(u, f, note, 0, kind, title);
   if (f != 0 || u < 1) return 0;
   units.push_back(u);
   return u;
@@ -92,18 +80,13 @@ constexpr float kMagnetFloor = 1e-5f;
 
 }  // namespace
 
-void fast_protocol_line(std::string_view text) {
-  io::FileUnits& u = *state().io.file_units;
-  store::write_protocol(u.protocol_unit, u.protocol_name, text);
-}
-
 void model_magnets(int& count, float& remanence) {
   count = 0;
   remanence = 0.0f;
   const model::ModelDb& d = model::db();
   for (int e = 1; e <= d.ele_table.hwm; ++e) {
-    calc::EleData el;
-    if (!calc::gather_element_shared(e, el)) continue;
+    EleData el;
+    if (!gather_element_shared(e, el)) continue;
     const float m = std::hypot(el.m1, el.m2);
     if (m <= kMagnetFloor) continue;
     ++count;
@@ -111,30 +94,24 @@ void model_magnets(int& count, float& remanence) {
   }
 }
 
-void check_bcond_fast(int& status, std::string& text1, std::string& text2) {
-  status = 0;
+std::string fast_bcond_fault(std::string& text1, std::string& text2) {
   text1 = text2 = std::string(kTextLength, ' ');
   model::scan_se_word3();
   model::calc_model_extents();
   if (control().nonlin_flag != 0) model::set_mc_loaded_flag(1);
   int result = 0;
   model::chk_bcond_nodes(result);
-  if (result != 1 && result != 2) return;
+  if (result != 1 && result != 2) return {};
   const char* text = result == 1 ? model::kTextNoBoundaryConditions : model::kTextZeroPotentialMissing;
   text2 = blank_pad(text, kTextLength);
-  // A script run goes on; it is told why the field may be wrong.
-  if (control().batch_mode != 0) {
-    qsl_warning_f(trimmed(text));
-    return;
-  }
-  status = 3;
+  return std::string(trimmed(text));
 }
 
 void plot_wdg_currents(float amplitude) {
-  calc::MultiWdgTab& t = *state().calc.multi_wdg;
-  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  const MultiCtrl& mc = *state().calc.multi_ctrl;
   const MachineParam& mp = *state().base.machine;
-  const int n = std::clamp(t.key_count, 0, calc::kMaxRunWindings);
+  const int n = std::clamp(t.key_count, 0, kMaxRunWindings);
   for (int i = 0; i < n; ++i) t.amplitude[static_cast<std::size_t>(i)] = amplitude;
   const bool time = mc.move_action >= kTimeMode;
   const bool polar = control().coord_system == kCoordPolar && !time;
@@ -159,7 +136,7 @@ void plot_wdg_currents(float amplitude) {
     const double p = k * static_cast<double>(period) / (kPreviewPoints - 1);
     int done = 0;
     float per = period;
-    calc::calc_wdg_currents_pos(static_cast<float>(p), done, polar ? 1 : 0, n, per, mc.shape_phase);
+    calc_wdg_currents_pos(static_cast<float>(p), done, polar ? 1 : 0, n, per, mc.shape_phase);
     xs[static_cast<std::size_t>(k)] = static_cast<float>(p * to_axis);
     for (int w = 0; w < drawn; ++w) {
       const float v = t.currents[static_cast<std::size_t>(w)];
@@ -213,4 +190,4 @@ void restore_model_keeping_field(const model::ModelDb& saved, bool keep_field) {
   model::mesh_index_stale();
 }
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

@@ -9,9 +9,6 @@
 #include <string_view>
 #include <vector>
 
-namespace quelm::calc {
-struct MultiRunArgs;
-}
 namespace quelm::io {
 struct FileUnits;
 }
@@ -19,7 +16,7 @@ namespace quelm::model {
 struct ModelDb;
 }
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 // The titles of the force-density and field-strength files of the fast runs.
 inline constexpr const char* kForceDensityTitle = "*** NORMAL + TANG. FORCE DENSITY in air gap ***";
@@ -52,23 +49,16 @@ void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files);
 // kind of the second entity. Enters the first `count` (within the table) and gives that number.
 int enter_found_windings(std::span<const std::int32_t> keys, int count, int second_kind);
 
-// A line of the protocol file.
-void fast_protocol_line(std::string_view text);
-
-// `calc_field_multi` as the fast runs call it: the undo and temporary snapshots of the work
-// buffer, the protocol file for its lines.
-void run_fast_field_multi(calc::MultiRunArgs& args);
-
 // The magnets of the model for the excitation section of a result file: how many elements
 // carry a magnetisation, and the largest remanence among them (T).
 void model_magnets(int& count, float& remanence);
 
-// `check_bcond_fast`: refreshes the nonlinear flag (and the curves-loaded word when curves are
-// attached) and the model extents, then tests the node boundary conditions: status 3 with
-// " Boundary conditions not defined !!" or " Zero potentail not defined !!" in `text2`. A
-// batch run is not stopped by it: the text is logged as a script warning and the status is 0.
-// Both texts are 60 characters, blank-padded.
-void check_bcond_fast(int& status, std::string& text1, std::string& text2);
+// The boundary-condition test of the fast runs: refreshes the nonlinear flag (and the
+// curves-loaded word when curves are attached) and the model extents, then tests the node
+// boundary conditions. Gives the fault, " Boundary conditions not defined !!" or " Zero potentail
+// not defined !!", trimmed, and in `text2` blank-padded to 60 characters; "" when the conditions
+// hold. `text1` is 60 blanks.
+std::string fast_bcond_fault(std::string& text1, std::string& text2);
 
 // `plot_wdg_currents`: gives every winding of the run the amplitude (A) and draws the currents
 // of the first 20 windings at 25 points over one period of the movement (degrees, mm, or ms in
@@ -85,4 +75,4 @@ void write_winding_currents(int unit, std::string_view title, float ia, float ib
 // so the field of the run can be shown and evaluated afterwards. The mesh index is made anew.
 void restore_model_keeping_field(const model::ModelDb& saved, bool keep_field);
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

@@ -1,0 +1,29 @@
+// What the fast run drivers take from the layers above the calculations: the protocol file,
+// the snapshots of the work buffer round a multi-position run, and the script's warning when the
+// boundary conditions of the model are missing. The rest of their shared frame is in
+// calc/fastrun/fast_frame_services.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelm::calc {
+struct MultiRunArgs;
+}
+
+namespace quelm::qsl {
+
+// A line of the protocol file.
+void fast_protocol_line(std::string_view text);
+
+// `calc_field_multi` as the fast runs call it: the undo and temporary snapshots of the work
+// buffer, the protocol file for its lines.
+void run_fast_field_multi(calc::MultiRunArgs& args);
+
+// `check_bcond_fast`: the boundary-condition test of `calc::fast_bcond_fault`; status 3 with
+// its text in `text2` when the conditions or the zero potential are missing. A batch run is not
+// stopped by it: the text is logged as a script warning and the status is 0. Both texts are 60
+// characters, blank-padded.
+void check_bcond_fast(int& status, std::string& text1, std::string& text2);
+
+}  // namespace quelm::qsl

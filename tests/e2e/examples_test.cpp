@@ -552,7 +552,8 @@ namespace quelm::test {
 namespace {
 
 // The stretches of examples/border_stretch.qsl run in the loop's direction from the first
-// point to the second; the picture it draws is the README's (docs/border_stretch.png).
+// point to the second; the picture it draws is the one docs/script-guide.md shows
+// (docs/border_stretch.png).
 TEST(BorderStretchExample, EachStretchIsNamedAndThePictureIsTheReadmes) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "border_stretch.qsl");

@@ -62,6 +62,7 @@ TEST(CageMotorRun, TorqueRisesToItsMaximumAndFallsAndAgreesWithTheRotorLossesInT
   EXPECT_GE(printed(run.log, "asyn_motor passes"), 1.0) << run.log;  // no failure (negative)
 
   std::vector<std::string> lines;
+  expect_tutorial_figures(read_file(dir.file("cage_motor_001.ASM")), "cage_motor.qsl");
   std::istringstream file(read_file(dir.file("cage_motor_001.ASM")));
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   const auto find = [&](const std::string& text) {

@@ -1,7 +1,11 @@
 #include "example_runs.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <regex>
+#include <sstream>
 
 namespace quelm::test {
 namespace {
@@ -16,7 +20,73 @@ ExampleRun run_batch(ScratchDir& dir, const std::string& script,
   return run;
 }
 
+// A line taken apart: its words with each number replaced by "#" and the blanks made single,
+// and its numbers with the unit of their last printed digit.
+struct Figures {
+  std::string words;
+  std::vector<std::pair<double, double>> numbers;
+};
+
+Figures figures_of(const std::string& line) {
+  static const std::regex kNumber(R"([-+]?[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?)");
+  Figures f;
+  std::string rest = line;
+  std::smatch m;
+  std::string words;
+  while (std::regex_search(rest, m, kNumber)) {
+    words += m.prefix().str() + "#";
+    const std::string number = m.str();
+    const std::size_t point = number.find('.');
+    const std::size_t exponent = number.find_first_of("eE");
+    const std::size_t end = exponent == std::string::npos ? number.size() : exponent;
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(end - point - 1);
+    const int power = exponent == std::string::npos ? 0 : std::stoi(number.substr(exponent + 1));
+    f.numbers.emplace_back(std::stod(number), std::pow(10.0, power - decimals));
+    rest = m.suffix().str();
+  }
+  words += rest;
+  std::istringstream in(words);
+  for (std::string w; in >> w;) f.words += (f.words.empty() ? "" : " ") + w;
+  return f;
+}
+
+bool shows_figures(const Figures& page, const Figures& run) {
+  if (page.words != run.words || page.numbers.size() != run.numbers.size()) return false;
+  for (std::size_t k = 0; k < page.numbers.size(); ++k) {
+    const double unit = page.numbers[k].second;
+    if (std::fabs(page.numbers[k].first - run.numbers[k].first) > unit * (1.0 + 1e-9))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void expect_tutorial_figures(const std::string& text, const std::string& run) {
+  const std::string page = read_file(std::string(QUELM_SOURCE_DIR) + "/docs/tutorials.md");
+  const std::string marker = "<!-- printed by " + run + " -->";
+  const std::size_t at = page.find(marker);
+  ASSERT_NE(at, std::string::npos) << "docs/tutorials.md has no " << marker;
+  const std::size_t open = page.find("```", at);
+  const std::size_t begin = page.find('\n', open) + 1;
+  const std::size_t close = page.find("\n```", begin);
+  ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << marker;
+  std::vector<Figures> lines;
+  std::istringstream all(text);
+  for (std::string line; std::getline(all, line);) lines.push_back(figures_of(line));
+  std::istringstream block(page.substr(begin, close - begin));
+  int shown = 0;
+  for (std::string line; std::getline(block, line);) {
+    if (line.find_first_not_of(' ') == std::string::npos) continue;
+    ++shown;
+    const Figures wanted = figures_of(line);
+    bool found = false;
+    for (const Figures& f : lines) found = found || shows_figures(wanted, f);
+    EXPECT_TRUE(found) << "docs/tutorials.md, " << run << ": the run printed no line\n  " << line
+                       << "\nit printed:\n" << text;
+  }
+  EXPECT_GT(shown, 0) << marker << " shows no figures";
+}
 
 ExampleRun run_example(ScratchDir& dir, const std::string& name,
                        const std::vector<std::string>& arguments) {

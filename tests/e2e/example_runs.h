@@ -26,4 +26,9 @@ double printed(const std::string& log, const std::string& label);
 // The whole line of the log that starts with `label`; "" when there is none.
 std::string printed_line(const std::string& log, const std::string& label);
 
+// The figures a tutorial of docs/tutorials.md shows for a run: the fenced block after the line
+// "<!-- printed by RUN -->". Each of its lines must stand in `text` (the log or a result file of
+// that run) with the same words, and each number within one unit of its last printed digit.
+void expect_tutorial_figures(const std::string& text, const std::string& run);
+
 }  // namespace quelm::test

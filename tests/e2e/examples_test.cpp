@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -75,6 +77,7 @@ TEST(DxfImportExample, TheDrawnCoreGivesTheGapFieldOfTheCircuit) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "dxf_import.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  expect_tutorial_figures(run.log, "dxf_import.qsl");
   const double b_gap = printed(run.log, "Gap flux density");
   const double estimate = circuit_estimate(1200.0, 0.002, 0.318);
   EXPECT_NEAR(b_gap, estimate, 0.03 * estimate) << run.log;
@@ -150,6 +153,7 @@ TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "pm_motor.qsl", {"7"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  expect_tutorial_figures(run.log, "pm_motor.qsl 7");
   for (const char* name : {"pm_motor.I7", "pm_motor_001.BCH", "pm_motor_002.BCH",
                            "pm_motor_flux.svg", "pm_motor_b.svg"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
@@ -548,7 +552,8 @@ namespace quelm::test {
 namespace {
 
 // The stretches of examples/border_stretch.qsl run in the loop's direction from the first
-// point to the second; the picture it draws is the README's (docs/border_stretch.png).
+// point to the second; the picture it draws is the one docs/script-guide.md shows
+// (docs/border_stretch.png).
 TEST(BorderStretchExample, EachStretchIsNamedAndThePictureIsTheReadmes) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "border_stretch.qsl");
@@ -564,6 +569,31 @@ TEST(BorderStretchExample, EachStretchIsNamedAndThePictureIsTheReadmes) {
   EXPECT_TRUE(read_file(dir.file("border_stretch.png")) ==
               read_file(std::string(QUELM_SOURCE_DIR) + "/docs/border_stretch.png"))
       << "the picture differs from docs/border_stretch.png: run the example and copy it there";
+}
+
+// Every run whose figures docs/tutorials.md shows is compared with the page by the test of its
+// example (a call of expect_tutorial_figures in tests/e2e), and every run such a call names
+// has its block on the page.
+TEST(TutorialsPage, EachRunItShowsIsComparedWithThePageByATest) {
+  const std::string source = std::string(QUELM_SOURCE_DIR);
+  const std::string page = read_file(source + "/docs/tutorials.md");
+  std::set<std::string> shown, checked;
+  const std::string marker = "<!-- printed by ";
+  for (std::size_t at = page.find(marker); at != std::string::npos;
+       at = page.find(marker, at + 1)) {
+    const std::size_t begin = at + marker.size();
+    shown.insert(page.substr(begin, page.find(" -->", begin) - begin));
+  }
+  const std::regex call(R"re(expect_tutorial_figures\([^;]*?, "([^"]+)"\);)re");
+  for (const auto& entry : std::filesystem::directory_iterator(source + "/tests/e2e")) {
+    if (entry.path().extension() != ".cpp") continue;
+    const std::string text = read_file(entry.path().string());
+    for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m)
+      checked.insert((*m)[1].str());
+  }
+  EXPECT_FALSE(shown.empty());
+  for (const std::string& run : shown) EXPECT_TRUE(checked.count(run)) << "no test checks " << run;
+  for (const std::string& run : checked) EXPECT_TRUE(shown.count(run)) << "the page lacks " << run;
 }
 
 }  // namespace

@@ -31,26 +31,7 @@ constexpr int kStepsPerPeriod = 200;
 constexpr int kWarmSteps = 4;
 
 // The machine data, the sine currents and the speed; the steel on the M330 curve when asked.
-std::string settings(bool nonlinear) {
-  const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
-  std::string s = "local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end\n";
-  if (nonlinear) {
-    s += "local x, y = at(0, 40, 0)\n"
-         "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
-         "x, y = at(60, 75, 0)\n"
-         "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n";
-  }
-  s += "m.num_poles = 6 m.npols_gen = 6 m.tot_num_slot = 36 m.num_slots = 36\n"
-       "m.arm_length = 100 m.fc_radius = move_radius m.sl_radius = 44.55\n"
-       "m.skew_angle = 0 m.nu_skew_steps = 0 m.num_par_wdgs = 1\n"
-       "pre_models('basic_modpar')\n"
-       "for key = 1, 3 do\n"
-       "  def_ext_source(key, 'current', 10, 'sinus', (key - 1) * 120, 150)\n"
-       "end\n"
-       "set_speed(" + std::to_string(kSpeed) + ")\n"
-       "set_calc_mode(0, 0, 0)\n";
-  return s;
-}
+std::string settings(bool nonlinear) { return bench::slot36_time_run_settings(nonlinear, kSpeed); }
 
 void BM_TsPmSteps(benchmark::State& st) {
   const bool nonlinear = st.range(1) != 0;

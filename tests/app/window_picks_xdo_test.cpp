@@ -52,13 +52,14 @@ class Xdo : public TmuxSession {
     start(args, {"DISPLAY=" + display_->name()});
   }
 
-  // The program's graphics window, found by its title (which holds the process id).
+  // The program's graphics window, found by its title (which holds the process id). The bound
+  // is generous: a sanitized build on a loaded machine takes many seconds to open its window.
   bool find_window() {
     std::string pid = pane("#{pane_pid}");
     while (!pid.empty() && pid.back() == '\n') pid.pop_back();
     std::string out;
     if (pid.empty() ||
-        !display_->xdotool({"search", "--sync", "--name", "^WinQUELM-" + pid + "$"}, &out, 20s))
+        !display_->xdotool({"search", "--sync", "--name", "^WinQUELM-" + pid + "$"}, &out, 90s))
       return false;
     std::istringstream in(out);
     return static_cast<bool>(in >> window_);

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "example_runs.h"
+#include "gws_motor_script.h"
 
 namespace quelm::test {
 namespace cogging_window_run_test {
 
-constexpr const char* kRun = R"(
+const std::string kRun = R"(
 exit_on_error = true
 verbosity = 1
 new_model_force('window', 'Torque over one cogging period')
@@ -25,13 +26,7 @@ m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 30
 m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
 m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
 pre_models("FE-contr-data")
-m.yoke_diam = 130     m.inside_diam = 70    m.slot_height = 20  m.slot_h1 = 2
-m.slot_h2 = 4         m.slot_width = 3      m.slot_r1 = 0       m.slot_r2 = 0
-m.wedge_width1 = 0    m.wedge_width2 = 0    m.nodedist = 2      m.middle_line = 0
-m.tooth_width = 9     m.slot_top_sh = 0     m.airgap = 1        m.tot_num_sl = 12
-m.num_sl_gen = 3      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
-pre_models("STATOR_3")
-m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
+)" + std::string(kSpm12StatorScript) + R"(m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
 m.airgap = 1          m.nodedist = 2        m.condshaft_r = 12  m.magn_num = 1
 m.magn_perm = 28.5    m.magn_l = 100        m.magn_ori = 1      m.magn_type = 2
 m.magn_shape = 0      m.br_height = 0       m.br_width = 0      m.num_poles = 4

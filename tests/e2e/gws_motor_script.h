@@ -10,19 +10,22 @@ namespace quelm::test {
 
 // The machine itself, from the FE control data to the joined stator and rotor: the body of
 // the scripts that build it under their own model names.
-inline constexpr const char* kSpm12MachineScript = R"(m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
-m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
-m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 30
-m.perm_mode = 0     m.error_perm = 0.05 m.allow_demagn = 0  m.maenergy = 0
-m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
-pre_models("FE-contr-data")
-m.yoke_diam = 130     m.inside_diam = 70    m.slot_height = 20  m.slot_h1 = 2
+// The stator of that machine: STATOR_3 of 12 slots, 3 of them in the model, bore 70 mm.
+inline constexpr const char* kSpm12StatorScript = R"(m.yoke_diam = 130     m.inside_diam = 70    m.slot_height = 20  m.slot_h1 = 2
 m.slot_h2 = 4         m.slot_width = 3      m.slot_r1 = 0       m.slot_r2 = 0
 m.wedge_width1 = 0    m.wedge_width2 = 0    m.nodedist = 2      m.middle_line = 0
 m.tooth_width = 9     m.slot_top_sh = 0     m.airgap = 1        m.tot_num_sl = 12
 m.num_sl_gen = 3      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
 pre_models("STATOR_3")
-m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
+)";
+
+inline const std::string kSpm12MachineScript = R"(m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
+m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
+m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 30
+m.perm_mode = 0     m.error_perm = 0.05 m.allow_demagn = 0  m.maenergy = 0
+m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
+pre_models("FE-contr-data")
+)" + std::string(kSpm12StatorScript) + R"(m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
 m.airgap = 1          m.nodedist = 2        m.condshaft_r = 12  m.magn_num = 1
 m.magn_perm = 28.5    m.magn_l = 100        m.magn_ori = 1      m.magn_type = 2
 m.magn_shape = 0      m.br_height = 0       m.br_width = 0      m.num_poles = 4

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "example_runs.h"
+#include "gws_motor_script.h"
 
 namespace quelm::test {
 namespace turned_rotor_join_test {
@@ -18,7 +19,7 @@ namespace turned_rotor_join_test {
 // built at `built` degrees, then turned by `turn` degrees; it prints the flux density at five
 // points of the stator and the torque on an arc in the gap, each line led by `label`. Without
 // `built` the stator alone is built and joined.
-constexpr const char* kMachine = R"(
+const std::string kMachine = R"(
 exit_on_error = true
 verbosity = 1
 function machine(label, built, turn)
@@ -29,13 +30,7 @@ function machine(label, built, turn)
   m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
   m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
   pre_models("FE-contr-data")
-  m.yoke_diam = 130     m.inside_diam = 70    m.slot_height = 20  m.slot_h1 = 2
-  m.slot_h2 = 4         m.slot_width = 3      m.slot_r1 = 0       m.slot_r2 = 0
-  m.wedge_width1 = 0    m.wedge_width2 = 0    m.nodedist = 2      m.middle_line = 0
-  m.tooth_width = 9     m.slot_top_sh = 0     m.airgap = 1        m.tot_num_sl = 12
-  m.num_sl_gen = 3      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
-  pre_models("STATOR_3")
-  if built == nil then
+)" + std::string(kSpm12StatorScript) + R"(  if built == nil then
     printf("%s joined %d", label, connect_models())
     close_model()
     return

@@ -1,6 +1,7 @@
 // The reluctivity update of the nonlinear time-harmonic passes on single elements: a magnet
 // keeps its reluctivity and turns its magnetisation into the real flux density (unless its
-// second reluctivity marks it fixed); the knee values without a curve.
+// second reluctivity marks it fixed); the knee values without a curve; iron read from the curve
+// of its key.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,14 +46,27 @@ int magnet_triangle(float nu2) {
 constexpr float kIronB[] = {0.0f, 0.5f, 1.0f, 1.4f, 1.6f, 1.8f, 2.0f, 2.2f};
 constexpr float kIronH[] = {0.0f, 80.0f, 160.0f, 400.0f, 1500.0f, 6000.0f, 20000.0f, 60000.0f};
 
+// A much softer curve: what the curve menus' working table (slot 0 of the spline store) holds
+// under the same number, which the field solution must not read.
+constexpr float kWorkingH[] = {0.0f, 8.0f, 16.0f, 40.0f, 150.0f, 600.0f, 2000.0f, 6000.0f};
+
+// The reluctivity of curve key `key` as the field solutions read it (its first member).
+float key_nu(int key, float b2) {
+  float nu = 0.0f, dnu = 0.0f, spare = 0.0f;
+  model::mc_nu(key, 1, b2, nu, dnu, spare);
+  return nu;
+}
+
 // A fresh nonlinear time-harmonic model of one iron triangle at reluctivity 0.01 on the iron
-// curve under `key` (of kind `kind` unless 0), in the field of the potential
-// A = (re_y y + re_x x) + j (im_y y + im_x x). Returns the element.
+// curve under `key` (of kind `kind` unless 0), built where the curve loader puts a key's curve,
+// in the field of the potential A = (re_y y + re_x x) + j (im_y y + im_x x); another curve in
+// the working table under the same number. Returns the element.
 int iron_triangle(int key, int kind, float re_y, float re_x, float im_y, float im_x) {
   reset_state();
   control().nonlin_flag = 1;
   control().problem_type = kProblemMagnetodynamic;
-  model::mc_spline_build(20, 0, key, 8, kIronB, kIronH, 1, 0.0f);
+  model::mc_spline_build(20, key, 1, 8, kIronB, kIronH, 1, 0.0f);
+  model::mc_spline_build(20, 0, key, 8, kIronB, kWorkingH, 1, 0.0f);
   if (kind != 0) model::mc_key_curves().key(key)->kind = kind;
   model::test::curve_region(key);
   model::ModelDb& d = model::db();
@@ -130,17 +144,13 @@ TEST(AcReluctUpdate, KneeRuleReadsACurveRecalculatedForAcAtTheSumOfTheSquares) {
     const int e = iron_triangle(kKey, k.kind, b0, 0.0f, 0.0f, -b0);
     model::ModelDb& d = model::db();
     const auto E = static_cast<std::size_t>(e);
-    float nu = 0.0f, dnu = 0.0f, spare = 0.0f;
-    model::mc_nu(0, kKey, k.b2, nu, dnu, spare);
+    const float nu = key_nu(kKey, k.b2);
     ASSERT_GT(k.b2, ac_knee_values().b2);
     const std::vector<int> list{e};
     ac_update_reluctivities(list, 2, 0.5f, AcReluctRule::kKnee, true);
     EXPECT_NEAR(d.ele_table.reluc_2[E], nu, 1e-4f * nu) << k.kind;
   }
-  float nu1 = 0.0f, nu2 = 0.0f, dnu = 0.0f, spare = 0.0f;
-  model::mc_nu(0, 3, b0 * b0, nu1, dnu, spare);
-  model::mc_nu(0, 3, 2.0f * b0 * b0, nu2, dnu, spare);
-  EXPECT_GT(nu2, 1.5f * nu1);  // the two readings differ
+  EXPECT_GT(key_nu(3, 2.0f * b0 * b0), 1.5f * key_nu(3, b0 * b0));  // the two readings differ
 }
 
 // The relaxed rule reads the curve at the field when By passes its crest. A field along one
@@ -159,11 +169,11 @@ TEST(AcReluctUpdate, RelaxedRuleReadsAFieldAlongOneAxisAtItsCrest) {
       {"By real", 0.0f, 0.0f, -b0, 0.0f},
   };
   constexpr int kKey = 3;
-  float want = 0.0f, dnu = 0.0f, spare = 0.0f;
+  float want = 0.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int e = iron_triangle(kKey, 0, c.re_y, c.re_x, c.im_y, c.im_x);
-    model::mc_nu(0, kKey, b0 * b0, want, dnu, spare);
+    want = key_nu(kKey, b0 * b0);
     model::ModelDb& d = model::db();
     const auto E = static_cast<std::size_t>(e);
     // Full relaxation: the new reluctivity is the curve value.
@@ -171,9 +181,28 @@ TEST(AcReluctUpdate, RelaxedRuleReadsAFieldAlongOneAxisAtItsCrest) {
     ac_update_reluctivities(list, 2, 1.0f, AcReluctRule::kRelaxed, false);
     EXPECT_NEAR(d.ele_table.reluc_1[E], want, 1e-3f * want);
   }
-  float at_zero = 0.0f;
-  model::mc_nu(0, kKey, 0.0f, at_zero, dnu, spare);
-  EXPECT_GT(want, 2.0f * at_zero);  // reading at 0 T would show
+  EXPECT_GT(want, 2.0f * key_nu(kKey, 0.0f));  // reading at 0 T would show
+}
+
+// Both rules read the iron of a field solution from the curve its key names, not from the curve
+// menus' working table: in saturated iron (1.6 T, beyond the knee of both curves) the two
+// differ tenfold, and the working table holds nothing at all in a run that never opened the
+// curve menus, where a reading from it gives air (1).
+TEST(AcReluctUpdate, BothRulesReadTheCurveOfTheElementsKey) {
+  const float b0 = 1.6f;
+  constexpr int kKey = 2;
+  for (const AcReluctRule rule : {AcReluctRule::kRelaxed, AcReluctRule::kKnee}) {
+    const int e = iron_triangle(kKey, 0, b0, 0.0f, 0.0f, 0.0f);  // Bx = 1.6 T, real
+    const float want = key_nu(kKey, b0 * b0);
+    float working = 0.0f, dnu = 0.0f, spare = 0.0f;
+    model::mc_nu(0, kKey, b0 * b0, working, dnu, spare);
+    ASSERT_GT(want, 5.0f * working);
+    ASSERT_GT(b0 * b0, ac_knee_values().b2);
+    const std::vector<int> list{e};
+    ac_update_reluctivities(list, 2, 1.0f, rule, false);
+    EXPECT_NEAR(model::db().ele_table.reluc_1[static_cast<std::size_t>(e)], want, 1e-3f * want)
+        << (rule == AcReluctRule::kKnee ? "knee" : "relaxed");
+  }
 }
 
 }  // namespace

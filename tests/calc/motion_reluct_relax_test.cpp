@@ -34,7 +34,7 @@ int iron_triangle(float nu, float& m) {
   control().nonlin_flag = 1;
   const float b[] = {0.0f, 0.5f, 1.0f, 1.4f, 1.6f, 1.8f, 2.0f, 2.2f};
   const float h[] = {0.0f, 80.0f, 160.0f, 400.0f, 1500.0f, 6000.0f, 20000.0f, 60000.0f};
-  model::mc_spline_build(20, 0, kCurve, 8, b, h, 1, 0.0f);
+  model::mc_spline_build(20, kCurve, 1, 8, b, h, 1, 0.0f);  // as the curve loader builds it
   model::test::curve_region(kCurve);
   model::ModelDb& d = model::db();
   const int e = d.ele_table.hwm;
@@ -48,7 +48,7 @@ int iron_triangle(float nu, float& m) {
     d.nod_table.vp_im[static_cast<std::size_t>(n)] = 0.0f;
   }
   float dnu = 0.0f, spare = 0.0f;
-  model::mc_nu(0, kCurve, kBx * kBx + kBy * kBy, m, dnu, spare);
+  model::mc_nu(kCurve, 1, kBx * kBx + kBy * kBy, m, dnu, spare);
   EXPECT_GT(dnu, 0.0f);  // the steel saturates there: a tangent term to keep or drop
   return e;
 }

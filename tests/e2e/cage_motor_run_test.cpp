@@ -1,9 +1,12 @@
-// The cage induction motor of examples/cage_motor.qsl run in batch mode: its cage built bar by
-// bar with add_to_bar, the induction-machine calculation at three slips, and its result file
-// read back record by record.
+// The four-pole cage induction motor of examples/cage_motor.qsl run in batch mode over nine
+// slips (three runs of the induction-machine calculation), its result files read back record by
+// record: a symmetric three-phase machine whose input power is the stator copper losses plus
+// the air-gap power T omega_s, whose rotor losses are s times the air-gap power, with a rated
+// point at a few per cent slip, the breakdown torque at a physical slip and a starting point.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,68 +57,137 @@ std::vector<SlipBlock> slip_blocks(const std::vector<std::string>& lines, std::s
   return blocks;
 }
 
-TEST(CageMotorRun, TorqueRisesToItsMaximumAndFallsAndAgreesWithTheRotorLossesInTheResultFile) {
+std::vector<std::string> file_lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream file(read_file(path));
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+std::size_t find_record(const std::vector<std::string>& lines, const std::string& text) {
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].rfind(text, 0) == 0) return k;
+  }
+  ADD_FAILURE() << "no record " << text;
+  return lines.size();
+}
+
+TEST(CageMotorRun, PowerBalanceRatedPointBreakdownAndStartOverSlip) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "cage_motor.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  EXPECT_EQ(printed(run.log, "Bars of the cage"), 12.0) << run.log;
-  EXPECT_GE(printed(run.log, "asyn_motor passes"), 1.0) << run.log;  // no failure (negative)
+  // The rows the tutorial page shows are those the run printed.
+  expect_tutorial_figures(run.log, "cage_motor.qsl");
 
-  std::vector<std::string> lines;
-  expect_tutorial_figures(read_file(dir.file("cage_motor_001.ASM")), "cage_motor.qsl");
-  std::istringstream file(read_file(dir.file("cage_motor_001.ASM")));
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  const auto find = [&](const std::string& text) {
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      if (lines[k].rfind(text, 0) == 0) return k;
-    }
-    ADD_FAILURE() << "no record " << text;
-    return lines.size();
+  constexpr double kPi = 3.14159265358979;
+  const double r1 = 2.28, omega_s = 2.0 * kPi * 50.0 / 2.0;  // Ohm, rad/s (two pole pairs)
+  const double slips[] = {1, 2, 3, 5, 10, 20, 30, 50, 100};
+  std::vector<SlipBlock> blocks;
+  for (int file = 1; file <= 3; ++file) {
+    SCOPED_TRACE("result file " + std::to_string(file));
+    char name[32];
+    std::snprintf(name, sizeof name, "cage_motor_%03d.ASM", file);
+    const std::vector<std::string> lines = file_lines(dir.file(name));
+    find_record(lines, " Simulation performance Induction-Motor");
+    const std::size_t input = find_record(lines, " Input data:");
+    ASSERT_LT(input + 14, lines.size());
+    // The machine data as given: 230.9 V a phase, 20 wires a layer side, the bar length with
+    // the end rings, two pole pairs of which one pole is built.
+    EXPECT_EQ(lines[input + 2].substr(0, 50), "  Stator windings voltage (RMS)[V]     =  231.    ");
+    EXPECT_EQ(lines[input + 7].substr(0, 50), "  Stator phase winding wires/slot side    20.0    ");
+    EXPECT_EQ(lines[input + 9].substr(0, 50), "  Effect. rotor bar length (+end)  [mm]=  168.    ");
+    EXPECT_EQ(lines[input + 11].substr(0, 50), "  Number of Pole pairs                 =  2.00    ");
+    EXPECT_EQ(lines[input + 12].substr(0, 50), "  Number of Poles simulated            =  1.00    ");
+    find_record(lines, " Nonlinear Calculation");
+    find_record(lines, " MC-File used in calculation");
+    // Over 555 W of input: the powers in kilowatts.
+    const std::size_t header =
+        find_record(lines, "S LIP[%]  TORQUE[Nm]  VOLTAGE[V] CURRENT[A] POWER[kW]  COSPHI  FREQUENCY[Hz]");
+    ASSERT_LT(header, lines.size());
+    const std::vector<SlipBlock> run_blocks = slip_blocks(lines, header);
+    ASSERT_EQ(run_blocks.size(), 3u);
+    blocks.insert(blocks.end(), run_blocks.begin(), run_blocks.end());
+  }
+  ASSERT_EQ(blocks.size(), std::size(slips));
+
+  struct Point {
+    double s, torque, current, p1, cos_phi, p2;
   };
-  // The title of the header, the machine data as given, the kind of run.
-  find(" Simulation performance Induction-Motor");
-  const std::size_t input = find(" Input data:");
-  ASSERT_LT(input + 14, lines.size());
-  EXPECT_EQ(lines[input + 2].substr(0, 50), "  Stator windings voltage (RMS)[V]     =  100.    ");
-  EXPECT_EQ(lines[input + 7].substr(0, 50), "  Stator phase winding wires/slot side    50.0    ");
-  EXPECT_EQ(lines[input + 13].substr(0, 50), "  Number of parallel windings          =  1.00    ");
-  find(" Nonlinear Calculation");
-  find("Simulation Results:");
-
-  // Over 555 W of input: the powers in kilowatts, a rotating machine: torque.
-  const std::size_t header =
-      find("S LIP[%]  TORQUE[Nm]  VOLTAGE[V] CURRENT[A] POWER[kW]  COSPHI  FREQUENCY[Hz]");
-  ASSERT_LT(header, lines.size());
-  const std::vector<SlipBlock> blocks = slip_blocks(lines, header);
-  ASSERT_EQ(blocks.size(), 3u);
-  const double slips[] = {1.0, 3.0, 20.0};
+  std::vector<Point> points;
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const SlipBlock& b = blocks[k];
     SCOPED_TRACE("slip " + std::to_string(slips[k]));
+    ASSERT_EQ(b.values.size(), 7u);
     EXPECT_DOUBLE_EQ(b.values[0], slips[k]);
     EXPECT_DOUBLE_EQ(b.values[6], 50.0);
-    // Star connection: the line voltage is sqrt(3) times the 100 V of every phase.
-    EXPECT_NEAR(b.values[2], 173.0, 0.5);
+    EXPECT_NEAR(b.values[2], 400.0, 1.0);  // star: the line voltage
     ASSERT_EQ(b.phases.size(), 3u);
+    // The rotor stands at one position in the time-harmonic solution, its slots under each
+    // phase a little differently: the phases differ by a few per cent, their mean current is
+    // the line current (star) and their powers add up to the input power.
+    double current_sum = 0.0, power_sum = 0.0;
     for (const std::vector<double>& phase : b.phases) {
       ASSERT_EQ(phase.size(), 4u);
-      EXPECT_NEAR(phase[0], 100.0, 0.5);
-      // The three phases of the symmetric machine carry the same current and power.
-      EXPECT_NEAR(phase[1], b.values[3], 0.01 * b.values[3]);
-      EXPECT_NEAR(3.0 * phase[2], b.values[4], 0.02 * b.values[4]);
+      EXPECT_NEAR(phase[0], 231.0, 0.5);
+      EXPECT_NEAR(phase[1], b.values[3], 0.1 * b.values[3]);
+      EXPECT_NEAR(3.0 * phase[2], b.values[4], 0.15 * b.values[4]);
+      current_sum += phase[1];
+      power_sum += phase[2];
     }
-    EXPECT_GT(b.values[1], 0.0);  // motoring at a positive slip
-    EXPECT_GT(b.values[5], 0.0);
-    EXPECT_GT(b.p2, 0.0);
-    // The torque from the rotor losses and the Maxwell stress along the gap circle agree.
-    EXPECT_NEAR(b.t2, b.values[1], 0.05 * b.values[1]);
+    EXPECT_NEAR(current_sum / 3.0, b.values[3], 0.01 * b.values[3]);
+    EXPECT_NEAR(power_sum, b.values[4], 0.01 * b.values[4]);
+    const Point p{slips[k] / 100.0, b.values[1], b.values[3], 1000.0 * b.values[4], b.values[5],
+                  1000.0 * b.p2};
+    points.push_back(p);
+    EXPECT_GT(p.torque, 0.0);  // motoring at a positive slip
+    const double p_ag = p.torque * omega_s;
+    // Power balance of the loss-free iron: input = stator copper losses + air-gap power.
+    EXPECT_NEAR(p.p1, 3.0 * p.current * p.current * r1 + p_ag, 0.03 * p.p1);
+    // The rotor losses are the slip's share of the air-gap power, the torque from them the
+    // torque along the gap circle.
+    EXPECT_NEAR(p.p2, p.s * p_ag, 0.04 * p.s * p_ag);
+    EXPECT_NEAR(b.t2, p.torque, 0.04 * p.torque);
   }
-  // The breakdown lies between the slips: the torque rises from 1 % to 3 % and falls to 20 %.
-  EXPECT_GT(blocks[1].values[1], blocks[0].values[1]);
-  EXPECT_GT(blocks[1].values[1], blocks[2].values[1]);
-  // The rotor losses grow with the slip.
-  EXPECT_LT(blocks[0].p2, blocks[1].p2);
-  EXPECT_LT(blocks[1].p2, blocks[2].p2);
+  // Slightly loaded (1 %), the current is mostly the magnetising current: a third to a half of
+  // the rated current, lagging.
+  const Point& light = points[0];
+  const Point& rated = points[3];  // 5 %
+  const double magnetising = light.current * std::sqrt(1.0 - light.cos_phi * light.cos_phi);
+  EXPECT_GT(magnetising, 0.3 * rated.current);
+  EXPECT_LT(magnetising, 0.5 * rated.current);
+  // The rated point: about 3.3 kW at 5 % slip with a power factor and an efficiency of a
+  // sound small motor (no iron or friction losses counted).
+  const double p_mech = (1.0 - rated.s) * rated.torque * omega_s;
+  EXPECT_GT(p_mech, 3000.0);
+  EXPECT_LT(p_mech, 3700.0);
+  EXPECT_GT(rated.cos_phi, 0.8);
+  EXPECT_LT(rated.cos_phi, 0.9);
+  EXPECT_GT(p_mech / rated.p1, 0.8);
+  EXPECT_LT(p_mech / rated.p1, 0.92);
+  // The breakdown: the torque rises to its largest value at 20 or 30 % slip, twice the rated
+  // torque or more, and falls beyond it.
+  std::size_t top = 0;
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    if (points[k].torque > points[top].torque) top = k;
+  }
+  EXPECT_TRUE(points[top].s == 0.2 || points[top].s == 0.3) << points[top].s;
+  EXPECT_GT(points[top].torque, 1.8 * rated.torque);
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    if (k < top) {
+      EXPECT_GT(points[k].torque, points[k - 1].torque) << k;
+    }
+    if (k > top) {
+      EXPECT_LT(points[k].torque, points[k - 1].torque) << k;
+    }
+    // The current and the rotor losses grow with the slip.
+    EXPECT_GT(points[k].current, points[k - 1].current) << k;
+    EXPECT_GT(points[k].p2, points[k - 1].p2) << k;
+  }
+  // The start: more than the rated torque at four to eight times the rated current.
+  const Point& start = points.back();
+  EXPECT_GT(start.torque, 1.2 * rated.torque);
+  EXPECT_GT(start.current, 4.0 * rated.current);
+  EXPECT_LT(start.current, 8.0 * rated.current);
 }
 
 }  // namespace

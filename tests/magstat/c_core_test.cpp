@@ -379,7 +379,10 @@ TEST(CCore, SaturatedTimeHarmonicIterationSettlesOnAFinerQuadrilateralMesh) {
   const Run tight = run(0.001f);
   EXPECT_GT(tight.pass, r.pass + 10);
   EXPECT_LT(std::abs(r.leg - tight.leg), 0.005 * std::abs(tight.leg));
-  EXPECT_LT(std::abs(r.gap - tight.gap), 0.005 * std::abs(tight.gap));
+  // The iron follows the curve of its key, constant below the point of largest permeability
+  // (as the static solution reads it): the small flux across the gap, carried by the iron at
+  // low flux density round it, settles within 1 %.
+  EXPECT_LT(std::abs(r.gap - tight.gap), 0.01 * std::abs(tight.gap));
 }
 
 // The pass state each pass shows.

@@ -15,7 +15,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/materials/mc_key_curves.h"
-#include "model/materials/mc_reluct.h"
+#include "model/materials/mc_spline.h"
 #include "model/materials/pm_curve.h"
 
 namespace quelm::calc {
@@ -25,6 +25,14 @@ namespace {
 constexpr float kKneeDefaultB2 = 0.3f, kKneeDefaultNu = 2.5e-4f, kKneeNuFloor = 5e-6f;
 constexpr float kNuCeiling = 1.01f;
 constexpr int kDnuLastPass = 25;
+
+// The relative reluctivity of curve key `curve` and its derivative at B^2: the spline the
+// curve loader built for the key (its first member), as the static and transient solutions
+// read it. (Slot 0 of the spline store is the curve menus' working table, not a curve key.)
+void key_curve_nu(int curve, float b2, float& nu, float& dnu) {
+  float spare = 0.0f;
+  model::mc_nu(curve, 1, b2, nu, dnu, spare);
+}
 
 float& dnu_slot(int key) {
   std::vector<float>& v = state().calc.nonlin->ele_dnu_db2;
@@ -89,8 +97,7 @@ float iron_update(const EleData& e, float nu_old, float u, AcReluctRule rule, co
                        : curve_b2(bx, by, rule);
   float nu_c = kKneeDefaultNu, dnu_c = 0.0f;
   if (rule == AcReluctRule::kRelaxed || b2 >= knee.b2) {
-    int st = 0;
-    model::mc_nu_1(e.curve, b2, nu_c, dnu_c, st);
+    key_curve_nu(e.curve, b2, nu_c, dnu_c);
   } else {
     nu_c = knee.nu;
   }
@@ -151,8 +158,7 @@ void mc_knee_nu(int curve, float& b2, float& nu, float& dnu) {
     b += 0.1f;
     b2 = b * b;
     float v = 1.0f, dv = 0.0f;
-    int st = 0;
-    model::mc_nu_1(curve, b2, v, dv, st);
+    key_curve_nu(curve, b2, v, dv);
     if (v > nu || i == 19) return;
     nu = v;
     dnu = dv;

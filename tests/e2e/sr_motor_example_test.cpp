@@ -58,14 +58,15 @@ TEST(SrMotorExample, InductancesAndTorqueAreThoseOfTheAirGapsAndTheStroke) {
   EXPECT_EQ(a.back().angle, 30.0);
 
   // Aligned: two gaps of 0.5 mm in series under a pole face of 2 RI sin(15 deg) x 100 mm,
-  // 100 turns: La = mu0 N^2 A / (2 g), the fringing and the iron within 5 %.
+  // 100 turns: La = mu0 N^2 A / (2 g); the flux fringing round the pole faces adds some 5 %.
   const double mu0 = 4e-7 * std::numbers::pi;
   const double face = 2 * 30.5e-3 * std::sin(std::numbers::pi / 12) * 0.1;
   const double la_gap = mu0 * 100.0 * 100.0 * face / 1.0e-3;
   const double la = printed(low, "inductance aligned La") / 1000.0;
   const double lu = printed(low, "inductance unaligned Lu") / 1000.0;
-  EXPECT_NEAR(la, la_gap, 0.05 * la_gap) << run.log;
-  EXPECT_NEAR(la, a.back().flux, 1e-4 * la);
+  EXPECT_GT(la, la_gap) << run.log;
+  EXPECT_LT(la, 1.1 * la_gap) << run.log;
+  EXPECT_NEAR(la, a.back().flux, 1e-5);  // L = psi / i at 1 A, the table printed to 1e-5 V s
   const double ratio = la / lu;
   EXPECT_GT(ratio, 5.0) << run.log;
   EXPECT_LT(ratio, 10.0) << run.log;

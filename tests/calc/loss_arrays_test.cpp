@@ -69,6 +69,22 @@ TEST(LossArrays, AnIndexOutsideTheExtentsIsRefused) {
   EXPECT_THROW(state().calc.loss_arrays->el_fe_induction_1.at(1, 0, 1, 1), IllegalArgumentException);
 }
 
+// After an air gap is meshed anew the element keys run beyond the count of elements: the
+// arrays reach the largest key, so that the flux density of its element is kept.
+TEST(LossArrays, TheArraysReachTheLargestElementKey) {
+  control().coord_system = kCoordCartesian;
+  const int first = add_triangle(0.015625f, 0.0f);
+  add_triangle(0.015625f, 0.0f);
+  const int last = add_triangle(0.03125f, 0.0f);
+  model::del_ele(first);
+  ASSERT_LT(model::db().db_counters[model::NUMEL], last);
+  ASSERT_EQ(alloc_loss_arrays(1, 1, 1), kAllocDone);
+  state().calc.loss_lists->pos_count = 1;
+  const std::vector<std::int32_t> stator{last};
+  set_el_fe_induction(stator, 1, {}, 0, 1, 1, 1, 1);
+  EXPECT_EQ(state().calc.loss_arrays->el_fe_induction_1.at(last, 1, 1, 1), 31);
+}
+
 TEST(LossArrays, StatorFluxDensitiesAreTruncatedAndRotorFluxDensitiesRounded) {
   control().coord_system = kCoordCartesian;
   int e1 = add_triangle(0.015625f, 0.0f);

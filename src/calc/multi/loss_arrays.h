@@ -88,7 +88,8 @@ inline constexpr int kAllocDone = 0;
 inline constexpr int kAllocNothing = 1;
 inline constexpr int kAllocFailed = 5014;
 
-// Allocates the loss arrays with the extents (NUMEL, npos1, n3, n4) and the magnet arrays with
+// Allocates the loss arrays with the extents (the largest element key, at least NUMEL, npos1,
+// n3, n4) and the magnet arrays with
 // (NMAG, npos1, n3, n4), NMAG the largest running magnet index (1 without magnets); arrays that
 // are large enough are kept. Returns 1 when an extent is 0 (nothing done), 0 after
 // allocating, 5014 when an allocation failed.

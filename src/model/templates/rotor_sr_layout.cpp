@@ -166,6 +166,12 @@ void rotary_points(const RsrDims& d, RsrLayout& lo) {
   P[2] = rsr_flank_on_circle(c, t, d.r2);
   P[1] = {0.0, P[2].y};
   P[22] = rsr_flank_on_circle(c, t, rs);
+  // A flank that reaches the slot centre line above the shaft line (a narrow slot over a deep
+  // layer) cannot be extended to it: the layer is split radially under the flank foot instead.
+  if (d.layer && P[22].x <= 0.0) {
+    const double foot = norm_of(P[2]);
+    P[22] = {P[2].x * rs / foot, P[2].y * rs / foot};
+  }
   if (std::abs(P[2].x) < d.gap) P[1].x = P[2].x = 0.0;
   P[6] = on_ray(norm_of(P[2]), sn, cs);
   P[7] = on_ray(rs, sn, cs);

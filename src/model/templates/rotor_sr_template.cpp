@@ -85,9 +85,11 @@ struct RsrRun {
     s.chains.push_back(fillet(P[4], P[3], lo.c1, N(3)));
     s.chains.push_back(rsr_chain(K::polar, P[3], P[2], N(2)));
     s.chains.push_back(face(P[2], P[1], N(1), K::polar));
-    s.chains.push_back(rsr_chain(K::line, P[7], P[22], N(7)));
+    // The shaft line is the circle of radius Rs (a straight line in the linear part): chords
+    // would make a polygon whose corners the join takes for the sides of the sector.
+    s.chains.push_back(face(P[7], P[22], N(7), K::line));
     // Without the layer the slot bottom itself runs along the shaft line.
-    if (d.layer) s.chains.push_back(rsr_chain(K::line, P[8], P[22], N(1)));
+    if (d.layer) s.chains.push_back(face(P[8], P[22], N(1), K::line));
     s.chains.push_back(rsr_chain(K::line, P[8], P[9], N(8)));
     s.chains.push_back(rsr_chain(K::line, P[2], P[22], N(8)));
     s.chains.push_back(rsr_chain(K::polar, P[5], P[6], N(5)));

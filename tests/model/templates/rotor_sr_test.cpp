@@ -172,6 +172,21 @@ TEST(RotorSrLayout, AFilletPastThePoleCentreEndsOnIt) {
   EXPECT_LE(std::atan2(lo.at(4).x, lo.at(4).y), in.d.tau / 2.0 + 1e-12);
 }
 
+// A slot narrower than the layer is deep: the flank reaches the slot centre line above the
+// shaft line, and the layer is split radially under the flank foot, inside the half pitch.
+TEST(RotorSrLayout, AFlankThatMissesTheShaftLineSplitsTheLayerRadially) {
+  SrArgs a;
+  a.par = {10, 20, 30, 0.5f, 35.5f, 0, 0, 1, 0, 0, 0};
+  const RsrIntake in = rsr_intake(a.par, 4, 2);
+  ASSERT_FALSE(in.refused);
+  ASSERT_TRUE(in.d.layer);
+  const RsrLayout lo = rsr_layout(in.d, 0.001);
+  const RsrPoint foot = lo.at(2), split = lo.at(22);
+  EXPECT_NEAR(std::hypot(split.x, split.y), 0.010, 1e-9);
+  EXPECT_GT(split.x, 0.0);
+  EXPECT_NEAR(std::atan2(split.x, split.y), std::atan2(foot.x, foot.y), 1e-9);
+}
+
 struct PartCase {
   const char* name;
   std::array<float, 11> par;
@@ -200,22 +215,11 @@ double loop_area(const PartCase& c) {
   const double r3 = std::hypot(lo.at(3).x, lo.at(3).y);
   const double span = std::atan2(lo.at(3).x, lo.at(3).y);
   area -= halves * 0.5 * span * (r * r - (r3 * r3 + r3 * r + r * r) / 3.0);
-  // The shaft line is laid straight between its key points (P7, P22, P8; without the layer
-  // the slot bottom runs from P22 to the slot centre at the height of P22).
-  auto segment = [](RsrPoint a, RsrPoint b) {
-    const double ra = std::hypot(a.x, a.y);
-    const double theta = std::abs(std::atan2(a.x, a.y) - std::atan2(b.x, b.y));
-    return 0.5 * ra * ra * (theta - std::sin(theta));
-  };
-  if (!d.double_sided) {
-    double shaft = segment(lo.at(7), lo.at(22));
-    if (d.layer) {
-      shaft += segment(lo.at(22), lo.at(8));
-    } else {
-      const double rs = d.rs, r1 = lo.at(1).y, phi = std::atan2(lo.at(22).x, lo.at(22).y);
-      shaft += 0.5 * phi * std::abs(rs * rs - (r1 * r1 + r1 * rs + rs * rs) / 3.0);
-    }
-    area += d.s * halves * shaft;
+  // The shaft line is the circle of radius Rs; without the layer the slot bottom runs from P22
+  // to the slot centre at the height of P22.
+  if (!d.double_sided && !d.layer) {
+    const double rs = d.rs, r1 = lo.at(1).y, phi = std::atan2(lo.at(22).x, lo.at(22).y);
+    area += d.s * halves * 0.5 * phi * std::abs(rs * rs - (r1 * r1 + r1 * rs + rs * rs) / 3.0);
   }
   if (d.double_sided) {
     const double r13 = std::hypot(lo.at(13).x, lo.at(13).y);
@@ -237,6 +241,7 @@ TEST_F(RotorSr, ThePartIsClosedMeshedAndNamed) {
       {"linear", {20, 30, 40, 0.5f, 40, 0, 0, 3, 0, 0, 30}, 8, 3, 0.040, 0.020, true, false},
       {"linear, no layer", {20, 10, 40, 0.5f, 40, 0, 0, 3, 0, 0, 30}, 8, 3, 0.040, 0.020, false, false},
       {"full circle", {20, 30, 40, 0.5f, 40, 10, 0, 4, 0, 0, 0}, 6, 6, 0.040, 0.020, true, false},
+      {"four poles, deep layer", {10, 20, 30, 0.5f, 35.5f, 0, 0, 1, 0, 0, 0}, 4, 2, 0.030, 0.010, true, false},
   };
   for (const PartCase& c : cases) {
     SetUp();

@@ -1,0 +1,94 @@
+// examples/flux_switching.qsl under `quelm -b`, with 10 positions over the electrical period:
+// the 12/10 flux-switching machine of the templates STATOR_flswi and ROTOR_SR, half the
+// machine with periodic sides, its no-load run (cogg_calc) and its run under load (torq_calc).
+// A flux-switching coil sees a bipolar, nearly sinusoidal flux linkage of the rotor pole
+// period, the phases lie 120 degrees apart, the flux per turn is a fair part of the magnets'
+// flux, and the torque of currents in phase with the back-EMF is 1.5 p psi1 I.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "example_runs.h"
+
+namespace quelm::test {
+namespace flux_switching_example_test {
+namespace {
+
+// The difference of two angles in degrees, brought into (-180, 180].
+double angle_between(double a, double b) {
+  double d = std::fmod(b - a, 360.0);
+  if (d <= -180.0) d += 360.0;
+  if (d > 180.0) d -= 360.0;
+  return d;
+}
+
+// QUELM_THREADS=1 for the runs of a scope, the value before put back at its end.
+class SerialRun {
+ public:
+  SerialRun() {
+    if (const char* v = std::getenv("QUELM_THREADS")) old_ = v;
+    ::setenv("QUELM_THREADS", "1", 1);
+  }
+  ~SerialRun() {
+    if (old_) ::setenv("QUELM_THREADS", old_->c_str(), 1);
+    else ::unsetenv("QUELM_THREADS");
+  }
+  SerialRun(const SerialRun&) = delete;
+  SerialRun& operator=(const SerialRun&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
+  // The page shows the serial run, the one of the test suite: a run on several workers gives
+  // values some 1 % apart.
+  const SerialRun serial;
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "flux_switching.qsl", {"10"});
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  expect_tutorial_figures(run.log, "flux_switching.qsl 10");
+  for (const char* name :
+       {"flux_switching.I7", "fs.poc", "flux_switching_001.BCH", "flux_switching_002.BCH"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
+
+  // The flux linkage of phase A over the 36 degrees of a rotor pole pitch: its mean vanishes
+  // (the flux through the coil reverses), and the fundamental of that period carries it.
+  const double psi1 = printed(run.log, "flux linkage phase A, fundamental (peak)");
+  ASSERT_GT(psi1, 0.0) << run.log;
+  EXPECT_LT(std::fabs(printed(run.log, "flux linkage phase A, mean")), 0.01 * psi1) << run.log;
+  const std::string harmonic = printed_line(run.log, "    largest harmonic of it");
+  ASSERT_FALSE(harmonic.empty()) << run.log;
+  EXPECT_LT(std::stod(harmonic.substr(harmonic.find(')') + 1)), 0.05 * psi1) << run.log;
+
+  // Per turn (4 coils of 40 turns a phase) a fair part of what a magnet drives through its
+  // side: Br x its radial height x the stack, 1.2 T x 25 mm x 100 mm.
+  const double per_turn = psi1 / 160.0, magnet = 1.2 * 0.025 * 0.1;
+  EXPECT_GT(per_turn, 0.1 * magnet) << run.log;
+  EXPECT_LT(per_turn, 0.6 * magnet) << run.log;
+
+  // The three back-EMFs 120 degrees apart.
+  const std::string angles = printed_line(run.log, "    phase angles of A, B, C");
+  std::istringstream in(angles.substr(angles.find("C") + 1));
+  double a = 0.0, b = 0.0, c = 0.0;
+  ASSERT_TRUE(in >> a >> b >> c) << run.log;
+  EXPECT_NEAR(std::fabs(angle_between(a, b)), 120.0, 0.5) << run.log;
+  EXPECT_NEAR(std::fabs(angle_between(b, c)), 120.0, 0.5) << run.log;
+  EXPECT_NEAR(angle_between(a, b), angle_between(b, c), 0.5) << run.log;
+
+  // Currents in phase with the back-EMF: the torque of the fundamental, 1.5 p psi1 I, within
+  // the little reluctance torque and the saturation of the machine.
+  const double torque = printed(run.log, "    mean torque");
+  const double fundamental = 1.5 * 10 * psi1 * 10.0;
+  EXPECT_NEAR(printed(run.log, "1.5 p psi1 I"), fundamental, 1e-3 * fundamental) << run.log;
+  EXPECT_NEAR(torque, fundamental, 0.08 * fundamental) << run.log;
+}
+
+}  // namespace
+}  // namespace flux_switching_example_test
+}  // namespace quelm::test

@@ -1,7 +1,7 @@
 // The fast flux-linkage identification (`run_models("psd_psq_fast")`) of the 12-slot, 10-pole
 // surface-magnet machine of bench/models/spm12_sized.qsl (steel M330) with a three-phase
 // winding of one coil side per slot: the no-load run over one electrical period (72 degrees)
-// in 37 positions, then the grid Id = -20, -10, 0 A by Iq = 0, 10, 20 A over the same
+// in 19 positions, then the grid Id = -20, -10, 0 A by Iq = 0, 10, 20 A over the same
 // positions. The node distance in micrometres is the argument (1180 gives about 10k nodes).
 // Reported: the wall time of the whole run (the benchmark time), seconds per grid point (the
 // run over its 9 points and the no-load run, which solves as many positions), and the share of the table reduction (Ld/Lq
@@ -56,7 +56,7 @@ m.arm_length = 100    m.num_pol_pair = 5    m.npols_gen = 10    m.speed = 1000
 m.skew_angle = 0      m.nu_skew_steps = 0   m.num_par_wdgs = 1  m.fc_radius = 34.5
 m.minid = -20         m.maxid = 0           m.delta_id = 10
 m.miniq = 0           m.maxiq = 20          m.delta_iq = 10
-m.nu_move_steps = 37  m.range_phi = 72      m.phi_start = 0     m.pocfilename = 'bench.poc'
+m.nu_move_steps = 19  m.range_phi = 72      m.phi_start = 0     m.pocfilename = 'bench.poc'
 )";
 
 // The grid the run left in `ident_grid`, as the driver hands it to its tables.

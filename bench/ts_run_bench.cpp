@@ -6,10 +6,11 @@
 // by (second argument)
 //   0 calc_field_ts with the direct step, 1 calc_field_ts with the iterative step,
 //   2 calc_field_ts_dcur (the current formulation, which leaves the iterative solver chosen).
-// The third argument is the number of those steps run: 200 the whole period, 20 its first
+// The third argument is the number of those steps run: 100 the first half period, 20 its first
 // tenth (the first steps start from zero field and take more passes than the rest), 2 its
-// first hundredth. The direct step at about 10k nodes over the first tenth and the whole
-// period; the iterative and the current-formulation steps, whose steps take some 300 passes
+// first hundredth. The direct step at about 10k nodes over the first tenth and the first half
+// period (most of its steps after the rise of the field); the
+// iterative and the current-formulation steps, whose steps take some 300 passes
 // each (7 to 9 s of processor time a step), at about 7k nodes over the first two steps, whose
 // time a step is the figure they are measured by, so that the benchmark program stays within
 // its budget on two cores.
@@ -87,7 +88,7 @@ BENCHMARK(BM_TsRun)
     ->Args({1420, 0, 20})
     ->Args({2000, 1, 2})
     ->Args({2000, 2, 2})
-    ->Args({1420, 0, kSteps})
+    ->Args({1420, 0, kSteps / 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -9,11 +9,12 @@
 // whole run (the benchmark time) and seconds per grid point (the run over its 4 points with
 // current and the no-load run, which solves as many positions).
 //
-// `BM_LdLqDialog`: the same machine, grid and torque circle through the Ld-Lq identification of
-// the motor calculation menu (item 7), its input log played by the program in batch (-b) on
-// the saved model: the current-shape file, the operating-data mask (20 A in 2 steps, beta 0 to
-// -90 degrees in 2 angles), the 30 positions a replayed dialogue runs. Reported as for the
-// script road: the wall time of the program's run and seconds per grid point.
+// `BM_LdLqDialog`: the same machine and torque circle, the grid's largest current alone, through
+// the Ld-Lq identification of the motor calculation menu (item 7), its input log played by the
+// program in batch (-b) on the saved model: the current-shape file, the operating-data mask
+// (20 A in 1 step, beta 0 to -90 degrees in 2 angles), the 30 positions a replayed dialogue
+// runs. Reported as for the script road: the wall time of the program's run and seconds per
+// grid point.
 //
 // `BM_PmSynMotor16Curves` (`pm_syn_motor`): the characteristics over speed of 16 current
 // levels on a 16 x 16 identification grid (saturating Lq, Ld rising with the angle), every
@@ -50,6 +51,10 @@ using namespace quelm;
 constexpr int kLdLqCurrentSteps = 2;
 constexpr int kLdLqAngles = 2;
 constexpr int kLdLqGridPoints = kLdLqCurrentSteps * kLdLqAngles;
+// The dialogue's grid: the largest current alone at both angles (a position of the dialogue
+// took 2.5 times the processor time of one of the script road, 1.3 s against 0.54 s).
+constexpr int kLdLqDialogCurrentSteps = 1;
+constexpr int kLdLqDialogGridPoints = kLdLqDialogCurrentSteps * kLdLqAngles;
 
 // The winding (per slot phase and direction; 20 turns a side), the current-waveform file and
 // the run's script variables.
@@ -96,7 +101,7 @@ BENCHMARK(BM_LdLqFast)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
 std::string ld_lq_dialog_log() {
   // I, steps, beta max, beta min, angles, skew, sections, T, c, parallel windings, radius,
   // length, pole pairs, poles, movement.
-  const double values[15] = {20, kLdLqCurrentSteps, 0, -90, kLdLqAngles, 0, 0, 20, -0.1, 1,
+  const double values[15] = {20, kLdLqDialogCurrentSteps, 0, -90, kLdLqAngles, 0, 0, 20, -0.1, 1,
                              34.5, 100, 5, 10, 0};
   // Yes to the first question (a new identification, not the stored table).
   return bench::log_motor_menu_item(7) + bench::log_line("MFYESNO 21 22  1 80") +
@@ -115,12 +120,12 @@ void BM_LdLqDialog(benchmark::State& st) {
                                     total, nodes))
       break;
     const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    if ((mc.n_cur - 1) * mc.n_beta != kLdLqGridPoints) {
+    if ((mc.n_cur - 1) * mc.n_beta != kLdLqDialogGridPoints) {
       st.SkipWithError("the dialogue ran no whole grid; see the temporary folder");
       break;
     }
     st.counters["positions"] = mc.num_move_pos;
-    per_point = total / (kLdLqGridPoints + 1);
+    per_point = total / (kLdLqDialogGridPoints + 1);
     st.ResumeTiming();
   }
   st.counters["s_per_point"] = per_point;

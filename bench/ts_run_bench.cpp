@@ -10,8 +10,8 @@
 // tenth (the first steps start from zero field and take more passes than the rest), 2 its
 // first hundredth. The direct step at about 10k nodes over the first tenth and the first half
 // period (most of its steps after the rise of the field); the
-// iterative and the current-formulation steps, whose steps take some 300 passes
-// each (7 to 9 s of processor time a step), at about 7k nodes over the first two steps, whose
+// iterative and the current-formulation steps, whose steps take some 300 to 450 passes
+// each (8 to 12 s of processor time a step), at about 7k nodes over the first two steps, whose
 // time a step is the figure they are measured by, so that the benchmark program stays within
 // its budget on two cores.
 // Reported: the wall time of the run and of one step (s), the nonlinear passes per step

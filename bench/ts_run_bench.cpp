@@ -12,8 +12,8 @@
 // period (most of its steps after the rise of the field); the
 // iterative and the current-formulation steps, whose steps take some 300 to 450 passes
 // each (8 to 12 s of processor time a step), at about 7k nodes over the first two steps, whose
-// time a step is the figure they are measured by, so that the benchmark program stays within
-// its budget on two cores.
+// time a step is the figure they are measured by (more steps would add minutes to the benchmark
+// program on two cores).
 // Reported: the wall time of the run and of one step (s), the nonlinear passes per step
 // (`ts_state().passes`), the steps, the nodes and the peak resident memory of the process (MB).
 #include <benchmark/benchmark.h>

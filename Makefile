@@ -49,9 +49,12 @@ test-quick: debug
 	ctest --test-dir build/test --output-on-failure -j $(JOBS) -L unit
 	@scripts/test-count build/test
 
+# The benchmarks that repeat their loop until it has run for a while run it for 0.1 s (the
+# library's default of 0.5 s took about three minutes of the run on two cores for the hundred
+# such benchmarks).
 bench: release-config
 	cmake --build build/release -j $(JOBS) --target quelm_bench
-	build/release/bench/quelm_bench
+	build/release/bench/quelm_bench --benchmark_min_time=0.1
 
 # The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default), four at a
 # time (FUZZ_JOBS), built at -O$(FUZZ_OPT) (1 by default; 0 builds in half the time). With

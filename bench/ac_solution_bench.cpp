@@ -143,7 +143,7 @@ void BM_AcSaturatedCCore(benchmark::State& st) {
   st.counters["peak_rss_mb"] = peak_rss_mb();
 }
 
-// 1.6 mm: about 10k nodes; 0.72 mm: about 50k.
-BENCHMARK(BM_AcSaturatedCCore)->Arg(1600)->Arg(720)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 1.6 mm: about 10k nodes; 1.0 mm: about 26k.
+BENCHMARK(BM_AcSaturatedCCore)->Arg(1600)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

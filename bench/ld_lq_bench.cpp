@@ -3,17 +3,18 @@
 // `BM_LdLqFast`: the fast Ld-Lq identification (`run_models("ld_lq_fast")`) of the 12-slot,
 // 10-pole surface-magnet machine of bench/models/spm12_sized.qsl (steel M330) with a
 // three-phase winding of one coil side per slot: the no-load run over one electrical period
-// (72 degrees) in 19 positions, then the grid of 2 current steps up to 20 A peak by 4 current
-// angles (0, -30, -60, -90 degrees) over the same positions. The node distance in micrometres
-// is the argument (1180 gives about 10k nodes). Reported: the wall time of the whole run (the
-// benchmark time) and seconds per grid point (the run over its 8 points with current and the
-// no-load run, which solves as many positions).
+// (72 degrees) in 19 positions, then the grid of 2 current steps up to 20 A peak by 2 current
+// angles (0 and -90 degrees: the q and the d axis) over the same positions. The node distance
+// in micrometres is the argument (1180 gives about 10k nodes). Reported: the wall time of the
+// whole run (the benchmark time) and seconds per grid point (the run over its 4 points with
+// current and the no-load run, which solves as many positions).
 //
-// `BM_LdLqDialog`: the same machine, grid and torque circle through the Ld-Lq identification of
-// the motor calculation menu (item 7), its input log played by the program in batch (-b) on
-// the saved model: the current-shape file, the operating-data mask (20 A in 2 steps, beta 0 to
-// -90 degrees in 4 angles), the 30 positions a replayed dialogue runs. Reported as for the
-// script road: the wall time of the program's run and seconds per grid point.
+// `BM_LdLqDialog`: the same machine and torque circle, the grid's largest current alone, through
+// the Ld-Lq identification of the motor calculation menu (item 7), its input log played by the
+// program in batch (-b) on the saved model: the current-shape file, the operating-data mask
+// (20 A in 1 step, beta 0 to -90 degrees in 2 angles), the 121 positions a replayed dialogue
+// runs (the `positions` counter). Reported as for the script road: the wall time of the program's run and seconds per
+// grid point.
 //
 // `BM_PmSynMotor16Curves` (`pm_syn_motor`): the characteristics over speed of 16 current
 // levels on a 16 x 16 identification grid (saturating Lq, Ld rising with the angle), every
@@ -48,8 +49,12 @@ namespace {
 using namespace quelm;
 
 constexpr int kLdLqCurrentSteps = 2;
-constexpr int kLdLqAngles = 4;
+constexpr int kLdLqAngles = 2;
 constexpr int kLdLqGridPoints = kLdLqCurrentSteps * kLdLqAngles;
+// The dialogue's grid: the largest current alone at both angles (the dialogue runs each grid
+// point over 121 positions, the script road over 19).
+constexpr int kLdLqDialogCurrentSteps = 1;
+constexpr int kLdLqDialogGridPoints = kLdLqDialogCurrentSteps * kLdLqAngles;
 
 // The winding (per slot phase and direction; 20 turns a side), the current-waveform file and
 // the run's script variables.
@@ -60,7 +65,7 @@ poc:close()
 m.move_action = 0     m.arm_length = 100    m.num_pol_pair = 5  m.npols_gen = 10
 m.speed = 1000        m.skew_angle = 0      m.nu_skew_steps = 0
 m.current = 20        m.num_par_wdgs = 1    m.magn_temp = 20    m.fc_radius = 34.5
-m.num_cur_steps = 2   m.nu_beta_steps = 4   m.beta_max = 0      m.beta_min = -90
+m.num_cur_steps = 2   m.nu_beta_steps = 2   m.beta_max = 0      m.beta_min = -90
 m.nu_move_steps = 19  m.range_phi = 72      m.phi_start = 0     m.pm_eff_aktiv = 0
 m.calc_fe_loss = 0    m.pocfilename = 'bench.poc'
 )";
@@ -96,7 +101,7 @@ BENCHMARK(BM_LdLqFast)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
 std::string ld_lq_dialog_log() {
   // I, steps, beta max, beta min, angles, skew, sections, T, c, parallel windings, radius,
   // length, pole pairs, poles, movement.
-  const double values[15] = {20, kLdLqCurrentSteps, 0, -90, kLdLqAngles, 0, 0, 20, -0.1, 1,
+  const double values[15] = {20, kLdLqDialogCurrentSteps, 0, -90, kLdLqAngles, 0, 0, 20, -0.1, 1,
                              34.5, 100, 5, 10, 0};
   // Yes to the first question (a new identification, not the stored table).
   return bench::log_motor_menu_item(7) + bench::log_line("MFYESNO 21 22  1 80") +
@@ -115,12 +120,12 @@ void BM_LdLqDialog(benchmark::State& st) {
                                     total, nodes))
       break;
     const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    if ((mc.n_cur - 1) * mc.n_beta != kLdLqGridPoints) {
+    if ((mc.n_cur - 1) * mc.n_beta != kLdLqDialogGridPoints) {
       st.SkipWithError("the dialogue ran no whole grid; see the temporary folder");
       break;
     }
     st.counters["positions"] = mc.num_move_pos;
-    per_point = total / (kLdLqGridPoints + 1);
+    per_point = total / (kLdLqDialogGridPoints + 1);
     st.ResumeTiming();
   }
   st.counters["s_per_point"] = per_point;

@@ -31,6 +31,7 @@
 #include "qsl/backends/lua_mech_eigen.h"
 #include "qsl/backends/lua_mech_pressfit.h"
 #include "script_steps.h"
+#include "slot36_wound.h"
 
 namespace {
 
@@ -42,6 +43,13 @@ constexpr int kThrough = 50, kAround = 400;
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
+
+// The files of a benchmark (models, matrix files, protocols) go to a folder of its own under
+// the temporary folder, not into the folder `make bench` runs in (the source tree).
+struct InTempFolder {
+  std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_mech_eigen");
+  ~InTempFolder() { std::filesystem::current_path(kept); }
+};
 
 // A free steel ring 97.5..102.5 mm of bilinear quadrilaterals, polar, named "bench_ring".
 void build_free_ring() {
@@ -88,6 +96,7 @@ void build_free_ring() {
 }
 
 void MechEigenMatrixFiles(benchmark::State& st) {
+  const InTempFolder folder;
   build_free_ring();
   double seconds = 0.0;
   for (auto _ : st) {
@@ -107,6 +116,7 @@ void MechEigenMatrixFiles(benchmark::State& st) {
 BENCHMARK(MechEigenMatrixFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void MechEigenSolver(benchmark::State& st) {
+  const InTempFolder folder;
   build_free_ring();
   std::string message;
   if (qsl::write_stiffness_matrix(message) != 0 || qsl::write_mass_matrix(message) != 0) {
@@ -130,6 +140,7 @@ void MechEigenSolver(benchmark::State& st) {
 BENCHMARK(MechEigenSolver)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void MechPressFit3(benchmark::State& st) {
+  const InTempFolder folder;
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/press_fit3.qsl";
   if (bench::run_model_script(st, script, "2") == nullptr) return;
   for (auto _ : st) {

@@ -6,12 +6,14 @@
 // by (second argument)
 //   0 calc_field_ts with the direct step, 1 calc_field_ts with the iterative step,
 //   2 calc_field_ts_dcur (the current formulation, which leaves the iterative solver chosen).
-// The third argument is the number of those steps run: 200 the whole period, 20 its first
-// tenth (the first steps start from zero field and take more passes than the rest), 5 its
-// first fortieth. The direct step at about 10k nodes over the first tenth and the whole
-// period; the iterative and the current-formulation steps, whose steps take some hundred
-// passes each, at about 7k nodes over the first fortieth, so that the benchmark program stays
-// within its budget.
+// The third argument is the number of those steps run: 100 the first half period, 20 its first
+// tenth (the first steps start from zero field and take more passes than the rest), 2 its
+// first hundredth. The direct step at about 10k nodes over the first tenth and the first half
+// period (most of its steps after the rise of the field); the
+// iterative and the current-formulation steps, whose steps take some 300 to 450 passes
+// each (8 to 12 s of processor time a step), at about 7k nodes over the first two steps, whose
+// time a step is the figure they are measured by (more steps would add minutes to the benchmark
+// program on two cores).
 // Reported: the wall time of the run and of one step (s), the nonlinear passes per step
 // (`ts_state().passes`), the steps, the nodes and the peak resident memory of the process (MB).
 #include <benchmark/benchmark.h>
@@ -84,9 +86,9 @@ void BM_TsRun(benchmark::State& st) {
 BENCHMARK(BM_TsRun)
     ->ArgNames({"um", "run", "steps"})
     ->Args({1420, 0, 20})
-    ->Args({2000, 1, 5})
-    ->Args({2000, 2, 5})
-    ->Args({1420, 0, kSteps})
+    ->Args({2000, 1, 2})
+    ->Args({2000, 2, 2})
+    ->Args({1420, 0, kSteps / 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

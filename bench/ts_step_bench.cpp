@@ -135,6 +135,10 @@ void BM_TsStepDirect(benchmark::State& st) {
     st.PauseTiming();
     lua_State* L = prepare_step(st, lu, 1, nodes);
     if (L == nullptr) break;
+    // At this size the step ends at its pass limit with every solver (21 passes of a limit of
+    // 20); 5 give the figures per pass in a quarter of the time (the LU of Eigen factorises
+    // for seconds a pass).
+    state().calc.solver->maxit = 5;
     int status = 0;
     std::string msg;
     ts::TsState& ts = ts::ts_state();

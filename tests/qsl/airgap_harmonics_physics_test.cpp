@@ -210,10 +210,17 @@ TEST_F(AirgapHarmonicsRun, MultiPositionRunHoldsTheGapFieldOfItsLastPosition) {
 
 // The flux-linkage map of the example's two-pole slotless machine: its grid point without
 // current holds the harmonics of the no-load field at the range end, which is the start
-// position again (one electrical period), read along the force path from 0 degrees.
+// position again (one electrical period), read along the force path from 0 degrees. The
+// example's script runs over 4 positions of that period instead of its 12: the range end is
+// the same (tests/e2e/psd_psq_fast_example_test.cpp runs the example whole).
 TEST_F(AirgapHarmonicsRun, NoLoadPointOfTheIdentificationHoldsTheNoLoadGapField) {
-  const std::string example = std::string(QUELM_SOURCE_DIR) + "/examples/psd_psq_fast.qsl";
-  ASSERT_EQ(run("dofile(\"" + example + "\")"), "") << log();
+  std::string example =
+      quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/examples/psd_psq_fast.qsl");
+  const std::string positions = "m.nu_move_steps = 12";
+  const std::size_t at = example.find(positions);
+  ASSERT_NE(at, std::string::npos);
+  example.replace(at, positions.size(), "m.nu_move_steps = 4");
+  ASSERT_EQ(run(example), "") << log();
   const calc::PositionEvalTables& t = state().calc.multi_pos->results.eval;
   ASSERT_EQ(t.ag_harm_on, 1);
   // The point Id = 0, Iq = 0: the third d-axis step of the first q-axis step.

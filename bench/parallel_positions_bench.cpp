@@ -11,6 +11,7 @@
 //   the benchmark program and measure nothing the 31 positions do not).
 // Reported: per_position (seconds of wall time per position), workers (the workers the run
 // used), taken (solutions taken over from the workers: the positions' and the final field's),
+// lead (the positions the workers were let run ahead of the run at its end, from its measure),
 // nodes; the run's own seconds per position: serial (its loop less the waiting for the
 // workers, which bounds the speed-up), restore, move, evaluate and take (checking and taking
 // over the workers' solutions), the serial run's solve; and end, the seconds of the run's end
@@ -117,6 +118,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   st.counters["per_position"] = total / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
+  st.counters["lead"] = farm.lead;
   // The run's own seconds per position: with workers, its loop less the waiting for their
   // records is the serial part that bounds the speed-up; the end (the final field) follows it.
   st.counters["serial"] = (stats.loop_s - stats.wait_s) / positions;

@@ -20,6 +20,10 @@
 // before it, in parts of the largest torque, and period_spread, the largest such difference
 // of the positions before the last (the meshes of the gap differ from position to position):
 // the last position is right where its error lies within that spread.
+// Figures (the shared 15-core development machine under the load of other builds, load averages
+// 49 to 57; docs/development.md has them all): BM_ParallelCogging180 on 7 cores (taskset -c 0-6)
+// 229 s before the run's own work per position was made cheaper, 170 s after (serial 1.22 and
+// 0.68 s a position).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 //   the benchmark program and measure nothing the 31 positions do not).
 // Reported: per_position (seconds of wall time per position), workers (the workers the run
 // used), taken (solutions taken over from the workers: the positions' and the final field's),
+// lead (the positions the workers were let run ahead of the run at its end, from its measure),
 // nodes; the run's own seconds per position: serial (its loop less the waiting for the
 // workers, which bounds the speed-up), restore, move, evaluate and take (checking and taking
 // over the workers' solutions), the serial run's solve; and end, the seconds of the run's end
@@ -19,6 +20,10 @@
 // before it, in parts of the largest torque, and period_spread, the largest such difference
 // of the positions before the last (the meshes of the gap differ from position to position):
 // the last position is right where its error lies within that spread.
+// Figures (the shared 15-core development machine under the load of other builds, load averages
+// 49 to 57; docs/development.md has them all): BM_ParallelCogging180 on 7 cores (taskset -c 0-6)
+// 229 s before the run's own work per position was made cheaper, 170 s after (serial 1.22 and
+// 0.68 s a position).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,6 +122,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   st.counters["per_position"] = total / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
+  st.counters["lead"] = farm.lead;
   // The run's own seconds per position: with workers, its loop less the waiting for their
   // records is the serial part that bounds the speed-up; the end (the final field) follows it.
   st.counters["serial"] = (stats.loop_s - stats.wait_s) / positions;

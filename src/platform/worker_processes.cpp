@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +19,9 @@
 namespace quelm::platform {
 
 namespace {
+
+// How much lower a worker's scheduling priority is than its parent's (nice steps).
+constexpr int kWorkerNice = 4;
 
 // The worker's signals: the terminal's and the job-control signals are the parent's to act on,
 // SIGTERM and SIGPIPE end the worker.
@@ -109,6 +114,12 @@ bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> cl
     worker_signals();
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(1);
+    // The parent's own share of the work (what it does between the workers' results) waits
+    // for none of them while they wait for it: where the cores are fewer than the processes,
+    // it has its core first.
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) (void)::setpriority(PRIO_PROCESS, 0, std::min(nice + kWorkerNice, 19));
     ::close(fds[0]);
     for (const int fd : close_in_child) ::close(fd);
     to_null(STDIN_FILENO, O_RDONLY);

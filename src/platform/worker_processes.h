@@ -43,7 +43,9 @@ struct WorkerProcess {
 // Forks a worker that runs `body` with the writing end of its pipe and ends with its status
 // (`_exit`; 1 when it throws). `close_in_child` are descriptors of the parent that the worker
 // closes first (the pipes of the workers forked before it). False when no process or pipe could
-// be made (nothing is left open then).
+// be made (nothing is left open then). The worker runs at a lower scheduling priority than its
+// parent (four nice steps): where the cores are fewer than the processes, the parent's own
+// share of the work, for which the workers wait, has its core first.
 bool fork_worker(const std::function<int(int fd)>& body, std::span<const int> close_in_child,
                  WorkerProcess& out);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,32 @@ TEST(MeshDriver, BatchRunKeepsTheGraphicsOff) {
   std::string message;
   ASSERT_EQ(drive(se, ring, args, message), 0);
   EXPECT_EQ(grf::view().graphics_on, 0);
+}
+
+// Outside a batch run the driver switches the graphics on to show its progress, unless its
+// caller keeps the switch (a run that meshes its air gap at every position): then the graphics
+// stay off and no element is drawn, and the setting before comes back at the end.
+TEST(MeshDriver, ACallerThatKeepsTheGraphicsSwitchGetsNoProgressDrawing) {
+  msk::msk_set_mode(msk::kRunInteractive);
+  const struct {
+    bool kept;
+    int graphics_after;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept ? "switch kept" : "switch not kept");
+    grf::view().graphics_on = 0;
+    int se = add_se();
+    BoundaryRing ring = pentagon(3);
+    Args args;
+    std::string message;
+    {
+      std::optional<KeptGraphicsSwitch> kept;
+      if (c.kept) kept.emplace();
+      ASSERT_EQ(drive(se, ring, args, message), 0);
+      EXPECT_EQ(grf::view().graphics_on, c.graphics_after);
+    }
+    EXPECT_EQ(mesh_settings().keep_graphics_switch, 0);
+  }
 }
 
 TEST(MeshDriver, KeepsTheCoordinateSystemAndSavesTheMeshMadeWord) {

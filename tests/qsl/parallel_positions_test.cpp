@@ -118,6 +118,27 @@ class ParallelPositions : public QslFixture {
   static const calc::FarmStats& farm() { return calc::parallel_state().last; }
 };
 
+// The lead of the workers follows the run's measure: where the run's own share of a position
+// is the larger only two positions are solved ahead of it, however many workers there are; where
+// the solutions are the larger, as many as they take of the run's time and one more, never
+// more than twice the workers; before anything is measured one per worker.
+TEST(FarmLead, FollowsTheWorkersSecondsPerSolutionOverTheRunsOwnSecondsPerPosition) {
+  const struct {
+    int workers;
+    double solve_s, own_s;
+    int lead;
+  } cases[] = {
+      {7, 0.0, 0.0, 7},  {8, 3.0, 0.0, 8},   {8, 1.0, 2.0, 2},  {4, 0.4, 4.0, 2},
+      {7, 3.6, 2.0, 3},  {7, 5.0, 2.0, 4},   {7, 4.0, 2.0, 3},  {4, 30.0, 2.0, 8},
+      {2, 0.9, 1.0, 2},  {15, 12.0, 2.0, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.workers) + " workers, " + std::to_string(c.solve_s) + " s / " +
+                 std::to_string(c.own_s) + " s");
+    EXPECT_EQ(calc::farm_lead(c.workers, c.solve_s, c.own_s), c.lead);
+  }
+}
+
 TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResultFile) {
   build();
   ASSERT_EQ(multi(1, 1), "");
@@ -145,7 +166,7 @@ TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResul
 }
 
 // A run whose own share of a position is the larger (here every evaluated position takes it a
-// while longer): its two workers do not run ahead of it by more than their lead (four
+// while longer): its two workers do not run ahead of it by more than their lead (at most four
 // positions), so that they leave it the cores, and its results stay those of the serial run.
 TEST_F(ParallelPositions, WorkersDoNotRunFarAheadOfASlowRun) {
   build();
@@ -173,7 +194,7 @@ TEST_F(ParallelPositions, WorkersDoNotRunFarAheadOfASlowRun) {
   EXPECT_EQ(farm().taken, 8);
   EXPECT_GT(farm().most_ready, 0);
   // The solutions ready at once: those of the position the run waits for and of the lead
-  // (twice the workers) beyond it.
+  // (at most twice the workers) beyond it.
   EXPECT_LE(farm().most_ready, 2 * quelm::test::expected_workers(2) + 1);
   EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
 }

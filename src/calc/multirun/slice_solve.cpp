@@ -14,6 +14,7 @@
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "model/geometry/polygon_tests.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/transform/rotor_move.h"
 
 namespace quelm::calc {
@@ -52,9 +53,11 @@ bool MultiRun::move_slice(int p) {
     const auto step = static_cast<float>(std::max(std::fabs(step_), std::fabs(step2_)));
     model::airgap_cut_state().cut_question_mode = 2;
     const auto t0 = std::chrono::steady_clock::now();
-    // Meshing the air-gap band switches the graphics on to show its progress; the run keeps
-    // the caller's switch, so that a run with graphics off draws no diagram.
+    // Meshing the air-gap band would switch the graphics on to show its progress; the run
+    // keeps the caller's switch, so that a run with graphics off draws no element and no
+    // diagram.
     const int graphics = grf::view().graphics_on;
+    const model::KeptGraphicsSwitch kept_switch;
     model::connect_rotor_stator(
         path1.count, std::span<const float>(path1.x).first(count_of(path1.count)),
         std::span<const float>(path1.y).first(count_of(path1.count)), dx, dy, angle,

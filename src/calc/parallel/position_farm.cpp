@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -35,6 +36,7 @@ constexpr auto kLeadSlice = std::chrono::milliseconds(1);
 struct FrameHead {
   std::uint32_t kind = 0;
   SolveKey key{};
+  double seconds = 0.0;
   std::uint64_t length = 0;
 };
 
@@ -45,6 +47,18 @@ bool key_before(const SolveKey& a, const SolveKey& b) { return a < b; }
 ParallelState& parallel_state() { return *state().calc.parallel; }
 
 int solution_threads() { return parallel_state().in_worker ? 1 : platform::worker_limit(); }
+
+int farm_lead(int workers, double solve_s, double own_s) {
+  const int most = 2 * std::max(workers, 1);
+  int lead = workers;
+  // As many positions ahead as the workers solve in the run's own time of one position (the
+  // ratio of their sums), and one more.
+  if (own_s > 0.0 && solve_s >= 0.0) {
+    const double ratio = solve_s / own_s;
+    lead = ratio < most ? static_cast<int>(std::ceil(ratio)) + 1 : most;
+  }
+  return std::clamp(lead, 2, most);
+}
 
 PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
     : positions_(positions), start_(start) {
@@ -63,7 +77,7 @@ PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
 
 PositionFarm::~PositionFarm() {
   stop();
-  if (reached_ != nullptr) ::munmap(reached_, sizeof *reached_);
+  if (shared_ != nullptr) ::munmap(shared_, sizeof *shared_);
   if (!in_worker()) parallel_state().last = stats_;
 }
 
@@ -79,10 +93,21 @@ int PositionFarm::owner(int position) const {
 bool PositionFarm::own(int position) const {
   if (!in_worker() || owner(position) != worker_) return false;
   // The run's end kills a worker that still waits here.
-  if (start_ == SolveStart::Initial && reached_ != nullptr)
-    while (position > reached_->load(std::memory_order_acquire) + lead())
+  if (start_ == SolveStart::Initial && shared_ != nullptr)
+    while (position > shared_->reached.load(std::memory_order_acquire) + lead())
       std::this_thread::sleep_for(kLeadSlice);
   return true;
+}
+
+int PositionFarm::lead() const {
+  const int set = shared_ != nullptr ? shared_->lead.load(std::memory_order_acquire) : 0;
+  return set > 0 ? set : planned();
+}
+
+void PositionFarm::measure_lead(double solve_seconds) {
+  stats_.solve_s += solve_seconds;
+  stats_.lead = farm_lead(planned(), stats_.solve_s, stats_.own_s);
+  if (shared_ != nullptr) shared_->lead.store(stats_.lead, std::memory_order_release);
 }
 
 // The worker's copy of the process: it says nothing, draws nothing, takes no close request and
@@ -113,10 +138,11 @@ void PositionFarm::worker_environment() {
 
 bool PositionFarm::start(const std::function<void()>& body) {
   if (planned() == 0) return false;
-  // The run's position, in memory the workers share with it (none: they do not wait for it).
-  void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+  // The run's position and the lead, in memory the farm shares with its workers (none: they do
+  // not wait for the run).
+  void* shared = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared != MAP_FAILED) reached_ = new (shared) std::atomic<int>(0);
+  if (shared != MAP_FAILED) shared_ = new (shared) Shared;
   std::vector<int> parent_fds;
   for (int w = 0; w < planned(); ++w) {
     auto ch = std::make_unique<Channel>();
@@ -127,7 +153,7 @@ bool PositionFarm::start(const std::function<void()>& body) {
           workers_.clear();  // the parent's channels: their descriptors are closed already
           worker_environment();
           body();
-          send(kMessageDone, SolveKey{}, {});
+          send(kMessageDone, SolveKey{}, 0.0, {});
           return 0;
         },
         parent_fds, ch->process);
@@ -171,11 +197,12 @@ void PositionFarm::stop() {
   workers_.clear();
 }
 
-void PositionFarm::send(std::uint32_t kind, const SolveKey& key,
+void PositionFarm::send(std::uint32_t kind, const SolveKey& key, double seconds,
                         const std::vector<std::byte>& bytes) {
   FrameHead head;
   head.kind = kind;
   head.key = key;
+  head.seconds = seconds;
   head.length = bytes.size();
   // A parent that is gone ends the worker (SIGPIPE, or the parent-death signal).
   if (!platform::write_all(fd_, &head, sizeof head) ||
@@ -228,6 +255,7 @@ void PositionFarm::read_loop() {
         Message m;
         m.kind = head.kind;
         m.key = head.key;
+        m.seconds = head.seconds;
         const auto* from = ch.partial.data() + used + sizeof head;
         m.bytes.assign(from, from + head.length);
         used += sizeof head + head.length;
@@ -247,7 +275,8 @@ void PositionFarm::read_loop() {
 }
 
 // The record of solution `key` from worker w; false when the worker made none.
-bool PositionFarm::wait_for(int w, const SolveKey& key, std::vector<std::byte>& record) {
+bool PositionFarm::wait_for(int w, const SolveKey& key, std::vector<std::byte>& record,
+                            double& seconds) {
   if (w < 0 || w >= static_cast<int>(workers_.size())) return false;
   Channel& ch = *workers_[static_cast<std::size_t>(w)];
   while (true) {
@@ -259,6 +288,7 @@ bool PositionFarm::wait_for(int w, const SolveKey& key, std::vector<std::byte>& 
       if (!ch.queue.empty()) {
         if (ch.queue.front().key != key) return false;
         record = std::move(ch.queue.front().bytes);
+        seconds = ch.queue.front().seconds;
         ch.queue.pop_front();
         return true;
       }
@@ -271,34 +301,49 @@ bool PositionFarm::wait_for(int w, const SolveKey& key, std::vector<std::byte>& 
 }
 
 int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+  };
   if (in_worker()) {
     capture_->before();
+    const auto t0 = Clock::now();
     const int status = solve();
-    send(kMessageRecord, key, capture_->after(status));
+    const double solved_s = seconds(t0, Clock::now());
+    send(kMessageRecord, key, solved_s, capture_->after(status));
     return status;
   }
   if (running()) {
-    if (reached_ != nullptr && key[0] > reached_->load(std::memory_order_relaxed))
-      reached_->store(key[0], std::memory_order_release);
+    const auto t0 = Clock::now();
+    if (returned_) stats_.own_s += seconds(last_return_, t0);
+    if (shared_ != nullptr && key[0] > shared_->reached.load(std::memory_order_relaxed))
+      shared_->reached.store(key[0], std::memory_order_release);
     // The run's own solution would look at a close request: so does the taking of a record.
     safe_point();
     std::vector<std::byte> record;
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool arrived = wait_for(owner(key[0]), key, record);
-    const auto t1 = std::chrono::steady_clock::now();
-    stats_.waited_s += std::chrono::duration<double>(t1 - t0).count();
+    double solved_s = 0.0;
+    const bool arrived = wait_for(owner(key[0]), key, record, solved_s);
+    const auto t1 = Clock::now();
+    stats_.waited_s += seconds(t0, t1);
     if (arrived) {
       int status = 0;
       const bool taken =
           take_solve_record(record, solve_start_fingerprint(start_, winding_values_), status);
-      stats_.take_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+      last_return_ = Clock::now();
+      returned_ = true;
+      stats_.take_s += seconds(t1, last_return_);
       if (taken) {
         ++stats_.taken;
+        if (start_ == SolveStart::Initial) measure_lead(solved_s);
         return status;
       }
       ++stats_.refused;
     }
     ++stats_.solved_here;
+    const int status = solve();
+    last_return_ = Clock::now();
+    returned_ = true;
+    return status;
   }
   return solve();
 }

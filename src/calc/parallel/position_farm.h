@@ -13,7 +13,10 @@
 //
 // Positions that start from the initial reluctivities (`SolveStart::Initial`) go to the workers
 // in turn, each worker at most `lead()` positions ahead of the run; the run's results are then
-// those of the serial run, byte for byte. Positions that
+// those of the serial run, byte for byte. The lead follows what the run measures: the workers'
+// seconds per solution against its own seconds per position outside the waiting, so that no
+// more workers solve at once than keep the run from waiting (where its own share of a
+// position is the larger, the others leave it the cores). Positions that
 // start from the previous position's solution (`SolveStart::FromPrevious`) go to the workers in
 // contiguous blocks that each worker solves in order, its first position from the initial
 // reluctivities; every value then agrees with the serial run within the run's stopping
@@ -27,6 +30,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -54,6 +58,9 @@ struct FarmStats {
   double waited_s = 0.0;  // the run's time waiting for the workers' records
   double take_s = 0.0;    // the run's time checking and taking the records over
   int most_ready = 0;     // the most solutions made and not taken over yet, at any time
+  double solve_s = 0.0;   // the workers' seconds in the solutions taken over
+  double own_s = 0.0;     // the run's seconds between its solutions, less the waiting
+  int lead = 0;           // the lead at the end (positions from the initial reluctivities)
 };
 
 // The records of the farms of this run, in the program state.
@@ -68,6 +75,13 @@ ParallelState& parallel_state();
 // worker process, whose farm has the cores busy with its positions; else
 // `platform::worker_limit()`, the usable cores capped by QUELM_THREADS.
 int solution_threads();
+
+// The positions from the initial reluctivities that `workers` workers may run ahead of the
+// run, from the workers' seconds in the solutions taken over so far and the run's own seconds
+// between those solutions (less its waiting): the solutions the workers make in the run's own
+// time of one position, and one more; before any such time the workers' count; at least two,
+// at most twice the workers.
+int farm_lead(int workers, double solve_s, double own_s);
 
 class PositionFarm {
  public:
@@ -96,8 +110,11 @@ class PositionFarm {
   // run's own share of a position is the larger, the workers do not run ahead and take the
   // cores from it.
   bool own(int position) const;
-  // The positions a worker may run ahead of the run (positions from the initial reluctivities).
-  int lead() const { return 2 * planned(); }
+  // The positions a worker may run ahead of the run (positions from the initial reluctivities):
+  // at first one per worker; from the first record on the solutions that the workers make in
+  // the run's own time of one position (their seconds per solution over its seconds per
+  // position), and one more, at least two and at most twice the workers.
+  int lead() const;
 
   // The solution `key` (position first) made by `solve`, which returns its status: in a worker
   // `solve` is made and its record handed back; in the run the record of the worker is taken
@@ -110,7 +127,13 @@ class PositionFarm {
   struct Message {
     std::uint32_t kind = 0;
     SolveKey key{};
+    double seconds = 0.0;  // the worker's time in the solution
     std::vector<std::byte> bytes;
+  };
+  // The memory the run shares with its workers.
+  struct Shared {
+    std::atomic<int> reached{0};  // the position the run has reached (its latest solution)
+    std::atomic<int> lead{0};     // see lead()
   };
   struct Channel {
     platform::WorkerProcess process;
@@ -120,8 +143,10 @@ class PositionFarm {
   };
   int owner(int position) const;
   void worker_environment();
-  void send(std::uint32_t kind, const SolveKey& key, const std::vector<std::byte>& bytes);
-  bool wait_for(int w, const SolveKey& key, std::vector<std::byte>& record);
+  void send(std::uint32_t kind, const SolveKey& key, double seconds,
+            const std::vector<std::byte>& bytes);
+  bool wait_for(int w, const SolveKey& key, std::vector<std::byte>& record, double& seconds);
+  void measure_lead(double solve_seconds);
   void read_loop();
   void stop();
 
@@ -134,8 +159,10 @@ class PositionFarm {
   std::condition_variable arrived_;
   std::thread reader_;
   int wake_[2] = {-1, -1};  // wakes the reader at the end
-  // The position the run has reached (its latest solution), shared with the workers.
-  std::atomic<int>* reached_ = nullptr;
+  Shared* shared_ = nullptr;
+  // The run's end of its last solution (its own time runs from there to the next).
+  std::chrono::steady_clock::time_point last_return_{};
+  bool returned_ = false;
   bool stopping_ = false;
   // In a worker.
   int worker_ = -1;

@@ -23,10 +23,13 @@ void BoxTree::build(std::span<const TreeBox> boxes) {
   }
   if (order_.empty()) return;
   nodes_.reserve(2 * order_.size() / kLeafSize + 2);
-  build_node(boxes, 0, static_cast<int>(order_.size()), 0);
+  std::vector<Keyed> keyed;
+  keyed.reserve(order_.size());
+  build_node(boxes, 0, static_cast<int>(order_.size()), 0, keyed);
 }
 
-int BoxTree::build_node(std::span<const TreeBox> boxes, int begin, int end, int depth) {
+int BoxTree::build_node(std::span<const TreeBox> boxes, int begin, int end, int depth,
+                        std::vector<Keyed>& keyed) {
   const int index = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
   TreeBox box{1e300, 1e300, -1e300, -1e300};
@@ -48,13 +51,21 @@ int BoxTree::build_node(std::span<const TreeBox> boxes, int begin, int end, int 
     return along_x ? b.x0 + b.x1 : b.y0 + b.y1;
   };
   const int mid = begin + (end - begin) / 2;
-  std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
-                   [&](std::int32_t a, std::int32_t b) {
-                     const double ca = centre(a), cb = centre(b);
-                     return ca < cb || (ca == cb && a < b);
+  // The selection runs on the keys beside their items (no look-up of a box per comparison);
+  // its comparisons and moves, and so the items' order, are those of a selection on the items.
+  keyed.clear();
+  for (int i = begin; i < end; ++i) {
+    const std::int32_t item = order_[static_cast<std::size_t>(i)];
+    keyed.push_back({centre(item), item});
+  }
+  std::nth_element(keyed.begin(), keyed.begin() + (mid - begin), keyed.end(),
+                   [](const Keyed& a, const Keyed& b) {
+                     return a.key < b.key || (a.key == b.key && a.item < b.item);
                    });
-  const int left = build_node(boxes, begin, mid, depth + 1);
-  const int right = build_node(boxes, mid, end, depth + 1);
+  for (int i = begin; i < end; ++i)
+    order_[static_cast<std::size_t>(i)] = keyed[static_cast<std::size_t>(i - begin)].item;
+  const int left = build_node(boxes, begin, mid, depth + 1, keyed);
+  const int right = build_node(boxes, mid, end, depth + 1, keyed);
   nodes_[static_cast<std::size_t>(index)].left = left;
   nodes_[static_cast<std::size_t>(index)].right = right;
   return index;

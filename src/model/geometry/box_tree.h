@@ -56,7 +56,13 @@ class BoxTree {
   };
   static constexpr int kLeafSize = 6;
 
-  int build_node(std::span<const TreeBox> boxes, int begin, int end, int depth);
+  // The items' split keys of one node with their items, for the split (see build_node).
+  struct Keyed {
+    double key;
+    std::int32_t item;
+  };
+  int build_node(std::span<const TreeBox> boxes, int begin, int end, int depth,
+                 std::vector<Keyed>& keyed);
 
   // Depth of the tree at most kMaxDepth, so that a walk needs at most two stack entries a level.
   static constexpr int kMaxDepth = 60;

@@ -78,6 +78,11 @@ void FrontOrder::put(std::set<Key>& set, std::vector<Entry>& entries, int i, boo
 
 void FrontOrder::refresh_edge(const Front& f, int i) {
   const std::size_t u = at(i);
+  // Most touches leave the edge as it was: its length stays in the set and in the sum.
+  if (has_length_[u] && f.on(i)) {
+    const float l = front_edge_len(f, i);
+    if (l == length_of_[u]) return;
+  }
   if (has_length_[u]) {
     const float old = length_of_[u];
     Wide units;

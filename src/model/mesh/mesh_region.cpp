@@ -99,9 +99,10 @@ bool all_elements_sound(int se) {
 }
 
 // The driver shows its progress: the graphics are switched on, except in a batch run, which
-// has no graphics window.
+// has no graphics window, and where its caller keeps the switch.
 void graphics_on() {
-  if (msk::msk_get_mode() != msk::kRunBatch) grf::view().graphics_on = 1;
+  if (msk::msk_get_mode() != msk::kRunBatch && mesh_settings().keep_graphics_switch == 0)
+    grf::view().graphics_on = 1;
 }
 
 // The report of a failed driver call: message line and returned text by the status.

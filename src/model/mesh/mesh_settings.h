@@ -16,6 +16,10 @@ struct MeshSettings {
   // Tested by the generators before they draw a new element; the driver sets it from the
   // graphics-on flag for the time of a generator call.
   int mesh_draw_progress = 0;
+  // Not 0: the drivers leave the graphics switch as they find it instead of switching the
+  // graphics on to show their progress. A run that meshes its air gap anew at every position
+  // keeps its caller's switch so: with the graphics off it draws no element.
+  int keep_graphics_switch = 0;
   // Not 0: the free mesh of a superelement is paired into quadrilaterals after generation.
   int tri_pair_switch = 0;
   // The mesh parameter mesh.con1: relaxation of the size rules of the front generator
@@ -33,5 +37,20 @@ struct MeshSettings {
 
 // The mesh settings of this run.
 MeshSettings& mesh_settings();
+
+// For its lifetime the mesh drivers keep the graphics switch as they find it (see
+// `MeshSettings::keep_graphics_switch`); the setting before is put back at its end.
+class KeptGraphicsSwitch {
+ public:
+  KeptGraphicsSwitch() : saved_(mesh_settings().keep_graphics_switch) {
+    mesh_settings().keep_graphics_switch = 1;
+  }
+  ~KeptGraphicsSwitch() { mesh_settings().keep_graphics_switch = saved_; }
+  KeptGraphicsSwitch(const KeptGraphicsSwitch&) = delete;
+  KeptGraphicsSwitch& operator=(const KeptGraphicsSwitch&) = delete;
+
+ private:
+  int saved_;
+};
 
 }  // namespace quelm::model

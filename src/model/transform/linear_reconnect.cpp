@@ -19,6 +19,7 @@
 #include "model/geometry/polygon_tests.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_order.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/se_classify.h"
 #include "msk/mask_library.h"
@@ -418,7 +419,8 @@ void reconnect_linear_move(BoundaryCuts& pairs, int& npairs, InteriorCuts& cuts,
                            std::span<const int> counts, float dx, float dy, int& status,
                            int keep_values, const std::array<std::int32_t, 4>& corners) {
   status = 0;
-  if (msk::msk_get_mode() != msk::kRunBatch) grf::view().graphics_on = 1;
+  if (msk::msk_get_mode() != msk::kRunBatch && mesh_settings().keep_graphics_switch == 0)
+    grf::view().graphics_on = 1;
   if (npairs < 1 && ncuts < 1) return;
   ncuts = std::min(ncuts, kMaxCuts);
   if (npairs == 3) npairs = 2;

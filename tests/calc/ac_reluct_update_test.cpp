@@ -153,9 +153,9 @@ TEST(AcReluctUpdate, KneeRuleReadsACurveRecalculatedForAcAtTheSumOfTheSquares) {
   EXPECT_GT(key_nu(3, 2.0f * b0 * b0), 1.5f * key_nu(3, b0 * b0));  // the two readings differ
 }
 
-// The relaxed rule reads the curve at the field when By passes its crest. A field along one
-// axis reads at its own crest whatever its phase: along x with no By at all (no crest of By to
-// take) as much as along y.
+// The relaxed rule reads the curve at the field when the larger of Bx and By passes its crest.
+// A field along one axis reads at its own crest whatever its phase: along x with no By at all
+// (no crest of By to take) or with a small By of any phase as much as along y.
 TEST(AcReluctUpdate, RelaxedRuleReadsAFieldAlongOneAxisAtItsCrest) {
   const float b0 = 1.5f;
   struct Case {
@@ -167,6 +167,9 @@ TEST(AcReluctUpdate, RelaxedRuleReadsAFieldAlongOneAxisAtItsCrest) {
       {"Bx imaginary", 0.0f, b0, 0.0f, 0.0f},
       {"Bx at 30 degrees", b0 * 0.8660254f, b0 * 0.5f, 0.0f, 0.0f},
       {"By real", 0.0f, 0.0f, -b0, 0.0f},
+      // A By of a hundredth in quadrature: read at the crest of Bx, not at the crest of By
+      // (nearly 0 T).
+      {"Bx real, a small By in quadrature", b0, 0.0f, 0.0f, -0.01f * b0},
   };
   constexpr int kKey = 3;
   float want = 0.0f;

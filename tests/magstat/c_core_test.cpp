@@ -353,7 +353,7 @@ std::complex<double> flux_between(double x1, double y1, double x2, double y2) {
 // On a finer mesh of quadrilaterals (4 mm, 2k nodes; the skin of the conducting iron is about
 // a grid step deep) the same deep saturation at 50 Hz settles below the tolerance well within
 // the pass limit, and its fluxes through the coil leg and across the gap are those of a run
-// held to a five times tighter tolerance for all 60 passes.
+// held to a five times tighter tolerance, which settles below that tolerance too.
 TEST(CCore, SaturatedTimeHarmonicIterationSettlesOnAFinerQuadrilateralMesh) {
   struct Run {
     int pass = 0;
@@ -377,12 +377,11 @@ TEST(CCore, SaturatedTimeHarmonicIterationSettlesOnAFinerQuadrilateralMesh) {
   EXPECT_LT(r.change, 0.005f);
   EXPECT_LT(r.pass, 45);
   const Run tight = run(0.001f);
-  EXPECT_GT(tight.pass, r.pass + 10);
+  EXPECT_LT(tight.change, 0.001f);
+  EXPECT_LT(tight.pass, 60);
+  EXPECT_GT(tight.pass, r.pass);
   EXPECT_LT(std::abs(r.leg - tight.leg), 0.005 * std::abs(tight.leg));
-  // The iron follows the curve of its key, constant below the point of largest permeability
-  // (as the static solution reads it): the small flux across the gap, carried by the iron at
-  // low flux density round it, settles within 1 %.
-  EXPECT_LT(std::abs(r.gap - tight.gap), 0.01 * std::abs(tight.gap));
+  EXPECT_LT(std::abs(r.gap - tight.gap), 0.005 * std::abs(tight.gap));
 }
 
 // The pass state each pass shows.

@@ -57,16 +57,24 @@ bool recalculated_for_ac(int curve) {
   return k != nullptr && k->kind < 0;
 }
 
-// The squared flux density that the curve is read at: the instantaneous value when By passes
-// its crest (relaxed rule), the larger of the values at the crests of Bx and By (knee rule).
-// Without any By its crest is nowhere: the field is Bx alone, read at the crest of Bx (the
-// phase of a zero By would otherwise be taken as 0 and a real Bx read at 0 T).
+// The squared flux density that the curve is read at: the instantaneous value when the larger
+// of Bx and By passes its crest (relaxed rule), the larger of the values at the crests of Bx
+// and By (knee rule). The crest of the smaller component is no reference: in iron whose field
+// runs nearly along x, the phase of the small By drifts from pass to pass, the reading at its
+// crest swings between the crest of Bx and nearly 0 T, and the reluctivity never settles. At
+// the crest of the larger one the reading is the crest of a field along one axis whatever the
+// other's phase, and the two readings agree where both components are equal. Without any By its
+// crest is nowhere: the field is Bx alone, read at the crest of Bx (the phase of a zero By
+// would otherwise be taken as 0 and a real Bx read at 0 T).
 float curve_b2(std::complex<double> bx, std::complex<double> by, AcReluctRule rule) {
   const double px = std::atan2(-bx.real(), bx.imag());
   const double py = std::norm(by) == 0.0 ? px : std::atan2(-by.real(), by.imag());
   const double c = std::cos(2.0 * (px - py));
   const double ax = std::norm(bx), ay = std::norm(by);
-  if (rule == AcReluctRule::kRelaxed) return static_cast<float>(0.5 * (c * ax + ax + 2.0 * ay));
+  if (rule == AcReluctRule::kRelaxed) {
+    const double small = std::min(ax, ay), large = std::max(ax, ay);
+    return static_cast<float>(0.5 * (c * small + small + 2.0 * large));
+  }
   return static_cast<float>(std::max(0.5 * ((1.0 + c) * ax + 2.0 * ay), 0.5 * (1.0 - c) * ax));
 }
 
@@ -80,10 +88,17 @@ float relaxed(float nu_old, float target, float u) {
 // and previous values when the reluctivity turns back (its last move and the wanted one have
 // opposite signs) while the relaxation is large. The mean is the target only then: taken in
 // every pass it lets the reluctivity gain a quarter of the step a pass, and its two-pass
-// memory makes the changes alternate, which cuts the relaxation further.
-float oscillation_aware(float nu_old, float nu_c, float nu_prev, float u) {
+// memory makes the changes alternate, which cuts the relaxation further. Under the relaxed rule
+// a reluctivity that turns back at a smaller relaxation moves part of the way towards the mean:
+// in deep saturation a small change of the reluctivity moves the curve value several times as
+// much, the plain relaxed move then overshoots from pass to pass, and the field alternates
+// between two states at every relaxation the pass control reaches.
+float oscillation_aware(float nu_old, float nu_c, float nu_prev, float u, AcReluctRule rule) {
   const float mean = 0.25f * nu_c + 0.5f * nu_old + 0.25f * nu_prev;
-  if ((nu_prev - nu_old) * (nu_old - nu_c) < 0.0f && u >= 0.35f) return mean;
+  if ((nu_prev - nu_old) * (nu_old - nu_c) < 0.0f) {
+    if (u >= 0.35f) return mean;
+    if (rule == AcReluctRule::kRelaxed) return relaxed(nu_old, mean, u);
+  }
   return relaxed(nu_old, nu_c, u);
 }
 
@@ -106,7 +121,7 @@ float iron_update(const EleData& e, float nu_old, float u, AcReluctRule rule, co
   float nu = 0.0f;
   if (rule == AcReluctRule::kRelaxed) {
     o = (1.0f - u) * o + u * dnu_c;
-    nu = oscillation_aware(nu_old, nu_c, nu_prev, u);
+    nu = oscillation_aware(nu_old, nu_c, nu_prev, u, rule);
   } else {
     if (dnu_c == 0.0f) {
       o = 0.0f;
@@ -114,7 +129,7 @@ float iron_update(const EleData& e, float nu_old, float u, AcReluctRule rule, co
       const float d = std::fabs(o - dnu_c) > 2.0f * std::min(o, dnu_c) ? 0.5f * (o + dnu_c) : dnu_c;
       o = (1.0f - u) * o + u * d;
     }
-    nu = oscillation_aware(nu_old, nu_c, nu_prev, u);
+    nu = oscillation_aware(nu_old, nu_c, nu_prev, u, rule);
   }
   if (nu > kNuCeiling || nu < 0.0f) nu = 1.0f;
   model::db().ele_table.reluc_2[static_cast<std::size_t>(e.key)] =

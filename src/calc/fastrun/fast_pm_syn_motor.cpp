@@ -1,4 +1,4 @@
-#include "qsl/backends/fast_pm_syn_motor.h"
+#include "calc/fastrun/fast_pm_syn_motor.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +28,7 @@
 #include "calc/pmsim/calc_pmysn.h"
 #include "calc/pmsim/draw_mot_ident.h"
 #include "calc/pmsim/file_multi_ld_lq.h"
+#include "calc/pmsim/wdg_current_polygon.h"
 #include "calc/pmsim/write_machine_loading.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
@@ -50,26 +51,20 @@
 #include "model/windings/wdg_axis_angles.h"
 #include "msk/mask_library.h"
 #include "calc/fastrun/fast_frame_services.h"
-#include "qsl/backends/fast_script_services.h"
-#include "qsl/backends/fast_path_setup.h"
-#include "qsl/runtime/script_file_finders.h"
-#include "store/buffers/work_buffer_tmp.h"
-#include "store/buffers/work_buffers.h"
-#include "store/modelfile/model_file.h"
-#include "store/modelfile/param_file.h"
+#include "calc/fastrun/fast_ident_services.h"
+#include "calc/fastrun/fast_run_frame.h"
+#include "calc/fastrun/fast_run_state.h"
+#include "calc/fastrun/fast_run_paths.h"
+#include "calc/fastrun/fast_path_setup.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 namespace fast_pm_syn_detail {
 namespace {
 
 constexpr const char* kPmTitle = "***** Fast PM-Synchronous-Motor Simulation ***";
 constexpr const char* kOpenFailed = " ERROR IN FILE OPENING      ";
-constexpr const char* kNoWindings = " windings not defined ";
-constexpr const char* kNoPoc = " No files or Error in read file xx.poc ";
 constexpr const char* kNodeNotFound = "Flux observation node not found.";
-constexpr const char* kPeriodDegree = " 2xpole-with in [degree] not defined  ";
-constexpr const char* kPeriodMm = " 2xpole-with in [mm] not defined  ";
 constexpr const char* kFewSteps = " Movesteps < 2, Load only ";
 constexpr const char* kRunFailed = " Error in PM-Syn-motor calculation ";
 constexpr const char* kNoModelWindings = " This model has no windings ";
@@ -77,7 +72,6 @@ constexpr const char* kSelectExcitation = " Select excitation winding";
 constexpr const char* kNotSelected = " Winding has been not selected! Try again:";
 constexpr std::size_t kPmMessageLength = 80;
 constexpr int kPmFinderLength = 60;
-constexpr int kPmFoundWindings = 200;
 constexpr int kPmHistorySlot = 13;
 constexpr int kPmGroup = 11, kPmEntry = 2, kPmEntryXy = 20;
 constexpr int kExcGroup = 16, kExcEntry = 13;
@@ -122,213 +116,216 @@ void pick_excitation_windings() {
 
 }  // namespace
 
-// The settings the driver changes for its run and puts back on every way out.
-struct PmRunSwitches {
-  int graphics_on = grf::view().graphics_on;
-  int coord_system = control().coord_system;
-  int loss_flag = state().model.fe_loss->loss_flag;
-};
+// The simulation of `fast_pm_syn_motor` on the run frame: its own steps in the order of the
+// run.
+class PmSynRun : FastRunState {
+ public:
+  PmSynRun(const FastRunServices& services, FastRunRecords records, int npairs,
+           std::span<float> x, std::span<float> y, std::string& file)
+      : run_(services, records), npairs_(npairs), x_(x), y_(y), file_(file) {
+    // The loss switch of the call comes back at every end.
+    run_.set_loss_switch(true);
+  }
 
-void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int npairs,
-                std::span<float> x, std::span<float> y, int& group, int& entry, int& ierr,
-                std::string& file, std::string& message, int message_len) {
-  ProgramState& s = state();
-  ControlState& c = control();
-  MachineParam& mp = *s.base.machine;
-  calc::MultiCtrl& mc = *s.calc.multi_ctrl;
-  calc::MultiWdgTab& wdg = *s.calc.multi_wdg;
-  calc::SolverControl& sc = *s.calc.solver;
-  calc::FeContrData& fe = *s.calc.fe_contr;
-  calc::FcPathPoints& polyline = *s.calc.fc_path;
-  io::FileUnits& units = *s.io.file_units;
-  model::TplParamRec& rec = *s.model.tpl_params;
-  const bool batch = c.batch_mode != 0;
-  const std::size_t text_len =
-      message_len > 0 ? static_cast<std::size_t>(message_len) : kPmMessageLength;
-  auto say = [&](std::string_view text) {
-    message = blank_pad(first_chars(text, text_len), text_len);
-  };
-  say("");
-  ierr = 0;
+  void go() {
+    if (!start() || !paths()) return;
+    machine();
+    settings();
+    if (!waveform() || !observation()) return;
+    core();
+    results();
+  }
+
+ private:
+  // 26. The common end: every file of the run closed, the switches of the call and, after a
+  // run that did not complete, the model as the call found it back; then the parameter file.
+  void common_end() {
+    if (run_done_) run_.keep_model();
+    run_.end(false, [this] {
+      mp.fc_radius2 = 0.0f;
+      c.coord_system = coord_at_call_;
+    });
+    run_.services().save_par();
+    if (s.model.templates->pm_eff_aktiv == 1) print_data_pmok();
+  }
+  bool fail(int status, std::string_view text) {
+    ierr_ = status != 0 ? status : 1;
+    run_.say(text);
+    common_end();
+    return false;
+  }
+  bool start();
+  bool paths();
+  void machine();
+  void settings();
+  bool waveform();
+  bool observation();
+  void history();
+  void core();
+  void results();
+
+  const int coord_at_call_ = c.coord_system;
+  FastRun run_;
+  int npairs_;
+  std::span<float> x_, y_;
+  std::string& file_;
+  model::TplPar& par_ = run_.records().par;
+  model::TplGpar& gpar_ = run_.records().gpar;
+  model::TplIpar& ipar_ = run_.records().ipar;
+  int& group_ = run_.records().group;
+  int& entry_ = run_.records().entry;
+  int& ierr_ = run_.records().status;
+  const bool batch_ = run_.batch();
   // The variant with an excitation winding and given excitation currents ("pm_sym_f_cur"): its
   // reader and the macro front end call with the macro of that variant.
-  const bool exc_variant = group == kExcGroup && entry == kExcEntry;
-  const PmRunSwitches at_call;
-  const std::unique_ptr<model::ModelDb> model_at_call = model::db().clone();
-  std::vector<int> side_files;
-  bool run_done = false;
+  const bool exc_variant_ = group_ == kExcGroup && entry_ == kExcEntry;
+  bool run_done_ = false;
+  std::string local_name_;
+  int windings_in_model_ = 0;
+  int tpl_move_ = 0;
+  int path_type_ = 0;
+  bool polar_ = false;
+  FoundWindings found_;
+  int optimise_ = 0;
+  bool rotating_ = false;
+  float omega_ = 0.0f;
+  int noload_ = 0;
+  PmSimRun sim_;
+};
 
-  // 26. The common end: every file of the run closed, the switches of the call back.
-  auto common_end = [&]() {
-    calc::close_fast_run_files(units, side_files);
-    mp.fc_radius2 = 0.0f;
-    grf::view().graphics_on = at_call.graphics_on;
-    c.coord_system = at_call.coord_system;
-    s.model.fe_loss->loss_flag = at_call.loss_flag;
-    if (!run_done) calc::restore_model_keeping_field(*model_at_call, false);
-    store::save_par();
-    if (s.model.templates->pm_eff_aktiv == 1) calc::print_data_pmok();
-  };
-  auto fail = [&](int status, std::string_view text) {
-    ierr = status != 0 ? status : 1;
-    say(text);
-    common_end();
-  };
-
-  // 1. The result file.
+// 1, 2. The result file; the timer, the fast state, the run's start values.
+bool PmSynRun::start() {
   {
     int writing = 0, replaying = 0, log_unit = 0, count = 0;
     msk::msklog_state(0, writing, replaying, log_unit, count);
   }
-  units.result_unit = 0;
-  {
-    int unit = -1, st = 0;
-    std::string comment;
-    calc::open_file_data_di(unit, st, comment, 0, "BCH", kPmTitle);
-    if (st != 0 || unit < 1) return fail(1, kOpenFailed);
-    units.result_unit = unit;
-  }
-
-  // 2. Timer, the fast state, the run's start values.
-  std::int32_t timer = 0, hour = 0, minute = 0;
-  calc::time_calc(timer, hour, minute);
-  store::save_wrkbuf_fast();
+  if (run_.open_result(kPmTitle) != 0) return fail(1, kOpenFailed);
+  run_.clock();
+  run_.services().save_work_fast();
   mc.nsteps = 1;
   write_mess_at(23, 1, -80, "");
-  const std::string local_name(trimmed(std::string_view(file).substr(0, 1023)));
-  const int windings_in_model = model::get_numwb();
+  local_name_ = std::string(trimmed(std::string_view(file_).substr(0, 1023)));
+  windings_in_model_ = model::get_numwb();
   s.model.magnet->temp_factor = 1.0f;
   c.nonlin_flag = 0;
   mc.n_path1 = 0;
-  if (!batch) polyline.count = 0;
+  if (!batch_) polyline.count = 0;
   polyline.control = 1;
+  return true;
+}
 
-  // 3. Force-path settings.
-  rec.move_action = par[0];
-  const int tpl_move = pm_nint(par[0]);
-  int path_type = 0;
-  if (tpl_move != 0) {
+// 3, 4. The force-path settings; the paths.
+bool PmSynRun::paths() {
+  rec.move_action = par_[0];
+  tpl_move_ = pm_nint(par_[0]);
+  if (tpl_move_ != 0) {
     mp.fc_radius2 = 0.0f;
-    path_type = pm_nint(par[12]);
-    polyline.control = path_type;
-    if (path_type < 1) {
+    path_type_ = pm_nint(par_[12]);
+    polyline.control = path_type_;
+    if (path_type_ < 1) {
       polyline.control = 0;
-      if (!batch) mp.fc_radius = par[12] / 1000.0f;
-    } else if (path_type == 1) {
-      par[12] = 1.0f;
+      if (!batch_) mp.fc_radius = par_[12] / 1000.0f;
+    } else if (path_type_ == 1) {
+      par_[12] = 1.0f;
       mp.fc_radius = 0.0f;
     } else {
       polyline.control = 0;
-      mp.fc_radius = par[12] / 1000.0f;
-      mp.fc_radius2 = par[15] / 1000.0f;
+      mp.fc_radius = par_[12] / 1000.0f;
+      mp.fc_radius2 = par_[15] / 1000.0f;
     }
-  } else if (exc_variant) {
-    mp.fc_radius = par[13] / 1000.0f;
+  } else if (exc_variant_) {
+    mp.fc_radius = par_[13] / 1000.0f;
     mp.fc_radius2 = 0.0f;
   } else {
-    mp.fc_radius = par[12] / 1000.0f;
-    mp.fc_radius2 = par[15] / 1000.0f;
+    mp.fc_radius = par_[12] / 1000.0f;
+    mp.fc_radius2 = par_[15] / 1000.0f;
   }
+  polar_ = c.coord_system == kCoordPolar;
+  int npaths = 1;
+  int move_action = tpl_move_;
+  if (polar_) {
+    if (mc.nmove == 0 && ipar_[0] == 0) move_action = 0;
+    npaths = move_action == 0 ? 2 : 1;
+  } else {
+    move_action = std::max(move_action, 1);
+    npaths = 1;
+    if (tpl_move_ == 0 || path_type_ == 1) mp.fc_radius = 0.0f;
+  }
+  if (mp.fc_radius > 0.0f && mp.fc_radius2 == 0.0f) npaths = 1;
+  mc.move_action = move_action;
+  mc.rotation_flag = move_action == 0 ? 1 : 0;
+  mc.path_mode = 0;
+  mc.range_phi = gpar_[0];
+  mc.phi_start = gpar_[1];
+  std::string text(kPmMessageLength, ' ');
+  const int st = run_.input_path(npaths, text);
+  if (st >= 1) return fail(st, trimmed(text));
+  return true;
+}
 
-  // 4. The paths.
-  const bool polar = c.coord_system == kCoordPolar;
-  {
-    int npaths = 1;
-    int move_action = tpl_move;
-    if (polar) {
-      if (mc.nmove == 0 && ipar[0] == 0) move_action = 0;
-      npaths = move_action == 0 ? 2 : 1;
-    } else {
-      move_action = std::max(move_action, 1);
-      npaths = 1;
-      if (tpl_move == 0 || path_type == 1) mp.fc_radius = 0.0f;
-    }
-    if (mp.fc_radius > 0.0f && mp.fc_radius2 == 0.0f) npaths = 1;
-    mc.move_action = move_action;
-    mc.rotation_flag = move_action == 0 ? 1 : 0;
-    mc.path_mode = 0;
-    mc.range_phi = gpar[0];
-    mc.phi_start = gpar[1];
-    int st = 0;
-    std::string text(kPmMessageLength, ' ');
-    input_fast_path(npaths, st, text);
-    if (st >= 1) return fail(st, trimmed(text));
-  }
-
-  // 5. The radius used; the windings and what excites the rotor.
-  if (exc_variant) par[13] = mp.fc_radius * 1000.0f;
-  else par[12] = mp.fc_radius * 1000.0f;
-  std::vector<std::int32_t> keys(kPmFoundWindings, 0);
-  int found = 0, armature = 0, exc_found = exc_variant ? 1 : 0, reluctance = 0, magnets = 0;
-  int se_found = 0;
-  {
-    float exc_current = 0.0f, radius = mp.fc_radius;
-    int st = 0;
-    model::winding_geometry(keys, found, armature, exc_found, exc_current, reluctance, magnets,
-                            se_found, radius, st);
-  }
+// 5, 6. The radius used; the windings and what excites the rotor; the machine.
+void PmSynRun::machine() {
+  if (exc_variant_) par_[13] = mp.fc_radius * 1000.0f;
+  else par_[12] = mp.fc_radius * 1000.0f;
+  found_ = run_.scan_windings();
   model::airgap_radius_nodes(mp.fc_radius);
   {
     int n = 0;
     std::array<float, model::kAxisAngleEntries> angles{};
     model::calc_wdg_axis_angles(n, angles);
   }
-  calc::enter_found_windings(keys, found, 20);
-  mc.pos_wdg_count = std::min(found, calc::kMaxRunColumns);
-  if (exc_found == 0) mc.num_windings = std::min(armature > 0 ? armature : found, calc::kMaxRunWindings);
-  else mc.num_windings = std::min(found, calc::kMaxRunWindings);
-
-  // 6. The machine.
-  mp.arm_length = par[1] == 0.0f ? 1.0f : par[1];
-  par[1] = mp.arm_length;
-  if (par[2] == 0.0f) par[2] = 1.0f;
-  mp.num_pol_pair = pm_nint(par[2]);
-  if (polar) {
-    mp.model_factor = 1.0f;
-  } else {
-    mp.model_factor = par[2];
-  }
+  const int found = found_.count, armature = found_.in_tables;
+  enter_found_windings(found_.keys, found, 20);
+  mc.pos_wdg_count = std::min(found, kMaxRunColumns);
+  if (found_.excitation == 0)
+    mc.num_windings = std::min(armature > 0 ? armature : found, kMaxRunWindings);
+  else
+    mc.num_windings = std::min(found, kMaxRunWindings);
+  mp.arm_length = par_[1] == 0.0f ? 1.0f : par_[1];
+  par_[1] = mp.arm_length;
+  if (par_[2] == 0.0f) par_[2] = 1.0f;
+  mp.num_pol_pair = pm_nint(par_[2]);
+  mp.model_factor = polar_ ? 1.0f : par_[2];
   const bool rotation_asked = mc.move_action == 0;
-  if (par[4] == 0.0f) par[4] = rotation_asked ? 3000.0f : 1.0f;
-  calc::set_run_speed(par[4]);
-  mp.skew_angle = par[5];
-  par[6] = static_cast<float>(std::max(pm_nint(par[6]), 0));
-  mp.nskew = pm_nint(par[6]);
-  mc.eval_force = par[7] > 0.0f ? 1 : 0;
-  rec.current = par[8];
-  rec.angl_i_up = par[9];
-  mp.num_par_wdgs = par[10] <= 1.0f ? 1.0f : par[10];
-  mp.move_period = polar ? 360.0f / static_cast<float>(std::max(mp.num_pol_pair, 1)) : 360.0f;
-  if (!rotation_asked && par[3] > 0.0f) mp.move_period = par[3];
+  if (par_[4] == 0.0f) par_[4] = rotation_asked ? kFastRunDefaultSpeed : 1.0f;
+  run_.set_speed(par_[4], rotation_asked);
+  mp.skew_angle = par_[5];
+  par_[6] = static_cast<float>(std::max(pm_nint(par_[6]), 0));
+  mp.nskew = pm_nint(par_[6]);
+  mc.eval_force = par_[7] > 0.0f ? 1 : 0;
+  rec.current = par_[8];
+  rec.angl_i_up = par_[9];
+  mp.num_par_wdgs = par_[10] <= 1.0f ? 1.0f : par_[10];
+  mp.move_period = polar_ ? 360.0f / static_cast<float>(std::max(mp.num_pol_pair, 1)) : 360.0f;
+  if (!rotation_asked && par_[3] > 0.0f) mp.move_period = par_[3];
+}
 
-  // 7. The excitation currents; the optimisation of the PM variant.
-  int optimise = 0;
-  if (exc_variant) {
-    mc.nloa_ex_cur = par[11];
-    mc.load_ex_cur = par[12];
-    par[16] = par[14];
-    if (!batch && par[14] != 0.0f) pick_excitation_windings();
+// 7 .. 12. The excitation currents or the optimisation; magnet temperature, boundary
+// conditions, iteration limit; the movement against the co-ordinate system; the angular
+// frequency; current steps and multipliers; move steps, the no-load flag, the current angle.
+void PmSynRun::settings() {
+  if (exc_variant_) {
+    mc.nloa_ex_cur = par_[11];
+    mc.load_ex_cur = par_[12];
+    par_[16] = par_[14];
+    if (!batch_ && par_[14] != 0.0f) pick_excitation_windings();
   } else {
-    optimise = polar && par[13] > 0.0f ? 1 : 0;
+    optimise_ = polar_ && par_[13] > 0.0f ? 1 : 0;
   }
-
-  // 8. Magnet temperature, boundary conditions, iteration limit.
-  c.ctrl_word_block.set_real(kWordMagnTemp, par[11]);
+  c.ctrl_word_block.set_real(kWordMagnTemp, par_[11]);
   {
     int st = 0;
     std::string text1, text2;
-    check_bcond_fast(st, text1, text2);
+    check_bcond_fast(st, text1, text2, run_.services());
     if (st == 3) {
-      say(trimmed(text2));
-      if (!batch) write_mess(trimmed(text2));
+      run_.say(trimmed(text2));
+      if (!batch_) write_mess(trimmed(text2));
     }
   }
-  fast_protocol_line(blank_pad(" FAST_PM_SYN", 80));
+  run_.protocol(blank_pad(" FAST_PM_SYN", 80));
   sc.maxit = c.nonlin_flag != 0 ? pm_nint(fe.num_nonl_it) : 1;
-
-  // 9. The movement against the co-ordinate system.
   int move_action = mc.move_action;
-  if (polar) {
+  if (polar_) {
     if (move_action >= 1) {
       move_action = 2;
       c.coord_system = kCoordCartesian;
@@ -338,214 +335,200 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
   }
   move_action = std::min(move_action, 3);
   mc.move_action = move_action;
-  par[0] = static_cast<float>(move_action);
-  const bool rotating = move_action == 0;
-
-  // 10. Angular frequency.
-  float omega = rotating ? mp.speed * kTwoPi * static_cast<float>(mp.num_pol_pair) / 60.0f
-                         : mp.speed * kTwoPi * 1000.0f / mp.move_period;
-  if (omega == 0.0f) omega = rotating ? -static_cast<float>(mp.num_pol_pair) : -1.0f;
-  s.model.fe_loss->loss_frequency = std::fabs(omega) / kTwoPi;
-
-  // 11. Magnet temperature factor, current steps, multipliers.
+  par_[0] = static_cast<float>(move_action);
+  rotating_ = move_action == 0;
+  omega_ = rotating_ ? mp.speed * kTwoPi * static_cast<float>(mp.num_pol_pair) / 60.0f
+                     : mp.speed * kTwoPi * 1000.0f / mp.move_period;
+  if (omega_ == 0.0f) omega_ = rotating_ ? -static_cast<float>(mp.num_pol_pair) : -1.0f;
+  s.model.fe_loss->loss_frequency = std::fabs(omega_) / kTwoPi;
   if (c.ctrl_word_block.integer(6) > 0) {
     model::MagnetDefaults& mag = *s.model.magnet;
-    mag.temp_factor = 1.0f + (par[11] - 20.0f) * mag.temcoefbr / 100.0f;
+    mag.temp_factor = 1.0f + (par_[11] - 20.0f) * mag.temcoefbr / 100.0f;
   }
   mc.first_cur = mc.last_cur = 0.0f;
-  calc::set_current_steps();
-  if (!rotating) {
-    par[13] = static_cast<float>(std::max(pm_nint(par[13]), 1));
-    mp.model_factor = par[13];
+  set_current_steps();
+  if (!rotating_) {
+    par_[13] = static_cast<float>(std::max(pm_nint(par_[13]), 1));
+    mp.model_factor = par_[13];
   } else {
-    par[3] = static_cast<float>(std::max(pm_nint(par[3]), 1));
-    mp.npols_gen = pm_nint(par[3]);
+    par_[3] = static_cast<float>(std::max(pm_nint(par_[3]), 1));
+    mp.npols_gen = pm_nint(par_[3]);
   }
-  if (!rotating && c.coord_system != kCoordPolar) mp.npols_gen = 1;
-
-  // 12. Move steps, the no-load flag, the current angle.
-  mc.nmove = ipar[0];
-  mc.num_move_pos = std::abs(ipar[0]);
-  rec.nu_move_steps = static_cast<float>(ipar[0]);
-  const int noload = ipar[2] > 0 ? 1 : 0;
-  ipar[2] = std::abs(ipar[0]);
+  if (!rotating_ && c.coord_system != kCoordPolar) mp.npols_gen = 1;
+  mc.nmove = ipar_[0];
+  mc.num_move_pos = std::abs(ipar_[0]);
+  rec.nu_move_steps = static_cast<float>(ipar_[0]);
+  noload_ = ipar_[2] > 0 ? 1 : 0;
+  ipar_[2] = std::abs(ipar_[0]);
   mc.n_beta = 1;
-  s.calc.ident_grid->angles[0] = s.calc.ident_grid->angles[1] = par[9];
-  mc.range_phi = gpar[0];
-  mc.phi_start = gpar[1];
+  s.calc.ident_grid->angles[0] = s.calc.ident_grid->angles[1] = par_[9];
+  mc.range_phi = gpar_[0];
+  mc.phi_start = gpar_[1];
   if (move_action > 2) mc.nmove = 0;
+}
 
-  // 13. The current-waveform file.
-  if (windings_in_model < 1) {
-    write_mess(kNoWindings);
-    return fail(1, kNoWindings);
+// 13. The current-waveform file; the flux paths of the run, the windings first, the
+// observation pairs behind them.
+bool PmSynRun::waveform() {
+  if (windings_in_model_ < 1) {
+    write_mess(kFastNoWindings);
+    return fail(1, kFastNoWindings);
   }
-  {
-    std::string path, finder_text;
-    int st = 0;
-    find_poc_file(local_name, path, st, finder_text, kPmFinderLength);
-    if (st == 1) path.clear();
-    file = path.empty() ? std::string(file.size(), ' ') : path;
-    const float period = mp.move_period;
-    const float skew = mp.skew_angle;
-    const std::int32_t nskew = mp.nskew;
-    std::string text;
-    model::PocFileData table;
-    const int rc = path.empty() ? 1 : calc::open_list_vc_file(0, 0, 0, path, text, table);
-    mp.move_period = period;
-    mp.skew_angle = skew;
-    mp.nskew = nskew;
-    if (rc != 0) return fail(1, kNoPoc);
-    file = path;
-  }
-  // The flux paths of the run: the windings first, the observation pairs behind them.
-  if (exc_found == 0) mc.num_windings = std::clamp(wdg.key_count, 0, calc::kMaxRunWindings);
-  mc.pos_wdg_count = std::clamp(std::max(found, mc.num_windings), 0, calc::kMaxRunColumns);
+  std::string path = run_.find_poc_file(local_name_, kPmFinderLength);
+  file_ = path.empty() ? std::string(file_.size(), ' ') : path;
+  const float period = mp.move_period;
+  const float skew = mp.skew_angle;
+  const std::int32_t nskew = mp.nskew;
+  std::string text;
+  model::PocFileData table;
+  const int rc = path.empty() ? 1 : open_list_vc_file(0, 0, 0, path, text, table);
+  mp.move_period = period;
+  mp.skew_angle = skew;
+  mp.nskew = nskew;
+  if (rc != 0) return fail(1, kFastNoPoc);
+  file_ = path;
+  if (found_.excitation == 0) mc.num_windings = std::clamp(wdg.key_count, 0, kMaxRunWindings);
+  mc.pos_wdg_count = std::clamp(std::max(found_.count, mc.num_windings), 0, kMaxRunColumns);
+  return true;
+}
 
-  // 14. The flux observation node pairs.
-  for (int k = 0; k < npairs; ++k) {
+// 14 .. 17. The flux observation node pairs; the waveform file of the run, the current preview;
+// the movement period, every winding carrying the current; a run needs a move path.
+bool PmSynRun::observation() {
+  for (int k = 0; k < npairs_; ++k) {
     const auto i = static_cast<std::size_t>(2 * k);
-    if (i + 1 >= x.size() || i + 1 >= y.size()) break;
+    if (i + 1 >= x_.size() || i + 1 >= y_.size()) break;
     int st = 0;
-    set_flux_obs_nodes(x[i], y[i], x[i + 1], y[i + 1], st);
+    set_flux_obs_nodes(x_[i], y_[i], x_[i + 1], y_[i + 1], st);
     if (st != 0) return fail(st, kNodeNotFound);
   }
-
-  // 15. The waveform file of the run, the current preview.
-  s.model.templates->current_file = file;
-  calc::plot_wdg_currents(par[8]);
-
-  // 16. The movement period; every winding carries the current.
+  s.model.templates->current_file = file_;
+  plot_wdg_currents(par_[8]);
   if (!(mp.move_period > 0.0f)) {
-    const char* text = rotating ? kPeriodDegree : kPeriodMm;
+    const char* text = rotating_ ? kFastPeriodDegree : kFastPeriodMm;
     write_mess(text);
     return fail(1, text);
   }
-  for (int i = 0; i < std::clamp(wdg.key_count, 0, calc::kMaxRunWindings); ++i) {
+  for (int i = 0; i < std::clamp(wdg.key_count, 0, kMaxRunWindings); ++i) {
     const auto at = static_cast<std::size_t>(i);
-    wdg.amplitude[at] = par[8];
+    wdg.amplitude[at] = par_[8];
     wdg.currents[at] = 0.0f;
-    calc::set_wdg_current(std::abs(wdg.keys[at]), par[8], 0.0f);
+    set_wdg_current(std::abs(wdg.keys[at]), par_[8], 0.0f);
   }
-  if (exc_found != 0) fast_protocol_line("SM-Motor calculation");
-  else if (reluctance != 0) fast_protocol_line("Reluctance motor calculation");
-  rec.angl_i_up = par[9];
-
-  // 17. A run needs a move path.
-  mc.n_path1 = calc::path_slot(calc::kSlotForcePath1).count;
+  if (found_.excitation != 0) run_.protocol("SM-Motor calculation");
+  else if (found_.no_excitation != 0) run_.protocol("Reluctance motor calculation");
+  rec.angl_i_up = par_[9];
+  mc.n_path1 = path_slot(kSlotForcePath1).count;
   if (mc.n_path1 <= 2) return fail(1, kFastPathInputError);
+  return true;
+}
 
-  // 18. The force-density file; the iron losses off for the run.
-  calc::PmSimRun run;
-  if (par[7] > 0.0f) {
-    calc::FastSideFiles side{side_files, 1};
-    run.path1_units[0] = side.open(force_density_kind("PLT", 0, 0), calc::kForceDensityTitle);
-    s.model.fe_loss->loss_flag = 0;
+// 20. The history of the run.
+void PmSynRun::history() {
+  model::ParamLines lines;
+  std::string title;
+  int nlines = 15;
+  model::input_text(group_, entry_, lines, title, nlines);
+  model::CadParamHistory::Slot& h = s.model.cad_history->slot(kPmHistorySlot);
+  h.name = FixedText<15>("tavex_fast");
+  h.text_1 = FixedText<40>(title);
+  for (std::size_t i = 0; i < 15 && i < h.values.size(); ++i) {
+    h.values[i] = par_[i];
+    h.labels[i] = FixedText<40>(first_chars(lines[i], 40));
   }
-  for (int i = 0; i < std::clamp(wdg.key_count, 0, calc::kMaxRunWindings); ++i)
+  for (std::size_t i = 0; i < 3; ++i) {
+    h.reals[i] = gpar_[i];
+    h.ints[i] = ipar_[i];
+  }
+  h.count_labels[0] = FixedText<40>("Move range angle");
+  h.count_labels[1] = FixedText<40>("Number of move steps requested");
+  h.group = group_;
+  h.entry = entry_;
+  c.model_part_idx = kPmHistorySlot;
+}
+
+// 18 .. 21. The force-density file and the iron losses off for the run; the macro of the run
+// and the model-to-machine factor; the history; the simulation core.
+void PmSynRun::core() {
+  if (par_[7] > 0.0f) {
+    FastSideFiles side = run_.side_files(1, -1);
+    sim_.path1_units[0] = side.open(force_density_kind("PLT", 0, 0), kForceDensityTitle);
+    run_.set_loss_switch(false);
+  }
+  for (int i = 0; i < std::clamp(wdg.key_count, 0, kMaxRunWindings); ++i)
     wdg.amplitude[static_cast<std::size_t>(i)] = 0.0f;
-
-  // 19. The macro of the run; the model-to-machine factor.
-  if (exc_variant) {
-    group = kExcGroup;
-    entry = kExcEntry;
-    par[13] = mp.fc_radius * 1000.0f;
+  if (exc_variant_) {
+    group_ = kExcGroup;
+    entry_ = kExcEntry;
+    par_[13] = mp.fc_radius * 1000.0f;
   } else {
-    group = kPmGroup;
-    entry = kPmEntry;
+    group_ = kPmGroup;
+    entry_ = kPmEntry;
   }
-  if (c.coord_system == kCoordCartesian) entry = kPmEntryXy;
+  if (c.coord_system == kCoordCartesian) entry_ = kPmEntryXy;
   if (c.coord_system == kCoordRz) mp.arm_length = 1.0f;
-  if (!exc_variant) par[12] = rotating ? mp.fc_radius * 1000.0f : static_cast<float>(polyline.control);
-
-  // 20. The history of the run.
-  {
-    model::ParamLines lines;
-    std::string title;
-    int nlines = 15;
-    model::input_text(group, entry, lines, title, nlines);
-    model::CadParamHistory::Slot& h = s.model.cad_history->slot(kPmHistorySlot);
-    h.name = FixedText<15>("tavex_fast");
-    h.text_1 = FixedText<40>(title);
-    for (std::size_t i = 0; i < 15 && i < h.values.size(); ++i) {
-      h.values[i] = par[i];
-      h.labels[i] = FixedText<40>(first_chars(lines[i], 40));
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-      h.reals[i] = gpar[i];
-      h.ints[i] = ipar[i];
-    }
-    h.count_labels[0] = FixedText<40>("Move range angle");
-    h.count_labels[1] = FixedText<40>("Number of move steps requested");
-    h.group = group;
-    h.entry = entry;
-    c.model_part_idx = kPmHistorySlot;
-  }
-
-  // 21. The simulation core.
+  if (!exc_variant_)
+    par_[12] = rotating_ ? mp.fc_radius * 1000.0f : static_cast<float>(polyline.control);
+  history();
   grf::view().graphics_on = 1;
-  run.noload = noload;
-  run.load = 1;
-  run.optimise = optimise;
-  run.current = par[8];
-  run.beta_g = par[9];
-  run.motor = 1;
-  run.step_from_mesh = mc.explicit_mode != 0 ? 0 : 1;
-  calc::PmSimServices services;
-  services.save_model = [] { return store::save_wrkbuf(); };
-  services.restore_model = [] { return store::rest_wrkbuf(); };
-  services.save_fast = [] { return store::save_wrkbuf_fast(); };
-  services.restore_fast = [] { return store::rest_wrkbuf_fast(); };
-  services.multi.save_undo = store::save_wrkbuf_tmp;
-  services.multi.save_temp = store::save_wrkbuf_tmp_new;
-  services.multi.protocol = fast_protocol_line;
-  calc::model_magnets(services.magnet_count, services.remanence);
-  calc::calc_pmysn(run, services);
-  const int core_status = run.status;
+  sim_.noload = noload_;
+  sim_.load = 1;
+  sim_.optimise = optimise_;
+  sim_.current = par_[8];
+  sim_.beta_g = par_[9];
+  sim_.motor = 1;
+  sim_.step_from_mesh = mc.explicit_mode != 0 ? 0 : 1;
+  const FastRunServices& services = run_.services();
+  PmSimServices core;
+  core.save_model = fast_status_call(services.save_work);
+  core.restore_model = fast_status_call(services.restore_work);
+  core.save_fast = fast_status_call(services.save_work_fast);
+  core.restore_fast = fast_status_call(services.restore_work_fast);
+  core.multi = fast_multi_services(services);
+  model_magnets(core.magnet_count, core.remanence);
+  calc_pmysn(sim_, core);
   // The core runs at standstill; the result sections want the machine's speed.
-  mp.omega = omega;
-  mc.omega = omega;
+  mp.omega = omega_;
+  mc.omega = omega_;
+}
 
-  // 22. After the core.
-  grf::view().graphics_on = at_call.graphics_on;
+// 22 .. 25. After the core: the result sections, the calculation time, the model copy after a
+// failed run, the result.
+void PmSynRun::results() {
+  const int core_status = sim_.status;
+  grf::view().graphics_on = run_.graphics_at_call();
   const bool core_failed = core_status > 0 && core_status != kPmAccepted;
   if (core_failed) {
-    if (exc_variant) par[13] = 0.0f;
-    else par[12] = 0.0f;
+    if (exc_variant_) par_[13] = 0.0f;
+    else par_[12] = 0.0f;
   }
-  s.model.fe_loss->loss_flag = at_call.loss_flag;
+  run_.set_loss_switch(true);
   bool failed = core_failed;
   if (std::abs(mc.num_move_pos) <= 2) {
     write_mess(kFewSteps);
     failed = true;
   }
-
-  // 23. The result sections.
-  s.calc.result_values->current = par[8] * mp.num_par_wdgs / std::sqrt(2.0f);
+  s.calc.result_values->current = par_[8] * mp.num_par_wdgs / std::sqrt(2.0f);
   // The no-load page: its file section and results in batch as interactively.
-  calc::fem_syn_noload_draw(1, 0.0f);
-  calc::write_machine_loading(units.result_unit, reluctance);
-  if (!batch) calc::draw_mot_ident();
-  calc::file_multi_ld_lq(units.result_unit, par[8], reluctance);
-
-  // 24. Calculation time; the model copy after a failed run.
-  calc::write_time_calc(units.result_unit, timer);
-  fast_protocol_line("End PM/Reluctancemotor calculation");
+  fem_syn_noload_draw(1, 0.0f);
+  write_machine_loading(run_.result_unit(), found_.no_excitation);
+  if (!batch_) draw_mot_ident();
+  file_multi_ld_lq(run_.result_unit(), par_[8], found_.no_excitation);
+  write_time_calc(run_.result_unit(), run_.timer());
+  run_.protocol("End PM/Reluctancemotor calculation");
   model::redraw_pictures();
-  run_done = !failed || core_status == kPmKeepModel;
-
-  // 25. The result.
+  run_done_ = !failed || core_status == kPmKeepModel;
   if (failed && core_status != kPmAccepted) {
-    ierr = 1;
+    ierr_ = 1;
     // A refused no-load range is the reason the caller is told.
-    say(run.message.empty() ? std::string_view(kRunFailed) : std::string_view(run.message));
-    if (exc_variant) par[13] = 0.0f;
-    else par[12] = 0.0f;
+    run_.say(sim_.message.empty() ? std::string_view(kRunFailed) : std::string_view(sim_.message));
+    if (exc_variant_) par_[13] = 0.0f;
+    else par_[12] = 0.0f;
     polyline.count = 0;
   } else {
-    ierr = 0;
+    ierr_ = 0;
   }
-  ipar[0] = std::abs(mc.num_move_pos);
+  ipar_[0] = std::abs(mc.num_move_pos);
   common_end();
 }
 
@@ -554,9 +537,13 @@ void pm_syn_run(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, 
 void fast_pm_syn_motor(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
                        int npairs, std::span<float> x, std::span<float> y, int& group,
                        int& entry, int& ierr, std::string& file, std::string& message,
-                       int message_len) {
-  fast_pm_syn_detail::pm_syn_run(par, gpar, ipar, npairs, x, y, group, entry, ierr, file,
-                                 message, message_len);
+                       int message_len, const FastRunServices& services) {
+  ierr = 0;
+  const int len = message_len > 0 ? message_len : static_cast<int>(fast_pm_syn_detail::kPmMessageLength);
+  fast_pm_syn_detail::PmSynRun run(
+      services, FastRunRecords{par, gpar, ipar, group, entry, ierr, message, len}, npairs, x, y,
+      file);
+  run.go();
 }
 
 void set_flux_obs_nodes(float& x1, float& y1, float& x2, float& y2, int& status) {
@@ -589,4 +576,4 @@ void set_flux_obs_nodes(float& x1, float& y1, float& x2, float& y2, int& status)
   t.pt_y0[at] = y2;
 }
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

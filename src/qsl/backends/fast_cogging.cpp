@@ -66,7 +66,6 @@
 #include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_multi.h"
-#include "qsl/backends/fast_path_setup.h"
 #include "qsl/backends/force_path_input.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"

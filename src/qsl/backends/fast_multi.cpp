@@ -62,7 +62,6 @@
 #include "model/windings/winding_factors.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
-#include "qsl/backends/fast_path_setup.h"
 #include "qsl/backends/force_path_input.h"
 #include "qsl/backends/iteration_controls.h"
 #include "qsl/runtime/qsl_output.h"

@@ -37,7 +37,6 @@
 #include "qsl/backends/fast_cogging.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
-#include "qsl/backends/fast_path_setup.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file.h"

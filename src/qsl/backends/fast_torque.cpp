@@ -59,7 +59,6 @@
 #include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_multi.h"
-#include "qsl/backends/fast_path_setup.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"
 

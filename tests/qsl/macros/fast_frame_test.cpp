@@ -29,7 +29,6 @@
 #include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_multi.h"
-#include "qsl/backends/fast_path_setup.h"
 #include "qsl/macros/pre_models_fixture.h"
 
 namespace quelm::qsl::test {

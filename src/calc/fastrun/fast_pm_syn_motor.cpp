@@ -455,8 +455,7 @@ void PmSynRun::core() {
     sim_.path1_units[0] = side.open(force_density_kind("PLT", 0, 0), kForceDensityTitle);
     run_.set_loss_switch(false);
   }
-  for (int i = 0; i < std::clamp(wdg.key_count, 0, kMaxRunWindings); ++i)
-    wdg.amplitude[static_cast<std::size_t>(i)] = 0.0f;
+  run_.set_winding_amplitudes(0.0f);
   if (exc_variant_) {
     group_ = kExcGroup;
     entry_ = kExcEntry;

@@ -485,15 +485,14 @@ void PsidqRun::excitation() {
   if (reluctance_) {
     run_.services().save_work_fast();
     model::upd_ele_reluct_fast(0, 0.05f);
-    for (int i = 0; i < wdg.key_count; ++i)
-      wdg.amplitude[static_cast<std::size_t>(i)] = amplitude_ / 2.0f;
+    run_.set_winding_amplitudes(amplitude_ / 2.0f);
     std::vector<float> ref(wdg.phases.begin(), wdg.phases.end());
     optimize_be(run_.result_unit(), -100.0f, 140.0f, 1, 1, 1, ref);
     std::string text;
     corect_poc_file(text);
     run_.services().restore_work_fast();
   } else {
-    for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 0.0f;
+    run_.set_winding_amplitudes(0.0f);
   }
   set_current_steps();
 }
@@ -583,7 +582,7 @@ bool PsidqRun::noload_reference() {
 void PsidqRun::grid() {
   mc.phi_start = 0.0f;
   mc.range_phi = mp.move_period;
-  for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 1.0f;
+  run_.set_winding_amplitudes(1.0f);
   psidq_current_grid(par_[9], par_[8], par_[11], par_[10], par_[12], par_[13], reluctance_,
                      grid_);
   grid_.psi_magn[0] = static_cast<float>(noload_.psi_magn0);

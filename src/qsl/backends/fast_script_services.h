@@ -1,8 +1,7 @@
 // What the fast run drivers take from the layers above the calculations: the services record of
 // the run frame (calc/fastrun/fast_run_frame.h) with the path input of the menus, and for the
-// drivers still in this folder the protocol file, the snapshots of the work buffer round a
-// multi-position run, the path set-up and the script's warning when the boundary conditions of
-// the model are missing.
+// menus the protocol file, the snapshots of the work buffer round a multi-position run, the
+// path set-up and the script's warning when the boundary conditions of the model are missing.
 #pragma once
 
 #include <string>
@@ -16,10 +15,6 @@ struct FastRunServices;
 }
 
 namespace quelm::qsl {
-
-// The texts of the path set-up, as the drivers of this layer report them.
-using calc::kFastPathInputError;
-using calc::kFastPathNotInAir;
 
 // What the script layer gives a fast run of calc/fastrun: the protocol file, the multi-position
 // run with the work-buffer snapshots, the script's warnings, the path input of the script or

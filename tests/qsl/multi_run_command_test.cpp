@@ -37,7 +37,7 @@
 #include "grf/view_hooks.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
-#include "qsl/backends/fast_multi.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "io/files/file_units.h"
 #include "io/files/file_dirs.h"
 #include "model/draw/grx_file.h"

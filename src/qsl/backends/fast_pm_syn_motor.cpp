@@ -52,6 +52,7 @@
 #include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_path_setup.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"

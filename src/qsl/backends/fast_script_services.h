@@ -1,7 +1,7 @@
-// What the fast run drivers take from the layers above the calculations: the protocol file,
-// the snapshots of the work buffer round a multi-position run, and the script's warning when the
-// boundary conditions of the model are missing. The rest of their shared frame is in
-// calc/fastrun/fast_frame_services.h.
+// What the fast run drivers take from the layers above the calculations: the services record of
+// the run frame (calc/fastrun/fast_run_frame.h), and for the drivers still in this folder the
+// protocol file, the snapshots of the work buffer round a multi-position run and the script's
+// warning when the boundary conditions of the model are missing.
 #pragma once
 
 #include <string>
@@ -9,9 +9,15 @@
 
 namespace quelm::calc {
 struct MultiRunArgs;
+struct FastRunServices;
 }
 
 namespace quelm::qsl {
+
+// What the script layer gives a fast run of calc/fastrun: the protocol file, the multi-position
+// run with the work-buffer snapshots, the script's warnings, the path input of the script or
+// of the pointer, the script's file finders, the parameter file and the work buffers.
+calc::FastRunServices fast_run_services();
 
 // A line of the protocol file.
 void fast_protocol_line(std::string_view text);

@@ -11,7 +11,7 @@
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
-#include "qsl/backends/iteration_controls.h"
+#include "calc/solver/iteration_controls.h"
 
 namespace quelm::qsl {
 
@@ -50,7 +50,7 @@ void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int
   message1.assign(kMessageLength, ' ');
   message2.assign(kMessageLength, ' ');
   {
-    SavedIterationControls saved;
+    calc::SavedIterationControls saved;
     if (maxit > 0) {
       sc.maxit = maxit;
       sc.maxcop = du_u0;

@@ -31,7 +31,7 @@
 #include "model/regions/superel_state.h"
 #include "model/templates/cad_param_table.h"
 #include "calc/fastrun/fast_frame_services.h"
-#include "qsl/backends/fast_multi.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {

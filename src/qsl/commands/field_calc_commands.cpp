@@ -5,7 +5,7 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "qsl/backends/fast_multi.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "qsl/backends/lua_calc_field_single.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_conventions.h"

@@ -6,6 +6,10 @@
 
 struct lua_State;
 
+namespace quelm::calc {
+struct FastMultiInput;
+}
+
 namespace quelm::qsl {
 
 // `calc_field_single_direct`: stores the angular frequency (rad/s) as the field frequency,
@@ -15,11 +19,9 @@ namespace quelm::qsl {
 int calc_field_single_direct(int maxit, int rmod, float du_u0, int cmod, float omega,
                              std::string& message);
 
-struct FastMultiInput;
-
 // `calc_field_multi_direct`: the fast multi-position calculation with the current-waveform file
 // "./10p.poc"; the status, and on a non-zero one the message with a line end.
-int calc_field_multi_direct(FastMultiInput& in, std::string& message);
+int calc_field_multi_direct(calc::FastMultiInput& in, std::string& message);
 
 // calc_field_single([f] | {maxit=, maxcop=, permode=, check=, freq=} | maxit, mode, du_u0 [, f])
 int qsl_calc_field_single(lua_State* L);

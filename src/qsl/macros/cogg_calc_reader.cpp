@@ -14,7 +14,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_rec.h"
-#include "qsl/backends/fast_cogging.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "qsl/macros/calc_reader_frame.h"
 #include "qsl/macros/calc_readers.h"
 

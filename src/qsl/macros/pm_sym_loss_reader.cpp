@@ -17,7 +17,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
-#include "qsl/backends/fast_multi_loss.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "qsl/macros/calc_reader_frame.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/runtime/qsl_var_api.h"

@@ -21,6 +21,7 @@
 #include "model/draw/chain_drawing.h"
 #include "model/draw/message_boxes.h"
 #include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/se_symbols_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/model_contour.h"

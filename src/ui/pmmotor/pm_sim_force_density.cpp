@@ -14,7 +14,7 @@
 #include "model/draw/text_bar.h"
 #include "msk/mask_front.h"
 #include "calc/fastrun/fast_frame_services.h"
-#include "qsl/backends/fast_multi.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "ui/arc_path_input.h"
 #include "ui/pmmotor/pm_motor_sim.h"
 #include "ui/polyline_input.h"

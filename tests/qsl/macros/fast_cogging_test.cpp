@@ -25,7 +25,7 @@
 #include "io/files/file_units.h"
 #include "model/templates/cad_param_table.h"
 #include "model/windings/winding_tables.h"
-#include "qsl/backends/fast_cogging.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {

@@ -28,7 +28,7 @@
 #include "model/templates/cad_param_table.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
-#include "qsl/backends/fast_multi.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "qsl/backends/fast_path_setup.h"
 #include "qsl/macros/pre_models_fixture.h"
 

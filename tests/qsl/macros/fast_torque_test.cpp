@@ -23,7 +23,7 @@
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
 #include "model/templates/cad_param_table.h"
-#include "qsl/backends/fast_torque.h"
+#include "qsl/backends/fast_run_entries.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/sm_motor_fixture.h"
 #include "support/stepping_clock.h"

@@ -10,7 +10,10 @@
 
 #include "model/templates/template_args.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
+
+struct FastRunServices;
+struct FastRunRecords;
 
 inline constexpr const char* kCoggingResultTitle =
     "*** Fast cogging calculation OF FORCES AND FLUX ***";
@@ -28,12 +31,12 @@ inline constexpr const char* kCoggingResultTitle =
 // is not 0 (the status of the step that failed, else 1) with the reason in `message`, cut or
 // blank-filled to `message_len`, and ends with the result and force-density files closed and
 // the switches of the call put back.
-void fast_cogging(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
-                  int& entry, int& ierr, const std::string& file, std::string& message,
-                  int message_len);
+// `records.status` is the `ierr` of the call.
+void fast_cogging(const FastRunServices& services, FastRunRecords records,
+                  const std::string& file);
 
 // The table of current angles of the result file: a frame line, the title and one line per
 // winding of the run with its key, the no-load current 0 and its phase angle (degrees).
 void write_current_angles(int unit);
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

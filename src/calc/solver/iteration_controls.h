@@ -8,7 +8,7 @@
 #include "base/program_state.h"
 #include "calc/solver/solver_control.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 class SavedIterationControls {
  public:
@@ -19,7 +19,7 @@ class SavedIterationControls {
         iterations_(std::nearbyint(state().calc.fe_contr->num_nonl_it)),
         error_perm_(state().calc.fe_contr->error_perm) {}
   ~SavedIterationControls() {
-    calc::SolverControl& sc = *state().calc.solver;
+    SolverControl& sc = *state().calc.solver;
     sc.maxcop = maxcop_;
     sc.maxit = maxit_;
     sc.permode = permode_;
@@ -37,4 +37,4 @@ class SavedIterationControls {
   float error_perm_;
 };
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

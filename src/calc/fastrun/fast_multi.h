@@ -5,11 +5,13 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "model/templates/template_args.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
+
+struct FastRunServices;
+struct FastRunRecords;
 
 // The inputs of a run, by meaning (the calculation readers fill the same record).
 struct FastMultiInput {
@@ -74,7 +76,8 @@ struct FastMultiInput {
 // loss switch of the FE control data on, the run computes the iron, magnet and conductor losses
 // and the result file gets the loss data, the machine parameters and the losses of the load
 // points; the calculation time ends the result file.
-void fast_multi(FastMultiInput& in, int& status, std::string& message);
+void fast_multi(const FastRunServices& services, FastMultiInput& in, int& status,
+                std::string& message);
 
 // The same for the calculation readers ("mult_cal_fast", "mult_cal_f_cur"), in the layout of
 // the argument record they publish: par(1) move action, (2) iron length (mm), (3) pole pairs,
@@ -84,26 +87,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message);
 // speed; ipar(1) move steps; `file` the current-shape file. On return par(7) holds the radius
 // used (mm), ipar(1) the positions of the run, group and entry 11 and 1; the message is cut
 // to `message_len`.
-void fast_multi(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
-                int& entry, int& status, const std::string& file, std::string& message,
-                int message_len, bool with_excitation = false);
+void fast_multi(const FastRunServices& services, FastRunRecords records, const std::string& file,
+                bool with_excitation = false);
 
-// The extra force paths of a run: the path input of the last call is dropped, so that a script
-// run regenerates every path from its definition and an interactive one asks again; the points
-// become the run's extra lines, whose forces it integrates (not sampled, following the
-// movement). False with the status and message of the input when it failed.
-bool fast_extra_force_paths(int& status, std::string& message);
-
-// The kind (file extension) of the force-density file of current step k (0 .. 16): `stem`
-// "PLT" for air gap 1, "PLT2" for air gap 2, "PLT3" with the extra path j (1 .. 3). The kind
-// table holds "PLT0" .. "PLT11", "PLT20" .. "PLT211", "PLT301" .. "PLT3113"; the steps beyond
-// it continue the names ("PLT12", "PLT212", "PLT3121" ...).
-std::string force_density_kind(std::string_view stem, int k, int j);
-
-// The radius (m) of a circle in the air gap of a polar model along which the moving part can be
-// cut off: the air gap is the widest ring without iron, magnets or currents between such
-// regions, split by the arcs of node chains inside it; the middle of its innermost part. 0
-// when there is none.
-float airgap_path_radius();
-
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

@@ -12,10 +12,13 @@
 #include "calc/multiloss/loss_engine.h"
 #include "model/templates/template_args.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
-// What the driver hands on: the cogging run (`fast_cogging` unless replaced) and the loss run
-// (`calc_field_multi_loss` with its own services unless replaced).
+struct FastRunServices;
+struct FastRunRecords;
+
+// What the driver hands on, each replaceable: the cogging run (`fast_cogging` unless replaced)
+// and the loss run (`calc_field_multi_loss` unless replaced).
 using CoggingRun = std::function<void(model::TplPar& par, model::TplGpar& gpar,
                                       model::TplIpar& ipar, int& group, int& entry, int& status,
                                       const std::string& file, std::string& message,
@@ -43,9 +46,9 @@ MultiLossMotion multi_loss_motion(int coord_system, int move_action);
 // current-waveform file, `op_file` the operating-point file. ierr 0 done, 1 with the reason in
 // `message` (cut or blank-filled to `message_len`); every file the driver opened is closed on
 // return. The operating-point file name read becomes the model's (`ntib_file_name`).
-void fast_multi_loss(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
-                     int& entry, int& ierr, const std::string& poc_file,
-                     const std::string& op_file, std::string& message, int message_len,
-                     const MultiLossServices& services = {});
+// `records.status` is the `ierr` of the call.
+void fast_multi_loss(const FastRunServices& services, FastRunRecords records,
+                     const std::string& poc_file, const std::string& op_file,
+                     const MultiLossServices& runs = {});
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

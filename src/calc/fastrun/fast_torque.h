@@ -5,9 +5,15 @@
 
 #include <string>
 
-#include "model/templates/template_args.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
+
+struct FastRunServices;
+struct FastRunRecords;
+
+// Whether a status of the multi-position run counts as a completed torque run: 0 or below,
+// and 119.
+bool torque_run_succeeded(int status);
 
 // `fast_torque`. par (mm, degrees): 1 kind of movement (0 rotation), 2 iron length (0 gives
 // 1), 3 pole pairs (0 gives 1; linear: the linear multiplier), 4 poles in the model (rotation)
@@ -28,12 +34,8 @@ namespace quelm::qsl {
 // (blank-padded to `message_len`). Every way out closes the files of the run, puts graphics
 // and the result-file dialog flag back and leaves the model as the call found it (with the
 // field of a completed run).
-// Whether a status of the multi-position run counts as a completed torque run: 0 or below,
-// and 119.
-bool torque_run_succeeded(int status);
+// A message length of 0 or below gives 80.
+void fast_torque(const FastRunServices& services, FastRunRecords records,
+                 const std::string& file);
 
-void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
-                 int& entry, int& status, const std::string& file, std::string& message,
-                 int message_len);
-
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

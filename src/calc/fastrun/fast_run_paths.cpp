@@ -1,0 +1,133 @@
+#include "calc/fastrun/fast_run_paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "calc/fastrun/fast_run_frame.h"
+#include "calc/multi/force_path_tab.h"
+#include "calc/multi/move_paths.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_results.h"
+#include "model/db/db_access.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr std::size_t kMessageLength = 80;
+constexpr float kSameRadius = 1e-6f;
+
+// The radial extent of an element.
+void element_radii(int key, float& rmin, float& rmax) {
+  const model::ModelDb& d = model::db();
+  rmin = 1e30f;
+  rmax = -1e30f;
+  model::EleNodes nodes{};
+  int k = key;
+  const int n = model::read_ele_nd(model::kByKey, k, nodes);
+  for (int i = 0; i < n; ++i) {
+    const auto node = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
+    const float r = std::hypot(d.nod_table.x[node], d.nod_table.y[node]);
+    rmin = std::min(rmin, r);
+    rmax = std::max(rmax, r);
+  }
+}
+
+// Iron, magnets and current-carrying regions.
+bool active_element(int key) {
+  const model::ModelDb& d = model::db();
+  const auto e = static_cast<std::size_t>(key);
+  if (d.ele_table.mag_1[e] != 0.0f || d.ele_table.mag_2[e] != 0.0f) return true;
+  if (std::fabs(d.ele_table.reluc_1[e]) < 1.0f) return true;
+  const int se = std::abs(d.ele_table.sekey[e]);
+  if (!d.se_table.in_use(se)) return false;
+  const auto s = static_cast<std::size_t>(se);
+  if (d.se_table.mcv_typ[s] > 0 || d.se_table.curd_re[s] != 0.0f) return true;
+  const int sr = d.se_table.srkey[s];
+  return sr > 0 && d.sr_table.in_use(sr) && d.sr_table.wbkey[static_cast<std::size_t>(sr)] != 0;
+}
+
+}  // namespace
+
+bool fast_extra_force_paths(const FastRunServices& services, int& status, std::string& message) {
+  ForcePath& first = state().calc.force_paths->paths[0];
+  first.defined = 0;
+  if (control().batch_mode == 0) first.input_type = first.polyline_kind = 0;
+  status = 0;
+  if (services.input_move_path)
+    services.input_move_path(status, message, static_cast<int>(kMessageLength));
+  if (status > 0) return false;
+  const MovePathTab& paths = *state().calc.move_paths;
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.force_dens_eval = 1;
+  mc.extra_line_count = std::clamp(paths.count, 0, kMaxPaths);
+  for (int k = 0; k < kMaxPaths; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    const int n = k < mc.extra_line_count ? std::clamp(paths.points[u], 0, kMaxPathPoints) : 0;
+    mc.extra_line_points[u] = n;
+    mc.eval.line_x[u].assign(paths.coord_1[u].begin(), paths.coord_1[u].begin() + n);
+    mc.eval.line_y[u].assign(paths.coord_2[u].begin(), paths.coord_2[u].begin() + n);
+    mc.eval.line_use[u] = 0;
+    mc.eval.line_fixed[u] = 0;
+  }
+  return true;
+}
+
+std::string force_density_kind(std::string_view stem, int k, int j) {
+  const MultiPosTab& names = *state().calc.multi_pos;
+  const auto at = static_cast<std::size_t>(k);
+  if (k >= 0 && at < names.plot_names.size()) {
+    if (stem == "PLT") return std::string(names.plot_names[at].text());
+    if (stem == "PLT2") return std::string(names.plot2_names[at].text());
+    if (j >= 1 && j <= 3 && !(k == 0 && j > 1))
+      return std::string(names.plot3_names[static_cast<std::size_t>(j - 1)][at].text());
+  }
+  std::string kind = std::string(stem) + std::to_string(k);
+  if (j > 0) kind += std::to_string(j);
+  return kind;
+}
+
+float airgap_path_radius() {
+  const model::ModelDb& d = model::db();
+  std::vector<std::pair<float, float>> spans;
+  for (int k = 1; k <= d.ele_table.hwm; ++k) {
+    if (!d.ele_table.in_use(k) || !active_element(k)) continue;
+    float a = 0.0f, b = 0.0f;
+    element_radii(k, a, b);
+    if (a <= b) spans.emplace_back(a, b);
+  }
+  if (spans.size() < 2) return 0.0f;
+  std::sort(spans.begin(), spans.end());
+  // The widest ring between the active regions.
+  float inner = 0.0f, outer = 0.0f, reach = spans.front().second;
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    if (spans[i].first > reach && spans[i].first - reach > outer - inner) {
+      inner = reach;
+      outer = spans[i].first;
+    }
+    reach = std::max(reach, spans[i].second);
+  }
+  if (!(outer > inner)) return 0.0f;
+  // The arcs of node chains that split the ring; the middle of its innermost part.
+  float split = outer;
+  const model::NdchnTable& ct = d.ndchn_table;
+  for (int k = 1; k <= ct.hwm; ++k) {
+    if (!ct.in_use(k)) continue;
+    const auto a = static_cast<std::size_t>(std::abs(ct.ncnod1[static_cast<std::size_t>(k)]));
+    const auto b = static_cast<std::size_t>(std::abs(ct.ncnod2[static_cast<std::size_t>(k)]));
+    const float ra = std::hypot(d.nod_table.x[a], d.nod_table.y[a]);
+    const float rb = std::hypot(d.nod_table.x[b], d.nod_table.y[b]);
+    if (std::fabs(ra - rb) > kSameRadius * std::max(ra, 1.0f)) continue;
+    if (ra > inner * (1.0f + kSameRadius) && ra < split) split = ra;
+  }
+  return 0.5f * (inner + split);
+}
+
+}  // namespace quelm::calc

@@ -88,13 +88,9 @@ constexpr float kPeriodRounding = 1e-6f;
 constexpr int kEvalCode = 20;
 
 constexpr const char* kStartText = "Fast cogging calculation";
-constexpr const char* kPolesZero = " number of poles or poles simulated zero  ";
 constexpr const char* kNoExcitation = "No permanet magnets and no current ";
 constexpr const char* kPocError = " Error in read file xx.poc ";
-constexpr const char* kPeriodDegree = " 2xpole-with in [degree] not defined  ";
-constexpr const char* kPeriodMm = " 2xpole-with in [mm] not defined  ";
 constexpr const char* kRunFailed = " cogging calculation ";
-constexpr const char* kPathWrong = " Problem with move path definition, co_system wrong ";
 constexpr const char* kFrameLine = "[********************************************************   ";
 constexpr const char* kAnglesTitle = "Current Angles defined from no-load test :";
 constexpr const char* kAngleFormat =
@@ -222,8 +218,8 @@ bool CoggingDriver::machine() {
     mp_.num_pol_pair = model::nint(par_[2]);
     mp_.npols_gen = model::nint(par_[3]);
     if (mp_.npols_gen < 1 || mp_.num_pol_pair < 1) {
-      if (!batch_) write_mess(trimmed(kPolesZero));
-      return fail(kPolesZero);
+      if (!batch_) write_mess(trimmed(kFastRunPolesZero));
+      return fail(kFastRunPolesZero);
     }
   } else {
     mp_.model_factor = par_[2];
@@ -406,7 +402,7 @@ bool CoggingDriver::run_state() {
   mp_.nskew = skew_steps_;
   c_.model_part_idx = kHistorySetUp;
   if (!(mp_.move_period > 0.0f)) {
-    const char* text = m_ == 0 ? kPeriodDegree : kPeriodMm;
+    const char* text = m_ == 0 ? kFastRunPeriodDegree : kFastRunPeriodMm;
     if (!batch_) write_mess(text);
     return fail(text);
   }
@@ -546,7 +542,7 @@ bool CoggingDriver::solve() {
   if (ierr_ > 0 && ierr_ != kRunCondition) {
     mp_.fc_radius = mp_.fc_radius2 = 0.0f;
     polyline_.count = 0;
-    return fail(ierr_ == kRunRefused ? kPathWrong : kRunFailed);
+    return fail(ierr_ == kRunRefused ? kFastRunPathWrong : kRunFailed);
   }
   return true;
 }
@@ -587,8 +583,8 @@ void write_current_angles(int unit) {
     // The table shows the no-load current of the run.
     t.amplitude[at] = 0.0f;
     const std::string key = io::fmt_string("(I6)", t.keys[at]);
-    io::write_fmt(unit, fast_cogging_detail::kAngleFormat, "Area i:", " Wdg", "Key:", tab, key, tab, t.amplitude[at],
-                  tab, "[A]  ", tab, t.phases[at], tab, "Degr");
+    io::write_fmt(unit, fast_cogging_detail::kAngleFormat, "Area i:", " Wdg", "Key:", tab, key,
+                  tab, t.amplitude[at], tab, "[A]  ", tab, t.phases[at], tab, "Degr");
   }
 }
 

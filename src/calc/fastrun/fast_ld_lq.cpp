@@ -273,8 +273,8 @@ bool LdLqRun::kind_of_run() {
   mc.num_windings = mc.pos_wdg_count = 0;
   model::check_ele_key(sc.watch_element);
   if (model::get_numwb() < 1) {
-    write_mess_at(23, 1, 0, kFastNoWindings);
-    return fail(kFastNoWindings);
+    write_mess_at(23, 1, 0, kFastRunNoWindings);
+    return fail(kFastRunNoWindings);
   }
   for (int i = 0; i < std::clamp(wdg.key_count, 0, kMaxRunWindings); ++i)
     wdg.phases[static_cast<std::size_t>(i)] = 0.0f;
@@ -310,7 +310,7 @@ bool LdLqRun::waveform() {
   mp.move_period = period;
   mp.skew_angle = skew;
   mp.nskew = nskew;
-  if (rc != 0) return fail(kFastNoPoc);
+  if (rc != 0) return fail(kFastRunNoPocFile);
   s.model.templates->current_file = path;
   mc.num_windings = std::clamp(wdg.key_count, 0, kMaxRunWindings);
   current_ = std::fabs(par_[7]);
@@ -363,7 +363,7 @@ bool LdLqRun::excitation() {
   mp.num_pol_pair = std::max(ldlq_nint(par_[2]), 0);
   mp.npols_gen = par_[3] < 1.0f ? 1 : std::max(ldlq_nint(par_[3]), 1);
   if (!(mp.move_period > 0.0f)) {
-    const char* text = rotating_ ? kFastPeriodDegree : kFastPeriodMm;
+    const char* text = rotating_ ? kFastRunPeriodDegree : kFastRunPeriodMm;
     write_mess(text);
     return fail(text);
   }

@@ -326,7 +326,8 @@ class MultiDriver {
     return false;
   }
   void take_scan(const FoundWindings& w) {
-    selected_.assign(w.keys.begin(), w.keys.begin() + std::clamp(w.count, 0, static_cast<int>(w.keys.size())));
+    const int n = std::clamp(w.count, 0, static_cast<int>(w.keys.size()));
+    selected_.assign(w.keys.begin(), w.keys.begin() + n);
     scanned_ = true;
     if (w.excitation == 0 && w.regions != 0) {
       current_regions_ = w.regions;
@@ -505,7 +506,7 @@ bool MultiDriver::iterations() {
 // The windings and their currents: from the current-waveform file, or the fixed currents the
 // windings hold; the period of the movement and the current steps.
 bool MultiDriver::currents() {
-  if (model::get_numwb() == 0) return fail(1, " windings not defined ");
+  if (model::get_numwb() == 0) return fail(1, kFastRunNoWindings);
   control_word_ = static_cast<int>(std::lround(in_.cur_control));
   if (control_word_ == 2) {
     if (!batch_) write_mess("Current Control not yet implemented");
@@ -520,7 +521,8 @@ bool MultiDriver::currents() {
       if (wb.in_use(k) && k != excitation_key_) fixed[n++] = wb.cur_re[static_cast<std::size_t>(k)];
     const bool any = std::any_of(fixed.begin(), fixed.end(), [](float v) { return v != 0.0f; });
     if (control_word_ != kFixedCurrents) {
-      write_winding_currents(run_.result_unit(), " winding currents ", fixed[0], fixed[1], fixed[2]);
+      write_winding_currents(run_.result_unit(), " winding currents ", fixed[0], fixed[1],
+                             fixed[2]);
     } else if (any) {
       write_winding_currents(run_.result_unit(), "Fixed winding currents ", fixed[0], fixed[1],
                              fixed[2]);
@@ -573,7 +575,7 @@ bool MultiDriver::waveform_currents() {
     PocInputResult diagram;
     st = input_poc_file(diagram, 0.0f, kPocInputMode, in_.current, path, finder_message);
   }
-  if (st != 0) return fail(1, " No files or Error in read file xx.poc ");
+  if (st != 0) return fail(1, kFastRunNoPocFile);
   state().model.templates->current_file = path;
   mp_.move_period = period_;
   mc_.shape_phase = run_angle_;
@@ -735,8 +737,7 @@ void MultiDriver::solve() {
                          mc_.explicit_mode != 0 ? 0 : 1, losses);
     run_.keep_field(status_ == 0 && args_.stats.positions >= 3);
     if (status_ != 0) {
-      message_ = status_ == kRunRefused ? " Problem with move path definition, co_system wrong "
-                                        : " Error in Multiple I/x-calculation ";
+      message_ = status_ == kRunRefused ? kFastRunPathWrong : " Error in Multiple I/x-calculation ";
       if (!args_.message.empty()) message_ += "\n" + args_.message;
       mp_.fc_radius = mp_.fc_radius2 = 0.0f;
       stored_.count = 0;

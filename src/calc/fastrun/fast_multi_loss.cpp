@@ -280,7 +280,8 @@ void MultiLossDriver::movement() {
   mp_.arm_length = par_[1];
   mp_.num_par_wdgs = par_[6] > 1.0f ? par_[6] : 1.0f;
   mp_.num_pol_pair = nearest(par_[2]);
-  if (c_.coord_system == kCoordPolar) mp_.move_period = 360.0f / static_cast<float>(mp_.num_pol_pair);
+  if (c_.coord_system == kCoordPolar)
+    mp_.move_period = 360.0f / static_cast<float>(mp_.num_pol_pair);
   mp_.npols_gen = nearest(par_[3]);
   if (mp_.npols_gen < 1 || motion_.poles_forced) mp_.npols_gen = 1;
   mc_.nmove = mc_.num_move_pos = ipar_[0];
@@ -304,7 +305,7 @@ void MultiLossDriver::movement() {
 
 // 12, 13. Windings; the current-waveform file: its windings and their shape.
 bool MultiLossDriver::waveform() {
-  if (windings_ == 0) return fail(" windings not defined ", false);
+  if (windings_ == 0) return fail(kFastRunNoWindings, false);
   std::string path = run_.find_poc_file(trimmed(poc_file_), kLookupMessageLength);
   const float skew = mp_.skew_angle;
   const int skew_steps = mp_.nskew;
@@ -319,7 +320,7 @@ bool MultiLossDriver::waveform() {
   slot.values[3] = static_cast<float>(mp_.nskew);
   slot.values[4] = 2.0f;
   c_.model_part_idx = kPocSlot;
-  if (read != 0) return fail(" No files or Error in read file xx.poc ", false);
+  if (read != 0) return fail(kFastRunNoPocFile, false);
   state().model.templates->current_file = path;
   if (c_.coord_system == kCoordPolar)
     mp_.move_period = 360.0f / static_cast<float>(mp_.num_pol_pair);
@@ -349,9 +350,7 @@ bool MultiLossDriver::currents() {
   plot_wdg_currents(current_);
   run_.set_winding_amplitudes(1.0f);
   if (!(mp_.move_period > 0.0f)) {
-    return fail(motion_.rotating ? " 2xpole-with in [degree] not defined  "
-                                 : " 2xpole-with in [mm] not defined  ",
-                true);
+    return fail(motion_.rotating ? kFastRunPeriodDegree : kFastRunPeriodMm, true);
   }
   set_current_steps();
   // The loss run scales the sector to the machine itself; an r-z model counts per its linear
@@ -416,7 +415,7 @@ void MultiLossDriver::loss_run() {
   if (args.status > 0) {
     par_[7] = 0.0f;
     const char* text = args.status == kPathRefused
-                           ? " Problem with move path definition, co_system wrong "
+                           ? kFastRunPathWrong
                            : " problem with loss calculation ";
     ierr_ = 1;
     run_.say(text);

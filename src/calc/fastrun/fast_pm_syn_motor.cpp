@@ -371,8 +371,8 @@ void PmSynRun::settings() {
 // observation pairs behind them.
 bool PmSynRun::waveform() {
   if (windings_in_model_ < 1) {
-    write_mess(kFastNoWindings);
-    return fail(1, kFastNoWindings);
+    write_mess(kFastRunNoWindings);
+    return fail(1, kFastRunNoWindings);
   }
   std::string path = run_.find_poc_file(local_name_, kPmFinderLength);
   file_ = path.empty() ? std::string(file_.size(), ' ') : path;
@@ -385,7 +385,7 @@ bool PmSynRun::waveform() {
   mp.move_period = period;
   mp.skew_angle = skew;
   mp.nskew = nskew;
-  if (rc != 0) return fail(1, kFastNoPoc);
+  if (rc != 0) return fail(1, kFastRunNoPocFile);
   file_ = path;
   if (found_.excitation == 0) mc.num_windings = std::clamp(wdg.key_count, 0, kMaxRunWindings);
   mc.pos_wdg_count = std::clamp(std::max(found_.count, mc.num_windings), 0, kMaxRunColumns);
@@ -405,7 +405,7 @@ bool PmSynRun::observation() {
   s.model.templates->current_file = file_;
   plot_wdg_currents(par_[8]);
   if (!(mp.move_period > 0.0f)) {
-    const char* text = rotating_ ? kFastPeriodDegree : kFastPeriodMm;
+    const char* text = rotating_ ? kFastRunPeriodDegree : kFastRunPeriodMm;
     write_mess(text);
     return fail(1, text);
   }

@@ -292,8 +292,8 @@ bool PsidqRun::rotation() {
     model::check_ele_key(key);
   }
   if (model::get_numwb() < 1) {
-    write_mess_at(23, 1, 0, blank_pad(kFastNoWindings, 60));
-    return fail(1, kFastNoWindings);
+    write_mess_at(23, 1, 0, blank_pad(kFastRunNoWindings, 60));
+    return fail(1, kFastRunNoWindings);
   }
   mc.num_move_pos = ipar_[0];
   return true;
@@ -310,13 +310,13 @@ bool PsidqRun::waveform() {
   model::PocFileData table;
   const int rc = path.empty() ? 1 : open_list_vc_file(0, 0, 0, path, text, table);
   mp.move_period = period;
-  if (rc != 0) return fail(1, kFastNoPoc);
+  if (rc != 0) return fail(1, kFastRunNoPocFile);
   s.model.templates->current_file = path;
   if (mp.arm_length == 0.0f) mp.arm_length = 1.0f;
   if (par_[6] <= 1.0f) par_[6] = 1.0f;
   if (!(mp.move_period > 0.0f)) {
-    write_mess(kFastPeriodDegree);
-    return fail(1, kFastPeriodDegree);
+    write_mess(kFastRunPeriodDegree);
+    return fail(1, kFastRunPeriodDegree);
   }
   return true;
 }

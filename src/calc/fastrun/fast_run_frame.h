@@ -29,6 +29,14 @@ struct FastSideFiles;
 
 // The message of a run whose move or force path could not be set up.
 inline constexpr const char* kFastRunPathError = "Error in move or force path input";
+// The messages the drivers share.
+inline constexpr const char* kFastRunPathWrong =
+    " Problem with move path definition, co_system wrong ";
+inline constexpr const char* kFastRunNoWindings = " windings not defined ";
+inline constexpr const char* kFastRunNoPocFile = " No files or Error in read file xx.poc ";
+inline constexpr const char* kFastRunPolesZero = " number of poles or poles simulated zero  ";
+inline constexpr const char* kFastRunPeriodDegree = " 2xpole-with in [degree] not defined  ";
+inline constexpr const char* kFastRunPeriodMm = " 2xpole-with in [mm] not defined  ";
 // The speed of a rotation that gives none, 1/min.
 inline constexpr float kFastRunDefaultSpeed = 3000.0f;
 

@@ -1,5 +1,6 @@
 // The parts of the program state a fast run works on, by reference, for the driver objects of
-// calc/fastrun; and the texts the drivers share.
+// calc/fastrun; and the message of a result file that cannot be opened (the other shared
+// messages are in fast_run_frame.h).
 #pragma once
 
 #include "base/control_state.h"
@@ -13,10 +14,7 @@
 
 namespace quelm::calc {
 
-inline constexpr const char* kFastNoWindings = " windings not defined ";
-inline constexpr const char* kFastNoPoc = " No files or Error in read file xx.poc ";
-inline constexpr const char* kFastPeriodDegree = " 2xpole-with in [degree] not defined  ";
-inline constexpr const char* kFastPeriodMm = " 2xpole-with in [mm] not defined  ";
+// The message of the identification drivers whose result file cannot be opened.
 inline constexpr const char* kFastReadFailed = "  ERROR IN READ FILE";
 
 struct FastRunState {

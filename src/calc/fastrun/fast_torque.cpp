@@ -70,13 +70,9 @@ constexpr int kTorqueMessageLength = 80;
 constexpr int kFinderTextLength = 60;
 constexpr std::size_t kLocalNameLength = 1023;
 constexpr const char* kTorqueTitle = "***** FAST_TORQUE CALCULATION ***";
-constexpr const char* kPolesZero = " number of poles or poles simulated zero  ";
 constexpr const char* kPolesZeroShown = "number of poles or poles simulated zero";
 constexpr const char* kCurrentZero = "Current is zero";
-constexpr const char* kNoWindings = " windings not defined ";
-constexpr const char* kNoPocFile = " No files or Error in read file xx.poc ";
 constexpr const char* kRunFailed = " Error in torque calculation ";
-constexpr const char* kCoSystemWrong = " Problem with move path definition, co_system wrong ";
 constexpr const char* kNoUnitLeft = "Not every force-density file written: no file unit left";
 constexpr float kZeroCurrent = 1e-6f;     // A: below it the run has no current
 constexpr float kStepZeroCurrent = 1e-4f;   // A: below it only step 0 gets air-gap files
@@ -231,7 +227,7 @@ bool TorqueDriver::machine() {
     mp_.npols_gen = nint(par_[3]);
     if (mp_.npols_gen < 1 || mp_.num_pol_pair < 1) {
       if (!batch_) write_mess(kPolesZeroShown);
-      return fail(1, kPolesZero);
+      return fail(1, kFastRunPolesZero);
     }
   } else {
     mp_.model_factor = par_[2];
@@ -370,8 +366,8 @@ bool TorqueDriver::movement() {
   if (move_action_ >= 2) mc_.nmove = mc_.num_move_pos = 0;
   table_windings_ = 0;
   if (windings_in_model_ < 1) {
-    write_mess_at(23, 1, 0, kNoWindings);
-    return fail(1, kNoWindings);
+    write_mess_at(23, 1, 0, kFastRunNoWindings);
+    return fail(1, kFastRunNoWindings);
   }
   return true;
 }
@@ -389,7 +385,7 @@ bool TorqueDriver::waveform() {
     model::PocFileData table;
     const int st = poc_name.empty() ? 1 : open_list_vc_file(0, 0, 1, name, text, table);
     mp_.move_period = period;
-    if (st != 0) return fail(1, kNoPocFile);
+    if (st != 0) return fail(1, kFastRunNoPocFile);
     poc_name = name;
     shape_code = wt_.shape.code;
   }
@@ -559,7 +555,7 @@ void TorqueDriver::solve() {
 void TorqueDriver::results(bool done, const MultiRunArgs& args, int run_status) {
   if (!done) {
     status_ = run_status;
-    run_.say(run_status == kRunRefused ? kCoSystemWrong : kRunFailed);
+    run_.say(run_status == kRunRefused ? kFastRunPathWrong : kRunFailed);
     if (!args.message.empty()) {
       std::string detail = std::string(trimmed(run_.records().message)) + " " + args.message;
       for (char& ch : detail)

@@ -31,7 +31,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "model/db/db_nodes.h"
-#include "qsl/backends/psid_psiq_tables.h"
+#include "calc/fastrun/psid_psiq_tables.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
@@ -60,12 +60,12 @@ m.nu_move_steps = 19  m.range_phi = 72      m.phi_start = 0     m.pocfilename = 
 )";
 
 // The grid the run left in `ident_grid`, as the driver hands it to its tables.
-qsl::PsidqGrid grid_of_run() {
+calc::PsidqGrid grid_of_run() {
   const calc::IdentGrid& ig = *state().calc.ident_grid;
   const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  qsl::PsidqGrid g;
-  g.n_d = std::clamp(mc.num_id_steps, 0, qsl::kPsidqCols);
-  g.n_q = std::clamp(mc.id_cur_index, 0, qsl::kPsidqRows);
+  calc::PsidqGrid g;
+  g.n_d = std::clamp(mc.num_id_steps, 0, calc::kPsidqCols);
+  g.n_q = std::clamp(mc.id_cur_index, 0, calc::kPsidqRows);
   g.scale = 28.3;
   for (std::size_t j = 0; j < static_cast<std::size_t>(g.n_d); ++j)
     for (std::size_t i = 0; i < static_cast<std::size_t>(g.n_q); ++i) {
@@ -80,8 +80,8 @@ qsl::PsidqGrid grid_of_run() {
 
 // The derivation and the sections of the run's grid into a scratch file, once (s).
 double reduction_seconds() {
-  const qsl::PsidqGrid run = grid_of_run();
-  qsl::PsidqTableInputs in;
+  const calc::PsidqGrid run = grid_of_run();
+  calc::PsidqTableInputs in;
   in.pole_pairs = 5;
   in.length_mm = 100.0;
   in.psi_magn0 = run.psi_d[static_cast<std::size_t>(std::max(run.n_d - 1, 0))][0];
@@ -89,8 +89,8 @@ double reduction_seconds() {
   for (int k = 0; k < kReductionRepeats; ++k) {
     int unit = 0;
     io::file_open("reduction.txt", io::kFormText, io::kModeNew, unit);
-    qsl::PsidqGrid g = run;
-    qsl::write_psidq_tables(unit, g, in, 1);
+    calc::PsidqGrid g = run;
+    calc::write_psidq_tables(unit, g, in, 1);
     std::string name;
     io::file_close(unit, name, 1, io::kModeNew);
   }

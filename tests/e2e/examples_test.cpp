@@ -397,6 +397,10 @@ TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
     line = second.find('\n', line) + 1;
   }
   const std::string result = read_file(dir.file("pm_motor_sim_001.BCH"));
+  // Lines of the result file as the run writes them: two angles of the current-angle scan. A
+  // change of the driver that moves a digit shows here.
+  for (const char* written : {" -81.00        \t        1.3720596", " -76.00        \t        2.1196897"})
+    EXPECT_NE(result.find(written), std::string::npos) << written;
   std::size_t at = 0;
   for (const char* section :
        {"***** Fast PM-Synchronous-Motor Simulation ***", "Machine excitation:",

@@ -60,6 +60,14 @@ TEST(LdLqFastExample, SurfaceMagnetsGiveEqualInductancesAndATorqueOfTheQCurrent)
     EXPECT_NEAR(values[k][2], t_full * i * std::cos(beta), 0.02 * t_full) << "row " << k;
   }
   for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(values[k][2], 0.0) << "zero current, row " << k;
+
+  // Lines of the result file as the run writes them: the speed of the machine and two rows of
+  // the identification at 5 A peak. A change of the driver that moves a digit shows here.
+  for (const char* line :
+       {" Speed [1/min]:               \t  3000.000",
+        "  3.536    \t  0.000    \t 0.3460E-04\t 0.3448E-04\t 0.1901E-02\t 0.1901E-02\t 0.1219E-03\t 0.4032E-01\t",
+        "  3.536    \t -30.00    \t 0.3460E-04\t 0.3448E-04\t 0.1901E-02\t 0.1839E-02\t 0.1056E-03\t 0.3491E-01\t"})
+    EXPECT_NE(bch.find(line), std::string::npos) << line;
 }
 
 }  // namespace

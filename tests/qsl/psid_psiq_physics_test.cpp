@@ -20,7 +20,8 @@
 #include "calc/multirun/source_excitation.h"
 #include "grf/view_state.h"
 #include "ident_run_fixture.h"
-#include "qsl/backends/fast_psid_psiq.h"
+#include "calc/fastrun/fast_psid_psiq.h"
+#include "qsl/backends/fast_script_services.h"
 
 namespace quelm::qsl::test {
 namespace psid_psiq_physics_test {
@@ -94,8 +95,8 @@ TEST_F(PsidqPhysics, LdAndLqOfTheGridEqualSingleSolutions) {
   int group = 11, entry = 7, ierr = -1;
   std::string message(80, ' ');
   EXPECT_EQ(call([&] {
-              fast_psid_psiq(par, gpar, ipar, group, entry, ierr, file("sector.poc"), message,
-                             80);
+              calc::fast_psid_psiq(par, gpar, ipar, group, entry, ierr, file("sector.poc"), message,
+                                   80, fast_run_services());
             }),
             "");
   ASSERT_EQ(ierr, 0) << message << log();

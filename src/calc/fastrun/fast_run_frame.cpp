@@ -269,7 +269,7 @@ void FastRun::end(bool save_par, const std::function<void()>& own_end) {
   units.result_unit = 0;
   restore_switches();
   if (loss_switch_set_) state().model.fe_loss->loss_flag = loss_switch_;
-  restore_model_keeping_field(*at_call_, keep_field_);
+  if (!keep_model_) restore_model_keeping_field(*at_call_, keep_field_);
 }
 
 void FastRun::fail(int code, std::string_view text, bool save_par,

@@ -62,6 +62,11 @@ struct FastRunServices {
   std::function<void()> save_par;
   // The work buffer: the fast snapshot taken and put back, and the buffer saved.
   std::function<void()> save_work_fast, restore_work_fast, save_work;
+  // The work buffer read back from its file.
+  std::function<void()> restore_work;
+  // The undo and the temporary snapshot of the work buffer round a multi-position run, for the
+  // runs that call it themselves.
+  std::function<int()> save_undo, save_temp;
 };
 
 // The argument record of a run as the template macros hand it on: the parameter lists, the
@@ -191,6 +196,8 @@ class FastRun {
   std::int32_t timer() const { return timer_; }
   // Whether the field of the last solution stays with the model put back.
   void keep_field(bool keep) { keep_field_ = keep; }
+  // The model stays as the run leaves it: the end puts no model back.
+  void keep_model() { keep_model_ = true; }
 
   // --- The end.
   // A driver that puts back itself what it changed (its model stays as the run left it): the
@@ -215,6 +222,7 @@ class FastRun {
   int loss_switch_ = 0;
   bool loss_switch_set_ = false;
   bool keep_field_ = false;
+  bool keep_model_ = false;
   bool ended_ = false;
   void restore_switches() const;
   std::int32_t timer_ = 0;

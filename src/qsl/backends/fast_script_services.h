@@ -1,11 +1,13 @@
 // What the fast run drivers take from the layers above the calculations: the services record of
-// the run frame (calc/fastrun/fast_run_frame.h), and for the drivers still in this folder the
-// protocol file, the snapshots of the work buffer round a multi-position run and the script's
-// warning when the boundary conditions of the model are missing.
+// the run frame (calc/fastrun/fast_run_frame.h) with the path input of the menus, and for the
+// menus the protocol file, the snapshots of the work buffer round a multi-position run, the
+// path set-up and the script's warning when the boundary conditions of the model are missing.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "calc/fastrun/fast_path_setup.h"
 
 namespace quelm::calc {
 struct MultiRunArgs;
@@ -26,10 +28,10 @@ void fast_protocol_line(std::string_view text);
 // buffer, the protocol file for its lines.
 void run_fast_field_multi(calc::MultiRunArgs& args);
 
-// `check_bcond_fast`: the boundary-condition test of `calc::fast_bcond_fault`; status 3 with
-// its text in `text2` when the conditions or the zero potential are missing. A batch run is not
-// stopped by it: the text is logged as a script warning and the status is 0. Both texts are 60
-// characters, blank-padded.
+// `input_fast_path` of calc/fastrun with the arc mask and the pointer polyline of the menus.
+void input_fast_path(int npaths, int& ierr, std::string& message);
+
+// `check_bcond_fast` of calc/fastrun with the script's warning.
 void check_bcond_fast(int& status, std::string& text1, std::string& text2);
 
 }  // namespace quelm::qsl

@@ -17,8 +17,9 @@
 #include "model/chains/ndchn_line.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_rec.h"
-#include "qsl/backends/fast_ld_lq.h"
-#include "qsl/backends/fast_psid_psiq.h"
+#include "calc/fastrun/fast_ld_lq.h"
+#include "calc/fastrun/fast_psid_psiq.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/macros/calc_readers.h"
 
 namespace quelm::qsl {
@@ -292,16 +293,16 @@ void lua_ld_lq_fast_input(std::string_view name, int& status, std::string& messa
   CalcCall c{name, status, message, message_len};
   if (!read_ld_lq(c, false)) return;
   // The driver's status and message are the call's.
-  fast_ld_lq(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
-             c.message_len);
+  calc::fast_ld_lq(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
+                   c.message_len, fast_run_services());
 }
 
 void lua_fast_ld_lq_cur(std::string_view name, int& status, std::string& message,
                         int message_len) {
   CalcCall c{name, status, message, message_len};
   if (!read_ld_lq(c, true)) return;
-  fast_ld_lq(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
-             c.message_len);
+  calc::fast_ld_lq(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
+                   c.message_len, fast_run_services());
 }
 
 void lua_psd_psq_fast_input(std::string_view name, int& status, std::string& message,
@@ -309,8 +310,8 @@ void lua_psd_psq_fast_input(std::string_view name, int& status, std::string& mes
   CalcCall c{name, status, message, message_len};
   if (!read_psd_psq(c)) return;
   // The driver's status and message are the call's.
-  fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
-                 c.message_len);
+  calc::fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
+                       c.message_len, fast_run_services());
 }
 
 }  // namespace quelm::qsl

@@ -21,6 +21,7 @@
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_rec.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/runtime/qsl_var_api.h"
 
@@ -60,12 +61,12 @@ std::string_view read_flux_points(PmSymCall& c) {
   int nx = 0, status = 0;
   qsl_getfloatarray_soft("m.flx_x", x, nx, status);
   if (status != 0) return {};
-  if (nx > kMaxFluxObsValues) return " m.flx_x holds more than 50 values ";
+  if (nx > calc::kMaxFluxObsValues) return " m.flx_x holds more than 50 values ";
   int ny = 0;
   status = 0;
   qsl_getfloatarray_soft("m.flx_y", y, ny, status);
   if (status != 0) return " m.flx_x is given without m.flx_y ";
-  if (ny > kMaxFluxObsValues) return " m.flx_y holds more than 50 values ";
+  if (ny > calc::kMaxFluxObsValues) return " m.flx_y holds more than 50 values ";
   std::copy_n(x.begin(), nx, c.x.begin());
   std::copy_n(y.begin(), ny, c.y.begin());
   c.pairs = std::min(nx, ny) / 2;
@@ -328,8 +329,8 @@ void run_pm_sym(PmSymCall& pc, std::string_view history_name) {
     for (std::size_t i = 0; i < 3; ++i) t.ivalue[i][cell] = c.ipar[i];
     t.gvalue[2][cell] = c.gpar[2];
   }
-  fast_pm_syn_motor(c.par, c.gpar, c.ipar, pc.pairs, pc.x, pc.y, c.group, c.entry, c.status,
-                    c.file, c.message, c.message_len);
+  calc::fast_pm_syn_motor(c.par, c.gpar, c.ipar, pc.pairs, pc.x, pc.y, c.group, c.entry,
+                          c.status, c.file, c.message, c.message_len, fast_run_services());
   // The driver may have moved the run to another history slot.
   const int k = control().model_part_idx;
   if (k >= 1 && k <= model::kHistorySlots) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "qsl/backends/fast_pm_syn_motor.h"
+#include "calc/fastrun/fast_pm_syn_motor.h"
 #include "qsl/macros/calc_reader_frame.h"
 
 namespace quelm::qsl {
@@ -20,7 +20,7 @@ struct PmSymCall {
   PmSymCall(std::string_view name, int& status, std::string& message, int length)
       : call(name, status, message, length) {}
   CalcCall call;
-  std::array<float, kMaxFluxObsValues> x{}, y{};
+  std::array<float, calc::kMaxFluxObsValues> x{}, y{};
   int pairs = 0;
 };
 

@@ -62,8 +62,8 @@
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "calc/fastrun/fast_frame_services.h"
+#include "calc/fastrun/psid_psiq_grid.h"
 #include "qsl/backends/fast_script_services.h"
-#include "qsl/backends/psid_psiq_grid.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file.h"
@@ -576,8 +576,8 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
 
   // The grid of currents and the identification run.
   const std::array<float, 6> r = ig.psi_ranges;  // maxiq, miniq, maxid, minid, delta_id, delta_iq
-  qsl::PsidqGrid grid;
-  qsl::psidq_current_grid(r[3], r[2], r[1], r[0], r[4], r[5], reluctance, grid);
+  calc::PsidqGrid grid;
+  calc::psidq_current_grid(r[3], r[2], r[1], r[0], r[4], r[5], reluctance, grid);
   const int rows_listed = grid.n_d - (grid.column_added ? 1 : 0);
   for (int j = 0; j < grid.n_d; ++j) {
     const auto cj = static_cast<std::size_t>(j);

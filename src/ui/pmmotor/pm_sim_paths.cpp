@@ -28,7 +28,7 @@
 #include "msk/input_log.h"
 #include "msk/mask_front.h"
 #include "calc/fastrun/fast_frame_services.h"
-#include "qsl/backends/fast_path_setup.h"
+#include "qsl/backends/fast_script_services.h"
 #include "ui/arc_path_input.h"
 #include "ui/pmmotor/pm_motor_sim.h"
 #include "ui/stagemenus/multi_calc_pages.h"

@@ -80,10 +80,11 @@
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
+#include "calc/fastrun/fast_ld_lq.h"
+#include "calc/fastrun/fast_pm_syn_motor.h"
+#include "calc/fastrun/fast_psid_psiq.h"
 #include "qsl/backends/fast_run_entries.h"
-#include "qsl/backends/fast_ld_lq.h"
-#include "qsl/backends/fast_pm_syn_motor.h"
-#include "qsl/backends/fast_psid_psiq.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/pm_sc_motor.h"
 #include "ui/cadmenus/loss_result_page.h"
 #include "ui/makro/makro_asyn.h"
@@ -210,8 +211,8 @@ void fast_multi_loss_row(DispatchCall& c) {
 
 // The fast flux-linkage identification over the d/q current grid.
 void fast_psid_psiq_row(DispatchCall& c) {
-  qsl::fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name,
-                      c.msg80, static_cast<int>(c.msg80.size()));
+  calc::fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name,
+                       c.msg80, static_cast<int>(c.msg80.size()), qsl::fast_run_services());
   if (c.ierr != 0) write_mess(trimmed(c.msg80));
 }
 
@@ -232,16 +233,16 @@ void fast_torque_row(DispatchCall& c) {
 // the current-shape file used comes back in the file-name text.
 void fast_pm_syn_motor_row(DispatchCall& c) {
   std::string file = c.texts.file_name;
-  qsl::fast_pm_syn_motor(c.par, c.gpar, c.ipar, 0, {}, {}, c.group, c.entry, c.ierr, file,
-                         c.msg80, static_cast<int>(c.msg80.size()));
+  calc::fast_pm_syn_motor(c.par, c.gpar, c.ipar, 0, {}, {}, c.group, c.entry, c.ierr, file,
+                          c.msg80, static_cast<int>(c.msg80.size()), qsl::fast_run_services());
   c.texts.file_name = blank_pad(first_chars(file, c.texts.file_name.size()),
                                 c.texts.file_name.size());
 }
 
 // The fast Ld-Lq identification ("ld_lq_f_cur" with the excitation current in par(10)).
 void fast_ld_lq_row(DispatchCall& c) {
-  qsl::fast_ld_lq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
-                  static_cast<int>(c.msg80.size()));
+  calc::fast_ld_lq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, c.texts.file_name, c.msg80,
+                   static_cast<int>(c.msg80.size()), qsl::fast_run_services());
 }
 
 // cal_i_beta: the operating point at the mask's voltage, torque and speed; its failure text

@@ -3,7 +3,8 @@
 // (linear models, no current, no windings) with the result file closed, and what it hands to
 // the identification on the surface-magnet motor of the templates (a stand-in identification
 // sees the call, so these tests solve nothing).
-#include "qsl/backends/fast_ld_lq.h"
+#include "calc/fastrun/fast_ld_lq.h"
+#include "qsl/backends/fast_script_services.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST(LdLqBetaRange, LimitsStepsAndOffsetOfTheCurrentAngle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const LdLqBetaRange r = ldlq_beta_range(c.hi, c.lo, c.requested);
+    const calc::LdLqBetaRange r = calc::ldlq_beta_range(c.hi, c.lo, c.requested);
     EXPECT_EQ(r.hi, c.want_hi);
     EXPECT_EQ(r.lo, c.want_lo);
     EXPECT_EQ(r.width, c.width);
@@ -73,7 +74,7 @@ TEST(LdLqSkewSections, AtMostThreePerPositionAndNeverAbove800) {
       {800, 0.0f, 100, 800}, {801, 0.0f, 300, 797}, {0, 5.0f, 100, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ldlq_skew_sections(c.sections, c.skew, c.positions), c.want)
+    EXPECT_EQ(calc::ldlq_skew_sections(c.sections, c.skew, c.positions), c.want)
         << c.sections << " sections, skew " << c.skew << ", " << c.positions << " positions";
 }
 
@@ -111,7 +112,7 @@ class FastLdLq : public SmMotorFixture {
   void drive(const std::string& poc) {
     control().batch_mode = 1;
     called = false;
-    fast_ld_lq_with(par, gpar, ipar, group, entry, ierr, poc, message, 60,
+    calc::fast_ld_lq_with(par, gpar, ipar, group, entry, ierr, poc, message, 60, fast_run_services(),
                     [this](calc::LdlqRun& r, const calc::LdlqServices&) {
                       called = true;
                       seen = r;

@@ -29,7 +29,6 @@
 #include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
 #include "qsl/backends/fast_run_entries.h"
-#include "qsl/backends/fast_path_setup.h"
 #include "qsl/macros/pre_models_fixture.h"
 
 namespace quelm::qsl::test {
@@ -156,14 +155,14 @@ TEST_F(FastFrame, ThePathsOfARotatingModel) {
   EXPECT_EQ(p.ierr, 1);
   EXPECT_EQ(p.r2, 0.0f);
   // No radius in a batch run: nothing waits for the pointer.
-  EXPECT_EQ(std::string(trimmed(p.message)), kFastPathInputError);
+  EXPECT_EQ(std::string(trimmed(p.message)), calc::kFastPathInputError);
   EXPECT_EQ(p.message.size(), 40u);
   // A radius in the magnets, or beyond the model: not in air.
   p = paths(1, 0.0325f, 0.0f);
   EXPECT_EQ(p.ierr, 1);
   EXPECT_EQ(p.r1, 0.0f);
   EXPECT_EQ(p.path1, 0);
-  EXPECT_EQ(std::string(trimmed(p.message)), kFastPathNotInAir);
+  EXPECT_EQ(std::string(trimmed(p.message)), calc::kFastPathNotInAir);
   // A second path outside every element is left empty; the first stands.
   p = paths(2, gap, 1.0f);
   EXPECT_EQ(p.ierr, 0);
@@ -219,7 +218,7 @@ TEST_F(FastFrame, ThePolylineOfAModelThatDoesNotRotate) {
     EXPECT_EQ(ierr, k.ierr);
     EXPECT_EQ(calc::path_slot(calc::kSlotForcePath1).count, k.points);
     if (k.ierr != 0) {
-      EXPECT_EQ(message, kFastPathInputError);
+      EXPECT_EQ(message, calc::kFastPathInputError);
     }
   }
 }

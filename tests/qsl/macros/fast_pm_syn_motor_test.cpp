@@ -2,7 +2,8 @@
 // templates: the values the driver normalises and writes back, the movement of a polar model
 // asked to translate, a run of too few positions, the flux observation node pairs and the
 // refusals, each through the one end that closes the result file and puts the switches back.
-#include "qsl/backends/fast_pm_syn_motor.h"
+#include "calc/fastrun/fast_pm_syn_motor.h"
+#include "qsl/backends/fast_script_services.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ class FastPmSynMotor : public SmMotorFixture {
     int group = 11, entry = 2;
     const int npairs = static_cast<int>(x.size() / 2);
     EXPECT_EQ(call([&] {
-                fast_pm_syn_motor(par, gpar, ipar, npairs, x, y, group, entry, r.ierr, r.file,
-                                  r.message, 80);
+                calc::fast_pm_syn_motor(par, gpar, ipar, npairs, x, y, group, entry, r.ierr, r.file,
+                                        r.message, 80, fast_run_services());
               }),
               "")
         << log();

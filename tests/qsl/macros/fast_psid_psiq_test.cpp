@@ -3,7 +3,8 @@
 // batch run without torque radius), and a run over a small d/q grid on the surface-magnet motor
 // of the templates with linear iron: its result file sections, the machine's Ld and Lq and the
 // grid in `ident_grid`.
-#include "qsl/backends/fast_psid_psiq.h"
+#include "calc/fastrun/fast_psid_psiq.h"
+#include "qsl/backends/fast_script_services.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ class FastPsidPsiq : public SmMotorFixture {
   }
   void identify(PsidqCall& c) {
     EXPECT_EQ(call([&] {
-                fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, file("pm.poc"),
-                               c.message, 80);
+                calc::fast_psid_psiq(c.par, c.gpar, c.ipar, c.group, c.entry, c.ierr, file("pm.poc"),
+                                     c.message, 80, fast_run_services());
               }),
               "")
         << log();
@@ -77,7 +78,7 @@ TEST_F(FastPsidPsiq, PolePairsBelowOneStopTheCall) {
   c.par[1] = -1.0f;
   identify(c);
   EXPECT_EQ(c.ierr, 1);
-  EXPECT_EQ(trimmed(c.message), trimmed(kPsidqPolesZero));
+  EXPECT_EQ(trimmed(c.message), trimmed(calc::kPsidqPolesZero));
   EXPECT_EQ(c.message.size(), 80u);
 }
 
@@ -112,7 +113,7 @@ TEST_F(FastPsidPsiq, ABatchRunWithoutTorqueRadiusIsRefusedNamingIt) {
   c.par[4] = 10.0f;  // a skew in the vector that the call would use
   identify(c);
   EXPECT_EQ(c.ierr, 1);
-  EXPECT_NE(c.message.find(trimmed(kPsidqRadiusZero)), std::string::npos) << c.message;
+  EXPECT_NE(c.message.find(trimmed(calc::kPsidqRadiusZero)), std::string::npos) << c.message;
   EXPECT_NE(c.message.find("m.fc_radius"), std::string::npos) << c.message;
   EXPECT_EQ(state().calc.multi_ctrl->pos_counter, 0);
   EXPECT_EQ(state().io.file_units->result_unit, 0);

@@ -27,7 +27,8 @@
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
 #include "grf/view_state.h"
-#include "qsl/backends/fast_pm_syn_motor.h"
+#include "calc/fastrun/fast_pm_syn_motor.h"
+#include "qsl/backends/fast_script_services.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {
@@ -67,8 +68,8 @@ class PmSymFastPhysics : public SmMotorFixture {
     std::string poc = file("pm.poc");
     message = std::string(80, ' ');
     EXPECT_EQ(call([&] {
-                fast_pm_syn_motor(par, gpar, ipar, 0, {}, {}, group, entry, ierr, poc, message,
-                                  80);
+                calc::fast_pm_syn_motor(par, gpar, ipar, 0, {}, {}, group, entry, ierr, poc, message,
+                                        80, fast_run_services());
               }),
               "")
         << log();

@@ -45,7 +45,7 @@ class PmSymReaders : public QslFixture {
     model::TplGpar gpar{};
     model::TplIpar ipar{};
     int pairs = 0;
-    std::array<float, kMaxFluxObsValues> x{}, y{};
+    std::array<float, calc::kMaxFluxObsValues> x{}, y{};
   };
   // The reader's reads and checks after the script text ("" error when the script ran).
   Read read(bool fast, const std::string& changes) {

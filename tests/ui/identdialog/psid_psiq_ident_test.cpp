@@ -15,7 +15,7 @@
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "msk/mask_fixture.h"
-#include "qsl/backends/psid_psiq_grid.h"
+#include "calc/fastrun/psid_psiq_grid.h"
 #include "support/test_support.h"
 #include "ui/stagemenus/stage_menu_log.h"
 
@@ -101,8 +101,8 @@ TEST_F(PsidPsiqMask, AnRzModelEndsAtTheMask) {
 
 // The grid of the run from the limits: Id rows, Iq columns.
 TEST(PsidPsiqGrid, TheGridOfTheLimits) {
-  qsl::PsidqGrid g;
-  qsl::psidq_current_grid(-100, 0, 0, 100, 25, 50, false, g);
+  calc::PsidqGrid g;
+  calc::psidq_current_grid(-100, 0, 0, 100, 25, 50, false, g);
   EXPECT_EQ(g.n_d, 5);
   EXPECT_EQ(g.n_q, 3);
   EXPECT_FALSE(g.column_added) << "the grid holds its zero point";
@@ -112,14 +112,14 @@ TEST(PsidPsiqGrid, TheGridOfTheLimits) {
   EXPECT_FLOAT_EQ(g.id[4][1], 0.001f);  // next to the q axis
   EXPECT_FLOAT_EQ(g.id[4][2], 0.001f);
 
-  qsl::psidq_current_grid(-100, -10, 0, 100, 30, 50, false, g);
+  calc::psidq_current_grid(-100, -10, 0, 100, 30, 50, false, g);
   ASSERT_EQ(g.n_d, 5);
   EXPECT_TRUE(g.column_added) << "no Id of 0: a row at 0.001 A for the run";
   const float ids[5] = {-100, -70, -40, -10, 0.001f};
   for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(g.id[static_cast<std::size_t>(i)][1], ids[i]);
 
   // 0.4 % of the reference magnitude snaps to the axis.
-  qsl::psidq_current_grid(-0.4, 100, 0, 0, 100.4, 0, false, g);
+  calc::psidq_current_grid(-0.4, 100, 0, 0, 100.4, 0, false, g);
   EXPECT_EQ(g.id[0][0], 0.0f);
 }
 

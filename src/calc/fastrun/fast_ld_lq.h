@@ -8,10 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "calc/fastrun/fast_run_frame.h"
 #include "calc/ldlq/calc_ldlq.h"
 #include "model/templates/template_args.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 inline constexpr const char* kLdLqResultTitle = "***** Fast LD-LQ-Identification ***";
 inline constexpr const char* kLdLqLinearRefused = "Not implemented for linear motors ";
@@ -52,17 +53,19 @@ int ldlq_skew_sections(int sections, float skew_angle, int positions);
 // group and entry come back as the macro of the run (11, 3; 16, 12 with an excitation
 // winding). `ierr` 0 done, 1 when the driver refuses or fails with the reason in `message`
 // (cut or blank-filled to `message_len`), else the status the identification left. Every way
-// out after the result file is opened closes it.
+// out after the result file is opened closes it. What comes from the layers above the
+// calculation comes through `services`.
 void fast_ld_lq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                 int& entry, int& ierr, const std::string& file, std::string& message,
-                int message_len);
+                int message_len, const FastRunServices& services);
 
 // The identification the driver hands its run to: `calc_ldlq` in `fast_ld_lq`; a test puts a
 // stand-in there to see the call's arguments and the state the driver set up.
-using LdLqIdentification = std::function<void(calc::LdlqRun&, const calc::LdlqServices&)>;
+using LdLqIdentification = std::function<void(LdlqRun&, const LdlqServices&)>;
 
 void fast_ld_lq_with(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                      int& entry, int& ierr, const std::string& file, std::string& message,
-                     int message_len, const LdLqIdentification& identify);
+                     int message_len, const FastRunServices& services,
+                     const LdLqIdentification& identify);
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

@@ -1,4 +1,4 @@
-#include "qsl/backends/fast_path_setup.h"
+#include "calc/fastrun/fast_path_setup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +23,8 @@
 #include "model/draw/se_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
-#include "ui/arc_path_input.h"
-#include "ui/polyline_input.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 namespace fast_path_setup_detail {
 namespace {
@@ -34,11 +32,11 @@ namespace {
 constexpr int kMessageRow = 23, kMessageAttribute = 5;
 constexpr int kPromptRow = 1, kPromptAttribute = 9;
 constexpr std::size_t kPromptLength = 60;
-constexpr int kPickMode = 8, kPolylineMode = -3, kAfterPickMode = 40;
+constexpr int kPickMode = 8, kAfterPickMode = 40;
+constexpr int kKeyEnd = '.';  // the key that ends a pointer input
 constexpr int kMarkColour = 1, kMarkSymbol = 3;
 constexpr float kPointerReach = 1.1f;  // the rectangle about a picked point
 constexpr float kLineReach = 1.3f;     // the rectangle about the part beyond the air-gap line
-constexpr float kArcTolerancePct = 1.0f;
 
 constexpr std::string_view kPromptPath1 = "Define path for move and force  with pointer in 1. airgap";
 constexpr std::string_view kPromptPath2 = "Define move+force-path with pointer in 2. airgap, or <.> or";
@@ -70,9 +68,10 @@ Place place_of(float x, float y) {
 struct PathSetup {
   int& ierr;
   std::string& message;
+  const FastPathInput& input;
   MachineParam& mp = *state().base.machine;
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  calc::FcPathPoints& stored = *state().calc.fc_path;
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  FcPathPoints& stored = *state().calc.fc_path;
 
   // Path 1 without points: the set-up fails.
   void fail_input() {
@@ -90,12 +89,15 @@ struct PathSetup {
   // A rotating model: the circle of radius r about the origin, or the arc mask. False when
   // the set-up ends (failed, or path 2 left empty).
   bool rotating_path(int i, float r) {
-    calc::PathSpec spec;
+    PathSpec spec;
     spec.mode = 0;
     spec.colour = 1;
     if (r == 0.0f && !batch()) {
       int cancel = 0;
-      ui::input_arc_path(spec, cancel, i == 1 ? kPromptPath1 : kPromptPath2);
+      if (input.arc)
+        input.arc(spec, cancel, i == 1 ? kPromptPath1 : kPromptPath2);
+      else
+        cancel = 1;
       if (cancel != 0) {
         if (i == 1) fail_input();
         return false;
@@ -110,7 +112,7 @@ struct PathSetup {
       if (i == 1) fail_input();
       return false;
     }
-    calc::path_slot(calc::kSlotForcePath2).count = 0;
+    path_slot(kSlotForcePath2).count = 0;
     const Place at = place_of(spec.x1, spec.y1);
     if (at == Place::Outside && i == 2) {
       say(message, kFastPathNotInAir);
@@ -122,9 +124,9 @@ struct PathSetup {
       return false;
     }
     std::vector<float> xs, ys;
-    calc::def_move_path(spec, xs, ys);
+    def_move_path(spec, xs, ys);
     const float radius = std::hypot(spec.x1 - spec.xc, spec.y1 - spec.yc);
-    calc::set_path_slot(i == 1 ? calc::kSlotForcePath1 : calc::kSlotForcePath2, xs, ys);
+    set_path_slot(i == 1 ? kSlotForcePath1 : kSlotForcePath2, xs, ys);
     mc.fc_radius_old = mp.fc_radius;
     if (i == 1) {
       mp.fc_radius = radius;
@@ -136,24 +138,15 @@ struct PathSetup {
   }
 
   void store_path1(const std::vector<float>& xs, const std::vector<float>& ys) {
-    calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+    set_path_slot(kSlotForcePath1, xs, ys);
     stored.count = std::min(static_cast<int>(xs.size()), static_cast<int>(stored.x.size()));
   }
 
   // The polyline of up to 15 points entered with the pointer, ended by ".".
   void polyline_by_pointer() {
     prompt(kPromptPolyline);
-    std::vector<float> xs(ui::kPolylineCapacity, 0.0f), ys(ui::kPolylineCapacity, 0.0f);
-    int n = 0;
-    while (n < kFastPolylinePoints) {
-      float x = 0.0f, y = 0.0f;
-      int key = ui::kKeyEnd;
-      float pick_r = 0.0f, pick_phi = 0.0f;
-      int pick_status = 1;
-      model::locate_rph(kPolylineMode, x, y, key, pick_r, pick_phi, pick_status);
-      if (key == ui::kKeyEnd) break;
-      ui::add_polyline_pnt(n, x, y, xs, ys, 1, key, 1, 1, kArcTolerancePct);
-    }
+    std::vector<float> xs(kFastPolylinePoints, 0.0f), ys(kFastPolylinePoints, 0.0f);
+    int n = input.polyline ? input.polyline(xs, ys) : 0;
     prompt("");
     n = std::min(n, kFastPolylinePoints);
     if (n < 1) {
@@ -175,12 +168,12 @@ struct PathSetup {
     for (;;) {
       prompt(kPromptCentre);
       float x = 0.0f, y = 0.0f;
-      int key = ui::kKeyEnd;
+      int key = kKeyEnd;
       float pick_r = 0.0f, pick_phi = 0.0f;
       int pick_status = 1;
       model::locate_rph(kPickMode, x, y, key, pick_r, pick_phi, pick_status);
       prompt("");
-      if (key == ui::kKeyEnd) return;
+      if (key == kKeyEnd) return;
       if (control().coord_system == kCoordPolar || in_x == in_y) return fail_input();
       float xmin = 0.0f, ymin = 0.0f, xmax = 0.0f, ymax = 0.0f;
       model::ndchn_extent(xmin, ymin, xmax, ymax);
@@ -252,7 +245,7 @@ struct PathSetup {
       if (n > 1) {
         const std::vector<float> xs(stored.x.begin(), stored.x.begin() + n);
         const std::vector<float> ys(stored.y.begin(), stored.y.begin() + n);
-        calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+        set_path_slot(kSlotForcePath1, xs, ys);
         return;
       }
       if (n == 0 && !batch()) return polyline_by_pointer();
@@ -271,12 +264,12 @@ struct PathSetup {
 }  // namespace
 }  // namespace fast_path_setup_detail
 
-void input_fast_path(int npaths, int& ierr, std::string& message) {
-  for (int slot : {calc::kSlotMovePath, calc::kSlotForcePath1, calc::kSlotForcePath2})
-    calc::path_slot(slot).count = 0;
+void input_fast_path(int npaths, int& ierr, std::string& message, const FastPathInput& input) {
+  for (int slot : {kSlotMovePath, kSlotForcePath1, kSlotForcePath2})
+    path_slot(slot).count = 0;
   ierr = 0;
   if (npaths < 0) return;
-  fast_path_setup_detail::PathSetup s{ierr, message};
+  fast_path_setup_detail::PathSetup s{ierr, message, input};
   if (control().batch_mode == 0) {
     model::redraw_pictures();
     model::draw_model();
@@ -291,4 +284,4 @@ void input_fast_path(int npaths, int& ierr, std::string& message) {
   }
 }
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

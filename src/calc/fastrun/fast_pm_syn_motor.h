@@ -7,9 +7,10 @@
 #include <span>
 #include <string>
 
+#include "calc/fastrun/fast_run_frame.h"
 #include "model/templates/template_args.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 // Values of each of the two coordinate arrays of the flux observation points.
 inline constexpr int kMaxFluxObsValues = 50;
@@ -25,11 +26,12 @@ inline constexpr int kMaxFluxObsValues = 50;
 // absolute number of move steps out. `npairs` flux observation node pairs: points 2k-1 and 2k
 // of `x`, `y` (mm) form pair k. `file` the current-waveform file; the name used comes back.
 // `ierr` 0 success, otherwise not 0 with the reason in `message` (blank-padded or cut to
-// `message_len`); group and entry the macro of the run.
+// `message_len`); group and entry the macro of the run. What comes from the layers above the
+// calculation comes through `services`.
 void fast_pm_syn_motor(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
                        int npairs, std::span<float> x, std::span<float> y, int& group,
                        int& entry, int& ierr, std::string& file, std::string& message,
-                       int message_len);
+                       int message_len, const FastRunServices& services);
 
 // `set_flux_obs_nodes`: one flux observation node pair of the run. The points (mm, converted
 // to metres in place) are mapped to their nearest nodes; the pair becomes the next flux path
@@ -37,4 +39,4 @@ void fast_pm_syn_motor(model::TplPar& par, model::TplGpar& gpar, model::TplIpar&
 // a node search that found no node (nothing appended then), 1 when the flux paths are full.
 void set_flux_obs_nodes(float& x1, float& y1, float& x2, float& y2, int& status);
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

@@ -6,13 +6,27 @@
 // run: a path that needs the pointer there fails.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 inline constexpr const char* kFastPathInputError = "Error in move or force path input";
 inline constexpr const char* kFastPathNotInAir = "Position fc-radius not in air";
 inline constexpr int kFastPolylinePoints = 15;  // points of a polyline entered by pointer
+
+struct PathSpec;
+
+// The path input of a menu, from the layers above the calculation.
+struct FastPathInput {
+  // The arc or circle of the arc mask: `cancel` not 0 when the designer leaves the mask.
+  std::function<void(PathSpec& path, int& cancel, std::string_view prompt)> arc;
+  // The points of a polyline picked with the pointer (at most xs.size()) until the end key;
+  // the number of points picked.
+  std::function<int(std::span<float> xs, std::span<float> ys)> polyline;
+};
 
 // Reads the radii (`fc_radius`, `fc_radius2` of the machine record), the move action, the
 // move components (`range_phi`, `phi_start` of `multi_ctrl`) and the polyline state (the
@@ -21,7 +35,8 @@ inline constexpr int kFastPolylinePoints = 15;  // points of a polyline entered 
 // 1 or 2; negative only clears the paths. `ierr` 0 when the paths are set (a second path that
 // is cancelled or not in air is left empty with `fc_radius2` 0), 1 with the reason in
 // `message` and `fc_radius` 0. The message is cut or blank-filled to the length `message` has
-// on entry (kept as it is when it comes empty).
-void input_fast_path(int npaths, int& ierr, std::string& message);
+// on entry (kept as it is when it comes empty). The arc mask and the pointer polyline come
+// through `input`.
+void input_fast_path(int npaths, int& ierr, std::string& message, const FastPathInput& input);
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

@@ -1,16 +1,16 @@
 // The frame of the fast flux-linkage identification: the current grid with its small-current
 // corrections and added column, the step rules of the driver's current ranges, and the no-load
 // reference (magnet flux linkage and d-axis angle).
-#include "qsl/backends/psid_psiq_grid.h"
+#include "calc/fastrun/psid_psiq_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "qsl/backends/fast_psid_psiq.h"
+#include "calc/fastrun/fast_psid_psiq.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 namespace psid_psiq_grid_test {
 namespace {
 
@@ -179,4 +179,4 @@ TEST(PsidqNoloadReference, AReluctanceRotorTakesTheFirstWindingsPhase) {
 
 }  // namespace
 }  // namespace psid_psiq_grid_test
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

@@ -1,7 +1,7 @@
 // The result sections of the fast flux-linkage identification against their gfortran
 // references (tests/fixtures/psidq/psidq_tables.f90), and the Ld/Lq derivation: the fill rules
 // where a quotient is undefined and the splines of a larger grid.
-#include "qsl/backends/psid_psiq_tables.h"
+#include "calc/fastrun/psid_psiq_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "io/files/file_units.h"
 #include "support/test_support.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 namespace psid_psiq_tables_test {
 namespace {
 
@@ -151,4 +151,4 @@ TEST(PsidqDerivation, WithoutAZeroDColumnEveryRowTakesTheNoLoadFlux) {
 
 }  // namespace
 }  // namespace psid_psiq_tables_test
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

@@ -7,9 +7,10 @@
 
 #include <string>
 
+#include "calc/fastrun/fast_run_frame.h"
 #include "model/templates/template_args.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 inline constexpr const char* kPsidqResultTitle = "***** Fast Psid-Psiq-Identification ***";
 inline constexpr const char* kPsidqPolesZero = " number of poles or poles simulated zero";
@@ -42,8 +43,9 @@ PsidqMoves psidq_move_positions(int requested, float skew_angle, int skew_steps)
 // excitation winding, 16; entry 7). `ierr` 0 done (also after a pole mismatch, which leaves 1),
 // 1 or 11 ("Rotor has no iron") with the reason in `message`, cut or blank-filled to
 // `message_len`. Every way out closes the run's files and puts the skew of the machine back.
+// What comes from the layers above the calculation comes through `services`.
 void fast_psid_psiq(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
                     int& entry, int& ierr, const std::string& file, std::string& message,
-                    int message_len);
+                    int message_len, const FastRunServices& services);
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

@@ -7,10 +7,8 @@
 #include <span>
 
 namespace quelm::calc {
-struct IdentGrid;
-}
 
-namespace quelm::qsl {
+struct IdentGrid;
 
 // Rows (q-axis currents) and columns (d-axis currents) of the grid tables.
 inline constexpr int kPsidqRows = 16;
@@ -63,4 +61,4 @@ bool psidq_d_axis_has_zero(double minid, double maxid, double delta_d, double mi
 // After the loop: every Id and Iq whose magnitude over U is below 0.005 becomes 0.
 void psidq_zero_small_currents(PsidqGrid& grid);
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

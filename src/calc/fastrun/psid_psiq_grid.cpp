@@ -1,4 +1,4 @@
-#include "qsl/backends/psid_psiq_grid.h"
+#include "calc/fastrun/psid_psiq_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "base/numbers.h"
 #include "calc/fourier/sampled_fourier.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 namespace {
 
@@ -157,4 +157,4 @@ void psidq_zero_small_currents(PsidqGrid& g) {
   }
 }
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

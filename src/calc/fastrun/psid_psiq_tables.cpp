@@ -1,4 +1,4 @@
-#include "qsl/backends/psid_psiq_tables.h"
+#include "calc/fastrun/psid_psiq_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 namespace {
 
@@ -257,4 +257,4 @@ void write_psidq_tables(int unit, PsidqGrid& g, const PsidqTableInputs& in, int 
   }
 }
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

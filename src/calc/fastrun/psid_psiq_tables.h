@@ -4,9 +4,9 @@
 // losses and the air-gap Fourier section.
 #pragma once
 
-#include "qsl/backends/psid_psiq_grid.h"
+#include "calc/fastrun/psid_psiq_grid.h"
 
-namespace quelm::qsl {
+namespace quelm::calc {
 
 inline constexpr const char* kPsidqSeparator =
     "[********************************************************   ";
@@ -42,4 +42,4 @@ void derive_psidq_inductances(PsidqGrid& grid, const PsidqTableInputs& in,
 // sections.
 void write_psidq_tables(int unit, PsidqGrid& grid, const PsidqTableInputs& in, int iterations);
 
-}  // namespace quelm::qsl
+}  // namespace quelm::calc

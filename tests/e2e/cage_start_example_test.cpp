@@ -67,6 +67,25 @@ TEST(CageStartExample, TheMotorRunsUpToSynchronousSpeedAndDrawsItsNoLoadCurrent)
   EXPECT_TRUE(passed);
 }
 
+// The direct step takes each winding as a circuit of its own: the cage run by it is refused on
+// its first step, naming the group and the run that holds it, not each bar asked for a source
+// of its own (which would run the bars without their rings).
+TEST(CageStartExample, TheDirectStepRefusesTheCageAndNamesTheRunThatHoldsIt) {
+  ScratchDir dir;
+  std::string text = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/cage_start.qsl");
+  const std::string run_call = "calc_field_ts_dcur(0, count * dt";
+  const std::size_t at = text.find(run_call);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, run_call.size(), "calc_field_ts(0, count * dt");
+  const ExampleRun run = run_script(dir, "cage_direct.qsl", text, {"4", "30", "0.1"});
+  EXPECT_NE(run.result.status, 0) << run.log;
+  EXPECT_NE(run.log.find("Error by solving system equation: Winding group cage (28 windings) is "
+                         "a cage: the direct step takes each winding as a circuit of its own, "
+                         "without the end rings; calc_field_ts_dcur holds the cage"),
+            std::string::npos)
+      << run.log;
+}
+
 }  // namespace
 }  // namespace cage_start_example_test
 }  // namespace quelm::test

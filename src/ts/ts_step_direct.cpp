@@ -78,6 +78,25 @@ struct CoordGuard {
 int ts_check_circuit_sources(std::string& message) {
   message.clear();
   if (ts_state().lu_flag != 1) return 0;
+  // The direct step takes every winding as a circuit of its own: a star connection or a cage
+  // joins windings in one circuit, which its equations do not hold (its rings would be left
+  // out), so such a group is refused before a source is asked for.
+  const TsGroups& groups = ts_system().groups;
+  for (std::size_t p = 0; p < groups.list.size() && groups.list[p] >= 0; ++p) {
+    const int type = groups.type[p];
+    if ((type != 1 && type != 2) || groups.nwdg[p] <= 0 || groups.list[p] == 0) continue;
+    const auto& n = model::db().grp_table.name[static_cast<std::size_t>(groups.list[p])];
+    const std::string name(trimmed(std::string_view(n.data(), n.size())));
+    char text[240];
+    const char* kind = type == 1 ? "star connection" : "cage";
+    std::snprintf(text, sizeof text,
+                  "Winding group %s (%d windings) is a %s: the direct step takes each winding "
+                  "as a circuit of its own, without the %s; calc_field_ts_dcur holds the %s",
+                  name.c_str(), groups.nwdg[p], kind, type == 1 ? "star point" : "end rings",
+                  kind);
+    message = text;
+    return calc::kStatusSolver;
+  }
   const model::WbTable& wt = model::db().wb_table;
   for (const TsCircuitWdg& c : ts_system().circuits) {
     int form = 0, type = 0;

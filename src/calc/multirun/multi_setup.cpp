@@ -400,7 +400,9 @@ bool MultiRun::trace_move_path() {
       fail_on_path("elements along force/move path not in air ");
       return false;
     }
-    if (trace.size() > 1 && mc_.nmove > 0 && mc_.keep_positions == 0) {
+    // Windings rebuilt per phase move on by whole slots: their positions and step stand.
+    if (trace.size() > 1 && mc_.phase_wdg_mode == 0 && mc_.nmove > 0 &&
+        mc_.keep_positions == 0) {
       positions_ = normalised_request(mc_.nmove);
       mc_.num_move_pos = positions_;
       set_steps();

@@ -226,7 +226,10 @@ TEST_F(FastCogging, TheDriverReplacesUnusableValues) {
   EXPECT_EQ(state().base.machine->move_period, 360.0f);
   EXPECT_EQ(par[11], 3000.0f);
   EXPECT_EQ(state().base.machine->num_par_wdgs, 1.0f);
-  EXPECT_EQ(ipar[0], 3);
+  // One pole pair on 12 slots is two slots a pole and phase: the three positions asked for
+  // rebuild the windings per phase, which move by whole slots of 30 degrees, and the 10
+  // degrees of the range hold one of them.
+  EXPECT_EQ(ipar[0], 1);
   EXPECT_EQ(group, 11);
   EXPECT_EQ(entry, 4);
   EXPECT_EQ(message.size(), 60u);

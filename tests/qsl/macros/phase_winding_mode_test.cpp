@@ -68,28 +68,43 @@ class PhaseWindingMode : public SmMotorFixture {
   }
 };
 
-TEST_F(PhaseWindingMode, SixPositionsGiveTheLinkagesOfTheTurningRun) {
+// Each short request moves the pattern by whole slots (15 degrees): 6 positions over 75 degrees
+// are 6 slot steps, and 12 positions over the electrical period (180 degrees) become its 13
+// slot positions; their angles are the angles the windings stand at (a step of 180/11 degrees
+// would label the slot positions wrongly, and the phase of the flux linkage with them).
+TEST_F(PhaseWindingMode, ShortRequestsGiveTheLinkagesOfTheTurningRunAtTheirSlotPositions) {
+  struct Case {
+    int steps;
+    double end_deg;
+    std::size_t positions;
+  };
   build();
-  const Linkages shifted = run_multi(6, 75.0);
-  ASSERT_EQ(shifted.phase_mode, 1);
-  ASSERT_EQ(shifted.theta.size(), 6u);
-  EXPECT_NEAR(shifted.theta[5], 75.0, 1e-3);
   const Linkages turned = run_multi(13, 180.0);
   ASSERT_EQ(turned.phase_mode, 0);
   double peak = 0.0;
   for (const auto& w : turned.psi)
     for (double v : w) peak = std::max(peak, std::fabs(v));
   ASSERT_GT(peak, 0.0);
-  // The pattern moves: half a pole pitch on, the first winding links another flux.
-  EXPECT_GT(std::fabs(shifted.psi[0][3] - shifted.psi[0][0]), 0.1 * peak);
-  for (std::size_t p = 0; p < shifted.theta.size(); ++p) {
-    const auto at = std::find_if(turned.theta.begin(), turned.theta.end(),
-                                 [&](double t) { return std::fabs(t - shifted.theta[p]) < 1e-3; });
-    ASSERT_NE(at, turned.theta.end()) << shifted.theta[p];
-    const auto q = static_cast<std::size_t>(at - turned.theta.begin());
-    for (std::size_t w = 0; w < 3; ++w)
-      EXPECT_NEAR(shifted.psi[w][p], turned.psi[w][q], 1e-4 * peak)
-          << "winding " << w + 1 << " at " << shifted.theta[p];
+  for (const Case& c : {Case{6, 75.0, 6}, Case{12, 180.0, 13}}) {
+    SCOPED_TRACE(c.steps);
+    // The phase tables of the model's windings, as a driver prepares them before its run.
+    ASSERT_EQ(model::def_phase_wdgs(0.035f), model::kPhaseDone);
+    const Linkages shifted = run_multi(c.steps, c.end_deg);
+    ASSERT_EQ(shifted.phase_mode, 1);
+    ASSERT_EQ(shifted.theta.size(), c.positions);
+    EXPECT_NEAR(shifted.theta.back(), c.end_deg, 1e-3);
+    // The pattern moves: half a pole pitch on, the first winding links another flux.
+    EXPECT_GT(std::fabs(shifted.psi[0][3] - shifted.psi[0][0]), 0.1 * peak);
+    for (std::size_t p = 0; p < shifted.theta.size(); ++p) {
+      const auto at = std::find_if(turned.theta.begin(), turned.theta.end(), [&](double t) {
+        return std::fabs(t - shifted.theta[p]) < 1e-3;
+      });
+      ASSERT_NE(at, turned.theta.end()) << shifted.theta[p];
+      const auto q = static_cast<std::size_t>(at - turned.theta.begin());
+      for (std::size_t w = 0; w < 3; ++w)
+        EXPECT_NEAR(shifted.psi[w][p], turned.psi[w][q], 1e-4 * peak)
+            << "winding " << w + 1 << " at " << shifted.theta[p];
+    }
   }
 }
 

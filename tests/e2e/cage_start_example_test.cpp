@@ -1,0 +1,91 @@
+// examples/cage_start.qsl under `quelm -b`: the four-pole cage motor started on the line from
+// rest, its voltage-fed stator, its cage with the end rings and the rotor's mechanical equation
+// in one run in time. The rotor runs up to the synchronous speed, the inrush current falls to
+// the no-load current of the stator's own inductance and resistance, and the files of the run
+// hold a speed rising from rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "example_runs.h"
+
+namespace quelm::test {
+namespace cage_start_example_test {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The records of the mechanical file: time, angle, speed (rad/s), torque.
+std::vector<std::vector<double>> mechanical_records(const std::string& text) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::vector<double> v;
+    for (double x; f >> x;) v.push_back(x);
+    if (v.size() == 4 && f.eof()) rows.push_back(v);
+  }
+  return rows;
+}
+
+TEST(CageStartExample, TheMotorRunsUpToSynchronousSpeedAndDrawsItsNoLoadCurrent) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "cage_start.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  expect_tutorial_figures(run.log, "cage_start.qsl");
+
+  // No load, no friction: the rotor ends at the synchronous speed, driven by no torque.
+  const double speed = printed(run.log, "    mean speed");
+  EXPECT_NEAR(speed, 1500.0, 0.002 * 1500.0) << run.log;
+  EXPECT_LT(std::fabs(printed(run.log, "    mean torque")), 0.2) << run.log;
+
+  // At synchronous speed the cage carries no current: each phase draws the current of its own
+  // impedance, balanced, and the start drew many times as much.
+  const double by_hand = printed(run.log, "By hand: no-load current U/|R + j w L|");
+  ASSERT_GT(by_hand, 5.0) << run.log;
+  for (const char* phase : {"A", "B", "C"}) {
+    const std::string label = std::string("current amplitude phase ") + phase + " (fundamental)";
+    const double i = printed(run.log, label);
+    EXPECT_NEAR(i, by_hand, 0.03 * by_hand) << phase << "\n" << run.log;
+  }
+  EXPECT_GT(printed(run.log, "largest phase current of the start"), 5.0 * by_hand) << run.log;
+
+  // The speed rises from rest: one record a step, the first at rest, and within the first two
+  // periods (0.04 s) it has passed 95 % of the synchronous speed.
+  const auto rows = mechanical_records(read_file(dir.file("cage_start.stm")));
+  ASSERT_EQ(rows.size(), 181u) << run.log;
+  EXPECT_EQ(rows.front()[2], 0.0);
+  const double sync = 2.0 * kPi * 50.0 / 2.0;
+  const double reached = printed(run.log, "95 % of synchronous speed reached after");
+  EXPECT_GT(reached, 0.0) << run.log;
+  EXPECT_LT(reached, 0.04) << run.log;
+  bool passed = false;
+  for (const auto& r : rows) passed = passed || (r[0] <= 0.04 && r[2] >= 0.95 * sync);
+  EXPECT_TRUE(passed);
+}
+
+// The direct step takes each winding as a circuit of its own: the cage run by it is refused on
+// its first step, naming the group and the run that holds it, not each bar asked for a source
+// of its own (which would run the bars without their rings).
+TEST(CageStartExample, TheDirectStepRefusesTheCageAndNamesTheRunThatHoldsIt) {
+  ScratchDir dir;
+  std::string text = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/cage_start.qsl");
+  const std::string run_call = "calc_field_ts_dcur(0, count * dt";
+  const std::size_t at = text.find(run_call);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, run_call.size(), "calc_field_ts(0, count * dt");
+  const ExampleRun run = run_script(dir, "cage_direct.qsl", text, {"4", "30", "0.1"});
+  EXPECT_NE(run.result.status, 0) << run.log;
+  EXPECT_NE(run.log.find("Error by solving system equation: Winding group cage (28 windings) is "
+                         "a cage: the direct step takes each winding as a circuit of its own, "
+                         "without the end rings; calc_field_ts_dcur holds the cage"),
+            std::string::npos)
+      << run.log;
+}
+
+}  // namespace
+}  // namespace cage_start_example_test
+}  // namespace quelm::test

@@ -883,7 +883,10 @@ TEST(ModelFile, WriterAndReaderAgreeOnTheLossColumns) {
     const calc::LossLists& r = *state().calc.loss_lists;
     ASSERT_EQ(r.loss_pos_count, 100);
     calc::LossArrays& a = *state().calc.loss_arrays;
-    EXPECT_EQ(a.el_fe_induction_1.extents(), (std::array<int, 4>{8, 101, 1, 3}));
+    // The element extent is the largest element key (9: the small model's 8 elements leave one
+    // key free), as the run allocates it, so a read model keeps the arrays it was saved with.
+    EXPECT_EQ(a.el_fe_induction_1.extents(), (std::array<int, 4>{9, 101, 1, 3}));
+    EXPECT_EQ(a.el_fe_induction_1.extents()[0], original.el_fe_induction_1.extents()[0]);
     for (int j = 1; j <= 101; ++j) {
       int p = 1 + 2 * (j - 1);
       float want = positions[static_cast<std::size_t>(p - 1)];

@@ -112,13 +112,15 @@ int magnet_index_extent(const LossLists& l) {
   return nmag > 0 ? nmag : 1;
 }
 
+int loss_element_extent(const model::ModelDb& db) {
+  return std::max({db.db_counters[model::NUMEL], db.ele_table.hwm, 0});
+}
+
 int alloc_loss_arrays(int npos1, int n3, int n4) {
   ProgramState& s = state();
-  int numel = std::max(model::db().db_counters[model::NUMEL], 0);
-  if (numel == 0 || npos1 <= 0 || n3 <= 0 || n4 <= 0) return kAllocNothing;
-  // The arrays are indexed by element key: after a remeshed air gap the keys reach beyond the
-  // count of elements.
-  numel = std::max(numel, model::db().ele_table.hwm);
+  if (model::db().db_counters[model::NUMEL] <= 0 || npos1 <= 0 || n3 <= 0 || n4 <= 0)
+    return kAllocNothing;
+  const int numel = loss_element_extent(model::db());
   LossArrays& a = *s.calc.loss_arrays;
   try {
     std::array<int, 4> need{numel, npos1, n3, n4};

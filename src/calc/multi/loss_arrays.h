@@ -17,6 +17,10 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/fe/shape_functions.h"
 
+namespace quelm::model {
+struct ModelDb;
+}
+
 namespace quelm::calc {
 
 template <class T>
@@ -94,6 +98,10 @@ inline constexpr int kAllocFailed = 5014;
 // are large enough are kept. Returns 1 when an extent is 0 (nothing done), 0 after
 // allocating, 5014 when an allocation failed.
 int alloc_loss_arrays(int npos1, int n3, int n4);
+
+// The element extent of the loss arrays of `db`: they are indexed by element key, and after a
+// remeshed air gap the keys reach beyond the count of elements (NUMEL).
+int loss_element_extent(const model::ModelDb& db);
 
 // Largest running index of the listed magnet elements, 1 when none is listed.
 int magnet_index_extent(const LossLists& lists);

@@ -64,7 +64,7 @@ void loss_column(Walker& w, const ModelImage& m, calc::Array4<T>& a, int j, int 
 }  // namespace
 
 void allocate_read_loss_arrays(Walker& w, ModelImage& m, int stored) {
-  int numel = std::max(m.db->db_counters[model::NUMEL], 0);
+  const int numel = calc::loss_element_extent(*m.db);
   calc::LossArrays& a = *m.loss_arrays;
   try {
     a.el_fe_induction_1.allocate(numel, stored + 1, 1, 3);

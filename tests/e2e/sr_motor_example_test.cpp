@@ -75,6 +75,9 @@ TEST(SrMotorExample, InductancesAndTorqueAreThoseOfTheAirGapsAndTheStroke) {
   // vanishes there, and its mean over the stroke is the energy 1/2 i^2 (La - Lu) it converts.
   for (std::size_t k = 3; k + 1 < a.size(); ++k) EXPECT_GT(a[k].torque, 0.0) << a[k].angle;
   EXPECT_LT(std::fabs(a.back().torque), 0.01 * a[3].torque);
+  // Unaligned, the torque is at rest too: the run keeps the value it solved at either current.
+  EXPECT_LT(std::fabs(a.front().torque), 0.01 * a[3].torque) << run.log;
+  EXPECT_LT(std::fabs(b.front().torque), 0.01 * b[3].torque) << run.log;
   const double stroke = 45.0 * std::numbers::pi / 180.0;
   const double energy = 0.5 * (la - lu) / stroke;
   EXPECT_NEAR(printed(low, "mean torque over the stroke"), energy, 0.03 * energy) << run.log;

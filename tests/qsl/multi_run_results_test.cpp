@@ -735,7 +735,11 @@ TEST(EndValueCorrection, AnEndTorqueBelowHalfItsNeighbourIsRaised) {
                        Case{0.4f, 1.0f, 0.5f, 1.05f, true},   // the neighbour above the next
                        Case{-0.4f, -1.0f, -3.0f, -0.95f, true},
                        Case{0.5f, 1.0f, 1.0f, 0.5f, false},   // exactly half: kept
-                       Case{0.9f, 1.0f, 1.0f, 0.9f, false}}) {
+                       Case{0.9f, 1.0f, 1.0f, 0.9f, false},
+                       // The torque at rest, aligned or unaligned poles: the field's own value.
+                       Case{-1.5e-5f, 0.0145f, 0.0153f, -1.5e-5f, false},
+                       Case{2.6e-6f, 1.1e-3f, 2.3e-3f, 2.6e-6f, false},
+                       Case{-0.3f, 1.0f, 1.0f, -0.3f, false}}) {
     float v = c.v;
     EXPECT_EQ(calc::correct_end_value(v, c.n1, c.n2), c.acted) << c.v << " " << c.n1 << " " << c.n2;
     EXPECT_FLOAT_EQ(v, c.want);

@@ -23,6 +23,8 @@ constexpr float kFullPeriodShare = 0.8f;
 constexpr int kMostAirgapElements = 10000;
 constexpr int kAirgapElementsUsed = 9900;
 constexpr int kMostAirgapOrders = 21;
+// An end torque below this share of its neighbour's, or of the other sign, is a torque at rest.
+constexpr float kRestShare = 0.01f;
 
 }  // namespace
 
@@ -316,6 +318,10 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
 bool correct_end_value(float& v, float n1, float n2) {
   const float half = std::fabs(n1) * 0.5f;
   if (!(half > std::fabs(v))) return false;
+  // The torque of a position of rest (poles aligned or unaligned, where the curve passes through
+  // zero) is the field's own value: it vanishes up to the discretisation, or the curve changes its
+  // sign there. A spoiled solution leaves a part of the neighbour's torque.
+  if (std::fabs(v) < kRestShare * std::fabs(n1) || v * n1 < 0.0f) return false;
   bool acted = false;
   if (half <= std::fabs(n2) * 0.5f) {
     v = n1 * 0.95f;

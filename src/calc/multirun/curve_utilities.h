@@ -89,6 +89,7 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
 // The correction of an end value of a torque curve (the first or the last position) that fell
 // below half of its neighbour n1: v becomes 0.95 n1 when half of n1 is at most half of the next
 // value n2, 1.05 n1 when it is at least that (both hold when they are equal: the second wins).
+// A value below 1 % of n1 or of the other sign is kept: the torque at a position of rest.
 // True when it acted.
 bool correct_end_value(float& v, float n1, float n2);
 

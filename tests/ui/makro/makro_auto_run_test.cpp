@@ -183,6 +183,27 @@ TEST_F(MakroAutoRun, TheFirstRunMergesTheChoiceIntoTheSetsAndClearsItsFlags) {
   EXPECT_NEAR(std::stod(rotor[12].substr(49)), 2.0 / 3.0 * 6.0, 1e-5);
 }
 
+// The model the smaller machine's file builds, pinned: the counts of its tables and the coil
+// sides of its three phases (a change of the build's order or of a template's input shows
+// here before it shows in a field result).
+TEST_F(MakroAutoRun, TheSmallerMachineBuildsThePinnedModel) {
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  const model::ModelDb& d = model::db();
+  EXPECT_EQ(elements(), 8492);
+  EXPECT_EQ(in_use(d.nod_table), 5734);
+  EXPECT_EQ(chains(), 3559);
+  EXPECT_EQ(in_use(d.wb_table), 3);
+  double area = 0.0;
+  int sides = 0;
+  for (int k = 1; k <= d.sr_table.hwm; ++k) {
+    if (!d.sr_table.in_use(k) || d.sr_table.wbkey[static_cast<std::size_t>(k)] < 1) continue;
+    ++sides;
+    area += d.sr_table.area[static_cast<std::size_t>(k)];
+  }
+  EXPECT_EQ(sides, 12);
+  EXPECT_NEAR(area, 0.0089590426068753, 1e-10);
+}
+
 TEST_F(MakroAutoRun, TheSameFileTwiceBuildsAndAsksNothing) {
   makro_auto_run("MAKRO_AUTO.dat");
   const int e = elements(), c = chains();

@@ -16,8 +16,7 @@
 #include "io/files/model_file_state.h"
 #include "model/db/model_db.h"
 #include "slot36_wound.h"
-#include "ui/makro/makro_asyn.h"
-#include "ui/makro/makro_auto.h"
+#include "ui/makro/makro_run_hooks.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace {

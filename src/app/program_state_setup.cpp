@@ -95,7 +95,7 @@
 #include "calc/asyn/induction_motor.h"
 #include "grf/view_state.h"
 #include "grf/plot_settings.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 #include "ui/stagemenus/bcond_menu.h"
 #include "ui/stagemenus/force_integ_menu.h"
 #include "ui/stagemenus/transf_menu.h"
@@ -205,6 +205,7 @@ CalcRecords::CalcRecords()
       fe_contr(std::make_unique<calc::FeContrData>()),
       multi_ctrl(std::make_unique<calc::MultiCtrl>()),
       ident_grid(std::make_unique<calc::IdentGrid>()),
+      makro_auto(std::make_unique<calc::MakroAutoState>()),
       ident_currents(std::make_unique<calc::IdentCurrents>()),
       multi_pos(std::make_unique<calc::MultiPosTab>()),
       multi_wdg(std::make_unique<calc::MultiWdgTab>()),
@@ -262,7 +263,6 @@ QslRecords::~QslRecords() = default;
 UiRecords::UiRecords()
     : polyline_input(std::make_unique<ui::PolylineInput>()),
       field_masks(std::make_unique<ui::FieldMaskValues>()),
-      makro_auto(std::make_unique<ui::MakroAutoState>()),
       bcond_menu(std::make_unique<ui::BcondMenuState>()),
       force_integ(std::make_unique<ui::ForceIntegOpts>()),
       transf_menu(std::make_unique<ui::TransfMenuState>()),

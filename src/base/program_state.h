@@ -113,6 +113,7 @@ struct ForcePathTab;
 struct IdentCurrents;
 struct IdentGrid;
 struct LossArrays;
+struct MakroAutoState;
 struct LossLists;
 struct LossState;
 struct MechRecords;
@@ -152,7 +153,6 @@ struct RotateState;
 namespace ui {
 struct FieldMaskValues;
 struct PolylineInput;
-struct MakroAutoState;
 struct BcondMenuState;
 struct ForceIntegOpts;
 struct TransfMenuState;
@@ -380,6 +380,8 @@ struct CalcRecords {
   std::unique_ptr<calc::MultiCtrl> multi_ctrl;
   // `ident_grid`
   std::unique_ptr<calc::IdentGrid> ident_grid;
+  // The design macros' run flags, previous input and shared points.
+  std::unique_ptr<calc::MakroAutoState> makro_auto;
   // The current words of the interactive identifications (`ident_ref_current`, `pu_current`,
   // `calc_loss_flag`, `ident_from_file`).
   std::unique_ptr<calc::IdentCurrents> ident_currents;
@@ -486,8 +488,6 @@ struct UiRecords {
   std::unique_ptr<ui::PolylineInput> polyline_input;
   // What the field masks last showed of a field calculation.
   std::unique_ptr<ui::FieldMaskValues> field_masks;
-  // The design macros' run flags, previous input and shared points.
-  std::unique_ptr<ui::MakroAutoState> makro_auto;
   // The boundary-condition menu's values and work lists, kept for the run.
   std::unique_ptr<ui::BcondMenuState> bcond_menu;
   // The options of the force and torque menu, kept for the run.

@@ -24,7 +24,7 @@
 #include "msk/msk_state.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace quelm::ui {
@@ -138,8 +138,8 @@ TEST_F(MakroAutoMenuLog, TheStatorChosenInTheMenuAndTheRestBuiltByTheMacro) {
   EXPECT_GT(in_use(model::db().ele_table), 8000);
   EXPECT_GT(in_use(model::db().wb_table), 2);
   EXPECT_EQ(term->output.find("not aline"), std::string::npos) << "the air gap joined";
-  EXPECT_EQ(makro_auto_state().active, 0);
-  EXPECT_EQ(makro_auto_state().rebuild, 0);
+  EXPECT_EQ(calc::makro_auto_state().active, 0);
+  EXPECT_EQ(calc::makro_auto_state().rebuild, 0);
   // The stator made in the dialog is written back into the design file: its type and number,
   // and its block with the counts forced from the design.
   const std::vector<std::string> after = lines_of("MAKRO_AUTO.dat");

@@ -2,14 +2,14 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "ui/makro/makro_input_file.h"
+#include "calc/makro/makro_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quelm;
   fuzz::setup_once();
   const std::string name = fuzz::input_file(data, size, "MAKRO_ASYN.dat");
-  ui::MakroAsynInput in;
+  calc::MakroAsynInput in;
   std::string message;
-  ui::read_makro_asyn_input(name, in, message);
+  calc::read_makro_asyn_input(name, in, message);
   return 0;
 }

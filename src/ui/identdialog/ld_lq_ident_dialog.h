@@ -6,15 +6,16 @@
 // closed at the end; the demagnetisation switch of the FE control data is the same afterwards.
 #pragma once
 
+#include "calc/identdialog/ldlq_dialog_run.h"
 #include "ui/identdialog/ldlq_motion_run.h"
 
 namespace quelm::ui {
 
 inline constexpr const char* kLdlqFirstQuestion =
     " Simulation  FE ? ( Yes ) from File Sym ? ( No )";
-inline constexpr const char* kLdlqProtocolStart = "Ld-/Lq-psi_m-Idendification";
-inline constexpr const char* kLdlqProtocolEnd = "End Ld-/Lq-psi_m-Idendification";
-inline constexpr const char* kLdlqResultHeading = "*****    Ld-Lq-Identification   ***";
+using calc::kLdlqProtocolEnd;
+using calc::kLdlqProtocolStart;
+using calc::kLdlqResultHeading;
 
 void fem_ld_lq_ident();
 // The same with stand-ins for the identification, the hand-over or the file selection.

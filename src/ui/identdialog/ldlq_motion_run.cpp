@@ -16,6 +16,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/identdialog/ident_currents.h"
 #include "calc/identdialog/ident_dialog_values.h"
+#include "calc/identdialog/ldlq_dialog_run.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -178,17 +179,6 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
   if (force_path().count <= 2) return false;
 
   store_macro_values(v);
-  calc::LdlqRun run;
-  run.current = v.current;
-  run.option = 1;
-  run.beta0 = v.d_offset;
-  run.winding_count = preview.geometry_count;
-  run.loss_flag = loss_flag;
-  run.name1 = std::string(40, ' ');
-  run.name2 = std::string(40, ' ');
-  run.name3 = std::string(53, ' ');
-  run.message_len = static_cast<int>(message.size() > 0 ? message.size() : 80);
-  run.message = message;
   calc::LdlqServices services;
   services.save_model = [] { return store::save_wrkbuf(); };
   services.multi.save_undo = store::save_wrkbuf_tmp;
@@ -198,16 +188,9 @@ bool ldlq_motion_run(const LdlqMaskValues& v, const IdentPreview& preview, int l
   services.ident.save_temp_new = store::save_wrkbuf_tmp_new;
   services.ident.save_model_file = [] { return store::save_wrkbuf(); };
   services.ident.protocol = protocol;
-  calc::model_magnets(services.magnet_count, services.remanence);
-  if (hooks.identify) {
-    hooks.identify(run, services);
-  } else {
-    calc::calc_ldlq(run, services);
-  }
-  message = run.message;
+  const calc::LdlqIdentInput in{v.current, v.d_offset, preview.geometry_count, loss_flag};
+  calc::ldlq_dialog_identify(in, services, hooks.identify, message);
   if (linear_kept_radius_clear(linear, log.replaying, log.writing)) mp.fc_radius = 0.0f;
-  if (!trimmed(run.message).empty() && (run.error != 0 || (run.status > 0 && run.status != 119)))
-    write_mess(trimmed(run.message));
   ldlq_hand_over(hooks);
   return true;
 }

@@ -24,6 +24,7 @@
 #include "calc/identdialog/ident_run_reset.h"
 #include "calc/identdialog/psi_dialog_tables.h"
 #include "calc/identdialog/psi_noload.h"
+#include "calc/identdialog/psid_psiq_run.h"
 #include "calc/ldlq/calc_psid_psiq_grid.h"
 #include "calc/ldlq/file_airgap_four_id_iq.h"
 #include "calc/ldlqide/ident_wdg_data.h"
@@ -62,8 +63,8 @@
 #include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "calc/fastrun/fast_frame_services.h"
-#include "calc/fastrun/psid_psiq_grid.h"
 #include "qsl/backends/fast_script_services.h"
+#include "calc/fastrun/psid_psiq_grid.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file.h"
@@ -83,9 +84,6 @@ constexpr int kGroup = 16, kEntry = 17;
 constexpr int kFields = 15;
 constexpr int kHistorySlot = 5;
 constexpr int kMaxMoves = 200;
-constexpr int kPhasePositions = 12;  // runs of at most this many positions rebuild the phases
-constexpr int kRunCondition = 119;   // an engine condition that counts as success
-constexpr int kNoPathCode = 11;
 constexpr std::size_t kTitleLength = 80;
 constexpr float kDefaultSpeed = 3000.0f;
 constexpr float kRefCurrent = 1.0f;  // the reference current of the defaults
@@ -93,10 +91,6 @@ constexpr const char* kResultHeading = "*****   Psid-Psiq-Identification   ***";
 constexpr const char* kProtocolTitle = "Psid-Psiq-Idendification";
 constexpr const char* kMaskTitle = "  Psid-Psiq-Identification";
 constexpr const char* kChange = "Would you like to change motor data ? ( Yes/No )";
-constexpr const char* kRadiusZero = " Error in PM-Syn-motor, Force radius zero";
-constexpr const char* kRunError = " Error in PM-Syn-motor calc. ";
-constexpr const char* kPathError = " Problem with move path definition, co_system wrong";
-constexpr const char* kFewMoves = " Movesteps = 0, No-Load only ";
 constexpr const char* kReluctanceNote = " Reluctance motor : angle beta = 45 degree ";
 constexpr const char* kPeriodNote = "  2 X TAU_POL  from file.poc corrected ";
 
@@ -136,6 +130,25 @@ void store_values(const PsiOperatingData& op, float radius_mm) {
   for (int k = 0; k < kFields; ++k)
     t.param_line[static_cast<std::size_t>(k)][slot_cell()] =
         FixedText<53>(lines[static_cast<std::size_t>(k)]);
+}
+
+// The grid of currents of the fast drivers, its angles, amplitudes and largest |Iq| in the
+// identification tables.
+calc::PsidPsiqGridLayout current_grid(const std::array<float, 6>& r, bool reluctance) {
+  calc::IdentGrid& ig = *state().calc.ident_grid;
+  calc::PsidqGrid grid;
+  calc::psidq_current_grid(r[3], r[2], r[1], r[0], r[4], r[5], reluctance, grid);
+  for (int j = 0; j < grid.n_d; ++j) {
+    const auto cj = static_cast<std::size_t>(j);
+    ig.angles[cj] = grid.col_beta[cj];
+    for (int i = 0; i < grid.n_q; ++i) {
+      const auto ri = static_cast<std::size_t>(i);
+      ig.grid_amp[cj][ri] = grid.amp[cj][ri];
+      ig.grid_angle[cj][ri] = grid.beta[cj][ri];
+    }
+  }
+  ig.currents[0] = grid.max_abs_iq;
+  return {grid.n_d, grid.n_q, grid.column_added, grid.scale};
 }
 
 }  // namespace
@@ -295,7 +308,6 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   ControlState& c = control();
   MachineParam& mp = *s.base.machine;
   calc::MultiCtrl& mc = *s.calc.multi_ctrl;
-  calc::MultiWdgTab& wdg = *s.calc.multi_wdg;
   calc::SolverControl& sc = *s.calc.solver;
   calc::FeContrData& fe = *s.calc.fe_contr;
   calc::IdentGrid& ig = *s.calc.ident_grid;
@@ -331,7 +343,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   mc.num_move_pos = 30;
 
   PsiOperatingData op;
-  std::int32_t timer = 0, hour = 0, minute = 0;
+  std::int32_t timer = 0;
   std::vector<int> side_files;
   auto common_end = [&]() {
     fe.allow_demagn = static_cast<float>(nint(demagn_kept));
@@ -408,267 +420,51 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   const calc::PathSlot& p1 = calc::path_slot(calc::kSlotForcePath1);
   if (p1.count < 3) return common_end();
 
-  // The windings of the run with unit currents.
-  mc.last_cur = 1.0f;
-  mc.first_cur = 0.0f;
-  bool outside = false;
-  {
-    const std::span<const float> xs(p1.x.data(), static_cast<std::size_t>(p1.count));
-    const std::span<const float> ys(p1.y.data(), static_cast<std::size_t>(p1.count));
-    for (int i = 0; i < wdg.key_count; ++i) {
-      int kind = calc::kSrcWinding, inside = 0;
-      calc::ent_in_polygon(kind, wdg.keys[static_cast<std::size_t>(i)], xs, ys, inside);
-      outside = inside == 0;
-    }
-  }
-  if (mc.nmove <= kPhasePositions || model::windings().phase_tabs.num_phases < 1) {
-    store::save_wrkbuf();
-    // The coil sides beyond the path (the stator) take the radius, those inside it its negative.
-    if (model::def_phase_wdgs(outside ? mp.fc_radius : -mp.fc_radius) == model::kPhaseDone)
-      calc::publish_phase_windings();
-  }
-  for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 1.0f;
-  mc.num_windings = mc.pos_wdg_count = std::min(wdg.key_count, calc::kMaxRunColumns);
-  calc::clear_ident_results();
-  mc.currents.fill(1.0f);
-  msk::open_mask("MFFIELDD", 0);
-  calc::report_calculation();
-  calc::machine_data(units.result_unit);
-  {
-    int magnet_count = 0;
-    float remanence = 0.0f;
-    calc::model_magnets(magnet_count, remanence);
-    calc::write_machine_excitation(units.result_unit, magnet_count, remanence,
-                                   preview.exc_present, reluctance ? 1 : 0, preview.se_current,
-                                   0.0f, 0.0f);
-  }
-  if (replaying == 0 && !unattended_run()) {
+  // The run: windings, no-load run, current angles, the grid run and the result tables.
+  calc::PsidPsiqRunInput run;
+  run.skew_angle = op.val[6];
+  run.skew_sections = nint(op.val[7]);
+  run.reluctance = reluctance;
+  run.linear = linear;
+  run.replaying = replaying != 0;
+  run.exc_present = preview.exc_present;
+  run.se_current = preview.se_current;
+  run.result_unit = units.result_unit;
+  calc::PsidPsiqRunServices services;
+  services.save_model = [] { store::save_wrkbuf(); };
+  services.save_fast = [] { store::save_wrkbuf_fast(); };
+  services.restore_fast = [] { store::rest_wrkbuf_fast(); };
+  services.field_options = [] {
     std::vector<int> menu;
     field_calc_option(menu);
-  }
-
-  // The no-load run (a reluctance machine searches its current angle instead).
-  if (reluctance) {
-    store::save_wrkbuf_fast();
-    model::upd_ele_reluct_fast(0, 0.05f);
-    for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 0.5f;
-    std::vector<float> ref(wdg.phases.begin(), wdg.phases.end());
-    calc::optimize_be(units.result_unit, -100.0f, 140.0f, linear ? 0 : 1, 1, 1, ref);
-    std::string text;
-    calc::corect_poc_file(text);
-    store::rest_wrkbuf_fast();
-  } else {
-    for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 0.0f;
-  }
-  calc::set_current_steps();
-  mc.ident_words = {1, 1};
-  // The length of the machine results, and the positions of the last run cleared.
-  if (!linear)
-    mc.machine_factor = mp.arm_length * 2.0f * static_cast<float>(mp.num_pol_pair) /
-                        static_cast<float>(std::max(mp.npols_gen, 1));
-  else
-    mc.machine_factor = mp.arm_length * mp.model_factor;
-  s.calc.multi_pos->results.pos_value.fill(0.0f);
-  if (!linear && !(mp.fc_radius > 0.0f)) {
-    write_mess(kRadiusZero);
-    return fail_run();
-  }
-  calc::time_calc(timer, hour, minute);
-  const calc::IdentOmega w = linear ? calc::ident_omega_linear(mp.speed, mp.move_period)
-                                    : calc::ident_omega_rotating(mp.speed, mp.num_pol_pair);
-  mc.omega = static_cast<float>(w.omega);
-  fe.allow_demagn = 0.0f;
-  sc.maxit = c.nonlin_flag != 0 ? nint(fe.num_nonl_it) : 1;
-  sc.maxcop = fe.error_perm / 100.0f;
-  if (sc.maxcop < 1e-6f) sc.maxcop = 0.0002f;
-  int status = 0;
-  std::string run_message;
-  if (!reluctance) {
-    const int steps_kept = mc.nsteps, n_id_kept = mc.num_id_steps, n_iq_kept = mc.id_cur_index;
-    mc.nsteps = 1;
-    mc.num_id_steps = mc.id_cur_index = 1;
-    mc.n_beta = 1;
-    calc::MultiRunArgs args;
-    args.path1_title = args.path2_title = args.line_title = blank_pad(" No-Load PM-Syn_motor", 40);
-    args.periodicity = 0;
-    mc.current_source = 3;
-    mc.reset_to_start = 1;
-    mc.force_eval = 1;
+  };
+  services.noload_run = [&hooks](calc::MultiRunArgs& args) {
     if (hooks.noload_run) {
       hooks.noload_run(args);
     } else {
       qsl::run_fast_field_multi(args);
     }
-    status = args.status;
-    run_message = args.message;
-    mc.nsteps = steps_kept;
-    mc.num_id_steps = n_id_kept;
-    mc.id_cur_index = n_iq_kept;
-  }
-  store_values(op, status <= 0 || status == kRunCondition ? mp.fc_radius * 1000.0f : 0.0f);
-  if (status >= 1 && status != kRunCondition) {
-    write_mess(kRunError);
-    write_mess(status == kNoPathCode ? std::string(kPathError) : trimmed(run_message));
-    return fail_run();
-  }
-  // The no-load curves kept for the result pages (a reluctance machine had no no-load run).
-  if (!reluctance) calc::keep_noload_results();
-  const int positions = std::min(std::abs(mc.num_move_pos), calc::kMaxPositions);
-  if (positions < 2) {
-    write_mess(kFewMoves);
-    return common_end();
-  }
+  };
+  services.current_grid = current_grid;
+  services.grid_run = [&hooks](calc::PsidPsiqGridArgs& loop) {
+    if (hooks.grid_run) {
+      hooks.grid_run(loop);
+    } else {
+      calc::calc_psid_psiq_grid(loop);
+    }
+  };
+  services.keep_values = [&op](float radius_mm) { store_values(op, radius_mm); };
+  const calc::PsidPsiqRunResult done = calc::psid_psiq_run(run, services, timer);
+  if (done.end == calc::PsidPsiqRunEnd::kFailed) return fail_run();
+  if (done.end == calc::PsidPsiqRunEnd::kEnded) return common_end();
 
-  // The current angles from the no-load curves.
-  if (!reluctance) {
-    int done = 0;
-    calc::calc_wdg_phase_angles(done, 0);
-  }
-  {
-    std::string text;
-    calc::corect_poc_file(text);
-  }
-  const int windings = std::clamp(wdg.key_count, 1, calc::kMaxRunColumns);
-  const calc::PosResultTables& res = s.calc.multi_pos->results;
-  const double to_output = linear ? 1000.0 : 57.295776;
-  std::vector<double> x(static_cast<std::size_t>(positions));
-  std::vector<std::vector<double>> flux(static_cast<std::size_t>(windings),
-                                        std::vector<double>(x.size()));
-  for (int k = 1; k <= positions; ++k) {
-    x[static_cast<std::size_t>(k - 1)] = res.pos_value[static_cast<std::size_t>(k - 1)] * to_output;
-    for (int i = 1; i <= windings; ++i) {
-      const std::size_t at = calc::PositionEvalTables::column_cell(i, k);
-      flux[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k - 1)] =
-          at < res.eval.latest_flux.size() ? res.eval.latest_flux[at] : 0.0;
-    }
-  }
-  const int orders = nint(mc.nmove * 0.5 - 1.0);
-  calc::ident_currents().noload_orders = orders;
-  calc::PsiNoloadRef noload;
-  if (reluctance) {
-    noload.phase = -(kPiDouble * wdg.phases[0] / 180.0);
-    if (noload.phase < 0.0) noload.phase += kTwoPiDouble;
-  } else {
-    noload = calc::psi_noload_reference(x, flux, mp.move_period, w.omega, mp.arm_length,
-                                        orders);
-  }
-  ig.psi_noload = static_cast<float>(noload.psi);
-  ig.phase_noload = static_cast<float>(noload.phase);
-
-  // The current angles of the result file.
-  if (units.result_unit > 0) {
-    const int u = units.result_unit;
-    const std::string tab(1, '\t');
-    io::write_fmt(u, "(1X)");
-    io::write_fmt(u, "(A)", "[********************************************************");
-    io::write_fmt(u, "(A)", "Current Angles defined from no-load test :");
-    io::write_fmt(u, "(A)", "");
-    for (int i = 0; i < wdg.key_count && i < calc::kMaxRunWindings; ++i) {
-      const auto at = static_cast<std::size_t>(i);
-      const std::string key = io::fmt_string("(I6)", wdg.keys[at]);
-      io::write_fmt(u, "( A7,1X,A13,1X,A4,A1,A6,A1,G10.3,A1,A5,A1,F11.2,A1,A4 )", "Area i:",
-                    "Winding      ", "Key:", tab, key, tab, 1.0f, tab, "[A]  ", tab,
-                    wdg.phases[at], tab, "Degr");
-    }
-    io::write_fmt(u, "(A)", "");
-  }
-  model::redraw_pictures();
-
-  // The grid of currents and the identification run.
-  const std::array<float, 6> r = ig.psi_ranges;  // maxiq, miniq, maxid, minid, delta_id, delta_iq
-  calc::PsidqGrid grid;
-  calc::psidq_current_grid(r[3], r[2], r[1], r[0], r[4], r[5], reluctance, grid);
-  const int rows_listed = grid.n_d - (grid.column_added ? 1 : 0);
-  for (int j = 0; j < grid.n_d; ++j) {
-    const auto cj = static_cast<std::size_t>(j);
-    ig.angles[cj] = grid.col_beta[cj];
-    for (int i = 0; i < grid.n_q; ++i) {
-      const auto ri = static_cast<std::size_t>(i);
-      ig.grid_amp[cj][ri] = grid.amp[cj][ri];
-      ig.grid_angle[cj][ri] = grid.beta[cj][ri];
-    }
-  }
-  ig.currents[0] = grid.max_abs_iq;
-  mc.num_id_steps = grid.n_d;
-  mc.id_cur_index = grid.n_q;
-  // Sound behaviour: every run covers the whole period (the half-period values of many
-  // positions would be overwritten at once).
-  mc.phi_start = mc.phi_start != 0.0f ? mp.move_period : 0.0f;
-  mc.range_phi = mc.range_phi != 0.0f ? mp.move_period : 0.0f;
-  for (int i = 0; i < wdg.key_count; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 1.0f;
-  mp.skew_angle = op.val[6];
-  mp.nskew = nint(op.val[7]);
-  const int steps_kept = mc.nsteps;
-  mc.nsteps = grid.n_q;
-  grf::view().graphics_on = 1;
-  calc::PsidPsiqGridArgs loop;
-  loop.rotor_reluctance = reluctance ? 1 : 0;
-  loop.speed = mp.speed;
-  if (hooks.grid_run) {
-    hooks.grid_run(loop);
-  } else {
-    calc::calc_psid_psiq_grid(loop);
-  }
-  mc.nsteps = steps_kept;
-  calc::time_calc(timer, hour, minute);
-
-  // The result tables.
-  calc::PsiDialogInputs in;
-  in.n_rows = rows_listed;
-  in.n_iq = grid.n_q;
-  in.pole_pairs = mp.num_pol_pair;
-  in.windings = windings;
-  in.arm_length = mp.arm_length;
-  in.imax = grid.scale;
-  in.reluctance = reluctance;
-  in.psi_noload = ig.psi_noload;
-  if (units.result_unit > 0) io::write_fmt(units.result_unit, "(A)", " ");
-  const calc::PsiDialogResult tables = calc::psi_dialog_tables(units.result_unit, ig, in);
-  if (!unattended_run()) {
-    std::string text = "Ld (fem_psid_psiq)";
-    for (int j = 0; j < in.n_iq; ++j) {
-      text += "\n";
-      for (int i = 0; i < in.n_rows; ++i)
-        (text += ' ') += std::to_string(tables.ld[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
-    }
-    text += "\nLq";
-    for (int j = 0; j < in.n_iq; ++j) {
-      text += "\n";
-      for (int i = 0; i < in.n_rows; ++i)
-        (text += ' ') += std::to_string(tables.lq[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
-    }
-    std::printf("%s\n", text.c_str());
-  }
-
-  // Hand-over: the magnet flux, Ld and Lq to the identification tables and the motor menus.
-  const double len = mp.arm_length != 0.0f ? mp.arm_length : 1.0f;
-  mc.n_cur = in.n_iq;
-  for (int j = 0; j < in.n_iq; ++j) {
-    const auto cj = static_cast<std::size_t>(j);
-    ig.magnet_flux[cj] = static_cast<float>(tables.psi_magn[cj] * len);
-    ig.currents[cj] = std::fabs(ig.grid_iq[0][cj]);
-    for (int i = 0; i < in.n_rows; ++i) {
-      const auto ri = static_cast<std::size_t>(i);
-      ig.ld[cj][ri] = static_cast<float>(tables.ld[ri][cj] * len);
-      ig.lq[cj][ri] = static_cast<float>(tables.lq[ri][cj] * len);
-      ig.id[cj][ri] = ig.grid_id[ri][cj];
-      ig.iq[cj][ri] = ig.grid_iq[ri][cj];
-    }
-  }
-  ig.identified = true;
-  if (in.n_rows > 0 && in.n_iq > 0) {
-    calc::CalcResultValues& rv = *s.calc.result_values;
-    const auto li = static_cast<std::size_t>(in.n_rows - 1), lj = static_cast<std::size_t>(in.n_iq - 1);
-    rv.ld = static_cast<float>(tables.ld[li][lj] * len);
-    rv.lq = static_cast<float>(tables.lq[li][lj] * len);
-  }
   // The menu values dialog waits for a user: not during a replay.
   if (grf::view().graphics_on != 0 && replaying == 0 && !unattended_run()) set_ldlq_menu_values();
   if (units.result_unit > 0) {
     int u = units.result_unit;
-    const std::span<const calc::IdIqGridRow> id(ig.grid_id.data(), static_cast<std::size_t>(in.n_rows));
-    const std::span<const calc::IdIqGridRow> iq(ig.grid_iq.data(), static_cast<std::size_t>(in.n_rows));
-    calc::file_airgap_four_id_iq(u, in.n_iq, in.n_rows, id, iq);
+    const std::span<const calc::IdIqGridRow> id(ig.grid_id.data(), static_cast<std::size_t>(done.n_rows));
+    const std::span<const calc::IdIqGridRow> iq(ig.grid_iq.data(), static_cast<std::size_t>(done.n_rows));
+    calc::file_airgap_four_id_iq(u, done.n_iq, done.n_rows, id, iq);
   }
   common_end();
 }

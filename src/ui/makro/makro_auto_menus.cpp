@@ -16,7 +16,7 @@
 #include "msk/menus.h"
 #include "msk/msk_state.h"
 #include "store/buffers/work_buffers.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 #include "ui/templates/fem_slot_param.h"
 
 namespace quelm::ui {
@@ -229,7 +229,7 @@ void undo(MakroMenuCall& c, UndoMark mark) {
 // copy of the values, since it fetches the stored set into its list before it reads the
 // proposal; the record stays as the menu filled it.
 void slot_param_dialog(MakroMenuCall& c, int& work) {
-  model::TplPar par = makro_auto_state().choice.p;
+  model::TplPar par = calc::makro_auto_state().choice.p;
   int group = c.group, entry = c.item;
   fem_slot_param(group, entry, work, c.status, par, c.gpar, c.ipar);
 }
@@ -239,7 +239,7 @@ void slot_param_dialog(MakroMenuCall& c, int& work) {
 // dialog for it.
 template <typename FillRow>
 void menu(MakroMenuCall& c, int rotor_side, const MenuMask& m, UndoMark mark, FillRow fill_row) {
-  MakroAutoState& st = makro_auto_state();
+  calc::MakroAutoState& st = calc::makro_auto_state();
   c.status = 0;
   int work = 0;  // handed to every dialog of this menu run
   st.choice.rotor_side = rotor_side;
@@ -304,7 +304,7 @@ void makro_auto_stator_magnet_menu(MakroMenuCall c, const MakroStatorDims& d) {
 
 void makro_auto_stator_menu(MakroMenuCall c, const MakroStatorDims& d) {
   using namespace makro_menus_file;
-  makro_auto_state().choice.p.fill(0.0f);  // the stator menu starts from an empty record
+  calc::makro_auto_state().choice.p.fill(0.0f);  // the stator menu starts from an empty record
   const bool automatic = c.automatic == 1.0f;
   menu(c, 0, kStatorMask, UndoMark::stator,
        [&](int item, Fill f) { fill_stator(item, d, automatic, f); });

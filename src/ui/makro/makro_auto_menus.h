@@ -8,25 +8,13 @@
 
 #include <array>
 
-#include "model/templates/template_args.h"
+#include "calc/makro/makro_run_services.h"
 
 namespace quelm::ui {
 
-// The design records of the two sides: rotor D1..D6 (D5 the rotor winding layers), stator
-// D1..D5 (D4 the stator winding layers).
-using MakroRotorDims = std::array<float, 6>;
-using MakroStatorDims = std::array<float, 5>;
-
-struct MakroMenuCall {
-  int& item;        // in: the proposed template number; out: the last item chosen
-  int group;        // 1 stators, 2 rotors, 3 magnets
-  int& last_group;  // the choice before, kept by the caller across calls
-  int& last_item;
-  int& status;      // 0 at the start, 4 once an item is acted on afresh
-  model::TplGpar& gpar;
-  model::TplIpar& ipar;
-  float automatic;  // exactly 1: the automatic mode
-};
+using calc::MakroMenuCall;
+using calc::MakroRotorDims;
+using calc::MakroStatorDims;
 
 // "MFCADPRR", items 1..14 templates, 15 a separator, 16 UNDO, 17 RETURN.
 void makro_auto_rotor_wdg_menu(MakroMenuCall c, const MakroRotorDims& d);

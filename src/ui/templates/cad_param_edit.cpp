@@ -25,7 +25,7 @@
 #include "msk/mask_front.h"
 #include "msk/mask_screens.h"
 #include "msk/menus.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 #include "ui/templates/template_param_display.h"
 
 namespace quelm::ui {
@@ -339,7 +339,7 @@ void other(const Name& name, model::TplPar& v, model::TplGpar& gpar, model::TplI
                     "gen_out_file", "Make_Ellipse", "Displ_Stat/Rot", "rotate_angle",
                     "mot_sym_fast", "leak_tooth_wind", "leak_dist_wind", "leak_evol_wind"}))
     return;
-  count_form(false, gpar, ipar, makro_auto_state().active != 1);
+  count_form(false, gpar, ipar, calc::makro_auto_state().active != 1);
   if (name == "Magnet_BG" && gpar[2] < 1e-6f) state().model.templates->magnet_bg_state = 0;
 }
 

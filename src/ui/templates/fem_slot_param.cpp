@@ -37,7 +37,7 @@
 #include "msk/message_line.h"
 #include "ui/dialogs/info_panels.h"
 #include "ui/files/param_file_export.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 #include "ui/templates/cad_param_edit.h"
 #include "ui/templates/cad_param_fetch.h"
 #include "ui/templates/slot_param_data.h"
@@ -198,7 +198,7 @@ void Dialog::correct_forced(std::string_view text) {
 
 // The template chosen under MAKRO_AUTO written back into its input file.
 void Dialog::update_file() {
-  MakroAutoState& st = makro_auto_state();
+  calc::MakroAutoState& st = calc::makro_auto_state();
   std::string data = blank_pad("MAKRO1", 255);
   SlotParamSet s = set();
   int file_status = 0;
@@ -230,7 +230,7 @@ void Dialog::multi_switch() {
 
 void Dialog::make(bool file) {
   if (!file) model::redraw_pictures();
-  const MakroAutoState& st = makro_auto_state();
+  const calc::MakroAutoState& st = calc::makro_auto_state();
   if (st.active == 1) correct_forced(file ? kForcedFile : kForcedLocal);
   dispatch();
   if (file) file_line();
@@ -272,7 +272,7 @@ void Dialog::from_file() {
   open_slot_param_file(file_name, group, entry, s, status);
   clear_row(24);
   if (status == 0) take(s);
-  if (makro_auto_state().active == 1) correct_forced(kForcedFile);
+  if (calc::makro_auto_state().active == 1) correct_forced(kForcedFile);
   if (status != 0) {
     texts();
     load_mask();
@@ -356,7 +356,7 @@ bool Dialog::start() {
   if (name == "pm_sym_loss") par[1] = m.arm_length;
   model::TplPar& saved = tpl().cad_param_saved;
   saved = par;
-  MakroAutoState& st = makro_auto_state();
+  calc::MakroAutoState& st = calc::makro_auto_state();
   if (mode == kSlotParamMakroAuto) saved = st.choice.p;
   if (mode == kSlotParamPrepare) {
     SlotParamSet s = set();
@@ -468,7 +468,7 @@ bool update_makro_auto_file(const std::string& input_file, const std::string& da
               std::to_string(kInputLines) + " lines";
     return false;
   }
-  MakroAutoState& st = makro_auto_state();
+  calc::MakroAutoState& st = calc::makro_auto_state();
   std::array<std::string, 23>& kept = selector == 1 ? st.rotor_block : st.stator_block;
   for (int i = 0; i < kBlockLines; ++i)
     kept[static_cast<std::size_t>(i)] = blank_pad(block[static_cast<std::size_t>(i)], kBlockWidth);

@@ -11,8 +11,8 @@
 #include "model/db/model_db.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "support/test_support.h"
-#include "ui/makro/makro_asyn.h"
-#include "ui/makro/makro_design_file.h"
+#include "ui/makro/makro_run_hooks.h"
+#include "calc/makro/makro_design_file.h"
 
 namespace quelm::qsl::test {
 namespace makro_asyn_physics_test {
@@ -24,7 +24,7 @@ class MakroAsynPhysics : public PreModelsFixture {
   // The amplitude of the 2-pole-pair wave of the radial flux density at mid-gap (T).
   double fundamental(float span) {
     EXPECT_EQ(call([] { model::clear_model_mesh(); }), "");
-    quelm::test::write_file("asyn.dat", ui::makro_test::asyn_design_text(span));
+    quelm::test::write_file("asyn.dat", calc::makro_test::asyn_design_text(span));
     ui::MakroOutcome built;
     EXPECT_EQ(call([&] { built = ui::makro_asyn_build("asyn.dat"); }), "") << log();
     EXPECT_EQ(built.status, 0) << built.message;
@@ -51,7 +51,7 @@ class MakroAsynPhysics : public PreModelsFixture {
 // fails, the macro ends there with the template's name, and no half-built model stays (no
 // stator without its rotor, no winding): the model is the one the macro found.
 TEST_F(MakroAsynPhysics, ABuildPastTheElementLimitFailsWithItsReason) {
-  quelm::test::write_file("asyn.dat", ui::makro_test::asyn_design_text(5.0, {1.0, 0.2, 1.0}));
+  quelm::test::write_file("asyn.dat", calc::makro_test::asyn_design_text(5.0, {1.0, 0.2, 1.0}));
   ui::MakroOutcome built;
   ASSERT_EQ(call([&] { built = ui::makro_asyn_build("asyn.dat"); }), "") << log();
   EXPECT_NE(built.status, 0);

@@ -23,7 +23,7 @@
 #include "model/chains/ndchn_delete.h"
 #include "model/templates/param_text_catalogue.h"
 #include "qsl/macros/pre_models_fixture.h"
-#include "ui/makro/makro_auto.h"
+#include "ui/makro/makro_run_hooks.h"
 #include "ui/templates/slot_param_data.h"
 #include "ui/templates/template_dispatch.h"
 

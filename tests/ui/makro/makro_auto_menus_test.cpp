@@ -25,7 +25,7 @@
 #include "support/test_support.h"
 #include "model/transform/message_log.h"
 #include "ui/makro/makro_auto_menus.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 
 namespace quelm::ui {
 namespace makro_auto_menus_test {
@@ -45,7 +45,7 @@ class MakroMenus : public testing::Test {
   // The record as {position: value} of its non-zero entries.
   static std::map<int, float> filled() {
     std::map<int, float> out;
-    const auto& p = makro_auto_state().choice.p;
+    const auto& p = calc::makro_auto_state().choice.p;
     for (std::size_t i = 0; i < p.size(); ++i)
       if (p[i] != 0.0f) out[static_cast<int>(i) + 1] = p[i];
     return out;
@@ -63,7 +63,7 @@ TEST_F(MakroMenus, RotorOneWithTwoLayersIsFilledThenWarned) {
   EXPECT_EQ(filled(), (std::map<int, float>{{1, 20}, {2, 20}, {7, 50}}));
   EXPECT_EQ(said, std::vector<std::string>{kTwoLayer});
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(makro_auto_state().choice.rotor_side, 1);
+  EXPECT_EQ(calc::makro_auto_state().choice.rotor_side, 1);
 }
 
 TEST_F(MakroMenus, StatorRotorThreeTakesItsLayerCodeFromTheRotorLayers) {
@@ -75,10 +75,10 @@ TEST_F(MakroMenus, StatorRotorThreeTakesItsLayerCodeFromTheRotorLayers) {
     int item = 12;
     const MakroRotorDims d = {100, 40, 3, 1, c.layers, 0.6f};
     makro_auto_rotor_wdg_menu(call(item, 2), d);
-    EXPECT_EQ(makro_auto_state().choice.p[11], c.p12) << c.layers;
-    EXPECT_EQ(makro_auto_state().choice.p[0], 40.0f);
-    EXPECT_EQ(makro_auto_state().choice.p[1], 100.0f);
-    EXPECT_EQ(makro_auto_state().choice.p[10], 3.0f);
+    EXPECT_EQ(calc::makro_auto_state().choice.p[11], c.p12) << c.layers;
+    EXPECT_EQ(calc::makro_auto_state().choice.p[0], 40.0f);
+    EXPECT_EQ(calc::makro_auto_state().choice.p[1], 100.0f);
+    EXPECT_EQ(calc::makro_auto_state().choice.p[10], 3.0f);
   }
   EXPECT_TRUE(said.empty());
 }
@@ -111,7 +111,7 @@ TEST_F(MakroMenus, AnItemWithoutARowLeavesTheRecord) {
   item = 17;
   makro_auto_stator_menu(call(item, 1), MakroStatorDims{200, 120, 0.6f, 2, 2});
   EXPECT_TRUE(filled().empty());
-  EXPECT_EQ(makro_auto_state().choice.rotor_side, 0);
+  EXPECT_EQ(calc::makro_auto_state().choice.rotor_side, 0);
 }
 
 TEST_F(MakroMenus, TheKsStatorsOfTheAutomaticModeCodeThreeLayersAsOne) {
@@ -124,10 +124,10 @@ TEST_F(MakroMenus, TheKsStatorsOfTheAutomaticModeCodeThreeLayersAsOne) {
       int item = c.item;
       makro_auto_stator_menu(call(item, 1), MakroStatorDims{200, 120, 0.6f, layers, 2});
       const float want = layers == 2.0f ? 2.0f : (layers == 3.0f ? 1.0f : 0.0f);
-      EXPECT_EQ(makro_auto_state().choice.p[static_cast<std::size_t>(c.code_at - 1)], want)
+      EXPECT_EQ(calc::makro_auto_state().choice.p[static_cast<std::size_t>(c.code_at - 1)], want)
           << c.item << " " << layers;
-      EXPECT_EQ(makro_auto_state().choice.p[0], 200.0f);
-      EXPECT_EQ(makro_auto_state().choice.p[1], 120.0f);
+      EXPECT_EQ(calc::makro_auto_state().choice.p[0], 200.0f);
+      EXPECT_EQ(calc::makro_auto_state().choice.p[1], 120.0f);
     }
   }
 }
@@ -154,7 +154,7 @@ TEST_F(MakroMenus, RefusalsClearTheRecordAndNameTheReason) {
   };
   for (const Case& c : cases) {
     said.clear();
-    makro_auto_state().choice.p.fill(5.0f);
+    calc::makro_auto_state().choice.p.fill(5.0f);
     int item = c.item;
     switch (c.menu) {
       case 0: makro_auto_rotor_wdg_menu(call(item, 2), r); break;
@@ -301,8 +301,8 @@ TEST_F(MakroMenusAtTheTerminal, UndoRestoresTheModelAndResetsTheSidesMark) {
     auto& present = model::ndchn_state().tpl.stator_rotor_present;
     present = {1, 1};
     gpar[2] = 30.0f;
-    makro_auto_state().choice.p.fill(0.0f);
-    makro_auto_state().choice.p[0] = 5.0f;
+    calc::makro_auto_state().choice.p.fill(0.0f);
+    calc::makro_auto_state().choice.p[0] = 5.0f;
     const MenuLog log{c.mask, {c.undo, c.ret}};
     log.play(dir, "undo.MLO");
     int item = 3;
@@ -318,7 +318,7 @@ TEST_F(MakroMenusAtTheTerminal, UndoRestoresTheModelAndResetsTheSidesMark) {
     EXPECT_EQ(present[0], c.stator ? 0 : 1);
     EXPECT_EQ(present[1], 1);
     // The stator menu starts from an empty record; RETURN leaves it as it is.
-    EXPECT_EQ(makro_auto_state().choice.p[0], c.stator ? 0.0f : 5.0f);
+    EXPECT_EQ(calc::makro_auto_state().choice.p[0], c.stator ? 0.0f : 5.0f);
     EXPECT_EQ(status, 4) << "RETURN is acted on afresh";
     // The undo copy stays for the next UNDO.
     lay_chain(0.01f);
@@ -339,12 +339,12 @@ TEST_F(MakroMenusAtTheTerminal, AChosenTemplateIsFilledAndItsDialogAskedFor) {
   makro_auto_magnet_menu(call(item, 3), MakroRotorDims{100, 40, 3, 1, 1, 0.6f}, 0.0f);
   EXPECT_TRUE(log.all_read()) << "the dialog took its answer, the menu its RETURN";
   EXPECT_EQ(item, 21);
-  EXPECT_EQ(makro_auto_state().choice.p[0], 50.0f);
-  EXPECT_EQ(makro_auto_state().choice.p[4], 0.6f);
+  EXPECT_EQ(calc::makro_auto_state().choice.p[0], 50.0f);
+  EXPECT_EQ(calc::makro_auto_state().choice.p[4], 0.6f);
   EXPECT_EQ(status, 4);
   EXPECT_EQ(last_item, 21);
   // The dialog started from the proposal, not from the template's stored set.
-  EXPECT_EQ(saved, makro_auto_state().choice.p);
+  EXPECT_EQ(saved, calc::makro_auto_state().choice.p);
   EXPECT_EQ(std::find_if(said.begin(), said.end(),
                          [](const std::string& s) {
                            return s.find("not available") != std::string::npos;
@@ -365,7 +365,7 @@ TEST_F(MakroMenusAtTheTerminal, TheKsStatorsCodeThreeLayersAsTwo) {
     last_group = last_item = 0;
     makro_auto_stator_menu(call(item, 1), MakroStatorDims{200, 120, 0.6f, 3, 2});
     EXPECT_TRUE(log.all_read());
-    EXPECT_EQ(makro_auto_state().choice.p[static_cast<std::size_t>(at - 1)], 2.0f);
+    EXPECT_EQ(calc::makro_auto_state().choice.p[static_cast<std::size_t>(at - 1)], 2.0f);
   }
 }
 
@@ -378,12 +378,12 @@ TEST_F(MakroMenusAtTheTerminal, AnUnattendedRunChoosesNothing) {
     bool unattended_run() override { return true; }
   };
   state().base.messages = std::make_unique<Unattended>(said);
-  makro_auto_state().choice.p.fill(0.0f);
-  makro_auto_state().choice.p[0] = 5.0f;
+  calc::makro_auto_state().choice.p.fill(0.0f);
+  calc::makro_auto_state().choice.p[0] = 5.0f;
   int item = 1;
   makro_auto_magnet_menu(call(item, 3), MakroRotorDims{100, 40, 3, 1, 1, 0.6f}, 0.0f);
   EXPECT_EQ(item, 21);
-  EXPECT_EQ(makro_auto_state().choice.p[0], 5.0f);
+  EXPECT_EQ(calc::makro_auto_state().choice.p[0], 5.0f);
   EXPECT_EQ(model::get_numnc(), 2) << "nothing undone";
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("needs a user"), std::string::npos);

@@ -19,8 +19,8 @@
 #include "model/db/model_db.h"
 #include "model/windings/winding_tables.h"
 #include "support/test_support.h"
-#include "ui/makro/makro_auto.h"
-#include "ui/makro/makro_auto_state.h"
+#include "ui/makro/makro_run_hooks.h"
+#include "calc/makro/makro_auto_state.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace quelm::ui {
@@ -166,9 +166,9 @@ TEST_F(MakroAutoRun, TheFirstRunMergesTheChoiceIntoTheSetsAndClearsItsFlags) {
   makro_auto_run("MAKRO_AUTO.dat");
   EXPECT_TRUE(sink->asked.empty()) << "an empty model is built without a question";
   EXPECT_GT(elements(), 1000);
-  EXPECT_EQ(makro_auto_state().active, 0);
-  EXPECT_EQ(makro_auto_state().rebuild, 0);
-  EXPECT_EQ(makro_auto_state().last_input.lamination[4], 12.0f);
+  EXPECT_EQ(calc::makro_auto_state().active, 0);
+  EXPECT_EQ(calc::makro_auto_state().rebuild, 0);
+  EXPECT_EQ(calc::makro_auto_state().last_input.lamination[4], 12.0f);
   const std::vector<std::string> stator =
       lines_of(std::string(trimmed(left_adjust(design[95]))));
   const std::vector<std::string> rotor = lines_of(std::string(trimmed(left_adjust(design[125]))));
@@ -181,6 +181,27 @@ TEST_F(MakroAutoRun, TheFirstRunMergesTheChoiceIntoTheSetsAndClearsItsFlags) {
   EXPECT_EQ(std::stoi(rotor[6].substr(49)), 4) << "all poles of a magnet machine";
   EXPECT_NEAR(std::stod(rotor[8].substr(49)), (137.156 - 2 * 6.0) / 2, 1e-3);
   EXPECT_NEAR(std::stod(rotor[12].substr(49)), 2.0 / 3.0 * 6.0, 1e-5);
+}
+
+// The model the smaller machine's file builds, pinned: the counts of its tables and the coil
+// sides of its three phases (a change of the build's order or of a template's input shows
+// here before it shows in a field result).
+TEST_F(MakroAutoRun, TheSmallerMachineBuildsThePinnedModel) {
+  ASSERT_EQ(makro_auto_run("MAKRO_AUTO.dat").status, 0);
+  const model::ModelDb& d = model::db();
+  EXPECT_EQ(elements(), 8492);
+  EXPECT_EQ(in_use(d.nod_table), 5734);
+  EXPECT_EQ(chains(), 3559);
+  EXPECT_EQ(in_use(d.wb_table), 3);
+  double area = 0.0;
+  int sides = 0;
+  for (int k = 1; k <= d.sr_table.hwm; ++k) {
+    if (!d.sr_table.in_use(k) || d.sr_table.wbkey[static_cast<std::size_t>(k)] < 1) continue;
+    ++sides;
+    area += d.sr_table.area[static_cast<std::size_t>(k)];
+  }
+  EXPECT_EQ(sides, 12);
+  EXPECT_NEAR(area, 0.0089590426068753, 1e-10);
 }
 
 TEST_F(MakroAutoRun, TheSameFileTwiceBuildsAndAsksNothing) {
@@ -200,7 +221,7 @@ TEST_F(MakroAutoRun, ANewRatedCurrentRegeneratesTheWindingAlone) {
   makro_auto_run("MAKRO_AUTO.dat");
   EXPECT_TRUE(sink->asked.empty());
   EXPECT_EQ(elements(), e);
-  EXPECT_EQ(makro_auto_state().last_input.winding[3], 20.0f);
+  EXPECT_EQ(calc::makro_auto_state().last_input.winding[3], 20.0f);
   EXPECT_GT(in_use(model::db().wb_table), 2);
 }
 
@@ -227,7 +248,7 @@ TEST_F(MakroAutoRun, MagnetValuesAndTheFundamentalWaveStatorAskBeforeTheModelGoe
   // The previous run was declined, so the stored GW_STATOR is still 0: 2 does not ask by itself
   // only once the rest is unchanged.
   sink->asked.clear();
-  EXPECT_EQ(makro_auto_state().active, 0);
+  EXPECT_EQ(calc::makro_auto_state().active, 0);
 }
 
 // The file as the pre-dimensioning writes it carries the magnet data (Br 1.2 T, HC 900 kA/m,
@@ -275,8 +296,8 @@ TEST_F(MakroAutoRun, APartNotBuiltFailsTheRunWithItsReason) {
   EXPECT_EQ(elements(), e);
   EXPECT_EQ(chains(), c);
   EXPECT_EQ(in_use(model::db().wb_table), windings);
-  EXPECT_EQ(makro_auto_state().active, 0);
-  EXPECT_EQ(makro_auto_state().rebuild, 0);
+  EXPECT_EQ(calc::makro_auto_state().active, 0);
+  EXPECT_EQ(calc::makro_auto_state().rebuild, 0);
 
   const MakroOutcome again = makro_auto_run("MAKRO_AUTO.dat");
   EXPECT_EQ(sink->asked.size(), 2u) << "the file is a change again";
@@ -291,9 +312,9 @@ TEST_F(MakroAutoRun, TheAutomaticFundamentalWaveStatorNeverAsksByItself) {
   save();
   makro_auto_run("MAKRO_AUTO.dat");
   EXPECT_TRUE(sink->asked.empty());
-  EXPECT_EQ(makro_auto_state().last_input.gw_stator, 2.0f);
-  EXPECT_EQ(makro_auto_state().active, 0);
-  EXPECT_EQ(makro_auto_state().rebuild, 0);
+  EXPECT_EQ(calc::makro_auto_state().last_input.gw_stator, 2.0f);
+  EXPECT_EQ(calc::makro_auto_state().active, 0);
+  EXPECT_EQ(calc::makro_auto_state().rebuild, 0);
 }
 
 TEST_F(MakroAutoRun, AnUnattendedRunThatWouldDeleteTheModelNamesWhyAndKeepsIt) {
@@ -310,7 +331,7 @@ TEST_F(MakroAutoRun, AnUnattendedRunThatWouldDeleteTheModelNamesWhyAndKeepsIt) {
   ASSERT_FALSE(sink->said.empty());
   EXPECT_NE(sink->said.back().find("nothing is built"), std::string::npos) << sink->said.back();
   EXPECT_EQ(refused.message, sink->said.back());
-  EXPECT_EQ(makro_auto_state().last_input.lamination[1], 234.182f) << "not taken as the previous input";
+  EXPECT_EQ(calc::makro_auto_state().last_input.lamination[1], 234.182f) << "not taken as the previous input";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "msk/mask_front.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace quelm::ui {
@@ -93,15 +93,15 @@ TEST_F(MakroRoad, MakroAutoReadsTheChosenFileAndClearsItsFlags) {
   run("MAKRO_AUTO");
   ASSERT_FALSE(said.empty());
   EXPECT_NE(said.back().find("Line 2 of"), std::string::npos) << said.back();
-  EXPECT_EQ(makro_auto_state().active, 0);
-  EXPECT_EQ(makro_auto_state().rebuild, 0);
+  EXPECT_EQ(calc::makro_auto_state().active, 0);
+  EXPECT_EQ(calc::makro_auto_state().rebuild, 0);
 }
 
 TEST_F(MakroRoad, LeavingTheSelectionReadsNothing) {
   term->type(std::string(kDown) + kDown + kDown + "\r");  // EXIT
   run("MAKRO_AUTO");
   EXPECT_TRUE(said.empty());
-  EXPECT_EQ(makro_auto_state().active, 0);
+  EXPECT_EQ(calc::makro_auto_state().active, 0);
 }
 
 }  // namespace

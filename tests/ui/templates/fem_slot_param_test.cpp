@@ -18,7 +18,7 @@
 #include "model/transform/message_log.h"
 #include "msk/mask_fixture.h"
 #include "support/test_support.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 #include "ui/stagemenus/stage_menu_log.h"
 #include "ui/templates/fem_slot_param.h"
 #include "ui/templates/macro_place.h"
@@ -155,7 +155,7 @@ test::StageLog local_escape(const std::string& mask) {
 }
 
 TEST_F(TemplateDialog, ThePmSheetTakesItsResistanceRatioFromTheSavedValues) {
-  MakroAutoState& st = makro_auto_state();
+  calc::MakroAutoState& st = calc::makro_auto_state();
   struct Case {
     float le, lq, ratio;
   } cases[] = {{0.0f, 100.0f, 0.0f}, {2.0e-3f, 100.0f, 50000.0f}};
@@ -172,7 +172,7 @@ TEST_F(TemplateDialog, ThePmSheetTakesItsResistanceRatioFromTheSavedValues) {
 }
 
 TEST_F(TemplateDialog, TheForcedMakroAutoValuesAreReportedOnce) {
-  MakroAutoState& st = makro_auto_state();
+  calc::MakroAutoState& st = calc::makro_auto_state();
   st.active = 1;
   st.choice.p.fill(0.0f);
   st.choice.p[3] = 12.5f;  // V(4); V(3) stays 0 and is never forced
@@ -256,7 +256,7 @@ TEST(MakroAutoUpdate, TheStatorTemplateIsWrittenIntoLines90To116) {
   EXPECT_EQ(trimmed(l[115]), "block line 23");
   EXPECT_EQ(trimmed(l[116]), "input line 117");
   EXPECT_EQ(l[0].size(), 190u);
-  EXPECT_EQ(trimmed(makro_auto_state().stator_block[0]), "block line 1");
+  EXPECT_EQ(trimmed(calc::makro_auto_state().stator_block[0]), "block line 1");
   // The rotor side: lines 120, 121 and 124 to 146 but 127.
   ASSERT_TRUE(update_makro_auto_file(input, data, 2, 3, 1, message)) << message;
   const std::vector<std::string> r = lines_of(input);

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "ui/makro/makro_input_file.h"
+#include "calc/makro/makro_input_file.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 struct MakroSection {
   float two_p = 0.0f;      // poles
@@ -37,4 +37,4 @@ bool makro_auto_section(const MakroAutoInput& in, MakroSection& s);
 // Whether a single-precision value equals its nearest whole number.
 bool is_whole(float v);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

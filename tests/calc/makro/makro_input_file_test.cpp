@@ -5,10 +5,10 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "ui/makro/makro_design_file.h"
-#include "ui/makro/makro_input_file.h"
+#include "calc/makro/makro_design_file.h"
+#include "calc/makro/makro_input_file.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 namespace makro_input_file_test {
 namespace {
 
@@ -157,4 +157,4 @@ TEST_F(DesignFile, TheInductionMachineFileAndItsEofLine) {
 
 }  // namespace
 }  // namespace makro_input_file_test
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -13,11 +13,11 @@
 #include "model/db/model_db.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
-#include "ui/makro/makro_auto_shaft.h"
-#include "ui/makro/makro_auto_state.h"
-#include "ui/makro/slot_ring_builders.h"
+#include "calc/makro/makro_auto_shaft.h"
+#include "calc/makro/makro_auto_state.h"
+#include "calc/makro/slot_ring_builders.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 namespace makro_ring_shaft_test {
 namespace {
 
@@ -190,4 +190,4 @@ TEST_F(RingShaft, AWebShaftOutsideItsRangesIsRefused) {
 
 }  // namespace
 }  // namespace makro_ring_shaft_test
-}  // namespace quelm::ui
+}  // namespace quelm::calc

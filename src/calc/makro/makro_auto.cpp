@@ -1,5 +1,5 @@
 // MAKRO_AUTO: the run, its change detection and the parts of the model in their order.
-#include "ui/makro/makro_auto.h"
+#include "calc/makro/makro_auto.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,6 @@
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
 #include "grf/view_state.h"
-#include "qsl/backends/lua_excitation.h"
 #include "model/db/model_db.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
@@ -44,20 +43,15 @@
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_generation.h"
 #include "model/windings/winding_tables.h"
-#include "store/buffers/work_buffers.h"
-#include "ui/files/file_select_menus.h"
-#include "ui/files/param_file_export.h"
-#include "ui/makro/makro_auto_menus.h"
-#include "ui/makro/makro_auto_section.h"
-#include "ui/makro/makro_auto_shaft.h"
-#include "ui/makro/makro_auto_state.h"
-#include "ui/makro/makro_console.h"
-#include "ui/makro/makro_outcome.h"
-#include "ui/makro/slot_ring_builders.h"
-#include "ui/templates/slot_param_data.h"
-#include "ui/templates/template_dispatch.h"
+#include "calc/makro/makro_auto_section.h"
+#include "calc/makro/makro_auto_shaft.h"
+#include "calc/makro/makro_auto_state.h"
+#include "calc/makro/makro_console.h"
+#include "calc/makro/makro_outcome.h"
+#include "calc/makro/makro_run_services.h"
+#include "calc/makro/slot_ring_builders.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace makro_auto_file {
 namespace {
@@ -79,6 +73,7 @@ struct Lamination {
 };
 
 struct Run {
+  const MakroRunServices* services = nullptr;
   MakroAutoInput in;
   MakroSection s;
   bool rebuild = false;
@@ -277,7 +272,7 @@ bool write_block(Run& r, const std::array<std::string, kBlockLines>& block, std:
   return true;
 }
 
-enum class Part { RotorMagnet, RotorSlots, RotorWinding, StatorMagnet, Stator };
+using Part = MakroPart;
 
 std::string_view part_name(Part part) {
   switch (part) {
@@ -300,21 +295,15 @@ void choose(Run& r, Part part, int group, int entry, float automatic, const Prop
             model::TplGpar& gpar, model::TplIpar& ipar) {
   int item = entry, status = 0;
   MakroMenuCall c{item, group, r.last_group, r.last_item, status, gpar, ipar, automatic};
-  const float s = v(r, 92);
-  switch (part) {
-    case Part::RotorMagnet: makro_auto_magnet_menu(c, p.rotor, s); break;
-    case Part::RotorSlots: makro_auto_rotor_menu(c, p.rotor, s); break;
-    case Part::RotorWinding: makro_auto_rotor_wdg_menu(c, p.rotor); break;
-    case Part::StatorMagnet: makro_auto_stator_magnet_menu(c, p.stator); break;
-    case Part::Stator: makro_auto_stator_menu(c, p.stator); break;
-  }
+  const MakroChoice choice{part, p.rotor, p.stator, v(r, 92)};
+  r.services->choose(choice, c);
 }
 
 // The template run of one part from its block (or the choice menu). True when a template was
 // run into the model.
 bool template_run(Run& r, Part part, int group, int entry, const std::array<std::string, kBlockLines>& block,
                   float proposed, const Proposal& p) {
-  store::save_wrkbuf_tmp_new();
+  r.services->save_tmp_new();
   model::TplGpar gpar{};
   model::TplIpar ipar{};
   if (proposed != 1.0f) {
@@ -330,46 +319,13 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
   makro_auto_state().choice.p.fill(0.0f);
   choose(r, part, group, entry, 1.0f, p, gpar, ipar);
 
-  SlotParamSet set;
-  set.dim_label_len = set.count_label_len = kLabelLength;
-  int unit = 0;
-  io::file_open(name, io::kFormText, io::kModeOld, unit);
-  if (unit <= 0) {
+  const MakroTemplateRun job{group, entry, name, p.count, p.generate, r.rebuild};
+  const int ierr = r.services->run_template(job);
+  if (ierr == kMakroTemplateUnreadable) {
     r.fail(" MAKRO_AUTO: " + name + " cannot be read back! ");
     return false;
   }
-  slot_param_data(kSlotRead, group, entry, unit, set);
-  std::string closed;
-  io::file_close(unit, closed, 1, io::kModeOld);
-
-  const auto& choice = makro_auto_state().choice.p;
-  for (std::size_t i = 0; i < 15; ++i)
-    if (choice[i] > 0.0f && choice[i] != set.dims[i]) set.dims[i] = choice[i];
-  if (set.counts[0] != p.count) set.counts[0] = p.count;
-  if (set.counts[1] != p.generate) set.counts[1] = p.generate;
-
-  io::file_open(name, io::kFormText, io::kModeNew, unit);
-  if (unit > 0) {
-    slot_param_data(kSlotWrite, group, entry, unit, set);
-    io::file_close(unit, closed, 1, io::kModeNew);
-  }
   if (!r.rebuild) return false;
-
-  MaskTexts texts;
-  texts.line_len = kLabelLength;
-  for (std::size_t k = 0; k < texts.lines.size(); ++k)
-    texts.lines[k] = blank_pad(k < set.dim_labels.size() ? set.dim_labels[k] : "", kLabelLength);
-  for (std::size_t k = 0; k < texts.count_lines.size(); ++k)
-    texts.count_lines[k] =
-        blank_pad(k < set.count_labels.size() ? set.count_labels[k] : "", kLabelLength);
-  texts.history_text = std::string(40, ' ');
-  texts.script_name = std::string(255, ' ');
-  texts.heading = blank_pad(set.heading, 40);
-  int g = group, e = entry, ierr = 0;
-  model::TplPar par = set.dims;
-  model::TplGpar gp = set.count_values;
-  model::TplIpar ip = set.counts;
-  makro_dispatch(g, e, par, gp, ip, ierr, texts);
   refresh();
   model::draw_all_se(4);
   if (ierr != 0) {
@@ -458,7 +414,7 @@ void generate_winding(Run& r, float slots_in_model, float location) {
 }
 
 // The ampere-turns `theta` on the superelement at (x, y): the current density theta / area.
-void def_se_excitation_at(float x, float y, float theta) {
+void def_se_excitation_at(const Run& r, float x, float y, float theta) {
   int se = 0, found = 1;
   model::find_se_at_xy(x, y, se, found);
   if (found != 0 || se == 0) {
@@ -469,7 +425,7 @@ void def_se_excitation_at(float x, float y, float theta) {
   if (!(area > 0.0f)) return;
   int status = 0;
   std::string text;
-  qsl::lua_def_currdens_se(x, y, theta / area * 1e-6f, status, text);
+  r.services->se_density(x, y, theta / area * 1e-6f, status, text);
   if (status != 0 && !text.empty()) message(text);
 }
 
@@ -485,7 +441,7 @@ void field_winding(const Run& r) {
       const float x = side == 0 ? cr.x_first[i] : cr.x[i];
       const float y = side == 0 ? cr.y_first[i] : cr.y[i];
       if (x == 0.0f && y == 0.0f) continue;
-      def_se_excitation_at(x, y, side == 0 ? sign * theta : -sign * theta);
+      def_se_excitation_at(r, x, y, side == 0 ? sign * theta : -sign * theta);
     }
   }
 }
@@ -527,13 +483,7 @@ void gw_stator(Run& r, int kind) {
   par[12] = m * std::sqrt(2.0f) * i1n * p / (kPi * r.di1 / 2.0f);
   par[13] = 6.3f;
   par[14] = 1.5f;
-  SlotParamSet set;
-  set.dims = par;
-  set.counts = ipar;
-  set.title = blank_pad(" Eingabe fuer GWStator_auto", 255);
-  std::string path = "./GW_STATOR_AUTO.GWA";
-  int status = 0;
-  read_coord_file(path, 10, 5, set, status);
+  r.services->write_gw_auto_set(par, ipar);
   calc::gwstator_auto(par, gpar, ipar, ierr);
   if (ierr != 0)
     r.fail(" MAKRO_AUTO: the automatic fundamental-wave stator (GWStator_auto) was not built! ");
@@ -877,13 +827,14 @@ void run_file(const std::string& path, Run& r) {
 }  // namespace
 }  // namespace makro_auto_file
 
-MakroOutcome makro_auto_run(const std::string& path) {
+MakroOutcome build_makro_auto(const std::string& path, const MakroRunServices& services) {
   using namespace makro_auto_file;
   MakroAutoState& st = makro_auto_state();
   auto& tpl = model::ndchn_state().tpl;
   st.active = 1;
   tpl.auto_design_mode = 1;
   Run r;
+  r.services = &services;
   run_file(path, r);
   st.active = 0;
   st.rebuild = 0;
@@ -891,13 +842,4 @@ MakroOutcome makro_auto_run(const std::string& path) {
   return r.outcome;
 }
 
-MakroOutcome makro_auto() {
-  using namespace makro_auto_file;
-  std::string path;
-  int open_mode = kMenuExistingOnly, status = 1;
-  file_select_menu1(path, "dat", "dat", 3, 2, open_mode, 0, status);
-  if (status != 0 || trimmed(path).empty()) return {};
-  return makro_auto_run(std::string(trimmed(path)));
-}
-
-}  // namespace quelm::ui
+}  // namespace quelm::calc

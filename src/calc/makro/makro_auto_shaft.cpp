@@ -1,5 +1,5 @@
 // The shaft sector generator of MAKRO_AUTO.
-#include "ui/makro/makro_auto_shaft.h"
+#include "calc/makro/makro_auto_shaft.h"
 
 #include <cmath>
 #include <utility>
@@ -21,9 +21,9 @@
 #include "model/regions/subregions.h"
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/transform/ndchn_copies.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace makro_shaft_file {
 namespace {
@@ -169,4 +169,4 @@ bool makro_auto_shaft(const MakroShaftArgs& a) {
   return true;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

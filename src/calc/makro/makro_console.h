@@ -6,8 +6,8 @@
 
 #include "io/units/fortran_format.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 void makro_trace(std::span<const io::OutValue> items);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 struct MakroShaftArgs {
   float d = 0.0f;        // shaft diameter, mm
@@ -29,4 +29,4 @@ int shaft_piece_nodes(float length, float d);
 // built: false.
 bool makro_auto_shaft(const MakroShaftArgs& a);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -8,7 +8,7 @@
 
 #include "base/text_helpers.h"
 
-namespace quelm::ui::makro_test {
+namespace quelm::calc::makro_test {
 
 // Line n as the pre-dimensioning writes it: "Z<n>", the label, "=" in column 25, the value
 // right-justified in columns 26 to 45, "!" and a comment.
@@ -63,4 +63,4 @@ inline std::string asyn_design_text(double span, std::array<double, 3> coefficie
   return text + "EOF\n";
 }
 
-}  // namespace quelm::ui::makro_test
+}  // namespace quelm::calc::makro_test

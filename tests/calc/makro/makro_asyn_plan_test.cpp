@@ -7,9 +7,9 @@
 
 #include "base/program_state.h"
 #include "model/transform/message_log.h"
-#include "ui/makro/makro_asyn.h"
+#include "calc/makro/makro_asyn.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 namespace makro_asyn_plan_test {
 namespace {
 
@@ -102,4 +102,4 @@ TEST_F(MakroAsynPlanTest, TheInnerPartAndItsRing) {
 
 }  // namespace
 }  // namespace makro_asyn_plan_test
-}  // namespace quelm::ui
+}  // namespace quelm::calc

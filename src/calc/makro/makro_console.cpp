@@ -1,12 +1,12 @@
 // The console trace of the design macros.
-#include "ui/makro/makro_console.h"
+#include "calc/makro/makro_console.h"
 
 #include <cstdio>
 #include <string>
 
 #include "base/messages.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 void makro_trace(std::span<const io::OutValue> items) {
   const io::WriteResult r = io::list_write(items);
@@ -19,4 +19,4 @@ void makro_trace(std::span<const io::OutValue> items) {
   std::fflush(stdout);
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -6,10 +6,11 @@
 
 #include <string>
 
-#include "ui/makro/makro_input_file.h"
-#include "ui/makro/makro_outcome.h"
+#include "calc/makro/makro_input_file.h"
+#include "calc/makro/makro_outcome.h"
+#include "calc/makro/makro_run_services.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // What the macro derived from the file (kept for the tests and the benchmark).
 struct MakroAsynPlan {
@@ -29,11 +30,8 @@ bool makro_asyn_plan(const MakroAsynInput& in, MakroAsynPlan& plan);
 // Builds the model from the file at `path` (the checks first): status 0 when the model stands
 // with its winding, else the reason of the step that failed (the file, the checks, a template
 // such as one past the element limit, the inner part, the mesh, the winding); the build ends
-// at the failed step.
-MakroOutcome makro_asyn_build(const std::string& path);
+// at the failed step. Before each template the model goes to the temporary buffer
+// (`services.save_tmp`).
+MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& services);
 
-// `makro_asyn`: the file selection (".dat", existing files), then the build. A selection left
-// without a file ends with status 0.
-MakroOutcome makro_asyn();
-
-}  // namespace quelm::ui
+}  // namespace quelm::calc

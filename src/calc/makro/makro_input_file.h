@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // The value of one value line of `width` characters (110 for MAKRO_AUTO, 80 for MAKRO_ASYN):
 // true with `value` when the text reads under the fixed-point rule (an empty text reads 0),
@@ -51,4 +51,4 @@ struct MakroAsynInput {
 
 bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::string& message);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 struct MakroOutcome {
   int status = 0;
@@ -20,4 +20,4 @@ struct MakroOutcome {
   }
 };
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -7,9 +7,9 @@
 
 #include "base/program_state.h"
 #include "model/transform/message_log.h"
-#include "ui/makro/makro_auto_section.h"
+#include "calc/makro/makro_auto_section.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 namespace makro_auto_section_test {
 namespace {
 
@@ -117,4 +117,4 @@ TEST_F(MakroSectionTest, HoleFlagsFollowTheBorderAndTheParity) {
 
 }  // namespace
 }  // namespace makro_auto_section_test
-}  // namespace quelm::ui
+}  // namespace quelm::calc

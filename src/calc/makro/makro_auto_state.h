@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // The values of one run that the change detection compares (`makro_auto_last_input`).
 struct MakroLastInput {
@@ -82,4 +82,4 @@ struct MakroAutoState {
 
 MakroAutoState& makro_auto_state();
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

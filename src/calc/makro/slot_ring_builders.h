@@ -8,7 +8,7 @@
 
 #include "model/templates/template_args.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // par(1) outer and par(2) inner diameter, par(3) radius of the slot centres, par(4) radius of a
 // round slot (0: trapezoidal), par(5) height, par(6) outer and par(7) inner width of the
@@ -30,4 +30,4 @@ struct SlotRingCounts {
 };
 SlotRingCounts slot_ring_counts(const model::TplPar& par, int q);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

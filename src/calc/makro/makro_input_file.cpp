@@ -1,5 +1,5 @@
 // The line-position readers of the two design files.
-#include "ui/makro/makro_input_file.h"
+#include "calc/makro/makro_input_file.h"
 
 #include <cmath>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include "base/text_helpers.h"
 #include "io/units/fortran_format.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace makro_input_file {
 namespace {
@@ -191,4 +191,4 @@ bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::str
   return true;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

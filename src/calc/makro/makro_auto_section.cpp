@@ -1,5 +1,5 @@
 // The section search and the slot, pole and phase checks of MAKRO_AUTO.
-#include "ui/makro/makro_auto_section.h"
+#include "calc/makro/makro_auto_section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "calc/eval/eval_menu.h"
 #include "model/draw/winding_drawing.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace makro_section_file {
 namespace {
@@ -179,4 +179,4 @@ bool makro_auto_section(const MakroAutoInput& in, MakroSection& s) {
   return true;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -1,5 +1,5 @@
 // The two slotted ring sector builders.
-#include "ui/makro/slot_ring_builders.h"
+#include "calc/makro/slot_ring_builders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +22,9 @@
 #include "model/regions/subregions.h"
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/transform/ndchn_copies.h"
-#include "ui/makro/makro_auto_state.h"
+#include "calc/makro/makro_auto_state.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace slot_ring_file {
 namespace {
@@ -270,4 +270,4 @@ void build_slot_ring_inner(model::TplPar& par, model::TplGpar& gpar, model::TplI
   build(Side::Inner, par, gpar, ipar, mirrored, materials, ierr);
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

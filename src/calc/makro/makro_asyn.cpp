@@ -1,5 +1,5 @@
 // MAKRO_ASYN: the induction machine from its design file.
-#include "ui/makro/makro_asyn.h"
+#include "calc/makro/makro_asyn.h"
 
 #include <algorithm>
 #include <array>
@@ -28,13 +28,11 @@
 #include "model/templates/template_undo.h"
 #include "model/windings/winding_generation.h"
 #include "model/windings/winding_tables.h"
-#include "store/buffers/work_buffer_tmp.h"
-#include "ui/files/file_select_menus.h"
-#include "ui/makro/makro_auto_section.h"
-#include "ui/makro/makro_console.h"
-#include "ui/makro/slot_ring_builders.h"
+#include "calc/makro/makro_auto_section.h"
+#include "calc/makro/makro_console.h"
+#include "calc/makro/slot_ring_builders.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace makro_asyn_file {
 namespace {
@@ -169,7 +167,7 @@ bool makro_asyn_plan(const MakroAsynInput& in, MakroAsynPlan& plan) {
   return true;
 }
 
-MakroOutcome makro_asyn_build(const std::string& path) {
+MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& services) {
   using namespace makro_asyn_file;
   MakroOutcome outcome;
   // A step that failed: its reason shown (unless the step showed its own), the build ends.
@@ -234,7 +232,7 @@ MakroOutcome makro_asyn_build(const std::string& path) {
   int ierr = 0;
   int yoke_nodes = 1;
   const std::array<float, 4> stator_iron = {key, perm[0], 0.0f, 0.0f};
-  store::save_wrkbuf_tmp();  // the undo copy the templates fall back on
+  services.save_tmp();  // the undo copy the templates fall back on
   model::nodechain_stator_asyn_main(sp, sg, si, ierr, plan.stator_flag, yoke_nodes, stator_iron);
   if (ierr != 0) return fail_built(" MAKRO_ASYN: the stator (STATOR_ASYN) was not built! ");
   if (yoke_nodes < 1) yoke_nodes = 1;
@@ -251,7 +249,7 @@ MakroOutcome makro_asyn_build(const std::string& path) {
   const std::array<std::int32_t, 10> ri = {static_cast<std::int32_t>(q2), plan.n2};
   const std::array<float, 4> materials = {key, perm[0], key, perm[1]};
   ierr = 0;
-  store::save_wrkbuf_tmp();
+  services.save_tmp();
   model::nodechain_rotor_asyn_main(rp, rg, ri, ierr, plan.rotor_flag, plan.ring_flag, materials);
   if (ierr != 0) return fail_built(" MAKRO_ASYN: the rotor (ROTOR_ASYN) was not built! ");
 
@@ -386,13 +384,4 @@ MakroOutcome makro_asyn_build(const std::string& path) {
   return outcome;
 }
 
-MakroOutcome makro_asyn() {
-  using namespace makro_asyn_file;
-  std::string path;
-  int open_mode = kMenuExistingOnly, status = 1;
-  file_select_menu1(path, "dat", "dat", 3, 2, open_mode, 0, status);
-  if (status != 0 || trimmed(path).empty()) return {};
-  return makro_asyn_build(std::string(trimmed(path)));
-}
-
-}  // namespace quelm::ui
+}  // namespace quelm::calc

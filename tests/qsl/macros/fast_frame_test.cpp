@@ -409,11 +409,23 @@ TEST_F(FastFrame, TheExcitationWindingCarriesTheExcitationCurrent) {
   EXPECT_GT(step, 0.05);  // Vs: far above what the stator current alone links
   for (std::size_t i = 0; i < f0.size(); ++i)
     EXPECT_NEAR(f2[i] - f1[i], f1[i] - f0[i], 1e-3 * step) << i;
-  // The torque: the field of the winding pulls the rotor, the more the larger its current.
+  // The torque: the field of the winding pulls the rotor, the more the larger its current,
+  // except where the rotor stands at rest against it (the torque of the largest current there
+  // below 1 % of its largest), where it stays at rest whatever the current.
+  double largest = 0.0;
+  for (double t : points[2].torque) largest = std::max(largest, std::fabs(t));
+  ASSERT_GT(largest, 0.1);  // N m
+  int pulled = 0;
   for (std::size_t p = 0; p < points[0].torque.size(); ++p) {
+    if (std::fabs(points[2].torque[p]) < 0.01 * largest) {
+      EXPECT_LT(std::fabs(points[1].torque[p]), 0.01 * largest) << p;
+      continue;
+    }
+    ++pulled;
     EXPECT_GT(std::fabs(points[1].torque[p]), 10.0 * std::fabs(points[0].torque[p])) << p;
     EXPECT_GT(std::fabs(points[2].torque[p]), std::fabs(points[1].torque[p])) << p;
   }
+  EXPECT_GE(pulled, 2);
   // The result file of the last run names the excitation current.
   bool named = false;
   for (const std::string& n : files_with(".BCH")) {

@@ -20,28 +20,7 @@ const std::string kRun = R"(
 exit_on_error = true
 verbosity = 1
 new_model_force('window', 'Torque over one cogging period')
-m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
-m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
-m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 30
-m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
-m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
-pre_models("FE-contr-data")
-)" + std::string(kSpm12StatorScript) + R"(m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
-m.airgap = 1          m.nodedist = 2        m.condshaft_r = 12  m.magn_num = 1
-m.magn_perm = 28.5    m.magn_l = 100        m.magn_ori = 1      m.magn_type = 2
-m.magn_shape = 0      m.br_height = 0       m.br_width = 0      m.num_poles = 4
-m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0
-m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy'
-pre_models("Magnet-Sector")
-m.remanenc = 1.2  m.relperm = 1.05  m.magncond = 0
-pre_models("Magnet-data")
-m.tot_num_slot = 12   m.num_poles = 4       m.num_phases = 3    m.num_layers = 1
-m.num_wires = 40      m.current = 0         m.coil_span = 3     m.num_slots = 3
-m.mat_type = 1        m.wind_type = 1       m.win_asym = 1      m.wdg_location = 1
-m.curr_inp = 0        m.dq_offset = 0
-pre_models("Gen_winding")
-pre_models("connect_models")
-local poc = assert(io.open('q.poc', 'w'))
+)" + spm12_machine_script("0.2", "0") + R"(local poc = assert(io.open('q.poc', 'w'))
 poc:write("3\n1\n2\n3\n30\n150\n270\n180\nsin\n0\n0\n")
 poc:close()
 m.move_action = 0     m.arm_length = 100    m.num_pol_pair = 2    m.npols_gen = 1

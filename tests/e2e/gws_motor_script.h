@@ -19,10 +19,14 @@ m.num_sl_gen = 3      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
 pre_models("STATOR_3")
 )";
 
-inline const std::string kSpm12MachineScript = R"(m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
+// The machine with the stopping tolerance of its nonlinear iteration and the conductivity of its
+// magnets (S/m) as given.
+inline std::string spm12_machine_script(const std::string& error_perm,
+                                        const std::string& magnet_conductivity) {
+  return R"(m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
 m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
 m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 30
-m.perm_mode = 0     m.error_perm = 0.05 m.allow_demagn = 0  m.maenergy = 0
+m.perm_mode = 0     m.error_perm = )" + error_perm + R"( m.allow_demagn = 0  m.maenergy = 0
 m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
 pre_models("FE-contr-data")
 )" + std::string(kSpm12StatorScript) + R"(m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
@@ -32,7 +36,7 @@ m.magn_shape = 0      m.br_height = 0       m.br_width = 0      m.num_poles = 4
 m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0
 m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy'
 pre_models("Magnet-Sector")
-m.remanenc = 1.2  m.relperm = 1.05  m.magncond = 625000
+m.remanenc = 1.2  m.relperm = 1.05  m.magncond = )" + magnet_conductivity + R"(
 pre_models("Magnet-data")
 m.tot_num_slot = 12   m.num_poles = 4       m.num_phases = 3    m.num_layers = 1
 m.num_wires = 40      m.current = 0         m.coil_span = 3     m.num_slots = 3
@@ -41,6 +45,9 @@ m.curr_inp = 0        m.dq_offset = 0
 pre_models("Gen_winding")
 pre_models("connect_models")
 )";
+}
+
+inline const std::string kSpm12MachineScript = spm12_machine_script("0.05", "625000");
 
 inline const std::string kGwsMotorScript =
     std::string(R"(exit_on_error = true

@@ -2,6 +2,8 @@
 // and reading the numbers they print into the script log.
 #pragma once
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +32,26 @@ std::string printed_line(const std::string& log, const std::string& label);
 // "<!-- printed by RUN -->". Each of its lines must stand in `text` (the log or a result file of
 // that run) with the same words, and each number within one unit of its last printed digit.
 void expect_tutorial_figures(const std::string& text, const std::string& run);
+
+// QUELM_THREADS=1 for the runs of a scope, the value before put back at its end: for the
+// examples whose figures a page shows from a serial run (a run whose positions are shared out
+// among workers starts each worker's block from the initial field, and its figures then
+// depend on the worker count).
+class SerialRun {
+ public:
+  SerialRun() {
+    if (const char* v = std::getenv("QUELM_THREADS")) old_ = v;
+    ::setenv("QUELM_THREADS", "1", 1);
+  }
+  ~SerialRun() {
+    if (old_) ::setenv("QUELM_THREADS", old_->c_str(), 1);
+    else ::unsetenv("QUELM_THREADS");
+  }
+  SerialRun(const SerialRun&) = delete;
+  SerialRun& operator=(const SerialRun&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
 
 }  // namespace quelm::test

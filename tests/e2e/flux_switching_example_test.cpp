@@ -27,24 +27,6 @@ double angle_between(double a, double b) {
   return d;
 }
 
-// QUELM_THREADS=1 for the runs of a scope, the value before put back at its end.
-class SerialRun {
- public:
-  SerialRun() {
-    if (const char* v = std::getenv("QUELM_THREADS")) old_ = v;
-    ::setenv("QUELM_THREADS", "1", 1);
-  }
-  ~SerialRun() {
-    if (old_) ::setenv("QUELM_THREADS", old_->c_str(), 1);
-    else ::unsetenv("QUELM_THREADS");
-  }
-  SerialRun(const SerialRun&) = delete;
-  SerialRun& operator=(const SerialRun&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
-
 TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
   // The page shows the serial run, the one of the test suite: a run on several workers gives
   // values some 1 % apart.

@@ -20,6 +20,7 @@ namespace {
 
 TEST(IpmMotorExample, TheBuriedMagnetsGiveLqAboveLdAndReluctanceTorque) {
   ScratchDir dir;
+  const SerialRun serial;
   const ExampleRun run = run_example(dir, "ipm_motor.qsl", {"1", "4"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   expect_tutorial_figures(run.log, "ipm_motor.qsl 1 4");

@@ -299,17 +299,10 @@ bool LdLqRun::waveform() {
   const int p = mp.num_pol_pair;
   mp.move_period = p >= 1 ? 360.0f / static_cast<float>(p) : 0.0f;
   if (move_action_ > 0) mp.move_period = par_[3];
-  const float period = mp.move_period;
-  const float skew = mp.skew_angle;
-  const std::int32_t nskew = mp.nskew;
-  std::string text;
-  model::PocFileData waveform;
-  const int rc = path.empty() ? 1 : open_list_vc_file(0, 0, 0, path, text, waveform);
   // The driver's period, not the file's: the identification runs over one period of the
   // machine as the parameters give it.
-  mp.move_period = period;
-  mp.skew_angle = skew;
-  mp.nskew = nskew;
+  model::PocFileData waveform;
+  const int rc = run_.read_waveform_keeping_period(path, waveform);
   if (rc != 0) return fail(kFastRunNoPocFile);
   s.model.templates->current_file = path;
   mc.num_windings = std::clamp(wdg.key_count, 0, kMaxRunWindings);

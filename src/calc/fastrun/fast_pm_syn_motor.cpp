@@ -376,15 +376,8 @@ bool PmSynRun::waveform() {
   }
   std::string path = run_.find_poc_file(local_name_, kPmFinderLength);
   file_ = path.empty() ? std::string(file_.size(), ' ') : path;
-  const float period = mp.move_period;
-  const float skew = mp.skew_angle;
-  const std::int32_t nskew = mp.nskew;
-  std::string text;
   model::PocFileData table;
-  const int rc = path.empty() ? 1 : open_list_vc_file(0, 0, 0, path, text, table);
-  mp.move_period = period;
-  mp.skew_angle = skew;
-  mp.nskew = nskew;
+  const int rc = run_.read_waveform_keeping_period(path, table);
   if (rc != 0) return fail(1, kFastRunNoPocFile);
   file_ = path;
   if (found_.excitation == 0) mc.num_windings = std::clamp(wdg.key_count, 0, kMaxRunWindings);

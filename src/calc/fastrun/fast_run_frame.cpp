@@ -14,6 +14,7 @@
 #include "calc/eval/result_file_header.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "calc/fastrun/fast_run_paths.h"
+#include "calc/losses/current_shape_file.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/magstat/curve_loading.h"
@@ -31,6 +32,7 @@
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
 #include "model/windings/machine_data.h"
+#include "model/windings/poc_file.h"
 
 namespace quelm::calc {
 
@@ -192,6 +194,20 @@ FoundWindings FastRun::scan_windings() const {
 std::string FastRun::find_poc_file(std::string_view name, int text_len) const {
   int st = 1;
   return find_poc_file(name, text_len, st);
+}
+
+int FastRun::read_waveform_keeping_period(std::string& path, model::PocFileData& table) const {
+  if (path.empty()) return 1;
+  MachineParam& mp = *state().base.machine;
+  const float period = mp.move_period;
+  const float skew = mp.skew_angle;
+  const std::int32_t nskew = mp.nskew;
+  std::string text;
+  const int rc = open_list_vc_file(0, 0, 0, path, text, table);
+  mp.move_period = period;
+  mp.skew_angle = skew;
+  mp.nskew = nskew;
+  return rc;
 }
 
 std::string FastRun::find_poc_file(std::string_view name, int text_len, int& status) const {

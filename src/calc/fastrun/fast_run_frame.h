@@ -19,6 +19,7 @@
 #include "model/templates/template_args.h"
 
 namespace quelm::model {
+struct PocFileData;
 struct ModelDb;
 }
 
@@ -178,6 +179,10 @@ class FastRun {
   // The current-waveform file by name: its path, "" when it is not found (`status` 1).
   std::string find_poc_file(std::string_view name, int text_len) const;
   std::string find_poc_file(std::string_view name, int text_len, int& status) const;
+  // The current-waveform file at `path` read into `table` (1 for an empty path, else the
+  // reader's status); the machine's movement period and skew stay those of the parameters,
+  // not the file's.
+  int read_waveform_keeping_period(std::string& path, model::PocFileData& table) const;
   WindingSides windings_against_path1() const;
   // An excitation winding with its current, drawn filled.
   void excite_winding(int key, float current) const;

@@ -454,8 +454,12 @@ TEST(PmResultSectionsExample, TheSectionsOfBothRunsGiveTheMotorsLoadingAndPower)
     script += "print('" + name + " = ' .. getval('" + name + "'))\n";
   for (const auto& [name, sample] : sim_data_samples)
     script += "print('" + name + " = ' .. get_sim_data('" + name + "'))\n";
+  // Run by its name in its folder, as the page shows the script's name in the header.
   ScratchDir dir;
-  const ExampleRun run = run_script(dir, "pm_result_sections.qsl", script);
+  write_file(dir.file("pm_result_sections.qsl"), script);
+  ExampleRun run;
+  run.result = run_quelm({"-b", "pm_result_sections.qsl"}, dir.path().string());
+  run.log = read_file(dir.file("QUELM-QSL.log"));
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   expect_page_figures("docs/results.md",
                       read_file(dir.file("pm_result_sections_001.BCH")) +
@@ -642,7 +646,7 @@ TEST(ManualPages, EachRunAPageShowsIsComparedWithThePageByATest) {
       shown.emplace(name, page.substr(begin, page.find(" -->", begin) - begin));
     }
   }
-  const std::regex call(R"re(expect_page_figures\(\s*"([^"]+)",[^;]*?, "([^"]+)"\);)re");
+  const std::regex call(R"re(expect_page_figures\(\s*"([^"]+)",[^;]*?,\s*"([^"]+)"\);)re");
   for (const auto& entry : std::filesystem::directory_iterator(source + "/tests/e2e")) {
     if (entry.path().extension() != ".cpp") continue;
     const std::string text = read_file(entry.path().string());

@@ -73,16 +73,17 @@ void expect_page_figures(const std::string& page, const std::string& text,
   for (std::size_t at = manual.find(marker); at != std::string::npos;
        at = manual.find(marker, at + marker.size())) {
     ++blocks;
+    // The fence may be indented, as in a list item.
     const std::size_t open = manual.find("```", at);
-    const std::size_t begin = manual.find('\n', open) + 1;
-    const std::size_t close = manual.find("\n```", begin);
-    ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << page << ", " << marker;
-    std::istringstream block(manual.substr(begin, close - begin));
+    ASSERT_NE(open, std::string::npos) << page << ", " << marker;
+    std::istringstream block(manual.substr(manual.find('\n', open) + 1));
     int shown = 0;
-    for (std::string line; std::getline(block, line);) {
+    bool closed = false;
+    for (std::string line; !closed && std::getline(block, line);) {
       const std::size_t first = line.find_first_not_of(' ');
+      closed = first != std::string::npos && line.compare(first, 3, "```") == 0;
       // A blank line, or "..." where the page leaves rows out.
-      if (first == std::string::npos || line.substr(first) == "...") continue;
+      if (closed || first == std::string::npos || line.substr(first) == "...") continue;
       ++shown;
       const Figures wanted = figures_of(line);
       bool found = false;
@@ -90,6 +91,7 @@ void expect_page_figures(const std::string& page, const std::string& text,
       EXPECT_TRUE(found) << page << ", " << run << ": the run printed no line\n  " << line
                          << "\nit printed:\n" << text;
     }
+    EXPECT_TRUE(closed) << page << ", block " << blocks << " of " << marker << " has no end";
     EXPECT_GT(shown, 0) << page << ", block " << blocks << " of " << marker << " shows no figures";
   }
   EXPECT_GT(blocks, 0) << page << " has no " << marker;

@@ -628,6 +628,30 @@ TEST(BorderStretchExample, EachStretchIsNamedAndThePictureIsTheReadmes) {
       << "the picture differs from docs/border_stretch.png: run the example and copy it there";
 }
 
+// The quarter ring of docs/script-guide.md (r = 50 to 100 mm, node distance 5 mm): the stretch
+// from the bore to the outer edge on the y axis runs round the inner arc, the edge on the x axis
+// and the outer arc; the same two points the other way round give the edge on the y axis alone.
+TEST(BorderStretchExample, TheQuarterRingOfTheGuideIsWalkedInTheLoopsDirection) {
+  ScratchDir dir;
+  const ExampleRun run = run_script(dir, "quarter.qsl",
+                                    "new_model_force('quarter', 'quarter ring')\n"
+                                    "global_unit('mm') cosys('polar') ndt(5)\n"
+                                    "nc_line(50, 0, 100, 0, 0) nc_circle(100, 0, 0, 100, 0)\n"
+                                    "nc_line(0, 100, 0, 50, 0) nc_circle(50, 0, 0, 50, 0)\n"
+                                    "create_mesh()\n"
+                                    "def_bcond_dphio(0, 50, 0, 100)\n"
+                                    "def_bcond_dphio(0, 100, 0, 50)\n");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(printed_line(run.log, "def_bcond_dphio(), stretch set from (0, 50)"),
+            "def_bcond_dphio(), stretch set from (0, 50) to (0, 100) along the boundary loop (mesh "
+            "on its left): length 285.571 of the loop's 335.571, 58 nodes")
+      << run.log;
+  EXPECT_EQ(printed_line(run.log, "def_bcond_dphio(), stretch set from (0, 100)"),
+            "def_bcond_dphio(), stretch set from (0, 100) to (0, 50) along the boundary loop (mesh "
+            "on its left): length 50 of the loop's 335.571, 11 nodes")
+      << run.log;
+}
+
 // Every run whose figures a page of the manual (README.md, docs/*.md) shows is compared with
 // that page by the test of its example (a call of expect_page_figures in tests/e2e), and every
 // page and run such a call names has its block there.

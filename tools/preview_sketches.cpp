@@ -3,7 +3,7 @@
 // show it (black outline, blue dimensions, red parameter names, a blue title), a picture row as
 // its stored picture, a row without a preview as a note. Run by hand; not a test.
 //
-//   ninja -C build/dev preview_sketches && build/dev/tools/preview_sketches /tmp/previews
+//   ninja -C build/test preview_sketches && build/test/tools/preview_sketches /tmp/previews
 #include <cstdio>
 #include <fstream>
 #include <string>

@@ -77,7 +77,7 @@ TEST(CageMotorRun, PowerBalanceRatedPointBreakdownAndStartOverSlip) {
   const ExampleRun run = run_example(dir, "cage_motor.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   // The rows the tutorial page shows are those the run printed.
-  expect_tutorial_figures(run.log, "cage_motor.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "cage_motor.qsl");
 
   constexpr double kPi = 3.14159265358979;
   const double r1 = 2.28, omega_s = 2.0 * kPi * 50.0 / 2.0;  // Ohm, rad/s (two pole pairs)

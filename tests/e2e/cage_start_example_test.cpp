@@ -35,7 +35,7 @@ TEST(CageStartExample, TheMotorRunsUpToSynchronousSpeedAndDrawsItsNoLoadCurrent)
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "cage_start.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "cage_start.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "cage_start.qsl");
 
   // No load, no friction: the rotor ends at the synchronous speed, driven by no torque.
   const double speed = printed(run.log, "    mean speed");

@@ -34,6 +34,7 @@ struct Order {
   const char* what;
   bool eleord;  // the log as it stands; false: without its ELEORD step
   double tolerance;
+  double page_in, page_out;  // |B| at 5 and 20 mm as docs/geometry.md gives it, T
 };
 
 class CoaxMenus : public testing::TestWithParam<Order> {};
@@ -65,10 +66,13 @@ TEST_P(CoaxMenus, ChainsMeshAndCurrentFromTheMenusGiveTheFieldOfTheConductor) {
   EXPECT_NEAR(exact_in, 3.1416e-3, 1e-7);
   EXPECT_NEAR(b_in, exact_in, c.tolerance * exact_in) << solved.log;
   EXPECT_NEAR(b_out, exact_out, c.tolerance * exact_out) << solved.log;
+  EXPECT_NEAR(b_in, c.page_in, 1e-7) << solved.log;
+  EXPECT_NEAR(b_out, c.page_out, 1e-7) << solved.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, CoaxMenus,
-                         testing::Values(Order{"quadratic", true, 0.01}, Order{"linear", false, 0.05}),
+                         testing::Values(Order{"quadratic", true, 0.01, 3.1695e-3, 3.1321e-3},
+                                         Order{"linear", false, 0.05, 3.1839e-3, 3.0260e-3}),
                          [](const testing::TestParamInfo<Order>& i) { return std::string(i.param.what); });
 
 // The same log in a batch run: the messages are not waited for and their keys in the log are

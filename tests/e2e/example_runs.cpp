@@ -62,30 +62,39 @@ bool shows_figures(const Figures& page, const Figures& run) {
 
 }  // namespace
 
-void expect_tutorial_figures(const std::string& text, const std::string& run) {
-  const std::string page = read_file(std::string(QUELM_SOURCE_DIR) + "/docs/tutorials.md");
+void expect_page_figures(const std::string& page, const std::string& text,
+                         const std::string& run) {
+  const std::string manual = read_file(std::string(QUELM_SOURCE_DIR) + "/" + page);
   const std::string marker = "<!-- printed by " + run + " -->";
-  const std::size_t at = page.find(marker);
-  ASSERT_NE(at, std::string::npos) << "docs/tutorials.md has no " << marker;
-  const std::size_t open = page.find("```", at);
-  const std::size_t begin = page.find('\n', open) + 1;
-  const std::size_t close = page.find("\n```", begin);
-  ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << marker;
   std::vector<Figures> lines;
   std::istringstream all(text);
   for (std::string line; std::getline(all, line);) lines.push_back(figures_of(line));
-  std::istringstream block(page.substr(begin, close - begin));
-  int shown = 0;
-  for (std::string line; std::getline(block, line);) {
-    if (line.find_first_not_of(' ') == std::string::npos) continue;
-    ++shown;
-    const Figures wanted = figures_of(line);
-    bool found = false;
-    for (const Figures& f : lines) found = found || shows_figures(wanted, f);
-    EXPECT_TRUE(found) << "docs/tutorials.md, " << run << ": the run printed no line\n  " << line
-                       << "\nit printed:\n" << text;
+  int blocks = 0;
+  for (std::size_t at = manual.find(marker); at != std::string::npos;
+       at = manual.find(marker, at + marker.size())) {
+    ++blocks;
+    // The fence may be indented, as in a list item.
+    const std::size_t open = manual.find("```", at);
+    ASSERT_NE(open, std::string::npos) << page << ", " << marker;
+    std::istringstream block(manual.substr(manual.find('\n', open) + 1));
+    int shown = 0;
+    bool closed = false;
+    for (std::string line; !closed && std::getline(block, line);) {
+      const std::size_t first = line.find_first_not_of(' ');
+      closed = first != std::string::npos && line.compare(first, 3, "```") == 0;
+      // A blank line, or "..." where the page leaves rows out.
+      if (closed || first == std::string::npos || line.substr(first) == "...") continue;
+      ++shown;
+      const Figures wanted = figures_of(line);
+      bool found = false;
+      for (const Figures& f : lines) found = found || shows_figures(wanted, f);
+      EXPECT_TRUE(found) << page << ", " << run << ": the run printed no line\n  " << line
+                         << "\nit printed:\n" << text;
+    }
+    EXPECT_TRUE(closed) << page << ", block " << blocks << " of " << marker << " has no end";
+    EXPECT_GT(shown, 0) << page << ", block " << blocks << " of " << marker << " shows no figures";
   }
-  EXPECT_GT(shown, 0) << marker << " shows no figures";
+  EXPECT_GT(blocks, 0) << page << " has no " << marker;
 }
 
 ExampleRun run_example(ScratchDir& dir, const std::string& name,

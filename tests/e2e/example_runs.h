@@ -28,10 +28,11 @@ double printed(const std::string& log, const std::string& label);
 // The whole line of the log that starts with `label`; "" when there is none.
 std::string printed_line(const std::string& log, const std::string& label);
 
-// The figures a tutorial of docs/tutorials.md shows for a run: the fenced block after the line
-// "<!-- printed by RUN -->". Each of its lines must stand in `text` (the log or a result file of
-// that run) with the same words, and each number within one unit of its last printed digit.
-void expect_tutorial_figures(const std::string& text, const std::string& run);
+// The figures a page of the manual (`page`: README.md or docs/<name>.md, from the top folder)
+// shows for a run: every fenced block after a line "<!-- printed by RUN -->". Each line of a
+// block but "..." (rows left out) must stand in `text` (the log or the result files of that
+// run) with the same words, and each number within one unit of its last printed digit.
+void expect_page_figures(const std::string& page, const std::string& text, const std::string& run);
 
 // QUELM_THREADS=1 for the runs of a scope, the value before put back at its end: for the
 // examples whose figures a page shows from a serial run (a run whose positions are shared out

@@ -77,7 +77,7 @@ TEST(DxfImportExample, TheDrawnCoreGivesTheGapFieldOfTheCircuit) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "dxf_import.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "dxf_import.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "dxf_import.qsl");
   const double b_gap = printed(run.log, "Gap flux density");
   const double estimate = circuit_estimate(1200.0, 0.002, 0.318);
   EXPECT_NEAR(b_gap, estimate, 0.03 * estimate) << run.log;
@@ -153,7 +153,7 @@ TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "pm_motor.qsl", {"7"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "pm_motor.qsl 7");
+  expect_page_figures("docs/tutorials.md", run.log, "pm_motor.qsl 7");
   for (const char* name : {"pm_motor.I7", "pm_motor_001.BCH", "pm_motor_002.BCH",
                            "pm_motor_flux.svg", "pm_motor_b.svg"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
@@ -412,10 +412,63 @@ TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
   }
 }
 
+// The samples of a table of docs/results.md, the rows "| `name`, `name` | ... | sample |" under
+// the heading: each name with the number of the sample that stands in its place, and the unit of
+// that number's last printed digit.
+std::vector<std::pair<std::string, std::pair<double, double>>> results_table_samples(
+    const std::string& heading) {
+  const std::string page = read_file(std::string(QUELM_SOURCE_DIR) + "/docs/results.md");
+  const std::size_t begin = page.find("\n" + heading + "\n");
+  EXPECT_NE(begin, std::string::npos) << "docs/results.md has no " << heading;
+  if (begin == std::string::npos) return {};
+  std::istringstream rows(page.substr(begin + 1, page.find("\n## ", begin + 1) - begin - 1));
+  static const std::regex kName("`([a-z_]+)`");
+  static const std::regex kNumber(R"([-+]?[0-9]+(\.([0-9]*))?)");
+  std::vector<std::pair<std::string, std::pair<double, double>>> samples;
+  for (std::string row; std::getline(rows, row);) {
+    if (row.rfind("| `", 0) != 0) continue;
+    const std::string names = row.substr(0, row.find(" |", 2));
+    std::string sample = row.substr(0, row.find_last_of('|'));
+    sample = sample.substr(sample.find_last_of('|') + 1);
+    std::sregex_iterator number(sample.begin(), sample.end(), kNumber), none;
+    for (std::sregex_iterator name(names.begin(), names.end(), kName); name != none; ++name) {
+      EXPECT_NE(number, none) << "no sample for " << (*name)[1] << " in\n" << row;
+      if (number == none) break;
+      samples.push_back({(*name)[1], {std::stod(number->str()),
+                                      std::pow(10.0, -static_cast<double>((*number)[2].length()))}});
+      ++number;
+    }
+  }
+  EXPECT_FALSE(samples.empty()) << heading;
+  return samples;
+}
+
+// The example's sections, and the samples docs/results.md gives of its files and of the values
+// `getval` and `get_sim_data` leave: the script is run as it stands, then asks for every value.
 TEST(PmResultSectionsExample, TheSectionsOfBothRunsGiveTheMotorsLoadingAndPower) {
+  const auto getval_samples = results_table_samples("## The values of `getval`");
+  const auto sim_data_samples = results_table_samples("## The values of `get_sim_data`");
+  std::string script =
+      read_file(std::string(QUELM_SOURCE_DIR) + "/examples/pm_result_sections.qsl") + "\n";
+  for (const auto& [name, sample] : getval_samples)
+    script += "print('" + name + " = ' .. getval('" + name + "'))\n";
+  for (const auto& [name, sample] : sim_data_samples)
+    script += "print('" + name + " = ' .. get_sim_data('" + name + "'))\n";
+  // Run by its name in its folder, as the page shows the script's name in the header.
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "pm_result_sections.qsl");
+  write_file(dir.file("pm_result_sections.qsl"), script);
+  ExampleRun run;
+  run.result = run_quelm({"-b", "pm_result_sections.qsl"}, dir.path().string());
+  run.log = read_file(dir.file("QUELM-QSL.log"));
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  expect_page_figures("docs/results.md",
+                      read_file(dir.file("pm_result_sections_001.BCH")) +
+                          read_file(dir.file("pm_result_sections_002.BCH")) + run.log,
+                      "pm_result_sections.qsl");
+  for (const auto* samples : {&getval_samples, &sim_data_samples})
+    for (const auto& [name, sample] : *samples)
+      EXPECT_NEAR(printed(run.log, "\n" + name + " = "), sample.first, sample.second * (1.0 + 1e-9))
+          << name << "\n" << run.log;
   for (const char* name : {"pm_result_sections.I7", "cog.poc", "pm_result_sections_001.BCH",
                            "pm_result_sections_002.BCH"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
@@ -575,29 +628,60 @@ TEST(BorderStretchExample, EachStretchIsNamedAndThePictureIsTheReadmes) {
       << "the picture differs from docs/border_stretch.png: run the example and copy it there";
 }
 
-// Every run whose figures docs/tutorials.md shows is compared with the page by the test of its
-// example (a call of expect_tutorial_figures in tests/e2e), and every run such a call names
-// has its block on the page.
-TEST(TutorialsPage, EachRunItShowsIsComparedWithThePageByATest) {
+// The quarter ring of docs/script-guide.md (r = 50 to 100 mm, node distance 5 mm): the stretch
+// from the bore to the outer edge on the y axis runs round the inner arc, the edge on the x axis
+// and the outer arc; the same two points the other way round give the edge on the y axis alone.
+TEST(BorderStretchExample, TheQuarterRingOfTheGuideIsWalkedInTheLoopsDirection) {
+  ScratchDir dir;
+  const ExampleRun run = run_script(dir, "quarter.qsl",
+                                    "new_model_force('quarter', 'quarter ring')\n"
+                                    "global_unit('mm') cosys('polar') ndt(5)\n"
+                                    "nc_line(50, 0, 100, 0, 0) nc_circle(100, 0, 0, 100, 0)\n"
+                                    "nc_line(0, 100, 0, 50, 0) nc_circle(50, 0, 0, 50, 0)\n"
+                                    "create_mesh()\n"
+                                    "def_bcond_dphio(0, 50, 0, 100)\n"
+                                    "def_bcond_dphio(0, 100, 0, 50)\n");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(printed_line(run.log, "def_bcond_dphio(), stretch set from (0, 50)"),
+            "def_bcond_dphio(), stretch set from (0, 50) to (0, 100) along the boundary loop (mesh "
+            "on its left): length 285.571 of the loop's 335.571, 58 nodes")
+      << run.log;
+  EXPECT_EQ(printed_line(run.log, "def_bcond_dphio(), stretch set from (0, 100)"),
+            "def_bcond_dphio(), stretch set from (0, 100) to (0, 50) along the boundary loop (mesh "
+            "on its left): length 50 of the loop's 335.571, 11 nodes")
+      << run.log;
+}
+
+// Every run whose figures a page of the manual (README.md, docs/*.md) shows is compared with
+// that page by the test of its example (a call of expect_page_figures in tests/e2e), and every
+// page and run such a call names has its block there.
+TEST(ManualPages, EachRunAPageShowsIsComparedWithThePageByATest) {
   const std::string source = std::string(QUELM_SOURCE_DIR);
-  const std::string page = read_file(source + "/docs/tutorials.md");
-  std::set<std::string> shown, checked;
+  std::vector<std::string> pages = {"README.md"};
+  for (const auto& entry : std::filesystem::directory_iterator(source + "/docs"))
+    if (entry.path().extension() == ".md") pages.push_back("docs/" + entry.path().filename().string());
+  std::set<std::pair<std::string, std::string>> shown, checked;
   const std::string marker = "<!-- printed by ";
-  for (std::size_t at = page.find(marker); at != std::string::npos;
-       at = page.find(marker, at + 1)) {
-    const std::size_t begin = at + marker.size();
-    shown.insert(page.substr(begin, page.find(" -->", begin) - begin));
+  for (const std::string& name : pages) {
+    const std::string page = read_file(source + "/" + name);
+    for (std::size_t at = page.find(marker); at != std::string::npos;
+         at = page.find(marker, at + 1)) {
+      const std::size_t begin = at + marker.size();
+      shown.emplace(name, page.substr(begin, page.find(" -->", begin) - begin));
+    }
   }
-  const std::regex call(R"re(expect_tutorial_figures\([^;]*?, "([^"]+)"\);)re");
+  const std::regex call(R"re(expect_page_figures\(\s*"([^"]+)",[^;]*?,\s*"([^"]+)"\);)re");
   for (const auto& entry : std::filesystem::directory_iterator(source + "/tests/e2e")) {
     if (entry.path().extension() != ".cpp") continue;
     const std::string text = read_file(entry.path().string());
     for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m)
-      checked.insert((*m)[1].str());
+      checked.emplace((*m)[1].str(), (*m)[2].str());
   }
   EXPECT_FALSE(shown.empty());
-  for (const std::string& run : shown) EXPECT_TRUE(checked.count(run)) << "no test checks " << run;
-  for (const std::string& run : checked) EXPECT_TRUE(shown.count(run)) << "the page lacks " << run;
+  for (const auto& [page, run] : shown)
+    EXPECT_TRUE(checked.count({page, run})) << page << ": no test checks " << run;
+  for (const auto& [page, run] : checked)
+    EXPECT_TRUE(shown.count({page, run})) << page << " lacks " << run;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "flux_switching.qsl", {"10"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "flux_switching.qsl 10");
+  expect_page_figures("docs/tutorials.md", run.log, "flux_switching.qsl 10");
   for (const char* name :
        {"flux_switching.I7", "fs.poc", "flux_switching_001.BCH", "flux_switching_002.BCH"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;

@@ -23,7 +23,7 @@ TEST(IpmMotorExample, TheBuriedMagnetsGiveLqAboveLdAndReluctanceTorque) {
   const SerialRun serial;
   const ExampleRun run = run_example(dir, "ipm_motor.qsl", {"1", "4"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "ipm_motor.qsl 1 4");
+  expect_page_figures("docs/tutorials.md", run.log, "ipm_motor.qsl 1 4");
   const std::string bch = read_file(dir.file("ipm_motor_001.BCH"));
 
   // Current (rms), beta, Ld, Lq (H/mm), psi_m, psi_d, psi_q (Vs/mm), torque (N m/mm); the zero

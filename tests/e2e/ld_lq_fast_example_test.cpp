@@ -21,10 +21,11 @@ TEST(LdLqFastExample, SurfaceMagnetsGiveEqualInductancesAndATorqueOfTheQCurrent)
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "ld_lq_fast.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "ld_lq_fast.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "ld_lq_fast.qsl");
   for (const char* name : {"ld_lq_fast.I7", "ld_lq.poc", "ld_lq_fast_001.BCH"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
   const std::string bch = read_file(dir.file("ld_lq_fast_001.BCH"));
+  expect_page_figures("docs/results.md", bch, "ld_lq_fast.qsl");
   std::size_t at = 0;
   for (const char* section :
        {"***** Fast LD-LQ-Identification ***", "Current Angles defined from no-load test :",

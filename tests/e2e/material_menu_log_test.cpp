@@ -65,6 +65,9 @@ TEST(MaterialMenuLog, TheCurrentDensityGivenInTheMenuMakesTheFieldOfTheConductor
   EXPECT_NEAR(exact_out, 3.1416e-3, 1e-7);
   EXPECT_NEAR(b_in, exact_in, 0.05 * exact_in);
   EXPECT_NEAR(b_out, exact_out, 0.05 * exact_out);
+  // The figures docs/menus.md gives of this mesh, to their last digit.
+  EXPECT_NEAR(b_in, 3.195e-3, 1e-6) << solved.log;
+  EXPECT_NEAR(b_out, 3.097e-3, 1e-6) << solved.log;
 }
 
 }  // namespace

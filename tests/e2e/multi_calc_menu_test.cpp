@@ -137,6 +137,9 @@ save_model('close')
   // A loaded surface-magnet machine: a torque of one sign, the slot pitch of 30 degrees
   // repeating it.
   for (double t : menu.torque) EXPECT_GT(t, 1.0);
+  // The torques docs/fields.md gives of this session, to their last digit.
+  const double page[] = {7.594, 7.476, 6.432, 7.595};
+  for (std::size_t p = 0; p < 4; ++p) EXPECT_NEAR(menu.torque[p], page[p], 0.001) << p;
   EXPECT_NEAR(menu.torque[3], menu.torque[0], 1e-3 * menu.torque[0]);
 }
 

@@ -147,6 +147,9 @@ TEST(PmMotorDialog, TheDialogWritesTheSectionsOfTheScriptRoad) {
   ASSERT_TRUE(std::isfinite(torque) && std::isfinite(psi_rms));
   const double expected = 1.5 * 2 * psi_rms * std::sqrt(2.0) * 10.0;
   EXPECT_NEAR(torque, expected, 0.03 * expected);
+  // The figures docs/menus.md gives of this run, to their last digit.
+  EXPECT_NEAR(torque, 8.44, 0.01);
+  EXPECT_NEAR(expected, 8.26, 0.01);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST(PmTransientExample, ThreePhasesGiveTheStaticBackEmfAndTheTorqueTheStaticTor
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "pm_transient.qsl", {"3", "0", "1.1"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "pm_transient.qsl 3 0 1.1");
+  expect_page_figures("docs/tutorials.md", run.log, "pm_transient.qsl 3 0 1.1");
+  expect_page_figures("docs/examples.md", run.log, "pm_transient.qsl 3 0 1.1");
   for (const char* name : {"pm_transient.stc", "pm_transient.stv", "pm_transient.stm"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
   EXPECT_NE(printed_line(run.log, "  Time stepping").find("1.0000 node pitches a step"),

@@ -26,6 +26,7 @@ TEST(PsdPsqFastExample, AnIsotropicLinearMachineHasEqualConstantInductances) {
   for (const char* name : {"psd_psq_fast.I7", "psd_psq.poc", "psd_psq_fast_001.BCH"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
   const std::string bch = read_file(dir.file("psd_psq_fast_001.BCH"));
+  expect_page_figures("docs/results.md", bch, "psd_psq_fast.qsl");
   std::size_t at = 0;
   for (const char* section :
        {"***** Fast Psid-Psiq-Identification ***", "Current Angles defined from no-load test :",

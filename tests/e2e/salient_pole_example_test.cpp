@@ -42,7 +42,7 @@ TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "salient_pole.qsl");
   EXPECT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "salient_pole.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "salient_pole.qsl");
   EXPECT_GT(printed(run.log, "SP_ROTOR result"), 0.0) << run.log;
   EXPECT_EQ(run.log.find("not existing magnetic curve"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("not available"), std::string::npos) << run.log;

@@ -25,7 +25,7 @@ TEST(ShrinkFitExample, PressuresStressesFrequenciesAndPicturesOfBothModels) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "shrink_fit.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "shrink_fit.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "shrink_fit.qsl");
   // Lame: 31.5 N/mm2 in the joint; 73.5 N/mm2 von Mises at the bore, the bore elements' mean
   // a little inside it.
   const double p1 = printed(run.log, "first method : joint pressure");

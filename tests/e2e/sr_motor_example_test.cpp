@@ -47,7 +47,7 @@ TEST(SrMotorExample, InductancesAndTorqueAreThoseOfTheAirGapsAndTheStroke) {
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "sr_motor.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "sr_motor.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "sr_motor.qsl");
 
   const std::string low = block(run.log, "1"), high = block(run.log, "20");
   ASSERT_FALSE(low.empty() || high.empty()) << run.log;

@@ -146,6 +146,10 @@ TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
   const double carter = pitch / (pitch - gamma * g);
   const double b_circuit = 1.2 * hm / (hm + 1.05 * carter * g);
   EXPECT_NEAR(b_menu, b_circuit, 0.05 * b_circuit);
+  // The figures docs/menus.md gives of this session, to their last digit.
+  EXPECT_NEAR(b_menu, 0.877, 0.001) << menu_log;
+  EXPECT_NEAR(b_circuit, 0.902, 0.001);
+  EXPECT_NEAR(carter, 1.049, 0.001);
   for (const char* label : {"Gap induction", "Torque", "Flux linkage 1", "Flux linkage 2",
                             "Flux linkage 3"}) {
     const double a = printed(menu_log, label), b = printed(rebuilt.log, label);
@@ -210,6 +214,7 @@ printf("PRE_FR %.8e", fr) printf("PRE_FT %.8e", ft) printf("PRE_TQ %.8e", t)
     EXPECT_NEAR(menu, script_value, 1e-5 * std::max(1.0, std::fabs(script_value))) << label;
   }
   EXPECT_GT(value(18, 6), 1.0) << "the magnet pulls the stator across the gap, N per mm";
+  EXPECT_NEAR(value(18, 6), 10.3, 0.1) << "the radial force docs/menus.md gives, N per mm";
 
   // Leaving the menu again leaves the solution as it was: the path values of the script
   // command, without a new solution, are those before the visit.

@@ -18,7 +18,7 @@ TEST(ThermalSlotExample, LossesLeaveThroughTheCoolingLayerAndTheConductorIsHotte
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "thermal_slot.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "thermal_slot.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "thermal_slot.qsl");
   double t = 0.0, x = 0.0, y = 0.0;
   const std::string hot = printed_line(run.log, "Steady hot spot");
   ASSERT_EQ(std::sscanf(hot.c_str(), "Steady hot spot %lf K above 20 deg C at (%lf, %lf) mm", &t,

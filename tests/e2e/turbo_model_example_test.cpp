@@ -17,7 +17,7 @@ TEST(TurboModelExample, TheModelIsBuiltSavedAndItsAirGapFieldIsThatOfTheFormula)
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "turbo_model.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_tutorial_figures(run.log, "turbo_model.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "turbo_model.qsl");
   EXPECT_NE(run.log.find("Model built: turbo_model"), std::string::npos) << run.log;
   // mu0 F1 / (kC r ln(DIS/DR)): F1 = 4/pi 16 * 100 A * 5.3909, kC = 1.0545, r = 0.56875 m.
   const double b1 = printed(run.log, "B1 of the no-load field:");

@@ -342,6 +342,57 @@ TEST_F(FieldAssembly, NonlinearPassesSettleOnTheCurve) {
   EXPECT_GT(saturated, 0);
 }
 
+// The stopping measure of a pass is how far the reluctivities are from their curves at the
+// pass's field: the mean relative change |mu_curve / mu_old - 1| over the iron elements, the
+// same whatever relaxation the pass applies, while the relaxed change shrinks with it.
+TEST_F(FieldAssembly, CurveChangeOfAPassDoesNotDependOnItsRelaxation) {
+  struct Outcome {
+    float change = 0.0f, curve_change = -1.0f, expected = 0.0f;
+  };
+  const auto pass_with = [](float relax) {
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    attach_iron_curve();
+    TestMesh mesh = test::make_square_mesh(1, 6, false);
+    for (auto& v : mesh.x) v *= 0.01f;
+    for (auto& v : mesh.y) v *= 0.01f;
+    const DbMesh db = test::write_mesh(mesh, {1, 1.0f, 3.0e8f, 0.001f}, 1,
+                                       [](float, float) { return 0.0f; });
+    test::set_solve_list(mesh, db);
+    Outcome o;
+    EXPECT_EQ(first_pass(1, db), 0);
+    EXPECT_EQ(solve_system(1, db.equations), 0);
+    update_potentials(db, false);
+    // The change the curve asks for at the linear field, element by element.
+    double sum = 0.0;
+    for (int key : db.ele_keys) {
+      float bx, by, nu, dnu, spare;
+      ele_induc(key, bx, by);
+      model::mc_nu(1, 1, bx * bx + by * by, nu, dnu, spare);
+      const float old = model::db().ele_table.reluc_1[static_cast<std::size_t>(key)];
+      sum += std::fabs(static_cast<double>(old) / nu - 1.0);
+    }
+    o.expected = static_cast<float>(sum / static_cast<double>(db.ele_keys.size()));
+    calc::rewind_elemat(false);
+    begin_system(1, db.equations);
+    NonlinPassControls c;
+    c.pass = 2;
+    c.form = 1;
+    c.relax_fact = relax;
+    int status = -1;
+    float mu_max = 0, mu_min = 0;
+    ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it,
+                        status, mu_max, mu_min, o.change, &o.curve_change);
+    EXPECT_EQ(status, 0);
+    return o;
+  };
+  const Outcome damped = pass_with(0.1f), full = pass_with(1.0f);
+  ASSERT_GT(damped.expected, 0.1f);  // the linear field is far from the curve
+  EXPECT_NEAR(damped.curve_change, damped.expected, 1e-3f * damped.expected);
+  EXPECT_EQ(damped.curve_change, full.curve_change);
+  EXPECT_LT(damped.change, 0.3f * full.change);
+}
+
 // What a run of nonlinear passes leaves, bit for bit: after each pass its status, range and
 // change measure, the own solver's store (values, columns, links, next free slot) or, for the
 // direct solver, the solution, and the right-hand side; at the end both reluctivity columns,
@@ -474,6 +525,7 @@ TEST_F(FieldAssembly, PassOfTheProgramStateMovesTheChangeMeasure) {
   ASSERT_EQ(status, 0);
   NonlinState& ns = *state().calc.nonlin;
   ns.norm = 0.8f;
+  ns.curve_change = 0.6f;
   ns.pass = 2;
   calc::rewind_elemat(false);
   begin_system(1, db.equations);
@@ -482,6 +534,7 @@ TEST_F(FieldAssembly, PassOfTheProgramStateMovesTheChangeMeasure) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(ns.norm_prev, 0.8f);
   EXPECT_EQ(ns.norm, 0.4f);
+  EXPECT_EQ(ns.curve_change, 0.3f);  // likewise the stopping measure
   EXPECT_EQ(mu_max, 0.0f);  // no element evaluated
   EXPECT_EQ(mu_min, 1e6f);
 }

@@ -6,14 +6,18 @@
 // flux, and the torque of currents in phase with the back-EMF is 1.5 p psi1 I.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "example_runs.h"
+#include "support/result_rows.h"
+#include "support/worker_count.h"
 
 namespace quelm::test {
 namespace flux_switching_example_test {
@@ -28,8 +32,8 @@ double angle_between(double a, double b) {
 }
 
 TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
-  // The page shows the serial run, the one of the test suite: a run on several workers gives
-  // values some 1 % apart.
+  // The page shows the serial run, the one of the test suite: on several workers the cogging
+  // torque, a small difference of large forces, comes out some 10 % apart.
   const SerialRun serial;
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "flux_switching.qsl", {"10"});
@@ -69,6 +73,43 @@ TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
   const double fundamental = 1.5 * 10 * psi1 * 10.0;
   EXPECT_NEAR(printed(run.log, "1.5 p psi1 I"), fundamental, 1e-3 * fundamental) << run.log;
   EXPECT_NEAR(torque, fundamental, 0.08 * fundamental) << run.log;
+}
+
+// A position solved from the field of the position before stops as near to its answer as one
+// solved from the initial field. Four positions 12 degrees apart (one cogging phase): on four
+// workers every position starts from the initial field, alone each one after the first starts
+// from the one before. The no-load flux linkages of the two runs agree within the permeability
+// tolerance the example asks for (0.2 %) of their peak, and the cogging torques within a
+// fortieth of the torque under load (the relaxed change of a pass, as the stopping measure, left
+// the carried-over positions' flux linkages 3 % and their torques 3 N m off).
+TEST(FluxSwitchingExample, PositionsStartedFromThePreviousFieldAgreeWithFreshOnes) {
+  struct NoLoad {
+    std::vector<std::vector<double>> flux, torque;
+    double load_torque = 0.0;
+  } runs[2];
+  const int workers[2] = {1, 4};
+  for (int k = 0; k < 2; ++k) {
+    const WorkerCount count(workers[k]);
+    ScratchDir dir;
+    const ExampleRun run = run_example(dir, "flux_switching.qsl", {"4"});
+    ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+    const std::string bch = read_file(dir.file("flux_switching_001.BCH"));
+    // Position, angle, flux linkage, ...; position, angle, current, forces, ..., torque.
+    runs[k].flux = section_rows(bch, "Flux-Area k : Winding  \tKey:\t     1", 7);
+    runs[k].torque = section_rows(bch, "F-Path\t   Angle", 7);
+    runs[k].load_torque = printed(run.log, "    mean torque");
+    ASSERT_EQ(runs[k].flux.size(), 4u) << bch;
+    ASSERT_EQ(runs[k].torque.size(), 4u) << bch;
+  }
+  double peak = 0.0;
+  for (const auto& row : runs[0].flux) peak = std::max(peak, std::fabs(row[2]));
+  ASSERT_GT(peak, 0.05);
+  ASSERT_GT(runs[0].load_torque, 10.0);
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("position " + std::to_string(i + 1));
+    EXPECT_NEAR(runs[1].flux[i][2], runs[0].flux[i][2], 0.002 * peak);
+    EXPECT_NEAR(runs[1].torque[i][6], runs[0].torque[i][6], runs[0].load_torque / 40.0);
+  }
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ void prepare(int maxit, int nonlin) {
   calc::SolverControl& sc = *state().calc.solver;
   sc.maxit = maxit;
   calc::NonlinState& ns = *state().calc.nonlin;
-  ns.norm = 1.0f;
+  ns.norm = 1.0f;  // the change measures as the run's set-up leaves them
+  ns.curve_change = 1.0f;
   ns.subst_flag = 0;
   ns.extra_terms = 1;
   calc::static_field().node_prep_flag = 1;
@@ -78,9 +79,10 @@ TEST(IdentStateSolve, LinearModelOnePassAsTheFieldCalculation) {
 }
 
 TEST(IdentStateSolve, NonlinearStoppingRule) {
-  // Linear materials in a nonlinear solution: the permeability change halves from 1 with every
-  // pass (0.5 after the first). The pass after it first falls below the limit is made at the
-  // post-iteration tolerance, and no solution ends before its fourth pass.
+  // Linear materials in a nonlinear solution: the permeability change (the stopping measure as
+  // the relaxed one) halves from 1 with every pass (0.5 after the first). The pass after it
+  // first falls below the limit is made at the post-iteration tolerance, and no solution ends
+  // before its fourth pass.
   struct Case {
     int maxit;
     float maxcop;

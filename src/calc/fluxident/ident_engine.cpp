@@ -214,6 +214,7 @@ class IdentEngine {
     if (start_maxcop_ < kMaxcopFloor) start_maxcop_ = kMaxcopStart;
     sc.maxcop = start_maxcop_;
     ns.norm = 1.0f;
+    ns.curve_change = 1.0f;
     ns.max_nlit = 0;
     state().model.magnet->temp_factor =
         (magnet_temp_ - 20.0f) * state().model.magnet->temcoefbr / 100.0f + 1.0f;

@@ -89,7 +89,8 @@ void run_passes(int& status, int show_flag, int saved_coord) {
       ns.subst_flag = 1;
     }
     const int p = ns.pass;
-    if (p <= kMinPasses || ns.norm > maxcop) {
+    // The unrelaxed change decides, as in the static solution's stopping rule.
+    if (p <= kMinPasses || ns.curve_change > maxcop) {
       ns.final_flag = 0;
     } else if (ns.final_flag != 0) {
       return;  // converged after its post-iteration
@@ -99,7 +100,7 @@ void run_passes(int& status, int show_flag, int saved_coord) {
       return;
     }
     if (p > limit) return;
-    if (p < limit && !(ns.norm < maxcop)) continue;
+    if (p < limit && !(ns.curve_change < maxcop)) continue;
     ns.final_flag = 1;
     ns.pass_tol = kTolPost;
     ns.subst_flag = 1;

@@ -18,7 +18,8 @@ struct PosNonlinResult {
 //
 // Stopping rule: a linear model runs MAXIT passes (one, or two when the solver residual of the
 // first exceeds ten times its tolerance); a nonlinear model runs at least four passes, and the
-// pass after the permeability change first falls to `maxcop` is a post-iteration at tolerance
+// pass after the permeability change (the unrelaxed one of `nonlin_state`, `curve_change`)
+// first falls to `maxcop` is a post-iteration at tolerance
 // 2e-6. `maxcop` below 1e-5 becomes 5e-5 (kept); MAXIT raised to 2 is set back to 1.
 PosNonlinResult calc_field_pos_nonlin(int& status, int slim_flag, int show_flag);
 

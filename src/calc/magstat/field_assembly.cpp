@@ -298,6 +298,7 @@ struct NonlinOutcome {
   bool counted = false;    // enters the permeability range and the change measure
   float mu = 0.0f;
   float nu_old = 0.0f;
+  float mu_curve = 0.0f;   // the permeability the curve gives at the pass's field
   std::array<CurveNote, 2> notes{};
   int status = 0;          // kAssemblyMagnetCurve: the magnet's curve is missing
   bool assembled = false;  // hands entries over
@@ -457,6 +458,7 @@ void nonlin_element(const NonlinPassControls& c, int coord, const ElementInput& 
       out.counted = true;
       out.mu = 1.0f / nu;
       out.nu_old = nu_old;
+      out.mu_curve = nu_new <= 1e-20f || nu_new > 1.01f ? 1.0f : 1.0f / nu_new;
     } else {
       nu = nu_new;
       dnu_used = dnu;
@@ -516,6 +518,8 @@ struct PassSums {
   float mu_max = 0.0f;
   float mu_min = 1e6f;
   double s1 = 1.0, s2 = 0.0;  // the change measure's sums
+  double curve_sum = 0.0;      // the stopping measure's sum, over
+  int curve_count = 0;         // this many elements
 };
 
 // Makes the changes of one element's outcome and hands its entries over; the store's flag.
@@ -531,6 +535,8 @@ int apply_outcome(const NonlinOutcome& o, std::span<const SysEntry> entries, Pas
     sums.mu_min = std::min(sums.mu_min, o.mu);
     sums.s1 += 0.8 * (static_cast<double>(sums.mu_max) + sums.mu_min);
     sums.s2 += std::fabs(1.0 / static_cast<double>(o.nu_old) - o.mu);
+    sums.curve_sum += std::fabs(static_cast<double>(o.mu_curve) * o.nu_old - 1.0);
+    ++sums.curve_count;
   }
   if (o.write_nu1) et.reluc_1[static_cast<std::size_t>(o.key)] = o.nu1;
   for (const CurveNote& note : o.notes) {
@@ -565,11 +571,13 @@ struct NonlinBlock {
 // the same, bit for bit, on any number of threads. Magnets, and every element after a failed
 // one, are made in list order.
 void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
-                         int& status, float& mu_max, float& mu_min, float& change) {
+                         int& status, float& mu_max, float& mu_min, float& change,
+                         float* curve_change) {
   status = 0;
   mu_max = 0.0f;
   mu_min = 1e6f;
   change = 0.0f;
+  if (curve_change != nullptr) *curve_change = 0.0f;
   auto& es = *state().calc.element_state;
   int& next_free = nelo();
   const SolveEleList& list = es.solve_ele_list;
@@ -636,6 +644,8 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   mu_max = sums.mu_max;
   mu_min = sums.mu_min;
   if (status == 0) change = static_cast<float>(sums.s2 / sums.s1);
+  if (status == 0 && curve_change != nullptr && sums.curve_count > 0)
+    *curve_change = static_cast<float>(sums.curve_sum / sums.curve_count);
 }
 
 void ele_sys_it(SysStoreIt& store, std::span<double> rhs, int& status) {
@@ -652,11 +662,12 @@ void ele_sys_nonlin(SysStoreIt& store, std::span<double> rhs, int& status, float
   c.elem_corr = ns.extra_terms;
   c.allow_demagn = state().calc.fe_contr->allow_demagn;
   c.temp_factor = state().model.magnet->temp_factor;
-  float change = 0.0f;
-  ele_sys_nonlin_with(c, store, rhs, status, mu_max, mu_min, change);
+  float change = 0.0f, curve_change = 0.0f;
+  ele_sys_nonlin_with(c, store, rhs, status, mu_max, mu_min, change, &curve_change);
   if (status != 0) return;
   ns.norm_prev = ns.norm;
   ns.norm = std::fabs(change) < 1e-20f ? 0.5f * ns.norm : change;
+  ns.curve_change = std::fabs(curve_change) < 1e-20f ? 0.5f * ns.curve_change : curve_change;
 }
 
 }  // namespace quelm::calc

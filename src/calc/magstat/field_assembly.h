@@ -45,15 +45,20 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
 // A later pass: status 0, 1 (a magnet curve is missing; kept to the end of the pass) or 2
 // (store full). mu_max and mu_min receive the range of relative permeability met; `change`
 // the change measure of the pass (sum |1/nu_old - mu| over sum 0.8 (mu_max + mu_min) + 1), valid
-// when status is 0.
+// when status is 0; `curve_change`, when given, the mean over the same elements of the relative
+// change |mu_curve / mu_old - 1| that the curves' permeability at the pass's field (unrelaxed)
+// would make: how far the reluctivities are from their curves, whatever the relaxation and
+// however few elements are still off (0 when no element was counted).
 void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
-                         int& status, float& mu_max, float& mu_min, float& change);
+                         int& status, float& mu_max, float& mu_min, float& change,
+                         float* curve_change = nullptr);
 
 // The passes with the control values of the program state: the magnet temperature factor of
 // `magnet_defaults`; the pass counter, the form (`subst_flag`) and the tangent-term switch
 // (`extra_terms`) of `nonlin_state`; `relax_fact`; `allow_demagn`. A successful nonlinear pass
 // moves the change measure of `nonlin_state` (`norm` to `norm_prev`, the new measure, or half
-// the former one when it is below 1e-20, to `norm`).
+// the former one when it is below 1e-20, to `norm`) and sets its stopping measure
+// (`curve_change`, the unrelaxed change, likewise).
 void ele_sys_it(SysStoreIt& store, std::span<double> rhs, int& status);
 void ele_sys_nonlin(SysStoreIt& store, std::span<double> rhs, int& status, float& mu_max,
                     float& mu_min);

@@ -60,6 +60,7 @@ void solve_field(int& status, NoSources no_sources) {
     ns.subst_flag = 0;
     ns.subst_forced = 0;
     ns.norm = 1.0f;
+    ns.curve_change = 1.0f;
     model::calc_model_extents();
     model::MagnetDefaults& mag = *state().model.magnet;
     if (c.ctrl_word_block.integer(model::kWordMagnets) > 0) {

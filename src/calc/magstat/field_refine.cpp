@@ -134,10 +134,14 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
       return false;
     }
     if (m < k) return false;
-    if (m == k || (k > kMinPassesToStop && ns.norm < sc.maxcop)) {
+    // Converged when the reluctivities are within the tolerance of their curves (the unrelaxed
+    // change: the relaxed one shrinks with the relaxation and would stop a solution that
+    // started near its answer while its field is still far from it).
+    const bool converged = ns.curve_change < sc.maxcop;
+    if (m == k || (k > kMinPassesToStop && converged)) {
       // Converged, or the pass limit reached (which the solution takes as converged, and the
       // caller is told): one final substitution pass follows.
-      limit_stop = ns.norm < sc.maxcop ? std::string() : pass_limit_text(k, ns.norm, sc.maxcop);
+      limit_stop = converged ? std::string() : pass_limit_text(k, ns.curve_change, sc.maxcop);
       ns.pass_tol = kPassTolNonlinear;
       ns.final_flag = 1;
       if (m == 1) m = 2;

@@ -438,6 +438,7 @@ int solve_first_pass(float pass_tol) {
   ns.final_flag = 0;
   ns.subst_flag = 0;
   ns.norm = 1.0f;
+  ns.curve_change = 1.0f;
   int status = 0;
   calc_vp_it(status, kFirstPassNodeRelax);
   return status;

@@ -33,7 +33,7 @@ void pass_words(NS& ns, F&& f) {
   f(ns.sub_pass), f(ns.pass_tol), f(ns.subst_forced), f(ns.osc_flag), f(ns.osc_count);
   f(ns.grow_flag), f(ns.grow_count), f(ns.after_grow_count), f(ns.switch_count);
   f(ns.reluct_growth), f(ns.solver_resid), f(ns.solver_resid_prev), f(ns.solver_resid_ref);
-  f(ns.resid_change), f(ns.it_limit), f(ns.it_used);
+  f(ns.resid_change), f(ns.it_limit), f(ns.it_used), f(ns.curve_change);
 }
 
 // The words of the static field records that a solution sets (not the kept model).

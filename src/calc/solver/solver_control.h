@@ -45,6 +45,14 @@ struct NonlinState {
   std::int32_t pass = 0;        // `pass_count`: passes of the current level
   std::int32_t final_flag = 0;  // the iteration has stopped; the pass is a final substitution
   float norm_prev = 0.0f;        // the same of the assembly before (`reluct_change_prev`)
+  // The stopping measure of the static passes: the mean relative change of the elements'
+  // permeabilities that the curves, unrelaxed, ask for at the field of the last nonlinear
+  // assembly. `norm` shrinks with the relaxation in force and, taken over the largest
+  // permeability, hides the few elements still far off (those of the teeth near the moved
+  // air gap after a start from the previous position); this tells how far the reluctivities
+  // still are from their curves, so that a solution started near its answer stops as near to
+  // it as one started from afar.
+  float curve_change = 0.0f;
   std::int32_t subst_flag = 0;   // 0: increment form (the solution is a correction), else
                                  // substitution form (the solution replaces the potentials)
   std::int32_t extra_terms = 0;  // 1: the nonlinear assembly adds its tangent term

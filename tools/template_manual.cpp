@@ -43,12 +43,13 @@ namespace {
 using namespace quelm;
 
 // The probe's models, one per kind of name, each built once by a script and saved as a model
-// file in the scratch folder: the probe of a name loads the model of its kind before every
-// round, so that the name finds what it needs before it reads its fields (a stator before a
-// rotor, a winding before the current files, a meshed machine before a run). The machine is the
-// four-pole, twelve-slot surface-magnet motor of examples/fast_multi.qsl with linear iron. The
-// run model is the machine after a loss run at three operating points; the post-processing
-// names are probed on it without reloading it, since its results live only in memory.
+// file in the scratch folder: the probe of a name loads the model of its kind, so that the name
+// finds what it needs before it reads its fields (a stator before a rotor, a winding before the
+// current files, a meshed machine before a run). The machine is the four-pole, twelve-slot
+// surface-magnet motor of examples/fast_multi.qsl with linear iron, the linear stator that of
+// its linear motor. The run model is the machine after a loss run at three operating points;
+// the post-processing names are probed on it without reloading it, since its results live
+// only in memory.
 constexpr const char* kModels = R"lua(
 local function fe_control()
   m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
@@ -65,6 +66,14 @@ local function stator()
   m.tooth_width = 9     m.slot_top_sh = 0     m.airgap = 1        m.tot_num_sl = 12
   m.num_sl_gen = 3      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
   pre_models("STATOR_3")
+end
+local function linear_stator()
+  m.l_corner_x0 = 0     m.l_corner_y0 = 0     m.slot_height = 12  m.slot_h1 = 1
+  m.slot_h2 = 1         m.tip_slot = 3        m.yoke_height = 6   m.slot_r1 = 0
+  m.slot_r2 = 0         m.width_bz = 10       m.tooth_width = 5   m.nodedist = 1
+  m.cood_system = 1     m.airgap = 1          m.middle_line = 0   m.tot_num_sl = 6
+  m.num_sl_gen = 6      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
+  pre_models("STATOR3_Linear")
 end
 local function rotor()
   m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
@@ -99,6 +108,7 @@ ntbi:write("Operating points\nSpeed Torque Current\n0 0 0 3\n1000 0 10\n2000 0 1
 ntbi:close()
 model('probe_fresh', {})
 model('probe_stator', {stator})
+model('probe_linear', {linear_stator})
 model('probe_parts', {stator, rotor})
 model('probe_wound', {stator, rotor, winding})
 model('probe_machine', {stator, rotor, winding, function() pre_models("connect_models") end})
@@ -214,6 +224,7 @@ struct ProbeModel {
 
 constexpr ProbeModel kFresh{"probe_fresh", "a new model (FE control data only)"};
 constexpr ProbeModel kStator{"probe_stator", "a model with a STATOR_3 stator"};
+constexpr ProbeModel kLinear{"probe_linear", "a model with the stator of a linear motor (STATOR3_Linear)"};
 constexpr ProbeModel kParts{"probe_parts", "a model with a stator and a Magnet-Sector rotor"};
 constexpr ProbeModel kWound{"probe_wound",
                             "a model with a stator, a Magnet-Sector rotor and their winding"};
@@ -236,10 +247,11 @@ const ProbeModel& model_of(std::string_view command, std::string_view name) {
                        "ROTOR_3", "ROTOR_4", "ROTOR_5", "ROTOR_8", "ROTOR_KS2", "ROTOR_KS3",
                        "ROT_HSM", "ROTOR_ASYN", "Magnet in Iron", "Magnet Iron 2",
                        "Magnet Iron 3", "Magnet Iron 5", "MAGNET", "Magnets_EMB", "Magnet-VAC",
-                       "M-Sector-Lin", "Rotor_FC", "Magnet Iron V", "Magnet_BG",
+                       "Rotor_FC", "Magnet Iron V", "Magnet_BG",
                        "Magnet+Reluct", "MAGNET_N", "Rotor_FC2", "ROTOR_SR", "ROTOR_SR_ASYN",
                        "ROTOR_KL_ASYN", "JOCH_WELLE", "Magnet-Sector", "Magnet Iron 4"}))
     return kStator;
+  if (name == "M-Sector-Lin") return kLinear;
   if (is_one_of(name, {"Gen_winding", "GEN_CMM_WDG"})) return kParts;
   if (is_one_of(name, {"con_models_new", "connect_models"})) return kWound;
   if (is_one_of(name, {"GEN_POC", "gen_pocfile", "GEN_CMM", "GEN_WID", "Make_Ellipse",
@@ -383,13 +395,18 @@ std::string cell(std::string_view text) {
   return out;
 }
 
-// The unit of a label: the text in its last brackets ("mm" of "Outer diameter yoke DAS [mm]");
-// and the meaning: the label without them, its runs of blanks made one.
+// The unit of a label: the text in its brackets ("mm" of "Outer diameter yoke DAS [mm]"); and
+// the meaning: the label without a unit that ends it, its runs of blanks made one.
+// A label with two units ("Wdg-Current [A] or flux [Vs/mm];peak") gives both ("A or Vs/mm").
 std::string unit_of(std::string_view label) {
-  const std::size_t a = label.rfind('[');
-  const std::size_t b = label.rfind(']');
-  if (a == std::string_view::npos || b == std::string_view::npos || b < a) return "";
-  return trimmed(label.substr(a + 1, b - a - 1));
+  std::string units;
+  for (std::size_t a = label.find('['); a != std::string_view::npos; a = label.find('[', a + 1)) {
+    const std::size_t b = label.find(']', a);
+    if (b == std::string_view::npos) break;
+    units += (units.empty() ? "" : " or ") + trimmed(label.substr(a + 1, b - a - 1));
+    a = b;
+  }
+  return units;
 }
 
 std::string meaning_of(std::string_view label) {
@@ -572,7 +589,7 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"Magnet-Sector", "One pole pitch of surface magnets on the rotor (magnets outside an iron yoke) or on the stator (inside), meshed, with iron, magnet and shaft materials and boundary conditions, copied to `m.npols_gen` poles of `m.num_poles`."},
       {"Magnet Iron 4", "A rotor with one flat magnet per pole buried across the pole axis, split into up to 51 pieces, with air pockets with rounded corners at its ends, thin iron bridges and an optional air layer under the magnet."},
       // Windings and current files.
-      {"Gen_winding", "Generates the winding in the slots of the model: phases, layers, wires per coil side, coil span and the slots in the model; the coil sides are found from the coil reference points that the slot template (or coil_coordinate) left."},
+      {"Gen_winding", "Generates the winding in the slots of the model: phases, layers, wires per slot, coil span and the slots in the model; the coil sides are found from the coil reference points that the slot template (or coil_coordinate) left."},
       {"GEN_CMM_WDG", "Generates the armature winding of a commutator machine (lap, wave or frog-leg) from its design numbers and lays its coils into the slots."},
       {"GEN_POC", "Writes the current-waveform file (.poc) of the model's windings: their keys and phase angles with a sine shape; the model needs windings."},
       {"gen_pocfile", "GEN_POC under its second name."},

@@ -593,7 +593,7 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"GEN_CMM_WDG", "Generates the armature winding of a commutator machine (lap, wave or frog-leg) from its design numbers and lays its coils into the slots."},
       {"GEN_POC", "Writes the current-waveform file (.poc) of the model's windings: their keys and phase angles with a sine shape; the model needs windings."},
       {"gen_pocfile", "GEN_POC under its second name."},
-      {"GEN_CMM", "Writes the current file (.cmm) of the commutator winding; the model needs windings."},
+      {"GEN_CMM", "Writes the commutator-machine current file (.cmm) of the model's windings: their keys and phase angles and the period; the model needs windings."},
       {"GEN_WID", "Writes the winding table of the model (the winding export file); the model needs windings."},
       {"con_models_new", "Joins the stator and the rotor of the CAD-built induction-machine templates across the air gap, with the ratio of iron lengths `m.lfedivliR`."},
       {"connect_models", "Joins a stator and a rotor built by templates across the air gap (the air-gap band meshed, the sector sides periodic or antiperiodic); it reads no field of `m`."},

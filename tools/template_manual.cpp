@@ -131,7 +131,8 @@ run_result = run_models('pm_sym_loss')
 // (sorted field names, a global script variable with a leading "_G.") and `ending` (the last
 // message). A field whose absence stops the name with `Parameter "m.<field>" undefined` is
 // required and given the value 0 for the next round (a curve name refused as not found gets
-// "dummy", and then the curve file M330 of the examples); so is a plain global script variable (`Parameter "<name>" undefined`), given 0 in
+// "dummy", and then the curve file M330 of the examples; a drawing file name the drawing
+// c_core.dxf of the examples); so is a plain global script variable (`Parameter "<name>" undefined`), given 0 in
 // the global table and removed again at the end.
 constexpr const char* kProbe = R"lua(
 local given, required, seen, order, globals = {}, {}, {}, {}, {}
@@ -165,10 +166,17 @@ for round = 1, 120 do
     _G[global] = 0
   elseif not missing and not ok and text:lower():find("file not found") then
     -- The last required field read was a curve name: "dummy" names no curve.
-    -- A name that takes no "dummy" gets the curve file of the examples, M330.
+    -- A name that takes no "dummy" gets the curve file of the examples, M330; a drawing file
+    -- name the drawing of the examples, c_core.dxf.
     local renamed = false
     for i = #required, 1, -1 do
       local k = required[i]
+      if k:lower():find("dxf") and given[k] == 0 then
+        given[k] = "c_core.dxf"
+        renamed = true
+        fresh = true
+        break
+      end
       if k:lower():find("mc") and (given[k] == 0 or given[k] == "dummy") then
         given[k] = given[k] == 0 and "dummy" or "M330"
         renamed = true
@@ -711,17 +719,21 @@ int main(int argc, char** argv) {
   }
   // The page and its pictures go into the docs folder; the probes work in a scratch folder.
   const std::filesystem::path docs = std::filesystem::absolute(argv[1]);
-  const std::filesystem::path curve = docs.parent_path() / "examples" / "M330.MC";
+  const std::filesystem::path examples = docs.parent_path() / "examples";
   const std::filesystem::path pictures = docs / "templates";
   std::filesystem::create_directories(pictures);
   // The script context works in a scratch folder of its own: the probes write logs and files.
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "quelm_template_manual";
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
-  // A curve file for the templates that look their curve up by name without taking "dummy".
-  if (std::filesystem::exists(curve))
-    std::filesystem::copy_file(curve, scratch / "M330.MC",
-                               std::filesystem::copy_options::overwrite_existing);
+  // A curve file for the templates that look their curve up by name without taking "dummy",
+  // and a drawing for the import.
+  for (const char* file : {"M330.MC", "c_core.dxf"}) {
+    const std::filesystem::path from = examples / file;
+    if (std::filesystem::exists(from))
+      std::filesystem::copy_file(from, scratch / file,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
   qsl::qsl_log_open(1);
   qsl::qsl_context_create(qsl::qsl_state().context);
   lua_State* L = qsl::qsl_state().context.L;

@@ -834,5 +834,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("templates.md written to %s\n", docs.string().c_str());
+  // The probes' models and files are of no further use.
+  std::filesystem::current_path(docs);
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
   return 0;
 }

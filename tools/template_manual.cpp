@@ -1,20 +1,23 @@
 // Writes the template reference docs/templates.md and its preview pictures: every name of
-// `pre_models`, `run_models` and `post_models`, with the fields of `m` it reads and the texts of
-// its parameter lines, and the preview sketch of the template dialog as an SVG file.
+// `pre_models`, `run_models` and `post_models`, with what it builds or computes, the fields of
+// `m` it reads (meaning and unit from its parameter lines, the default from its default set),
+// and the preview sketch of the template dialog as an SVG file.
 //
 // The fields are found by running each name in a script context whose table `m` records every
-// field read: a field whose absence stops the name with `Parameter "m.<field>" undefined` is
-// required and given the value 0 for the next round (a curve name refused as not found gets
-// "dummy"); every other field read is optional (the name keeps its own value when the script
-// lacks it). The rounds end at the name's first refusal of the values or its first end without
-// a missing field. The context works in a scratch folder of its own.
+// field read (the probe below), in a model that has what the name needs first (kModels). Every
+// field read that does not stop the name is optional (the name keeps its own value when the
+// script lacks it). The rounds end at the name's first refusal of the values or its first end
+// without a missing field. The context works in a scratch folder of its own.
 //
 //   ninja -C build/test docs_templates     (runs: template_manual <source>/docs)
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <map>
 #include <set>
 #include <sstream>
@@ -33,17 +36,116 @@
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "ui/templates/cad_param_fetch.h"
 
 namespace {
 
 using namespace quelm;
 
-// The probe: NAME, COMMAND and the second argument are set as globals before it runs; it
-// leaves `required` and `optional` (sorted field names) and `ending` (the last message).
+// The probe's models, one per kind of name, each built once by a script and saved as a model
+// file in the scratch folder: the probe of a name loads the model of its kind, so that the name
+// finds what it needs before it reads its fields (a stator before a rotor, a winding before the
+// current files, a meshed machine before a run). The machine is the four-pole, twelve-slot
+// surface-magnet motor of examples/fast_multi.qsl with linear iron, the linear stator that of
+// its linear motor. The run model is the machine after a loss run at three operating points;
+// the post-processing names are probed on it without reloading it, since its results live
+// only in memory.
+constexpr const char* kModels = R"lua(
+local function fe_control()
+  m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
+  m.calc_fe_loss = 1  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
+  m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 10 m.num_nonl_it = 30
+  m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
+  m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
+  pre_models("FE-contr-data")
+end
+local function stator()
+  m.yoke_diam = 130     m.inside_diam = 70    m.slot_height = 20  m.slot_h1 = 2
+  m.slot_h2 = 4         m.slot_width = 3      m.slot_r1 = 0       m.slot_r2 = 0
+  m.wedge_width1 = 0    m.wedge_width2 = 0    m.nodedist = 2      m.middle_line = 0
+  m.tooth_width = 9     m.slot_top_sh = 0     m.airgap = 1        m.tot_num_sl = 12
+  m.num_sl_gen = 3      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
+  pre_models("STATOR_3")
+end
+local function linear_stator()
+  m.l_corner_x0 = 0     m.l_corner_y0 = 0     m.slot_height = 12  m.slot_h1 = 1
+  m.slot_h2 = 1         m.tip_slot = 3        m.yoke_height = 6   m.slot_r1 = 0
+  m.slot_r2 = 0         m.width_bz = 10       m.tooth_width = 5   m.nodedist = 1
+  m.cood_system = 1     m.airgap = 1          m.middle_line = 0   m.tot_num_sl = 6
+  m.num_sl_gen = 6      m.zeroangl = 0        m.mcvkey_yoke = 'dummy'
+  pre_models("STATOR3_Linear")
+end
+local function rotor()
+  m.magn_rad = 33.5     m.yoke_rad = 12       m.magn_height = 5   m.magn_width = 80
+  m.airgap = 1          m.nodedist = 2        m.condshaft_r = 12  m.magn_num = 1
+  m.magn_perm = 28.5    m.magn_l = 100        m.magn_ori = 1      m.magn_type = 2
+  m.magn_shape = 0      m.br_height = 0       m.br_width = 0      m.num_poles = 4
+  m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0
+  m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy'
+  pre_models("Magnet-Sector")
+  m.remanenc = 1.2  m.relperm = 1.05  m.magncond = 625000
+  pre_models("Magnet-data")
+end
+local function winding()
+  m.tot_num_slot = 12   m.num_poles = 4       m.num_phases = 3    m.num_layers = 1
+  m.num_wires = 40      m.current = 0         m.coil_span = 3     m.num_slots = 3
+  m.mat_type = 1        m.wind_type = 1       m.win_asym = 1      m.wdg_location = 1
+  m.curr_inp = 0        m.dq_offset = 0
+  pre_models("Gen_winding")
+end
+local function model(name, steps)
+  m = {}
+  new_model_force(name, 'template probe')
+  fe_control()
+  for _, step in ipairs(steps) do step() end
+  save_model('close')
+end
+local poc = assert(io.open('probe.poc', 'w'))
+poc:write("3\n1\n2\n3\n30\n150\n270\n180\nsin\n0\n0\n")
+poc:close()
+local ntbi = assert(io.open('probe.NTBI', 'w'))
+ntbi:write("Operating points\nSpeed Torque Current\n0 0 0 3\n1000 0 10\n2000 0 10\n1000 0 20\n")
+ntbi:close()
+model('probe_fresh', {})
+model('probe_stator', {stator})
+model('probe_linear', {linear_stator})
+model('probe_parts', {stator, rotor})
+model('probe_wound', {stator, rotor, winding})
+model('probe_machine', {stator, rotor, winding, function() pre_models("connect_models") end})
+)lua";
+
+// The run model: the machine after its loss run, left open (its results are not saved).
+constexpr const char* kRunModel = R"lua(
+pcall(close_model)
+m = {}
+load_model('probe_machine')
+m.move_action = 0     m.arm_length = 100    m.num_pol_pair = 2  m.npols_gen = 1
+m.speed = 1000        m.current = 10        m.num_par_wdgs = 1  m.magn_temp = 20
+m.winding_temp = 20   m.nu_move_steps = 7   m.range_phi = 180   m.phi_start = 0
+m.pocfilename = 'probe.poc'  m.ntibfilename = 'probe.NTBI'
+run_result = run_models('pm_sym_loss')
+)lua";
+
+// The probe: NAME, COMMAND, MODEL (the model file to load before the first round and after a
+// round that went beyond the reads; "" keeps the model as it stands) are set as globals before it runs; it leaves `required_list` and `optional`
+// (sorted field names, a global script variable with a leading "_G.") and `ending` (the last
+// message). A field whose absence stops the name with `Parameter "m.<field>" undefined` is
+// required and given the value 0 for the next round (a curve name refused as not found gets
+// "dummy", and then the curve file M330 of the examples; a drawing file name the drawing
+// c_core.dxf of the examples); so is a plain global script variable (`Parameter "<name>" undefined`), given 0 in
+// the global table and removed again at the end.
 constexpr const char* kProbe = R"lua(
-local given, required, seen, order = {}, {}, {}, {}
+local given, required, seen, order, globals = {}, {}, {}, {}, {}
 ending = ""
-for round = 1, 80 do
+local fresh = true
+for round = 1, 120 do
+  -- A round that stopped at a missing field ended inside the name's reads and left the model
+  -- as it was; after any other round the model is loaded again.
+  if MODEL ~= "" and fresh then
+    pcall(close_model)
+    load_model(MODEL)
+  end
+  fresh = false
   m = setmetatable({}, {__index = function(t, k)
     if given[k] ~= nil then return given[k] end
     if not seen[k] then seen[k] = true; order[#order + 1] = k end
@@ -55,24 +157,43 @@ for round = 1, 80 do
   else
     ok, result = pcall(_G[COMMAND], NAME)
   end
-  local missing = (not ok) and tostring(result):match('Parameter "m%.([%w_%.%[%]]+)" undefined')
-  if not missing and not ok and tostring(result):lower():find("file not found") then
+  local text = tostring(result)
+  local missing = (not ok) and text:match('Parameter "m%.([%w_%.%[%]]+)" undefined')
+  local global = (not ok) and not missing and text:match('Parameter "([%a_][%w_]*)" undefined')
+  if global then
+    required[#required + 1] = "_G." .. global
+    globals[#globals + 1] = global
+    _G[global] = 0
+  elseif not missing and not ok and text:lower():find("file not found") then
     -- The last required field read was a curve name: "dummy" names no curve.
+    -- A name that takes no "dummy" gets the curve file of the examples, M330; a drawing file
+    -- name the drawing of the examples, c_core.dxf.
+    local renamed = false
     for i = #required, 1, -1 do
       local k = required[i]
-      if given[k] == 0 and k:lower():find("mc") then given[k] = "dummy"; missing = false; break end
+      if k:lower():find("dxf") and given[k] == 0 then
+        given[k] = "c_core.dxf"
+        renamed = true
+        fresh = true
+        break
+      end
+      if k:lower():find("mc") and (given[k] == 0 or given[k] == "dummy") then
+        given[k] = given[k] == 0 and "dummy" or "M330"
+        renamed = true
+        fresh = true
+        break
+      end
     end
-  end
-  if missing == false then
-    -- next round with the curve name
+    if not renamed then ending = text; break end
   elseif not missing then
-    ending = ok and "" or tostring(result)
+    ending = ok and "" or text
     break
   else
     required[#required + 1] = missing
     given[missing] = 0
   end
 end
+for _, g in ipairs(globals) do _G[g] = nil end
 local is_required = {}
 for _, k in ipairs(required) do is_required[k] = true end
 optional = {}
@@ -102,7 +223,54 @@ std::vector<std::string> string_list(lua_State* L, const char* global) {
   return out;
 }
 
-Fields probe(lua_State* L, const std::string& command, std::string_view name) {
+// The probe's model of a name, as the file name of kModels ("" for the run model, which
+// stays open), and what the page says of it.
+struct ProbeModel {
+  const char* file;
+  const char* text;
+};
+
+constexpr ProbeModel kFresh{"probe_fresh", "a new model (FE control data only)"};
+constexpr ProbeModel kStator{"probe_stator", "a model with a STATOR_3 stator"};
+constexpr ProbeModel kLinear{"probe_linear", "a model with the stator of a linear motor (STATOR3_Linear)"};
+constexpr ProbeModel kParts{"probe_parts", "a model with a stator and a Magnet-Sector rotor"};
+constexpr ProbeModel kWound{"probe_wound",
+                            "a model with a stator, a Magnet-Sector rotor and their winding"};
+constexpr ProbeModel kMachine{"probe_machine",
+                              "the joined surface-magnet machine with its winding"};
+constexpr ProbeModel kRun{"", "the machine after a loss run (pm_sym_loss) at three operating points"};
+
+bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (const std::string_view n : names)
+    if (n == name) return true;
+  return false;
+}
+
+// The model a name needs before it reads its fields.
+const ProbeModel& model_of(std::string_view command, std::string_view name) {
+  if (command == "post_models") return kRun;
+  if (command == "run_models") return kMachine;
+  // Rotor and magnet templates and holes go into a model with a stator.
+  if (is_one_of(name, {"HOLE_TEETH", "HOLE_GENERAL", "HOLE_MULTI", "ROTOR_1", "ROTOR_2",
+                       "ROTOR_3", "ROTOR_4", "ROTOR_5", "ROTOR_8", "ROTOR_KS2", "ROTOR_KS3",
+                       "ROT_HSM", "ROTOR_ASYN", "Magnet in Iron", "Magnet Iron 2",
+                       "Magnet Iron 3", "Magnet Iron 5", "MAGNET", "Magnets_EMB", "Magnet-VAC",
+                       "Rotor_FC", "Magnet Iron V", "Magnet_BG",
+                       "Magnet+Reluct", "MAGNET_N", "Rotor_FC2", "ROTOR_SR", "ROTOR_SR_ASYN",
+                       "ROTOR_KL_ASYN", "JOCH_WELLE", "Magnet-Sector", "Magnet Iron 4"}))
+    return kStator;
+  if (name == "M-Sector-Lin") return kLinear;
+  if (is_one_of(name, {"Gen_winding", "GEN_CMM_WDG"})) return kParts;
+  if (is_one_of(name, {"con_models_new", "connect_models"})) return kWound;
+  if (is_one_of(name, {"GEN_POC", "gen_pocfile", "GEN_CMM", "GEN_WID", "Make_Ellipse",
+                       "undo_disp", "Displ_Stat/Rot", "nchn_rotate", "leak_tooth_wind",
+                       "leak_dist_wind", "leak_evol_wind"}))
+    return kMachine;
+  return kFresh;
+}
+
+Fields probe(lua_State* L, const std::string& command, std::string_view name,
+             const ProbeModel& model) {
   // A name that ended the run before (one that asks for a pick, say) leaves its end pending;
   // the next name starts without it.
   qsl::qsl_clear_pending_exception();
@@ -111,6 +279,8 @@ Fields probe(lua_State* L, const std::string& command, std::string_view name) {
   lua_setglobal(L, "NAME");
   lua_pushstring(L, command.c_str());
   lua_setglobal(L, "COMMAND");
+  lua_pushstring(L, model.file);
+  lua_setglobal(L, "MODEL");
   if (luaL_dostring(L, kProbe) != LUA_OK) {
     std::fprintf(stderr, "probe of %s failed: %s\n", std::string(name).c_str(),
                  lua_tostring(L, -1));
@@ -127,11 +297,17 @@ Fields probe(lua_State* L, const std::string& command, std::string_view name) {
   return f;
 }
 
-// The parameter lines of the macro of the name: script variable -> label (characters 1 to 38,
-// trailing blanks cut); and its title.
+// A parameter line of a field: its label (characters 1 to 38, trailing blanks cut) and the
+// value the template dialog proposes for a new model (the macro's default set).
+struct Line {
+  std::string label;
+  std::string proposal;
+};
+
+// The parameter lines of the macro of the name by field, and its title.
 struct Lines {
   std::string title;
-  std::map<std::string, std::string> label;
+  std::map<std::string, Line> line;
 };
 
 std::string trimmed(std::string_view s) {
@@ -141,37 +317,78 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
-// The label and variable of a parameter or count line, when it names a variable of `m`.
-void take_line(std::string_view text, Lines& out) {
-  if (text.size() <= 38) return;
+// The field a parameter or count line names, or "".
+std::string field_of(std::string_view text) {
+  if (text.size() <= 38) return "";
   const std::string var = trimmed(text.substr(38));
-  if (var.rfind("m.", 0) != 0 || var.find(' ') != std::string::npos) return;
-  out.label.emplace(var.substr(2), trimmed(text.substr(0, 38)));
+  if (var.rfind("m.", 0) != 0 || var.find(' ') != std::string::npos) return "";
+  return var.substr(2);
 }
 
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+void take_line(std::string_view text, std::string proposal, Lines& out) {
+  const std::string field = field_of(text);
+  if (!field.empty()) out.line.emplace(field, Line{trimmed(text.substr(0, 38)), std::move(proposal)});
+}
+
+// The count lines that count teeth or poles of a template (the others are those of the
+// calculations, whose counts are moves).
+bool counts_teeth_or_poles(const model::CountLines& counts) {
+  const std::string first = field_of(counts[0]);
+  return first == "tot_num_sl" || first == "num_poles";
+}
+
+// The lines of the macro of the name, with the proposals of its default set. The default set
+// is fetched in the state the program starts with, so a calculation's proposal is that for a
+// new model.
 Lines lines_of(std::string_view name) {
   Lines out;
-  // The count lines (teeth or poles on the circle, generated, the reference angle) of the
-  // macro's place in the macro tables.
   int group = 0, entry = 0, status = 0;
   std::string message;
   model::find_cad_param_name(name, group, entry, status, message);
-  if (status == 0) {
-    model::CountLines counts;
-    const std::array<float, 30> par{};
-    model::int_param_text(group, entry, counts, par);
-    for (const std::string& line : counts) take_line(line, out);
-  }
-  for (const model::CatalogueEntry& e : model::param_text_catalogue()) {
-    bool hit = false;
-    for (const char* n : e.names)
-      if (n != nullptr && trimmed(n) == name) hit = true;
-    if (!hit) continue;
-    out.title = trimmed(e.title);
-    for (const model::CatalogueLine& line : e.lines) take_line(line.text, out);
-    break;
-  }
+  if (status != 0) return out;
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  ui::CadLabels labels;
+  std::string title;
+  int g = group, e = entry;
+  ui::get_cad_param(g, e, par, gpar, ipar, labels, 40, title, 40);
+  model::ParamLines texts;
+  int nlines = 0;
+  model::input_text(group, entry, texts, out.title, nlines);
+  out.title = trimmed(out.title);
+  for (int k = 0; k < nlines && k < 30; ++k)
+    take_line(texts[static_cast<std::size_t>(k)], number(par[static_cast<std::size_t>(k)]), out);
+  // The count lines: teeth or poles on the circle (ipar(1)), generated (ipar(2)) and the
+  // reference angle (gpar(3)); a calculation's move range, start and speed have no proposal of
+  // their own here.
+  model::CountLines counts;
+  model::int_param_text(group, entry, counts, par);
+  const bool teeth = counts_teeth_or_poles(counts);
+  const std::array<std::string, 3> proposals = {number(ipar[0]), number(ipar[1]), number(gpar[2])};
+  for (std::size_t k = 0; k < 3; ++k) take_line(counts[k], teeth ? proposals[k] : "", out);
   return out;
+}
+
+// The label of each field on the first parameter line that names it, over all macros: the
+// meaning of a field that the macro's own lines do not name.
+const std::map<std::string, std::string>& labels_elsewhere() {
+  static const std::map<std::string, std::string> kLabels = [] {
+    std::map<std::string, std::string> labels;
+    for (const model::CatalogueEntry& e : model::param_text_catalogue())
+      for (const model::CatalogueLine& line : e.lines) {
+        const std::string field = field_of(line.text);
+        if (!field.empty()) labels.emplace(field, trimmed(std::string_view(line.text).substr(0, 38)));
+      }
+    return labels;
+  }();
+  return kLabels;
 }
 
 // Markdown-safe text of a table cell.
@@ -186,62 +403,303 @@ std::string cell(std::string_view text) {
   return out;
 }
 
-void field_table(std::ostream& out, const Fields& f, const Lines& lines) {
+// The unit of a label: the text in its brackets ("mm" of "Outer diameter yoke DAS [mm]"); and
+// the meaning: the label without a unit that ends it, its runs of blanks made one.
+// A label with two units ("Wdg-Current [A] or flux [Vs/mm];peak") gives both ("A or Vs/mm").
+std::string unit_of(std::string_view label) {
+  std::string units;
+  for (std::size_t a = label.find('['); a != std::string_view::npos; a = label.find('[', a + 1)) {
+    const std::size_t b = label.find(']', a);
+    if (b == std::string_view::npos) break;
+    units += (units.empty() ? "" : " or ") + trimmed(label.substr(a + 1, b - a - 1));
+    a = b;
+  }
+  return units;
+}
+
+std::string meaning_of(std::string_view label) {
+  std::string text(label);
+  const std::size_t a = text.rfind('[');
+  const std::size_t b = text.rfind(']');
+  if (a != std::string::npos && b != std::string::npos && b > a && trimmed(text.substr(b + 1)).empty())
+    text.erase(a);
+  std::string out;
+  for (const char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  return trimmed(out);
+}
+
+// The meaning and unit of the fields that no parameter line of any macro names.
+struct Extra {
+  const char* meaning;
+  const char* unit;
+};
+
+const std::map<std::string, Extra>& extra_meanings() {
+  static const std::map<std::string, Extra> kText = {
+      {"mcvkey_yoke", {"name of the magnetisation-curve file of the iron (\"dummy\": linear iron)", ""}},
+      {"mcvkey_mshaft", {"name of the magnetisation-curve file of the shaft (\"dummy\": none)", ""}},
+      {"mcvkey_wedge", {"name of the magnetisation-curve file of the slot wedges", ""}},
+      {"mcvNameYoke", {"name of the magnetisation-curve file of the yoke", ""}},
+      {"mcvNameTeeth", {"name of the magnetisation-curve file of the teeth", ""}},
+      {"AK_mcvRotor", {"name of the magnetisation-curve file of the rotor", ""}},
+      {"JW_mcvJoch2", {"name of the magnetisation-curve file of the yoke", ""}},
+      {"mcvfile", {"name of the magnetisation-curve file", ""}},
+      {"tot_num_sl", {"total number of teeth (slots) on the full circle", ""}},
+      {"num_sl_gen", {"number of teeth (slots) generated", ""}},
+      {"range_phi", {"move range", "Deg"}},
+      {"phi_start", {"start angle of the movement", "Deg"}},
+      {"nu_move_steps", {"number of move steps over the move range", ""}},
+      {"fc_move_num", {"number of move steps", ""}},
+      {"fc_mult_move_type", {"kind of move path: 0 the air-gap line, 1 the polyline of the points m.fcpx_mm<k>, m.fcpy_mm<k>", ""}},
+      {"fcpx_mm1", {"x of point 1 of the polygon", "mm"}},
+      {"fcpy_mm1", {"y of point 1 of the polygon", "mm"}},
+      {"pocfilename", {"name of the current-waveform file (.poc)", ""}},
+      {"cmmfilename", {"name of the commutator current file (.cmm)", ""}},
+      {"dxf_filename", {"name of the DXF or IGES drawing file", ""}},
+      {"xcoil_1", {"x of the reference point of coil side 1", "mm"}},
+      {"ycoil_1", {"y of the reference point of coil side 1", "mm"}},
+      {"xcoil_2", {"x of the reference point of coil side 2", "mm"}},
+      {"ycoil_2", {"y of the reference point of coil side 2", "mm"}},
+      {"xpos_fe", {"x of a point in the superelement", "mm"}},
+      {"ypos_fe", {"y of a point in the superelement", "mm"}},
+      {"coord_x1", {"x of the first point", "mm"}},
+      {"coord_y1", {"y of the first point", "mm"}},
+      {"coord_x2", {"x of the second point", "mm"}},
+      {"coord_y2", {"y of the second point", "mm"}},
+      {"defpath", {"path: 1 the line through the two points, 2 the circle through the first", ""}},
+      {"wdkey", {"winding column of the flux table", ""}},
+      {"cgrad_mode", {"mode of the colour plot (0 or 1)", ""}},
+      {"cgrad_qual", {"quantity of the colour plot (1 to 15)", ""}},
+      {"fc_radius1", {"radius of air-gap centre line 1", "mm"}},
+      {"fc_radius2", {"radius of air-gap centre line 2", "mm"}},
+      {"lfedivliR", {"ratio of the iron lengths", ""}},
+      {"lfedivliS", {"ratio of the iron lengths", ""}},
+      {"muerKeil", {"relative permeability of the slot wedges", ""}},
+      {"muerCase", {"relative permeability of the case", ""}},
+  };
+  return kText;
+}
+
+void field_table(std::ostream& out, const Fields& f, const Lines& lines,
+                 const ProbeModel& model) {
   if (f.required.empty() && f.optional.empty()) {
     // The first line of the message, with what markdown would take as markup escaped.
     std::string first = f.ending.substr(0, f.ending.find('\n'));
-    if (first.empty()) out << "Reads no field of `m`.\n\n";
+    if (first.empty()) out << "Reads no field of `m` (probed in " << model.text << ").\n\n";
     else
-      out << "Read no field of `m` before it stopped, in the probe's model, with \""
+      out << "Reads no field of `m`; in the probe's model (" << model.text << ") it ended with \""
           << cell(first) << "\".\n\n";
     return;
   }
-  out << "| field | needed | parameter line (label, symbol, [unit]) |\n|---|---|---|\n";
+  out << "| field | needed | meaning (label of the parameter line) | unit | default |\n"
+         "|---|---|---|---|---|\n";
   const auto row = [&](const std::string& field, const char* needed) {
-    const auto hit = lines.label.find(field);
-    out << "| `m." << field << "` | " << needed << " | "
-        << (hit != lines.label.end() ? cell(hit->second) : std::string("")) << " |\n";
+    std::string label, proposal, unit;
+    bool own = false;
+    if (const auto hit = lines.line.find(field); hit != lines.line.end()) {
+      label = hit->second.label;
+      proposal = hit->second.proposal;
+      own = true;
+    } else if (const auto other = labels_elsewhere().find(field);
+               other != labels_elsewhere().end()) {
+      label = other->second;
+    }
+    unit = unit_of(label);
+    std::string meaning = meaning_of(label);
+    if (const auto extra = extra_meanings().find(field);
+        meaning.empty() && extra != extra_meanings().end()) {
+      meaning = extra->second.meaning;
+      unit = extra->second.unit;
+    } else if (!own && !meaning.empty()) {
+      meaning += " (as another macro's line names it)";
+    }
+    const bool global = field.rfind("_G.", 0) == 0;
+    out << "| " << (global ? "`" + field.substr(3) + "` (global)" : "`m." + field + "`") << " | "
+        << needed << " | " << cell(meaning) << " | " << cell(unit) << " | "
+        << (proposal.empty() ? "" : proposal) << " |\n";
   };
   for (const std::string& field : f.required) row(field, "required");
   for (const std::string& field : f.optional) row(field, "optional");
   out << "\n";
+  if (!f.ending.empty())
+    out << "The probe's last round (in " << model.text << ") stopped with \""
+        << cell(f.ending.substr(0, f.ending.find('\n')))
+        << "\": fields read after that check are not listed.\n\n";
+  else
+    out << "Probed in " << model.text << ".\n\n";
 }
 
-// What a name builds or computes, for the names whose dialog title does not say it.
+// What a name builds or computes.
 const std::map<std::string_view, const char*>& descriptions() {
   static const std::map<std::string_view, const char*> kText = {
-      {"coil_coordinate", "Sets the coil reference points of coil side 1 (and 2 with two layers), in mm."},
-      {"FE-contr-data", "Stores the control data of the solutions (iterations, permeability mode and error, iron losses on or off, pictures)."},
-      {"STATOR_3", "Builds one slot pitch (or `m.num_sl_gen` slots) of a slotted stator, with its mesh and iron of the curve `m.mcvkey_yoke`."},
-      {"STA/ROT_3", "The same template as STATOR_3 under its second name."},
-      {"Stator_S41", "The same template as Stator_OFRUN under its second name."},
-      {"Magnet-Sector", "Builds the rotor yoke with its surface magnets (the magnet width in per cent of the pole pitch)."},
-      {"Gen_winding", "Generates the winding in the slots of the model (turns per coil side, coil span in slots, phases, layers)."},
-      {"GEN_POC", "Writes the current-waveform file (.poc) of the winding."},
-      {"gen_pocfile", "The same as GEN_POC."},
-      {"GEN_CMM_WDG", "Generates the commutator armature winding."},
-      {"GEN_CMM", "Writes the current file of the commutator winding."},
-      {"GEN_WID", "Writes the winding table (.WID file)."},
-      {"connect_models", "Joins a stator and a rotor built by templates across the air gap (two chains across the gap, its band meshed, periodic or antiperiodic sector sides)."},
-      {"con_models_new", "The join of stator and rotor as connect_models."},
-      {"Magnet-data", "Stores the remanence, permeability and conductivity of the magnets."},
-      {"basic_modpar", "Stores the basic model parameters (pole pairs, poles in the model, iron length)."},
+      // pre_models: stators.
+      {"coil_coordinate", "Sets the reference points of coil side 1 (and of coil side 2 when the last winding generator had two layers) from which the winding generator finds the slots, in mm."},
+      {"FE-contr-data", "Stores the control data of the field solutions: nonlinear iterations and permeability error, iron losses on or off, demagnetisation, the step of the movement, element order in the air gap and the drawing of pictures and flux lines."},
+      {"STATOR_3", "The general slot generator: builds one slot pitch of a slotted stator (outer diameter larger than the inner) or rotor (smaller), meshes it with its air-gap band, gives the iron the curve `m.mcvkey_yoke` and copies the pitch to `m.num_sl_gen` slots of `m.tot_num_sl` on the circle."},
+      {"STA/ROT_3", "STATOR_3 under its second name: the same reader and slot generator."},
+      {"STATOR_2", "A slotted stator with two winding layers and a wedge, described in its own dimensions and built by the two-layer slot generator of STATOR_4."},
+      {"STATOR_4", "The two-layer slot generator: builds one slot pitch of a slotted stator or rotor with an opening, a wedge and one or two winding layers, meshes it with its air-gap band and copies it round the circle."},
+      {"STATOR_5", "A stator with salient poles: a yoke ring with poles whose shoes face the bore with an arc, rounded tips and the winding regions between the poles."},
+      {"STATOR_1", "A slotted stator described in its own dimensions, rewritten into the parameters of the general slot generator (STATOR_3), which builds it."},
+      {"STATOR_KW", "A stator (or, with the radii the other way round, a rotor) for concentrated coils: per pitch one wound tooth with a slot on each side holding its coil sides and half an unwound tooth at each pitch boundary."},
+      {"STATOR_BG", "A stator (outer diameter larger than the inner) or rotor slot described in its own dimensions and built by the general slot generator of STATOR_3."},
+      {"STATOR_KS2", "A stator slot described by the KS definition 2 and built by the general slot generator of STATOR_3."},
+      {"STATOR_KS3", "A stator slot described by the KS definition 3 and built by the general slot generator of STATOR_3."},
+      {"Stator_OFRUN", "An open stator slot with a wedge, given in the dimensions a designer uses (air-gap diameter, winding height, wedge overhang, slot-bottom diameter), converted into the dimensions of the two-layer slot generator of STATOR_4, which builds it."},
+      {"Stator_S41", "Stator_OFRUN under its second name: the same reader and template."},
+      {"STATOR_KS1", "A stator (or rotor) slot described by fifteen dimensions of its own (KS definition 1), checked and converted into the parameters of the general slot generator of STATOR_3, which builds it."},
+      {"STATOR_7", "A slotted stator or rotor with unsymmetric slots: the two teeth beside a slot have different widths B1 and B2 with parallel flanks, and the slot opening lies at the head of the B2 tooth."},
+      {"STAT/ROT_7", "The unsymmetric slot of STATOR_7 with its own reader (rotor or stator by the diameters)."},
+      {"STATOR3_Linear", "The slotted stator of a linear motor: a strip of equal slot cells (half a tooth on each side, a slot with a tooth shoe, the yoke above) along x in a flat model, or along z in an axisymmetric (tubular) one."},
+      {"STATOR_SR", "The stator of a switched-reluctance machine: salient poles with pole arc, pole taper and an optional rounded pole corner, the slot bottom on a circle and the outer yoke circle."},
+      // Holes.
+      {"HOLE_TEETH", "Cuts one hole into every tooth centre line of an existing slotted part; the hole is two circles of radii R1 and R2, stretched by B1 and B2 and joined by their outer tangents. Node chains only."},
+      {"HOLE_GENERAL", "Cuts single holes at equal angles round a circle of an existing part, with half holes at the ends of the generated range and optional connecting arcs. Node chains only."},
+      {"HOLE_MULTI", "Cuts rows of holes (cooling ducts, flux barriers) into an existing stator or rotor: per section a number of equal holes side by side on a circle, the sections repeated round the circumference. Node chains only."},
+      // Rotors.
+      {"ROTOR_1", "The slotted rotor of a universal (commutator) motor: teeth of constant width with slot heads under a narrow opening, rounded or flat slot feet, a polygonal inner boundary and the two air-gap arcs above the rotor surface."},
+      {"ROTOR_2", "A slotted rotor described in its own dimensions, built by the two-layer slot generator (the code of STATOR_2)."},
+      {"ROTOR_3", "A slotted rotor described in its own dimensions, checked and built by the general slot generator of STATOR_3."},
+      {"ROTOR_4", "A slotted rotor built by the two-layer slot generator of STATOR_4 with its own arguments."},
+      {"ROTOR_5", "A slotted ring between an inner and an outer radius (\"PART WITH CIRCLES\"): per pitch one tooth and one slot divided into winding layers by arcs, and up to two round holes joined to the slot by radial chains."},
+      {"ROTOR_8", "A slotted rotor described in its own dimensions and built by the general slot generator of STATOR_3 (the rotor's inner diameter first)."},
+      {"ROTOR_KS2", "A rotor slot described by the KS definition 2 and built by the general slot generator of STATOR_3."},
+      {"ROTOR_KS3", "A rotor slot described by the KS definition 3 and built by the general slot generator of STATOR_3."},
+      {"ROT_HSM", "The rotor of a salient-pole machine (hydro generator): an iron rim and on it one pole per pole pitch, a pole core with an optional air layer under it and a pole shoe."},
+      {"ROTOR_ASYN", "The slotted rotor of an induction machine, built by the induction-machine rotor routine with the settings of a plain template call."},
+      // Magnets.
+      {"Magnet in Iron", "An iron part with one flat rectangular magnet per pole in a pocket across the pole axis, with optional air triangles at the magnet ends, an air gap under the magnet, a hole with iron bridges, a conducting shaft, a shaped pole contour and a two-layer air-gap band; a rotor when the air-gap radius is larger than the yoke radius, else a stator."},
+      {"Magnet Iron 2", "An inner rotor with one flat magnet per pole in a rectangular pocket across the pole axis, wider than the magnet by two side air gaps that may differ (the magnet then sits off the pole axis, alternating from pole to pole)."},
+      {"Magnet Iron 3", "An inner rotor with buried magnets: per pole one flat bar across the pole axis or two magnets tilted towards each other in a shallow V, each in an air pocket with air ends, and air triangles or iron at the pocket ends."},
+      {"Magnet Iron 5", "An inner rotor with one flat magnet bar per pole at a given depth under the surface, optionally cut into up to 51 pieces, with air pockets with rounded corners at its ends and iron ribs to the yoke."},
+      {"STATOR_6_MAGN", "The contour of a stator made of a housing ring with one permanent-magnet shell pole per pole pitch and an outer air boundary, as node chains only (no mesh)."},
+      {"MAGNET", "Surface permanent magnets: rectangular magnets on the rotor iron and/or on the stator bore for the generated poles, with the pole-boundary lines and two mesh layers in the air gap; meshes the model."},
+      {"MAGNET_SHELL", "The stator of a permanent-magnet machine whose poles are shell magnets fixed inside a round housing: per pole a magnet with rounded ends cut off by a chord, the housing around it and an outer air region."},
+      {"Magnets_EMB", "A rotor with a shaped pole surface and one magnet bar per half pole buried in the iron, normally inclined, with an iron web between magnet and pole boundary."},
+      {"Magnet-VAC", "One pole pitch of a permanent-magnet rotor (or, with the radii swapped, stator) with curved surface magnets, air pockets between them, optional flux-barrier holes, a conducting sleeve and an air-gap layer, copied round the circle."},
+      {"M-Sector-Lin", "The magnet side of a linear motor facing a linear stator built before (STATOR3_Linear): a straight row of poles along x, each a flat magnet on a back yoke or a magnet between iron pieces."},
+      {"Rotor_FC", "A flux-concentrating magnet rotor: one magnet block magnetised across the pole pitch between neighbouring iron pole pieces on a non-magnetic hub above an iron yoke ring."},
+      {"Magnet Iron V", "An iron part with two straight magnet bars per pole in a V, symmetric about the pole axis, each in an air pocket with optional air triangles; a rotor (V open towards the air gap) or a stator, by the radii."},
+      {"Magnet_BG", "The poles of a permanent-magnet rotor (or, with the diameters exchanged, stator) whose magnets sit in V-shaped iron pockets, with iron horns between the magnets and one round hole per pole."},
+      {"Magnet+Reluct", "A rotor with several flux-barrier layers per pole: each layer a central magnet across the pole axis and two magnet-filled legs towards the rotor surface ending in air."},
+      {"MAGNET_N", "One pole pitch of an inner-rotor machine with subdivided flat (bread-loaf) magnets: a row of flat magnets per pole on the rotor surface and, optionally, a row on the stator bore."},
+      {"Rotor_FC2", "The second flux-concentrating magnet rotor: a radial magnet block (or up to ten layers) on each magnet axis between two iron pole pieces, with an opening above and a bridge and air pocket below."},
+      // Induction machines, switched reluctance, flux switching, yoke.
+      {"STATOR_ASYN", "The slotted stator of an induction machine, built by the induction-machine stator routine."},
+      {"ROTOR_SR", "The salient-pole iron of a switched-reluctance rotor: poles with parallel flanks and optional tip fillets, a flat slot bottom, an optional iron layer down to the shaft and the air of the slots up to the air gap."},
+      {"STATOR_flswi", "The stator of a flux-switching machine: U-shaped iron segments with a permanent magnet between each two, the winding areas between the teeth; one segment pitch built, mirrored and copied round."},
+      {"ROTOR_SR_ASYN", "The rotor of an induction machine with semi-closed bar slots (opening, wedge zone, leakage zone and up to two winding layers) between the shaft diameter and the air-gap diameter."},
+      {"ROTOR_KL_ASYN", "The cage rotor of an induction machine built from lines and arcs (node chains, mirrored and turned copies, superelements, materials and mesh), its rotor curve looked up by name."},
+      {"JOCH_WELLE", "The inner part of a rotor: the laminated yoke ring with axial cooling channels and the shaft below it, optionally a star shaft; its outer circle is meant to be joined to a rotor part built above it."},
+      {"Magnet-Sector", "One pole pitch of surface magnets on the rotor (magnets outside an iron yoke) or on the stator (inside), meshed, with iron, magnet and shaft materials and boundary conditions, copied to `m.npols_gen` poles of `m.num_poles`."},
+      {"Magnet Iron 4", "A rotor with one flat magnet per pole buried across the pole axis, split into up to 51 pieces, with air pockets with rounded corners at its ends, thin iron bridges and an optional air layer under the magnet."},
+      // Windings and current files.
+      {"Gen_winding", "Generates the winding in the slots of the model: phases, layers, wires per slot, coil span and the slots in the model; the coil sides are found from the coil reference points that the slot template (or coil_coordinate) left."},
+      {"GEN_CMM_WDG", "Generates the armature winding of a commutator machine (lap, wave or frog-leg) from its design numbers and lays its coils into the slots."},
+      {"GEN_POC", "Writes the current-waveform file (.poc) of the model's windings: their keys and phase angles with a sine shape; the model needs windings."},
+      {"gen_pocfile", "GEN_POC under its second name."},
+      {"GEN_CMM", "Writes the commutator-machine current file (.cmm) of the model's windings: their keys and phase angles and the period; the model needs windings."},
+      {"GEN_WID", "Writes the winding table of the model (the winding export file); the model needs windings."},
+      {"con_models_new", "Joins the stator and the rotor of the CAD-built induction-machine templates across the air gap, with the ratio of iron lengths `m.lfedivliR`."},
+      {"connect_models", "Joins a stator and a rotor built by templates across the air gap (the air-gap band meshed, the sector sides periodic or antiperiodic); it reads no field of `m`."},
+      // Data sheets.
+      {"FE-Losses-1", "Stores iron-loss data set 1 (the stator): base frequency and induction, hysteresis and eddy-current coefficients and their exponents, material factor, specific weight and fill factor."},
+      {"FE-Losses-2", "Stores iron-loss data set 2 (the rotor), as FE-Losses-1."},
+      {"CU-Losses-1", "Stores conductor-loss data set 1: fill factor, conductor length, conductivity, layers, conductor height, temperature and wires per conductor."},
+      {"CU-Losses-2", "Stores conductor-loss data set 2, as CU-Losses-1."},
+      {"Magnet-data", "Stores the magnet data: remanence, relative permeability, conductivity and the temperature coefficients of the magnets."},
       {"polzahl", "The older form of basic_modpar."},
-      {"dxfscript", "Imports a DXF drawing (`m.dxf_filename`) as node chains and meshes it."},
-      {"undo_disp", "Puts the model back to before the last Make_Ellipse or Displ_Stat/Rot."},
-      {"mult_cal_fast", "The multi-position run: the rotor turned over `m.range_phi` degrees from `m.phi_start` in `m.nu_move_steps` positions, with current steps."},
-      {"mult_cal_f_cur", "The multi-position run with an excitation current."},
-      {"cogg_calc", "The cogging torque over the rotor positions without current."},
-      {"torq_calc", "The torque over the rotor positions with current."},
-      {"ld_lq_fast", "Ld and Lq over the current and the current angle."},
-      {"psd_psq_fast", "The flux linkages psid and psiq over the current and the current angle."},
-      {"SP_ROTOR", "The salient-pole rotor calculation."},
-      {"calc_field_s", "One magnetostatic solution."},
-      {"rotate_angle", "Turns the rotor by an angle."},
-      {"reset_angle", "Turns the rotor back to its start position."},
-      {"asyn_motor", "The induction motor calculation."},
-      {"R_CU_LOSSES", "The copper losses of the last run."},
-      {"R_TORQUE", "The torque values of the last run."},
+      {"basic_modpar", "Stores the basic machine parameters: pole pairs, poles in the model, total slots, armature length, force-path radius, skew and parallel windings."},
+      {"conduct-data", "Stores the conductor data: conductivity, relative permeability, temperature and its coefficient, specific weight and relative conductor length."},
+      {"input_nl_fe", "Gives the superelement at the point (`m.xpos_fe`, `m.ypos_fe`, mm) the nonlinear iron of the magnetisation-curve file `m.mcvfile`."},
+      {"gen_out_file", "Sets the output positions of the fast calculations (torque and flux, no load and load), each 0 to 15."},
+      // Edits and imports.
+      {"Make_Ellipse", "Deforms the air-gap side of the stator or of the rotor elliptically (the model is saved to the temporary model buffer first); an ellipse axis of 0 is refused."},
+      {"undo_disp", "Puts the model back to the temporary model buffer, as it stood at the start of this call."},
+      {"Displ_Stat/Rot", "Displaces the stator or the rotor by a radius and an angle (eccentricity), after saving the model to the temporary model buffer; a displacement of 0 is refused."},
+      {"cad_muster1", "Builds the sample surface-magnet rotor of the program from its few dimensions (magnet radius, yoke radius, magnet height, poles)."},
+      {"dxfscript", "Imports a DXF or IGES drawing (`m.dxf_filename`) into geometry lines or node chains and, when the drawing carries seed points, meshes the marked regions and gives them their materials."},
+      {"nchn_rotate", "Turns the node chains inside a polygon of up to nine points by an angle about the origin."},
+      {"leak_tooth_wind", "Computes the end-winding leakage inductances of a winding of tooth coils from a three-dimensional model of the coil ends (external and internal L0, Ld, Lq)."},
+      {"leak_dist_wind", "Computes the end-winding leakage inductances of a distributed winding, as leak_tooth_wind."},
+      {"leak_evol_wind", "Computes the end-winding leakage inductances of an involute end winding, as leak_tooth_wind."},
+      // run_models.
+      {"mult_cal_fast", "The fast multi-position calculation: the field over the move path (the rotor turned over `m.range_phi` degrees from `m.phi_start`, or moved along x and y) in `m.nu_move_steps` steps, with current steps, force paths, skew and iron losses; writes the multi-position result file."},
+      {"mult_cal_f_cur", "The fast multi-position calculation as mult_cal_fast, with the current from the winding current of the waveform file and an exciting current."},
+      {"cogg_calc", "The cogging torque over the rotor positions without current; the no-load flux gives the current angle of every winding, which it writes into the current-waveform file."},
+      {"torq_calc", "The torque over the move path with the current of the current-waveform file at given magnet and winding temperatures."},
+      {"pm_sym_loss", "The losses and the efficiency of a permanent-magnet synchronous machine at the operating points of the file `m.ntibfilename`, over the rotor positions of one period."},
+      {"pm_sym_fast", "The fast simulation of a permanent-magnet synchronous motor with the current amplitude and current angle of the script, optionally with a no-load run and an optimised current angle."},
+      {"pm_sym_f_cur", "The fast simulation of a permanent-magnet synchronous motor with the winding current of the waveform file and the no-load and load exciting currents."},
+      {"ld_lq_fast", "The identification of Ld and Lq over the current and the current angle."},
+      {"ld_lq_f_cur", "The identification of Ld and Lq as ld_lq_fast, with the winding current of the waveform file and an exciting current."},
+      {"psd_psq_fast", "The identification of the flux linkages psid and psiq over a grid of d and q currents."},
+      {"SP_ROTOR", "Builds and evaluates a salient-pole rotor from the design values of a design program, given as plain global script variables named by the keys of the salient-pole input file (`UN`, `F1`, `P`, ..., not fields of `m`), which the table lists in the order read."},
+      {"calc_field_s", "One magnetostatic field solution of the model (the magnetisation curves loaded first); reads no field of `m`."},
+      {"shortcircuit", "The sudden short circuit of a permanent-magnet motor from its lumped data (resistance, inductances, magnet flux), optionally followed by a field run."},
+      {"asyn_motor", "The induction-motor calculation with the time-harmonic field solution."},
+      {"rotate_angle", "Turns (or moves) the moving part by the displacement of `m.disp_phi` or `m.disp_x`; an error of the turn leaves the message \"error in rotate_angle\" and lets the script go on."},
+      {"reset_angle", "Puts the model back to the temporary model buffer: the rotor stands where it stood before it was turned."},
+      {"com-motor_sim", "The simulation of a commutator motor with the armature currents of the file `m.cmmfilename`."},
+      {"pm-motor_sim", "The simulation of a permanent-magnet motor with brushes (commutator) with the currents of the file `m.cmmfilename`."},
+      {"uni-motor_sim", "The simulation of a universal motor (armature and field winding) with the currents of the file `m.cmmfilename`."},
+      // post_models.
+      {"draw_f_lines", "Redraws the pictures, the model contour and its superelements and draws the flux lines."},
+      {"draw_c_grad", "A colour plot of a field quantity (`m.cgrad_qual`, 1 to 15) over all elements."},
+      {"nodedistance", "The node spacing on the force-path circle: the distance (the force-path radius times the node angle) and the node angle in degrees."},
+      {"flux(x1,x2)", "The flux between two points (`m.coord_x1` ... `m.coord_y2`, mm) and the induction magnitude at their midpoint."},
+      {"induction", "The induction Bx, By and the field strength Hx, Hy at a point (`m.coord_x`, `m.coord_y`; in a polar model radius in mm and angle in degrees)."},
+      {"R_TORQUE", "The torque, the cogging torque and the harmonic torque of the last run."},
+      {"r_torque", "R_TORQUE in lower case."},
+      {"R_HARM_TORQUE", "The harmonic torque of the last run."},
+      {"r_harm_torque", "R_HARM_TORQUE in lower case."},
+      {"R_FORCE_XY", "The forces in x and y of the last run."},
+      {"r_force_xy", "R_FORCE_XY in lower case."},
+      {"R_CURRENT", "The current of the last run."},
+      {"r_current", "R_CURRENT in lower case."},
+      {"R_CU_LOSSES", "The copper losses of the last run, 3 R I squared; a run with fewer than two load cases is refused with \"Error exporting data to script\"."},
+      {"r_cu_losses", "R_CU_LOSSES in lower case."},
+      {"r_winding_losses", "R_CU_LOSSES under another name."},
+      {"R_LOAD_VOLTAGE", "The load and the no-load voltage of the last run."},
+      {"r_load_voltage", "R_LOAD_VOLTAGE in lower case."},
+      {"R_COSPHI", "The power factor of the last run."},
+      {"r_cosphi", "R_COSPHI in lower case."},
+      {"R_BETA_OPT", "The optimum current angle of the load case of the last run."},
+      {"r_beta_opt", "R_BETA_OPT in lower case."},
+      {"R_FLUX_LOAD", "The flux linkage at load and at no load of the last run."},
+      {"r_flux_load", "R_FLUX_LOAD in lower case."},
+      {"R_FLUX_MAGNET", "The magnet flux linkage of the last run."},
+      {"r_flux_magnet", "R_FLUX_MAGNET in lower case."},
+      {"R_LDQ/R", "Ld, Lq and the resistance of the last run."},
+      {"r_ldq/r", "R_LDQ/R in lower case."},
+      {"R_FE_LOSSES", "The iron losses of stator and rotor of the load case of the last run."},
+      {"r_iron_losses", "R_FE_LOSSES under another name."},
+      {"R_FE_LOSSES_NOLOAD", "The no-load iron losses of stator and rotor; refused with \"Error exporting data to script\" when the run left none."},
+      {"r_iron_losses_noload", "R_FE_LOSSES_NOLOAD under another name."},
+      {"R_FE_LOSSES_BETA1", "The iron losses of stator and rotor of load case 2; refused when the run had fewer load cases."},
+      {"r_iron_losses_beta1", "R_FE_LOSSES_BETA1 under another name."},
+      {"R_FE_LOSSES_BETA2", "The iron losses of stator and rotor of load case 3; refused when the run had fewer load cases."},
+      {"r_iron_losses_beta2", "R_FE_LOSSES_BETA2 under another name."},
+      {"R_LOSSES_MAGNET", "The magnet losses of the load case of the last run: those of the current-density method (stator and rotor magnets added) and those of the induction method."},
+      {"r_magnet_losses", "R_LOSSES_MAGNET under another name."},
+      {"R_LOSSES_MAGNET_NOLOAD", "The magnet losses of load case 1, as R_LOSSES_MAGNET."},
+      {"r_magnet_losses_noload", "R_LOSSES_MAGNET_NOLOAD under another name."},
+      {"R_LOSSES_MAGNET_BETA1", "The magnet losses of load case 2; refused when the run had fewer load cases."},
+      {"r_magnet_losses_beta1", "R_LOSSES_MAGNET_BETA1 under another name."},
+      {"R_LOSSES_MAGNET_BETA2", "The magnet losses of load case 3; refused when the run had fewer load cases."},
+      {"r_magnet_losses_beta2", "R_LOSSES_MAGNET_BETA2 under another name."},
+      {"AV_DEMAGN", "The average and the largest demagnetisation (kA/m) and the demagnetised area (per cent) of the last multi-position run."},
+      {"av_demagn", "AV_DEMAGN in lower case."},
+      {"flux(x)", "The flux of the winding column `m.wdkey` over the first `m.fc_move_num` move steps of the last multi-position run: position and flux per step."},
+      {"ma_energy", "The magnetic energy over the first `m.fc_move_num` move steps of the last multi-position run: position and energy per step."},
+      {"induct(x)", "The induction along a path (the air-gap circle, the circle through a point, or the line or arc between two points): distance and two induction components per point."},
+      {"force_ag", "The older name of force_torque: warns that it is obsolete and runs force_torque."},
+      {"force_torque", "Force and torque along a path (the air-gap circle, the circle through a point, or the path between two points)."},
+      {"calc_losses", "The losses of the region at a point (`m.coord_x`, `m.coord_y`) at a frequency: iron, magnet and conductor losses and the conductor current."},
+      {"end_wind_leak", "The end-winding data of the model's windings (the second value the end-winding inductance per phase, H); a model without windings is refused with \"no windings found\"."},
   };
   return kText;
 }
@@ -259,63 +717,126 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: template_manual <docs folder>\n");
     return 2;
   }
-  const std::filesystem::path docs = argv[1];
+  // The page and its pictures go into the docs folder; the probes work in a scratch folder.
+  const std::filesystem::path docs = std::filesystem::absolute(argv[1]);
+  const std::filesystem::path examples = docs.parent_path() / "examples";
   const std::filesystem::path pictures = docs / "templates";
   std::filesystem::create_directories(pictures);
   // The script context works in a scratch folder of its own: the probes write logs and files.
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "quelm_template_manual";
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
+  // A curve file for the templates that look their curve up by name without taking "dummy",
+  // and a drawing for the import.
+  for (const char* file : {"M330.MC", "c_core.dxf"}) {
+    const std::filesystem::path from = examples / file;
+    if (std::filesystem::exists(from))
+      std::filesystem::copy_file(from, scratch / file,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
   qsl::qsl_log_open(1);
   qsl::qsl_context_create(qsl::qsl_state().context);
   lua_State* L = qsl::qsl_state().context.L;
 
+  // What the page takes from the program's tables comes first, in the state the program starts
+  // with: the parameter lines and default sets of every name, and the pictures of the previews
+  // (the test of the page draws them again in that state and compares).
+  std::vector<std::pair<const char*, std::string>> names;
+  for (const qsl::PreModelsEntry& e : qsl::pre_models_table()) names.emplace_back("pre_models", e.name);
+  for (const qsl::RunModelsEntry& e : qsl::run_models_table()) names.emplace_back("run_models", e.name);
+  for (const std::string_view n : qsl::post_models_names()) names.emplace_back("post_models", std::string(n));
+  std::map<std::string, Lines> lines;
+  std::map<std::string, std::string> picture;
+  for (const auto& [command, name] : names) {
+    lines.emplace(name, lines_of(name));
+    if (const model::previews::PreviewRow* row = preview_row(name)) {
+      const std::string file = tools::file_name(row->name);
+      if (picture.emplace(name, file).second)
+        if (!(std::ofstream(pictures / file) << tools::preview_svg(*row))) {
+          std::fprintf(stderr, "cannot write %s\n", (pictures / file).string().c_str());
+          return 1;
+        }
+    }
+  }
+  if (luaL_dostring(L, kModels) != LUA_OK) {
+    std::fprintf(stderr, "the probe's models could not be built: %s\n", lua_tostring(L, -1));
+    return 1;
+  }
+
   std::ostringstream out;
   out << "# Template reference\n\n"
          "Every name that `pre_models`, `run_models` and `post_models` take, in the order the\n"
-         "program compares them, with the fields of the table `m` that the name reads. A\n"
-         "required field the script lacks stops the script with `Parameter \"m.<field>\"\n"
-         "undefined`; an optional field the script lacks leaves the value the program holds. The\n"
-         "third column is the field's parameter line as the template dialog shows it and the\n"
-         "model-script export writes it: the label, the symbol of the preview sketch and the unit\n"
-         "in brackets (lengths in millimetres, angles in degrees, whatever `global_unit` says).\n"
-         "Counts are truncated. The sketches are the previews of the template dialog.\n\n"
-         "The fields are those the name reads up to its first check, found by running it with\n"
-         "every required field 0 (a curve name \"dummy\"): a field that the name reads only for\n"
-         "some values of others (a\n"
-         "second layer's coil point, say) or after its checks is not listed.\n\n"
+         "program compares them: what it builds or computes, the preview sketch of its template\n"
+         "dialog, and the fields of the table `m` that it reads. A required field the script\n"
+         "lacks stops the script with `Parameter \"m.<field>\" undefined`; an optional field the\n"
+         "script lacks leaves the value the program holds (the value the last macro gave it).\n"
+         "The meaning and the unit are those of the field's parameter line as the template\n"
+         "dialog shows it and the model-script export writes it (lengths in millimetres, angles\n"
+         "in degrees, whatever `global_unit` says); counts are truncated. The default is the\n"
+         "value the template dialog proposes for a new model (the macro's default set); a\n"
+         "calculation's dialog takes most of its proposals from the model's machine data, and a\n"
+         "field without a parameter line has none (nor a meaning, unless it is one of the few\n"
+         "common fields this page explains itself).\n\n"
+         "The fields are found by running each name with every required field 0 (a curve name\n"
+         "\"dummy\") in a model that has what the name needs first: a stator before a rotor, a\n"
+         "winding before the current files, the joined machine before a run, a run before the\n"
+         "evaluations (each entry says which). A field that the name reads only for some values\n"
+         "of others (a second layer's coil point, say) or after a check that the zeros fail is\n"
+         "not listed; the entry then names the check.\n\n"
          "This page and its pictures are written by the program: `tools/template_manual.cpp`\n"
          "(`ninja -C build/test docs_templates`); the test `TemplateManual` checks that every name\n"
-         "of the three tables has its entry and every entry names one.\n\n";
-  const auto section = [&](const char* command, std::string_view name) {
-    const Fields f = probe(L, command, name);
-    const Lines lines = lines_of(name);
+         "of the three tables has its entry with a description, every entry names one, and every\n"
+         "picture is the program's own drawing of the preview.\n\n";
+  bool run_model_built = false;
+  const auto section = [&](const char* command, const std::string& name) {
+    const ProbeModel& model = model_of(command, name);
+    if (model.file[0] == '\0' && !run_model_built) {
+      run_model_built = true;
+      if (luaL_dostring(L, kRunModel) != LUA_OK) {
+        std::fprintf(stderr, "the run model could not be built: %s\n", lua_tostring(L, -1));
+        lua_pop(L, 1);
+      }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Fields f = probe(L, command, name, model);
+    std::fprintf(stderr, "%s(\"%s\"): probed in %.1f s\n", command, name.c_str(),
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const Lines& l = lines.at(name);
     out << "### `" << name << "`\n";
     const auto text = descriptions().find(name);
     if (text != descriptions().end()) out << text->second << "\n";
-    if (!lines.title.empty()) out << "Template dialog title: \"" << lines.title << "\".\n";
+    else std::fprintf(stderr, "%s(\"%s\") has no description\n", command, name.c_str());
+    if (!l.title.empty()) out << "Template dialog title: \"" << l.title << "\".\n";
     out << "\n";
-    if (const model::previews::PreviewRow* row = preview_row(name)) {
-      const std::string file = tools::file_name(row->name);
-      std::ofstream(pictures / file) << tools::preview_svg(*row);
-      out << "![" << name << "](templates/" << file << ")\n\n";
-    }
-    field_table(out, f, lines);
+    if (const auto p = picture.find(name); p != picture.end())
+      out << "![" << name << "](templates/" << p->second << ")\n\n";
+    field_table(out, f, l, model);
+  };
+  const auto sections = [&](const char* command) {
+    for (const auto& [c, name] : names)
+      if (std::string_view(c) == command) section(command, name);
   };
   out << "## pre_models: machine parts, windings, data sheets and edits\n\n"
          "`pre_models(\"<name>\")` builds what the name names (a stator, rotor, magnet, hole,\n"
          "winding, current file) or stores its data sheet, from the fields below.\n\n";
-  for (const qsl::PreModelsEntry& e : qsl::pre_models_table()) section("pre_models", e.name);
+  sections("pre_models");
   out << "## run_models: calculations\n\n"
          "`run_models(\"<name>\")` runs the calculation on the model built before and stores its\n"
          "results for `getval`, `post_models` and the result file (docs/results.md).\n\n";
-  for (const qsl::RunModelsEntry& e : qsl::run_models_table()) section("run_models", e.name);
+  sections("run_models");
   out << "## post_models: evaluations of the last run\n\n"
          "`post_models(\"<name>\", \"<array>\")` writes the values of the last run into the global\n"
          "table `<array>`.\n\n";
-  for (const std::string_view name : qsl::post_models_names()) section("post_models", name);
+  sections("post_models");
 
-  std::ofstream(docs / "templates.md") << out.str();
+  if (!(std::ofstream(docs / "templates.md") << out.str())) {
+    std::fprintf(stderr, "cannot write %s\n", (docs / "templates.md").string().c_str());
+    return 1;
+  }
   std::printf("templates.md written to %s\n", docs.string().c_str());
+  // The probes' models and files are of no further use.
+  std::filesystem::current_path(docs);
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
   return 0;
 }

@@ -1,5 +1,6 @@
 // The template reference docs/templates.md against the tables of `pre_models`, `run_models` and
-// `post_models`: every name has its entry, every entry names one, each entry's picture exists.
+// `post_models`: every name has its entry, every entry names one and says what it does, and
+// each picture of a template's preview is the program's own drawing of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "qsl/macros/post_models.h"
 #include "qsl/macros/pre_models.h"
 #include "qsl/macros/run_models.h"
+#include "model/previews/template_previews.h"
+#include "preview_svg.h"
 #include "support/test_support.h"
 
 namespace quelm::qsl {
@@ -95,6 +98,83 @@ TEST_F(TemplateManual, EveryPictureOfThePageExists) {
   }
   EXPECT_GT(pictures, 30);
   EXPECT_TRUE(absent.empty()) << "pictures the page shows that are not there: " << joined(absent);
+}
+
+// The text of each entry, by its section and name: the lines after "### `<name>`" up to the
+// next heading.
+std::map<std::string, std::string> bodies_by_entry(const std::string& page) {
+  std::map<std::string, std::string> bodies;
+  std::istringstream in(page);
+  std::string line, command, key;
+  while (std::getline(in, line)) {
+    if (line.rfind("#", 0) == 0) key.clear();
+    if (line.rfind("## ", 0) == 0) command = line.substr(3, line.find(':') - 3);
+    if (line.rfind("### `", 0) == 0) {
+      const std::size_t end = line.rfind('`');
+      key = command + " " + line.substr(5, end - 5);
+      bodies[key];
+      continue;
+    }
+    if (!key.empty()) bodies[key] += line + "\n";
+  }
+  return bodies;
+}
+
+// The description of an entry: its first line, unless that is already the dialog title, the
+// picture, the field table or the note of a name that reads no field.
+std::string description_of(const std::string& body) {
+  const std::string first = body.substr(0, body.find('\n'));
+  for (const char* other : {"Template dialog title", "![", "|", "Reads no field"})
+    if (first.rfind(other, 0) == 0) return "";
+  return first;
+}
+
+TEST_F(TemplateManual, EveryEntrySaysWhatItBuildsOrComputes) {
+  std::vector<std::string> without;
+  for (const auto& [key, body] : bodies_by_entry(page_))
+    if (description_of(body).size() < 12) without.push_back(key);
+  EXPECT_GT(bodies_by_entry(page_).size(), 150u);
+  EXPECT_TRUE(without.empty()) << "entries without a description: " << joined(without);
+}
+
+// Every entry shows the fields it reads with their meaning, unit and default, or says that it
+// reads none; none is left at a name that stopped before it read its fields.
+TEST_F(TemplateManual, EveryEntryListsItsFieldsOrSaysItReadsNone) {
+  std::vector<std::string> bare, old_table;
+  for (const auto& [key, body] : bodies_by_entry(page_)) {
+    const bool table = body.find("\n| field | needed | meaning") != std::string::npos;
+    const bool none = body.find("Reads no field of `m`") != std::string::npos;
+    if (!table && !none) bare.push_back(key);
+    if (body.find("| parameter line (label") != std::string::npos) old_table.push_back(key);
+  }
+  EXPECT_TRUE(bare.empty()) << "entries without fields or a note: " << joined(bare);
+  EXPECT_TRUE(old_table.empty()) << "entries in the older layout: " << joined(old_table);
+}
+
+// The pictures: each template with a preview shows it, as the program draws it now.
+TEST_F(TemplateManual, EveryPreviewPictureIsTheProgramsDrawing) {
+  std::vector<std::string> unshown, differing;
+  const auto bodies = bodies_by_entry(page_);
+  for (const PreModelsEntry& e : pre_models_table()) {
+    const model::previews::PreviewRow* row = nullptr;
+    for (const model::previews::PreviewRow& r : model::previews::preview_table())
+      if (r.name == e.name) row = &r;
+    if (row == nullptr) continue;
+    const std::string file = tools::file_name(row->name);
+    const auto body = bodies.find("pre_models " + std::string(e.name));
+    if (body == bodies.end() ||
+        body->second.find("](templates/" + file + ")") == std::string::npos) {
+      unshown.emplace_back(e.name);
+      continue;
+    }
+    const std::string drawn = tools::preview_svg(*row);
+    if (quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/docs/templates/" + file) != drawn)
+      differing.push_back(file);
+  }
+  EXPECT_TRUE(unshown.empty()) << "previews the page does not show: " << joined(unshown);
+  EXPECT_TRUE(differing.empty())
+      << "pictures that are not the program's drawing (ninja docs_templates writes them): "
+      << joined(differing);
 }
 
 // The reader of the page: entries counted under the section they stand in.

@@ -21,6 +21,7 @@
 #include "calc/eval/result_file_header.h"
 #include "calc/identdialog/ident_currents.h"
 #include "calc/identdialog/ident_dialog_values.h"
+#include "calc/identdialog/ident_motion.h"
 #include "calc/identdialog/ident_run_reset.h"
 #include "calc/identdialog/psi_dialog_tables.h"
 #include "calc/identdialog/psi_noload.h"
@@ -376,32 +377,16 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   const bool reluctance = op.reluctance;
 
   // The motion.
-  calc::set_run_speed(op.speed);
-  mc.range_phi = mc.phi_start = 0.0f;
-  mc.nmove = mc.num_move_pos;
+  calc::psid_motion_start(op.speed);
   msk::open_mask("MFMULTI", 0);
-  ident_path_settings();
-  mc.current_source = 3;
+  calc::psid_motion_sources();
   write_mess_at(23, 1, 0, std::string(75, ' '));
   write_mess_at(24, 1, 0, std::string(75, ' '));
   const IdentLogState log = ident_path_options();
   const int replaying = log.replaying ? 1 : 0;
-  mc.range_phi = mp.move_period;
-  if (log.replaying) {
-    if (mc.fc_radius_old == 0.0f) mp.fc_radius = 0.0f;
-  } else if (!unattended_run()) {
-    motion_param();
-  }
-  mc.nmove = calc::ident_move_positions(mc.nmove);
-  mc.num_move_pos = mc.nmove;
-  mc.range_phi = mp.move_period;
-  if (linear && mp.move_period != 0.0f) mc.phi_start = mc.phi_start != 0.0f ? mp.move_period : 0.0f;
-  const calc::IdentOmega w0 = linear ? calc::ident_omega_linear(mp.speed, mp.move_period)
-                                     : calc::ident_omega_rotating(mp.speed, mp.num_pol_pair);
-  if (!linear) c.coord_system = kCoordPolar;
-  mc.omega = static_cast<float>(w0.omega);
-  s.model.fe_loss->loss_frequency = static_cast<float>(w0.frequency);
-  if (mp.skew_angle > 0.0f) mp.nskew = calc::ident_skew_sections(mp.skew_angle, mp.nskew, mc.nmove);
+  calc::psid_motion_range(log.replaying);
+  if (!log.replaying && !unattended_run()) motion_param();
+  calc::psid_motion_words(linear);
 
   // The force path: kept, the circle of the mask's radius, one or two picked circles (the
   // outer one is the force path), or a polyline, on the model drawn again over the preview.

@@ -1,7 +1,8 @@
 // The slot-parameter data files: one macro's parameter set (dimensions, count items, their
 // labels, title, heading and note) in a small formatted text file that the template dialog and
-// the design macro save and load (`slot_param_data`, `open_slot_param_file`), and the set that
-// the template dialog shows for a macro (mode 0).
+// the design macro save and load, written (mode 2) and read (mode 1) here; the template dialog
+// assembles the set it shows (ui/templates/slot_param_dialog) and picks a file to read
+// (ui/templates/slot_param_file).
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 #include "model/templates/param_texts.h"
 #include "model/templates/template_args.h"
 
-namespace quelm::ui {
+namespace quelm::store {
 
 // The parameter set of one macro as the dialog and the files hold it. The labels and texts are
 // kept blank-padded to their lengths (53 in the dialog, 40 in the design macro; heading and
@@ -32,29 +33,19 @@ struct SlotParamSet {
 };
 
 // Modes of `slot_param_data`: any other value only refreshes the count labels.
-inline constexpr int kSlotAssemble = 0;  // the dialog's set of the macro
-inline constexpr int kSlotRead = 1;      // read the file from the unit's current record
-inline constexpr int kSlotWrite = 2;     // write the file at the unit's current record
+inline constexpr int kSlotRead = 1;   // read the file from the unit's current record
+inline constexpr int kSlotWrite = 2;  // write the file at the unit's current record
 
-// `slot_param_data`: the count labels are first taken from the catalogue (`int_param_text`),
-// then the mode's work is done on the macro at (group, entry) of the macro tables; a place
-// outside the tables has no name (group 51 is the characteristic-table layout). Modes 1 and 2
-// expect `unit` open (formatted, sequential) and leave it open. A read that meets the end of
-// the file shows " Error in File: eof" and " Error in File data", one that meets a value that
-// does not read (or a count beyond its table) " Error in File data"; the set then holds what was
-// read before. Mode 0 may set group or entry to 20 (through `get_cad_param`).
-void slot_param_data(int mode, int& group, int& entry, int unit, SlotParamSet& set);
+// The count labels of the macro at (group, entry) from the catalogue (`int_param_text`); some
+// macros word them by the first dimension.
+void slot_param_labels(int group, int entry, SlotParamSet& set);
 
-// `open_slot_param_file`: the user picks an existing file with the macro's file ending (a
-// second pick with "C" + the rest for an ending that begins with "CAD"), which is read (mode 1,
-// both label lengths 53, dimensions 1 to 23 cleared first) and closed. `file_name` returns the
-// chosen name. Error flag 0 when a file was read; non-zero when none was chosen or it could not
-// be opened (nothing read). Without a screen nobody chooses: the error flag is set at once.
-void open_slot_param_file(std::string& file_name, int& group, int& entry, SlotParamSet& set,
-                          int& error);
+// `slot_param_data`: the count labels are first refreshed (`slot_param_labels`), then the
+// mode's work is done on the macro at (group, entry) of the macro tables; a place outside the
+// tables has no name (group 51 is the characteristic-table layout). Modes 1 and 2 expect `unit`
+// open (formatted, sequential) and leave it open. A read that meets the end of the file shows
+// " Error in File: eof" and " Error in File data", one that meets a value that does not read
+// (or a count beyond its table) " Error in File data"; the set then holds what was read before.
+void slot_param_data(int mode, int group, int entry, int unit, SlotParamSet& set);
 
-// Mode 0 alone: the set the template dialog shows for the macro (stored values, the stored set
-// of `get_cad_param`, or nothing), after the count labels have been refreshed.
-void assemble_dialog_set(int& group, int& entry, SlotParamSet& set);
-
-}  // namespace quelm::ui
+}  // namespace quelm::store

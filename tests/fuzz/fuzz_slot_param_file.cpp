@@ -4,7 +4,7 @@
 
 #include "fuzz_input.h"
 #include "model/templates/cad_param_lookup.h"
-#include "ui/templates/slot_param_data.h"
+#include "store/modelfile/slot_param_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quelm;
@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int unit = fuzz::input_unit(data, size, "stator.CAD_S3");
   if (unit == 0) return 0;
   int group = place.first, entry = place.second;
-  ui::SlotParamSet set;
-  ui::slot_param_data(ui::kSlotRead, group, entry, unit, set);
+  store::SlotParamSet set;
+  store::slot_param_data(store::kSlotRead, group, entry, unit, set);
   fuzz::close_unit(unit);
   return 0;
 }

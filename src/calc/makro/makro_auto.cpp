@@ -48,6 +48,7 @@
 #include "calc/makro/makro_auto_state.h"
 #include "calc/makro/makro_console.h"
 #include "calc/makro/makro_outcome.h"
+#include "calc/makro/makro_auto_fills.h"
 #include "calc/makro/makro_run_services.h"
 #include "calc/makro/slot_ring_builders.h"
 
@@ -296,7 +297,11 @@ void choose(Run& r, Part part, int group, int entry, float automatic, const Prop
   int item = entry, status = 0;
   MakroMenuCall c{item, group, r.last_group, r.last_item, status, gpar, ipar, automatic};
   const MakroChoice choice{part, p.rotor, p.stator, v(r, 92)};
-  r.services->choose(choice, c);
+  if (automatic == 1.0f) {
+    makro_auto_fill_proposed(choice, c);
+  } else {
+    r.services->choose(choice, c);
+  }
 }
 
 // The template run of one part from its block (or the choice menu). True when a template was

@@ -56,7 +56,8 @@ struct MakroRunServices {
   // The model into the temporary buffer (the undo copy the templates fall back on): the copy
   // replaced, and a new copy.
   std::function<void()> save_tmp, save_tmp_new;
-  // The choice menu of a part (its automatic fill when `call.automatic` is 1).
+  // The choice menu of a part in the interactive mode (the automatic mode fills the record
+  // without it, `makro_auto_fill_proposed`).
   std::function<void(const MakroChoice&, MakroMenuCall& call)> choose;
   // The template's parameter set read back from the block file, the chosen values and the
   // proposal's counts forced onto it, written again, and with `build` run into the model:

@@ -63,7 +63,7 @@ void read_coord_file(std::string& path, int group, int entry, SlotParamSet& set,
   }
   const std::string kept_title = set.title;
   set.title = f::record_name(file_split_name(path));
-  slot_param_data(kSlotWrite, group, entry, unit, set);
+  store::slot_param_data(store::kSlotWrite, group, entry, unit, set);
   set.title = kept_title;
   std::string closed;
   io::file_close(unit, closed, 1, io::kModeNew);

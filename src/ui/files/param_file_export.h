@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/templates/slot_param_data.h"
+#include "ui/templates/slot_param_dialog.h"
 
 namespace quelm::ui {
 

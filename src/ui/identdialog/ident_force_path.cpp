@@ -61,22 +61,6 @@ bool picked_circle(int slot, const char* prompt) {
 }  // namespace
 }  // namespace ident_force_path_detail
 
-void ident_path_settings() {
-  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  const int coord = control().coord_system;
-  mc.path_type = 1;
-  if (coord == kCoordPolar) {
-    if (mc.rotation_flag == 0) {
-      mc.rotation_flag = 1;
-      mc.path_new = 1;
-    }
-  } else if (coord == 0) {
-    mc.path_type = 0;
-    mc.rotation_flag = 0;
-    mc.path_new = 1;
-  }
-}
-
 IdentLogState ident_path_options() {
   using namespace ident_force_path_detail;  // NOLINT(google-build-using-namespace)
   const MachineParam& mp = *state().base.machine;

@@ -33,9 +33,6 @@ struct IdentLogState {
   bool writing = false, replaying = false;
 };
 
-// The path settings by co-ordinate system: a polar model takes a circle (a new one when none
-// was set), an x-y model a new polyline.
-void ident_path_settings();
 // The path on record is used when it has points and both radii are set; the path options are
 // shown on MFMULTI (only shown during a replay with a radius).
 IdentLogState ident_path_options();

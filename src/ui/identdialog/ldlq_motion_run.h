@@ -1,8 +1,9 @@
 // The run of the interactive Ld-Lq identification: every armature winding gets the
 // identification current, the motion of the run is edited in MFMULTI, the electrical angular
-// frequency follows from the speed, the torque path is kept or defined on the screen (one or
-// two circles of a rotating machine, a polyline otherwise; the outer circle becomes the force
-// path), then `calc_ldlq` runs and the table goes to the PM-motor characteristics dialog.
+// frequency follows from the speed (those words are calc/identdialog/ident_motion's), the torque
+// path is kept or defined on the screen (one or two circles of a rotating machine, a polyline
+// otherwise; the outer circle becomes the force path), then `calc_ldlq` runs and the table goes
+// to the PM-motor characteristics dialog.
 #pragma once
 
 #include <functional>

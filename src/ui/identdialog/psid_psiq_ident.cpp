@@ -21,7 +21,9 @@
 #include "calc/eval/result_file_header.h"
 #include "calc/identdialog/ident_currents.h"
 #include "calc/identdialog/ident_dialog_values.h"
+#include "calc/identdialog/ident_motion.h"
 #include "calc/identdialog/ident_run_reset.h"
+#include "calc/identdialog/psid_psiq_dialog_run.h"
 #include "calc/identdialog/psi_dialog_tables.h"
 #include "calc/identdialog/psi_noload.h"
 #include "calc/identdialog/psid_psiq_run.h"
@@ -84,11 +86,7 @@ constexpr int kGroup = 16, kEntry = 17;
 constexpr int kFields = 15;
 constexpr int kHistorySlot = 5;
 constexpr int kMaxMoves = 200;
-constexpr std::size_t kTitleLength = 80;
-constexpr float kDefaultSpeed = 3000.0f;
 constexpr float kRefCurrent = 1.0f;  // the reference current of the defaults
-constexpr const char* kResultHeading = "*****   Psid-Psiq-Identification   ***";
-constexpr const char* kProtocolTitle = "Psid-Psiq-Idendification";
 constexpr const char* kMaskTitle = "  Psid-Psiq-Identification";
 constexpr const char* kChange = "Would you like to change motor data ? ( Yes/No )";
 constexpr const char* kReluctanceNote = " Reluctance motor : angle beta = 45 degree ";
@@ -305,56 +303,23 @@ void fem_psid_psiq_ident() { fem_psid_psiq_ident_with({}); }
 void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   using namespace psid_psiq_ident;  // NOLINT(google-build-using-namespace)
   ProgramState& s = state();
-  ControlState& c = control();
   MachineParam& mp = *s.base.machine;
   calc::MultiCtrl& mc = *s.calc.multi_ctrl;
-  calc::SolverControl& sc = *s.calc.solver;
-  calc::FeContrData& fe = *s.calc.fe_contr;
   calc::IdentGrid& ig = *s.calc.ident_grid;
   io::FileUnits& units = *s.io.file_units;
 
   // Start.
-  grf::view().graphics_on = 1;
-  if (units.result_unit > 0) io::file_close_keep(units.result_unit);
-  units.result_unit = 0;
-  qsl::fast_protocol_line(blank_pad(kProtocolTitle, kTitleLength));
-  sc.relax_fact = 0.2f;
-  mc.max_passes = 300;
-  s.model.magnet->temp_factor = 1.0f;
-  {
-    int key = sc.watch_element;
-    if (key != 0 && !model::check_ele_key(key)) sc.watch_element = 0;
-  }
-  if (mp.num_par_wdgs < 1.0f) mp.num_par_wdgs = 1.0f;
-  const float demagn_kept = fe.allow_demagn;
-  store::save_wrkbuf_tmp();
-  if (c.nonlin_flag != 0) sc.maxit = nint(fe.num_nonl_it);
-  if (c.coord_system != kCoordPolar) mc.linear_flag = 1;
-  else if (mp.speed <= 0.0f) mp.speed = kDefaultSpeed;
-  {
-    int unit = 0, flag = 1;
-    std::string text;
-    calc::open_file_data(unit, flag, text, 0, "BCH", blank_pad(kResultHeading, kTitleLength));
-    if (flag == 0) units.result_unit = unit;
-  }
-  mc.num_windings = 0;
-  calc::clear_ident_results();
-  s.model.windings->action_title = blank_pad("Psid-Psiq-Id", 60);
-  mc.num_move_pos = 30;
+  calc::PsidPsiqDialogServices dialog_services;
+  dialog_services.save_tmp = [] { store::save_wrkbuf_tmp(); };
+  dialog_services.protocol = [](std::string_view text) { qsl::fast_protocol_line(text); };
+  const float demagn_kept = calc::psid_psiq_dialog_set_up(dialog_services);
 
   PsiOperatingData op;
   std::int32_t timer = 0;
   std::vector<int> side_files;
   auto common_end = [&]() {
-    fe.allow_demagn = static_cast<float>(nint(demagn_kept));
-    if (units.result_unit > 0) calc::write_time_calc(units.result_unit, timer);
-    calc::close_fast_run_files(units, side_files);
-    qsl::fast_protocol_line(blank_pad("End psid-psiq-Idendification", kTitleLength));
-    // Sound behaviour: an end before the mask was read keeps the model's skew.
-    if (op.read) {
-      mp.skew_angle = op.val[6];
-      mp.nskew = nint(op.val[7]);
-    }
+    const calc::PsidPsiqDialogEnd end{demagn_kept, timer, op.read, op.val[6], op.val[7]};
+    calc::psid_psiq_dialog_end(end, side_files, dialog_services);
   };
   auto fail_run = [&]() {
     mc.path_mode = 1;
@@ -376,32 +341,16 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   const bool reluctance = op.reluctance;
 
   // The motion.
-  calc::set_run_speed(op.speed);
-  mc.range_phi = mc.phi_start = 0.0f;
-  mc.nmove = mc.num_move_pos;
+  calc::psid_motion_start(op.speed);
   msk::open_mask("MFMULTI", 0);
-  ident_path_settings();
-  mc.current_source = 3;
+  calc::psid_motion_sources();
   write_mess_at(23, 1, 0, std::string(75, ' '));
   write_mess_at(24, 1, 0, std::string(75, ' '));
   const IdentLogState log = ident_path_options();
   const int replaying = log.replaying ? 1 : 0;
-  mc.range_phi = mp.move_period;
-  if (log.replaying) {
-    if (mc.fc_radius_old == 0.0f) mp.fc_radius = 0.0f;
-  } else if (!unattended_run()) {
-    motion_param();
-  }
-  mc.nmove = calc::ident_move_positions(mc.nmove);
-  mc.num_move_pos = mc.nmove;
-  mc.range_phi = mp.move_period;
-  if (linear && mp.move_period != 0.0f) mc.phi_start = mc.phi_start != 0.0f ? mp.move_period : 0.0f;
-  const calc::IdentOmega w0 = linear ? calc::ident_omega_linear(mp.speed, mp.move_period)
-                                     : calc::ident_omega_rotating(mp.speed, mp.num_pol_pair);
-  if (!linear) c.coord_system = kCoordPolar;
-  mc.omega = static_cast<float>(w0.omega);
-  s.model.fe_loss->loss_frequency = static_cast<float>(w0.frequency);
-  if (mp.skew_angle > 0.0f) mp.nskew = calc::ident_skew_sections(mp.skew_angle, mp.nskew, mc.nmove);
+  calc::psid_motion_range(log.replaying);
+  if (!log.replaying && !unattended_run()) motion_param();
+  calc::psid_motion_words(linear);
 
   // The force path: kept, the circle of the mask's radius, one or two picked circles (the
   // outer one is the force path), or a polyline, on the model drawn again over the preview.

@@ -1,9 +1,8 @@
-// The template choice menus of MAKRO_AUTO: for each side of the machine they turn the proposed
-// template and the main dimensions the macro derived into the 30 parameter values of the
-// template (`makro_auto_choice`), or refuse a template the design data cannot drive. In the
-// automatic mode (indicator exactly 1) the proposed item is filled at once, without a screen;
-// the interactive mode lists the templates of the group and opens the template parameter
-// dialog for the choice.
+// The template choice menus of MAKRO_AUTO: for each side of the machine the templates of the
+// group listed, UNDO and RETURN taken, the chosen row filled (calc/makro/makro_auto_fills turns
+// the proposed template and the main dimensions into the template's 30 parameter values, or
+// refuses it) and the template parameter dialog opened for it. In the automatic mode (indicator
+// exactly 1) the proposed item is filled at once by the same fill, without a screen.
 #pragma once
 
 #include <array>

@@ -16,7 +16,7 @@
 #include "ui/files/file_select_menus.h"
 #include "ui/files/param_file_export.h"
 #include "ui/makro/makro_auto_menus.h"
-#include "ui/templates/slot_param_data.h"
+#include "ui/templates/slot_param_dialog.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace quelm::ui {
@@ -47,7 +47,7 @@ int run_template(const calc::MakroTemplateRun& job) {
   int unit = 0;
   io::file_open(job.file, io::kFormText, io::kModeOld, unit);
   if (unit <= 0) return calc::kMakroTemplateUnreadable;
-  slot_param_data(kSlotRead, group, entry, unit, set);
+  store::slot_param_data(store::kSlotRead, group, entry, unit, set);
   std::string closed;
   io::file_close(unit, closed, 1, io::kModeOld);
 
@@ -59,7 +59,7 @@ int run_template(const calc::MakroTemplateRun& job) {
 
   io::file_open(job.file, io::kFormText, io::kModeNew, unit);
   if (unit > 0) {
-    slot_param_data(kSlotWrite, group, entry, unit, set);
+    store::slot_param_data(store::kSlotWrite, group, entry, unit, set);
     io::file_close(unit, closed, 1, io::kModeNew);
   }
   if (!job.build) return calc::kMakroTemplateBuilt;

@@ -12,7 +12,7 @@
 #include "model/templates/slot_generators.h"
 #include "ui/files/param_file_export.h"
 #include "ui/templates/script_export.h"
-#include "ui/templates/slot_param_data.h"
+#include "ui/templates/slot_param_dialog.h"
 
 namespace quelm::ui {
 

@@ -14,15 +14,10 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "calc/eval/run_report.h"
 #include "calc/eval/eval_state.h"
-#include "calc/eval/machine_data_block.h"
-#include "calc/eval/machine_param_block.h"
-#include "calc/losses/move_loss_report.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/losses/list_curve_input.h"
-#include "calc/magstat/calc_timer.h"
 #include "calc/multi/current_steps.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
@@ -31,6 +26,7 @@
 #include "calc/multi/region_at_point.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/move_steps.h"
+#include "calc/multirun/multi_dialog_run.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
@@ -47,8 +43,6 @@
 #include "model/draw/message_boxes.h"
 #include "model/draw/text_bar.h"
 #include "model/chains/ndchn_state.h"
-#include "model/materials/mc_key_curves.h"
-#include "model/materials/loss_data.h"
 #include "model/windings/phase_windings.h"
 #include "model/windings/wdg_axis_angles.h"
 #include "model/windings/winding_factors.h"
@@ -72,7 +66,6 @@ constexpr int kReferenceColour = 4;
 constexpr int kNo = 1, kYes = 2;
 constexpr int kKeyEnd = model::kLocEnd;
 constexpr float kSmall = 1.0e-6f;
-constexpr int kTitleLength = 40;
 constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND FLUX ***";
 constexpr const char* kDensityTitle = "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
 constexpr const char* kTooManySources = " Max. No. of source regions <= 50 (result columns)";
@@ -87,8 +80,6 @@ constexpr int kPocShapeMode = 3;
 constexpr int kFunctionPeriodic = 0, kFunctionInfinite = 10;
 constexpr float kInfinitePeriod = 100000.0f;
 constexpr int kPeriodic = 1, kInfinite = 2;
-// The form factor of the iron losses of a run of one position (a rotating field).
-constexpr float kSinglePositionFormFactor = 1.8f;
 // The template history slot of a current input from a file.
 constexpr int kHistoryFileInput = 4;
 
@@ -721,84 +712,30 @@ void Dialog::reference_element() {
 }
 
 void Dialog::run() {
-  calc::MultiCtrl& m = mc();
-  MachineParam& mp = machine();
-  m.extra_line_count = extra_paths;
-  for (int j = 0; j < extra_paths; ++j) {
-    const auto u = static_cast<std::size_t>(j);
-    m.extra_line_points[u] = static_cast<int>(extra_x[u].size());
-    m.eval.line_x[u] = extra_x[u];
-    m.eval.line_y[u] = extra_y[u];
-    m.eval.line_use[u] = 1;
-    m.eval.line_fixed[u] = 0;
-  }
-  m.force_dens_eval = density ? 1 : 0;
-  m.force_eval = with_force ? 1 : -1;
-  calc::MultiWdgTab& w = wdg();
-  w.key_count = w.count_pos = m.source_count;
-  m.num_windings = m.source_count;
-  m.exc_kind = 1;
-  m.n_beta = 1;
-  state().calc.ident_grid->angles[0] = 0.0f;
-  m.move_start = m.move_action == kMoveRotate ? m.phi_start : 0.0f;
-  m.calc_speed = mp.speed;
-  write_protocol_line("Multiple I/x-calculation");
-  const float skew = mp.skew_angle;
-  const std::int32_t nskew = mp.nskew;
+  calc::MultiDialogRun r;
+  r.result_unit = result_unit;
+  r.path1_units = path1_units;
+  r.path2_units = path2_units;
+  r.line_units = line_units;
+  r.step_size_flag = step_size_flag;
+  r.extra_x = extra_x;
+  r.extra_y = extra_y;
+  r.extra_paths = extra_paths;
+  r.with_force = with_force;
+  r.density = density;
+  r.waveform = waveform;
+  calc::multi_dialog_start(r);
   std::vector<int> menu;
   msk::open_mask("MFFIELDD", 0);
   field_calc_option(menu);
-  const bool losses = state().model.fe_loss->loss_flag != 0;
-  calc::report_calculation();
-  calc::machine_data(result_unit);
-  // A single position with losses: the iron of a rotating field (form factor 1.8) for the run.
-  auto& form = state().model.mc_key_curves->mck_fillf;
-  const float form1 = form[1], form2 = form[2];
-  if (m.num_move_pos <= 1 && m.nsteps >= 1 && losses) form[1] = form[2] = kSinglePositionFormFactor;
-  // A waveform run without movement steps through the time of one period of the currents.
-  if (!m.movement_flag && waveform) {
-    if (m.current_source == 2) m.current_source = 3;
-    if (m.source_count == 1) w.phases[0] = 0.0f;
-    m.angle = 0.0f;
-    m.move_action = kMoveTime;
-    mp.num_pol_pair = 1;
-    mp.npols_gen = 2;
-    mp.skew_angle = 0.0f;
-    mp.nskew = 0;
-  }
-  std::int32_t timer = 0, hour = 0, minute = 0;
-  calc::time_calc(timer, hour, minute);
-  if (control().problem_type != kProblemMagnetostatic) {
+  calc::multi_dialog_run(r);
+  if (!r.magnetostatic) {
     out.end = MultiCalcEnd::kNotMagnetostatic;
   } else {
-    calc::MultiRunArgs args;
-    args.periodicity = step_size_flag;
-    args.path1_units = path1_units;
-    args.path2_units = path2_units;
-    args.line_units = line_units;
-    args.path1_title = padded(" Multiple calculation airgap 1", kTitleLength);
-    args.path2_title = padded(" Multiple calculation airgap 2", kTitleLength);
-    args.line_title = padded(" Multiple calculation additional path", kTitleLength);
-    args.write_file = 1;
-    args.losses = args.cu_losses = args.loss_data = losses ? 1 : 0;
-    calc::calc_field_multi(args);
-    out.status = args.status;
-    out.message = args.message;
-    out.end = args.status == 0 ? MultiCalcEnd::kRun : MultiCalcEnd::kRefused;
+    out.status = r.status;
+    out.message = r.message;
+    out.end = r.status == 0 ? MultiCalcEnd::kRun : MultiCalcEnd::kRefused;
   }
-  mp.skew_angle = skew;
-  mp.nskew = nskew;
-  form[1] = form1;
-  form[2] = form2;
-  calc::time_calc(timer, hour, minute);
-  // The losses are those of a run from the start position 0: the machine parameters and, with
-  // the loss print-out on, the losses over the positions.
-  if (out.end == MultiCalcEnd::kRun && losses && m.move_start == 0.0f && result_unit > 0) {
-    calc::print_machine_parameters(result_unit);
-    if (state().model.fe_loss->print_control != 0) calc::print_losses_calc_movement(result_unit);
-  }
-  calc::write_time_calc(result_unit, timer);
-  write_protocol_line("End Multiple I/x-calculation");
 }
 
 }  // namespace multi_dialog_detail

@@ -40,7 +40,7 @@
 #include "calc/makro/makro_auto_state.h"
 #include "ui/templates/cad_param_edit.h"
 #include "ui/templates/cad_param_fetch.h"
-#include "ui/templates/slot_param_data.h"
+#include "ui/templates/slot_param_dialog.h"
 #include "ui/templates/template_dispatch.h"
 #include "ui/templates/template_param_display.h"
 
@@ -360,13 +360,13 @@ bool Dialog::start() {
   if (mode == kSlotParamMakroAuto) saved = st.choice.p;
   if (mode == kSlotParamPrepare) {
     SlotParamSet s = set();
-    slot_param_data(kSlotAssemble, group, entry, 0, s);
+    assemble_dialog_set(group, entry, s);
     take(s);
     saved = par;
   }
   if (mode == kSlotParamMakroAuto) {
     SlotParamSet s = set();
-    slot_param_data(kSlotParamMakroAuto, group, entry, 0, s);
+    store::slot_param_labels(group, entry, s);
     saved = st.choice.p;
     forced = st.choice.p;
   }

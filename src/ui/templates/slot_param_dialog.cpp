@@ -11,7 +11,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "ui/templates/cad_param_fetch.h"
-#include "ui/templates/slot_param_data.h"
+#include "ui/templates/slot_param_dialog.h"
 
 namespace quelm::ui {
 
@@ -107,6 +107,7 @@ void from_tables(int group, int entry, SlotParamSet& set) {
 
 void assemble_dialog_set(int& group, int& entry, SlotParamSet& set) {
   namespace d = slot_param_dialog;
+  store::slot_param_labels(group, entry, set);
   if (!d::in_tables(group, entry)) return;
   const d::Name name = state().model.cad_params->name(group, entry);
   const bool switch_on = state().model.templates->calc_param_switch == 1;

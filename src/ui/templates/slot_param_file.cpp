@@ -9,7 +9,7 @@
 #include "io/files/file_units.h"
 #include "model/templates/cad_param_table.h"
 #include "ui/files/file_select_menus.h"
-#include "ui/templates/slot_param_data.h"
+#include "ui/templates/slot_param_dialog.h"
 
 namespace quelm::ui {
 
@@ -54,7 +54,7 @@ void open_slot_param_file(std::string& file_name, int& group, int& entry, SlotPa
   }
   for (int i = 0; i < f::kClearedDims; ++i) set.dims[static_cast<std::size_t>(i)] = 0.0f;
   set.dim_label_len = set.count_label_len = f::kDialogLabelLength;
-  slot_param_data(kSlotRead, group, entry, unit, set);
+  store::slot_param_data(store::kSlotRead, group, entry, unit, set);
   std::string name;
   io::file_close(unit, name, 1, io::kModeOld);
   error = 0;

@@ -24,7 +24,7 @@
 #include "model/templates/param_text_catalogue.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "ui/makro/makro_run_hooks.h"
-#include "ui/templates/slot_param_data.h"
+#include "store/modelfile/slot_param_data.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace quelm::qsl::test {
@@ -39,13 +39,13 @@ std::vector<std::string> lines_of(const std::string& path) {
 
 // The script variables of a merged parameter file: its dimensions by the catalogue's names.
 std::string variables(const std::string& file, int group, int entry, const char* name) {
-  ui::SlotParamSet set;
+  store::SlotParamSet set;
   set.dim_label_len = set.count_label_len = 40;
   int unit = 0;
   io::file_open(file, io::kFormText, io::kModeOld, unit);
   EXPECT_GT(unit, 0) << file;
   if (unit <= 0) return "";
-  ui::slot_param_data(ui::kSlotRead, group, entry, unit, set);
+  store::slot_param_data(store::kSlotRead, group, entry, unit, set);
   std::string closed;
   io::file_close(unit, closed, 1, io::kModeOld);
   std::string text;

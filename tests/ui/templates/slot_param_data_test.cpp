@@ -1,6 +1,6 @@
 // The slot-parameter data files: the layout written for each kind of macro, the reading of both
 // label widths, the read failures, the count rules and the file pick of the template dialog.
-#include "ui/templates/slot_param_data.h"
+#include "store/modelfile/slot_param_data.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,16 @@
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
 #include "ui/templates/macro_place.h"
+#include "ui/templates/slot_param_dialog.h"
 
 namespace quelm::ui::slot_param_data_test {
 namespace {
 
 using Messages = std::vector<std::string>;
+
+using store::kSlotRead;
+using store::kSlotWrite;
+using store::slot_param_data;
 
 using macro_place::place_of;
 

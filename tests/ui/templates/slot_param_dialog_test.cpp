@@ -17,7 +17,7 @@
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "ui/templates/macro_place.h"
-#include "ui/templates/slot_param_data.h"
+#include "ui/templates/slot_param_dialog.h"
 
 namespace quelm::ui::slot_param_dialog_test {
 namespace {
@@ -73,7 +73,7 @@ void record(int slot, int g, int e) {
 }
 
 SlotParamSet assemble(int g, int e, SlotParamSet s = shown_set()) {
-  slot_param_data(kSlotAssemble, g, e, 0, s);
+  assemble_dialog_set(g, e, s);
   return s;
 }
 

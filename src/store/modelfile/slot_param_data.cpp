@@ -1,7 +1,7 @@
 // The layout of the slot-parameter data files: writing (mode 2) and reading (mode 1), with the
 // label-width probe that lets files with the older 40-character labels be read beside those
 // with 49-character labels.
-#include "ui/templates/slot_param_data.h"
+#include "store/modelfile/slot_param_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 
-namespace quelm::ui {
+namespace quelm::store {
 
 namespace slot_param_data_file {
 namespace {
@@ -500,17 +500,19 @@ void read_file(int group, int entry, int unit, SlotParamSet& set) {
 }  // namespace
 }  // namespace slot_param_data_file
 
-void slot_param_data(int mode, int& group, int& entry, int unit, SlotParamSet& set) {
-  namespace f = slot_param_data_file;
-  // Some macros word their count labels by the first dimension.
+void slot_param_labels(int group, int entry, SlotParamSet& set) {
   model::int_param_text(group, entry, set.count_labels, std::span<const float>(set.dims).first(1),
                         set.count_label_len);
+}
+
+void slot_param_data(int mode, int group, int entry, int unit, SlotParamSet& set) {
+  namespace f = slot_param_data_file;
+  slot_param_labels(group, entry, set);
   switch (mode) {
-    case kSlotAssemble: assemble_dialog_set(group, entry, set); break;
     case kSlotRead: f::read_file(group, entry, unit, set); break;
     case kSlotWrite: f::write_file(group, entry, unit, set); break;
     default: break;
   }
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::store

@@ -12,9 +12,10 @@
 // `BM_LdLqDialog`: the same machine and torque circle, the grid's largest current alone, through
 // the Ld-Lq identification of the motor calculation menu (item 7), its input log played by the
 // program in batch (-b) on the saved model: the current-shape file, the operating-data mask
-// (20 A in 1 step, beta 0 to -90 degrees in 2 angles), the 121 positions a replayed dialogue
-// runs (the `positions` counter). Reported as for the script road: the wall time of the program's run and seconds per
-// grid point.
+// (20 A in 1 step, beta 0 to -90 degrees in 2 angles), the dialogue's own request of 30
+// positions, which the step from the air-gap elements may round down (the `positions`
+// counter). Reported as for the script road: the wall time of the program's run and seconds
+// per grid point.
 //
 // `BM_PmSynMotor16Curves` (`pm_syn_motor`): the characteristics over speed of 16 current
 // levels on a 16 x 16 identification grid (saturating Lq, Ld rising with the angle), every
@@ -51,8 +52,8 @@ using namespace quelm;
 constexpr int kLdLqCurrentSteps = 2;
 constexpr int kLdLqAngles = 2;
 constexpr int kLdLqGridPoints = kLdLqCurrentSteps * kLdLqAngles;
-// The dialogue's grid: the largest current alone at both angles (the dialogue runs each grid
-// point over 121 positions, the script road over 19).
+// The dialogue's grid: the largest current alone at both angles (the dialogue asks for 30
+// positions a grid point, the script road for 19).
 constexpr int kLdLqDialogCurrentSteps = 1;
 constexpr int kLdLqDialogGridPoints = kLdLqDialogCurrentSteps * kLdLqAngles;
 

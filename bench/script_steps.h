@@ -58,16 +58,17 @@ inline bool call(benchmark::State& st, lua_State* L, const char* name) {
 }
 
 // The three-phase winding of bench/models/spm12_sized.qsl (per slot its phase and direction;
-// 20 turns a side), for the settings of the runs on it.
+// 20 turns a side), for the settings of the runs on it. Each side is added to its phase by the
+// phase's key ('wsamekey' would add it to the winding made last).
 inline constexpr const char* kSpm12Winding = R"(
-local names, seen = {'A', 'B', 'C'}, {}
+local names, key_of = {'A', 'B', 'C'}, {}
 local slot_phase = {[0] = {1, 'wi'}, {1, 'wo'}, {2, 'wo'}, {2, 'wi'}, {3, 'wi'}, {3, 'wo'},
                     {1, 'wo'}, {1, 'wi'}, {2, 'wi'}, {2, 'wo'}, {3, 'wo'}, {3, 'wi'}}
 for k = 0, 11 do
   local p = slot_phase[k]
   local x, y = pd2c(43, (k + 0.5) * 30)
-  if seen[p[1]] then add_to_wdg(x, y, 'wsamekey', p[2], 'wser')
-  else def_new_wdg(x, y, 'yellow', names[p[1]], 20, 0, p[2]) seen[p[1]] = true end
+  if key_of[p[1]] then add_to_wdg(x, y, key_of[p[1]], p[2], 'wser')
+  else key_of[p[1]] = def_new_wdg(x, y, 'yellow', names[p[1]], 20, 0, p[2]) end
 end
 )";
 

@@ -357,8 +357,13 @@ void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
   mc.nsteps = 1;
   int status = 0;
   if (!rel) {
+    // The table form of the run: the requested positions are kept (no widening to the
+    // slot-pole period), so that the grid run after it solves as many positions as asked for.
     MultiRunArgs args;
     args.periodicity = run.option;
+    args.result_rows = 0;
+    args.density_files = 1;
+    args.table_flag = 1;
     args.path1_units = run.path1_units;
     args.path2_units = run.path2_units;
     args.line_units = run.line_units;

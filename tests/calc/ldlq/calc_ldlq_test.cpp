@@ -20,6 +20,7 @@
 #include "calc/pmsim/calc_pmysn.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/multi_setup.h"
 #include "io/files/file_units.h"
 #include "support/test_support.h"
 
@@ -247,6 +248,51 @@ TEST(Ldlq, AFailedGridRunWritesNoTablesAndReachesTheCaller) {
   EXPECT_NE(done.text.find("Function: Ld-Lq-Identification RMS-values"), std::string::npos);
   EXPECT_NE(done.text.find("Current Angles defined from no-load test :"), std::string::npos);
   EXPECT_TRUE(state().calc.ident_grid->identified);
+}
+
+// The grid solves the positions asked for: the no-load run before it is a run in table form,
+// which the engine's set-up does not widen to whole tenths of the slot-pole period (12 slots
+// and 2 pole pairs over the period would make 61 of every request above 25).
+TEST(Ldlq, TheGridRunSolvesTheRequestedPositions) {
+  for (const int requested : {19, 30, 60}) {
+    SCOPED_TRACE(requested);
+    quelm::test::ScratchDir dir;
+    machine(5);
+    MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.nmove = mc.num_move_pos = requested;
+    int unit = -1;
+    io::file_open(dir.file("ldlq.txt"), io::kFormText, io::kModeNew, unit);
+    state().io.file_units->result_unit = unit;
+    LdlqServices services;
+    services.noload_run = [](MultiRunArgs& args) {
+      // The engine's own rule for the number of positions.
+      MultiCtrl& m = *state().calc.multi_ctrl;
+      PositionRequest r;
+      r.request = m.nmove;
+      r.slots = 12;
+      r.pole_pairs = 2;
+      r.phases = 3;
+      r.range = static_cast<float>(M_PI);
+      r.periodicity = args.periodicity;
+      r.table_flag = args.table_flag;
+      m.num_move_pos = run_positions(r, m.nmove);
+      for (int k = 0; k < m.num_move_pos; ++k)
+        state().calc.multi_pos->results.pos_value[static_cast<std::size_t>(k)] =
+            static_cast<float>(M_PI * k / (m.num_move_pos - 1));
+      args.status = 0;
+    };
+    int grid_positions = 0;
+    services.grid_run = [&grid_positions](LdlqGridArgs& args) {
+      grid_positions = state().calc.multi_ctrl->num_move_pos;
+      args.status = 0;
+    };
+    LdlqRun run;
+    run.current = 100.0f;
+    calc_ldlq(run, services);
+    EXPECT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(state().calc.multi_pos->noload_pos_count, requested);
+    EXPECT_EQ(grid_positions, requested);
+  }
 }
 
 }  // namespace

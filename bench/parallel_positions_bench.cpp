@@ -122,6 +122,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   st.counters["per_position"] = total / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
+  st.counters["moves_taken"] = farm.steps_taken;
   st.counters["lead"] = farm.lead;
   // The run's own seconds per position: with workers, its loop less the waiting for their
   // records is the serial part that bounds the speed-up; the end (the final field) follows it.

@@ -158,6 +158,8 @@ TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResul
     EXPECT_EQ(farm().workers, quelm::test::expected_workers(c.workers));
     EXPECT_EQ(farm().taken, 8);
     EXPECT_EQ(farm().solved_here, 0);
+    // The workers moved the rotor to each position as well: the run took every moved model over.
+    EXPECT_EQ(farm().steps_taken, 7);
     EXPECT_EQ(without_clock(quelm::test::read_file(file(c.file))), without_clock(serial));
     // The same messages in the same order.
     EXPECT_EQ(messages_.substr(messages_.size() - serial_messages.size()), serial_messages);

@@ -318,15 +318,16 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve,
     return status;
   }
   if (running()) {
+    // The state the record must have been made from: the run's now, before the step (the run's
+    // own work, not its waiting).
+    const std::uint64_t fingerprint =
+        with_step_inputs(solve_start_fingerprint(start_, winding_values_), step_inputs);
     const auto t0 = Clock::now();
     if (returned_) stats_.own_s += seconds(last_return_, t0);
     if (shared_ != nullptr && key[0] > shared_->reached.load(std::memory_order_relaxed))
       shared_->reached.store(key[0], std::memory_order_release);
     // The run's own solution would look at a close request: so does the taking of a record.
     safe_point();
-    // The state the record must have been made from: the run's now, before the step.
-    const std::uint64_t fingerprint =
-        with_step_inputs(solve_start_fingerprint(start_, winding_values_), step_inputs);
     std::vector<std::byte> record;
     double solved_s = 0.0;
     const bool arrived = wait_for(owner(key[0]), key, record, solved_s);

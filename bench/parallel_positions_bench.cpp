@@ -23,7 +23,9 @@
 // Figures (the shared 15-core development machine under the load of other builds, load averages
 // 49 to 57; docs/development.md has them all): BM_ParallelCogging180 on 7 cores (taskset -c 0-6)
 // 229 s before the run's own work per position was made cheaper, 170 s after (serial 1.22 and
-// 0.68 s a position).
+// 0.68 s a position); at load averages 35 to 38, 232 s before the workers made the moves of
+// their positions and 165 s after (serial 0.73 and 0.19 s a position). moves_taken: the
+// positions whose move was taken over from the workers with the solution.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

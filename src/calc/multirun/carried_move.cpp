@@ -109,7 +109,8 @@ void MultiRun::load_move(std::span<const std::byte> bytes) {
   r.get_vector(sy);
   // The record came from a worker of this very run: bytes that do not read are a fault.
   if (!r.ok() || r.remaining() != 0)
-    QUELM_THROW(DataStructureError, "multi-position run: the move carried with a solution does not read");
+    QUELM_THROW(DataStructureError,
+                "multi-position run: the move carried with a solution does not read");
   model::airgap_cut_state() = std::move(cuts);
   period_ = period;
   period_kind_ = period_kind;

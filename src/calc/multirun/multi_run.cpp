@@ -345,7 +345,8 @@ void MultiRun::place_slice(int s) {
 
 void MultiRun::position(int p) {
   res_.pos_value[static_cast<std::size_t>(p - 1)] = static_cast<float>(running_pos_);
-  if (p <= 2) first_places_[static_cast<std::size_t>(p - 1)] = {running_pos_, run_offset1_, run_offset2_};
+  if (p <= 2)
+    first_places_[static_cast<std::size_t>(p - 1)] = {running_pos_, run_offset1_, run_offset2_};
   // A worker solves its own positions only.
   if (in_worker() && !farm_->own(p)) {
     advance_position();

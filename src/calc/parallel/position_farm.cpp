@@ -313,7 +313,8 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve,
     if (step != nullptr && !step->make()) return 0;
     const int status = solve();
     const double solved_s = seconds(t0, Clock::now());
-    const std::vector<std::byte> step_bytes = step != nullptr ? step->save() : std::vector<std::byte>{};
+    const std::vector<std::byte> step_bytes =
+        step != nullptr ? step->save() : std::vector<std::byte>{};
     send(kMessageRecord, key, solved_s, capture_->after(status, step_bytes));
     return status;
   }

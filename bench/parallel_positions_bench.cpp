@@ -23,7 +23,9 @@
 // Figures (the shared 15-core development machine under the load of other builds, load averages
 // 49 to 57; docs/development.md has them all): BM_ParallelCogging180 on 7 cores (taskset -c 0-6)
 // 229 s before the run's own work per position was made cheaper, 170 s after (serial 1.22 and
-// 0.68 s a position).
+// 0.68 s a position); at load averages 35 to 38, 232 s before the workers made the moves of
+// their positions and 165 s after (serial 0.73 and 0.19 s a position). moves_taken: the
+// positions whose move was taken over from the workers with the solution.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,6 +124,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   st.counters["per_position"] = total / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
+  st.counters["moves_taken"] = farm.steps_taken;
   st.counters["lead"] = farm.lead;
   // The run's own seconds per position: with workers, its loop less the waiting for their
   // records is the serial part that bounds the speed-up; the end (the final field) follows it.

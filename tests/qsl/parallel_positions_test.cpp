@@ -93,7 +93,7 @@ class ParallelPositions : public QslFixture {
   std::string messages_;
   // The four-pole magnet sector with M330 steel and its three windings, one slot pitch in
   // seven positions.
-  void build(bool magnets = true, float current = 10.0f) {
+  void build(bool magnets = true, float current = 10.0f, int first_deg = 0) {
     const std::string steel = quelm::test::fixture("curves/M330.MC");
     ASSERT_EQ(run("exit_on_error = true\ndofile(\"" +
                   quelm::test::fixture("airgap/airgap_machines.qsl") + "\")\n" +
@@ -107,7 +107,8 @@ class ParallelPositions : public QslFixture {
     quelm::test::write_file(file("10p.poc"), "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n");
     ASSERT_EQ(run("model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}\n"
                   "multi = {peakcurrent = " + std::to_string(current) +
-                  ", movepos0 = 0, movepos1 = 30, movesteps = 7, speed = 1500}"),
+                  ", movepos0 = " + std::to_string(first_deg) + ", movepos1 = " +
+                  std::to_string(first_deg + 30) + ", movesteps = 7, speed = 1500}"),
               "");
   }
   // The run with n workers: what its failure added to the log ("" when it succeeded).
@@ -158,11 +159,29 @@ TEST_F(ParallelPositions, PositionsFromTheInitialReluctivitiesGiveTheSerialResul
     EXPECT_EQ(farm().workers, quelm::test::expected_workers(c.workers));
     EXPECT_EQ(farm().taken, 8);
     EXPECT_EQ(farm().solved_here, 0);
+    // The workers moved the rotor to each position as well: the run took every moved model over.
+    EXPECT_EQ(farm().steps_taken, 7);
     EXPECT_EQ(without_clock(quelm::test::read_file(file(c.file))), without_clock(serial));
     // The same messages in the same order.
     EXPECT_EQ(messages_.substr(messages_.size() - serial_messages.size()), serial_messages);
     EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
   }
+}
+
+// The workers move the rotor to their positions themselves and the run takes each moved model
+// over: a worker's first move starts from the records of the join that the run's first move
+// left (the outer boundary, the period, the cuts of the gap), here where the run's first
+// position is moved already (where it stays at the start, the test above).
+TEST_F(ParallelPositions, TheWorkersMovesStartFromTheRunsFirstJoin) {
+  build(true, 10.0f, 5);
+  ASSERT_EQ(multi(1, 1), "");
+  const std::string serial = without_clock(quelm::test::read_file(file("pm_sector_001.BCH")));
+  ASSERT_EQ(torques(serial).size(), 7u) << serial;
+  ASSERT_EQ(multi(3, 1), "");
+  EXPECT_EQ(farm().workers, quelm::test::expected_workers(3));
+  EXPECT_EQ(farm().steps_taken, 7);
+  EXPECT_EQ(farm().solved_here, 0);
+  EXPECT_EQ(without_clock(quelm::test::read_file(file("pm_sector_002.BCH"))), serial);
 }
 
 // A run whose own share of a position is the larger (here every evaluated position takes it a

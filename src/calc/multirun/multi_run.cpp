@@ -20,6 +20,7 @@
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_chol.h"
+#include "grf/gd_device.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
@@ -311,6 +312,14 @@ void MultiRun::loop() {
       state().calc.solver->permode == 1 ? SolveStart::Initial : SolveStart::FromPrevious;
   solve_controls_ = SolveControls::now(start, kRunRelaxFact);
   farm_ = std::make_unique<PositionFarm>(positions_, start, farm_allowed());
+  // The move of a position (with its new mesh of the air gap) is the larger part of the run's
+  // own work per position: the worker that solves a position moves it as well, and the run
+  // takes the moved model over with the solution. Not with the skewed slices (each slice moves
+  // anew) nor where the run's move shows its new mesh (the graphics on, on a device that draws).
+  const grf::GdState& gd = grf::gd_state();
+  const bool drawn = grf::view().graphics_on != 0 && gd.device != nullptr && !gd.switched_off;
+  carry_moves_ = farm_->carries_steps() && !skew_.on && skew_.slices <= 1 &&
+                 mc_.phase_wdg_mode == 0 && !drawn;
   const auto body = [this] {
     for (int p = 1; p <= positions_ && exit_ == LoopExit::None && !loop_ends_; ++p) position(p);
     // The worker of the position after the last solves the final field, which the run needs
@@ -324,13 +333,26 @@ void MultiRun::loop() {
   body();
 }
 
+void MultiRun::place_slice(int s) {
+  // The slice's position: the skewed slices from half the skew ahead, the last one at the
+  // position itself.
+  const float shift = slice_shift(skew_, s, skew_angle_, mc_.move_action);
+  slice_pos_ = running_pos_ + (rotation_ ? shift : 0.0);
+  offset1_ = run_offset1_ + (mc_.range_phi != 0.0f ? shift : 0.0f);
+  offset2_ = run_offset2_ + (mc_.phi_start != 0.0f ? shift : 0.0f);
+  if (control().coord_system == kCoordRz) offset1_ = 0.0;
+}
+
 void MultiRun::position(int p) {
   res_.pos_value[static_cast<std::size_t>(p - 1)] = static_cast<float>(running_pos_);
+  if (p <= 2)
+    first_places_[static_cast<std::size_t>(p - 1)] = {running_pos_, run_offset1_, run_offset2_};
   // A worker solves its own positions only.
   if (in_worker() && !farm_->own(p)) {
     advance_position();
     return;
   }
+  if (in_worker() && carry_moves_ && p > 1) find_cuts_of_first_move(p);
   if (p > 1 && mc_.phase_wdg_mode != 0) {
     // The rotor stays; the current pattern moves on by one slot along the coil sides.
     const model::PhaseWdgRebuild rebuilt = model::def_phase_wdgs_multi2();
@@ -360,23 +382,21 @@ void MultiRun::position(int p) {
         }
         slice_sources(p, c);
         if (exit_ != LoopExit::None) break;
-        // The slice's position: the skewed slices from half the skew ahead, the last one at
-        // the position itself.
-        const float shift = slice_shift(skew_, s, skew_angle_, mc_.move_action);
-        slice_pos_ = running_pos_ + (rotation_ ? shift : 0.0);
-        offset1_ = run_offset1_ + (mc_.range_phi != 0.0f ? shift : 0.0f);
-        offset2_ = run_offset2_ + (mc_.phi_start != 0.0f ? shift : 0.0f);
-        if (control().coord_system == kCoordRz) offset1_ = 0.0;
-        if (!move_slice(p)) break;
-        auto t0 = std::chrono::steady_clock::now();
-        const bool traced = trace_force_paths(c, k);
-        args_.stats.evaluate_s += seconds_since(t0);
-        if (!traced) break;
-        solve_slice(p, c, k, s);
+        place_slice(s);
+        if (carry_moves_now()) {
+          if (!move_and_solve_slice(p, c, k, s)) break;
+        } else {
+          if (!move_slice(p)) break;
+          const auto t1 = std::chrono::steady_clock::now();
+          const bool traced = trace_force_paths(c, k);
+          args_.stats.evaluate_s += seconds_since(t1);
+          if (!traced) break;
+          solve_slice(p, c, k, s);
+        }
         if (exit_ != LoopExit::None) break;
         // A worker evaluates nothing: the run does, in its order.
         if (in_worker()) continue;
-        t0 = std::chrono::steady_clock::now();
+        const auto t0 = std::chrono::steady_clock::now();
         evaluate_slice(p, c, k, s);
         args_.stats.evaluate_s += seconds_since(t0);
         if (services_.after_solve) services_.after_solve(p, c, k, s);

@@ -149,9 +149,26 @@ class MultiRun {
   // Whether the run feeds its windings a current at some step (a winding amplitude and a
   // current-step factor not 0).
   bool currents_fed() const;
+  // The position of slice s of the current position (`slice_pos_`, `offset1_`, `offset2_`).
+  void place_slice(int s);
   bool move_slice(int p);
   bool trace_force_paths(int c, int k);
-  void solve_slice(int p, int c, int k, int s);
+  void solve_slice(int p, int c, int k, int s, const CarriedStep* step = nullptr);
+
+  // carried_move.cpp: the move of a slice made by the worker that solves it, taken over with
+  // its solution (`carry_moves_`).
+  bool carry_moves_now() const;
+  // The move and the tracing of the force paths, then the solve; false when the move or the
+  // tracing ended the slice (as `move_slice` and `trace_force_paths`).
+  bool move_and_solve_slice(int p, int c, int k, int s);
+  std::uint64_t move_inputs() const;
+  // In a worker before its first position p that is not the run's first move: the records of
+  // the join (the outer boundary, the period, the cuts) as the run's first move left them (the
+  // worker makes that move and puts the model back), so that its moves start from what the
+  // run's start from.
+  void find_cuts_of_first_move(int p);
+  std::vector<std::byte> save_move(int pitches) const;
+  void load_move(std::span<const std::byte> bytes);
 
   // running_diagrams.cpp.
   void draw_curve(std::span<const float> x, std::span<const float> y, int first, int last,
@@ -345,6 +362,13 @@ class MultiRun {
   // The workers of the position loop and the final field (none: the run alone); they end with
   // the run.
   std::unique_ptr<PositionFarm> farm_;
+  // The workers move their positions themselves and the run takes the moved model over with
+  // the solution (set before the workers are forked, so that both sides agree).
+  bool carry_moves_ = false;
+  // The places of the first two positions: running position and the two displacements.
+  std::array<std::array<double, 3>, 2> first_places_{};
+  // The slice's move and tracing succeeded (the carried step's outcome).
+  bool slice_moved_ = false;
   // The controls every solve of the loop starts from: as at the loop's start.
   SolveControls solve_controls_;
 };

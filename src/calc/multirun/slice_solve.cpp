@@ -143,7 +143,7 @@ bool MultiRun::trace_force_paths(int c, int k) {
   return true;
 }
 
-void MultiRun::solve_slice(int p, int c, int k, int s) {
+void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) {
   mc_.restart_word = 0;
   const auto t0 = std::chrono::steady_clock::now();
   // The solve of `calc_field_single`: MAXIT from the FE control data, the reluctivities reset
@@ -156,8 +156,10 @@ void MultiRun::solve_slice(int p, int c, int k, int s) {
     calc_field_mag(st, no_sources);
     return st;
   };
-  const int status = farm_ ? farm_->solve({p, c, k, s}, solve) : solve();
+  const int status = farm_ ? farm_->solve({p, c, k, s}, solve, step) : solve();
   args_.stats.solve_s += seconds_since(t0);
+  // A carried step that failed ended the slice before its solve.
+  if (step != nullptr && !slice_moved_) return;
   ++args_.stats.solves;
   args_.stats.passes += state().calc.nonlin->pass;
   mc_.max_passes = std::max(mc_.max_passes, state().calc.nonlin->pass);

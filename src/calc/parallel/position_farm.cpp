@@ -300,20 +300,29 @@ bool PositionFarm::wait_for(int w, const SolveKey& key, std::vector<std::byte>& 
   }
 }
 
-int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve) {
+int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve,
+                        const CarriedStep* step) {
   using Clock = std::chrono::steady_clock;
   const auto seconds = [](Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
   };
+  const std::uint64_t step_inputs = step != nullptr ? step->inputs : 0;
   if (in_worker()) {
-    capture_->before();
+    capture_->before(step_inputs);
     const auto t0 = Clock::now();
+    if (step != nullptr && !step->make()) return 0;
     const int status = solve();
     const double solved_s = seconds(t0, Clock::now());
-    send(kMessageRecord, key, solved_s, capture_->after(status));
+    const std::vector<std::byte> step_bytes =
+        step != nullptr ? step->save() : std::vector<std::byte>{};
+    send(kMessageRecord, key, solved_s, capture_->after(status, step_bytes));
     return status;
   }
   if (running()) {
+    // The state the record must have been made from: the run's now, before the step (the run's
+    // own work, not its waiting).
+    const std::uint64_t fingerprint =
+        with_step_inputs(solve_start_fingerprint(start_, winding_values_), step_inputs);
     const auto t0 = Clock::now();
     if (returned_) stats_.own_s += seconds(last_return_, t0);
     if (shared_ != nullptr && key[0] > shared_->reached.load(std::memory_order_relaxed))
@@ -327,24 +336,29 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve) 
     stats_.waited_s += seconds(t0, t1);
     if (arrived) {
       int status = 0;
-      const bool taken =
-          take_solve_record(record, solve_start_fingerprint(start_, winding_values_), status);
+      std::vector<std::byte> step_bytes;
+      const bool taken = take_solve_record(record, fingerprint, status,
+                                           step != nullptr ? &step_bytes : nullptr);
+      if (taken && step != nullptr) step->load(step_bytes);
       last_return_ = Clock::now();
       returned_ = true;
       stats_.take_s += seconds(t1, last_return_);
       if (taken) {
         ++stats_.taken;
+        if (step != nullptr) ++stats_.steps_taken;
         if (start_ == SolveStart::Initial) measure_lead(solved_s);
         return status;
       }
       ++stats_.refused;
     }
     ++stats_.solved_here;
+    if (step != nullptr && !step->make()) return 0;
     const int status = solve();
     last_return_ = Clock::now();
     returned_ = true;
     return status;
   }
+  if (step != nullptr && !step->make()) return 0;
   return solve();
 }
 

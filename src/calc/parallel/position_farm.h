@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -49,12 +50,29 @@ namespace quelm::calc {
 // step, angle pass, slice ...), in the order of the run's loop.
 using SolveKey = std::array<int, 4>;
 
+// A step of the run just before a solution whose result its worker hands back with the
+// solution's record (the move of the moving part to the position, with the new mesh of the air
+// gap): the run that takes the record over takes what the step changed of the database with
+// it and the rest from the step's bytes, in place of making the step itself. Where no record is
+// taken the run makes the step, then the solution.
+struct CarriedStep {
+  // The fingerprint of what the step reads outside the database (0: nothing).
+  std::uint64_t inputs = 0;
+  // The step; false when it failed (the solution is not made then).
+  std::function<bool()> make;
+  // What the step changed outside the database, after it (in the worker).
+  std::function<std::vector<std::byte>()> save;
+  // Takes those bytes over (in the run, after the record was taken).
+  std::function<void(std::span<const std::byte>)> load;
+};
+
 // What the last farm did (for the tests and benchmarks).
 struct FarmStats {
   int workers = 0;
   int taken = 0;        // solutions taken over from the workers
   int solved_here = 0;  // solutions the run made itself (no record, or not its state)
   int refused = 0;      // records not taken: made from another state
+  int steps_taken = 0;  // of the records taken, those that carried the step before them
   double waited_s = 0.0;  // the run's time waiting for the workers' records
   double take_s = 0.0;    // the run's time checking and taking the records over
   int most_ready = 0;     // the most solutions made and not taken over yet, at any time
@@ -118,8 +136,14 @@ class PositionFarm {
 
   // The solution `key` (position first) made by `solve`, which returns its status: in a worker
   // `solve` is made and its record handed back; in the run the record of the worker is taken
-  // over, or `solve` is made when there is none to take.
-  int solve(const SolveKey& key, const std::function<int()>& solve);
+  // over, or `solve` is made when there is none to take. With `step`, the step is made first
+  // and carried with the record (see `CarriedStep`); when the step fails, nothing is solved and
+  // 0 returned (the step's caller knows it failed).
+  int solve(const SolveKey& key, const std::function<int()>& solve,
+            const CarriedStep* step = nullptr);
+  // Steps can be carried with the records: the positions go to the workers in turn, each from
+  // the initial reluctivities (also in a worker, and in a run whose workers did not start).
+  bool carries_steps() const { return planned() > 0 && start_ == SolveStart::Initial; }
 
   const FarmStats& stats() const { return stats_; }
 

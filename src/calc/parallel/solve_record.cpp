@@ -146,6 +146,19 @@ std::uint64_t solve_start_fingerprint(SolveStart start, bool winding_values) {
   return f.value();
 }
 
+std::uint64_t bytes_fingerprint(std::span<const std::byte> bytes) {
+  Fingerprint f(0xCBF29CE484222325ull);
+  for (const std::byte b : bytes) f(b);
+  return f.value() != 0 ? f.value() : 1;
+}
+
+std::uint64_t with_step_inputs(std::uint64_t fingerprint, std::uint64_t inputs) {
+  if (inputs == 0) return fingerprint;
+  Fingerprint f(fingerprint);
+  f(inputs);
+  return f.value();
+}
+
 SolveControls SolveControls::now(SolveStart start, float relax) {
   SolveControls c;
   c.maxit = state().calc.solver->maxit;
@@ -171,14 +184,14 @@ SolveCapture::SolveCapture(CapturedMessages& door, SolveStart start, bool windin
 
 SolveCapture::~SolveCapture() = default;
 
-void SolveCapture::before() {
+void SolveCapture::before(std::uint64_t step_inputs) {
   if (db_) {
     db_->assign(model::db());
   } else {
     db_ = model::db().clone();
   }
   dnu_ = state().calc.element_state->dnu_store;
-  fingerprint_ = solve_start_fingerprint(start_, winding_values_);
+  fingerprint_ = with_step_inputs(solve_start_fingerprint(start_, winding_values_), step_inputs);
   limit_stops_ = state().base.work->limit_stops.size();
   analyses_ = chol().analyses;
   factorisations_ = chol().factorisations;
@@ -188,15 +201,21 @@ void SolveCapture::before() {
   door_.start();
 }
 
-std::vector<std::byte> SolveCapture::after(int status) {
+std::vector<std::byte> SolveCapture::after(int status, std::span<const std::byte> step) {
   door_.stop();
+  const std::vector<model::DbPart> now = model::db_parts(model::db());
+  const std::vector<model::DbPart> was = model::db_parts(*db_);
+  // Only parts of the same size are compared and taken over.
+  bool resized = now.size() != was.size();
+  for (std::size_t i = 0; i < now.size() && !resized; ++i)
+    resized = now[i].bytes.size() != was[i].bytes.size();
   ByteWriter w;
-  w.put(kRecordMark).put(fingerprint_).put(status).put(door_.asked());
+  w.put(kRecordMark).put(fingerprint_).put(status).put(door_.asked() || resized);
+  if (resized) return std::move(w.bytes());
+  w.put_span(step);
 
   // The parts of the database that the solution changed; those a solution from the previous
   // position starts from differently are taken over whole.
-  const std::vector<model::DbPart> now = model::db_parts(model::db());
-  const std::vector<model::DbPart> was = model::db_parts(*db_);
   std::vector<PartChange> changes;
   bool mesh_changed = false;
   for (std::size_t i = 0; i < now.size(); ++i) {
@@ -246,11 +265,14 @@ std::vector<std::byte> SolveCapture::after(int status) {
 }
 
 bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerprint,
-                       int& status) {
+                       int& status, std::vector<std::byte>* step) {
   ByteReader r(record);
   if (r.get<std::uint32_t>() != kRecordMark || r.get<std::uint64_t>() != fingerprint) return false;
   const int solved = r.get<int>();
-  if (r.get<bool>()) return false;  // the solution asked: the parent makes it itself
+  // The solution asked, or changed the size of the database: the parent makes it itself.
+  if (r.get<bool>()) return false;
+  std::vector<std::byte> step_bytes;
+  r.get_vector(step_bytes);
 
   // Everything is read and checked before anything is taken over.
   std::vector<model::DbPart> parts = model::db_parts(model::db());
@@ -342,6 +364,7 @@ bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerpr
   chol().factorisations += factorisations;
   if (ElementMatrixCache* cache = run_cache()) cache->count_elsewhere(formed, reused);
   say_messages(messages);
+  if (step != nullptr) *step = std::move(step_bytes);
   status = solved;
   return true;
 }

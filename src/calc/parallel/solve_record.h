@@ -51,6 +51,13 @@ struct SolveControls {
 // evaluations write them there, which its workers do not make.
 std::uint64_t solve_start_fingerprint(SolveStart start, bool winding_values = true);
 
+// The fingerprint of a run of bytes (never 0).
+std::uint64_t bytes_fingerprint(std::span<const std::byte> bytes);
+
+// The fingerprint with that of what a step made before the solution reads outside the
+// database (`inputs`; 0: no such step, the fingerprint as it is).
+std::uint64_t with_step_inputs(std::uint64_t fingerprint, std::uint64_t inputs);
+
 // The worker's side: the state before each solution, and the record after it.
 class SolveCapture {
  public:
@@ -59,9 +66,13 @@ class SolveCapture {
   SolveCapture(const SolveCapture&) = delete;
   SolveCapture& operator=(const SolveCapture&) = delete;
 
-  void before();
-  // The record of the solution that ended with `status`.
-  std::vector<std::byte> after(int status);
+  // Before the solution, or before the step that precedes it (the fingerprint of what that
+  // step reads outside the database in `step_inputs`).
+  void before(std::uint64_t step_inputs = 0);
+  // The record of the solution that ended with `status`, with the bytes of the step before it
+  // (what that step changed outside the database). A record whose database parts changed in
+  // size is one the parent cannot take: it solves itself.
+  std::vector<std::byte> after(int status, std::span<const std::byte> step = {});
 
  private:
   CapturedMessages& door_;
@@ -75,8 +86,10 @@ class SolveCapture {
 };
 
 // The parent's side: takes the record over when it was made from a state of the fingerprint
-// `fingerprint`; `status` receives the solution's status. False (nothing changed) when the
-// fingerprints differ, the record is damaged or the solution asked a question.
-bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerprint, int& status);
+// `fingerprint`; `status` receives the solution's status and `step` (when given) the bytes of
+// the step before it. False (nothing changed) when the fingerprints differ, the record is
+// damaged or the solution asked a question.
+bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerprint, int& status,
+                       std::vector<std::byte>* step = nullptr);
 
 }  // namespace quelm::calc

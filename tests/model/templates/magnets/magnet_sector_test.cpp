@@ -18,6 +18,7 @@
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/airgap/airgap_join.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/templates/magnets/magnet_sector_template.h"
 #include "model/templates/stator_sr_template.h"
@@ -389,6 +390,10 @@ TEST_F(MagnetSector, NoBandThroughTheBoreOfAStatorWithoutTheModelsStep) {
     EXPECT_EQ(in_gap, 0);
     EXPECT_EQ(beyond_bore, stator_elements);
     EXPECT_GT(get_numel(), stator_elements);
+    std::string msg;
+    int status = -1;
+    join_airgap_models(msg, status, 80);
+    EXPECT_EQ(status, 0) << msg;
   }
 }
 

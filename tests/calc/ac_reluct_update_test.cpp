@@ -118,15 +118,66 @@ TEST(AcReluctUpdate, MagnetWithoutRealFieldKeepsItsMagnetisation) {
   EXPECT_EQ(model::db().ele_table.mag_2[E], 1.2f);
 }
 
-TEST(AcReluctUpdate, KneeValuesWithoutSuperelementsOrWithoutACurveOnTheLast) {
+TEST(AcReluctUpdate, KneeValuesOfAKeyWithoutCurve) {
   reset_state();
-  AcKnee k = ac_knee_values();
-  EXPECT_EQ(k.b2, 0.0f);
-  EXPECT_EQ(k.nu, 0.0f);
   model::test::curve_region(0);
-  k = ac_knee_values();
+  const AcKnee k = ac_knee_values(0);
   EXPECT_FLOAT_EQ(k.b2, 0.3f);
   EXPECT_FLOAT_EQ(k.nu, 2.5e-4f);
+}
+
+// Two iron curves: the iron curve of the field tests, and the same curve at 1.3 times the flux
+// density, whose knee lies higher.
+constexpr float kLateB[] = {0.0f, 0.65f, 1.3f, 1.82f, 2.08f, 2.34f, 2.6f, 2.86f};
+constexpr int kEarly = 2, kLate = 4;
+
+// The knee rule applies to each element the knee of its own curve, whatever curve the other
+// regions of the model carry and in whatever order they stand: an element below its own knee
+// takes its curve's knee reluctivity, above it the curve's value at its flux density. The
+// region after the element's carries another curve (or none), whose knee would give another
+// value.
+TEST(AcReluctUpdate, KneeRuleTakesTheKneeOfTheElementsOwnCurve) {
+  struct Case {
+    const char* name;
+    int own, other;
+    float b;  // T, along x
+  };
+  const Case cases[] = {
+      {"above its own knee, below the other curve's", kEarly, kLate, 0.65f},
+      {"below its own knee, beside a region without curve", kEarly, 0, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    control().nonlin_flag = 1;
+    control().problem_type = kProblemMagnetodynamic;
+    model::mc_spline_build(20, kEarly, 1, 8, kIronB, kIronH, 1, 0.0f);
+    model::mc_spline_build(20, kLate, 1, 8, kLateB, kIronH, 1, 0.0f);
+    model::test::curve_region(c.own);
+    model::ModelDb& d = model::db();
+    const int e = d.ele_table.hwm;
+    model::test::curve_region(c.other);
+    const auto E = static_cast<std::size_t>(e);
+    d.ele_table.reluc_1[E] = 0.01f;
+    d.ele_table.reluc_2[E] = 0.01f;
+    for (int n = 1; n <= d.nod_table.hwm; ++n) {
+      float x = 0, y = 0;
+      model::node_xy(n, x, y);
+      d.nod_table.vp_re[static_cast<std::size_t>(n)] = c.b * y;
+      d.nod_table.vp_im[static_cast<std::size_t>(n)] = 0.0f;
+    }
+    const float b2 = c.b * c.b;
+    auto rule_value = [b2](const AcKnee& k, int key) { return b2 < k.b2 ? k.nu : key_nu(key, b2); };
+    const float want = rule_value(ac_knee_values(c.own), c.own);
+    const float by_other = rule_value(ac_knee_values(c.other), c.own);
+    ASSERT_GT(std::fabs(want - by_other), 0.05f * want);  // the fixture tells the two apart
+    const std::vector<int> list{e};
+    ac_update_reluctivities(list, 2, 0.5f, AcReluctRule::kKnee, true);
+    EXPECT_NEAR(d.ele_table.reluc_2[E], want, 1e-3f * want);
+  }
+  // The knees lie on either side of the first field.
+  EXPECT_LT(ac_knee_values(kEarly).b2, 0.65f * 0.65f);
+  EXPECT_GT(ac_knee_values(kLate).b2, 0.65f * 0.65f);
 }
 
 // The knee rule reads a curve at the larger crest value of the field, a curve recalculated for
@@ -145,7 +196,7 @@ TEST(AcReluctUpdate, KneeRuleReadsACurveRecalculatedForAcAtTheSumOfTheSquares) {
     model::ModelDb& d = model::db();
     const auto E = static_cast<std::size_t>(e);
     const float nu = key_nu(kKey, k.b2);
-    ASSERT_GT(k.b2, ac_knee_values().b2);
+    ASSERT_GT(k.b2, ac_knee_values(kKey).b2);
     const std::vector<int> list{e};
     ac_update_reluctivities(list, 2, 0.5f, AcReluctRule::kKnee, true);
     EXPECT_NEAR(d.ele_table.reluc_2[E], nu, 1e-4f * nu) << k.kind;
@@ -200,7 +251,7 @@ TEST(AcReluctUpdate, BothRulesReadTheCurveOfTheElementsKey) {
     float working = 0.0f, dnu = 0.0f, spare = 0.0f;
     model::mc_nu(0, kKey, b0 * b0, working, dnu, spare);
     ASSERT_GT(want, 5.0f * working);
-    ASSERT_GT(b0 * b0, ac_knee_values().b2);
+    ASSERT_GT(b0 * b0, ac_knee_values(kKey).b2);
     const std::vector<int> list{e};
     ac_update_reluctivities(list, 2, 1.0f, rule, false);
     EXPECT_NEAR(model::db().ele_table.reluc_1[static_cast<std::size_t>(e)], want, 1e-3f * want)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -91,6 +92,27 @@ TEST(SrMotorExample, InductancesAndTorqueAreThoseOfTheAirGapsAndTheStroke) {
   const double mean_high = printed(high, "mean torque over the stroke");
   EXPECT_GT(mean_high, 0.5 * 400.0 * energy) << run.log;
   EXPECT_LT(mean_high, 0.95 * 400.0 * energy) << run.log;
+
+  // The pictures show a field: phase A at 20 A solved where the model stands (0 degrees), after
+  // the run has left the model with the field of its own sources (none). Its flux linkage is
+  // that of the run at 0 degrees, and the flux lines (coloured by their sign; the contour is
+  // black) outnumber the strokes of the contour.
+  const Row* at_zero = nullptr;
+  for (const Row& r : b)
+    if (r.angle == 0.0) at_zero = &r;
+  ASSERT_NE(at_zero, nullptr) << run.log;
+  EXPECT_NEAR(printed(run.log, "field of phase A at 20 A, rotor at 0 deg: flux linkage"),
+              at_zero->flux, 2e-5) << run.log;
+  ASSERT_TRUE(std::filesystem::exists(dir.file("sr_motor_b.svg"))) << run.log;
+  const std::string svg = read_file(dir.file("sr_motor_flux.svg"));
+  int contour = 0, flux_lines = 0;
+  for (std::size_t at = svg.find("<line"); at != std::string::npos; at = svg.find("<line", at + 1)) {
+    const std::size_t colour = svg.find("stroke:rgb(", at);
+    if (colour == std::string::npos) break;
+    (svg.compare(colour, 17, "stroke:rgb(0,0,0)") == 0 ? contour : flux_lines) += 1;
+  }
+  EXPECT_GT(contour, 0);
+  EXPECT_GT(flux_lines, contour);
 }
 
 }  // namespace

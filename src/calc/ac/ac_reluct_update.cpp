@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <map>
 
 #include "base/control_state.h"
 #include "base/numbers.h"
@@ -12,7 +13,6 @@
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/solver/solver_control.h"
-#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/mc_spline.h"
@@ -180,28 +180,16 @@ void mc_knee_nu(int curve, float& b2, float& nu, float& dnu) {
   }
 }
 
-AcKnee ac_knee_values() {
-  const model::SeTable& st = model::db().se_table;
-  const int count = model::get_numse();
+AcKnee ac_knee_values(int curve) {
   AcKnee k;
-  if (count < 1) return k;
-  int last = 0;
-  float b2 = 0.0f, nu = 0.0f, dnu = 0.0f;
-  int curve = 0;
-  for (int s = 1; s <= count && static_cast<std::size_t>(s) < st.mcv_typ.size(); ++s) {
-    curve = st.mcv_typ[static_cast<std::size_t>(s)];
-    if (curve > 0 && curve != last) {
-      mc_knee_nu(curve, b2, nu, dnu);
-      last = curve;
-    }
-  }
-  if (curve > 0) {
-    k.b2 = b2;
-    k.nu = nu < kKneeNuFloor ? kKneeDefaultNu : nu;
-  } else {
+  if (curve <= 0) {
     k.b2 = kKneeDefaultB2;
     k.nu = kKneeDefaultNu;
+    return k;
   }
+  float dnu = 0.0f;
+  mc_knee_nu(curve, k.b2, k.nu, dnu);
+  if (k.nu < kKneeNuFloor) k.nu = kKneeDefaultNu;
   return k;
 }
 
@@ -227,7 +215,13 @@ void clear_ele_dnu_db2() { state().calc.nonlin->ele_dnu_db2.clear(); }
 
 float ac_update_reluctivities(std::span<const int> elements, int pass, float u, AcReluctRule rule,
                               bool dnu_term) {
-  const AcKnee knee = rule == AcReluctRule::kKnee ? ac_knee_values() : AcKnee{};
+  // The knee of each curve key met in the pass, found once.
+  std::map<int, AcKnee> knees;
+  auto knee_of = [&knees](int curve) {
+    const auto [at, added] = knees.try_emplace(curve);
+    if (added) at->second = ac_knee_values(curve);
+    return at->second;
+  };
   model::EleTable& et = model::db().ele_table;
   double s_dmu = 0.0, s_mu = 0.0;
   for (const int key : elements) {
@@ -238,6 +232,7 @@ float ac_update_reluctivities(std::span<const int> elements, int pass, float u, 
     if (std::fabs(e.m1) > 1e-5f || std::fabs(e.m2) > 1e-5f) {
       magnet_update(e, u, rule);
     } else {
+      const AcKnee knee = rule == AcReluctRule::kKnee ? knee_of(e.curve) : AcKnee{};
       nu = iron_update(e, nu_old, u, rule, knee);
       et.reluc_1[static_cast<std::size_t>(key)] = nu;
     }

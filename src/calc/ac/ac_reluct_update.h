@@ -23,9 +23,10 @@ struct AcKnee {
 // (1.9^2 when the reluctivity never rises). A curve above 1 at 0.1 T gives 1, 0 and 0.01.
 void mc_knee_nu(int curve, float& b2, float& nu, float& dnu);
 
-// The knee values of a pass: those of the last superelement's curve (nu at least 2.5e-4 when
-// below 5e-6), B^2 0.3 and nu 2.5e-4 when it has none, 0 and 0 without superelements.
-AcKnee ac_knee_values();
+// The knee values of curve key `curve`, which the knee rule applies to the elements of that
+// key: those `mc_knee_nu` finds (nu 2.5e-4 when below 5e-6); B^2 0.3 and nu 2.5e-4 for a key
+// without curve.
+AcKnee ac_knee_values(int curve);
 
 // `pm_relax_nu`: the relaxed reluctivity `nu` of magnet element `key` from its magnet curve at
 // `b`, the decay of its stored derivative; `shift` is the curve's shift (0).

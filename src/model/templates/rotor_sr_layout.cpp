@@ -242,6 +242,23 @@ void linear_points(const RsrDims& d, RsrLayout& lo) {
   P[20] = {0.0, rmin};
 }
 
+// A point inside the slot air of the rotary half pitch. The slot bottom runs from the flank
+// foot P2 to P1 on the slot centre line, P1 lying at the height of P2, so it rises from |P1| to
+// |P2| towards the flank; the slot opening runs from the flank end P3 to P24 on the air-gap
+// circle. Half way from the slot centre line to the flank, the point lies midway between the
+// two, whatever the depth of the slot: a corner mean of the key points falls under the slot
+// bottom, into the layer, when the poles are short beside a wide slot.
+RsrPoint rotary_slot_air_ref(const RsrLayout& lo) {
+  const auto& P = lo.p;
+  const double a2 = from_y_axis(P[2]), a3 = from_y_axis(P[3]);
+  const double a = 0.5 * (a2 > 0.0 ? std::min(a2, a3) : a3);
+  const double bottom = a2 > 0.0 ? norm_of(P[1]) + (norm_of(P[2]) - norm_of(P[1])) * a / a2
+                                 : norm_of(P[2]);
+  const double top = a3 > 0.0 ? norm_of(P[24]) + (norm_of(P[3]) - norm_of(P[24])) * a / a3
+                              : norm_of(P[24]);
+  return on_ray(0.5 * (bottom + top), std::sin(a), std::cos(a));
+}
+
 }  // namespace rotor_sr_layout_detail
 
 RsrLayout rsr_layout(const RsrDims& d, double h) {
@@ -283,7 +300,9 @@ RsrLayout rsr_layout(const RsrDims& d, double h) {
 
   lo.ref_pole = mean4(P[2], P[3], P[5], P[6]);
   lo.ref_layer = mean4(P[2], P[8], P[9], P[22]);
-  lo.ref_air = {(P[2].x + P[3].x + 2.0 * P[9].x) / 4.0, (P[2].y + P[9].y + 2.0 * P[3].y) / 4.0};
+  lo.ref_air = d.linear() ? RsrPoint{(P[2].x + P[3].x + 2.0 * P[9].x) / 4.0,
+                                      (P[2].y + P[9].y + 2.0 * P[3].y) / 4.0}
+                          : rotary_slot_air_ref(lo);
   if (d.double_sided) {
     lo.ref_inner_pole = mean4(P[12], P[14], P[15], P[16]);
     lo.ref_inner_layer = mean4(P[8], P[11], P[12], P[22]);

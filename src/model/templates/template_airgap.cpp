@@ -7,6 +7,7 @@
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/model_db.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/window_extent.h"
 
@@ -110,6 +111,21 @@ std::string airgap_summary_line(const std::string& step_text, int new_elements) 
   line += io::fmt_string("( I6 )", new_elements);
   line.resize(80, ' ');
   return line;
+}
+
+bool airgap_band_fits_model(double r1, double r2, double model_step) {
+  if (model_step != 0.0) return true;
+  const double lo = std::min(std::fabs(r1), std::fabs(r2));
+  const double hi = std::max(std::fabs(r1), std::fabs(r2));
+  const double margin = 1e-3 * hi;
+  const NodTable& t = db().nod_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const double r = std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u]));
+    if (r >= lo - margin && r <= hi + margin) return false;
+  }
+  return true;
 }
 
 }  // namespace quelm::model

@@ -27,6 +27,14 @@ float airgap_step_degrees(float a);
 void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 4>& y, float step,
                          float r1, float r2, int n);
 
+// Whether an air-gap band between the radii r1 and r2 (m, either order) can be laid onto the
+// model as it stands: the model holds no node in that ring (with a margin of a thousandth of
+// the outer radius), or the parts built before laid their air-gap side on the model's angular
+// step `model_step` (the step at the template's call, 0 when none), so that the band's nodes
+// meet theirs. A band laid through the nodes of a part that
+// keeps no step (a stator of point lists, a part drawn by hand) would cut that part's chains
+// and drop its mesh; its air gap is left to the join of stator and rotor.
+bool airgap_band_fits_model(double r1, double r2, double model_step);
 // `set_window_rotated`: the drawing window from the box of the n points and of their copies
 // turned about the origin by 1 to k - 1 angle steps.
 void set_window_rotated(int n, const float* x, const float* y, int k, float step);

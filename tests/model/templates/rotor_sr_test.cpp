@@ -242,6 +242,10 @@ TEST_F(RotorSr, ThePartIsClosedMeshedAndNamed) {
       {"linear, no layer", {20, 10, 40, 0.5f, 40, 0, 0, 3, 0, 0, 30}, 8, 3, 0.040, 0.020, false, false},
       {"full circle", {20, 30, 40, 0.5f, 40, 10, 0, 4, 0, 0, 0}, 6, 6, 0.040, 0.020, true, false},
       {"four poles, deep layer", {10, 20, 30, 0.5f, 35.5f, 0, 0, 1, 0, 0, 0}, 4, 2, 0.030, 0.010, true, false},
+      // Poles 2 mm high under a wide slot: the slot bottom rises towards the flank foot above
+      // the middle of the flank, so the slot air lies close under the air-gap circle.
+      {"short poles", {12, 28, 30, 1, 30, 0, 1, 1, 0, 0, 0}, 4, 1, 0.030, 0.012, true, false},
+      {"short poles, slot centre", {12, 28, 30, 1, 30, 0, 0, 1, 1, 0, 0}, 4, 1, 0.030, 0.012, true, false},
   };
   for (const PartCase& c : cases) {
     SetUp();

@@ -153,12 +153,18 @@ void attach_embedded_start_hooks(TplHooks& hooks, int& numel0, bool& band_done, 
     band_done = ndchn_state().tpl.airgap_band_flags[0] != 0;
     return numel0;
   };
-  hooks.intake = [part_side](const TplPar& p) {
+  hooks.intake = [part_side, &band_done](const TplPar& p) {
     TplIntake in;
     in.airgap_radius = 0.001 * p[0];
     in.yoke_radius = 0.001 * p[1];
     in.airgap = 0.001 * std::abs(p[14]);
     in.part_side = part_side;
+    // A part across the gap that keeps no air-gap step takes no band: the join meshes the gap.
+    if (!band_done && !airgap_band_fits_model(in.airgap_radius - in.airgap,
+                                              in.airgap_radius + in.airgap,
+                                              ndchn_state().tpl.airgap_angle_step)) {
+      band_done = true;
+    }
     return in;
   };
   hooks.start_angle = [](const TplGpar& g, const TplFrameContext&) {

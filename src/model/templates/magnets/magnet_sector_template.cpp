@@ -62,6 +62,7 @@ struct SectorRun {
   MagnetSectorLayout layout;
   long previous = -1;
   int retries = 0;
+  double model_step = 0.0;  // the model's air-gap step at the call
 };
 
 // The air-gap band height this part works with (unsigned, m), and the radius after the fit
@@ -243,7 +244,9 @@ TplSector sector_of(const TplPar& par, const TplFrameContext& ctx, SectorRun& ru
   m.sg = ctx.airgap_node_dist;
   m.d = run.d;
   m.dr = region_distance(m.sg, m.d);
-  const bool band = ctx.nodes && par[4] >= 0.0f && tpl.airgap_band_flags[0] == 0 && run.g0 > 1e-6;
+  const double band_edge = m.ra + (run.stator ? -run.g0 : run.g0);
+  const bool band = ctx.nodes && par[4] >= 0.0f && tpl.airgap_band_flags[0] == 0 &&
+                    run.g0 > 1e-6 && airgap_band_fits_model(m.ra, band_edge, run.model_step);
   m.g = band ? (run.stator ? -run.g0 : run.g0) : 0.0;
   if (band) {
     tpl.airgap_height_ref = static_cast<float>(run.g0);
@@ -409,6 +412,7 @@ void nodechain_magnet_sector(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ier
     return magnet_sector_tpl::check_and_prepare(p, gpar, ipar, ctx, run);
   };
   hooks.airgap_step = [&run](const TplPar&, const TplFrameContext& ctx, double model_step) {
+    run.model_step = model_step;
     double step = model_step;
     if (step == 0.0) {
       float width = static_cast<float>((run.sections > 2 ? 0.8 : 1.0) * run.g0);

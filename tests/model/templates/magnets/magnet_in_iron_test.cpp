@@ -18,6 +18,7 @@
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/mesh/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/magnets/magnet_in_iron_layout.h"
@@ -25,6 +26,7 @@
 #include "model/templates/part_measures.h"
 #include "model/templates/subregion_elements.h"
 #include "model/templates/template_fixture.h"
+#include "model/templates/stator_sr_template.h"
 #include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
@@ -423,6 +425,42 @@ TEST_F(MagnetInIron, RotorBuiltAfterAStatorJoinsItsBand) {
     const double ring = 0.5 * kPi * (0.070 * 0.070 - (c.reluct ? 0.010 * 0.010 : 0.0));
     EXPECT_NEAR(mesh.area, ring, 3e-3 * ring);
   }
+}
+
+// A stator of point lists (STATOR_SR keeps no air-gap step), meshed before the rotor: the rotor
+// lays no band through its bore (which would cut the bore's chains and drop the stator's mesh);
+// it ends at its surface, the stator keeps its mesh, and the join meshes the gap.
+TEST_F(MagnetInIron, NoBandThroughTheBoreOfAStatorWithoutTheModelsStep) {
+  //          RI     R2     R3     BeS    TpS    Fr    Gap   growth
+  TplPar stator{51.0f, 65.0f, 75.0f, 20.0f, 20.0f, 0.0f, 1.0f, 1.0f};
+  TplGpar sgpar{};
+  TplIpar sipar{8, 2};
+  int ierr = 0;
+  nodechain_stator_sr(stator, sgpar, sipar, ierr);
+  ASSERT_EQ(ierr, 0);
+  int order = 1;
+  ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+  const int stator_elements = get_numel();
+  const int bore_nodes = test::nodes_on_circle(0.051);
+  MiiPart ro;
+  ro.par[13] = 2.0f;  // a coarse mesh: the test is about the gap
+  ro.run();
+  ASSERT_EQ(ro.ierr, 0) << (messages.empty() ? "" : messages.back());
+  EXPECT_EQ(test::nodes_on_circle(0.051), bore_nodes);
+  int in_gap = 0;
+  const NodTable& t = db().nod_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    const double r = std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u]));
+    if (t.in_use(k) && r > 0.05005 && r < 0.05095) ++in_gap;
+  }
+  EXPECT_EQ(in_gap, 0);
+  EXPECT_GT(get_numel(), stator_elements);
+  std::string msg;
+  int status = -1;
+  join_airgap_models(msg, status, 80);
+  ASSERT_EQ(status, 0) << msg;
+  test::expect_closed_mesh();
 }
 
 }  // namespace magnet_in_iron_test

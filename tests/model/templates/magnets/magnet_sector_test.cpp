@@ -18,7 +18,10 @@
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/airgap/airgap_join.h"
+#include "model/mesh/mesh_commands.h"
 #include "model/templates/magnets/magnet_sector_template.h"
+#include "model/templates/stator_sr_template.h"
 #include "model/templates/part_measures.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/tpl_param_rec.h"
@@ -336,6 +339,62 @@ TEST_F(MagnetSector, RotorAfterAStatorFitsIntoItsBore) {
   EXPECT_GT(test::nodes_on_circle(0.0405), 0);
   EXPECT_EQ(test::nodes_on_circle(0.041), band_nodes);
   EXPECT_GT(get_numel(), stator_elements);
+}
+
+// A stator of point lists (STATOR_SR keeps no air-gap step), meshed before the rotor: a band
+// laid from the rotor up to its bore would put nodes of another step into the bore's chains,
+// cut them and drop the stator's mesh. The rotor ends at its magnet surface; the stator keeps
+// its bore and its mesh, and the gap is left to the join of the two parts. A rotor of one pole
+// of two (half the machine) and one of two poles of four.
+TEST_F(MagnetSector, NoBandThroughTheBoreOfAStatorWithoutTheModelsStep) {
+  struct Case {
+    int poles, generated, stator_pitches, stator_generated;
+  };
+  for (const Case& c : {Case{2, 1, 6, 3}, Case{4, 2, 6, 3}}) {
+    SCOPED_TRACE(c.poles);
+    restart();
+    //          RI     R2   R3    BeS    TpS    Fr    Gap   growth
+    TplPar stator{30.5f, 48.0f, 60.0f, 30.0f, 30.0f, 0.0f, 0.5f, 1.0f};
+    TplGpar sgpar{};
+    TplIpar sipar{c.stator_pitches, c.stator_generated};
+    int ierr = 0;
+    nodechain_stator_sr(stator, sgpar, sipar, ierr);
+    ASSERT_EQ(ierr, 0);
+    int order = 1;
+    ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+    const int stator_elements = get_numel();
+    const int bore_nodes = test::nodes_on_circle(0.0305);
+    ASSERT_GT(stator_elements, 0);
+    Sector rotor;
+    rotor.par[0] = 30;
+    rotor.par[1] = 12;
+    rotor.par[4] = 0.5f;
+    rotor.par[6] = 0;
+    rotor.ipar = {c.poles, c.generated};
+    rotor.run();
+    ASSERT_EQ(rotor.ierr, 0);
+    EXPECT_EQ(test::nodes_on_circle(0.0305), bore_nodes);
+    int in_gap = 0, beyond_bore = 0;
+    const NodTable& t = db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!t.in_use(k)) continue;
+      const double r = std::hypot(static_cast<double>(t.x[u]), static_cast<double>(t.y[u]));
+      if (r > 0.03005 && r < 0.03045) ++in_gap;
+    }
+    for (int k = 1; k <= db().ele_table.hwm; ++k) {
+      if (db().ele_table.in_use(k) && std::hypot(ele_info(k).x, ele_info(k).y) > 0.0305) {
+        ++beyond_bore;
+      }
+    }
+    EXPECT_EQ(in_gap, 0);
+    EXPECT_EQ(beyond_bore, stator_elements);
+    EXPECT_GT(get_numel(), stator_elements);
+    std::string msg;
+    int status = -1;
+    join_airgap_models(msg, status, 80);
+    EXPECT_EQ(status, 0) << msg;
+  }
 }
 
 // On an empty model the step divides the half pole exactly; the summary line shows it with four

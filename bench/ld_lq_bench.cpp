@@ -3,19 +3,19 @@
 // `BM_LdLqFast`: the fast Ld-Lq identification (`run_models("ld_lq_fast")`) of the 12-slot,
 // 10-pole surface-magnet machine of bench/models/spm12_sized.qsl (steel M330) with a
 // three-phase winding of one coil side per slot: the no-load run over one electrical period
-// (72 degrees) in 19 positions, then the grid of 2 current steps up to 20 A peak by 2 current
-// angles (0 and -90 degrees: the q and the d axis) over the same positions. The node distance
-// in micrometres is the argument (1180 gives about 10k nodes). Reported: the wall time of the
-// whole run (the benchmark time) and seconds per grid point (the run over its 4 points with
-// current and the no-load run, which solves as many positions).
+// (72 degrees) in 19 positions, then the grid of one current step of 20 A peak by 2 current
+// angles (0 and -90 degrees: the q and the d axis) over the same positions, the grid of the
+// dialogue (a grid point costs the same whatever the grid: more current steps repeat it). The
+// node distance in micrometres is the argument (1180 gives about 10k nodes). Reported: the wall
+// time of the whole run (the benchmark time) and seconds per grid point (the run over its 2
+// points with current and the no-load run, which solves as many positions).
 //
-// `BM_LdLqDialog`: the same machine and torque circle, the grid's largest current alone, through
-// the Ld-Lq identification of the motor calculation menu (item 7), its input log played by the
-// program in batch (-b) on the saved model: the current-shape file, the operating-data mask
-// (20 A in 1 step, beta 0 to -90 degrees in 2 angles), the dialogue's own request of 30
-// positions, which the step from the air-gap elements may round down (the `positions`
-// counter). Reported as for the script road: the wall time of the program's run and seconds
-// per grid point.
+// `BM_LdLqDialog`: the same machine, torque circle and grid, through the Ld-Lq identification
+// of the motor calculation menu (item 7), its input log played by the program in batch (-b) on
+// the saved model: the current-shape file, the operating-data mask (20 A in 1 step, beta 0 to
+// -90 degrees in 2 angles), the dialogue's own request of 30 positions, which the step from the
+// air-gap elements may round down (the `positions` counter). Reported as for the script road:
+// the wall time of the program's run and seconds per grid point.
 //
 // `BM_PmSynMotor16Curves` (`pm_syn_motor`): the characteristics over speed of 16 current
 // levels on a 16 x 16 identification grid (saturating Lq, Ld rising with the angle), every
@@ -49,12 +49,12 @@ namespace {
 
 using namespace quelm;
 
-constexpr int kLdLqCurrentSteps = 2;
+constexpr int kLdLqCurrentSteps = 1;
 constexpr int kLdLqAngles = 2;
 constexpr int kLdLqGridPoints = kLdLqCurrentSteps * kLdLqAngles;
-// The dialogue's grid: the largest current alone at both angles (the dialogue asks for 30
-// positions a grid point, the script road for 19).
-constexpr int kLdLqDialogCurrentSteps = 1;
+// The dialogue's grid, the same (the dialogue asks for 30 positions a grid point, the script
+// road for 19).
+constexpr int kLdLqDialogCurrentSteps = kLdLqCurrentSteps;
 constexpr int kLdLqDialogGridPoints = kLdLqDialogCurrentSteps * kLdLqAngles;
 
 // The winding (per slot phase and direction; 20 turns a side), the current-waveform file and
@@ -66,7 +66,7 @@ poc:close()
 m.move_action = 0     m.arm_length = 100    m.num_pol_pair = 5  m.npols_gen = 10
 m.speed = 1000        m.skew_angle = 0      m.nu_skew_steps = 0
 m.current = 20        m.num_par_wdgs = 1    m.magn_temp = 20    m.fc_radius = 34.5
-m.num_cur_steps = 2   m.nu_beta_steps = 2   m.beta_max = 0      m.beta_min = -90
+m.num_cur_steps = 1   m.nu_beta_steps = 2   m.beta_max = 0      m.beta_min = -90
 m.nu_move_steps = 19  m.range_phi = 72      m.phi_start = 0     m.pm_eff_aktiv = 0
 m.calc_fe_loss = 0    m.pocfilename = 'bench.poc'
 )";

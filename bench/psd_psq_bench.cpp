@@ -1,17 +1,18 @@
 // The fast flux-linkage identification (`run_models("psd_psq_fast")`) of the 12-slot, 10-pole
 // surface-magnet machine of bench/models/spm12_sized.qsl (steel M330) with a three-phase
 // winding of one coil side per slot: the no-load run over one electrical period (72 degrees)
-// in 19 positions, then the grid Id = -20, -10, 0 A by Iq = 0, 20 A over the same
-// positions. The node distance in micrometres is the argument (1180 gives about 10k nodes).
-// Reported: the wall time of the whole run (the benchmark time), seconds per grid point (the
-// run over its 6 points and the no-load run, which solves as many positions), and the share of
+// in 19 positions, then the grid Id = -20, 0 A by Iq = 0, 20 A over the same positions (a grid
+// point costs the same whatever the grid: more current steps repeat it). The node distance in
+// micrometres is the argument (1180 gives about 10k nodes). Reported: the wall time of the
+// whole run (the benchmark time), seconds per grid point (the run over its 4 points and the
+// no-load run, which solves as many positions), and the share of
 // the table reduction (Ld/Lq derivation with its splines and the result sections, timed again
 // on the run's grid) in the run.
 //
 // `BM_PsdPsqDialog`: the same machine, grid and torque circle through the Psid-Psiq
 // identification of the motor calculation menu (item 9), its input log played by the program in
 // batch (-b) on the saved model: the current-shape file, the operating-data mask (Id -20..0 A
-// by 10 A, Iq 0..20 A by 20 A), the 30 positions a replayed dialogue runs. Reported as for the
+// and Iq 0..20 A, both by 20 A), the 30 positions a replayed dialogue runs. Reported as for the
 // script road: the wall time of the program's run and seconds per grid point (the no-load run counted
 // as one point).
 #include <benchmark/benchmark.h>
@@ -43,7 +44,7 @@ namespace {
 
 using namespace quelm;
 
-constexpr int kGridPoints = 6;
+constexpr int kGridPoints = 4;
 constexpr int kReductionRepeats = 20;
 
 // The winding (per slot phase and direction; 20 turns a side), the current-waveform file and
@@ -54,7 +55,7 @@ poc:write("3\n1\n2\n3\n0\n120\n240\n72\nsin\n0\n0\n")
 poc:close()
 m.arm_length = 100    m.num_pol_pair = 5    m.npols_gen = 10    m.speed = 1000
 m.skew_angle = 0      m.nu_skew_steps = 0   m.num_par_wdgs = 1  m.fc_radius = 34.5
-m.minid = -20         m.maxid = 0           m.delta_id = 10
+m.minid = -20         m.maxid = 0           m.delta_id = 20
 m.miniq = 0           m.maxiq = 20          m.delta_iq = 20
 m.nu_move_steps = 19  m.range_phi = 72      m.phi_start = 0     m.pocfilename = 'bench.poc'
 )";
@@ -131,7 +132,7 @@ BENCHMARK(BM_PsdPsqFast)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
 std::string psd_psq_dialog_log() {
   // maxid, minid, maxiq, miniq, delta id, delta iq, skew, sections, T, parallel windings,
   // radius, length, pole pairs, poles, movement.
-  const double values[15] = {0, -20, 20, 0, 10, 20, 0, 0, 20, 1, 34.5, 100, 5, 10, 0};
+  const double values[15] = {0, -20, 20, 0, 20, 20, 0, 0, 20, 1, 34.5, 100, 5, 10, 0};
   return bench::log_motor_menu_item(9) + bench::log_current_file() +
          bench::log_operating_data(values, 2) + bench::log_leave_motor_menu();
 }

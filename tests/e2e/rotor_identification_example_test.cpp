@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "example_runs.h"
@@ -32,7 +33,22 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
              "201\tAnzahl der zuberechnenden Felder....................:\t   2\n"
              "202\tOrdnungszahl nu_1...................................:\t   6\n"
              "203\tOrdnungszahl nu_2...................................:\t  10\n");
-  const std::string script = read_file(examples + "salient_pole.qsl") +
+  // The example without its reactance runs and field pictures and with one point of each
+  // characteristic: the identification starts from the field the last of them leaves (the
+  // short-circuit point's), and its files are those of the whole example's run to the digit.
+  // The example's own test has the runs left out here.
+  std::string example = read_file(examples + "salient_pole.qsl");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{
+            "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 1, 1, 1, 1, 0",
+            "XDS_g_XDSS_g, XQSS_g, XDS_ug_XDSS_ug, XQSS_ug, LIN_MODE = 0, 0, 0, 0, 0"},
+        {"R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 4, 3, 1",
+         "R_AUS, LEER_Anz, KS_Anz, FIELD_L = 0, 1, 1, 0"}}) {
+    const std::size_t at = example.find(from);
+    ASSERT_NE(at, std::string::npos) << "salient_pole.qsl changed: " << from;
+    example.replace(at, from.size(), to);
+  }
+  const std::string script = example +
                              // The damper windings (keys from 5 on) get copper bars.
                              "get_wdg_keys('wk')\n"
                              "for i = 1, #wk do\n"

@@ -89,27 +89,34 @@ ExampleRun bar_run(ScratchDir& dir, const std::vector<std::string>& args) {
 // Fed by current over two periods: the ratio of the time-harmonic solution within 1 %, the
 // current formulation as the direct step. The step is the backward difference, first order in
 // time: the plain pairing at the end of the step carries the energy that the rule itself
-// dissipates (+4 % at T/200) and comes within 1 % at a step of T/800, the pairing in the middle
-// of the step already at T/200 (-0.8 %).
+// dissipates (+4 % at T/200), the pairing in the middle of the step comes within 1 % already
+// at T/200 (-0.8 %). The error of the plain pairing is first order: halving the step halves it
+// (+2.0 % at T/400), and the two steps extrapolated to a zero step give the time-harmonic
+// ratio (within 0.01 % on this mesh; a rule of another order or an error that does not vanish
+// with the step misses it by a per cent).
 TEST(TsBarScript, ABarMadeByScriptGivesTheTimeHarmonicResistanceRatio) {
   struct Case {
     const char* steps;
     const char* run;
-    const char* measure;
-    double tolerance;
+    double* end;  // the ratio at the end of the step, where it is kept
   };
-  const Case cases[] = {{"200", "direct", "ratio in the middle of the step", 0.01},
-                        {"200", "dcur", "ratio in the middle of the step", 0.01},
-                        {"800", "direct", "ratio at the end of the step", 0.011}};
+  double ac = 0.0, end_200 = 0.0, end_400 = 0.0;
+  const Case cases[] = {{"200", "direct", &end_200}, {"200", "dcur", nullptr},
+                        {"400", "direct", &end_400}};
   for (const Case& c : cases) {
     ScratchDir dir;
     const ExampleRun run = bar_run(dir, {"current", "1000", c.steps, "wi", c.run, "2"});
     ASSERT_EQ(run.result.status, 0) << c.run << "\n" << run.result.err << run.log;
-    const double ac = printed(run.log, "time-harmonic ratio");
+    ac = printed(run.log, "time-harmonic ratio");
     ASSERT_GT(ac, 1.5) << run.log;  // a deep bar at 50 Hz
-    EXPECT_NEAR(printed(run.log, c.measure), ac, c.tolerance * ac) << c.steps << " " << c.run
-                                                                   << "\n" << run.log;
+    EXPECT_NEAR(printed(run.log, "ratio in the middle of the step"), ac, 0.01 * ac)
+        << c.steps << " " << c.run << "\n" << run.log;
+    if (c.end != nullptr) *c.end = printed(run.log, "ratio at the end of the step");
   }
+  const double error_200 = end_200 - ac, error_400 = end_400 - ac;
+  ASSERT_GT(error_200, 0.02 * ac) << end_200 << " " << ac;  // the energy the rule dissipates
+  EXPECT_NEAR(error_400 / error_200, 0.5, 0.05) << end_200 << " " << end_400 << " " << ac;
+  EXPECT_NEAR(2.0 * end_400 - end_200, ac, 0.002 * ac) << end_200 << " " << end_400 << " " << ac;
 }
 
 // Fed by a voltage (one period from rest) the bar takes power, the same pointing into the plane

@@ -21,8 +21,11 @@
 namespace quelm::qsl::test {
 namespace fast_ld_lq_physics_test {
 
-// The machine of slotless_magnet_machine.h with the current-shape file of the runs.
-const std::string kSlotlessMachine = std::string(kSlotlessMagnetMachine) + R"(
+// The machine of slotless_magnet_machine.h with the current-shape file of the runs, on the
+// coarser meshes of the identification tests (gap 1.0 mm, iron 3.0 mm): the isotropy of the
+// rotor, the superposition of the linear iron and the two-axis torque hold on any mesh, and
+// the no-load run solves on the same one.
+const std::string kSlotlessMachine = coarse_slotless_machine("1.0", "3.0") + R"(
 local poc = assert(io.open('ldlq.poc', 'w'))
 poc:write("3\n1\n2\n3\n0\n120\n240\n360\nsin\n0\n0\n")
 poc:close()

@@ -17,13 +17,20 @@
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
-#include "ui/pmdesign/pm_param_sets.h"
-#include "ui/pmdesign/pm_dimensions.h"
+#include "calc/pmdesign/pm_dimensions.h"
+#include "calc/pmdesign/pm_param_sets.h"
+#include "ui/pmdesign/pm_design_hooks.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace quelm::ui {
 namespace pm_design_run_test {
 namespace {
+
+using calc::PmDesign;
+using calc::PmParamSet;
+using calc::pm_lamination_set;
+using calc::pm_magnet_set;
+using calc::pm_size_machine;
 
 std::vector<std::string> lines_of(const std::string& path) {
   const std::string text = quelm::test::read_file(path);
@@ -162,7 +169,7 @@ TEST_F(PmDesignRun, TheFirstSetsAreTheReferenceRecords) {
   };
   for (const Case& c : cases) {
     std::string path = c.set.proposed;
-    pm_save_set(c.set, path, "CAD by slot parameters:", blank_pad("motor", 1023));
+    pm_save_set(c.set, path, "CAD by slot parameters:");
     EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(folder + c.file),
                                     quelm::test::read_file(quelm::test::fixture(c.reference))),
               "")

@@ -283,6 +283,33 @@ TEST_F(PmDesignRun, AFileThatCannotBeMadeIsNamedAndEndsTheFiles) {
   EXPECT_EQ(state().model.templates->script_export.script_recording, 0);
 }
 
+// The whole model script and the winding set of the example machine against the files of the
+// run as recorded (tests/fixtures/pmdesign/model_script.qsl, winding_set.WID): every block,
+// value and label in its place. The program version that heads the blocks is left out.
+TEST_F(PmDesignRun, TheModelScriptAndTheWindingSetAreTheRecordedFiles) {
+  run();
+  ASSERT_EQ(ierr, 0);
+  auto without_version = [](const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = text.substr(at, end - at + 1);
+      if (!line.starts_with("--  Version ")) out += line;
+    }
+    return out + text.substr(at);
+  };
+  const auto reference = [](const char* name) {
+    return quelm::test::read_file(quelm::test::fixture(std::string("pmdesign/") + name));
+  };
+  EXPECT_EQ(quelm::test::file_difference(
+                without_version(quelm::test::read_file(folder + "motorn.qsl")),
+                without_version(reference("model_script.qsl"))),
+            "");
+  EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(folder + "pm_dimens_wdg.WID"),
+                                         reference("winding_set.WID")),
+            "");
+}
+
 // The model script begins with the FE control data and records every set of the run in order.
 TEST_F(PmDesignRun, TheModelScriptRecordsTheRunInOrder) {
   run();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/pmsim/pm_sim_current_curves.h"
 #include "calc/pmsim/pm_sim_dialog_run.h"
 
 namespace quelm::ui {
@@ -51,12 +52,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
 // drawn, "Continue FE-calculation ?": `f.error` 0 to go on.
 void pm_sim_current_check(PmSimFlags& f, const std::string& title);
 // The y title and sum of the last current check (for the drawing and its tests).
-struct PmSimCurrentPlot {
-  std::string y_title;
-  float largest = 0.0f, largest_sum = 0.0f;
-  std::vector<float> x;
-  std::vector<std::vector<float>> curves;  // as drawn, with their factors
-};
+using calc::PmSimCurrentPlot;
 const PmSimCurrentPlot& pm_sim_last_current_plot();
 // " Make movie files (Max. 999) ?": on Yes the picture kind of the movie (stored with the
 // machine results, 0 without movie) and the orientation of the pictures for the run.

@@ -9,6 +9,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/fastrun/fast_frame_services.h"
+#include "calc/fastrun/fast_run_paths.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -18,6 +19,18 @@
 #include "calc/pmsim/write_machine_loading.h"
 
 namespace quelm::calc {
+
+void pm_sim_density_files(PmSimFlags& f) {
+  const MultiCtrl& mc = *state().calc.multi_ctrl;
+  const int k = f.load != 0 ? 1 : 0;
+  FastSideFiles side{f.side_files, 0};
+  const int unit = side.open(k == 0 ? "PLT0" : "PLT1", kForceDensityTitle);
+  if (k == 0) f.noload_unit = unit;
+  else f.load_unit = unit;
+  for (int j = 1; j <= mc.extra_line_count; ++j)
+    f.line_units[kLineUnitStride * static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(k)] =
+        side.open(force_density_kind("PLT3", k, j), kLineDensityTitle);
+}
 
 void pm_sim_dialog_simulate(PmSimFlags& f, PmSimServices services) {
   ProgramState& s = state();

@@ -38,6 +38,12 @@ struct PmSimFlags {
   bool returned = false;  // the user stopped before the simulation: no end steps
 };
 
+// The force-density files of the situation computed (the load situation when it is, else the
+// no-load one; current step 0 of the file names): "PLT1" or "PLT0", and "PLT31j" or "PLT30j"
+// for every further path j of the run's extra lines; kept in `f.side_files` to be closed at
+// the end.
+void pm_sim_density_files(PmSimFlags& f);
+
 // The simulation of the run: one current angle (the motor data's), the windings' currents
 // cleared, the core on the flags with `services` (the model's magnets added for the excitation
 // section) and a picture of every position in the movie's kind (the field plot of the runs put

@@ -1,7 +1,7 @@
 // What the pre-dimensioning asks of the layers above the calculation: the parameter-set files
 // written through the save dialog, the model script export of every set it stores, and the
-// trace of the magnet template taken. calc/pmdesign/pm_design_hooks fills it for the template
-// "pm_motor_d".
+// trace of the magnet template taken. ui/pmdesign/pm_design_hooks fills it for the template
+// "pm_motor_d". Every service is to be set.
 #pragma once
 
 #include <functional>

@@ -95,7 +95,8 @@ void close(int& unit) { io::file_close_keep(unit); }
 
 // The files of one design, in their order; false when one could not be made (no further
 // file is written then).
-bool write_files(const PmDesign& d, std::string_view model_name, const PmDesignServices& services) {
+bool write_files(const PmDesign& d, std::string_view model_name,
+                 const PmDesignServices& services) {
   int unit = create(kPmDesignFile);
   if (unit <= 0) return false;
   write_design_head(unit, d);

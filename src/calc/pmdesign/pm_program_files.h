@@ -26,7 +26,8 @@ void write_magnet_script_block(int unit, const PmDesign& d, const PmDesignServic
 void write_veltor_data(int unit, const PmDesign& d);
 // The winding set "pm_dimens_wdg.WID" through the save dialog, stored for the winding
 // generation macro, and the script blocks of the winding generation and the model join.
-void write_winding_set(const PmDesign& d, std::string_view model_name, const PmDesignServices& services);
+void write_winding_set(const PmDesign& d, std::string_view model_name,
+                       const PmDesignServices& services);
 
 // One magnet-script parameter line: the script name, the value in "( F10.3 )" (an integer
 // count in 10 characters), the description from column 41; 80 bytes.

@@ -106,7 +106,8 @@ void write_veltor_data(int unit, const PmDesign& d) {
   o.blanks(1);
 }
 
-void write_winding_set(const PmDesign& d, std::string_view model_name, const PmDesignServices& services) {
+void write_winding_set(const PmDesign& d, std::string_view model_name,
+                       const PmDesignServices& services) {
   namespace v = pm_veltor_file;
   PmParamSet s;
   s.proposed = "./pm_dimens_wdg.WID";

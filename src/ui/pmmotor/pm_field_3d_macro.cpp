@@ -81,8 +81,8 @@ void grid_mode(model::TplPar& par, const calc::MagnetSheets& sheets, double z, d
   if (yes(kSaveQuestion, kAnswerYes)) {
     unit = calc::open_pm3d_file(kGridTitle);
     if (unit > 0)
-      calc::write_pm3d_head(unit, static_cast<int>(xs.size()), static_cast<int>(ys.size()), par[0],
-                      par[1], false);
+      calc::write_pm3d_head(unit, static_cast<int>(xs.size()), static_cast<int>(ys.size()),
+                            par[0], par[1], false);
   }
   const calc::Pm3dGrid grid = calc::pm3d_grid_values(sheets, xs, ys, z, h);
   if (unit > 0) calc::write_pm3d_grid(unit, grid, par[1]);
@@ -127,9 +127,10 @@ void path_mode(model::TplPar& par, const calc::MagnetSheets& sheets, double z, d
   }
   if (n < 2) return;
   const int count = std::max(static_cast<int>(par[9]), static_cast<int>(par[10]));
-  const calc::Pm3dPath path = calc::pm3d_path_values(std::span<const float>(px).first(static_cast<std::size_t>(n)),
-                                         std::span<const float>(py).first(static_cast<std::size_t>(n)),
-                                         picks, count, z, h);
+  const auto used = static_cast<std::size_t>(n);
+  const calc::Pm3dPath path =
+      calc::pm3d_path_values(std::span<const float>(px).first(used),
+                             std::span<const float>(py).first(used), picks, count, z, h);
   if (path.cut) write_mess(blank_pad(std::string(kCutText), 60));
   if (path.coord.size() < 2) return;
   float w[4], v[4];
@@ -150,8 +151,8 @@ void path_mode(model::TplPar& par, const calc::MagnetSheets& sheets, double z, d
   if (yes(kSaveQuestion, kAnswerYes)) {
     const int unit = calc::open_pm3d_file(path.arc ? kArcTitle : kLineTitle);
     if (unit > 0) {
-      calc::write_pm3d_head(unit, static_cast<int>(par[9]), static_cast<int>(par[10]), par[0], par[1],
-                      true);
+      calc::write_pm3d_head(unit, static_cast<int>(par[9]), static_cast<int>(par[10]), par[0],
+                            par[1], true);
       calc::write_pm3d_path(unit, path);
       int u = unit;
       io::file_close_keep(u);

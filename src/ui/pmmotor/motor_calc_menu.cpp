@@ -10,15 +10,14 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/eval/flux_linkage.h"
 #include "calc/fast/mesh_export_3d.h"
 #include "calc/magstat/bh_curves_ready.h"
-#include "calc/magstat/field_calc_entry.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/entity_tests.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmchar/fem_syn_torq_draw.h"
 #include "calc/pmsim/draw_mot_ident.h"
+#include "calc/pmsim/trans_short_circuit_field.h"
 #include "calc/solver/solver_control.h"
 #include "grf/grf_state.h"
 #include "grf/plot_settings.h"
@@ -33,7 +32,6 @@
 #include "model/draw/winding_drawing.h"
 #include "model/templates/script_export_state.h"
 #include "model/templates/template_state.h"
-#include "model/windings/winding_marks.h"
 #include "model/windings/winding_tables.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
@@ -248,20 +246,13 @@ void fem_motor_menu(MotorMenuArgs& a) {
 void fem_trans_short_circuit() {
   using namespace motor_calc_menu;  // NOLINT(google-build-using-namespace)
   if (model::get_numwb() == 0) return;
-  store::save_wrkbuf_tmp();
-  calc::calc_flux_wdg_sr();
-  model::mark_wdg_nodes();
-  model::invert_magnetisation();
-  int error = 0;
-  calc::check_bcond(error);
-  if (error != 0) {
-    // The reversed magnets and the marked subregions are not left behind.
-    store::rest_wrkbuf_tmp();
+  calc::TransShortCircuitServices services;
+  services.save_tmp = [] { store::save_wrkbuf_tmp(); };
+  services.restore_tmp = [] { store::rest_wrkbuf_tmp(); };
+  if (!calc::trans_short_circuit_field(services)) {
     write_mess(blank_pad(kBcondRestored, 60));
     return;
   }
-  int status = 0;
-  calc::calc_field_mag(status);
   int cancel = 0, count = 0, range = 0, quantity = 0;
   select_region(cancel, count, range, quantity);
   int lines = kFluxLines;

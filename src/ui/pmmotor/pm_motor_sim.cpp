@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -14,15 +15,11 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/fastrun/fast_frame_services.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
-#include "calc/pmchar/fem_syn_noload_draw.h"
-#include "calc/pmsim/calc_pmysn.h"
-#include "calc/pmsim/draw_mot_ident.h"
-#include "calc/pmsim/file_multi_ld_lq.h"
-#include "calc/pmsim/write_machine_loading.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
@@ -37,7 +34,6 @@
 #include "model/templates/cad_param_table.h"
 #include "model/windings/machine_data.h"
 #include "msk/mask_front.h"
-#include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
@@ -216,26 +212,6 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
     const std::size_t own = model::CadParamTable::cell(f.group, f.entry);
     for (std::size_t k = 0; k < 3; ++k) cat.gvalue[k][own] = 0.0f;
   }
-  calc::PmSimRun run;
-  run.noload = f.noload;
-  run.load = f.load;
-  run.optimise = f.optimise;
-  run.current = f.current;
-  run.step_from_mesh = f.step_size;
-  run.beta_g = f.angle;
-  run.motor = f.motor;
-  run.path1_units[0] = f.noload_unit;
-  run.path1_units[1] = f.load_unit;
-  run.path2_units[0] = f.path_noload_unit;
-  run.path2_units[1] = f.path_load_unit;
-  run.field_unit = f.field_unit;
-  run.line_units = f.line_units;
-  mc.n_beta = 1;
-  s.calc.ident_grid->angles[0] = s.calc.ident_grid->angles[1] = f.angle;
-  for (int i = 0; i < std::clamp(wdg.key_count, 0, calc::kMaxRunWindings); ++i) {
-    wdg.amplitude[static_cast<std::size_t>(i)] = 0.0f;
-    wdg.currents[static_cast<std::size_t>(i)] = 0.0f;
-  }
   calc::PmSimServices services;
   services.save_model = [] { return store::save_wrkbuf(); };
   services.restore_model = [] { return store::rest_wrkbuf(); };
@@ -244,26 +220,10 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   services.multi.save_undo = store::save_wrkbuf_tmp;
   services.multi.save_temp = store::save_wrkbuf_tmp_new;
   services.multi.protocol = qsl::fast_protocol_line;
-  calc::model_magnets(services.magnet_count, services.remanence);
-  const float omega = mc.omega;
-  // The movie: a picture of every position in the kind asked for.
-  const std::int32_t plot_mode = mc.eval.plot_mode;
-  mc.eval.plot_mode = s.calc.results->motor_sim.movie_kind;
-  calc::calc_pmysn(run, services);
-  mc.eval.plot_mode = plot_mode;
-  mp.omega = omega;
-  mc.omega = omega;
-  f.error = run.status == calc::kPmSimAcceptedStatus ? 0 : run.status;
+  calc::pm_sim_dialog_simulate(f, std::move(services));
   if (f.noload != 0 && f.load == 0) ask_hardcopy();
   // 13. The result sections.
-  if (mc.num_move_pos >= 3) {
-    s.calc.result_values->current = f.current * mp.num_par_wdgs / std::sqrt(2.0f);
-    if (f.noload != 0) calc::fem_syn_noload_draw(1, 0.0f);
-    calc::write_machine_loading(units.result_unit, f.reluctance);
-    if (f.noload != 0 && f.load != 0) calc::draw_mot_ident();
-    if (f.load != 0) calc::file_multi_ld_lq(units.result_unit, f.current, f.reluctance);
-    c.ctrl_word_block.set_integer(34, 1);
-    if (f.linear == 0) c.coord_system = kCoordPolar;
+  if (calc::pm_sim_dialog_sections(f, units.result_unit)) {
     if (f.load != 0 && c.batch_mode == 0) set_ldlq_menu_values();
   } else {
     write_mess(kPmSimFewSteps);

@@ -1,13 +1,16 @@
 // The interactive simulation of a synchronous machine (permanent magnets, an excitation winding
 // or a reluctance rotor) over its move positions, with and without load, started from the
 // motor calculation menu: the questions of what to simulate, the current file and its check,
-// the motor data, the flux regions, the movement and the torque paths, the simulation core
-// of the script road and its result sections.
+// the motor data, the flux regions, the movement and the torque paths; the simulation and its
+// result sections are calc/pmsim/pm_sim_dialog_run's.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "calc/pmsim/pm_sim_current_curves.h"
+#include "calc/pmsim/pm_sim_dialog_run.h"
 
 namespace quelm::ui {
 
@@ -35,32 +38,8 @@ inline constexpr const char* kPmSimExcitedHeader = "*****    Current-excited-Syn
 inline constexpr const char* kPmSimNoPoc = " No input file, Use editor to make file with name.poc";
 inline constexpr const char* kPmSimFewSteps = " Movesteps < 2, Load only ";
 
-// The flags of one run, passed through its steps.
-struct PmSimFlags {
-  int noload = 0, load = 0, optimise = 0;
-  int motor = 1;
-  int step_size = 1;   // 1: the engine chooses the move step
-  int error = 0;
-  int reluctance = 0, excited = 0, magnets = 0;
-  int linear = 0;      // the linear-motor flag
-  int force_density = 0;
-  float speed = 0.0f;
-  int group = 11, entry = 9;  // the catalogue entry of the motor data
-  float current = 0.0f;       // peak winding current of the motor data
-  float angle = 0.0f;         // current angle of the motor data
-  float period = 0.0f;        // movement period of the motor data
-  std::array<float, 15> values{};  // VAL_1 .. VAL_15 of the motor data as accepted
-  int movie_kind = 0;         // picture kind of the movie files: 0 none, 1 .. 3
-  std::vector<float> saved_amplitudes;
-  std::vector<int> side_files;  // force-density and field-strength files, closed at the end
-  int path_noload_unit = 0, path_load_unit = 0;
-  int noload_unit = 0, load_unit = 0;
-  // The force-density files of the further paths: 17 per path, the no-load file first, then
-  // the load file.
-  std::array<int, 51> line_units{};
-  int field_unit = 0;  // the field-strength file "hxy" of a long run
-  bool returned = false;  // the user stopped before the simulation: no end steps
-};
+// The flags of one run, passed through its steps (the record of calc/pmsim/pm_sim_dialog_run).
+using calc::PmSimFlags;
 
 // `fem_pm_syn_motor_sim`: the whole run. `title` is the run title (80 characters); `current`
 // and `period` receive the peak current and the movement period of the motor data (0 when
@@ -73,12 +52,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
 // drawn, "Continue FE-calculation ?": `f.error` 0 to go on.
 void pm_sim_current_check(PmSimFlags& f, const std::string& title);
 // The y title and sum of the last current check (for the drawing and its tests).
-struct PmSimCurrentPlot {
-  std::string y_title;
-  float largest = 0.0f, largest_sum = 0.0f;
-  std::vector<float> x;
-  std::vector<std::vector<float>> curves;  // as drawn, with their factors
-};
+using calc::PmSimCurrentPlot;
 const PmSimCurrentPlot& pm_sim_last_current_plot();
 // " Make movie files (Max. 999) ?": on Yes the picture kind of the movie (stored with the
 // machine results, 0 without movie) and the orientation of the pictures for the run.

@@ -11,10 +11,9 @@
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/position_eval_tables.h"
+#include "calc/pmsim/pm_sim_dialog_run.h"
 #include "model/draw/text_bar.h"
 #include "msk/mask_front.h"
-#include "calc/fastrun/fast_frame_services.h"
-#include "qsl/backends/fast_run_entries.h"
 #include "ui/arc_path_input.h"
 #include "ui/pmmotor/pm_motor_sim.h"
 #include "ui/polyline_input.h"
@@ -98,16 +97,7 @@ void pm_sim_force_density(PmSimFlags& f) {
   f.force_density = 1;
   mc.force_dens_eval = 1;
   enter_paths(f.linear != 0);
-  // The files of one situation: the load situation when it is computed, else the no-load one
-  // (current step 0 of the file names).
-  const int k = f.load != 0 ? 1 : 0;
-  calc::FastSideFiles side{f.side_files, 0};
-  const int unit = side.open(k == 0 ? "PLT0" : "PLT1", calc::kForceDensityTitle);
-  if (k == 0) f.noload_unit = unit;
-  else f.load_unit = unit;
-  for (int j = 1; j <= mc.extra_line_count; ++j)
-    f.line_units[calc::kLineUnitStride * static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(k)] =
-        side.open(qsl::force_density_kind("PLT3", k, j), calc::kLineDensityTitle);
+  calc::pm_sim_density_files(f);
 }
 
 }  // namespace quelm::ui

@@ -88,7 +88,7 @@
 #include "qsl/backends/pm_sc_motor.h"
 #include "ui/cadmenus/loss_result_page.h"
 #include "ui/makro/makro_run_hooks.h"
-#include "ui/pmdesign/pm_dimensions.h"
+#include "ui/pmdesign/pm_design_hooks.h"
 #include "ui/arc_path_input.h"
 #include "ui/pmmotor/pm_field_3d_macro.h"
 #include "ui/templates/cad_param_edit.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "qsl/macros/pre_models_fixture.h"
-#include "ui/pmdesign/pm_dimensions.h"
-#include "ui/pmdesign/pm_param_sets.h"
+#include "calc/pmdesign/pm_dimensions.h"
+#include "calc/pmdesign/pm_param_sets.h"
 
 namespace quelm::qsl::test {
 namespace pm_design_gap_physics_test {
@@ -19,7 +19,7 @@ namespace pm_design_gap_physics_test {
 constexpr double kPi = 3.14159265358979323846;
 
 // The script variables of a set: the name after column 38 of each label, then its value.
-std::string variables(const ui::PmParamSet& s) {
+std::string variables(const calc::PmParamSet& s) {
   std::string text;
   for (std::size_t k = 0; k < s.labels.size(); ++k) {
     if (s.labels[k].size() <= 38) continue;
@@ -35,10 +35,10 @@ TEST_F(PmDesignGap, TheMeanGapFluxDensityIsThatOfTheMagneticCircuit) {
   const float v[] = {10, 400, 50, 2, 3, 36, 20, 1, 0.8f, 1.6f, 1.4f, 0, 2, 1,
                      90, 0.9f, 0.4f, 1, 1, 1.2f, 900, 80, 0.9f, 5, 1.5f, 1};
   for (std::size_t k = 0; k < std::size(v); ++k) par[k] = v[k];
-  ui::PmDesign d;
-  ASSERT_TRUE(ui::pm_size_machine(par, d));
-  const ui::PmParamSet stator = ui::pm_lamination_set(d, true);
-  const ui::PmParamSet magnet = ui::pm_magnet_set(d, false);
+  calc::PmDesign d;
+  ASSERT_TRUE(calc::pm_size_machine(par, d));
+  const calc::PmParamSet stator = calc::pm_lamination_set(d, true);
+  const calc::PmParamSet magnet = calc::pm_magnet_set(d, false);
 
   ASSERT_EQ(run("m.hc_min = 0 m.con_hdcopy = 0 m.b_max = 2.2 m.b_min = 0 m.calc_fe_loss = 0 "
                 "m.eval_force = 0 m.allow_draw = 0 m.fline_dens = 2 m.num_flines = 20 "

@@ -17,13 +17,20 @@
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
-#include "ui/pmdesign/pm_param_sets.h"
-#include "ui/pmdesign/pm_dimensions.h"
+#include "calc/pmdesign/pm_dimensions.h"
+#include "calc/pmdesign/pm_param_sets.h"
+#include "ui/pmdesign/pm_design_hooks.h"
 #include "ui/templates/template_dispatch.h"
 
 namespace quelm::ui {
 namespace pm_design_run_test {
 namespace {
+
+using calc::PmDesign;
+using calc::PmParamSet;
+using calc::pm_lamination_set;
+using calc::pm_magnet_set;
+using calc::pm_size_machine;
 
 std::vector<std::string> lines_of(const std::string& path) {
   const std::string text = quelm::test::read_file(path);
@@ -162,7 +169,7 @@ TEST_F(PmDesignRun, TheFirstSetsAreTheReferenceRecords) {
   };
   for (const Case& c : cases) {
     std::string path = c.set.proposed;
-    pm_save_set(c.set, path, "CAD by slot parameters:", blank_pad("motor", 1023));
+    pm_save_set(c.set, path, "CAD by slot parameters:");
     EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(folder + c.file),
                                     quelm::test::read_file(quelm::test::fixture(c.reference))),
               "")
@@ -274,6 +281,33 @@ TEST_F(PmDesignRun, AFileThatCannotBeMadeIsNamedAndEndsTheFiles) {
   EXPECT_FALSE(std::filesystem::exists(folder + "motor.SDA"));
   EXPECT_EQ(par[0], 10.0f);
   EXPECT_EQ(state().model.templates->script_export.script_recording, 0);
+}
+
+// The whole model script and the winding set of the example machine against the files of the
+// run as recorded (tests/fixtures/pmdesign/model_script.qsl, winding_set.WID): every block,
+// value and label in its place. The program version that heads the blocks is left out.
+TEST_F(PmDesignRun, TheModelScriptAndTheWindingSetAreTheRecordedFiles) {
+  run();
+  ASSERT_EQ(ierr, 0);
+  auto without_version = [](const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = text.substr(at, end - at + 1);
+      if (!line.starts_with("--  Version ")) out += line;
+    }
+    return out + text.substr(at);
+  };
+  const auto reference = [](const char* name) {
+    return quelm::test::read_file(quelm::test::fixture(std::string("pmdesign/") + name));
+  };
+  EXPECT_EQ(quelm::test::file_difference(
+                without_version(quelm::test::read_file(folder + "motorn.qsl")),
+                without_version(reference("model_script.qsl"))),
+            "");
+  EXPECT_EQ(quelm::test::file_difference(quelm::test::read_file(folder + "pm_dimens_wdg.WID"),
+                                         reference("winding_set.WID")),
+            "");
 }
 
 // The model script begins with the FE control data and records every set of the run in order.

@@ -15,9 +15,10 @@
 #include "io/files/model_file_state.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
-#include "ui/pmdesign/pm_program_files.h"
+#include "calc/pmdesign/pm_program_files.h"
+#include "ui/pmdesign/pm_design_hooks.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 namespace pm_program_files_test {
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(PmProgramFiles, TheWindingModelHasTheSlotsOfTheSmallestPeriod) {
     d.p = c.p;
     d.gq = c.gq;
     d.m1 = 3;
-    write_winding_set(d, blank_pad("motor", 1023));
+    write_winding_set(d, blank_pad("motor", 1023), ui::pm_design_services());
     const std::vector<std::string> wdg = lines_of(folder + "pm_dimens_wdg.WID");
     ASSERT_EQ(wdg.size(), 23u);
     EXPECT_EQ(wdg[15].substr(0, 49), blank_pad("Number of slots in Model (Rot-Mot)    m.num_slots", 49));
@@ -130,4 +131,4 @@ TEST(PmProgramFileName, TheModelNameWithItsExtension) {
 
 }  // namespace
 }  // namespace pm_program_files_test
-}  // namespace quelm::ui
+}  // namespace quelm::calc

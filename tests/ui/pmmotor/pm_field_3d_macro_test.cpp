@@ -18,6 +18,7 @@
 #include "base/program_state.h"
 #include "calc/fieldplot/field_plot_fixture.h"
 #include "calc/pmsim/calc_pm_field_3d.h"
+#include "calc/pmsim/pm_field_3d_values.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
@@ -30,6 +31,14 @@ namespace pm_field_3d_macro_test {
 namespace {
 
 namespace fs = std::filesystem;
+using calc::Pm3dPath;
+using calc::pm3d_correct_params;
+using calc::pm3d_eval_point;
+using calc::pm3d_grid_axis;
+using calc::pm3d_path_values;
+using calc::write_pm3d_grid_point;
+using calc::write_pm3d_head;
+using calc::write_pm3d_path;
 using model::test::add_element;
 using model::test::add_node;
 using model::test::add_se;

@@ -10,7 +10,7 @@
 
 #include "model/templates/template_args.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 struct PmDesign {
   model::TplPar input{};  // par(1..30) as they arrived
@@ -46,4 +46,4 @@ struct PmDesign {
   float two_p() const { return static_cast<float>(2 * p); }
 };
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

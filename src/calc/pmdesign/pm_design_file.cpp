@@ -1,4 +1,4 @@
-#include "ui/pmdesign/pm_design_file.h"
+#include "calc/pmdesign/pm_design_file.h"
 
 #include <cstddef>
 #include <string>
@@ -6,9 +6,9 @@
 
 #include "base/text_helpers.h"
 #include "io/units/fortran_io.h"
-#include "ui/pmdesign/pm_sizing.h"
+#include "calc/pmdesign/pm_sizing.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace pm_design_file {
 namespace {
@@ -400,4 +400,4 @@ void write_design_report(int unit, const PmDesign& d) {
   for (int k = 0; k < 4; ++k) r.text("EOF_2", 115);
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/pmdesign/pm_design_data.h"
+#include "calc/pmdesign/pm_design_data.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // The limit on the phase count and on the passes that widen the bore of an outer-pole machine.
 inline constexpr int kPmMaxPhases = 200;
@@ -29,4 +29,4 @@ bool pm_main_dimensions(PmDesign& d);
 // The label of the phase limit: "<text>" followed by the limit right-aligned in 4 characters.
 std::string pm_phase_limit_text(std::string_view before);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

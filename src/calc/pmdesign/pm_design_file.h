@@ -8,9 +8,9 @@
 #include <array>
 #include <string>
 
-#include "ui/pmdesign/pm_design_data.h"
+#include "calc/pmdesign/pm_design_data.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 inline constexpr const char* kPmDesignFile = "MAKRO_AUTO.dat";
 inline constexpr int kPmSetLines = 23;
@@ -27,4 +27,4 @@ void write_design_report(int unit, const PmDesign& d);
 // The (NUT_TYPE, SLOT_NR) of the magnet template of arrangement `im` (1..9).
 int pm_magnet_entry(int im);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -1,4 +1,4 @@
-#include "ui/pmdesign/pm_sizing.h"
+#include "calc/pmdesign/pm_sizing.h"
 
 #include <cmath>
 #include <string>
@@ -8,7 +8,7 @@
 #include "io/units/fortran_io.h"
 #include "model/draw/winding_drawing.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace pm_sizing {
 namespace {
@@ -284,4 +284,4 @@ bool pm_main_dimensions(PmDesign& d) {
   return true;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "ui/pmdesign/pm_design_data.h"
-#include "ui/pmdesign/pm_design_file.h"
+#include "calc/pmdesign/pm_design_data.h"
+#include "calc/pmdesign/pm_design_file.h"
+#include "calc/pmdesign/pm_design_services.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // One parameter set as it goes to the file and the tables.
 struct PmParamSet {
@@ -37,16 +38,13 @@ struct PmSetResult {
   std::string last_file;  // the file written last
 };
 
-// Writes every set of the design in its order, with the model script blocks between them.
-// `model_name` is the current model name (1023 characters).
-void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetResult& result);
-
-// The set written through the save dialog, stored and added to the script; `path` returns the
-// file name used.
-void pm_save_set(const PmParamSet& set, std::string& path, std::string_view heading,
-                 std::string_view model_name);
+// Writes every set of the design in its order, with the model script blocks between them
+// (`services`: the save dialog and the script export). `model_name` is the current model name
+// (1023 characters).
+void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetResult& result,
+                         const PmDesignServices& services);
 
 // The 23 lines of a parameter-set file; a line that cannot be read keeps its text.
 void pm_read_set_lines(const std::string& path, PmSetLines& lines);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -5,9 +5,9 @@
 
 #include "base/text_helpers.h"
 #include "io/units/fortran_io.h"
-#include "ui/pmdesign/pm_program_files.h"
+#include "calc/pmdesign/pm_program_files.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace pm_tavex_file {
 namespace {
@@ -261,4 +261,4 @@ void write_tavex_data(int unit, const PmDesign& d) {
   t::write_rotor(o, d);
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

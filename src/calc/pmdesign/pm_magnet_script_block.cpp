@@ -9,11 +9,10 @@
 #include "io/units/fortran_io.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
-#include "qsl/runtime/qsl_output.h"
-#include "ui/pmdesign/pm_design_file.h"
-#include "ui/pmdesign/pm_program_files.h"
+#include "calc/pmdesign/pm_design_file.h"
+#include "calc/pmdesign/pm_program_files.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace pm_magnet_script_block {
 namespace {
@@ -67,7 +66,7 @@ std::string magnet_script_line(std::string_view text_line, float value, bool cou
   return line;
 }
 
-void write_magnet_script_block(int unit, const PmDesign& d) {
+void write_magnet_script_block(int unit, const PmDesign& d, const PmDesignServices& services) {
   namespace b = pm_magnet_script_block;
   const b::Out o{unit};
   o.wide("");
@@ -86,12 +85,12 @@ void write_magnet_script_block(int unit, const PmDesign& d) {
   const std::size_t cell = model::CadParamTable::cell(group, entry);
   // The trace of the template taken goes where the text of a script goes: to the log of a
   // script run, else to the standard output.
-  for (int k = 0; k < 20; ++k) qsl::qsl_output("\n");
+  for (int k = 0; k < 20; ++k) services.trace("\n");
   o.script(" -- CAD-Parameter Data:");
   o.blank();
   const std::string name = blank_pad(t.name(group, entry).view(), b::kScript);
   const std::string name_line = blank_pad("--  " + name, b::kScript);
-  qsl::qsl_output(" NAME, TEXT2, TEXT" + name + name + name_line + "\n");
+  services.trace(" NAME, TEXT2, TEXT" + name + name + name_line + "\n");
   o.script(name_line);
   o.blank();
   for (std::size_t k = 0; k < 30; ++k) {
@@ -126,4 +125,4 @@ void write_magnet_script_block(int unit, const PmDesign& d) {
   o.blank();
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -12,13 +12,16 @@
 #pragma once
 
 #include "model/templates/template_args.h"
-#include "ui/pmdesign/pm_design_data.h"
+#include "calc/pmdesign/pm_design_data.h"
+#include "calc/pmdesign/pm_design_services.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
-void pm_dimensions(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr);
+// `services` writes the parameter sets and the model script blocks (see PmDesignServices).
+void pm_dimensions(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr,
+                   const PmDesignServices& services);
 
 // The checks and the sizing alone (messages included); false when refused.
 bool pm_size_machine(const model::TplPar& par, PmDesign& d);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

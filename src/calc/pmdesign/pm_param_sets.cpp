@@ -1,4 +1,4 @@
-#include "ui/pmdesign/pm_param_sets.h"
+#include "calc/pmdesign/pm_param_sets.h"
 
 #include <cstddef>
 #include <string>
@@ -10,18 +10,14 @@
 #include "io/units/fortran_io.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/slot_generators.h"
-#include "ui/files/param_file_export.h"
-#include "ui/templates/script_export.h"
-#include "ui/templates/slot_param_dialog.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace pm_param_sets {
 namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr std::size_t kStoredLine = 53;
-constexpr std::size_t kLabelLength = 100;
 constexpr std::string_view kHeading = "CAD by slot parameters:";
 constexpr int kJoinGroup = 16, kJoinEntry = 8;
 
@@ -243,15 +239,16 @@ void store_set(const PmParamSet& s) {
   t.ivalue[1][cell] = s.count2;
 }
 
-void script_block(int group, int entry, std::string_view model_name, std::string_view file_text) {
-  int g = group, e = entry;
-  write_cad_param_data_script(g, e, model_name, blank_pad(file_text, 1023));
+void script_block(const PmDesignServices& services, int group, int entry,
+                  std::string_view model_name) {
+  services.script_block(group, entry, model_name, std::string(1023, ' '));
 }
 
 // The set saved, evaluated when it is a slotted lamination, stored and added to the script.
-std::string save(const PmParamSet& s, std::string_view model_name, bool lamination) {
+std::string save(const PmParamSet& s, std::string_view model_name, bool lamination,
+                 const PmDesignServices& services) {
   std::string path = s.proposed;
-  pm_save_set(s, path, kHeading, model_name);
+  services.save_set(s, path, kHeading);
   if (lamination) {
     model::TplPar par{};
     for (std::size_t k = 0; k < 15; ++k) par[k] = s.values[k];
@@ -263,7 +260,7 @@ std::string save(const PmParamSet& s, std::string_view model_name, bool laminati
     model::s3_slot_geometry(par, gpar, counts, result);
   }
   store_set(s);
-  script_block(s.group, s.entry, model_name, "");
+  script_block(services, s.group, s.entry, model_name);
   return path;
 }
 
@@ -332,27 +329,6 @@ PmParamSet pm_magnet_set(const PmDesign& d, bool outer) {
   return s;
 }
 
-void pm_save_set(const PmParamSet& s, std::string& path, std::string_view heading,
-                 std::string_view) {
-  SlotParamSet set;
-  set.pair = {s.group, s.entry};
-  set.counts[0] = s.count1;
-  set.counts[1] = s.count2;
-  set.counts[2] = s.count2;
-  set.dim_label_len = static_cast<int>(pm_param_sets::kLabelLength);
-  for (std::size_t k = 0; k < 15; ++k) {
-    set.dims[k] = s.values[k];
-    set.dim_labels[k] = blank_pad(s.labels[k], pm_param_sets::kLabelLength);
-  }
-  for (std::size_t k = 15; k < set.dim_labels.size(); ++k)
-    set.dim_labels[k] = std::string(pm_param_sets::kLabelLength, ' ');
-  set.heading = blank_pad(heading, static_cast<std::size_t>(set.heading_len));
-  set.note = blank_pad(s.title, static_cast<std::size_t>(set.note_len));
-  set.title = std::string(static_cast<std::size_t>(set.title_len), ' ');
-  int status = 0;
-  read_coord_file(path, s.group, s.entry, set, status);
-}
-
 void pm_read_set_lines(const std::string& path, PmSetLines& lines) {
   int unit = 0;
   io::file_open(path, io::kFormText, io::kModeOld, unit);
@@ -364,32 +340,33 @@ void pm_read_set_lines(const std::string& path, PmSetLines& lines) {
   io::file_close_keep(unit);
 }
 
-void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetResult& r) {
+void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetResult& r,
+                         const PmDesignServices& services) {
   namespace ps = pm_param_sets;
   std::string last;
   std::string inner_file;
   if (d.ip == 1) {
-    last = ps::save(pm_lamination_set(d, true), model_name, true);
+    last = ps::save(pm_lamination_set(d, true), model_name, true, services);
     pm_read_set_lines(last, r.lamination);
   }
   const PmParamSet inner = pm_magnet_set(d, false);
   if (!inner.proposed.empty()) {
-    inner_file = last = ps::save(inner, model_name, false);
+    inner_file = last = ps::save(inner, model_name, false, services);
   }
-  ps::script_block(ps::kJoinGroup, ps::kJoinEntry, model_name, "");
+  ps::script_block(services, ps::kJoinGroup, ps::kJoinEntry, model_name);
   const PmParamSet inside = pm_lamination_set(d, false);
-  last = ps::save(inside, model_name, true);
+  last = ps::save(inside, model_name, true, services);
   pm_read_set_lines(last, r.lamination);
   const PmParamSet outer = pm_magnet_set(d, true);
   if (d.im >= 3 && d.im <= 5) write_mess(" Only 1,2,6,9 available as external magnet! ");
   if (!outer.proposed.empty()) {
-    last = ps::save(outer, model_name, false);
+    last = ps::save(outer, model_name, false, services);
   } else {
     // No outer set: the inner lamination, written last, goes to the script once more.
     ps::store_set(inside);
-    ps::script_block(inside.group, inside.entry, model_name, "");
+    ps::script_block(services, inside.group, inside.entry, model_name);
   }
-  ps::script_block(ps::kJoinGroup, ps::kJoinEntry, model_name, "");
+  ps::script_block(services, ps::kJoinGroup, ps::kJoinEntry, model_name);
   r.last_file = last;
   // The magnet side of the design file: the outer set, else the inner one (the slotted
   // lamination is no magnet template).
@@ -402,4 +379,4 @@ void pm_write_param_sets(const PmDesign& d, std::string_view model_name, PmSetRe
   }
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

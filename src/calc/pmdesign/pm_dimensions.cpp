@@ -1,4 +1,4 @@
-#include "ui/pmdesign/pm_dimensions.h"
+#include "calc/pmdesign/pm_dimensions.h"
 
 #include <algorithm>
 #include <string>
@@ -11,13 +11,12 @@
 #include "model/draw/winding_drawing.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
-#include "ui/pmdesign/pm_design_file.h"
-#include "ui/pmdesign/pm_param_sets.h"
-#include "ui/pmdesign/pm_program_files.h"
-#include "ui/pmdesign/pm_sizing.h"
-#include "ui/templates/script_export.h"
+#include "calc/pmdesign/pm_design_file.h"
+#include "calc/pmdesign/pm_param_sets.h"
+#include "calc/pmdesign/pm_program_files.h"
+#include "calc/pmdesign/pm_sizing.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace pm_dimensions_run {
 namespace {
@@ -63,7 +62,7 @@ void store_own_values(const model::TplPar& par) {
 
 // The FE control data stored in its data sheet and written as the first block of the model
 // script.
-void fe_control_block(std::string_view model_name) {
+void fe_control_block(std::string_view model_name, const PmDesignServices& services) {
   model::ScriptExportState& x = script();
   x.script_recording = 1;
   const std::size_t cell = model::CadParamTable::cell(kContrGroup, kContrEntry);
@@ -73,8 +72,7 @@ void fe_control_block(std::string_view model_name) {
     tables().param_line[k][cell] = set ? kFeControl[k].text : "";
   }
   x.fe_block_switch = 1;
-  int g = kContrGroup, e = kContrEntry;
-  write_cad_param_data_script(g, e, model_name, std::string(kNameLength, ' '));
+  services.script_block(kContrGroup, kContrEntry, model_name, std::string(kNameLength, ' '));
   x.fe_block_switch = 0;
 }
 
@@ -97,12 +95,13 @@ void close(int& unit) { io::file_close_keep(unit); }
 
 // The files of one design, in their order; false when one could not be made (no further
 // file is written then).
-bool write_files(const PmDesign& d, std::string_view model_name) {
+bool write_files(const PmDesign& d, std::string_view model_name,
+                 const PmDesignServices& services) {
   int unit = create(kPmDesignFile);
   if (unit <= 0) return false;
   write_design_head(unit, d);
   PmSetResult sets;
-  pm_write_param_sets(d, model_name, sets);
+  pm_write_param_sets(d, model_name, sets, services);
   write_design_sections(unit, d, sets.lamination, sets.magnet);
   write_design_report(unit, d);
   close(unit);
@@ -110,14 +109,14 @@ bool write_files(const PmDesign& d, std::string_view model_name) {
   unit = create(pm_program_file_name(model_name, ".ein"));
   if (unit <= 0) return false;
   write_tavex_data(unit, d);
-  write_magnet_script_block(unit, d);
+  write_magnet_script_block(unit, d, services);
   close(unit);
 
   unit = create(pm_program_file_name(model_name, ".SDA"));
   if (unit <= 0) return false;
   write_veltor_data(unit, d);
   close(unit);
-  write_winding_set(d, model_name);
+  write_winding_set(d, model_name, services);
   return true;
 }
 
@@ -135,7 +134,8 @@ bool pm_size_machine(const model::TplPar& par, PmDesign& d) {
   return pm_check_inputs(par, d, silent) && pm_slot_checks(d) && pm_main_dimensions(d);
 }
 
-void pm_dimensions(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr) {
+void pm_dimensions(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& ierr,
+                   const PmDesignServices& services) {
   namespace r = pm_dimensions_run;
   const model::TplPar kept = par;
   r::store_own_values(par);
@@ -147,8 +147,8 @@ void pm_dimensions(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipa
   // FE control block of a machine that was sized.
   if (!pm_slot_checks(d) || !pm_main_dimensions(d)) return;
   const std::string model_name = model::get_model_name(1023);
-  r::fe_control_block(model_name);
-  const bool ok = r::write_files(d, model_name);
+  r::fe_control_block(model_name, services);
+  const bool ok = r::write_files(d, model_name, services);
   par = kept;
   r::reset_switches();
   if (!ok) return;
@@ -160,4 +160,4 @@ void pm_dimensions(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipa
   ierr = 0;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -11,10 +11,10 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "model/transform/message_log.h"
-#include "ui/pmdesign/pm_dimensions.h"
-#include "ui/pmdesign/pm_sizing.h"
+#include "calc/pmdesign/pm_dimensions.h"
+#include "calc/pmdesign/pm_sizing.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 namespace pm_sizing_test {
 namespace {
 
@@ -170,4 +170,4 @@ TEST_F(PmSizing, RefusedInputsSayWhyOrNothing) {
 
 }  // namespace
 }  // namespace pm_sizing_test
-}  // namespace quelm::ui
+}  // namespace quelm::calc

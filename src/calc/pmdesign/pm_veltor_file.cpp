@@ -7,12 +7,11 @@
 #include "base/text_helpers.h"
 #include "io/units/fortran_io.h"
 #include "model/templates/cad_param_table.h"
-#include "ui/pmdesign/pm_param_sets.h"
-#include "ui/pmdesign/pm_program_files.h"
-#include "ui/pmdesign/pm_sizing.h"
-#include "ui/templates/script_export.h"
+#include "calc/pmdesign/pm_param_sets.h"
+#include "calc/pmdesign/pm_program_files.h"
+#include "calc/pmdesign/pm_sizing.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace pm_veltor_file {
 namespace {
@@ -107,7 +106,8 @@ void write_veltor_data(int unit, const PmDesign& d) {
   o.blanks(1);
 }
 
-void write_winding_set(const PmDesign& d, std::string_view model_name) {
+void write_winding_set(const PmDesign& d, std::string_view model_name,
+                       const PmDesignServices& services) {
   namespace v = pm_veltor_file;
   PmParamSet s;
   s.proposed = "./pm_dimens_wdg.WID";
@@ -139,7 +139,7 @@ void write_winding_set(const PmDesign& d, std::string_view model_name) {
     ++k;
   }
   std::string path = s.proposed;
-  pm_save_set(s, path, "Windings parameter:", model_name);
+  services.save_set(s, path, "Windings parameter:");
   // The set becomes the stored set of the winding generation.
   model::CadParamTable& t = *state().model.cad_params;
   const std::size_t cell = model::CadParamTable::cell(s.group, s.entry);
@@ -148,11 +148,8 @@ void write_winding_set(const PmDesign& d, std::string_view model_name) {
     t.param_line[j][cell] = std::string(first_chars(j < s.labels.size() ? s.labels[j] : "", 53));
   }
   for (std::size_t i = 0; i < t.ivalue.size(); ++i) t.ivalue[i][cell] = 0;
-  int g = s.group, e = s.entry;
-  write_cad_param_data_script(g, e, model_name, blank_pad(path, 1023));
-  g = 16;
-  e = 8;
-  write_cad_param_data_script(g, e, model_name, model_name);
+  services.script_block(s.group, s.entry, model_name, blank_pad(path, 1023));
+  services.script_block(16, 8, model_name, model_name);
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

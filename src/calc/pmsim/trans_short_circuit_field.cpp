@@ -1,0 +1,27 @@
+#include "calc/pmsim/trans_short_circuit_field.h"
+
+#include "calc/eval/flux_linkage.h"
+#include "calc/magstat/field_calc_entry.h"
+#include "calc/multirun/entity_tests.h"
+#include "model/windings/winding_marks.h"
+
+namespace quelm::calc {
+
+bool trans_short_circuit_field(const TransShortCircuitServices& services) {
+  services.save_tmp();
+  calc_flux_wdg_sr();
+  model::mark_wdg_nodes();
+  model::invert_magnetisation();
+  int error = 0;
+  check_bcond(error);
+  if (error != 0) {
+    // The reversed magnets and the marked subregions are not left behind.
+    services.restore_tmp();
+    return false;
+  }
+  int status = 0;
+  calc_field_mag(status);
+  return true;
+}
+
+}  // namespace quelm::calc

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "base/control_state.h"
@@ -32,8 +33,6 @@ constexpr float kRelaxation = 0.2f;
 constexpr int kPasses = 300;
 constexpr int kDialogPositions = 30;
 
-int nearest(double v) { return static_cast<int>(std::lround(v)); }
-
 }  // namespace
 }  // namespace psid_psiq_dialog_run_detail
 
@@ -60,7 +59,7 @@ float psid_psiq_dialog_set_up(const PsidPsiqDialogServices& services) {
   if (mp.num_par_wdgs < 1.0f) mp.num_par_wdgs = 1.0f;
   const float demagn_kept = fe.allow_demagn;
   services.save_tmp();
-  if (c.nonlin_flag != 0) sc.maxit = nearest(fe.num_nonl_it);
+  if (c.nonlin_flag != 0) sc.maxit = static_cast<int>(std::lround(fe.num_nonl_it));
   if (c.coord_system != kCoordPolar) mc.linear_flag = 1;
   else if (mp.speed <= 0.0f) mp.speed = kDefaultSpeed;
   {
@@ -81,7 +80,7 @@ void psid_psiq_dialog_end(const PsidPsiqDialogEnd& end, std::vector<int>& side_f
   using namespace psid_psiq_dialog_run_detail;  // NOLINT(google-build-using-namespace)
   ProgramState& s = state();
   io::FileUnits& units = *s.io.file_units;
-  s.calc.fe_contr->allow_demagn = static_cast<float>(nearest(end.allow_demagn));
+  s.calc.fe_contr->allow_demagn = static_cast<float>(std::lround(end.allow_demagn));
   if (units.result_unit > 0) write_time_calc(units.result_unit, end.timer);
   close_fast_run_files(units, side_files);
   services.protocol(blank_pad(kPsidPsiqProtocolEnd, kTitleLength));
@@ -89,7 +88,7 @@ void psid_psiq_dialog_end(const PsidPsiqDialogEnd& end, std::vector<int>& side_f
   if (end.mask_read) {
     MachineParam& mp = *s.base.machine;
     mp.skew_angle = end.skew_angle;
-    mp.nskew = nearest(end.skew_sections);
+    mp.nskew = static_cast<std::int32_t>(std::lround(end.skew_sections));
   }
 }
 

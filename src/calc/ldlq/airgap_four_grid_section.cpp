@@ -51,7 +51,7 @@ void write_airgap_four_grid_section(int& unit, const AirgapGridSection& section)
   const std::string blank(kAirgapSectionWidth, ' ');
   std::string column_line = section.column_line;
   column_line.resize(kAirgapSectionWidth, ' ');
-  put(io::write_fmt(unit, "(A)", "[" + std::string(56, '*') + " "));
+  put(io::write_fmt(unit, "(A)", std::string(1, '[').append(56, '*').append(1, ' ')));
   put(io::write_fmt(unit, "(A)", "Fourier Analysis: Airgap Induction Br [T]"));
   put(io::write_fmt(unit, "(A)", "AN(I):cos term, BN(I):sin term, I = order"));
   put(io::write_fmt(unit, "(A)", blank));

@@ -419,7 +419,7 @@ void inputf(int& ok, SmModelCommon* copy_out, std::string* message_out) {
   // A value its field cut or scaled stands in the protocol beside the text it came from.
   if (!read.notes.empty()) {
     sm_prot_entry("Schluesseldatei: Werte nach ihrem Feld gelesen");
-    sm_prot_line(" " + std::string(trimmed(r.dat_file_name)));
+    sm_prot_line(std::string(1, ' ').append(trimmed(r.dat_file_name)));
     for (const std::string& note : read.notes) sm_prot_line(" " + note);
   }
   ok = 1;

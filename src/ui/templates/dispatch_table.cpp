@@ -94,7 +94,7 @@
 #include "ui/templates/cad_param_edit.h"
 #include "ui/templates/commutator_file_choice.h"
 #include "ui/templates/path_point_spacing.h"
-#include "ui/templates/cone_template.h"
+#include "calc/templates/cone_template.h"
 #include "ui/templates/data_sheet_stores.h"
 #include "ui/templates/edit_macros.h"
 #include "ui/templates/sp_rotor_entry.h"
@@ -482,7 +482,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .run = standard<model::nodechain_magnet_vac>},
-    {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<nodechain_stat_motor_1>},
+    {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<calc::nodechain_stat_motor_1>},
     {.names = {"ROT_MOTOR_1", "Mantel+Pol_R1"}, .run = standard<model::nodechain_rot_motor_1>},
     {.names = {"STAT_MOTOR_2", "Konussystem 2"}, .run = standard<model::nodechain_stat_motor_2>},
     {.names = {"ROT_MOTOR_2", "Mantel+Pol_R2"}, .run = standard<model::nodechain_rot_motor_2>},

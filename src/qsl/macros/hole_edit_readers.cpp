@@ -8,6 +8,7 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/editmacros/edit_macros.h"
 #include "model/cad/join_stator_rotor_new.h"
 #include "model/chains/ndchn_line.h"
 #include "model/edit/refine_ndchn_area.h"
@@ -17,7 +18,7 @@
 #include "qsl/macros/template_readers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
-#include "ui/templates/edit_macros.h"
+#include "ui/templates/edit_macro_hooks.h"
 
 namespace quelm::qsl {
 
@@ -105,8 +106,8 @@ void lua_make_ellipse_input(int& status, std::string& message, int message_len) 
     hole_edit_readers::say(message, message_len, "Displacement ellipse axis = 0");
     return;
   }
-  std::string text(ui::kEditMessageLength, ' ');
-  ui::makro_ellipse(p, status, text);
+  std::string text(calc::kEditMessageLength, ' ');
+  calc::makro_ellipse(p, status, text, ui::edit_macro_services());
   hole_edit_readers::say(message, message_len, status != 0 ? std::string_view(text) : "");
 }
 
@@ -123,8 +124,8 @@ void lua_displ_stat_rot_input(int& status, std::string& message, int message_len
     hole_edit_readers::say(message, message_len, "Displacement  = 0");
     return;
   }
-  std::string text(ui::kEditMessageLength, ' ');
-  ui::makro_displace(p, status, text);
+  std::string text(calc::kEditMessageLength, ' ');
+  calc::makro_displace(p, status, text, ui::edit_macro_services());
   hole_edit_readers::say(message, message_len, status != 0 ? std::string_view(text) : "");
 }
 

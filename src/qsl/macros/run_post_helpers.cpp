@@ -7,6 +7,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/materials/loss_data.h"
+#include "calc/editmacros/edit_macros.h"
 #include "calc/fast/region_losses_at_point.h"
 #include "calc/fast/output_file.h"
 #include "calc/magstat/curve_loading.h"
@@ -24,7 +25,7 @@
 #include "qsl/runtime/qsl_var_api.h"
 #include "store/buffers/work_buffers.h"
 #include "ui/field_plot_entry.h"
-#include "ui/templates/edit_macros.h"
+#include "ui/templates/edit_macro_hooks.h"
 #include "ui/templates/tmp_model_restore.h"
 
 namespace quelm::qsl {
@@ -92,8 +93,8 @@ void lua_rotate_angle_input(int& group, int& entry, int& status, std::string& me
   for (std::size_t k = 0; k < 8; ++k) p[6 + k] = soft_value(kContacts[k], 0.0f);
   model::TplGpar gpar{};
   model::TplIpar ipar{};
-  std::string text(ui::kEditMessageLength, ' ');
-  ui::makro_rotate_angle(p, gpar, ipar, status, text);
+  std::string text(calc::kEditMessageLength, ' ');
+  calc::makro_rotate_angle(p, gpar, ipar, status, text, ui::edit_macro_services());
   // A turn that failed is reported as a failure.
   if (status != 0) {
     status = 1;

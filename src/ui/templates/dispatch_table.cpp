@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/editmacros/edit_macros.h"
 #include "calc/eval/end_winding_macros.h"
 #include "calc/fast/output_file.h"
 #include "calc/fast/region_losses_at_point.h"
@@ -94,9 +95,9 @@
 #include "ui/templates/cad_param_edit.h"
 #include "ui/templates/commutator_file_choice.h"
 #include "ui/templates/path_point_spacing.h"
-#include "ui/templates/cone_template.h"
+#include "calc/templates/cone_template.h"
 #include "ui/templates/data_sheet_stores.h"
-#include "ui/templates/edit_macros.h"
+#include "ui/templates/edit_macro_hooks.h"
 #include "ui/templates/sp_rotor_entry.h"
 
 namespace quelm::ui {
@@ -140,11 +141,17 @@ void rotor_pm(DispatchCall& c) {
   model::nodechain_rotor_pm(c.par, c.gpar, c.ipar, variant, c.ierr);
 }
 
-void ellipse(DispatchCall& c) { makro_ellipse(c.par, c.ierr, c.msg60); }
-void displace(DispatchCall& c) { makro_displace(c.par, c.ierr, c.msg60); }
-void undo_displacement(DispatchCall&) { makro_undo_disp(); }
-void rotate_angle(DispatchCall& c) { makro_rotate_angle(c.par, c.gpar, c.ipar, c.ierr, c.msg60); }
-void db_rotor(DispatchCall& c) { makro_db_rotor(c.par, c.gpar, c.ipar, c.ierr); }
+void ellipse(DispatchCall& c) {
+  calc::makro_ellipse(c.par, c.ierr, c.msg60, edit_macro_services());
+}
+void displace(DispatchCall& c) {
+  calc::makro_displace(c.par, c.ierr, c.msg60, edit_macro_services());
+}
+void undo_displacement(DispatchCall&) { calc::makro_undo_disp(edit_macro_services()); }
+void rotate_angle(DispatchCall& c) {
+  calc::makro_rotate_angle(c.par, c.gpar, c.ipar, c.ierr, c.msg60, edit_macro_services());
+}
+void db_rotor(DispatchCall& c) { calc::makro_db_rotor(c.par, c.gpar, c.ipar, c.ierr); }
 void joch_welle(DispatchCall& c) {
   model::nodechain_joch_welle(c.par, c.gpar, c.ipar, c.ierr, c.msg60);
 }
@@ -165,7 +172,7 @@ void ld_lq_ident_altern_row(DispatchCall&) {
 void ld_lq_ident_ana_row(DispatchCall&) { calc::ld_lq_ident_ana(-1); }
 
 void mot_sym_fast(DispatchCall& c) {
-  makro_mot_sym_fast(c.par, c.ierr, c.texts.file_name, c.msg80);
+  calc::makro_mot_sym_fast(c.par, c.ierr, c.texts.file_name, c.msg80);
 }
 
 // gen_out_file: par(1..4) switch the four position value files on; a file that could not be
@@ -482,7 +489,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .run = standard<model::nodechain_magnet_vac>},
-    {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<nodechain_stat_motor_1>},
+    {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<calc::nodechain_stat_motor_1>},
     {.names = {"ROT_MOTOR_1", "Mantel+Pol_R1"}, .run = standard<model::nodechain_rot_motor_1>},
     {.names = {"STAT_MOTOR_2", "Konussystem 2"}, .run = standard<model::nodechain_stat_motor_2>},
     {.names = {"ROT_MOTOR_2", "Mantel+Pol_R2"}, .run = standard<model::nodechain_rot_motor_2>},

@@ -8,16 +8,17 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "calc/editmacros/edit_macro_fixture.h"
+#include "calc/editmacros/edit_macros.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/transform/rotor_move.h"
 #include "store/buffers/work_buffers.h"
-#include "ui/templates/edit_macro_fixture.h"
-#include "ui/templates/edit_macros.h"
+#include "ui/templates/edit_macro_hooks.h"
 
-namespace quelm::ui::edit_macro_test {
+namespace quelm::calc::edit_macro_test {
 namespace {
 
 class RotateAngle : public EditMacroModel {
@@ -33,7 +34,7 @@ class RotateAngle : public EditMacroModel {
     TplIpar ipar{};
     std::string message(60, ' ');
     ierr = -1;
-    makro_rotate_angle(par, gpar, ipar, ierr, message);
+    makro_rotate_angle(par, gpar, ipar, ierr, message, ui::edit_macro_services());
   }
   TplPar par{};
   int ierr = -1;
@@ -165,4 +166,4 @@ TEST_F(RotateAngle, AModelOfOneElementIsNotTouched) {
 }
 
 }  // namespace
-}  // namespace quelm::ui::edit_macro_test
+}  // namespace quelm::calc::edit_macro_test

@@ -7,7 +7,7 @@
 
 #include "model/templates/template_args.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // The 23 key points (r, z) in metres of the parameters: par[0..14] in millimetres (par[5] the
 // cone angle in degrees), gpar[1] the air gap in millimetres (below 0.1 mm taken as 0.2 mm).
@@ -29,4 +29,4 @@ std::array<int, 21> stat_motor_1_segment_counts(const ConeKeyPoints& p);
 void nodechain_stat_motor_1(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
                             int& ierr);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -1,4 +1,4 @@
-#include "ui/templates/cone_template.h"
+#include "calc/templates/cone_template.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "model/draw/draw_primitives.h"
 #include "model/geometry/window_extent.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace {
 
@@ -147,4 +147,4 @@ void nodechain_stat_motor_1(model::TplPar& par, model::TplGpar& gpar, model::Tpl
   state().calc.force_paths->paths[0].type = calc::kPathPolyline;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

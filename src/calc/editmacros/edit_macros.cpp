@@ -2,7 +2,7 @@
 // parts outside and inside a circle through the air gap) is moved or deformed in place; a
 // result whose node chains cross is undone from the temporary model buffer, which holds the
 // model as it was before the call.
-#include "ui/templates/edit_macros.h"
+#include "calc/editmacros/edit_macros.h"
 
 #include <cmath>
 #include <cstdint>
@@ -28,10 +28,8 @@
 #include "model/templates/template_history.h"
 #include "model/templates/template_state.h"
 #include "model/transform/region_deform.h"
-#include "store/buffers/work_buffers.h"
-#include "ui/arc_path_input.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace {
 
@@ -75,7 +73,7 @@ void record_call(int slot, int entry, const TplPar& par) {
 // the move path. With no radius given the user is asked for its start point; a cancelled input
 // leaves the path without points and `radius` as the input left it. Otherwise `radius` becomes
 // the radius of the path. Returns false for a path without points.
-bool air_gap_path(float& radius, std::string& message) {
+bool air_gap_path(float& radius, std::string& message, const EditMacroServices& io) {
   calc::PathSpec spec;
   spec.kind = 1;  // the full circle, never an arc left from an earlier path input
   spec.colour = kPathColour;
@@ -83,7 +81,7 @@ bool air_gap_path(float& radius, std::string& message) {
   if (radius < 1e-10f) {
     int cancel = 0;
     calc::PathSpec asked = spec;
-    input_arc_path(asked, cancel, message);
+    io.input_path(asked, cancel, message);
     if (cancel != 0) {
       calc::MultiCtrl& mc = *state().calc.multi_ctrl;
       mc.n_path1 = 0;
@@ -119,8 +117,9 @@ void redraw_model() {
 
 }  // namespace
 
-void makro_displace(TplPar& par, int& ierr, std::string& message) {
-  store::save_wrkbuf_tmp_new();
+void makro_displace(TplPar& par, int& ierr, std::string& message,
+                    const EditMacroServices& io) {
+  io.save_tmp();
   show_message(message);
   if (control().coord_system != kCoordPolar) {
     set_message(message, kNotPolar);
@@ -144,7 +143,7 @@ void makro_displace(TplPar& par, int& ierr, std::string& message) {
 
   set_message(message, kAskPath);
   show_message(message);
-  const bool has_path = air_gap_path(radius, message);
+  const bool has_path = air_gap_path(radius, message, io);
   deform_range_radius() = radius;
   if (radius == 0.0f) {
     set_message(message, kRadiusZero);
@@ -165,15 +164,16 @@ void makro_displace(TplPar& par, int& ierr, std::string& message) {
 
   if (model::check_ndchn_crossing() == 1) return;
   write_mess("Displacement not successful, overlapping node_chains !!");
-  store::rest_wrkbuf_tmp_new();
+  io.restore_tmp();
   redraw_model();
   deform_range_radius() = 0.0f;
   par[0] = 0.0f;
   ierr = 1;
 }
 
-void makro_ellipse(TplPar& par, int& ierr, std::string& message) {
-  store::save_wrkbuf_tmp_new();
+void makro_ellipse(TplPar& par, int& ierr, std::string& message,
+                   const EditMacroServices& io) {
+  io.save_tmp();
   float radius = 0.001f * par[0];
   deform_range_radius() = radius;
   ierr = 0;
@@ -209,7 +209,7 @@ void makro_ellipse(TplPar& par, int& ierr, std::string& message) {
   }
 
   // A cancelled input leaves no path to deform along: taken as no radius.
-  if (!air_gap_path(radius, message)) radius = 0.0f;
+  if (!air_gap_path(radius, message, io)) radius = 0.0f;
   if (radius == 0.0f) {
     set_message(message, kRadiusZero);
     ierr = 1;
@@ -230,7 +230,7 @@ void makro_ellipse(TplPar& par, int& ierr, std::string& message) {
   set_message(message, kFailed);
   write_mess(kFailed);
   deform_range_radius() = 0.0f;
-  store::rest_wrkbuf_tmp_new();
+  io.restore_tmp();
   model::redraw_pictures();
   if (model::get_numse() > 0)
     model::draw_model();
@@ -239,10 +239,10 @@ void makro_ellipse(TplPar& par, int& ierr, std::string& message) {
   ierr = 1;
 }
 
-void makro_undo_disp() { store::rest_wrkbuf_tmp_new(); }
+void makro_undo_disp(const EditMacroServices& io) { io.restore_tmp(); }
 
 void makro_db_rotor(TplPar&, TplGpar&, TplIpar&, int&) {}
 
 void makro_mot_sym_fast(TplPar&, int&, std::string&, std::string&) {}
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -1,5 +1,5 @@
 // Displ_Stat/Rot, Make_Ellipse and undo_disp on a meshed polar sector.
-#include "ui/templates/edit_macros.h"
+#include "calc/editmacros/edit_macros.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "calc/editmacros/edit_macro_fixture.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
 #include "model/db_test_helpers.h"
@@ -19,9 +20,9 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
-#include "ui/templates/edit_macro_fixture.h"
+#include "ui/templates/edit_macro_hooks.h"
 
-namespace quelm::ui::edit_macro_test {
+namespace quelm::calc::edit_macro_test {
 namespace {
 
 using model::test::model_print;
@@ -48,9 +49,9 @@ class EditMacros : public EditMacroModel {
     message = std::string(60, ' ');
     ierr = -1;
     if (m == Macro::Displace)
-      makro_displace(par, ierr, message);
+      makro_displace(par, ierr, message, ui::edit_macro_services());
     else
-      makro_ellipse(par, ierr, message);
+      makro_ellipse(par, ierr, message, ui::edit_macro_services());
   }
   float& range_radius() { return state().model.templates->deform_range_radius; }
   std::vector<std::string> lines;
@@ -202,7 +203,7 @@ TEST_F(EditMacros, ADisplacementThatCrossesChainsIsUndoneAndUndoBringsTheSameMod
   EXPECT_TRUE(model_print() == before);
   expect_moved(all, 0.0, 0.0, 0.0, 0.0, "restored");
 
-  makro_undo_disp();
+  makro_undo_disp(ui::edit_macro_services());
   EXPECT_TRUE(model_print() == before);
   // The buffer holds the radius of before the call.
   EXPECT_EQ(range_radius(), 0.025f);
@@ -215,7 +216,7 @@ TEST_F(EditMacros, UndoTakesBackASuccessfulDisplacement) {
   run(Macro::Displace, par);
   ASSERT_EQ(ierr, 0);
   EXPECT_FALSE(model_print() == before);
-  makro_undo_disp();
+  makro_undo_disp(ui::edit_macro_services());
   EXPECT_TRUE(model_print() == before);
 }
 
@@ -234,7 +235,7 @@ TEST_F(EditMacros, ANegativeEllipseAxisOnTheRotorSideDeformsAsItsMagnitude) {
   ASSERT_EQ(ierr, 0);
   const Nodes deformed = rotor_nodes();
   EXPECT_FALSE(model_print() == base);
-  makro_undo_disp();
+  makro_undo_disp(ui::edit_macro_services());
   ASSERT_TRUE(model_print() == base);
 
   TplPar negative = params(kGapRadiusMm, 0.0f, 1.0f, -0.2f);
@@ -259,4 +260,4 @@ TEST_F(EditMacros, DbRotorAndMotSymFastDoNothing) {
 }
 
 }  // namespace
-}  // namespace quelm::ui::edit_macro_test
+}  // namespace quelm::calc::edit_macro_test

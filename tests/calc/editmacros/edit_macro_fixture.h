@@ -20,7 +20,7 @@
 #include "store/modelfile/model_file_open.h"
 #include "support/test_support.h"
 
-namespace quelm::ui::edit_macro_test {
+namespace quelm::calc::edit_macro_test {
 
 inline constexpr float kGapRadiusMm = 30.5f;
 
@@ -83,4 +83,4 @@ class EditMacroModel : public testing::Test {
   quelm::test::ScratchDir dir_;
 };
 
-}  // namespace quelm::ui::edit_macro_test
+}  // namespace quelm::calc::edit_macro_test

@@ -1,6 +1,6 @@
 // Konussystem 1: the key points and segment counts of the plunger magnet, the node chains of a
 // reference geometry, the force path and the switches the template leaves.
-#include "ui/templates/cone_template.h"
+#include "calc/templates/cone_template.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "grf/view_state.h"
 #include "model/ndchn_test_helpers.h"
 
-namespace quelm::ui::cone_template_test {
+namespace quelm::calc::cone_template_test {
 namespace {
 
 // The reference plunger magnet (mm, the cone angle in degrees) with an air gap of 0.4 mm.
@@ -138,4 +138,4 @@ TEST(ConeTemplate, TheQuestionIsAskedOnlyWhenSomebodyCanAnswer) {
 }
 
 }  // namespace
-}  // namespace quelm::ui::cone_template_test
+}  // namespace quelm::calc::cone_template_test

@@ -1,6 +1,8 @@
 // rotate_angle: the moving part of a polar model (the rotor side or the stator side of the air
 // gap) turned to an absolute angle and joined again with the fixed part. The unturned model is
 // kept in the temporary model buffer as the base that every call starts from.
+#include "calc/editmacros/edit_macros.h"
+
 #include <cmath>
 #include <string>
 
@@ -20,10 +22,8 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/transform/rotor_move.h"
-#include "store/buffers/work_buffers.h"
-#include "ui/templates/edit_macros.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 namespace {
 
@@ -96,7 +96,8 @@ bool both_sides_present() {
 
 }  // namespace
 
-void makro_rotate_angle(TplPar& par, TplGpar&, TplIpar&, int& ierr, std::string&) {
+void makro_rotate_angle(TplPar& par, TplGpar&, TplIpar&, int& ierr, std::string&,
+                        const EditMacroServices& io) {
   if (model::get_numel() <= 1) return;
   ControlState& c = control();
   const bool stator_moves = model::nint(par[1]) <= 0;
@@ -105,9 +106,9 @@ void makro_rotate_angle(TplPar& par, TplGpar&, TplIpar&, int& ierr, std::string&
 
   bool held = c.rotate_base_saved != 0;
   if (held) {
-    store::rest_wrkbuf_tmp_new();
+    io.restore_tmp();
   } else {
-    store::save_wrkbuf_tmp_new();
+    io.save_tmp();
     // Without an open model there is no work file: nothing is kept, and the next turn
     // starts from the model as it stands.
     held = state().io.model_file->saved(io::WorkBuffer::TempModel) != 0;
@@ -147,4 +148,4 @@ void makro_rotate_angle(TplPar& par, TplGpar&, TplIpar&, int& ierr, std::string&
   redraw_all_chains();
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -30,10 +30,12 @@ program: release-config
 	cmake --build build/release -j $(JOBS) --target quelm
 
 # The example runs in build/run (its log and journal go there); the log is shown afterwards.
+# The default example's log is then compared with the block README.md shows of it.
 run: $(if $(filter test,$(RUN_BUILD)),debug,program)
 	@mkdir -p build/run
 	@cd build/run && ../$(RUN_BUILD)/src/quelm -b $(abspath $(EXAMPLE)); status=$$?; \
 	  cat QUELM-QSL.log; exit $$status
+	@$(if $(filter examples/pm_motor.qsl,$(EXAMPLE)),scripts/check-readme-run build/run/QUELM-QSL.log)
 
 debug: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF -DQUELM_UNITY_CORE=ON

@@ -54,5 +54,53 @@ end
   EXPECT_LT(fine, 0.15 * kReferencePeak) << run.log;
 }
 
+// The front generator fills each region from its boundary nodes: the tooth tips between the
+// fine bore circle and the tip arcs 1 mm behind it are meshed as coarse as their own chains.
+// With the chains of the tips (the opening sides and the arcs at the tip radius) at the gap's
+// node distance the peak converges faster: the mesh of about 3,900 nodes is nearer the
+// reference than the default mesh of about 5,300. The M330 machine against the 17.51 N m/m that
+// the fine tips give at 34,000 nodes (5.5 against 6.6 per cent; the default mesh there gives
+// 17.27); the linear machine with openings of 8 degrees against the independent structured-grid
+// solution of tests/qsl/polar_grid_machine.h at 830,000 nodes, -4.98 N m/m (0.7 against 19 per
+// cent).
+TEST(GapTorqueRun, FineToothTipChainsGiveASmallerErrorWithFewerNodes) {
+  struct Machine {
+    const char* name;
+    const char* setup;
+    double reference;
+  };
+  const Machine machines[] = {
+      {"M330", "", 17.51},
+      {"linear", "linear_iron_mu = 1000\nslot_open_half = 4", -4.98},
+  };
+  const std::string model = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm4_12_gap.qsl";
+  for (const Machine& m : machines) {
+    ScratchDir dir;
+    const ExampleRun run = run_script(dir, "gap_torque_tips.qsl", std::string(m.setup) + R"(
+local model = ")" + model + R"("
+for _, r in ipairs({{"1.25", nil, "default"}, {"1.5", 0.3, "tips"}}) do
+  tip_node_scale = r[2]
+  arg = {[0] = model, r[1], "7.5"}
+  dofile(model)
+  lay_chains()
+  mesh()
+  solve()
+  local mean = evaluate()
+  printf("torque %s: %.5f", r[3], mean)
+  printf("nodes %s: %d", r[3], get_mod_data("num_nodes"))
+  close_model()
+end
+)");
+    ASSERT_EQ(run.result.status, 0) << m.name << run.result.err << run.log;
+    const double nodes_default = printed(run.log, "nodes default: ");
+    const double nodes_tips = printed(run.log, "nodes tips: ");
+    const double error_default = std::fabs(printed(run.log, "torque default: ") - m.reference);
+    const double error_tips = std::fabs(printed(run.log, "torque tips: ") - m.reference);
+    EXPECT_LT(nodes_tips, 0.8 * nodes_default) << m.name << run.log;
+    EXPECT_LT(error_tips, 0.9 * error_default) << m.name << run.log;
+    EXPECT_LT(error_tips, 0.07 * std::fabs(m.reference)) << m.name << run.log;
+  }
+}
+
 }  // namespace
 }  // namespace quelm::test

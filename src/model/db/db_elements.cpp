@@ -111,7 +111,7 @@ void writ_ele(int key, const EleFields& fields) {
   t.nd_pntr[static_cast<std::size_t>(key)] = 0;
   store_fields<EleFieldList>(t, key, fields);
   mark_written(t, key, d.db_counters[NUMEL]);
-  mesh_index_elements_changed();
+  mesh_index_element_written(key);
 }
 
 void writ_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1,
@@ -123,7 +123,7 @@ void writ_ele_nd(int key, std::span<const std::int32_t> nodes) {
   if (key == 0) return;
   ModelDb& d = db();
   require_element(key, "WRIT_ELE_ND");
-  mesh_index_elements_changed();
+  mesh_index_element_written(key);
   std::int32_t& head = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
   if (head != 0) {  // never leave the cells of an old list behind
     d.db_counters[NUMEN] -= free_list(d.el_nd_pool, head);
@@ -196,7 +196,7 @@ void rewr_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float 
 void clear_ele_nd(int key) {
   ModelDb& d = db();
   require_element(key, "CLEAR_ELE_ND");
-  mesh_index_elements_changed();
+  mesh_index_element_written(key);
   std::int32_t& head = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
   d.db_counters[NUMEN] -= free_list(d.el_nd_pool, head);
   head = 0;
@@ -233,7 +233,7 @@ void del_ele(int key) {
   // 5. The record.
   t.cursor = key;
   release_key(t, key, d.db_counters[NUMEL]);
-  mesh_index_elements_changed();
+  mesh_index_element_deleted(key);
 }
 
 int get_numel() { return db().db_counters[NUMEL]; }

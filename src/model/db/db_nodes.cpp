@@ -102,7 +102,7 @@ void rewr_nod(int key, const NodFields& fields) {
   // The index follows a node that moves (a node not in use stops in the rewrite).
   const bool moved = t.in_use(key) && !(t.x[k] == fields.x && t.y[k] == fields.y);
   rewrite_fields<NodFieldList>(t, key, fields, " F-ERROR in subroutine REWR_NOD; missing READ_NOD");
-  if (moved) mesh_index_node_changed();
+  if (moved) mesh_index_node_moved(key);
 }
 
 void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,

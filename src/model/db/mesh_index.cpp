@@ -93,24 +93,96 @@ TreeBox element_box(const ModelDb& d, int key, bool& dangling) {
   return box;
 }
 
+std::int32_t home_of(const MeshIndex::ElementTree& part, int key) {
+  const auto k = static_cast<std::size_t>(key);
+  return k < part.home.size() ? part.home[k] : 0;
+}
+
+void set_home(MeshIndex::ElementTree& part, int key, std::int32_t home) {
+  const auto k = static_cast<std::size_t>(key);
+  if (k >= part.home.size()) part.home.resize(std::max<std::size_t>(k + 1, 2 * part.home.size()), 0);
+  part.home[k] = home;
+}
+
+// Builds the tree of a chunk whose keys and boxes are filled, gives it the next id and makes
+// it the home of its keys.
+void finish_chunk(MeshIndex::ElementTree& part, MeshIndex::ElementTree::Chunk& c) {
+  c.id = part.next_id++;
+  c.tree.build(c.boxes);
+  for (std::int32_t key : c.keys) set_home(part, key, c.id);
+  ++part.builds;
+}
+
+// The live entries of two chunks in one.
+MeshIndex::ElementTree::Chunk merged(MeshIndex::ElementTree& part,
+                                     const MeshIndex::ElementTree::Chunk& a,
+                                     const MeshIndex::ElementTree::Chunk& b) {
+  MeshIndex::ElementTree::Chunk m;
+  for (const auto* c : {&a, &b}) {
+    for (std::size_t i = 0; i < c->keys.size(); ++i) {
+      if (home_of(part, c->keys[i]) != c->id) continue;
+      m.keys.push_back(c->keys[i]);
+      m.boxes.push_back(c->boxes[i]);
+    }
+  }
+  finish_chunk(part, m);
+  return m;
+}
+
+// The waiting elements (still in use) in a chunk of their own, merged with the chunks before it
+// while the one before is at most twice its size.
+void add_pending(MeshIndex::ElementTree& part, const ModelDb& d) {
+  const EleTable& t = d.ele_table;
+  MeshIndex::ElementTree::Chunk c;
+  for (std::int32_t key : part.pending) {
+    if (home_of(part, key) != MeshIndex::ElementTree::kPending) continue;  // listed twice
+    if (!t.in_use(key)) {
+      set_home(part, key, 0);
+      continue;
+    }
+    set_home(part, key, 0);  // until the chunk is finished: once in the chunk
+    c.keys.push_back(key);
+    c.boxes.push_back(element_box(d, key, part.dangling));
+  }
+  part.pending.clear();
+  if (c.keys.empty()) return;
+  finish_chunk(part, c);
+  while (!part.chunks.empty() && part.chunks.back().keys.size() <= 2 * c.keys.size()) {
+    MeshIndex::ElementTree::Chunk m = merged(part, part.chunks.back(), c);
+    part.chunks.pop_back();
+    c = std::move(m);
+  }
+  part.chunks.push_back(std::move(c));
+}
+
 const MeshIndex::ElementTree& element_index() {
   MeshIndex::ElementTree& part = mesh_index().elements;
   const ModelDb& d = db();
   const EleTable& t = d.ele_table;
-  if (current(part, t, d.db_counters[NUMEL])) return part;
-  std::vector<TreeBox> boxes;
-  part.keys.clear();
+  if (current(part, t, d.db_counters[NUMEL])) {
+    if (!part.pending.empty()) add_pending(part, d);
+    return part;
+  }
+  part.chunks.clear();
+  part.pending.clear();
+  part.home.assign(static_cast<std::size_t>(std::max(t.hwm, 0)) + 1, 0);
   part.dangling = false;
+  MeshIndex::ElementTree::Chunk c;
   for (int k = 1; k <= t.hwm; ++k) {
     if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
-    part.keys.push_back(k);
-    boxes.push_back(element_box(d, k, part.dangling));
+    c.keys.push_back(k);
+    c.boxes.push_back(element_box(d, k, part.dangling));
   }
-  part.tree.build(boxes);
+  finish_chunk(part, c);
+  part.chunks.push_back(std::move(c));
   stamp(part, t, d.db_counters[NUMEL]);
   return part;
 }
 
+// Whether the element index is current for the tables but for the change a hook reports.
+bool element_index_kept(const MeshIndex::ElementTree& part, const ModelDb& d) {
+  return part.built == part.generation && part.db == &d;
+}
 
 // ---- Chain grid ----------------------------------------------------------------------------
 
@@ -314,7 +386,74 @@ void mesh_index_node_deleted(int key) {
   if (n < g.ends_at.size() && g.ends_at[n] > 0) g.dangling[n] = 1;
 }
 
+void mesh_index_node_moved(int key) {
+  MeshIndex& index = mesh_index();
+  ++index.nodes.generation;
+  index.chain_grid.built = false;
+  MeshIndex::ElementTree& part = index.elements;
+  const ModelDb& d = db();
+  if (!element_index_kept(part, d)) return;  // built anew at the next search anyway
+  // The elements in the node's list take their boxes anew (walked without moving a cursor).
+  const DbPool& pool = d.nd_el_pool;
+  const auto n = static_cast<std::size_t>(key);
+  int cell = key > 0 && n < d.nod_table.el_pntr.size() ? d.nod_table.el_pntr[n] : 0;
+  for (int steps = 0; cell > 0 && cell <= pool.capacity; ++steps) {
+    if (steps > pool.capacity) {  // a list that runs in a circle: no trust in the lists
+      ++part.generation;
+      return;
+    }
+    const int ele = pool.value[static_cast<std::size_t>(cell)];
+    const std::int32_t home = home_of(part, ele);
+    if (ele > 0 && d.ele_table.in_use(ele) && home != MeshIndex::ElementTree::kPending) {
+      if (home == 0) {  // an element the index does not hold
+        ++part.generation;
+        return;
+      }
+      set_home(part, ele, MeshIndex::ElementTree::kPending);
+      part.pending.push_back(ele);
+    }
+    cell = pool.link[static_cast<std::size_t>(cell)];
+  }
+}
+
 void mesh_index_elements_changed() { ++mesh_index().elements.generation; }
+
+void mesh_index_element_written(int key) {
+  MeshIndex::ElementTree& part = mesh_index().elements;
+  const ModelDb& d = db();
+  const EleTable& t = d.ele_table;
+  const std::int32_t home = home_of(part, key);
+  const int count = d.db_counters[NUMEL];
+  // A new key adds one element; a written or cleared node list leaves the count.
+  const bool kept = element_index_kept(part, d) && key > 0 && t.in_use(key) &&
+                    part.count + (home == 0 ? 1 : 0) == count &&
+                    t.hwm == std::max(part.hwm, key);
+  if (!kept) {
+    ++part.generation;
+    return;
+  }
+  if (home != MeshIndex::ElementTree::kPending) {
+    set_home(part, key, MeshIndex::ElementTree::kPending);
+    part.pending.push_back(key);
+  }
+  part.count = count;
+  part.hwm = t.hwm;
+}
+
+void mesh_index_element_deleted(int key) {
+  MeshIndex::ElementTree& part = mesh_index().elements;
+  const ModelDb& d = db();
+  const EleTable& t = d.ele_table;
+  const int count = d.db_counters[NUMEL];
+  if (!element_index_kept(part, d) || key <= 0 || home_of(part, key) == 0 ||
+      part.count - 1 != count || t.hwm > part.hwm) {
+    ++part.generation;
+    return;
+  }
+  set_home(part, key, 0);  // its entries are skipped, its pending entry too
+  part.count = count;
+  part.hwm = t.hwm;
+}
 
 void mesh_index_chain_changed(int key) {
   MeshIndex& index = mesh_index();
@@ -325,9 +464,12 @@ void mesh_index_chain_changed(int key) {
 void element_candidates(double x, double y, std::vector<std::int32_t>& keys) {
   const MeshIndex::ElementTree& part = element_index();
   keys.clear();
-  part.tree.visit_point(x, y, [&](int item) {
-    keys.push_back(part.keys[static_cast<std::size_t>(item)]);
-  });
+  for (const MeshIndex::ElementTree::Chunk& c : part.chunks) {
+    c.tree.visit_point(x, y, [&](int item) {
+      const std::int32_t key = c.keys[static_cast<std::size_t>(item)];
+      if (home_of(part, key) == c.id) keys.push_back(key);
+    });
+  }
   std::sort(keys.begin(), keys.end());
 }
 

@@ -38,7 +38,25 @@ struct MeshIndex {
     BoxTree tree;
     std::vector<std::int32_t> keys;  // tree item -> key
   };
-  struct ElementTree : Tree {
+  // The element boxes in a few trees of their own (chunks): a full build makes one; the
+  // elements written, relinked or moved since the last search wait in `pending` and go into a
+  // new chunk at the next search, which is merged with the chunk before it while that one is no
+  // more than twice its size. A mesh laid region by region, with its nodes smoothed after each,
+  // so builds trees of about n log n entries in all instead of one of the whole mesh a region.
+  // An element lies in the chunk `home` names (0: none, kPending: waiting); its entries in
+  // older chunks are stale and skipped.
+  struct ElementTree : Part {
+    static constexpr std::int32_t kPending = -1;
+    struct Chunk {
+      std::int32_t id = 0;
+      BoxTree tree;
+      std::vector<std::int32_t> keys;  // tree item -> key
+      std::vector<TreeBox> boxes;      // tree item -> box
+    };
+    std::vector<Chunk> chunks;
+    std::vector<std::int32_t> home;     // per element key
+    std::vector<std::int32_t> pending;  // keys, each once
+    std::int32_t next_id = 1;
     // Some element lists a key that is no node in use (it reads as the origin): a new node can
     // then change an element's outline.
     bool dangling = false;
@@ -87,12 +105,18 @@ MeshIndex& mesh_index();
 void mesh_index_stale();
 // Node `key` was added.
 void mesh_index_node_added(int key);
-// A node moved.
+// Nodes moved (any of them).
 void mesh_index_node_changed();
+// Node `key` moved: the elements in its element list get their boxes anew.
+void mesh_index_node_moved(int key);
 // Node `key` was deleted (its coordinates stay in the table until the key is written again).
 void mesh_index_node_deleted(int key);
-// An element was added or deleted, or its node list changed.
+// Elements were added or deleted, or their node lists changed (any of them).
 void mesh_index_elements_changed();
+// Element `key` was written (a new key), or its node list was written or cleared.
+void mesh_index_element_written(int key);
+// Element `key` was deleted.
+void mesh_index_element_deleted(int key);
 // Node chain `key` was added, deleted or changed its end nodes.
 void mesh_index_chain_changed(int key);
 

@@ -87,7 +87,7 @@ void set_node_pt(int key, Pt p) {
   NodTable& t = db().nod_table;
   t.x[static_cast<std::size_t>(key)] = p.x;
   t.y[static_cast<std::size_t>(key)] = p.y;
-  mesh_index_node_changed();
+  mesh_index_node_moved(key);
 }
 
 // Takes the element out of the node's element list.

@@ -490,9 +490,18 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
     const std::int32_t nmove = mc->nmove;
     if (run.load != 0) call(services.save_model);
     for (int i = 0; i < m; ++i) wdg->amplitude[pmsyn_at(i)] = 0.0f;
+    // Before a load run the no-load run is a run in table form: the engine keeps the
+    // positions asked for instead of widening a request above 25 to whole tenths of the
+    // slot-pole period. A no-load run alone may be widened.
     MultiRunArgs args = run_args(run.name1, run.name2, run.name3, loss_flag);
+    args.result_rows = 0;
+    args.density_files = 1;
+    args.table_flag = run.load != 0 ? 1 : 0;
     mc->force_eval = 1;
-    calc_field_multi(args, services.multi);
+    if (services.noload_run)
+      services.noload_run(args);
+    else
+      calc_field_multi(args, services.multi);
     run.status = args.status;
     mp->skew_angle = skew;
     mp->nskew = nskew;

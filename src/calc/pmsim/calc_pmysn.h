@@ -71,6 +71,8 @@ struct PmSimServices {
   std::function<int()> save_fast, restore_fast;
   MultiRunServices multi;
   std::function<void(int, float, float, int, int, int, std::span<float>)> optimize;
+  // The no-load run in place of the multi-position engine (`calc_field_multi`).
+  std::function<void(MultiRunArgs&)> noload_run;
   std::function<void(int&)> load_run;
   std::function<void()> load_draw;
   // The magnets of the model for the excitation section: elements with a magnetisation and the

@@ -19,6 +19,7 @@
 #include "calc/multi/multi_results.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/multi_setup.h"
 #include "calc/pmsim/calc_pmysn.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -196,6 +197,69 @@ TEST_F(FastPmSynMotor, TheCoreWithNoLoadOnlyWritesTheBlockAndRunsNoLoad) {
     ++lines;
   EXPECT_EQ(lines, model::get_numwb());
   EXPECT_GT(state().calc.results->motor_sim.psi_noload, 0.0f);
+}
+
+// The no-load run before a load run solves the positions asked for: it is a run in table form,
+// which the engine's set-up does not widen to whole tenths of the slot-pole period (12 slots
+// and 2 pole pairs over the period make 61 of every request above 25). A no-load run alone is
+// not in table form and is widened.
+TEST_F(FastPmSynMotor, TheNoLoadRunBeforeALoadRunSolvesTheRequestedPositions) {
+  model::TplPar par = params();
+  model::TplGpar gpar{};
+  gpar[0] = 180.0f;
+  model::TplIpar ipar{};
+  ipar[0] = 7;
+  ipar[2] = 1;
+  ASSERT_EQ(simulate(par, gpar, ipar).ierr, 0) << log();
+  struct Case {
+    int load, requested, solved;
+  };
+  for (const Case c : {Case{1, 19, 19}, Case{1, 30, 30}, Case{1, 60, 60}, Case{0, 30, 61}}) {
+    SCOPED_TRACE(::testing::Message() << c.load << " " << c.requested);
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.nmove = mc.num_move_pos = c.requested;
+    int solved = 0, load_runs = 0;
+    calc::PmSimServices services;
+    services.noload_run = [&solved](calc::MultiRunArgs& args) {
+      // The engine's own rule for the number of positions, over the electrical period.
+      calc::MultiCtrl& m = *state().calc.multi_ctrl;
+      calc::PositionRequest r;
+      r.request = m.nmove;
+      r.slots = 12;
+      r.pole_pairs = 2;
+      r.phases = 3;
+      r.range = static_cast<float>(M_PI);
+      r.periodicity = args.periodicity;
+      r.table_flag = args.table_flag;
+      m.num_move_pos = calc::run_positions(r, m.nmove);
+      for (int k = 0; k < m.num_move_pos; ++k)
+        state().calc.multi_pos->results.pos_value[static_cast<std::size_t>(k)] =
+            static_cast<float>(M_PI * k / (m.num_move_pos - 1));
+      solved = m.num_move_pos;
+      args.status = 0;
+    };
+    services.load_run = [&load_runs](int& status) {
+      ++load_runs;
+      status = 0;
+    };
+    int unit = -1;
+    io::file_open(file("positions.txt"), io::kFormText, io::kModeNew, unit);
+    ASSERT_GT(unit, 0);
+    state().io.file_units->result_unit = unit;
+    calc::PmSimRun run;
+    run.noload = 1;
+    run.load = c.load;
+    run.current = 10.0f;
+    ASSERT_EQ(call([&] { calc::calc_pmysn(run, services); }), "") << log();
+    io::file_close_keep(unit);
+    state().io.file_units->result_unit = 0;
+    EXPECT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(solved, c.solved);
+    EXPECT_EQ(state().calc.multi_pos->noload_pos_count, c.solved);
+    EXPECT_EQ(load_runs, c.load);
+    // The request itself is put back for the load run.
+    EXPECT_EQ(mc.nmove, c.requested);
+  }
 }
 
 }  // namespace fast_pm_syn_motor_test

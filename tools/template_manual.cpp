@@ -493,7 +493,7 @@ const std::map<std::string, Extra>& extra_meanings() {
       {"muerCase", {"relative permeability of the case", ""}},
       // Fields that a reader takes under a name other than the one its parameter line shows,
       // or that no line shows at all.
-      {"intern_bndc", {"internal-boundary flag of the field solution (> 0: on), kept with the FE control data and the model file", ""}},
+      {"intern_bndc", {"internal-boundary flag (> 0: on): kept with the FE control data and in the model file; no field solution reads it", ""}},
       {"delta_angle_ndchn", {"angle step of the air-gap node chains (0: none given, the next template derives it); raised in steps of 0.1 degrees until its chord on the bore reaches a third of the air gap, at most to twice the value given", "degr"}},
       {"tot_num_holes", {"number of holes on the full circle", ""}},
       {"num_holes_gen", {"number of holes generated", ""}},

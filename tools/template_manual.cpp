@@ -317,13 +317,25 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
-// The field a parameter or count line names, or "".
-std::string field_of(std::string_view text) {
-  if (text.size() <= 38) return "";
-  const std::string var = trimmed(text.substr(38));
-  if (var.rfind("m.", 0) != 0 || var.find(' ') != std::string::npos) return "";
-  return var.substr(2);
+// The field a parameter or count line names ("" for none) and its label. The variable is the
+// line's last word, "m." and the field name; it stands from column 39 or 40 as a rule, one
+// column further left where a label came out a character short, and from column 33 in the
+// older layout of ROTOR_1. The label is the text before it.
+struct Named {
+  std::string field;
+  std::string label;
+};
+
+Named named_by(std::string_view text) {
+  const std::string line = trimmed(text);
+  const std::size_t blank = line.find_last_of(' ');
+  if (blank == std::string::npos) return {};
+  const std::string var = line.substr(blank + 1);
+  if (var.rfind("m.", 0) != 0 || var.size() < 3) return {};
+  return {var.substr(2), trimmed(std::string_view(line).substr(0, blank))};
 }
+
+std::string field_of(std::string_view text) { return named_by(text).field; }
 
 std::string number(double v) {
   char buf[32];
@@ -332,8 +344,8 @@ std::string number(double v) {
 }
 
 void take_line(std::string_view text, std::string proposal, Lines& out) {
-  const std::string field = field_of(text);
-  if (!field.empty()) out.line.emplace(field, Line{trimmed(text.substr(0, 38)), std::move(proposal)});
+  Named n = named_by(text);
+  if (!n.field.empty()) out.line.emplace(n.field, Line{std::move(n.label), std::move(proposal)});
 }
 
 // The count lines that count teeth or poles of a template (the others are those of the
@@ -383,8 +395,8 @@ const std::map<std::string, std::string>& labels_elsewhere() {
     std::map<std::string, std::string> labels;
     for (const model::CatalogueEntry& e : model::param_text_catalogue())
       for (const model::CatalogueLine& line : e.lines) {
-        const std::string field = field_of(line.text);
-        if (!field.empty()) labels.emplace(field, trimmed(std::string_view(line.text).substr(0, 38)));
+        Named n = named_by(line.text);
+        if (!n.field.empty()) labels.emplace(n.field, std::move(n.label));
       }
     return labels;
   }();
@@ -479,11 +491,180 @@ const std::map<std::string, Extra>& extra_meanings() {
       {"lfedivliS", {"ratio of the iron lengths", ""}},
       {"muerKeil", {"relative permeability of the slot wedges", ""}},
       {"muerCase", {"relative permeability of the case", ""}},
+      // Fields that a reader takes under a name other than the one its parameter line shows,
+      // or that no line shows at all.
+      {"intern_bndc", {"internal-boundary flag (> 0: on): kept with the FE control data and in the model file; no field solution reads it", ""}},
+      {"delta_angle_ndchn", {"angle step of the air-gap node chains (0: none given, the next template derives it); raised in steps of 0.1 degrees until its chord on the bore reaches a third of the air gap, at most to twice the value given", "degr"}},
+      {"tot_num_holes", {"number of holes on the full circle", ""}},
+      {"num_holes_gen", {"number of holes generated", ""}},
+      {"magn_length", {"Magnet Length, the relative magnet length (the line names it m.magn_len); kept as the program-wide magnet length that the magnet material data read", "%"}},
+      {"outside_diam", {"outer diameter of the rotor", "mm"}},
+      {"AK_bs2", {"bs2: width of the slot opening", "mm"}},
+      {"AK_hs2", {"hs2: height of the slot opening", "mm"}},
+      {"AK_b12", {"b12: slot width below the opening", "mm"}},
+      {"AK_h22", {"h22: height of the wedge section", "mm"}},
+      {"AK_b22", {"b22: slot width at the bottom of the wedge section", "mm"}},
+      {"AK_b32", {"b32: width of the upper bar section at half its height", "mm"}},
+      {"AK_h32", {"h32: height of the upper bar section", "mm"}},
+      {"AK_b42", {"b42: width of the middle bar section", "mm"}},
+      {"AK_h42", {"h42: height of the middle bar section", "mm"}},
+      {"AK_bstr52", {"bstr52: width at the end of the first transition", "mm"}},
+      {"AK_h52", {"h52: height of the first transition", "mm"}},
+      {"AK_b52", {"b52: width of the lower bar section", "mm"}},
+      {"AK_h62", {"h62: height of the lower bar section", "mm"}},
+      {"AK_b62", {"b62: width at the bottom of the lower bar section", "mm"}},
+      {"AK_bstr62", {"bstr62: width at the start of the bottom rounding", "mm"}},
+      {"AK_h72", {"h72: height of the bottom rounding", "mm"}},
+      {"AK_kappa2", {"electric conductivity of the wedge section", "S/m"}},
+      {"AK_kappa3", {"electric conductivity of the upper bar section", "S/m"}},
+      {"AK_kappa4", {"electric conductivity of the middle bar section", "S/m"}},
+      {"AK_kappa5", {"electric conductivity of the first transition", "S/m"}},
+      {"AK_kappa6", {"electric conductivity of the lower bar section", "S/m"}},
+      {"AK_kappa7", {"electric conductivity of the bar bottom (the bottom rounding)", "S/m"}},
+      {"JW_hSW2", {"HSW2: height of the star-shaft arms above the inner radius RIJ2 (no line names it)", "mm"}},
+      {"JW_tnSlotsJW2", {"number of channel pitches on the full circle", ""}},
+      {"JW_nSlotsgJW2", {"number of channel pitches generated", ""}},
+      {"JW_zeroAngleJW2", {"reference angle: where the first channel pitch starts, from the x axis", "degr"}},
+      {"JW_muerWelle2", {"relative permeability of the shaft (0: the shaft gets no material; below 0: the curve file WELLE.MC)", ""}},
+      {"cond_shaft", {"electric conductivity of the conducting shaft (0 or less: the program's default)", "S/m"}},
+      {"magnwidth", {"older name of m.magsegwid, the magnet segment width: read in its place, with a warning", "mm"}},
+      {"magnlength", {"older name of m.magseglen, the magnet segment length: read in its place, with a warning", "mm"}},
+      {"sl_radius", {"radius of the sliding circle in the air gap through which the time stepping turns the rotor (above 0: the rotor moves)", "mm"}},
+      {"pm_eff_aktiv", {"1: the force areas held from earlier runs and the hardcopy switch of the PM runs are cleared first, and pm_sym_fast and pm_sym_f_cur end by writing the re-magnetisation loss files <model>_IdIq_FFT.erg and <model>_IdIq.erg; 0: neither", ""}},
+      {"calc_noload", {"the no-load run besides the load run: > 0 yes (1 when the script lacks the field), 0 no", ""}},
+      {"hardcopy_type", {"device of the automatic hardcopy of a batch run: \"svg\", \"eps\" or \"ps\" (blank: none); \"vtu\" writes the field as a VTU file instead", ""}},
+      {"flx_x", {"x of the flux-observation points (an array, with m.flx_y): points 2k-1 and 2k span observation k", "mm"}},
+      {"num_skew_step", {"number of skew sections (0: infinite)", ""}},
+      {"min_speed", {"lower speed limit of the characteristic (the two limits in either order; truncated)", "1/min"}},
+      {"max_speed", {"upper speed limit of the characteristic (truncated)", "1/min"}},
+      {"sim_steps", {"number of points of the characteristic (held to 20 to 100); a fifth of it, held to 5 to 16, is the number of current steps", ""}},
+      {"num_par_wd", {"number of parallel armature paths a (the line names it m.num_par_wdgs)", ""}},
+      {"arm_wd_key", {"armature windings: 0 or more the windings the run finds as armature, below 0 picked in the model (refused in a batch run); the line names it m.arm_wdg_key", ""}},
+      {"fld_wd_key", {"field windings: 0 or more the windings the run finds as field windings, below 0 picked in the model (refused in a batch run); the line names it m.fld_wdg_key", ""}},
   };
   return kText;
 }
 
-void field_table(std::ostream& out, const Fields& f, const Lines& lines,
+// The meaning and unit of a field that one name reads in a sense of its own.
+const std::map<std::pair<std::string_view, std::string_view>, Extra>& own_meanings() {
+  static const std::map<std::pair<std::string_view, std::string_view>, Extra> kText = {
+      {{"HOLE_MULTI", "tot_num_holes"}, {"number of hole sections on the full circle", ""}},
+      {{"HOLE_MULTI", "num_holes_gen"}, {"number of hole sections generated", ""}},
+      {{"Magnet Iron 4", "cond_shaft"}, {"electric conductivity of the shaft: read and kept, the template does not use it", "S/m"}},
+  };
+  return kText;
+}
+
+// The plain global script variables of SP_ROTOR: the keys of the salient-pole input file and
+// the design program's transfer file (lengths in metres, as those files give them).
+const std::map<std::string_view, Extra>& sp_rotor_globals() {
+  static const std::map<std::string_view, Extra> kText = {
+      {"UN", {"rated voltage, phase to phase", "V"}},
+      {"F1", {"stator frequency", "Hz"}},
+      {"P", {"number of pole pairs", ""}},
+      {"N1", {"number of stator slots", ""}},
+      {"ZN1R", {"number of conductors per stator slot", ""}},
+      {"WEITE1", {"coil span of the stator winding", "slots"}},
+      {"AZWEIG", {"number of parallel stator branches", ""}},
+      {"DA1", {"outer diameter of the stator core", "m"}},
+      {"DI1", {"inner diameter of the stator core", "m"}},
+      {"LA1", {"core length", "m"}},
+      {"DELTAG", {"geometrical air gap", "m"}},
+      {"BS1", {"width of the stator slot opening", "m"}},
+      {"BN1", {"stator slot width at the bore", "m"}},
+      {"BN1S", {"stator slot width at the slot bottom", "m"}},
+      {"HS1", {"height of the stator slot opening", "m"}},
+      {"HK1", {"wedge height of the stator slot", "m"}},
+      {"HO1", {"height of the layer between slot opening and upper layer", "m"}},
+      {"HCUO1", {"copper height of the upper layer", "m"}},
+      {"HZW1", {"thickness of the intermediate layer", "m"}},
+      {"HCUU1", {"copper height of the lower layer", "m"}},
+      {"HKR1", {"height of the circle at the stator slot bottom", "m"}},
+      {"WE2P", {"exciter turns per pole (not 0)", ""}},
+      {"HW2", {"height of the pole winding (at most HPK)", "m"}},
+      {"HJ2", {"height of the pole yoke", "m"}},
+      {"LJL", {"length of the pole yoke", "m"}},
+      {"BDELTA", {"width of the air gap between pole core and pole yoke", "m"}},
+      {"DELTA", {"height of the air gap between pole core and pole yoke", "m"}},
+      {"BPKO", {"width of the pole core at the pole shoe", "m"}},
+      {"BPKU", {"width of the pole core at the rotor yoke", "m"}},
+      {"HPK", {"height of the pole core", "m"}},
+      {"LPK", {"length of the pole core", "m"}},
+      {"HSCH", {"height of the pole shoe", "m"}},
+      {"LSCH", {"length of the pole shoe", "m"}},
+      {"SINUS", {"pole contour: 1 an eccentric shoe arc (the air gap DELTAG at the pole centre widens toward the edges), 0 an arc concentric with the bore", ""}},
+      {"ALPHA", {"real pole coverage (at most 1)", ""}},
+      {"BS3", {"width of the damper slot opening", "m"}},
+      {"BN3", {"damper slot width at the bore", "m"}},
+      {"BN3S", {"damper slot width at the slot bottom", "m"}},
+      {"HS3", {"height of the damper slot opening", "m"}},
+      {"H13", {"height of the rounded upper part of the damper slot", "m"}},
+      {"H23", {"height of the straight part of the damper slot", "m"}},
+      {"H33", {"height of the rounded lower part of the damper slot", "m"}},
+      {"N3", {"number of damper slots", ""}},
+      {"ALPHAX", {"deflection of the model from the x axis", "degr"}},
+      {"IE0", {"no-load field current (not 0)", "A"}},
+      {"XN", {"reference impedance (not 0)", "Ohm"}},
+      {"LI", {"apparent (ideal) core length", "m"}},
+      {"IE_KS", {"largest field current of the short-circuit characteristic", "A"}},
+      {"XDS_g_XDSS_g", {"1: compute the saturated transient and subtransient d-axis reactances", ""}},
+      {"XQSS_g", {"1: compute the saturated subtransient q-axis reactance", ""}},
+      {"XDS_ug_XDSS_ug", {"1: compute the unsaturated transient and subtransient d-axis reactances", ""}},
+      {"XQSS_ug", {"1: compute the unsaturated subtransient q-axis reactance", ""}},
+      {"LIN_MODE", {"calculation of the unsaturated reactances: 0 linear, 1 nonlinear", ""}},
+      {"BW2", {"width of the exciter winding", "m"}},
+      {"SCHW_H", {"height of the dovetail suspension (HSCHW)", "m"}},
+      {"SCHW_B", {"kept in the record, no dimension of the rotor; a changed value on a later run still counts as changed input (question E42: the built model is not adapted)", ""}},
+      {"COEFF_S", {"node-density coefficient of the stator (0.2 to 3)", ""}},
+      {"COEFF_R", {"node-density coefficient of the rotor (0.5 to 2.5)", ""}},
+      {"COEFF_D", {"additional node-density coefficient of the damper slots (0.7 to 1.3)", ""}},
+      {"R_RDG", {"rounding radius of the pole-shoe edges (not with AL_SCHR)", "m"}},
+      {"H_SCHR", {"height of the pole shoe at its edges (below HSCH)", "m"}},
+      {"AL_SCHR", {"pole coverage of bevelled pole-shoe edges (at most ALPHA)", ""}},
+      {"AL_D", {"pole coverage of the damper slots (at most 0.95 ALPHA)", ""}},
+      {"DELTA_R", {"air-gap length at the flank of the dovetail suspension", "m"}},
+      {"R_AUS", {"radius of the outer area", "m"}},
+      {"LEER_Anz", {"number of steps of the no-load characteristic (at most 40)", ""}},
+      {"KS_Anz", {"number of steps of the short-circuit characteristic (at most 20)", ""}},
+      {"FIELD_L", {"1: draw field-line pictures", ""}},
+      {"COL_GRAD_01", {"1: colour picture of the magnitude of B", ""}},
+      {"COL_GRAD_02", {"1: colour picture of the relative permeability", ""}},
+      {"COL_GRAD_03", {"1: colour picture of Bx or Br", ""}},
+      {"COL_GRAD_04", {"1: colour picture of By or Bt", ""}},
+      {"COL_GRAD_05", {"1: colour picture of the magnitude of H", ""}},
+      {"COL_GRAD_06", {"1: colour picture of Hx or Hr", ""}},
+      {"COL_GRAD_07", {"1: colour picture of Hy or Ht", ""}},
+      {"COL_GRAD_08", {"1: colour picture of the Ht distribution", ""}},
+      {"COL_GRAD_09", {"1: colour picture of the Bt distribution", ""}},
+      {"COL_GRAD_10", {"1: colour picture of the energy distribution", ""}},
+      {"COL_GRAD_11", {"1: colour picture of the B-field deviation", ""}},
+      {"COL_GRAD_12", {"1: colour picture of the vector potential", ""}},
+      {"SP_DATEI_EIN", {"name of the salient-pole input file (.ein)", ""}},
+      {"SP_DATEI_LEDRO", {"name of the design program's transfer file", ""}},
+      {"MAG_SZMAG", {"name of the magnetisation-curve file of the stator teeth", ""}},
+      {"MAG_SJMAG", {"name of the magnetisation-curve file of the stator yoke", ""}},
+      {"MAG_LZMAG", {"name of the magnetisation-curve file of the pole shoes", ""}},
+      {"MAG_LPKMAG", {"name of the magnetisation-curve file of the pole core", ""}},
+      {"MAG_LJMAG", {"name of the magnetisation-curve file of the rotor yoke", ""}},
+      {"MAG_WELLE", {"name of the magnetisation-curve file of the shaft", ""}},
+  };
+  return kText;
+}
+
+// The meaning this page gives a field that its parameter lines do not name: the name's own
+// sense of it, the meaning of an SP_ROTOR global, or the field's common meaning.
+const Extra* extra_of(std::string_view name, const std::string& field) {
+  if (const auto hit = own_meanings().find({name, field}); hit != own_meanings().end())
+    return &hit->second;
+  if (field.rfind("_G.", 0) == 0) {
+    const auto g = sp_rotor_globals().find(std::string_view(field).substr(3));
+    return g != sp_rotor_globals().end() ? &g->second : nullptr;
+  }
+  const auto e = extra_meanings().find(field);
+  return e != extra_meanings().end() ? &e->second : nullptr;
+}
+
+void field_table(std::ostream& out, std::string_view name, const Fields& f, const Lines& lines,
                  const ProbeModel& model) {
   if (f.required.empty() && f.optional.empty()) {
     // The first line of the message, with what markdown would take as markup escaped.
@@ -509,14 +690,17 @@ void field_table(std::ostream& out, const Fields& f, const Lines& lines,
     }
     unit = unit_of(label);
     std::string meaning = meaning_of(label);
-    if (const auto extra = extra_meanings().find(field);
-        meaning.empty() && extra != extra_meanings().end()) {
-      meaning = extra->second.meaning;
-      unit = extra->second.unit;
-    } else if (!own && !meaning.empty()) {
-      meaning += " (as another macro's line names it)";
-    }
     const bool global = field.rfind("_G.", 0) == 0;
+    if (const Extra* extra = extra_of(name, field); meaning.empty() && extra != nullptr) {
+      meaning = extra->meaning;
+      unit = extra->unit;
+    } else {
+      // A label without a unit in brackets ("Move range angle") takes the field's own.
+      if (unit.empty() && extra != nullptr) unit = extra->unit;
+      if (!own && !meaning.empty()) meaning += " (as another macro's line names it)";
+    }
+    if (meaning.empty())
+      std::fprintf(stderr, "%s: %s has no meaning\n", std::string(name).c_str(), field.c_str());
     out << "| " << (global ? "`" + field.substr(3) + "` (global)" : "`m." + field + "`") << " | "
         << needed << " | " << cell(meaning) << " | " << cell(unit) << " | "
         << (proposal.empty() ? "" : proposal) << " |\n";
@@ -771,22 +955,27 @@ int main(int argc, char** argv) {
          "lacks stops the script with `Parameter \"m.<field>\" undefined`; an optional field the\n"
          "script lacks leaves the value the program holds (the value the last macro gave it).\n"
          "The meaning and the unit are those of the field's parameter line as the template\n"
-         "dialog shows it and the model-script export writes it (lengths in millimetres, angles\n"
-         "in degrees, whatever `global_unit` says); counts are truncated. The default is the\n"
-         "value the template dialog proposes for a new model (the macro's default set); a\n"
-         "calculation's dialog takes most of its proposals from the model's machine data, and a\n"
-         "field without a parameter line has none (nor a meaning, unless it is one of the few\n"
-         "common fields this page explains itself).\n\n"
+         "dialog shows it and the model-script export writes it: lengths in millimetres and\n"
+         "angles in degrees whichever unit `global_unit` set for the script commands (the global\n"
+         "variables of SP_ROTOR in metres, as its input files give them); counts are truncated.\n"
+         "The default is the value the template dialog proposes for a new model (the macro's\n"
+         "default set); a calculation's dialog takes most of its proposals from the model's\n"
+         "machine data. A field that no parameter line of the name shows has no default here;\n"
+         "its meaning is the label of another macro's line that names it (the page says so), or\n"
+         "else what the name does with it, in the page's own words.\n\n"
          "The fields are found by running each name with every required field 0 (a curve name\n"
          "\"dummy\") in a model that has what the name needs first: a stator before a rotor, a\n"
          "winding before the current files, the joined machine before a run, a run before the\n"
          "evaluations (each entry says which). A field that the name reads only for some values\n"
          "of others (a second layer's coil point, say) or after a check that the zeros fail is\n"
-         "not listed; the entry then names the check.\n\n"
+         "not listed; the entry then names the check. With its coordinates 0 the point of an\n"
+         "evaluation at a point is the origin, which lies in no element of the probe's machine,\n"
+         "so such an evaluation stops with \"Error exporting data to script\", the program's\n"
+         "message for a point outside every element.\n\n"
          "This page and its pictures are written by the program: `tools/template_manual.cpp`\n"
          "(`ninja -C build/test docs_templates`); the test `TemplateManual` checks that every name\n"
-         "of the three tables has its entry with a description, every entry names one, and every\n"
-         "picture is the program's own drawing of the preview.\n\n";
+         "of the three tables has its entry with a description, every entry names one, every\n"
+         "field has its meaning, and every picture is the program's own drawing of the preview.\n\n";
   bool run_model_built = false;
   const auto section = [&](const char* command, const std::string& name) {
     const ProbeModel& model = model_of(command, name);
@@ -810,7 +999,7 @@ int main(int argc, char** argv) {
     out << "\n";
     if (const auto p = picture.find(name); p != picture.end())
       out << "![" << name << "](templates/" << p->second << ")\n\n";
-    field_table(out, f, l, model);
+    field_table(out, name, f, l, model);
   };
   const auto sections = [&](const char* command) {
     for (const auto& [c, name] : names)

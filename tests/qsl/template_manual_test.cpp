@@ -151,6 +151,50 @@ TEST_F(TemplateManual, EveryEntryListsItsFieldsOrSaysItReadsNone) {
   EXPECT_TRUE(old_table.empty()) << "entries in the older layout: " << joined(old_table);
 }
 
+// The field rows of a page that give no meaning, as "<entry>: <field>": a row "| `m.<field>` |
+// <needed> | <meaning> | ..." (or "| `<name>` (global) | ...") whose third cell is blank.
+std::vector<std::string> fields_without_meaning(const std::string& page) {
+  std::vector<std::string> bare;
+  std::istringstream in(page);
+  std::string line, entry;
+  while (std::getline(in, line)) {
+    if (line.rfind("### `", 0) == 0) entry = line.substr(5, line.rfind('`') - 5);
+    if (line.rfind("| `", 0) != 0) continue;
+    std::vector<std::string> cells;
+    std::size_t a = 1;
+    for (std::size_t b = line.find('|', a); b != std::string::npos; b = line.find('|', a)) {
+      // An escaped bar belongs to the cell.
+      while (b != std::string::npos && line[b - 1] == '\\') b = line.find('|', b + 1);
+      if (b == std::string::npos) break;
+      cells.push_back(line.substr(a, b - a));
+      a = b + 1;
+    }
+    if (cells.size() < 3) continue;
+    if (cells[2].find_first_not_of(' ') == std::string::npos) {
+      const std::string& field = cells[0];
+      const std::size_t f = field.find('`'), g = field.find('`', f + 1);
+      bare.push_back(entry + ": " + field.substr(f + 1, g - f - 1));
+    }
+  }
+  return bare;
+}
+
+TEST_F(TemplateManual, EveryFieldHasItsMeaning) {
+  const std::vector<std::string> bare = fields_without_meaning(page_);
+  EXPECT_TRUE(bare.empty()) << bare.size() << " fields without a meaning: " << joined(bare);
+}
+
+TEST(TemplateManualReader, FindsTheFieldRowsWithoutAMeaning) {
+  const std::string page =
+      "### `STATOR_3`\n| field | needed | meaning (label of the parameter line) | unit | default |\n"
+      "|---|---|---|---|---|\n"
+      "| `m.yoke_diam` | required | Outer diameter yoke | mm | 0 |\n"
+      "| `m.delta_angle_ndchn` | optional |  |  |  |\n"
+      "| `m.hc_min` | required | Limit: &gt; 0 \\| &lt; 0 | % | 95 |\n"
+      "### `SP_ROTOR`\n| `UN` (global) | required |  | V |  |\n";
+  EXPECT_EQ(joined(fields_without_meaning(page)), "STATOR_3: m.delta_angle_ndchn, SP_ROTOR: UN");
+}
+
 // The pictures: each template with a preview shows it, as the program draws it now.
 TEST_F(TemplateManual, EveryPreviewPictureIsTheProgramsDrawing) {
   std::vector<std::string> unshown, differing;

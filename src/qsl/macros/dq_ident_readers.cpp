@@ -16,6 +16,7 @@
 #include "calc/solver/solver_control.h"
 #include "model/chains/ndchn_line.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "calc/fastrun/fast_ld_lq.h"
 #include "calc/fastrun/fast_psid_psiq.h"
@@ -153,6 +154,7 @@ bool read_ld_lq(CalcCall& c, bool excited) {
     multi.load_ex_cur = tenth;
   else
     control().ctrl_word_block.set_real(kWordMagnTemp, tenth);
+  state().model.templates->pm_eff_aktiv = eff_active;
   if (eff_active == 1) {
     control().ctrl_word_block.set_integer(kWordFastPmFlag, 0);
     publish_force_area_count(0);

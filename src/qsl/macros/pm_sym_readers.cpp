@@ -20,6 +20,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/materials/loss_data.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/backends/fast_script_services.h"
 #include "qsl/macros/calc_readers.h"
@@ -145,7 +146,10 @@ std::string_view read_values(PmSymCall& pc, PmSymValues& v) {
   v.fe_loss = calc_real("m.calc_fe_loss");
   rec.nu_move_steps = calc_real("m.nu_move_steps");
   read_move_range(control().coord_system == kCoordPolar);
-  if (calc_int("m.pm_eff_aktiv") == 1) {
+  // The switch stays with the model: the simulation writes its re-magnetisation loss files
+  // by it, and the model script export writes it back.
+  state().model.templates->pm_eff_aktiv = calc_int("m.pm_eff_aktiv");
+  if (state().model.templates->pm_eff_aktiv == 1) {
     control().ctrl_word_block.set_integer(kWordFastPmFlag, 0);
     publish_force_area_count(0);
   }

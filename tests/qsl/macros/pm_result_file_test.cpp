@@ -14,6 +14,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "model/templates/template_state.h"
 #include "qsl/macros/sm_motor_fixture.h"
 
 namespace quelm::qsl::test {
@@ -195,6 +196,30 @@ TEST_F(PmResultFile, TheMagnetsLoseByBothMethodsAndTheFileSaysWhatTheRunKeeps) {
   EXPECT_NEAR(j, magnets[0], 1e-3 + 1e-3 * magnets[0]);
   EXPECT_NEAR(b, magnets[1], 1e-3 + 1e-3 * magnets[1]);
   EXPECT_EQ(bch.find("No Magnet-Losses in Rotor"), std::string::npos);
+}
+
+// The efficiency switch of the fast PM simulation: at 1 the run ends with the two
+// re-magnetisation loss files named after the model, at 0 it writes neither; and the model
+// keeps the switch the script gave.
+TEST_F(PmResultFile, TheEfficiencySwitchWritesTheRemagnetisationLossFiles) {
+  const auto written = [this](const std::string& suffix) {
+    for (const auto& e : std::filesystem::directory_iterator(path())) {
+      const std::string name = e.path().filename().string();
+      if (name.size() > suffix.size() && name.ends_with(suffix)) return true;
+    }
+    return false;
+  };
+  for (const int on : {0, 1}) {
+    SCOPED_TRACE(on);
+    // Five positions are enough for the files.
+    std::string variables = std::string(kPmSymFast) + "m.nu_move_steps = 5 ";
+    variables.replace(variables.find("m.pm_eff_aktiv = 0"), 18,
+                      "m.pm_eff_aktiv = " + std::to_string(on));
+    run_calc("pm_sym_fast", variables);
+    EXPECT_EQ(state().model.templates->pm_eff_aktiv, on);
+    EXPECT_EQ(written("_IdIq_FFT.erg"), on == 1);
+    EXPECT_EQ(written("_IdIq.erg"), on == 1);
+  }
 }
 
 }  // namespace pm_result_file_test

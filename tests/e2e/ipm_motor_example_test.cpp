@@ -86,6 +86,7 @@ void expect_speed_characteristic(const std::string& bch, double estimate) {
   std::size_t largest = 0;
   for (std::size_t k = 0; k < torque.size(); ++k) {
     const double n = torque[k][0], id = torque[k][1], iq = torque[k][2], t = torque[k][3];
+    EXPECT_EQ(n, 200.0 * static_cast<double>(k));  // a row every 200 1/min
     // The current at its limit, the voltage within the limit, everywhere.
     EXPECT_NEAR(std::hypot(id, iq), kI, 0.01 * kI) << "n " << n;
     EXPECT_NEAR(dq[k][4], kI, 0.01 * kI) << "n " << n;
@@ -97,16 +98,19 @@ void expect_speed_characteristic(const std::string& bch, double estimate) {
     EXPECT_NEAR(torque[k][4], 3.0 * (dq[k][2] * id + dq[k][3] * iq) / 1000.0, 0.002 * p_corner)
         << "n " << n;
     EXPECT_NEAR(torque[k][4], t * 2.0 * kPi * n / 60.0 / 1000.0, 0.005 * p_corner) << "n " << n;
+    // Beyond the corner the power stays near that of the corner.
+    if (n >= corner) {
+      EXPECT_NEAR(torque[k][4], p_corner, 0.15 * p_corner) << "n " << n;
+    }
     if (n < 0.9 * corner) {
       // Constant torque at the start angle, the voltage rising with the speed.
       EXPECT_NEAR(t, t0, 0.01 * t0) << "n " << n;
       EXPECT_NEAR(voltage[k][3], slope * n, 0.01 * kU) << "n " << n;
     } else if (n > 1.1 * corner) {
-      // Field weakening: a larger negative d current, the torque falling, the power about
-      // that of the corner, the voltage on its limit.
+      // Field weakening: a larger negative d current, the torque falling, the voltage on its
+      // limit.
       EXPECT_LT(id, torque[k - 1][1]) << "n " << n;
       EXPECT_LT(t, torque[k - 1][3]) << "n " << n;
-      EXPECT_NEAR(torque[k][4], p_corner, 0.15 * p_corner) << "n " << n;
       EXPECT_GT(voltage[k][3], 0.98 * kU) << "n " << n;
     }
   }
@@ -168,8 +172,11 @@ TEST(IpmMotorExample, TheBuriedMagnetsGiveLqAboveLdAndReluctanceTorque) {
   const std::string ntib = read_file(dir.file("ipm_motor_001.ntib"));
   const auto points = section_rows(ntib, "Number of values:", 5);
   ASSERT_GE(points.size(), 5u) << ntib;
-  EXPECT_NEAR(points.back()[0], 9000.0, 1e-6) << ntib;
-  for (const auto& p : points) EXPECT_NEAR(p[1], 20.0, 0.2) << ntib;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    EXPECT_EQ(points[k][0], 1000.0 * static_cast<double>(k + 1)) << ntib;
+    EXPECT_NEAR(points[k][1], 20.0, 0.2) << ntib;
+  }
+  EXPECT_EQ(points.back()[0], 9000.0) << ntib;
 }
 
 }  // namespace

@@ -220,6 +220,9 @@ void pm_sheet(const Name& name, model::TplPar& v, model::TplGpar& gpar, int n) {
       copy[13] = v[13];
     }
   }
+  // The length is taken from the copy at every pass as R, Le and Lex are: a length typed here
+  // stays for the next pass.
+  copy[10] = v[10];
   msk::mskput_text(23, 1, 0, std::string(79, ' '));
   msk::mskput_text(24, 1, 0, std::string(79, ' '));
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;

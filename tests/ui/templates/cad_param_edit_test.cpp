@@ -105,6 +105,36 @@ TEST_F(ParamEditor, TheCurrentAnglesOfTheSweepAreCutTo100) {
   EXPECT_FLOAT_EQ(par[13], 1.0f);      // a ratio not above 0 is shown and kept as 1
 }
 
+// The PM machine sheets are edited again as long as the dialog's question is answered Yes; each
+// pass starts from the values of the dialog's copy for R, Le, Lex and the length lm. A length
+// typed in one pass stays for the next, as R, Le and Lex do: the characteristics computed after
+// a second pass that changed nothing are those of the length given.
+TEST_F(ParamEditor, TheLengthTypedOnAPmSheetStaysForTheNextPass) {
+  for (const char* name : {"PM-Syn1S", "cal_i_beta"}) {
+    model::TplPar& copy = state().model.templates->cad_param_saved;
+    par.fill(0.0f);
+    par[0] = 115.0f, par[1] = 14.14f, par[4] = 3.5e-5f, par[5] = 7.7e-5f, par[9] = 9.9e-4f;
+    par[10] = 1.0f, par[12] = 2.0f, par[14] = 1.0f;
+    copy = par;
+    gpar.fill(0.0f);
+    test::StageLog first("MFUNI_R");
+    first.group_real("VAL_4", 0.25).group_real("VAL_11", 100.0).end_group();
+    if (std::string(name) == "cal_i_beta")
+      first.real("minsp", 0).real("maxsp", 0).real("ALPHA1", 0).real("ALPHA", 0);
+    edit(name, first);
+    EXPECT_FLOAT_EQ(par[3], 0.25f) << name;
+    EXPECT_FLOAT_EQ(par[10], 100.0f) << name;
+    test::StageLog second("MFUNI_R");
+    form_end(second);
+    if (std::string(name) == "cal_i_beta")
+      second.real("minsp", 0).real("maxsp", 0).real("ALPHA1", 0).real("ALPHA", 0);
+    edit(name, second);
+    EXPECT_FLOAT_EQ(par[3], 0.25f) << name;
+    EXPECT_FLOAT_EQ(par[10], 100.0f) << name;
+    EXPECT_FLOAT_EQ(par[0], 115.0f) << name;
+  }
+}
+
 TEST_F(ParamEditor, TheShortCountFormEditsTheTeethAndTheSecondGeneralValue) {
   auto [g, e] = place_of("STATOR_5");
   state().model.cad_params->real_count_flag.at(model::CadParamTable::cell(g, e)) = 1;

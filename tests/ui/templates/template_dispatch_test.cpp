@@ -1314,6 +1314,8 @@ TEST_F(TemplateMask, TheSalientPoleMacroOpensItsFileChoice) {
 // The torque row runs the fast torque calculation: on a new model without windings it refuses
 // with the calculation's own reason, not as a routine of a later version.
 TEST_F(TemplateMask, TheTorqueRowRunsItsCalculation) {
+  quelm::test::ScratchDir dir;  // the result files the refused runs open and close
+  dir.enter();
   Mask first = mask_of("draw_multi");
   first.run();  // the history of a new model
   for (const char* name : {"torq_calc", "torq_calc_cur"}) {

@@ -235,8 +235,8 @@ struct KeptMatrix {
   int nodes = 0;
 };
 
-// Reads a kept matrix as `restore_matrix` reads it: per local node j, q_j and S(j, 1..j), into
-// an element system that is still empty (all zero).
+// Reads a kept matrix as `restore_matrix` reads it: per local node j, q_j and S(j, 1..j) (the
+// entries past the end of the store read 0), into the lower triangle and source of `e`.
 void read_kept(const KeptMatrix& k, EleSystem& e) {
   e.n = k.nodes;
   const std::vector<double>& store = *k.values;
@@ -247,7 +247,7 @@ void read_kept(const KeptMatrix& k, EleSystem& e) {
       return;
     }
     e.q[j] = store[pos++];
-    for (int l = 0; l <= j && pos < store.size(); ++l) e.s[ele_idx(j, l)] = store[pos++];
+    for (int l = 0; l <= j; ++l) e.s[ele_idx(j, l)] = pos < store.size() ? store[pos++] : 0.0;
   }
 }
 
@@ -298,10 +298,10 @@ KeptMatrix kept_matrix(const PassElements& pe, std::size_t idx) {
   return {k.kept_in_file ? &pe.file_values : &memory, k.kept_offset, k.kept_nodes};
 }
 
-// The element of a list entry as the first nonlinear pass gathered it, with the reluctivities,
-// the magnetisation and the node potentials the tables hold now.
-void refresh_element(const PassElement& k, ElementInput& in) {
-  static_cast<EleData&>(in) = k.data;
+// Brings the element a list entry holds up to the pass: the reluctivities, the magnetisation
+// and the node potentials as the tables hold them now (the rest does not change within a
+// solution).
+void refresh_element(EleData& in) {
   const model::ModelDb& db = model::db();
   const auto& et = db.ele_table;
   const auto e = static_cast<std::size_t>(in.key);
@@ -354,7 +354,7 @@ struct NonlinOutcome {
   std::size_t last = 0;
 };
 
-bool magnet_element(const ElementInput& in) {
+bool magnet_element(const EleData& in) {
   return (std::fabs(in.m1) > kMagnetThreshold || std::fabs(in.m2) > kMagnetThreshold) &&
          in.curve >= 0;
 }
@@ -395,11 +395,12 @@ void angle_family_nu(int curve, float bx, float by, float preferred, float b2, f
 // element's curve at its flux density, relaxed; K_e = nu' S + c_N g g^T (residual form,
 // g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q (direct form). The entries go to `entries`.
 // Reads the program state only (a magnet, and an element after a failed one, also reports
-// through the message door: those are made on the calling thread).
-void nonlin_element(const NonlinPassControls& c, int coord, const ElementInput& in,
+// through the message door: those are made on the calling thread). `out` is a fresh outcome;
+// `e` is room for the element system (whatever it holds is overwritten where it is read).
+void nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, float area,
                     const KeptMatrix& kept, const std::array<int, kEleDim>* partner_eq,
-                    int status, NonlinOutcome& out, std::vector<SysEntry>& entries) {
-  out = NonlinOutcome{};
+                    int status, EleSystem& e, NonlinOutcome& out,
+                    std::vector<SysEntry>& entries) {
   out.key = in.key;
   out.present = true;
   out.status = status;
@@ -520,16 +521,15 @@ void nonlin_element(const NonlinPassControls& c, int coord, const ElementInput& 
   }
   const double nup = static_cast<double>(nu) * kNu0D / in.len;
   const double cn =
-      in.area > 1e-5f ? 2.0 * kNu0D * static_cast<double>(dnu_used) / in.area : 0.0;
+      area > 1e-5f ? 2.0 * kNu0D * static_cast<double>(dnu_used) / area : 0.0;
 
   // The geometric matrix kept by the first pass; a magnet whose magnetisation may have changed
   // gets its matrix and source afresh.
-  EleSystem e;
   read_kept(kept, e);
   if (magnet && !anisotropic && cv != 0) {
     const float m1 = mag1 * in.len * c.temp_factor;
     const float m2 = mag2 * in.len * c.temp_factor;
-    ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, 0.0f, true, coord,
+    ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), area, m1, m2, 0.0f, true, coord,
                       e);
   }
   if (e.n == 0) return;
@@ -556,7 +556,7 @@ void nonlin_element(const NonlinPassControls& c, int coord, const ElementInput& 
       for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] *= nup;
     }
   }
-  if (magnet) add_magnet_current_source(in.type, d, in.area, in.cur_dens, coord, active, e);
+  if (magnet) add_magnet_current_source(in.type, d, area, in.cur_dens, coord, active, e);
   int eq[kEleDim];
   apply_periodic(e, {local, kEleDim}, active, eq);
   out.assembled = true;
@@ -652,35 +652,36 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     const int last = std::min(count, first + kBlockElements);
     block.outcomes.resize(static_cast<std::size_t>(last - first));
     block.entries->clear();
+    EleSystem room;
     for (int idx = first; idx < last; ++idx) {
       NonlinOutcome& o = block.outcomes[static_cast<std::size_t>(idx - first)];
       PassElement& entry = pe.entries[static_cast<std::size_t>(idx)];
       if (!entry.present) continue;  // nothing read, or the first pass kept nothing for it
-      ElementInput in;
-      in.area = list.areas[static_cast<std::size_t>(idx)];
+      EleData& in = entry.data;
       if (gather) {
         if (!gather_element_shared(list.keys[static_cast<std::size_t>(idx)], in)) {
           entry.present = false;
           continue;
         }
-        entry.data = in;
         entry.partner_eq = partner_equations(in.nodes);
       } else {
-        refresh_element(entry, in);
+        refresh_element(in);
       }
       if (magnet_element(in)) {
         o.present = true;
         o.in_order = true;
         continue;
       }
-      nonlin_element(c, coord, in, kept_matrix(pe, static_cast<std::size_t>(idx)),
-                     &entry.partner_eq, 0, o, *block.entries);
+      nonlin_element(c, coord, in, list.areas[static_cast<std::size_t>(idx)],
+                     kept_matrix(pe, static_cast<std::size_t>(idx)), &entry.partner_eq, 0, room,
+                     o, *block.entries);
     }
   });
   pe.valid = true;
 
   PassSums sums;
   std::vector<SysEntry> own;  // the entries of an element made here
+  EleSystem room;
   for (int idx = 0; idx < count; ++idx) {
     if (idx % kSafePointStride == 0) safe_point();
     const NonlinBlock& block = made[static_cast<std::size_t>(idx / kBlockElements)];
@@ -693,8 +694,8 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       gather_element(list.keys[static_cast<std::size_t>(idx)], in);
       NonlinOutcome here;
       own.clear();
-      nonlin_element(c, coord, in, kept_matrix(pe, static_cast<std::size_t>(idx)), nullptr,
-                     status, here, own);
+      nonlin_element(c, coord, in, in.area, kept_matrix(pe, static_cast<std::size_t>(idx)),
+                     nullptr, status, room, here, own);
       status = here.status;
       flag = apply_outcome(here, own, sums, store, rhs, next_free);
     } else {

@@ -8,6 +8,7 @@
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
 #include <complex>
+#include <cstdint>
 #include <vector>
 
 namespace quelm::calc {
@@ -47,6 +48,8 @@ struct CholAnalysis {
   // values bit for bit.
   RealSparse matrix;
   std::vector<int> plan;
+  // The positions of that list, entry by entry (`chol_position`), to tell a later list by.
+  std::vector<std::uint64_t> plan_positions;
   long analyses = 0;        // orderings and symbolic factorisations made
   long factorisations = 0;  // numeric factorisations made
 };

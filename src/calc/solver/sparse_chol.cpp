@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/program_state.h"
@@ -26,30 +27,29 @@ RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n) {
 
 namespace {
 
-// Sums the list into the kept matrix by the plan; false (the values then undefined) when an
-// entry's position is not the one the plan holds for it.
+// The position of a list entry as one word.
+std::uint64_t chol_position(const RealTriplet& t) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.row())) << 32 |
+         static_cast<std::uint32_t>(t.col());
+}
+
+// Sums the list into the kept matrix by the plan; false (the values then undefined) when the
+// list's positions are not those of the list the plan was made from.
 bool fill_by_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n) {
   RealSparse& a = kept.matrix;
-  if (kept.plan.empty() || kept.plan.size() != list.size() || a.cols() != n || !a.isCompressed()) {
+  if (kept.plan.empty() || kept.plan.size() != list.size() ||
+      kept.plan_positions.size() != list.size() || a.cols() != n || !a.isCompressed()) {
     return false;
   }
-  const int* outer = a.outerIndexPtr();
-  const int* inner = a.innerIndexPtr();
   double* values = a.valuePtr();
-  const auto cols = static_cast<unsigned>(n);
   for (std::size_t k = 0; k < list.size(); ++k) {
     const RealTriplet& t = list[k];
+    if (chol_position(t) != kept.plan_positions[k]) return false;
     const int p = kept.plan[k];
-    const int s = p < 0 ? ~p : p;
-    const int c = t.col();
-    if (static_cast<unsigned>(c) >= cols || s < outer[c] || s >= outer[c + 1] ||
-        inner[s] != t.row()) {
-      return false;
-    }
     if (p < 0) {
-      values[s] = t.value();
+      values[~p] = t.value();
     } else {
-      values[s] += t.value();
+      values[p] += t.value();
     }
   }
   return true;
@@ -62,12 +62,14 @@ void make_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list) {
   const int* inner = a.innerIndexPtr();
   std::vector<bool> met(static_cast<std::size_t>(a.nonZeros()), false);
   kept.plan.resize(list.size());
+  kept.plan_positions.resize(list.size());
   for (std::size_t k = 0; k < list.size(); ++k) {
     const RealTriplet& t = list[k];
     const int* column = inner + outer[t.col()];
     const int* place = std::lower_bound(column, inner + outer[t.col() + 1], t.row());
     const auto s = static_cast<int>(place - inner);
     kept.plan[k] = met[static_cast<std::size_t>(s)] ? s : ~s;
+    kept.plan_positions[k] = chol_position(t);
     met[static_cast<std::size_t>(s)] = true;
   }
 }
@@ -77,6 +79,7 @@ void make_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list) {
 bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n) {
   if (fill_by_plan(kept, list, n)) return true;
   kept.plan.clear();
+  kept.plan_positions.clear();
   if (n < 1 || !triplets_in_range(list, n)) {
     kept.matrix = RealSparse();
     return false;
@@ -221,10 +224,14 @@ void sparse_chol_clear() { chol_list().clear(); }
 
 void sparse_chol_add(int i, int j, double value) { chol_list().emplace_back(i - 1, j - 1, value); }
 
-void sparse_chol_add_entries(std::span<const SysEntry> entries) {
+void sparse_chol_add_entries(std::span<const SysEntry> entries, std::span<double> rhs) {
   std::vector<RealTriplet>& list = chol_list();
   for (const SysEntry& a : entries) {
-    if (a.col != 0) list.emplace_back(a.row - 1, a.col - 1, a.value);
+    if (a.col == 0) {
+      rhs[a.row - 1] += a.value;
+    } else {
+      list.emplace_back(a.row - 1, a.col - 1, a.value);
+    }
   }
 }
 
@@ -236,6 +243,7 @@ void sparse_chol_forget() {
   kept.inner.clear();
   kept.matrix = RealSparse();
   kept.plan.clear();
+  kept.plan_positions.clear();
 }
 
 long sparse_chol_analyses() { return state().calc.sparse->eigen->chol.analyses; }

@@ -71,8 +71,11 @@ std::array<int, kEleDim> partner_equations(const EleNodeData& d) {
 // The element's nodes with their constraint data and their partners' equation numbers.
 void local_nodes(const EleNodeData& d, const std::array<int, kEleDim>& partner_eq,
                  EleNode* local) {
-  for (int i = 0; i < kEleDim; ++i) local[i] = EleNode{};
-  for (int i = 0; i < d.n; ++i) {
+  for (int i = 0; i < kEleDim; ++i) {
+    if (i >= d.n) {
+      local[i] = EleNode{};
+      continue;
+    }
     local[i].vp = d.vp[i];
     local[i].constr = d.bc[i];
     local[i].eq = d.eq[i];

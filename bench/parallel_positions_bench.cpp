@@ -26,9 +26,9 @@
 // 0.68 s a position); at load averages 35 to 38, 232 s before the workers made the moves of
 // their positions and 165 s after (serial 0.73 and 0.19 s a position). moves_taken: the
 // positions whose move was taken over from the workers with the solution. At load averages 14
-// to 20, 75.4 s before the nonlinear passes read each element once per solution and 65.3 s
-// after (processor time of run and workers 2.32 and 1.91 s a position); one worker's solution
-// of a position 2.08 and 1.67 s.
+// to 30, 245 s before the nonlinear pass was made cheaper (each element gathered once per
+// solution, the factorisation handed its permuted lower triangle) and 178 s after: processor
+// time of run and workers 2.48 and 1.93 s a position (62.2 s before on a quiet machine).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

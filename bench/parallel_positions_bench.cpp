@@ -25,7 +25,10 @@
 // 229 s before the run's own work per position was made cheaper, 170 s after (serial 1.22 and
 // 0.68 s a position); at load averages 35 to 38, 232 s before the workers made the moves of
 // their positions and 165 s after (serial 0.73 and 0.19 s a position). moves_taken: the
-// positions whose move was taken over from the workers with the solution.
+// positions whose move was taken over from the workers with the solution. At load averages 14
+// to 30, 245 s before the nonlinear pass was made cheaper (each element gathered once per
+// solution, the factorisation handed its permuted lower triangle) and 178 s after: processor
+// time of run and workers 2.48 and 1.93 s a position (62.2 s before on a quiet machine).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -495,6 +495,80 @@ TEST_F(FieldAssembly, NonlinearPassesAssembleTheSameSystemOnOneAndOnFourThreads)
   }
 }
 
+// The nonlinear passes of a solution read what they need of the elements once and keep it for
+// the passes after: a model moved between two solutions (the nodes 1.25 times as far out, the
+// current density changed, the element count the same) must give the second solution what it
+// gives in a fresh program state.
+PassTrace solve_after_move(const ThreadCase& tc, bool solved_before) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  attach_iron_curve();
+  TestMesh mesh = test::make_square_mesh(tc.type, 12, true);
+  for (auto& v : mesh.x) v *= 0.01f;
+  for (auto& v : mesh.y) v *= 0.01f;
+  const DbMesh db = test::write_mesh(mesh, {1, 1.0f, 3.0e8f, 0.001f}, 1,
+                                     [](float, float) { return 0.0f; });
+  test::set_solve_list(mesh, db);
+  auto& sp = *state().calc.sparse;
+  auto& et = model::db().ele_table;
+  const std::vector<float> nu1 = et.reluc_1, nu2 = et.reluc_2;
+  const auto nonlinear_pass = [&](int pass) {
+    calc::rewind_elemat(false);
+    begin_system(tc.direct, db.equations);
+    NonlinPassControls c;
+    c.pass = pass;
+    c.form = tc.form;
+    c.relax_fact = 0.5f;
+    int status = -1;
+    float mu_max = 0, mu_min = 0, change = 0;
+    ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, status, mu_max, mu_min, change);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(solve_system(tc.direct, db.equations), 0);
+    update_potentials(db, tc.form == 0);
+    return change;
+  };
+  const auto solve = [&](PassTrace& trace) {
+    EXPECT_EQ(first_pass(tc.direct, db), 0);
+    EXPECT_EQ(solve_system(tc.direct, db.equations), 0);
+    update_potentials(db, false);
+    for (int pass = 2; pass <= 4; ++pass) {
+      trace.add(nonlinear_pass(pass));
+      for (double v : sp.rhs_it) trace.add(v);
+    }
+  };
+  PassTrace before;
+  if (solved_before) {
+    solve(before);
+    et.reluc_1 = nu1;  // the second solution starts from the same reluctivities
+    et.reluc_2 = nu2;
+  }
+  auto& nt = model::db().nod_table;
+  for (int key : db.node_keys) {
+    nt.x[static_cast<std::size_t>(key)] *= 1.25f;
+    nt.y[static_cast<std::size_t>(key)] *= 1.25f;
+  }
+  for (float& a : state().calc.element_state->solve_ele_list.areas) a *= 1.5625f;
+  model::db().se_table.curd_re[static_cast<std::size_t>(db.se)] = 2.0e8f;
+  PassTrace after;
+  solve(after);
+  for (int key : db.ele_keys) after.add(et.reluc_1[static_cast<std::size_t>(key)]);
+  if (solved_before) {
+    EXPECT_FALSE(before == after);
+  }
+  return after;
+}
+
+TEST_F(FieldAssembly, ModelMovedBetweenTwoSolutionsGivesTheFreshSolution) {
+  const ThreadCase cases[] = {{1, 1, 1, false}, {3, 0, 0, false}};
+  for (const ThreadCase& tc : cases) {
+    SCOPED_TRACE("type " + std::to_string(tc.type));
+    const PassTrace fresh = solve_after_move(tc, false);
+    const PassTrace second = solve_after_move(tc, true);
+    ASSERT_GT(fresh.bits.size(), 100u);
+    EXPECT_TRUE(fresh == second);
+  }
+}
+
 TEST_F(FieldAssembly, MagnetWithoutItsCurveGivesStatus1AndLinearReluctivity) {
   SingleTriangle t({3, 1.0f, 0.0f}, 0.95f, 1.1f);
   ASSERT_EQ(first_pass(0, t.db), 0);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "calc/magstat/field_assembly.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/magstat/node_numbering.h"
+#include "calc/solver/eigen_bridge.h"
 #include "calc/solver/elemat_file.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_chol.h"
@@ -147,6 +150,42 @@ TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
   ASSERT_GT(scale, 0.0);
   // The potentials are kept in single precision between the passes.
   EXPECT_LT(diff / scale, 1e-5);
+}
+
+// The kept supernodal factorisation moves the values of each pass into the permuted lower
+// triangle itself: its solution is the library's own factorisation's bit for bit, after a
+// fresh analysis and when the next pass reuses it.
+TEST(SupernodalPath, KeptFactorisationSolvesAsTheLibrarysOwnBitForBit) {
+  Machine m;
+  solve_machine(m, kAlways);
+  ASSERT_EQ(m.status, 0);
+  calc::sparse_chol_forget();
+  const long analyses = calc::sparse_chol_analyses();
+  for (int form : {0, 1}) {
+    std::vector<double> x = assemble_pass(form);
+    const int n = static_cast<int>(x.size());
+    const calc::RealSparse a =
+        calc::chol_build_matrix(state().calc.sparse->eigen->chol_triplets, n);
+    calc::SupernodalSolver own;
+    own.cholmod().print = 0;
+    calc::supernodal_single_thread();
+    own.compute(a);
+    ASSERT_EQ(own.info(), Eigen::Success) << form;
+    const Eigen::VectorXd expected = own.solve(Eigen::Map<const Eigen::VectorXd>(x.data(), n));
+    int status = -1;
+    calc::sparse_chol_solve(x, n, status);
+    ASSERT_EQ(status, 0) << form;
+    EXPECT_TRUE(calc::sparse_chol_uses_supernodal()) << form;
+    int differ = 0;
+    for (int i = 0; i < n; ++i) {
+      if (std::bit_cast<std::uint64_t>(x[static_cast<std::size_t>(i)]) !=
+          std::bit_cast<std::uint64_t>(expected[i])) {
+        ++differ;
+      }
+    }
+    EXPECT_EQ(differ, 0) << form;
+  }
+  EXPECT_EQ(calc::sparse_chol_analyses(), analyses + 1);
 }
 
 }  // namespace

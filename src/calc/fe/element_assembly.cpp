@@ -119,14 +119,21 @@ int assemble_element(const EleSystem& e, std::span<const bool> active, std::span
 
 void collect_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
                      double factor, std::vector<SysEntry>& out) {
+  // Room for every hand-over the element can make, written through a pointer of its own and
+  // cut to those made.
+  const std::size_t first = out.size();
+  const auto n = static_cast<std::size_t>(std::max(e.n, 0));
+  out.resize(first + n + n * n);
+  SysEntry* next = out.data() + first;
   for (int i = 0; i < e.n; ++i) {
     if (!active[i] || eq[i] == 0) continue;
-    out.push_back({eq[i], 0, e.q[i]});
+    *next++ = {eq[i], 0, e.q[i]};
     for (int jn = 0; jn < e.n; ++jn) {
       if (!active[jn] || eq[jn] == 0 || eq[i] > eq[jn]) continue;
-      out.push_back({eq[i], eq[jn], factor * e.s[ele_idx(i, jn)]});
+      *next++ = {eq[i], eq[jn], factor * e.s[ele_idx(i, jn)]};
     }
   }
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 }  // namespace quelm::calc

@@ -3,10 +3,13 @@
 // magnetisation curves.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "calc/fe/element_matrix_cache.h"
+#include "calc/fe/element_nodes.h"
 #include "calc/solver/sparse_store.h"
 
 
@@ -22,6 +25,27 @@ struct SolveEleList {
   int count() const { return static_cast<int>(keys.size()); }
 };
 
+// What the nonlinear passes of one solution read of a list entry and never change within it:
+// the gathered element less its reluctivities, magnetisation and node potentials (read afresh
+// by every pass), its nodes' partner equations, and where its first-pass matrix is kept.
+struct PassElement {
+  bool present = false;  // in use, with a first-pass matrix kept
+  EleData data;
+  std::array<int, kEleDim> partner_eq{};
+  bool kept_in_file = false;  // types 3 and 4: in `PassElements::file_values`
+  std::size_t kept_offset = 0;
+  int kept_nodes = 0;
+};
+
+// The list entries as the first nonlinear pass of a solution found them, for the passes after
+// it. The linear pass, which forms the kept matrices of a solution afresh (a new mesh, a moved
+// rotor, other data), drops them.
+struct PassElements {
+  bool valid = false;
+  std::vector<PassElement> entries;
+  std::vector<double> file_values;  // the matrices of types 3 and 4 read from the scratch file
+};
+
 struct ElementState {
   SolveEleList solve_ele_list;
   // First-pass element matrices of the types 1 and 2 in list order (`elemat_store`): per local
@@ -32,6 +56,7 @@ struct ElementState {
   // The entries of the element blocks of a nonlinear pass, one list per block, kept with their
   // room from pass to pass.
   std::vector<std::vector<SysEntry>> block_entries;
+  PassElements pass_elements;
   // While a multi-position run goes on: the first-pass matrices kept between its positions.
   std::unique_ptr<ElementMatrixCache> matrix_cache;
 };

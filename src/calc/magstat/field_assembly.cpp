@@ -55,19 +55,37 @@ void write_magnetisation(int key, float m1, float m2) {
   et.mag_2[static_cast<std::size_t>(key)] = m2;
 }
 
-// The element's nodes with their constraint data and their partners' equation numbers.
-void local_nodes(const EleNodeData& d, EleNode* local) {
+// The equation numbers of the periodic partners of the element's nodes (0: none).
+std::array<int, kEleDim> partner_equations(const EleNodeData& d) {
   const auto& nt = model::db().nod_table;
-  for (int i = 0; i < kEleDim; ++i) local[i] = EleNode{};
+  std::array<int, kEleDim> eq{};
   for (int i = 0; i < d.n; ++i) {
+    const int partner = std::abs(d.partner[i]);
+    if (partner != 0 && nt.in_range(partner)) {
+      eq[static_cast<std::size_t>(i)] = nt.sv_pntr[static_cast<std::size_t>(partner)];
+    }
+  }
+  return eq;
+}
+
+// The element's nodes with their constraint data and their partners' equation numbers.
+void local_nodes(const EleNodeData& d, const std::array<int, kEleDim>& partner_eq,
+                 EleNode* local) {
+  for (int i = 0; i < kEleDim; ++i) {
+    if (i >= d.n) {
+      local[i] = EleNode{};
+      continue;
+    }
     local[i].vp = d.vp[i];
     local[i].constr = d.bc[i];
     local[i].eq = d.eq[i];
     local[i].partner = std::abs(d.partner[i]);
-    if (local[i].partner != 0 && nt.in_range(local[i].partner)) {
-      local[i].partner_eq = nt.sv_pntr[static_cast<std::size_t>(local[i].partner)];
-    }
+    local[i].partner_eq = partner_eq[static_cast<std::size_t>(i)];
   }
+}
+
+void local_nodes(const EleNodeData& d, EleNode* local) {
+  local_nodes(d, partner_equations(d), local);
 }
 
 // The element of list entry `idx`; false for an entry without area or an element not in use.
@@ -132,6 +150,7 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
   status = 0;
   auto& es = *state().calc.element_state;
   es.elemat_store.clear();
+  es.pass_elements.valid = false;
   int& next_free = nelo();
   const SolveEleList& list = es.solve_ele_list;
   for (int idx = 0; idx < list.count(); ++idx) {
@@ -219,8 +238,8 @@ struct KeptMatrix {
   int nodes = 0;
 };
 
-// Reads a kept matrix as `restore_matrix` reads it: per local node j, q_j and S(j, 1..j), into
-// an element system that is still empty (all zero).
+// Reads a kept matrix as `restore_matrix` reads it: per local node j, q_j and S(j, 1..j) (the
+// entries past the end of the store read 0), into the lower triangle and source of `e`.
 void read_kept(const KeptMatrix& k, EleSystem& e) {
   e.n = k.nodes;
   const std::vector<double>& store = *k.values;
@@ -231,28 +250,31 @@ void read_kept(const KeptMatrix& k, EleSystem& e) {
       return;
     }
     e.q[j] = store[pos++];
-    for (int l = 0; l <= j && pos < store.size(); ++l) e.s[ele_idx(j, l)] = store[pos++];
+    for (int l = 0; l <= j; ++l) e.s[ele_idx(j, l)] = pos < store.size() ? store[pos++] : 0.0;
   }
 }
 
 // The place of each list entry's kept matrix, found in list order as the passes read them:
-// types 1 and 2 in the memory store, types 3 and 4 read from the scratch file into `file_values`.
-std::vector<KeptMatrix> locate_kept(const SolveEleList& list, std::vector<double>& file_values) {
+// types 1 and 2 in the memory store, types 3 and 4 read from the scratch file into the entries'
+// `file_values`. The entries are sized to the list, their elements still to be gathered.
+void locate_kept(const SolveEleList& list, PassElements& pe) {
   const auto& et = model::db().ele_table;
   const std::vector<double>& memory = state().calc.element_state->elemat_store;
-  std::vector<KeptMatrix> kept(static_cast<std::size_t>(list.count()));
+  pe.valid = false;
+  pe.entries.assign(static_cast<std::size_t>(list.count()), PassElement{});
+  pe.file_values.clear();
   std::size_t pos = 0;
   for (int idx = 0; idx < list.count(); ++idx) {
     const int key = list.keys[static_cast<std::size_t>(idx)];
     if (!(list.areas[static_cast<std::size_t>(idx)] > 0.0f) || !et.in_use(key)) continue;
     const int type = et.type[static_cast<std::size_t>(key)];
     if (type < 1 || type > 4) continue;
-    KeptMatrix& k = kept[static_cast<std::size_t>(idx)];
+    PassElement& k = pe.entries[static_cast<std::size_t>(idx)];
+    k.present = true;
     if (type <= 2) {
-      k.values = &memory;
-      k.offset = pos;
-      k.nodes = type == 1 ? 3 : element_node_count(key);
-      for (int j = 0; j < k.nodes && pos < memory.size(); ++j) {
+      k.kept_offset = pos;
+      k.kept_nodes = type == 1 ? 3 : element_node_count(key);
+      for (int j = 0; j < k.kept_nodes && pos < memory.size(); ++j) {
         ++pos;
         for (int l = 0; l <= j && pos < memory.size(); ++l) ++pos;
       }
@@ -260,16 +282,45 @@ std::vector<KeptMatrix> locate_kept(const SolveEleList& list, std::vector<double
       EleSystem e;
       int n = 0;
       calc::rest_elemat_dbl(n, e.s.data(), e.q.data());
-      k.values = &file_values;
-      k.offset = file_values.size();
-      k.nodes = n;
+      k.kept_in_file = true;
+      k.kept_offset = pe.file_values.size();
+      k.kept_nodes = n;
       for (int j = 0; j < n; ++j) {
-        file_values.push_back(e.q[j]);
-        for (int l = 0; l <= j; ++l) file_values.push_back(e.s[ele_idx(j, l)]);
+        pe.file_values.push_back(e.q[j]);
+        for (int l = 0; l <= j; ++l) pe.file_values.push_back(e.s[ele_idx(j, l)]);
       }
     }
   }
-  return kept;
+}
+
+// Where list entry `idx`'s kept matrix is read.
+KeptMatrix kept_matrix(const PassElements& pe, std::size_t idx) {
+  const PassElement& k = pe.entries[idx];
+  if (!k.present) return {};
+  const std::vector<double>& memory = state().calc.element_state->elemat_store;
+  return {k.kept_in_file ? &pe.file_values : &memory, k.kept_offset, k.kept_nodes};
+}
+
+// Brings the element a list entry holds up to the pass: the reluctivities, the magnetisation
+// and the node potentials as the tables hold them now (the rest does not change within a
+// solution).
+void refresh_element(EleData& in) {
+  const model::ModelDb& db = model::db();
+  const auto& et = db.ele_table;
+  const auto e = static_cast<std::size_t>(in.key);
+  in.nu1 = et.reluc_1[e];
+  in.nu2 = et.reluc_2[e];
+  in.m1 = et.mag_1[e];
+  in.m2 = et.mag_2[e];
+  const auto& nt = db.nod_table;
+  EleNodeData& d = in.nodes;
+  for (int i = 0; i < d.n; ++i) {
+    const int node = d.keys[static_cast<std::size_t>(i)];
+    if (!nt.in_use(node)) continue;
+    const auto u = static_cast<std::size_t>(node);
+    d.vp[static_cast<std::size_t>(i)] = nt.vp_re[u];
+    d.vp_im[static_cast<std::size_t>(i)] = nt.vp_im[u];
+  }
 }
 
 // A magnetisation-curve lookup to note above its table (`mc_note_above`).
@@ -306,7 +357,7 @@ struct NonlinOutcome {
   std::size_t last = 0;
 };
 
-bool magnet_element(const ElementInput& in) {
+bool magnet_element(const EleData& in) {
   return (std::fabs(in.m1) > kMagnetThreshold || std::fabs(in.m2) > kMagnetThreshold) &&
          in.curve >= 0;
 }
@@ -347,11 +398,12 @@ void angle_family_nu(int curve, float bx, float by, float preferred, float b2, f
 // element's curve at its flux density, relaxed; K_e = nu' S + c_N g g^T (residual form,
 // g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q (direct form). The entries go to `entries`.
 // Reads the program state only (a magnet, and an element after a failed one, also reports
-// through the message door: those are made on the calling thread).
-void nonlin_element(const NonlinPassControls& c, int coord, const ElementInput& in,
-                    const KeptMatrix& kept, int status, NonlinOutcome& out,
+// through the message door: those are made on the calling thread). `out` is a fresh outcome;
+// `e` is room for the element system (whatever it holds is overwritten where it is read).
+void nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, float area,
+                    const KeptMatrix& kept, const std::array<int, kEleDim>* partner_eq,
+                    int status, EleSystem& e, NonlinOutcome& out,
                     std::vector<SysEntry>& entries) {
-  out = NonlinOutcome{};
   out.key = in.key;
   out.present = true;
   out.status = status;
@@ -374,7 +426,11 @@ void nonlin_element(const NonlinPassControls& c, int coord, const ElementInput& 
   const EleNodeData& d = in.nodes;
   const int n = d.n;
   EleNode local[kEleDim];
-  local_nodes(d, local);
+  if (partner_eq != nullptr) {
+    local_nodes(d, *partner_eq, local);
+  } else {
+    local_nodes(d, local);
+  }
   const model::McKeyEntry* curve_data = model::mc_key_curves().key(std::abs(cv));
   const int kind = curve_data != nullptr ? curve_data->kind : 0;
   const int kc = curve_data != nullptr ? curve_data->ncurv : 0;
@@ -468,16 +524,15 @@ void nonlin_element(const NonlinPassControls& c, int coord, const ElementInput& 
   }
   const double nup = static_cast<double>(nu) * kNu0D / in.len;
   const double cn =
-      in.area > 1e-5f ? 2.0 * kNu0D * static_cast<double>(dnu_used) / in.area : 0.0;
+      area > 1e-5f ? 2.0 * kNu0D * static_cast<double>(dnu_used) / area : 0.0;
 
   // The geometric matrix kept by the first pass; a magnet whose magnetisation may have changed
   // gets its matrix and source afresh.
-  EleSystem e;
   read_kept(kept, e);
   if (magnet && !anisotropic && cv != 0) {
     const float m1 = mag1 * in.len * c.temp_factor;
     const float m2 = mag2 * in.len * c.temp_factor;
-    ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, 0.0f, true, coord,
+    ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), area, m1, m2, 0.0f, true, coord,
                       e);
   }
   if (e.n == 0) return;
@@ -504,7 +559,7 @@ void nonlin_element(const NonlinPassControls& c, int coord, const ElementInput& 
       for (int j = 0; j < e.n; ++j) e.s[ele_idx(i, j)] *= nup;
     }
   }
-  if (magnet) add_magnet_current_source(in.type, d, in.area, in.cur_dens, coord, active, e);
+  if (magnet) add_magnet_current_source(in.type, d, area, in.cur_dens, coord, active, e);
   int eq[kEleDim];
   apply_periodic(e, {local, kEleDim}, active, eq);
   out.assembled = true;
@@ -582,8 +637,10 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   int& next_free = nelo();
   const SolveEleList& list = es.solve_ele_list;
   const int coord = control().coord_system;
-  std::vector<double> file_values;
-  const std::vector<KeptMatrix> kept = locate_kept(list, file_values);
+  // The first nonlinear pass after the linear one gathers the elements for the later passes.
+  PassElements& pe = es.pass_elements;
+  const bool gather = !pe.valid || pe.entries.size() != list.keys.size();
+  if (gather) locate_kept(list, pe);
 
   const int count = list.count();
   const int blocks = (count + kBlockElements - 1) / kBlockElements;
@@ -598,24 +655,36 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     const int last = std::min(count, first + kBlockElements);
     block.outcomes.resize(static_cast<std::size_t>(last - first));
     block.entries->clear();
+    EleSystem room;
     for (int idx = first; idx < last; ++idx) {
       NonlinOutcome& o = block.outcomes[static_cast<std::size_t>(idx - first)];
-      const KeptMatrix& k = kept[static_cast<std::size_t>(idx)];
-      if (k.values == nullptr) continue;  // nothing read, or the first pass kept nothing for it
-      ElementInput in;
-      in.area = list.areas[static_cast<std::size_t>(idx)];
-      if (!gather_element_shared(list.keys[static_cast<std::size_t>(idx)], in)) continue;
+      PassElement& entry = pe.entries[static_cast<std::size_t>(idx)];
+      if (!entry.present) continue;  // nothing read, or the first pass kept nothing for it
+      EleData& in = entry.data;
+      if (gather) {
+        if (!gather_element_shared(list.keys[static_cast<std::size_t>(idx)], in)) {
+          entry.present = false;
+          continue;
+        }
+        entry.partner_eq = partner_equations(in.nodes);
+      } else {
+        refresh_element(in);
+      }
       if (magnet_element(in)) {
         o.present = true;
         o.in_order = true;
         continue;
       }
-      nonlin_element(c, coord, in, k, 0, o, *block.entries);
+      nonlin_element(c, coord, in, list.areas[static_cast<std::size_t>(idx)],
+                     kept_matrix(pe, static_cast<std::size_t>(idx)), &entry.partner_eq, 0, room,
+                     o, *block.entries);
     }
   });
+  pe.valid = true;
 
   PassSums sums;
   std::vector<SysEntry> own;  // the entries of an element made here
+  EleSystem room;
   for (int idx = 0; idx < count; ++idx) {
     if (idx % kSafePointStride == 0) safe_point();
     const NonlinBlock& block = made[static_cast<std::size_t>(idx / kBlockElements)];
@@ -628,7 +697,8 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       gather_element(list.keys[static_cast<std::size_t>(idx)], in);
       NonlinOutcome here;
       own.clear();
-      nonlin_element(c, coord, in, kept[static_cast<std::size_t>(idx)], status, here, own);
+      nonlin_element(c, coord, in, in.area, kept_matrix(pe, static_cast<std::size_t>(idx)),
+                     nullptr, status, room, here, own);
       status = here.status;
       flag = apply_outcome(here, own, sums, store, rhs, next_free);
     } else {

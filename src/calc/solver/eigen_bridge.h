@@ -8,6 +8,7 @@
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
 #include <complex>
+#include <cstdint>
 #include <vector>
 
 namespace quelm::calc {
@@ -20,6 +21,22 @@ using SymmetricSolver = Eigen::SimplicialLDLT<RealSparse, Eigen::Upper, Eigen::A
 // CHOLMOD's supernodal LL^T of the upper triangle (its own fill-reducing ordering).
 using SupernodalSolver = Eigen::CholmodSupernodalLLT<RealSparse, Eigen::Upper>;
 using RealLuSolver = Eigen::SparseLU<RealSparse, Eigen::COLAMDOrdering<int>>;
+
+// The supernodal LL^T of the kept analysis. CHOLMOD factorises the lower triangle of the
+// permuted matrix and, handed the upper triangle, makes it by a permuted transpose at every
+// factorisation; here the place of each value in that triangle is found once per analysis, and
+// a factorisation only moves the values there: the same triangle, so the same factor.
+class KeptSupernodal : public SupernodalSolver {
+ public:
+  // Finds the places for the pattern of `a` just analysed (`analyzePattern`).
+  void plan_lower(const RealSparse& a);
+  // The numeric factorisation of `a`, of the planned pattern (`factorize` for another one).
+  void factorize_planned(const RealSparse& a);
+
+ private:
+  std::vector<int> lower_outer_, lower_inner_, from_;  // from_: the value of `a` at each place
+  std::vector<double> lower_values_;
+};
 using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int>>;
 
 // The kept analysis of the symmetric solver: the pattern of the matrix it was made for
@@ -35,7 +52,7 @@ using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int
 struct CholAnalysis {
   CholAnalysis();
   SymmetricSolver solver;
-  SupernodalSolver supernodal;
+  KeptSupernodal supernodal;
   bool use_supernodal = false;  // the supernodal factors hold the analysis
   bool valid = false;
   int n = -1;
@@ -47,6 +64,8 @@ struct CholAnalysis {
   // values bit for bit.
   RealSparse matrix;
   std::vector<int> plan;
+  // The positions of that list, entry by entry (`chol_position`), to tell a later list by.
+  std::vector<std::uint64_t> plan_positions;
   long analyses = 0;        // orderings and symbolic factorisations made
   long factorisations = 0;  // numeric factorisations made
 };

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/program_state.h"
@@ -26,30 +27,29 @@ RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n) {
 
 namespace {
 
-// Sums the list into the kept matrix by the plan; false (the values then undefined) when an
-// entry's position is not the one the plan holds for it.
+// The position of a list entry as one word.
+std::uint64_t chol_position(const RealTriplet& t) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.row())) << 32 |
+         static_cast<std::uint32_t>(t.col());
+}
+
+// Sums the list into the kept matrix by the plan; false (the values then undefined) when the
+// list's positions are not those of the list the plan was made from.
 bool fill_by_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n) {
   RealSparse& a = kept.matrix;
-  if (kept.plan.empty() || kept.plan.size() != list.size() || a.cols() != n || !a.isCompressed()) {
+  if (kept.plan.empty() || kept.plan.size() != list.size() ||
+      kept.plan_positions.size() != list.size() || a.cols() != n || !a.isCompressed()) {
     return false;
   }
-  const int* outer = a.outerIndexPtr();
-  const int* inner = a.innerIndexPtr();
   double* values = a.valuePtr();
-  const auto cols = static_cast<unsigned>(n);
   for (std::size_t k = 0; k < list.size(); ++k) {
     const RealTriplet& t = list[k];
+    if (chol_position(t) != kept.plan_positions[k]) return false;
     const int p = kept.plan[k];
-    const int s = p < 0 ? ~p : p;
-    const int c = t.col();
-    if (static_cast<unsigned>(c) >= cols || s < outer[c] || s >= outer[c + 1] ||
-        inner[s] != t.row()) {
-      return false;
-    }
     if (p < 0) {
-      values[s] = t.value();
+      values[~p] = t.value();
     } else {
-      values[s] += t.value();
+      values[p] += t.value();
     }
   }
   return true;
@@ -62,12 +62,14 @@ void make_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list) {
   const int* inner = a.innerIndexPtr();
   std::vector<bool> met(static_cast<std::size_t>(a.nonZeros()), false);
   kept.plan.resize(list.size());
+  kept.plan_positions.resize(list.size());
   for (std::size_t k = 0; k < list.size(); ++k) {
     const RealTriplet& t = list[k];
     const int* column = inner + outer[t.col()];
     const int* place = std::lower_bound(column, inner + outer[t.col() + 1], t.row());
     const auto s = static_cast<int>(place - inner);
     kept.plan[k] = met[static_cast<std::size_t>(s)] ? s : ~s;
+    kept.plan_positions[k] = chol_position(t);
     met[static_cast<std::size_t>(s)] = true;
   }
 }
@@ -77,6 +79,7 @@ void make_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list) {
 bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n) {
   if (fill_by_plan(kept, list, n)) return true;
   kept.plan.clear();
+  kept.plan_positions.clear();
   if (n < 1 || !triplets_in_range(list, n)) {
     kept.matrix = RealSparse();
     return false;
@@ -141,6 +144,82 @@ bool supernodal_pays(const cholmod_common& analysis) {
   return analysis.fl >= kSupernodalFlopsPerEntry * analysis.lnz;
 }
 
+void KeptSupernodal::plan_lower(const RealSparse& a) {
+  lower_outer_.clear();
+  lower_inner_.clear();
+  from_.clear();
+  const cholmod_factor* f = m_cholmodFactor;
+  if (f == nullptr || !f->is_super || f->Perm == nullptr ||
+      static_cast<Eigen::Index>(f->n) != a.cols() || !a.isCompressed()) {
+    return;
+  }
+  const int n = static_cast<int>(a.cols());
+  const int* perm = static_cast<const int*>(f->Perm);
+  std::vector<int> inverse(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) inverse[static_cast<std::size_t>(perm[k])] = k;
+  // Each entry of the upper triangle (the part of `a` the factorisation reads) at its permuted
+  // place below the diagonal: column-major, rows ascending.
+  struct Place {
+    int col, row, from;
+  };
+  std::vector<Place> places;
+  const int* outer = a.outerIndexPtr();
+  const int* inner = a.innerIndexPtr();
+  for (int j = 0; j < n; ++j) {
+    for (int p = outer[j]; p < outer[j + 1]; ++p) {
+      const int i = inner[p];
+      if (i > j) continue;
+      const int pi = inverse[static_cast<std::size_t>(i)];
+      const int pj = inverse[static_cast<std::size_t>(j)];
+      places.push_back({std::min(pi, pj), std::max(pi, pj), p});
+    }
+  }
+  std::sort(places.begin(), places.end(), [](const Place& x, const Place& y) {
+    return x.col != y.col ? x.col < y.col : x.row < y.row;
+  });
+  lower_outer_.assign(static_cast<std::size_t>(n) + 1, 0);
+  lower_inner_.reserve(places.size());
+  from_.reserve(places.size());
+  for (const Place& pl : places) {
+    ++lower_outer_[static_cast<std::size_t>(pl.col) + 1];
+    lower_inner_.push_back(pl.row);
+    from_.push_back(pl.from);
+  }
+  for (int j = 0; j < n; ++j) {
+    lower_outer_[static_cast<std::size_t>(j) + 1] += lower_outer_[static_cast<std::size_t>(j)];
+  }
+  lower_values_.resize(from_.size());
+}
+
+void KeptSupernodal::factorize_planned(const RealSparse& a) {
+  cholmod_factor* f = m_cholmodFactor;
+  if (lower_outer_.empty() || f == nullptr || static_cast<Eigen::Index>(f->n) != a.cols() ||
+      !a.isCompressed() || a.nonZeros() < static_cast<Eigen::Index>(from_.size())) {
+    factorize(a);
+    return;
+  }
+  const double* values = a.valuePtr();
+  for (std::size_t k = 0; k < from_.size(); ++k) {
+    lower_values_[k] = values[static_cast<std::size_t>(from_[k])];
+  }
+  cholmod_sparse lower{};
+  lower.nrow = f->n;
+  lower.ncol = f->n;
+  lower.nzmax = lower_values_.size();
+  lower.p = lower_outer_.data();
+  lower.i = lower_inner_.data();
+  lower.x = lower_values_.data();
+  lower.stype = -1;
+  lower.itype = CHOLMOD_INT;
+  lower.xtype = CHOLMOD_REAL;
+  lower.dtype = CHOLMOD_DOUBLE;
+  lower.sorted = 1;
+  lower.packed = 1;
+  const bool done = cholmod_super_numeric(&lower, nullptr, m_shiftOffset, f, &cholmod()) != 0;
+  m_info = done && f->minor == f->n ? Eigen::Success : Eigen::NumericalIssue;
+  m_factorizationIsOk = true;
+}
+
 bool chol_factor(SymmetricSolver& solver, const RealSparse& a) {
   solver.compute(a);
   return solver.info() == Eigen::Success;
@@ -176,6 +255,8 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a) {
           kept.supernodal.cholmod().status < CHOLMOD_OK ||
           (path == FactorPath::ByAnalysis && !supernodal_pays(kept.supernodal.cholmod()))) {
         kept.use_supernodal = false;
+      } else {
+        kept.supernodal.plan_lower(a);
       }
     }
     if (!kept.use_supernodal) kept.solver.analyzePattern(a);
@@ -190,7 +271,7 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a) {
   ++kept.factorisations;
   if (kept.use_supernodal) {
     supernodal_single_thread();
-    kept.supernodal.factorize(a);
+    kept.supernodal.factorize_planned(a);
     if (kept.supernodal.info() == Eigen::Success) return true;
     // Not positive definite: the LDL^T holds this pattern from now on.
     kept.use_supernodal = false;
@@ -221,10 +302,14 @@ void sparse_chol_clear() { chol_list().clear(); }
 
 void sparse_chol_add(int i, int j, double value) { chol_list().emplace_back(i - 1, j - 1, value); }
 
-void sparse_chol_add_entries(std::span<const SysEntry> entries) {
+void sparse_chol_add_entries(std::span<const SysEntry> entries, std::span<double> rhs) {
   std::vector<RealTriplet>& list = chol_list();
   for (const SysEntry& a : entries) {
-    if (a.col != 0) list.emplace_back(a.row - 1, a.col - 1, a.value);
+    if (a.col == 0) {
+      rhs[a.row - 1] += a.value;
+    } else {
+      list.emplace_back(a.row - 1, a.col - 1, a.value);
+    }
   }
 }
 
@@ -236,6 +321,7 @@ void sparse_chol_forget() {
   kept.inner.clear();
   kept.matrix = RealSparse();
   kept.plan.clear();
+  kept.plan_positions.clear();
 }
 
 long sparse_chol_analyses() { return state().calc.sparse->eigen->chol.analyses; }

@@ -28,9 +28,9 @@ namespace quelm::calc {
 void sparse_chol_clear();
 // Appends {i - 1, j - 1, value} (equation numbers from 1).
 void sparse_chol_add(int i, int j, double value);
-// Appends the matrix entries of `entries` (those of col >= 1) in their order, as
-// `sparse_chol_add` appends them one by one.
-void sparse_chol_add_entries(std::span<const SysEntry> entries);
+// Makes the hand-overs of `entries` in their order: rhs[row - 1] += value for col = 0, every
+// other entry appended as `sparse_chol_add` appends it.
+void sparse_chol_add_entries(std::span<const SysEntry> entries, std::span<double> rhs);
 // Removes every entry at (i - 1, j - 1); for i = j one entry {i - 1, i - 1, 0} is appended so
 // that the diagonal position stays in the pattern.
 void sparse_chol_clear_entry(int i, int j);

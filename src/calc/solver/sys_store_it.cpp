@@ -72,10 +72,7 @@ void add_sys_entry(int i, int j, double value, SysStoreIt& store, int& next_free
 int add_sys_entries(std::span<const SysEntry> entries, std::span<double> rhs, SysStoreIt& store,
                     int& next_free) {
   if (get_solver_flag() == 1) {
-    for (const SysEntry& a : entries) {
-      if (a.col == 0) rhs[a.row - 1] += a.value;
-    }
-    sparse_chol_add_entries(entries);
+    sparse_chol_add_entries(entries, rhs);
     return 0;
   }
   int flag = 0;

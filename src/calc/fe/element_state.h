@@ -54,8 +54,12 @@ struct ElementState {
   // The relaxed d nu_r / d(B^2) per element key (`dnu_store`).
   std::vector<float> dnu_store = std::vector<float>(kMaxSolveElements + 1, 0.0f);
   // The entries of the element blocks of a nonlinear pass, one list per block, kept with their
-  // room from pass to pass.
-  std::vector<std::vector<SysEntry>> block_entries;
+  // room from pass to pass. Each list on a cache line of its own: the threads of a pass append
+  // to their blocks' lists side by side, and lists sharing a line made every append a miss.
+  struct alignas(64) BlockEntries {
+    std::vector<SysEntry> list;
+  };
+  std::vector<BlockEntries> block_entries;
   PassElements pass_elements;
   // While a multi-position run goes on: the first-pass matrices kept between its positions.
   std::unique_ptr<ElementMatrixCache> matrix_cache;

@@ -646,7 +646,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   const int blocks = (count + kBlockElements - 1) / kBlockElements;
   std::vector<NonlinBlock> made(static_cast<std::size_t>(blocks));
   if (es.block_entries.size() < made.size()) es.block_entries.resize(made.size());
-  for (std::size_t b = 0; b < made.size(); ++b) made[b].entries = &es.block_entries[b];
+  for (std::size_t b = 0; b < made.size(); ++b) made[b].entries = &es.block_entries[b].list;
   const int threads =
       c.threads > 0 ? c.threads : std::min(solution_threads(), blocks / kBlocksPerThread);
   platform::run_blocks(blocks, threads, [&](int b) {

@@ -77,10 +77,17 @@ TEST(PmTransientExample, NonlinearStepsSettleInBothDirections) {
   }
 }
 
-// Steps that fall between whole pitches of the sliding interface are told so in the log.
+// Steps that fall between whole pitches of the sliding interface are told so in the log: the
+// run in time tells it, the example ends there (its comparison with the static runs is not
+// needed for that).
 TEST(PmTransientExample, StepsBetweenWholePitchesAreToldSo) {
+  std::string script = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/pm_transient.qsl");
+  const std::string run_in_time = "calc_field_ts(0, count * dt, dt * 0.999, dt, dt)\n";
+  const std::size_t at = script.find(run_in_time);
+  ASSERT_NE(at, std::string::npos) << run_in_time;
+  script.erase(at + run_in_time.size());
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "pm_transient.qsl", {"5", "64", "0.3"});
+  const ExampleRun run = run_script(dir, "pm_transient.qsl", script, {"5", "64", "0.3"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   const std::string note = printed_line(run.log, "WARNING: calc_field_ts(), a step of");
   EXPECT_NE(note.find("turns the rotor by 0.8750 pitches of the sliding interface"),

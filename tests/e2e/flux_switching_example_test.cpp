@@ -75,6 +75,23 @@ TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
   EXPECT_NEAR(torque, fundamental, 0.08 * fundamental) << run.log;
 }
 
+// The example with its run under load left out (the no-load tables stand in for its torque);
+// it reads the curve file beside it.
+std::string no_load_only() {
+  std::string text = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/flux_switching.qsl");
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  };
+  replace("local torque = run('torq_calc')", "local torque = cogging");
+  return text;
+}
+ExampleRun run_no_load(ScratchDir& dir) {
+  write_file(dir.file("M330.MC"), read_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC"));
+  return run_script(dir, "flux_switching.qsl", no_load_only(), {"4"});
+}
+
 // A position solved from the field of the position before stops as near to its answer as one
 // solved from the initial field. Four positions 12 degrees apart (one cogging phase): on four
 // workers every position starts from the initial field, alone each one after the first starts
@@ -91,13 +108,15 @@ TEST(FluxSwitchingExample, PositionsStartedFromThePreviousFieldAgreeWithFreshOne
   for (int k = 0; k < 2; ++k) {
     const WorkerCount count(workers[k]);
     ScratchDir dir;
-    const ExampleRun run = run_example(dir, "flux_switching.qsl", {"4"});
+    // The run on four workers is compared at no load alone: its run under load is left out.
+    const ExampleRun run = k == 0 ? run_example(dir, "flux_switching.qsl", {"4"})
+                                  : run_no_load(dir);
     ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
     const std::string bch = read_file(dir.file("flux_switching_001.BCH"));
     // Position, angle, flux linkage, ...; position, angle, current, forces, ..., torque.
     runs[k].flux = section_rows(bch, "Flux-Area k : Winding  \tKey:\t     1", 7);
     runs[k].torque = section_rows(bch, "F-Path\t   Angle", 7);
-    runs[k].load_torque = printed(run.log, "    mean torque");
+    if (k == 0) runs[k].load_torque = printed(run.log, "    mean torque");
     ASSERT_EQ(runs[k].flux.size(), 4u) << bch;
     ASSERT_EQ(runs[k].torque.size(), 4u) << bch;
   }

@@ -43,14 +43,30 @@ TEST(PmTransientExample, ThreePhasesGiveTheStaticBackEmfAndTheTorqueTheStaticTor
   EXPECT_LT(std::fabs(printed(run.log, "mean torque")), 0.02 * cogging) << run.log;
 }
 
+// The example with the static back-EMF over the electrical period left out: the tests of the
+// steel on its curve compare the torque of the steps with the static torque at their angles,
+// which the second static run gives alone (its first position, solved from whatever field the
+// model holds, is left out of the comparison, so the run before it does not matter).
+std::string without_static_back_emf() {
+  std::string text = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/pm_transient.qsl");
+  const std::string from =
+      "calc_field_multi(300, 1, perm_change)\nlocal emf = math.sqrt(2) * getval('noload_voltage')";
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), "local emf = 0");
+  return text;
+}
+
 // The steel on its curve, on a coarse mesh (56 steps a period), turning either way: every
 // step's nonlinear iteration settles, so that the reluctivities do not trail the rotor (which
 // gave a mean torque that follows the direction of motion) and the torque at each angle is the
 // static one.
 TEST(PmTransientExample, NonlinearStepsSettleInBothDirections) {
+  const std::string script = without_static_back_emf();
   for (const char* speed : {"1500", "-1500"}) {
     ScratchDir dir;
-    const ExampleRun run = run_example(dir, "pm_transient.qsl", {"5", "0", "1.2", "M330", speed});
+    write_file(dir.file("M330.MC"), read_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC"));
+    const ExampleRun run = run_script(dir, "pm_transient.qsl", script, {"5", "0", "1.2", "M330", speed});
     ASSERT_EQ(run.result.status, 0) << speed << "\n" << run.result.err << run.log;
     const double cogging = printed(run.log, "cogging torque (largest above the mean)");
     ASSERT_GT(cogging, 0.5) << speed << "\n" << run.log;
@@ -61,10 +77,17 @@ TEST(PmTransientExample, NonlinearStepsSettleInBothDirections) {
   }
 }
 
-// Steps that fall between whole pitches of the sliding interface are told so in the log.
+// Steps that fall between whole pitches of the sliding interface are told so in the log: the
+// run in time tells it, the example ends there (its comparison with the static runs is not
+// needed for that).
 TEST(PmTransientExample, StepsBetweenWholePitchesAreToldSo) {
+  std::string script = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/pm_transient.qsl");
+  const std::string run_in_time = "calc_field_ts(0, count * dt, dt * 0.999, dt, dt)\n";
+  const std::size_t at = script.find(run_in_time);
+  ASSERT_NE(at, std::string::npos) << run_in_time;
+  script.erase(at + run_in_time.size());
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "pm_transient.qsl", {"5", "64", "0.3"});
+  const ExampleRun run = run_script(dir, "pm_transient.qsl", script, {"5", "64", "0.3"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   const std::string note = printed_line(run.log, "WARNING: calc_field_ts(), a step of");
   EXPECT_NE(note.find("turns the rotor by 0.8750 pitches of the sliding interface"),

@@ -66,7 +66,7 @@ class TurboRunsPhysics : public ::testing::Test {
     scratch.enter();
     model::sm_init_record();
     sm().dat_file_name = blank_pad(coarse_dat(scratch), model::kSmDatNameLength);
-    const std::vector<std::string> names(4, quelm::test::fixture("curves/LIN5000.MC"));
+    const std::vector<std::string> names(4, curve());
     int status = -1, done = 0;
     model::sm_modell_erzeugen(names, true, status, done);
     ASSERT_EQ(done, 1) << trimmed(sm().sm_message_line);
@@ -74,7 +74,15 @@ class TurboRunsPhysics : public ::testing::Test {
     sm().syn_error = 0.001f;
   }
   void TearDown() override { reset_state(); }
+  // The curve file of the iron of stator and rotor.
+  virtual std::string curve() const { return quelm::test::fixture("curves/LIN5000.MC"); }
   quelm::test::ScratchDir scratch;
+};
+
+// The model on the saturating M330, built once (not first on the straight curve and again).
+class TurboRunsSaturated : public TurboRunsPhysics {
+ protected:
+  std::string curve() const override { return std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC"; }
 };
 
 // Carter's factor of a slotting of pitch `pitch` and opening `b` over the gap g.
@@ -240,11 +248,7 @@ TEST_F(TurboRunsPhysics, TheLoadIterationMeetsTheGivenPowersAndVoltage) {
 
 // On the saturating M330 the iteration meets them as well (the excitation 1.41 kA against
 // 1.22 kA on the straight curve).
-TEST_F(TurboRunsPhysics, TheLoadIterationConvergesOnASaturatingCurve) {
-  const std::vector<std::string> names(4, std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC");
-  int status = -1, done = 0;
-  model::sm_modell_erzeugen(names, true, status, done);
-  ASSERT_EQ(done, 1) << trimmed(sm().sm_message_line);
+TEST_F(TurboRunsSaturated, TheLoadIterationConvergesOnASaturatingCurve) {
   rated_load_point(0.001f, 20);
 }
 

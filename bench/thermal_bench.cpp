@@ -1,12 +1,13 @@
 // The thermal solutions on a square plate of bilinear quadrilaterals (172 x 172 cells, about
 // 30k nodes and equations; the linked store takes about 150k of its 400k cells), cartesian,
 // lambda 30 W/(m K), rho c 3.696e6 J/(m3 K), uniform losses of 1e5 W/m3, one edge at 0:
-//   ThermSteady          numbering, assembly and the own conjugate-gradient solve
+//   ThermSteady          numbering, assembly and the own conjugate-gradient solve (its
+//                        iterations in cg_iterations)
 //   ThermTransient/k     100 Crank-Nicolson steps of 0.1 s from 0 K: k = 0 one LDL^T
 //                        factorisation of the constant step matrix and a back-substitution per
 //                        step, k = 1 the own CG solver per step (the matrix copied back before
 //                        each solve); reported the temperature at the far edge, the last
-//                        residual and the iterations of the last step
+//                        residual and the solver iterations of the last step (cg_iterations)
 //
 // Run e.g. build/release/bench/quelm_bench --benchmark_filter=Therm
 #include <benchmark/benchmark.h>
@@ -84,7 +85,7 @@ void ThermSteady(benchmark::State& st) {
   int status = 0;
   for (auto _ : st) status = calc::lua_calc_therm_field(999, 1e-9f, r, message);
   st.counters["status"] = status;
-  st.counters["iterations"] = r.iterations;
+  st.counters["cg_iterations"] = r.iterations;
   st.counters["T_far"] = far_temperature();
 }
 BENCHMARK(ThermSteady)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -99,7 +100,7 @@ void ThermTransient(benchmark::State& st) {
   for (auto _ : st)
     status = calc::lua_calc_therm_field_tstep(0, 0.1f, 10.0f, 999, 1e-9f, r, message, solver);
   st.counters["status"] = status;
-  st.counters["iterations"] = r.iterations;
+  st.counters["cg_iterations"] = r.iterations;
   st.counters["residual"] = r.residual;
   st.counters["T_far"] = far_temperature();
 }

@@ -10,12 +10,12 @@
 // dialogue's), and the share of the table reduction (Ld/Lq derivation with its splines and the
 // result sections, timed again on the run's grid) in the run.
 //
-// `BM_PsdPsqDialog`: the same machine, grid and torque circle through the Psid-Psiq
-// identification of the motor calculation menu (item 9), its input log played by the program in
-// batch (-b) on the saved model: the current-shape file, the operating-data mask (Id -20..0 A
-// by 20 A and Iq 20 A), the 30 positions a replayed dialogue runs. Reported as for the script
-// road: the wall time of the program's run, seconds per grid point (the no-load run counted as
-// one point) and per position.
+// `BM_PsdPsqDialog`: the same machine and torque circle through the Psid-Psiq identification
+// of the motor calculation menu (item 9), its input log played by the program in batch (-b) on
+// the saved model: the current-shape file, the operating-data mask (one grid point, Id 0 A by
+// Iq 20 A), the 30 positions a replayed dialogue runs. Reported as for the script road: the
+// wall time of the program's run, seconds per grid point (the no-load run counted as one point)
+// and per position.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,6 +46,7 @@ namespace {
 using namespace quelm;
 
 constexpr int kGridPoints = 2;
+constexpr int kDialogGridPoints = 1;
 constexpr int kReductionRepeats = 20;
 
 // The winding (per slot phase and direction; 20 turns a side), the current-waveform file and
@@ -136,7 +137,7 @@ BENCHMARK(BM_PsdPsqFast)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
 std::string psd_psq_dialog_log() {
   // maxid, minid, maxiq, miniq, delta id, delta iq, skew, sections, T, parallel windings,
   // radius, length, pole pairs, poles, movement.
-  const double values[15] = {0, -20, 20, 20, 20, 20, 0, 0, 20, 1, 34.5, 100, 5, 10, 0};
+  const double values[15] = {0, 0, 20, 20, 20, 20, 0, 0, 20, 1, 34.5, 100, 5, 10, 0};
   return bench::log_motor_menu_item(9) + bench::log_current_file() +
          bench::log_operating_data(values, 2) + bench::log_leave_motor_menu();
 }
@@ -151,12 +152,12 @@ void BM_PsdPsqDialog(benchmark::State& st) {
                                     total, nodes))
       break;
     const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-    if (mc.num_id_steps * mc.id_cur_index != kGridPoints) {
+    if (mc.num_id_steps * mc.id_cur_index != kDialogGridPoints) {
       st.SkipWithError("the dialogue ran no whole grid; see the temporary folder");
       break;
     }
     positions = mc.num_move_pos;
-    per_point = total / (kGridPoints + 1);
+    per_point = total / (kDialogGridPoints + 1);
     st.ResumeTiming();
   }
   st.counters["s_per_point"] = per_point;

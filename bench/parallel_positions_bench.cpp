@@ -5,10 +5,11 @@
 //   BM_ParallelCoggingRun/<nodes>/<workers>: one slot pitch (30 degrees) in 31 positions at about
 //   20,000 nodes (scale 0.55) with 4 workers and all cores, and at about 5,300 nodes (scale
 //   1.25), where a position is cheap and the run's own share per position is large, with 4, 7
-//   and 8 workers and all cores. The runs on one worker (the serial references) and on two at
-//   20,000 nodes run the first 10 degrees of the pitch in the same steps, 11 positions: a
-//   position costs them the same whatever their number (two workers lead by at most four), and
-//   per_position is the figure the runs are compared by.
+//   and 8 workers and all cores. The runs on one worker (the serial references) and on two (at
+//   20,000 nodes, and all cores where there are two) run the first 10 degrees of the pitch in
+//   the same steps, 11 positions: a position costs them the same whatever their number (two
+//   workers led the run by four positions over 31), and per_position is the figure the runs
+//   are compared by; the end (the final field) weighs about three times as much in it.
 //   BM_ParallelCogging180: 180 positions over 0 to 179 degrees of the movement period (180) at
 //   about 20,000 nodes on all cores (at least four: on fewer it would take most of the budget of
 //   the benchmark program and measure nothing the 31 positions do not).
@@ -166,7 +167,8 @@ void BM_ParallelCoggingRun(benchmark::State& st) {
     st.SkipWithError("all usable cores: the case of that many workers");
     return;
   }
-  if (workers == 1 || (fine && workers == 2))
+  // One or two workers run the short pitch, the all-core case on two cores among them.
+  if ((workers == 0 ? cores : workers) <= 2)
     cogging_run(st, fine ? kShort20k : kShort5k, workers);
   else
     cogging_run(st, fine ? kPitch20k : kPitch5k, workers);

@@ -3,14 +3,14 @@
 // `BM_LdLqFast`: the fast Ld-Lq identification (`run_models("ld_lq_fast")`) of the 12-slot,
 // 10-pole surface-magnet machine of bench/models/spm12_sized.qsl (steel M330) with a
 // three-phase winding of one coil side per slot: the no-load run over one electrical period
-// (72 degrees) in 7 positions, then the grid of one current step of 20 A peak by 2 current
+// (72 degrees) in 19 positions, then the grid of one current step of 20 A peak by 2 current
 // angles (0 and -90 degrees: the q and the d axis) over the same positions, the grid of the
-// dialogue (a grid point costs the same whatever the grid: more current steps repeat it; a
-// position costs the same whatever their number: more positions repeat it). The node distance
-// in micrometres is the argument (1180 gives about 10k nodes). Reported: the wall time of the
-// whole run (the benchmark time), seconds per grid point (the run over its 2 points with
-// current and the no-load run, which solves as many positions) at those 7 positions, and
-// seconds per position (s_per_position, the figure to compare with the dialogue's).
+// dialogue (a grid point costs the same whatever the grid: more current steps repeat it). The
+// node distance in micrometres is the argument (1180 gives about 10k nodes). Reported: the wall
+// time of the whole run (the benchmark time), seconds per grid point (the run over its 2
+// points with current and the no-load run, which solves as many positions) and per position
+// (s_per_position, the figure to compare with the dialogue's). Over 7 positions a grid point
+// took about as long as over 19 (11.3 against 12 s), so the run keeps its 19.
 //
 // `BM_LdLqDialog`: the same machine, torque circle and grid, through the Ld-Lq identification
 // of the motor calculation menu (item 7), its input log played by the program in batch (-b) on
@@ -70,7 +70,7 @@ m.move_action = 0     m.arm_length = 100    m.num_pol_pair = 5  m.npols_gen = 10
 m.speed = 1000        m.skew_angle = 0      m.nu_skew_steps = 0
 m.current = 20        m.num_par_wdgs = 1    m.magn_temp = 20    m.fc_radius = 34.5
 m.num_cur_steps = 1   m.nu_beta_steps = 2   m.beta_max = 0      m.beta_min = -90
-m.nu_move_steps = 7   m.range_phi = 72      m.phi_start = 0     m.pm_eff_aktiv = 0
+m.nu_move_steps = 19  m.range_phi = 72      m.phi_start = 0     m.pm_eff_aktiv = 0
 m.calc_fe_loss = 0    m.pocfilename = 'bench.poc'
 )";
 

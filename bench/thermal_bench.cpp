@@ -8,10 +8,13 @@
 //                        step, k = 1 the own CG solver per step (the matrix copied back before
 //                        each solve); reported the temperature at the far edge, the last
 //                        residual and the solver iterations of the last step (cg_iterations)
+// Both work in the folder quelm_bench_thermal of the temporary directory, where the transient
+// solution leaves its temperature file.
 //
 // Run e.g. build/release/bench/quelm_bench --benchmark_filter=Therm
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,23 @@ constexpr int kCells = 172;
 constexpr double kSide = 0.1;  // m
 
 int far_node = 0;
+
+// Makes quelm_bench_thermal under the temporary directory the working folder while it lives.
+class ThermFolder {
+ public:
+  ThermFolder() : kept_(std::filesystem::current_path()) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "quelm_bench_thermal";
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+  }
+  ~ThermFolder() { std::filesystem::current_path(kept_); }
+  ThermFolder(const ThermFolder&) = delete;
+  ThermFolder& operator=(const ThermFolder&) = delete;
+
+ private:
+  std::filesystem::path kept_;
+};
 
 void build_plate() {
   reset_state();
@@ -79,6 +99,7 @@ void build_plate() {
 float far_temperature() { return model::db().nod_table.vp_im[static_cast<std::size_t>(far_node)]; }
 
 void ThermSteady(benchmark::State& st) {
+  const ThermFolder folder;
   build_plate();
   calc::ThermReport r;
   std::string message;
@@ -91,6 +112,7 @@ void ThermSteady(benchmark::State& st) {
 BENCHMARK(ThermSteady)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ThermTransient(benchmark::State& st) {
+  const ThermFolder folder;
   build_plate();
   const auto solver =
       st.range(0) == 0 ? calc::ThermStepSolver::Factorised : calc::ThermStepSolver::Iterative;

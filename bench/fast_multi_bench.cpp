@@ -1,8 +1,9 @@
 // The fast multi-position calculation (`run_models("mult_cal_fast")`) of the 36-slot, 6-pole
 // machine of bench/models/slot36_sized.qsl with linear steel, a three-phase single-layer
 // winding in its slots (two slots per pole and phase) and sine currents of a current-waveform
-// file: 16 current steps up to the peak current at 13 rotor positions over one electrical
-// period (120 degrees), 208 field solutions. The node distance in micrometres is the argument
+// file: 4 current steps up to the peak current at 13 rotor positions over one electrical
+// period (120 degrees), 52 field solutions (a solution costs the same whatever the steps:
+// more steps repeat it). The node distance in micrometres is the argument
 // (2000 gives about 7k nodes). Reported: seconds of wall time per solution (per_solve, the
 // benchmark time being the whole run), positions, current steps, nodes and the peak resident
 // memory of the process (MB).
@@ -26,14 +27,14 @@ namespace {
 using namespace quelm;
 
 constexpr int kPositions = 13;
-constexpr int kCurrentSteps = 16;
+constexpr int kCurrentSteps = 4;
 
 // The run's script variables.
 constexpr const char* kSettings = R"(
 m.move_action = 0     m.arm_length = 100    m.num_pol_pair = 3    m.npols_gen = 6
 m.skew_angle = 0      m.nu_skew_steps = 0   m.nu_force_pat = 0    m.current = 20
 m.angl_i_up = 0       m.num_par_wdgs = 1    m.cur_control = 1     m.max_current = 100
-m.num_cur_steps = 16  m.nu_move_steps = 13  m.range_phi = 120     m.phi_start = 0
+m.num_cur_steps = 4   m.nu_move_steps = 13  m.range_phi = 120     m.phi_start = 0
 m.speed = 1000        m.fc_mult_move_type = 0 m.loss_funct = 0    m.loss_fact = 1
 m.fc_radius1 = move_radius                  m.fc_radius2 = 0      m.pocfilename = 'bench.poc'
 )";

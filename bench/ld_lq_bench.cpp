@@ -7,21 +7,24 @@
 // angles (0 and -90 degrees: the q and the d axis) over the same positions, the grid of the
 // dialogue (a grid point costs the same whatever the grid: more current steps repeat it). The
 // node distance in micrometres is the argument (1180 gives about 10k nodes). Reported: the wall
-// time of the whole run (the benchmark time) and seconds per grid point (the run over its 2
-// points with current and the no-load run, which solves as many positions).
+// time of the whole run (the benchmark time), seconds per grid point (the run over its 2
+// points with current and the no-load run, which solves as many positions) and per position
+// (s_per_position, the figure to compare with the dialogue's). Over 7 positions a grid point
+// took about as long as over 19 (11.3 against 12 s), so the run keeps its 19.
 //
 // `BM_LdLqDialog`: the same machine, torque circle and grid, through the Ld-Lq identification
 // of the motor calculation menu (item 7), its input log played by the program in batch (-b) on
 // the saved model: the current-shape file, the operating-data mask (20 A in 1 step, beta 0 to
 // -90 degrees in 2 angles), the dialogue's own request of 30 positions, which the step from the
 // air-gap elements may round down (the `positions` counter). Reported as for the script road:
-// the wall time of the program's run and seconds per grid point.
+// the wall time of the program's run, seconds per grid point and per position.
 //
 // `BM_PmSynMotor16Curves` (`pm_syn_motor`): the characteristics over speed of 16 current
 // levels on a 16 x 16 identification grid (saturating Lq, Ld rising with the angle), every
 // point interpolated in the grid, the result files written to a scratch folder (ms per run).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -73,8 +76,8 @@ m.calc_fe_loss = 0    m.pocfilename = 'bench.poc'
 
 void BM_LdLqFast(benchmark::State& st) {
   const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ld_lq_fast");
-  double total = 0.0, per_point = 0.0;
-  int nodes = 0;
+  double total = 0.0, per_point = 0.0, per_position = 0.0;
+  int nodes = 0, positions = 0;
   for (auto _ : st) {
     st.PauseTiming();
     lua_State* L = bench::solved_spm12(st, st.range(0), kLdLqSettings.c_str());
@@ -89,10 +92,14 @@ void BM_LdLqFast(benchmark::State& st) {
       break;
     }
     per_point = total / (kLdLqGridPoints + 1);
+    positions = mc.num_move_pos;
+    per_position = per_point / std::max(positions, 1);
     qsl::qsl_log_close();
     st.ResumeTiming();
   }
   st.counters["s_per_point"] = per_point;
+  st.counters["s_per_position"] = per_position;
+  st.counters["positions"] = positions;
   bench::finish_slot36_run(st, kept, nodes);
 }
 BENCHMARK(BM_LdLqFast)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);
@@ -113,8 +120,8 @@ std::string ld_lq_dialog_log() {
 
 void BM_LdLqDialog(benchmark::State& st) {
   const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ld_lq_dialog");
-  double total = 0.0, per_point = 0.0;
-  int nodes = 0;
+  double total = 0.0, per_point = 0.0, per_position = 0.0;
+  int nodes = 0, positions = 0;
   for (auto _ : st) {
     st.PauseTiming();
     if (!bench::replay_spm12_dialog(st, st.range(0), kLdLqSettings.c_str(), ld_lq_dialog_log(),
@@ -125,11 +132,14 @@ void BM_LdLqDialog(benchmark::State& st) {
       st.SkipWithError("the dialogue ran no whole grid; see the temporary folder");
       break;
     }
-    st.counters["positions"] = mc.num_move_pos;
+    positions = mc.num_move_pos;
     per_point = total / (kLdLqDialogGridPoints + 1);
+    per_position = per_point / std::max(positions, 1);
     st.ResumeTiming();
   }
   st.counters["s_per_point"] = per_point;
+  st.counters["s_per_position"] = per_position;
+  st.counters["positions"] = positions;
   bench::finish_slot36_run(st, kept, nodes);
 }
 BENCHMARK(BM_LdLqDialog)->Arg(1180)->Unit(benchmark::kSecond)->Iterations(1);

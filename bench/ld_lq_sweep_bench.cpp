@@ -4,7 +4,7 @@
 // the template road calls them. The node distance in micrometres is the argument (1180 gives
 // about 10k nodes).
 //
-// `BM_LdLqSweep`: 3 rotor positions over a slot pitch by 4 current angles (-90 .. 0 degrees) by
+// `BM_LdLqSweep`: 3 rotor positions over a slot pitch by 2 current angles (-90 and 0 degrees) by
 // 3 currents (0, 10, 20 A peak), the fundamental imposed alone for the main inductances.
 // Reported: the wall time (the benchmark time), seconds per calculated grid point (the points
 // without current at the angles after the first are taken over), the bytes of the result
@@ -41,7 +41,7 @@ namespace {
 using namespace quelm;
 
 constexpr int kPositions = 3;
-constexpr int kAngles = 4;
+constexpr int kAngles = 2;
 constexpr int kCurrents = 3;
 // The points solved: the zero current only at the first angle.
 constexpr int kSolvedPoints = kPositions * (kAngles * kCurrents - (kAngles - 1));

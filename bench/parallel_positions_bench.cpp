@@ -3,9 +3,13 @@
 // workers set by QUELM_THREADS (0: all usable cores; a count above them is skipped, and the
 // all-core case where it equals a listed count). The benchmark time is the wall time of the run.
 //   BM_ParallelCoggingRun/<nodes>/<workers>: one slot pitch (30 degrees) in 31 positions at about
-//   20,000 nodes (scale 0.55) with 1, 2, 4 workers and all cores, and at about 5,300 nodes (scale
-//   1.25), where a position is cheap and the run's own share per position is large, with 1, 4, 7
-//   and 8 workers and all cores.
+//   20,000 nodes (scale 0.55) with 4 workers and all cores, and at about 5,300 nodes (scale
+//   1.25), where a position is cheap and the run's own share per position is large, with 4, 7
+//   and 8 workers and all cores. The runs on one worker (the serial references) and on two (at
+//   20,000 nodes, and all cores where there are two) run the first 10 degrees of the pitch in
+//   the same steps, 11 positions: a position costs them the same whatever their number (two
+//   workers led the run by four positions over 31), and per_position is the figure the runs
+//   are compared by; the end (the final field) weighs about three times as much in it.
 //   BM_ParallelCogging180: 180 positions over 0 to 179 degrees of the movement period (180) at
 //   about 20,000 nodes on all cores (at least four: on fewer it would take most of the budget of
 //   the benchmark program and measure nothing the 31 positions do not).
@@ -146,7 +150,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   reset_state();
 }
 constexpr CoggingRun kPitch20k{"0.55", 31, 30.0f}, kPitch5k{"1.25", 31, 30.0f},
-    kPeriod20k{"0.55", 180, 179.0f};
+    kShort20k{"0.55", 11, 10.0f}, kShort5k{"1.25", 11, 10.0f}, kPeriod20k{"0.55", 180, 179.0f};
 
 // Arguments: the nodes in thousands (20 or 5) and the workers (0: all usable cores, skipped
 // where that is one of the counts listed for the size).
@@ -163,7 +167,11 @@ void BM_ParallelCoggingRun(benchmark::State& st) {
     st.SkipWithError("all usable cores: the case of that many workers");
     return;
   }
-  cogging_run(st, fine ? kPitch20k : kPitch5k, workers);
+  // One or two workers run the short pitch, the all-core case on two cores among them.
+  if ((workers == 0 ? cores : workers) <= 2)
+    cogging_run(st, fine ? kShort20k : kShort5k, workers);
+  else
+    cogging_run(st, fine ? kPitch20k : kPitch5k, workers);
 }
 BENCHMARK(BM_ParallelCoggingRun)
     ->ArgNames({"knodes", "workers"})

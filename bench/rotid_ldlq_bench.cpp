@@ -1,7 +1,7 @@
 // The rotor identification's Ld/Lq by frozen permeability (`calc_ld_lq_t`) on the 12-slot,
 // 10-pole surface-magnet machine of bench/models/spm12_sized.qsl (steel M330, solved
 // nonlinearly first) with a three-phase winding of one coil side per slot: 2 field orders
-// (the main field 5 and 15) x 6 rotor positions over one slot pitch x 3 currents up to 20 A
+// (the main field 5 and 15) x 3 rotor positions over one slot pitch x 3 currents up to 20 A
 // peak at the current angle 0 (the result table in rotid_ldlq.res of the temporary folder
 // quelm_bench_rotid_ldlq). The node distance in micrometres is the argument (1180 gives
 // about 10k nodes). Reported: the wall time of the determination (the benchmark time) and
@@ -35,7 +35,7 @@ namespace {
 
 using namespace quelm;
 
-constexpr int kRotidPositions = 6;
+constexpr int kRotidPositions = 3;
 constexpr int kRotidCurrentSteps = 3;
 
 // The winding of the machine and the radius of its move path (mm).

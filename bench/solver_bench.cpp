@@ -1,10 +1,12 @@
 // Assembly and solution of a Poisson problem on a square mesh of linear triangles with about
 // 10k, 50k and 200k unknowns, through the element matrices, the node constraints and the
 // assembly front of the field solution. Reported per run (seconds): assembly, factorisation
-// and solve separately for the direct LDLT path; assembly and solve (incomplete factorisation
-// included) for the own iterative path; and the peak resident memory of the process during
-// the benchmark (MB; the peak is reset before each benchmark where the kernel allows it,
-// otherwise it is the peak of the process so far).
+// and solve separately for the direct LDLT path; assembly, solve (incomplete factorisation
+// included) and the CG iterations (cg_iterations) for the own iterative path; and the peak
+// resident memory of the process during the benchmark (MB; the peak is reset before each
+// benchmark where the kernel allows it, otherwise it is the peak of the process so far).
+// A counter never takes a name of the output's own fields ("iterations", "real_time", ...):
+// it would overwrite that field in the JSON output.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -171,7 +173,7 @@ void BM_IterativeCg(benchmark::State& st) {
   st.counters["unknowns"] = n;
   st.counters["assembly_s"] = t_asm / runs;
   st.counters["solve_s"] = t_solve / runs;
-  st.counters["iterations"] = iters_sum / runs;
+  st.counters["cg_iterations"] = iters_sum / runs;
   st.counters["peak_rss_MB"] = peak_rss_mb();
 }
 

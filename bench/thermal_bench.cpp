@@ -1,16 +1,20 @@
 // The thermal solutions on a square plate of bilinear quadrilaterals (172 x 172 cells, about
 // 30k nodes and equations; the linked store takes about 150k of its 400k cells), cartesian,
 // lambda 30 W/(m K), rho c 3.696e6 J/(m3 K), uniform losses of 1e5 W/m3, one edge at 0:
-//   ThermSteady          numbering, assembly and the own conjugate-gradient solve
+//   ThermSteady          numbering, assembly and the own conjugate-gradient solve (its
+//                        iterations in cg_iterations)
 //   ThermTransient/k     100 Crank-Nicolson steps of 0.1 s from 0 K: k = 0 one LDL^T
 //                        factorisation of the constant step matrix and a back-substitution per
 //                        step, k = 1 the own CG solver per step (the matrix copied back before
 //                        each solve); reported the temperature at the far edge, the last
-//                        residual and the iterations of the last step
+//                        residual and the solver iterations of the last step (cg_iterations)
+// Both work in the folder quelm_bench_thermal of the temporary directory, where the transient
+// solution leaves its temperature file.
 //
 // Run e.g. build/release/bench/quelm_bench --benchmark_filter=Therm
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,23 @@ constexpr int kCells = 172;
 constexpr double kSide = 0.1;  // m
 
 int far_node = 0;
+
+// Makes quelm_bench_thermal under the temporary directory the working folder while it lives.
+class ThermFolder {
+ public:
+  ThermFolder() : kept_(std::filesystem::current_path()) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "quelm_bench_thermal";
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+  }
+  ~ThermFolder() { std::filesystem::current_path(kept_); }
+  ThermFolder(const ThermFolder&) = delete;
+  ThermFolder& operator=(const ThermFolder&) = delete;
+
+ private:
+  std::filesystem::path kept_;
+};
 
 void build_plate() {
   reset_state();
@@ -78,18 +99,20 @@ void build_plate() {
 float far_temperature() { return model::db().nod_table.vp_im[static_cast<std::size_t>(far_node)]; }
 
 void ThermSteady(benchmark::State& st) {
+  const ThermFolder folder;
   build_plate();
   calc::ThermReport r;
   std::string message;
   int status = 0;
   for (auto _ : st) status = calc::lua_calc_therm_field(999, 1e-9f, r, message);
   st.counters["status"] = status;
-  st.counters["iterations"] = r.iterations;
+  st.counters["cg_iterations"] = r.iterations;
   st.counters["T_far"] = far_temperature();
 }
 BENCHMARK(ThermSteady)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ThermTransient(benchmark::State& st) {
+  const ThermFolder folder;
   build_plate();
   const auto solver =
       st.range(0) == 0 ? calc::ThermStepSolver::Factorised : calc::ThermStepSolver::Iterative;
@@ -99,7 +122,7 @@ void ThermTransient(benchmark::State& st) {
   for (auto _ : st)
     status = calc::lua_calc_therm_field_tstep(0, 0.1f, 10.0f, 999, 1e-9f, r, message, solver);
   st.counters["status"] = status;
-  st.counters["iterations"] = r.iterations;
+  st.counters["cg_iterations"] = r.iterations;
   st.counters["residual"] = r.residual;
   st.counters["T_far"] = far_temperature();
 }

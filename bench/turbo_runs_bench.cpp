@@ -1,6 +1,7 @@
 // The turbogenerator runs on the model of examples/turbo/TG2P.DAT (curve M330): the
 // synchronous slot-step run over the 48 slot steps (96 solutions) and method 2 of the
-// synchronous reactance with 20 points (40 solutions); the counter gives the time per solution.
+// synchronous reactance with 10 points (20 solutions: a point costs the same whatever their
+// number); the counter gives the time per solution.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -59,11 +60,11 @@ BENCHMARK(BM_TurboSlotStepRun)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_TurboSynchronousMethod2(benchmark::State& state) {
   build_tg2p();
-  sm().syn_count = 20;
+  sm().syn_count = 10;
   sm().syn_setting = 1.0f;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) quelm::calc::synrea_bere2();
-  per_solution(state, 40, seconds_since(start));
+  per_solution(state, 20, seconds_since(start));
 }
 BENCHMARK(BM_TurboSynchronousMethod2)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -238,7 +238,8 @@ class Reader {
   template <class... A>
   bool read(std::string_view format, A&&... a) {
     if (!check(io::read_fmt(unit_, format, a...))) return false;
-    const bool finite = (finite_item(a) & ...);
+    // Every item is checked (a bad one is cleared), so the fold does not stop at the first.
+    const bool finite = (static_cast<int>(finite_item(a)) & ...) != 0;
     return finite || refuse();
   }
 

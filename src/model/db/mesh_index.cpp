@@ -416,8 +416,6 @@ void mesh_index_node_moved(int key) {
   }
 }
 
-void mesh_index_elements_changed() { ++mesh_index().elements.generation; }
-
 void mesh_index_element_written(int key) {
   MeshIndex::ElementTree& part = mesh_index().elements;
   const ModelDb& d = db();

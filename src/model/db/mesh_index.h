@@ -111,8 +111,6 @@ void mesh_index_node_changed();
 void mesh_index_node_moved(int key);
 // Node `key` was deleted (its coordinates stay in the table until the key is written again).
 void mesh_index_node_deleted(int key);
-// Elements were added or deleted, or their node lists changed (any of them).
-void mesh_index_elements_changed();
 // Element `key` was written (a new key), or its node list was written or cleared.
 void mesh_index_element_written(int key);
 // Element `key` was deleted.

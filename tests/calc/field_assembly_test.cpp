@@ -20,8 +20,11 @@
 #include "calc/solver/sparse_state.h"
 #include "db_mesh.h"
 #include "calc/solver/elemat_file.h"
+#include "model/materials/mc_attach.h"
+#include "model/materials/mc_calc_curves.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
+#include "support/test_support.h"
 
 namespace quelm::calc {
 namespace {
@@ -410,20 +413,49 @@ struct ThreadCase {
   int form;      // 0 residual, 1 direct form
   int direct;    // the solver family of the passes
   bool magnet;   // one element in the middle is a magnet without its curve: the pass fails there
+  bool magnets = false;  // every element a magnet of the fixtures' magnet family, no iron
+  bool gather = false;   // every pass reads its elements afresh from the database
 };
+
+// The magnet family of the fixtures attached from a copy in `dir`; its curve key (0 when the
+// attach failed).
+int attach_magnet_family(const quelm::test::ScratchDir& dir) {
+  const std::string path = dir.file("PMFAM.MC");
+  quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/PMFAM.MC")));
+  int key = 0, status = -1;
+  float mu_r = 0.0f, br = 0.0f;
+  std::string name = path, message;
+  model::attach_mc_check(model::kExpectMagnetFamily, key, mu_r, br, name, status, message, 60);
+  return status == 0 ? key : 0;
+}
 
 // The iron square of NonlinearPassesSettleOnTheCurve on a finer grid (several blocks of
 // elements), solved once linearly, then three nonlinear passes on `threads` threads.
 PassTrace nonlinear_passes(const ThreadCase& tc, int threads) {
   reset_state();
   control().coord_system = kCoordCartesian;
-  attach_iron_curve();
+  int curve = 1;
+  const quelm::test::ScratchDir dir;
+  if (tc.magnets) {
+    curve = attach_magnet_family(dir);
+    EXPECT_GT(curve, 0);
+  } else {
+    attach_iron_curve();
+  }
   TestMesh mesh = test::make_square_mesh(tc.type, tc.type <= 2 ? 28 : 20, true);
   for (auto& v : mesh.x) v *= 0.01f;
   for (auto& v : mesh.y) v *= 0.01f;
-  const DbMesh db = test::write_mesh(mesh, {1, 1.0f, 3.0e8f, 0.001f}, 1,
-                                     [](float, float) { return 0.0f; });
+  const DbMesh db = test::write_mesh(mesh, {curve, 1.0f, tc.magnets ? 0.0f : 3.0e8f, 0.001f}, 1,
+                                     [](float x, float y) { return 0.02f * x + 0.01f * y; });
   test::set_solve_list(mesh, db);
+  if (tc.magnets) {
+    int st = -1;
+    std::string message;
+    model::read_mc_file(st, message, 60);  // the magnet tables of the superelement's curve
+    EXPECT_EQ(st, 0) << message;
+    // Magnetised across the square, at an angle to the field the boundary drives through it.
+    for (int key : db.ele_keys) model::db().ele_table.mag_2[static_cast<std::size_t>(key)] = 0.9f;
+  }
   if (tc.magnet) {
     const auto key = static_cast<std::size_t>(db.ele_keys[db.ele_keys.size() / 2]);
     model::db().ele_table.mag_1[key] = 1.1f;
@@ -441,11 +473,16 @@ PassTrace nonlinear_passes(const ThreadCase& tc, int threads) {
     c.form = tc.form;
     c.relax_fact = 0.5f;
     c.threads = threads;
+    if (tc.magnets) c.allow_demagn = 1.0f;  // the magnetisation turns toward the field
     int status = -1;
     float mu_max = 0, mu_min = 0, change = 0;
+    if (tc.gather) state().calc.element_state->pass_elements.valid = false;
     testing::internal::CaptureStderr();
     ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, status, mu_max, mu_min, change);
-    testing::internal::GetCapturedStderr();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (tc.magnets) {
+      EXPECT_EQ(said, "");
+    }
     trace.ints.push_back(status);
     trace.add(mu_max);
     trace.add(mu_min);
@@ -492,6 +529,38 @@ TEST_F(FieldAssembly, NonlinearPassesAssembleTheSameSystemOnOneAndOnFourThreads)
     EXPECT_TRUE(one == four);
     // The magnet without its curve fails the first nonlinear pass.
     EXPECT_EQ(one.ints.front(), tc.magnet ? kAssemblyMagnetCurve : 0);
+  }
+}
+
+// Magnets whose curve is there are made on the threads like iron, from the elements kept by
+// the first nonlinear pass: each pass must give what passes that read every element afresh
+// from the database give, and on any number of threads.
+TEST_F(FieldAssembly, MagnetsWithTheirCurveGiveTheSameSystemOnThreadsAsFromTheDatabase) {
+  for (const int type : {1, 3}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    ThreadCase tc{type, 0, 1, false, true, false};
+    const PassTrace kept_one = nonlinear_passes(tc, 1);
+    const PassTrace kept_four = nonlinear_passes(tc, 4);
+    tc.gather = true;
+    const PassTrace fresh = nonlinear_passes(tc, 4);
+    ASSERT_GT(kept_one.bits.size(), 1000u);
+    EXPECT_EQ(kept_one.ints.front(), 0);
+    EXPECT_TRUE(kept_one == kept_four);
+    EXPECT_TRUE(kept_one == fresh);
+    // Every magnet's reluctivity came from its curve, not the 0.001 it started from, and its
+    // magnetisation turned from the y axis toward the field.
+    const auto& et = model::db().ele_table;
+    int from_curve = 0, magnets = 0;
+    for (std::size_t k = 1; k < et.reluc_1.size(); ++k) {
+      if (!et.in_use(static_cast<int>(k))) continue;
+      ++magnets;
+      from_curve += std::fabs(et.reluc_1[k]) > 0.1f;
+    }
+    EXPECT_GT(magnets, 3 * 256);  // several blocks
+    EXPECT_EQ(from_curve, magnets);
+    int turned = 0;
+    for (std::size_t k = 1; k < et.mag_1.size(); ++k) turned += et.in_use(static_cast<int>(k)) && et.mag_1[k] != 0.0f;
+    EXPECT_EQ(turned, magnets);
   }
 }
 

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "calc/solver/solve_sys_it.h"
+#include "calc/solver/eigen_bridge.h"
 #include "calc/solver/sparse_chol.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
@@ -404,14 +406,66 @@ std::vector<std::tuple<int, int, double>> split_grid(int m, double scale, bool r
 }
 
 std::vector<double> solve_entries(const std::vector<std::tuple<int, int, double>>& list, int n,
-                                  bool fresh, int& status) {
+                                  bool fresh, int& status, bool repeated = false) {
   if (fresh) sparse_chol_forget();
   sparse_chol_clear();
   for (auto [i, j, v] : list) sparse_chol_add(i, j, v);
   std::vector<double> x(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = std::sin(0.1 * i);
-  sparse_chol_solve(x, n, status);
+  sparse_chol_solve(x, n, status, repeated);
   return x;
+}
+
+// The supernodal factorisation of a pattern solved pass after pass also tries the nested
+// dissection and keeps it where it counts fewer operations; a single solve takes AMD's
+// ordering. Which one holds follows from the pattern and that flag alone, so a solve gives the
+// same digits after whatever was solved before (a worker process solves only some of a run's
+// positions). On a small grid AMD's ordering is the better one, on a larger the dissection.
+TEST(SymmetricDirect, TheSupernodalOrderingFollowsThePatternAndTheRepeatFlagAlone) {
+  state().calc.sparse->factor_path = FactorPath::Supernodal;
+  struct Case {
+    int m;
+    bool dissection_fewer;
+  };
+  for (const Case c : {Case{40, false}, Case{90, true}}) {
+    SCOPED_TRACE("grid " + std::to_string(c.m));
+    const int n = c.m * c.m;
+    const auto list = split_grid(c.m, 1.0, false);
+    int status = -1;
+    std::vector<double> fresh[2];
+    double operations[2] = {};
+    for (const bool repeated : {false, true}) {
+      fresh[repeated] = solve_entries(list, n, true, status, repeated);
+      ASSERT_EQ(status, 0);
+      operations[repeated] = state().calc.sparse->eigen->chol.supernodal.cholmod().fl;
+    }
+    if (c.dissection_fewer) {
+      EXPECT_LT(operations[1], 0.9 * operations[0]);
+    } else {
+      EXPECT_EQ(operations[1], operations[0]);
+      EXPECT_TRUE(fresh[1] == fresh[0]);
+    }
+    // The solution against the matrix of the list.
+    std::vector<double> ax(static_cast<std::size_t>(n), 0.0);
+    const auto& x = fresh[1];
+    for (auto [i, j, v] : list) {
+      ax[static_cast<std::size_t>(i - 1)] += v * x[static_cast<std::size_t>(j - 1)];
+      if (i != j) ax[static_cast<std::size_t>(j - 1)] += v * x[static_cast<std::size_t>(i - 1)];
+    }
+    for (int i = 0; i < n; ++i) {
+      ASSERT_NEAR(ax[static_cast<std::size_t>(i)], std::sin(0.1 * i), 1e-12) << i;
+      ASSERT_NEAR(fresh[0][static_cast<std::size_t>(i)], x[static_cast<std::size_t>(i)], 1e-12)
+          << i;
+    }
+    // Kept pattern, the flags in turn: each solve as the fresh one of its flag, bit for bit.
+    for (const bool repeated : {false, true, true, false, true}) {
+      const long analyses = sparse_chol_analyses();
+      const std::vector<double> kept = solve_entries(list, n, false, status, repeated);
+      ASSERT_EQ(status, 0);
+      EXPECT_LE(sparse_chol_analyses() - analyses, 1);
+      for (int i = 0; i < n; ++i) ASSERT_EQ(kept[i], fresh[repeated][i]) << repeated << " " << i;
+    }
+  }
 }
 
 TEST(SymmetricDirect, ListOfTheKeptPositionsSolvesAsAFreshBuildBitForBit) {

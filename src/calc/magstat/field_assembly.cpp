@@ -335,7 +335,7 @@ struct CurveNote {
 // order.
 struct NonlinOutcome {
   bool present = false;    // read, of a type the first pass kept a matrix for
-  bool in_order = false;   // a magnet: made in list order on the calling thread
+  bool in_order = false;   // a magnet that reports: made in list order on the calling thread
   int key = 0;
   bool reset_nu = false;   // both reluctivity columns to 1 first
   bool write_mag = false;  // the turned magnetisation
@@ -394,11 +394,19 @@ void angle_family_nu(int curve, float bx, float by, float preferred, float b2, f
   notes[0] = CurveNote{curve, 1, b2};
 }
 
+// Whether a magnet's pass writes no message (its curve is there, or none is read), so that it
+// can be made on any thread; one that reports its missing curve is made in list order.
+bool magnet_quiet(const NonlinPassControls& c, const EleData& in) {
+  if (in.curve == 0 || c.relax_fact <= 0.0f) return true;
+  const model::McKeyEntry* curve_data = model::mc_key_curves().key(in.curve);
+  return model::pm_curve_present(in.curve, curve_data != nullptr ? curve_data->ncurv : 0);
+}
+
 // One element of a nonlinear pass, `status` being the pass's status before it: nu from the
 // element's curve at its flux density, relaxed; K_e = nu' S + c_N g g^T (residual form,
 // g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q (direct form). The entries go to `entries`.
-// Reads the program state only (a magnet, and an element after a failed one, also reports
-// through the message door: those are made on the calling thread). `out` is a fresh outcome;
+// Reads the program state only (a magnet whose curve is missing, and an element after a failed
+// one, also report through the message door: those are made on the calling thread). `out` is a fresh outcome;
 // `e` is room for the element system (whatever it holds is overwritten where it is read).
 void nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, float area,
                     const KeptMatrix& kept, const std::array<int, kEleDim>* partner_eq,
@@ -623,8 +631,8 @@ struct NonlinBlock {
 // The elements go through the pass in blocks of a fixed count, on as many threads as
 // `c.threads` gives; each block's outcome is made from the state before the pass, and the
 // outcomes change the model and hand their entries over in list order, so that the system is
-// the same, bit for bit, on any number of threads. Magnets, and every element after a failed
-// one, are made in list order.
+// the same, bit for bit, on any number of threads. Magnets whose curve is missing, and every
+// element after a failed one, are made in list order.
 void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
                          int& status, float& mu_max, float& mu_min, float& change,
                          float* curve_change) {
@@ -670,7 +678,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       } else {
         refresh_element(in);
       }
-      if (magnet_element(in)) {
+      if (magnet_element(in) && !magnet_quiet(c, in)) {
         o.present = true;
         o.in_order = true;
         continue;

@@ -205,7 +205,7 @@ bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float&
       status = kStatusNoSources;
       return false;
     }
-    sparse_chol_solve(rhs, n, st);
+    sparse_chol_solve(rhs, n, st, control().nonlin_flag == 1);
     if (st == kStatusSolver) {
       status = kStatusSolver;
       return false;

@@ -49,11 +49,21 @@ using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int
 // counts enough operations per entry of the factor (`supernodal_pays`), the simplicial LDL^T
 // otherwise. A matrix that is not positive definite falls back to the LDL^T for the rest of
 // the pattern's life.
+//
+// The supernodal factorisation's ordering is AMD's; a pattern factorised pass after pass
+// (`chol_factor_kept`'s `repeated`) is also ordered by METIS's nested dissection, which is kept
+// where its analysis counts fewer operations. On the free meshes of a machine's cross-section
+// at 33k unknowns it counts about 40 % fewer and costs about what ten factorisations cost,
+// once per pattern; on small regular grids AMD's is the better one. Which one holds follows
+// from the pattern and that flag alone, never from what was solved before, so that a solution
+// gives the same digits after any other and in any worker process.
 struct CholAnalysis {
   CholAnalysis();
   SymmetricSolver solver;
   KeptSupernodal supernodal;
   bool use_supernodal = false;  // the supernodal factors hold the analysis
+  bool for_repeats = false;     // their analysis was made for a pattern factorised pass after pass
+  bool dissected = false;       // their ordering is the nested dissection
   bool valid = false;
   int n = -1;
   std::vector<int> outer, inner;
@@ -121,9 +131,10 @@ bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list
 // Ordering, symbolic analysis and LDLT factorisation; false when the library reports failure.
 bool chol_factor(SymmetricSolver& solver, const RealSparse& a);
 // The same with the kept analysis: the ordering and symbolic factorisation are made only when
-// the pattern of `a` differs from the one analysed last (or none is kept); then only the numeric
-// factorisation runs. false on failure (the analysis is then dropped).
-bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a);
+// the pattern of `a` differs from the one analysed last (or none is kept), or when `repeated`
+// asks for the other ordering of the supernodal factors; then only the numeric factorisation
+// runs. false on failure (the analysis is then dropped).
+bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated = false);
 // x = A^-1 b with the factors of the last successful `chol_factor_kept`.
 Eigen::VectorXd chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b);
 // Keeps the supernodal library's OpenMP and BLAS to the calling thread: a worker process per

@@ -240,14 +240,63 @@ bool same_pattern(const CholAnalysis& kept, const RealSparse& a) {
 
 }  // namespace
 
-bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a) {
-  if (!same_pattern(kept, a)) {
+namespace {
+
+// The supernodal analysis of `a` with AMD's ordering, or with METIS's nested dissection; false
+// when the library made no factor of it.
+bool order_supernodal(KeptSupernodal& s, const RealSparse& a, bool dissect) {
+  cholmod_common& c = s.cholmod();
+  const int methods = c.nmethods, first = c.method[0].ordering;
+  if (dissect) {
+    c.nmethods = 1;
+    c.method[0].ordering = CHOLMOD_METIS;
+  }
+  s.analyzePattern(a);  // else the library's default: AMD on these patterns
+  c.nmethods = methods;
+  c.method[0].ordering = first;
+  return s.info() == Eigen::Success && c.status >= CHOLMOD_OK;
+}
+
+// With AMD's analysis of `a` in place, for a pattern factorised pass after pass: the nested
+// dissection where it counts fewer operations, else AMD's analysis again. false when the
+// library made no factor.
+bool dissect_if_fewer(CholAnalysis& kept, const RealSparse& a) {
+  KeptSupernodal& s = kept.supernodal;
+  const double amd = s.cholmod().fl;
+  kept.dissected = order_supernodal(s, a, true) && s.cholmod().fl < amd;
+  return kept.dissected || order_supernodal(s, a, false);
+}
+
+}  // namespace
+
+bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated) {
+  const bool same = same_pattern(kept, a);
+  if (same && kept.use_supernodal && kept.for_repeats != repeated) {
+    // The same pattern, the ordering of the other kind of solution: AMD's, or the better of
+    // AMD's and the dissection. The path stays the one the first analysis chose.
+    // (An analysis made for a single solve is AMD's.)
+    kept.for_repeats = repeated;
+    if (repeated || kept.dissected) {
+      supernodal_single_thread();
+      const bool ordered = repeated ? dissect_if_fewer(kept, a)
+                                    : order_supernodal(kept.supernodal, a, false);
+      kept.dissected = repeated && kept.dissected;
+      if (!ordered) {
+        kept.valid = false;
+        return false;
+      }
+      kept.supernodal.plan_lower(a);
+      ++kept.analyses;
+    }
+  }
+  if (!same) {
     kept.valid = false;
+    kept.dissected = false;
     const FactorPath path = state().calc.sparse->factor_path;
     kept.use_supernodal = path != FactorPath::Simplicial;
     if (kept.use_supernodal) {
       supernodal_single_thread();
-      kept.supernodal.analyzePattern(a);
+      order_supernodal(kept.supernodal, a, false);
       // The wrapper reports success whatever the library did; a failed analysis (an empty
       // matrix, no memory) leaves no factor, and the LDL^T takes the pattern. So does a
       // pattern whose factor the analysis finds too sparse for the supernodes to pay.
@@ -256,7 +305,11 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a) {
           (path == FactorPath::ByAnalysis && !supernodal_pays(kept.supernodal.cholmod()))) {
         kept.use_supernodal = false;
       } else {
-        kept.supernodal.plan_lower(a);
+        // The path is chosen by AMD's counts alone; a pattern factorised pass after pass then
+        // takes the dissection where it counts fewer operations.
+        kept.for_repeats = repeated;
+        if (repeated && !dissect_if_fewer(kept, a)) kept.use_supernodal = false;
+        if (kept.use_supernodal) kept.supernodal.plan_lower(a);
       }
     }
     if (!kept.use_supernodal) kept.solver.analyzePattern(a);
@@ -341,11 +394,12 @@ void sparse_chol_clear_entry(int i, int j) {
 
 int sparse_chol_count() { return static_cast<int>(chol_list().size()); }
 
-void sparse_chol_solve(std::span<double> rhs, int n, int& status) {
+void sparse_chol_solve(std::span<double> rhs, int n, int& status, bool repeated) {
   status = 0;
   CholAnalysis& kept = state().calc.sparse->eigen->chol;
   if (!state().calc.sparse->keep_analysis) sparse_chol_forget();
-  if (!chol_assemble_kept(kept, chol_list(), n) || !chol_factor_kept(kept, kept.matrix)) {
+  if (!chol_assemble_kept(kept, chol_list(), n) ||
+      !chol_factor_kept(kept, kept.matrix, repeated)) {
     status = kStatusSolver;
     return;
   }

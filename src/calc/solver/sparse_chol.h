@@ -39,7 +39,9 @@ int sparse_chol_count();
 
 // Solves A x = rhs for the n x n matrix of the list; rhs receives x. status 0, or 309 when the
 // factorisation fails or an entry lies outside the matrix (rhs unchanged, nothing written).
-void sparse_chol_solve(std::span<double> rhs, int n, int& status);
+// `repeated`: the solution factorises matrices of this pattern pass after pass (a nonlinear
+// solution), for which the supernodal factorisation takes the nested-dissection ordering.
+void sparse_chol_solve(std::span<double> rhs, int n, int& status, bool repeated = false);
 
 // Drops the kept analysis (a new mesh or numbering); the next solve analyses afresh.
 void sparse_chol_forget();

@@ -72,4 +72,6 @@ void pm_curve_h(int a, int& s, float b, float& h, float& nu, float& dnu, int& st
   h = nu * 795774.688f * d;
 }
 
+bool pm_curve_present(int a, int c) { return magnet_member(a, c) != nullptr; }
+
 }  // namespace quelm::model

@@ -14,4 +14,8 @@ void pm_curve_nu(int a, int& c, float& b, float& nu, float& dnu, int& status);
 // A missing curve: message " Magnetic curve B(H) does not exist", nu = 1, status 1, H unset.
 void pm_curve_h(int a, int& s, float b, float& h, float& nu, float& dnu, int& status);
 
+// Whether key `a`, member c (lowered as above), has a curve the two routines read: false where
+// they report the missing curve. Writes nothing, so any thread may ask.
+bool pm_curve_present(int a, int c);
+
 }  // namespace quelm::model

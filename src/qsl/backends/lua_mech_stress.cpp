@@ -8,6 +8,7 @@
 #include "calc/fieldplot/colour_plot.h"
 #include "calc/mech/mech_assembly.h"
 #include "calc/mech/mech_records.h"
+#include "calc/mech/mech_strength.h"
 #include "calc/mech/stress_hypotheses.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"

@@ -34,6 +34,26 @@ constexpr int kPrimitiveWhite = 7, kPrimitiveBlack = 8;
 
 bool primitive_graphics_off() { return grf::view().graphics_on == 0; }
 
+// Whether the two points surely subtend less than the shortest arc about the origin that is
+// bent (kMinArcSpan), so that arc_points draws the step straight without taking their polar
+// angles. The chord c and the radii bound the angle t between them: c^2 >= 2 r1 r2 (1 - cos t),
+// so c^2 <= 0.0024 r1 r2 gives cos t >= 0.99879 and t < 0.05 rad, below kMinArcSpan whatever
+// the rounding of the angles. A point within 1e-7 of the origin on both axes takes the angle 0,
+// not its own, and is left to the full test.
+bool short_of_arc_span(float x1, float y1, float x2, float y2) {
+  constexpr float kOwnAngle = 1e-7f;
+  constexpr double kChordShare = 0.0024;
+  static_assert(kChordShare < 2.0 * (1.0 - 0.99879) && 0.05f < kMinArcSpan);  // acos 0.99879 < 0.05
+  if ((std::fabs(x1) < kOwnAngle && std::fabs(y1) < kOwnAngle) ||
+      (std::fabs(x2) < kOwnAngle && std::fabs(y2) < kOwnAngle)) {
+    return false;
+  }
+  const double ax = x1, ay = y1, bx = x2, by = y2;
+  const double c2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+  const double r1r2 = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
+  return c2 <= kChordShare * r1r2;
+}
+
 // The model title at the top of the picture: characters a fortieth of the window.
 constexpr float kTitleDivisor = 40.0f;
 
@@ -87,6 +107,7 @@ bool chord_near_centre(float x1, float y1, float x2, float y2) {
 
 int arc_points(int cap, std::span<float> x, std::span<float> y) {
   const float xe = x[1], ye = y[1];
+  if (short_of_arc_span(x[0], y[0], xe, ye)) return 2;
   const grf::Window& w = grf::grf_state().zoom_window;
   const float rmin = std::max(0.01f, grf::view().max_dist) *
                      std::hypot(w[1] - w[0], w[3] - w[2]);

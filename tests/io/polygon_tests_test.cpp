@@ -147,11 +147,10 @@ TEST(Kernel, SkippingEdgesApartFromTheSightLineChangesNoAnswer) {
     int expected = model::pnt_in_poly(xs, ys, p[0], p[1]) == 0 ? 1 : 0;
     for (int i = 0; i < n && expected == 1; ++i) {
       for (int k = 1; k + 1 < n; ++k) {
-        const int a = (i + k) % n, b = (i + k + 1) % n;
-        std::array<float, 4> x{p[0], xs[static_cast<std::size_t>(i)], xs[static_cast<std::size_t>(a)],
-                               xs[static_cast<std::size_t>(b)]};
-        std::array<float, 4> y{p[1], ys[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(a)],
-                               ys[static_cast<std::size_t>(b)]};
+        const auto v = static_cast<std::size_t>(i), a = static_cast<std::size_t>((i + k) % n),
+                   b = static_cast<std::size_t>((i + k + 1) % n);
+        std::array<float, 4> x{p[0], xs[v], xs[a], xs[b]};
+        std::array<float, 4> y{p[1], ys[v], ys[a], ys[b]};
         std::array<float, 2> q{};
         if (model::seg_intersect(x, y, 0, q) == 1) {
           expected = 0;

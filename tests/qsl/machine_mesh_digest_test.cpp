@@ -95,7 +95,9 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
     model::EleNodes list{};
     int key = k;
     const int n = model::read_ele_nd(model::kByKey, key, list);
-    for (int i = 0; i < n; ++i) elements.add(static_cast<std::uint64_t>(list[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < n; ++i) {
+      elements.add(static_cast<std::uint64_t>(list[static_cast<std::size_t>(i)]));
+    }
   }
   const std::string bytes = quelm::test::read_file(file("mesh_picture"));
   ASSERT_FALSE(bytes.empty());

@@ -90,6 +90,33 @@ TEST(ArcEdgePoints, SpansNearTheShortestBentArcAreCountedByTheirAngle) {
   }
 }
 
+TEST(ChordNearCentre, OnlyChordsWhoseFootLiesNearTheirMiddleAndNearTheOriginAre) {
+  // Near: the foot of the perpendicular from the origin within about half a chord of the
+  // middle, and the origin within about half a chord of the line.
+  struct Chord {
+    const char* name;
+    float x1, y1, x2, y2;
+    bool near;
+  };
+  const Chord cases[] = {
+      {"a diameter", -1.0f, 0.0f, 1.0f, 0.0f, true},
+      {"beside the origin, ends at about half the chord", 1.0f, 0.2f, -1.0f, 0.2f, true},
+      {"ends at about the chord", 2.0f, 1.0f, -2.0f, 1.0f, true},
+      {"foot a quarter chord off the middle", 1.5f, 0.5f, -0.5f, 0.5f, true},
+      {"radial from half the chord out", 0.5f, 0.0f, 2.0f, 0.0f, false},
+      {"radial far out", 3.0f, 0.0f, 3.5f, 0.0f, false},
+      {"across a radius just under twice the chord", 1.9f, -0.5f, 1.9f, 0.5f, false},
+      {"across a radius just over twice the chord", 2.1f, -0.5f, 2.1f, 0.5f, false},
+      {"a mesh edge on the gap circle", 29.5f, 0.0f, 29.49f, 0.3f, false},
+      {"far shorter than its radius", 30.0f, 0.0f, 30.0f, 1e-3f, false},
+      {"a point", 1.0f, 1.0f, 1.0f, 1.0f, false},
+  };
+  for (const Chord& c : cases) {
+    EXPECT_EQ(chord_near_centre(c.x1, c.y1, c.x2, c.y2), c.near) << c.name;
+    EXPECT_EQ(chord_near_centre(c.x2, c.y2, c.x1, c.y1), c.near) << c.name << ", reversed";
+  }
+}
+
 TEST(ArcEdgePoints, ShortWayAcrossZeroStaysRightOfTheOrigin) {
   std::vector<float> x(20), y(20);
   x[0] = std::cos(350.0f * kDegToRadF), y[0] = std::sin(350.0f * kDegToRadF);

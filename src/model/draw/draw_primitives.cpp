@@ -98,6 +98,17 @@ void draw_normalised_label(float xn, float yn, std::string_view text, float size
 bool chord_near_centre(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1, dy = y2 - y1;
   const float l2 = dx * dx + dy * dy;
+  {
+    // Both ends farther than twice the chord from the origin: a foot of the perpendicular within
+    // half a chord of the midpoint lies nearer to the ends than 1.02 chords, so farther than 0.98
+    // chords from the origin. A chord not far shorter than the radii (1e-4 of them and more)
+    // keeps the rounding of both tests below a hundredth of it.
+    const double ax = x1, ay = y1, bx = x2, by = y2;
+    const double ux = bx - ax, uy = by - ay;
+    const double c2 = ux * ux + uy * uy;
+    const double r1 = ax * ax + ay * ay, r2 = bx * bx + by * by;
+    if (std::min(r1, r2) > 4.0 * c2 && c2 > 1e-8 * std::max(r1, r2)) return false;
+  }
   float d2 = 0;
   std::array<float, 2> foot{};
   dist_pnt_line({x1, y1}, {x2, y2}, {0.0f, 0.0f}, d2, foot);
@@ -226,7 +237,8 @@ void draw_to_arc(int mode, float x, float y) {
   if (mode == kCoordPolar) {
     // The shorter way about the origin spans at most pi, which arc_points never cuts into
     // more than int(pi 20) + 3 points: a small fixed buffer serves every edge.
-    std::array<float, kArcMostPoints> xs{}, ys{};
+    // arc_points reads the first two points and writes those it returns.
+    std::array<float, kArcMostPoints> xs, ys;
     grf::g_get_position(xs[0], ys[0]);
     xs[1] = x;
     ys[1] = y;

@@ -186,10 +186,15 @@ int get_wb_ele(int access, int& wb, std::vector<std::int32_t>& elements) {
   return static_cast<int>(elements.size());
 }
 
+// The elements read at each end node of an edge.
+constexpr int kEdgeListMost = 20;
+
 int get_ele_nbr(int ele, int n1, int n2) {
   std::vector<std::int32_t> l1, l2;
-  read_nd_ele(kByKey, n1, 20, l1);
-  read_nd_ele(kByKey, n2, 20, l2);
+  l1.reserve(kEdgeListMost);  // taken once, not grown element by element
+  l2.reserve(kEdgeListMost);
+  read_nd_ele(kByKey, n1, kEdgeListMost, l1);
+  read_nd_ele(kByKey, n2, kEdgeListMost, l2);
   for (std::int32_t e : l1) {
     if (e != ele && contains(l2, e)) return e;
   }
@@ -198,8 +203,10 @@ int get_ele_nbr(int ele, int n1, int n2) {
 
 int get_ele_nbr_other(int ele, int n1, int n2) {
   std::vector<std::int32_t> l1, l2;
-  read_nd_ele(kByKey, n1, 20, l1);
-  read_nd_ele(kByKey, n2, 20, l2);
+  l1.reserve(kEdgeListMost);  // taken once, not grown element by element
+  l2.reserve(kEdgeListMost);
+  read_nd_ele(kByKey, n1, kEdgeListMost, l1);
+  read_nd_ele(kByKey, n2, kEdgeListMost, l2);
   for (std::int32_t e : l1) {
     if (e != ele && contains(l2, e) && signed_se_link(e) > 0) return e;
   }
@@ -209,8 +216,10 @@ int get_ele_nbr_other(int ele, int n1, int n2) {
 int get_edge_ele(int n1, int n2, std::vector<std::int32_t>& elements) {
   elements.clear();
   std::vector<std::int32_t> l1, l2;
-  read_nd_ele(kByKey, n1, 20, l1);
-  read_nd_ele(kByKey, n2, 20, l2);
+  l1.reserve(kEdgeListMost);  // taken once, not grown element by element
+  l2.reserve(kEdgeListMost);
+  read_nd_ele(kByKey, n1, kEdgeListMost, l1);
+  read_nd_ele(kByKey, n2, kEdgeListMost, l2);
   for (std::int32_t e : l1) {
     if (contains(l2, e) && signed_se_link(e) > 0) elements.push_back(e);
   }

@@ -50,8 +50,8 @@ bool short_of_arc_span(float x1, float y1, float x2, float y2) {
   }
   const double ax = x1, ay = y1, bx = x2, by = y2;
   const double c2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
-  const double r1r2 = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
-  return c2 <= kChordShare * r1r2;
+  // c^2 <= k r1 r2, squared: no root is taken (float coordinates keep the fourth powers finite).
+  return c2 * c2 <= kChordShare * kChordShare * ((ax * ax + ay * ay) * (bx * bx + by * by));
 }
 
 // The model title at the top of the picture: characters a fortieth of the window.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/geometry/polygon_tests.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -14,6 +13,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_store.h"
 #include "model/geometry/plane_geometry.h"
+#include "model/geometry/polygon_strips.h"
 #include "model/draw/chain_drawing.h"
 #include "grf/view_state.h"
 
@@ -77,6 +77,11 @@ int spel_coher(std::span<const float> x, std::span<const float> y,
     return boxed && (py < y0 || !(py < y1) || px < x0 - margin || px > x1 + margin);
   };
 
+  // The start nodes are located in strips of the cycle (the answers of pnt_in_poly), made
+  // when the first one is to be tested.
+  PolygonStrips strips;
+  bool strips_built = false;
+
   float best = 1e20f;
   int island = 0;
   std::size_t vertex = 0;
@@ -87,7 +92,12 @@ int spel_coher(std::span<const float> x, std::span<const float> y,
     if (on_cycle(s) || on_cycle(e)) continue;
     float sx, sy;
     node_must(s, sx, sy);
-    if (beyond_cycle(sx, sy) || model::pnt_in_poly(x.first(n), y.first(n), sx, sy) != 0) continue;
+    if (beyond_cycle(sx, sy)) continue;
+    if (!strips_built) {
+      strips.build(x.first(n), y.first(n));
+      strips_built = true;
+    }
+    if (strips.locate(sx, sy) != 0) continue;
     for (std::size_t i = 0; i < n; ++i) {
       const float dx = sx - x[i], dy = sy - y[i];
       const float d = dx * dx + dy * dy;

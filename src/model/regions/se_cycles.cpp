@@ -45,15 +45,21 @@ float nx(int n) { return db().nod_table.x[static_cast<std::size_t>(n)]; }
 float ny(int n) { return db().nod_table.y[static_cast<std::size_t>(n)]; }
 
 // Squared distance (double) from the point to the chord midpoint of the chain.
-double mid_dist2(int k, float px, float py, float& mx, float& my, float& len) {
+double mid_dist2(int k, float px, float py, float& mx, float& my) {
   const Ends c = chain_ends(k);
   const float sx = nx(c.start), sy = ny(c.start), ex = nx(c.end), ey = ny(c.end);
   const double dmx = (static_cast<double>(sx) + ex) / 2.0,
                dmy = (static_cast<double>(sy) + ey) / 2.0;
   mx = static_cast<float>(dmx);
   my = static_cast<float>(dmy);
-  len = std::sqrt((sx - ex) * (sx - ex) + (sy - ey) * (sy - ey));
   return (dmx - px) * (dmx - px) + (dmy - py) * (dmy - py);
+}
+
+// The chord length of the chain.
+float chain_chord_len(int k) {
+  const Ends c = chain_ends(k);
+  const float sx = nx(c.start), sy = ny(c.start), ex = nx(c.end), ey = ny(c.end);
+  return std::sqrt((sx - ex) * (sx - ex) + (sy - ey) * (sy - ey));
 }
 
 // A chain that is not an edge inside a mesh: fewer than two elements hold both end nodes.
@@ -80,8 +86,8 @@ int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, 
   for (int k = 1; k <= t.hwm; ++k) {
     if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
     last = k;
-    float cmx, cmy, clen;
-    const double d = mid_dist2(k, px, py, cmx, cmy, clen);
+    float cmx, cmy;
+    const double d = mid_dist2(k, px, py, cmx, cmy);
     const bool better = far ? d > best : (pick == Pick::kSeed ? d <= best : d < best);
     if (!better) continue;
     if (free_only) {
@@ -92,7 +98,7 @@ int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, 
     chain = k;
     mx = cmx;
     my = cmy;
-    len = clen;
+    len = chain_chord_len(k);  // only for the chain taken
   }
   // The cursors of the node and list tables as a test of every chain leaves them.
   if (free_only && last != 0 && last_tested != last) is_free(last);

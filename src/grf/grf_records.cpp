@@ -1,7 +1,9 @@
 #include "grf/grf_records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/program_state.h"
@@ -46,15 +48,18 @@ io::UnitTable& record_units() { return *state().io.units; }
 
 bool writes_segment_form(int device) { return device == kDevSegment || device == kDevMetafileIn; }
 
-void put(io::RecordWriter& w, std::int32_t v) { w.i4(v); }
-void put(io::RecordWriter& w, float v) { w.r4(v); }
-void put(io::RecordWriter& w, bool v) { w.l4(v); }
+// Integers, reals and logicals of four bytes each, as io::RecordWriter lays them out; built on
+// the stack, since every primitive drawn into a segment writes one or two of these records.
+void put(std::byte* at, std::int32_t v) { std::memcpy(at, &v, 4); }
+void put(std::byte* at, float v) { std::memcpy(at, &v, 4); }
+void put(std::byte* at, bool v) { put(at, std::int32_t{v ? 1 : 0}); }
 
 template <class... T>
 void write_record(int unit, const T&... v) {
-  io::RecordWriter w;
-  (put(w, v), ...);
-  record_units().write_record(unit, w.bytes());
+  std::array<std::byte, 4 * sizeof...(T)> bytes{};
+  std::byte* at = bytes.data();
+  ((put(at, v), at += 4), ...);
+  record_units().write_record(unit, bytes);
 }
 
 // One record of the kind with its payload: the format's lines for the metafile, the kind

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "model/geometry/coord_helpers.h"
@@ -115,6 +117,52 @@ TEST(Kernel, PointMustSeeEveryVertex) {
   const std::vector<float> lx{0, 4, 4, 1, 1, 0}, ly{0, 0, 1, 1, 4, 4};
   EXPECT_EQ(model::pnt_in_kernel(lx, ly, {3.5f, 0.5f}), 0);
   EXPECT_EQ(model::pnt_in_kernel(lx, ly, {5.0f, 0.5f}), 0);
+}
+
+TEST(Kernel, SkippingEdgesApartFromTheSightLineChangesNoAnswer) {
+  // Patches with vertices on a coarse grid (many edges on one line, horizontal, vertical or
+  // nearly so) and points on a finer one: the kernel test gives what testing the sight line to
+  // every vertex against every other edge gives.
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  int inside = 0, outside = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int n = 4 + next(5);
+    std::vector<float> xs, ys;
+    for (int i = 0; i < n; ++i) {
+      // Around the centre (2, 2) clockwise, at grid radii; every fifth vertex nudged by 1e-6.
+      const double a = -2.0 * 3.14159265358979 * i / n;
+      const double r = 1 + next(2);
+      float x = static_cast<float>(std::lround(2 + r * std::cos(a)));
+      float y = static_cast<float>(std::lround(2 + r * std::sin(a)));
+      if (next(5) == 0) x += 1e-6f;
+      xs.push_back(x);
+      ys.push_back(y);
+    }
+    const std::array<float, 2> p{0.5f * static_cast<float>(next(9)),
+                                 0.5f * static_cast<float>(next(9))};
+    int expected = model::pnt_in_poly(xs, ys, p[0], p[1]) == 0 ? 1 : 0;
+    for (int i = 0; i < n && expected == 1; ++i) {
+      for (int k = 1; k + 1 < n; ++k) {
+        const auto v = static_cast<std::size_t>(i), a = static_cast<std::size_t>((i + k) % n),
+                   b = static_cast<std::size_t>((i + k + 1) % n);
+        std::array<float, 4> x{p[0], xs[v], xs[a], xs[b]};
+        std::array<float, 4> y{p[1], ys[v], ys[a], ys[b]};
+        std::array<float, 2> q{};
+        if (model::seg_intersect(x, y, 0, q) == 1) {
+          expected = 0;
+          break;
+        }
+      }
+    }
+    ASSERT_EQ(model::pnt_in_kernel(xs, ys, p), expected) << "trial " << trial;
+    ++(expected == 1 ? inside : outside);
+  }
+  EXPECT_GT(inside, 100);
+  EXPECT_GT(outside, 100);
 }
 
 TEST(PolygonArea, IsSignedByOrientation) {

@@ -89,6 +89,37 @@ TEST(UnformattedRecords, DamagedFilesAreRefusedWithAStatus) {
   }
 }
 
+TEST(UnformattedRecords, ShortAndLongRecordsCarryTheSameFramingAndReadBack) {
+  // Short records go out framed in one write, long ones in three: across the boundary every
+  // record is its length word, its bytes and the length word again.
+  ScratchDir dir;
+  std::string path = dir.file("lengths.bin");
+  ASSERT_EQ(units().open(15, {.file = path, .status = FileStatus::Replace, .form = FileForm::Unformatted}), 0);
+  const std::size_t lengths[] = {0, 1, 4, 63, 64, 65, 68, 300};
+  std::string expected;
+  for (std::size_t n : lengths) {
+    std::vector<std::byte> data(n);
+    for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<std::byte>(i * 7 + n);
+    ASSERT_EQ(units().write_record(15, data), 0) << n;
+    const auto word = static_cast<std::int32_t>(n);
+    std::string frame(4, '\0');
+    std::memcpy(frame.data(), &word, 4);
+    expected += frame;
+    for (std::byte b : data) expected += static_cast<char>(b);
+    expected += frame;
+  }
+  units().rewind(15);
+  std::vector<std::byte> rec;
+  for (std::size_t n : lengths) {
+    ASSERT_EQ(units().read_record(15, rec), 0) << n;
+    ASSERT_EQ(rec.size(), n);
+    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(rec[i], static_cast<std::byte>(i * 7 + n)) << n;
+  }
+  EXPECT_EQ(units().read_record(15, rec), kIostatEnd);
+  ASSERT_EQ(units().close(15), 0);
+  EXPECT_EQ(read_file(path), expected);
+}
+
 TEST(DirectAccess, RecordsArePaddedWithZerosAsTheReferenceFile) {
   ScratchDir dir;
   std::string path = dir.file("d.bin");

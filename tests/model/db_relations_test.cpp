@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "base/program_state.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
 
@@ -248,6 +250,49 @@ TEST(BoundaryLoops, RingOfElementsHasAnOuterAndAnInnerLoop) {
   ASSERT_EQ(loops.loop_starts.size(), 3u);
   EXPECT_EQ(loops.loop_starts[2], 17);
   EXPECT_EQ(loops.loop_starts[1] - loops.loop_starts[0], 12);
+}
+
+TEST(BoundaryLoops, GridsAboutAHoleGiveTwoLoopsOnEitherSideOfThirtyTwoElements) {
+  // An n x m grid of quadrilaterals without the cell (1, 1): the outer loop has 2 (n + m) corners,
+  // the inner one 4. Lists of up to 32 elements and longer ones are joined in different ways;
+  // loops given again into the same result are the same.
+  struct Grid {
+    int n, m;
+  };
+  for (const Grid g : {Grid{3, 3}, Grid{4, 8}, Grid{3, 11}, Grid{3, 12}, Grid{6, 6}}) {
+    SCOPED_TRACE(std::to_string(g.n) + " x " + std::to_string(g.m));
+    reset_state();
+    std::vector<int> node;  // row by row
+    for (int j = 0; j <= g.m; ++j) {
+      for (int i = 0; i <= g.n; ++i) {
+        node.push_back(add_node(static_cast<float>(i), static_cast<float>(j)));
+      }
+    }
+    auto at = [&](int i, int j) { return node[static_cast<std::size_t>(j * (g.n + 1) + i)]; };
+    const int se = add_se();
+    Keys grid;
+    for (int j = 0; j < g.m; ++j) {
+      for (int i = 0; i < g.n; ++i) {
+        if (i == 1 && j == 1) continue;
+        grid.push_back(
+            add_element(2, se, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}));
+      }
+    }
+    EdgeLoops loops;
+    get_ele_list_edges(grid, loops);
+    EXPECT_EQ(loops.loop_count, 2);
+    EXPECT_EQ(loops.pair_count, 2 * (g.n + g.m) + 4);
+    ASSERT_EQ(loops.loop_starts.size(), 3u);
+    EXPECT_EQ(loops.loop_starts[0], 1);
+    EXPECT_EQ(loops.loop_starts[2], loops.pair_count + 1);
+    const int first = loops.loop_starts[1] - loops.loop_starts[0];
+    EXPECT_TRUE(first == 4 || first == 2 * (g.n + g.m)) << first;
+    const EdgeLoops first_result = loops;
+    get_ele_list_edges(grid, loops);
+    EXPECT_EQ(loops.pairs, first_result.pairs);
+    EXPECT_EQ(loops.loop_starts, first_result.loop_starts);
+    EXPECT_EQ(loops.pair_count, first_result.pair_count);
+  }
 }
 
 TEST(BoundaryLoops, SecondOrderEdgesCarryTheirMiddleNodes) {

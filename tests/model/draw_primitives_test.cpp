@@ -55,6 +55,68 @@ TEST(ArcEdgePoints, CountsFollowTheSpanTheRadiiAndTheCap) {
   }
 }
 
+TEST(ArcEdgePoints, SpansNearTheShortestBentArcAreCountedByTheirAngle) {
+  // Steps far shorter than the shortest bent arc (0.055 rad) are known straight from their
+  // chord; those near it and above it are bent by their angle, also across the angle 0 and pi
+  // and with radii a little apart.
+  struct Span {
+    const char* name;
+    double r1, a1, r2, a2;  // radius and angle (rad) of both ends
+    int points;
+  };
+  const Span cases[] = {
+      {"0.01 rad on the gap circle", 29.5, 0.3, 29.5, 0.31, 2},
+      {"0.045 rad", 1.0, 1.0, 1.0, 1.045, 2},
+      {"0.054 rad", 1.0, 1.0, 1.0, 1.054, 2},
+      {"0.056 rad", 1.0, 1.0, 1.0, 1.056, 4},
+      {"0.06 rad backwards", 1.0, 2.0, 1.0, 1.94, 4},
+      {"0.11 rad", 30.0, 0.5, 30.0, 0.61, 5},
+      {"0.045 rad across angle 0", 1.0, -0.03, 1.0, 0.015, 2},
+      {"0.06 rad across angle 0", 1.0, -0.03, 1.0, 0.03, 4},
+      {"0.04 rad across pi", 1.0, kPiDouble - 0.02, 1.0, -kPiDouble + 0.02, 2},
+      {"0.06 rad across pi", 1.0, kPiDouble - 0.03, 1.0, -kPiDouble + 0.03, 4},
+      {"0.06 rad, radii 1 % apart", 1.0, 0.2, 1.01, 0.26, 4},
+      {"0.04 rad, radii 1 % apart", 1.0, 0.2, 1.01, 0.24, 2},
+  };
+  for (const Span& c : cases) {
+    std::vector<float> x(100), y(100);
+    x[0] = static_cast<float>(c.r1 * std::cos(c.a1)), y[0] = static_cast<float>(c.r1 * std::sin(c.a1));
+    x[1] = static_cast<float>(c.r2 * std::cos(c.a2)), y[1] = static_cast<float>(c.r2 * std::sin(c.a2));
+    const float x1 = x[1], y1 = y[1];
+    EXPECT_EQ(arc_points(10000, x, y), c.points) << c.name;
+    if (c.points == 2) {
+      EXPECT_TRUE(x[1] == x1 && y[1] == y1) << c.name;
+    }
+  }
+}
+
+TEST(ChordNearCentre, OnlyChordsWhoseFootLiesNearTheirMiddleAndNearTheOriginAre) {
+  // Near: the foot of the perpendicular from the origin within about half a chord of the
+  // middle, and the origin within about half a chord of the line.
+  struct Chord {
+    const char* name;
+    float x1, y1, x2, y2;
+    bool near;
+  };
+  const Chord cases[] = {
+      {"a diameter", -1.0f, 0.0f, 1.0f, 0.0f, true},
+      {"beside the origin, ends at about half the chord", 1.0f, 0.2f, -1.0f, 0.2f, true},
+      {"ends at about the chord", 2.0f, 1.0f, -2.0f, 1.0f, true},
+      {"foot a quarter chord off the middle", 1.5f, 0.5f, -0.5f, 0.5f, true},
+      {"radial from half the chord out", 0.5f, 0.0f, 2.0f, 0.0f, false},
+      {"radial far out", 3.0f, 0.0f, 3.5f, 0.0f, false},
+      {"across a radius just under twice the chord", 1.9f, -0.5f, 1.9f, 0.5f, false},
+      {"across a radius just over twice the chord", 2.1f, -0.5f, 2.1f, 0.5f, false},
+      {"a mesh edge on the gap circle", 29.5f, 0.0f, 29.49f, 0.3f, false},
+      {"far shorter than its radius", 30.0f, 0.0f, 30.0f, 1e-3f, false},
+      {"a point", 1.0f, 1.0f, 1.0f, 1.0f, false},
+  };
+  for (const Chord& c : cases) {
+    EXPECT_EQ(chord_near_centre(c.x1, c.y1, c.x2, c.y2), c.near) << c.name;
+    EXPECT_EQ(chord_near_centre(c.x2, c.y2, c.x1, c.y1), c.near) << c.name << ", reversed";
+  }
+}
+
 TEST(ArcEdgePoints, ShortWayAcrossZeroStaysRightOfTheOrigin) {
   std::vector<float> x(20), y(20);
   x[0] = std::cos(350.0f * kDegToRadF), y[0] = std::sin(350.0f * kDegToRadF);

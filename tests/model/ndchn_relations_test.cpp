@@ -123,6 +123,27 @@ TEST(OpenChainCheck, DuplicateGoesAndEmptyRecordsAreDropped) {
   EXPECT_EQ(get_numnc(), 4);
 }
 
+TEST(OpenChainCheck, OfSeveralRecordsOnOnePairOfNodesOnlyTheLastStays) {
+  // A square whose first side has two more records (one reversed) and whose third side one
+  // more: the earlier records of each pair go, the last one in key order stays, whichever way
+  // round it runs; the other sides are left alone.
+  const test::Outline sq = test::chain_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1);
+  const int second = add_chain(sq.nodes[1], sq.nodes[0]);
+  const int third_side_twin = add_chain(sq.nodes[2], sq.nodes[3]);
+  const int last = add_chain(sq.nodes[0], sq.nodes[1]);
+  std::string text;
+  EXPECT_EQ(check_open_ndchn(0, text), 0);
+  const NdchnTable& t = db().ndchn_table;
+  EXPECT_FALSE(t.in_use(sq.chains[0]));
+  EXPECT_FALSE(t.in_use(second));
+  EXPECT_TRUE(t.in_use(last));
+  EXPECT_TRUE(t.in_use(sq.chains[1]));
+  EXPECT_FALSE(t.in_use(sq.chains[2]));
+  EXPECT_TRUE(t.in_use(third_side_twin));
+  EXPECT_TRUE(t.in_use(sq.chains[3]));
+  EXPECT_EQ(get_numnc(), 4);
+}
+
 TEST(OpenChainCheck, GreenMarksWhileChainsAreDrawnInRed) {
   grf::colour_var(grf::kColourNodeChains) = 1;
   add_chain(add_node(0, 0), add_node(1, 0));

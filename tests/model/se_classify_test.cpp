@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
 #include "model/regions/se_cycles.h"
@@ -179,6 +180,41 @@ TEST(Coherence, ChainsTouchingTheCycleOrOnItsBoundaryAreNoIslands) {
   add_chain(b, add_node(1, 1));                  // hangs into the region from the cycle
   add_chain(add_node(0, 1), add_node(1, 1.5f));  // starts on the boundary
   EXPECT_EQ(spel_coher(cycle.x, cycle.y, cycle.chains), 1);
+}
+
+TEST(Coherence, AnIslandCountsByItsStartNodeInsideTheCycleNotInsideItsBox) {
+  // A U-shaped cycle (clockwise, notch from above between x = 1 and 2 down to y = 1) and one
+  // island chain of length 0.1 per case; 0 when the island is joined, 1 when there is none.
+  struct Case {
+    const char* name;
+    float x, y;
+    int result;
+  };
+  const Case cases[] = {
+      {"inside just above the bottom", 0.5f, 0.001f, 0},
+      {"on the bottom edge, which the crossing test counts inside", 0.5f, 0.0f, 0},
+      {"inside the right leg near its top corner", 2.85f, 2.95f, 0},
+      {"in the notch: inside the box, outside the cycle", 1.4f, 2.0f, 1},
+      {"below the cycle", 0.5f, -0.5f, 1},
+      {"on the level of the top edges", 0.5f, 3.0f, 1},
+      {"beside the cycle on the left", -0.01f, 1.0f, 1},
+      {"beside the cycle on the right", 3.01f, 1.0f, 1},
+  };
+  const std::vector<std::pair<float, float>> corners = {{0, 0}, {0, 3}, {1, 3}, {1, 1},
+                                                        {2, 1}, {2, 3}, {3, 3}, {3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    std::vector<int> nodes;
+    for (const auto& [x, y] : corners) nodes.push_back(add_node(x, y));
+    for (std::size_t i = 0; i < nodes.size(); ++i) add_chain(nodes[i], nodes[(i + 1) % nodes.size()]);
+    SeCycle cycle;
+    float mx, my, len;
+    ASSERT_EQ(def_se_ndchs_senc(0.5f, 0.5f, false, cycle, mx, my, len), kCycleFound);
+    ASSERT_EQ(cycle.nchains(), 8);
+    add_chain(add_node(c.x, c.y), add_node(c.x - 0.1f, c.y));
+    EXPECT_EQ(spel_coher(cycle.x, cycle.y, cycle.chains), c.result);
+  }
 }
 
 TEST(Coherence, MissingIslandNodeStopsTheRun) {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +30,9 @@ std::string canonical_name(const std::string& path) {
 
 // Records longer than this are checked against the file's size before their memory is taken.
 constexpr std::int32_t kRecordSizeCheckAbove = 1 << 20;
+
+// Records up to this length are written with their framing in one call.
+constexpr std::size_t kFramedInOneWrite = 64;
 
 bool seek(std::FILE* fp, std::int64_t offset, int whence) {
   return ::fseeko(fp, static_cast<off_t>(offset), whence) == 0;
@@ -261,8 +265,20 @@ int UnitTable::write_record(int unit, std::span<const std::byte> data) {
     return fail(kIostatError, "record too long");
   if (int rc = prepare_write(*c)) return rc;
   std::int32_t len = static_cast<std::int32_t>(data.size());
-  if (std::fwrite(&len, 4, 1, c->fp) != 1 || (len > 0 && std::fwrite(data.data(), 1, data.size(), c->fp) != data.size()) ||
-      std::fwrite(&len, 4, 1, c->fp) != 1)
+  bool written = false;
+  if (data.size() <= kFramedInOneWrite) {
+    // A short record (the graphics write millions of them) goes out framed in one call.
+    std::array<std::byte, kFramedInOneWrite + 8> framed;
+    std::memcpy(framed.data(), &len, 4);
+    if (len > 0) std::memcpy(framed.data() + 4, data.data(), data.size());
+    std::memcpy(framed.data() + 4 + data.size(), &len, 4);
+    written = std::fwrite(framed.data(), 1, data.size() + 8, c->fp) == data.size() + 8;
+  } else {
+    written = std::fwrite(&len, 4, 1, c->fp) == 1 &&
+              std::fwrite(data.data(), 1, data.size(), c->fp) == data.size() &&
+              std::fwrite(&len, 4, 1, c->fp) == 1;
+  }
+  if (!written)
     return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
   ++c->records;
   return kIostatOk;

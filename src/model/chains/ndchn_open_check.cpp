@@ -1,7 +1,9 @@
 #include "model/chains/ndchn_open_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "base/messages.h"
@@ -83,17 +85,24 @@ int report_open_ends(int ask, std::string& message) {
                            [&](const Rec& r) { return open_end(r.s) || open_end(r.e); })
                    ? 1
                    : 0;
-  // Duplicates: the earlier of two records joining the same nodes goes.
+  // Duplicates: the earlier of two records joining the same nodes goes, so every record but
+  // the last of the records on one pair of nodes (either way round), in key order.
+  std::vector<std::pair<std::uint64_t, std::size_t>> pairs;
+  pairs.reserve(recs.size());
   for (std::size_t i = 0; i < recs.size(); ++i) {
-    for (std::size_t j = i + 1; j < recs.size(); ++j) {
-      if (recs[j].deleted) continue;
-      const bool same = (recs[i].s == recs[j].s && recs[i].e == recs[j].e) ||
-                        (recs[i].s == recs[j].e && recs[i].e == recs[j].s);
-      if (!same) continue;
-      del_ndchn_record(recs[i].key);
-      recs[i].deleted = true;
-      break;
-    }
+    const auto lo = static_cast<std::uint32_t>(std::min(recs[i].s, recs[i].e));
+    const auto hi = static_cast<std::uint32_t>(std::max(recs[i].s, recs[i].e));
+    pairs.emplace_back((static_cast<std::uint64_t>(lo) << 32) | hi, i);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<std::uint8_t> later_twin(recs.size(), 0);
+  for (std::size_t k = 0; k + 1 < pairs.size(); ++k) {
+    if (pairs[k].first == pairs[k + 1].first) later_twin[pairs[k].second] = 1;
+  }
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    if (later_twin[i] == 0) continue;
+    del_ndchn_record(recs[i].key);
+    recs[i].deleted = true;
   }
   if (result == 0) return 0;
   const bool green = grf::colour_var(grf::kColourNodeChains) == 1;

@@ -1,6 +1,7 @@
 #include "model/db/db_relations.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -185,10 +186,15 @@ int get_wb_ele(int access, int& wb, std::vector<std::int32_t>& elements) {
   return static_cast<int>(elements.size());
 }
 
+// The elements read at each end node of an edge.
+constexpr int kEdgeListMost = 20;
+
 int get_ele_nbr(int ele, int n1, int n2) {
   std::vector<std::int32_t> l1, l2;
-  read_nd_ele(kByKey, n1, 20, l1);
-  read_nd_ele(kByKey, n2, 20, l2);
+  l1.reserve(kEdgeListMost);  // taken once, not grown element by element
+  l2.reserve(kEdgeListMost);
+  read_nd_ele(kByKey, n1, kEdgeListMost, l1);
+  read_nd_ele(kByKey, n2, kEdgeListMost, l2);
   for (std::int32_t e : l1) {
     if (e != ele && contains(l2, e)) return e;
   }
@@ -197,8 +203,10 @@ int get_ele_nbr(int ele, int n1, int n2) {
 
 int get_ele_nbr_other(int ele, int n1, int n2) {
   std::vector<std::int32_t> l1, l2;
-  read_nd_ele(kByKey, n1, 20, l1);
-  read_nd_ele(kByKey, n2, 20, l2);
+  l1.reserve(kEdgeListMost);  // taken once, not grown element by element
+  l2.reserve(kEdgeListMost);
+  read_nd_ele(kByKey, n1, kEdgeListMost, l1);
+  read_nd_ele(kByKey, n2, kEdgeListMost, l2);
   for (std::int32_t e : l1) {
     if (e != ele && contains(l2, e) && signed_se_link(e) > 0) return e;
   }
@@ -208,8 +216,10 @@ int get_ele_nbr_other(int ele, int n1, int n2) {
 int get_edge_ele(int n1, int n2, std::vector<std::int32_t>& elements) {
   elements.clear();
   std::vector<std::int32_t> l1, l2;
-  read_nd_ele(kByKey, n1, 20, l1);
-  read_nd_ele(kByKey, n2, 20, l2);
+  l1.reserve(kEdgeListMost);  // taken once, not grown element by element
+  l2.reserve(kEdgeListMost);
+  read_nd_ele(kByKey, n1, kEdgeListMost, l1);
+  read_nd_ele(kByKey, n2, kEdgeListMost, l2);
   for (std::int32_t e : l1) {
     if (contains(l2, e) && signed_se_link(e) > 0) elements.push_back(e);
   }
@@ -338,31 +348,36 @@ void get_ele_list_edges(std::span<const std::int32_t> elements, EdgeLoops& loops
     int a, b, mid;
     bool live;
   };
-  std::vector<Edge> edges;
-  // A small list (the patch about a node, which the smoothing asks for again and again) finds
-  // the reverse edge by a scan of the edges so far; a large one keeps them by (a, b). Either
-  // way the first live edge b -> a cancels against a -> b.
+  // A small list (the patch about a node, which the smoothing asks for again and again) keeps
+  // its edges on the stack and finds the reverse edge by a scan of the edges so far; a large one
+  // keeps them by (a, b). Either way the first live edge b -> a cancels against a -> b.
   const bool small = elements.size() <= kSmallEdgeList;
+  std::array<Edge, 4 * kSmallEdgeList> small_edges;
+  std::vector<Edge> large_edges;
+  std::size_t count = 0;
+  auto edge_at = [&](std::size_t i) -> Edge& { return small ? small_edges[i] : large_edges[i]; };
   std::unordered_map<std::uint64_t, std::vector<int>> open;  // (a, b) -> live positions
   auto add_edge = [&](int a, int b, int mid) {
     if (small) {
-      for (Edge& e : edges) {
+      for (std::size_t i = 0; i < count; ++i) {
+        Edge& e = small_edges[i];
         if (e.live && e.a == b && e.b == a) {
           e.live = false;
           return;
         }
       }
-      edges.push_back({a, b, mid, true});
+      small_edges[count++] = {a, b, mid, true};
       return;
     }
     auto reverse = open.find(edge_id(b, a));
     if (reverse != open.end() && !reverse->second.empty()) {
-      edges[static_cast<std::size_t>(reverse->second.front())].live = false;
+      large_edges[static_cast<std::size_t>(reverse->second.front())].live = false;
       reverse->second.erase(reverse->second.begin());
       return;
     }
-    open[edge_id(a, b)].push_back(static_cast<int>(edges.size()));
-    edges.push_back({a, b, mid, true});
+    open[edge_id(a, b)].push_back(static_cast<int>(large_edges.size()));
+    large_edges.push_back({a, b, mid, true});
+    ++count;
   };
 
   for (std::int32_t key : elements) {
@@ -387,24 +402,39 @@ void get_ele_list_edges(std::span<const std::int32_t> elements, EdgeLoops& loops
     }
   }
 
-  std::vector<Edge> remaining;
-  for (const Edge& e : edges) {
-    if (e.live) remaining.push_back(e);
+  // The live edges in their order, moved to the front.
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (edge_at(i).live) edge_at(total++) = edge_at(i);
   }
-  loops = EdgeLoops{};
-  const std::size_t total = remaining.size();
-  std::vector<bool> used(total, false);
+  auto remaining = [&](std::size_t i) -> const Edge& { return edge_at(i); };
+  loops.pairs.clear();
+  loops.pair_count = 0;
+  loops.loop_starts.clear();
+  loops.loop_count = 0;
+  std::array<bool, 4 * kSmallEdgeList> small_used{};
+  std::vector<bool> large_used(small ? 0 : total, false);
+  auto used = [&](std::size_t i) {
+    return small ? small_used[i] : static_cast<bool>(large_used[i]);
+  };
+  auto use = [&](std::size_t i) {
+    if (small) {
+      small_used[i] = true;
+    } else {
+      large_used[i] = true;
+    }
+  };
   std::size_t first = 0;
   while (true) {
-    while (first < total && used[first]) ++first;
+    while (first < total && used(first)) ++first;
     if (first >= total) break;
     loops.loop_starts.push_back(loops.pair_count + 1);
     ++loops.loop_count;
-    used[first] = true;
-    const int start = remaining[first].a;
-    int end = remaining[first].b;
+    use(first);
+    const int start = remaining(first).a;
+    int end = remaining(first).b;
     loops.pairs.push_back(start);
-    loops.pairs.push_back(remaining[first].mid);
+    loops.pairs.push_back(remaining(first).mid);
     ++loops.pair_count;
     std::size_t last = first;
     while (end != start) {
@@ -412,7 +442,7 @@ void get_ele_list_edges(std::span<const std::int32_t> elements, EdgeLoops& loops
       std::size_t found = total;
       for (std::size_t step = 1; step <= total; ++step) {
         std::size_t i = (last + step) % total;
-        if (!used[i] && remaining[i].a == end) {
+        if (!used(i) && remaining(i).a == end) {
           found = i;
           break;
         }
@@ -423,12 +453,12 @@ void get_ele_list_edges(std::span<const std::int32_t> elements, EdgeLoops& loops
         ++loops.pair_count;
         break;
       }
-      used[found] = true;
+      use(found);
       last = found;
       loops.pairs.push_back(end);
-      loops.pairs.push_back(remaining[found].mid);
+      loops.pairs.push_back(remaining(found).mid);
       ++loops.pair_count;
-      end = remaining[found].b;
+      end = remaining(found).b;
     }
   }
   loops.loop_starts.push_back(loops.pair_count + 1);

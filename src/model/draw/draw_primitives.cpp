@@ -34,6 +34,26 @@ constexpr int kPrimitiveWhite = 7, kPrimitiveBlack = 8;
 
 bool primitive_graphics_off() { return grf::view().graphics_on == 0; }
 
+// Whether the two points surely subtend less than the shortest arc about the origin that is
+// bent (kMinArcSpan), so that arc_points draws the step straight without taking their polar
+// angles. The chord c and the radii bound the angle t between them: c^2 >= 2 r1 r2 (1 - cos t),
+// so c^2 <= 0.0024 r1 r2 gives cos t >= 0.99879 and t < 0.05 rad, below kMinArcSpan whatever
+// the rounding of the angles. A point within 1e-7 of the origin on both axes takes the angle 0,
+// not its own, and is left to the full test.
+bool short_of_arc_span(float x1, float y1, float x2, float y2) {
+  constexpr float kOwnAngle = 1e-7f;
+  constexpr double kChordShare = 0.0024;
+  static_assert(kChordShare < 2.0 * (1.0 - 0.99879) && 0.05f < kMinArcSpan);  // acos 0.99879 < 0.05
+  if ((std::fabs(x1) < kOwnAngle && std::fabs(y1) < kOwnAngle) ||
+      (std::fabs(x2) < kOwnAngle && std::fabs(y2) < kOwnAngle)) {
+    return false;
+  }
+  const double ax = x1, ay = y1, bx = x2, by = y2;
+  const double c2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+  // c^2 <= k r1 r2, squared: no root is taken (float coordinates keep the fourth powers finite).
+  return c2 * c2 <= kChordShare * kChordShare * ((ax * ax + ay * ay) * (bx * bx + by * by));
+}
+
 // The model title at the top of the picture: characters a fortieth of the window.
 constexpr float kTitleDivisor = 40.0f;
 
@@ -78,6 +98,17 @@ void draw_normalised_label(float xn, float yn, std::string_view text, float size
 bool chord_near_centre(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1, dy = y2 - y1;
   const float l2 = dx * dx + dy * dy;
+  {
+    // Both ends farther than twice the chord from the origin: a foot of the perpendicular within
+    // half a chord of the midpoint lies nearer to the ends than 1.02 chords, so farther than 0.98
+    // chords from the origin. A chord not far shorter than the radii (1e-4 of them and more)
+    // keeps the rounding of both tests below a hundredth of it.
+    const double ax = x1, ay = y1, bx = x2, by = y2;
+    const double ux = bx - ax, uy = by - ay;
+    const double c2 = ux * ux + uy * uy;
+    const double r1 = ax * ax + ay * ay, r2 = bx * bx + by * by;
+    if (std::min(r1, r2) > 4.0 * c2 && c2 > 1e-8 * std::max(r1, r2)) return false;
+  }
   float d2 = 0;
   std::array<float, 2> foot{};
   dist_pnt_line({x1, y1}, {x2, y2}, {0.0f, 0.0f}, d2, foot);
@@ -87,6 +118,7 @@ bool chord_near_centre(float x1, float y1, float x2, float y2) {
 
 int arc_points(int cap, std::span<float> x, std::span<float> y) {
   const float xe = x[1], ye = y[1];
+  if (short_of_arc_span(x[0], y[0], xe, ye)) return 2;
   const grf::Window& w = grf::grf_state().zoom_window;
   const float rmin = std::max(0.01f, grf::view().max_dist) *
                      std::hypot(w[1] - w[0], w[3] - w[2]);
@@ -205,7 +237,8 @@ void draw_to_arc(int mode, float x, float y) {
   if (mode == kCoordPolar) {
     // The shorter way about the origin spans at most pi, which arc_points never cuts into
     // more than int(pi 20) + 3 points: a small fixed buffer serves every edge.
-    std::array<float, kArcMostPoints> xs{}, ys{};
+    // arc_points reads the first two points and writes those it returns.
+    std::array<float, kArcMostPoints> xs, ys;
     grf::g_get_position(xs[0], ys[0]);
     xs[1] = x;
     ys[1] = y;

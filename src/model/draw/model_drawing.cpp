@@ -64,13 +64,17 @@ void outline_element(int key) {
   const bool polar = control().coord_system == kCoordPolar;
   const float tol = grf::view().draw_param.arc_tolerance;
   auto last = static_cast<std::size_t>(n - 1);
+  // Each node's radius serves both edges at the node.
+  EleCoords r{};
+  if (polar) {
+    for (std::size_t i = 0; i <= last; ++i) r[i] = std::hypot(x[i], y[i]);
+  }
   grf::g_move(x[last], y[last]);
   for (std::size_t i = 0, p = last; i < static_cast<std::size_t>(n); p = i++) {
     int mode = kCoordCartesian;
-    if (polar) {
-      const float r1 = std::hypot(x[p], y[p]), r2 = std::hypot(x[i], y[i]);
-      if (std::fabs(r1 - r2) < tol * (r1 + r2) && !chord_near_centre(x[p], y[p], x[i], y[i]))
-        mode = kCoordPolar;
+    if (polar && std::fabs(r[p] - r[i]) < tol * (r[p] + r[i]) &&
+        !chord_near_centre(x[p], y[p], x[i], y[i])) {
+      mode = kCoordPolar;
     }
     draw_to_arc(mode, x[i], y[i]);
   }

@@ -50,6 +50,20 @@ int segment_class(double dx, double dy) {
 }
 
 bool between(double v, double a, double b) { return std::min(a, b) <= v && v <= std::max(a, b); }
+
+// Whether seg_intersect (mode 0) can find segments 1-2 and 3-4 meeting. It tests the crossing
+// point against the coordinate ranges of both segments, except x of a nearly vertical and y of a
+// nearly horizontal one; the point of one such segment then lies on it (its end's coordinate). So
+// segments whose x ranges are apart never meet unless both are nearly vertical, and likewise in y.
+bool boxes_may_meet(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                    double y4) {
+  const bool x_apart = std::max(x1, x2) < std::min(x3, x4) || std::max(x3, x4) < std::min(x1, x2);
+  const bool y_apart = std::max(y1, y2) < std::min(y3, y4) || std::max(y3, y4) < std::min(y1, y2);
+  if (!x_apart && !y_apart) return true;
+  const int c1 = segment_class(x2 - x1, y2 - y1), c2 = segment_class(x4 - x3, y4 - y3);
+  if (x_apart && !(c1 == 2 && c2 == 2)) return false;
+  return !(y_apart && !(c1 == 1 && c2 == 1));
+}
 }  // namespace
 
 int pnt_in_poly(std::span<const float> xs, std::span<const float> ys, float px, float py) {
@@ -208,6 +222,7 @@ int pnt_in_kernel(std::span<const float> xs, std::span<const float> ys,
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t k = 1; k + 1 < n; ++k) {
       std::size_t a = (i + k) % n, b = (i + k + 1) % n;
+      if (!boxes_may_meet(p[0], p[1], xs[i], ys[i], xs[a], ys[a], xs[b], ys[b])) continue;
       std::array<float, 4> x{p[0], xs[i], xs[a], xs[b]};
       std::array<float, 4> y{p[1], ys[i], ys[a], ys[b]};
       std::array<float, 2> q{};

@@ -91,6 +91,11 @@ class FrontOrder {
   static constexpr int kEarKinds = 2;
   static constexpr float kEarLimits[kEarKinds][2] = {{30.0f, 100.0f}, {5.0f, 95.0f}};
 
+  FrontOrder() = default;
+  // The entries point into the object's own sets.
+  FrontOrder(const FrontOrder&) = delete;
+  FrontOrder& operator=(const FrontOrder&) = delete;
+
   // The next sync builds every view anew.
   void reset() { built_ = false; }
   // Brings the views up to the front's current state.
@@ -112,6 +117,7 @@ class FrontOrder {
     bool in = false;
     double value = 0.0;
     std::uint64_t place = 0;
+    std::set<Key>::iterator at;  // the entry in its set while `in`
   };
   void refresh(const struct Front& f, int i);
   void refresh_edge(const struct Front& f, int i);

@@ -68,12 +68,11 @@ void FrontOrder::put(std::set<Key>& set, std::vector<Entry>& entries, int i, boo
   Entry& e = entries[at(i)];
   if (e.in) {
     if (in && e.value == value && e.place == place) return;
-    set.erase({e.value, e.place, i});
+    set.erase(e.at);
     e.in = false;
   }
   if (!in) return;
-  e = {true, value, place};
-  set.insert({value, place, i});
+  e = {true, value, place, set.insert({value, place, i}).first};
 }
 
 void FrontOrder::refresh_edge(const Front& f, int i) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/geometry/polygon_tests.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -14,6 +13,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_store.h"
 #include "model/geometry/plane_geometry.h"
+#include "model/geometry/polygon_strips.h"
 #include "model/draw/chain_drawing.h"
 #include "grf/view_state.h"
 
@@ -59,6 +59,28 @@ int spel_coher(std::span<const float> x, std::span<const float> y,
     return std::binary_search(cycle_nodes.begin(), cycle_nodes.end(), n);
   };
   const std::size_t n = std::min(x.size(), y.size());
+  // A start node that lies above, below or beside every vertex cannot be inside the cycle: the
+  // horizontal through it meets no edge (tested exactly), or it meets edges on one side only
+  // (beside the box by more than the rounding of the crossing points). A cycle with a vertex
+  // that is not finite is left to the full test.
+  bool boxed = n >= 3;
+  double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+  for (std::size_t i = 0; i < n && boxed; ++i) {
+    boxed = std::isfinite(x[i]) && std::isfinite(y[i]);
+    x0 = i == 0 ? x[i] : std::min<double>(x0, x[i]);
+    x1 = i == 0 ? x[i] : std::max<double>(x1, x[i]);
+    y0 = i == 0 ? y[i] : std::min<double>(y0, y[i]);
+    y1 = i == 0 ? y[i] : std::max<double>(y1, y[i]);
+  }
+  const double margin = 1e-9 * (1.0 + std::max(std::fabs(x0), std::fabs(x1)));
+  auto beyond_cycle = [&](float px, float py) {
+    return boxed && (py < y0 || !(py < y1) || px < x0 - margin || px > x1 + margin);
+  };
+
+  // The start nodes are located in strips of the cycle (the answers of pnt_in_poly), made
+  // when the first one is to be tested.
+  PolygonStrips strips;
+  bool strips_built = false;
 
   float best = 1e20f;
   int island = 0;
@@ -70,7 +92,12 @@ int spel_coher(std::span<const float> x, std::span<const float> y,
     if (on_cycle(s) || on_cycle(e)) continue;
     float sx, sy;
     node_must(s, sx, sy);
-    if (model::pnt_in_poly(x.first(n), y.first(n), sx, sy) != 0) continue;
+    if (beyond_cycle(sx, sy)) continue;
+    if (!strips_built) {
+      strips.build(x.first(n), y.first(n));
+      strips_built = true;
+    }
+    if (strips.locate(sx, sy) != 0) continue;
     for (std::size_t i = 0; i < n; ++i) {
       const float dx = sx - x[i], dy = sy - y[i];
       const float d = dx * dx + dy * dy;

@@ -44,16 +44,26 @@ Ends chain_ends(int k) {
 float nx(int n) { return db().nod_table.x[static_cast<std::size_t>(n)]; }
 float ny(int n) { return db().nod_table.y[static_cast<std::size_t>(n)]; }
 
-// Squared distance (double) from the point to the chord midpoint of the chain.
-double mid_dist2(int k, float px, float py, float& mx, float& my, float& len) {
-  const Ends c = chain_ends(k);
-  const float sx = nx(c.start), sy = ny(c.start), ex = nx(c.end), ey = ny(c.end);
+// Squared distance (double) from the point to the chord midpoint of the chain (the tables
+// passed in: this runs for every chain of a search).
+double mid_dist2(const NdchnTable& t, const NodTable& nodes, int k, float px, float py,
+                 float& mx, float& my) {
+  const auto u = static_cast<std::size_t>(k);
+  const auto s = static_cast<std::size_t>(std::abs(t.ncnod1[u]));
+  const auto e = static_cast<std::size_t>(std::abs(t.ncnod2[u]));
+  const float sx = nodes.x[s], sy = nodes.y[s], ex = nodes.x[e], ey = nodes.y[e];
   const double dmx = (static_cast<double>(sx) + ex) / 2.0,
                dmy = (static_cast<double>(sy) + ey) / 2.0;
   mx = static_cast<float>(dmx);
   my = static_cast<float>(dmy);
-  len = std::sqrt((sx - ex) * (sx - ex) + (sy - ey) * (sy - ey));
   return (dmx - px) * (dmx - px) + (dmy - py) * (dmy - py);
+}
+
+// The chord length of the chain.
+float chain_chord_len(int k) {
+  const Ends c = chain_ends(k);
+  const float sx = nx(c.start), sy = ny(c.start), ex = nx(c.end), ey = ny(c.end);
+  return std::sqrt((sx - ex) * (sx - ex) + (sy - ey) * (sy - ey));
 }
 
 // A chain that is not an edge inside a mesh: fewer than two elements hold both end nodes.
@@ -71,6 +81,7 @@ int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, 
   const int needed = pick == Pick::kSeed ? 1 : 2;
   if (get_numnc() < needed) return 1;
   const NdchnTable& t = db().ndchn_table;
+  const NodTable& nodes = db().nod_table;
   const bool far = pick == Pick::kFarFree;
   const bool free_only = pick == Pick::kNearFree || far;
   double best = far ? 0.0 : (pick == Pick::kSeed ? 1e20 : 1e25);
@@ -80,8 +91,8 @@ int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, 
   for (int k = 1; k <= t.hwm; ++k) {
     if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
     last = k;
-    float cmx, cmy, clen;
-    const double d = mid_dist2(k, px, py, cmx, cmy, clen);
+    float cmx, cmy;
+    const double d = mid_dist2(t, nodes, k, px, py, cmx, cmy);
     const bool better = far ? d > best : (pick == Pick::kSeed ? d <= best : d < best);
     if (!better) continue;
     if (free_only) {
@@ -92,7 +103,7 @@ int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, 
     chain = k;
     mx = cmx;
     my = cmy;
-    len = clen;
+    len = chain_chord_len(k);  // only for the chain taken
   }
   // The cursors of the node and list tables as a test of every chain leaves them.
   if (free_only && last != 0 && last_tested != last) is_free(last);

@@ -1,6 +1,9 @@
 // The symmetric linked store, the symmetric direct bridge and the own iterative solver.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -466,6 +469,35 @@ TEST(SymmetricDirect, TheSupernodalOrderingFollowsThePatternAndTheRepeatFlagAlon
       for (int i = 0; i < n; ++i) ASSERT_EQ(kept[i], fresh[repeated][i]) << repeated << " " << i;
     }
   }
+}
+
+// The nested dissection's library puts handlers of its own on the terminate and abort signals
+// while it orders and put the program's back as one-shot handlers: a second close request
+// then ended the program at once by the default action. The program's actions stay as they
+// were, flags included.
+void noted_signal(int) {}
+
+TEST(SymmetricDirect, TheDissectionLeavesTheSignalActionsAsTheyWere) {
+  state().calc.sparse->factor_path = FactorPath::Supernodal;
+  struct sigaction mine {}, old[2] {};
+  mine.sa_handler = noted_signal;
+  sigemptyset(&mine.sa_mask);
+  mine.sa_flags = 0;
+  const int signals[2] = {SIGTERM, SIGABRT};
+  for (int k = 0; k < 2; ++k) ASSERT_EQ(::sigaction(signals[k], &mine, &old[k]), 0);
+  const int m = 90, n = m * m;
+  int status = -1;
+  solve_entries(split_grid(m, 1.0, false), n, true, status, true);
+  EXPECT_EQ(status, 0);
+  for (int k = 0; k < 2; ++k) {
+    struct sigaction now {};
+    ::sigaction(signals[k], &old[k], &now);
+    EXPECT_EQ(now.sa_handler, noted_signal) << signals[k];
+    EXPECT_EQ(now.sa_flags & (SA_RESETHAND | SA_NODEFER | SA_RESTART), 0) << signals[k];
+  }
+  sigset_t blocked;
+  ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  EXPECT_EQ(sigismember(&blocked, SIGTERM), 0);
 }
 
 TEST(SymmetricDirect, ListOfTheKeptPositionsSolvesAsAFreshBuildBitForBit) {

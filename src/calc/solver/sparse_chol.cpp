@@ -12,6 +12,7 @@
 #include "calc/solver/eigen_bridge.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/sparse_state.h"
+#include "platform/signal_shield.h"
 
 namespace quelm::calc {
 
@@ -250,8 +251,13 @@ bool order_supernodal(KeptSupernodal& s, const RealSparse& a, bool dissect) {
   if (dissect) {
     c.nmethods = 1;
     c.method[0].ordering = CHOLMOD_METIS;
+    // METIS puts handlers of its own on the terminate and abort signals while it orders, and
+    // puts the program's back as one-shot handlers.
+    const platform::SignalShield shield;
+    s.analyzePattern(a);
+  } else {
+    s.analyzePattern(a);  // the library's default: AMD on these patterns
   }
-  s.analyzePattern(a);  // else the library's default: AMD on these patterns
   c.nmethods = methods;
   c.method[0].ordering = first;
   return s.info() == Eigen::Success && c.status >= CHOLMOD_OK;

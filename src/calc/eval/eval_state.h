@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "base/zeroed_column.h"
 #include "calc/eval/eval_plot_store.h"
 #include "calc/multi/multi_results.h"  // kMaxPathPoints
 
@@ -34,7 +35,7 @@ struct PathDef {
 
 // One point list of `path_table` (cartesian model coordinates, m); count 0 = no path.
 struct PathSlot {
-  PathSlot() : x(kMaxPathPoints, 0.0f), y(kMaxPathPoints, 0.0f) {}
+  PathSlot() : x(zeroed_column<float>(kMaxPathPoints)), y(zeroed_column<float>(kMaxPathPoints)) {}
   bool operator==(const PathSlot&) const = default;
   int count = 0;
   std::vector<float> x, y;

@@ -85,8 +85,10 @@ struct EvalState {
   MutindMenuMemory mutind_menu;
 };
 
-// The evaluation records of this run.
+// The evaluation records of this run (made on first use).
 EvalState& evals();
+// Puts the evaluation records back to their defaults (records not made yet stay so).
+void clear_evals();
 // Slot 1..5 of the path table.
 PathSlot& path_slot(int slot);
 // Stores the points in slot 1..5. More points than a slot holds are refused with

@@ -34,7 +34,11 @@ void spread_current(const std::vector<std::int32_t>& superelements, float re, fl
 SmxState::SmxState()
     : matrix(zeroed_column<float>(static_cast<std::size_t>(kMaxSubWindings) * kMaxSubWindings)) {}
 
-SmxState& smx() { return *state().calc.smx; }
+SmxState& smx() {
+  auto& records = state().calc.smx;
+  if (!records) records = std::make_unique<SmxState>();
+  return *records;
+}
 
 void clear_se_currents() {
   const model::SeTable& t = model::db().se_table;

@@ -226,15 +226,11 @@ CalcRecords::CalcRecords()
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),
-      smx(std::make_unique<calc::SmxState>()),
-      evals(std::make_unique<calc::EvalState>()),
       elemat_scratch(std::make_unique<calc::ElematScratch>()),
       eval_menu(std::make_unique<calc::EvalMenuState>()),
-      field_plots(std::make_unique<calc::FieldPlotState>()),
       clock(std::make_unique<calc::CalcClock>()),
       run_report(std::make_unique<calc::RunReport>()),
       parallel(std::make_unique<calc::ParallelState>()),
-      rotid(std::make_unique<calc::RotidState>()),
       ts_state(std::make_unique<ts::TsState>()) {
   // The time stepping reaches its work buffer and the kept model through its state.
   ts_state->services = {store::save_wrkbuf_ts, store::rest_wrkbuf_ts, store::ts_keep_model,

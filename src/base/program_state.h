@@ -423,15 +423,18 @@ struct CalcRecords {
   std::unique_ptr<calc::ElementState> element_state;
   // Static field solution: numbering, coupled windings, entry words, convergence plot.
   std::unique_ptr<calc::StaticFieldState> static_field;
-  // Sub-winding table and inductance matrix of the synchronous-machine winding analysis.
+  // Sub-winding table and inductance matrix of the synchronous-machine winding analysis; made
+  // on first use (`smx()`).
   std::unique_ptr<calc::SmxState> smx;
-  // Field evaluations: paths, their trace, journal kind, kept force-integration settings.
+  // Field evaluations: paths, their trace, journal kind, kept force-integration settings; made
+  // on first use (`evals()`).
   std::unique_ptr<calc::EvalState> evals;
   // The element-matrix scratch file of the field solution.
   std::unique_ptr<calc::ElematScratch> elemat_scratch;
   // The kept region selection of the evaluation menu.
   std::unique_ptr<calc::EvalMenuState> eval_menu;
-  // The level tables and work buffers of the field plots and their globals.
+  // The level tables and work buffers of the field plots and their globals; made on first use
+  // (`field_plots()`).
   std::unique_ptr<calc::FieldPlotState> field_plots;
   // The clock of the calculation timer.
   std::unique_ptr<calc::CalcClock> clock;
@@ -440,7 +443,8 @@ struct CalcRecords {
   // The worker processes of the runs over many positions: whether this process is one, and
   // what the last run's workers did.
   std::unique_ptr<calc::ParallelState> parallel;
-  // `rotid_state`: orders, progress and Ld/Lq tables of the rotor identification.
+  // `rotid_state`: orders, progress and Ld/Lq tables of the rotor identification; made on
+  // first use (`rotid()`).
   std::unique_ptr<calc::RotidState> rotid;
   // The time-step value and time of the time stepping (`ts_state`).
   std::unique_ptr<ts::TsState> ts_state;

@@ -6,6 +6,7 @@
 
 #include "store/defaults/main_settings.h"
 #include "base/program_state.h"
+#include "calc/eval/eval_state.h"
 #include "calc/multi/calc_results.h"
 #include "base/control_state.h"
 #include "calc/multi/loss_arrays.h"
@@ -531,6 +532,24 @@ TEST(DefaultState, TheResultBlocksOfTheModelFileStartEmpty) {
   EXPECT_EQ(s.calc.force_dens->sets[2].max_1, 0.0f);
   EXPECT_EQ(s.calc.multi_mu->count_b, 0);
   EXPECT_EQ(s.model.mech_nodes->entry(63, 5), 7);
+}
+
+}  // namespace
+}  // namespace quelm::io
+
+namespace quelm::io {
+namespace {
+
+TEST(DefaultState, ANewModelStartsWithoutTheEvaluationsOfTheLast) {
+  calc::PathSlot& slot = calc::path_slot(2);
+  slot.count = 3;
+  slot.x[2] = 0.5f;
+  calc::evals().journ_kind = 10;
+  calc::evals().plots.store.line_pool[7] = {1.0f, 2.0f};
+
+  init_main_settings();
+  store::init_defaults();
+  EXPECT_TRUE(calc::evals() == calc::EvalState{});
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 // (the sanitizer's or the standard library's), so their checks stay as they were.
 //
 // Each arena block ends at a page boundary with an inaccessible page after it: a write past the
-// end of a large table stops the test at once, as the sanitizer would.
+// end of a large table stops the test at once, as the sanitizer would. The bytes between the
+// end of the request and the page boundary (the rounding of the size: a column of 80001
+// floats leaves 12) and those between the guard page before the block and its start are
+// poisoned for the address sanitizer, so that an access just beyond either end of a table is
+// reported as well.
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -23,6 +27,10 @@
 #include <mutex>
 #include <new>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -60,6 +68,20 @@ Arena& arena() {
   return a;
 }
 
+// Poisons the bytes of a block's pages outside the `size` bytes handed out at `p`: from the
+// page boundary before it to `p`, and from `p + size` to the page boundary after it.
+void poison_around(const Arena& a, char* p, std::size_t size, std::size_t rounded) {
+#if defined(__SANITIZE_ADDRESS__)
+  const std::size_t span = (rounded + a.page - 1) / a.page * a.page;
+  char* first = p + rounded - span;
+  ASAN_UNPOISON_MEMORY_REGION(p, size);
+  ASAN_POISON_MEMORY_REGION(first, static_cast<std::size_t>(p - first));
+  ASAN_POISON_MEMORY_REGION(p + size, rounded - size);
+#else
+  (void)a, (void)p, (void)size, (void)rounded;
+#endif
+}
+
 // A block of at least `size` bytes: a kept one of the same rounded size, or a new one ending
 // at a guard page. Null when the arena is full (the next operator then serves the request).
 void* take_large(std::size_t size) {
@@ -80,6 +102,7 @@ void* take_large(std::size_t size) {
     a.next += span + a.page;
   }
   (*a.sizes)[p] = rounded;
+  poison_around(a, p, size, rounded);
   return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/zeroed_column.h"
 #include "base/control_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/path_eval_points.h"
@@ -60,8 +61,11 @@ std::string_view eval_quantity_label(int code, int problem_type, int coord_syste
 }
 
 EvalPlotStore::EvalPlotStore()
-    : line_pool(kLinePool), path(kPlotPoints + 1), x(kPlotPoints + 1), y(kPlotPoints + 1),
-      radius(kPlotPoints + 1) {
+    : line_pool(zeroed_column<std::array<float, 2>>(kLinePool)),
+      path(zeroed_column<std::array<float, 2>>(kPlotPoints + 1)),
+      x(zeroed_column<std::array<float, 2>>(kPlotPoints + 1)),
+      y(zeroed_column<std::array<float, 2>>(kPlotPoints + 1)),
+      radius(zeroed_column<std::array<float, 2>>(kPlotPoints + 1)) {
   for (auto& t : texts) t.fill(std::string(40, ' '));
   curve_titles.fill(std::string(40, ' '));
   y_titles.fill(std::string(40, ' '));

@@ -1,6 +1,7 @@
 #include "calc/eval/eval_state.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -9,7 +10,15 @@
 
 namespace quelm::calc {
 
-EvalState& evals() { return *state().calc.evals; }
+EvalState& evals() {
+  auto& records = state().calc.evals;
+  if (!records) records = std::make_unique<EvalState>();
+  return *records;
+}
+
+void clear_evals() {
+  if (auto& records = state().calc.evals) *records = EvalState{};
+}
 
 PathSlot& path_slot(int slot) { return evals().path_table.at(static_cast<std::size_t>(slot - 1)); }
 

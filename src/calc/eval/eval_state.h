@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "base/zeroed_column.h"
 #include "calc/eval/eval_plot_store.h"
 #include "calc/multi/multi_results.h"  // kMaxPathPoints
 
@@ -34,7 +35,7 @@ struct PathDef {
 
 // One point list of `path_table` (cartesian model coordinates, m); count 0 = no path.
 struct PathSlot {
-  PathSlot() : x(kMaxPathPoints, 0.0f), y(kMaxPathPoints, 0.0f) {}
+  PathSlot() : x(zeroed_column<float>(kMaxPathPoints)), y(zeroed_column<float>(kMaxPathPoints)) {}
   bool operator==(const PathSlot&) const = default;
   int count = 0;
   std::vector<float> x, y;
@@ -84,8 +85,10 @@ struct EvalState {
   MutindMenuMemory mutind_menu;
 };
 
-// The evaluation records of this run.
+// The evaluation records of this run (made on first use).
 EvalState& evals();
+// Puts the evaluation records back to their defaults (records not made yet stay so).
+void clear_evals();
 // Slot 1..5 of the path table.
 PathSlot& path_slot(int slot);
 // Stores the points in slot 1..5. More points than a slot holds are refused with

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/zeroed_column.h"
 #include "base/program_state.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
@@ -30,9 +31,14 @@ void spread_current(const std::vector<std::int32_t>& superelements, float re, fl
 
 }  // namespace
 
-SmxState::SmxState() : matrix(static_cast<std::size_t>(kMaxSubWindings) * kMaxSubWindings, 0.0f) {}
+SmxState::SmxState()
+    : matrix(zeroed_column<float>(static_cast<std::size_t>(kMaxSubWindings) * kMaxSubWindings)) {}
 
-SmxState& smx() { return *state().calc.smx; }
+SmxState& smx() {
+  auto& records = state().calc.smx;
+  if (!records) records = std::make_unique<SmxState>();
+  return *records;
+}
 
 void clear_se_currents() {
   const model::SeTable& t = model::db().se_table;

@@ -1,9 +1,15 @@
 #include "calc/fieldplot/field_plot_state.h"
 
+#include <memory>
+
 #include "base/program_state.h"
 
 namespace quelm::calc {
 
-FieldPlotState& field_plots() { return *state().calc.field_plots; }
+FieldPlotState& field_plots() {
+  auto& records = state().calc.field_plots;
+  if (!records) records = std::make_unique<FieldPlotState>();
+  return *records;
+}
 
 }  // namespace quelm::calc

@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/zeroed_column.h"
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
@@ -76,10 +77,10 @@ template class Array4<std::int16_t>;
 template class Array4<float>;
 
 LossLists::LossLists()
-    : magnet_ele_key(static_cast<std::size_t>(kMaxMagnetSe) * kMaxMagnetSeElements, 0),
-      magnet_ele_index(static_cast<std::size_t>(kMaxMagnetSe) * kMaxMagnetSeElements, 0),
-      sta_ele_list(kMaxSideElements, 0),
-      rot_ele_list(kMaxSideElements, 0) {}
+    : magnet_ele_key(zeroed_column<std::int32_t>(kMaxMagnetSe * kMaxMagnetSeElements)),
+      magnet_ele_index(zeroed_column<std::int32_t>(kMaxMagnetSe * kMaxMagnetSeElements)),
+      sta_ele_list(zeroed_column<std::int32_t>(kMaxSideElements)),
+      rot_ele_list(zeroed_column<std::int32_t>(kMaxSideElements)) {}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "base/zeroed_column.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 
@@ -92,7 +93,10 @@ int last_force_line(const MultiCtrl& mc) {
 }
 
 PosResultTables::PosResultTables()
-    : q1(kWdgCells), q2(kWdgCells), q3(kWdgCells), q3_b2(kWdgCells) {}
+    : q1(zeroed_column<float>(kWdgCells)),
+      q2(zeroed_column<float>(kWdgCells)),
+      q3(zeroed_column<float>(kWdgCells)),
+      q3_b2(zeroed_column<float>(kWdgCells)) {}
 
 void store_torque_curve(int positions) {
   MultiPosTab& pos = *state().calc.multi_pos;

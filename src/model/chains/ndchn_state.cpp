@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/program_state.h"
+#include "base/zeroed_column.h"
 
 namespace quelm::model {
 
@@ -23,7 +24,9 @@ void PolyList::open_at(int i) {
 }
 
 ChainList::ChainList()
-    : lk(kChainListSize + 2, 0), la(kChainListSize + 2, 0), lb(kChainListSize + 2, 0) {}
+    : lk(zeroed_column<std::int32_t>(kChainListSize + 2)),
+      la(zeroed_column<std::int32_t>(kChainListSize + 2)),
+      lb(zeroed_column<std::int32_t>(kChainListSize + 2)) {}
 
 NdchnState& ndchn_state() { return *state().model.ndchn; }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/program_state.h"
+#include "base/zeroed_column.h"
 #include "base/control_state.h"
 #include "model/materials/mc_key_curves.h"
 
@@ -13,7 +14,12 @@ namespace {
 std::size_t slots(int capacity) { return static_cast<std::size_t>(capacity) + 1; }
 
 template <class T>
-std::vector<T> column(int capacity, T init = T{}) {
+std::vector<T> column(int capacity) {
+  return zeroed_column<T>(slots(capacity));
+}
+
+template <class T>
+std::vector<T> column(int capacity, T init) {
   return std::vector<T>(slots(capacity), init);
 }
 

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/zeroed_column.h"
+
 namespace quelm::model {
 
 // ---- Capacities (db_limits) -----------------------------------------------------------------
@@ -83,8 +85,8 @@ template <class StackWord>
 struct DbTableT {
   DbTableT(int capacity_, bool with_stack)
       : capacity(capacity_),
-        flag(static_cast<std::size_t>(capacity_) + 1, 0),
-        free_keys(with_stack ? static_cast<std::size_t>(capacity_) + 1 : 0, 0) {}
+        flag(zeroed_column<std::int32_t>(static_cast<std::size_t>(capacity_) + 1)),
+        free_keys(zeroed_column<StackWord>(with_stack ? static_cast<std::size_t>(capacity_) + 1 : 0)) {}
 
   int capacity;
   std::vector<std::int32_t> flag;  // 1 = the slot holds a record
@@ -106,9 +108,9 @@ template <class Word>
 struct DbPoolT {
   DbPoolT(int capacity_, bool with_stack)
       : capacity(capacity_),
-        value(static_cast<std::size_t>(capacity_) + 1, 0),
-        link(static_cast<std::size_t>(capacity_) + 1, 0),
-        free_cells(with_stack ? static_cast<std::size_t>(capacity_) + 1 : 0, 0) {}
+        value(zeroed_column<Word>(static_cast<std::size_t>(capacity_) + 1)),
+        link(zeroed_column<Word>(static_cast<std::size_t>(capacity_) + 1)),
+        free_cells(zeroed_column<Word>(with_stack ? static_cast<std::size_t>(capacity_) + 1 : 0)) {}
 
   int capacity;
   std::vector<Word> value;

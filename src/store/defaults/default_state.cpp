@@ -339,7 +339,7 @@ void init_defaults() {
   init_drawing_defaults();
   init_template_defaults();
   calc::init_wdg_tab_defaults();
-  calc::evals() = calc::EvalState{};  // no paths, no journal entry, no kept force settings
+  calc::clear_evals();  // no paths, no journal entry, no kept force settings
   calc::run_report() = calc::RunReport{};  // no field calculation set up (`calc_flag` 0)
 
   init_rzv_data();

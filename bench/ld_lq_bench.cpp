@@ -9,8 +9,8 @@
 // node distance in micrometres is the argument (1180 gives about 10k nodes). Reported: the wall
 // time of the whole run (the benchmark time), seconds per grid point (the run over its 2
 // points with current and the no-load run, which solves as many positions) and per position
-// (s_per_position, the figure to compare with the dialogue's). Over 7 positions a grid point
-// took about as long as over 19 (11.3 against 12 s), so the run keeps its 19.
+// (s_per_position, the figure to compare with the dialogue's). The run keeps its 19 positions
+// (over 7 the loop solves 8: the step of 7 and one position past the range end).
 //
 // `BM_LdLqDialog`: the same machine, torque circle and grid, through the Ld-Lq identification
 // of the motor calculation menu (item 7), its input log played by the program in batch (-b) on

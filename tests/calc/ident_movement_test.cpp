@@ -71,6 +71,36 @@ TEST(IdentMovement, LoopSolvesOnePastTheRangeAndOnePositionWithoutRequest) {
   EXPECT_TRUE(message.empty());
 }
 
+// The positions the loop reaches, against the provisional P: a short request without the
+// winding shift keeps its step and ends far below its P of 13 (the work over positions is
+// planned by this count).
+TEST(IdentMovement, LoopPositionsAgainstTheProvisionalCount) {
+  struct Case {
+    int nmove;
+    bool shift;
+    int positions, loop;
+  };
+  const Case cases[] = {
+      {7, false, 13, 8},   // step range/6: 0 .. 72 degrees, then 84 past the end
+      {5, false, 13, 6},
+      {5, true, 5, 6},     // with the shift P is the request, the loop the same
+      {19, false, 19, 19},
+      {1, false, 1, 1},
+      {0, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    IdentMoveRequest rq;
+    rq.nmove = c.nmove;
+    rq.move_range = 72.0f;
+    rq.winding_shift = c.shift;
+    const IdentMovement mv = ident_movement(rq);
+    EXPECT_EQ(mv.positions, c.positions) << c.nmove;
+    EXPECT_EQ(ident_loop_positions(mv), c.loop) << c.nmove;
+    std::string message;
+    EXPECT_EQ(run_loop(mv, message), c.loop) << c.nmove;
+  }
+}
+
 TEST(IdentMovement, TranslationModesAndSteps) {
   IdentMoveRequest rq;
   rq.move_mode = 1;

@@ -317,6 +317,27 @@ TEST_F(IdentEngine, PositionsOnWorkersGiveTheSerialTables) {
   EXPECT_NE(res().flux_grid.at(positions, 1, 2, 2), 0.0f);
 }
 
+// A short request keeps its step and solves a few positions of its provisional 13: the
+// workers are planned for the positions the loop reaches (a plan over 13 left them all to the
+// first workers' blocks and forked workers that solved nothing).
+TEST_F(IdentEngine, WorkersArePlannedForThePositionsTheLoopReaches) {
+  grid({0.0f, 20.0f}, {0.0f, 90.0f});
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.range_phi = 30.0f;
+  mc.nmove = 3;
+  const quelm::test::WorkerCount eight(8);
+  const calc::IdentEngineArgs args = identify();
+  ASSERT_EQ(args.status, 0) << args.message;
+  // The positions solved (the one past the range end included), four grid points each.
+  const int solved = args.solves / 4;
+  ASSERT_EQ(solved * 4, args.solves);
+  ASSERT_GE(solved, 3);
+  ASSERT_LT(solved, 8);
+  EXPECT_EQ(calc::parallel_state().last.workers, quelm::test::expected_workers(solved));
+  EXPECT_EQ(calc::parallel_state().last.taken, args.solves);
+  EXPECT_EQ(calc::parallel_state().last.solved_here, 0);
+}
+
 TEST_F(IdentEngine, SkewSectionsSolvedPerGridPoint) {
   grid({20.0f}, {0.0f});
   MachineParam& mp = *state().base.machine;

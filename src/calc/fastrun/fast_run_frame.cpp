@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/eval/eval_state.h"
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/fastrun/fast_frame_services.h"

@@ -503,7 +503,10 @@ class IdentEngine {
   void loop() {
     const SolveStart start = nonlinear() ? SolveStart::FromPrevious : SolveStart::Initial;
     controls_ = SolveControls::now(start, state().calc.solver->relax_fact);
-    farm_ = std::make_unique<PositionFarm>(mv_.positions + 1, start, farm_allowed());
+    // The plan covers the positions the loop reaches, not P: a short request keeps its step
+    // and ends after a few of P's positions, and blocks planned over P would leave them all to
+    // the first worker.
+    farm_ = std::make_unique<PositionFarm>(ident_loop_positions(mv_), start, farm_allowed());
     // Grid points of windings fed by currents: the flux evaluation leaves its values in the
     // windings' records (a coupled winding's come from its solution).
     bool coupled = false;

@@ -105,4 +105,13 @@ bool ident_advance(const IdentMovement& mv, IdentPosition& pos, int& positions_d
   return true;
 }
 
+int ident_loop_positions(const IdentMovement& mv) {
+  IdentPosition pos;
+  int done = 0;
+  std::string message;
+  while (ident_advance(mv, pos, done, message)) {
+  }
+  return done;
+}
+
 }  // namespace quelm::calc

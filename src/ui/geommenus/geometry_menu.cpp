@@ -44,6 +44,7 @@
 #include "ui/graphics_param.h"
 #include "ui/polyline_input.h"
 #include "ui/templates/script_export.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 

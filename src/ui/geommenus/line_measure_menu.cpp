@@ -26,6 +26,7 @@
 #include "ui/geometry_menu_lines.h"
 #include "ui/geometry_pick.h"
 #include "ui/geommenus/geom_menu_io.h"
+#include "ui/stagemenus/menu_undo.h"
 
 namespace quelm::ui {
 

@@ -177,15 +177,10 @@ void write_winding_currents(int unit, std::string_view title, float ia, float ib
 
 void restore_model_keeping_field(const model::ModelDb& saved, bool keep_field) {
   model::ModelDb& d = model::db();
-  std::vector<float> vp_re = std::move(d.nod_table.vp_re), vp_im = std::move(d.nod_table.vp_im);
-  std::vector<float> nu_1 = std::move(d.ele_table.reluc_1), nu_2 = std::move(d.ele_table.reluc_2);
-  d.assign(saved);
-  if (keep_field && vp_re.size() == d.nod_table.vp_re.size() &&
-      nu_1.size() == d.ele_table.reluc_1.size()) {
-    d.nod_table.vp_re = std::move(vp_re);
-    d.nod_table.vp_im = std::move(vp_im);
-    d.ele_table.reluc_1 = std::move(nu_1);
-    d.ele_table.reluc_2 = std::move(nu_2);
+  if (keep_field) {
+    d.assign_keeping_field(saved);
+  } else {
+    d.assign(saved);
   }
   model::mesh_index_stale();
 }

@@ -191,15 +191,22 @@ class IdentEngine {
     return std::span<const float>(v).first(static_cast<std::size_t>(std::max(p.count, 0)));
   }
 
+  // The reluctivities of the elements as far as the element table reaches (0 above).
   void save_reluct(std::vector<float>& to) const {
     const model::EleTable& et = model::db().ele_table;
-    to.assign(et.reluc_1.begin(), et.reluc_1.end());
+    const auto n = std::min(et.reluc_1.size(), static_cast<std::size_t>(model::reach_of(et)) + 2);
+    to.assign(et.reluc_1.begin(), et.reluc_1.begin() + static_cast<std::ptrdiff_t>(n));
   }
   void load_reluct(const std::vector<float>& from) const {
     model::EleTable& et = model::db().ele_table;
-    const std::size_t n = std::min({from.size(), et.reluc_1.size(), et.reluc_2.size()});
-    std::copy_n(from.begin(), n, et.reluc_1.begin());
-    std::copy_n(from.begin(), n, et.reluc_2.begin());
+    const std::size_t size = std::min(et.reluc_1.size(), et.reluc_2.size());
+    const std::size_t n = std::min(from.size(), size);
+    const std::size_t used = std::min(size, static_cast<std::size_t>(model::reach_of(et)) + 2);
+    for (std::vector<float>* c : {&et.reluc_1, &et.reluc_2}) {
+      std::copy_n(from.begin(), n, c->begin());
+      if (used > n) std::fill(c->begin() + static_cast<std::ptrdiff_t>(n), c->begin() + static_cast<std::ptrdiff_t>(used), 0.0f);
+    }
+    if (n > 0) model::reach_to(et, static_cast<std::int32_t>(n - 1));
   }
 
   // ---- Set-up -----------------------------------------------------------------------------

@@ -129,10 +129,14 @@ void MultiRun::put_back_settings() {
   put_back_phases();
 }
 
-void MultiRun::restore_model() {
+void MultiRun::restore_model(bool keep_field) {
   if (!snapshot_) return;
   const auto t0 = std::chrono::steady_clock::now();
-  model::db().assign(*snapshot_);
+  if (keep_field) {
+    model::db().assign_keeping_field(*snapshot_);
+  } else {
+    model::db().assign(*snapshot_);
+  }
   args_.stats.restore_s += seconds_since(t0);
   model::mesh_index_stale();
   held_factor_ = mc_.currents[0];

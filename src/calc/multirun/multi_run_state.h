@@ -56,7 +56,9 @@ class MultiRun {
   void protocol(std::string_view text) const;
   void refuse(int status, std::string_view text);
   void put_back_settings();
-  void restore_model();
+  // The model at the call back in place; with `keep_field` the node potentials and element
+  // reluctivities solved last stay.
+  void restore_model(bool keep_field = false);
   void put_back_interrupted();
   // The material buffer of a run with demagnetisation: saved at the start and after every
   // current step, read back whenever a position or slice starts from the model at the call,

@@ -153,21 +153,8 @@ void MultiRun::final_field() {
   const int status = final_solve();
   args_.stats.solve_s += seconds_since(t0);
   if (status != kStatusNoSources) args_.status = status;
-  model::ModelDb& d = model::db();
-  std::vector<float> vp_re, vp_im, nu_1, nu_2;
-  if (status == 0) {
-    vp_re = std::move(d.nod_table.vp_re);
-    vp_im = std::move(d.nod_table.vp_im);
-    nu_1 = std::move(d.ele_table.reluc_1);
-    nu_2 = std::move(d.ele_table.reluc_2);
-  }
-  restore_model();
-  if (status == 0) {
-    d.nod_table.vp_re = std::move(vp_re);
-    d.nod_table.vp_im = std::move(vp_im);
-    d.ele_table.reluc_1 = std::move(nu_1);
-    d.ele_table.reluc_2 = std::move(nu_2);
-  }
+  // A solved field stays with the model put back.
+  restore_model(status == 0);
   if (grf::view().graphics_on != 0) {
     model::redraw_pictures();
     model::show_model(state().calc.fe_contr->allow_demagn > 0.0f ? 1 : 4);

@@ -109,11 +109,13 @@ std::pair<std::size_t, std::size_t> changed_range(std::span<const std::byte> a,
   return {first, last};
 }
 
-// A changed range of a part: its index (or the element list's slot), offset and bytes.
+// A changed range of a part: its index (or the element list's slot), offset and bytes. A part
+// taken over whole holds 0 after its bytes.
 struct PartChange {
   std::uint32_t part = 0;
   std::uint64_t offset = 0;
   std::span<const std::byte> bytes;
+  bool whole = false;
 };
 
 constexpr std::uint32_t kDnuPart = 0xFFFFFFFFu;
@@ -190,7 +192,11 @@ void SolveCapture::before(std::uint64_t step_inputs) {
   } else {
     db_ = model::db().clone();
   }
-  dnu_ = state().calc.element_state->dnu_store;
+  // The element list's derivatives by memcpy (a vector copy goes byte by byte under the
+  // address sanitizer).
+  const std::vector<float>& dnu = state().calc.element_state->dnu_store;
+  dnu_.resize(dnu.size());
+  if (!dnu.empty()) std::memcpy(dnu_.data(), dnu.data(), dnu.size() * sizeof(float));
   fingerprint_ = with_step_inputs(solve_start_fingerprint(start_, winding_values_), step_inputs);
   limit_stops_ = state().base.work->limit_stops.size();
   analyses_ = chol().analyses;
@@ -219,13 +225,20 @@ std::vector<std::byte> SolveCapture::after(int status, std::span<const std::byte
   std::vector<PartChange> changes;
   bool mesh_changed = false;
   for (std::size_t i = 0; i < now.size(); ++i) {
-    const std::span<const std::byte> a = was[i].bytes, b = now[i].bytes;
+    // Past the in-use bytes of both, both parts hold 0.
+    const std::size_t used = now[i].used_with(was[i]);
+    const std::span<const std::byte> a = was[i].bytes.first(used), b = now[i].bytes.first(used);
     if (start_ == SolveStart::FromPrevious && now[i].kind == model::DbPartKind::Reluctivities) {
-      changes.push_back({static_cast<std::uint32_t>(i), 0, b});
+      changes.push_back({static_cast<std::uint32_t>(i), 0, b, true});
       continue;
     }
     const auto [first, last] = changed_range(a, b);
     if (first >= last) continue;
+    if (now[i].kind == model::DbPartKind::Reach) {
+      // A reach goes whole: the parent takes the larger of its own and this one.
+      changes.push_back({static_cast<std::uint32_t>(i), 0, b});
+      continue;
+    }
     if (now[i].kind == model::DbPartKind::Mesh) mesh_changed = true;
     changes.push_back({static_cast<std::uint32_t>(i), first, b.subspan(first, last - first)});
   }
@@ -238,7 +251,7 @@ std::vector<std::byte> SolveCapture::after(int status, std::span<const std::byte
   }
   w.put<std::uint64_t>(now.size()).put(mesh_changed).put<std::uint64_t>(changes.size());
   for (const PartChange& c : changes) {
-    w.put(c.part).put(c.offset).put_span(c.bytes);
+    w.put(c.part).put(c.offset).put(c.whole).put_span(c.bytes);
   }
 
   const NonlinState& ns = *state().calc.nonlin;
@@ -285,12 +298,17 @@ bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerpr
     PartChange c;
     c.part = r.get<std::uint32_t>();
     c.offset = r.get<std::uint64_t>();
+    c.whole = r.get<bool>();
     const auto n = r.get<std::uint64_t>();
     c.bytes = r.take(static_cast<std::size_t>(n));
     const std::size_t size =
         c.part == kDnuPart ? dnu.size() * sizeof(float)
                            : (c.part < parts.size() ? parts[c.part].bytes.size() : 0);
     if (!r.ok() || c.offset > size || c.bytes.size() > size - c.offset) return false;
+    if (c.part != kDnuPart && parts[c.part].kind == model::DbPartKind::Reach &&
+        (c.offset != 0 || c.bytes.size() != size))
+      return false;
+    if (c.whole && (c.part == kDnuPart || c.offset != 0)) return false;
     changes.push_back(c);
   }
   NonlinState ns = *state().calc.nonlin;
@@ -334,11 +352,25 @@ bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerpr
   std::vector<CapturedMessage> messages;
   if (!read_messages(r, messages) || !r.ok() || r.remaining() != 0) return false;
 
+  // The reach of each table covers what it held and what the solution wrote into it: the
+  // marks the parent had are held first, the reaches taken over only where they are larger.
+  model::db().hold_reach();
   for (const PartChange& c : changes) {
+    if (c.part != kDnuPart && parts[c.part].kind == model::DbPartKind::Reach) {
+      std::int32_t reach = 0, held = 0;
+      std::memcpy(&reach, c.bytes.data(), sizeof reach);
+      std::memcpy(&held, parts[c.part].bytes.data(), sizeof held);
+      reach = std::max(reach, held);
+      std::memcpy(parts[c.part].bytes.data(), &reach, sizeof reach);
+      continue;
+    }
     std::byte* to = c.part == kDnuPart ? reinterpret_cast<std::byte*>(dnu.data())
                                        : parts[c.part].bytes.data();
     std::memcpy(to + c.offset, c.bytes.data(), c.bytes.size());
+    if (c.whole && parts[c.part].used > c.bytes.size())
+      std::memset(to + c.bytes.size(), 0, parts[c.part].used - c.bytes.size());
   }
+  model::db().hold_reach();
   if (mesh_changed) model::mesh_index_stale();
   *state().calc.nonlin = std::move(ns);
   *state().calc.solver = solver;

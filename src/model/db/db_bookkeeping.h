@@ -94,6 +94,7 @@ void push_free_key(T& table, int key) {
   }
   using Word = typename decltype(table.free_keys)::value_type;
   table.free_keys[static_cast<std::size_t>(++table.top)] = static_cast<Word>(key);
+  hold_reach(table);
 }
 
 // Next free key of a stack table: the key deleted last, else high-water mark + 1 (above the
@@ -142,6 +143,8 @@ void check_new_key(T& table, int key, std::string_view routine) {
   table.cursor = key;
   if (table.flag[static_cast<std::size_t>(key)] == 1) db_stop(f_error(routine, "duplicated key "));
   if (key > table.hwm + 1) db_stop(f_error(routine, "illegal key "));
+  // The writer fills the slot's columns next.
+  table.reach = std::max(reach_of(table), key);
 }
 
 // Bookkeeping of a written record: flag 1, count + 1, high-water mark raised.
@@ -150,6 +153,7 @@ void mark_written(T& table, int key, std::int32_t& count) {
   table.flag[static_cast<std::size_t>(key)] = 1;
   ++count;
   if (key > table.hwm) table.hwm = key;
+  hold_reach(table);
 }
 
 // Rewrite protocol: only the record that is the cursor and in use may be rewritten.
@@ -223,6 +227,7 @@ void fill_cell(P& pool, int cell, int value, int link, std::int32_t& count) {
   pool.value[static_cast<std::size_t>(cell)] = static_cast<Word>(value);
   pool.link[static_cast<std::size_t>(cell)] = static_cast<Word>(link);
   if (cell > pool.hwm) pool.hwm = cell;
+  hold_reach(pool);
   ++count;
 }
 
@@ -235,6 +240,7 @@ void free_cell(P& pool, int cell) {
   pool.link[static_cast<std::size_t>(cell)] = 0;
   if (pool.has_stack() && pool.top < pool.capacity) {
     pool.free_cells[static_cast<std::size_t>(++pool.top)] = static_cast<Word>(cell);
+    hold_reach(pool);
   }
 }
 

@@ -146,12 +146,12 @@ void clear_mc_records() {
     t.text3[k].fill(' ');
   }
   t.count = 0;
-  t.hwm = 0;
+  set_hwm(t, 0);
   t.cursor = 0;
   DbPool16& pool = d.cf_mc_pool;
   std::fill(pool.value.begin(), pool.value.end(), std::int16_t{0});
   std::fill(pool.link.begin(), pool.link.end(), std::int16_t{0});
-  pool.hwm = 0;
+  set_hwm(pool, 0);
   pool.cursor = 0;
   d.cf_table.head[kCurveList] = 0;
   d.cf_mc_count = 0;

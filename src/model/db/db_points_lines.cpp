@@ -52,12 +52,12 @@ void set_lptr(int access, int& key) {
   // so that the counts and flags stay consistent.
   t.cursor = 0;
   if (d.db_counters[NUMLN] == 0) {
-    t.hwm = 0;
+    set_hwm(t, 0);
     t.top = 0;
   }
   if (d.db_counters[NUMPT] == 0) {
     d.pnt_table.cursor = 0;
-    d.pnt_table.hwm = 0;
+    set_hwm(d.pnt_table, 0);
     d.pnt_table.top = 0;
   }
 }

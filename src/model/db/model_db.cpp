@@ -6,6 +6,7 @@
 #include "base/program_state.h"
 #include "base/zeroed_column.h"
 #include "base/control_state.h"
+#include "model/db/db_columns.h"
 #include "model/materials/mc_key_curves.h"
 
 namespace quelm::model {
@@ -275,9 +276,11 @@ std::pair<T&, const T&> of(T& to, const T& from) {
   return {to, from};
 }
 
-// The bookkeeping words of a table or pool, its free-key stack and its in-use flags.
+// The bookkeeping words of a table or pool, its free-key stack and its in-use flags. The
+// slots above `from`'s keep what they held: the reach covers both.
 template <class T>
 void copy_bookkeeping(T& to, const T& from) {
+  to.reach = std::max(reach_of(to), reach_of(from));
   to.cursor = from.cursor;
   to.hwm = from.hwm;
   to.top = from.top;
@@ -333,6 +336,8 @@ void ModelDb::assign_in_use(const ModelDb& o) {
     for (std::size_t c = 0; c < nod_vp_columns.vp.size(); ++c)
       copy_first(used_slots(f), of(nod_vp_columns.vp[c], o.nod_vp_columns.vp[c]));
     nod_vp_columns.count = o.nod_vp_columns.count;
+    nod_vp_columns.reach =
+        std::max({nod_vp_columns.reach, o.nod_vp_columns.reach, f.hwm + 1});
   }
   copy_bookkeeping(nd_el_pool, o.nd_el_pool);
   {
@@ -435,11 +440,34 @@ void ModelDb::clear_unused_slots() {
 }
 
 std::unique_ptr<ModelDb> ModelDb::clone() const {
-  return std::unique_ptr<ModelDb>(new ModelDb(*this));
+  auto copy = std::make_unique<ModelDb>();
+  copy->assign(*this);
+  return copy;
 }
 
 void ModelDb::assign(const ModelDb& other) {
-  if (this != &other) *this = other;
+  if (this != &other) copy_db_parts(*this, other);
+}
+
+void ModelDb::assign_keeping_field(const ModelDb& other) {
+  if (this == &other) return;
+  const std::int32_t nodes = reach_of(nod_table), elements = reach_of(ele_table);
+  const std::byte* kept[] = {
+      reinterpret_cast<const std::byte*>(nod_table.vp_re.data()),
+      reinterpret_cast<const std::byte*>(nod_table.vp_im.data()),
+      reinterpret_cast<const std::byte*>(ele_table.reluc_1.data()),
+      reinterpret_cast<const std::byte*>(ele_table.reluc_2.data())};
+  copy_db_parts(*this, other, kept);
+  // The kept columns hold values as far as the tables reached before.
+  nod_table.reach = std::max(reach_of(nod_table), nodes);
+  ele_table.reach = std::max(reach_of(ele_table), elements);
+}
+
+void ModelDb::hold_reach() {
+  const auto hold = [](auto&... t) { (model::hold_reach(t), ...); };
+  hold(pnt_table, lin_table, nod_table, nd_el_pool, ndchn_table, ele_table, el_nd_pool, se_table,
+       se_nc_pool, se_el_pool, sr_table, sr_se_pool, wb_table, wb_sr_pool, mc_table, cf_table,
+       cf_mc_pool, grp_table, spare_table_a, spare_pool_a, spare_table_b, spare_pool_b);
 }
 
 ModelDb& db() { return *state().model.db; }

@@ -12,6 +12,7 @@
 // allocates.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,9 @@ struct DbTableT {
   std::int32_t hwm = 0;  // largest key written since the last reset
   std::int32_t top = 0;  // free-key stack top
   std::vector<StackWord> free_keys;
+  // The largest key a column, flag or stack entry may have been written at since the table
+  // was cleared whole (`reach_of`).
+  std::int32_t reach = 0;
 
   bool has_stack() const { return !free_keys.empty(); }
   bool in_range(int key) const { return key >= 1 && key <= capacity; }
@@ -119,11 +123,39 @@ struct DbPoolT {
   std::int32_t hwm = 0;
   std::int32_t top = 0;
   std::vector<Word> free_cells;
+  std::int32_t reach = 0;  // as in a table
 
   bool has_stack() const { return !free_cells.empty(); }
 };
 using DbPool = DbPoolT<std::int32_t>;
 using DbPool16 = DbPoolT<std::int16_t>;
+
+// The reach of a table or pool: no column, flag or stack entry holds anything but 0 above it
+// (one slot beyond it, for the writers that clear the slot after the mark), so that a copy, a
+// fingerprint or a comparison of the large tables (`db_parts`) need not look further. It is
+// the larger of the marks and the reach word, which keeps where the marks were: a writer that
+// lowers the high-water mark keeps it (`set_hwm`), one that writes above the marks raises it
+// (`reach_to`), a clear of every column of the table to 0 sets it to 0.
+template <class T>
+std::int32_t reach_of(const T& t) {
+  return std::max({t.reach, t.hwm, t.top, std::int32_t{0}});
+}
+template <class T>
+void hold_reach(T& t) {
+  t.reach = reach_of(t);
+}
+// Raises the reach of a table or pool to `key`, for a writer of a column above the marks.
+template <class T>
+void reach_to(T& t, std::int32_t key) {
+  t.reach = std::max(reach_of(t), key);
+}
+// Sets the high-water mark of a table or pool to `n`, keeping what the slots above held in
+// its reach.
+template <class T>
+void set_hwm(T& t, std::int32_t n) {
+  t.reach = std::max(reach_of(t), n);
+  t.hwm = n;
+}
 
 // ---- Tables ---------------------------------------------------------------------------------
 
@@ -267,6 +299,7 @@ struct NodVpColumns {
   NodVpColumns();
   std::array<std::vector<float>, 3> vp;  // by node key
   std::array<std::int32_t, 3> count{};
+  std::int32_t reach = 0;  // the largest node key written in a column
 };
 
 // ---- The database ---------------------------------------------------------------------------
@@ -275,17 +308,30 @@ struct ModelDb {
   ModelDb();
 
   // Makes this database a copy of `other` in the storage it already has: the columns keep
-  // their allocations, so a kept database becomes a snapshot without allocating it again.
+  // their allocations, so a kept database becomes a snapshot without allocating it again. The
+  // copy equals `other` byte for byte over the whole capacity; it copies each part up to the
+  // larger reach of the two databases (above both, both hold the cleared values), so that it
+  // costs what the models hold, not what the tables can hold.
   void assign(const ModelDb& other);
 
   // A copy of the whole database (the snapshot that a restore reads into before it replaces
   // the database of the run).
   std::unique_ptr<ModelDb> clone() const;
 
+  // Makes this database a copy of `other` except the node potentials and the element
+  // reluctivities (`vp_re`, `vp_im`, `reluc_1`, `reluc_2`), which stay as they are: the field
+  // solved in this database kept over the restore of the model it was solved on.
+  void assign_keeping_field(const ModelDb& other);
+
+  // Raises the reach of every table and pool to its marks (after a writer that set the marks
+  // in the bytes of the tables: a model file read, a solution taken over).
+  void hold_reach();
+
   // Makes this database equal to `other` in every bookkeeping word and, in every table and
   // pool, in the slots up to one beyond its high-water mark and the free-key stack up to its
   // top; the slots above keep what they held. A restore reads into such a copy: it costs what
   // the model holds, not what the tables can hold.
+  // The reach of each table becomes the larger of both.
   void assign_in_use(const ModelDb& other);
   // Clears the in-use flags and list heads above the high-water marks, so that no slot there
   // holds a record or a list (what a restore into `assign_in_use`'s copy leaves there).
@@ -327,9 +373,8 @@ struct ModelDb {
   // Bytes held by the database: the struct and every column, pool and stack.
   std::size_t memory_bytes() const;
 
- private:
-  ModelDb(const ModelDb&) = default;
-  ModelDb& operator=(const ModelDb&) = default;
+  ModelDb(const ModelDb&) = delete;
+  ModelDb& operator=(const ModelDb&) = delete;
 };
 
 // The model database of this run.

@@ -176,6 +176,7 @@ void save_nod_vp_column(int column) {
     float x, y, vr, vi;
     read_nod(i == 0 ? kFirstRecord : kNextRecord, node, 0, bc, per, sv, x, y, vr, vi);
     d.nod_vp_columns.vp[c][static_cast<std::size_t>(node)] = vr;
+    d.nod_vp_columns.reach = std::max(d.nod_vp_columns.reach, node);
   }
   d.nod_vp_columns.count[c] = std::max(count, 0);
 }

@@ -19,7 +19,7 @@ void clear_cells(P& pool) {
   std::fill(pool.value.begin(), pool.value.end(), 0);
   std::fill(pool.link.begin(), pool.link.end(), 0);
   pool.cursor = 0;
-  pool.hwm = 0;
+  set_hwm(pool, 0);  // the free-cell stack keeps what it held
   pool.top = 0;
 }
 
@@ -27,7 +27,7 @@ template <class T>
 void clear_bookkeeping(T& table) {
   std::fill(table.flag.begin(), table.flag.end(), 0);
   table.cursor = 0;
-  table.hwm = 0;
+  set_hwm(table, 0);  // columns the caller leaves keep what they held
   table.top = 0;
 }
 }  // namespace
@@ -102,7 +102,7 @@ void clear_se_sr_wb() {
     if (!nod.in_range(node) || nod.flag[static_cast<std::size_t>(node)] == 1) return;
     nod.flag[static_cast<std::size_t>(node)] = 1;
     ++counters[NUMND];
-    nod.hwm = std::max(nod.hwm, node);
+    set_hwm(nod, std::max(nod.hwm, node));
     nod.cursor = node;
   };
   for (int k = 1; k <= nc.hwm; ++k) {
@@ -127,7 +127,7 @@ void clear_se_sr_wb() {
   cf.count = 0;
   std::fill(cf.head.begin(), cf.head.end(), 0);
   std::fill(cf.name.begin(), cf.name.end(), kBlankName);
-  cf.hwm = 1;  // one curve-file list
+  set_hwm(cf, 1);  // one curve-file list
 }
 
 }  // namespace quelm::model

@@ -302,9 +302,9 @@ void set_wdg_curdens(int key, int draw) {
     if (d.db_counters[NUMWB] == 0) {
       d.db_counters[NUMWBS] = 0;
       t.cursor = 0;
-      t.hwm = 0;
+      model::set_hwm(t, 0);
       d.wb_sr_pool.cursor = 0;
-      d.wb_sr_pool.hwm = 0;
+      model::set_hwm(d.wb_sr_pool, 0);
     }
     return;
   }

@@ -184,8 +184,12 @@ int eval_stress_mech(int code, StressValues& v) {
 void plot_stress_mech(int code, const std::vector<std::int32_t>& elements, const StressValues& v,
                       float min, float max) {
   model::NodTable& nt = model::db().nod_table;
-  for (std::size_t k = 1; k < v.mechanical.size() && k < nt.vp_re.size(); ++k)
-    if (v.mechanical[k]) nt.vp_re[k] = v.value[k];
+  // The plot reads the values by element key from the node column.
+  for (std::size_t k = 1; k < v.mechanical.size() && k < nt.vp_re.size(); ++k) {
+    if (!v.mechanical[k]) continue;
+    nt.vp_re[k] = v.value[k];
+    model::reach_to(nt, static_cast<std::int32_t>(k));
+  }
   const int range = min < max ? 1 : 0;
   int count = static_cast<int>(elements.size());
   float lo = min, hi = max;

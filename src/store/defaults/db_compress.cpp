@@ -105,7 +105,7 @@ int compact(int hwm, int capacity, RenumMap& map, InUse in_use, Move move, Clear
 
 template <class Table>
 void finish_table(Table& t, std::int32_t& counter, int n) {
-  t.hwm = n;
+  model::set_hwm(t, n);
   counter = n;
   t.cursor = 1;
   t.top = 0;

@@ -35,6 +35,7 @@ void clear_table(Table& t) {
   t.cursor = 0;
   t.hwm = 0;
   t.top = 0;
+  t.reach = 0;  // the caller clears every column
 }
 
 // Cells, cursor, high-water mark and free-cell stack of a pool.
@@ -46,6 +47,7 @@ void clear_pool(Pool& p) {
   p.cursor = 0;
   p.hwm = 0;
   p.top = 0;
+  p.reach = 0;
 }
 
 void reset_geometry_and_mesh(model::ModelDb& d) {

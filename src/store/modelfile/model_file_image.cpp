@@ -167,6 +167,7 @@ void ModelStaging::commit() {
   ProgramState& s = state();
   KeptImage& kept = kept_image();
   db_->clear_unused_slots();
+  db_->hold_reach();  // the read set the marks in the bytes of the tables
   s.model.db.swap(db_);
   model::mesh_index_stale();
   kept.committed = true;

@@ -23,7 +23,7 @@ std::size_t at(int key) { return static_cast<std::size_t>(key); }
 template <class Table>
 void mark_written(Table& t, int count, int cursor) {
   for (int k = 1; k <= count; ++k) t.flag[at(k)] = 1;
-  t.hwm = count;
+  set_hwm(t, count);
   t.cursor = cursor;
 }
 
@@ -43,7 +43,7 @@ int append_list(Pool& pool, int& used, const std::vector<Value>& values, int end
 
 template <class Pool>
 void close_pool(Pool& pool, int used) {
-  pool.hwm = used;
+  set_hwm(pool, used);
   pool.cursor = used > 0 ? 1 : 0;
 }
 

@@ -417,6 +417,15 @@ struct ThreadCase {
   bool gather = false;   // every pass reads its elements afresh from the database
 };
 
+// The controls of nonlinear pass `pass` of a case, relaxed by half.
+NonlinPassControls pass_controls(const ThreadCase& tc, int pass) {
+  NonlinPassControls c;
+  c.pass = pass;
+  c.form = tc.form;
+  c.relax_fact = 0.5f;
+  return c;
+}
+
 // The magnet family of the fixtures attached from a copy in `dir`; its curve key (0 when the
 // attach failed).
 int attach_magnet_family(const quelm::test::ScratchDir& dir) {
@@ -468,10 +477,7 @@ PassTrace nonlinear_passes(const ThreadCase& tc, int threads) {
   for (int pass = 2; pass <= 4; ++pass) {
     calc::rewind_elemat(false);
     begin_system(tc.direct, db.equations);
-    NonlinPassControls c;
-    c.pass = pass;
-    c.form = tc.form;
-    c.relax_fact = 0.5f;
+    NonlinPassControls c = pass_controls(tc, pass);
     c.threads = threads;
     if (tc.magnets) c.allow_demagn = 1.0f;  // the magnetisation turns toward the field
     int status = -1;
@@ -584,10 +590,7 @@ PassTrace solve_after_move(const ThreadCase& tc, bool solved_before) {
   const auto nonlinear_pass = [&](int pass) {
     calc::rewind_elemat(false);
     begin_system(tc.direct, db.equations);
-    NonlinPassControls c;
-    c.pass = pass;
-    c.form = tc.form;
-    c.relax_fact = 0.5f;
+    const NonlinPassControls c = pass_controls(tc, pass);
     int status = -1;
     float mu_max = 0, mu_min = 0, change = 0;
     ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, status, mu_max, mu_min, change);

@@ -142,6 +142,15 @@ void MultiRun::restore_model(bool keep_field) {
   held_factor_ = mc_.currents[0];
 }
 
+void MultiRun::restore_model_keeping_losses() {
+  if (!snapshot_) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  model::db().assign_keeping_loss_densities(*snapshot_);
+  args_.stats.restore_s += seconds_since(t0);
+  model::mesh_index_stale();
+  held_factor_ = mc_.currents[0];
+}
+
 // A close request ends the run at a safe point: the model goes back as the run's own end puts
 // it back (the rotor at its start, the mesh, materials and currents of the call, the settings
 // and the second force path), and the positions computed so far are not taken as a result.

@@ -115,7 +115,9 @@ void MultiRun::close_completed_run() {
   force_density_2d_file();
   losses_after_run();
   if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
-  restore_model();
+  // The loss density of every element evaluated stays with the model put back (for the colour
+  // plots and the element data of the scripts).
+  restore_model_keeping_losses();
   final_field();
   const bool axisymmetric = saved_coord_ == kCoordRz;
   if (noload_ != 0 && saved_coord_ == kCoordPolar && mc_.phase_wdg_mode == 0 &&

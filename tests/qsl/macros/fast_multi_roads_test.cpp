@@ -229,6 +229,9 @@ std::vector<double> numbers_after(const std::string& text, const std::string& la
 // the slots the winding fills.
 TEST_F(FastMultiRoads, TheLossesOfEveryRunStandWhereADesignerReadsThem) {
   build_motor(kLinearCurves);
+  // Conducting magnets, for their eddy-current losses.
+  ASSERT_EQ(run("m.remanenc = 1.2 m.relperm = 1.05 m.magncond = 625000"), "");
+  ASSERT_EQ(pre_models("Magnet-data"), "");
   const model::ModelDb& d = model::db();
   constexpr double kSector = 4.0, kLength = 0.1;  // poles of the machine over the model's; m
   double slots = 0.0;  // m^2, the winding regions of the model
@@ -609,7 +612,10 @@ TEST_F(RunsInTime, BothMachinesRunOverThePeriodAndTheirIronLosesByTheFrequency) 
   constexpr int kInstants = 13;
   for (const Machine& m : {kCCoreMachine, kMotor}) {
     SCOPED_TRACE(m.name);
-    ASSERT_EQ(run("new_model_force('time', 'runs in time')"), "");
+    // Each machine in a model of its own.
+    if (m.polar) {
+      ASSERT_EQ(run("save_model('close') new_model_force('time', 'runs in time')"), "");
+    }
     build(m);
     std::array<double, 3> losses{};
     const std::array<double, 3> frequencies{25.0, 50.0, 100.0};

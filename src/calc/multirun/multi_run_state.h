@@ -56,11 +56,11 @@ class MultiRun {
   void protocol(std::string_view text) const;
   void refuse(int status, std::string_view text);
   void put_back_settings();
-  // The model at the call back in place; with `keep_field` the node potentials and element
-  // reluctivities solved last stay.
-  void restore_model(bool keep_field = false);
-  // The same, keeping the element loss densities the losses after the run evaluated.
-  void restore_model_keeping_losses();
+  // The model at the call back in place; what of the model in place stays: nothing, the
+  // element loss densities the losses after the run evaluated, or the node potentials and
+  // element reluctivities solved last with the loss densities.
+  enum class Kept { Nothing, LossDensities, Field };
+  void restore_model(Kept kept = Kept::Nothing);
   void put_back_interrupted();
   // The material buffer of a run with demagnetisation: saved at the start and after every
   // current step, read back whenever a position or slice starts from the model at the call,

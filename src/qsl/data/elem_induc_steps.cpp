@@ -4,6 +4,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "calc/losses/loss_run.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/db/db_elements.h"
@@ -25,7 +26,7 @@ bool stored(const calc::Array4<std::int16_t>& a, int key, int step, int load_ste
 
 bool stored_instants() {
   return control().ctrl_word_block.integer(kWordMoveFlag) == 0 &&
-         state().calc.multi_ctrl->move_action != 0;
+         state().calc.multi_ctrl->move_action != calc::kMoveRotation;
 }
 
 void elem_induc_at_step(int key, int move_step, int load_step, float& position, float& b1,

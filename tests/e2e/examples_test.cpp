@@ -307,6 +307,11 @@ TEST(PmCoggingLossesExample, EachRunGivesThePhysicsOfTheMotor) {
   EXPECT_NEAR(torque, fundamental, 0.03 * fundamental) << run.log;
   EXPECT_NEAR(printed(run.log, "torque per ampere"), torque / 10.0, 1e-3);
 
+  // The loss run's no-load part (its result file, the third) after the load runs: no current.
+  const std::string noload = read_file(dir.file("pm_cogging_losses_003.BCH"));
+  EXPECT_EQ(printed(noload, "Phase Current (RMS)             [A] :"), 0.0) << noload;
+  EXPECT_EQ(printed(noload, "Cu-Losses                       [W] :"), 0.0) << noload;
+
   // Losses and efficiency: point, speed, torque, current (rms), stator iron, coil, losses, eta.
   const double ra = printed(run.log, "phase resistance RA");
   ASSERT_GT(ra, 0.0) << run.log;

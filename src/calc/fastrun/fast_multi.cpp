@@ -413,8 +413,16 @@ void MultiDriver::machine() {
   mp_.arm_length = in_.arm_length;
   mp_.num_pol_pair = static_cast<int>(std::lround(in_.pole_pairs));
   mp_.npols_gen = rotating_ ? std::max(1, static_cast<int>(std::lround(in_.model_poles))) : 1;
-  // A linear machine scales its results by the pole factor.
+  // A linear machine scales its results by the pole factor. A run in time does so too; on a
+  // polar model its factor is that of the sector, the machine's poles over those of the model
+  // (the run itself counts one pole pair over two poles, for the period of its currents).
   if (motion_ == FastMotion::Linear) mp_.model_factor = in_.pole_pairs;
+  if (motion_ == FastMotion::Time) {
+    const int poles = std::max(1, static_cast<int>(std::lround(in_.model_poles)));
+    mp_.model_factor = c_.coord_system == kCoordPolar
+                           ? 2.0f * static_cast<float>(mp_.num_pol_pair) / static_cast<float>(poles)
+                           : in_.pole_pairs;
+  }
   mp_.skew_angle = in_.skew_angle;
   mp_.nskew = static_cast<int>(std::lround(in_.skew_steps));
   mp_.num_par_wdgs = in_.parallel <= 1.0f ? 1.0f : in_.parallel;
@@ -719,7 +727,9 @@ void MultiDriver::phase_windings() {
 // values as the load cases from 2 on, the first being that of no load.
 void MultiDriver::solve() {
   const bool losses = run_.loss_switch();
-  bool loaded = std::fabs(in_.current) >= kNoLoadCurrent;
+  // The current of the run: the nominal current at the last of its current steps (a last
+  // current of 0 % is a run at no load, whatever the nominal current).
+  bool loaded = std::fabs(in_.current * mc_.last_cur) >= kNoLoadCurrent;
   if (control_word_ == kFixedCurrents) {
     const MultiWdgTab& t = *state().calc.multi_wdg;
     const auto n = static_cast<std::ptrdiff_t>(std::clamp(t.key_count, 0, kMaxRunWindings));

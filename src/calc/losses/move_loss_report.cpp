@@ -103,6 +103,9 @@ float first_resistance(float a, float b, float c) {
   return c;
 }
 
+// Which of the two magnet losses the run keeps as its result value (`getval`).
+constexpr std::string_view kMagnetResultNote = "getval('losses_magnet') = Magnet-Losses(B-method)";
+
 void harmonics_head(int unit) {
   text(unit, bracket_line());
   text(unit, "Fe-Hysteresis- and Eddy current Losses[W] > 0.1 % Max:");
@@ -132,6 +135,7 @@ void split_point(int unit, int r, const MoveLossPoint& pt, bool& ended) {
     text(unit, positions ? "Magnet-Losses(J-method)  Magnet-Losses(B-method)"
                          : "Magnet-Losses-Stator");
     io::write_fmt(unit, "(F12.3,A1,F12.3,A1,F12.3)", pt.magnet_stator, kTab, pt.magnet_b);
+    if (positions) text(unit, kMagnetResultNote);
     m.magnet_j_stator[static_cast<std::size_t>(r - 1)] = pt.magnet_stator;
     m.magnet_b_stator[static_cast<std::size_t>(r - 1)] = pt.magnet_b;
   } else if (positions) {
@@ -157,6 +161,7 @@ void split_point(int unit, int r, const MoveLossPoint& pt, bool& ended) {
     text(unit, positions ? "Magnet-Losses(J-method)  Magnet-Losses(B-method)"
                          : "Magnet-Losses- Rotor");
     io::write_fmt(unit, "(F12.3,A1,F12.3,A1,F12.3)", pt.magnet_rotor, kTab, pt.magnet_b);
+    if (positions) text(unit, kMagnetResultNote);
     m.magnet_j_rotor[static_cast<std::size_t>(r - 1)] = pt.magnet_rotor;
     m.magnet_b_rotor[static_cast<std::size_t>(r - 1)] = pt.magnet_b;
   } else if (positions) {

@@ -171,7 +171,10 @@ LengthFactor side_length_factor() {
   LengthFactor f;
   f.length_factor = (m.arm_length + m.arm_length) * p / poles;
   f.sector = 2.0f * p / poles;
-  if (state().calc.multi_ctrl->move_action == kMoveLinear) {
+  const int move_action = state().calc.multi_ctrl->move_action;
+  const bool in_time = move_action != kMoveRotation &&
+                       control().ctrl_word_block.integer(kWordMoveFlag) == 0;
+  if (move_action == kMoveLinear || in_time) {
     f.length_factor = m.arm_length * m.model_factor;
     f.sector = m.model_factor;
   }

@@ -38,8 +38,9 @@ struct LengthFactor {
   float sector = 1.0f;
 };
 // 2 arm_length p / npols_gen and 2 p / npols_gen; arm_length model_multiplier and
-// model_multiplier for a linear movement; model_multiplier in an r-z model (sector unchanged).
-// A model section without poles counts as one pole.
+// model_multiplier for a linear movement, and for a run in time (nothing moves, the currents
+// shift: the machine factor of its flux linkages); model_multiplier in an r-z model (sector
+// unchanged). A model section without poles counts as one pole.
 LengthFactor side_length_factor();
 
 // `calc_fe_loss_rotor_pos`: the rotor (loss and conductor set 2). Must run before the stator

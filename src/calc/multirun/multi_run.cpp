@@ -129,13 +129,13 @@ void MultiRun::put_back_settings() {
   put_back_phases();
 }
 
-void MultiRun::restore_model(bool keep_field) {
+void MultiRun::restore_model(Kept kept) {
   if (!snapshot_) return;
   const auto t0 = std::chrono::steady_clock::now();
-  if (keep_field) {
-    model::db().assign_keeping_field(*snapshot_);
-  } else {
-    model::db().assign(*snapshot_);
+  switch (kept) {
+    case Kept::Nothing: model::db().assign(*snapshot_); break;
+    case Kept::LossDensities: model::db().assign_keeping_loss_densities(*snapshot_); break;
+    case Kept::Field: model::db().assign_keeping_field(*snapshot_); break;
   }
   args_.stats.restore_s += seconds_since(t0);
   model::mesh_index_stale();

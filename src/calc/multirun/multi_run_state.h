@@ -56,9 +56,11 @@ class MultiRun {
   void protocol(std::string_view text) const;
   void refuse(int status, std::string_view text);
   void put_back_settings();
-  // The model at the call back in place; with `keep_field` the node potentials and element
-  // reluctivities solved last stay.
-  void restore_model(bool keep_field = false);
+  // The model at the call back in place; what of the model in place stays: nothing, the
+  // element loss densities the losses after the run evaluated, or the node potentials and
+  // element reluctivities solved last with the loss densities.
+  enum class Kept { Nothing, LossDensities, Field };
+  void restore_model(Kept kept = Kept::Nothing);
   void put_back_interrupted();
   // The material buffer of a run with demagnetisation: saved at the start and after every
   // current step, read back whenever a position or slice starts from the model at the call,
@@ -259,6 +261,13 @@ class MultiRun {
   float saved_skew_ = 0.0f;
   int saved_skew_steps_ = 0;
   float saved_move_period_ = 0.0f;
+
+  // A run in time: nothing moves, its positions are instants (seconds) at which the currents
+  // of their shapes stand.
+  bool in_time() const { return !move_flag_ && !rotation_; }
+  // A run in time of a polar machine: the torque on its standing rotor is the value of the run,
+  // taken as that of a turning one.
+  bool standing_rotor() const { return in_time() && saved_coord_ == kCoordPolar; }
 
   // The movement (set-up).
   int windings_ = 0;

@@ -115,7 +115,9 @@ void MultiRun::close_completed_run() {
   force_density_2d_file();
   losses_after_run();
   if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
-  restore_model();
+  // The loss density of every element evaluated stays with the model put back (for the colour
+  // plots and the element data of the scripts).
+  restore_model(Kept::LossDensities);
   final_field();
   const bool axisymmetric = saved_coord_ == kCoordRz;
   if (noload_ != 0 && saved_coord_ == kCoordPolar && mc_.phase_wdg_mode == 0 &&
@@ -154,7 +156,7 @@ void MultiRun::final_field() {
   args_.stats.solve_s += seconds_since(t0);
   if (status != kStatusNoSources) args_.status = status;
   // A solved field stays with the model put back.
-  restore_model(status == 0);
+  restore_model(status == 0 ? Kept::Field : Kept::Nothing);
   if (grf::view().graphics_on != 0) {
     model::redraw_pictures();
     model::show_model(state().calc.fe_contr->allow_demagn > 0.0f ? 1 : 4);

@@ -84,10 +84,13 @@ void side_iron_loss_pair(const LossLists& lists, const RunSides& sides, int i, i
   a.elements = listed(lists.rot_ele_list, lists.rot_ele_count);
   a.magn_flag = 1;
   a.magnet_ses = sides.rot_magnets;
+  // The windings of each side: their conductor weight and slot area.
+  a.windings = sides.rot_wdg;
   calc_fe_loss_rotor_pos(a);
   a.subregions = sides.sta_sub;
   a.elements = listed(lists.sta_ele_list, lists.sta_ele_count);
   a.magnet_ses = sides.sta_magnets;
+  a.windings = sides.sta_wdg;
   calc_fe_loss_stator_pos(a);
 }
 
@@ -163,10 +166,12 @@ void MultiRun::losses_after_run() {
     a.elements = listed(lists.rot_ele_list, lists.rot_ele_count);
     a.magn_flag = 1;
     a.magnet_ses = sides.rot_magnets;
+    a.windings = sides.rot_wdg;
     SideLossArgs b = a;
     b.subregions = sides.sta_sub;
     b.elements = listed(lists.sta_ele_list, lists.sta_ele_count);
     b.magnet_ses = sides.sta_magnets;
+    b.windings = sides.sta_wdg;
     for (int i = 1; i <= m; ++i)
       for (int j = 1; j <= passes; ++j) {
         const int kept = lists.loss_pos_count;
@@ -208,29 +213,32 @@ void MultiRun::loss_values() {
   const int k = std::max(mc_.n_beta, 1) + mc_.snapshot_offset;
   const float resistance = r.equiv_resistance_ordered[0];
   const int m = std::clamp(mc_.nsteps, 1, static_cast<int>(res_.step_irms.size()));
-  // The load cases the run computed; the magnet losses of each by both methods.
-  v.load_case_index = std::clamp(k, 1, 3);
-  const MultiLossRecords& sides = multiloss_state();
+  // The load cases the run computed; the magnet losses of each by both methods. A run without
+  // current is the load case of no load, under whatever loss index its caller stored it.
   const bool first_cells = noload_ != 0 || k == 1;
+  v.load_case_index = first_cells ? 1 : std::clamp(k, 1, 3);
+  const auto first = static_cast<std::size_t>(loss_index(1) - 1);
+  const MultiLossRecords& sides = multiloss_state();
   for (int h = first_cells ? 1 : 2; h <= (first_cells ? 1 : std::min(k, 3)); ++h) {
     const auto c = static_cast<std::size_t>(h - 1);
+    const std::size_t from = first_cells ? first : c;
     // The side tables hold the losses of this run only when it computed them at one current
     // step.
     const bool held = side_losses_held();
-    v.magnet_losses[c] = {held ? sides.stator.magn_loss[c] : 0.0f,
-                          held ? sides.rotor.magn_loss[c] : 0.0f, magnet_loss_[c]};
+    v.magnet_losses[c] = {held ? sides.stator.magn_loss[from] : 0.0f,
+                          held ? sides.rotor.magn_loss[from] : 0.0f, magnet_loss_[from]};
   }
-  // The phase current of a run under load.
-  if (noload_ == 0) v.current = res_.step_irms[static_cast<std::size_t>(m - 1)];
+  // The phase current of the run: none at no load.
+  v.current = noload_ == 0 ? res_.step_irms[static_cast<std::size_t>(m - 1)] : 0.0f;
   if (first_cells) {
     v.resistance = resistance;
-    v.fe_losses_stator[0] = fe_stator_sum_[0];
-    v.fe_losses_rotor[0] = fe_rotor_sum_[0];
-    v.losses_magnet[0] = magnet_loss_[0];
+    v.fe_losses_stator[0] = fe_stator_sum_[first];
+    v.fe_losses_rotor[0] = fe_rotor_sum_[first];
+    v.losses_magnet[0] = magnet_loss_[first];
     if (noload_ != 0) {
-      v.fe_losses_stator_noload = fe_stator_sum_[0];
-      v.fe_losses_rotor_noload = fe_rotor_sum_[0];
-      v.losses_magnet_noload = magnet_loss_[0];
+      v.fe_losses_stator_noload = fe_stator_sum_[first];
+      v.fe_losses_rotor_noload = fe_rotor_sum_[first];
+      v.losses_magnet_noload = magnet_loss_[first];
     }
   } else if (k > 3) {
     v.resistance = resistance;

@@ -40,8 +40,9 @@ void MultiRun::place_path1() {
   const PathSlot& p1 = path_slot(kSlotForcePath1);
   path1_x_.assign(p1.x.begin(), p1.x.begin() + p1.count);
   path1_y_.assign(p1.y.begin(), p1.y.begin() + p1.count);
-  if (!linear_) return;
-  // A linear run: path 1 goes with the moving part and falls back by a whole range.
+  // A linear run: path 1 goes with the moving part and falls back by a whole range. A run in
+  // time moves nothing: its steps are instants, and the path stays where it is.
+  if (!linear_ || !move_flag_) return;
   const double x2 = mc_.range_phi / 1000.0, x1 = mc_.phi_start / 1000.0;
   const bool back_x = x2 != 0.0 && offset1_ + 0.01 * step_ >= x2;
   const bool back_y = x1 != 0.0 && offset2_ + 0.01 * step2_ >= x1;
@@ -75,9 +76,10 @@ bool MultiRun::slice_forces() {
   const int method = mc_.eval.force_method == 2 ? 0 : 1;
   StepForce f1, f2;
   int error = 0;
-  // The torque of a turning machine: the mean of the circles across its air gap; path 2 in the
-  // other gap likewise, on the circles of its own gap.
-  const bool circles = rotation_ && method == 1;
+  // The torque of a turning machine (or of the standing rotor of one run in time): the mean of
+  // the circles across its air gap; path 2 in the other gap likewise, on the circles of its own
+  // gap.
+  const bool circles = (rotation_ || standing_rotor()) && method == 1;
   gap1_.step(circles, method, path1_x_, path1_y_, trace1_, edges1_, f1, error, args_.draw_flag);
   if (error != 0) return out_of_air(kSlotForcePath1);
   const PathSlot& p2 = path_slot(kSlotForcePath2);

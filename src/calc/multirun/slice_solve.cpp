@@ -83,8 +83,9 @@ bool MultiRun::move_slice(int p) {
   move_slice_ = skew_.steps > 1 ? 1 : 0;
 
   // A linear movement: the force path follows the moving part when it lies inside the move
-  // path; the copy keeps the point count of force integration path 1.
-  if (linear_) {
+  // path; the copy keeps the point count of force integration path 1. Nothing follows in a run
+  // in time, whose steps are instants.
+  if (linear_ && move_flag_) {
     const PathSlot& move = path_slot(kSlotMovePath);
     const PathSlot& path1 = path_slot(kSlotForcePath1);
     const std::span<const float> mx = std::span<const float>(move.x).first(count_of(move.count));

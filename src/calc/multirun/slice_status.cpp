@@ -14,7 +14,8 @@ namespace quelm::calc {
 void MultiRun::show_status(int p, int c, int k) {
   SliceStatusInput in;
   in.table_flag = args_.table_flag != 0;
-  in.rotating = rotation_;
+  in.rotating = rotation_ || standing_rotor();
+  in.in_time = in_time();
   in.parallel_flag = mc_.parallel_flag != 0;
   in.exc_kind = mc_.exc_kind;
   in.force_eval = mc_.force_eval;
@@ -23,8 +24,9 @@ void MultiRun::show_status(int p, int c, int k) {
   in.first_column = mc_.pos_wdg_count > 0 ? col_values_[0][0] : 0.0f;
   const IdentGrid& grid = *state().calc.ident_grid;
   in.beta = grid.angles[static_cast<std::size_t>(std::clamp(k, 1, kMaxGridAngles) - 1)];
-  in.position = static_cast<float>(rotation_ ? slice_pos_ * kRadToDeg
-                                             : (linear_ ? std::hypot(offset1_, offset2_) : slice_pos_) * 1000.0);
+  in.position = static_cast<float>(
+      rotation_ ? slice_pos_ * kRadToDeg
+                : (linear_ && !in.in_time ? std::hypot(offset1_, offset2_) : slice_pos_) * 1000.0);
   in.step1 = static_cast<float>(step_);
   in.step2 = static_cast<float>(step2_);
   in.force_x = slice_force_.fx;

@@ -61,7 +61,7 @@ SliceStatus slice_status(const SliceStatusInput& in) {
     }
   }
   // 5: the screen line.
-  const std::string unit = in.rotating ? "[Dgr] " : "[mm]  ";
+  const std::string unit = in.in_time ? "[ms]  " : in.rotating ? "[Dgr] " : "[mm]  ";
   const std::string label = in.rotating ? "Torque" : "Force:";
   const std::string value_unit =
       blank_pad(in.rotating ? (in.per_mm ? "[Nm/mm]" : "[Nm]") : (in.per_mm ? "[N/mm]" : "[N]"), 7);

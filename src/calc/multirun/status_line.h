@@ -9,7 +9,8 @@ namespace quelm::calc {
 
 struct SliceStatusInput {
   bool table_flag = false;   // the caller's table form (fifth argument of the run)
-  bool rotating = false;
+  bool rotating = false;     // the value is a torque
+  bool in_time = false;      // the position is an instant (milliseconds)
   bool parallel_flag = false;
   int exc_kind = 1;
   int force_eval = 1;
@@ -17,7 +18,7 @@ struct SliceStatusInput {
   float step_current = 0.0f;     // coil current of the step
   float first_column = 0.0f;     // the first column's value of the slice
   float beta = 0.0f;             // current angle of the pass, degrees
-  float position = 0.0f;         // degrees or millimetres
+  float position = 0.0f;         // degrees, millimetres or milliseconds
   float step1 = 0.0f, step2 = 0.0f;  // the two steps of a linear movement (m)
   float force_x = 0.0f, force_y = 0.0f, torque = 0.0f;  // of the slice, per mm
   float machine_factor = 1.0f;

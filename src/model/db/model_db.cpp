@@ -456,10 +456,19 @@ void ModelDb::assign_keeping_field(const ModelDb& other) {
       reinterpret_cast<const std::byte*>(nod_table.vp_re.data()),
       reinterpret_cast<const std::byte*>(nod_table.vp_im.data()),
       reinterpret_cast<const std::byte*>(ele_table.reluc_1.data()),
-      reinterpret_cast<const std::byte*>(ele_table.reluc_2.data())};
+      reinterpret_cast<const std::byte*>(ele_table.reluc_2.data()),
+      reinterpret_cast<const std::byte*>(ele_table.loss_density.data())};
   copy_db_parts(*this, other, kept);
   // The kept columns hold values as far as the tables reached before.
   nod_table.reach = std::max(reach_of(nod_table), nodes);
+  ele_table.reach = std::max(reach_of(ele_table), elements);
+}
+
+void ModelDb::assign_keeping_loss_densities(const ModelDb& other) {
+  if (this == &other) return;
+  const std::int32_t elements = reach_of(ele_table);
+  const std::byte* kept[] = {reinterpret_cast<const std::byte*>(ele_table.loss_density.data())};
+  copy_db_parts(*this, other, kept);
   ele_table.reach = std::max(reach_of(ele_table), elements);
 }
 

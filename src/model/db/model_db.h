@@ -318,10 +318,16 @@ struct ModelDb {
   // the database of the run).
   std::unique_ptr<ModelDb> clone() const;
 
-  // Makes this database a copy of `other` except the node potentials and the element
-  // reluctivities (`vp_re`, `vp_im`, `reluc_1`, `reluc_2`), which stay as they are: the field
-  // solved in this database kept over the restore of the model it was solved on.
+  // Makes this database a copy of `other` except the node potentials, the element
+  // reluctivities and the element loss densities (`vp_re`, `vp_im`, `reluc_1`, `reluc_2`,
+  // `loss_density`), which stay as they are: the field solved in this database, and the losses
+  // evaluated on it, kept over the restore of the model it was solved on.
   void assign_keeping_field(const ModelDb& other);
+
+  // Makes this database a copy of `other` except the element loss densities, which stay as
+  // they are: the losses a run evaluated element by element kept over the restore of the model
+  // of its call (the elements keep their keys over the moves of a run).
+  void assign_keeping_loss_densities(const ModelDb& other);
 
   // Raises the reach of every table and pool to its marks (after a writer that set the marks
   // in the bytes of the tables: a model file read, a solution taken over).

@@ -66,7 +66,7 @@ bool induc_at_step(int key, int move_step, int load_step, DevData& data) {
   int status = 1;
   elem_induc_at_step(key, move_step, load_step, position, b1, b2, status);
   if (status != 0) return data.fail("data access failed, move step or time step out of range");
-  if (state().calc.multi_ctrl->linear_flag == 1) position /= dev_unit();
+  if (state().calc.multi_ctrl->linear_flag == 1 && !stored_instants()) position /= dev_unit();
   data.set_reals({b1, b2, position});
   return true;
 }

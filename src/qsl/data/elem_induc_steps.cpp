@@ -4,6 +4,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "calc/losses/loss_run.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/db/db_elements.h"
@@ -23,6 +24,11 @@ bool stored(const calc::Array4<std::int16_t>& a, int key, int step, int load_ste
 
 }  // namespace
 
+bool stored_instants() {
+  return control().ctrl_word_block.integer(kWordMoveFlag) == 0 &&
+         state().calc.multi_ctrl->move_action != calc::kMoveRotation;
+}
+
 void elem_induc_at_step(int key, int move_step, int load_step, float& position, float& b1,
                         float& b2, int& status) {
   position = b1 = b2 = 0.0f;
@@ -34,7 +40,8 @@ void elem_induc_at_step(int key, int move_step, int load_step, float& position, 
   if (!stored(a.el_fe_induction_1, key, move_step, load_step) ||
       !stored(a.el_fe_induction_2, key, move_step, load_step))
     return;
-  const float factor = s.calc.multi_ctrl->linear_flag == 0 ? kRadToDegPiF : 1.0f;
+  const float factor =
+      stored_instants() ? 1.0f : (s.calc.multi_ctrl->linear_flag == 0 ? kRadToDegPiF : 1.0f);
   position = factor * s.calc.loss_lists->loss_pos_table[static_cast<std::size_t>(move_step - 1)];
   b1 = a.el_fe_induction_1.at(key, move_step, 1, load_step) / 1000.0f;
   b2 = a.el_fe_induction_2.at(key, move_step, 1, load_step) / 1000.0f;

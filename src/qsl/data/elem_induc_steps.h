@@ -6,10 +6,14 @@
 
 namespace quelm::qsl {
 
+// Whether the stored positions are the instants of a run in time (seconds): the run moved
+// nothing and was no rotation.
+bool stored_instants();
+
 // One move step (1 to n + 1, n the stored move steps) of a load step (1 to 3): the position
-// (degrees for rotating movement, the linear position otherwise) and the two components in
-// tesla (cartesian; polar models turn the stored radial and tangential pair by the angle of the
-// element's mean point). status 0 found, 1 not available (position and components 0).
+// (degrees for rotating movement, seconds for a run in time, the linear position otherwise) and
+// the two components in tesla (cartesian; polar models turn the stored radial and tangential
+// pair by the angle of the element's mean point). status 0 found, 1 not available (position and components 0).
 void elem_induc_at_step(int key, int move_step, int load_step, float& position, float& b1,
                         float& b2, int& status);
 // Every move step of a load step while they are available; `capacity` in: room in the lists

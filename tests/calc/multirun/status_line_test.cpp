@@ -55,5 +55,27 @@ TEST(SliceStatusLine, ALinearRunShowsTheForceAlongItsLongerStep) {
   EXPECT_EQ(slice_status(in).value, "        0.04");
 }
 
+// A run in time shows its instant in milliseconds; on a polar machine with the torque on the
+// standing rotor, elsewhere with the force.
+TEST(SliceStatusLine, ARunInTimeShowsItsInstantInMilliseconds) {
+  for (const bool torque : {true, false}) {
+    SCOPED_TRACE(torque);
+    SliceStatusInput in;
+    in.in_time = true;
+    in.rotating = torque;
+    in.force_eval = 1;
+    in.position = 18.0f;
+    in.torque = 2.5f;
+    in.step1 = 0.0008f;
+    in.force_x = 0.5f;
+    in.iron_length = 100.0f;
+    const SliceStatus s = slice_status(in);
+    EXPECT_NE(s.screen.find("M-Pos:   18.00[ms]  "), std::string::npos) << s.screen;
+    EXPECT_NE(s.screen.find(torque ? "Torque" : "Force:"), std::string::npos) << s.screen;
+    EXPECT_EQ(s.screen.find("[mm]"), std::string::npos) << s.screen;
+    EXPECT_NE(s.protocol.find("18.00 [ms]"), std::string::npos) << s.protocol;
+  }
+}
+
 }  // namespace status_line_test
 }  // namespace quelm::calc

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "model/db/db_access.h"
+#include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "model/materials/loss_data.h"
 #include "model/mesh/element_geometry.h"
@@ -203,6 +207,94 @@ TEST_F(FastMultiRoads, TheLossSwitchGivesTheLossesOfTheRun) {
   EXPECT_GE(std::stoi(result.substr(at + 24)), 2);
 }
 
+// The numbers of the line `skip` lines below the line that ends with `label` (a text ending
+// with its line end) in `text`; none when the label is missing.
+std::vector<double> numbers_after(const std::string& text, const std::string& label,
+                                  int skip = 0) {
+  std::vector<double> v;
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return v;
+  std::size_t begin = at + label.size();
+  for (int i = 0; i < skip && begin < text.size(); ++i) begin = text.find('\n', begin) + 1;
+  std::istringstream line(text.substr(begin, text.find('\n', begin) - begin));
+  for (double x; line >> x;) v.push_back(x);
+  return v;
+}
+
+// The losses of every run, at no load as under load, where a designer reads them: the result
+// values of `getval` are those of the run's result file, the loss density of every iron element
+// stays with the model put back and adds up to the run's iron losses (one pole of four in the
+// model, 100 mm), the phase current of a run without current is 0, the file says which of its
+// magnet losses the result value is, and the basic machine parameters give the conductors and
+// the slots the winding fills.
+TEST_F(FastMultiRoads, TheLossesOfEveryRunStandWhereADesignerReadsThem) {
+  build_motor(kLinearCurves);
+  // Conducting magnets, for their eddy-current losses.
+  ASSERT_EQ(run("m.remanenc = 1.2 m.relperm = 1.05 m.magncond = 625000"), "");
+  ASSERT_EQ(pre_models("Magnet-data"), "");
+  const model::ModelDb& d = model::db();
+  constexpr double kSector = 4.0, kLength = 0.1;  // poles of the machine over the model's; m
+  double slots = 0.0;  // m^2, the winding regions of the model
+  for (int w = 1; w <= 3; ++w) {
+    std::vector<std::int32_t> regions;
+    model::get_wb_sr_list(w, regions);
+    for (int sr : regions) {
+      std::vector<std::int32_t> elements;
+      model::get_sr_ele(model::kByKey, sr, elements);
+      for (std::int32_t e : elements)
+        slots += std::fabs(model::calc_ele_area(d.ele_table.type[static_cast<std::size_t>(e)], e));
+    }
+  }
+  ASSERT_GT(slots, 0.0);
+  const struct {
+    const char* name;
+    int max_current;  // % of the 10 A
+  } runs[] = {{"no load", 0}, {"load", 100}, {"no load after load", 0}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    const RunResult run = run_models_fast(std::string(kMultCalFast) +
+                                          " m.max_current = " + std::to_string(r.max_current));
+    ASSERT_EQ(run.positions, 7);
+    const std::string file = last_result_file();
+    const float stator = getval("fe_losses_stator"), rotor = getval("fe_losses_rotor");
+    const std::vector<double> regions =
+        numbers_after(file, "Fe-Losses-Stator    Fe-Losses-Stator\n", 2);  // yoke, teeth
+    ASSERT_EQ(regions.size(), 2u) << file;
+    EXPECT_GT(stator, 1.0f);
+    EXPECT_NEAR(stator, regions[0] + regions[1], 2e-3);
+    double density_sum = 0.0;  // W: loss density times volume of every iron element
+    for (int e = 1; e <= d.ele_table.hwm; ++e) {
+      const auto k = static_cast<std::size_t>(e);
+      if (!d.ele_table.in_use(e) || !(std::fabs(d.ele_table.reluc_1[k]) < 0.9f)) continue;
+      density_sum += d.ele_table.loss_density[k] *
+                     std::fabs(model::calc_ele_area(d.ele_table.type[k], e)) * kLength * kSector;
+    }
+    EXPECT_NEAR(density_sum, stator + rotor, 2e-3 * (stator + rotor));
+    EXPECT_NEAR(getval("current"), r.max_current * 0.1 / std::sqrt(2.0), 1e-4);
+    if (r.max_current > 0) {
+      const std::string magnets = "Magnet-Losses(J-method)  Magnet-Losses(B-method)\n";
+      const std::vector<double> jb = numbers_after(file, magnets);
+      ASSERT_EQ(jb.size(), 2u) << file;
+      EXPECT_NEAR(getval("losses_magnet"), jb[1], 1e-3);
+      const std::size_t at = file.find(magnets);
+      const std::size_t note = file.find('\n', at + magnets.size()) + 1;
+      EXPECT_EQ(file.substr(note, file.find('\n', note) - note),
+                "getval('losses_magnet') = Magnet-Losses(B-method)");
+    }
+    const model::CuLossParams& cu = *state().model.cu_loss;
+    const std::vector<double> weights =
+        numbers_after(file, "Stator-Iron      - Conductors      - Magnets \n");
+    const std::vector<double> areas =
+        numbers_after(file, "Area [mm**2]: Stator-Iron           - slots         - Magnets  \n");
+    ASSERT_EQ(weights.size(), 3u) << file;
+    ASSERT_EQ(areas.size(), 3u) << file;
+    EXPECT_NEAR(areas[1], slots * kSector * 1e6, 0.1);
+    const double conductors = slots * kSector * kLength * cu.culength[1] / 100.0 *
+                              cu.cufilfact[1] * cu.conductor_value * 1000.0;  // kg
+    EXPECT_NEAR(weights[1], conductors, 1e-3 + 1e-3 * conductors);
+  }
+}
+
 // The linear machine of the air-gap fixtures (two pole pitches of 12 mm, magnets on the mover
 // above the gap, a slotted stator below) with two coils in the stator slots.
 // "shortcircuit" with its field run: after the lumped short circuit the rotor turns over one
@@ -377,6 +469,14 @@ def_bcond_vpo(-50, 150, -50, -50)
 constexpr const char* kCoilPoc = "1\n1\n0\n0.02\nsin  \n0\n0\n";
 constexpr double kCoilPeak = 12.0;  // A
 
+// FE control data with the loss switch on, for linear iron.
+constexpr const char* kFeContrLoss =
+    "m.hc_min = 0 m.con_hdcopy = 0 m.b_max = 2.2 m.b_min = 0 m.calc_fe_loss = 1 "
+    "m.eval_force = 0 m.allow_draw = 0 m.fline_dens = 2 m.num_flines = 20 m.name_bch_log = 0 "
+    "m.st_size_move = 1 m.num_nonl_it = 30 m.perm_mode = 0 m.error_perm = 0.2 "
+    "m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 1 m.export_scrpt = 0 m.intern_bndc = 0 "
+    "pre_models('FE-contr-data')\n";
+
 class TimeRuns : public QslFixture {
  protected:
   void SetUp() override {
@@ -397,12 +497,6 @@ class TimeRuns : public QslFixture {
               "");
     return eval("passes");
   }
-  static constexpr const char* kFeContrLoss =
-      "m.hc_min = 0 m.con_hdcopy = 0 m.b_max = 2.2 m.b_min = 0 m.calc_fe_loss = 1 "
-      "m.eval_force = 0 m.allow_draw = 0 m.fline_dens = 2 m.num_flines = 20 m.name_bch_log = 0 "
-      "m.st_size_move = 1 m.num_nonl_it = 30 m.perm_mode = 0 m.error_perm = 0.2 "
-      "m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 1 m.export_scrpt = 0 m.intern_bndc = 0 "
-      "pre_models('FE-contr-data')\n";
 };
 
 // A run in time of one coil: the sine of its current file becomes a cosine (the current starts
@@ -467,6 +561,119 @@ TEST_F(TimeRuns, TheIronOfARunInTimeLosesByTheLossFormula) {
     EXPECT_NEAR(losses[k], want, 0.025 * want);
   }
   EXPECT_NEAR(losses[1] / losses[0], (2.0 * 4.0 + 4.0 * 2.0) / (4.0 + 2.0), 1e-3);
+}
+
+// Runs in time of two machines: the C-core (a plane model, its coil's current file) and one
+// pole pitch of the surface-magnet motor with linear iron (a polar sector of one pole of four,
+// the three windings of 10p.poc). Nothing moves; the currents run over one period at the
+// frequency of the run.
+class RunsInTime : public FastMultiRoads {
+ protected:
+  struct Machine {
+    const char* name;
+    bool polar;
+    const char* poc;
+    const char* poles;  // pole pairs and poles in the model
+    int windings;
+  };
+  void build(const Machine& m) {
+    if (m.polar) {
+      build_motor(kLinearCurves);
+      return;
+    }
+    ASSERT_EQ(run(std::string("exit_on_error = true\n") + kFeContrLoss + kCCore), "") << log();
+    quelm::test::write_file(file("coil.poc"), kCoilPoc);
+  }
+  // The run in time of `instants` instants over one period at `frequency` (Hz); its passes.
+  int run_in_time(const Machine& m, double frequency, int instants) {
+    EXPECT_EQ(run(std::string("m.move_action = 2 m.arm_length = 100 ") + m.poles +
+                  " m.skew_angle = 0 m.nu_skew_steps = 0 m.fc_radius1 = 0 m.fc_radius2 = 0 "
+                  "m.nu_force_pat = 0 m.current = 10 m.angl_i_up = 0 m.num_par_wdgs = 1 "
+                  "m.cur_control = 1 m.max_current = 100 m.num_cur_steps = 1 "
+                  "m.range_phi = 0 m.phi_start = 0 m.fc_mult_move_type = 0 m.loss_funct = 0 "
+                  "m.loss_fact = 1 m.pocfilename = '" + m.poc + "' m.nu_move_steps = " +
+                  std::to_string(instants) + " m.frequency = " + std::to_string(frequency) +
+                  " passes = run_models('mult_cal_fast')"),
+              "");
+    return std::stoi(eval("passes"));
+  }
+  float iron_losses() { return getval("fe_losses_stator") + getval("fe_losses_rotor"); }
+  static constexpr Machine kCCoreMachine{"C-core", false, "coil.poc",
+                                         "m.num_pol_pair = 1 m.npols_gen = 1", 1};
+  static constexpr Machine kMotor{"motor", true, "10p.poc",
+                                  "m.num_pol_pair = 2 m.npols_gen = 1", 3};
+};
+
+// Both machines run through their instants, in seconds over one period; flux linkages and the
+// torque (of the motor's standing rotor) come back to their values at the start after the
+// period; the iron loses by the loss formula, whose hysteresis part goes with the frequency and
+// whose eddy-current part with its square: the same field at every frequency, p(f) = H f + E f^2.
+TEST_F(RunsInTime, BothMachinesRunOverThePeriodAndTheirIronLosesByTheFrequency) {
+  constexpr int kInstants = 13;
+  for (const Machine& m : {kCCoreMachine, kMotor}) {
+    SCOPED_TRACE(m.name);
+    // Each machine in a model of its own.
+    if (m.polar) {
+      ASSERT_EQ(run("save_model('close') new_model_force('time', 'runs in time')"), "");
+    }
+    build(m);
+    std::array<double, 3> losses{};
+    const std::array<double, 3> frequencies{25.0, 50.0, 100.0};
+    for (std::size_t k = 0; k < frequencies.size(); ++k) {
+      SCOPED_TRACE(frequencies[k]);
+      ASSERT_GT(run_in_time(m, frequencies[k], kInstants), 0) << log();
+      const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+      ASSERT_EQ(mc.num_move_pos, kInstants);
+      const calc::PosResultTables& res = state().calc.multi_pos->results;
+      EXPECT_NEAR(res.pos_value[kInstants - 1], 1.0 / frequencies[k], 1e-6);
+      for (int w = 1; w <= m.windings; ++w) {
+        const double peak = peak_of(res.flux_grid, kInstants, w);
+        ASSERT_GT(peak, 1e-4) << w;
+        EXPECT_NEAR(res.flux_grid.at(kInstants, w, 1, 1), res.flux_grid.at(1, w, 1, 1),
+                    1e-3 * peak)
+            << w;
+      }
+      if (m.polar) {
+        const double peak = peak_of(res.pos_torque, kInstants, 1);
+        ASSERT_GT(peak, 1.0);  // N m: the magnets and the currents of 10 A
+        EXPECT_NEAR(res.pos_torque.at(kInstants, 1, 1, 1), res.pos_torque.at(1, 1, 1, 1),
+                    1e-3 * peak);
+      }
+      losses[k] = iron_losses();
+    }
+    const double eddy = losses[1] - 2.0 * losses[0];  // E f^2 at 50 Hz, halved
+    ASSERT_GT(eddy, 0.01 * losses[1]);
+    ASSERT_GT(losses[0] - eddy / 2.0, 0.0);  // hysteresis
+    EXPECT_NEAR(losses[2] - 2.0 * losses[1], 4.0 * eddy, 1e-3 * losses[2]);
+  }
+}
+
+// The standing rotor of a run in time carries the torque and the windings the flux linkage of
+// the turning machine whose rotor stands where it stands and whose currents are those of the
+// instant: at three quarters of the period the cosines of the run are the sines of the turning
+// run at its start, and both give the whole machine, its four poles from the one of the model.
+TEST_F(RunsInTime, AnInstantOfTheStandingRotorIsThePositionOfTheTurningOne) {
+  build(kMotor);
+  const RunResult turning = run_models_fast(kMultCalFast);
+  ASSERT_EQ(turning.positions, 7);
+  ASSERT_GT(run_in_time(kMotor, 50.0, 13), 0) << log();
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  constexpr int kThreeQuarters = 10;  // instant 10 of 13: 0.75 of the period
+  EXPECT_NEAR(res.pos_value[kThreeQuarters - 1], 0.75 / 50.0, 1e-7);
+  const double torque = turning.res.pos_torque.at(1, 1, 1, 1);
+  ASSERT_GT(torque, 1.0);
+  EXPECT_NEAR(res.pos_torque.at(kThreeQuarters, 1, 1, 1), torque, 0.005 * torque);
+  for (int w = 1; w <= 3; ++w) {
+    const double flux = turning.res.flux_grid.at(1, w, 1, 1);
+    const double peak = peak_of(turning.res.flux_grid, 7, w);
+    ASSERT_GT(peak, 0.01) << w;
+    EXPECT_NEAR(res.flux_grid.at(kThreeQuarters, w, 1, 1), flux, 0.005 * peak) << w;
+  }
+  // The instants of the flux densities the run stored (under its load case 2) are seconds: an
+  // element of the stator yoke at the last instant.
+  const std::string key = eval("get_elem_key(42.4, 42.4)");
+  EXPECT_NEAR(std::stod(eval("({get_elem_data('induc(x)', " + key + ", 13, 2)})[3]")), 0.02,
+              1e-6);
 }
 
 }  // namespace fast_multi_roads_test

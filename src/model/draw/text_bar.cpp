@@ -134,8 +134,11 @@ void draw_row(const RowFrame& f, std::span<const std::string> cells, int c, int 
     factors[i] = factor;
     room[i] = static_cast<float>(v + 2) * factor * f.dx;
     if (shown[i].length == 0) continue;  // an all-blank cell takes its room, shows nothing
-    drawn[i] = " ";
-    drawn[i].append(first_chars(shown[i].looked_at.substr(shown[i].first), kTextBarDrawnChars));
+    const std::string_view text =
+        first_chars(shown[i].looked_at.substr(shown[i].first), kTextBarDrawnChars);
+    drawn[i].reserve(text.size() + 1);
+    drawn[i].push_back(' ');
+    drawn[i].append(text.data(), text.size());
   }
   // Where the screen tells how wide its texts are, each text stands inside its cell: the texts
   // are made smaller (all alike) until every one leaves a character's room free, and a cell

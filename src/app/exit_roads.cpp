@@ -7,9 +7,7 @@
 
 #include "base/control_state.h"
 #include "base/errors.h"
-#include "base/text_helpers.h"
 #include "base/work_control.h"
-#include "io/files/file_units.h"
 #include "io/files/model_lock.h"
 #include "base/program_state.h"
 #include "io/files/run_scratch.h"
@@ -21,7 +19,6 @@
 #include "platform/mq_front.h"
 #include "platform/worker_processes.h"
 #include "qsl/runtime/qsl_run.h"
-#include "qsl/runtime/qsl_state.h"
 
 namespace quelm {
 
@@ -82,9 +79,7 @@ void install_close_handlers() {
 }
 
 void close_on_input_end() {
-  const std::string& name = state().io.file_units->model_file_name;
-  const bool model_open = trim_len(name) >= 2 || qsl::qsl_state().script_model_flag != 0;
-  if (!model_open) return;
+  // With a model open it is saved; without one nothing is, and the run ends all the same.
   app::ExitRoads& r = roads();
   r.input_closed = true;
   if (r.close_signal == 0) r.close_signal = SIGHUP;

@@ -52,9 +52,8 @@ bool close_requested();
 // standard error, status 1);
 // otherwise returns at once.
 void act_on_close_request();
-// The terminal input has ended: with a model open this is the close road (the model saved,
-// "Terminal input closed." on standard error, status 1); without one it returns, and the
-// terminal layer ends the run with its fatal error.
+// The terminal input has ended: the close road ("Terminal input closed." on standard error,
+// status 1), the model saved when one is open.
 void close_on_input_end();
 
 // The final save of the current model under its current name (also the script command

@@ -27,6 +27,12 @@ constexpr std::uint32_t kAllControls = 0xFFFFFFFFu;
 
 MskState& key_input_ms() { return *state().msk.masks; }
 
+// Blanks the n cells right of the cursor and puts the cursor back.
+void erase_rest_of_field(int n) {
+  for (int k = 0; k < n; ++k) msk_put_char(' ');
+  for (int k = 0; k < n; ++k) msk_put_char('\b');
+}
+
 }  // namespace
 
 std::string_view msk_terminator_name(int code) {
@@ -55,7 +61,8 @@ void msk_inp(int max_count, bool echo, int control_option, bool del_editing, boo
   int i = 1;
   for (;;) {
     int c = msk_get_char();
-    if (c == 127 && del_editing) {
+    // The backspace key sends DEL or BS, whichever the terminal is set to: both erase.
+    if ((c == 127 || c == 8) && del_editing) {
       if (i > 1) {
         if (echo) {
           msk_put_char('\b');
@@ -77,7 +84,12 @@ void msk_inp(int max_count, bool echo, int control_option, bool del_editing, boo
       }
     }
     buffer[static_cast<std::size_t>(i - 1)] = static_cast<char>(c);
-    if (echo) msk_put_char(static_cast<char>(c));
+    if (echo) {
+      msk_put_char(static_cast<char>(c));
+      // The first character typed takes the place of the whole old text on the screen: what
+      // the field shows while it is typed is what the answer will be.
+      if (i == 1) erase_rest_of_field(max_count - 2);
+    }
     if (i >= max_count) {
       status.count = i;
       status.ending = c;

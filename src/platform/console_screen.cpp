@@ -654,6 +654,11 @@ void sc_end_console() {
   c.console_ready = false;
 }
 
+bool sc_terminal_gone() {
+  ConsoleState& c = cs();
+  return c.console_ready && c.device && c.device->hung_up();
+}
+
 const ScreenCell& sc_cell(int row, int col) {
   static const ScreenCell kNone{};
   ScScreen* s = cur();

@@ -123,6 +123,8 @@ void sc_flush();
 void sc_set_device(std::unique_ptr<TerminalDevice> device);
 // Gives the terminal back (raw mode off, normal screen); the console is set up again on demand.
 void sc_end_console();
+// Whether the console's terminal is gone (hung up, its input closed), without reading a key.
+bool sc_terminal_gone();
 
 // Gives the terminal back when it goes out of scope, on every road out of the scope.
 struct ConsoleSession {

@@ -157,6 +157,12 @@ class TtyDevice final : public TerminalDevice {
 
   bool utf8() const override { return utf8_; }
 
+  bool hung_up() override {
+    // No events asked for: poll reports only a hang-up or an error of the descriptor.
+    struct pollfd pfd {STDIN_FILENO, 0, 0};
+    return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+
  private:
   static bool detect_utf8() {
     // The locale of the environment decides how the terminal shows bytes above 127.

@@ -34,6 +34,9 @@ class TerminalDevice {
   virtual int read_byte(int timeout_ms) = 0;
   // The terminal shows UTF-8 (else line drawings go as DEC special graphics).
   virtual bool utf8() const = 0;
+  // Whether the terminal is gone (hung up, or its input closed), seen without reading a byte:
+  // for waits that read no key.
+  virtual bool hung_up() { return false; }
 };
 
 // What a signal handler needs to give the terminal back: plain values only, so that the

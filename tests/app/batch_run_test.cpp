@@ -148,7 +148,7 @@ TEST(PipedRun, TheEndOfTheInputEndsTheRunWithAnError) {
   ScratchDir dir;
   auto r = run_quelm({}, dir.path().string(), "\x1b[B");
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("FATAL: terminal input closed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Terminal input closed.\n"), std::string::npos) << r.err;
 }
 
 }  // namespace

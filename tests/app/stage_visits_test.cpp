@@ -2,15 +2,24 @@
 // file menu that builds a small C-core and chooses the problem type, then visits the items
 // GRAFIC to ANALYS one after the other, leaves each by its QUIT / RETURN, closes the model
 // without saving and runs a second script that prints the problem type in force. The playback must take every line in order (a stage that opened no menu, or
-// another one, puts the log out of step) and no stage may say that it is not available.
+// another one, puts the log out of step) and no stage may say that it is not available. And
+// the QUIT of each stage that changes the model: its own changes go, earlier unsaved work stays.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
+#include "store/modelfile/model_file.h"
 #include "support/test_support.h"
 
 namespace quelm {
@@ -129,6 +138,110 @@ TEST_P(StageVisits, EveryItemOpensItsStageAndLeavesIt) {
   // The field stage of the magnetic and mechanical problems tests the mesh first.
   if (type != kProblemThermal) {
     EXPECT_NE(said.find("Mesh quality [%]= (Element Ri/Ra < 0.15)"), std::string::npos) << said;
+  }
+}
+
+// What the saved model holds: the relative permeability of the elements at three points (the
+// iron, the coil, the air box; mm) and the counts of elements, nodes and subregions.
+struct SavedModel {
+  float iron = 0, coil = 0, air = 0;
+  int elements = 0, nodes = 0, subregions = 0;
+};
+float permeability_at(float x_mm, float y_mm) {
+  int key = 0, status = 1;
+  model::find_ele_at_xy(x_mm * 1e-3f, y_mm * 1e-3f, key, status);
+  if (status != 0 || key <= 0) return 0.0f;
+  return 1.0f / model::db().ele_table.reluc_1[static_cast<std::size_t>(key)];
+}
+SavedModel saved_model(const std::string& path) {
+  EXPECT_EQ(store::read_model_file(path, 1), 0) << path;
+  return {permeability_at(10, 50), permeability_at(27, 50), permeability_at(60, 110),
+          model::get_numel(),      model::get_numnd(),      model::get_numsr()};
+}
+
+std::string pick_line(double x_mm, double y_mm, int key = -1) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%%%%GLOCAT: %.6f %.6f %d", x_mm * 1e-3, y_mm * 1e-3, key);
+  return text;
+}
+const std::string kFullStop = pick_line(0, 0, 46);
+std::string int_line(const char* field, int value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "  %-6s %8d <RETURN>    0", field, value);
+  return text;
+}
+std::string real_line(const char* field, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "  %-6s %11.4E <RETURN>    0", field, value);
+  return text;
+}
+
+// A script from the input file menu opens the saved C-core and gives its iron a relative
+// permeability of 500 instead of 1000, unsaved; then one stage makes a change of its own and is
+// left by its QUIT; EXIT saves the model. The stage's own change goes, the iron keeps 500.
+TEST(StageQuit, AStageQuitDropsItsOwnChangesAndKeepsEarlierUnsavedWork) {
+  struct Row {
+    const char* stage;
+    std::vector<std::string> lines;  // from the main menu item to the stage's QUIT
+  };
+  const Row rows[] = {
+      {"GEOMET", {menu_line(3), menu_line(17)}},
+      // DEL_SQ: the chain along the core's bottom edge, with the meshes it bounds.
+      {"NODCHN", {menu_line(4), menu_line(3), pick_line(50, 0), kFullStop, menu_line(15)}},
+      // DELMSH: the mesh of the core.
+      {"SUPEL", {menu_line(5), menu_line(4), pick_line(10, 50), kFullStop, menu_line(11)}},
+      // Delete Node, Delete Element: in the air box.
+      {"NODE", {menu_line(6), menu_line(4), pick_line(120, 120), kFullStop, menu_line(5)}},
+      {"ELEM", {menu_line(7), menu_line(2), pick_line(120, 120), kFullStop, menu_line(4)}},
+      // A subregion of the air box.
+      {"SUBREG",
+       {menu_line(8), menu_line(1), "  SRNAM  " + blank_pad("AIR", 17) + " <RETURN>    0",
+        int_line("COL", 3), pick_line(60, 110), kFullStop, menu_line(11)}},
+      // The air box made iron of 800.
+      {"MATER",
+       {menu_line(9), menu_line(1), int_line("CALMOD", 1), real_line("FEPERM", 800),
+        real_line("LENGHT", 95), int_line("COL", 4), pick_line(60, 110), kFullStop,
+        menu_line(9)}},
+      {"TRANSF", {menu_line(10), menu_line(9)}},
+      {"BCOND", {menu_line(13), menu_line(8)}},
+      // ANALYS, Force/Torque, its QUIT / RETURN, and the RETURN of ANALYS.
+      {"Force/Torque", {menu_line(15), menu_line(1), menu_line(5), menu_line(13)}},
+  };
+  ScratchDir dir;
+  // The C-core on a coarse mesh (node distance 12 mm): ten runs of the program are cheap.
+  std::string script = model_script(kProblemMagnetostatic);
+  script.replace(script.find("ndt(4)"), 6, "ndt(12)");
+  write_file(dir.file("make.qsl"), script);
+  write_file(dir.file("change.qsl"),
+             "load_model('stages')\ndef_mat_fm(10, 50, 'blue', 500, 100)\n");
+  ASSERT_EQ(run_quelm({"-b", "make.qsl"}, dir.path().string()).status, 0);
+  const std::string model = dir.file("stages.I7");
+  const std::filesystem::path kept = dir.file("kept.I7");
+  std::filesystem::copy_file(model, kept);
+  const SavedModel before = saved_model(model);
+  ASSERT_FLOAT_EQ(before.iron, 1000.0f);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stage);
+    std::filesystem::copy_file(kept, model, std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> lines = {"MFMENU  1 22  1 80", menu_line(1)};
+    run_script_lines(lines, "change");
+    lines.insert(lines.end(), row.lines.begin(), row.lines.end());
+    lines.push_back(menu_line(17));  // EXIT: Yes, save the model
+    lines.push_back("MFYESNO 21 22  1 80");
+    lines.push_back("  . YNCANC        2 <RETURN>    0");
+    std::string log;
+    for (const std::string& l : lines) log += l + "\n";
+    write_file(dir.file("quit.MLO"), log);
+    const test::RunResult run = run_quelm({"-b", "quit.MLO"}, dir.path().string(), "");
+    ASSERT_EQ(run.status, 0) << run.out << run.err << log;
+    EXPECT_EQ(run.err.find("Error on line"), std::string::npos) << run.err << log;
+    const SavedModel after = saved_model(model);
+    EXPECT_FLOAT_EQ(after.iron, 500.0f) << "the change made before the stage is saved";
+    EXPECT_FLOAT_EQ(after.coil, before.coil);
+    EXPECT_FLOAT_EQ(after.air, before.air) << "the stage's own change is gone";
+    EXPECT_EQ(after.elements, before.elements);
+    EXPECT_EQ(after.nodes, before.nodes);
+    EXPECT_EQ(after.subregions, before.subregions);
   }
 }
 

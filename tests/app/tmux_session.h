@@ -79,15 +79,19 @@ class TmuxSession : public testing::Test {
     all.insert(all.end(), args.begin(), args.end());
     return run_tool(all);
   }
-  // Starts the program in the session "q", with the environment variables ("NAME=value") given.
+  // Starts the program in the session "q", with the environment variables ("NAME=value") given;
+  // a launcher (a command and its arguments that execute the program's command line in the
+  // same process) goes before the program.
   void start(const std::vector<std::string>& program_args,
-             const std::vector<std::string>& environment = {}) {
+             const std::vector<std::string>& environment = {},
+             const std::vector<std::string>& launcher = {}) {
     std::vector<std::string> args = {"new-session", "-d", "-s", "q", "-x", "100", "-y", "30",
                                      "-c", dir_.path().string(), "-e", "LANG=C.UTF-8"};
     for (const std::string& e : environment) {
       args.push_back("-e");
       args.push_back(e);
     }
+    args.insert(args.end(), launcher.begin(), launcher.end());
     args.push_back(QUELM_BINARY);
     args.insert(args.end(), program_args.begin(), program_args.end());
     ASSERT_EQ(tmux(args).status, 0);

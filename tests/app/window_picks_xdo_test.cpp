@@ -47,9 +47,13 @@ class Xdo : public TmuxSession {
     display_.reset();
   }
 
-  // Starts the program with the virtual display as its X display.
-  void start_on_display(const std::vector<std::string>& args) {
-    start(args, {"DISPLAY=" + display_->name()});
+  // Starts the program with the virtual display as its X display; with `hangup_blocked` as the
+  // child of a parent that withholds the hang-up signal (it starts the program with SIGHUP
+  // blocked, which the program inherits).
+  void start_on_display(const std::vector<std::string>& args, bool hangup_blocked = false) {
+    const std::vector<std::string> blocking = {
+        "perl", "-e", "use POSIX; sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGHUP)); exec @ARGV"};
+    start(args, {"DISPLAY=" + display_->name()}, hangup_blocked ? blocking : std::vector<std::string>{});
   }
 
   // The program's graphics window, found by its title (which holds the process id). The bound
@@ -262,16 +266,21 @@ TEST_F(Xdo, ARangeClickedInTheWindowIsTurnedAndSaved) {
 // The terminal goes (the tmux session ends) while the program waits in its graphics window:
 // in the choice panel of a free line's distribution, in the value panel of its number of
 // nodes and at the locator for its first end. Each wait ends as a key wait of the console
-// does: the model is saved under its name and its lock goes with the run.
+// does: the model is saved under its name and its lock goes with the run; also when the
+// program's parent withholds the hang-up signal, so that only the terminal itself tells.
 TEST_F(Xdo, TheLossOfTheTerminalInEachWaitOfTheWindowSavesTheModel) {
   struct Case {
     const char* wait;
     const char* log;  // after the free line of the node-chain menu is chosen
+    bool hangup_blocked;
   };
+  const char* const kLocator = "  FMODEF        2 <RETURN>    0\n  NUMND         5 <RETURN>    0\n";
   const Case cases[] = {
-      {"choice panel", ""},
-      {"value panel", "  FMODEF        2 <RETURN>    0\n"},
-      {"locator", "  FMODEF        2 <RETURN>    0\n  NUMND         5 <RETURN>    0\n"},
+      {"choice panel", "", false},
+      {"value panel", "  FMODEF        2 <RETURN>    0\n", false},
+      {"locator", kLocator, false},
+      {"choice panel, no hang-up signal", "", true},
+      {"locator, no hang-up signal", kLocator, true},
   };
   write_file(dir_.file("plates.qsl"), kPlatesScript);
   ASSERT_EQ(run_quelm({"-b", "plates.qsl"}, dir_.path().string()).status, 0);
@@ -281,7 +290,7 @@ TEST_F(Xdo, TheLossOfTheTerminalInEachWaitOfTheWindowSavesTheModel) {
     write_file(dir_.file("wait.MLO"), open_model_log("plates") +
                                           "  MENUE:  4 <RETURN> \n  MENUE:  1 <RETURN> \n" + c.log);
     waits_ = 0;
-    start_on_display({"wait.MLO"});
+    start_on_display({"wait.MLO"}, c.hangup_blocked);
     ASSERT_TRUE(find_window()) << "no graphics window\n" << screen();
     const WindowWait w = next_window_wait(*display_, window_, waits_);
     ASSERT_GT(w.count, 0) << "the program does not wait in the window\n" << screen();

@@ -79,6 +79,25 @@ TEST(CloseRoads, ASignalDuringASolutionEndsTheRunAtOnceAndSavesTheModel) {
   }
 }
 
+// Without a model open the end of the terminal's input ends the run on the same road, with
+// nothing to save: in the main menu and in the input file box.
+TEST(CloseRoads, TheEndOfTheTerminalInputWithoutAModelEndsTheRunOnTheCloseRoad) {
+  struct Case {
+    const char* where;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"main menu", "\x1b[B"}, Case{"input file box", "\r"}}) {
+    SCOPED_TRACE(c.where);
+    ScratchDir dir;
+    const RunResult r = run_quelm({}, dir.path().string(), c.keys);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Terminal input closed.\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("FATAL"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Abnormal Program Termination"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Model saved"), std::string::npos) << r.err;
+  }
+}
+
 TEST(CloseRoads, TheEndOfTheTerminalInputWithAModelOpenSavesIt) {
   ScratchDir dir;
   // Select Input File, a new model named "my motor" with its title: then the input ends.

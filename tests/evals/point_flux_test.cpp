@@ -4,12 +4,17 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/control_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "grid_model.h"
 #include "list_file.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/point_search.h"
+#include "qsl/backends/lua_field_values.h"
 
 namespace quelm::calc {
 namespace {
@@ -106,6 +111,61 @@ TEST_F(PointFlux, TimeHarmonicInductanceAtFrequencyZeroDropsTheImaginaryCurrent)
   EXPECT_NEAR(out.flux_im, 50.0f * 0.005f * 0.001f, 1e-8f);
   EXPECT_NEAR(out.flux_re, 0.0f, 1e-12f);
   EXPECT_NEAR(out.ind_im, 50.0f * 0.005f * 0.001f / 4.0f, 1e-9f);
+}
+
+// A polar model of two large linear triangles (20 mm square at 20 to 40 mm from the axis)
+// whose corner potentials are those of the uniform field (Bx, By) = (0.3, 0.4) T: linear in x
+// and y, as the magnetostatic solution of a polar model is assembled. Both roads to the field
+// at a point, the script's `induc_xy` and the point evaluation of the analysis menu, give that
+// field as (Br, Bphi) at the element's mean angle; read as linear in (r, phi), the same
+// potentials would give another field.
+TEST(PointFluxPolar, InducXyAndThePointEvaluationGiveTheFieldTheSolutionHolds) {
+  evals::test::Grid g;
+  g.type = 1;
+  g.nx = g.ny = 1;
+  g.x0 = 0.02;
+  g.x1 = 0.04;
+  g.y0 = 0.0;
+  g.y1 = 0.02;
+  evals::test::make_grid(g);
+  control().coord_system = kCoordPolar;
+  evals::test::set_potential([](double x, double y) { return 0.3 * y - 0.4 * x; });
+  for (const auto& [x, y] : {std::pair{0.035f, 0.004f}, std::pair{0.024f, 0.015f}}) {
+    SCOPED_TRACE(testing::Message() << x << ", " << y);
+    int element = 0, status = 1;
+    model::find_ele_at_xy(x, y, element, status);
+    ASSERT_EQ(status, 0);
+    model::EleNodes nodes{};
+    int key = element;
+    const int n = model::read_ele_nd(model::kByKey, key, nodes);
+    ASSERT_EQ(n, 3);
+    float mx = 0, my = 0;
+    for (int i = 0; i < n; ++i) {
+      float nx = 0, ny = 0;
+      model::node_xy(nodes[static_cast<std::size_t>(i)], nx, ny);
+      mx += nx / 3.0f;
+      my += ny / 3.0f;
+    }
+    const double phi = std::atan2(my, mx);
+    const double br = 0.3 * std::cos(phi) + 0.4 * std::sin(phi);
+    const double bphi = 0.4 * std::cos(phi) - 0.3 * std::sin(phi);
+
+    float b1 = 0, b2 = 0;
+    std::string message;
+    qsl::lua_induc_xy(x, y, b1, b2, status, message);
+    ASSERT_EQ(status, 0) << message;
+    EXPECT_NEAR(b1, br, 1e-5);
+    EXPECT_NEAR(b2, bphi, 1e-5);
+
+    int counter = -1;
+    PointInduction p;
+    eval_induc_muer_n(counter, -1, x, y, 0, p);
+    ASSERT_EQ(p.not_found, 0);
+    EXPECT_EQ(p.element, element);
+    EXPECT_NEAR(p.b1, br, 1e-5);
+    EXPECT_NEAR(p.b2, bphi, 1e-5);
+    EXPECT_NEAR(p.b_abs, 0.5, 1e-5);
+  }
 }
 
 TEST(FluxMask, MaskFollowsTheKindOfSolution) {

@@ -95,12 +95,12 @@ TEST(CurveDrawing, SoftIronSamplesFollowTheTable) {
     float step;
   };
   const Case cases[] = {
-      {kDrawPermeability, 0.2f, 2.0f, 0.5f, 30, 0.05f},   // above 1.7 T: from 0.5 T
+      {kDrawPermeability, 0.2f, 2.0f, 0.2f, 36, 0.05f},   // up to a bend above 1.7 T
       {kDrawPermeability, 0.2f, 1.2f, 0.2f, 20, 0.05f},   // from the first sample
       {kDrawPermeability, 0.05f, 1.2f, 0.1f, 22, 0.05f},  // at least 0.1 T
       {kDrawPermeability, 0.2f, 0.4f, 0.2f, 20, 0.01f},   // 4 steps become 20
       {kDrawPermeability, 0.2f, 0.05f, 0.2f, 46, 0.05f},  // no bend: up to 2.5 T
-      {kDrawEnergy, 0.2f, 2.0f, 0.5f, 34, 0.05f},         // energy: up to 2.2 T
+      {kDrawEnergy, 0.2f, 2.0f, 0.2f, 40, 0.05f},         // energy: up to 2.2 T
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.first << " " << c.bend);
@@ -352,6 +352,64 @@ TEST_F(CurveDrawingPicture, EnergyTitleStandsInForTheCallersText) {
   EXPECT_EQ(count("text 'Blue Line: Air,  Red Line: Iron'"), 1) << texts;
   EXPECT_EQ(count("text 'caller text'"), 0);
   EXPECT_TRUE(grf::g_segment_exists("MAGPLOT"));
+}
+
+// The B(H) diagram of a steel on the logarithmic scale, its texts measured as the graphics
+// window draws them (its font 1.35 times the height asked for, each character 0.6 of the font
+// wide): every text lies inside the window (the diagram's square of -1 .. 1 at its left, a
+// window of 5:4 reaching to 1.5 on the right), none lies over another (the decades' bases and
+// exponents of two characters aside), and the line starts at the low end of the table.
+TEST_F(CurveDrawingPicture, TheLogarithmicBhDiagramKeepsItsTextsInsideTheWindow) {
+  prepared_steel();
+  const McPointSet b = store().mc_b, h = store().mc_h;
+  std::string text = "Line - red + black +:  Fillfactor:   97%";
+  int scale = kScaleLog;
+  draw_mag_curve_new(kDrawBH, scale, b, h, 0, text, b, h);
+  struct Box {
+    std::string text;
+    float x0, x1, y0, y1;
+  };
+  std::vector<Box> boxes;
+  float height = 0;
+  int hj = 1, vj = 1;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::string& c = calls[i];
+    if (c.rfind("textattr ", 0) == 0) {
+      const std::vector<float> v = grf::test::logged_numbers(c);
+      height = 1.35f * v[1];
+      hj = static_cast<int>(v[2]);
+      vj = static_cast<int>(v[3]);
+    }
+    if (c.rfind("text '", 0) != 0 || i == 0) continue;
+    const std::vector<float> at = grf::test::logged_numbers(calls[i - 1]);
+    std::string t = c.substr(6, c.size() - 7);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    const float w = 0.6f * height * static_cast<float>(t.size());
+    const float x0 = hj == 2 ? at[0] - w / 2 : hj == 3 ? at[0] - w : at[0];
+    const float y0 = vj == 2 ? at[1] - height / 2 : vj == 3 ? at[1] - height : at[1];
+    boxes.push_back({t, x0, x0 + w, y0, y0 + height});
+  }
+  ASSERT_GE(boxes.size(), 10u);
+  for (const Box& a : boxes) {
+    EXPECT_GE(a.x0, -1.0f) << "\"" << a.text << "\" leaves the window on the left";
+    EXPECT_LE(a.x1, 1.5f) << "\"" << a.text << "\" leaves the window on the right";
+    EXPECT_GE(a.y0, -1.0f) << "\"" << a.text << "\" leaves the window at the bottom";
+    EXPECT_LE(a.y1, 1.0f) << "\"" << a.text << "\" leaves the window at the top";
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box &a = boxes[i], &c = boxes[j];
+      if (a.text.size() < 3 || c.text.size() < 3) continue;
+      const bool apart = a.x1 <= c.x0 || c.x1 <= a.x0 || a.y1 <= c.y0 || c.y1 <= a.y0;
+      EXPECT_TRUE(apart) << "\"" << a.text << "\" lies over \"" << c.text << "\"";
+    }
+  }
+  const McCurvePlan p = plan(kDrawBH, kScaleLog);
+  ASSERT_FALSE(p.curves.empty());
+  const float first_b = std::sqrt(store().mc_xtab[0][0]);
+  EXPECT_NEAR(p.curves[0].y.front() + kMu0F * std::pow(10.0f, p.curves[0].x.front()),
+              std::max(0.1f, first_b), 1e-3f)
+      << "the line begins at the table's low end";
 }
 
 TEST_F(CurveDrawingPicture, FamilyLegendInTheColoursOfItsCurves) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -272,6 +275,56 @@ TEST_F(TextBar, MessagesAreOneCellOfAtMost80Characters) {
       EXPECT_TRUE(logged(calls, "color 8"));
       EXPECT_EQ(grf::view().gr_message, c.text.substr(0, 80));
     }
+  }
+}
+
+// A screen that tells how wide its texts are: each character 0.6 of the text height, with a
+// least height (as a window font has).
+class MeasuringDevice : public grf::test::RecordingDevice {
+ public:
+  MeasuringDevice(std::vector<std::string>& log, float least) : RecordingDevice(log), least_(least) {}
+  void text_attributes(float w, float h, int hj, int vj) override {
+    height_ = std::max(h, least_);
+    RecordingDevice::text_attributes(w, h, hj, vj);
+  }
+  float text_width(std::string_view t) const override {
+    return 0.6f * height_ * static_cast<float>(t.size());
+  }
+
+ private:
+  float least_, height_ = 0.0f;
+};
+
+// The node bar of the node mask (12 cells of labels and values) in a window of dx = 2 and
+// dy = 2.5, on a screen whose characters are 0.6 x 1.8 dy = 2.7 wide against the 0.8 dx = 1.6
+// of a cell: every text ends before the next cell's text begins, also where the screen's least
+// text height keeps the texts wider than their cells.
+TEST_F(TextBar, EveryTextStandsInsideItsCellOnAScreenWithWideCharacters) {
+  const std::vector<std::string> cells = {
+      "R =",           "   30.00", "[mm];phi =",      "   15.00", "[degr];V_re =", "-----",
+      "[Vs/mm];V_im =", "   0.000", "[Vs/mm];B-Cond:", "no cond",  "Nkey:",         "  548"};
+  for (const float least : {0.0f, 6.0f}) {
+    SCOPED_TRACE(least);
+    grf::gd_install(std::make_unique<MeasuringDevice>(calls, least));
+    grf::g_window(0.0f, 200.0f, 0.0f, 250.0f);
+    grf::view().bar_right_edge = -1.0f;
+    calls.clear();
+    draw(cells, static_cast<int>(cells.size()));
+    std::vector<float> heights;
+    for (const std::string& c : logged_calls(calls, "textattr")) heights.push_back(numbers_of(c)[1]);
+    ASSERT_FALSE(heights.empty());
+    const float shown = std::max(heights.back(), least);
+    EXPECT_LT(heights.back(), char_width(2.5f)) << "the texts are made smaller";
+    const std::vector<LoggedText> texts = logged_texts(calls);
+    ASSERT_EQ(texts.size(), cells.size());
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+      const float end = texts[i].x + 0.6f * shown * static_cast<float>(texts[i].text.size());
+      EXPECT_LT(end, texts[i + 1].x) << "\"" << texts[i].text << "\" runs into \""
+                                     << texts[i + 1].text << "\"";
+    }
+    const float last_end =
+        texts.back().x + 0.6f * shown * static_cast<float>(texts.back().text.size());
+    EXPECT_LT(last_end, (grf::view().bar_right_edge + 1.0f) * 100.0f) << "inside the box";
   }
 }
 

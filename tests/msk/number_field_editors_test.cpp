@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "base/errors.h"
 #include "base/text_helpers.h"
 #include "mask_fixture.h"
 #include "msk/field_editors.h"
+#include "msk/msk_state.h"
 
 namespace quelm::msk {
 namespace number_field_editors_test {
@@ -44,6 +46,59 @@ TEST_F(NumberFieldInput, IntegerInputWithinTheLimits) {
       EXPECT_NE(term->output.find(c.message), std::string::npos) << c.keys;
     }
     EXPECT_TRUE(term->input.empty()) << c.keys;
+  }
+}
+
+// Typing over a number field that shows a value: while the answer is typed the field shows the
+// answer alone (the old digits go at the first key), and RETURN stores what it showed. The
+// backspace key erases, whether the terminal sends DEL or BS for it.
+TEST_F(NumberFieldInput, WhatTheFieldShowsWhileTypingIsWhatIsStored) {
+  struct Case {
+    const char* field;
+    float shown;       // the value in the field before
+    std::string keys;  // typed, without the RETURN
+    const char* seen;  // the field while typing, trailing blanks dropped
+    float stored;      // after RETURN
+  };
+  const Case cases[] = {
+      {"BRKEY", 20, "9", "9", 9},
+      {"BRKEY", 1234, "56", "56", 56},
+      {"BRKEY", 20, "12\x7f", "1", 1},  // DEL
+      {"BRKEY", 20, "12\b", "1", 1},    // BS
+      {"NTURNS", 70, "80", "80", 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.keys);
+    const bool integer = std::string(c.field) == "BRKEY";
+    MaskField f;
+    ASSERT_EQ(integer ? mskfind_int(c.field, f) : mskfind_real(c.field, f), 0);
+    int key = 0, status = 0, whole = static_cast<int>(c.shown);
+    float real = c.shown;
+    auto edit = [&](int mode) {
+      if (integer) {
+        mskint(c.field, mode, whole, 0, key, status);
+      } else {
+        mskreal(c.field, mode, real, 0, key, status);
+      }
+    };
+    edit(kEditShow);
+    const auto field_text = [&] {
+      return std::string(trimmed(screen_row(f.row).substr(static_cast<std::size_t>(f.col - 1),
+                                                          static_cast<std::size_t>(f.length))));
+    };
+    ASSERT_FALSE(field_text().empty());
+    // The keys and then no more input: the editor is left while the answer is still typed.
+    term->type(c.keys);
+    EXPECT_THROW(edit(kEditInput), FatalError);
+    EXPECT_EQ(field_text(), c.seen);
+    term->input.clear();
+    term->output.clear();
+    edit(kEditShow);
+    term->type(c.keys + "\r");
+    edit(kEditInput);
+    EXPECT_EQ(status, kEditDone);
+    EXPECT_EQ(term->output.find("Illegal input."), std::string::npos);
+    EXPECT_FLOAT_EQ(integer ? static_cast<float>(whole) : real, c.stored);
   }
 }
 

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "base/messages.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/windings/wdg_at_point.h"
@@ -100,6 +104,57 @@ TEST(WindingSelectionTest, FullModelSpansTheWholeCircle) {
   select_windings(machine_type, 0, 0);
   EXPECT_EQ(windings().wdg_slots, 12);
   EXPECT_EQ(windings().wdg_layers, 1);
+}
+
+// The answers a scripted user gives, and the questions asked.
+class Answers : public MessageSink {
+ public:
+  explicit Answers(std::vector<int> answers) : answers_(std::move(answers)) {}
+  void choice_dialog(std::string_view question, int, int& answer) override {
+    asked.emplace_back(question);
+    if (next_ < answers_.size()) answer = answers_[next_++];
+  }
+  void write_mess_at(int, int, int, std::string_view) override {}
+  std::vector<std::string> asked;
+
+ private:
+  std::vector<int> answers_;
+  std::size_t next_ = 0;
+};
+
+// " Select all windings for poc or cmm-file generation ?" (buttons No, Yes, Cancel): Yes and
+// Cancel take every winding, No asks for each winding in turn.
+TEST(WindingSelectionTest, TheQuestionTakesEveryWindingOrAsksForEachOne) {
+  struct Case {
+    const char* button;
+    std::vector<int> answers;  // the question, then each winding's question
+    int saved;
+    std::size_t asked;
+  };
+  const Case cases[] = {
+      {"Yes", {2}, 2, 1},
+      {"Cancel", {3}, 2, 1},
+      {"No: the first winding taken, the second left", {1, 2, 1}, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    reset_state();
+    Ring r = ring(12, 12, 1);
+    int w1 = 0, w2 = 0;
+    coil_side(r.slot_label[0][0].first, r.slot_label[0][0].second, w1, 1);
+    coil_side(r.slot_label[1][0].first, r.slot_label[1][0].second, w2, 1);
+    auto sink = std::make_unique<Answers>(c.answers);
+    Answers& answers = *sink;
+    state().base.messages = std::move(sink);
+    int machine_type = 0;
+    select_windings(machine_type, 1, 0);
+    EXPECT_EQ(windings().saved.num_saved_wdgs, c.saved);
+    ASSERT_EQ(answers.asked.size(), c.asked);
+    EXPECT_EQ(answers.asked[0], " Select all windings for poc or cmm-file generation ?");
+    if (c.asked > 1) {
+      EXPECT_EQ(answers.asked[1], " Select this windings for saving ?");
+    }
+  }
 }
 
 TEST(WindingSelectionTest, BarWindingsAreLeftOut) {

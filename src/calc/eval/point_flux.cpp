@@ -47,7 +47,7 @@ void eval_induc_muer_n(int& counter, int unit, float x, float y, int terminator,
     out.b2 = std::hypot(bi[0], bi[1]);
     out.b_abs = std::hypot(out.b1, out.b2);
   } else {
-    ele_bxy_at(key, xi, eta, out.b1, out.b2);
+    ele_induc_at(key, xi, eta, out.b1, out.b2);
     out.b_abs = std::hypot(out.b1, out.b2);
   }
   if (std::fabs(out.b1) < 1e-5f * std::fabs(out.b2)) {

@@ -158,6 +158,28 @@ void induc_at_point(int inner, int n, const float* x, const float* y, const floa
   ele_induc_disp_m(n, x, y, a, type, nullptr, xi, eta, inner, b1, b2, len);
 }
 
+// The mean angle of an element's nodes (cartesian coordinates), at which a polar model gives
+// the components of its field.
+float mean_node_angle(const EleNodeData& d) {
+  if (d.n <= 0) return 0.0f;
+  float mx = 0.0f, my = 0.0f;
+  for (int i = 0; i < d.n; ++i) {
+    mx += d.x[i];
+    my += d.y[i];
+  }
+  float r = 0.0f, phi = 0.0f;
+  model::cart_to_pol(mx / static_cast<float>(d.n), my / static_cast<float>(d.n), r, phi);
+  return phi;
+}
+
+// (Bx, By) turned into (Br, Bphi) at the angle phi.
+void turn_to_polar(float phi, float& b1, float& b2) {
+  const float c = std::cos(phi), s = std::sin(phi);
+  const float bx = b1, by = b2;
+  b1 = c * bx + s * by;
+  b2 = c * by - s * bx;
+}
+
 }  // namespace
 
 void ele_induc_in(int coord, int key, int type, float len, const EleNodeData& d, float& b1,
@@ -170,16 +192,7 @@ void ele_induc_in(int coord, int key, int type, float len, const EleNodeData& d,
       if (d.x[i] <= 0.0f) return;
     }
   }
-  float phic = 0.0f;
-  if (coord == kCoordPolar && n > 0) {
-    float mx = 0.0f, my = 0.0f;
-    for (int i = 0; i < n; ++i) {
-      mx += d.x[i];
-      my += d.y[i];
-    }
-    float r;
-    model::cart_to_pol(mx / static_cast<float>(n), my / static_cast<float>(n), r, phic);
-  }
+  const float phic = coord == kCoordPolar ? mean_node_angle(d) : 0.0f;
   const int inner = coord == kCoordPolar ? kCoordCartesian : coord;
   const bool closed = !(type >= 3 && type <= 6);
   if (closed) {
@@ -210,12 +223,7 @@ void ele_induc_in(int coord, int key, int type, float len, const EleNodeData& d,
     induc_at_point(inner, n, d.x.data(), d.y.data(), d.vp.data(), type, key, 0.0f, 0.0f, b1, b2,
                    len);
   }
-  if (coord == kCoordPolar) {
-    const float c = std::cos(phic), s = std::sin(phic);
-    const float bx = b1, by = b2;
-    b1 = c * bx + s * by;
-    b2 = c * by - s * bx;
-  }
+  if (coord == kCoordPolar) turn_to_polar(phic, b1, b2);
 }
 
 int element_compute_coords(EleNodeData& d) {
@@ -241,6 +249,22 @@ void ele_bxy_at(int key, float xi, float eta, float& b1, float& b2) {
   EleNodeData& d = e.nodes;
   CoordSystemScope scope(element_compute_coords(d));
   ele_induc_disp(d.n, d.x.data(), d.y.data(), d.vp.data(), e.type, key, xi, eta, b1, b2, e.len);
+}
+
+void ele_induc_at(int key, float xi, float eta, float& b1, float& b2) {
+  if (control().coord_system != kCoordPolar) {
+    ele_bxy_at(key, xi, eta, b1, b2);
+    return;
+  }
+  b1 = 0.0f;
+  b2 = 0.0f;
+  EleData e;
+  if (!gather_element(key, e)) return;
+  const EleNodeData& d = e.nodes;
+  // The magnetostatic solution of a polar model is linear in x and y over each element.
+  induc_at_point(kCoordCartesian, d.n, d.x.data(), d.y.data(), d.vp.data(), e.type, key, xi, eta,
+                 b1, b2, e.len);
+  turn_to_polar(mean_node_angle(d), b1, b2);
 }
 
 void field_at_point(int key, float xi, float eta, float& a) {

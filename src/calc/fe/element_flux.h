@@ -56,6 +56,13 @@ void ele_induc_disp(int n, const float* x, const float* y, const float* a, int t
 // the origin gives cartesian components.
 void ele_bxy_at(int key, float xi, float eta, float& b1, float& b2);
 
+// The flux density that the magnetostatic solution holds at a local point of a stored element,
+// in the components of `ele_induc`: in a polar model the field linear in x and y over the
+// element (as the solution is assembled), given as (Br, Bphi) at the element's mean angle, so
+// that a linear element gives the value of `ele_induc` at every point; in the other systems
+// that of `ele_bxy_at`.
+void ele_induc_at(int key, float xi, float eta, float& b1, float& b2);
+
 // Vector potential of a stored element at a local point.
 void field_at_point(int key, float xi, float eta, float& a);
 

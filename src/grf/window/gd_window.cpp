@@ -29,6 +29,16 @@ int truncate_pixel(double v) {
 
 platform::Rgba table_colour(int index) { return kGdColours[static_cast<std::size_t>(index)]; }
 
+// Now and then while the window waits for a click or a key: a close request is acted on as in
+// a key wait of the console, and a terminal that is gone takes the road of the end of its
+// input, which a key wait finds by its read.
+void window_wait_idle() {
+  const platform::ConsoleState* console = state().platform.console.get();
+  if (console == nullptr) return;
+  if (console->idle_hook != nullptr) console->idle_hook();
+  if (console->input_end_hook != nullptr && platform::sc_terminal_gone()) console->input_end_hook();
+}
+
 }  // namespace
 
 void gd_drawing_area(int cw, int ch, double aspect, int& wd, int& hd) {
@@ -267,10 +277,12 @@ bool GdWindow::get_locator(float& x, float& y, int& key) {
   char mapping[160];
   std::snprintf(mapping, sizeof mapping, "%.17g %.17g %.17g %.17g", iax_, ibx_, iay_, iby_);
   // The wait acts on close requests as a key wait of the console does: a lost terminal ends
-  // the run with the model saved also while a click or key in the window is awaited.
+  // the run with the model saved also while a click or key in the window is awaited, whether
+  // a hang-up signal came or not (a parent may withhold it).
   const platform::ConsoleState* console = state().platform.console.get();
-  void (*idle)() = console ? console->idle_hook : nullptr;
-  if (window_ && window_->wait_input(input, mapping, idle)) {
+  const bool watched =
+      console != nullptr && (console->idle_hook != nullptr || console->input_end_hook != nullptr);
+  if (window_ && window_->wait_input(input, mapping, watched ? window_wait_idle : nullptr)) {
     px = input.x;
     py = input.y;
     key = (input.buttons & platform::kLeftButton)    ? -1

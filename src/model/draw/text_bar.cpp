@@ -121,16 +121,47 @@ void draw_row(const RowFrame& f, std::span<const std::string> cells, int c, int 
                                                                   : fill_colour;
   const std::size_t m = std::min({static_cast<std::size_t>(std::min(c, kTextBarMaxCells)),
                                   cells.size(), text_colours.size()});
-  // Cell i starts at xs[i]; xs[m] is the end of the last cell.
-  std::vector<float> xs(m + 1);
+  // The room of each cell: (visible length + 2) x its width factor x dx; the text drawn in it
+  // is a blank and the visible text.
   std::vector<CellText> shown(m);
-  xs[0] = f.x0 + 2.0f * f.dx;
+  std::vector<std::string> drawn(m);
+  std::vector<float> room(m), factors(m);
   float factor = 0.8f;
   for (std::size_t i = 0; i < m; ++i) {
     shown[i] = cell_text(cells[i]);
     const int v = std::max(static_cast<int>(shown[i].length), 1);
     factor = width_factor(v, c, factor);
-    xs[i + 1] = xs[i] + static_cast<float>(v + 2) * factor * f.dx;
+    factors[i] = factor;
+    room[i] = static_cast<float>(v + 2) * factor * f.dx;
+    if (shown[i].length == 0) continue;  // an all-blank cell takes its room, shows nothing
+    const std::string_view text =
+        first_chars(shown[i].looked_at.substr(shown[i].first), kTextBarDrawnChars);
+    drawn[i].reserve(text.size() + 1);
+    drawn[i].push_back(' ');
+    drawn[i].append(text.data(), text.size());
+  }
+  // Where the screen tells how wide its texts are, each text stands inside its cell: the texts
+  // are made smaller (all alike) until every one leaves a character's room free, and a cell
+  // whose text is still too wide (the screen has a least text size) is widened to it.
+  float text_w = char_width(f.dx), text_h = char_width(f.dy);
+  grf::g_textattr(text_w, text_h, 1, 2);
+  float scale = 1.0f;
+  for (std::size_t i = 0; i < m; ++i) {
+    if (drawn[i].empty()) continue;
+    const float width = grf::g_text_width(drawn[i]);
+    if (width > 0.0f) scale = std::min(scale, (room[i] - factors[i] * f.dx) / width);
+  }
+  if (scale < 1.0f) {
+    text_w *= scale;
+    text_h *= scale;
+    grf::g_textattr(text_w, text_h, 1, 2);
+  }
+  // Cell i starts at xs[i]; xs[m] is the end of the last cell.
+  std::vector<float> xs(m + 1);
+  xs[0] = f.x0 + 2.0f * f.dx;
+  for (std::size_t i = 0; i < m; ++i) {
+    const float width = drawn[i].empty() ? 0.0f : grf::g_text_width(drawn[i]);
+    xs[i + 1] = xs[i] + std::max(room[i], width + factors[i] * f.dx);
   }
   float xr = xs[m] + 2.0f * f.dx;
   const float xr_norm = to_norm_x(xr);
@@ -140,14 +171,11 @@ void draw_row(const RowFrame& f, std::span<const std::string> cells, int c, int 
     xr = to_window_x(view.bar_right_edge);
   bar_box(f.x0, xr, f.top, f.bottom, fill, kEdgeDark, kEdgeLight);
 
-  grf::g_textattr(char_width(f.dx), char_width(f.dy), 1, 2);
+  grf::g_textattr(text_w, text_h, 1, 2);
   for (std::size_t i = 0; i < m; ++i) {
-    if (shown[i].length == 0) continue;  // an all-blank cell takes its room, shows nothing
+    if (drawn[i].empty()) continue;
     grf::g_color(text_colours[i]);
-    const std::string_view from_first = shown[i].looked_at.substr(shown[i].first);
-    std::string cell(" ");
-    cell.append(first_chars(from_first, kTextBarDrawnChars));
-    grf::g_text(xs[i], f.text_y, cell);
+    grf::g_text(xs[i], f.text_y, drawn[i]);
     grf::g_flush();
   }
 }

@@ -34,10 +34,13 @@ constexpr const char* kPlotSegment = "MAGPLOT";
 constexpr int kMaxComputed = 1000;
 constexpr int kMaxSamples = 900;
 constexpr int kSecondTitleLength = 60;
-constexpr int kTextSize = 2;
+// The texts and the frame leave every label inside the window: the tick labels and the unit
+// of the induction left of the frame, the curve's name and the caller's title above it, the
+// field's title below the decade labels.
+constexpr int kTextSize = 3;
 constexpr int kAirColour = 4;
 constexpr float kLegendSize = 0.035f;  // of the frame's width and height
-constexpr float kFrameLeft = -0.8f, kFrameRight = 0.9f, kFrameBottom = -0.75f, kFrameTop = 0.8f;
+constexpr float kFrameLeft = -0.58f, kFrameRight = 0.9f, kFrameBottom = -0.75f, kFrameTop = 0.7f;
 
 struct Top {
   float top;
@@ -112,7 +115,8 @@ bool soft_iron_points(McCurvePlan& plan, int mode, bool log_scale, int curve, Mc
     return false;
   }
   const float bend = std::sqrt(std::max(d.mc_xtab[c][static_cast<std::size_t>(ntab - 2)], 0.0f));
-  const float b0 = bend > 1.7f ? 0.5f : std::max(0.1f, std::sqrt(std::max(d.mc_xtab[c][0], 0.0f)));
+  // From the low-field end of the table on, so that the line runs through every point entered.
+  const float b0 = std::max(0.1f, std::sqrt(std::max(d.mc_xtab[c][0], 0.0f)));
   const float end = mode == kDrawEnergy ? 2.2f : bend < 0.1f ? 2.5f : bend;
   long n = std::lround((end - b0) / 0.05f);
   float step = 0.05f;

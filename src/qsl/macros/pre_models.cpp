@@ -193,9 +193,11 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
     model::find_cad_param_name(name.view(), group, entry, status, message, 20);
   at_call.for_macro(group, in_reset_list(name));
 
-  // A new stator or rotor after a complete model starts from the node chains alone.
+  // A new stator or rotor after a complete model starts a new machine: the old meshes,
+  // regions, windings and node chains go first, so that nothing stays where the old parts
+  // were (a new bore leaves no node at the old one), as the menus' Yes to the question does.
   const auto& present = model::ndchn_state().tpl.stator_rotor_present;
-  if (in_reset_list(name) && present[0] != 0 && present[1] != 0) model::redraw_ndchns();
+  if (in_reset_list(name) && present[0] != 0 && present[1] != 0) model::clear_model_mesh();
   if (status != 0) {
     message = blank_pad(message, kPreModelsMessageLength);
     at_call.settle(status);

@@ -9,7 +9,9 @@ namespace quelm::ui {
 
 namespace text_line_dialog {
 namespace {
-constexpr int kTextLinePlacement = 15;  // the two bottom rows of the mask screen
+// The three bottom rows of the mask screen: the line in a box of its own, which closes the
+// boxes of the mask below instead of lying over their frames.
+constexpr int kTextLinePlacement = 16;
 constexpr int kEditAttr = 4;
 }  // namespace
 }  // namespace text_line_dialog

@@ -1,5 +1,5 @@
-// A one-line text asked on the bottom rows of the screen (mask MFLTEXT), over whatever mask is
-// shown.
+// A one-line text asked in a box of its own on the three bottom rows of the screen (mask
+// MFLTEXT), over whatever mask is shown: its top line closes the boxes of that mask.
 #pragma once
 
 #include <cstddef>

@@ -22,6 +22,7 @@
 #include "model/draw/locator.h"
 #include "model/draw/message_boxes.h"
 #include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/templates/script_export_state.h"
 #include "model/templates/template_state.h"
@@ -656,8 +657,12 @@ void fem_geom() {
       case kExchange: m.exchange(); break;
       case kCad: m.cad(); break;
       case kQuit:
-        // This visit's changes go; what earlier stages left unsaved stays.
+        // This visit's changes go; what earlier stages left unsaved stays. What the visit drew
+        // goes from the screen with them.
         entry.restore();
+        model::redraw_pictures();
+        model::draw_model();
+        model::redraw_points();
         m.leave();
         return;
       case kSave:

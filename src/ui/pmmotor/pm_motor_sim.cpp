@@ -103,7 +103,8 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   calc::SolverControl& sc = *s.calc.solver;
   io::FileUnits& units = *s.io.file_units;
   if (title.find_first_not_of(' ') == std::string::npos) title = blank_pad(kResultTitle, 80);
-  // 1. Start.
+  // 1. Start; the protocol's start line, which every road closes with its end line.
+  write_protocol_line(blank_pad(kPmSimStartLine, 80));
   PmSimFlags f;
   current = 0.0f;
   period = 0.0f;

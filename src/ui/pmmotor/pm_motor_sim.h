@@ -30,6 +30,7 @@ inline constexpr const char* kPmSimAskSecondPath = " Define Force/Move-path in s
 inline constexpr const char* kPmSimAskContinueSim = " Continue with the simulation ( Yes/No )";
 inline constexpr const char* kPmSimAskStepSize =
     "Use step size given by \"Number of steps\" and move range ?( Yes/No )";
+inline constexpr const char* kPmSimStartLine = "PM-Motor calculation";
 inline constexpr const char* kPmSimEndLine = "End PM/Reluctancemotor calculation";
 // The title lines of the result file: a magnet machine, and a machine with an excitation
 // winding (this one only when the file is opened after the current check).

@@ -99,7 +99,6 @@ void pm_sim_current_check(PmSimFlags& f, const std::string& title) {
   }
   // 4. Accepted.
   mc.num_windings = std::clamp(wdg.key_count, 0, calc::kMaxRunWindings);
-  write_protocol_line(blank_pad("PM-Motor calculation", 80));
   const int shape = wdg.shape.code;
   control().ctrl_word_block.set_integer(kWordMoveFlag, 1);
   // 5 .. 9. The rated current of the data sheet, one common amplitude and the currents over

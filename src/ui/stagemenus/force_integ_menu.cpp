@@ -23,6 +23,7 @@
 #include "model/windings/winding_tables.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
+#include "store/buffers/stage_entry_copy.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/model_file.h"
 #include "ui/arc_path_input.h"
@@ -361,6 +362,7 @@ void force_undo_redraw(int& choice) {
 void fem_force_integ(int journal_unit, ForceContour& contour) {
   using namespace force_integ_detail;  // NOLINT(google-build-using-namespace)
   if (unattended_run()) return;
+  const store::StageEntryCopy entry;
   if (journal_unit > 0) io::file_rewind(journal_unit);
   const GraphicsOnScope graphics;
   ForceIntegOpts& o = force_integ_opts();
@@ -378,7 +380,9 @@ void fem_force_integ(int journal_unit, ForceContour& contour) {
     clear_row(kPromptRow);
     if (item == kForceQuit || item == kForceExit) {
       if (item == kForceQuit) {
-        store::rest_wrkbuf();
+        // This visit's changes go (a refined mesh kept); what earlier stages left unsaved
+        // stays.
+        entry.restore();
       } else {
         store::save_wrkbuf();
       }

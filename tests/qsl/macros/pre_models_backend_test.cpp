@@ -14,6 +14,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/part_measures.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
@@ -111,7 +112,7 @@ TEST_F(PreModels, AFailedMacroLeavesTheModelAsItWasAtItsCall) {
     const char* name;
     const char* error;
   } cases[] = {
-      {"a template that fails", std::string(kStator3Set) + " m.slot_width = 30", "STATOR_3",
+      {"a template that fails", std::string(kStator3Set) + " m.tooth_width = 12", "STATOR_3",
        "Error in Rotate, delete all Nd-chains"},
       {"a variable missing", std::string(kStator3Set) + " m.airgap = nil", "STATOR_3",
        "Parameter \"m.airgap\" undefined"},
@@ -135,6 +136,52 @@ TEST_F(PreModels, AFailedMacroLeavesTheModelAsItWasAtItsCall) {
     EXPECT_EQ(model::ndchn_state().tpl.stator_rotor_present,
               (std::array<std::int32_t, 2>{1, 2}));
     EXPECT_EQ(history(1).name, "STATOR_3");
+  }
+}
+
+// The stator run again with another bore (80 instead of 70 mm) on a complete machine of
+// STATOR_3 and its rotor, joined across the air gap: the script starts a new machine, the old
+// node chains go with the old meshes, and nothing is left at the old bore.
+TEST_F(PreModels, AStatorRunAgainOnACompleteMachineLeavesNoNodeAtTheOldBore) {
+  // Twelve slots, three of them generated, 130 mm outer and 70 mm bore diameter.
+  const std::string stator =
+      "m.yoke_diam = 130 m.inside_diam = 70 m.slot_height = 20 m.slot_h1 = 2 m.slot_h2 = 4 "
+      "m.slot_width = 3 m.slot_r1 = 0 m.slot_r2 = 0 m.wedge_width1 = 0 m.wedge_width2 = 0 "
+      "m.nodedist = 1 m.middle_line = 0 m.tooth_width = 9 m.slot_top_sh = 0 m.airgap = 1 "
+      "m.tot_num_sl = 12 m.num_sl_gen = 3 m.zeroangl = 0 m.mcvkey_yoke = 'dummy'";
+  struct Case {
+    const char* rotor;
+    std::string variables;
+  };
+  const Case cases[] = {
+      // The surface-magnet rotor of the template motor, 1 mm below the bore.
+      {"Magnet-Sector", default_set("Magnet-Sector") +
+                            " m.yoke_rad = 12 m.condshaft_r = 12 m.cond_shaft = 0"
+                            " m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy'"},
+      // A slotted rotor of the same generator inside the bore.
+      {"STATOR_3", "m.yoke_diam = 20 m.inside_diam = 67 m.slot_height = 8 m.slot_h1 = 1 "
+                   "m.slot_h2 = 2 m.slot_width = 2 m.tooth_width = 0 m.wedge_width1 = 4 "
+                   "m.wedge_width2 = 4 m.tot_num_sl = 16 m.num_sl_gen = 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotor);
+    ASSERT_EQ(run("close_model() new_model_force('t', 'readers')"), "");
+    ASSERT_EQ(run(stator), "");
+    ASSERT_EQ(pre_models("STATOR_3"), "");
+    ASSERT_EQ(run(c.variables), "");
+    ASSERT_EQ(pre_models(c.rotor), "");
+    ASSERT_EQ(pre_models("connect_models"), "");
+    const auto& present = model::ndchn_state().tpl.stator_rotor_present;
+    ASSERT_GT(present[0], 0);
+    ASSERT_GT(present[1], 0);
+    ASSERT_GT(model::test::nodes_on_circle(0.035), 0) << "the old bore";
+    ASSERT_EQ(run(stator + " m.inside_diam = 80"), "");
+    EXPECT_EQ(pre_models("STATOR_3"), "");
+    EXPECT_EQ(model::test::nodes_on_circle(0.035), 0) << "no node at the old bore";
+    EXPECT_GT(model::test::nodes_on_circle(0.040), 0) << "the new bore";
+    EXPECT_GT(model::get_numel(), 0);
+    EXPECT_GT(present[0], 0);
+    EXPECT_EQ(present[1], 0) << "a new machine: its rotor is still to come";
   }
 }
 

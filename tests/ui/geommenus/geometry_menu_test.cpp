@@ -8,14 +8,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/db/db_points_lines.h"
 #include "model/db_test_helpers.h"
 #include "geom_menu_test_log.h"
+#include "model/chains/ndchn_window.h"
 
 namespace quelm::ui {
 namespace geometry_menu_test {
@@ -160,6 +164,33 @@ TEST_F(GeomStageMenu, QuitLeavesTheModelAsSaved) {
   log.menu(kQuit);
   run(log, [] { fem_geom(); });
   EXPECT_EQ(test::geom_lines().size(), 1u);
+}
+
+// QUIT takes what the visit drew off the screen: the pictures are drawn again with the model's
+// lines as they are now, the kept line and not the dropped polyline.
+TEST_F(GeomStageMenu, QuitTakesTheDroppedLinesOffTheScreen) {
+  model::test::add_line(0.0f, 0.0f, 0.01f, 0.0f);
+  save_model();
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 1;
+  grf::view().window_open = 1;
+  // The window fitted to the lines already, as the stage leaves it: leaving changes no window.
+  grf::Window before{};
+  model::chk_ndchn_extent(before);
+  calls.clear();
+  test::StageLog log("MFGEOM");
+  log.menu(kPolyline).integer("PLMOD", kFreePoints).pick(0.002, 0.008).pick(0.012, 0.008).stop();
+  log.menu(kQuit);
+  run(log, [] { fem_geom(); });
+  const auto last = [&](const std::string& call) {
+    const auto at = std::find(calls.rbegin(), calls.rend(), call);
+    return at == calls.rend() ? -1 : static_cast<int>(calls.rend() - at) - 1;
+  };
+  const int polyline = last("draw 0.012 0.008"), cleared = last("clear");
+  ASSERT_GE(polyline, 0) << "the polyline was drawn";
+  EXPECT_GT(cleared, polyline) << "the screen is cleared after it";
+  EXPECT_GT(last("draw 0.01 0"), cleared) << "and the kept line drawn again";
 }
 
 // TRANSF opens the transformation menu of the geometry: a line inside the region drawn there is

@@ -137,6 +137,41 @@ TEST_F(PmMotorSim, UnattendedTheRunTakesThePathFromTheStoredResults) {
   EXPECT_EQ(text.find("Flux observed"), std::string::npos);
 }
 
+// The protocol of a run begins with its start line and ends with its end line on the roads
+// that compute nothing: the results taken from the stored identification, and a field
+// calculation asked for that ends for want of a current file.
+TEST_F(PmMotorSim, EveryRoadWritesTheStartAndTheEndLineOfTheProtocol) {
+  three_windings();
+  for (const bool from_file : {true, false}) {
+    SCOPED_TRACE(from_file ? "from file" : "no current file");
+    said.clear();
+    test::StageLog log("MFFIELDD");
+    if (from_file) {
+      log.question("YN", 1).menu(4);  // no FE: the stored results to PM-Syn1S, its RETURN
+    } else {
+      log.question("YN", 2).question("YN", 2);  // FE, no load only
+      select_file(log, "none");
+    }
+    log.play(dir, "road.MLO");
+    std::string title = blank_pad(" PM-Motor Simulation", 80);
+    float pass_1 = 0, pass_2 = 0, current = -1, period = -1;
+    fem_pm_syn_motor_sim(pass_1, pass_2, title, current, period);
+    if (from_file) {
+      EXPECT_TRUE(log.all_read()) << "the stored results went to the dialog of PM-Syn1S";
+    } else {
+      EXPECT_TRUE(was_said(" No input file, Use editor to make file with name.poc"));
+    }
+    std::vector<std::string> protocol;
+    for (const std::string& t : said) {
+      const std::string_view line = trimmed(t);
+      if (line == "PM-Motor calculation" || line == "End PM/Reluctancemotor calculation")
+        protocol.emplace_back(line);
+    }
+    EXPECT_EQ(protocol, (std::vector<std::string>{"PM-Motor calculation",
+                                                  "End PM/Reluctancemotor calculation"}));
+  }
+}
+
 TEST_F(PmMotorSim, TheCurrentCheckDrawsOnePeriodAndNotesAnUnsymmetricalSet) {
   three_windings();
   struct Case {

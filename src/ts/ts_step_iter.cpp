@@ -556,7 +556,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
     {
       int cst = 0;
       ele_sys_conductance(dt, st, cst, true);
-      if (cst == 0) cst = ts_massive_rows(st, dt, w.x_old, n_node, message);
+      if (cst == 0) cst = ts_massive_rows(st, dt, w.x_old, n_node, n_field, message);
       if (cst == kTsSysFull) {
         message = kItFullMsg;
         write_mess(kItFullMsg);
@@ -583,6 +583,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
       passes.first_pass_info(n, st.next_free);
       if (int ss = it_solve(st, x, not_init != 0, rep, message); ss != 0) return ss;
       if (passes.pass() == 1) io.err = rep.res0;
+      if (std::getenv("QDBG")) std::fprintf(stderr, "DBG pass %d it %d res %g res0 %g n %d nf %d\n", passes.pass(), rep.iterations, rep.res, rep.res0, n, n_field);
       io.cg_iterations += rep.iterations;
       ts_slave_potentials(deps, x, n);
       passes.after_solve(rep);

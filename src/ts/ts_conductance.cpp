@@ -40,14 +40,15 @@ void add_both(int row, int col, double value) {
   sparse_ts_add_right_dt(row, col, value);
 }
 
-// A superelement of a voltage-fed bar: its own conductor kind, or that of its subregion, which
-// the circuit kind of a winding follows (`change_wdg_type` changes only the subregions).
+// A superelement of a voltage-fed bar whose eddy currents its bar meshes carry: its own
+// conductor kind, or a meshed bar winding of its subregion (the circuit kind follows the
+// subregions, which `change_wdg_type` changes alone).
 bool cond_voltage_bar(int se) {
   const model::ModelDb& d = model::db();
   const auto S = static_cast<std::size_t>(se);
   if (d.se_table.cond_typ[S] == model::kWdgBarVoltage) return true;
   const int sr = std::abs(d.se_table.srkey[S]);
-  return d.sr_table.in_use(sr) && d.sr_table.type[static_cast<std::size_t>(sr)] == model::kWdgBarVoltage;
+  return d.sr_table.in_use(sr) && ts_bar_meshed(std::abs(d.sr_table.wbkey[static_cast<std::size_t>(sr)]));
 }
 
 // The conductance matrix f sigma int N_i N_j of element `idx` of the list with its nodes, in

@@ -12,7 +12,8 @@
 // first hundredth. The direct step at about 10k nodes over the first tenth and the first half
 // period (most of its steps after the rise of the field); the
 // iterative and the current-formulation steps, whose steps take some 300 to 450 passes
-// each (8 to 12 s of processor time a step), at about 7k nodes over the first two steps, whose
+// each (1.8 to 2.8 s a step, solved with the direct solver's kept factors), at about 7k nodes
+// over the first two steps, whose
 // time a step is the figure they are measured by (more steps would add minutes to the benchmark
 // program on two cores).
 // Reported: the wall time of the run and of one step (s), the nonlinear passes per step

@@ -28,13 +28,13 @@ TEST(RunProgram, GivesTheExitStatusOfTheProgram) {
   EXPECT_TRUE(no_child_left());
 }
 
-// A program that would sleep for ten minutes: the close request waiting ends it at the first
+// A program that would sleep for half a minute: the close request waiting ends it at the first
 // look, reaped, and the wait unwinds with CloseRequest.
 TEST(RunProgram, ACloseRequestEndsTheProgramAndUnwindsTheWait) {
   install_close_query(always);
   bool unwound = false;
   try {
-    run_program({"sleep", "600"});
+    run_program({"sleep", "30"});
   } catch (const CloseRequest&) {
     unwound = true;
   }

@@ -7,12 +7,15 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
+#include <numbers>
 #include <filesystem>
 #include <lua.hpp>
 #include <string>
 
 #include "base/program_state.h"
 #include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 #include "script_steps.h"
 
 namespace quelm::bench {
@@ -92,6 +95,23 @@ inline void finish_slot36_run(benchmark::State& st, const std::filesystem::path&
   st.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   std::filesystem::current_path(kept);
   reset_state();
+}
+
+// The step length (s) that turns the rotor at `speed` (1/min) by one node pitch of the sliding
+// circle, the nodes of the circle at 44.5 mm counted in the mesh: a run in fixed steps at a
+// prescribed speed turns by whole pitches (588 nodes at 1420 um: 0.612 degrees, T/196 at
+// 3000 1/min).
+inline double slot36_pitch_step(double speed) {
+  const model::NodTable& nt = model::db().nod_table;
+  int on_circle = 0;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    if (!nt.in_use(k)) continue;
+    const auto K = static_cast<std::size_t>(k);
+    if (std::fabs(std::hypot(static_cast<double>(nt.x[K]), static_cast<double>(nt.y[K])) - 0.0445) < 1e-6)
+      ++on_circle;
+  }
+  const double omega = speed / 60.0 * 2.0 * std::numbers::pi;
+  return on_circle > 0 && omega > 0.0 ? 2.0 * std::numbers::pi / on_circle / omega : 0.0;
 }
 
 // The settings of a run in time on that machine: its machine data, sine currents of 10 A peak

@@ -1,10 +1,13 @@
-// Steps per second of the direct time step on the 36-slot, 6-pole machine of
+// Steps per second of the time step on the 36-slot, 6-pole machine of
 // bench/models/slot36_sized.qsl at about 10k nodes (first argument: the node distance in
 // micrometres), its three-phase winding of bench/slot36_wound.h fed by sine currents of 10 A at
-// 150 Hz, 3000 1/min, the rotor turning through the sliding interface at 44.55 mm by
-// calc_field_ts in fixed steps of T/200: with linear steel and with the steel on the M330 curve
-// (second argument 0 or 1). The run starts with a few untimed steps (the field from zero, the
-// first steps' passes), then the timed steps continue it (third argument: how many).
+// 150 Hz, 3000 1/min, the rotor turning through the sliding interface at 44.55 mm in fixed steps
+// of one node pitch of the interface (T/196): with linear steel and with the steel on the M330
+// curve (second argument 0 or 1). The run starts with a few untimed steps (the field from zero,
+// the first steps' passes), then the timed steps continue it (third argument: how many). The
+// fourth argument is the road: 0 the direct step (calc_field_ts, direct solver), 1 the
+// iterative step (calc_field_ts, iterative solver), 2 the current formulation
+// (calc_field_ts_dcur).
 // Reported: steps per second of the timed steps, the nonlinear passes per step, the symbolic
 // analyses, numeric factorisations and iterations with kept factors per step, the nodes.
 #include <benchmark/benchmark.h>
@@ -26,8 +29,6 @@ namespace {
 using namespace quelm;
 
 constexpr double kSpeed = 3000.0;                        // 1/min
-constexpr double kPeriod = 1.0 / (kSpeed / 60.0 * 3.0);  // s, three pole pairs
-constexpr int kStepsPerPeriod = 200;
 constexpr int kWarmSteps = 4;
 
 // The machine data, the sine currents and the speed; the steel on the M330 curve when asked.
@@ -36,6 +37,14 @@ std::string settings(bool nonlinear) { return bench::slot36_time_run_settings(no
 void BM_TsPmSteps(benchmark::State& st) {
   const bool nonlinear = st.range(1) != 0;
   const int timed = static_cast<int>(st.range(2));
+  const int road = static_cast<int>(st.range(3));
+  const auto run_in_time = [road](const ts::TsRunArgs& a, float& end, int& status, std::string& msg) {
+    if (road == 2) {
+      ts::calc_field_ts_dcur(a, end, status, msg, 200);
+    } else {
+      ts::calc_field_ts(a, end, status, msg, 200);
+    }
+  };
   const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ts_pm_steps");
   int nodes = 0, steps = 0;
   double seconds = 0.0, passes = 0.0, analyses = 0.0, factorisations = 0.0, cg = 0.0;
@@ -43,13 +52,13 @@ void BM_TsPmSteps(benchmark::State& st) {
     st.PauseTiming();
     lua_State* L = bench::slot36_wound_machine(st, settings(nonlinear).c_str(), nodes);
     if (L == nullptr) break;
-    control().direct_solver = 1;
-    const float dt = static_cast<float>(kPeriod / kStepsPerPeriod);
+    control().direct_solver = road == 0 ? 1 : 0;
+    const float dt = static_cast<float>(bench::slot36_pitch_step(kSpeed));
     float end = 0.0f;
     int status = 0;
     std::string msg;
     const ts::TsRunArgs warm{0, kWarmSteps * dt, 0.999f * dt, dt, dt, 0.01f, 0.1f};
-    ts::calc_field_ts(warm, end, status, msg, 200);
+    run_in_time(warm, end, status, msg);
     if (status != 0) {
       st.SkipWithError(msg.c_str());
       break;
@@ -61,7 +70,7 @@ void BM_TsPmSteps(benchmark::State& st) {
     const ts::TsRunArgs run{4, timed * dt, 0.999f * dt, dt, dt, 0.01f, 0.1f};
     st.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    ts::calc_field_ts(run, end, status, msg, 200);
+    run_in_time(run, end, status, msg);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     st.PauseTiming();
     if (status != 0) {
@@ -85,9 +94,11 @@ void BM_TsPmSteps(benchmark::State& st) {
 }
 
 BENCHMARK(BM_TsPmSteps)
-    ->ArgNames({"um", "nonlinear", "steps"})
-    ->Args({1420, 0, 40})
-    ->Args({1420, 1, 10})
+    ->ArgNames({"um", "nonlinear", "steps", "road"})
+    ->Args({1420, 0, 40, 0})
+    ->Args({1420, 1, 10, 0})
+    ->Args({1420, 1, 3, 1})
+    ->Args({1420, 1, 3, 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

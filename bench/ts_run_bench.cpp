@@ -2,7 +2,8 @@
 // argument: the node distance in micrometres; 820 gives about 30k nodes, 1420 about 10k, 2000
 // about 7k) with its steel on the M330 curve, the sliding interface at 44.55 mm and the
 // three-phase winding of bench/slot36_wound.h fed by sine currents of 10 A at 150 Hz: one
-// electrical period at 3000 1/min in 200 fixed steps, the rotor turning through the interface,
+// electrical period at 3000 1/min in fixed steps of one node pitch of the interface (about 200:
+// 196 at 1420 um), the rotor turning through the interface,
 // by (second argument)
 //   0 calc_field_ts with the direct step, 1 calc_field_ts with the iterative step,
 //   2 calc_field_ts_dcur (the current formulation, which leaves the iterative solver chosen).
@@ -11,7 +12,8 @@
 // first hundredth. The direct step at about 10k nodes over the first tenth and the first half
 // period (most of its steps after the rise of the field); the
 // iterative and the current-formulation steps, whose steps take some 300 to 450 passes
-// each (8 to 12 s of processor time a step), at about 7k nodes over the first two steps, whose
+// each (1.8 to 2.8 s a step, solved with the direct solver's kept factors), at about 7k nodes
+// over the first two steps, whose
 // time a step is the figure they are measured by (more steps would add minutes to the benchmark
 // program on two cores).
 // Reported: the wall time of the run and of one step (s), the nonlinear passes per step
@@ -34,9 +36,8 @@ namespace {
 
 using namespace quelm;
 
-constexpr int kSteps = 200;
+constexpr int kSteps = 200;  // about one electrical period
 constexpr double kSpeed = 3000.0;                           // 1/min
-constexpr double kPeriod = 1.0 / (kSpeed / 60.0 * 3.0);     // s, three pole pairs
 
 // The steel on the M330 curve, the machine data, the sine currents and the speed.
 std::string settings() { return bench::slot36_time_run_settings(true, kSpeed); }
@@ -53,7 +54,7 @@ void BM_TsRun(benchmark::State& st) {
     if (L == nullptr) break;
     control().direct_solver = kind == 0 ? 1 : 0;
     const long long passes0 = ts::ts_state().passes;
-    const double dt = kPeriod / kSteps;
+    const double dt = bench::slot36_pitch_step(kSpeed);
     const ts::TsRunArgs a{0, static_cast<float>(run_steps * dt), static_cast<float>(0.999 * dt),
                           static_cast<float>(dt), static_cast<float>(dt), 0.01f, 0.1f};
     float end = 0.0f;

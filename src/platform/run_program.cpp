@@ -4,7 +4,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
+#include <ctime>
 #include <cerrno>
+
+#include "base/work_control.h"
+#include "platform/worker_processes.h"
 
 extern char** environ;
 
@@ -26,9 +31,30 @@ int run_program(const std::vector<std::string>& argv, bool quiet) {
   const int started = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return -1;
+  note_child_process(pid);
+  // Waited for in short naps, so that a close request of this process (its handler only
+  // records it) ends the program within moments instead of after it.
+  constexpr long kNapNanoseconds = 10'000'000;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) {
+      forget_child_process(pid);
+      return -1;
+    }
+    if (close_pending()) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      forget_child_process(pid);
+      safe_point();
+      return -1;
+    }
+    const timespec nap{0, kNapNanoseconds};
+    ::nanosleep(&nap, nullptr);
+  }
+  forget_child_process(pid);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

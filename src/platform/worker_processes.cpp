@@ -165,6 +165,9 @@ void end_all_workers() {
   }
 }
 
+void note_child_process(pid_t pid) { register_worker(pid); }
+void forget_child_process(pid_t pid) { unregister_worker(pid); }
+
 bool write_all(int fd, const void* data, std::size_t size) {
   const auto* p = static_cast<const char*>(data);
   while (size > 0) {

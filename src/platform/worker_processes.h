@@ -61,6 +61,12 @@ void kill_worker(const WorkerProcess& w);
 // Async-signal-safe: for the handler that ends the process at once.
 void end_all_workers();
 
+// Another child process of this process (an outside program it waits for) noted among the
+// workers, so that the ends of the process that cannot wait for it end it as well, and
+// forgotten once it is reaped.
+void note_child_process(pid_t pid);
+void forget_child_process(pid_t pid);
+
 // Writes all bytes, again after an interrupted call; false on any other failure.
 bool write_all(int fd, const void* data, std::size_t size);
 

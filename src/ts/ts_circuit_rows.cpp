@@ -133,7 +133,8 @@ class CrCircuitRows {
       if (j < nbar) entry(q, base + j, a);
       if (j > 1) entry(q, base + j - 1, -a);
     }
-    const double dt = step_.dt, dtp = step_.dt_prev;
+    // The meshes are rows of the winding's scale: resistances over e, as in open_winding.
+    const double dt = step_.dt / e_, dtp = step_.dt_prev / e_;
     const int base = num_.base[ts_at(w)];
     for (const int j : order) {
       if (j >= nbar) continue;
@@ -219,13 +220,9 @@ class CrCircuitRows {
     const double rext = wt.extra_1[ts_at(w)], lext = wt.extra_2[ts_at(w)];
     const double u = wt.volt_re[ts_at(w)];
     const int ew = eqw(w);
-    if (bar) {
-      const double rs = sys.r1bar[ts_at(w)] + rext;
-      entry(ew, ew, -(rs * dt + (rz_ ? lext / (2.0 * kPiDouble) : lext)));
-      rhs_add(ew, rs * dtp / e_ * wcur(w) - u / e_ * dt);
-      return;
-    }
-    const double r = sys.r_w[ts_at(w)] + rext;
+    // The row of the first bar (its mesh with the source) or of the wire, divided by e as the
+    // coupling to the potentials is: per metre of iron in x-y, per radian in r-z.
+    const double r = (bar ? static_cast<double>(sys.r1bar[ts_at(w)]) : sys.r_w[ts_at(w)]) + rext;
     entry(ew, ew, -(lext / e_ + r * dt / e_));
     rhs_add(ew, r * dtp / e_ * wcur(w) - u / e_ * dt);
   }

@@ -40,6 +40,17 @@ void add_both(int row, int col, double value) {
   sparse_ts_add_right_dt(row, col, value);
 }
 
+// A superelement of a voltage-fed bar whose eddy currents its bar meshes carry: its own
+// conductor kind, or a meshed bar winding of its subregion (the circuit kind follows the
+// subregions, which `change_wdg_type` changes alone).
+bool cond_voltage_bar(int se) {
+  const model::ModelDb& d = model::db();
+  const auto S = static_cast<std::size_t>(se);
+  if (d.se_table.cond_typ[S] == model::kWdgBarVoltage) return true;
+  const int sr = std::abs(d.se_table.srkey[S]);
+  return d.sr_table.in_use(sr) && ts_bar_meshed(std::abs(d.sr_table.wbkey[static_cast<std::size_t>(sr)]));
+}
+
 // The conductance matrix f sigma int N_i N_j of element `idx` of the list with its nodes, in
 // `k`; false when the element has none (not in use, a wire, no area, another type). `status`
 // becomes 1 for a distorted element.
@@ -59,7 +70,7 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
   const auto S = static_cast<std::size_t>(se);
   if (cond_wire(st.cond_typ[S]) || !(list.areas[static_cast<std::size_t>(idx)] > 0.0f))
     return false;
-  if (skip_voltage_bars && st.cond_typ[S] == model::kWdgBarVoltage) return false;
+  if (skip_voltage_bars && cond_voltage_bar(se)) return false;
   const float sigma = st.conduc[S];
   if (sigma == 0.0f) return false;
   const int type = et.type[static_cast<std::size_t>(ele)];
@@ -162,7 +173,7 @@ void ts_conductance_rhs(TsSysStore& st, std::span<const double> x_old, int n_nod
 }
 
 int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int n_node,
-                    std::string& message) {
+                    int n_field, std::string& message) {
   const TsSystem& sys = ts_system();
   const model::ModelDb& d = model::db();
   const model::NodTable& nt = d.nod_table;
@@ -170,7 +181,7 @@ int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int
   if (sys.massive_sr.empty() || !(len > 0.0)) return 0;
   int status = 0;
   for (std::size_t c = 0; c < sys.massive_sr.size(); ++c) {
-    const int q = n_node + static_cast<int>(c) + 1;
+    const int q = n_field + static_cast<int>(c) + 1;
     const int sr = sys.massive_sr[c];
     if (!d.sr_table.in_range(sr)) continue;
     const double dir = d.sr_table.curdir[ts_at(sr)];

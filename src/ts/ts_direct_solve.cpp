@@ -10,6 +10,7 @@
 
 #include "calc/solver/eigen_bridge.h"
 #include "calc/solver/field_status.h"
+#include "ts/ts_sys_store.h"
 #include "ts/ts_system.h"
 #include "ts/ts_triplets.h"
 
@@ -74,6 +75,13 @@ struct TsDirectSolver {
   long reuses = 0, reuse_iterations = 0;
   bool record = false;
   std::vector<TsSolveTimes> times;
+  // The full symmetric matrix of the own store's lower triangle (`sparse_ts_store_solve`) and,
+  // for each position of the store's column walk (diagonal, then the column's list), its two
+  // places in the values (the second -1 on the diagonal): a store of the same walk fills the
+  // kept pattern without sorting.
+  calc::RealSparse store_matrix;
+  std::vector<std::int32_t> store_walk;  // rows of the walk, -(column) opening each column
+  std::vector<std::int32_t> store_place, store_mirror;
 };
 
 void TsDirectSolverDeleter::operator()(TsDirectSolver* p) const { delete p; }
@@ -347,7 +355,10 @@ bool kept_factor_cg(TsDirectSolver& d, const calc::RealSparse& a, const double* 
   for (int k = 1; k <= kMaxIterations; ++k) {
     const Eigen::VectorXd q = a * p;
     const double pq = p.dot(q);
-    if (!(pq > 0.0) || !std::isfinite(rz)) return false;
+    // The systems of the current formulation are symmetric but not definite (the circuit rows
+    // have negative diagonals): preconditioned by the factors of a matrix close to them, the
+    // products keep their sign pass by pass, and a step that lost it factorises anew.
+    if (!(std::fabs(pq) > 0.0) || !std::isfinite(pq) || !std::isfinite(rz)) return false;
     const double alpha = rz / pq;
     xv += alpha * p;
     r -= alpha * q;
@@ -378,6 +389,119 @@ void print_matrix(const char* heading, const calc::RealSparse& m) {
   for (int c = 0; c < m.outerSize(); ++c)
     for (calc::RealSparse::InnerIterator it(m, c); it; ++it)
       std::printf(" %8d %8d %24.16E\n", static_cast<int>(it.row()) + 1, c + 1, it.value());
+}
+
+// x = A^-1 rhs for the full symmetric matrix `a`: in the later passes of a step (reuse allowed)
+// by conjugate gradients preconditioned with the kept factors of an earlier matrix of the same
+// pattern, else factorised with the kept analysis. 0 or 309 (x untouched).
+int symmetric_solve(TsDirectSolver& d, const calc::RealSparse& a, const double* rhs, double* x,
+                    int n, TsSolveTimes& t) {
+  if (d.may_reuse && !d.refresh && d.chol.valid && same_pattern(d.chol, a)) {
+    const auto t1 = Clock::now();
+    const bool solved = kept_factor_cg(d, a, rhs, x, n);
+    t.solve_ms = ms_since(t1);
+    if (solved) {
+      t.reused = true;
+      record(d, t);
+      return 0;
+    }
+  }
+  const bool ok = chol_factor_ts(d, a, t);
+  d.refresh = false;
+  if (!ok) {
+    record(d, t);
+    return calc::kStatusSolver;
+  }
+  const auto t1 = Clock::now();
+  const Eigen::VectorXd xv = calc::chol_solve_kept(d.chol, Eigen::Map<const Eigen::VectorXd>(rhs, n));
+  t.solve_ms = ms_since(t1);
+  record(d, t);
+  if (!xv.allFinite()) return calc::kStatusSolver;
+  for (int i = 0; i < n; ++i) x[i] = xv[i];
+  return 0;
+}
+
+// The full symmetric matrix of the own store in `d.store_matrix`: the walk of its columns
+// compared with the kept one, the pattern made anew when it differs. A row left without any
+// entry (an unknown that no equation uses) gets the diagonal 1: its right-hand side is 0 and
+// so is its solution.
+void store_matrix(TsDirectSolver& d, const TsSysStore& st, TsSysValues v, int n) {
+  const std::vector<double>& a = st.values(v);
+  std::vector<std::int32_t> walk;
+  walk.reserve(d.store_walk.size());
+  for (int c = 1; c <= n; ++c) {
+    walk.push_back(-c);
+    for (int k = st.next(c); k != 0; k = st.next(k))
+      if (st.row(k) > c && st.row(k) <= n) walk.push_back(st.row(k));
+  }
+  calc::RealSparse& m = d.store_matrix;
+  if (walk != d.store_walk || m.rows() != n) {
+    // Entries by column of both triangles, rows ascending, one place per position.
+    std::vector<std::vector<std::int32_t>> rows(static_cast<std::size_t>(n));
+    int c = 0;
+    for (const std::int32_t w : walk) {
+      if (w < 0) {
+        c = -w;
+        rows[static_cast<std::size_t>(c - 1)].push_back(c - 1);
+        continue;
+      }
+      rows[static_cast<std::size_t>(c - 1)].push_back(w - 1);
+      rows[static_cast<std::size_t>(w - 1)].push_back(c - 1);
+    }
+    std::vector<std::int32_t> outer(static_cast<std::size_t>(n) + 1, 0), inner;
+    for (int j = 0; j < n; ++j) {
+      auto& r = rows[static_cast<std::size_t>(j)];
+      std::sort(r.begin(), r.end());
+      r.erase(std::unique(r.begin(), r.end()), r.end());
+      inner.insert(inner.end(), r.begin(), r.end());
+      outer[static_cast<std::size_t>(j) + 1] = static_cast<std::int32_t>(inner.size());
+    }
+    m.resize(n, n);
+    m.resizeNonZeros(static_cast<Eigen::Index>(inner.size()));
+    std::copy(outer.begin(), outer.end(), m.outerIndexPtr());
+    std::copy(inner.begin(), inner.end(), m.innerIndexPtr());
+    const auto place = [&](int row, int col) {
+      const std::int32_t* b = m.innerIndexPtr() + outer[static_cast<std::size_t>(col)];
+      const std::int32_t* e = m.innerIndexPtr() + outer[static_cast<std::size_t>(col) + 1];
+      return static_cast<std::int32_t>(std::lower_bound(b, e, row) - m.innerIndexPtr());
+    };
+    d.store_place.assign(walk.size(), -1);
+    d.store_mirror.assign(walk.size(), -1);
+    c = 0;
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+      if (walk[i] < 0) {
+        c = -walk[i];
+        d.store_place[i] = place(c - 1, c - 1);
+        continue;
+      }
+      d.store_place[i] = place(walk[i] - 1, c - 1);
+      d.store_mirror[i] = place(c - 1, walk[i] - 1);
+    }
+    d.store_walk = std::move(walk);
+  }
+  // The unknowns with an off-diagonal entry in their row.
+  std::vector<char> coupled(static_cast<std::size_t>(n) + 1, 0);
+  int column = 0;
+  for (const std::int32_t w : d.store_walk) {
+    if (w < 0) {
+      column = -w;
+    } else {
+      coupled[static_cast<std::size_t>(w)] = coupled[static_cast<std::size_t>(column)] = 1;
+    }
+  }
+  double* values = m.valuePtr();
+  std::fill(values, values + m.nonZeros(), 0.0);
+  std::size_t i = 0;
+  for (int c = 1; c <= n; ++c) {
+    const double diagonal = a[ts_at(c)];
+    values[d.store_place[i++]] += diagonal == 0.0 && coupled[static_cast<std::size_t>(c)] == 0 ? 1.0 : diagonal;
+    for (int k = st.next(c); k != 0; k = st.next(k)) {
+      if (!(st.row(k) > c && st.row(k) <= n)) continue;
+      values[d.store_place[i]] += a[ts_at(k)];
+      values[d.store_mirror[i]] += a[ts_at(k)];
+      ++i;
+    }
+  }
 }
 
 }  // namespace
@@ -480,33 +604,20 @@ void sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double
   const auto t0 = Clock::now();
   const calc::RealSparse& a = left_matrix(scheme, n, dt);
   t.build_ms = ms_since(t0);
-  if (d.may_reuse && !d.refresh && d.chol.valid && same_pattern(d.chol, a)) {
-    const auto t1 = Clock::now();
-    const bool solved = kept_factor_cg(d, a, rhs, x, n);
-    t.solve_ms = ms_since(t1);
-    if (solved) {
-      t.reused = true;
-      record(d, t);
-      return;
-    }
-  }
-  const bool ok = chol_factor_ts(d, a, t);
-  d.refresh = false;
-  if (!ok) {
-    status = calc::kStatusSolver;
-    record(d, t);
-    return;
-  }
-  const auto t1 = Clock::now();
-  const Eigen::VectorXd xv = calc::chol_solve_kept(d.chol, Eigen::Map<const Eigen::VectorXd>(rhs, n));
-  t.solve_ms = ms_since(t1);
-  record(d, t);
-  if (!xv.allFinite()) {
-    status = calc::kStatusSolver;
-    return;
-  }
-  for (int i = 0; i < n; ++i) x[i] = xv[i];
+  status = symmetric_solve(d, a, rhs, x, n, t);
 }
+
+
+int sparse_ts_store_solve(const TsSysStore& st, TsSysValues v, int n, const double* rhs, double* x) {
+  TsDirectSolver& d = ts_direct_solver();
+  if (n < 1) return calc::kStatusSolver;
+  TsSolveTimes t;
+  const auto t0 = Clock::now();
+  store_matrix(d, st, v, n);
+  t.build_ms = ms_since(t0);
+  return symmetric_solve(d, d.store_matrix, rhs, x, n, t);
+}
+
 
 void sparse_ts_lu_factor(int scheme, int n, float dt, int& status) {
   status = 0;

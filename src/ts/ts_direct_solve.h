@@ -14,6 +14,9 @@
 
 namespace quelm::ts {
 
+struct TsSysStore;
+enum class TsSysValues;
+
 // The solvers of the step. The symmetric path (LDLT, no circuit unknowns): Eigen's simplicial
 // LDLT or CHOLMOD's supernodal LL^T (falling back to the LDLT for a matrix that is not positive
 // definite). The unsymmetric path (LU with circuit unknowns): Eigen's SparseLU (COLAMD),
@@ -78,6 +81,14 @@ void sparse_ts_residual(int scheme, int n, float dt, const double* x, const doub
 // `sparse_ts_ldlt_solve`: L x = rhs with the symmetric solver (one triangle of L is read).
 // Status 0, or 309 with x untouched.
 void sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double* x, int& status);
+
+// The symmetric system of the own store of the iterative steps (value array `v` on the lower
+// triangle of the first n unknowns, after `ts_sys_prune`) solved as `sparse_ts_ldlt_solve`
+// solves the direct step's: the analysis kept while the pattern holds, the later passes of a
+// step by conjugate gradients on the kept factors when `ts_direct_allow_reuse` allows it. The
+// systems of the current formulation are not definite: CHOLMOD's LL^T gives way to the LDLT.
+// Status 0, or 309 with x untouched.
+int sparse_ts_store_solve(const TsSysStore& st, TsSysValues v, int n, const double* rhs, double* x);
 
 // `sparse_ts_lu_factor`: the LU factorisation of L, kept for `sparse_ts_lu_solve`. Status 0 or
 // 309.

@@ -52,7 +52,8 @@ void ele_sys_conductance(float dt, TsSysStore& store, int& status, bool skip_vol
 void ts_conductance_rhs(TsSysStore& st, std::span<const double> x_old, int n_node);
 
 // The massive conductors of the current formulation (the current-fed bars of
-// `ts_system().massive_sr`, unknowns n_node + 1, ...): beside its impressed current each
+// `ts_system().massive_sr`, unknowns n_field + 1, ..., after the node unknowns of every skew
+// slice and before the circuit unknowns of the winding groups): beside its impressed current each
 // subregion carries eddy currents sigma (d u / l - dA/dt) (d its direction, l the iron length)
 // whose sum over it vanishes, u the voltage they need, one unknown. The row of u, scaled by
 // -dt / l so that the system stays symmetric:
@@ -61,7 +62,7 @@ void ts_conductance_rhs(TsSysStore& st, std::span<const double> x_old, int n_nod
 //   rhs(u)  -sum_k sigma d f int N_k / l A_old(k).
 // Status 0, 2 when the store ran full, 1 for a distorted element (`message` names it).
 int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int n_node,
-                    std::string& message);
+                    int n_field, std::string& message);
 
 // Relaxation factor of an iron element at B^2 (T^2) in pass `pass`: lambda, 0.1 lambda between
 // 4.3 and 8 T^2 up to pass 25, 0.2 lambda above 4.3 T^2 from pass 26, 0.4 lambda from pass 51.

@@ -126,7 +126,9 @@ int set_eq_dcur_ts(std::string& message, int message_length) {
   int status = 0;
   dims.bar_unknowns = set_wdg_coupling_dcur(dims.cond_windings, status, message);
   if (status != 0) return status;
-  dims.n_unknown += dims.bar_unknowns;
+  // One row per voltage- or flux-fed winding, and the meshes between the bars of the
+  // voltage-fed bar windings (one bar per conductor element).
+  dims.n_unknown += dims.bar_unknowns + sys.dcur.extra_unknowns;
   dims.winding_unknowns = get_curr_windings(dims.cond_windings + dims.bar_unknowns);
   dims.n_unknown += dims.winding_unknowns;
   dims.further = dims.cond_windings + dims.bar_unknowns + dims.winding_unknowns;

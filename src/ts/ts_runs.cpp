@@ -35,6 +35,7 @@
 #include "ts/ts_step_direct.h"
 #include "ts/ts_step_iter.h"
 #include "ts/ts_system.h"
+#include "ts/ts_wdg_integrals.h"
 #include "ts/ts_wdg_setup.h"
 
 namespace quelm::ts {
@@ -320,18 +321,23 @@ bool step_mechanics(int c, float dt) {
 // them; only at whole pitches is the tie exact, and between them the interpolation carries an
 // error into the field at the gap and its torque. A run at a prescribed speed in fixed steps
 // that do not turn the rotor by whole pitches is told so, with the step that would.
-void note_interface_steps(float dt_min, float dt_max) {
+// A run at a prescribed speed in fixed steps whose step turns the rotor by a part of a pitch
+// of the sliding interface: between whole pitches the interface is not conforming and the
+// torque of such steps was 6 to 11 % of its peak off the static torque at the same angle.
+// Such a run is refused with the step that turns the rotor by whole pitches (status 5, the
+// text in `message`); 0 for every other run (a speed that follows the mechanics, steps of
+// varying length, a rotor at rest, no interface).
+int refuse_interface_steps(float dt_min, float dt_max, std::string& message) {
   const SlideInterface& si = ts_system().slide;
-  TsState& s = ts_state();
-  s.run_note.clear();
-  if (s.calc_mode == 1 || si.copies < 2 || si.positions < 1 || dt_min != dt_max) return;
+  const TsState& s = ts_state();
+  if (s.calc_mode == 1 || si.copies < 2 || si.positions < 1 || dt_min != dt_max) return 0;
   const double pitch = (si.angle[static_cast<std::size_t>(si.copies - 1)] - si.angle[0]) /
                        (si.copies - 1);
   const double turn = std::fabs(static_cast<double>(speed_rad()) * dt_max);
-  if (!(pitch > 0.0) || !(turn > 0.0)) return;
+  if (!(pitch > 0.0) || !(turn > 0.0)) return 0;
   const double pitches = turn / pitch;
   const double whole = std::max(1.0, std::round(pitches));
-  if (std::fabs(pitches - std::round(pitches)) <= 1e-3 && pitches >= 0.5) return;
+  if (std::fabs(pitches - std::round(pitches)) <= 1e-3 && pitches >= 0.5) return 0;
   char text[320];
   std::snprintf(text, sizeof text,
                 "a step of %g s turns the rotor by %.4f pitches of the sliding interface "
@@ -339,7 +345,8 @@ void note_interface_steps(float dt_min, float dt_max) {
                 "torque carries the interpolation error; a step of %g s turns it by %g",
                 static_cast<double>(dt_max), pitches, pitch * 180.0 / kPiDouble,
                 static_cast<double>(dt_max) * whole / pitches, whole);
-  s.run_note = text;
+  message = text;
+  return kTsBetweenPitchesStatus;
 }
 
 // The predicted rotor angle of the step after step k.
@@ -525,6 +532,10 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
     fail(status, message, message_length, rs, "Time-stepping buffer refused");
     return;
   }
+  if (std::string why; refuse_interface_steps(a.dt_min, a.dt_max, why) != 0) {
+    fail(status, message, message_length, kTsBetweenPitchesStatus, why);
+    return;
+  }
   if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, a.dt_min, message, message_length);
       st != 0) {
     status = st;
@@ -554,7 +565,6 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
     end_time = a.duration + t_start;
   }
   float t_out = first_t_out(a.out_interval);
-  note_interface_steps(a.dt_min, a.dt_max);
   write_mess_at(23, 1, 8, " Defining system equations...");
   state().calc.nonlin->pass = 1;
   float dt_try = s.dt, dt_used = s.dt;
@@ -687,7 +697,14 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     fail(status, message, message_length, rs, "Time-stepping buffer refused");
     return;
   }
+  if (std::string why; refuse_interface_steps(a.dt_min, a.dt_max, why) != 0) {
+    fail(status, message, message_length, kTsBetweenPitchesStatus, why);
+    return;
+  }
   if (mode <= 2) s.not_init = 1;
+  // A new field from zero: the circuits start at rest (mode 2 starts them from the present
+  // currents).
+  if (mode == 0 || mode == 1) ts_clear_circuit_currents();
   float t_start = 0.0f;
   if (mode == 0 || mode == 1 || mode == 3) {
     s.step = 0;
@@ -700,7 +717,6 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     end_time = a.duration + t_start;
   }
   float t_out = s.step <= 0 ? a.out_interval : first_t_out(a.out_interval);
-  note_interface_steps(a.dt_min, a.dt_max);
   write_mess_at(23, 1, 8, " Defining system equations...");
   {
     int st = set_eq_dcur_ts(msg, message_length);

@@ -25,6 +25,9 @@ inline constexpr const char* kTsNotInitMsg = "Calculation not initialized";
 inline constexpr const char* kTsNegRadiusMsg = "Negativ radius in r/z system";
 // Status of a refused continued start.
 inline constexpr int kTsNoStateStatus = 4;
+// Status of a run in fixed steps that turn the rotor by a part of a pitch of the sliding
+// interface.
+inline constexpr int kTsBetweenPitchesStatus = 5;
 // The speed iteration: at most this many evaluations.
 inline constexpr int kTsSpeedIterations = 1000;
 

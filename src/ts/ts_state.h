@@ -98,9 +98,6 @@ struct TsState {
   // What made the last step solve fail (the step's message, naming the winding, element or
   // limit), empty when it succeeded: the runs' "Error by solving system equation" carries it.
   std::string step_failure;
-  // What a run says about itself beside its results (steps between whole pitches of the
-  // sliding interface); the script command shows it as a warning and clears it.
-  std::string run_note;
 
   // System dimensions and skew.
   int n_slices = 1;

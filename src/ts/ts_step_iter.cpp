@@ -22,6 +22,7 @@
 #include "model/db/model_db.h"
 #include "model/windings/winding_tables.h"
 #include "ts/ts_cg_solve.h"
+#include "ts/ts_direct_solve.h"
 #include "ts/ts_circuit_rows.h"
 #include "ts/ts_elemat.h"
 #include "ts/ts_node_potentials.h"
@@ -289,10 +290,57 @@ int it_couple(TsSysStore& st, int first, int slices, int n_unknown, double rotor
   return 0;
 }
 
-int it_solve(TsSysStore& st, std::vector<double>& x, bool cold, TsCgReport& rep,
+// The squared norms of the diagonal-scaled residual b - S x (x taken as 0 when `cold`) and of
+// the scaled right-hand side, D = diag(sqrt|s_ii| / s_ii): the measure of the own conjugate
+// gradients, which the pass control reads (`TsCgReport`).
+void it_scaled_residual(const TsSysStore& st, std::span<const double> x, bool cold, int n,
+                        double& rr, double& bb) {
+  const std::vector<double>& a = st.values(TsSysValues::s);
+  std::vector<double> r(st.rhs.begin(), st.rhs.begin() + n);
+  if (!cold) {
+    for (int c = 1; c <= n; ++c) {
+      r[ts_at(c - 1)] -= a[ts_at(c)] * x[ts_at(c - 1)];
+      for (int k = st.next(c); k != 0; k = st.next(k)) {
+        const int row = st.row(k);
+        if (row <= c || row > n) continue;
+        r[ts_at(row - 1)] -= a[ts_at(k)] * x[ts_at(c - 1)];
+        r[ts_at(c - 1)] -= a[ts_at(k)] * x[ts_at(row - 1)];
+      }
+    }
+  }
+  rr = bb = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    const double aii = a[ts_at(i)];
+    const double d2 = aii != 0.0 ? 1.0 / std::fabs(aii) : 1.0;
+    rr += d2 * r[ts_at(i - 1)] * r[ts_at(i - 1)];
+    bb += d2 * st.rhs[ts_at(i - 1)] * st.rhs[ts_at(i - 1)];
+  }
+}
+
+// The solve of a pass: the symmetric direct solver of the time step on the store (its analysis
+// kept while the pattern holds; in the later passes of a step (`reuse`) conjugate gradients on
+// the factors of an earlier pass), the own conjugate gradients where that solver fails. The
+// report in the measure of the own solver.
+int it_solve(TsSysStore& st, std::vector<double>& x, bool cold, bool reuse, TsCgReport& rep,
              std::string& message) {
   ts_sys_prune(st);
   const int n = st.n;
+  double rr = 0.0, bb = 0.0;
+  it_scaled_residual(st, x, cold, n, rr, bb);
+  rep.u0 = static_cast<float>(rr);
+  rep.res0 = bb > 0.0 ? static_cast<float>(std::sqrt(rr / bb)) : 0.0f;
+  if (cold) std::fill(x.begin(), x.begin() + n, 0.0);
+  ts_direct_allow_reuse(reuse, kTsKeptFactorPassTolerance);
+  const long reuses = ts_direct_reuses(), iterations = ts_direct_reuse_iterations();
+  const int direct = bb > 0.0 ? sparse_ts_store_solve(st, TsSysValues::s, n, st.rhs.data(), x.data()) : 0;
+  ts_direct_allow_reuse(false);
+  if (bb == 0.0) std::fill(x.begin(), x.begin() + n, 0.0);
+  if (direct == 0) {
+    rep.iterations = ts_direct_reuses() > reuses ? static_cast<int>(ts_direct_reuse_iterations() - iterations) : 1;
+    it_scaled_residual(st, x, false, n, rr, bb);
+    rep.res = bb > 0.0 ? static_cast<float>(std::sqrt(rr / bb)) : 0.0f;
+    return 0;
+  }
   const int st_cg = ts_cg_solve(st, TsSysValues::s, x, std::span<const double>(st.rhs).first(ts_at(n)), n,
                                 state().calc.nonlin->it_limit, kItSolverTol, cold, rep);
   if (st_cg != 0) {
@@ -436,7 +484,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
           if (st.row(k) <= n && st.c[ts_at(k)] != 0.0) c_entries.push_back({c, st.row(k), st.c[ts_at(k)]});
         }
       }
-      if (int ss = it_solve(st, x, not_init != 0, rep, message); ss != 0) return ss;
+      if (int ss = it_solve(st, x, not_init != 0, passes.pass() > 1, rep, message); ss != 0) return ss;
       if (passes.pass() == 1) io.err = rep.res0;
       io.cg_iterations += rep.iterations;
       ts_slave_potentials(deps, x, n);
@@ -556,7 +604,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
     {
       int cst = 0;
       ele_sys_conductance(dt, st, cst, true);
-      if (cst == 0) cst = ts_massive_rows(st, dt, w.x_old, n_node, message);
+      if (cst == 0) cst = ts_massive_rows(st, dt, w.x_old, n_node, n_field, message);
       if (cst == kTsSysFull) {
         message = kItFullMsg;
         write_mess(kItFullMsg);
@@ -581,7 +629,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
       if (int cs = it_couple(st, first, slices, n_node, rotor_angle, x, xdot, deps, message); cs != 0)
         return cs;
       passes.first_pass_info(n, st.next_free);
-      if (int ss = it_solve(st, x, not_init != 0, rep, message); ss != 0) return ss;
+      if (int ss = it_solve(st, x, not_init != 0, passes.pass() > 1, rep, message); ss != 0) return ss;
       if (passes.pass() == 1) io.err = rep.res0;
       io.cg_iterations += rep.iterations;
       ts_slave_potentials(deps, x, n);

@@ -1,5 +1,6 @@
 #include "ts/ts_wdg_coupling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/shape_functions.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_groups.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
@@ -91,6 +93,15 @@ double cpl_sr_area(int sr) {
 }
 
 }  // namespace
+
+bool ts_bar_meshed(int key) {
+  if (ts_wdg_kind(key) != model::kWdgBarVoltage) return false;
+  const model::ModelDb& d = model::db();
+  const int grp = model::get_wb_group(key);
+  if (grp <= 0 || !d.grp_table.in_use(grp)) return true;
+  const int type = d.grp_table.type[static_cast<std::size_t>(grp)];
+  return type != 1 && type != 2;
+}
 
 int ts_wdg_kind(int key) {
   const model::ModelDb& d = model::db();
@@ -257,8 +268,13 @@ int set_wdg_coupling_dcur(int offset, int& status, std::string& message) {
       }
     }
     dc.row_end.push_back(static_cast<int>(dc.node.size()) + 1);
-    dc.ele_count[W] = e_w;
-    if (e_w > 0) dc.extra_unknowns += e_w - 1;
+    // The bars of a voltage-fed bar winding get their meshes (unknowns of their own) in an
+    // open group. A star or cage group keeps its bar windings as one bar each, the first
+    // element carrying the winding's current and the conductances the eddy currents, as its
+    // star and cage meshes were made for.
+    const bool meshed = ts_bar_meshed(wb);
+    dc.ele_count[W] = meshed ? e_w : std::min(e_w, 1);
+    if (meshed && e_w > 0) dc.extra_unknowns += e_w - 1;
   }
   return rows;
 }

@@ -31,6 +31,9 @@ bool cpl_element_integrals(int ele, CplElement& out);
 
 // The conductor kind of winding `key`, 0 for a winding without subregions.
 int ts_wdg_kind(int key);
+// Whether winding `key` is a voltage-fed bar winding whose bars (one a conductor element) get
+// meshes of their own in the current formulation: one outside a star or cage group.
+bool ts_bar_meshed(int key);
 
 // `set_wdg_coupling_dvp`: the circuit windings of the vector-potential formulation (kinds 1,
 // 3, 5, 6), one coupling entry per conductor element and node with an equation (bars

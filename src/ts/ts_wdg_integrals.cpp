@@ -109,7 +109,8 @@ void ts_wdg_numbering(const TsGroups& g, TsWdgNumbers& num) {
   const int np = wi_positions(g);
   if (np == 0) return;
   const int n = ts_state().n_eq;
-  int e = ts_state().n_field;
+  // The voltages of the massive conductors come first after the node unknowns of the slices.
+  int e = ts_state().n_field + ts_system().dims.cond_windings;
   for (int p = 1; p <= np; ++p) {
     const int type = g.type[static_cast<std::size_t>(p - 1)];
     const int count = g.nwdg[static_cast<std::size_t>(p - 1)];
@@ -182,7 +183,10 @@ void ts_wdg_init_unknowns(std::vector<double>& x, const TsGroups& g, TsWdgNumber
             for (const WiSe& se : s.ses)
               for (const int ele : se.elements) {
                 ++j;
-                running += wi_ele_cur_dens(ele) * wi_element_area(ele);
+                // The densities are out of the plane, the bar currents in the winding's
+                // direction.
+                running += model::db().sr_table.curdir[static_cast<std::size_t>(s.sr)] *
+                           wi_ele_cur_dens(ele) * wi_element_area(ele);
                 if (j <= bars - 1) {
                   wi_set_x(x, num.base[W] + j, running);
                   wi_bar(cur, num.cbase[W] + j) = static_cast<float>(running);
@@ -252,8 +256,10 @@ void ts_wdg_currents(std::vector<double>& x, const TsGroups& g, const TsWdgNumbe
         }
         continue;
       }
+      // The bar currents run in the winding's direction; the densities are out of the plane.
       int j = 0;
       for (const WiSr& s : subregions) {
+        const double dir = d.sr_table.curdir[static_cast<std::size_t>(s.sr)];
         double sr_sum = 0.0;
         for (const WiSe& se : s.ses) {
           double se_area = 0.0;
@@ -269,11 +275,11 @@ void ts_wdg_currents(std::vector<double>& x, const TsGroups& g, const TsWdgNumbe
               i += b;
             }
             if (j > 1) i -= wi_x(x, num.base[W] + j - 1);
-            wi_ele_cur_dens(ele) = a > 0.0 ? static_cast<float>(i / a) : 0.0f;
+            wi_ele_cur_dens(ele) = a > 0.0 ? static_cast<float>(dir * i / a) : 0.0f;
             sr_sum += i;
           }
           d.se_table.curd_re[static_cast<std::size_t>(se.se)] =
-              se_area > 0.0 ? static_cast<float>(sr_sum / se_area) : 0.0f;
+              se_area > 0.0 ? static_cast<float>(dir * sr_sum / se_area) : 0.0f;
         }
         d.sr_table.cur_re[static_cast<std::size_t>(s.sr)] = static_cast<float>(sr_sum);
       }
@@ -390,6 +396,19 @@ void ts_clear_wdg_current(int w) {
   for (const WiSr& s : wi_subregions(w)) {
     d.sr_table.cur_re[static_cast<std::size_t>(s.sr)] = 0.0f;
     for (const WiSe& se : s.ses) d.se_table.curd_re[static_cast<std::size_t>(se.se)] = 0.0f;
+  }
+}
+
+void ts_clear_circuit_currents() {
+  const model::WbTable& wt = model::db().wb_table;
+  for (int w = 1; w <= wt.hwm; ++w) {
+    if (!wt.in_use(w)) continue;
+    const int kind = ts_wdg_kind(w);
+    if (kind != model::kWdgWiresVoltage && kind != model::kWdgBarVoltage) continue;
+    ts_clear_wdg_current(w);
+    for (const WiSr& s : wi_subregions(w))
+      for (const WiSe& se : s.ses)
+        for (const int ele : se.elements) wi_ele_cur_dens(ele) = 0.0f;
   }
 }
 

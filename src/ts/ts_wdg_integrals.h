@@ -65,6 +65,9 @@ void ts_impressed_densities();
 // The impressed current of winding `w` removed: its current, the currents of its subregions
 // and the current densities of their superelements set to 0.
 void ts_clear_wdg_current(int w);
+// The currents of the voltage-fed windings (wires and bars) removed as above: a field from
+// zero starts their circuits at rest, whatever current their definition left.
+void ts_clear_circuit_currents();
 
 // `ts_wdg_flux`: the flux linkage of every subregion (in its flux word) and winding (in its
 // voltage word) from the node potentials.

@@ -77,10 +77,10 @@ TEST(PmTransientExample, NonlinearStepsSettleInBothDirections) {
   }
 }
 
-// Steps that fall between whole pitches of the sliding interface are told so in the log: the
-// run in time tells it, the example ends there (its comparison with the static runs is not
-// needed for that).
-TEST(PmTransientExample, StepsBetweenWholePitchesAreToldSo) {
+// Steps that fall between whole pitches of the sliding interface are refused before the first
+// step (their torque was 6 to 11 % of its peak off the static torque at the same angle): the
+// script error names the pitches a step and the step that turns the rotor by whole pitches.
+TEST(PmTransientExample, StepsBetweenWholePitchesAreRefused) {
   std::string script = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/pm_transient.qsl");
   const std::string run_in_time = "calc_field_ts(0, count * dt, dt * 0.999, dt, dt)\n";
   const std::size_t at = script.find(run_in_time);
@@ -88,12 +88,16 @@ TEST(PmTransientExample, StepsBetweenWholePitchesAreToldSo) {
   script.erase(at + run_in_time.size());
   ScratchDir dir;
   const ExampleRun run = run_script(dir, "pm_transient.qsl", script, {"5", "64", "0.3"});
-  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  const std::string note = printed_line(run.log, "WARNING: calc_field_ts(), a step of");
-  EXPECT_NE(note.find("turns the rotor by 0.8750 pitches of the sliding interface"),
+  EXPECT_NE(run.result.status, 0) << run.log;
+  const std::string error = run.log + run.result.err;
+  const std::size_t said = error.find("calc_field_ts(),\na step of");
+  ASSERT_NE(said, std::string::npos) << error;
+  const std::string text = error.substr(said);
+  EXPECT_NE(text.find("turns the rotor by 0.8750 pitches of the sliding interface"),
             std::string::npos)
-      << run.log;
-  EXPECT_NE(note.find("turns it by 1"), std::string::npos) << note;
+      << text;
+  EXPECT_NE(text.find("turns it by 1"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("pm_transient.stm"))) << run.log;
 }
 
 }  // namespace

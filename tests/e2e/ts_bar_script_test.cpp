@@ -3,7 +3,7 @@
 // every solution that takes conductors. Fed by 1 kA at 50 Hz over two periods, the mean power
 // of the last period gives the resistance ratio R_ac/R_dc of the time-harmonic solution on the
 // same mesh, by the direct step and by the current formulation; fed by a voltage, its power is
-// positive whichever way the bar points.
+// positive whichever way the bar points, and the same on both roads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,8 @@ namespace ts_bar_script_test {
 namespace {
 
 // The script: arguments feed ("current" or "voltage"), amplitude, steps a period, the bar's
-// direction ("wi" or "wo"), the run ("direct" or "dcur") and the periods. It prints the
+// direction ("wi" or "wo"), the run ("direct" or "dcur"), the periods, the iron length in mm
+// (1000 when not given) and the air round the block in mm (30 when not given). It prints the
 // time-harmonic ratio and the ratio of the last period in time with the voltage of each step
 // paired with the current at the end of the step and in its middle (the backward difference of
 // the flux stands there). A coarse grid: the two solutions share it.
@@ -38,19 +39,20 @@ nc_line_cont(25, 40, 0)
 nc_line_cont(0, 40, 0)
 nc_line_cont(0, 0, 0)
 nc_line(25, 40, 35, 40, 0)
-nc_rec(-30, -30, 90, 80, "----", 0)
+local b = tonumber(arg[8]) or 30
+nc_rec(-b, -b, 60 + b, 50 + b, "----", 0)
 create_mesh()
 def_mat_fm(10, 10, "blue", 1000, 100)
 local key = def_new_bar(30, 30, "red", "bar", current, 0, arg[4], sigma)
-def_bcond_vpo(-30, -30, 90, -30)
-def_bcond_vpo(90, -30, 90, 80)
-def_bcond_vpo(90, 80, -30, 80)
-def_bcond_vpo(-30, 80, -30, -30)
+def_bcond_vpo(-b, -b, 60 + b, -b)
+def_bcond_vpo(60 + b, -b, 60 + b, 50 + b)
+def_bcond_vpo(60 + b, 50 + b, -b, 50 + b)
+def_bcond_vpo(-b, 50 + b, -b, -b)
 calc_field_single(f)
 local u_re = get_sreg_data("volt", 30, 30)
 local area = get_sreg_data("area", 30, 30)
 printf("time-harmonic ratio %.6f", math.abs(u_re * 1000 / current) * sigma * area * 1e-6)
-m.arm_length = 1000  m.num_poles = 2  m.npols_gen = 2  m.tot_num_slot = 1  m.num_slots = 1
+m.arm_length = tonumber(arg[7]) or 1000  m.num_poles = 2  m.npols_gen = 2  m.tot_num_slot = 1  m.num_slots = 1
 m.fc_radius = 0  m.skew_angle = 0  m.nu_skew_steps = 0  m.num_par_wdgs = 1  m.sl_radius = 0
 pre_models("basic_modpar")
 if feed == 'voltage' then change_wdg_type(key, 'bar', 'voltage') end
@@ -132,6 +134,27 @@ TEST(TsBarScript, AVoltageFedBarTakesPowerEitherWay) {
   }
   EXPECT_GT(power[0], 1.0);
   EXPECT_NEAR(power[0], power[1], 1e-6 * power[1]);
+}
+
+// Fed by a voltage, the current formulation gives the power of the direct step: its bar meshes
+// (one per conductor element) carry the eddy currents, so the bar's conductances are left out
+// there, its circuit starts at rest as the direct step's does (not from the current its
+// definition left), its bar currents run in the winding's direction and its rows take the
+// scale of the iron length (100 mm here). Over one period from rest at T/800 the two roads
+// differ by 0.7 % on this mesh, as at T/100 (the piecewise constant density of the bar meshes
+// against the direct step's sigma (u / l - dA/dt)); 10 mm of air round the block keep the runs
+// short.
+TEST(TsBarScript, AVoltageFedBarTakesTheSamePowerOnBothRoads) {
+  double power[2] = {};
+  int j = 0;
+  for (const char* road : {"direct", "dcur"}) {
+    ScratchDir dir;
+    const ExampleRun run = bar_run(dir, {"voltage", "0.5", "800", "wi", road, "1", "100", "10"});
+    ASSERT_EQ(run.result.status, 0) << road << "\n" << run.result.err << run.log;
+    power[j++] = printed(run.log, "mean power");
+  }
+  EXPECT_GT(power[0], 100.0);
+  EXPECT_NEAR(power[1], power[0], 0.01 * power[0]);
 }
 
 // An external resistance on the bar puts it into a circuit of the step, which needs a source:

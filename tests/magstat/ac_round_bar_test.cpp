@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "ac_models.h"
+#include "base/solver_flag.h"
+#include "base/work_control.h"
+#include "calc/solver/sparse_lu.h"
 #include "calc/magstat/static_field_state.h"
 #include "model/db/db_elements.h"
 #include "field_models.h"
@@ -103,6 +106,39 @@ TEST(AcRoundBar, ResistanceRatioAndAxisCurrentDensityMatchTheBesselSolution) {
     EXPECT_LT(err_fine, err_coarse) << c.a_over_delta;
     EXPECT_NEAR(fine.j_ratio, c.j_ratio, 0.02 + 0.01 * c.j_ratio) << c.a_over_delta;
   }
+}
+
+// Under the iterative solver choice (`--use-iterative-solver`) the time-harmonic system is
+// solved by the sparse LU as well (the own factorisation of the linked store, without an
+// ordering, took minutes on a few thousand nodes and could not be interrupted): the same
+// resistance ratio, the choice kept for the calculations after it.
+TEST(AcRoundBar, TheIterativeChoiceSolvesByTheSparseLuAndKeepsTheChoice) {
+  const Result direct = solve_bar(10, 32, 2.0);
+  reset_state();
+  const Bar b = build_bar(10, 32);
+  const long factorisations = calc::sparse_lu_factorisations();
+  ASSERT_EQ(test::solve_ac(omega_for(2.0), kCoordCartesian, 0), 0);
+  EXPECT_GT(calc::sparse_lu_factorisations(), factorisations);
+  EXPECT_EQ(get_solver_flag(), 0);
+  const auto& sr = model::db().sr_table;
+  const std::complex<double> u(sr.volt_re[static_cast<std::size_t>(b.sr)],
+                               sr.volt_im[static_cast<std::size_t>(b.sr)]);
+  EXPECT_NEAR((u / kI).real() * kSigma * b.area, direct.r_ratio, 1e-6 * direct.r_ratio);
+}
+
+bool close_waits() { return true; }
+
+// A close request (a terminating signal) ends the time-harmonic solution at its next pass,
+// with the model put back as it was, instead of after the whole solution.
+TEST(AcRoundBar, ACloseRequestEndsTheSolutionAtItsNextPass) {
+  reset_state();
+  build_bar(6, 24);
+  const std::vector<float> before = model::db().nod_table.vp_re;
+  install_close_query(close_waits);
+  EXPECT_THROW(test::solve_ac(omega_for(2.0)), CloseRequest);
+  install_close_query(nullptr);
+  EXPECT_EQ(model::db().nod_table.vp_re, before);
+  take_interrupted();
 }
 
 // A bar whose superelement does not conduct gets no conductor unknown; its current stays an

@@ -209,7 +209,9 @@ TEST(AcWindings, MagnetodynamicFailuresReturnAStatusAndNameTheirCause) {
 
 // A flux-fed winding without impedance whose coil nodes all have given potentials has an
 // empty row: the system is singular, and either solver says so (the own store does not hand
-// back a silent zero current). The own store running full is a problem too large.
+// back a silent zero current). The own store running full in the assembly is a problem too
+// large; its system is factorised by the sparse LU, which needs no room in the store (its
+// own factorisation in the store ran full at 6000 slots and took minutes on large meshes).
 TEST(AcWindings, SingularSystemAndAFullStoreEndTheSolutionWithTheirMessage) {
   struct Case {
     const char* what;
@@ -225,8 +227,7 @@ TEST(AcWindings, SingularSystemAndAFullStoreEndTheSolutionWithTheirMessage) {
       {"singular, own store", 0, true, 0, calc::kStatusSolver, " Factorization failed", false},
       {"store full in the assembly", 0, false, 1000, calc::kStatusTooLarge,
        " Problem too large. Reduce mesh", false},
-      {"store full in the factorisation", 0, false, 6000, calc::kStatusTooLarge,
-       " Problem too large. Reduce mesh", true},
+      {"room for the assembly alone", 0, false, 6000, 0, " Solving system equations...", true},
   };
   for (const Case& k : cases) {
     const Coil c = fed_coil(2, {2e-3, 0.0}, 0.0f, 0.0f);

@@ -168,13 +168,66 @@ TEST_F(MechEigen, SolverMissingInBothPlacesIsReportedAndTheOldResultIsGone) {
   const std::string kept_path = path != nullptr ? path : "";
   setenv("PATH", "/nonexistent", 1);
   std::string message;
-  const int status = lua_calc_mech_eigenvalue(20, message);
+  const int status = lua_calc_mech_eigenvalue(6, message);
   setenv("PATH", kept_path.c_str(), 1);
   EXPECT_EQ(status, kEigenSolverMissing);
   EXPECT_EQ(message, "Eigenvalue solver not found");
   float f = 0.0f;
   EXPECT_EQ(lua_get_eigenfrequency(1, f, message), kEvvNoResults);
   EXPECT_EQ(message, "No eigenvalue results, execute calculation first");
+}
+
+// The count of modes lies between 1 and the equations of the model (six for the triangle):
+// any other is refused by name before a file is written or the solver started (a count of
+// 1e9 ran the dense solver over minutes, -3 was reported as a solver that is not there).
+TEST_F(MechEigen, AModeCountOutsideTheEquationsIsRefusedNamingBoth) {
+  one_triangle();
+  struct Case {
+    int modes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {-3, "Number of modes -3 outside 1 to 6, the equations of the mechanical model"},
+      {0, "Number of modes 0 outside 1 to 6, the equations of the mechanical model"},
+      {7, "Number of modes 7 outside 1 to 6, the equations of the mechanical model"},
+      {1000000000, "Number of modes 1000000000 outside 1 to 6, the equations of the mechanical model"},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    EXPECT_EQ(lua_calc_mech_eigenvalue(c.modes, message), kEigenModesRefused) << c.modes;
+    EXPECT_EQ(message, c.message);
+    EXPECT_FALSE(std::ifstream("./rotor.evs").good()) << c.modes;
+  }
+  EXPECT_EQ(model::db().nod_table.bc[1], 1);  // the model as it was
+  std::string message;
+  EXPECT_EQ(lua_calc_mech_eigenvalue(6, message), 0) << message;
+  reset_state();
+  std::string none;
+  EXPECT_EQ(lua_calc_mech_eigenvalue(1, none), kEigenModesRefused);
+  EXPECT_EQ(none, "Number of modes 1: the model has no mechanical equations");
+}
+
+// Past the 80000 equations of the matrix store the refusal names the equations and the limit.
+TEST_F(MechEigen, AModelPastTheEquationLimitIsRefusedNamingBoth) {
+  const int se = calc::test::add_mech_se({.density = 7850.0f});
+  constexpr int kColumns = 201, kRows = 200;  // 40 200 nodes, 80 400 equations
+  std::vector<int> node(static_cast<std::size_t>(kColumns * kRows));
+  for (int j = 0; j < kRows; ++j)
+    for (int i = 0; i < kColumns; ++i)
+      node[static_cast<std::size_t>(j * kColumns + i)] =
+          model::test::add_node(0.001f * static_cast<float>(i), 0.001f * static_cast<float>(j));
+  const auto at = [&](int i, int j) { return node[static_cast<std::size_t>(j * kColumns + i)]; };
+  for (int j = 0; j + 1 < kRows; ++j)
+    for (int i = 0; i + 1 < kColumns; ++i)
+      model::test::add_element(2, se, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+  std::string message;
+  EXPECT_EQ(write_stiffness_matrix(message), kEigenStoreFull);
+  EXPECT_EQ(message, "To many elements: 80400 equations, at most 80000");
+  EXPECT_EQ(lua_calc_mech_eigenvalue(8, message), kEigenStoreFull);
+  EXPECT_EQ(message, "To many elements: 80400 equations, at most 80000");
+  EXPECT_EQ(eigen_store_full_text(60000),
+            "To many elements: the matrix of 60000 equations needs more than the 400000 entries "
+            "of the store");
 }
 
 TEST_F(MechEigen, ResultFileAnswersItsModesAndRefusesWhatItCannotHold) {

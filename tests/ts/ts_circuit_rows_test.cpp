@@ -102,6 +102,21 @@ TEST_F(TsCircuitRowsTest, OpenVoltageFedWireIsScaledByTheLengthOrTwoPi) {
   }
 }
 
+// The voltages of the massive conductors (current-fed bars) are the first unknowns after the
+// node unknowns of the slices (`ts_massive_rows`): the winding unknowns of the groups follow
+// them, where they took the same numbers before.
+TEST_F(TsCircuitRowsTest, WindingUnknownsFollowTheMassiveConductors) {
+  const int w = test::add_wire(5);
+  ts_system().dims.cond_windings = 2;
+  prepare(10, 13);
+  set(w, 2.0f, 0.0f, 0.0f, 10.0f, 0.0f);
+  ASSERT_EQ(assemble(1e-4, 1e-4), 0);
+  EXPECT_EQ(num.eqw[static_cast<std::size_t>(w)], 13);
+  EXPECT_NE(st.structure.values[13], 0.0);
+  EXPECT_EQ(st.structure.values[11], 0.0);
+  EXPECT_EQ(st.structure.values[12], 0.0);
+}
+
 TEST_F(TsCircuitRowsTest, CouplingOfAWireByNodeCode) {
   const int w = test::add_wire(5);
   auto& nt = model::db().nod_table;

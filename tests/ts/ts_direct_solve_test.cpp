@@ -10,6 +10,7 @@
 #include "calc/solver/field_status.h"
 #include "base/program_state.h"
 #include "ts/ts_direct_solve.h"
+#include "ts/ts_sys_store.h"
 #include "ts/ts_triplets.h"
 
 namespace quelm::ts {
@@ -332,6 +333,75 @@ TEST(TsDirectSolve, PrintWritesTheSixMatricesUnderTheirHeadings) {
   // The combined left diagonal is 2 + 1 / 0.5.
   EXPECT_NE(out.find("4.0000000000000000E+00"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 2), "\n\n");
+}
+
+}  // namespace
+}  // namespace ts_direct_solve_test
+}  // namespace quelm::ts
+
+namespace quelm::ts {
+namespace ts_direct_solve_test {
+namespace {
+
+// The store of an iterative step: a field block tridiag(-1, 4, -1) of four unknowns, a circuit
+// row with a negative diagonal coupled to unknowns 1 and 2 (the system is symmetric, not
+// definite) and an unknown that no equation uses (its row empty).
+void circuit_store(TsSysStore& st, double field_diagonal) {
+  ASSERT_EQ(init_sys_ts(st, 6), 0);
+  int status = 0;
+  for (int i = 1; i <= 4; ++i) {
+    add_sys_entry_ts(st, TsSysValues::s, i, i, field_diagonal, status);
+    if (i < 4) add_sys_entry_ts(st, TsSysValues::s, i + 1, i, -1.0, status);
+  }
+  add_sys_entry_ts(st, TsSysValues::s, 5, 5, -2.0, status);
+  add_sys_entry_ts(st, TsSysValues::s, 5, 1, 0.5, status);
+  add_sys_entry_ts(st, TsSysValues::s, 5, 2, -0.25, status);
+  ASSERT_EQ(status, 0);
+  for (int i = 1; i <= 6; ++i) st.rhs[ts_at(i - 1)] = i == 6 ? 0.0 : static_cast<double>(i);
+  ts_sys_prune(st);
+}
+
+// |b - S x| over the six rows, from the entries as they were put in.
+double store_residual(double field_diagonal, const std::vector<double>& x) {
+  std::vector<double> r(6, 0.0);
+  for (int i = 0; i < 4; ++i) {
+    r[static_cast<std::size_t>(i)] += field_diagonal * x[static_cast<std::size_t>(i)];
+    if (i < 3) {
+      r[static_cast<std::size_t>(i)] -= x[static_cast<std::size_t>(i + 1)];
+      r[static_cast<std::size_t>(i + 1)] -= x[static_cast<std::size_t>(i)];
+    }
+  }
+  r[4] += -2.0 * x[4] + 0.5 * x[0] - 0.25 * x[1];
+  r[0] += 0.5 * x[4];
+  r[1] -= 0.25 * x[4];
+  double sum = 0.0;
+  for (int i = 0; i < 6; ++i) {
+    const double b = i == 5 ? 0.0 : i + 1.0;
+    sum += (b - r[static_cast<std::size_t>(i)]) * (b - r[static_cast<std::size_t>(i)]);
+  }
+  return std::sqrt(sum);
+}
+
+// The own store solved by the direct solver of the step: the indefinite system to rounding,
+// the empty row's unknown 0, and a later pass of a slightly changed matrix by conjugate
+// gradients on the kept factors (no factorisation) to their tolerance.
+TEST(TsDirectSolve, TheOwnStoreOfAnIterativeStepIsSolvedWithKeptFactors) {
+  reset_state();
+  TsSysStore st;
+  circuit_store(st, 4.0);
+  std::vector<double> x(6, 0.0);
+  ASSERT_EQ(sparse_ts_store_solve(st, TsSysValues::s, 6, st.rhs.data(), x.data()), 0);
+  EXPECT_LT(store_residual(4.0, x), 1e-12);
+  EXPECT_EQ(x[5], 0.0);
+  const long factorisations = ts_direct_factorisations(), reuses = ts_direct_reuses();
+  TsSysStore next;
+  circuit_store(next, 4.01);
+  ts_direct_allow_reuse(true, kTsKeptFactorPassTolerance);
+  ASSERT_EQ(sparse_ts_store_solve(next, TsSysValues::s, 6, next.rhs.data(), x.data()), 0);
+  ts_direct_allow_reuse(false);
+  EXPECT_EQ(ts_direct_factorisations(), factorisations);
+  EXPECT_EQ(ts_direct_reuses(), reuses + 1);
+  EXPECT_LT(store_residual(4.01, x), 1e-6);
 }
 
 }  // namespace

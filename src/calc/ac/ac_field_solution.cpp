@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
+#include "base/work_control.h"
 #include "calc/ac/ac_element_flux.h"
 #include "calc/ac/ac_local_error.h"
 #include "calc/ac/ac_reluct_update.h"
@@ -116,14 +117,22 @@ int solve_system(AcSystem& s, AcDriver driver, bool factorise) {
     }
     return 0;
   }
+  // The own store's system is factorised by the sparse LU with its kept analysis: the store's
+  // own factorisation (in the natural order, with its fill in the store) took 363 s on a bar
+  // in a slot at 6.7k nodes where the LU takes under a second, and could not be interrupted.
   if (factorise) {
     status_line(" Factorization...");
-    fact_sys_com(store, n, nelo(), fs);
+    sparse_lu_from_store(store, n);
+    sparse_lu_factor(n, fs);
     if (const int st = own_store_factor_status(fs, n); st != 0) return st;
     info_line(n);
     status_line(" Solving system equations...");
   }
-  solve_sys_com(s.rhs_re, s.rhs_im, store, n);
+  sparse_lu_solve(s.rhs_re, s.rhs_im, n, fs);
+  if (fs != 0) {
+    write_mess(" Solving failed");
+    return kStatusSolver;
+  }
   return 0;
 }
 
@@ -132,6 +141,7 @@ int solve_system(AcSystem& s, AcDriver driver, bool factorise) {
 // solution, hand-back. Returns 0 or the field-pass status; `d_wdg` and `d_pot` the relative
 // changes of the winding currents and the potentials.
 int solve_pass(int pass, AcSystem& s, AcDriver driver, bool full, float& d_wdg, float& d_pot) {
+  safe_point();
   status_line(" Defining system equations...");
   SysStoreCom& store = state().calc.sparse->sys_store_com;
   s.assembly = full ? AcAssembly::kSystem : AcAssembly::kSystemAndResidual;

@@ -102,6 +102,9 @@ void add_ele_sys_com(int i, int j, double re, double im, SysStoreCom& store, int
 void fact_sys_com(SysStoreCom& store, int n, int& next_free, int& status);
 // Overwrites (x_re, x_im) with the solution, using the factors.
 void solve_sys_com(std::span<float> x_re, std::span<float> x_im, const SysStoreCom& store, int n);
+// The system of n equations in the store (not factorised) handed to the complex sparse LU's
+// list, which it replaces (`sparse_lu_factor` factorises it).
+void sparse_lu_from_store(const SysStoreCom& store, int n);
 
 void init_sys_vel(SysStoreVel& store, int n, int& next_free);
 void add_ele_sys_vel(int i, int j, double value, SysStoreVel& store, int& next_free, int& flag);

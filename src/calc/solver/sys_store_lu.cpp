@@ -274,6 +274,21 @@ void solve_sys_com(std::span<float> x_re, std::span<float> x_im, const SysStoreC
   }
 }
 
+void sparse_lu_from_store(const SysStoreCom& store, int n) {
+  sparse_lu_clear();
+  for (int i = 1; i <= n; ++i) {
+    const auto I = static_cast<std::size_t>(i);
+    sparse_lu_add(i, i, store.l_re[I], store.l_im[I]);
+    for (int k = store.link[I]; k != 0; k = store.link[static_cast<std::size_t>(k)]) {
+      const auto K = static_cast<std::size_t>(k);
+      const int j = store.col[K];
+      if (j > n) continue;
+      sparse_lu_add(i, j, store.u_re[K], store.u_im[K]);
+      sparse_lu_add(j, i, store.l_re[K], store.l_im[K]);
+    }
+  }
+}
+
 void init_sys_vel(SysStoreVel& store, int n, int& next_free) {
   init_store(VelAccess{store}, store, n, next_free);
 }

@@ -135,6 +135,11 @@ int write_matrix(bool mass, std::string& message, int* n_out, int* m_out) {
       return kEigenNoDensity;
     }
   const int n = r.ndof;
+  if (n > calc::kMaxEquations) {
+    kept.restore();
+    message = eigen_store_full_text(n);
+    return kEigenStoreFull;
+  }
   calc::SysStoreIt store(calc::kStaticSlots);
   std::vector<double> rhs(static_cast<std::size_t>(std::max(n, 1)), 0.0);
   int next_free = 0;
@@ -144,7 +149,7 @@ int write_matrix(bool mass, std::string& message, int* n_out, int* m_out) {
   if (s != 0) {
     kept.restore();
     message = s == 1 ? (mass ? "Error in element mass matrix" : "Error in element stiffness matrix")
-                     : "To many elements";
+                     : eigen_store_full_text(n);
     return s == 1 ? kEigenElementError : kEigenStoreFull;
   }
   int m = n;
@@ -203,6 +208,20 @@ std::string eigen_file_base() {
   return dir + std::string(trimmed(model::get_model_name(mech_eigen_detail::kModeNameLength)));
 }
 
+std::string eigen_store_full_text(int equations) {
+  char text[160];
+  if (equations > calc::kMaxEquations) {
+    std::snprintf(text, sizeof text, "To many elements: %d equations, at most %d", equations,
+                  calc::kMaxEquations);
+  } else {
+    std::snprintf(text, sizeof text,
+                  "To many elements: the matrix of %d equations needs more than the %d entries "
+                  "of the store",
+                  equations, calc::kStaticSlots);
+  }
+  return text;
+}
+
 int write_stiffness_matrix(std::string& message, int* n, int* m) {
   return mech_eigen_detail::write_matrix(false, message, n, m);
 }
@@ -234,6 +253,28 @@ int calc_eigenvalue(int modes, std::string& message) {
 
 int lua_calc_mech_eigenvalue(int modes, std::string& message) {
   message.clear();
+  // The solver is asked for no more modes than the model has equations: a count beyond them
+  // ran the dense solver on the whole system (minutes, gigabytes), a count below 1 failed as
+  // a solver that is not there.
+  int n = 0;
+  {
+    const store::ModelKeep kept;
+    n = mech_eigen_detail::model_equations();
+    kept.restore();
+  }
+  if (modes < 1 || modes > n) {
+    char text[160];
+    if (n < 1) {
+      std::snprintf(text, sizeof text, "Number of modes %d: the model has no mechanical equations",
+                    modes);
+    } else {
+      std::snprintf(text, sizeof text,
+                    "Number of modes %d outside 1 to %d, the equations of the mechanical model",
+                    modes, n);
+    }
+    message = text;
+    return kEigenModesRefused;
+  }
   if (const int s = write_stiffness_matrix(message); s != 0) return s;
   if (const int s = write_mass_matrix(message); s != 0) return s;
   return calc_eigenvalue(modes, message);
@@ -326,7 +367,7 @@ int load_eigenmode(int normalise, int mode, float& frequency, std::string& messa
     calc::init_sys_it(store, rhs, n, next_free);
     const int s = calc::ele_sys_mass_mech(r, store, next_free);
     if (s != 0) {
-      message = s == 1 ? "Error in element mass matrix" : "To many elements";
+      message = s == 1 ? "Error in element mass matrix" : eigen_store_full_text(n);
       return s;
     }
     calc::mtx_vec_mult(store, x, y, n);

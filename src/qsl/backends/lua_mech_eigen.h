@@ -11,13 +11,15 @@
 namespace quelm::qsl {
 
 // Statuses of the matrix writers (messages "Error in element stiffness matrix" / "Error in
-// element mass matrix", "To many elements") and of the solver run.
+// element mass matrix", "To many elements" with the equations and the limit they passed) and of
+// the solver run.
 inline constexpr int kEigenElementError = 1;
 inline constexpr int kEigenStoreFull = 2;
 inline constexpr int kEigenFileError = 4;      // the matrix file could not be written
 inline constexpr int kEigenNoDensity = 5;      // a mechanical region has no density
 inline constexpr int kEigenRzModel = 1;        // "Eigenvalue calculation not implemented ..."
 inline constexpr int kEigenSolverMissing = 2;  // "Eigenvalue solver not found"
+inline constexpr int kEigenModesRefused = 3;   // a mode count outside 1 to the equations
 
 // The base name of the matrix and result files: model directory + model name.
 std::string eigen_file_base();
@@ -34,7 +36,13 @@ int write_mass_matrix(std::string& message, int* n = nullptr, int* m = nullptr);
 int calc_eigenvalue(int modes, std::string& message);
 
 // `lua_calc_mech_eigenvalue` (command `calc_mech_eigenvalue`): both files and the solver run.
+// A count of modes below 1 or above the equations of the model is refused before anything is
+// written (kEigenModesRefused, the message names the count and the equations).
 int lua_calc_mech_eigenvalue(int modes, std::string& message);
+
+// "To many elements" with what passed the limit: the equations beyond the 80000 of the store,
+// or the entries of their matrix beyond its 400000 cells.
+std::string eigen_store_full_text(int equations);
 
 // Statuses of the reader: 1 r-z model, 2 "No eigenvalue results, execute calculation first",
 // 3 "Mode greater then stored eigenvalues", 4 a result file that does not fit the model

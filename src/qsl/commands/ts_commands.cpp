@@ -19,8 +19,9 @@ namespace quelm::qsl {
 
 namespace {
 
-// The message field of the commands: long enough for a reason that names a node or a winding.
-constexpr int kTsCommandMessage = 200;
+// The message field of the commands: long enough for a reason that names a node or a winding,
+// or the step that turns the rotor by whole pitches of the sliding interface.
+constexpr int kTsCommandMessage = 400;
 constexpr int kStartCurrentsMessage = 60;
 
 using WholeRun = void (*)(const ts::TsRunArgs&, float&, int&, std::string&, int);
@@ -66,10 +67,6 @@ int whole_run_command(lua_State* L, WholeRun run) {
     qsl_error(L, "\ncalc_field_ts(),\n" + std::string(trimmed(text)));
   }
   if (qsl_trace_on(L)) qsl_printf("\ncalc_field_ts(), end_time = %gs\n", static_cast<double>(end_time));
-  if (std::string& note = ts::ts_state().run_note; !note.empty()) {
-    qsl_warning(L, "calc_field_ts(), " + note);
-    note.clear();
-  }
   lua_pushnumber(L, end_time);
   return 1;
 }

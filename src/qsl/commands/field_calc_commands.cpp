@@ -217,6 +217,13 @@ int qsl_calc_field_multi(lua_State* L) {
   in.maxit = qsl_trunc(luaL_checknumber(L, 1));
   in.rmod = qsl_trunc(luaL_checknumber(L, 2));
   in.du_u0 = static_cast<float>(luaL_checknumber(L, 3));
+  // The arguments of calc_field_single, with its refusals.
+  if (in.maxit <= 0)
+    qsl_error(L, "calc_field_multi(), argument 1: maximum number of iteration (maxit) has to be "
+                 "greater than 0 (" + std::to_string(in.maxit) + ")");
+  if (!(in.du_u0 > 0.0f))
+    qsl_error(L, "calc_field_multi(), argument 3: minimum change of relative permeability "
+                 "(du_u0) has to be greater than 0 (" + number_text(in.du_u0) + ")");
   if (qsl_trace_on(L))
     qsl_printf("Multiple field calculation: maxit=%d, rmod=%s, du_u0=%g\n", in.maxit,
                in.rmod == 1 ? "restore" : "reset", static_cast<double>(in.du_u0));

@@ -392,7 +392,11 @@ int qsl_cosys(lua_State* L) {
 int qsl_blow_up_wind(lua_State* L) {
   TPoint a{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
   TPoint b{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
-  auto shown = [](TPoint p) { return "(" + number_text(p.x) + ", " + number_text(p.y) + ")"; };
+  auto shown = [](TPoint p) {
+    std::string text(1, '(');
+    text.append(number_text(p.x)).append(", ").append(number_text(p.y)).append(")");
+    return text;
+  };
   if (b.x < a.x || b.y < a.y)
     qsl_error(L, "blow_up_wind(), the upper right corner " + shown(b) +
                      " lies left of or below the lower left " + shown(a));

@@ -153,6 +153,9 @@ struct QslState {
   // demagnetisation evaluation that the script start closes after every run.
   FileSlot log = nullptr;
   FileSlot journal = nullptr;
+  // The name of the log this run writes (empty before it is opened): kLogName, or a log of its
+  // own while another run in the folder holds that one.
+  std::string log_name;
   FileSlot demag_obs_file = nullptr;
   // The batch answer file and the answer log of the batch input helpers (opened by no routine
   // of the program; a caller that wants batch answers opens them).

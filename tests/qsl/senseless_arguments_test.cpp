@@ -216,6 +216,9 @@ TEST_F(SenselessArguments, EachCommandRefusesThemByNameAndArgumentAndLeavesTheMo
       {"calc_field_multi(300, 1, -0.05)",
        "calc_field_multi(), argument 3: minimum change of relative permeability (du_u0) has to "
        "be greater than 0 (-0.05)"},
+      {"calc_field_multi(0, 1, 0.05)",
+       "calc_field_multi(),\nError in move or force path input: model.airgapdiameter is not "
+       "given and no air gap of the model gives the path radius"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

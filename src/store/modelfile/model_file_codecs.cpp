@@ -25,7 +25,7 @@ void Walker::stop(Abort::Kind kind, std::string message) { throw Abort{kind, std
 
 void Walker::check_read(std::size_t real, float value) {
   if (after_read_ != nullptr) (*after_read_)();
-  if (real == 0) return;
+  if (real == 0 || !checks_values) return;
   // A stored real is a length, a material value, a current or a result: none of them is
   // infinite or not a number, and the program computes with each as it is read.
   stop(Abort::Refused, record_name() + " holds " + number_text(value) +

@@ -97,12 +97,12 @@ class Walker {
   void binary(const Body& body) {
     if (form() == Form::Binary) record({}, body);
   }
-  // A record whose values the reader hands to `check` once they are in place, before it
-  // refuses a real that is not a finite number; `check` refuses with `stop`. The writers
-  // do not call it.
+  // A record whose values the reader of a file hands to `check` once they are in place, before
+  // it refuses a real that is not a finite number (`checks_values`); `check` refuses with
+  // `stop`. The writers and the readers of the work buffers do not call it.
   void checked_record(std::string_view ascii_format, const Body& body,
                       const std::function<void()>& check) {
-    after_read_ = &check;
+    after_read_ = checks_values ? &check : nullptr;
     try {
       record(ascii_format, body);
     } catch (...) {
@@ -132,6 +132,10 @@ class Walker {
   // of earlier releases end after fewer records, the older layout after the database). A
   // reader then stops with `FileEnded`; a record cut inside is still refused.
   bool may_end = false;
+  // Set for the reader of a model file: every real read must be a finite number and every
+  // point and node lie within the model's extent. The work buffers, which this run wrote a
+  // moment before, are taken as they were written (a result that is not a number among them).
+  bool checks_values = false;
 
  protected:
   // The check of `checked_record` for the record being read (null: none).

@@ -79,11 +79,12 @@ bool read_sda_records(const std::string& name,
       apply(key, value);
     } else if (taken != SdaLine::Skipped) {
       // A value the user typed and the run does not take: said, so that it is not missed.
-      write_mess(name + " line " + std::to_string(number) + ": the value \"" +
-                 std::string(trimmed(text)) + "\" of key " + io::fmt_string("(I3.3)", key) +
-                 (taken == SdaLine::NotFinite ? " is no finite 4-byte real"
-                                              : " does not read as a number") +
-                 ": the line is passed over");
+      // The file, the line and the key first: the message line holds 80 characters.
+      write_mess(name + " line " + std::to_string(number) + ": key " +
+                 io::fmt_string("(I3.3)", key) + " = \"" + std::string(trimmed(text)) + "\" " +
+                 (taken == SdaLine::NotFinite ? "is no finite 4-byte real"
+                                              : "does not read as a number") +
+                 ", passed over");
     }
   }
   io::file_close_keep(unit);

@@ -72,10 +72,12 @@ class BinaryOut : public Fields {
 
 class BinaryIn : public Fields {
  public:
-  void start(std::span<const std::byte> record) {
+  // The record to read; `look` whether its reals are looked at (a model file's).
+  void start(std::span<const std::byte> record, bool look) {
     bytes_ = record;
     pos_ = 0;
     wanted_ = 0;
+    look_ = look;
     reals_ = 0;
     first_bad_ = 0;
     bad_value_ = 0.0f;
@@ -124,7 +126,7 @@ class BinaryIn : public Fields {
 
  private:
   void look_at(std::span<const float> v) {
-    if (first_bad_ == 0)
+    if (look_ && first_bad_ == 0)
       for (std::size_t i = 0; i < v.size(); ++i)
         if (!std::isfinite(v[i])) {
           first_bad_ = reals_ + i + 1;
@@ -133,6 +135,7 @@ class BinaryIn : public Fields {
         }
     reals_ += v.size();
   }
+  bool look_ = false;
   std::size_t reals_ = 0;
   std::size_t first_bad_ = 0;
   float bad_value_ = 0.0f;
@@ -182,7 +185,7 @@ class BinaryReader : public Walker {
     if (status != 0)
       stop(Abort::Refused,
            "record " + std::to_string(records) + " is damaged (" + input_.message + ")");
-    in_.start(buffer_);
+    in_.start(buffer_, checks_values);
     body(in_);
     if (!in_.exact())
       stop(Abort::Refused, "record " + std::to_string(records) + " holds " +

@@ -170,11 +170,10 @@ TEST(StandardData, AValueThatIsNotTakenIsSaidWithItsKeyAndLine) {
     std::string warning;  // empty: none, the value is taken
   } cases[] = {
       {"50", ""},
-      {"nan", " line 2: the value \"nan\" of key 013 is no finite 4-byte real: the line is passed over"},
-      {"1e39", " line 2: the value \"1e39\" of key 013 is no finite 4-byte real: the line is passed over"},
-      {"-Infinity",
-       " line 2: the value \"-Infinity\" of key 013 is no finite 4-byte real: the line is passed over"},
-      {"viele", " line 2: the value \"viele\" of key 013 does not read as a number: the line is passed over"},
+      {"nan", " line 2: key 013 = \"nan\" is no finite 4-byte real, passed over"},
+      {"1e39", " line 2: key 013 = \"1e39\" is no finite 4-byte real, passed over"},
+      {"-Infinity", " line 2: key 013 = \"-Infinity\" is no finite 4-byte real, passed over"},
+      {"viele", " line 2: key 013 = \"viele\" does not read as a number, passed over"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

@@ -486,8 +486,9 @@ int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int max
   if (start_mode == 1) {
     start_temp_from_se(r, t);
   } else if (start_mode == 2) {
-    if (read_temperatur_from_file(r, t) != 0) {
-      message = kTempFileError;
+    std::string refusal;
+    if (read_temperatur_from_file(r, t, refusal) != 0) {
+      message = std::string(kTempFileError) + ", " + refusal;
       return kThermStartValues;
     }
   }

@@ -29,6 +29,16 @@ constexpr std::size_t kWindingFileNameLength = 1023;
 
 std::string name16(std::string_view name) { return blank_pad(name, kNameLength); }
 
+// A fill factor in per cent: above 0 and at most 100 (conductor cannot fill more than its
+// region).
+double fill_percent_arg(lua_State* L, const char* command, int arg) {
+  const double fill = qsl_positive_arg(L, arg);
+  if (fill > 100.0)
+    qsl_error(L, std::string(command) + "(), argument " + std::to_string(arg) +
+                     " is a fill factor in per cent: at most 100 (" + number_text(fill) + ")");
+  return fill;
+}
+
 // The end of a creating command: a failure closes the open trace line, forgets the current
 // winding and raises the error; a success makes the new key current and returns it.
 int finish_creation(lua_State* L, const char* command, int key, int status,
@@ -412,7 +422,7 @@ int qsl_def_wdg_material(lua_State* L) {
   int key = qsl_int_arg(L, 1);
   double conductivity = qsl_nonnegative_arg(L, 2);
   double mu_r = luaL_checknumber(L, 3);
-  double fill = qsl_positive_arg(L, 4);
+  double fill = fill_percent_arg(L, "def_wdg_material", 4);
   double length = qsl_positive_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, permeability=%g, "
@@ -430,7 +440,7 @@ int qsl_def_wdg_material_nl(lua_State* L) {
   int key = qsl_int_arg(L, 1);
   double conductivity = qsl_nonnegative_arg(L, 2);
   std::string curve = qsl_text_arg(L, 3, kWindingFileNameLength);
-  double fill = qsl_positive_arg(L, 4);
+  double fill = fill_percent_arg(L, "def_wdg_material_nl", 4);
   double length = qsl_positive_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, material=%s, fillfactor=%g, "
@@ -445,8 +455,9 @@ int qsl_def_wdg_material_nl(lua_State* L) {
 
 int qsl_def_ext_resist(lua_State* L) {
   int key = qsl_int_arg(L, 1);
-  double resistance = luaL_checknumber(L, 2);
-  double inductance = luaL_checknumber(L, 3);
+  // A resistance or inductance below 0 would feed the circuit energy.
+  double resistance = qsl_nonnegative_arg(L, 2);
+  double inductance = qsl_nonnegative_arg(L, 3);
   if (qsl_trace_on(L))
     qsl_printf("Define external winding parameter: key=%d, resistance=%g, inductance=%g\n", key,
                resistance, inductance);
@@ -459,12 +470,12 @@ int qsl_def_ext_resist(lua_State* L) {
 int qsl_def_cage_resist(lua_State* L) {
   int first = qsl_int_arg(L, 1);
   int last = qsl_int_arg(L, 2);
-  double r1 = luaL_checknumber(L, 3);
-  double l1 = luaL_checknumber(L, 4);
+  double r1 = qsl_nonnegative_arg(L, 3);
+  double l1 = qsl_nonnegative_arg(L, 4);
   double r2 = r1, l2 = l1;
   if (lua_gettop(L) != 4) {
-    r2 = luaL_checknumber(L, 5);
-    l2 = luaL_checknumber(L, 6);
+    r2 = qsl_nonnegative_arg(L, 5);
+    l2 = qsl_nonnegative_arg(L, 6);
   }
   if (qsl_trace_on(L)) {
     qsl_printf("Define cage resistances: from key=%d to key=%d\n", first, last);

@@ -1,8 +1,12 @@
 #include "model/templates/hole_templates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "base/control_state.h"
+#include "base/messages.h"
+#include "model/db/model_db.h"
 #include "model/chains/ndchn_state.h"
 #include "model/templates/hole_layouts.h"
 #include "model/templates/key_point_chains.h"
@@ -40,6 +44,21 @@ void lay_holes(HolePlan& plan, int& ierr) {
   ierr = failed ? 1 : 0;
 }
 
+// The smallest and the largest radius of the model's nodes (m); false for a model without any.
+bool model_radii(float& r_min, float& r_max) {
+  const NodTable& t = db().nod_table;
+  bool any = false;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const float r = std::hypot(t.x[u], t.y[u]);
+    r_min = any ? std::min(r_min, r) : r;
+    r_max = any ? std::max(r_max, r) : r;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 void nodechain_hole_multi(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
@@ -57,6 +76,15 @@ void nodechain_hole_teeth(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
   template_prologue();
   HolePlan plan = hole_teeth_plan(par, gpar, ipar);
   if (!plan.record) return;
+  // The holes go into the teeth of the slotted part the model holds.
+  float r_min = 0.0f, r_max = 0.0f;
+  const bool has_part = model_radii(r_min, r_max);
+  if (const std::string refusal = hole_teeth_refusal(par, has_part, r_min, r_max);
+      !refusal.empty()) {
+    write_mess(refusal);
+    ierr = 1;
+    return;
+  }
   if (ipar[0] == ipar[1]) ndchn_state().tpl.tpl_full_circle = 1;
   record_call(kSlotHoleTeeth, kEntryHoleTeeth, par, gpar, ipar);
   if (plan.build) lay_holes(plan, ierr);

@@ -9,6 +9,7 @@
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_state.h"
 #include "model/templates/hole_layouts.h"
+#include "model/templates/kept_mesh_check.h"
 #include "model/templates/key_point_chains.h"
 #include "model/templates/template_history.h"
 #include "model/templates/template_window.h"
@@ -35,6 +36,8 @@ void record_call(int slot, int entry, const TplPar& par, const TplGpar& gpar,
 void lay_holes(HolePlan& plan, int& ierr) {
   const HoleWindow& w = plan.window;
   set_window_sector(w.total, w.generated, w.start, w.r1, w.r2);
+  // The holes divide the superelements they cut: their mesh goes, and the run says so.
+  const KeptMeshCheck mesh;
   bool failed = false;
   for (PolarLine& c : plan.chains) {
     int status = 0;
@@ -42,6 +45,7 @@ void lay_holes(HolePlan& plan, int& ierr) {
     failed = failed || status == 1;
   }
   ierr = failed ? 1 : 0;
+  if (const int lost = mesh.lost(); lost > 0) write_mess(mesh.removal(lost));
 }
 
 // The smallest and the largest radius of the model's nodes (m); false for a model without any.

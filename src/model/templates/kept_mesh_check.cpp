@@ -41,4 +41,10 @@ std::string KeptMeshCheck::refusal(int lost) const {
          std::to_string(kept_.size()) + " elements; nothing built ";
 }
 
+std::string KeptMeshCheck::removal(int lost) const {
+  if (lost <= 0) return {};
+  return " The holes removed " + std::to_string(lost) + " of the model's " +
+         std::to_string(kept_.size()) + " elements; mesh the part again ";
+}
+
 }  // namespace quelm::model

@@ -21,6 +21,9 @@ class KeptMeshCheck {
   // The refusal of a template that would remove `lost` of the recorded elements: names the
   // overlap and what it would have removed. Empty for none.
   std::string refusal(int lost) const;
+  // What a template that cuts into the model (the holes) says it has removed: the elements
+  // whose superelements its chains divided, to be meshed again. Empty for none.
+  std::string removal(int lost) const;
 
  private:
   struct Kept {

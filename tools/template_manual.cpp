@@ -273,26 +273,6 @@ const ProbeModel& model_of(std::string_view command, std::string_view name) {
 }
 
 Fields probe(lua_State* L, const std::string& command, std::string_view name,
-             const ProbeModel& model);
-
-DefaultsRun with_defaults(lua_State* L, const std::string& command, std::string_view name,
-                          const ProbeModel& model, const Lines& lines) {
-  DefaultsRun run;
-  lua_newtable(L);
-  for (const auto& [field, line] : lines.line) {
-    if (line.proposal.empty()) continue;
-    run.any = true;
-    lua_pushnumber(L, std::stod(line.proposal));
-    lua_setfield(L, -2, field.c_str());
-  }
-  lua_setglobal(L, "PROPOSALS");
-  if (run.any) run.ending = probe(L, command, name, model).ending;
-  lua_pushnil(L);
-  lua_setglobal(L, "PROPOSALS");
-  return run;
-}
-
-Fields probe(lua_State* L, const std::string& command, std::string_view name,
              const ProbeModel& model) {
   // A name that ended the run before (one that asks for a pick, say) leaves its end pending;
   // the next name starts without it.
@@ -710,6 +690,23 @@ const Extra* extra_of(std::string_view name, const std::string& field) {
   return e != extra_meanings().end() ? &e->second : nullptr;
 }
 
+DefaultsRun with_defaults(lua_State* L, const std::string& command, std::string_view name,
+                          const ProbeModel& model, const Lines& lines) {
+  DefaultsRun run;
+  lua_newtable(L);
+  for (const auto& [field, line] : lines.line) {
+    if (line.proposal.empty()) continue;
+    run.any = true;
+    lua_pushnumber(L, std::stod(line.proposal));
+    lua_setfield(L, -2, field.c_str());
+  }
+  lua_setglobal(L, "PROPOSALS");
+  if (run.any) run.ending = probe(L, command, name, model).ending;
+  lua_pushnil(L);
+  lua_setglobal(L, "PROPOSALS");
+  return run;
+}
+
 // Where the name builds with the defaults its page lists: in its probe's model, else in a new
 // one; where it builds in neither, what to set first.
 void defaults_line(std::ostream& out, std::string_view name, const ProbeModel& model,
@@ -1047,6 +1044,10 @@ int main(int argc, char** argv) {
          "evaluation at a point is the origin, which lies in no element of the probe's machine,\n"
          "so such an evaluation stops with \"Error exporting data to script\", the program's\n"
          "message for a point outside every element.\n\n"
+         "Each `pre_models` entry then says where it builds with the defaults of its table (every\n"
+         "other required field as the probe gives it): in the probe's model, else in a new model\n"
+         "(a part whose defaults would overlap the probe's stator is refused there, the model kept),\n"
+         "or, where the defaults stop at a check, with which message and what to set first.\n\n"
          "This page and its pictures are written by the program: `tools/template_manual.cpp`\n"
          "(`ninja -C build/test docs_templates`); the test `TemplateManual` checks that every name\n"
          "of the three tables has its entry with a description, every entry names one, every\n"
@@ -1077,10 +1078,10 @@ int main(int argc, char** argv) {
     field_table(out, name, f, l, model);
     // The templates, data sheets and edits: where they build with their defaults.
     if (std::string_view(command) == "pre_models" && !(f.required.empty() && f.optional.empty())) {
-      const DefaultsRun in_model = with_defaults(L, command, name, l, model);
+      const DefaultsRun in_model = with_defaults(L, command, name, model, l);
       DefaultsRun fresh;
       if (in_model.any && !in_model.ending.empty() && model.file != kFresh.file)
-        fresh = with_defaults(L, command, name, l, kFresh);
+        fresh = with_defaults(L, command, name, kFresh, l);
       defaults_line(out, name, model, in_model, fresh);
     }
   };

@@ -1,11 +1,25 @@
 #include "model/templates/kept_mesh_check.h"
 
+#include <cstdlib>
+
 #include "base/program_state.h"
 #include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "model/mesh/element_geometry.h"
 #include "model/templates/template_state.h"
 
 namespace quelm::model {
+
+namespace {
+
+// The subregion of the element's superelement (0 for none).
+int subregion_of(int element) {
+  const int se = std::abs(db().ele_table.sekey[static_cast<std::size_t>(element)]);
+  const SeTable& s = db().se_table;
+  return s.in_use(se) ? s.srkey[static_cast<std::size_t>(se)] : 0;
+}
+
+}  // namespace
 
 KeptMeshCheck::KeptMeshCheck() : new_machines_(state().model.templates->new_machines_started) {
   const EleTable& t = db().ele_table;
@@ -14,7 +28,7 @@ KeptMeshCheck::KeptMeshCheck() : new_machines_(state().model.templates->new_mach
     int type = 0;
     float x = 0.0f, y = 0.0f;
     get_ele_centre(k, type, x, y);
-    kept_.push_back({k, x, y});
+    kept_.push_back({k, x, y, t.reluc_1[static_cast<std::size_t>(k)], subregion_of(k)});
   }
 }
 
@@ -23,14 +37,20 @@ int KeptMeshCheck::lost() const {
   const EleTable& t = db().ele_table;
   int lost = 0;
   for (const Kept& e : kept_) {
-    if (!t.in_use(e.key)) {
-      ++lost;
-      continue;
+    // The element as it was, or a new mesh of the same material where it lay (a part that
+    // joins the model meshes the band they share anew).
+    if (t.in_use(e.key)) {
+      int type = 0;
+      float x = 0.0f, y = 0.0f;
+      get_ele_centre(e.key, type, x, y);
+      if (x == e.x && y == e.y) continue;
     }
-    int type = 0;
-    float x = 0.0f, y = 0.0f;
-    get_ele_centre(e.key, type, x, y);
-    if (x != e.x || y != e.y) ++lost;
+    int key = 0, status = 1;
+    find_ele_at_xy(e.x, e.y, key, status);
+    if (status == 0 && key > 0 && t.reluc_1[static_cast<std::size_t>(key)] == e.reluc &&
+        subregion_of(key) == e.subregion)
+      continue;
+    ++lost;
   }
   return lost;
 }

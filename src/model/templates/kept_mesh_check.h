@@ -12,11 +12,13 @@ namespace quelm::model {
 
 class KeptMeshCheck {
  public:
-  // Records the elements of the model as it stands (key and centre).
+  // Records the elements of the model as it stands (key, centre, reluctivity, subregion).
   KeptMeshCheck();
-  // The recorded elements that are no longer in the model: gone, or another element under
-  // their key. None when a template has started a new machine since (the model was emptied on
-  // purpose, as the template's run says).
+  // The recorded elements whose place the model no longer meshes: neither the element itself
+  // nor an element of the same reluctivity and subregion (a new mesh of that region) lies at
+  // its centre.
+  // None when a template has started a new machine since (the model was emptied on purpose,
+  // as the template's run says).
   int lost() const;
   // The refusal of a template that would remove `lost` of the recorded elements: names the
   // overlap and what it would have removed. Empty for none.
@@ -29,6 +31,8 @@ class KeptMeshCheck {
   struct Kept {
     int key;
     float x, y;
+    float reluc;
+    int subregion;
   };
   std::vector<Kept> kept_;
   int new_machines_ = 0;

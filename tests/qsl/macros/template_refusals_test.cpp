@@ -129,6 +129,18 @@ TEST_F(TemplateRefusals, TemplatesKeepThePartsOfTheModelOrAreRefused) {
   }
 }
 
+// A part that joins the model may mesh a region they share anew, as the mover does with the
+// air-gap band of a linear stator longer than its row: that is no overlap.
+TEST_F(TemplateRefusals, AMoverMeshesTheBandItSharesWithTheStatorAnew) {
+  constexpr const char* kLinearStator =
+      "m.l_corner_x0 = 0 m.l_corner_y0 = 0 m.slot_height = 12 m.slot_h1 = 1 m.slot_h2 = 1 "
+      "m.tip_slot = 3 m.yoke_height = 6 m.slot_r1 = 0 m.slot_r2 = 0 m.width_bz = 10 "
+      "m.tooth_width = 5 m.nodedist = 1 m.cood_system = 1 m.airgap = 1 m.middle_line = 0 "
+      "m.tot_num_sl = 6 m.num_sl_gen = 6 m.zeroangl = 0 m.mcvkey_yoke = 'dummy'";
+  EXPECT_EQ(build(kLinearStator, "STATOR3_Linear", "M-Sector-Lin", ""), "");
+  EXPECT_GT(model::get_numse(), superelements_);
+}
+
 // Holes cut into the teeth divide the superelements they lie in: that mesh goes, as the holes
 // are node chains to be meshed with the part, and the run says so (it said nothing).
 TEST_F(TemplateRefusals, HolesCutIntoThePartSayWhatTheyRemoved) {

@@ -318,7 +318,13 @@ const std::map<std::string_view, const char*>& set_first() {
       {"leak_dist_wind", "Set first: `m.perimrad`, the radius of the winding's perimeter, above the radius of the model's air gap (its default 20 mm lies inside the probe's machine), and `m.fc_radius`."},
       {"leak_tooth_wind", "Set first: the end-winding dimensions of the machine (`m.perimrad` beyond the air gap) and `m.fc_radius`."},
       {"leak_evol_wind", "Set first: the end-winding dimensions of the machine (`m.perimrad` beyond the air gap) and `m.fc_radius`."},
-      {"cad_muster1", "Set first: `m.mesh_airgap` and the radii so that the pole pitch meshes: a shaft radius `m.yoke_rad` well below the magnet radius `m.magn_rad` less `m.magn_height`, and `m.airgap` above 0."},
+      {"HOLE_TEETH", "Set first: `m.hole_circle` and the hole sizes so that the holes lie in the teeth of the slotted part (the default circle of 100 mm suits a part from about 90 to 140 mm), and that part's slot counts `m.tot_num_sl`, `m.num_sl_gen` and reference angle `m.zeroangl`."},
+      {"M-Sector-Lin", "Set first: its linear stator in the same run, STATOR3_Linear just before it: the words that place the row under that stator are not kept in the model file, so on a loaded model the row is refused with \" generate stator of linear motor first \" or, with the words another part left, placed where it would overlap the stator (the probe's case, refused with the model kept)."},
+      {"ROTOR_SR_ASYN", "Set first: every field of the table (the template has no default set of its own), with the slot counts `m.tot_num_sl` and `m.num_sl_gen` above 0."},
+      {"ROTOR_KL_ASYN", "Set first: every field of the table (the template has no default set of its own), with the slot counts `m.tot_num_sl` and `m.num_sl_gen` above 0."},
+      {"JOCH_WELLE", "Set first: every field of the table (the template has no default set of its own), with the channel pitches `m.JW_tnSlotsJW2` and `m.JW_nSlotsgJW2` above 0."},
+      {"con_models_new", "Set first: a stator and a rotor of the induction-machine templates (STATOR_ASYN with ROTOR_SR_ASYN or ROTOR_KL_ASYN), whose air gap it meshes; a machine of the other templates is joined by `connect_models`."},
+      {"input_nl_fe", "Set first: the point `m.xpos_fe`, `m.ypos_fe` inside a meshed superelement and its curve file `m.mcvfile`."},
   };
   return kText;
 }

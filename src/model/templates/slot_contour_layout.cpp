@@ -134,6 +134,7 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
   d.q = q;
   d.n = std::min(n, q);
   if (q < 1) return S3Stop::no_teeth;
+  if (d.tw < 0.0f) return S3Stop::negative_tooth;
   d.tau = 2.0f * kPi / static_cast<float>(q);
   d.alpha = d.tau / 2.0f;
   if (d.h == 0.0f && rotor_gap_radius > 0.0f && rotor_gap_radius < d.r) {

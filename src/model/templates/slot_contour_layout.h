@@ -28,7 +28,11 @@ enum class S3Stop {
   no_height,   // slot height <= 0: " H_HIGHT = 0 "
   silent,      // nothing to build, no message
   wide_strip,  // neighbouring tooth-centre strips would meet: " Strip too wide for the yoke "
+  negative_tooth,  // TW < 0 (0 takes the widths B1 and B2): kS3NegativeTooth
 };
+
+inline constexpr const char* kS3NegativeTooth =
+    " Tooth width TW (m.tooth_width) below 0: give TW > 0, or 0 for B1 and B2 ";
 
 // The dimensions of one run (metres, radians) after the checks and corrections.
 struct S3Dims {

@@ -373,6 +373,9 @@ bool s3_refusals(const TplPar& par, const TplIpar& ipar) {
     case S3Stop::wide_strip:
       write_mess(" Strip too wide for the yoke ");
       return false;
+    case S3Stop::negative_tooth:
+      write_mess(kS3NegativeTooth);
+      return false;
     case S3Stop::silent:
       return false;
   }

@@ -29,6 +29,7 @@
 #include "model/materials/material_assignment.h"
 #include "model/materials/material_record.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/kept_mesh_check.h"
 #include "model/templates/machine_restart.h"
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_frame_chains.h"
@@ -485,9 +486,17 @@ std::string tpl_summary_line(const std::string& step_text, int new_elements, int
 
 int tpl_start_up_reset() { return template_frame::start_up_reset(); }
 
-void run_restoring_on_error(const std::function<void()>& body, int& ierr) {
+void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptParts kept) {
   const TemplateUndoCopy snapshot;
+  const KeptMeshCheck mesh;
   body();
+  if (ierr == 0 && kept == KeptParts::checked) {
+    if (const int lost = mesh.lost(); lost > 0) {
+      snapshot.restore();
+      write_mess(mesh.refusal(lost));
+      ierr = 1;
+    }
+  }
   if (ierr != 0) snapshot.restore();
 }
 
@@ -495,14 +504,23 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
                         TplIpar& ipar, int& ierr) {
   using template_frame::Outcome;
   const TemplateUndoCopy snapshot;
+  const KeptMeshCheck mesh;
   bool check_budget = true;
   for (;;) {
     template_frame::Run run{spec, hooks, par, gpar, ipar};
     run.check_budget = check_budget;
     const Outcome outcome = run.run();
-    if (outcome == Outcome::built) return;
+    // A part that took the mesh of the model it joined overlaps it: refused, also where the
+    // overlap made its mirror or copies fail.
+    const int lost = outcome == Outcome::built || outcome == Outcome::failed ? mesh.lost() : 0;
+    if (outcome == Outcome::built && lost == 0) return;
     // Every other outcome puts the model back as it was at the call.
     snapshot.restore();
+    if (lost > 0) {
+      write_mess(mesh.refusal(lost));
+      ierr = 1;
+      return;
+    }
     if (outcome == Outcome::over_budget) {
       // A template that can coarsen no further keeps the fine mesh.
       check_budget = hooks.coarsen_for ? hooks.coarsen_for(par, run.projected)

@@ -227,9 +227,18 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   e->run(call);
   if (e->slot_after != kSlotKept) slot = e->slot_after;
 
-  // A failure always names itself: by the text the macro wrote last, else by its name.
-  if (status > 0 && trimmed(message).empty())
-    call.say(said.last().empty() ? "error in " + std::string(name.text()) : said.last());
+  // A failure always names itself: by the text the macro wrote last, else by its name. A
+  // reader's own failure text for its template ("error in <macro>") is followed by the reason
+  // the template wrote.
+  if (status > 0) {
+    const std::string own(trimmed(message));
+    const std::string& reason = said.last();
+    if (own.empty()) {
+      call.say(reason.empty() ? "error in " + std::string(name.text()) : reason);
+    } else if (own.rfind("error in ", 0) == 0 && !reason.empty() && reason != own) {
+      call.say(own + ": " + left_adjust(reason));
+    }
+  }
   at_call.settle(status);
   if (status <= 0 && slot > 0 && !(name == "con_models_new") && !(name == "connect_models"))
     record_macro(slot, name, call);

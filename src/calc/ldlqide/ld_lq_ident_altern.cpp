@@ -243,6 +243,8 @@ void run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   }
   LdLqSweep sweep;
   calc_ld_lq(s, sweep);
+  // The load calculation takes what the simulation file does not hold from here.
+  identified_tables() = sweep.means;
   store::rest_wrkbuf_tmp();
   m.fc_radius = radius;
   redraw();

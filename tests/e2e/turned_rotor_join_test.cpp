@@ -19,6 +19,16 @@
 namespace quelm::test {
 namespace turned_rotor_join_test {
 
+// The FE control data of both machines (linear iron solved in one pass).
+const std::string kFeControl = R"(
+  m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
+  m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
+  m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 100
+  m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
+  m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
+  pre_models("FE-contr-data")
+)";
+
 // The motor of examples/pm_motor.qsl with linear iron and a coarse mesh, no winding: the rotor
 // built at `built` degrees, then turned by `turn` degrees; it prints the flux density at five
 // points of the stator and the torque on an arc in the gap, each line led by `label`. Without
@@ -28,13 +38,7 @@ exit_on_error = true
 verbosity = 1
 function machine(label, built, turn, road)
   new_model_force('turned', 'rotor at a reference angle')
-  m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
-  m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
-  m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 100
-  m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
-  m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
-  pre_models("FE-contr-data")
-)" + std::string(kSpm12StatorScript) + R"(  if built == nil then
+)" + kFeControl + std::string(kSpm12StatorScript) + R"(  if built == nil then
     local joined = road == "pre" and pre_models("connect_models") or connect_models()
     printf("%s joined %d", label, joined)
     close_model()
@@ -137,18 +141,12 @@ TEST(TurnedRotorJoin, AStatorBuiltAloneIsSaidToHaveNoRotor) {
 // degrees a straight chain from the stator's corner at 30.5 mm to the rotor's at 30 mm would
 // cut into the rotor's pole: refused, naming the angle and the largest one that joins
 // (acos(30 / 30.5) = 10.4 degrees), where it said "not aline".
-const char* const kSrMachine = R"(
+const std::string kSrMachine = R"(
 exit_on_error = true
 verbosity = 1
 function sr(built)
   new_model_force('sr', 'rotor at a reference angle')
-  m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
-  m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
-  m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 100
-  m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
-  m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
-  pre_models("FE-contr-data")
-  m.inside_rad = 30.5   m.slot_bottom_r = 48  m.yoke_rad = 60       m.tooth_bes = 30
+)" + kFeControl + R"(  m.inside_rad = 30.5   m.slot_bottom_r = 48  m.yoke_rad = 60       m.tooth_bes = 30
   m.slot_tps = 30       m.tip_rad = 0         m.airgap = 0.5        m.nodedist = 1
   m.tot_num_sl = 6      m.num_sl_gen = 3      m.zeroangl = 0
   pre_models("STATOR_SR")

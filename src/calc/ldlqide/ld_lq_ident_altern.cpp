@@ -243,6 +243,8 @@ bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   }
   LdLqSweep sweep;
   const int sweep_status = calc_ld_lq(s, sweep);
+  // The load calculation takes what the simulation file does not hold from here.
+  if (sweep_status == 0) identified_tables() = sweep.means;
   store::rest_wrkbuf_tmp();
   m.fc_radius = radius;
   redraw();

@@ -579,10 +579,11 @@ TEST_F(IdentEngine, ShortTranslationDefinesThePhaseWindingsOfTheLinearMachine) {
 }
 
 
-// With nonlinear steel every grid point of a position starts from the reluctivities of the
-// point solved before it (the second current step from the first): a warm-started point gives
-// the flux linkages of the same point solved alone from the start, within the stopping rule,
-// in fewer passes.
+// With nonlinear steel every grid point starts from the reluctivities of the point solved
+// before it (the second row from those of the first point's second row, every position from
+// its first point at the position before, within a chain of five positions): a warm-started
+// point gives the flux linkages of the same point solved alone from the start, within the
+// stopping rule, in fewer passes.
 TEST_F(IdentEngine, NonlinearWarmStartsSaveNotChangeTheSolution) {
   nonlinear_steel();
   // The passes of every solution of a run, by position and angle step.
@@ -612,6 +613,17 @@ TEST_F(IdentEngine, NonlinearWarmStartsSaveNotChangeTheSolution) {
   ASSERT_GT(scale, 1e-3);
   for (std::size_t w = 0; w < 3; ++w)
     EXPECT_NEAR(warm_flux[w], cold_flux[w], 5e-4 * scale) << w;
+
+  // Three positions 2 degrees apart: each grid point starts from the same point at the
+  // position before, the second angle step of the first position from the start.
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.nmove = 2;
+  mc.range_phi = 2.0f;
+  run_grid({60.0f}, {0.0f, 10.0f});
+  ASSERT_EQ(passes.size(), 6u);
+  EXPECT_GE(passes.at({1, 1, 2}), cold - 2);
+  for (int k = 2; k <= 3; ++k)
+    for (int r = 1; r <= 2; ++r) EXPECT_LT(passes.at({k, 1, r}), passes.at({1, 1, r})) << k << r;
 }
 
 // The nonlinear positions of a run start each from the solution of the position before, the

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
+#include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_assembly.h"
@@ -284,6 +286,15 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
       message = element_text("no thermal formulation", e.key, e.type);
       return kThermFailed;
     }
+    // An element that conducts heat but stores none makes the trapezoidal rule swing from step
+    // to step about the steady field instead of approaching it.
+    if (e.lambda > 0.0 && !(e.rho * e.cap > 0.0)) {
+      show_element(e.key, kFailedColour);
+      message = "Superelement " + std::to_string(e.se) + " conducts heat but stores none: density " +
+                number_text(e.rho) + " kg/m3, heat capacity " + number_text(e.cap) +
+                " J/(kg K) (def_mat_therm)";
+      return kThermFailed;
+    }
     ScalarMatrixD m{};
     if (ele_scalar_mass_integ_dbl(e.n, e.x, e.y, static_cast<float>(e.rho * e.cap), rule, field,
                                   geo, m) != 0) {
@@ -362,6 +373,14 @@ struct SteadySystem {
 
 int build_steady(ThermRecords& r, SteadySystem& s, std::string& message) {
   if (const int st = number_therm_eqs(r, message); st != 0) return st;
+  // Without a conducting element there is no temperature field, and the losses would vanish.
+  const model::EleTable& et = model::db().ele_table;
+  if (std::none_of(r.ele_keys.begin(), r.ele_keys.end(), [&](std::int32_t e) {
+        return se_conducts(std::abs(static_cast<int>(et.sekey[static_cast<std::size_t>(e)])));
+      })) {
+    message = kThermNoConductorText;
+    return kThermFailed;
+  }
   s.rhs.assign(static_cast<std::size_t>(std::max(r.neq, 1)), 0.0);
   init_sys_it(s.store, s.rhs, r.neq, s.next_free);
   model::redraw_pictures();
@@ -413,7 +432,8 @@ int lua_calc_therm_field(int maxit, float epsmin, ThermReport& report, std::stri
 int therm_step_count(double dt, double end_time) {
   if (!(dt > 0.0) || !(end_time > 0.0)) return 0;
   const double q = end_time / dt;
-  return static_cast<int>(std::floor(q + 1e-6 * std::max(1.0, q)));
+  return static_cast<int>(std::min(std::floor(q + 1e-6 * std::max(1.0, q)),
+                                   static_cast<double>(kThermMaxSteps)));
 }
 
 void copy_start_temps(std::span<const double> by_node, const ThermRecords& r,
@@ -490,6 +510,13 @@ int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int max
       message = kTempFileError;
       return kThermStartValues;
     }
+  }
+  // The steps are counted in 32 bits: a run that would need more is refused.
+  if (static_cast<double>(end_time) / dt > kThermMaxSteps) {
+    message = "Too many time steps: end time / time step = " +
+              number_text(static_cast<double>(end_time) / dt) + " (at most " +
+              std::to_string(kThermMaxSteps) + ")";
+    return kThermFailed;
   }
   const int steps = therm_step_count(dt, end_time);
   std::vector<double> bt(t.size()), kt(t.size()), rhs(t.size());

@@ -31,6 +31,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/materials/max_induct.h"
+#include "model/windings/machine_data.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
@@ -308,7 +309,11 @@ std::string asyn_refusal(const AsynMotorParams& par) {
 int induction_motor(const AsynMotorParams& par, const std::string& voltage_file, float radius,
                     std::string* reason) {
   // Values without meaning are refused before anything changes.
-  if (const std::string refusal = asyn_refusal(par); !refusal.empty()) {
+  std::string refusal = asyn_refusal(par);
+  if (refusal.empty() && par[14] < 1.0f)
+    refusal = model::model_poles_refusal(2 * static_cast<int>(par[8]), static_cast<int>(par[9]),
+                                  "m.num_pol_pair");
+  if (!refusal.empty()) {
     write_mess(refusal);
     if (reason != nullptr) *reason = refusal;
     return 1;

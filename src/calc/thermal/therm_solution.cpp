@@ -275,6 +275,9 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
   CoordSystemScope coord_scope(kCoordCartesian);
   model::redraw_pictures();
   const model::NodTable& nt = model::db().nod_table;
+  // The capacity each unknown temperature gets: one without any is held by the conduction
+  // alone, and the trapezoidal rule makes it swing from step to step about its steady value.
+  std::vector<double> held(static_cast<std::size_t>(r.neq) + 1, 0.0);
   for (std::size_t l = 0; l < r.ele_keys.size(); ++l) {
     if (!(r.ele_areas[l] > 0.0f)) continue;
     ThermEle e;
@@ -284,15 +287,6 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
     if (!mech_type_rule(e.type, rule, field, geo)) {
       show_element(e.key, kFailedColour);
       message = element_text("no thermal formulation", e.key, e.type);
-      return kThermFailed;
-    }
-    // An element that conducts heat but stores none makes the trapezoidal rule swing from step
-    // to step about the steady field instead of approaching it.
-    if (e.lambda > 0.0 && !(e.rho * e.cap > 0.0)) {
-      show_element(e.key, kFailedColour);
-      message = "Superelement " + std::to_string(e.se) + " conducts heat but stores none: density " +
-                number_text(e.rho) + " kg/m3, heat capacity " + number_text(e.cap) +
-                " J/(kg K) (def_mat_therm)";
       return kThermFailed;
     }
     ScalarMatrixD m{};
@@ -314,6 +308,7 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
     int flag = 0;
     for (int i = 0; i < e.n; ++i) {
       if (eq[i] == 0) continue;
+      if (eq[i] <= r.neq) held[static_cast<std::size_t>(eq[i])] += f * m[static_cast<std::size_t>(scalar_idx(i, i))];
       for (int j = 0; j < e.n; ++j) {
         if (eq[j] == 0 || eq[j] < eq[i]) continue;
         add_sys_entry(eq[i], eq[j], f * m[static_cast<std::size_t>(scalar_idx(i, j))], store,
@@ -326,6 +321,15 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
     }
   }
   grf::g_flush();
+  for (int i = 1; i <= r.neq; ++i) {
+    if (held[static_cast<std::size_t>(i)] > 0.0) continue;
+    const int node = r.eq_node[static_cast<std::size_t>(i)];
+    const auto u = static_cast<std::size_t>(node);
+    message = "Node " + std::to_string(node) + " at (" + number_text(nt.x[u]) + ", " +
+              number_text(nt.y[u]) + ") m has no heat capacity: density x heat capacity is 0"
+              " in every region at it (def_mat_therm)";
+    return kThermFailed;
+  }
   return kThermOk;
 }
 

@@ -69,8 +69,8 @@ enum class ThermStepSolver { Factorised, Iterative };
 // temperature file, any other from zero; N = end / dt steps (to within 1e-6 of a whole step).
 // Appends the field at the time reached (steps x dt) to the temperature file. Status 1 with kTempFileError when
 // the start values cannot be read (nothing changed, nothing written); status 1 with its message
-// for more than kThermMaxSteps steps and for a conducting region without heat capacity
-// (density x capacity not above 0); other failures as the steady solution.
+// for more than kThermMaxSteps steps and for an unknown temperature without heat capacity
+// (density x capacity 0 in every element at its node); other failures as the steady solution.
 int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int maxit,
                                float epsmin, ThermReport& report, std::string& message,
                                ThermStepSolver solver = ThermStepSolver::Factorised);

@@ -1,5 +1,6 @@
 #include "model/templates/sp_rotor_main.h"
 
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -160,6 +161,12 @@ int run_checks(SpRotorCommon& sp, std::string& message) {
     v.HW2 = v.HPK;
   }
   if (v.P == 0) return end_with("E13: The number of poles is zero!", message);
+  // The model is one pole pitch of the stator: its slots must make whole pole pitches.
+  if (v.N1 % (2 * v.P) != 0) {
+    return end_with("N1 = " + std::to_string(v.N1) + " stator slots do not divide into 2P = " +
+                        std::to_string(2 * v.P) + " poles",
+                    message);
+  }
   sp.sp_no_damper = 0;
   const float q = static_cast<float>(sp.sp_ein_values[43]) /
                   (2.0f * static_cast<float>(sp.sp_ein_values[3]));

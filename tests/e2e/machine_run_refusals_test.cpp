@@ -1,8 +1,9 @@
 // The machine runs of the examples given values that mean nothing for the model they run on:
-// poles the modelled sector cannot hold, a stroke beyond one turn, a negative frequency or bar
-// length, a free rotor without inertia, stator slots that make no whole pole pitches. Each run
-// is refused with a message that names the value, the program ends with a non-zero status, and
-// the values that mean something still run. Also the template summary of a whole model built
+// poles the modelled sector cannot hold, a negative frequency or bar length, a free rotor
+// without inertia, stator slots that make no whole pole pitches. Each run is refused with a
+// message that names the value, the program ends with a non-zero status, and the values that
+// mean something still run; a stroke beyond one period of the currents is cut to it, and the
+// run says so. Also the template summary of a whole model built
 // into a meshed bore, and the slip 0 and the torque the cage motor example prints.
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ void expect_in(const std::string& log, const std::string& text) {
 
 // The SR motor of examples/sr_motor.qsl, half the machine (one pole of its two-pole field), run
 // by mult_cal_fast with the pole pairs, model poles and stroke of each case.
-TEST(MachineRunRefusals, TheReluctanceRunRefusesPolesAndStrokesTheModelCannotHold) {
+TEST(MachineRunRefusals, TheReluctanceRunRefusesPolesTheModelCannotHoldAndCutsLongStrokes) {
   ScratchDir dir;
   copy_curve(dir);
   std::string text = example_text("sr_motor.qsl");
@@ -56,7 +57,7 @@ local function try(label, pole_pairs, poles, first, last, positions)
   printf("%s %d", label, run_models('mult_cal_fast'))
 end
 try('two pole pairs', 2, 1, -15, 30, 10)
-try('beyond a turn', 1, 1, -15, 400, 10)
+try('beyond a turn', 1, 1, -15, 400, 3)
 try('two poles of a four-pole field', 2, 2, -15, 200, 3)
 )";
   const ExampleRun run = run_script(dir, "sr_cases.qsl", text);
@@ -65,12 +66,14 @@ try('two poles of a four-pole field', 2, 2, -15, 200, 3)
   // the flux linkage and the torque.
   expect_in(run.log, "WARNING: run_models(), m.npols_gen 1 (m.num_pol_pair 2): 180 deg hold 2 "
                      "of 4 poles\ntwo pole pairs -1\n");
-  // Beyond one turn the run was cut to 345 degrees in 40-degree steps without a word.
-  expect_in(run.log, "WARNING: run_models(), m.phi_start -15 to m.range_phi 400 deg: beyond one "
-                     "turn\nbeyond a turn -1\n");
-  // Beyond one period of the currents the stroke is cut to it, and the run says so.
+  // Beyond one period of the currents (one turn for one pole pair, half a turn for two) the
+  // stroke is cut to one period: the run did so without a word, and a stroke to 400 degrees
+  // ended at 345 in 40-degree steps.
+  expect_in(run.log, "WARNING: The move range is cut to one period of the currents: -15 to 345 "
+                     "deg\n");
   expect_in(run.log, "WARNING: The move range is cut to one period of the currents: -15 to 165 "
                      "deg\n");
+  EXPECT_GT(printed(run.log, "beyond a turn"), 0.0) << run.log;
   EXPECT_GT(printed(run.log, "two poles of a four-pole field"), 0.0) << run.log;
 }
 

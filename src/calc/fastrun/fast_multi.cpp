@@ -75,7 +75,6 @@ namespace {
 
 constexpr std::size_t kFastMessageLength = 80;
 constexpr int kFinderMessageLength = 60;
-constexpr float kFullTurnDegrees = 360.0f;
 constexpr int kPocInputMode = 3;  // the currents follow the shape of the file
 constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND FLUX ***";
 // The run kind of a run in time (the moving part stands, the currents shift).
@@ -428,19 +427,12 @@ void MultiDriver::machine() {
   if (force_paths > 0) mc_.eval_force = 1;
 }
 
-// A rotation's poles fill the model's sector, and its stroke is at most one turn: beyond it
-// the positions come round again.
+// A rotation's poles fill the model's sector.
 bool MultiDriver::fits() {
   if (!rotating_) return true;
   const std::string refusal =
       model::model_poles_refusal(2 * mp_.num_pol_pair, mp_.npols_gen, "m.num_pol_pair");
   if (!refusal.empty()) return fail(1, refusal);
-  if (std::fabs(in_.range_phi - in_.phi_start) > kFullTurnDegrees) {
-    char text[96];
-    std::snprintf(text, sizeof text, "m.phi_start %g to m.range_phi %g deg: beyond one turn",
-                  static_cast<double>(in_.phi_start), static_cast<double>(in_.range_phi));
-    return fail(1, text);
-  }
   return true;
 }
 

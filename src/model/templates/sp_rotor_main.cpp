@@ -161,12 +161,6 @@ int run_checks(SpRotorCommon& sp, std::string& message) {
     v.HW2 = v.HPK;
   }
   if (v.P == 0) return end_with("E13: The number of poles is zero!", message);
-  // The model is one pole pitch of the stator: its slots must make whole pole pitches.
-  if (v.N1 % (2 * v.P) != 0) {
-    return end_with("N1 = " + std::to_string(v.N1) + " stator slots do not divide into 2P = " +
-                        std::to_string(2 * v.P) + " poles",
-                    message);
-  }
   sp.sp_no_damper = 0;
   const float q = static_cast<float>(sp.sp_ein_values[43]) /
                   (2.0f * static_cast<float>(sp.sp_ein_values[3]));
@@ -226,6 +220,12 @@ int run_checks(SpRotorCommon& sp, std::string& message) {
     v.ANZ_HAM = 5.0;
   } else if (v.BDELTA_HAM == 0.0 && v.ANZ_HAM == 1.0) {
     note("E49: BDELTA_HAM too small!  corrected Data!");
+  }
+  // The model is one pole pitch of the stator: its slots must make whole pole pitches.
+  if (v.N1 % (2 * v.P) != 0) {
+    return end_with("N1 = " + std::to_string(v.N1) + " stator slots do not divide into 2P = " +
+                        std::to_string(2 * v.P) + " poles",
+                    message);
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // The machine runs of the examples given values that mean nothing for the model they run on:
 // poles the modelled sector cannot hold, a negative frequency or bar length, a free rotor
-// without inertia, stator slots that make no whole pole pitches. Each run is refused with a
+// without inertia, stator slots that make no three-phase winding. Each run is refused with a
 // message that names the value, the program ends with a non-zero status, and the values that
 // mean something still run; a stroke beyond one period of the currents is cut to it, and the
 // run says so. Also the template summary of a whole model built
@@ -204,10 +204,11 @@ TEST(MachineRunRefusals, AStartOnTheLineRefusesARotorWithoutInertia) {
   }
 }
 
-// The salient-pole generator of examples/salient_pole.qsl, one pole pitch of its stator: 35
-// slots make no whole pole pitches of four poles, and the run ended in "F-ERROR in subroutine
-// SET_WBPTR, record not found ... Abnormal Program Termination".
-TEST(MachineRunRefusals, TheSalientPoleRotorRefusesSlotsThatMakeNoWholePolePitches) {
+// The salient-pole generator of examples/salient_pole.qsl with 35 stator slots for its four
+// poles (the whole machine is modelled then): 35 slots make no three-phase winding, and the
+// run ended in "F-ERROR in subroutine SET_WBPTR, record not found ... Abnormal Program
+// Termination".
+TEST(MachineRunRefusals, TheSalientPoleRotorRefusesSlotsThatMakeNoThreePhaseWinding) {
   ScratchDir dir;
   copy_curve(dir);
   const std::string text = replaced(example_text("salient_pole.qsl"),
@@ -217,8 +218,8 @@ TEST(MachineRunRefusals, TheSalientPoleRotorRefusesSlotsThatMakeNoWholePolePitch
   EXPECT_NE(run.result.status, 0) << run.log;
   EXPECT_EQ((run.result.out + run.result.err).find("F-ERROR"), std::string::npos)
       << run.result.out << run.result.err;
-  expect_in(run.log, "WARNING: run_models(), N1 = 35 stator slots do not divide into 2P = 4 "
-                     "poles\nSP_ROTOR result -1\n");
+  expect_in(run.log, "WARNING: run_models(), N1 = 35 stator slots make no three-phase winding "
+                     "(not a multiple of 3)\nSP_ROTOR result -1\n");
 }
 
 }  // namespace

@@ -290,32 +290,40 @@ std::vector<float> asyn_slips(float s1, float s2, float s3) {
 
 int asyn_connection(float value) { return static_cast<int>(std::lround(value + 0.1f)); }
 
-std::string asyn_refusal(const AsynMotorParams& par) {
+std::string asyn_refusal(const AsynMotorParams& par, std::string* named) {
+  const auto refuse = [named](std::string text, const std::string& value) {
+    if (named != nullptr) *named = value.empty() ? text : text + " (" + value + ")";
+    return text;
+  };
   // Pole pairs and simulated poles divide the model fraction and the rotor-loss torque.
-  if (par[8] < 1.0f || par[9] < 1.0f) return " Pole pairs and simulated poles should be at least 1";
+  if (par[8] < 1.0f || par[9] < 1.0f)
+    return refuse(" Pole pairs and simulated poles should be at least 1", "");
   // A negative frequency turns the slip frequency of the rotor against the field: the currents
   // and torques it gives belong to no machine.
   if (par[2] <= kMinFrequency)
-    return " Frequency  should be larger 0.01 Hz (m.frequency " + number_text(par[2]) + ")";
+    return refuse(" Frequency  should be larger 0.01 Hz", "m.frequency " + number_text(par[2]));
   // The iron length divides the voltages and impedances per metre; a bar length of 0 is the
   // iron length, a negative one none.
   if (!(par[5] > 0.0f))
-    return " m.arm_length (the iron length) must be above 0 (" + number_text(par[5]) + ")";
+    return refuse(" m.arm_length (the iron length) must be above 0 (" + number_text(par[5]) + ")", "");
   if (par[6] < 0.0f)
-    return " m.eff_arm_len must not be negative (" + number_text(par[6]) + ")";
+    return refuse(" m.eff_arm_len must not be negative (" + number_text(par[6]) + ")", "");
   return {};
 }
 
 int induction_motor(const AsynMotorParams& par, const std::string& voltage_file, float radius,
                     std::string* reason) {
   // Values without meaning are refused before anything changes.
-  std::string refusal = asyn_refusal(par);
-  if (refusal.empty() && par[14] < 1.0f)
+  std::string named;
+  std::string refusal = asyn_refusal(par, &named);
+  if (refusal.empty() && par[14] < 1.0f) {
     refusal = model::model_poles_refusal(2 * static_cast<int>(par[8]), static_cast<int>(par[9]),
-                                  "m.num_pol_pair");
+                                         "m.num_pol_pair");
+    named = refusal;
+  }
   if (!refusal.empty()) {
     write_mess(refusal);
-    if (reason != nullptr) *reason = refusal;
+    if (reason != nullptr) *reason = named;
     return 1;
   }
   MachineParam& mp = *state().base.machine;

@@ -63,11 +63,12 @@ int asyn_connection(float value);
 
 // The refusal of values that mean nothing, or an empty text: pole pairs or simulated poles
 // below 1, a frequency of at most 0.01 Hz (a negative one too), an iron length not above 0, a
-// negative rotor bar length (0 is the iron length).
-std::string asyn_refusal(const AsynMotorParams& params);
+// negative rotor bar length (0 is the iron length). The text is that of the message line;
+// `named`, when given, receives it with the value it refuses.
+std::string asyn_refusal(const AsynMotorParams& params, std::string* named = nullptr);
 
 // `induction_motor`: 0, or non-zero with its message shown on every early end: the refusals of
-// `asyn_refusal` (before anything changes; their text also into `reason` when given),
+// `asyn_refusal` (before anything changes; the text naming the value into `reason` when given),
 // a voltage file that cannot be read (its layout shown), no force path (radius 0: the path is
 // picked through `enter_path` at a terminal; a batch run cannot), no conductor (the question of
 // an external search answered No), a failed field solution or path force (conductivities,

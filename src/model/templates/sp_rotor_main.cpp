@@ -65,6 +65,8 @@ class PickDistanceGuard {
   float saved_;
 };
 
+constexpr int kSpPhases = 3;  // the phases of the stator winding
+
 int end_with(std::string_view text, std::string& message) {
   write_mess(text);
   message = text;
@@ -221,10 +223,10 @@ int run_checks(SpRotorCommon& sp, std::string& message) {
   } else if (v.BDELTA_HAM == 0.0 && v.ANZ_HAM == 1.0) {
     note("E49: BDELTA_HAM too small!  corrected Data!");
   }
-  // The model is one pole pitch of the stator: its slots must make whole pole pitches.
-  if (v.N1 % (2 * v.P) != 0) {
-    return end_with("N1 = " + std::to_string(v.N1) + " stator slots do not divide into 2P = " +
-                        std::to_string(2 * v.P) + " poles",
+  // The stator winding is three-phase: its slots share out among the phases.
+  if (v.N1 % kSpPhases != 0) {
+    return end_with("N1 = " + std::to_string(v.N1) +
+                        " stator slots make no three-phase winding (not a multiple of 3)",
                     message);
   }
   return 0;

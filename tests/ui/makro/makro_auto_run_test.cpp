@@ -365,7 +365,8 @@ TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
     EXPECT_NE(refused.status, 0);
     EXPECT_NE(refused.message.find("the stator (template STATOR_3"), std::string::npos)
         << refused.message;
-    EXPECT_NE(refused.message.find("height slot greater ABS(RA - RI)/2"), std::string::npos)
+    EXPECT_NE(refused.message.find(") was not built: height slot greater ABS(RA - RI)/2: "),
+              std::string::npos)
         << refused.message;
     EXPECT_NE(refused.message.find(c.reason), std::string::npos) << refused.message;
     ASSERT_FALSE(sink->said.empty());

@@ -72,21 +72,14 @@ inline constexpr const char* kFullGapRadii = "25, 29, 29.5, 30, 35, 50";
 // two-layer winding of twelve coils "A1".."A12" one belt short of the pole pitch (coil k goes
 // in the outer layer of belt k and returns in the inner layer of belt k + 5); `turns` per coil.
 inline std::string armature_coils(bool short_pitched, const std::string& turns) {
-  if (!short_pitched)
-    return R"(for k = 1, 6 do
-  x, y = at(r_core, r_belt, 30 * k - 15)
-  def_new_wdg(x, y, "yellow", "A" .. k, )" + turns + R"(, 0, "wi")
-  x, y = at(r_core, r_belt, 30 * k + 165)
-  add_to_wdg(x, y, "wsamekey", "wo", "wser")
-end
-)";
-  return R"(for k = 1, 12 do
-  x, y = at(r_layer, r_belt, 30 * k - 15)
-  def_new_wdg(x, y, "yellow", "A" .. k, )" + turns + R"(, 0, "wi")
-  x, y = at(r_core, r_layer, 30 * k + 135)
-  add_to_wdg(x, y, "wsamekey", "wo", "wser")
-end
-)";
+  // The layers of the go and the return sides, the coil count and the return's angle from the
+  // go side's.
+  const std::string go = short_pitched ? "r_layer, r_belt" : "r_core, r_belt";
+  const std::string back = short_pitched ? "r_core, r_layer" : "r_core, r_belt";
+  return std::string("for k = 1, ") + (short_pitched ? "12" : "6") + " do\n  x, y = at(" + go +
+         ", 30 * k - 15)\n  def_new_wdg(x, y, \"yellow\", \"A\" .. k, " + turns +
+         ", 0, \"wi\")\n  x, y = at(" + back + ", 30 * k + " + (short_pitched ? "135" : "165") +
+         ")\n  add_to_wdg(x, y, \"wsamekey\", \"wo\", \"wser\")\nend\n";
 }
 
 // The machine with the node distance `belt_ndt` (mm) on the belts and in the gap and the radii

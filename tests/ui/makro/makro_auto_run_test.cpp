@@ -363,12 +363,10 @@ TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
     sink->said.clear();
     const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
     EXPECT_NE(refused.status, 0);
-    EXPECT_NE(refused.message.find("the stator (template STATOR_3"), std::string::npos)
-        << refused.message;
-    EXPECT_NE(refused.message.find(") was not built: height slot greater ABS(RA - RI)/2: "),
-              std::string::npos)
-        << refused.message;
-    EXPECT_NE(refused.message.find(c.reason), std::string::npos) << refused.message;
+    EXPECT_EQ(refused.message,
+              std::string(" MAKRO_AUTO: the stator (template STATOR_3, from pm_dimens_stat3.CS3) "
+                          "was not built: height slot greater ABS(RA - RI)/2: ") +
+                  c.reason + " ");
     ASSERT_FALSE(sink->said.empty());
     EXPECT_EQ(sink->said.back(), refused.message);
     EXPECT_EQ(elements(), 0);

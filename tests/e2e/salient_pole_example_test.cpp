@@ -46,6 +46,10 @@ TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   EXPECT_GT(printed(run.log, "SP_ROTOR result"), 0.0) << run.log;
   EXPECT_EQ(run.log.find("not existing magnetic curve"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("not available"), std::string::npos) << run.log;
+  // No slim element is tied: ties across the corners of the slot openings (two nodes of one
+  // chain 0.04 mm apart) read the unsaturated reactances 12 to 21 % low at every node distance.
+  for (const std::string& said : {run.result.out, run.result.err, run.log})
+    EXPECT_EQ(said.find("Slim elements have been simplified"), std::string::npos);
   // Reactances: saturated below unsaturated, transient above subtransient, all positive.
   const double xd2 = printed(run.log, "gesaettigte subtransiente Reaktanz der D-Achse XD'' =");
   const double xq2 = printed(run.log, "gesaettigte subtransiente Reaktanz der Q-Achse XQ'' =");

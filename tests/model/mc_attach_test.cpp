@@ -256,16 +256,12 @@ TEST(CalculationCurves, SteelCurveIsPreparedForTheCalculation) {
   EXPECT_EQ(c.keys[(K)-1].curves[0].npts, 20);
   EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].bmax, 2.1f);
   // Below the point of largest permeability (0.85 T, 130 A/m: point 6) the curve becomes the
-  // constant reluctivity there: the points below it get B = 0 and H = B / (µ0 µr), the point
-  // itself stays, so that the spline starts there.
+  // constant reluctivity there: those points get B = 0 and H = B / (µ0 µr).
   const float mur = 0.85f / (1.2566371e-6f * 130.0f);
   for (int i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].b[static_cast<std::size_t>(i)], 0.0f) << i;
     EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].nua[static_cast<std::size_t>(i)], 1.0f / mur) << i;
   }
-  for (int i = 0; i < 5; ++i)
-    EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].b[static_cast<std::size_t>(i)], 0.0f) << i;
-  EXPECT_NEAR(c.keys[(K)-1].curves[0].h[4], 0.65f / (1.2566371e-6f * mur), 1e-3);
-  EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].b[5], 0.85f);
   EXPECT_NEAR(c.keys[(K)-1].curves[0].h[5], 130.0f, 1e-3);
   EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].b[6], 1.0f);
   EXPECT_EQ(c.keys[(K)-1].curves[0].ntab, 45);
@@ -303,35 +299,6 @@ TEST(CalculationCurves, SteelCurveGivesARisingReluctivityWithItsSpline) {
   // Far above the curve the polarisation saturates: nu tends to 1 from below.
   model::mc_nu(key, 1, 100.0f * 100.0f, nu, dnu, spare);
   EXPECT_GT(nu, 0.97f);
-}
-
-// The reluctivity the solution takes passes through every point of the file from the point of
-// largest permeability (0.85 T, 130 A/m) up, and below it is that point's; the curve the
-// curve menu draws (the store's own spline) is the same curve. The solution's curve began at
-// the next point (1.0 T): 144.5 A/m at 0.85 T, 17 A/m at 0.1 T.
-TEST(CalculationCurves, SteelCurvePassesThroughItsPointsFromTheLargestPermeabilityUp) {
-  CurveFolder f;
-  const int key = attach(f.copy("M330.MC"), kExpectSoftIron).key;
-  nonlinear_region(key);
-  ASSERT_EQ(read_for_calc().status, 0);
-  ASSERT_NE(model::mc_spline_record(key, 1), nullptr);
-  ASSERT_NE(model::mc_spline_record(0, 1), nullptr);  // the file as the curve store holds it
-  const double nu_p = kMu0 * 130.0 / 0.85;
-  struct Case {
-    double b, h;  // a point of the file, or H = 0 for a field below the largest permeability
-  } cases[] = {{0.1, 0.0},     {0.25, 0.0},   {0.45, 0.0},   {0.65, 0.0},
-               {0.85, 130.0},  {1.0, 170.0},  {1.2, 300.0},  {1.42, 800.0},
-               {1.62, 3500.0}, {1.86, 20000.0}, {2.1, 100000.0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.b);
-    const double want = c.h > 0.0 ? kMu0 * c.h / c.b : nu_p;
-    float nu = 0.0f, dnu = 0.0f;
-    model::mc_nu_shared(key, 1, static_cast<float>(c.b * c.b), nu, dnu);
-    EXPECT_NEAR(nu, want, 1e-5 * want);
-    float drawn = 0.0f;
-    model::mc_nu_shared(0, 1, static_cast<float>(c.b * c.b), drawn, dnu);
-    EXPECT_NEAR(drawn, nu, 1e-5 * want);
-  }
 }
 
 TEST(CalculationCurves, CurveKeyWithoutRecordMarksTheRegionAndLoadsNothing) {

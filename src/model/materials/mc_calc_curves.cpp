@@ -145,9 +145,7 @@ void take_curve(McKeyCurve& m, float br, const McFileCurve& fc, bool family) {
   m.bmax = -100.0f;
 
   // Below the point of largest permeability the curve is replaced by the constant reluctivity
-  // there: the points below it get B = 0, which the spline does not use, and the spline starts
-  // at that point itself (below its first point it keeps the first reluctivity), so that the
-  // curve passes through it and through every point above.
+  // there: those points get B = 0, which the spline does not use.
   int p = 0;
   float mur_p = 0.0f;
   for (int i = 1; i <= kMcPoints; ++i) {
@@ -165,7 +163,6 @@ void take_curve(McKeyCurve& m, float br, const McFileCurve& fc, bool family) {
       const auto q = static_cast<std::size_t>(i - 1);
       nur[q] = 1.0f / mur_p;
       nua[q] = 1.0f / mur_p;
-      if (i == p) break;
       H[q] = B[q] / (kMu0F * mur_p);
       B[q] = 0.0f;
     }

@@ -184,6 +184,45 @@ TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
   EXPECT_NEAR(printed(run.log, "phase current (rms)"), 10.0 / std::sqrt(2.0), 1e-3) << run.log;
 }
 
+// The examples that build their iron from templates read the steel curve beside themselves: a
+// template would build linear iron for a missing file and the motor's figures would be another
+// motor's (torque 8.84 against 8.35 N m, iron losses 89 against 38 W), so each script copied
+// alone into a folder stops and names the file.
+TEST(TemplateExamples, CopiedAloneTheyStopAndNameTheirCurveFile) {
+  for (const char* name : {"pm_motor.qsl", "ipm_motor.qsl", "cage_motor.qsl", "sr_motor.qsl",
+                           "flux_switching.qsl"}) {
+    SCOPED_TRACE(name);
+    ScratchDir dir;
+    const ExampleRun run = run_script(
+        dir, name, read_file(std::string(QUELM_SOURCE_DIR) + "/examples/" + name), {"2"});
+    EXPECT_NE(run.result.status, 0) << run.log;
+    EXPECT_NE(run.log.find(std::string("M330.MC not found: ") + name +
+                           " reads its steel curve beside itself (examples/M330.MC)"),
+              std::string::npos)
+        << run.log;
+    EXPECT_EQ(run.log.find("mc-file not found"), std::string::npos) << run.log;
+  }
+}
+
+// The sample magnet rotor of examples/cage_rotor.qsl (its second model, run alone): its magnet
+// data are given to the magnets the template built, and the gap induction at a pole centre is
+// that of the magnetic circuit Br hm / (hm + mu_r g).
+TEST(CageRotorExample, TheSampleRotorsMagnetsTakeTheirDataAndGiveTheGapField) {
+  const std::string example = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/cage_rotor.qsl");
+  const std::size_t at = example.find("-- The sample magnet rotor in an iron ring");
+  ASSERT_NE(at, std::string::npos);
+  ScratchDir dir;
+  const ExampleRun run =
+      run_script(dir, "cage_rotor_pm.qsl", "exit_on_error = true\nverbosity = 1\n" + example.substr(at));
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(run.log.find("No magnets found"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("mc-file not found"), std::string::npos) << run.log;
+  const double circuit = printed(run.log, "Br hm / (hm + mu_r g)");
+  EXPECT_NEAR(circuit, 1.2 * 3.0 / (3.0 + 1.05 * 0.6), 1e-4);
+  EXPECT_NEAR(printed(run.log, "Gap induction at the pole centre"), circuit, 0.05 * circuit)
+      << run.log;
+}
+
 // The rows "step, current, mean value, value per ampere" of the table printed after `title`.
 std::vector<std::array<double, 3>> step_rows(const std::string& log, const std::string& title) {
   std::vector<std::array<double, 3>> rows;

@@ -194,7 +194,8 @@ TEST_F(FieldCalcTest, ASectorWithOpenSidesIsSolvedWithAWarning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sides);
-    ASSERT_EQ(run("new_model_force('quarter', 'quarter ring')\n" + std::string(kQuarter) + c.sides),
+    ASSERT_EQ(run("close_model()\nnew_model_force('quarter', 'quarter ring')\n" + std::string(kQuarter) +
+                  c.sides),
               "")
         << log();
     const std::size_t before = log().size();

@@ -53,9 +53,9 @@ TEST(EvaluationLog, TheEvaluationMenuOnALinearCCore) {
   EXPECT_EQ(printed(made.log, "Nonlinear passes"), 1.0) << made.log;
 
   write_file(dir.file("evaluation.MLO"), read_file(kExamples + "evaluation.MLO"));
-  const RunResult played = run_quelm({"evaluation.MLO"}, dir.path().string(), "");
+  const RunResult played = run_quelm({"-b", "evaluation.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(played.out.find("Error on line"), std::string::npos) << played.out;
+  EXPECT_EQ((played.out + played.err).find("Error on line"), std::string::npos) << played.err;
   EXPECT_EQ(played.err.find("not available"), std::string::npos) << played.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("c_core.LTP"))) << "EXIT deletes the list file";
   const std::string journal = read_file(dir.file("c_core_01.LIS"));

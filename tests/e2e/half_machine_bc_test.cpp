@@ -35,9 +35,9 @@ TEST(HalfMachineBc, TheHalfWithAntiperiodicSidesIsTheFullMachine) {
       << open.log;
   EXPECT_TRUE(std::isnan(printed(open.log, "Torque on the circle r=27.0"))) << open.log;
   write_file(dir.file("half_machine_bc.MLO"), read_file(kExamples + "half_machine_bc.MLO"));
-  const RunResult played = run_quelm({"half_machine_bc.MLO"}, dir.path().string(), "");
+  const RunResult played = run_quelm({"-b", "half_machine_bc.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(played.err.find("Error on line"), std::string::npos) << played.err;
+  EXPECT_EQ((played.out + played.err).find("Error on line"), std::string::npos) << played.err;
   const ExampleRun half = run_example(dir, "half_machine.qsl", {"solve"});
   ASSERT_EQ(half.result.status, 0) << half.result.err;
 

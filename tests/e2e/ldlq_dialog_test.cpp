@@ -87,11 +87,11 @@ TEST(LdLqDialog, TheDialogueWritesTheTablesOfTheScriptRoad) {
   ASSERT_TRUE(replace(log, "VAL_2   2.0000E+00", "VAL_2   1.0000E+00"));
   ASSERT_TRUE(replace(log, "VAL_5   3.0000E+00", "VAL_5   2.0000E+00"));
   ASSERT_TRUE(replace(log, "VAL_9   0.0000E+00", "VAL_9  -1.0000E-01"));
-  write_file(dialog_dir.file("ldlq_dialog.MLO"), log);
+  write_file(dialog_dir.file("ldlq_small.MLO"), log);
   write_file(script_dir.file("ld_lq_fast.qsl"), kScriptRoad);
 
   // The two roads run side by side, each in its own folder.
-  QuelmProcess dialog({"-b", "ldlq_dialog.MLO"}, dialog_dir.path().string());
+  QuelmProcess dialog({"-b", "ldlq_small.MLO"}, dialog_dir.path().string());
   QuelmProcess script({"-b", "ld_lq_fast.qsl"}, script_dir.path().string());
   const RunResult played = dialog.finish(600.0), scripted = script.finish(600.0);
   ASSERT_EQ(played.status, 0) << played.err;

@@ -33,9 +33,9 @@ TEST(PsidPsiqDialog, TheDialogueGivesTheTablesOfTheScriptRoad) {
   const ExampleRun made = run_example(dir, "psd_psq_fast.qsl", {"3"});
   ASSERT_EQ(made.result.status, 0) << made.result.err << made.log;
   write_file(dir.file("psid_psiq_dialog.MLO"), read_file(kExamples + "psid_psiq_dialog.MLO"));
-  const RunResult played = run_quelm({"psid_psiq_dialog.MLO"}, dir.path().string(), "");
+  const RunResult played = run_quelm({"-b", "psid_psiq_dialog.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(played.out.find("Error on line"), std::string::npos);
+  EXPECT_EQ((played.out + played.err).find("Error on line"), std::string::npos) << played.err;
   ASSERT_TRUE(std::filesystem::exists(dir.file("psd_psq_fast_002.BCH")));
   const std::string fast = read_file(dir.file("psd_psq_fast_001.BCH"));
   const std::string dialog = read_file(dir.file("psd_psq_fast_002.BCH"));

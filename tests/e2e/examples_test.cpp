@@ -78,6 +78,9 @@ TEST(DxfImportExample, TheDrawnCoreGivesTheGapFieldOfTheCircuit) {
   const ExampleRun run = run_example(dir, "dxf_import.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   expect_page_figures("docs/tutorials.md", run.log, "dxf_import.qsl");
+  // The closed loops of the drawing: the core, its gap, two coil sides, the window and the air.
+  EXPECT_EQ(printed(run.log, "Regions meshed"), 6.0) << run.log;
+  EXPECT_GT(printed(run.log, "Nodes of the imported chains"), 100.0) << run.log;
   const double b_gap = printed(run.log, "Gap flux density");
   const double estimate = circuit_estimate(1200.0, 0.002, 0.318);
   EXPECT_NEAR(b_gap, estimate, 0.03 * estimate) << run.log;

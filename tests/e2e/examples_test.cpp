@@ -675,6 +675,38 @@ TEST(BorderStretchExample, EachStretchIsNamedAndThePictureIsTheReadmes) {
       << "the picture differs from docs/border_stretch.png: run the example and copy it there";
 }
 
+// The red circles of the example's picture stand on the nodes that got the condition: every
+// one on the border of its square, 25 of them on the left square's three sides and 9 on the
+// right one's left side (the script's `point` calls recorded before they draw).
+TEST(BorderStretchExample, ThePictureMarksTheNodesOfTheStretches) {
+  ScratchDir dir;
+  const std::string record =
+      "local draw_point = point\n"
+      "function point(x, y, colour, kind)\n"
+      "  if colour == 'red' then printf('red circle at %.4f %.4f', x, y) end\n"
+      "  draw_point(x, y, colour, kind)\n"
+      "end\n";
+  const ExampleRun run = run_script(
+      dir, "border_stretch.qsl",
+      record + read_file(std::string(QUELM_SOURCE_DIR) + "/examples/border_stretch.qsl"));
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  int left = 0, right = 0;
+  std::istringstream lines(run.log);
+  for (std::string line; std::getline(lines, line);) {
+    double x = 0.0, y = 0.0;
+    if (std::sscanf(line.c_str(), "red circle at %lf %lf", &x, &y) != 2) continue;
+    const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+    const bool on_left = x > -1e-3 && x < 40.001 && y > -1e-3 && y < 40.001 &&
+                         (near(y, 0) || near(x, 40) || near(y, 40));
+    const bool on_right = near(x, 60) && y > -1e-3 && y < 40.001;
+    EXPECT_TRUE(on_left || on_right) << line;
+    left += on_left ? 1 : 0;
+    right += on_right ? 1 : 0;
+  }
+  EXPECT_EQ(left, 25) << run.log;
+  EXPECT_EQ(right, 9) << run.log;
+}
+
 // The quarter ring of docs/script-guide.md (r = 50 to 100 mm, node distance 5 mm): the stretch
 // from the bore to the outer edge on the y axis runs round the inner arc, the edge on the x axis
 // and the outer arc; the same two points the other way round give the edge on the y axis alone.

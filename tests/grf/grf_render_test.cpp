@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -177,6 +180,91 @@ TEST_F(Render, MissingPictureKeepsTheOlderFile) {
   EXPECT_EQ(messages, std::vector<std::string>{"G_LIB:" + blank_pad("picture not found.", 60)});
   EXPECT_EQ(read_file(file("old.svg")), "older\n");
   EXPECT_FALSE(std::filesystem::exists(file("old.svg.rendering")));
+}
+
+// A file size limit for as long as it lives, its signal ignored: a write past it fails with
+// "File too large", as a write to a full disk fails with "No space left on device".
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &kept_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = kept_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &kept_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit kept_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+// Every format written to a full device (a link to /dev/full, where every write fails) fails
+// with the file's name and the system's reason; the link and the device stay as they were.
+TEST_F(Render, AWriteToAFullDeviceFailsWithTheFileAndTheReason) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  picture([] {
+    g_move(0.1f, 0.1f);
+    g_draw(0.9f, 0.9f);
+  });
+  for (const std::string device : {"PS_C", "PS_GS", "SVG", "HPGL", "PNG"}) {
+    const std::string full = file("full_" + device);
+    std::filesystem::remove(full);
+    std::filesystem::create_symlink("/dev/full", full);
+    messages.clear();
+    g_render_pictures(std::vector<std::string>{"PLOT"}, device, "NONE", 1, full, 10.0f, 10.0f);
+    EXPECT_EQ(messages, std::vector<std::string>{"G_LIB:cannot write outputfile " + full + ": No space left on device"})
+        << device;
+    EXPECT_TRUE(std::filesystem::is_symlink(full)) << device;
+    EXPECT_FALSE(std::filesystem::exists(full + ".rendering")) << device;
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A file that cannot be made names itself and the reason; a write that fails half-way leaves
+// the older file of the name whole and no new file beside it.
+TEST_F(Render, AFileThatCannotBeWrittenLeavesTheOlderOneWhole) {
+  picture([] {
+    for (int k = 0; k < 200; ++k) {
+      g_move(0.001f * static_cast<float>(k), 0.1f);
+      g_draw(0.9f, 0.001f * static_cast<float>(k));
+    }
+  });
+  const std::string missing = file("no_such_folder/a.svg");
+  g_render_pictures(std::vector<std::string>{"PLOT"}, "SVG", "NONE", 1, missing, 10.0f, 10.0f);
+  EXPECT_EQ(messages, std::vector<std::string>{"G_LIB:cannot open outputfile " + missing + ": No such file or directory"});
+  for (const std::string device : {"PS_C", "SVG", "HPGL", "PNG"}) {
+    write_file(file("old.out"), "older\n");
+    messages.clear();
+    {
+      const FileSizeLimit limit(256);
+      g_render_pictures(std::vector<std::string>{"PLOT"}, device, "NONE", 1, file("old.out"), 10.0f, 10.0f);
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"G_LIB:cannot write outputfile " + file("old.out") + ": File too large"})
+        << device;
+    EXPECT_EQ(read_file(file("old.out")), "older\n") << device;
+    EXPECT_FALSE(std::filesystem::exists(file("old.out.rendering"))) << device;
+  }
+}
+
+// A name as long as the file system takes (255 characters in its last part) is written under
+// that name whole, in every format.
+TEST_F(Render, ALongNameIsWrittenWhole) {
+  picture([] { g_move(0.5f, 0.5f); });
+  for (const std::string device : {"PS_C", "SVG", "HPGL", "PNG"}) {
+    const std::string name = std::string(252 - device.size(), 'n') + "." + device + "_x";
+    ASSERT_EQ(name.size(), 255u);
+    g_render_pictures(std::vector<std::string>{"PLOT"}, device, "NONE", 1, file(name), 10.0f, 10.0f);
+    EXPECT_TRUE(messages.empty()) << device << ": " << (messages.empty() ? "" : messages.front());
+    EXPECT_GT(std::filesystem::file_size(file(name)), 10u) << device;
+    std::filesystem::remove(file(name));
+  }
 }
 
 TEST_F(Render, OnePagePerPictureAndOnlyVisibleSegmentsInDrawingOrder) {

@@ -318,7 +318,7 @@ TEST_F(Render, HpglLabelsMarkersAndClippedLines) {
       // Out of the window: the pen stops at its border and moves up to the point outside.
       {"PU  2000,  1000", "PD  4000,  1000", "PU  6000,  1000", "PU  6000,  3000"},
       // The marker outside the window leaves no trace; the one inside restores the size.
-      {"PU;SI0.2,0.2;SM.;PA  1000,  1000", "SI 0.075, 0.113", "SM "},
+      {"PU;SI0.2,0.2;SM.;PA  1000,  1000", "SI 0.075, 0.113", "SM;"},
       {"PG;"},
   };
   for (const auto& run : runs) EXPECT_TRUE(holds_run(lines, run)) << run.front();
@@ -467,6 +467,43 @@ TEST_F(RenderedFilesOpen, HpglInHp2xx) {
   render("HPGL", "all.hpgl");
   EXPECT_EQ(run("cd " + io::run_scratch_dir() + " && hp2xx -q -m eps -f all_hpgl.eps all.hpgl"), 0);
   EXPECT_TRUE(std::filesystem::exists(file("all_hpgl.eps")));
+}
+
+// The paths that hp2xx draws of an HPGL file, in its SVG output; -1 when it fails.
+int hp2xx_paths(const std::string& hpgl, const std::string& svg) {
+  if (run("hp2xx -q -m svg -f " + svg + " " + hpgl) != 0) return -1;
+  const std::string text = read_file(svg);
+  int n = 0;
+  for (std::size_t at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1)) ++n;
+  return n;
+}
+
+// A marker ends the symbol mode: texts after it are drawn as texts alone, as many paths as
+// when the marker comes after them.
+TEST_F(RenderedFilesOpen, HpglTextsAfterAMarkerCarryNoSymbolInHp2xx) {
+  if (!have_tool("hp2xx")) GTEST_SKIP() << "hp2xx is not installed";
+  const auto texts = [] {
+    g_textattr(0.02f, 0.04f, 1, 1);
+    for (int k = 1; k <= 4; ++k) g_text(0.1f, 0.2f * static_cast<float>(k), "AB");
+  };
+  const auto marker = [] {
+    g_marker_symbol(kMarkerPlus);
+    g_marker(0.8f, 0.1f);
+  };
+  picture([&] {
+    texts();
+    marker();
+  });
+  render("HPGL", "last.hpgl");
+  g_delete_picture("PLOT");
+  picture([&] {
+    marker();
+    texts();
+  });
+  render("HPGL", "first.hpgl");
+  const int last = hp2xx_paths(file("last.hpgl"), file("last.svg"));
+  ASSERT_GT(last, 0);
+  EXPECT_EQ(hp2xx_paths(file("first.hpgl"), file("first.svg")), last);
 }
 
 }  // namespace

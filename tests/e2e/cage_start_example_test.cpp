@@ -72,6 +72,18 @@ TEST(CageStartExample, TheMotorRunsUpToSynchronousSpeedAndDrawsItsNoLoadCurrent)
   bool passed = false;
   for (const auto& r : rows) passed = passed || (r[0] <= 0.04 && r[2] >= 0.95 * sync);
   EXPECT_TRUE(passed);
+
+  // The cage damps the swing about the synchronous speed: in the last period the speed lies
+  // nearer to it than in the third (on this mesh about 20 % against 31 %).
+  auto swing = [&](double from, double to) {
+    double d = 0.0;
+    for (const auto& r : rows)
+      if (r[0] > from + 1e-9 && r[0] <= to + 1e-9) d = std::max(d, std::fabs(r[2] / sync - 1.0));
+    return d;
+  };
+  const double third = swing(0.04, 0.06), last = swing(0.10, 0.12);
+  EXPECT_GT(third, 0.1);
+  EXPECT_LT(last, 0.8 * third);
 }
 
 // The direct step takes each winding as a circuit of its own: the cage run by it is refused on

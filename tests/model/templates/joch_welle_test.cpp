@@ -405,6 +405,7 @@ TEST_F(JochWelle, RefusalsLeaveTheModelAsItWas) {
   EXPECT_EQ(over.msg, std::string(60, ' '));
   EXPECT_EQ(test::model_print(), before);
   EXPECT_EQ(ndchn_state().tpl, words);
+  EXPECT_EQ(grf::view().max_dist, pick);
   EXPECT_EQ(std::string(kJwGeometry).size(), 37u);
 }
 

@@ -121,6 +121,32 @@ TEST(FluxSwitchingExample, TheNoLoadTablesAreTheSameOnOneAndOnFourWorkers) {
   EXPECT_TRUE(runs[1].torque == runs[0].torque);
 }
 
+// More than 25 positions asked for: the run takes ten positions for each period of the
+// slot-pole pattern it sees (360 / lcm(12, 20) = 6 degrees), 61 over the period for 31 asked;
+// the example reads the positions it made from the tables (it stopped with "no tables of the
+// run" when it took the count it asked for). The no-load run alone, on a coarse mesh.
+TEST(FluxSwitchingExample, MorePositionsThanAskedForAreTheOnesItPrints) {
+  ScratchDir dir;
+  std::string text = no_load_only();
+  for (std::size_t at = text.find("m.nodedist = 1"); at != std::string::npos;
+       at = text.find("m.nodedist = 1", at))
+    text.replace(at, 14, "m.nodedist = 3");
+  write_file(dir.file("M330.MC"), read_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC"));
+  const ExampleRun run = run_script(dir, "flux_switching.qsl", text, {"31"});
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_NE(run.log.find("10 rotor poles, 61 positions over 36 degrees\n"), std::string::npos)
+      << run.log;
+  const std::string bch = read_file(dir.file("flux_switching_001.BCH"));
+  const std::vector<std::vector<double>> flux =
+      section_rows(bch, "Flux-Area k : Winding  \tKey:\t     1", 7);
+  ASSERT_EQ(flux.size(), 61u) << bch;
+  EXPECT_NEAR(flux[60][1] - flux[0][1], 36.0, 1e-3) << bch;
+  // One period of the flux linkage: its mean vanishes beside its fundamental.
+  const double psi1 = printed(run.log, "flux linkage phase A, fundamental (peak)");
+  ASSERT_GT(psi1, 0.05) << run.log;
+  EXPECT_LT(std::fabs(printed(run.log, "flux linkage phase A, mean")), 0.01 * psi1) << run.log;
+}
+
 }  // namespace
 }  // namespace flux_switching_example_test
 }  // namespace quelm::test

@@ -20,6 +20,7 @@
 #include "calc/eval/machine_data_block.h"
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/losses/move_loss_report.h"
@@ -65,7 +66,6 @@
 #include "model/windings/winding_factors.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "calc/fastrun/fast_run_frame.h"
-#include "calc/fastrun/fast_run_paths.h"
 
 namespace quelm::calc {
 

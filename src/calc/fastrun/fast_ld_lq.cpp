@@ -23,6 +23,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmsim/wdg_current_polygon.h"
+#include "calc/pmsim/write_machine_excitation.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"

@@ -17,6 +17,7 @@
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/eval/run_report.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/eval/machine_data_block.h"

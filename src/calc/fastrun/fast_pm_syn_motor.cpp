@@ -16,6 +16,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/losses/pm_motor_loss_files.h"
 #include "calc/magstat/calc_timer.h"
@@ -29,6 +30,7 @@
 #include "calc/pmsim/draw_mot_ident.h"
 #include "calc/pmsim/file_multi_ld_lq.h"
 #include "calc/pmsim/wdg_current_polygon.h"
+#include "calc/pmsim/write_machine_excitation.h"
 #include "calc/pmsim/write_machine_loading.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
@@ -54,7 +56,6 @@
 #include "calc/fastrun/fast_ident_services.h"
 #include "calc/fastrun/fast_run_frame.h"
 #include "calc/fastrun/fast_run_state.h"
-#include "calc/fastrun/fast_run_paths.h"
 #include "calc/fastrun/fast_path_setup.h"
 
 namespace quelm::calc {

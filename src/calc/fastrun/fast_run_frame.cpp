@@ -13,6 +13,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "calc/fastrun/fast_run_paths.h"
 #include "calc/losses/current_shape_file.h"
@@ -139,7 +140,7 @@ int FastRun::input_path(int npaths, std::string& text) const {
 }
 
 bool FastRun::extra_force_paths(int& status, std::string& text) const {
-  return fast_extra_force_paths(services_, status, text);
+  return fast_extra_force_paths(services_.input_move_path, status, text);
 }
 
 float FastRun::set_frequency(bool rotation, int pole_pairs) const {

@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
-#include "calc/fastrun/fast_frame_services.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/identdialog/ident_run_reset.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/multi_ctrl.h"

@@ -36,7 +36,7 @@
 #include "model/windings/wdg_subregion_helpers.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
-#include "calc/fastrun/fast_frame_services.h"
+#include "calc/eval/run_side_files.h"
 #include "ui/stagemenus/stage_menu_log.h"
 
 namespace quelm::ui {

@@ -66,12 +66,11 @@ std::string fast_bcond_fault(std::string& text1, std::string& text2) {
   return std::string(trimmed(text));
 }
 
-void plot_wdg_currents(float amplitude) {
-  MultiWdgTab& t = *state().calc.multi_wdg;
+void plot_wdg_currents() {
+  const MultiWdgTab& t = *state().calc.multi_wdg;
   const MultiCtrl& mc = *state().calc.multi_ctrl;
   const MachineParam& mp = *state().base.machine;
   const int n = std::clamp(t.key_count, 0, kMaxRunWindings);
-  for (int i = 0; i < n; ++i) t.amplitude[static_cast<std::size_t>(i)] = amplitude;
   const bool time = mc.move_action >= kTimeMode;
   const bool polar = control().coord_system == kCoordPolar && !time;
   // The period in the unit of the run's positions, and the factor to the axis unit.

@@ -28,10 +28,10 @@ int enter_found_windings(std::span<const std::int32_t> keys, int count, int seco
 // hold. `text1` is 60 blanks.
 std::string fast_bcond_fault(std::string& text1, std::string& text2);
 
-// `plot_wdg_currents`: gives every winding of the run the amplitude (A) and draws the currents
-// of the first 20 windings at 25 points over one period of the movement (degrees, mm, or ms in
-// a run over time) in the windings' colours.
-void plot_wdg_currents(float amplitude);
+// `plot_wdg_currents`: draws the currents of the first 20 windings of the run, at the
+// amplitudes the run gave them, at 25 points over one period of the movement (degrees, mm, or
+// ms in a run over time) in the windings' colours.
+void plot_wdg_currents();
 
 // The block of the result file with the currents of the first three windings of the run: a
 // line of "[" and 56 asterisks, the title (" winding currents " or "Fixed winding currents "),

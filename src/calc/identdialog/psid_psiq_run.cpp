@@ -151,8 +151,7 @@ PsidPsiqRunResult psid_psiq_run(const PsidPsiqRunInput& in, const PsidPsiqRunSer
     return failed;
   }
   time_calc(timer, hour, minute);
-  const IdentOmega w = linear ? ident_omega_linear(mp.speed, mp.move_period)
-                              : ident_omega_rotating(mp.speed, mp.num_pol_pair);
+  const RunOmega w = run_omega(!linear, mp.speed, mp.num_pol_pair, mp.move_period);
   mc.omega = static_cast<float>(w.omega);
   fe.allow_demagn = 0.0f;
   sc.maxit = c.nonlin_flag != 0 ? nint(fe.num_nonl_it) : 1;

@@ -135,7 +135,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   f.linear = c.coord_system == kCoordCartesian || c.coord_system == kCoordRz ? 1 : 0;
   mc.linear_flag = f.linear;
   if (f.linear != 0) mp.speed = std::fabs(mp.speed);
-  else if (!(mp.speed > 0.0f)) mp.speed = 3000.0f;
+  else if (!(mp.speed > 0.0f)) mp.speed = calc::kDefaultRunSpeed;
   f.speed = mp.speed;
   std::vector<std::int32_t> keys(200, 0);
   {

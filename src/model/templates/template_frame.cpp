@@ -84,6 +84,9 @@ struct Run {
   int numel0 = 0;
   std::string step_text;
   bool failed = false;  // a mesh, mirror or copy call reported an error
+  // Elements of the model there before that the run took away: a chain laid across a meshed
+  // region (a meshed bore the rotor is built into) deletes that region's mesh.
+  int removed = 0;
   long projected = 0;   // elements of the part with all its copies (budget check)
   // Subregions opened by label, so that later areas of the same label join them.
   std::vector<std::pair<std::string, int>> opened;
@@ -92,6 +95,13 @@ struct Run {
     return turn_point(p, ctx.start_angle + extra);
   }
   Outcome run();
+  // Runs a step that lays chains, counting the elements it deleted.
+  template <class Step>
+  void laying(Step step) {
+    const int before = get_numel();
+    step();
+    removed += std::max(0, before - get_numel());
+  }
   bool intake_and_counts();
   void airgap_step();
   void lay_areas(const std::vector<TplArea>& areas);
@@ -321,9 +331,11 @@ void Run::summary() {
     draw_mesh();
   }
   write_mess_at(23, 1, -80, " ");
+  // The part's own elements: what the model has beyond those of before that are still there.
+  const int part = numel1 - (numel0 - removed);
   const std::string line =
-      hooks.summary_line ? hooks.summary_line(step_text, numel1 - numel0, numel1)
-                         : tpl_summary_line(step_text, numel1 - numel0, numel1, spec.step_width);
+      hooks.summary_line ? hooks.summary_line(step_text, part, numel1)
+                         : tpl_summary_line(step_text, part, numel1, spec.step_width);
   write_mess_at(23, 1, -80, " ");
   write_mess_at(23, 1, 5, line);
 }
@@ -346,21 +358,25 @@ Outcome Run::run() {
     set_window_extent(lo_x, lo_y, hi_x, hi_y, 1);
   }
   // F16, F17.
-  for (const TplChain& c : sector.chains) {
-    if (!lay_chain(c, ctx.start_angle)) failed = true;
-  }
+  laying([&] {
+    for (const TplChain& c : sector.chains) {
+      if (!lay_chain(c, ctx.start_angle)) failed = true;
+    }
+  });
   pick.restore();
   lay_areas(sector.areas);
   // F18, F19.
   if (sector.mirror) {
     FloatPoint a = turn(sector.mirror_axis[0]), b = turn(sector.mirror_axis[1]);
     int status = 0;
-    mirror_ndchn(a.x, a.y, b.x, b.y, status);
+    laying([&] { mirror_ndchn(a.x, a.y, b.x, b.y, status); });
     if (status > 0) failed = true;
   }
-  for (const TplChain& c : sector.chains_after) {
-    if (!lay_chain(c, ctx.start_angle)) failed = true;
-  }
+  laying([&] {
+    for (const TplChain& c : sector.chains_after) {
+      if (!lay_chain(c, ctx.start_angle)) failed = true;
+    }
+  });
   lay_areas(sector.areas_after);
   if (failed) return Outcome::failed;
   // The element budget: one sector times the generated count.

@@ -190,6 +190,8 @@ int qsl_set_calc_mode(lua_State* L) {
 int qsl_set_ext_torque(lua_State* L) {
   std::array<float, 6> p{};
   for (int i = 0; i < 6; ++i) p[static_cast<std::size_t>(i)] = static_cast<float>(luaL_checknumber(L, i + 1));
+  // A negative moment of inertia accelerates the rotor against its torque.
+  qsl_require_nonnegative(L, 1, p[0]);
   if (qsl_trace_on(L)) qsl_print("Set external torque parameters\n");
   ts::lua_set_ext_torque(p[0], p[1], p[2], p[3], p[4], p[5]);
   return 0;

@@ -430,15 +430,9 @@ bool LdlqCore::force_radius() {
 
 // 11. The electrical angular frequency.
 void LdlqCore::angular_frequency() {
-  float omega = 0.0f;
-  if (linear_) {
-    omega = period_ != 0.0f ? kLdlqTwoPi * mp_.speed * 1000.0f / period_ : 0.0f;
-    if (omega == 0.0f) omega = -1.0f;
-  } else {
-    c_.coord_system = kCoordPolar;
-    omega = kLdlqTwoPi * mp_.speed * static_cast<float>(mp_.num_pol_pair) / 60.0f;
-    if (omega == 0.0f) omega = -static_cast<float>(mp_.num_pol_pair);
-  }
+  if (!linear_) c_.coord_system = kCoordPolar;
+  const auto omega =
+      static_cast<float>(run_omega(!linear_, mp_.speed, mp_.num_pol_pair, period_).omega);
   omega_ = omega;
   mc_.omega = mp_.omega = omega;
 }

@@ -540,14 +540,9 @@ bool PmysnCore::machine_factor() {
 void PmysnCore::angular_frequency() {
   time_calc(timer_, hour_, minute_);
   tau_ = mp_->move_period;
-  float omega = 0.0f;
-  if (rotation_ != 0) {
-    omega = mp_->speed * kTwoPi * static_cast<float>(mp_->num_pol_pair) / 60.0f;
-  } else if (tau_ != 0.0f) {
-    omega = mp_->speed * kTwoPi * 1000.0f / tau_;
-  }
   if (rotation_ != 0) c_->coord_system = kCoordPolar;
-  if (omega == 0.0f) omega = rotation_ != 0 ? -static_cast<float>(mp_->num_pol_pair) : -1.0f;
+  const auto omega =
+      static_cast<float>(run_omega(rotation_ != 0, mp_->speed, mp_->num_pol_pair, tau_).omega);
   omega_ = omega;
   mp_->omega = omega;
   mc_->omega = omega;

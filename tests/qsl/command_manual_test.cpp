@@ -1,5 +1,6 @@
 // The command reference docs/commands.md against the command table and the compatibility
-// functions: every registered command and compatibility function has its entry, every entry names registered commands, each entry has its arguments, returns,
+// functions: every registered command and compatibility function has its entry, every entry
+// names registered commands or compatibility functions, each entry has its arguments, returns,
 // errors and example, and every example is Lua that compiles.
 #include <gtest/gtest.h>
 

@@ -547,7 +547,7 @@ void CmMotorSim::movement() {
   mc_.force_eval = 1;
   omega_ = static_cast<float>(2.0 * kPi * mp_.speed / 60.0);
   sim_.run_speed = mp_.speed;
-  mc_.calc_speed = mp_.speed;
+  set_run_speed(mp_.speed, false);  // as given, also at rest
   mp_.omega = omega_ * static_cast<float>(cs_.pole_pairs);
   mp_.nskew = cm_skew_sections(mp_.skew_angle, mp_.nskew, n_pos_);
   sim_.cm_sim_flag = 1;

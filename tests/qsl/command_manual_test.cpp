@@ -1,5 +1,6 @@
-// The command reference docs/commands.md against the command table: every registered command
-// has its entry, every entry names registered commands, each entry has its arguments, returns,
+// The command reference docs/commands.md against the command table and the compatibility
+// functions: every registered command and compatibility function has its entry, every entry
+// names registered commands or compatibility functions, each entry has its arguments, returns,
 // errors and example, and every example is Lua that compiles.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "qsl/runtime/qsl_commands.h"
+#include "qsl/runtime/qsl_context.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -81,6 +83,8 @@ class CommandManual : public ::testing::Test {
     page_ = quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/docs/commands.md");
     entries_ = entries_of(page_);
     for (const std::string& name : qsl_command_names()) registered_.insert(name);
+    // The functions of the older language level stand in the manual as the commands do.
+    for (const std::string& name : qsl_compatibility_names()) registered_.insert(name);
   }
   std::string page_;
   std::vector<Entry> entries_;

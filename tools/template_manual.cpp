@@ -127,7 +127,9 @@ run_result = run_models('pm_sym_loss')
 )lua";
 
 // The probe: NAME, COMMAND, MODEL (the model file to load before the first round and after a
-// round that went beyond the reads; "" keeps the model as it stands) are set as globals before it runs; it leaves `required_list` and `optional`
+// round that went beyond the reads; "" keeps the model as it stands) and PROPOSALS (nil, or the
+// value of each field of the default set: the round with the defaults) are set as globals
+// before it runs; it leaves `required_list` and `optional`
 // (sorted field names, a global script variable with a leading "_G.") and `ending` (the last
 // message). A field whose absence stops the name with `Parameter "m.<field>" undefined` is
 // required and given the value 0 for the next round (a curve name refused as not found gets
@@ -136,6 +138,7 @@ run_result = run_models('pm_sym_loss')
 // the global table and removed again at the end.
 constexpr const char* kProbe = R"lua(
 local given, required, seen, order, globals = {}, {}, {}, {}, {}
+for k, v in pairs(PROPOSALS or {}) do given[k] = v end
 ending = ""
 local fresh = true
 for round = 1, 120 do
@@ -190,7 +193,7 @@ for round = 1, 120 do
     break
   else
     required[#required + 1] = missing
-    given[missing] = 0
+    given[missing] = PROPOSALS and PROPOSALS[missing] or 0
   end
 end
 for _, g in ipairs(globals) do _G[g] = nil end
@@ -295,6 +298,33 @@ Fields probe(lua_State* L, const std::string& command, std::string_view name,
     std::fprintf(stderr, "%s(\"%s\"): %s\n", command.c_str(), std::string(name).c_str(),
                  f.ending.c_str());
   return f;
+}
+
+// The outcome of a name run with the defaults its page lists, in a model: every field of the
+// default set at its proposal, every other required field as the probe gives it. "" when the
+// name built, else its message (and `any` false when the name has no default set at all).
+struct DefaultsRun {
+  bool any = false;
+  std::string ending;
+};
+
+// The values a designer must set first where the defaults do not build, as the page says it.
+const std::map<std::string_view, const char*>& set_first() {
+  static const std::map<std::string_view, const char*> kText = {
+      {"Gen_winding", "Set first: `m.tot_num_slot`, `m.num_poles`, `m.num_wires` and `m.coil_span` (their defaults are the machine data of the model, 0 before a winding was generated), and the coil points of the slots (`coil_coordinate`) when the stator template left none."},
+      {"GEN_CMM_WDG", "Set first: the slot and pole counts, the wires and the coil span of the commutator winding (their defaults are the machine data of the model, 0 before a winding was generated)."},
+      {"Make_Ellipse", "Set first: `m.disp_axis_b`, the displacement of the ellipse axis (above 0), and `m.fc_radius`, the radius of the air-gap circle to deform."},
+      {"Displ_Stat/Rot", "Set first: `m.disp_radius`, the displacement (not 0), with its angle `m.disp_phi` and the air-gap radius `m.fc_radius`."},
+      {"leak_dist_wind", "Set first: `m.perimrad`, the radius of the winding's perimeter, above the radii of the coil sides (its default of 20 mm lies inside the probe's stator, whose slots reach from 35 to 55 mm), and `m.fc_radius`."},
+      {"HOLE_TEETH", "Set first: `m.hole_circle` and the hole sizes so that the holes lie in the teeth of the slotted part (the default circle of 100 mm suits a part from about 90 to 140 mm), and that part's slot counts `m.tot_num_sl`, `m.num_sl_gen` and reference angle `m.zeroangl`."},
+      {"M-Sector-Lin", "Set first: its linear stator in the same run, STATOR3_Linear just before it: the words that place the row under that stator are not kept in the model file, so on a loaded model the row is refused with \" generate stator of linear motor first \" or, with the words another part left, placed where it would overlap the stator (the probe's case, refused with the model kept)."},
+      {"ROTOR_SR_ASYN", "Set first: every field of the table (the template has no default set of its own), with the slot counts `m.tot_num_sl` and `m.num_sl_gen` above 0."},
+      {"ROTOR_KL_ASYN", "Set first: every field of the table (the template has no default set of its own), with the slot counts `m.tot_num_sl` and `m.num_sl_gen` above 0."},
+      {"JOCH_WELLE", "Set first: every field of the table (the template has no default set of its own), with the channel pitches `m.JW_tnSlotsJW2` and `m.JW_nSlotsgJW2` above 0."},
+      {"con_models_new", "Set first: a stator and a rotor of the induction-machine templates (STATOR_ASYN with ROTOR_SR_ASYN or ROTOR_KL_ASYN), whose air gap it meshes; a machine of the other templates is joined by `connect_models`."},
+      {"input_nl_fe", "Set first: the point `m.xpos_fe`, `m.ypos_fe` inside a meshed superelement and its curve file `m.mcvfile`."},
+  };
+  return kText;
 }
 
 // A parameter line of a field: its label (characters 1 to 38, trailing blanks cut) and the
@@ -664,6 +694,52 @@ const Extra* extra_of(std::string_view name, const std::string& field) {
   return e != extra_meanings().end() ? &e->second : nullptr;
 }
 
+DefaultsRun with_defaults(lua_State* L, const std::string& command, std::string_view name,
+                          const ProbeModel& model, const Lines& lines) {
+  DefaultsRun run;
+  lua_newtable(L);
+  for (const auto& [field, line] : lines.line) {
+    if (line.proposal.empty()) continue;
+    run.any = true;
+    lua_pushnumber(L, std::stod(line.proposal));
+    lua_setfield(L, -2, field.c_str());
+  }
+  lua_setglobal(L, "PROPOSALS");
+  if (run.any) run.ending = probe(L, command, name, model).ending;
+  lua_pushnil(L);
+  lua_setglobal(L, "PROPOSALS");
+  return run;
+}
+
+// Where the name builds with the defaults its page lists: in its probe's model, else in a new
+// one; where it builds in neither, what to set first.
+void defaults_line(std::ostream& out, std::string_view name, const ProbeModel& model,
+                   const DefaultsRun& in_model, const DefaultsRun& fresh) {
+  const auto first_line = [](const std::string& text) { return cell(text.substr(0, text.find('\n'))); };
+  if (!in_model.any) {
+    out << "It has no default set: set every required field first.\n\n";
+    return;
+  }
+  if (in_model.ending.empty()) {
+    out << "Builds with the defaults above in " << model.text << ".\n\n";
+    return;
+  }
+  if (model.file != kFresh.file && fresh.ending.empty()) {
+    out << "Builds with the defaults above in " << kFresh.text << "; in " << model.text
+        << " it stops with \"" << first_line(in_model.ending) << "\".\n\n";
+    return;
+  }
+  out << "With the defaults above it stops with \"" << first_line(in_model.ending) << "\" (in "
+      << model.text << ").";
+  if (const auto text = set_first().find(name); text != set_first().end()) {
+    out << " " << text->second;
+  } else {
+    std::fprintf(stderr, "%s: its defaults do not build and the page says nothing to set first\n",
+                 std::string(name).c_str());
+  }
+  out << "\n\n";
+}
+
 void field_table(std::ostream& out, std::string_view name, const Fields& f, const Lines& lines,
                  const ProbeModel& model) {
   if (f.required.empty() && f.optional.empty()) {
@@ -972,6 +1048,10 @@ int main(int argc, char** argv) {
          "evaluation at a point is the origin, which lies in no element of the probe's machine,\n"
          "so such an evaluation stops with \"Error exporting data to script\", the program's\n"
          "message for a point outside every element.\n\n"
+         "Each `pre_models` entry then says where it builds with the defaults of its table (every\n"
+         "other required field as the probe gives it): in the probe's model, else in a new model\n"
+         "(a part whose defaults would overlap the probe's stator is refused there, the model kept),\n"
+         "or, where the defaults stop at a check, with which message and what to set first.\n\n"
          "This page and its pictures are written by the program: `tools/template_manual.cpp`\n"
          "(`ninja -C build/test docs_templates`); the test `TemplateManual` checks that every name\n"
          "of the three tables has its entry with a description, every entry names one, every\n"
@@ -1000,6 +1080,14 @@ int main(int argc, char** argv) {
     if (const auto p = picture.find(name); p != picture.end())
       out << "![" << name << "](templates/" << p->second << ")\n\n";
     field_table(out, name, f, l, model);
+    // The templates, data sheets and edits: where they build with their defaults.
+    if (std::string_view(command) == "pre_models" && !(f.required.empty() && f.optional.empty())) {
+      const DefaultsRun in_model = with_defaults(L, command, name, model, l);
+      DefaultsRun fresh;
+      if (in_model.any && !in_model.ending.empty() && model.file != kFresh.file)
+        fresh = with_defaults(L, command, name, kFresh, l);
+      defaults_line(out, name, model, in_model, fresh);
+    }
   };
   const auto sections = [&](const char* command) {
     for (const auto& [c, name] : names)

@@ -231,14 +231,14 @@ void MainRoutine::script_mode() {
   // console: nobody saw the warning but the log.
   if (q.limit_stops > 0 && msk::msk_get_mode() != msk::kRunInteractive) {
     std::fprintf(stderr, "QSL-WARNING: %d calculation(s) stopped on a limit, see %s\n",
-                 q.limit_stops, qsl::kLogName);
+                 q.limit_stops, q.log_name.empty() ? qsl::kLogName : q.log_name.c_str());
     std::fflush(stderr);
     run_status_ = kExitAbnormal;
   }
   // The same for a calculation that failed: the script was warned, nobody else.
   if (q.failed_calcs > 0 && msk::msk_get_mode() != msk::kRunInteractive) {
     std::fprintf(stderr, "QSL-WARNING: %d calculation(s) of run_models failed, see %s\n",
-                 q.failed_calcs, qsl::kLogName);
+                 q.failed_calcs, q.log_name.empty() ? qsl::kLogName : q.log_name.c_str());
     std::fflush(stderr);
     run_status_ = kExitAbnormal;
   }

@@ -35,6 +35,7 @@
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/static_field_state.h"
+#include "calc/ldlqide/load_tables.h"
 #include "calc/rotid/rotid_state.h"
 #include "store/defaults/default_state.h"
 #include "store/buffers/work_buffers.h"

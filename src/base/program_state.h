@@ -129,6 +129,7 @@ struct ParallelState;
 struct AsynState;
 struct RunReport;
 struct RotidState;
+struct LoadTables;
 struct SmxState;
 struct SolverControl;
 struct SparseState;
@@ -446,6 +447,9 @@ struct CalcRecords {
   // `rotid_state`: orders, progress and Ld/Lq tables of the rotor identification; made on
   // first use (`rotid()`).
   std::unique_ptr<calc::RotidState> rotid;
+  // The means of the last Ld/Lq identification of the session; made on first use
+  // (`identified_tables()`).
+  std::unique_ptr<calc::LoadTables> ident_means;
   // The time-step value and time of the time stepping (`ts_state`).
   std::unique_ptr<ts::TsState> ts_state;
 };

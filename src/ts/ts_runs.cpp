@@ -289,6 +289,17 @@ const char* missing_step(bool dcur) {
   return sv.step_dvp_it ? nullptr : "calc_vp_ts_dvp_it";
 }
 
+// A speed that follows from the mechanical equation J dw/dt = T - T_load divides by the moment
+// of inertia: a run without one is refused before it starts.
+bool refuse_without_inertia(int& status, std::string& message, int message_length) {
+  const TsState& s = ts_state();
+  if (s.calc_mode != 1 || !(state().base.machine->fc_radius > 0.0f) || s.inertia > 0.0f) return false;
+  fail(status, message, message_length, 3,
+       "The speed follows from J dw/dt = T: the moment of inertia J must be above 0 (set_ext_torque, " +
+           number_text(s.inertia) + " kg m2)");
+  return true;
+}
+
 // Capacity rule and allocation of the step arrays; status of `alloc_arrays_ts`.
 int size_step_arrays(int mode, float duration, float dt_min, std::string& message, int message_length) {
   TsState& s = ts_state();
@@ -508,6 +519,7 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
     fail(status, message, message_length, 2, std::string(missing) + " is not available in this version");
     return;
   }
+  if (refuse_without_inertia(status, message, message_length)) return;
   int size = 0;
   std::size_t hash = 0;
   const bool changed = model_changed(size, hash);
@@ -641,6 +653,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     fail(status, message, message_length, 2, std::string(missing) + " is not available in this version");
     return;
   }
+  if (refuse_without_inertia(status, message, message_length)) return;
   int size = 0;
   std::size_t hash = 0;
   const bool changed = model_changed(size, hash);
@@ -797,6 +810,7 @@ void calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_max
     fail(status, message, message_length, 2, std::string(missing) + " is not available in this version");
     return;
   }
+  if (refuse_without_inertia(status, message, message_length)) return;
   if (ts_stepwise_open() == 1) ts_finish_open_run();
   int size = 0;
   std::size_t hash = 0;

@@ -1,6 +1,7 @@
 #include "ui/field_lines_command.h"
 
 #include "base/text_helpers.h"
+#include "calc/fieldplot/flux_line_plot.h"
 #include "calc/fieldplot/plot_file.h"
 #include "grf/view_state.h"
 #include "model/draw/model_contour.h"
@@ -27,6 +28,14 @@ void draw_flines_cmd(std::string_view file_name, int number, int& status, std::s
   if (number <= 0) {
     status = 1;
     message = blank_pad(kFieldLinesInvalid, message_length);
+    return;
+  }
+  // More lines than a picture draws would be drawn as its default of 20 without a word.
+  if (number > calc::kMaxFluxLines) {
+    status = 1;
+    message = blank_pad(" Number of field lines " + std::to_string(number) +
+                            " is invalid: at most " + std::to_string(calc::kMaxFluxLines),
+                        message_length);
     return;
   }
   grf::view().graphics_on = 1;

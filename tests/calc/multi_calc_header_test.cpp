@@ -42,6 +42,7 @@ class Dialogs : public MessageSink {
     status = 0;
   }
   void ask_text_line(std::string& text) override { text = "run of the test"; }
+  bool unattended_run() override { return false; }
   std::vector<std::string> proposals, prompts;
 };
 

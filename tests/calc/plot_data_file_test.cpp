@@ -28,7 +28,10 @@ namespace fs = std::filesystem;
 // takes the chosen name as the model name; the text line is `typed`; the script is `script`.
 class Dialogs : public MessageSink {
  public:
-  void write_mess_at(int, int, int, std::string_view) override {}
+  void write_mess_at(int, int, int attribute, std::string_view text) override {
+    if (attribute >= 0) shown.emplace_back(text);
+  }
+  bool unattended_run() override { return !attended; }
   void ask_output_file(std::string& path, std::string_view, int& status) override {
     proposals.push_back(fs::path(path).filename().string());
     state().io.model_file->model_name = "chosen";
@@ -37,7 +40,8 @@ class Dialogs : public MessageSink {
   void ask_text_line(std::string& text) override { text = typed; }
   std::string script_file_in_use() override { return script; }
 
-  std::vector<std::string> proposals;
+  std::vector<std::string> proposals, shown;
+  bool attended = true;
   int answer = 0;
   std::string typed = "a comment";
   std::string script;
@@ -150,6 +154,18 @@ TEST_F(PlotDataFile, WithoutACommentLineTheCommentIsFourDashes) {
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_TRUE(lines.back().starts_with(" Date:"));
   EXPECT_EQ(comment, blank_pad("----", 90));
+}
+
+// The name prompt stands while somebody can answer; a run that nobody attends (batch) gets
+// the file under its proposed name without a prompt.
+TEST_F(PlotDataFile, ThePromptOnlyWhereSomebodyAnswers) {
+  for (const bool attended : {true, false}) {
+    SCOPED_TRACE(attended);
+    dialogs->attended = attended;
+    dialogs->shown.clear();
+    EXPECT_FALSE(header(1).empty());
+    EXPECT_EQ(dialogs->shown.size(), attended ? 1u : 0u);
+  }
 }
 
 TEST_F(PlotDataFile, CancellingTheDialogOpensAndWritesNothing) {

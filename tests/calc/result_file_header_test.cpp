@@ -225,6 +225,21 @@ TEST_F(ResultFileHeader, TheMasksBottomLineComesBackAfterThePrompt) {
   }
 }
 
+// A run that nobody attends (batch) asks nothing: the listing is opened under its proposed
+// name and no prompt is shown (on a run without a screen it went to the error stream, once for
+// every result file).
+TEST_F(ResultFileHeader, AnUnattendedRunOpensTheListingWithoutAPrompt) {
+  dialogs->attended = false;
+  for (const bool di : {false, true}) {
+    SCOPED_TRACE(di);
+    dialogs->written.clear();
+    const std::string name = open(1, di);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(fs::exists(dir.file(name))) << name;
+    for (const Dialogs::At& w : dialogs->written) EXPECT_LT(w.attribute, 0) << w.text;
+  }
+}
+
 TEST_F(ResultFileHeader, LeavingTheDialogOpensNothing) {
   dialogs->answer = 3;
   text = "kept";

@@ -1,6 +1,7 @@
 // A worker's solution record taken over by the run: the run's database becomes the worker's
 // after the solution over the whole capacity, also where the two databases reached different
-// slots before (the run's tables reached further than the worker's).
+// slots before (the run's tables reached further than the worker's); a run that starts from
+// other reluctivities or another relaxation does not take it.
 #include "calc/parallel/solve_record.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "base/program_state.h"
+#include "calc/solver/solver_control.h"
 #include "calc/parallel/captured_messages.h"
 #include "io/buffer_fixture.h"
 #include "model/db/db_columns.h"
@@ -48,35 +50,55 @@ void solve_with_move() {
 }
 
 TEST(SolveRecord, TheRunTakesTheWorkersDatabaseWhereverEitherReached) {
-  for (const SolveStart start : {SolveStart::Initial, SolveStart::FromPrevious}) {
-    SCOPED_TRACE(start == SolveStart::Initial ? "initial" : "from previous");
+  reset_state();
+  io::test::build_sample_model();
+  const std::unique_ptr<ModelDb> run = model::db().clone();
+
+  // The worker.
+  CapturedMessages door(true, true, "");
+  SolveCapture capture(door, true);
+  capture.before();
+  solve_with_move();
+  const std::vector<std::byte> record = capture.after(0);
+  const std::vector<std::byte> solved = content(model::db());
+
+  // The run: the same model, whose tables reached further.
+  run->nod_table.reach += 400;
+  run->ele_table.reach += 400;
+  model::db().assign(*run);
+  int status = -1;
+  ASSERT_TRUE(take_solve_record(record, solve_start_fingerprint(), status));
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(content(model::db()) == solved);
+  EXPECT_GE(model::db().nod_table.reach, run->nod_table.reach);
+}
+
+// A solution from the previous position's starts from the reluctivities and the relaxation of
+// its chain: a run that holds others (its chain started elsewhere) does not take the record
+// made from the worker's, and its model stays as it was.
+TEST(SolveRecord, ARunWhoseChainHoldsOtherReluctivitiesOrRelaxationRefusesTheRecord) {
+  for (const bool relaxation : {false, true}) {
+    SCOPED_TRACE(relaxation ? "relaxation" : "reluctivities");
     reset_state();
     io::test::build_sample_model();
     const std::unique_ptr<ModelDb> run = model::db().clone();
-
-    // The worker.
+    const float relax = state().calc.solver->relax_fact;
     CapturedMessages door(true, true, "");
-    SolveCapture capture(door, start, true);
+    SolveCapture capture(door, true);
     capture.before();
     solve_with_move();
     const std::vector<std::byte> record = capture.after(0);
-    const std::vector<std::byte> solved = content(model::db());
 
-    // The run: the same model, whose tables reached further; from the previous position its
-    // reluctivities are its own, up there as well.
-    run->nod_table.reach += 400;
-    run->ele_table.reach += 400;
-    if (start == SolveStart::FromPrevious) {
-      for (int k = 1; k <= run->ele_table.reach; ++k)
-        run->ele_table.reluc_1[static_cast<std::size_t>(k)] = 2.0f;
-    }
     model::db().assign(*run);
-    const std::uint64_t fingerprint = solve_start_fingerprint(start);
+    if (relaxation) {
+      state().calc.solver->relax_fact = relax + 0.25f;
+    } else {
+      model::db().ele_table.reluc_1[1] += 1.0f;
+    }
+    const std::vector<std::byte> before = content(model::db());
     int status = -1;
-    ASSERT_TRUE(take_solve_record(record, fingerprint, status));
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(content(model::db()) == solved);
-    EXPECT_GE(model::db().nod_table.reach, run->nod_table.reach);
+    EXPECT_FALSE(take_solve_record(record, solve_start_fingerprint(), status));
+    EXPECT_TRUE(content(model::db()) == before);
   }
 }
 

@@ -31,11 +31,14 @@ std::vector<std::vector<double>> mechanical_records(const std::string& text) {
   return rows;
 }
 
+// The example's converged mesh over 20 periods takes minutes: the test runs it on the coarse
+// mesh of its quick look (4 mm, the air gap at a third of it) over six periods, whose figures
+// the tutorial page shows beside those of the converged run.
 TEST(CageStartExample, TheMotorRunsUpToSynchronousSpeedAndDrawsItsNoLoadCurrent) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "cage_start.qsl");
+  const ExampleRun run = run_example(dir, "cage_start.qsl", {"4", "30", "6", "0.002", "3"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_page_figures("docs/tutorials.md", run.log, "cage_start.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "cage_start.qsl 4 30 6 0.002 3");
 
   // No load, no friction: the rotor ends at the synchronous speed, driven by no torque.
   const double speed = printed(run.log, "    mean speed");

@@ -34,10 +34,9 @@ std::string printed_line(const std::string& log, const std::string& label);
 // run) with the same words, and each number within one unit of its last printed digit.
 void expect_page_figures(const std::string& page, const std::string& text, const std::string& run);
 
-// QUELM_THREADS=1 for the runs of a scope, the value before put back at its end: for the
-// examples whose figures a page shows from a serial run (a run whose positions are shared out
-// among workers starts each worker's block from the initial field, and its figures then
-// depend on the worker count).
+// QUELM_THREADS=1 for the runs of a scope, the value before put back at its end: the runs of
+// the suite go on one worker each (ctest runs a shard on every core already); their figures
+// are those of any number of workers.
 class SerialRun {
  public:
   SerialRun() {

@@ -32,8 +32,7 @@ double angle_between(double a, double b) {
 }
 
 TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
-  // The page shows the serial run, the one of the test suite: on several workers the cogging
-  // torque, a small difference of large forces, comes out some 10 % apart.
+  // The page shows the run of the test suite, on one worker (any number gives the same).
   const SerialRun serial;
   ScratchDir dir;
   const ExampleRun run = run_example(dir, "flux_switching.qsl", {"10"});
@@ -87,48 +86,39 @@ std::string no_load_only() {
   replace("local torque = run('torq_calc')", "local torque = cogging");
   return text;
 }
-ExampleRun run_no_load(ScratchDir& dir) {
+ExampleRun run_no_load(ScratchDir& dir, const std::string& positions) {
   write_file(dir.file("M330.MC"), read_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC"));
-  return run_script(dir, "flux_switching.qsl", no_load_only(), {"4"});
+  return run_script(dir, "flux_switching.qsl", no_load_only(), {positions});
 }
 
-// A position solved from the field of the position before stops as near to its answer as one
-// solved from the initial field. Four positions 12 degrees apart (one cogging phase): on four
-// workers every position starts from the initial field, alone each one after the first starts
-// from the one before. The no-load flux linkages of the two runs agree within the permeability
-// tolerance the example asks for (0.2 %) of their peak, and the cogging torques within a
-// fortieth of the torque under load (the relaxed change of a pass, as the stopping measure, left
-// the carried-over positions' flux linkages 3 % and their torques 3 N m off).
-TEST(FluxSwitchingExample, PositionsStartedFromThePreviousFieldAgreeWithFreshOnes) {
+// The no-load run of the example over ten positions (each from the permeabilities it finds)
+// gives the same tables to the last digit on one and on four workers: each position starts from
+// the one before, the first of each chain of five from the permeabilities of the run's start,
+// whoever solves it (the shipped example gave a cogging torque of 1.41 N m serial and 1.74 N m
+// on four workers when each worker's block of positions, planned by the worker count, started
+// afresh).
+TEST(FluxSwitchingExample, TheNoLoadTablesAreTheSameOnOneAndOnFourWorkers) {
   struct NoLoad {
     std::vector<std::vector<double>> flux, torque;
-    double load_torque = 0.0;
   } runs[2];
   const int workers[2] = {1, 4};
   for (int k = 0; k < 2; ++k) {
     const WorkerCount count(workers[k]);
     ScratchDir dir;
-    // The run on four workers is compared at no load alone: its run under load is left out.
-    const ExampleRun run = k == 0 ? run_example(dir, "flux_switching.qsl", {"4"})
-                                  : run_no_load(dir);
+    const ExampleRun run = run_no_load(dir, "10");
     ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
     const std::string bch = read_file(dir.file("flux_switching_001.BCH"));
     // Position, angle, flux linkage, ...; position, angle, current, forces, ..., torque.
     runs[k].flux = section_rows(bch, "Flux-Area k : Winding  \tKey:\t     1", 7);
     runs[k].torque = section_rows(bch, "F-Path\t   Angle", 7);
-    if (k == 0) runs[k].load_torque = printed(run.log, "    mean torque");
-    ASSERT_EQ(runs[k].flux.size(), 4u) << bch;
-    ASSERT_EQ(runs[k].torque.size(), 4u) << bch;
+    ASSERT_EQ(runs[k].flux.size(), 10u) << bch;
+    ASSERT_EQ(runs[k].torque.size(), 10u) << bch;
   }
   double peak = 0.0;
   for (const auto& row : runs[0].flux) peak = std::max(peak, std::fabs(row[2]));
   ASSERT_GT(peak, 0.05);
-  ASSERT_GT(runs[0].load_torque, 10.0);
-  for (std::size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE("position " + std::to_string(i + 1));
-    EXPECT_NEAR(runs[1].flux[i][2], runs[0].flux[i][2], 0.002 * peak);
-    EXPECT_NEAR(runs[1].torque[i][6], runs[0].torque[i][6], runs[0].load_torque / 40.0);
-  }
+  EXPECT_TRUE(runs[1].flux == runs[0].flux);
+  EXPECT_TRUE(runs[1].torque == runs[0].torque);
 }
 
 }  // namespace

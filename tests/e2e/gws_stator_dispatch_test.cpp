@@ -83,11 +83,13 @@ TEST(GwsStatorDispatch, TheRowReplacesTheSlottedStatorOfASavedMachineInBatch) {
 }
 
 
-// The whole machine (all 12 slots and 4 poles in the model, its machine data with 4 poles in
-// the model): the row takes it as it is when the pitch count says 4 (the substitute a whole
-// ring, the magnets' fundamental met), and refuses 1 naming both counts before the model
-// changes; neither run is told the row is "Not yet implemented". With 1 it built a sector
-// stator on the whole rotor and ended in a failed solution (309).
+// The whole machine (all 12 slots and 4 poles in the model): the row counts the pole pitches
+// its air-gap ring spans, 4, and takes it as it is when the pitch count says 4 (the substitute
+// a whole ring, the magnets' fundamental met), and refuses 1 naming both counts before the
+// model changes; neither run is told the row is "Not yet implemented". The count is the
+// ring's, not the machine data's: with the machine data at 1 (as in a model built from node
+// chains) 1 is refused and 4 runs. The row took the machine data's count: with 1 it built a
+// sector stator on the whole rotor, a zero magnet flux and error word 0, and refused 4.
 TEST(GwsStatorDispatch, AWholeMachineRunsWithAllItsPolesInTheModel) {
   ScratchDir dir;
   std::string script = kGwsMotorScript;
@@ -107,12 +109,13 @@ TEST(GwsStatorDispatch, AWholeMachineRunsWithAllItsPolesInTheModel) {
   std::vector<std::string> said;
   state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
   struct Case {
-    int pitches, ierr;
+    int machine_poles, pitches, ierr;
     const char* said;  // the last message, "" for any
   };
-  for (const Case& c : {Case{1, 1, " GWStator_auto: 1 pole pitches in the model given, the model has 4"},
-                        Case{4, 0, ""}}) {
-    SCOPED_TRACE(c.pitches);
+  constexpr const char* kRefused = " GWStator_auto: 1 pole pitches in the model given, the model has 4";
+  for (const Case& c : {Case{4, 1, 1, kRefused}, Case{1, 1, 1, kRefused}, Case{1, 4, 0, ""}}) {
+    SCOPED_TRACE(std::to_string(c.machine_poles) + " " + std::to_string(c.pitches));
+    state().base.machine->npols_gen = c.machine_poles;
     said.clear();
     int group = 10, entry = 5, ierr = -1;
     ui::TplPar par{33.5f, 12.0f, 65.0f, 1.0f, 1.0f, 1.0f, 10.0f, 1.0f, 1.0f, 0.0f};

@@ -188,6 +188,15 @@ TEST_F(LdLqTemplateRows, TheThreeRowsRunInBatchOnMachinesSavedByABatchRun) {
   EXPECT_EQ(table_line(2), "l =   1000.0mm");
   EXPECT_EQ(table_line(3), "n =   3000.0 1/min");
   EXPECT_EQ(table_line(6), "Beta =  -30.0");
+  // The row of the one point: its effective current and the fundamental Bp of its gap field.
+  const auto second_column = [](const std::string& row) {
+    std::istringstream in(row);
+    double current = 0.0, bp = 0.0;
+    in >> current >> bp;
+    return bp;
+  };
+  const double bp = second_column(table_line(9));
+  EXPECT_GT(bp, 0.1) << table_line(9);
   // Without cogging torque (the order shown negated) no cogging block.
   EXPECT_EQ(report_text.find("Nutrastmoment"), std::string::npos);
   calc::ZovData zov;
@@ -226,6 +235,9 @@ TEST_F(LdLqTemplateRows, TheThreeRowsRunInBatchOnMachinesSavedByABatchRun) {
             "Anzahl paralleler Wicklungszweige a=   2.00");
   EXPECT_EQ(veltor.at(static_cast<std::size_t>(ana_at) + 2), "l =    100.0mm");
   EXPECT_EQ(veltor.at(static_cast<std::size_t>(ana_at) + 3), "n =   1500.0 1/min");
+  // Bp is the identification's (the simulation file does not hold it; the row showed 0).
+  EXPECT_EQ(second_column(veltor.at(static_cast<std::size_t>(ana_at) + 9)), bp)
+      << veltor.at(static_cast<std::size_t>(ana_at) + 9);
   const int load_at = line_starting(veltor, "***** Lastrechnung *****");
   ASSERT_GT(load_at, ana_at) << veltor_text;
   EXPECT_EQ(veltor.at(static_cast<std::size_t>(load_at) + 1).rfind("  S [VA]      Pel [W]", 0), 0u);

@@ -46,7 +46,13 @@ TEST(PreModelsRuns, EachTemplateBuildsAMeshedPartFromItsDefaultSet) {
     const char* name;
     const char* before;  // a part the template works on
     bool mesh_after;     // the template lays node chains only
+    const char* changes = "";  // values beside the default set, as the set fits that part
   };
+  // The holes of HOLE_TEETH in the teeth of the default STATOR_3 (its own circle of 100 mm lies
+  // beyond that stator); they divide the teeth, which are meshed again.
+  const char* const holes_in_the_teeth =
+      "m.hole_circle = 44\nm.hole_rad1 = 1.5\nm.hole_rad2 = 1.5\nm.hole_b1 = 0\nm.hole_b2 = 0\n"
+      "m.hole_r_dist = 4\nm.tot_num_sl = 12\nm.num_sl_gen = 3\n";
   const Case cases[] = {
       {"STATOR_3", nullptr, false},     {"STA/ROT_3", nullptr, false},
       {"STATOR_2", nullptr, false},     {"STATOR_4", nullptr, false},
@@ -57,7 +63,7 @@ TEST(PreModelsRuns, EachTemplateBuildsAMeshedPartFromItsDefaultSet) {
       {"ROTOR_2", nullptr, false},      {"ROTOR_3", nullptr, false},
       {"ROTOR_4", nullptr, false},      {"ROTOR_8", nullptr, false},
       {"ROTOR_KS2", nullptr, false},    {"ROTOR_KS3", nullptr, false},
-      {"HOLE_TEETH", "STATOR_3", false}, {"HOLE_GENERAL", "STATOR_3", false},
+      {"HOLE_TEETH", "STATOR_3", true, holes_in_the_teeth}, {"HOLE_GENERAL", "STATOR_3", false},
       {"HOLE_MULTI", "STATOR_3", false},
   };
   for (const Case& c : cases) {
@@ -66,7 +72,7 @@ TEST(PreModelsRuns, EachTemplateBuildsAMeshedPartFromItsDefaultSet) {
     std::string body;
     if (c.before != nullptr)
       body += default_set(c.before) + "pre_models('" + std::string(c.before) + "')\n";
-    body += default_set(c.name) + "pre_models('" + std::string(c.name) + "')\n";
+    body += default_set(c.name) + c.changes + "pre_models('" + std::string(c.name) + "')\n";
     if (c.mesh_after) body += "create_mesh()\n";
     write_file(dir.file("job.qsl"), script(body));
     const RunResult result = run_quelm({"-b", "job.qsl"}, dir.path().string());

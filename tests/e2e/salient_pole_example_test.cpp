@@ -46,6 +46,10 @@ TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   EXPECT_GT(printed(run.log, "SP_ROTOR result"), 0.0) << run.log;
   EXPECT_EQ(run.log.find("not existing magnetic curve"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("not available"), std::string::npos) << run.log;
+  // No slim element is tied: ties across the corners of the slot openings (two nodes of one
+  // chain 0.04 mm apart) read the unsaturated reactances 12 to 21 % low at every node distance.
+  for (const std::string& said : {run.result.out, run.result.err, run.log})
+    EXPECT_EQ(said.find("Slim elements have been simplified"), std::string::npos);
   // Reactances: saturated below unsaturated, transient above subtransient, all positive.
   const double xd2 = printed(run.log, "gesaettigte subtransiente Reaktanz der D-Achse XD'' =");
   const double xq2 = printed(run.log, "gesaettigte subtransiente Reaktanz der Q-Achse XQ'' =");
@@ -61,6 +65,22 @@ TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
        at = run.log.find("IE ", at + 1))
     ++rows;
   EXPECT_EQ(rows, 7) << run.log;
+  // Both characteristics are taken at the d position, where the reactance runs found the field
+  // current IE0 (corrected) that gives the rated voltage UN: the first point of the no-load
+  // curve, at IE0 = 120 A, lies on that line through the origin (near it the iron is hardly
+  // saturated). Taken at the rotor's built position, 20 electrical degrees off, it gave 3022 V
+  // instead of the 3225 V of the d position.
+  const std::string kl = read_file(dir.file("salient_pole_KL.erg"));
+  EXPECT_NE(kl.find("Polradstellung: d-Achse auf Strang U / rotor position: d axis on phase U\n \n"
+                    " IE in A "),
+            std::string::npos)
+      << kl;
+  const std::string x = read_file(dir.file("salient_pole_X.erg"));
+  const std::string corrected = "Leerlauferregerstrom (korrigiert zu LEDRO):";
+  ASSERT_NE(x.find(corrected), std::string::npos) << x;
+  const double ie0 = std::stod(x.substr(x.find(corrected) + corrected.size()));
+  const double u_first = printed(run.log, "IE 120.000000 A:");
+  EXPECT_NEAR(u_first, 3300.0 * 120.0 / ie0, 0.01 * 3300.0) << run.log;
   for (const char* name :
        {"salient_pole_X.erg", "salient_pole_KL.erg", "salient_pole.A7", "salient_pole.I7",
         "salient_pole_d-U_3phasig.A7", "salient_pole_d-U_3phasig.I7", "salient_pole_d-U_1phasig.A7",

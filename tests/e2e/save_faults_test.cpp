@@ -109,7 +109,8 @@ bool wait_for_file(const std::string& path) {
 
 // Two runs in one folder: while the first holds the model open, the second is told so by
 // every command that would open it and fails; the first saves as if alone, and afterwards the
-// model opens again.
+// model opens again. The first also holds its log: the second writes a log of its own and says
+// which, so that neither run's lines land in the other's log.
 TEST(SaveFaults, ASecondRunIsRefusedTheModelThatTheFirstHoldsOpen) {
   ScratchDir dir;
   write_file(dir.file("hold.qsl"),
@@ -136,7 +137,13 @@ TEST(SaveFaults, ASecondRunIsRefusedTheModelThatTheFirstHoldsOpen) {
     write_file(dir.file("second.qsl"), c.script);
     const RunResult second = run_quelm({"-b", "second.qsl"}, dir.path().string());
     EXPECT_NE(second.status, 0);
-    const std::string log = read_file(dir.file("QUELM-QSL.log"));
+    const std::string told = "QUELM-QSL.log is written by another run in this folder: this run's log is ";
+    const std::size_t named = second.err.find(told);
+    ASSERT_NE(named, std::string::npos) << second.err;
+    const std::size_t from = named + told.size();
+    const std::string own = second.err.substr(from, second.err.find('\n', from) - from);
+    EXPECT_EQ(own.rfind("QUELM-QSL-", 0), 0u) << own;
+    const std::string log = read_file(dir.file(own));
     EXPECT_NE(log.find("ERROR: " + std::string(c.error) + refused), std::string::npos) << log;
     EXPECT_NE(second.err.find(refused), std::string::npos) << second.err;
   }
@@ -145,6 +152,9 @@ TEST(SaveFaults, ASecondRunIsRefusedTheModelThatTheFirstHoldsOpen) {
   write_file(dir.file("go"), "");
   const RunResult done = first.finish(60.0);
   EXPECT_EQ(done.status, 0) << done.err;
+  const std::string first_log = read_file(dir.file("QUELM-QSL.log"));
+  EXPECT_NE(first_log.find("hold.qsl"), std::string::npos) << first_log;
+  EXPECT_EQ(first_log.find("second.qsl"), std::string::npos) << first_log;
   EXPECT_FALSE(fs::exists(dir.file("shared.I7.lock")));
   const ExampleRun reread = run_script(dir, "reread.qsl",
                                        "load_model('shared')\n"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "example_runs.h"
 
@@ -22,6 +24,38 @@ TEST(TurboDatExample, TheListingOfTheKeyFileEqualsItByteForByte) {
   const std::string refused = printed_line(run.log, "Missing key file refused: true");
   EXPECT_NE(refused.find("Error reading \""), std::string::npos) << run.log;
   EXPECT_NE(refused.find("NO_SUCH_MACHINE.DAT\", at line:   1"), std::string::npos) << run.log;
+}
+
+// A value its field scales or cuts is read as the field gives it; the run's log says so beside
+// the text it came from (before, only the protocol of the turbogenerator menus did, which a
+// script run does not open); the file as written gets no note.
+TEST(TurboDatExample, AValueItsFieldScalesOrCutsIsNotedInTheLog) {
+  ScratchDir dir;
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(read_file(key_file()));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_GT(lines.size(), 20u);
+  lines[17] = lines[17].substr(0, 50) + "         57E0";          // DAS: no point
+  lines[4] = lines[4].substr(0, 50) + "0.1800000E+2147483648";    // UN: beyond 13 columns
+  lines[19] = lines[19].substr(0, 50) + "     2147483648";        // AZB: beyond 6 columns
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  write_file(dir.file("N.DAT"), text);
+  const ExampleRun run = run_script(dir, "notes.qsl", "DAT_FILE = 'N'\nturbo_dat()\n");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_NE(run.log.find("turbo_dat(), N.DAT: values read as their fields give them\n"
+                         "  Zeile 5 (UN): \"0.1800000E+2147483648\" nach 13 Spalten abgeschnitten "
+                         "zu \"0.1800000E+21\" gelesen als 1.8e+20\n"
+                         "  Zeile 18 (DAS): \"57E0\" ohne Dezimalpunkt mit 7 Nachkommastellen "
+                         "gelesen als 5.7e-06\n"
+                         "  Zeile 20 (AZB): \"2147483648\" nach 6 Spalten abgeschnitten zu \"2\" "
+                         "gelesen als 2\n"),
+            std::string::npos)
+      << run.log;
+  const ExampleRun good = run_example(dir, "turbo_dat.qsl");
+  EXPECT_EQ(good.log.find("values read as their fields give them"), std::string::npos) << good.log;
 }
 
 TEST(TurboDatExample, AFailedReadStopsTheScriptAndListsWhatItReached) {

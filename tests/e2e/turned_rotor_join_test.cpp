@@ -2,7 +2,11 @@
 // (m.zeroangl): its corners no longer face the stator's across the gap, and connect_models
 // joins the two by slanted chains with a warning that names the angle. The joined machine is
 // the machine built straight and then turned by that angle: the same field in the stator and
-// the same torque. A stator built alone has nothing to be joined to, and the command says so.
+// the same torque. A stator built alone has nothing to be joined to, and the command says so,
+// with the same status on both roads (connect_models() and pre_models("connect_models")). A
+// switched-reluctance rotor whose sector reaches past 180 degrees is joined turned as well; one
+// turned so far that the chains across the gap would cut through it is refused with its angle
+// and the largest one that joins.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +19,16 @@
 namespace quelm::test {
 namespace turned_rotor_join_test {
 
+// The FE control data of both machines (linear iron solved in one pass).
+const std::string kFeControl = R"(
+  m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
+  m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
+  m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 100
+  m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
+  m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
+  pre_models("FE-contr-data")
+)";
+
 // The motor of examples/pm_motor.qsl with linear iron and a coarse mesh, no winding: the rotor
 // built at `built` degrees, then turned by `turn` degrees; it prints the flux density at five
 // points of the stator and the torque on an arc in the gap, each line led by `label`. Without
@@ -22,16 +36,11 @@ namespace turned_rotor_join_test {
 const std::string kMachine = R"(
 exit_on_error = true
 verbosity = 1
-function machine(label, built, turn)
+function machine(label, built, turn, road)
   new_model_force('turned', 'rotor at a reference angle')
-  m.hc_min = 0        m.con_hdcopy = 0    m.b_max = 2.2       m.b_min = 0
-  m.calc_fe_loss = 0  m.eval_force = 0    m.allow_draw = 0    m.fline_dens = 2
-  m.num_flines = 20   m.name_bch_log = 0  m.st_size_move = 1  m.num_nonl_it = 100
-  m.perm_mode = 0     m.error_perm = 0.2  m.allow_demagn = 0  m.maenergy = 0
-  m.el_order_ag = 1   m.export_scrpt = 0  m.intern_bndc = 0
-  pre_models("FE-contr-data")
-)" + std::string(kSpm12StatorScript) + R"(  if built == nil then
-    printf("%s joined %d", label, connect_models())
+)" + kFeControl + std::string(kSpm12StatorScript) + R"(  if built == nil then
+    local joined = road == "pre" and pre_models("connect_models") or connect_models()
+    printf("%s joined %d", label, joined)
     close_model()
     return
   end
@@ -110,14 +119,66 @@ TEST(TurnedRotorJoin, ARotorBuiltTurnedIsJoinedWithAWarningAndIsTheStraightRotor
 }
 
 // A stator built alone: there is no rotor to join it to, and the command says so (-2) where it
-// said nothing.
+// said nothing; pre_models("connect_models") returns the same status (it returned 0).
 TEST(TurnedRotorJoin, AStatorBuiltAloneIsSaidToHaveNoRotor) {
   ScratchDir dir;
-  const ExampleRun run =
-      run_script(dir, "alone.qsl", std::string(kMachine) + "machine('alone', nil, 0)\n");
+  const ExampleRun run = run_script(
+      dir, "alone.qsl",
+      std::string(kMachine) + "machine('alone', nil, 0)\nmachine('alone pre', nil, 0, 'pre')\n");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   EXPECT_EQ(printed(run.log, "alone joined"), -2.0) << run.log;
-  EXPECT_NE(run.log.find("WARNING: connect_models(), only a stator was built, no rotor to join"),
+  EXPECT_EQ(printed(run.log, "alone pre joined"), -2.0) << run.log;
+  for (const char* command : {"connect_models()", "pre_models()"})
+    EXPECT_NE(run.log.find(std::string("WARNING: ") + command +
+                           ", only a stator was built, no rotor to join"),
+              std::string::npos)
+        << run.log;
+}
+
+// The 6/4 switched-reluctance motor of examples/sr_motor.qsl (no materials), its rotor of two
+// poles on 180 degrees built at m.zeroangl: at 5 degrees its end lies beyond 180 degrees (the
+// branch cut of the angles) and it was refused as "not aline"; it is joined turned. At 12
+// degrees a straight chain from the stator's corner at 30.5 mm to the rotor's at 30 mm would
+// cut into the rotor's pole: refused, naming the angle and the largest one that joins
+// (acos(30 / 30.5) = 10.4 degrees), where it said "not aline".
+const std::string kSrMachine = R"(
+exit_on_error = true
+verbosity = 1
+function sr(built)
+  new_model_force('sr', 'rotor at a reference angle')
+)" + kFeControl + R"(  m.inside_rad = 30.5   m.slot_bottom_r = 48  m.yoke_rad = 60       m.tooth_bes = 30
+  m.slot_tps = 30       m.tip_rad = 0         m.airgap = 0.5        m.nodedist = 1
+  m.tot_num_sl = 6      m.num_sl_gen = 3      m.zeroangl = 0
+  pre_models("STATOR_SR")
+  create_mesh()
+  m.shaftrad = 10       m.slotradius = 20     m.rotradius = 30      m.airgap = 0.5
+  m.rotpolarc = 35.5    m.rotpolta = 0        m.topradius = 0       m.nodedist = 1
+  m.begin = 0           m.single_side = 0     m.linear = 0
+  m.tot_num_sl = 4      m.num_sl_gen = 2      m.zeroangl = built
+  pre_models("ROTOR_SR")
+  m.num_slots = 6       m.num_poles = 2       m.npols_gen = 1       m.tot_num_slot = 6
+  m.arm_length = 100    m.fc_radius = 30.25
+  pre_models("basic_modpar")
+  local ok, joined = pcall(connect_models)
+  printf("sr %d joined %s", built, ok and tostring(joined) or "refused")
+  close_model()
+end
+sr(5)
+sr(12)
+)";
+
+TEST(TurnedRotorJoin, ASwitchedReluctanceRotorBuiltTurnedIsJoinedOrRefusedByItsAngle) {
+  ScratchDir dir;
+  const ExampleRun run = run_script(dir, "sr.qsl", kSrMachine);
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(printed(run.log, "sr 5 joined"), -1.0) << run.log;
+  EXPECT_NE(run.log.find("WARNING: connect_models(), Airgap corners not aligned: joined, rotor "
+                         "turned 5.0 deg"),
+            std::string::npos)
+      << run.log;
+  EXPECT_NE(printed_line(run.log, "sr 12 joined").find("refused"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("connect_models(), Rotor turned 12.0 deg: joins up to 10.4 deg "
+                         "(m.zeroangl)"),
             std::string::npos)
       << run.log;
 }

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <span>
 
 #include "base/errors.h"
+#include "base/text_helpers.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "store/defaults/db_compress.h"
@@ -286,6 +290,15 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
   auto count = [&](model::DbCounter c) { return std::to_string(d.db_counters[c]); };
   auto cells = [](const auto& pool) { return std::to_string(pool.hwm); };
   ASSERT_GT(d.se_el_pool.top, 0);  // the deleted element gave its cell back
+  // Node 5's coordinates in its slot of the node record, and element 1's first reluctivity.
+  auto node5_y = [&](const auto& r) { return slot(r[3], 5, 42) + 30; };
+  const std::string node5_x = number_text(d.nod_table.x[5]);
+  const float node5_flipped =
+      std::bit_cast<float>(std::bit_cast<std::uint32_t>(d.nod_table.y[5]) ^ 0x40000000u);
+  ASSERT_GT(std::fabs(node5_flipped), 100.0f);
+  auto put_real = [](std::string& b, std::size_t offset, float v) {
+    std::memcpy(b.data() + offset, &v, 4);
+  };
 
   const std::vector<Damage> cases = {
       {"cut inside the header", [](std::string& b, const auto&) { b.resize(100); },
@@ -385,6 +398,25 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
        [&](std::string& b, const auto&) { put_word(b, 4 + 8 * 12, 80001); },
        store::kModelFileRefused,
        "Model file refused: superelement-to-element cell count 80001 outside 0..80000"},
+      // One flipped bit in the exponent of a real, and a coordinate no machine has.
+      {"a node coordinate with a flipped exponent bit",
+       [&](std::string& b, const auto& r) { b[node5_y(r) + 3] ^= 0x40; },
+       store::kModelFileRefused,
+       "Model file refused: record 4: node 5 at (" + node5_x + ", " + number_text(node5_flipped) +
+           ") m lies beyond the model's extent (100 m)"},
+      {"an infinite node coordinate",
+       [&](std::string& b, const auto& r) {
+         put_real(b, node5_y(r), std::numeric_limits<float>::infinity());
+       },
+       store::kModelFileRefused,
+       "Model file refused: record 4: node 5 at (" + node5_x +
+           ", inf) m lies beyond the model's extent (100 m)"},
+      {"a stored real that is not a number",
+       [&](std::string& b, const auto& r) {
+         put_real(b, slot(r[6], 1, 28) + 12, std::numeric_limits<float>::quiet_NaN());
+       },
+       store::kModelFileRefused,
+       "Model file refused: record 7 holds nan as its real number 1, which is no finite number"},
       {"a free cell outside its pool",
        [&](std::string& b, const auto& r) { put_word(b, r[32].offset + 4, 0); },
        store::kModelFileRefused,
@@ -627,6 +659,13 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
   d.se_el_pool.link[static_cast<std::size_t>(last)] = d.se_table.elpntr[1];
   ASSERT_EQ(store::write_model_file(dir.file("ring.I7A"), kAscii), store::kModelFileOk);
   const std::string ring = read_file(dir.file("ring.I7A"));
+  // A real that is not a number, and a node no machine has (before, both were taken).
+  build_small_model();
+  model::db().se_table.conduc[1] = std::numeric_limits<float>::quiet_NaN();
+  ASSERT_EQ(store::write_model_file(dir.file("nan.I7A"), kAscii), store::kModelFileOk);
+  build_small_model();
+  model::db().nod_table.y[2] = 1.0e10f;
+  ASSERT_EQ(store::write_model_file(dir.file("far.I7A"), kAscii), store::kModelFileOk);
   reset_state();
   auto before = test::take_snapshot(dir.file("before.I7"));
   struct Case {
@@ -650,11 +689,19 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
       {"lines after the last record", good + "  1  2  3\n", nullptr},
       {"binary data", std::string("\0\0\0\0", 4) + good, nullptr},
       {"an element list closed into a ring", ring, nullptr},
+      {"a superelement's conductivity that is not a number", read_file(dir.file("nan.I7A")),
+       " holds nan as its real number 3, which is no finite number"},
+      {"a node far beyond the model's extent", read_file(dir.file("far.I7A")),
+       ": node 2 at (0.01, 1e+10) m lies beyond the model's extent (100 m)"},
   };
   for (const Case& c : cases) {
     write_file(dir.file("bad.I7A"), c.text);
     EXPECT_EQ(store::read_model_file(dir.file("bad.I7A"), kAscii), store::kModelFileRefused) << c.name;
     EXPECT_TRUE(state().io.model_file->message.starts_with("Model file refused: ")) << c.name;
+    if (c.message != nullptr) {
+      EXPECT_TRUE(state().io.model_file->message.ends_with(c.message))
+          << c.name << ": " << state().io.model_file->message;
+    }
     auto after = test::take_snapshot(dir.file("after.I7"));
     EXPECT_EQ(test::differences(*before, *after), "") << c.name;
   }

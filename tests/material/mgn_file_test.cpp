@@ -129,6 +129,9 @@ TEST(MgnFileTest, DamagedLinesAndValuesAreRefusedAtTheirLine) {
       {"a magnitude function of 2", "2\n0 1 0\n90 0.5 1\n2\n10 0.5\n30 2\n", 6,
        "M_funct r = 2 lies outside -1 .. 1 (per unit of the remanence)"},
       {"an abscissa of 1e38", "2\n0 1 0\n1e38 0.5 1\n", 3, "the abscissa 1e+38 lies beyond 100000"},
+      // Before, a radius of -1000 was interpolated as it stood (0.381 T instead of 0.322 T).
+      {"a radius of -1000 in the magnitude function", "2\n0 1 0\n90 0.5 1\n2\n-1000 0.5\n30 1\n", 5,
+       "the radius -1000 mm of M_funct r lies below 0"},
       {"a doubled row", "2\n0 1 0\n90 0.5 1\n90 0.5 1\n", 4,
        "expected the number of points of M_funct r, one whole number, found 3 values"},
       {"a deleted row", "3\n0 1 0\n45 0.5 0.5\n2\n10 0.5\n30 1\n", 4,

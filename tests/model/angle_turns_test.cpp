@@ -38,6 +38,21 @@ TEST(AngleReduction, FromALowerBoundBothEndsIncluded) {
   EXPECT_TRUE(std::isfinite(r));
 }
 
+// Directions apart the short way round, whichever turn each is given in: the end of a sector
+// past pi (-3.05) lies 0.09 from pi, not 6.19.
+TEST(AngleReduction, DirectionsApartTheShortWayRound) {
+  struct Case {
+    float a, b, apart;
+  };
+  const Case cases[] = {{3.1415927f, -3.05f, 0.0915927f}, {0.1f, -0.1f, 0.2f},
+                        {0.0f, kTwoPi, 0.0f},            {1.0f, 1.0f + 3.0f * kTwoPi, 0.0f},
+                        {0.0f, 3.0f, 3.0f},              {0.0f, 3.5f, kTwoPi - 3.5f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(angle_apart(c.a, c.b), c.apart, 3e-6f) << c.a << " " << c.b;
+    EXPECT_NEAR(angle_apart(c.b, c.a), c.apart, 3e-6f) << c.b << " " << c.a;
+  }
+}
+
 TEST(PolarSum, AddsAVectorInAnAbsoluteDirection) {
   float radius, angle;
   EXPECT_FLOAT_EQ(add_polar(radius, angle, 1.0f, 0.0f, 1.0f, 1.5707964f), 1.4142135f);

@@ -143,6 +143,33 @@ TEST_F(ModelCommandTest, AMeshBeyondTheNodeTableIsRefusedByNameAndTheModelKept) 
   EXPECT_EQ(model::get_numse(), 0);
 }
 
+// The winding and the subregion tables full: a new winding or subregion is refused with its
+// table's limit named, as elements and nodes are, and the model stays as it was (the next key
+// ran out of range and ended the program, past `pcall`).
+TEST_F(ModelCommandTest, ANewWindingOrSubregionBeyondItsTableIsRefusedByName) {
+  build_block();
+  while (model::get_numwb() < model::kMaxWindings) {
+    int wb = 0;
+    model::nxt_wbkey(wb);
+    model::writ_wb(wb, model::WbFields{});
+  }
+  expect_refused("def_new_wdg(-20, 20, 'red', 'coil', 50, 3, 'wi')",
+                 "def_new_wdg(), Model limit reached: windings (200 at most, 200 in use)");
+  EXPECT_EQ(model::get_numsr(), 0);
+  while (model::get_numsr() < model::kMaxSubregions) {
+    int sr = 0;
+    model::nxt_srkey(sr);
+    model::writ_sr(sr, model::SrFields{});
+  }
+  expect_refused("def_new_subreg(20, 20, 'Iron', 'blue')",
+                 "def_new_subreg(), Model limit reached: subregions (1000 at most, 1000 in use)");
+  int se = 0, status = 1;
+  model::find_se_at_xy(0.02f, 0.02f, se, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(model::db().se_table.srkey[static_cast<std::size_t>(se)], 0);
+  EXPECT_EQ(model::get_numwb(), model::kMaxWindings);
+}
+
 TEST_F(ModelCommandTest, UnknownWindingOrGroupKeysAreScriptErrorsAndTheRunGoesOn) {
   build_block();
   struct Case {
@@ -243,10 +270,15 @@ TEST_F(ModelCommandTest, RefineMeshBisectsTheRegionAtThePoint) {
        "refine_mesh(), no valid region specified (spel, sreg and wdg)"},
   };
   for (const Case& c : cases) expect_refused(c.code, c.error);
-  // Too many levels run into the element limit; without a model file there is no undo copy.
-  expect_refused("refine_mesh(20, 20, 'spel', 14)",
-                 "refine_mesh(), Refining not sucessful. No model file open: the mesh is partly "
-                 "refined");
+  // Too many levels run into the element limit, which the refusal names as the mesh generation
+  // does; without a model file there is no undo copy.
+  const std::size_t before_limit = log().size();
+  EXPECT_TRUE(command_error(run("refine_mesh(20, 20, 'spel', 14)")));
+  EXPECT_NE(log().find("ERROR: refine_mesh(), Refining not sucessful. No model file open: the mesh "
+                       "is partly refined: Model limit reached: elements (70000 at most, ",
+                       before_limit),
+            std::string::npos)
+      << log().substr(before_limit);
   ASSERT_EQ(run("after = get_elem_keys('el_after')"), "");
   // With meshing off the command does nothing.
   ASSERT_EQ(run("meshing(false)\nrefine_mesh(20, 20, 'spel', 3)\nmeshing(true)\n"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qsl/runtime/qsl_commands.h"
+#include "qsl_fixture.h"
 #include "support/test_support.h"
 
 namespace quelm::qsl {
@@ -140,6 +141,29 @@ TEST_F(CommandManual, EveryExampleCompilesAndCallsItsCommand) {
     }
   }
   lua_close(L);
+}
+
+// The examples of the model data commands that build their own model (a meshed square) run as
+// they stand, each in a new model: a reader learns the names and value counts from them.
+class CommandManualExamples : public quelm::qsl::test::QslFixture {};
+
+TEST_F(CommandManualExamples, TheModelDataExamplesThatBuildTheirModelRun) {
+  const std::string page =
+      quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/docs/commands.md");
+  const std::size_t from = page.find("\n## Model data by key or location");
+  ASSERT_NE(from, std::string::npos);
+  const std::string section = page.substr(from + 1, page.find("\n## ", from + 1) - from);
+  int ran = 0;
+  for (const Entry& e : entries_of(section)) {
+    for (const std::string& code : lua_blocks(e.body)) {
+      if (code.rfind("global_unit(\"mm\"); nc_rec(", 0) != 0) continue;
+      SCOPED_TRACE(joined(e.names));
+      ASSERT_EQ(run("pcall(close_model) new_model_force('example', 'manual')"), "");
+      EXPECT_EQ(run(code), "") << code;
+      ++ran;
+    }
+  }
+  EXPECT_GE(ran, 6);
 }
 
 // The reader of the page itself: a page whose entry lacks a part, names an unknown command

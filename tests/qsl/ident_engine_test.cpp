@@ -191,6 +191,26 @@ class IdentEngine : public IdentRunFixture {
               "");
     return psi;
   }
+
+  // M330 steel in the stator and the rotor iron, loaded for the solutions.
+  void nonlinear_steel() {
+    const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
+    ASSERT_EQ(run("local x, y = pd2c(14, 45)\n"
+                  "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+                  "x, y = pd2c(43, 45)\n"
+                  "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)"),
+              "");
+    EXPECT_EQ(call([] {
+                int status = 0;
+                std::string curves, check;
+                calc::load_mc_for_calc(status, curves, check);
+                EXPECT_EQ(status, 0) << curves << check;
+              }),
+              "");
+    state().calc.solver->maxit = 300;
+    control().nonlin_flag = 1;
+    state().calc.fe_contr->error_perm = 0.05f;
+  }
 };
 
 TEST_F(IdentEngine, LinearPmMachineGivesPsiPmPlusLdIdAndLqIq) {
@@ -558,30 +578,14 @@ TEST_F(IdentEngine, ShortTranslationDefinesThePhaseWindingsOfTheLinearMachine) {
   EXPECT_GE(shared, 3);
 }
 
+
 // With nonlinear steel every grid point starts from the reluctivities of the point solved
 // before it (the second row from those of the first point's second row, every position from
-// its first point at the position before): a warm-started point gives the flux linkages of the
-// same point solved alone from the start, within the stopping rule, in fewer passes.
+// its first point at the position before, within a chain of five positions): a warm-started
+// point gives the flux linkages of the same point solved alone from the start, within the
+// stopping rule, in fewer passes.
 TEST_F(IdentEngine, NonlinearWarmStartsSaveNotChangeTheSolution) {
-  // The warm starts of a serial run: on workers each block of positions starts cold, and with
-  // as many workers as positions every position would.
-  const quelm::test::WorkerCount one(1);
-  const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
-  ASSERT_EQ(run("local x, y = pd2c(14, 45)\n"
-                "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
-                "x, y = pd2c(43, 45)\n"
-                "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)"),
-            "");
-  EXPECT_EQ(call([] {
-              int status = 0;
-              std::string curves, check;
-              calc::load_mc_for_calc(status, curves, check);
-              EXPECT_EQ(status, 0) << curves << check;
-            }),
-            "");
-  state().calc.solver->maxit = 300;
-  control().nonlin_flag = 1;
-  state().calc.fe_contr->error_perm = 0.05f;
+  nonlinear_steel();
   // The passes of every solution of a run, by position and angle step.
   std::map<std::array<int, 3>, int> passes;  // (k, c, r)
   calc::IdentEngineServices sv;
@@ -620,6 +624,39 @@ TEST_F(IdentEngine, NonlinearWarmStartsSaveNotChangeTheSolution) {
   EXPECT_GE(passes.at({1, 1, 2}), cold - 2);
   for (int k = 2; k <= 3; ++k)
     for (int r = 1; r <= 2; ++r) EXPECT_LT(passes.at({k, 1, r}), passes.at({1, 1, r})) << k << r;
+}
+
+// The nonlinear positions of a run start each from the solution of the position before, the
+// first of each chain of five positions from the reluctivities of the loop's start, whoever
+// solves it: the run on three workers gives the serial run's tables to the last digit, every
+// solution taken over.
+TEST_F(IdentEngine, NonlinearPositionsOnWorkersGiveTheSerialTables) {
+  nonlinear_steel();
+  grid({60.0f}, {0.0f, 10.0f});
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.range_phi = 12.0f;
+  mc.nmove = 7;
+  calc::PosResultTables serial;
+  int solves = 0;
+  {
+    const quelm::test::WorkerCount one(1);
+    const calc::IdentEngineArgs args = identify();
+    ASSERT_EQ(args.status, 0) << args.message;
+    serial = res();
+    solves = args.solves;
+  }
+  // Two chains at least: the second starts at the sixth position.
+  ASSERT_GE(solves, 2 * (calc::PositionFarm::kChainPositions + 1));
+  const quelm::test::WorkerCount three(3);
+  const calc::IdentEngineArgs args = identify();
+  ASSERT_EQ(args.status, 0) << args.message;
+  EXPECT_EQ(args.solves, solves);
+  EXPECT_EQ(calc::parallel_state().last.workers, quelm::test::expected_workers(2));
+  EXPECT_EQ(calc::parallel_state().last.taken, args.solves);
+  EXPECT_EQ(calc::parallel_state().last.solved_here, 0);
+  EXPECT_TRUE(res().flux_grid == serial.flux_grid);
+  EXPECT_TRUE(res().pos_torque == serial.pos_torque);
+  EXPECT_NE(res().flux_grid.at(6, 1, 1, 2), 0.0f);
 }
 
 // The set-up refuses a run it cannot make: nothing is solved, the done word is set, the move

@@ -107,7 +107,9 @@ TEST_F(DemagCommand, AFailingFunctionPutsTheSettingsBack) {
 
 TEST_F(DemagCommand, AnUnknownModelIsRefused) {
   const std::string e = script_failure("calc_demag(7, -400)");
-  EXPECT_NE(e.find("calc_demag(),\nUnknown demagnetization model spezified"), std::string::npos)
+  EXPECT_NE(e.find("calc_demag(), argument 1 is the demagnetisation model: 1 check, 2 knee, 3 "
+                   "full, 4 cone or 5 the script function dmg (7)"),
+            std::string::npos)
       << e;
   EXPECT_EQ(mag_1(a), 1.2f);
 }

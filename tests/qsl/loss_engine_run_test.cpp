@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "base/machine_param.h"
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/path_trace.h"
+#include "calc/magstat/curve_loading.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
@@ -29,6 +31,7 @@
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/parallel/position_farm.h"
+#include "calc/solver/solver_control.h"
 #include "grf/grf_fixture.h"
 #include "grf/view_state.h"
 #include "model/db/mesh_index.h"
@@ -83,6 +86,17 @@ class LossEngineRun : public QslFixture {
       op.op_beta[i] = points[i][2];
     }
     state().base.machine->num_par_wdgs = 1.0f;
+  }
+
+  // The loss run on `workers` workers, from the phase angles `phases`.
+  calc::LossEngineArgs loss_run(int workers, const decltype(calc::MultiWdgTab::phases)& phases) {
+    const quelm::test::WorkerCount count(workers);
+    state().calc.multi_wdg->phases = phases;
+    calc::LossEngineArgs args;
+    args.phases = 3.0f;
+    EXPECT_EQ(call([&] { calc::calc_field_multi_loss(args); }), "");
+    EXPECT_EQ(args.status, 0) << args.message;
+    return args;
   }
 
   // The torque (machine value) of a single solve of the model turned to `degrees` with the
@@ -223,22 +237,13 @@ TEST_F(LossEngineRun, PositionsOnWorkersGiveTheSerialTables) {
   set_points({{{1500.0f, 0.0f, 0.0f}, {1500.0f, 2.0f, 30.0f}}});
   // Each run starts from the same phase angles.
   const auto phases = state().calc.multi_wdg->phases;
-  const auto loss_run = [&](int workers) {
-    const quelm::test::WorkerCount count(workers);
-    state().calc.multi_wdg->phases = phases;
-    calc::LossEngineArgs args;
-    args.phases = 3.0f;
-    EXPECT_EQ(call([&] { calc::calc_field_multi_loss(args); }), "");
-    EXPECT_EQ(args.status, 0) << args.message;
-    return args;
-  };
   // The first run after the set-up starts from the field of the set-up's multi-position run,
   // every later one from that of the run before: the serial run to compare with is a later one.
-  (void)loss_run(1);
-  const calc::LossEngineArgs serial = loss_run(1);
+  (void)loss_run(1, phases);
+  const calc::LossEngineArgs serial = loss_run(1, phases);
   const calc::MultiLossRecords serial_losses = calc::multiloss_state();
   const calc::RunGrid serial_torque = state().calc.multi_pos->results.pos_torque;
-  const calc::LossEngineArgs farmed = loss_run(3);
+  const calc::LossEngineArgs farmed = loss_run(3, phases);
   EXPECT_EQ(calc::parallel_state().last.workers, quelm::test::expected_workers(3));
   EXPECT_GT(calc::parallel_state().last.taken, 0);
   EXPECT_EQ(calc::parallel_state().last.solved_here, 0);
@@ -247,6 +252,44 @@ TEST_F(LossEngineRun, PositionsOnWorkersGiveTheSerialTables) {
   EXPECT_EQ(farmed.final_curve, serial.final_curve);
   EXPECT_EQ(farmed.resistance, serial.resistance);
   EXPECT_GT(serial_losses.op.op_fe_loss_s1[1], 0.0f);
+}
+
+// The same on M330 steel, each position from the reluctivities it finds (permeability mode 0):
+// each position starts from the solution of the one before, the first of each chain of
+// positions from the reluctivities of the pass's start, in the serial run as on the workers,
+// and the tables are the serial run's to the last digit.
+TEST_F(LossEngineRun, NonlinearPositionsOnWorkersGiveTheSerialTables) {
+  const std::string steel = quelm::test::fixture("curves/M330.MC");
+  ASSERT_EQ(run("for _, r in ipairs({14, 43}) do\n"
+                "  local x, y = pd2c(r, 45)\n"
+                "  def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+                "end"),
+            "");
+  ASSERT_EQ(call([] {
+              int status = 0;
+              std::string curves, check;
+              calc::load_mc_for_calc(status, curves, check);
+              EXPECT_EQ(status, 0) << curves << check;
+            }),
+            "");
+  control().nonlin_flag = 1;
+  state().calc.solver->maxit = 300;
+  state().calc.solver->permode = 0;
+  state().calc.fe_contr->error_perm = 0.05f;
+  set_points({{{1500.0f, 2.0f, 30.0f}}});
+  const auto phases = state().calc.multi_wdg->phases;
+  (void)loss_run(1, phases);
+  (void)loss_run(1, phases);
+  const calc::MultiLossRecords serial_losses = calc::multiloss_state();
+  const calc::RunGrid serial_torque = state().calc.multi_pos->results.pos_torque;
+  (void)loss_run(3, phases);
+  // The seven positions and the end of the travel: two chains.
+  EXPECT_EQ(calc::parallel_state().last.workers, quelm::test::expected_workers(2));
+  EXPECT_GT(calc::parallel_state().last.taken, 0);
+  EXPECT_EQ(calc::parallel_state().last.solved_here, 0);
+  EXPECT_TRUE(calc::multiloss_state() == serial_losses);
+  EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
+  EXPECT_GT(serial_losses.op.op_fe_loss_s1[0], 0.0f);
 }
 
 // Conducting magnets on the rotor: the rotor table holds the eddy-current losses of the magnets

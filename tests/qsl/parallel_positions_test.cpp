@@ -1,12 +1,13 @@
 // The positions of a multi-position run solved by worker processes (QUELM_THREADS workers):
-// positions from the initial reluctivities give the result file of the serial run byte for
-// byte, positions from the previous position's solution agree with it within the stopping
-// tolerance, and a solution that fails in a worker ends the run as it ends the serial one.
+// positions from the initial reluctivities and positions from the reluctivities they find give
+// the result file of the serial run byte for byte, and a solution that fails in a worker ends
+// the run as it ends the serial one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -92,8 +93,8 @@ class ParallelPositions : public QslFixture {
   }
   std::string messages_;
   // The four-pole magnet sector with M330 steel and its three windings, one slot pitch in
-  // seven positions.
-  void build(bool magnets = true, float current = 10.0f, int first_deg = 0) {
+  // seven positions (or `positions`).
+  void build(bool magnets = true, float current = 10.0f, int first_deg = 0, int positions = 7) {
     const std::string steel = quelm::test::fixture("curves/M330.MC");
     ASSERT_EQ(run("exit_on_error = true\ndofile(\"" +
                   quelm::test::fixture("airgap/airgap_machines.qsl") + "\")\n" +
@@ -108,7 +109,8 @@ class ParallelPositions : public QslFixture {
     ASSERT_EQ(run("model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}\n"
                   "multi = {peakcurrent = " + std::to_string(current) +
                   ", movepos0 = " + std::to_string(first_deg) + ", movepos1 = " +
-                  std::to_string(first_deg + 30) + ", movesteps = 7, speed = 1500}"),
+                  std::to_string(first_deg + 30) + ", movesteps = " +
+                  std::to_string(positions) + ", speed = 1500}"),
               "");
   }
   // The run with n workers: what its failure added to the log ("" when it succeeded).
@@ -218,23 +220,48 @@ TEST_F(ParallelPositions, WorkersDoNotRunFarAheadOfASlowRun) {
   EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
 }
 
-TEST_F(ParallelPositions, PositionsFromThePreviousSolutionAgreeWithTheSerialRun) {
-  build();
-  ASSERT_EQ(multi(1, 0), "");
-  const std::vector<double> serial = torques(quelm::test::read_file(file("pm_sector_001.BCH")));
-  ASSERT_EQ(serial.size(), 7u);
-  double peak = 0.0;
-  for (const double t : serial) peak = std::max(peak, std::fabs(t));
-  ASSERT_GT(peak, 1.0);
-  ASSERT_EQ(multi(3, 0), "");
-  // Three blocks of positions (3, 2 and 2; on two cores 4 and 3), each worker's first position solved from the
-  // initial reluctivities.
-  EXPECT_EQ(farm().workers, quelm::test::expected_workers(3));
-  EXPECT_EQ(farm().taken, 8);
-  const std::vector<double> blocks = torques(quelm::test::read_file(file("pm_sector_002.BCH")));
-  ASSERT_EQ(blocks.size(), 7u);
-  for (std::size_t i = 0; i < serial.size(); ++i)
-    EXPECT_NEAR(blocks[i], serial[i], 2e-3 * peak) << "position " << i + 1;
+// Positions that start from the reluctivities they find (rmod 0) on M330 steel, eleven of
+// them: each starts from the solution of the position before, the first of each chain of five
+// (positions 1, 6 and 11) from the reluctivities of the loop's start, in the serial run as on
+// any number of workers (a worker a chain). From the same model the result file, the messages
+// and the torques are the serial run's to the last digit, each solution and each move taken
+// over from the workers.
+TEST_F(ParallelPositions, PositionsFromThePreviousSolutionGiveTheSerialResultFileOnAnyWorkers) {
+  constexpr int kPositions = 11, kChains = 3;
+  std::string serial, serial_messages;
+  calc::RunGrid serial_torque;
+  for (const int workers : {1, 2, 4, 7}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    // Each run from the model as built: the reluctivities it holds are the runs' start.
+    build(true, 10.0f, 0, kPositions);
+    messages_.clear();
+    ASSERT_EQ(multi(workers, 0), "");
+    const std::string listing =
+        without_clock(quelm::test::read_file(file("pm_sector_001.BCH")));
+    ASSERT_EQ(run("save_model('close')"), "");
+    // The next run writes its own file under the same name.
+    std::filesystem::remove(file("pm_sector_001.BCH"));
+    if (workers == 1) {
+      EXPECT_EQ(farm().workers, 0);
+      const std::vector<double> t = torques(listing);
+      ASSERT_EQ(t.size(), static_cast<std::size_t>(kPositions)) << listing;
+      double peak = 0.0;
+      for (const double v : t) peak = std::max(peak, std::fabs(v));
+      ASSERT_GT(peak, 1.0);
+      serial = listing;
+      serial_messages = messages_;
+      serial_torque = state().calc.multi_pos->results.pos_torque;
+      continue;
+    }
+    EXPECT_EQ(farm().workers, std::min(quelm::test::expected_workers(workers), kChains));
+    // The positions' solutions and the final field's.
+    EXPECT_EQ(farm().taken, kPositions + 1);
+    EXPECT_EQ(farm().solved_here, 0);
+    EXPECT_EQ(farm().steps_taken, kPositions);
+    EXPECT_EQ(listing, serial);
+    EXPECT_EQ(messages_, serial_messages);
+    EXPECT_TRUE(state().calc.multi_pos->results.pos_torque == serial_torque);
+  }
 }
 
 TEST_F(ParallelPositions, TheFinalFieldFromAWorkerIsTheSerialRunsField) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -9,6 +15,7 @@
 #include "qsl/runtime/qsl_raise.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_run.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {
@@ -204,6 +211,38 @@ TEST_F(RunTest, LogIsRewrittenAndJournalAppendedAtProgramStart) {
   qsl_log_close();
   EXPECT_EQ(qsl_state().log, nullptr);
   EXPECT_EQ(qsl_state().journal, nullptr);
+}
+
+// A second program started in the same folder while the first writes its log: before, it
+// truncated that log, and the first run's later lines landed inside its text. Now the log of
+// the first is left to it and the second writes one of its own, and says which.
+TEST(RunStart, ALogThatAnotherRunWritesIsLeftToItAndThisRunWritesItsOwn) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  quelm::test::write_file(dir.file(kLogName), "the other run's results\n");
+  const int other = ::open(dir.file(kLogName).c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  testing::internal::CaptureStderr();
+  qsl_log_open(1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string own = "QUELM-QSL-" + std::to_string(::getpid()) + ".log";
+  const std::string notice =
+      "QUELM-QSL.log is written by another run in this folder: this run's log is " + own + "\n";
+  EXPECT_EQ(qsl_state().log_name, own);
+  EXPECT_EQ(said, notice);
+  qsl_print("this run\n");
+  EXPECT_EQ(quelm::test::read_file(dir.file(kLogName)), "the other run's results\n");
+  EXPECT_EQ(quelm::test::read_file(dir.file(own)), notice + "this run\n");
+  qsl_log_close();
+  ::close(other);
+  // Once the other run has ended, the log is this program's again.
+  qsl_log_open(1);
+  EXPECT_EQ(qsl_state().log_name, kLogName);
+  qsl_print("next run\n");
+  EXPECT_EQ(quelm::test::read_file(dir.file(kLogName)), "next run\n");
+  qsl_log_close();
+  reset_state();
 }
 
 TEST(RunStart, LogThatCannotBeCreatedEndsTheProgram) {

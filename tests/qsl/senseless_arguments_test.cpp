@@ -153,6 +153,72 @@ TEST_F(SenselessArguments, EachCommandRefusesThemByNameAndArgumentAndLeavesTheMo
       {"sleep(-1)", "sleep(), argument 1 must not be negative (-1)"},
       {"color_gradation(20, 20, 'tot', 'Babs', 2, 1, '')",
        "color_gradation(), upper limit 1 of the scale not above the lower 2"},
+      // A finite number beyond a 4-byte real: the model kept an infinity (a permeability of
+      // 1e39 gave 0.0018 T in a gap instead of 0.754 T), also a field of an option table.
+      {"def_mat_fm(20, 20, 4, 1e39, 100)",
+       "def_mat_fm(), argument 4 (1e+39) lies beyond the largest 4-byte real (3.40282e+38)"},
+      {"def_new_wdg(-25, 20, 'red', 'c2', 50, -1e39, 'wi')",
+       "def_new_wdg(), argument 6 (-1e+39) lies beyond the largest 4-byte real (3.40282e+38)"},
+      {"def_currdens_se(20, 20, 1e39)",
+       "def_currdens_se(), argument 3 (1e+39) lies beyond the largest 4-byte real (3.40282e+38)"},
+      {"def_ext_source(1, 'voltage', 1e39, 'sinus', 0, 50)",
+       "def_ext_source(), argument 3 (1e+39) lies beyond the largest 4-byte real (3.40282e+38)"},
+      {"def_mat_pm(20, 20, 4, 1e39, 1.05, 0, 1, 100)",
+       "def_mat_pm(), argument 4 (1e+39) lies beyond the largest 4-byte real (3.40282e+38)"},
+      {"set_mat_cond(20, 20, 1e39)",
+       "set_mat_cond(), argument 3 (1e+39) lies beyond the largest 4-byte real (3.40282e+38)"},
+      {"calc_field_single({maxit = 5, maxcop = 1e39})",
+       "calc_field_single(), argument 1 (1e+39) lies beyond the largest 4-byte real "
+       "(3.40282e+38)"},
+      // Speeds no machine turns at, resistances and inductances below 0, a fill factor above
+      // 100 %, runs backwards in time, unknown codes, a circle without radius, a window
+      // without size, a machine longer than the model's extent, more flux lines than a
+      // picture draws; and the vague refusals, which now name their argument.
+      {"set_speed(1e30)", "set_speed(), argument 1: the speed 1e+30 1/min lies beyond 1e+06 1/min"},
+      {"set_speed(1500, -1e30)",
+       "set_speed(), argument 2: the angular acceleration -1e+30 rad/s^2 lies beyond 104720 "
+       "rad/s^2"},
+      {"def_ext_resist(1, -2, 0)", "def_ext_resist(), argument 2 must not be negative (-2)"},
+      {"def_ext_resist(1, 0.5, -1)", "def_ext_resist(), argument 3 must not be negative (-1)"},
+      {"def_cage_resist(1, 1, -1, 0)", "def_cage_resist(), argument 3 must not be negative (-1)"},
+      {"def_cage_resist(1, 1, 1, 0, 1, -1)",
+       "def_cage_resist(), argument 6 must not be negative (-1)"},
+      {"def_wdg_material(1, 56e6, 1, 500, 100)",
+       "def_wdg_material(), argument 4 is a fill factor in per cent: at most 100 (500)"},
+      {"calc_field_ts(0, -0.01, 0.001)", "calc_field_ts(), argument 2 must not be negative (-0.01)"},
+      {"calc_field_ts(0, 0.01, -0.001)",
+       "calc_field_ts(), argument 3 must not be negative (-0.001)"},
+      {"calc_therm_field_tstep(0, 0.1, -10)",
+       "calc_therm_field_tstep(), argument 3 must not be negative (-10)"},
+      {"def_new_grp('g', 7, 1)",
+       "def_new_grp(), argument 2 is the group type: 0 open, 1 star connection or 2 cage (7)"},
+      {"nc_circle(0, 0, 10)",
+       "nc_circle(), the point (0, 0) is the centre: a circle through it has no radius"},
+      {"nc_circle_m(20, 20, 20, 20, 20, 20, 8)",
+       "nc_circle_m(), the point (20, 20) is the centre: a circle through it has no radius"},
+      {"nc_circle_m(20, 20, 0, 0, 20, 20, 8)",
+       "nc_circle_m(), the point (20, 20) is the centre: a circle through it has no radius"},
+      {"nc_circle(0, 0, 50, 0, 8)",
+       "nc_circle(), the point (0, 0) is the centre: a circle through it has no radius"},
+      {"blow_up_wind(10, 10, 10, 10)",
+       "blow_up_wind(), the corners (10, 10) and (10, 10) are one point: they frame no window"},
+      {"blow_up_wind(10, 10, 0, 20)",
+       "blow_up_wind(), the upper right corner (0, 20) lies left of or below the lower left (10, "
+       "10)"},
+      {"set_dev_data('arm_length', 1e12)",
+       "set_dev_data(),\nargument 2 lies beyond the model's extent (100 m): 1e+12"},
+      {"field_lines('a.svg', 1e9)",
+       "field_lines(),  Number of field lines 1000000000 is invalid: at most 10000"},
+      {"mirror_nodechains(0, 0, 40, 0)", "Error in nodechains: arguments 1, 2 lie on no boundary loop"},
+      {"calc_demag(99, 1)",
+       "calc_demag(), argument 1 is the demagnetisation model: 1 check, 2 knee, 3 full, 4 cone "
+       "or 5 the script function dmg (99)"},
+      {"calc_field_multi(300, 1, -0.05)",
+       "calc_field_multi(), argument 3: minimum change of relative permeability (du_u0) has to "
+       "be greater than 0 (-0.05)"},
+      {"calc_field_multi(0, 1, 0.05)",
+       "calc_field_multi(),\nError in move or force path input: model.airgapdiameter is not "
+       "given and no air gap of the model gives the path radius"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -175,7 +241,17 @@ TEST_F(SenselessArguments, CountsOfZeroAndMeaningfulValuesStillWork) {
                 "set_dev_data('num_poles', 0)\n"
                 "set_dev_data('arm_length', 0)\n"
                 "set_dev_data('num_wdg_layers', 2, 0)\n"
+                "set_dev_data('arm_length', 250)\n"
                 "sleep(0)\n"
+                // A fill factor of 5 per cent, a motion mode other than 1 (the speed at each
+                // step's start), a Young's modulus of 0 (the region stays out of the mechanical
+                // model), the largest values that still mean something.
+                "def_wdg_material(1, 56e6, 1, 5, 100)\n"
+                "set_calc_mode(99, 0, 0)\n"
+                "def_mat_mech(20, 20, 2, 7850, 0, 0.3, 0, 0, 1.2e-5)\n"
+                "set_speed(1e6, -1e5)\n"
+                "def_ext_resist(1, 0, 0)\n"
+                "blow_up_wind(-40, -40, 80, 80)\n"
                 // One side of a rectangle of no width is a line.
                 "nc_rec(50, 100, 50, 110, ' -  ', 0)\n"),
             "")

@@ -151,6 +151,27 @@ TEST_F(TemplateManual, EveryEntryListsItsFieldsOrSaysItReadsNone) {
   EXPECT_TRUE(old_table.empty()) << "entries in the older layout: " << joined(old_table);
 }
 
+// Every template, data sheet and edit that reads fields says where it builds with the defaults
+// its table lists, or what must be set first: with its defaults ROTOR_5 took the mesh of the
+// probe's stator, and Gen_winding, Make_Ellipse and others stop at their own checks.
+TEST_F(TemplateManual, EveryPreModelsEntrySaysWhereItsDefaultsBuildOrWhatToSetFirst) {
+  std::vector<std::string> silent, unhelped;
+  for (const auto& [key, body] : bodies_by_entry(page_)) {
+    if (key.rfind("pre_models ", 0) != 0) continue;
+    if (body.find("\n| field | needed | meaning") == std::string::npos) continue;
+    const bool builds = body.find("\nBuilds with the defaults above in ") != std::string::npos;
+    const bool no_set = body.find("\nIt has no default set: set every required field first.") !=
+                        std::string::npos;
+    const bool stops = body.find("\nWith the defaults above it stops with ") != std::string::npos;
+    if (!builds && !no_set && !stops) silent.push_back(key);
+    if (stops && body.find("Set first: ") == std::string::npos) unhelped.push_back(key);
+  }
+  EXPECT_TRUE(silent.empty()) << "entries that do not say where their defaults build: "
+                              << joined(silent);
+  EXPECT_TRUE(unhelped.empty()) << "entries whose defaults stop without what to set first: "
+                                << joined(unhelped);
+}
+
 // The field rows of a page that give no meaning, as "<entry>: <field>": a row "| `m.<field>` |
 // <needed> | <meaning> | ..." (or "| `<name>` (global) | ...") whose third cell is blank.
 std::vector<std::string> fields_without_meaning(const std::string& page) {

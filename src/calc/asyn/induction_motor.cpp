@@ -31,6 +31,7 @@
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/materials/max_induct.h"
+#include "model/windings/machine_data.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
@@ -289,11 +290,40 @@ std::vector<float> asyn_slips(float s1, float s2, float s3) {
 
 int asyn_connection(float value) { return static_cast<int>(std::lround(value + 0.1f)); }
 
-int induction_motor(const AsynMotorParams& par, const std::string& voltage_file, float radius) {
-  // Pole pairs and simulated poles divide the model fraction and the rotor-loss torque: values
-  // below 1 are refused before anything changes.
-  if (par[8] < 1.0f || par[9] < 1.0f) {
-    write_mess(" Pole pairs and simulated poles should be at least 1");
+std::string asyn_refusal(const AsynMotorParams& par, std::string* named) {
+  const auto refuse = [named](std::string text, const std::string& value) {
+    if (named != nullptr) *named = value.empty() ? text : text + " (" + value + ")";
+    return text;
+  };
+  // Pole pairs and simulated poles divide the model fraction and the rotor-loss torque.
+  if (par[8] < 1.0f || par[9] < 1.0f)
+    return refuse(" Pole pairs and simulated poles should be at least 1", "");
+  // A negative frequency turns the slip frequency of the rotor against the field: the currents
+  // and torques it gives belong to no machine.
+  if (par[2] <= kMinFrequency)
+    return refuse(" Frequency  should be larger 0.01 Hz", "m.frequency " + number_text(par[2]));
+  // The iron length divides the voltages and impedances per metre; a bar length of 0 is the
+  // iron length, a negative one none.
+  if (!(par[5] > 0.0f))
+    return refuse(" m.arm_length (the iron length) must be above 0 (" + number_text(par[5]) + ")", "");
+  if (par[6] < 0.0f)
+    return refuse(" m.eff_arm_len must not be negative (" + number_text(par[6]) + ")", "");
+  return {};
+}
+
+int induction_motor(const AsynMotorParams& par, const std::string& voltage_file, float radius,
+                    std::string* reason) {
+  // Values without meaning are refused before anything changes.
+  std::string named;
+  std::string refusal = asyn_refusal(par, &named);
+  if (refusal.empty() && par[14] < 1.0f) {
+    refusal = model::model_poles_refusal(2 * static_cast<int>(par[8]), static_cast<int>(par[9]),
+                                         "m.num_pol_pair");
+    named = refusal;
+  }
+  if (!refusal.empty()) {
+    write_mess(refusal);
+    if (reason != nullptr) *reason = named;
     return 1;
   }
   MachineParam& mp = *state().base.machine;
@@ -309,7 +339,8 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
   a.u = par[0];
   a.connection = asyn_connection(par[1]);
   a.f = f;
-  a.l_eff = par[6] * 0.001f;
+  // A rotor bar length of 0 is the iron length (no end parts added).
+  a.l_eff = par[6] > 0.0f ? par[6] * 0.001f : l;
   a.frac = par[9] / (2.0f * par[8]);
   a.n_phases = static_cast<int>(par[7]);
   c.field_freq = omega;
@@ -320,10 +351,6 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
   mp.induction_value = a.u;
   mp.asyn_bar_length = a.l_eff;
   mp.omega = omega;
-  if (std::fabs(f) <= kMinFrequency) {
-    write_mess(" Frequency  should be larger 0.01 Hz");
-    return 1;
-  }
   c.problem_type = kProblemMagnetodynamic;
   const auto final_reset = [&](int st) {
     if (mp.num_par_wdgs == 1.0f) mp.num_par_wdgs = 0.0f;

@@ -61,14 +61,21 @@ std::vector<float> asyn_slips(float s1, float s2, float s3);
 // 1 star, 2 delta).
 int asyn_connection(float value);
 
-// `induction_motor`: 0, or non-zero with its message shown on every early end: a frequency
-// of at most 0.01 Hz, pole pairs or simulated poles below 1 (refused before anything changes),
+// The refusal of values that mean nothing, or an empty text: pole pairs or simulated poles
+// below 1, a frequency of at most 0.01 Hz (a negative one too), an iron length not above 0, a
+// negative rotor bar length (0 is the iron length). The text is that of the message line;
+// `named`, when given, receives it with the value it refuses.
+std::string asyn_refusal(const AsynMotorParams& params, std::string* named = nullptr);
+
+// `induction_motor`: 0, or non-zero with its message shown on every early end: the refusals of
+// `asyn_refusal` (before anything changes; the text naming the value into `reason` when given),
 // a voltage file that cannot be read (its layout shown), no force path (radius 0: the path is
 // picked through `enter_path` at a terminal; a batch run cannot), no conductor (the question of
 // an external search answered No), a failed field solution or path force (conductivities,
 // length factors and winding kinds restored in every case after the set-up). The voltages are
 // drawn once the table is read; the results go to the result file and the result mask.
-int induction_motor(const AsynMotorParams& params, const std::string& voltage_file, float radius);
+int induction_motor(const AsynMotorParams& params, const std::string& voltage_file, float radius,
+                    std::string* reason = nullptr);
 
 // The result file (ASM): its input part (the machine data of the run and the kind of
 // calculation) and its result table (per computed slip the value row, one row per winding, the

@@ -96,13 +96,16 @@ void open_file_data_1(int& unit, int& mode_status, std::string& comment, int com
   const std::string base(trimmed(model::get_model_name(static_cast<int>(io::kModelNameLength))));
   const std::string ext(trimmed(extension));
 
-  write_mess_at(kPromptRow, 1, kPromptAttribute, kPrompt);
+  const bool log_active = writing != 0 || replaying != 0;
+  const bool dialog = !log_active || s.grf.hardcopy->meta_name_switch;
+  // A run that nobody attends (batch) asks nothing and shows no prompt.
+  const bool prompt = dialog && !unattended_run();
+  if (prompt) write_mess_at(kPromptRow, 1, kPromptAttribute, kPrompt);
   int number = io::first_free_number(out_dir, base, 2, ext, kLastNumber);
   if (number == 0) number = kLastNumber;
   std::string path = file_make_name(out_dir, base + "_" + io::fmt_string("(I2.2)", number), ext, 0);
-  const bool log_active = writing != 0 || replaying != 0;
-  if (!log_active || s.grf.hardcopy->meta_name_switch) ask_output_file(path, ext, status);
-  write_mess_at(kPromptRow, 1, -static_cast<int>(kHeaderNameLength), " ");
+  if (dialog) ask_output_file(path, ext, status);
+  if (prompt) write_mess_at(kPromptRow, 1, -static_cast<int>(kHeaderNameLength), " ");
   s.io.model_file->model_name = kept_model_name;
 
   unit = 0;

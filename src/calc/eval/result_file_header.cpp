@@ -144,8 +144,14 @@ void open_result_file(const Variant& v, int& unit, int& flag, std::string& text,
 
   std::string in_dir, out_dir;
   io::file_dirs(io::kDirsFetch, io::kKindResult, in_dir, out_dir);
-  write_mess_at(kPromptRow, v.prompt_column, v.prompt_attribute, v.prompt);
-  write_mess_at(kClearRow, 4, -static_cast<int>(kLineLength), " ");
+  const bool dialog = (writing == 0 && replaying == 0) || s.calc.fe_contr->log_result_name != 0;
+  // The prompt belongs to the dialog: a run that nobody attends (batch) asks nothing and shows
+  // no prompt (it would go to the error stream as a message).
+  const bool prompt = dialog && !unattended_run();
+  if (prompt) {
+    write_mess_at(kPromptRow, v.prompt_column, v.prompt_attribute, v.prompt);
+    write_mess_at(kClearRow, 4, -static_cast<int>(kLineLength), " ");
+  }
 
   // The dialog may take the chosen name as the model name; the model keeps its own.
   const std::string kept_model_name = s.io.model_file->model_name;
@@ -154,7 +160,6 @@ void open_result_file(const Variant& v, int& unit, int& flag, std::string& text,
   bool all_taken = false;
   std::string path = numbered_name_proposal(out_dir, model, kDigits, kLastNumber, ext, all_taken);
 
-  const bool dialog = (writing == 0 && replaying == 0) || s.calc.fe_contr->log_result_name != 0;
   if (all_taken && (!dialog || unattended_run())) {
     // Without anybody to choose another name the last one would be overwritten.
     write_mess(" No free name for the result file: " + model + "_001 to _999 exist");
@@ -162,9 +167,11 @@ void open_result_file(const Variant& v, int& unit, int& flag, std::string& text,
   } else if (dialog) {
     ask_output_file(path, ext, flag);
   }
-  write_mess_at(kClearRow, 1, -75, " ");
-  // The prompt stood on the mask's bottom line: the mask's own text comes back there.
-  write_mess_at(kPromptRow, v.prompt_column, -static_cast<int>(v.prompt.size()), " ");
+  if (prompt) {
+    write_mess_at(kClearRow, 1, -75, " ");
+    // The prompt stood on the mask's bottom line: the mask's own text comes back there.
+    write_mess_at(kPromptRow, v.prompt_column, -static_cast<int>(v.prompt.size()), " ");
+  }
   s.io.model_file->model_name = kept_model_name;
   if (flag != 0) return;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -310,7 +311,7 @@ class MultiDriver {
     status_ = 0;
     if (!start()) return;
     machine();
-    if (!paths()) return;
+    if (!paths() || !fits()) return;
     excitation_scan();
     if (!iterations() || !currents()) return;
     run_words();
@@ -337,6 +338,7 @@ class MultiDriver {
   bool start();
   void machine();
   bool paths();
+  bool fits();
   void excitation_scan();
   bool iterations();
   bool currents();
@@ -431,6 +433,15 @@ void MultiDriver::machine() {
   in_.force_paths = static_cast<float>(force_paths);
   state().calc.move_paths->count = force_paths;
   if (force_paths > 0) mc_.eval_force = 1;
+}
+
+// A rotation's poles fill the model's sector.
+bool MultiDriver::fits() {
+  if (!rotating_) return true;
+  const std::string refusal =
+      model::model_poles_refusal(2 * mp_.num_pol_pair, mp_.npols_gen, "m.num_pol_pair");
+  if (!refusal.empty()) return fail(1, refusal);
+  return true;
 }
 
 // The move and force paths.
@@ -613,8 +624,15 @@ void MultiDriver::run_words() {
   mc_.range_phi = in_.range_phi;
   // A rotation on a current waveform covers at most one period; a run in time covers one
   // period when no time range is given.
-  if (rotating_ && mc_.explicit_mode == 0 && in_.range_phi - in_.phi_start > period_)
+  if (rotating_ && mc_.explicit_mode == 0 && in_.range_phi - in_.phi_start > period_) {
     mc_.range_phi = in_.phi_start + period_;
+    char text[120];
+    std::snprintf(text, sizeof text,
+                  "The move range is cut to one period of the currents: %g to %g deg",
+                  static_cast<double>(in_.phi_start), static_cast<double>(mc_.range_phi));
+    run_.protocol(text);
+    if (batch_ && run_.services().warning) run_.services().warning(text);
+  }
   if (motion_ == FastMotion::Time && !(in_.range_phi > 0.0f)) mc_.range_phi = period_;
   c_.ctrl_word_block.set_integer(kWordMoveFlag, motion_ == FastMotion::Time ? 0 : 1);
   // The part that moves: the rotor (inside the move path), or the outside part when the FE

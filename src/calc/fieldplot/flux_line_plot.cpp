@@ -26,7 +26,6 @@ namespace {
 using std::size_t;
 
 constexpr int kMaxNormalLevels = 100;
-constexpr int kLinesCap = 10000;
 constexpr int kLinesDefault = 20;
 constexpr float kQuarterPeriodPhase = 1.5707964f;
 constexpr std::string_view kTableFull = "Too many flux-line segments in one level !! ";
@@ -181,7 +180,7 @@ int flines_level_colour(int c, bool continuous, float level) {
 
 void draw_flux_lines(int& nlines) {
   if (grf::view().graphics_on == 0) return;
-  if (static_cast<unsigned>(nlines) > static_cast<unsigned>(kLinesCap)) nlines = kLinesDefault;
+  if (static_cast<unsigned>(nlines) > static_cast<unsigned>(kMaxFluxLines)) nlines = kLinesDefault;
   grf::FluxLineParam& s = settings();
   const ControlState& c = control();
   float vmin = 0.0f, vmax = 0.0f;

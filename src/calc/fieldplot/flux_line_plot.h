@@ -33,6 +33,9 @@ void flines_param(int op, int& mode5, int& colour, int& nlines, int& form3, int&
 // The colour of a level: `continuous` chooses the column of the continuous form, L the level.
 int flines_level_colour(int colour, bool continuous, float level);
 
+// The most flux lines a picture draws.
+inline constexpr int kMaxFluxLines = 10000;
+
 // `draw_flux_lines`: the entry after a field solution. Returns at once while graphics are off;
 // a number of lines above 10000 (or negative) becomes 20 in the caller's variable. Chooses the
 // evaluation mode by problem type (an AC solution at time 0, or at a quarter period when that

@@ -506,7 +506,8 @@ class IdentEngine {
 
   // The positions, current steps and angle steps. Its workers go through it in their form: the
   // positions of the others passed over, no evaluation. A nonlinear position starts from the
-  // solution of the position before: the workers take contiguous blocks.
+  // solution of the position before, the first of each chain of positions from the loop's
+  // start: the workers take whole chains.
   void loop() {
     const SolveStart start = nonlinear() ? SolveStart::FromPrevious : SolveStart::Initial;
     controls_ = SolveControls::now(start, state().calc.solver->relax_fact);
@@ -514,6 +515,7 @@ class IdentEngine {
     // and ends after a few of P's positions, and blocks planned over P would leave them all to
     // the first worker.
     farm_ = std::make_unique<PositionFarm>(ident_loop_positions(mv_), start, farm_allowed());
+    start_nu_ = {nu_position_, nu_second_, nu_section_, nu_last_};
     // Grid points of windings fed by currents: the flux evaluation leaves its values in the
     // windings' records (a coupled winding's come from its solution).
     bool coupled = false;
@@ -561,6 +563,15 @@ class IdentEngine {
       } else {
         restore_model();
         if (mv_.positions >= 3 && !in_worker()) model::redraw_pictures();
+      }
+      // The first position of a chain starts from the reluctivities, the relaxation and the
+      // pass state of the loop's start, in the run as in the worker that solves the chain.
+      if (farm_->from_loop_start(k)) {
+        nu_position_ = start_nu_[0];
+        nu_second_ = start_nu_[1];
+        nu_section_ = start_nu_[2];
+        nu_last_ = start_nu_[3];
+        start_relax_ = true;
       }
       if (nonlinear() && !nu_position_.empty()) load_reluct(nu_position_);
       std::copy(base_phases_.begin(), base_phases_.end(), wdg_.phases.begin());
@@ -835,7 +846,8 @@ class IdentEngine {
     }
     // The mesh of the air gap is new at every move: the equations are numbered afresh.
     StaticFieldState& sf = static_field();
-    controls_.put_back();
+    controls_.put_back(start_relax_);
+    start_relax_ = false;
     const auto solution = [&] {
       sf.node_prep_flag = 1;
       ns.extra_terms = 1;
@@ -1247,6 +1259,9 @@ class IdentEngine {
   IdentMovement mv_;
   std::array<float, kMaxRunWindings> base_phases_{};
   std::vector<float> nu_position_, nu_second_, nu_section_, nu_last_;
+  // Those four at the loop's start, and whether the next solution is the first of a chain.
+  std::array<std::vector<float>, 4> start_nu_;
+  bool start_relax_ = false;
   // The workers of the position loop (none: the run alone) and the controls each solve
   // starts from.
   std::unique_ptr<PositionFarm> farm_;

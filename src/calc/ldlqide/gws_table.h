@@ -30,8 +30,12 @@ struct GwsTable {
 // Writes the file `name` anew; false when it cannot be created or written.
 bool write_gws_table(const std::string& name, const GwsTable& table);
 
-// Reads the file `name`: true when it exists and every record read (a negative count or a
-// record short of its values fails). The table holds what was read.
+// Reads the file `name`: true when it exists and every record read. The table holds what was
+// read. A file that exists and is refused leaves `refusal` naming the file and what is wrong
+// with it: a negative count, a file that ends before its rows or a record short of its
+// values, a real that is not a finite number ("motor.GWS refused: factor row 2 holds nan,
+// no finite number"); it is empty for a file that does not exist.
+bool read_gws_table(const std::string& name, GwsTable& table, std::string& refusal);
 bool read_gws_table(const std::string& name, GwsTable& table);
 
 // Whether the model has a fundamental-wave stator: a subregion whose name word is "GWSt".

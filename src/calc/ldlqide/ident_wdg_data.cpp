@@ -33,12 +33,12 @@ constexpr int kPolePitchCentiRad = 315;
 
 int nint_f(float v) { return static_cast<int>(std::lround(v)); }
 
-// The electrical angles of the inner-side nodes of the elements across the circle, each once,
-// over the first pole pitch.
-std::vector<float> inner_node_angles(float radius, int p) {
+// The polar coordinates (r, phi) of every node of the elements across the circle, in element
+// order (a node shared by elements once for each).
+template <class Visit>
+void visit_across_nodes(float radius, Visit visit) {
   std::vector<std::int32_t> elements;
-  std::vector<float> kept;
-  if (find_ele_at_radius(kEleAcross, radius, elements) == 0) return kept;
+  if (find_ele_at_radius(kEleAcross, radius, elements) == 0) return;
   const model::EleTable& t = model::db().ele_table;
   for (const std::int32_t ele : elements) {
     model::EleNodes nodes{};
@@ -49,13 +49,32 @@ std::vector<float> inner_node_angles(float radius, int p) {
       float x = 0.0f, y = 0.0f, r, phi;
       model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
       model::cart_to_pol(x, y, r, phi);
-      if (!(r < radius)) continue;
-      const float e = static_cast<float>(p) * model::norm_angle_2pi(phi);
-      if (nint_f(100.0f * e) > kPolePitchCentiRad) continue;
-      if (std::find(kept.begin(), kept.end(), e) == kept.end()) kept.push_back(e);
+      visit(r, phi);
     }
   }
+}
+
+// The electrical angles of the inner-side nodes of the elements across the circle, each once,
+// over the first pole pitch.
+std::vector<float> inner_node_angles(float radius, int p) {
+  std::vector<float> kept;
+  visit_across_nodes(radius, [&](float r, float phi) {
+    if (!(r < radius)) return;
+    const float e = static_cast<float>(p) * model::norm_angle_2pi(phi);
+    if (nint_f(100.0f * e) > kPolePitchCentiRad) return;
+    if (std::find(kept.begin(), kept.end(), e) == kept.end()) kept.push_back(e);
+  });
   return kept;
+}
+
+// The mechanical angles [0, 2 pi) of the nodes of the elements across the circle, each once,
+// ascending.
+std::vector<float> across_node_angles(float radius) {
+  std::vector<float> angles;
+  visit_across_nodes(radius, [&](float, float phi) { angles.push_back(model::norm_angle_2pi(phi)); });
+  std::sort(angles.begin(), angles.end());
+  angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+  return angles;
 }
 
 // The largest step between neighbours of an ascending list (0 for fewer than two).
@@ -68,6 +87,18 @@ float largest_step(const std::vector<float>& sorted) {
 }  // namespace ident_wdg_data_detail
 
 namespace iwd = ident_wdg_data_detail;
+
+int airgap_ring_pitches(float radius, int pitches_on_circle) {
+  if (pitches_on_circle < 1) return 0;
+  const std::vector<float> angles = iwd::across_node_angles(radius);
+  if (angles.size() < 2) return 0;
+  // The widest opening of the ring, the step round the end included: the sector's missing
+  // part, or one element's step of a whole ring.
+  const float opening =
+      std::max(iwd::largest_step(angles), kTwoPi - (angles.back() - angles.front()));
+  const float span = kTwoPi - opening;
+  return std::max(1, iwd::nint_f(span * static_cast<float>(pitches_on_circle) / kTwoPi));
+}
 
 int all_wdg_keys(std::vector<std::int32_t>& keys) {
   keys.clear();

@@ -1,6 +1,7 @@
 // Winding and machine data that the identification drivers derive from the model itself: the
 // winding keys, the winding currents, the slot count from the winding layout, the field
-// winding, and the divisions of the air-gap mesh with the cogging order they suggest.
+// winding, the pole pitches of the air-gap ring and the divisions of the air-gap mesh with the
+// cogging order they suggest.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,12 @@ inline constexpr int kFieldWdgTooFew = -1;  // fewer than three windings with co
 // of its coil-side centres; with the radius 0 the one that lies 1000 times farther from its
 // neighbour than the other end's pair. `key` is 0 unless the status is kFieldWdgFound.
 void find_field_winding(int& status, int& key, float airgap_radius);
+
+// The pole pitches that the mesh across the circle of `radius` (m) spans, of
+// `pitches_on_circle` on the whole circle: a whole ring spans them all, a sector its share
+// (its angle from the widest opening between the nodes of the elements across the circle),
+// at least 1. 0 when no element crosses the circle or no pitch count is given.
+int airgap_ring_pitches(float radius, int pitches_on_circle);
 
 // `calc_airgap_divisions`: from the inner-side nodes of the elements across the force-path
 // circle (`fc_radius`) over the first pole pitch, `n_el` = 2p x (divisions per pole pitch, pi

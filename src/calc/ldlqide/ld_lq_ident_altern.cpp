@@ -202,8 +202,8 @@ void write_axes(int unit, const std::vector<float>& axes) {
 }
 
 // The identification with its report on `unit`: d axis, winding axes, sweep, cogging torque,
-// the simulation file.
-void run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stator, int unit) {
+// the simulation file. False when the sweep stopped (said).
+bool run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stator, int unit) {
   MachineParam& m = machine();
   const float radius = m.fc_radius;
   float phi_d = v.sda.phi_d;
@@ -242,10 +242,14 @@ void run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
     write_protocol_line(kAltNoHarmonicsText);
   }
   LdLqSweep sweep;
-  calc_ld_lq(s, sweep);
+  const int sweep_status = calc_ld_lq(s, sweep);
+  // The load calculation takes what the simulation file does not hold from here.
+  if (sweep_status == 0) identified_tables() = sweep.means;
   store::rest_wrkbuf_tmp();
   m.fc_radius = radius;
   redraw();
+  // A sweep that stopped leaves no tables: no simulation file, no load calculation on it.
+  if (sweep_status != 0) return false;
 
   ZovData z;
   z.current_factor = 1.0f;
@@ -277,6 +281,7 @@ void run_identification(LdLqAltValues& v, const std::vector<std::int32_t>& stato
   z.wdg_keys = stator;
   if (z.tables.n_beta >= 1 && z.tables.n_cur >= 1)
     write_zov_data(io::file_name_curdir("ZOV"), z);
+  return true;
 }
 
 }  // namespace
@@ -372,13 +377,17 @@ void ld_lq_ident_altern(const AirgapCirclePick& pick_circle) {
     m.speed = 60.0f * kIdentFrequency / static_cast<float>(std::max(1, m.num_pol_pair));
     store::save_wrkbuf_tmp();
     write_mess_at(24, 75, 0, "[  0%]");
-    run_identification(v, stator, unit);
+    const bool done = run_identification(v, stator, unit);
     time_calc(timer, hour, minute);
     write_time_calc(unit, timer);
     m.arm_length = kept.arm_length;
     m.num_par_wdgs = kept.num_par_wdgs;
     m.speed = kept.speed;
     m.fc_radius = kept.fc_radius;
+    if (!done) {
+      if (unit > 0) io::file_close_keep(unit);
+      return;
+    }
   }
   if (v.follow_up != 0) {
     ld_lq_ident_ana(unit);

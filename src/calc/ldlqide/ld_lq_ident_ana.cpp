@@ -72,6 +72,8 @@ bool equal(double a, double b) { return a == b; }
 int LoadCalculation::read_zov() {
   const int status = read_zov_data(io::file_name_curdir("ZOV"), zov_);
   if (status != kZovRead) return kAnaFailed;
+  // Bp, Lsd1 and Lsq1 of the identification that wrote the file, when it ran in this session.
+  take_identified_couplings(zov_.tables);
   table_definition_ = kLDefinitionAsRead;
   folded_ = false;
   // The tables as simulated: the references of the simulation.

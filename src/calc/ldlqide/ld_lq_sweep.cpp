@@ -131,6 +131,9 @@ class SweepRun {
   void progress();
   void open_files();
   void close_files();
+  // The factor table of a fundamental-wave stator: false (said) when the model has one and
+  // its file is refused.
+  bool read_gws_factors();
   void header_and_rho0();
   void store(int l, int j, int k, const PointValues& v);
   void finish(int nbeta);
@@ -281,11 +284,24 @@ void SweepRun::close_files() {
   }
 }
 
-void SweepRun::header_and_rho0() {
+bool SweepRun::read_gws_factors() {
+  gws_usable_ = false;
+  length_factor_ = 1.0f;
+  if (!model_has_gws_stator()) return true;
   GwsTable gws;
-  gws_usable_ = read_gws_table(io::file_name_curdir("GWS"), gws) && !gws.rows.empty() &&
-                model_has_gws_stator();
-  length_factor_ = gws_usable_ ? gws.rows.front()[0] : 1.0f;
+  std::string refusal;
+  const bool read = read_gws_table(io::file_name_curdir("GWS"), gws, refusal);
+  if (!refusal.empty()) {
+    // The factors of the fundamental-wave stator would be taken as 1 without a word.
+    write_mess(refusal);
+    return false;
+  }
+  gws_usable_ = read && !gws.rows.empty();
+  if (gws_usable_) length_factor_ = gws.rows.front()[0];
+  return true;
+}
+
+void SweepRun::header_and_rho0() {
   std::vector<std::int32_t> subregions;
   const int first_srs = keys_.empty() ? 0 : model::get_wb_sr(keys_.front(), subregions);
   n_cs_ = mp_.npols_gen > 0 ? first_srs / mp_.npols_gen : 0;
@@ -671,6 +687,7 @@ int SweepRun::run() {
   if (ie_method_ < kIeFundamental || ie_method_ > kIeDecomposed) ie_method_ = kIeFundamental;
   out_.lh_method = lh_method_;
   out_.ie_method = ie_method_;
+  if (!read_gws_factors()) return kIdentUndefined;
 
   open_files();
   header_and_rho0();

@@ -73,7 +73,9 @@ struct LdLqSweep {
 
 // `calc_ld_lq`: the sweep. Returns 0; the status of a rotor turn or field solution that failed
 // (the files keep the rows written before it, no means); or kIdentUndefined with the message
-// line naming the windings when their flux linkages have no d or q part. The model is saved by
+// line naming the windings when their flux linkages have no d or q part, or naming the factor
+// table of the model's fundamental-wave stator when that file is refused (before any file
+// of the sweep is written). The model is saved by
 // the caller in the temporary work buffer, which is put back after every rotor position and at
 // the end, so that the model is as saved afterwards; `MAXIT` and `nonlin_flag` are as at the
 // call, `permode` is 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "base/errors.h"
@@ -65,6 +66,22 @@ std::vector<float>& LoadTables::table(int quantity) {
 
 const std::vector<float>& LoadTables::table(int quantity) const {
   return load_tables_detail::quantity_table(*this, quantity);
+}
+
+LoadTables& identified_tables() {
+  auto& records = state().calc.ident_means;
+  if (!records) records = std::make_unique<LoadTables>();
+  return *records;
+}
+
+void take_identified_couplings(LoadTables& read) {
+  const LoadTables& kept = identified_tables();
+  if (kept.n_beta != read.n_beta || kept.n_cur != read.n_cur || kept.betas != read.betas ||
+      kept.currents != read.currents || kept.bp.size() != read.bp.size())
+    return;
+  read.bp = kept.bp;
+  read.lsd1 = kept.lsd1;
+  read.lsq1 = kept.lsq1;
 }
 
 void calc_dq_parts(double amplitude, double beta, double& d_part, double& q_part) {

@@ -63,6 +63,14 @@ struct LoadTables {
   const std::vector<float>& table(int quantity) const;
 };
 
+// The means of the last Ld/Lq identification of the session (made empty on first use), which
+// the identification leaves for the load calculation.
+LoadTables& identified_tables();
+// The tables the simulation file does not hold (Bp, Lsd1, Lsq1) into `read` from the last
+// identification of the session, when its grid is that of `read` (the same angles and
+// currents); otherwise `read` keeps them as they are.
+void take_identified_couplings(LoadTables& read);
+
 // `calc_dq_parts`: the d and q parts a sin(beta), a cos(beta) of the amplitude a at the
 // current angle beta (rad, from the q axis).
 void calc_dq_parts(double amplitude, double beta, double& d_part, double& q_part);

@@ -1,10 +1,15 @@
 #include "calc/ldlqide/zov_file.h"
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_units.h"
@@ -98,6 +103,53 @@ int write_zov_data(const std::string& name, const ZovData& d) {
   return ok ? kZovRead : kZovFailed;
 }
 
+std::string zov_damaged_text(const std::string& name, int record, const std::string& why) {
+  return "Error in simulation file " + name + ", record " + std::to_string(record) + " (" + why +
+         " - Use DE-Vive - fast again";
+}
+
+namespace {
+
+// The records of a simulation file in turn, and the refusal of the first that is damaged.
+class ZovRecords {
+ public:
+  ZovRecords(const std::string& name, int unit) : name_(name), unit_(unit) {}
+  // The next record, `what` it holds; false (refused) at the end of the file or a read error.
+  bool next(std::string what) {
+    ++record_;
+    what_ = std::move(what);
+    if (state().io.units->read_record(unit_, bytes_) == io::kIostatOk) return true;
+    return refuse("the file ends before it or within it");
+  }
+  std::span<const std::byte> bytes() const { return bytes_; }
+  // A reader of the record done: false (refused) when the record was short of its values.
+  bool complete(const io::RecordReader& r) {
+    if (r.iostat() == io::kIostatOk) return true;
+    return refuse("the record is short of its values");
+  }
+  // False (refused) unless every value is a finite number.
+  bool finite(std::span<const float> v) {
+    for (const float x : v)
+      if (!std::isfinite(x)) return refuse(number_text(x) + " is no finite number");
+    return true;
+  }
+  bool refuse(const std::string& why) {
+    if (refusal.empty())
+      refusal = zov_damaged_text(name_, record_, what_ + "): " + why);
+    return false;
+  }
+  std::string refusal;
+
+ private:
+  const std::string& name_;
+  int unit_;
+  int record_ = 0;
+  std::string what_;
+  std::vector<std::byte> bytes_;
+};
+
+}  // namespace
+
 int read_zov_data(const std::string& name, ZovData& d) {
   if (!io::file_found(name)) {
     write_mess(kZovMissingText);
@@ -106,16 +158,13 @@ int read_zov_data(const std::string& name, ZovData& d) {
   int unit = 0;
   io::file_open(name, io::kFormBinary, io::kModeOld, unit);
   if (unit <= 0) {
-    write_mess(kZovDamagedText);
+    write_mess(zov_damaged_text(name, 1, "its counts): the file cannot be opened"));
     return kZovFailed;
   }
-  io::UnitTable& units = *state().io.units;
-  std::vector<std::byte> bytes;
-  // The next record as a reader; false at the end of the file or a read error.
-  auto next = [&]() { return units.read_record(unit, bytes) == io::kIostatOk; };
-  bool ok = next();
+  ZovRecords in(name, unit);
+  bool ok = in.next("the counts and the current angle range");
   if (ok) {
-    io::RecordReader r(bytes);
+    io::RecordReader r(in.bytes());
     const int nb = r.i4();
     d.tables.first_beta = r.r4();
     d.tables.last_beta = r.r4();
@@ -127,7 +176,17 @@ int read_zov_data(const std::string& name, ZovData& d) {
     const int nr = r.i4();
     d.a0 = r.r4();
     const int nw = r.i4();
-    ok = r.iostat() == io::kIostatOk && zfd::zov_counts_fit(nb, ncur, nr, nf, nw);
+    ok = in.complete(r) && in.finite(std::array{d.tables.first_beta, d.tables.last_beta,
+                                                d.current_factor, d.poles, d.a0});
+    if (ok && !zfd::zov_counts_fit(nb, ncur, nr, nf, nw))
+      ok = in.refuse("its counts (" + std::to_string(nb) + " current angles, " +
+                     std::to_string(ncur) + " currents, " + std::to_string(nr) +
+                     " cogging positions, " + std::to_string(nf) + " series, " +
+                     std::to_string(nw) + " windings) lie beyond 1.." +
+                     std::to_string(kLoadTableRows) + ", 1.." + std::to_string(kMaxLoadCurrents) +
+                     ", 0.." + std::to_string(kZovMaxPositions) + ", 0.." +
+                     std::to_string(kZovSeriesLength) + ", 0.." +
+                     std::to_string(model::kMaxWindings));
     if (ok) {
       MultiCtrl& mc = *state().calc.multi_ctrl;
       mc.n_beta = nb;
@@ -144,50 +203,64 @@ int read_zov_data(const std::string& name, ZovData& d) {
   }
   LoadTables& t = d.tables;
   for (int k = 0; ok && k < t.n_beta; ++k) {
-    ok = next();
-    io::RecordReader r(bytes);
-    if (ok) t.betas[static_cast<std::size_t>(k)] = r.r4();
-    ok = ok && r.iostat() == io::kIostatOk;
+    ok = in.next("current angle " + std::to_string(k + 1));
+    if (!ok) break;
+    io::RecordReader r(in.bytes());
+    const float beta = r.r4();
+    ok = in.complete(r) && in.finite(std::array{beta});
+    if (ok) t.betas[static_cast<std::size_t>(k)] = beta;
   }
   for (int j = 1; ok && j <= t.n_cur; ++j) {
-    ok = next();
-    io::RecordReader r(bytes);
-    if (ok) t.currents[static_cast<std::size_t>(j - 1)] = r.r4();
-    ok = ok && r.iostat() == io::kIostatOk;
+    ok = in.next("current " + std::to_string(j));
+    if (!ok) break;
+    io::RecordReader r(in.bytes());
+    const float current = r.r4();
+    ok = in.complete(r) && in.finite(std::array{current});
+    if (ok) t.currents[static_cast<std::size_t>(j - 1)] = current;
     for (int k = 1; ok && k <= t.n_beta; ++k) {
-      ok = next();
-      io::RecordReader p(bytes);
-      for (int q = 0; ok && q < kLoadQuantities; ++q) t.table(q)[LoadTables::at(k, j)] = p.r4();
-      ok = ok && p.iostat() == io::kIostatOk;
+      ok = in.next("current " + std::to_string(j) + " at angle " + std::to_string(k));
+      if (!ok) break;
+      io::RecordReader p(in.bytes());
+      std::array<float, kLoadQuantities> values{};
+      for (float& v : values) v = p.r4();
+      ok = in.complete(p) && in.finite(values);
+      for (int q = 0; ok && q < kLoadQuantities; ++q)
+        t.table(q)[LoadTables::at(k, j)] = values[static_cast<std::size_t>(q)];
     }
   }
   for (std::size_t i = 0; ok && i < d.cog_torque.size(); ++i) {
-    ok = next();
-    io::RecordReader r(bytes);
+    ok = in.next("cogging position " + std::to_string(i + 1));
+    if (!ok) break;
+    io::RecordReader r(in.bytes());
+    const std::array<float, 2> values{r.r4(), r.r4()};
+    ok = in.complete(r) && in.finite(values);
     if (ok) {
-      d.cog_torque[i] = r.r4();
-      d.cog_position[i] = r.r4();
+      d.cog_torque[i] = values[0];
+      d.cog_position[i] = values[1];
     }
-    ok = ok && r.iostat() == io::kIostatOk;
   }
   for (int i = 0; ok && i < d.n_fourier; ++i) {
-    ok = next();
-    io::RecordReader r(bytes);
-    if (ok) {
-      r.array(std::span<float>(d.cn));
-      r.array(std::span<float>(d.phin));
-    }
-    ok = ok && r.iostat() == io::kIostatOk;
+    ok = in.next("cogging series " + std::to_string(i + 1));
+    if (!ok) break;
+    io::RecordReader r(in.bytes());
+    r.array(std::span<float>(d.cn));
+    r.array(std::span<float>(d.phin));
+    ok = in.complete(r) && in.finite(d.cn) && in.finite(d.phin);
   }
   for (std::size_t i = 0; ok && i < d.wdg_keys.size(); ++i) {
-    ok = next();
-    io::RecordReader r(bytes);
-    if (ok) d.wdg_keys[i] = r.i4();
-    ok = ok && r.iostat() == io::kIostatOk;
+    ok = in.next("winding " + std::to_string(i + 1));
+    if (!ok) break;
+    io::RecordReader r(in.bytes());
+    const std::int32_t key = r.i4();
+    ok = in.complete(r);
+    if (ok && (key < 1 || key > model::kMaxWindings))
+      ok = in.refuse("the winding key " + std::to_string(key) + " lies beyond 1.." +
+                     std::to_string(model::kMaxWindings));
+    if (ok) d.wdg_keys[i] = key;
   }
   io::file_close_keep(unit);
   if (!ok) {
-    write_mess(kZovDamagedText);
+    write_mess(in.refusal);
     return kZovFailed;
   }
   return kZovRead;

@@ -26,8 +26,6 @@ inline constexpr int kZovSeriesLength = 500;
 inline constexpr int kZovMaxPositions = 800;
 
 inline constexpr std::string_view kZovMissingText = "No simulation file - Use DE-Vive - fast first";
-inline constexpr std::string_view kZovDamagedText =
-    "Error in simulation file - Use DE-Vive - fast again";
 
 inline constexpr int kZovRead = 0;
 inline constexpr int kZovFailed = 1;
@@ -52,10 +50,17 @@ struct ZovData {
 // readers take, or when the tables and vectors do not hold their counts.
 int write_zov_data(const std::string& name, const ZovData& data);
 
+// The message of a damaged simulation file: "Error in simulation file" with the file, the record and what
+// is wrong with it ("Error in simulation file pm.ZOV, record 3 (current angle 2): nan is no
+// finite number - Use DE-Vive - fast again"); `why` is what the record holds, a closing
+// parenthesis and the reason.
+std::string zov_damaged_text(const std::string& name, int record, const std::string& why);
+
 // `read_zov_data`: the file `name` into `data`, and its beta range and steps into
 // `multi_ctrl`. A missing file gives kZovMissingText, a damaged or short one (a record shorter
-// than its values, a count out of range) kZovDamagedText on the message line, both
-// kZovFailed; the values read before the failure stay.
+// than its values, a count out of range, a real that is not a finite number, a winding key
+// outside the winding table) its `zov_damaged_text` on the message line, both kZovFailed; the
+// values read before the failure stay.
 int read_zov_data(const std::string& name, ZovData& data);
 
 }  // namespace quelm::calc

@@ -37,6 +37,7 @@
 #include "model/draw/se_drawing.h"
 #include "model/draw/winding_drawing.h"
 #include "model/regions/se_label_points.h"
+#include "model/windings/machine_data.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
@@ -367,6 +368,9 @@ void pm_motor_sim(PmMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& spee
   s.model.windings->action_title = blank_pad("PM_Motor", kMessageLength);
   scope.model_coords();
   if (radius <= 1e-6f) return stop(status, message, kPickRefusedRadius);
+  if (const std::string refusal = model::model_poles_refusal(nearest(poles), nearest(poles_model), "m.num_poles");
+      !refusal.empty())
+    return stop(status, message, refusal);
   in[3] = radius * 1000.0f;
 
   const std::vector<SimWinding> all = classify(radius);
@@ -523,6 +527,10 @@ void uni_motor_sim(UniMotorInput& in, MotorCharSteps& steps, MotorSpeedRange& sp
   s.model.windings->action_title = blank_pad("Universal_Motor", kMessageLength);
   scope.model_coords();
   if (radius <= 1e-6f) return stop(status, message, kPickRefusedRadius);
+  if (const std::string refusal =
+          model::model_poles_refusal(pole_count, poles_model, "m.num_poles", "m.npoles_gen");
+      !refusal.empty())
+    return stop(status, message, refusal);
   in[8] = radius * 1000.0f;
 
   const std::vector<SimWinding> all = classify(radius);

@@ -626,6 +626,8 @@ class LossEngine {
     const SolveStart start = from_previous() ? SolveStart::FromPrevious : SolveStart::Initial;
     controls_ = SolveControls::now(start, state().calc.solver->relax_fact);
     farm_ = std::make_unique<PositionFarm>(count_ + 1, start, farm_allowed());
+    start_nu1_ = nu1_;
+    start_nu2_ = nu2_;
     struct FarmEnd {
       std::unique_ptr<PositionFarm>& farm;
       ~FarmEnd() { farm.reset(); }
@@ -651,7 +653,12 @@ class LossEngine {
         if (mc_.num_move_pos > 2 && !in_worker()) model::redraw_pictures();
         res_.pos_value[static_cast<std::size_t>(n - 1)] = static_cast<float>(a);
         restore_model();
-        // The nonlinear solution of a position starts from the one before.
+        // The nonlinear solution of a position starts from the one before, the first of a
+        // chain from the reluctivities of the pass's start (in the run as in its worker).
+        if (farm_->from_loop_start(n)) {
+          nu1_ = start_nu1_;
+          nu2_ = start_nu2_;
+        }
         if (from_previous() && !nu1_.empty()) put_back_reluctivities();
         {
           const int st = move(x, y, a, rotor_sign);
@@ -714,7 +721,7 @@ class LossEngine {
       res_.pos_wdg_current.ref(n, w, k, 1) =
           wdg_.currents[static_cast<std::size_t>(w - 1)] * cur_factor * machine_.num_par_wdgs;
     {
-      controls_.put_back();
+      controls_.put_back(k == 1 && farm_->from_loop_start(n));
       const int st = farm_ ? farm_->solve({n, k, 0, 0}, [this] { return solve(); }) : solve();
       if (k > 2 || n > 2) state().calc.solver->maxcop = maxcop_;
       if (st == kLossStatusNoSources) {
@@ -969,6 +976,7 @@ class LossEngine {
   model::MovingPartLists moving_;
   std::vector<std::int32_t> stator_wdg_, rotor_wdg_;
   std::vector<float> nu1_, nu2_;  // the reluctivity store
+  std::vector<float> start_nu1_, start_nu2_;  // the store at the pass's start
   // The workers of a pass (none: the run alone) and the controls each solve starts from.
   std::unique_ptr<PositionFarm> farm_;
   SolveControls controls_;

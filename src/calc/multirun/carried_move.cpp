@@ -65,10 +65,11 @@ bool MultiRun::carry_moves_now() const {
   return carry_moves_ && farm_ && move_slice_ != 0 && move_flag_;
 }
 
-std::uint64_t MultiRun::move_inputs() const {
+std::uint64_t MultiRun::move_inputs(int step, int pass) const {
   // What the move reads besides the database and the position: the cuts as a later move finds
   // them (it puts their end nodes back to those found at the first position before it joins),
-  // the join's records and the movement period.
+  // the join's records and the movement period; and the reluctivities of the iron lists that
+  // go into the moved model before the solve.
   model::AirgapCutState cuts = model::airgap_cut_state();
   if (cuts.paths[0].airgap_se_count >= 1) {
     for (model::AirgapCutSet& c : cuts.paths) {
@@ -80,6 +81,10 @@ std::uint64_t MultiRun::move_inputs() const {
   put_cut_state(w, cuts);
   w.put(period_).put(period_kind_).put(boundary_count_).put(machine_.move_period);
   w.put(slice_pos_).put(offset1_).put(offset2_);
+  if (side_reluctivities_put_back()) {
+    const std::size_t col = step == 1 && pass == 1 ? 0 : 1;
+    w.put_vector(saved_nu_rotor_[col]).put_vector(saved_nu_stator_[col]);
+  }
   return bytes_fingerprint(w.bytes());
 }
 
@@ -152,20 +157,22 @@ void MultiRun::find_cuts_of_first_move(int p) {
 bool MultiRun::move_and_solve_slice(int p, int c, int k, int s) {
   slice_moved_ = false;
   const int pitches_before = pitch_counter_;
-  const auto trace = [this, c, k] {
+  const auto trace = [this] {
     const auto t0 = std::chrono::steady_clock::now();
-    slice_moved_ = trace_force_paths(c, k);
+    slice_moved_ = trace_force_paths();
     args_.stats.evaluate_s += seconds_since(t0);
   };
   CarriedStep step;
-  step.inputs = move_inputs();
+  step.inputs = move_inputs(c, k);
   step.make = [&] {
     if (!move_slice(p)) return false;
+    put_back_side_reluctivities(c, k);
     trace();
     return slice_moved_;
   };
   step.save = [&] { return save_move(pitch_counter_ - pitches_before); };
-  // The run traces the force paths on the mesh it took over, for its evaluations.
+  // The run traces the force paths on the mesh it took over, for its evaluations (the
+  // reluctivities it took over are the solution's).
   step.load = [&](std::span<const std::byte> bytes) {
     load_move(bytes);
     trace();

@@ -156,7 +156,7 @@ void snap_phase_angles(std::span<float> angles) {
   for (float& a : angles) a = static_cast<float>(std::round(static_cast<double>(a)));
 }
 
-void calc_wdg_phase_angles(int& done, int three_phase) {
+void calc_wdg_phase_angles(int& done, int three_phase, bool half_period) {
   done = 0;
   ProgramState& s = state();
   const MultiCtrl& mc = *s.calc.multi_ctrl;
@@ -178,12 +178,16 @@ void calc_wdg_phase_angles(int& done, int three_phase) {
       mean += y[static_cast<std::size_t>(p - 1)];
     }
     mean /= positions;
-    for (float& v : y) v = static_cast<float>(v - mean);
+    // Half a period is the first half of an antiperiodic wave, whose mean over the half is
+    // part of the wave: the series of the doubled period takes the samples as they are.
+    if (!half_period)
+      for (float& v : y) v = static_cast<float>(v - mean);
     int orders = 2;
     float m = 0.0f;
     a.fill(0.0f);
     b.fill(0.0f);
-    four_coeff(positions, orders, kFourWholePeriod, x, y, m, a, b, amp);
+    four_coeff(positions, orders, half_period ? kFourAntiperiodic : kFourWholePeriod, x, y, m, a,
+               b, amp);
     double phi = -static_cast<double>(kRadToDegF) * std::atan2(a[0], b[0]);
     if (wdg.shape.code != 3) phi -= 90.0;
     if (phi < 0.0) {

@@ -69,7 +69,10 @@ double calc_curr_slope(double x1, double x2, double x3, double y1, double y2, do
 // The phase angles (degrees) of the sources of the run (`src_phase`) from the fundamental of
 // each source's flux over the positions of the last run; a three-phase set starts from the
 // first angle in steps of 120 degrees. done is 1 when the angles were set (2 or more positions).
-void calc_wdg_phase_angles(int& done, int three_phase);
+// With `half_period` the positions cover half the movement period: each flux curve is the
+// first half of an antiperiodic wave (the flux linkage of a winding turns its sign after half
+// an electrical period) and is continued so before its analysis.
+void calc_wdg_phase_angles(int& done, int three_phase, bool half_period = false);
 // The snapping and rounding of those angles: onto a regular grid of 360 / n degrees about
 // their mean (within a tenth of a step), then to whole degrees (halves away from zero).
 void snap_phase_angles(std::span<float> angles);

@@ -316,6 +316,10 @@ void MultiRun::loop() {
       state().calc.solver->permode == 1 ? SolveStart::Initial : SolveStart::FromPrevious;
   solve_controls_ = SolveControls::now(start, kRunRelaxFact);
   farm_ = std::make_unique<PositionFarm>(positions_, start, farm_allowed());
+  for (int col = 0; col < 2; ++col) {
+    start_nu_rotor_[col] = saved_nu_rotor_[col];
+    start_nu_stator_[col] = saved_nu_stator_[col];
+  }
   // The move of a position (with its new mesh of the air gap) is the larger part of the run's
   // own work per position: the worker that solves a position moves it as well, and the run
   // takes the moved model over with the solution. Not with the skewed slices (each slice moves
@@ -357,6 +361,14 @@ void MultiRun::position(int p) {
     return;
   }
   if (in_worker() && carry_moves_ && p > 1) find_cuts_of_first_move(p);
+  // The first position of a chain starts from the reluctivities of the loop's start, in the
+  // run as in the worker that solves the chain.
+  if (farm_ && farm_->from_loop_start(p)) {
+    for (int col = 0; col < 2; ++col) {
+      saved_nu_rotor_[col] = start_nu_rotor_[col];
+      saved_nu_stator_[col] = start_nu_stator_[col];
+    }
+  }
   if (p > 1 && mc_.phase_wdg_mode != 0) {
     // The rotor stays; the current pattern moves on by one slot along the coil sides.
     const model::PhaseWdgRebuild rebuilt = model::def_phase_wdgs_multi2();
@@ -391,8 +403,9 @@ void MultiRun::position(int p) {
           if (!move_and_solve_slice(p, c, k, s)) break;
         } else {
           if (!move_slice(p)) break;
+          put_back_side_reluctivities(c, k);
           const auto t1 = std::chrono::steady_clock::now();
-          const bool traced = trace_force_paths(c, k);
+          const bool traced = trace_force_paths();
           args_.stats.evaluate_s += seconds_since(t1);
           if (!traced) break;
           solve_slice(p, c, k, s);

@@ -156,7 +156,12 @@ class MultiRun {
   // The position of slice s of the current position (`slice_pos_`, `offset1_`, `offset2_`).
   void place_slice(int s);
   bool move_slice(int p);
-  bool trace_force_paths(int c, int k);
+  // Before the solve of current step c, pass k from the previous solution: the reluctivities
+  // of the iron lists of both sides as the solves before left them (`saved_nu_rotor_`,
+  // `saved_nu_stator_`), where the run puts them back at all.
+  bool side_reluctivities_put_back() const;
+  void put_back_side_reluctivities(int c, int k);
+  bool trace_force_paths();
   void solve_slice(int p, int c, int k, int s, const CarriedStep* step = nullptr);
 
   // carried_move.cpp: the move of a slice made by the worker that solves it, taken over with
@@ -165,7 +170,8 @@ class MultiRun {
   // The move and the tracing of the force paths, then the solve; false when the move or the
   // tracing ended the slice (as `move_slice` and `trace_force_paths`).
   bool move_and_solve_slice(int p, int c, int k, int s);
-  std::uint64_t move_inputs() const;
+  // What the carried step of current step `step`, pass `pass` reads besides the database.
+  std::uint64_t move_inputs(int step, int pass) const;
   // In a worker before its first position p that is not the run's first move: the records of
   // the join (the outer boundary, the period, the cuts) as the run's first move left them (the
   // worker makes that move and puts the model back), so that its moves start from what the
@@ -283,6 +289,8 @@ class MultiRun {
   model::MovingPartLists moving_;
   std::vector<float> slice_x_, slice_y_;  // slice path copy
   std::vector<float> saved_nu_rotor_[2], saved_nu_stator_[2];  // columns 1 and 2, two per element
+  // Those lists at the loop's start: what the first position of a chain starts from.
+  std::vector<float> start_nu_rotor_[2], start_nu_stator_[2];
 
   // Skew and titles.
   SkewSlices skew_;

@@ -140,7 +140,7 @@ void MultiRun::close_completed_run() {
 // it was at the call but for the field of a successful solve (node potentials and element
 // reluctivities): the cursors it moved come back.
 int MultiRun::final_solve() {
-  solve_controls_.put_back();
+  solve_controls_.put_back(true);
   const NoSources no_sources = currents_fed() ? NoSources::ZeroField : NoSources::Fail;
   const auto solve = [no_sources] {
     int st = 0;

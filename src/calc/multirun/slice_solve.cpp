@@ -100,22 +100,28 @@ bool MultiRun::move_slice(int p) {
   return true;
 }
 
-bool MultiRun::trace_force_paths(int c, int k) {
+bool MultiRun::side_reluctivities_put_back() const {
+  return currents_set_ != 0 && control().nonlin_flag != 0 && state().calc.solver->permode != 1;
+}
+
+void MultiRun::put_back_side_reluctivities(int c, int k) {
   // The reluctivities of the side lists as the set-up or the solves before left them (a solve
   // from the initial reluctivities sets them anew).
-  if (currents_set_ != 0 && control().nonlin_flag != 0 && state().calc.solver->permode != 1) {
-    const int col = c == 1 && k == 1 ? 0 : 1;
-    model::EleTable& et = model::db().ele_table;
-    auto put_back = [&](const std::vector<std::int32_t>& list, const std::vector<float>& saved) {
-      for (std::size_t i = 0; i < list.size() && 2 * i + 1 < saved.size(); ++i) {
-        const auto e = static_cast<std::size_t>(list[i]);
-        et.reluc_1[e] = saved[2 * i];
-        et.reluc_2[e] = saved[2 * i + 1];
-      }
-    };
-    put_back(moving_.rotor_iron, saved_nu_rotor_[col]);
-    put_back(moving_.stator_iron, saved_nu_stator_[col]);
-  }
+  if (!side_reluctivities_put_back()) return;
+  const int col = c == 1 && k == 1 ? 0 : 1;
+  model::EleTable& et = model::db().ele_table;
+  auto put_back = [&](const std::vector<std::int32_t>& list, const std::vector<float>& saved) {
+    for (std::size_t i = 0; i < list.size() && 2 * i + 1 < saved.size(); ++i) {
+      const auto e = static_cast<std::size_t>(list[i]);
+      et.reluc_1[e] = saved[2 * i];
+      et.reluc_2[e] = saved[2 * i + 1];
+    }
+  };
+  put_back(moving_.rotor_iron, saved_nu_rotor_[col]);
+  put_back(moving_.stator_iron, saved_nu_stator_[col]);
+}
+
+bool MultiRun::trace_force_paths() {
   traced_ = false;
   if (mc_.force_eval <= 0) return true;
   auto no_mesh = [&](std::string_view text) {
@@ -148,9 +154,10 @@ void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) 
   mc_.restart_word = 0;
   const auto t0 = std::chrono::steady_clock::now();
   // The solve of `calc_field_single`: MAXIT from the FE control data, the reluctivities reset
-  // or kept by the permeability mode, from the controls of the loop's start. Where the
-  // currents the run feeds pass through zero in a model without magnets, the field is zero.
-  solve_controls_.put_back();
+  // or kept by the permeability mode, from the controls of the loop's start (the relaxation and
+  // the pass state as well at the first solve of a chain of positions). Where the currents the run feeds pass through zero in
+  // a model without magnets, the field is zero.
+  solve_controls_.put_back(farm_ && farm_->from_loop_start(p) && c == 1 && k == 1 && s == 1);
   const NoSources no_sources = currents_fed() ? NoSources::ZeroField : NoSources::Fail;
   const auto solve = [no_sources] {
     int st = 0;

@@ -62,17 +62,14 @@ int farm_lead(int workers, double solve_s, double own_s) {
 
 PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
     : positions_(positions), start_(start) {
-  if (!allowed || parallel_state().in_worker || positions < 2) return;
-  const int workers = std::min(platform::worker_limit(), positions);
-  if (workers < 2) return;
-  // Positions in turn (worker w begins with position w + 1), or in blocks as equal as they
-  // come, the longer ones first.
-  const int base = positions / workers, extra = positions % workers;
-  int first = 1;
-  for (int w = 0; w < workers; ++w) {
-    owner_first_.push_back(start_ == SolveStart::Initial ? w + 1 : first);
-    first += base + (w < extra ? 1 : 0);
-  }
+  // The chains follow from the kind and from `allowed` alone, never from the workers.
+  if (start_ == SolveStart::FromPrevious) chain_ = allowed ? kChainPositions : 0;
+  if (!allowed || parallel_state().in_worker) return;
+  // Chain c (positions c * chain + 1 ...; a position each from the initial reluctivities) to
+  // worker c mod workers.
+  const int chains = (positions + chain_ - 1) / chain_;
+  const int workers = std::min(platform::worker_limit(), chains);
+  if (workers >= 2) planned_ = workers;
 }
 
 PositionFarm::~PositionFarm() {
@@ -83,11 +80,8 @@ PositionFarm::~PositionFarm() {
 
 int PositionFarm::owner(int position) const {
   const int workers = planned();
-  if (workers == 0 || position < 1) return -1;
-  if (start_ == SolveStart::Initial) return (position - 1) % workers;
-  int w = 0;
-  while (w + 1 < workers && owner_first_[static_cast<std::size_t>(w + 1)] <= position) ++w;
-  return w;
+  if (workers == 0 || position < 1 || chain_ == 0) return -1;
+  return (position - 1) / chain_ % workers;
 }
 
 bool PositionFarm::own(int position) const {
@@ -133,7 +127,7 @@ void PositionFarm::worker_environment() {
   grf::view().graphics_on = 0;
   install_close_query(nullptr);
   use_private_elemat_unit();
-  capture_ = std::make_unique<SolveCapture>(*door_, start_, winding_values_);
+  capture_ = std::make_unique<SolveCapture>(*door_, winding_values_);
 }
 
 bool PositionFarm::start(const std::function<void()>& body) {
@@ -163,14 +157,14 @@ bool PositionFarm::start(const std::function<void()>& body) {
   }
   if (workers_.size() < 2) {
     stop();
-    owner_first_.clear();
+    planned_ = 0;
     return false;
   }
   // Workers that could not be started leave their positions to the run.
   stats_.workers = static_cast<int>(workers_.size());
   if (::pipe(wake_) != 0) {
     stop();
-    owner_first_.clear();
+    planned_ = 0;
     return false;
   }
   reader_ = std::thread([this] { read_loop(); });
@@ -322,7 +316,7 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve,
     // The state the record must have been made from: the run's now, before the step (the run's
     // own work, not its waiting).
     const std::uint64_t fingerprint =
-        with_step_inputs(solve_start_fingerprint(start_, winding_values_), step_inputs);
+        with_step_inputs(solve_start_fingerprint(winding_values_), step_inputs);
     const auto t0 = Clock::now();
     if (returned_) stats_.own_s += seconds(last_return_, t0);
     if (shared_ != nullptr && key[0] > shared_->reached.load(std::memory_order_relaxed))

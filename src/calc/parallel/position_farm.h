@@ -11,16 +11,20 @@
 // order. A record that was not made from the very state the run solves from (its fingerprint),
 // or that is missing because its worker ended, is solved by the run itself.
 //
-// Positions that start from the initial reluctivities (`SolveStart::Initial`) go to the workers
-// in turn, each worker at most `lead()` positions ahead of the run; the run's results are then
-// those of the serial run, byte for byte. The lead follows what the run measures: the workers'
-// seconds per solution against its own seconds per position outside the waiting, so that no
-// more workers solve at once than keep the run from waiting (where its own share of a
-// position is the larger, the others leave it the cores). Positions that
-// start from the previous position's solution (`SolveStart::FromPrevious`) go to the workers in
-// contiguous blocks that each worker solves in order, its first position from the initial
-// reluctivities; every value then agrees with the serial run within the run's stopping
-// tolerance.
+// Every position of a run whose positions the farm may deal out starts from a state defined by
+// the positions alone, never by how they are dealt out, so that the run's results are the same
+// byte for byte on any number of workers, one included:
+// - Positions from the initial reluctivities (`SolveStart::Initial`) go to the workers in turn,
+//   each worker at most `lead()` positions ahead of the run. The lead follows what the run
+//   measures: the workers' seconds per solution against its own seconds per position outside
+//   the waiting, so that no more workers solve at once than keep the run from waiting (where
+//   its own share of a position is the larger, the others leave it the cores).
+// - Positions that start from the reluctivities they find (`SolveStart::FromPrevious`) form
+//   chains of `kChainPositions` positions fixed by the position numbers: the first position of
+//   a chain starts from the state of the loop's start, which the run and each worker put back
+//   before it (`from_loop_start`), the others from the position before. The chains go to the
+//   workers in turn, each solved in order by one worker.
+// A run whose positions may not be dealt out goes through one chain.
 //
 // The number of workers is `platform::worker_limit()` (the usable cores, capped by
 // QUELM_THREADS), at most one per position; with fewer than two the run is the serial one. A
@@ -78,7 +82,7 @@ struct FarmStats {
   int most_ready = 0;     // the most solutions made and not taken over yet, at any time
   double solve_s = 0.0;   // the workers' seconds in the solutions taken over
   double own_s = 0.0;     // the run's seconds between its solutions, less the waiting
-  int lead = 0;           // the lead at the end (positions from the initial reluctivities)
+  int lead = 0;           // the lead at the end
 };
 
 // The records of the farms of this run, in the program state.
@@ -94,17 +98,24 @@ ParallelState& parallel_state();
 // `platform::worker_limit()`, the usable cores capped by QUELM_THREADS.
 int solution_threads();
 
-// The positions from the initial reluctivities that `workers` workers may run ahead of the
-// run, from the workers' seconds in the solutions taken over so far and the run's own seconds
-// between those solutions (less its waiting): the solutions the workers make in the run's own
-// time of one position, and one more; before any such time the workers' count; at least two,
-// at most twice the workers.
+// The positions that `workers` workers may run ahead of the run, from the workers' seconds in
+// the solutions taken over so far and the run's own seconds between those solutions (less its
+// waiting): the solutions the workers make in the run's own time of one position, and one
+// more; before any such time the workers' count; at least two, at most twice the workers.
 int farm_lead(int workers, double solve_s, double own_s);
 
 class PositionFarm {
  public:
+  // The positions of a chain of positions from the previous solution. A solution started from
+  // its neighbour's, a position away, takes about two thirds of the passes of one started
+  // afresh; chains of five keep most of that and deal 31 positions out to seven workers as
+  // evenly as the blocks of a plan by the worker count did.
+  static constexpr int kChainPositions = 5;
+
   // The plan for `positions` positions (1 .. positions) of the kind `start`. No worker is
-  // planned inside a worker, for fewer than two positions, or when `allowed` is false.
+  // planned inside a worker, for fewer than two positions (chains), or when `allowed` is false
+  // (the positions then go through one chain); the chains are those of `allowed` whatever the
+  // workers.
   PositionFarm(int positions, SolveStart start, bool allowed = true);
   ~PositionFarm();
   PositionFarm(const PositionFarm&) = delete;
@@ -115,7 +126,14 @@ class PositionFarm {
   // workers, evaluating nothing, do not): those values are no input of a solution.
   void evaluations_write_windings() { winding_values_ = false; }
   // Workers planned (0: the run goes on alone).
-  int planned() const { return static_cast<int>(owner_first_.size()); }
+  int planned() const { return planned_; }
+  // Whether the solution of `position` starts from the state of the loop's start: every one
+  // from the initial reluctivities, the first of each chain from the previous solution. The
+  // run and each worker put the loop's reluctivities, relaxation and pass state back before
+  // such a position, and only there.
+  bool from_loop_start(int position) const {
+    return chain_ == 0 ? position <= 1 : (position - 1) % chain_ == 0;
+  }
   // Forks the workers, each of which runs `body` (the run's loop in its worker form) and ends.
   // False when none could be started: the run goes on alone.
   bool start(const std::function<void()>& body);
@@ -141,9 +159,9 @@ class PositionFarm {
   // 0 returned (the step's caller knows it failed).
   int solve(const SolveKey& key, const std::function<int()>& solve,
             const CarriedStep* step = nullptr);
-  // Steps can be carried with the records: the positions go to the workers in turn, each from
-  // the initial reluctivities (also in a worker, and in a run whose workers did not start).
-  bool carries_steps() const { return planned() > 0 && start_ == SolveStart::Initial; }
+  // Steps can be carried with the records: the workers solve whole positions (also in a
+  // worker, and in a run whose workers did not start).
+  bool carries_steps() const { return planned() > 0; }
 
   const FarmStats& stats() const { return stats_; }
 
@@ -177,7 +195,8 @@ class PositionFarm {
   int positions_ = 0;
   SolveStart start_ = SolveStart::Initial;
   bool winding_values_ = true;  // the winding values are part of a solution's fingerprint
-  std::vector<int> owner_first_;  // per worker: its first position (blocks)
+  int chain_ = 1;               // the positions of a chain (0: one chain over all)
+  int planned_ = 0;             // the workers planned
   std::vector<std::unique_ptr<Channel>> workers_;
   std::mutex mutex_;
   std::condition_variable arrived_;

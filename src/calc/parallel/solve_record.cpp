@@ -109,40 +109,40 @@ std::pair<std::size_t, std::size_t> changed_range(std::span<const std::byte> a,
   return {first, last};
 }
 
-// A changed range of a part: its index (or the element list's slot), offset and bytes. A part
-// taken over whole holds 0 after its bytes.
+// A changed range of a part: its index (or the element list's slot), offset and bytes.
 struct PartChange {
   std::uint32_t part = 0;
   std::uint64_t offset = 0;
   std::span<const std::byte> bytes;
-  bool whole = false;
 };
 
 constexpr std::uint32_t kDnuPart = 0xFFFFFFFFu;
 
-// The parts of the database a solution starts from: the mesh, its sources and field, and the
-// reluctivities unless it starts from those of another solution. Where the walks through the
-// tables stopped and the values of the evaluations are no input of a solution.
-unsigned solve_input_kinds(SolveStart start, bool winding_values) {
+// The parts of the database a solution starts from: the mesh, its sources and field and the
+// reluctivities (a solution from the previous one starts from those of its chain, the same in
+// every process). Where the walks through the tables stopped and the values of the
+// evaluations are no input of a solution.
+unsigned solve_input_kinds(bool winding_values) {
   unsigned kinds = model::db_kind_bit(model::DbPartKind::Mesh) |
-                   model::db_kind_bit(model::DbPartKind::Field);
+                   model::db_kind_bit(model::DbPartKind::Field) |
+                   model::db_kind_bit(model::DbPartKind::Reluctivities);
   if (winding_values) kinds |= model::db_kind_bit(model::DbPartKind::WindingValues);
-  if (start == SolveStart::Initial) kinds |= model::db_kind_bit(model::DbPartKind::Reluctivities);
   return kinds;
 }
 
 }  // namespace
 
-std::uint64_t solve_start_fingerprint(SolveStart start, bool winding_values) {
-  const bool previous = start == SolveStart::FromPrevious;
-  Fingerprint f(model::db_fingerprint(model::db(), solve_input_kinds(start, winding_values)));
+std::uint64_t solve_start_fingerprint(bool winding_values) {
+  Fingerprint f(model::db_fingerprint(model::db(), solve_input_kinds(winding_values)));
   // The words of the model scan are computed afresh by every solution before it reads them.
   ControlState c = control();
   model::reset_model_extent_words(c);
   control_words(c, f);
-  SolverControl sc = *state().calc.solver;
-  if (previous) sc.relax_fact = 0.0f;
-  solver_words(sc, f);
+  solver_words(*state().calc.solver, f);
+  // The pass state a solution may start from (its most passes are the run's, not an input).
+  const NonlinState& ns = *state().calc.nonlin;
+  pass_words(ns, f);
+  for (const float v : ns.ele_dnu_db2) f(v);
   fe_contr_words(*state().calc.fe_contr, f);
   f(state().model.magnet->temp_factor);
   return f.value();
@@ -168,21 +168,28 @@ SolveControls SolveControls::now(SolveStart start, float relax) {
   c.field_freq = control().field_freq;
   c.relax_from_start = start == SolveStart::Initial;
   c.relax = relax;
+  c.nonlin = std::make_shared<const NonlinState>(*state().calc.nonlin);
   c.taken = true;
   return c;
 }
 
-void SolveControls::put_back() const {
+void SolveControls::put_back(bool from_loop_start) const {
   if (!taken) return;
   SolverControl& sc = *state().calc.solver;
   sc.maxit = maxit;
   control().nonlin_flag = nonlin_flag;
   control().field_freq = field_freq;
-  if (relax_from_start) sc.relax_fact = relax;
+  if (relax_from_start || from_loop_start) sc.relax_fact = relax;
+  if (from_loop_start && nonlin) {
+    NonlinState& ns = *state().calc.nonlin;
+    const std::int32_t most = ns.max_nlit;
+    ns = *nonlin;
+    ns.max_nlit = most;
+  }
 }
 
-SolveCapture::SolveCapture(CapturedMessages& door, SolveStart start, bool winding_values)
-    : door_(door), start_(start), winding_values_(winding_values) {}
+SolveCapture::SolveCapture(CapturedMessages& door, bool winding_values)
+    : door_(door), winding_values_(winding_values) {}
 
 SolveCapture::~SolveCapture() = default;
 
@@ -197,7 +204,7 @@ void SolveCapture::before(std::uint64_t step_inputs) {
   const std::vector<float>& dnu = state().calc.element_state->dnu_store;
   dnu_.resize(dnu.size());
   if (!dnu.empty()) std::memcpy(dnu_.data(), dnu.data(), dnu.size() * sizeof(float));
-  fingerprint_ = with_step_inputs(solve_start_fingerprint(start_, winding_values_), step_inputs);
+  fingerprint_ = with_step_inputs(solve_start_fingerprint(winding_values_), step_inputs);
   limit_stops_ = state().base.work->limit_stops.size();
   analyses_ = chol().analyses;
   factorisations_ = chol().factorisations;
@@ -220,18 +227,13 @@ std::vector<std::byte> SolveCapture::after(int status, std::span<const std::byte
   if (resized) return std::move(w.bytes());
   w.put_span(step);
 
-  // The parts of the database that the solution changed; those a solution from the previous
-  // position starts from differently are taken over whole.
+  // The parts of the database that the solution changed.
   std::vector<PartChange> changes;
   bool mesh_changed = false;
   for (std::size_t i = 0; i < now.size(); ++i) {
     // Past the in-use bytes of both, both parts hold 0.
     const std::size_t used = now[i].used_with(was[i]);
     const std::span<const std::byte> a = was[i].bytes.first(used), b = now[i].bytes.first(used);
-    if (start_ == SolveStart::FromPrevious && now[i].kind == model::DbPartKind::Reluctivities) {
-      changes.push_back({static_cast<std::uint32_t>(i), 0, b, true});
-      continue;
-    }
     const auto [first, last] = changed_range(a, b);
     if (first >= last) continue;
     if (now[i].kind == model::DbPartKind::Reach) {
@@ -251,7 +253,7 @@ std::vector<std::byte> SolveCapture::after(int status, std::span<const std::byte
   }
   w.put<std::uint64_t>(now.size()).put(mesh_changed).put<std::uint64_t>(changes.size());
   for (const PartChange& c : changes) {
-    w.put(c.part).put(c.offset).put(c.whole).put_span(c.bytes);
+    w.put(c.part).put(c.offset).put_span(c.bytes);
   }
 
   const NonlinState& ns = *state().calc.nonlin;
@@ -298,7 +300,6 @@ bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerpr
     PartChange c;
     c.part = r.get<std::uint32_t>();
     c.offset = r.get<std::uint64_t>();
-    c.whole = r.get<bool>();
     const auto n = r.get<std::uint64_t>();
     c.bytes = r.take(static_cast<std::size_t>(n));
     const std::size_t size =
@@ -308,7 +309,6 @@ bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerpr
     if (c.part != kDnuPart && parts[c.part].kind == model::DbPartKind::Reach &&
         (c.offset != 0 || c.bytes.size() != size))
       return false;
-    if (c.whole && (c.part == kDnuPart || c.offset != 0)) return false;
     changes.push_back(c);
   }
   NonlinState ns = *state().calc.nonlin;
@@ -367,8 +367,6 @@ bool take_solve_record(std::span<const std::byte> record, std::uint64_t fingerpr
     std::byte* to = c.part == kDnuPart ? reinterpret_cast<std::byte*>(dnu.data())
                                        : parts[c.part].bytes.data();
     std::memcpy(to + c.offset, c.bytes.data(), c.bytes.size());
-    if (c.whole && parts[c.part].used > c.bytes.size())
-      std::memset(to + c.bytes.size(), 0, parts[c.part].used - c.bytes.size());
   }
   model::db().hold_reach();
   if (mesh_changed) model::mesh_index_stale();

@@ -7,9 +7,10 @@
 // The record carries the fingerprint of the state the solution started from: the database,
 // the control words and the solver controls. The parent takes a record only when its own state
 // before the solution has the same fingerprint, so that the record is exactly the solution the
-// parent would have made; otherwise it solves itself. In a run whose positions start from the
-// previous position's solution (`SolveStart::FromPrevious`), the reluctivities and the
-// relaxation a solution starts from are left out of the fingerprint and taken over whole.
+// parent would have made; otherwise it solves itself. A solution from the previous position's
+// (`SolveStart::FromPrevious`) is no exception: the run and its workers start each chain of
+// positions from the same state, so that the reluctivities and the relaxation it starts from
+// are those of the parent as well.
 #pragma once
 
 #include <cstddef>
@@ -26,30 +27,38 @@ struct ModelDb;
 
 namespace quelm::calc {
 
+struct NonlinState;
+
 enum class SolveStart { Initial, FromPrevious };
 
 // The controls that every field solution of a run starts from, so that no solution depends on
 // the solutions made before it: a solution leaves the pass limit at one after a linear or a
-// two-pass solution, the nonlinearity switch off after a linear one, the frequency at 0 and the
-// relaxation where its last pass left it. The run takes them at the start of its loop and puts
-// them back before each solution: the pass limit, the switch and the frequency, and, for
-// solutions from the initial reluctivities, the run's relaxation.
+// two-pass solution, the nonlinearity switch off after a linear one, the frequency at 0, the
+// relaxation where its last pass left it and the words of the pass state (the last change of
+// the reluctivities, the counts of the relaxation's steps, the tangent terms) as its last pass
+// left them, which the next solution may start from. The run takes them at the start of its
+// loop and puts them back before each solution: the pass limit, the switch and the frequency;
+// before the first solution of a position from the loop's start (`from_loop_start`) and for
+// solutions from the initial reluctivities, the run's relaxation; before the first solution of
+// a position from the loop's start, the pass state as well (but the most passes, which the
+// caller reads).
 struct SolveControls {
   static SolveControls now(SolveStart start, float relax);
-  void put_back() const;
+  void put_back(bool from_loop_start = false) const;
 
   int maxit = 0;
   int nonlin_flag = 0;
   float field_freq = 0.0f;
   bool relax_from_start = false;
   float relax = 0.0f;
+  std::shared_ptr<const NonlinState> nonlin;  // the pass state at the loop's start
   bool taken = false;  // nothing is put back before the controls were taken
 };
 
 // The fingerprint of the state a solution starts from. Without `winding_values` the voltages
 // and flux linkages of the windings are left out: a run of current-fed windings whose
 // evaluations write them there, which its workers do not make.
-std::uint64_t solve_start_fingerprint(SolveStart start, bool winding_values = true);
+std::uint64_t solve_start_fingerprint(bool winding_values = true);
 
 // The fingerprint of a run of bytes (never 0).
 std::uint64_t bytes_fingerprint(std::span<const std::byte> bytes);
@@ -61,7 +70,7 @@ std::uint64_t with_step_inputs(std::uint64_t fingerprint, std::uint64_t inputs);
 // The worker's side: the state before each solution, and the record after it.
 class SolveCapture {
  public:
-  SolveCapture(CapturedMessages& door, SolveStart start, bool winding_values);
+  SolveCapture(CapturedMessages& door, bool winding_values);
   ~SolveCapture();
   SolveCapture(const SolveCapture&) = delete;
   SolveCapture& operator=(const SolveCapture&) = delete;
@@ -76,7 +85,6 @@ class SolveCapture {
 
  private:
   CapturedMessages& door_;
-  SolveStart start_;
   bool winding_values_ = true;
   std::unique_ptr<model::ModelDb> db_;  // the database before the solution
   std::vector<float> dnu_;

@@ -550,9 +550,9 @@ void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
       return pmsyn_error_exit(run);
     }
     wdg->shape.code = kPmsynSineShape;
-    if (!loss_state().shape_setup.phases_fixed && span == PmSimNoLoadSpan::Whole) {
+    if (!loss_state().shape_setup.phases_fixed) {
       int done = 0;
-      calc_wdg_phase_angles(done, 0);
+      calc_wdg_phase_angles(done, 0, span == PmSimNoLoadSpan::Half);
       std::string text;
       corect_poc_file(text);
     }

@@ -88,9 +88,9 @@ int pm_sim_harmonic_count(int n);
 
 // What a no-load run over `covered` of the movement period `tau` (both in degrees or both in mm)
 // gives: a whole period (0.98 of it or more) the phase angles of the windings' induced voltages
-// and the magnet flux; half a period (within 2 % of it) the magnet flux only, its curves
-// continued antiperiodically; any other range neither (the Fourier series of its curves would
-// take the range for a period).
+// and the magnet flux; half a period (within 2 % of it) the same, its curves continued
+// antiperiodically (the fundamental of a flux linkage turns its sign after half a period); any
+// other range neither (the Fourier series of its curves would take the range for a period).
 enum class PmSimNoLoadSpan { Whole, Half, Neither };
 PmSimNoLoadSpan pm_sim_noload_span(float covered, float tau);
 // The message of a refused range, " No-load range 30 [Degr]: period 180 or half of it" ([mm]

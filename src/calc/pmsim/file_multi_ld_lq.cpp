@@ -57,6 +57,7 @@ struct LdLqInputs {
   float period = 0;
   int p = 0, m = 0, ni = 0, nb = 0;
   bool linear = false, rz = false, exc = false, reluctance = false;
+  bool windings_moved = false;  // the load run kept the rotor and moved the current pattern
   const IdentGrid* grid = nullptr;
   const MotorSimResults* sim = nullptr;
 
@@ -167,6 +168,13 @@ void parameter_table(int unit, const LdLqInputs& in) {
 }
 
 void comparison_table(int unit, const LdLqInputs& in) {
+  // A short run (12 move steps or fewer) of a winding of more than one slot per pole and phase
+  // keeps the rotor and moves the currents on slot by slot: its torque is that of one rotor
+  // position, which may lie well off the mean over the rotor positions.
+  if (in.windings_moved) {
+    line(unit, " Torque FE of 12 move steps or fewer: the rotor at one position, the currents");
+    line(unit, " moved on slot by slot; the mean over the rotor positions takes more steps");
+  }
   heading(unit, {" Wdg.-Curr  ", " Angle Beta ", " Torque FE  ", " Torque sim ", " Voltage FE ",
                  " Voltage sim", " Angle Up-U "});
   heading(unit, {"  [A (RMS)] ", "    [Degr]  ", "     [Nm]   ", "     [Nm]   ", "  [V (RMS)] ",
@@ -231,6 +239,7 @@ void file_multi_ld_lq(int unit, float current, int reluctance_flag) {
   in.ni = std::clamp(mc.n_cur, 0, kMaxGridCurrents);
   in.nb = std::clamp(mc.n_beta, 0, kMaxGridAngles);
   in.linear = mc.linear_flag != 0;
+  in.windings_moved = mc.phase_wdg_mode != 0;
   in.rz = control().coord_system == kCoordRz;
   in.exc = model::machine_data().rotor_exc.winding_flag != 0;
   in.reluctance = reluctance_flag != 0;

@@ -40,8 +40,11 @@ std::string sp_curve_step_text(int k, bool no_load) {
 
 namespace sp_characteristics {
 
-// The model rewired for a curve: the key list refilled from the model in table order.
+// The model for a curve: the rotor turned to the d position (the d axis on the axis of phase
+// U, where the no-load voltage and the short-circuit current of the d axis are taken), then
+// rewired: the key list refilled from the model in table order.
 void rewire(model::SpRotorCommon& sp, std::vector<std::int32_t>& keys) {
+  turn_rotor_sp_rotor(sp, sp_turn_radius(sp), sp_d_axis_turn(sp));
   std::vector<std::int32_t> before;
   def_series_wdg_sp_rotor(sp, before);
   calc::all_wdg_keys(keys);

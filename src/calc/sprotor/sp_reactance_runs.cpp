@@ -58,7 +58,7 @@ struct Runs {
   float i1_q = 0.0f;  // current of the series winding at the q-axis flux (block B)
 
   const model::SpWorkValues& v() const { return sp.v; }
-  float d_angle() const { return sp.res.mag_angle_u / static_cast<float>(v().P); }
+  float d_angle() const { return sp_d_axis_turn(sp); }
   float q_angle() const {
     return (sp.res.mag_angle_u + kPiF / 2.0f) / static_cast<float>(v().P);
   }
@@ -318,6 +318,14 @@ struct Runs {
 
 }  // namespace sp_reactance_detail
 
+float sp_d_axis_turn(const model::SpRotorCommon& sp) {
+  return sp.res.mag_angle_u / static_cast<float>(sp.v.P);
+}
+
+float sp_turn_radius(const model::SpRotorCommon& sp) {
+  return sp.RSI - static_cast<float>(sp.v.DELTAG) / 2.0f;
+}
+
 int turn_rotor_sp_rotor(const model::SpRotorCommon& sp, float radius, float angle) {
   calc::IdentRotor rotor;
   calc::collect_ident_rotor(radius, rotor);
@@ -443,7 +451,7 @@ void calc_xd_xq(model::SpRotorCommon& sp, const SpRunServices& io, float x, floa
   saved.resize(std::max<std::size_t>(saved.size(), model::kSpWindingKeys), 0);
   const int saved_count = n;
   sp_reactance_detail::Runs runs{sp, io, x, y, sp_working_list(saved, n), n - 2, saved,
-                          sp.RSI - static_cast<float>(sp.v.DELTAG) / 2.0f};
+                                 sp_turn_radius(sp)};
   sp.sp_winding_count = n - 2;
   const model::SpWorkValues& v = sp.v;
   if (v.XDS_g == 1) runs.block_a();

@@ -21,6 +21,12 @@ inline constexpr int kSpMaxNoLoadPasses = 50;
 // of the transformation (0 done).
 int turn_rotor_sp_rotor(const model::SpRotorCommon& sp, float radius, float angle);
 
+// The rotor angle (rad) from its built position to the d position, where the d axis stands on
+// the axis of phase U (`mag_angle_u` of the reactance runs, over the pole pairs).
+float sp_d_axis_turn(const model::SpRotorCommon& sp);
+// The radius of the turns: the middle of the air gap at the pole centre.
+float sp_turn_radius(const model::SpRotorCommon& sp);
+
 // The working list of the runs: the series winding (key 1), the field winding and the rotor
 // windings, from the model's list of `n` windings (phases, field winding, rotor windings).
 std::vector<std::int32_t> sp_working_list(const std::vector<std::int32_t>& keys, int n);

@@ -430,6 +430,10 @@ void unsaturated(Records& r, const model::SpRotorCommon& sp) {
   r.blank();
 }
 
+// The rotor position both characteristics are taken at.
+constexpr const char* kSpCurvePosition =
+    "Polradstellung: d-Achse auf Strang U / rotor position: d axis on phase U";
+
 void characteristics(Records& r, const model::SpRotorCommon& sp) {
   const model::SpWorkValues& v = sp.v;
   const model::SpReactanceResults& s = sp.res;
@@ -438,6 +442,7 @@ void characteristics(Records& r, const model::SpRotorCommon& sp) {
     r.text(kHashes);
     r.blank();
     r.text("Leerlaufkennlinie / No-load characteristic");
+    r.text(kSpCurvePosition);
     r.blank();
     r.text("IE in A                  | URD(phase to phase) in V");
     r.text(std::string(51, '-'));
@@ -453,6 +458,7 @@ void characteristics(Records& r, const model::SpRotorCommon& sp) {
     r.text(kHashes);
     r.blank();
     r.text("Kurzschlusskennlinie / Short-circuit characteristic");
+    r.text(kSpCurvePosition);
     r.blank();
     r.text("IE in A                  | I1K in A                ");
     r.text(std::string(51, '-'));

@@ -1,5 +1,6 @@
 #include "calc/thermal/temperature_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -83,63 +84,96 @@ void write_temperatur_to_file(float end_time) {
   io::file_close_keep(unit);
 }
 
-int read_temperatur_from_file(const ThermRecords& r, std::span<double> t) {
+int read_temperatur_from_file(const ThermRecords& r, std::span<double> t, std::string& refusal) {
   std::fill(t.begin(), t.end(), 0.0);
+  refusal.clear();
   const std::string name = temperature_file_name();
   std::error_code ec;
-  if (!std::filesystem::exists(name, ec)) return 1;
+  if (!std::filesystem::exists(name, ec)) {
+    refusal = "there is no file " + name;
+    return 1;
+  }
   int unit = 0;
   io::file_open(name, io::kFormText, io::kModeOld, unit);
-  if (unit <= 0) return 1;
-  int nodes = -1, elements = -1;
+  if (unit <= 0) {
+    refusal = name + " cannot be opened";
+    return 1;
+  }
   const model::NodTable& nt = model::db().nod_table;
-  auto fail = [&] {
-    std::printf("read error\n");
+  // A refusal names the line read last.
+  auto fail = [&](const std::string& why) {
+    refusal = why + " (" + io::file_position_text(unit) + ")";
     io::file_close_keep(unit);
     std::fill(t.begin(), t.end(), 0.0);
     return 1;
   };
-  if (!read_counts(unit, nodes, elements) || nodes != model::get_numnd() ||
-      elements != model::get_numel())
-    return fail();
+  int nodes = -1, elements = -1;
+  if (!read_counts(unit, nodes, elements)) return fail("the counts do not read");
+  if (nodes != model::get_numnd() || elements != model::get_numel())
+    return fail("NumberOfNodes " + std::to_string(nodes) + " and NumberOfElements " +
+                std::to_string(elements) + " are not the model's " +
+                std::to_string(model::get_numnd()) + " and " + std::to_string(model::get_numel()));
   std::vector<double> by_node(static_cast<std::size_t>(nt.hwm) + 1, 0.0);
-  bool matched = true;
+  std::vector<char> seen;
+  int fields = 0;
   for (;;) {
     std::string line;
     if (io::read_fmt(unit, "(A64)", io::text_ref(line, 64)) != io::kIostatOk) break;
-    if (line.rfind("EndTime", 0) != 0) break;
+    if (line.rfind("EndTime", 0) != 0) {
+      // Rows beyond the count, or a line that belongs to no field.
+      if (trimmed(line).empty()) continue;
+      return fail("\"" + std::string(trimmed(line)) + "\" stands where \"EndTime\" or the end of "
+                  "the file should: a field holds more rows than NumberOfNodes " +
+                  std::to_string(nodes));
+    }
+    ++fields;
     std::string header;
-    if (io::read_fmt(unit, "(A64)", io::text_ref(header, 64)) != io::kIostatOk) return fail();
+    if (io::read_fmt(unit, "(A64)", io::text_ref(header, 64)) != io::kIostatOk)
+      return fail("the file ends after \"EndTime\"");
+    seen.assign(static_cast<std::size_t>(nt.hwm) + 1, 0);
     for (int row = 0; row < nodes; ++row) {
       std::string text;
-      if (io::read_fmt(unit, "(A64)", io::text_ref(text, 64)) != io::kIostatOk) return fail();
+      auto short_field = [&] {
+        return "the field holds " + std::to_string(row) + " rows of NumberOfNodes " +
+               std::to_string(nodes);
+      };
+      if (io::read_fmt(unit, "(A64)", io::text_ref(text, 64)) != io::kIostatOk)
+        return fail("the file ends after row " + std::to_string(row) + " of NumberOfNodes " +
+                    std::to_string(nodes));
+      if (text.rfind("EndTime", 0) == 0) return fail(short_field());
+      // An E15.7 field without its decimal point is read with seven implied decimals ("-1000"
+      // as -0.0001): a number needs its point.
+      text.resize(std::max<std::size_t>(text.size(), 64), ' ');
+      for (const std::size_t at : {std::size_t{12}, std::size_t{29}, std::size_t{46}}) {
+        const std::string_view field = std::string_view(text).substr(at, 15);
+        const bool digits = field.find_first_of("0123456789") != std::string_view::npos;
+        if (digits && field.find('.') == std::string_view::npos)
+          return fail("\"" + left_adjust(field) + "\" has no decimal point");
+      }
       int key = 0;
       float x = 0.0f, y = 0.0f, temp = 0.0f;
       if (io::read_string(text, "(I10,2X,E15.7,2X,E15.7,2X,E15.7)", key, x, y, temp) !=
-              io::kIostatOk ||
-          key <= 0 || !nt.in_range(key) || !nt.in_use(key)) {
-        matched = false;
-        continue;
-      }
+          io::kIostatOk)
+        return fail("the row does not read as a node key, x, y and a temperature");
+      if (key <= 0 || !nt.in_range(key) || !nt.in_use(key))
+        return fail("the model has no node " + std::to_string(key));
       const auto u = static_cast<std::size_t>(key);
-      if (!matches(nt.x[u], x) || !matches(nt.y[u], y)) {
-        matched = false;
-        continue;
-      }
+      if (seen[u] != 0) return fail("node " + std::to_string(key) + " stands twice in the field");
+      seen[u] = 1;
+      if (!matches(nt.x[u], x) || !matches(nt.y[u], y))
+        return fail("node " + std::to_string(key) + " at (" + number_text(x) + ", " +
+                    number_text(y) + ") m is not the model's node at (" + number_text(nt.x[u]) +
+                    ", " + number_text(nt.y[u]) + ") m");
       // A temperature that is no temperature would start the run from it.
-      if (!(temp >= kLowestTemperature && temp <= kHighestTemperature)) {
-        std::printf("%s\n", ("Error in File-data, the temperature " + number_text(temp) +
-                             " K lies outside " + number_text(kLowestTemperature) + " .. " +
-                             number_text(kHighestTemperature) + " K (" +
-                             io::file_position_text(unit) + ")")
-                                .c_str());
-        return fail();
-      }
+      if (!(temp >= kLowestTemperature && temp <= kHighestTemperature))
+        return fail("the temperature " + number_text(temp) + " K lies outside " +
+                    number_text(kLowestTemperature) + " .. " + number_text(kHighestTemperature) +
+                    " K");
       by_node[u] = temp;
     }
   }
+  if (fields == 0) return fail("the file holds no field (\"EndTime\")");
   io::file_close_keep(unit);
-  if (!matched) return 1;
   copy_start_temps(by_node, r, t);
   return 0;
 }

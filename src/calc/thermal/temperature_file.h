@@ -21,10 +21,12 @@ std::string temperature_file_name();
 void write_temperatur_to_file(float end_time);
 
 // `read_temperatur_from_file`: the start values of the last field of the file (through
-// `copy_start_temps`). Returns 0, or 1 (all values 0) when there is no file, its counts are not
-// the model's ("read error" on the console), a field ends early, a row's key or coordinates do
-// not match the model's node, or a temperature is not finite or lies outside -293.15 (absolute
-// zero) .. 100000 K above 20 °C (the line named on the console before "read error").
-int read_temperatur_from_file(const ThermRecords& r, std::span<double> t);
+// `copy_start_temps`). Returns 0, or 1 (all values 0) with `refusal` saying why and at which
+// line of the file: there is no file or no field, its counts are not the model's, a field
+// holds fewer or more rows than NumberOfNodes, a row does not read, a number has no decimal
+// point (E15.7 would read "-1000" as -0.0001), a row's key is no node of the model or stands
+// twice in its field, its coordinates are not its node's, or a temperature is not finite or
+// lies outside -293.15 (absolute zero) .. 100000 K above 20 °C.
+int read_temperatur_from_file(const ThermRecords& r, std::span<double> t, std::string& refusal);
 
 }  // namespace quelm::calc

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
+#include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_assembly.h"
@@ -273,6 +275,9 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
   CoordSystemScope coord_scope(kCoordCartesian);
   model::redraw_pictures();
   const model::NodTable& nt = model::db().nod_table;
+  // The capacity each unknown temperature gets: one without any is held by the conduction
+  // alone, and the trapezoidal rule makes it swing from step to step about its steady value.
+  std::vector<double> held(static_cast<std::size_t>(r.neq) + 1, 0.0);
   for (std::size_t l = 0; l < r.ele_keys.size(); ++l) {
     if (!(r.ele_areas[l] > 0.0f)) continue;
     ThermEle e;
@@ -303,6 +308,7 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
     int flag = 0;
     for (int i = 0; i < e.n; ++i) {
       if (eq[i] == 0) continue;
+      if (eq[i] <= r.neq) held[static_cast<std::size_t>(eq[i])] += f * m[static_cast<std::size_t>(scalar_idx(i, i))];
       for (int j = 0; j < e.n; ++j) {
         if (eq[j] == 0 || eq[j] < eq[i]) continue;
         add_sys_entry(eq[i], eq[j], f * m[static_cast<std::size_t>(scalar_idx(i, j))], store,
@@ -315,6 +321,15 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
     }
   }
   grf::g_flush();
+  for (int i = 1; i <= r.neq; ++i) {
+    if (held[static_cast<std::size_t>(i)] > 0.0) continue;
+    const int node = r.eq_node[static_cast<std::size_t>(i)];
+    const auto u = static_cast<std::size_t>(node);
+    message = "Node " + std::to_string(node) + " at (" + number_text(nt.x[u]) + ", " +
+              number_text(nt.y[u]) + ") m has no heat capacity: density x heat capacity is 0"
+              " in every region at it (def_mat_therm)";
+    return kThermFailed;
+  }
   return kThermOk;
 }
 
@@ -362,6 +377,14 @@ struct SteadySystem {
 
 int build_steady(ThermRecords& r, SteadySystem& s, std::string& message) {
   if (const int st = number_therm_eqs(r, message); st != 0) return st;
+  // Without a conducting element there is no temperature field, and the losses would vanish.
+  const model::EleTable& et = model::db().ele_table;
+  if (std::none_of(r.ele_keys.begin(), r.ele_keys.end(), [&](std::int32_t e) {
+        return se_conducts(std::abs(static_cast<int>(et.sekey[static_cast<std::size_t>(e)])));
+      })) {
+    message = kThermNoConductorText;
+    return kThermFailed;
+  }
   s.rhs.assign(static_cast<std::size_t>(std::max(r.neq, 1)), 0.0);
   init_sys_it(s.store, s.rhs, r.neq, s.next_free);
   model::redraw_pictures();
@@ -413,7 +436,8 @@ int lua_calc_therm_field(int maxit, float epsmin, ThermReport& report, std::stri
 int therm_step_count(double dt, double end_time) {
   if (!(dt > 0.0) || !(end_time > 0.0)) return 0;
   const double q = end_time / dt;
-  return static_cast<int>(std::floor(q + 1e-6 * std::max(1.0, q)));
+  return static_cast<int>(std::min(std::floor(q + 1e-6 * std::max(1.0, q)),
+                                   static_cast<double>(kThermMaxSteps)));
 }
 
 void copy_start_temps(std::span<const double> by_node, const ThermRecords& r,
@@ -486,10 +510,18 @@ int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int max
   if (start_mode == 1) {
     start_temp_from_se(r, t);
   } else if (start_mode == 2) {
-    if (read_temperatur_from_file(r, t) != 0) {
-      message = kTempFileError;
+    std::string refusal;
+    if (read_temperatur_from_file(r, t, refusal) != 0) {
+      message = std::string(kTempFileError) + ", " + refusal;
       return kThermStartValues;
     }
+  }
+  // The steps are counted in 32 bits: a run that would need more is refused.
+  if (static_cast<double>(end_time) / dt > kThermMaxSteps) {
+    message = "Too many time steps: end time / time step = " +
+              number_text(static_cast<double>(end_time) / dt) + " (at most " +
+              std::to_string(kThermMaxSteps) + ")";
+    return kThermFailed;
   }
   const int steps = therm_step_count(dt, end_time);
   std::vector<double> bt(t.size()), kt(t.size()), rhs(t.size());

@@ -24,6 +24,9 @@ inline constexpr int kThermStartValues = 1;  // the transient's start values wer
 inline constexpr const char* kThermRzText =
     "Temperature calculation not implemented for r/z coordinates";
 inline constexpr const char* kTempFileError = "Error in temperatur file";
+inline constexpr const char* kThermNoConductorText = "No element with thermal conductivity > 0";
+// The most time steps a transient run takes.
+inline constexpr int kThermMaxSteps = 2147483647;
 
 // What a solution reports: elements used (of 70000), solver iterations (at least 1) and the
 // residual reached.
@@ -54,7 +57,8 @@ int ele_sys_cap_therm(const ThermRecords& r, double dt, SysStoreIt& store, int& 
 void store_node_temperatures(std::span<const double> t, const ThermRecords& r);
 
 // `lua_calc_therm_field`: the steady solution. Returns 0, or a status with its message; the
-// node temperatures are untouched on failure. A solve that ends at the iteration limit above
+// node temperatures are untouched on failure (a model without a conducting element gives
+// kThermNoConductorText). A solve that ends at the iteration limit above
 // the residual limit keeps its result and notes a limit stop.
 int lua_calc_therm_field(int maxit, float epsmin, ThermReport& report, std::string& message);
 
@@ -64,14 +68,15 @@ enum class ThermStepSolver { Factorised, Iterative };
 // `lua_calc_therm_field_tstep`: start mode 1 from the superelement temperatures, 2 from the
 // temperature file, any other from zero; N = end / dt steps (to within 1e-6 of a whole step).
 // Appends the field at the time reached (steps x dt) to the temperature file. Status 1 with kTempFileError when
-// the start values cannot be read (nothing changed, nothing written); other failures as the
-// steady solution.
+// the start values cannot be read (nothing changed, nothing written); status 1 with its message
+// for more than kThermMaxSteps steps and for an unknown temperature without heat capacity
+// (density x capacity 0 in every element at its node); other failures as the steady solution.
 int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int maxit,
                                float epsmin, ThermReport& report, std::string& message,
                                ThermStepSolver solver = ThermStepSolver::Factorised);
 
 // The number of steps of a run: end / dt, truncated, where a quotient within 1e-6 below a
-// whole number counts as that number.
+// whole number counts as that number; at most kThermMaxSteps.
 int therm_step_count(double dt, double end_time);
 
 // `start_temp_from_se`: per equation the mean over the node's elements of (superelement

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/control_state.h"
@@ -20,7 +22,9 @@
 #include "model/db/db_nodes.h"
 #include "model/db/model_scans.h"
 #include "model/draw/draw_primitives.h"
+#include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/regions/boundary_conditions.h"
@@ -54,7 +58,9 @@ struct Join {
   int& done;
   int& error;
   int coord_entry;
+  std::span<const std::int32_t> inner = {}, outer = {};  // the two boundary loops (node keys)
   float rx = 0.0f, ry = 0.0f;  // shared radius extremes of the corner searches
+  float turned = 0.0f;         // degrees: the rotor's corners along the gap from the stator's
 
   void say(std::string_view text) {
     if (len > 0) msg = blank_pad(text, static_cast<std::size_t>(len));
@@ -195,6 +201,41 @@ void join_tail(Join& j, float ag_r) {
   end_join();
 }
 
+// Whether the straight chain from node a to node b crosses an edge of the closed loop of
+// nodes (the edges at a or b not counted).
+bool crosses_loop(int a, int b, std::span<const std::int32_t> loop) {
+  const Xy pa = node_at(a), pb = node_at(b);
+  const std::size_t n = loop.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const int c = loop[k], d = loop[(k + 1) % n];
+    if (c == a || c == b || d == a || d == b || c == d) continue;
+    const Xy pc = node_at(c), pd = node_at(d);
+    std::array<float, 4> x{pa.x, pb.x, pc.x, pd.x}, y{pa.y, pb.y, pc.y, pd.y};
+    std::array<float, 2> at{};
+    if (seg_intersect(x, y, 1, at) == 1) return true;
+  }
+  return false;
+}
+
+// The signed angle (degrees, -180..180) from direction b to direction a.
+float degrees_from(float a, float b) {
+  float d = angle_in_turn(a - b);
+  if (d > kPi) d -= kTwoPi;
+  return d * kRadToDegF;
+}
+
+// The refusal of a rotor turned so far that a straight chain from a stator corner to the
+// rotor's facing corner cuts through a part: its angle and the largest one whose chains stay
+// in the gap of radii r_in to r_out (cos t = r_in / r_out, the chain touching the inner
+// circle at its end).
+std::string turned_too_far_text(float degrees, float r_in, float r_out) {
+  const float limit = r_out > r_in && r_in > 0.0f ? std::acos(r_in / r_out) * kRadToDegF : 0.0f;
+  char text[80];
+  std::snprintf(text, sizeof text, "Rotor turned %.1f deg: joins up to %.1f deg (m.zeroangl)",
+                static_cast<double>(degrees), static_cast<double>(limit));
+  return text;
+}
+
 // Step 5 and 6: both parts have their four corners; the facing pairs are joined and the band
 // meshed. Returns false when the join was refused (error set).
 bool join_facing_corners(Join& j, const std::vector<std::int32_t>& ci,
@@ -218,9 +259,24 @@ bool join_facing_corners(Join& j, const std::vector<std::int32_t>& ci,
   cart_to_pol(q.x, q.y, rq, fq);
   cart_to_pol(r.x, r.y, rr, fr);
   cart_to_pol(s.x, s.y, rs, fs);
-  if (std::fabs(fq - fp) > kFacingAngleMax || std::fabs(fs - fr) > kFacingAngleMax) {
+  // The end of a sector beyond pi has its angle on the other side of the branch cut: the
+  // corners face each other the short way round.
+  if (angle_apart(fq, fp) > kFacingAngleMax || angle_apart(fs, fr) > kFacingAngleMax) {
     write_mess(kTextCornersDoNotAlign);
     j.say(kTextCornersNotAligned);
+    j.finish_refused();
+    return false;
+  }
+  // A rotor built turned is joined by slanted chains; turned too far, a straight chain would
+  // leave the gap and cut through the rotor (or the stator) near its end.
+  j.turned = degrees_from(fr, fs);
+  if (std::fabs(j.turned) > kTurnedJoinDegrees &&
+      (crosses_loop(kq, kp, j.inner) || crosses_loop(kq, kp, j.outer) ||
+       crosses_loop(ks, kr, j.inner) || crosses_loop(ks, kr, j.outer))) {
+    const std::string text =
+        turned_too_far_text(j.turned, std::min(rp, rr), std::max(rq, rs));
+    write_mess(" " + text);
+    j.say(text);
     j.finish_refused();
     return false;
   }
@@ -254,9 +310,11 @@ int side_kind_from_parity(int parity) { return parity > 0 && parity % 2 == 0 ? 4
 
 void connect_airgap_corners(std::string& msg, std::span<const std::int32_t> inner, int n_inner,
                             std::span<const std::int32_t> outer, int n_outer, int& done,
-                            int& error, int len) {
+                            int& error, int len, float* turned_degrees) {
   if (get_numnc() < 2) return;
   Join j{msg, len, done, error, control().coord_system};
+  j.inner = inner.first(static_cast<std::size_t>(std::clamp<int>(n_inner, 0, static_cast<int>(inner.size()))));
+  j.outer = outer.first(static_cast<std::size_t>(std::clamp<int>(n_outer, 0, static_cast<int>(outer.size()))));
   float ag_r = 0.0f;
 
   if (j.coord_entry != kCoordPolar) {
@@ -282,6 +340,7 @@ void connect_airgap_corners(std::string& msg, std::span<const std::int32_t> inne
         return;
       }
       if (!join_facing_corners(j, ci, co, ag_r)) return;
+      if (turned_degrees != nullptr) *turned_degrees = j.turned;
       join_tail(j, ag_r);
       return;
     }

@@ -21,6 +21,9 @@ inline constexpr const char* kTextNotFourCorners = " not 4 corners ";
 
 // Largest angle between two facing corners (2 pi / 7).
 inline constexpr float kFacingAngleMax = 0.8975979f;
+// A rotor whose corners lie further than this along the gap from the stator's (degrees,
+// 1e-5 rad) is joined turned.
+inline constexpr float kTurnedJoinDegrees = 5.7e-4f;
 
 // `connect_airgap_corners`: joins the inner loop (n_inner nodes) and the outer loop (n_outer
 // nodes). With fewer than two chains in the model nothing happens (error not written). `done`
@@ -28,10 +31,14 @@ inline constexpr float kFacingAngleMax = 0.8975979f;
 // join step. error: 0 success, 1 a failure found here (the texts above, `airgap_join_pending`
 // set), otherwise what the called routines leave (finally the magnet scan's status). `msg` is
 // blank-padded to len (len 0: no text). `coord_system` is kept polar during a polar join and
-// restored at its end.
+// restored at its end. A polar join of facing corners gives in `turned_degrees` (when given)
+// the angle by which the inner part's corners lie along the gap from the outer part's; a
+// rotor turned so far that a straight chain across the gap would cut through either part
+// (more than about acos(r_in / r_out)) is refused with a text that names its angle and that
+// limit (turned_too_far_text).
 void connect_airgap_corners(std::string& msg, std::span<const std::int32_t> inner, int n_inner,
                             std::span<const std::int32_t> outer, int n_outer, int& done,
-                            int& error, int len);
+                            int& error, int len, float* turned_degrees = nullptr);
 
 // The boundary-condition kind of the sides from a pole parity: 4 (periodic) for a positive
 // even parity, else 3 (antiperiodic).

@@ -51,8 +51,6 @@ constexpr float kRingMeasure = 0.01f;
 constexpr float kWrapLimit = 6.2203536f;
 // 2 pi / 7: largest slope of the end side of a cartesian join against an axis.
 constexpr float kCartesianSlope = 0.8975979f;
-// Rotor corners further than this along the gap from the stator's (1e-5 rad) are turned.
-constexpr float kTurnedDegrees = 5.7e-4f;
 
 float radius(float x, float y) {
   float r = 0.0f, phi = 0.0f;
@@ -414,15 +412,18 @@ void join_airgap_models(std::string& msg, int& status, int len, float airgap_ord
         def_bcond_segments(sx, sy, tpl.side_period_kind);
       }
       if (status >= 0) {
-        if (status == 0 && turned != nullptr && std::fabs(offset) > kTurnedDegrees)
+        if (status == 0 && turned != nullptr && std::fabs(offset) > kTurnedJoinDegrees)
           *turned = turned_rotor_text(offset);
         return;
       }
     }
   }
   int done = 0;
-  connect_airgap_corners(msg, loop_a, n_a, loop_b, n_b, done, status, len);
-  if (status == 0 && turned != nullptr && std::fabs(offset) > kTurnedDegrees)
+  float loop_turn = 0.0f;
+  connect_airgap_corners(msg, loop_a, n_a, loop_b, n_b, done, status, len, &loop_turn);
+  // Parts whose templates saved no corners: the turn the search of the loops found.
+  if (!corners_set) offset = loop_turn;
+  if (status == 0 && turned != nullptr && std::fabs(offset) > kTurnedJoinDegrees)
     *turned = turned_rotor_text(offset);
 }
 

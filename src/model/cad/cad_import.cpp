@@ -142,6 +142,12 @@ void cad_to_fem(DxfFile& file, CadImport& imp, int& status) {
   DxfStats& st = imp.stats;
   float rmax = 0.0f;
   if (imp.format == kCadDxf) {
+    // A line lost or doubled shifts every later pair: codes would be read as values and
+    // values as codes.
+    if (!file.pairs_in_step(imp.counter, imp.error_line)) {
+      status = kCadUnreadableLine;
+      return unreadable(file, imp);
+    }
     st.rmax = 0.0f;
     int first = 0;
     read_dxf(file, imp.counter, imp.error_line, imp.layers, first, imp.unit_flag, st);

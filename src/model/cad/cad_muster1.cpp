@@ -154,8 +154,11 @@ void build(TplPar& par, TplGpar& gpar, TplIpar& ipar, Run& run) {
   arc(p, p.ra, n_r);
   arc(p, rm, n_r);
   arc(p, p.ri, n_y);
-  const std::array<float, 2> p0 = p.at(p.ri, 0.0), p1 = p.at(rm, 0.0), p4 = p.at(rm, p.tau);
-  const std::array<float, 2> yoke{(p0[0] + p1[0] + p4[0]) / 3.0f, (p0[1] + p1[1] + p4[1]) / 3.0f};
+  const std::array<float, 2> p0 = p.at(p.ri, 0.0);
+  // The yoke is found in the middle of its ring sector: the centre of the corners P0, P1 and P4
+  // falls inside the yoke's inner circle when the pitch is wide (four poles and a shaft of more
+  // than half the magnet radius, as the default set has).
+  const std::array<float, 2> yoke = p.at((p.ri + rm) / 2.0, p.tau / 2.0);
   const bool nodes = control().ndchn_with_nodes != 0;
   if (nodes && !mesh_at(yoke)) return run.fail(kMuster1MeshFailed);
   int sr = 0;

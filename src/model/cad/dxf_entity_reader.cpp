@@ -111,7 +111,7 @@ class EntityValues {
       if (pairs_[k].code != code) continue;
       float v = 0.0f;
       std::string fault;
-      if (!dxf_value_real(pairs_[k].value, v, fault)) return refuse(k, std::move(fault));
+      if (!dxf_value_real(pairs_[k].raw, v, fault)) return refuse(k, std::move(fault));
       last_ = k;
       return v;
     }

@@ -1,5 +1,6 @@
 #include "model/cad/dxf_groups.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "base/text_helpers.h"
@@ -30,8 +31,21 @@ bool kept_in_clean_line(char c) {
 
 bool dxf_value_real(const std::string& line, float& value, std::string& fault) {
   using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
-  if (trimmed(line).empty() || left_adjust(line).empty()) return true;
-  const io::NumberField got = io::read_number_field(line, value);
+  std::string field(first_chars(line, kDxfField));
+  if (!field.empty() && field.back() == '\r') field.pop_back();
+  if (trimmed(field).empty()) {
+    fault = "a blank value line";
+    return false;
+  }
+  for (const char c : field) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) continue;
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "0x%02X", byte);
+    fault = std::string("byte ") + shown + " in a number";
+    return false;
+  }
+  const io::NumberField got = io::read_number_field(field, value);
   if (got == io::NumberField::kNumber) return true;
   fault = io::number_field_fault(got, line);
   return false;
@@ -58,6 +72,30 @@ bool DxfFile::open(const std::string& path) {
   if (!open_) return false;
   std::string line;
   while (std::getline(in, line)) lines_.push_back(line);
+  return true;
+}
+
+bool DxfFile::pairs_in_step(int& line, std::string& text) {
+  using namespace dxf_groups;  // NOLINT(google-build-using-namespace)
+  for (std::size_t k = 0; k < lines_.size(); k += 2) {
+    std::string code(first_chars(lines_[k], kDxfErrorLine));
+    if (!code.empty() && code.back() == '\r') code.pop_back();
+    const std::string digits = left_adjust(code);
+    std::size_t at = !digits.empty() && (digits[0] == '-' || digits[0] == '+') ? 1 : 0;
+    bool whole = at < digits.size();
+    for (; at < digits.size(); ++at) whole = whole && digits[at] >= '0' && digits[at] <= '9';
+    if (!whole) {
+      line = static_cast<int>(k) + 1;
+      text = code;
+      fault_ = digits.empty() ? std::string("a group code is missing")
+                              : "\"" + std::string(first_chars(digits, kDxfField)) +
+                                    "\" is no group code";
+      return false;
+    }
+    // The end-of-file pair: what follows it is no part of the drawing.
+    if (digits == "0" && k + 1 < lines_.size() && trimmed(dxf_clean_line(lines_[k + 1])) == "EOF")
+      return true;
+  }
   return true;
 }
 
@@ -152,7 +190,7 @@ void dxf_extract_co(DxfFile& file, int& counter, std::string& error_line, std::s
     if (!file.read(value_line)) return;
     if (dxf_code_match(dxf_clean_line(code_line), code) == 1) {
       std::string fault;
-      if (!dxf_value_real(dxf_clean_line(value_line), value, fault)) {
+      if (!dxf_value_real(value_line, value, fault)) {
         file.set_fault(std::move(fault));
         return error_path(file, counter, error_line, status);
       }

@@ -38,6 +38,11 @@ class DxfFile {
   void rewind() { next_ = 0; }
   // The line read last, up to 80 characters (for the error line).
   std::string last_line() const;
+  // Whether the drawing is a sequence of pairs, a group code line (a whole number) and a value
+  // line, up to the end-of-file pair (0, EOF) or the end of the file: false with the fault set
+  // and the number and text of the first line where a group code should stand and none does
+  // (a line deleted or doubled before it shifts every later pair).
+  bool pairs_in_step(int& line, std::string& text);
   bool is_open() const { return open_; }
 
  private:
@@ -60,10 +65,11 @@ std::string dxf_clean_name(std::string_view line);
 // line, the code occurs first within columns 1 to 5 and those columns hold nothing else.
 int dxf_code_match(std::string_view line, std::string_view code);
 
-// A cleaned value line as one number (io::read_number_field: exponents read, a 4-byte real);
-// false with the words of the refusal in `fault` when it is no number or not finite. A blank
-// line leaves `value` as it was.
-bool dxf_value_real(const std::string& cleaned, float& value, std::string& fault);
+// A value line as one number (io::read_number_field on its first 40 columns: exponents read, a
+// 4-byte real); false with the words of the refusal in `fault` when it is blank (the value of
+// a group code that needs a number is missing), holds a byte that is no printable ASCII
+// character, or is no number or not finite.
+bool dxf_value_real(const std::string& line, float& value, std::string& fault);
 
 // Searches forward for the group code. Mode 1 tests every line, mode 2 walks pairs and
 // returns the cleaned value line of the matching pair. found 1 and status 0 when met; at the
@@ -72,9 +78,9 @@ void dxf_find_grp_code(int mode, DxfFile& file, int& counter, std::string& error
                        std::string_view code, std::string& value, int& found, int& status);
 
 // The value of a required group code: pairs are skipped up to the code's pair, whose value
-// line is read as one number (a blank value leaves `value` as it was). Status 0, 1 at the end
-// of the file, 8002 when the value is no number or not finite (the value line in the error
-// line, the counter its number, the words in the file's fault).
+// line is read as one number (dxf_value_real). Status 0, 1 at the end of the file, 8002 when
+// the value is refused (the value line in the error line, the counter its number, the words
+// in the file's fault).
 void dxf_extract_co(DxfFile& file, int& counter, std::string& error_line, std::string_view code,
                     float& value, int& status);
 

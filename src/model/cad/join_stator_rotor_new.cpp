@@ -168,7 +168,8 @@ void join(int& status, std::string& message) {
 void join_stator_rotor_new(int& status, std::string& message) {
   message.clear();
   status = 0;
-  run_restoring_on_error([&] { join_new_detail::join(status, message); }, status);
+  run_restoring_on_error([&] { join_new_detail::join(status, message); }, status,
+                         KeptParts::free);
 }
 
 }  // namespace quelm::model

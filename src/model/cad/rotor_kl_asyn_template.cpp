@@ -162,6 +162,9 @@ void run_kl(TplPar& par, TplGpar& gpar, TplIpar& ipar, Run& run) {
   if (gpar[2] > 360.0f) return run.fail(kKlAngleAbove360);
   if (d.nd == 0.0) return run.fail(kKlNodeDistZero);
   if (d.nb < 1) return run.fail(kKlNodeDistLarge);
+  if (d.ri >= d.ra)
+    return run.fail("m.inside_diam = " + number_text(2000.0 * d.ri) + " mm not below m.outside_diam = " +
+                    number_text(2000.0 * d.ra) + " mm");
   const int slots = std::abs(ipar[0]);
   const int generated = std::clamp(std::abs(ipar[1]), 1, slots);
   const double alpha0 = static_cast<double>(gpar[2]) * kPiD / 180.0;

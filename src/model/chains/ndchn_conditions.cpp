@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
@@ -304,6 +305,23 @@ int nod_on_plain_se(int node) {
   return 1;
 }
 
+namespace {
+
+// A tangential displacement held (kind 6 in a polar model) has no direction at the centre,
+// where the nodes of every radial edge meet: a node there is held in both components, as the
+// axis of a body turning about it stands still.
+void hold_centre_nodes(int kind, std::span<const std::int32_t> list) {
+  if (kind != 6 || control().coord_system != kCoordPolar) return;
+  const NodTable& t = nodes();
+  for (const std::int32_t node : list) {
+    if (!t.in_use(node) || t.x[ix(node)] != 0.0f || t.y[ix(node)] != 0.0f) continue;
+    write_kind(node, 1, 0, true, 0.0f, 0.0f);
+    draw_marker(node, kConditionColour, 1);
+  }
+}
+
+}  // namespace
+
 int def_nccond(float x1, float y1, float x2, float y2, float re, float im, int kind,
                std::string& message) {
   message.clear();
@@ -317,6 +335,7 @@ int def_nccond(float x1, float y1, float x2, float y2, float re, float im, int k
   std::vector<std::int32_t> path;
   ndchn_nodes_ordered(n1, n2, path);
   set_nccond_nodes(kind, path, {}, 0, re, im);
+  hold_centre_nodes(kind, path);
   return 0;
 }
 
@@ -337,6 +356,8 @@ int def_bcond_mech(float x1, float y1, float x2, float y2, float re, float im, i
     return status;
   }
   set_bcond_nodes(kind, pos1, pos2, pos2, 0, list, re, im);
+  const std::int32_t ends[] = {n1, n2};
+  hold_centre_nodes(kind, ends);
   if (stretch != nullptr) *stretch = boundary_stretch(list, pos1, pos2);
   return 0;
 }

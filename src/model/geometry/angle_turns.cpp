@@ -21,6 +21,11 @@ float norm_angle_2pi(float& angle) {
   return angle;
 }
 
+float angle_apart(float a, float b) {
+  const float d = angle_in_turn(a - b);
+  return std::min(d, kTwoPi - d);
+}
+
 float norm_angle_from(float& angle, float lower) {
   float r = std::fmod(angle, kTwoPi);
   // Whole turns at once, then at most one more each way (no endless loop for huge bounds).

@@ -21,6 +21,9 @@ T angle_in_turn(T angle) {
 
 // angle_in_turn in single precision, stored back and returned.
 float norm_angle_2pi(float& angle);
+// How far apart two directions lie, the short way round: in [0, pi], whatever turn either
+// angle is given in (pi and -3.05 lie 0.09 apart).
+float angle_apart(float a, float b);
 // The remainder by 2 pi (stored back), then brought into [lower, lower + 2 pi] (both ends
 // included) by whole turns; stored back and returned.
 float norm_angle_from(float& angle, float lower);

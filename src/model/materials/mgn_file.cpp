@@ -150,6 +150,11 @@ bool read_rows(MgnLines& in, int n, std::array<std::vector<float>*, 3> columns, 
                            number_text(kMaxAbscissa));
       return false;
     }
+    // The abscissa of the magnitude function is a radius (or a distance) in mm.
+    if (width == 2 && v[0] < 0.0f) {
+      message = in.refusal("the radius " + number_text(v[0]) + " mm of M_funct r lies below 0");
+      return false;
+    }
     for (int c = 1; c < width; ++c) {
       if (!(std::fabs(v[static_cast<std::size_t>(c)]) <= 1.0f)) {
         message = in.refusal(std::string(names[static_cast<std::size_t>(c)]) + " = " +

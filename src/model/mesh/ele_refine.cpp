@@ -1,6 +1,7 @@
 #include "model/mesh/ele_refine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/mesh_improvement.h"
 #include "model/db/model_db.h"
@@ -837,6 +839,16 @@ int refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_
   int status = 0;
   refine_ele_list(elements, levels, count, 0, draw, 0, status);
   return status;
+}
+
+std::string refine_limit_text() {
+  std::string text;
+  if (get_numel() > kElementGuard) {
+    db_room(NUMEL, INT_MAX, text);
+  } else if (get_numnd() > kNodeGuard) {
+    db_room(NUMND, INT_MAX, text);
+  }
+  return text;
 }
 
 }  // namespace quelm::model

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,11 @@ inline constexpr int kRefineNoSide = 65;    // an element type the bisection can
 
 inline constexpr std::string_view kRefineElementLimitText = " Maximum number of elements reached!";
 inline constexpr std::string_view kRefineNodeLimitText = " Maximum number of nodes reached!";
+
+// The limit a refinement that stopped with kRefineLimit ran into, as the model stands when it
+// stopped: "Model limit reached: elements (70000 at most, 69951 in use)" (or nodes), in the
+// words of db_room; empty when neither table is at the refinement's guard.
+std::string refine_limit_text();
 
 // The refinement driver: passes until no level is left, each followed by the diagonal swap and
 // the node smoothing (4 sweeps) of the elements it made. `count` entries of `elements` and

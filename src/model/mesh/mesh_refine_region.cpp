@@ -40,7 +40,7 @@ const char* status_text(int status) {
 }  // namespace
 
 int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& elements,
-                       int& success, int level) {
+                       int& success, int level, std::string* limit) {
   CtrlWordBlock& words = control().ctrl_word_block;
   words.set_integer(kWordMeshCompleteSaved, words.integer(kWordMeshComplete));
 
@@ -109,6 +109,7 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
   int status = 0;
   if (level - 1 >= 1) {
     status = refine_ele_list(elements, counters, grf::view().graphics_on);
+    if (status == kRefineLimit && limit != nullptr) *limit = refine_limit_text();
     if (status != 0) {
       store::rest_wrkbuf_tmp();
       success = 0;

@@ -8,6 +8,7 @@
 #include "grf/grf_primitives.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
+#include "model/db/db_room.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
@@ -40,6 +41,11 @@ int subregion_of(int se) {
 // Steps 3 to 5 of the selection for a known superelement.
 void add_to_subregion(int se, int& sr, std::string_view name, int colour) {
   if (sr == 0 && subregion_of(se) == 0) {
+    // A full table takes no new subregion: the limit is said, nothing changes.
+    if (std::string full; db_room(NUMSR, 1, full) != 0) {
+      write_mess(full);
+      return;
+    }
     nxt_srkey(sr);
     SrFields f;
     f.col = colour;

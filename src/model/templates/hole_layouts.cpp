@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/text_helpers.h"
 #include "model/chains/ndchn_line.h"
 
 namespace quelm::model {
@@ -143,6 +144,22 @@ HolePlan hole_teeth_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& 
     add_chain(plan, upper_m, alpha + pitch);
   }
   return plan;
+}
+
+std::string hole_teeth_refusal(const TplPar& par, bool has_part, float r_min, float r_max) {
+  const HoleDims d = dims_of(par);
+  if (!has_part) return " No tooth found: the model has no slotted part for the holes ";
+  const auto mm = [](float r) { return number_text(std::round(1e4 * r) / 10.0); };
+  if (d.rc + d.d < r_min || d.rc > r_max)
+    return " No tooth found: m.hole_circle = " + mm(d.rc) + " mm, the part from r " + mm(r_min) +
+           " to " + mm(r_max) + " mm ";
+  if (const float top = d.rc + d.d + d.r2; top > r_max)
+    return " m.hole_circle + m.hole_r_dist + m.hole_rad2 = " + mm(top) + " mm > part radius " +
+           mm(r_max) + " mm ";
+  if (const float bottom = d.rc - d.r1; bottom < r_min)
+    return " m.hole_circle - m.hole_rad1 = " + mm(bottom) + " mm < part radius " + mm(r_min) +
+           " mm ";
+  return {};
 }
 
 HolePlan hole_general_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {

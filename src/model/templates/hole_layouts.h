@@ -4,6 +4,7 @@
 // template routines (hole_templates.h) lay the chains.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "model/templates/hole_shape.h"
@@ -33,6 +34,11 @@ HolePlan hole_multi_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& 
 // HOLE_TEETH: par 1..8 (rc, R1, R2, B1, B2, d, nodes, density), ipar[0] slot pitches on the
 // full circle, ipar[1] pitches to generate.
 HolePlan hole_teeth_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar);
+// HOLE_TEETH on a model whose nodes lie between the radii r_min and r_max (m; `has_part` false
+// for a model without nodes): the refusal when no tooth holds the holes (their centre line, from
+// circle 1 to circle 2, lies outside the part) or a hole reaches beyond the part; empty when
+// they fit. Names the parameters and the part's radii in mm.
+std::string hole_teeth_refusal(const TplPar& par, bool has_part, float r_min, float r_max);
 // HOLE_GENERAL: par 1..12 (rc, R1, R2, B1, B2, d, nodes, connecting line, its position, first
 // half, last half, density), ipar[0] holes on the full circle, ipar[1] holes to generate.
 HolePlan hole_general_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar);

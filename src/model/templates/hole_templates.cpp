@@ -1,10 +1,15 @@
 #include "model/templates/hole_templates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "base/control_state.h"
+#include "base/messages.h"
+#include "model/db/model_db.h"
 #include "model/chains/ndchn_state.h"
 #include "model/templates/hole_layouts.h"
+#include "model/templates/kept_mesh_check.h"
 #include "model/templates/key_point_chains.h"
 #include "model/templates/template_history.h"
 #include "model/templates/template_window.h"
@@ -31,6 +36,8 @@ void record_call(int slot, int entry, const TplPar& par, const TplGpar& gpar,
 void lay_holes(HolePlan& plan, int& ierr) {
   const HoleWindow& w = plan.window;
   set_window_sector(w.total, w.generated, w.start, w.r1, w.r2);
+  // The holes divide the superelements they cut: their mesh goes, and the run says so.
+  const KeptMeshCheck mesh;
   bool failed = false;
   for (PolarLine& c : plan.chains) {
     int status = 0;
@@ -38,6 +45,22 @@ void lay_holes(HolePlan& plan, int& ierr) {
     failed = failed || status == 1;
   }
   ierr = failed ? 1 : 0;
+  if (const int lost = mesh.lost(); lost > 0) write_mess(mesh.removal(lost));
+}
+
+// The smallest and the largest radius of the model's nodes (m); false for a model without any.
+bool model_radii(float& r_min, float& r_max) {
+  const NodTable& t = db().nod_table;
+  bool any = false;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const float r = std::hypot(t.x[u], t.y[u]);
+    r_min = any ? std::min(r_min, r) : r;
+    r_max = any ? std::max(r_max, r) : r;
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace
@@ -57,6 +80,15 @@ void nodechain_hole_teeth(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
   template_prologue();
   HolePlan plan = hole_teeth_plan(par, gpar, ipar);
   if (!plan.record) return;
+  // The holes go into the teeth of the slotted part the model holds.
+  float r_min = 0.0f, r_max = 0.0f;
+  const bool has_part = model_radii(r_min, r_max);
+  if (const std::string refusal = hole_teeth_refusal(par, has_part, r_min, r_max);
+      !refusal.empty()) {
+    write_mess(refusal);
+    ierr = 1;
+    return;
+  }
   if (ipar[0] == ipar[1]) ndchn_state().tpl.tpl_full_circle = 1;
   record_call(kSlotHoleTeeth, kEntryHoleTeeth, par, gpar, ipar);
   if (plan.build) lay_holes(plan, ierr);

@@ -11,7 +11,9 @@ namespace quelm::model {
 
 static_assert(kNewMachineQuestion.size() <= 70, "the question line of the mask holds 70 characters");
 
-bool starts_new_machine(int elements) {
+namespace {
+
+bool asks_new_machine(int elements) {
   const auto& present = ndchn_state().tpl.stator_rotor_present;
   if (elements <= 2 || present[0] <= 0 || present[1] <= 0) return false;
   if (control().batch_mode != 0) return true;
@@ -22,6 +24,14 @@ bool starts_new_machine(int elements) {
   if (answer != kAnswerYes) answer = kAnswerNo;
   if (t.template_calls > 0) t.new_machine_answer = answer;
   return answer == kAnswerYes;
+}
+
+}  // namespace
+
+bool starts_new_machine(int elements) {
+  const bool fresh = asks_new_machine(elements);
+  if (fresh) ++state().model.templates->new_machines_started;
+  return fresh;
 }
 
 TemplateCallScope::TemplateCallScope() { ++state().model.templates->template_calls; }

@@ -7,6 +7,7 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/numbers.h"
+#include "base/text_helpers.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_services.h"
 #include "model/draw/coord_axes.h"
@@ -257,22 +258,37 @@ int rotor_1_density(float density_switch) {
   return v == 1 ? 1 : 2;
 }
 
-std::string_view rotor_1_check(const TplPar& par, const TplIpar& ipar) {
+std::string rotor_1_check(const TplPar& par, const TplIpar& ipar) {
   const int total = ipar[0], generated = ipar[1];
-  if (total < 1 || generated < 1 || generated > total) return kBadSlotCounts;
+  if (total < 1 || generated < 1 || generated > total) return std::string(kBadSlotCounts);
   const Rotor1Dims g = rotor_1_dims(par);
   const float pitch = kTwoPi / static_cast<float>(total);
+  // The dimension at fault by its symbol, script name and value, after the refusal's own text.
+  const auto bad = [](std::string_view what, float metres, std::string_view bound) {
+    return std::string(kBadDimensions) + std::string(what) + " = " +
+           number_text(std::round(1e5f * metres) / 100.0) + " mm " + std::string(bound) + " ";
+  };
   // Every radius the contour divides by, and every chord it turns into an angle.
-  if (g.ro <= 0.0f || g.rh1 <= 0.0f || g.rh2 <= 0.0f || g.rf1 <= 0.0f || g.rf2 <= 0.0f ||
-      g.ri1 < 0.0f || g.ri2 < 0.0f || g.sw < 0.0f || g.tw <= 0.0f)
-    return kBadDimensions;
-  if (g.sw > 2.0f * g.ro || g.tw > 2.0f * g.rh1 || g.tw > 2.0f * g.rf2 || g.rf2 >= g.rh1 ||
-      g.rh1 > g.ro)
-    return kBadDimensions;
-  if (tooth_top_angle(g, pitch) <= 0.0f) return kBadDimensions;
+  if (g.ro <= 0.0f) return bad("RO (m.rotor_rad)", g.ro, "not above 0");
+  if (g.rh1 <= 0.0f) return bad("RH1 (m.tip_rh1)", g.rh1, "not above 0");
+  if (g.rh2 <= 0.0f) return bad("RH2 (m.tip_rh2)", g.rh2, "not above 0");
+  if (g.rf1 <= 0.0f) return bad("RF1 (m.slot_rf1)", g.rf1, "not above 0");
+  if (g.rf2 <= 0.0f) return bad("RF2 (m.slot_rf2)", g.rf2, "not above 0");
+  if (g.ri1 < 0.0f) return bad("RI1 (m.inside_rad)", g.ri1, "below 0");
+  if (g.ri2 < 0.0f) return bad("RI2 (m.inside_rad2)", g.ri2, "below 0");
+  if (g.sw < 0.0f) return bad("SW (m.slot_width)", g.sw, "below 0");
+  if (g.tw <= 0.0f) return bad("TW (m.tooth_width)", g.tw, "not above 0");
+  if (g.sw > 2.0f * g.ro) return bad("SW (m.slot_width)", g.sw, "above 2 RO");
+  if (g.tw > 2.0f * g.rh1) return bad("TW (m.tooth_width)", g.tw, "above 2 RH1");
+  if (g.tw > 2.0f * g.rf2) return bad("TW (m.tooth_width)", g.tw, "above 2 RF2");
+  if (g.rf2 >= g.rh1) return bad("RF2 (m.slot_rf2)", g.rf2, "not below RH1");
+  if (g.rh1 > g.ro) return bad("RH1 (m.tip_rh1)", g.rh1, "above RO");
+  if (tooth_top_angle(g, pitch) <= 0.0f)
+    return bad("SW (m.slot_width)", g.sw, "wider than the pitch at RO");
   if (g.rh2 < g.ro) {
-    if (g.sw > 2.0f * g.rh2) return kBadDimensions;
-    if (head_angle(g, tooth_top_angle(g, pitch)) <= 0.0f) return kBadDimensions;
+    if (g.sw > 2.0f * g.rh2) return bad("SW (m.slot_width)", g.sw, "above 2 RH2");
+    if (head_angle(g, tooth_top_angle(g, pitch)) <= 0.0f)
+      return bad("TW (m.tooth_width)", g.tw, "leaves no slot head below SW");
   }
   return {};
 }
@@ -294,7 +310,7 @@ Rotor1Layout rotor_1_layout(const TplPar& par, const TplGpar& gpar, const TplIpa
 
 void nodechain_rotor_1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   ierr = 0;
-  if (const std::string_view fault = rotor_1_check(par, ipar); !fault.empty()) {
+  if (const std::string fault = rotor_1_check(par, ipar); !fault.empty()) {
     write_mess(fault);
     ierr = 1;
     return;

@@ -1,6 +1,7 @@
 // ROTOR_1: the slotted rotor of a universal (commutator) motor.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,8 +39,9 @@ struct Rotor1Layout {
 // (only while chains carry nodes; otherwise low).
 int rotor_1_density(float density_switch);
 
-// The message of a parameter set that cannot make a rotor; empty when it can.
-std::string_view rotor_1_check(const TplPar& par, const TplIpar& ipar);
+// The message of a parameter set that cannot make a rotor (" Wrong rotor dimensions !! " with
+// the dimension at fault: its symbol, script name, value and bound); empty when it can.
+std::string rotor_1_check(const TplPar& par, const TplIpar& ipar);
 
 // The contours of the rotor for a parameter set that passes rotor_1_check, at the density.
 Rotor1Layout rotor_1_layout(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar,

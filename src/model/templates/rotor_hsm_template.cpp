@@ -51,6 +51,32 @@ std::array<P, 11> damper_profile(const HsmDims& d) {
           P{-b, top}};
 }
 
+// The outline of the bar about its centre (0, ybar), relative to the shoe-arc centre: from Q1
+// (at the angle beta from the top, seen from the bar centre) round the bottom to Q7, in a
+// multiple of the six steps of Q1 .. Q7, then over the top back to Q1; no step above 10 degrees.
+std::vector<P> damper_bar_outline(const HsmDims& d, const std::array<P, 11>& profile) {
+  constexpr double kMaxStep = kPiHsm / 18.0;
+  const double b = d.bdns / 2.0, rb = d.dd / 2.0;
+  const double s = std::sqrt(rb * rb - b * b);
+  const double ybar = d.rps - d.hdns - s;
+  const double beta = std::atan2(b, s);
+  const int per_step = static_cast<int>(std::ceil((kPiHsm - beta) / 3.0 / kMaxStep));
+  const int low = 6 * per_step;
+  const int top = std::max(1, static_cast<int>(std::ceil(2.0 * beta / kMaxStep)));
+  const auto at = [&](double t) { return P{rb * std::sin(t), ybar + rb * std::cos(t)}; };
+  std::vector<P> out;
+  for (int i = 0; i <= low; ++i) {
+    out.push_back(i % per_step == 0 ? profile[static_cast<std::size_t>(i / per_step)]
+                                    : at(beta + (2.0 * kPiHsm - 2.0 * beta) * i / low));
+  }
+  for (int i = 1; i < top; ++i) out.push_back(at(-beta + 2.0 * beta * i / top));
+  out.push_back(profile[0]);
+  return out;
+}
+
+// The damper pitch as an angle about the shoe-arc centre.
+double delta_of(const HsmDims& d) { return d.taud / d.rps; }
+
 // q turned by psi about the centre (0, yc) of the shoe arc (q given relative to that centre).
 P about_centre(P q, double psi, double yc) {
   return {q.x * std::cos(psi) - q.y * std::sin(psi), yc + q.x * std::sin(psi) + q.y * std::cos(psi)};
@@ -101,6 +127,17 @@ std::string hsm_refusal(const HsmDims& d) {
   using namespace rotor_hsm;
   if (d.q < 1) return " TOT_TOOTH = 0 ";
   if (d.k < 1) return " NUM_GEN = 0 ";
+  // Widths and heights of the pole are lengths: none below 0.
+  const std::pair<double, const char*> lengths[] = {
+      {d.hpk, "Pole core height HPK (m.core_height)"},
+      {d.hpo, "Pole shoe height HPO (m.pole_height)"},
+      {d.bpk2, "Pole core width BPK2 (m.core_width2)"},
+      {d.bpk, "Pole core width BPK (m.core_width1)"},
+      {d.bpss, "Pole shoe width BPSS (m.pole_width_r)"},
+      {d.bpsu, "Pole shoe width BPSU (m.pole_width)"},
+  };
+  for (const auto& [value, name] : lengths)
+    if (value < 0.0) return std::string(" ") + name + " below 0 ";
   if (d.rps == 0.0 || d.db == 0.0) return "Input data are inconsistent ";
   if (d.rps < d.bpss / 2.0) return " Pole radius RPS < BPSS/2 ";
   if (d.dd == 0.0) return {};
@@ -188,11 +225,13 @@ HsmLayout hsm_layout(const HsmDims& d, double step, bool band) {
   if (L.damper_n >= 0) {
     const double delta = d.taud / d.rps;
     const std::array<P, 11> prof = damper_profile(d);
+    const std::vector<P> bar = damper_bar_outline(d, prof);
     P start = p[17];
     for (int k = 1; k <= L.damper_n + 1; ++k) {
       const double psi = -L.damper_n * delta / 2.0 + (k - 1) * delta;
       HsmDamperSlot s;
       for (std::size_t i = 0; i < 11; ++i) s.q[i] = about_centre(prof[i], psi, L.yc);
+      for (const P& q : bar) s.bar.push_back(about_centre(q, psi, L.yc));
       const P mouth_right = s.q[8];
       const int m = std::max(2, static_cast<int>(dist(start, mouth_right) / L.h) + 1);
       s.surface = shoe_arc_points(start, mouth_right, m, L.yc, d.rps);
@@ -205,6 +244,18 @@ HsmLayout hsm_layout(const HsmDims& d, double step, bool band) {
   }
 
   L.shoe_ref = mean3(p[12], p[13], p[17]);
+  if (!L.slots.empty()) {
+    // Round bars may cover that point: the shoe is found halfway between its bottom line and
+    // the lowest bar, above the middle of the bottom line.
+    const double b = d.bdns / 2.0, rb = d.dd / 2.0;
+    const double ybar = d.rps - d.hdns - std::sqrt(rb * rb - b * b);
+    double lowest = L.y_sb + d.hpo;
+    for (int k = 1; k <= L.damper_n + 1; ++k) {
+      const double psi = -L.damper_n * delta_of(d) / 2.0 + (k - 1) * delta_of(d);
+      lowest = std::min(lowest, about_centre({0.0, ybar}, psi, L.yc).y - rb);
+    }
+    if (lowest > L.y_sb) L.shoe_ref = {(p[12].x + p[13].x) / 2.0, (L.y_sb + lowest) / 2.0};
+  }
   L.rim_ref = {0.0, (L.y_cb + L.ri) / 2.0};
   L.core_ref = {0.0, L.y_sb - d.hpk / 2.0};
   L.interpole_ref = mean3(p[13], p[17], p[4]);
@@ -282,7 +333,8 @@ TplSector hsm_sector(const HsmDims& d, const HsmLayout& L, int curve_key) {
   } else {
     for (const HsmDamperSlot& slot : L.slots) {
       point_pairs(c, slot.surface);
-      point_pairs(c, std::vector<P>(slot.q.begin(), slot.q.end()));
+      point_pairs(c, slot.bar);
+      point_pairs(c, {slot.q[7], slot.q[8], slot.q[9], slot.q[10]});
     }
     point_pairs(c, L.last_surface);
   }
@@ -322,10 +374,12 @@ TplSector hsm_sector(const HsmDims& d, const HsmLayout& L, int curve_key) {
     const double b = d.bdns / 2.0, rb = d.dd / 2.0;
     const double ybar = d.rps - d.hdns - std::sqrt(rb * rb - b * b);
     const double delta = d.taud / d.rps;
+    // The opening between the top of the bar circle and the shoe surface.
+    const double opening = (ybar + rb + d.rps) / 2.0;
     for (int k = 1; k <= L.damper_n + 1; ++k) {
       const double psi = -L.damper_n * delta / 2.0 + (k - 1) * delta;
       s.areas.push_back(air_area(about_centre({0.0, ybar}, psi, L.yc)));
-      s.areas.push_back(air_area(about_centre({0.0, d.rps - d.hdns / 2.0}, psi, L.yc)));
+      s.areas.push_back(air_area(about_centre({0.0, opening}, psi, L.yc)));
     }
   }
   if (L.band) s.areas.push_back(air_area({0.0, abs_of(p[4]) + d.g / 6.0}));

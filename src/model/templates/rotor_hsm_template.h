@@ -37,10 +37,15 @@ struct HsmPoint {
   double x = 0, y = 0;
 };
 
-// One damper slot: the eleven profile points Q1..Q11 (local frame) and the arc points of the
-// shoe surface laid before it, from the previous mouth edge (or the shoe edge) to its mouth.
+// One damper slot: the eleven profile points Q1..Q11 (local frame), the outline of its bar and
+// the arc points of the shoe surface laid before it, from the previous mouth edge (or the shoe
+// edge) to its mouth. The bar is the whole circle of diameter DD: from Q1 round the bottom
+// through Q2 .. Q6 to Q7 and over the top back to Q1, in steps of at most 10 degrees, so that
+// its area (and its resistance) is that of the round bar; the slot opening Q8 .. Q11 closes on
+// the arc over the top.
 struct HsmDamperSlot {
   std::array<HsmPoint, 11> q{};
+  std::vector<HsmPoint> bar;  // closed: the last point is Q1 again
   std::vector<HsmPoint> surface;
 };
 

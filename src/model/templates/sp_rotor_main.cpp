@@ -1,5 +1,6 @@
 #include "model/templates/sp_rotor_main.h"
 
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -63,6 +64,8 @@ class PickDistanceGuard {
  private:
   float saved_;
 };
+
+constexpr int kSpPhases = 3;  // the phases of the stator winding
 
 int end_with(std::string_view text, std::string& message) {
   write_mess(text);
@@ -219,6 +222,12 @@ int run_checks(SpRotorCommon& sp, std::string& message) {
     v.ANZ_HAM = 5.0;
   } else if (v.BDELTA_HAM == 0.0 && v.ANZ_HAM == 1.0) {
     note("E49: BDELTA_HAM too small!  corrected Data!");
+  }
+  // The stator winding is three-phase: its slots share out among the phases.
+  if (v.N1 % kSpPhases != 0) {
+    return end_with("N1 = " + std::to_string(v.N1) +
+                        " stator slots make no three-phase winding (not a multiple of 3)",
+                    message);
   }
   return 0;
 }

@@ -29,6 +29,7 @@
 #include "model/materials/material_assignment.h"
 #include "model/materials/material_record.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/kept_mesh_check.h"
 #include "model/templates/machine_restart.h"
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_frame_chains.h"
@@ -83,6 +84,9 @@ struct Run {
   int numel0 = 0;
   std::string step_text;
   bool failed = false;  // a mesh, mirror or copy call reported an error
+  // Elements of the model there before that the run took away: a chain laid across a meshed
+  // region (a meshed bore the rotor is built into) deletes that region's mesh.
+  int removed = 0;
   long projected = 0;   // elements of the part with all its copies (budget check)
   // Subregions opened by label, so that later areas of the same label join them.
   std::vector<std::pair<std::string, int>> opened;
@@ -91,6 +95,13 @@ struct Run {
     return turn_point(p, ctx.start_angle + extra);
   }
   Outcome run();
+  // Runs a step that lays chains, counting the elements it deleted.
+  template <class Step>
+  void laying(Step step) {
+    const int before = get_numel();
+    step();
+    removed += std::max(0, before - get_numel());
+  }
   bool intake_and_counts();
   void airgap_step();
   void lay_areas(const std::vector<TplArea>& areas);
@@ -320,9 +331,11 @@ void Run::summary() {
     draw_mesh();
   }
   write_mess_at(23, 1, -80, " ");
+  // The part's own elements: what the model has beyond those of before that are still there.
+  const int part = numel1 - (numel0 - removed);
   const std::string line =
-      hooks.summary_line ? hooks.summary_line(step_text, numel1 - numel0, numel1)
-                         : tpl_summary_line(step_text, numel1 - numel0, numel1, spec.step_width);
+      hooks.summary_line ? hooks.summary_line(step_text, part, numel1)
+                         : tpl_summary_line(step_text, part, numel1, spec.step_width);
   write_mess_at(23, 1, -80, " ");
   write_mess_at(23, 1, 5, line);
 }
@@ -345,21 +358,25 @@ Outcome Run::run() {
     set_window_extent(lo_x, lo_y, hi_x, hi_y, 1);
   }
   // F16, F17.
-  for (const TplChain& c : sector.chains) {
-    if (!lay_chain(c, ctx.start_angle)) failed = true;
-  }
+  laying([&] {
+    for (const TplChain& c : sector.chains) {
+      if (!lay_chain(c, ctx.start_angle)) failed = true;
+    }
+  });
   pick.restore();
   lay_areas(sector.areas);
   // F18, F19.
   if (sector.mirror) {
     FloatPoint a = turn(sector.mirror_axis[0]), b = turn(sector.mirror_axis[1]);
     int status = 0;
-    mirror_ndchn(a.x, a.y, b.x, b.y, status);
+    laying([&] { mirror_ndchn(a.x, a.y, b.x, b.y, status); });
     if (status > 0) failed = true;
   }
-  for (const TplChain& c : sector.chains_after) {
-    if (!lay_chain(c, ctx.start_angle)) failed = true;
-  }
+  laying([&] {
+    for (const TplChain& c : sector.chains_after) {
+      if (!lay_chain(c, ctx.start_angle)) failed = true;
+    }
+  });
   lay_areas(sector.areas_after);
   if (failed) return Outcome::failed;
   // The element budget: one sector times the generated count.
@@ -485,9 +502,17 @@ std::string tpl_summary_line(const std::string& step_text, int new_elements, int
 
 int tpl_start_up_reset() { return template_frame::start_up_reset(); }
 
-void run_restoring_on_error(const std::function<void()>& body, int& ierr) {
+void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptParts kept) {
   const TemplateUndoCopy snapshot;
+  const KeptMeshCheck mesh;
   body();
+  if (ierr == 0 && kept == KeptParts::checked) {
+    if (const int lost = mesh.lost(); lost > 0) {
+      snapshot.restore();
+      write_mess(mesh.refusal(lost));
+      ierr = 1;
+    }
+  }
   if (ierr != 0) snapshot.restore();
 }
 
@@ -495,14 +520,23 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
                         TplIpar& ipar, int& ierr) {
   using template_frame::Outcome;
   const TemplateUndoCopy snapshot;
+  const KeptMeshCheck mesh;
   bool check_budget = true;
   for (;;) {
     template_frame::Run run{spec, hooks, par, gpar, ipar};
     run.check_budget = check_budget;
     const Outcome outcome = run.run();
-    if (outcome == Outcome::built) return;
+    // A part that took the mesh of the model it joined overlaps it: refused, also where the
+    // overlap made its mirror or copies fail.
+    const int lost = outcome == Outcome::built || outcome == Outcome::failed ? mesh.lost() : 0;
+    if (outcome == Outcome::built && lost == 0) return;
     // Every other outcome puts the model back as it was at the call.
     snapshot.restore();
+    if (lost > 0) {
+      write_mess(mesh.refusal(lost));
+      ierr = 1;
+      return;
+    }
     if (outcome == Outcome::over_budget) {
       // A template that can coarsen no further keeps the fine mesh.
       check_budget = hooks.coarsen_for ? hooks.coarsen_for(par, run.projected)

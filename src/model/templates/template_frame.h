@@ -282,9 +282,16 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
 // its own words). Returns the element count the part starts from.
 int tpl_start_up_reset();
 
+// Whether a routine may remove the mesh of the parts it finds: a template may not (its parts
+// would overlap the model), the join of stator and rotor meshes the gap between them anew.
+enum class KeptParts { checked, free };
+
 // Runs `body` (a template routine outside the frame); when it leaves ierr non-zero, the model
-// and the template words are put back as they were at the call (as the frame does).
-void run_restoring_on_error(const std::function<void()>& body, int& ierr);
+// and the template words are put back as they were at the call (as the frame does). So they
+// are, with ierr 1 and the refusal of `KeptMeshCheck`, when the body has removed elements of
+// the model it found (unless `kept` is free); the frame checks its templates the same way.
+void run_restoring_on_error(const std::function<void()>& body, int& ierr,
+                            KeptParts kept = KeptParts::checked);
 
 // F22 of a part of the circle in contour mode: the two sides of the generated sector, from the
 // air-gap corner to the yoke corner of the first pitch's first side and of the last pitch's

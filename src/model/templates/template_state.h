@@ -136,6 +136,9 @@ struct TemplateState {
   // No, 2 Yes).
   std::int32_t template_calls = 0;
   std::int32_t new_machine_answer = 0;
+  // How many times a template has started a new machine (emptied the model on purpose), so that
+  // the check of the parts a template keeps (`KeptMeshCheck`) knows the model was cleared.
+  std::int32_t new_machines_started = 0;
 
   // What the calculation readers keep for their drivers and the model script export: the
   // first file of the current list (`txt_file_name`), the operating-point file

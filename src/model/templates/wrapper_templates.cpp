@@ -3,8 +3,10 @@
 #include "model/templates/wrapper_templates.h"
 
 #include <cmath>
+#include <string>
 
 #include "base/messages.h"
+#include "base/text_helpers.h"
 #include "model/templates/slot_generators.h"
 
 namespace quelm::model {
@@ -45,6 +47,16 @@ void run_layered_slot(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   for (int k = 12; k <= 15; ++k) p(par, k) = 0.0f;
 }
 
+// The inner radius RI below the outer radius RA (mm) of a part given by both, else the refusal
+// by the two parameters' names (ierr 1).
+bool radii_in_order(float ri, float ra, const char* ri_name, const char* ra_name, int& ierr) {
+  if (ri < ra) return true;
+  write_mess(std::string(" ") + ri_name + " = " + number_text(ri) + " mm not below " + ra_name +
+             " = " + number_text(ra) + " mm (RI < RA) ");
+  ierr = 1;
+  return false;
+}
+
 }  // namespace
 
 // STATOR_1: radii RI, RH2, RH1, RF2, RF1, RA2, RA1, slot width, tooth width, air gap become the
@@ -66,10 +78,14 @@ void nodechain_stator_1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
 }
 
 void nodechain_stator_2(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  ierr = 0;
+  if (!radii_in_order(p(par, 1), p(par, 2), "m.inside_rad", "m.yoke_rad", ierr)) return;
   run_layered_slot(par, gpar, ipar, ierr);
 }
 
 void nodechain_rotor_2(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  ierr = 0;
+  if (!radii_in_order(p(par, 2), p(par, 1), "m.inside_rad", "m.rotor_rad", ierr)) return;
   run_layered_slot(par, gpar, ipar, ierr);
 }
 

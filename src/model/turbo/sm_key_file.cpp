@@ -18,6 +18,7 @@ namespace sm_key_file {
 namespace {
 
 constexpr int kLabel = 50;
+constexpr int kIntField = 6;  // columns of an integer field
 constexpr int kMessageMax = 80;
 
 enum class Kind { Title, Blank, Text, Real, Int, Rnzid, Zkk, Logical, KindHeader };
@@ -207,6 +208,17 @@ std::string field_note(int line, const std::string& key, std::string_view field,
   return note + " gelesen als " + number_text(value);
 }
 
+// The same for an integer field: a count cut after its six columns ("     2147483648" is 2).
+std::string int_field_note(int line, const std::string& key, std::string_view field,
+                           std::string_view rest, std::int32_t value) {
+  if (trimmed(rest).empty()) return {};
+  const std::string written(trimmed(left_adjust(std::string(field) + std::string(rest))));
+  const std::string read(trimmed(left_adjust(field)));
+  return "Zeile " + std::to_string(line) + " (" + key + "): \"" + written + "\" nach " +
+         std::to_string(kIntField) + " Spalten abgeschnitten zu \"" + read + "\" gelesen als " +
+         std::to_string(value);
+}
+
 // The message keeps its 80 characters; a long path loses its leading part (marked "..."), so
 // that the file name and the line number stay readable.
 std::string failure_text(std::string_view path, int line) {
@@ -349,9 +361,21 @@ SmKeyFileRead sm_read_key_file(std::string_view path, SmModelCommon& into) {
           }
           break;
         }
-        case Kind::Int:
-          iostat = io::read_fmt(unit, "(A50,I6)", io::text_ref(label, kLabel), *l.integer);
+        case Kind::Int: {
+          // The field is columns 51 to 56; what stands beyond it is looked at for the note.
+          std::string whole;
+          iostat = io::read_fmt(unit, "(A1024)", io::text_ref(whole, 1024));
+          if (iostat != io::kIostatOk) break;
+          whole = blank_pad(whole, 1024);
+          const std::string field = whole.substr(kLabel, kIntField);
+          good = io::read_string(field, "(I6)", *l.integer) == io::kIostatOk;
+          if (good) {
+            std::string note = int_field_note(c, l.key, field, whole.substr(kLabel + kIntField),
+                                              *l.integer);
+            if (!note.empty()) result.notes.push_back(std::move(note));
+          }
           break;
+        }
         case Kind::Rnzid: {
           std::string field(6, ' ');
           iostat = io::read_fmt(unit, "(A50,A6)", io::text_ref(label, kLabel),
@@ -391,7 +415,9 @@ SmKeyFileRead sm_read_key_file(std::string_view path, SmModelCommon& into) {
   return result;
 }
 
-void inputf(int& ok, SmModelCommon* copy_out, std::string* message_out) {
+void inputf(int& ok, SmModelCommon* copy_out, std::string* message_out,
+            std::vector<std::string>* notes_out) {
+  if (notes_out != nullptr) notes_out->clear();
   ok = 0;
   int answer = 1;
   choice_dialog("Do you want to stop?", 1, answer);
@@ -422,6 +448,7 @@ void inputf(int& ok, SmModelCommon* copy_out, std::string* message_out) {
     sm_prot_line(std::string(1, ' ').append(trimmed(r.dat_file_name)));
     for (const std::string& note : read.notes) sm_prot_line(" " + note);
   }
+  if (notes_out != nullptr) *notes_out = read.notes;
   ok = 1;
 }
 

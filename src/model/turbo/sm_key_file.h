@@ -40,8 +40,10 @@ SmKeyFileRead sm_read_key_file(std::string_view path, SmModelCommon& into);
 // and the standard output. `copy_out`, when given, receives the
 // copy as read (what a failed read reached over the record's values, voltage and current as
 // strand values); `message_out` the
-// failure text.
-void inputf(int& ok, SmModelCommon* copy_out = nullptr, std::string* message_out = nullptr);
+// failure text; `notes_out` the notes of a good read (for a caller without the protocol: a
+// script shows them in its log).
+void inputf(int& ok, SmModelCommon* copy_out = nullptr, std::string* message_out = nullptr,
+            std::vector<std::string>* notes_out = nullptr);
 
 // Writes the key file `path` from `from` (with `rotor_slot_number` the nearest integer of
 // RNZID): to a file beside it that replaces the old one when complete. A value that its field

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "base/program_state.h"
@@ -474,11 +475,15 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
 }
 
 void model_sector_count(int& sectors) {
+  const float cover = model_sector_angle();
+  sectors = cover > 0.0f && cover < kTwoPi ? std::max(1, static_cast<int>(std::lround(kTwoPi / cover))) : 1;
+}
+
+float model_sector_angle() {
   MachineData& md = machine_data();
   md.model_phi_max = -1e20f;
   md.model_phi_min = 1e20f;
-  sectors = 1;
-  if (control().coord_system != kCoordPolar) return;
+  if (control().coord_system != kCoordPolar) return 0.0f;
   std::vector<float> angles;
   for_each_meshed_element([&](int ele) {
     EleNodes nodes{};
@@ -494,9 +499,10 @@ void model_sector_count(int& sectors) {
       angles.push_back(phi);
     }
   });
-  if (angles.empty()) return;
+  if (angles.empty()) return 0.0f;
   const float d = md.model_phi_max - md.model_phi_min;
-  if (d > kFullCircle || d <= 0.0f) return;
+  if (d > kFullCircle) return kTwoPi;
+  if (d <= 0.0f) return 0.0f;
   // The sector the nodes cover is the circle less the widest gap between neighbouring node
   // angles (the gap across 0 included): a full ring of coarse elements has no gap wider than
   // an element, a sector across the angle 0 leaves the gap of the sectors not modelled.
@@ -504,9 +510,29 @@ void model_sector_count(int& sectors) {
   float widest = kTwoPi - (angles.back() - angles.front());
   for (std::size_t i = 1; i < angles.size(); ++i)
     widest = std::max(widest, angles[i] - angles[i - 1]);
-  const float cover = kTwoPi - widest;
-  if (cover <= 0.0f) return;
-  sectors = std::max(1, static_cast<int>(std::lround(kTwoPi / cover)));
+  return std::max(0.0f, kTwoPi - widest);
+}
+
+std::string model_poles_refusal(int poles, int poles_model, std::string_view poles_name,
+                                std::string_view model_name) {
+  if (poles < 1 || poles_model < 1) return {};
+  // The angle limits of the machine data belong to the scan of the calculation: kept as found.
+  MachineData& md = machine_data();
+  const float phi_min = md.model_phi_min, phi_max = md.model_phi_max;
+  const double cover = model_sector_angle();
+  md.model_phi_min = phi_min;
+  md.model_phi_max = phi_max;
+  if (!(cover > 0.0)) return {};
+  // A full ring of coarse elements leaves a gap of an element: the pitches are rounded.
+  const long pitches = std::lround(cover * poles / kTwoPiDouble);
+  if (pitches == poles_model) return {};
+  const bool pairs = poles_name == "m.num_pol_pair";
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*s %d (%.*s %d): %.0f deg hold %ld of %d poles",
+                static_cast<int>(model_name.size()), model_name.data(), poles_model,
+                static_cast<int>(poles_name.size()), poles_name.data(),
+                pairs ? poles / 2 : poles, cover * kRadToDeg, pitches, poles);
+  return text;
 }
 
 void airgap_radius_nodes(float radius) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/db/model_db.h"
@@ -83,6 +85,25 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
 // elements (1 outside the polar system, for a full model or without elements); sets the model
 // angle limits.
 void model_sector_count(int& sectors);
+
+// The angle (rad) the model's sector covers, from the node angles of all meshed elements: the
+// circle less the widest gap between neighbouring node angles, 2 pi for a model whose angles
+// run beyond a full circle, 0 outside the polar system or without elements. Sets the model
+// angle limits as `model_sector_count` does.
+float model_sector_angle();
+
+// The pole counts of a run against the model they are applied to: the sector the model spans
+// holds so many pole pitches, and a run that takes another number of poles for the model
+// scales its flux linkages, voltages and torques by the wrong factor.
+// The refusal of a run whose `poles_model` (the script's m.npols_gen) poles of a machine of
+// `poles` poles do not fill the sector of the meshed model, or an empty text when they do (and
+// for a model that is not polar or has no elements). `poles_name` is the script variable the
+// machine's poles come from ("m.num_pol_pair" gives pole pairs, `poles` is their double),
+// `model_name` the one of the poles of the model.
+// The text (at most 60 characters) names both variables, the model's angle and the number of
+// pole pitches it holds: "m.npols_gen 1 (m.num_pol_pair 2): 180 deg hold 2 of 4 poles".
+std::string model_poles_refusal(int poles, int poles_model, std::string_view poles_name,
+                                std::string_view model_name = "m.npols_gen");
 
 // The evaluation path through the air gap at `radius` (m), from 1 degree below the lower to
 // 1 degree above the upper model angle (the full ring when the period factor is 1 or less).

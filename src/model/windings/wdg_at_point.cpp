@@ -6,6 +6,7 @@
 #include "base/control_state.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
+#include "model/db/db_room.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
@@ -51,6 +52,15 @@ int free_subregion(int se) {
   int key = se, sr = 0, wb = 0;
   get_upkeys_se(kByKey, key, sr, wb);
   return sr != 0 && wb != 0 ? -1 : sr;
+}
+
+// Room for what a coil side adds: the winding when `wb` is 0 (none yet), the subregion when the
+// superelement has none (`sr` 0). 0, or kStatusModelLimit with the table named in `text`.
+int room_for_coil_side(int wb, int sr, std::string& text) {
+  if (wb == 0)
+    if (const int status = db_room(NUMWB, 1, text); status != 0) return status;
+  if (sr == 0) return db_room(NUMSR, 1, text);
+  return 0;
 }
 
 // What the two variants share once the region is accepted: the winding (made when `wb` is 0),
@@ -143,6 +153,7 @@ void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name,
     status = 3;
     return;
   }
+  if ((status = room_for_coil_side(wb, sr, text)) != 0) return;
   define_coil_side(se, sr, wb, {colour, name, turns, cur_re, cur_im, dir, true});
   grf::ViewState& v = grf::view();
   v.wdg_mark_once = 0;
@@ -162,6 +173,10 @@ void def_wdg_at_xy(float x, float y, int& wb, int colour, float turns, float cur
   if (sr < 0) {
     model::message_n_unless_script(kRegionInWinding, kMessageBoxOk, answer);
     wb = 0;
+    return;
+  }
+  if (std::string full; room_for_coil_side(wb, sr, full) != 0) {
+    model::message_n_unless_script(full, kMessageBoxOk, answer);
     return;
   }
   define_coil_side(se, sr, wb, {colour, "    ", turns, current, 0.0f, dir, false});

@@ -20,8 +20,10 @@ inline constexpr std::string_view kRegionInWinding =
 // current), the turns, the direction and the colour, and becomes the winding's first subregion;
 // its superelements become conductors in the colour carrying the current density
 // direction x turns x current / (their area). Status 0 done; 1 no mesh at the point; 2 mesh
-// without superelement; 3 the region belongs to a winding already (`wb` becomes 0). On a
-// failure `text` receives the reason and the model is unchanged. While meshing is off nothing
+// without superelement; 3 the region belongs to a winding already (`wb` becomes 0);
+// kStatusModelLimit (db_room.h) when the model holds as many windings or subregions as it can
+// ("Model limit reached: windings (200 at most, 200 in use)"). On a failure `text` receives the
+// reason and the model is unchanged. While meshing is off nothing
 // is done and `wb` is 1.
 void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name, float turns,
                    float cur_re, float cur_im, int dir, int& status, std::string& text);

@@ -69,7 +69,9 @@ void lua_mirror_nodechains(float x1, float y1, float x2, float y2, std::string& 
   int lookup = model::index_in_list(loop, node1, pos1);
   // A walk that does not close gives no piece to mirror (its polygon would be open).
   if (walk != 0 && lookup == 0) lookup = model::kTransfNotOnLoop;
-  if (lookup > 1) return fail(lookup, "Error in nodechains", status, message);
+  if (lookup > 1)
+    return fail(lookup, "Error in nodechains: arguments 1, 2 lie on no boundary loop", status,
+                message);
   model::find_ndchn_of_nod(x2, y2, node2, found);
   if (found == 1) return fail(1, "Node has been NOT SELECTED! Try again.", status, message);
   lookup = model::index_in_list(loop, node2, pos2);

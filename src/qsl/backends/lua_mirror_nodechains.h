@@ -12,7 +12,8 @@ inline constexpr std::size_t kMirrorMessageLength = 60;
 // `lua_mirror_nodechains`: the axis through the boundary nodes nearest to (x1, y1) and (x2, y2)
 // (metres). Status 0, or a positive status with `message` (blank-padded to 60 characters):
 //   1   "Node has been NOT SELECTED! Try again." (the model has no node chain);
-//   >1  "Error in nodechains" (the first node is on no boundary loop);
+//   >1  "Error in nodechains: arguments 1, 2 lie on no boundary loop" (the first node is on
+//       no boundary loop);
 //   43  "Error in definition of mirror axis." (the second node is not on that loop, the axis
 //       touches the piece in one node only); also status 1 when both points select one node;
 //   451..454 "No transformation: <table> required:<n>, larger than limit:<m>", 467 and 46..50

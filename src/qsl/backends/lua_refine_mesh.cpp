@@ -44,9 +44,12 @@ void lua_refine_mesh(float x, float y, int kind, int level, int& status, std::st
   // file; without one a failure cannot be undone and must not be reported as undone.
   const bool undo = store::save_wrkbuf_tmp() == 0;
   int success = 1;
-  if (model::refine_region_mesh(x, y, kind, elements, success, level) != 0) {
-    qsl_fail(1, undo ? "Refining not sucessful. Original mesh restored"
-              : "Refining not sucessful. No model file open: the mesh is partly refined",
+  std::string limit;
+  if (model::refine_region_mesh(x, y, kind, elements, success, level, &limit) != 0) {
+    // A stop at the model's limits names the limit, as the mesh generation does.
+    const std::string why = limit.empty() ? std::string() : ": " + limit;
+    qsl_fail(1, undo ? "Refining not sucessful. Original mesh restored" + why
+              : "Refining not sucessful. No model file open: the mesh is partly refined" + why,
          status, message);
   }
 }

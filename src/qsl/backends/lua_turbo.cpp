@@ -1,6 +1,8 @@
 #include "qsl/backends/lua_turbo.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/text_helpers.h"
 #include "model/turbo/sm_key_file.h"
@@ -9,6 +11,7 @@
 #include "model/turbo/sm_protocol.h"
 #include "model/turbo/sm_model_common.h"
 #include "msk/mask_screens.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 #include "qsl/runtime/qsl_var_api.h"
 #include "store/modelfile/model_file.h"
@@ -45,8 +48,9 @@ void lua_turbo_dat(int& status, std::string& message) {
                               model::kSmDatNameLength);
   auto copy = std::make_unique<model::SmModelCommon>(r);
   std::string read_message;
+  std::vector<std::string> notes;
   int ok = 0;
-  model::inputf(ok, copy.get(), &read_message);
+  model::inputf(ok, copy.get(), &read_message, &notes);
   std::string listing_message;
   if (ok != 1) {
     r.dat_file_name = kept_name;
@@ -56,6 +60,13 @@ void lua_turbo_dat(int& status, std::string& message) {
     message = read_message.empty() ? " Key file not read: \"" + std::string(trimmed(r.dat_file_name)) + "\""
                                    : std::string(trimmed(read_message));
     return;
+  }
+  // What the fields made of values written otherwise: the protocol of the turbogenerator part
+  // is no part of a script run, the log is.
+  if (!notes.empty()) {
+    qsl_print("turbo_dat(), " + std::string(trimmed(r.dat_file_name)) +
+              ": values read as their fields give them\n");
+    for (const std::string& note : notes) qsl_print("  " + note + "\n");
   }
   msk::mskput_text(kMessageRow, 1, 13, r.sm_message_line);
   if (model::sm_write_key_file(kListingName, r, listing_message) != 0) {

@@ -86,8 +86,16 @@ bool same_point_polar(float r1, float phi1, float r2, float phi2) {
 
 // A full circle through `start` about `centre` at radius r and angle phi of the start about the
 // centre: one chain of n nodes over all but the last interval and a closing chain of 2 nodes.
+// A circle or arc through its own centre would lay its nodes on that one point.
+void require_off_centre(lua_State* L, const char* command, TPoint p, float r) {
+  if (!(r > 0.0f))
+    qsl_error(L, std::string(command) + "(), the point (" + number_text(p.x) + ", " +
+                     number_text(p.y) + ") is the centre: a circle through it has no radius");
+}
+
 int full_circle(lua_State* L, const char* command, TPoint start, TPoint centre, float r,
                 float phi, int n, bool about_origin) {
+  require_off_centre(L, command, start, r);
   if (n == 0) n = count_from_distance(L, command, kTwoPiDouble * r);
   check_room(L, command, arc_nodes(n) + 2);
   float px = 0.0f, py = 0.0f;
@@ -297,6 +305,8 @@ int qsl_nc_circle(lua_State* L) {
     if (same_point_polar(r1, phi1, r2, phi2)) {
       n = full_circle(L, "nc_circle", start, {}, r1, phi1, n, true);
     } else {
+      require_off_centre(L, "nc_circle", start, r1);
+      require_off_centre(L, "nc_circle", end, r2);
       if (n == 0) n = count_from_distance(L, "nc_circle", arc_length(r1, phi1, r2, phi2));
       check_room(L, "nc_circle", arc_nodes(n));
       nc_circle_direct(start, end, n, 0.0);
@@ -331,6 +341,8 @@ int qsl_nc_circle_m(lua_State* L) {
     if (same_point_polar(r1, phi1, r2, phi2)) {
       n = full_circle(L, "nc_circle_m", start, centre, r1, phi1, n, false);
     } else {
+      // Without a radius of its own the arc takes the start point's.
+      if (args == 7) require_off_centre(L, "nc_circle_m", start, r1);
       if (n == 0) n = count_from_distance(L, "nc_circle_m", arc_length(r1, phi1, r2, phi2));
       check_room(L, "nc_circle_m", arc_nodes(n));
       nc_circle_m_direct(start, end, centre, args == 8 ? rm : r1, n, 0.0);
@@ -380,6 +392,17 @@ int qsl_cosys(lua_State* L) {
 int qsl_blow_up_wind(lua_State* L) {
   TPoint a{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
   TPoint b{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
+  auto shown = [](TPoint p) {
+    std::string text(1, '(');
+    text.append(number_text(p.x)).append(", ").append(number_text(p.y)).append(")");
+    return text;
+  };
+  if (b.x < a.x || b.y < a.y)
+    qsl_error(L, "blow_up_wind(), the upper right corner " + shown(b) +
+                     " lies left of or below the lower left " + shown(a));
+  if (b.x == a.x && b.y == a.y)
+    qsl_error(L, "blow_up_wind(), the corners " + shown(a) + " and " + shown(b) +
+                     " are one point: they frame no window");
   if (qsl_trace_on(L)) qsl_print("Blow up graphics window\n");
   blow_up_wind_direct(a, b);
   return 0;

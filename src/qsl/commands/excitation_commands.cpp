@@ -164,6 +164,9 @@ int qsl_def_new_grp(lua_State* L) {
   const char* name = luaL_checklstring(L, 1, &len);
   int type = qsl_int_arg(L, 2);
   int value = qsl_int_arg(L, 3);
+  if (type < 0 || type > 2)
+    qsl_error(L, "def_new_grp(), argument 2 is the group type: 0 open, 1 star connection or 2 "
+                 "cage (" + std::to_string(type) + ")");
   int key = 0, status = 0;
   std::string text;
   ts::lua_def_new_grp(name16(std::string_view(name, len)), type, value, key, status, text);

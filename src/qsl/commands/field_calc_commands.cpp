@@ -14,6 +14,7 @@
 #include "qsl/runtime/qsl_state.h"
 #include "qsl/runtime/qsl_var_api.h"
 #include "base/numbers.h"
+#include "calc/fastrun/fast_path_setup.h"
 #include "model/db/model_db.h"
 
 namespace quelm::qsl {
@@ -217,6 +218,10 @@ int qsl_calc_field_multi(lua_State* L) {
   in.maxit = qsl_trunc(luaL_checknumber(L, 1));
   in.rmod = qsl_trunc(luaL_checknumber(L, 2));
   in.du_u0 = static_cast<float>(luaL_checknumber(L, 3));
+  // Passes above 0 set the nonlinear iteration of the run, its limit with them.
+  if (in.maxit > 0 && !(in.du_u0 > 0.0f))
+    qsl_error(L, "calc_field_multi(), argument 3: minimum change of relative permeability "
+                 "(du_u0) has to be greater than 0 (" + number_text(in.du_u0) + ")");
   if (qsl_trace_on(L))
     qsl_printf("Multiple field calculation: maxit=%d, rmod=%s, du_u0=%g\n", in.maxit,
                in.rmod == 1 ? "restore" : "reset", static_cast<double>(in.du_u0));
@@ -250,6 +255,15 @@ int qsl_calc_field_multi(lua_State* L) {
   in.radius1 = diameter > 0.0f ? 0.5f * diameter * mm : 0.0f;
   std::string message;
   const int status = calc_field_multi_direct(in, message);
+  // Without a path the run names what would have given it: the air-gap diameter of the script
+  // table, or the air gap of the model where its radius is found.
+  if (status != 0 && message == std::string(calc::kFastPathInputError) + "\n")
+    message = std::string(calc::kFastPathInputError) +
+              (diameter > 0.0f ? ": no force path at model.airgapdiameter = " +
+                                     number_text(diameter) + " (half of it the path radius)"
+                               : ": model.airgapdiameter is not given and no air gap of the "
+                                 "model gives the path radius") +
+              "\n";
   if (status != 0) qsl_error(L, "calc_field_multi(),\n" + message);
   lua_pushinteger(L, status);
   return 1;

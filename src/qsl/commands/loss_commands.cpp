@@ -87,6 +87,9 @@ int set_parameters_direct(std::string& message) {
 
 int qsl_calc_demag(lua_State* L) {
   const int model = qsl_int_arg(L, 1);
+  if (model < calc::kDemagCheckModel || model > calc::kDemagUserModel)
+    qsl_error(L, "calc_demag(), argument 1 is the demagnetisation model: 1 check, 2 knee, 3 full, "
+                 "4 cone or 5 the script function dmg (" + std::to_string(model) + ")");
   const auto hkrit = static_cast<float>(luaL_checknumber(L, 2));
   float weight = 0.0f, cone = 0.0f;
   if (model == calc::kDemagKneeModel || model == calc::kDemagConeModel)

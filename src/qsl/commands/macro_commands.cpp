@@ -1,5 +1,6 @@
 #include "qsl/commands/macro_commands.h"
 
+#include <algorithm>
 #include <lua.hpp>
 #include <string>
 
@@ -22,10 +23,13 @@ int qsl_pre_models(lua_State* L) {
   if (status > 0) qsl_error(L, text);
   if (status == -3) {
     qsl_print("DXF Export done.\n");
+    status = 0;
   } else if (status < 0) {
     qsl_warning(L, text);
   }
-  lua_pushinteger(L, 0);
+  // A warning's status is returned, as the commands of the same macros return it
+  // (pre_models("connect_models") as connect_models()).
+  lua_pushinteger(L, std::min(status, 0));
   return 1;
 }
 

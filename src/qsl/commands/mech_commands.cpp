@@ -1,7 +1,9 @@
 #include "qsl/commands/mech_commands.h"
 
+#include <cmath>
 #include <lua.hpp>
 
+#include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "calc/eval/surface_force_import.h"
 #include "model/draw/draw_primitives.h"
@@ -168,6 +170,16 @@ int qsl_set_force_density(lua_State* L) {
 int qsl_set_speed(lua_State* L) {
   const float speed = mech_number_arg(L, 1);
   const float acceleration = lua_gettop(L) == 2 ? mech_number_arg(L, 2) : 0.0f;
+  // No machine turns at a million revolutions a minute; nor does one reach that speed from
+  // rest in less than a second.
+  constexpr double kMaxSpeed = 1.0e6;                           // 1/min
+  constexpr double kMaxAcceleration = kMaxSpeed * kPiDouble / 30.0;  // rad/s^2
+  if (!(std::fabs(speed) <= kMaxSpeed))
+    qsl_error(L, "set_speed(), argument 1: the speed " + number_text(speed) +
+                     " 1/min lies beyond " + number_text(kMaxSpeed) + " 1/min");
+  if (!(std::fabs(acceleration) <= kMaxAcceleration))
+    qsl_error(L, "set_speed(), argument 2: the angular acceleration " + number_text(acceleration) +
+                     " rad/s^2 lies beyond " + number_text(kMaxAcceleration) + " rad/s^2");
   if (qsl_trace_on(L)) qsl_printf("Set speed\n");
   model::lua_set_speed(speed, acceleration);
   return 0;

@@ -7,6 +7,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
+#include "model/db/db_room.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/mesh_at_point.h"
 #include "model/mesh/mesh_commands.h"
@@ -88,6 +89,9 @@ std::string subregion_refusal(float x, float y) {
 void select_into_current(lua_State* L, const char* command, float x, float y) {
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
   std::string refusal = r.selection_key == model::kKeyEndPicking ? std::string() : subregion_refusal(x, y);
+  // A new subregion needs room in the model's table.
+  if (refusal.empty() && r.selection_key != model::kKeyEndPicking && r.key == 0)
+    model::db_room(model::NUMSR, 1, refusal);
   if (refusal.empty()) model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
   model::mark_command_point(x, y);
   if (!refusal.empty()) qsl_error(L, std::string(command) + "(), " + refusal);

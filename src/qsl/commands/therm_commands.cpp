@@ -141,7 +141,8 @@ int qsl_calc_therm_field_tstep(lua_State* L) {
   const int n = lua_gettop(L);
   const int mode = n >= 1 ? qsl_int_arg(L, 1) : 0;
   const float dt = n >= 2 ? number_arg(L, 2) : 0.1f;
-  const float end_time = n >= 3 ? number_arg(L, 3) : 10.0f;
+  // The run goes forward in time.
+  const float end_time = n >= 3 ? static_cast<float>(qsl_nonnegative_arg(L, 3)) : 10.0f;
   int maxit = n >= 4 ? qsl_int_arg(L, 4) : kDefaultIterations;
   double epsmin = n >= 5 ? luaL_checknumber(L, 5) : kDefaultResidual;
   apply_limits(L, maxit, epsmin);

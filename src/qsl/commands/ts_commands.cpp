@@ -56,8 +56,8 @@ void check_sliding_radius(lua_State* L, const char* command) {
 
 // The three whole runs report under the one name "calc_field_ts()".
 int whole_run_command(lua_State* L, WholeRun run) {
-  check_sliding_radius(L, "calc_field_ts");
   const ts::TsRunArgs a = ts_run_args(L);
+  check_sliding_radius(L, "calc_field_ts");
   float end_time = 0.0f;
   int status = 0;
   std::string text;
@@ -76,8 +76,9 @@ int whole_run_command(lua_State* L, WholeRun run) {
 ts::TsRunArgs ts_run_args(lua_State* L) {
   ts::TsRunArgs a;
   a.mode = qsl_int_arg(L, 1);
-  a.duration = static_cast<float>(luaL_checknumber(L, 2));
-  a.out_interval = static_cast<float>(luaL_checknumber(L, 3));
+  // A run goes forward in time.
+  a.duration = static_cast<float>(qsl_nonnegative_arg(L, 2));
+  a.out_interval = static_cast<float>(qsl_nonnegative_arg(L, 3));
   a.dt_min = opt_real(L, 4, 1e-6);
   a.dt_max = opt_real(L, 5, 0.01);
   a.err_min = opt_real(L, 6, 0.01);
@@ -189,6 +190,8 @@ int qsl_set_calc_mode(lua_State* L) {
 int qsl_set_ext_torque(lua_State* L) {
   std::array<float, 6> p{};
   for (int i = 0; i < 6; ++i) p[static_cast<std::size_t>(i)] = static_cast<float>(luaL_checknumber(L, i + 1));
+  // A negative moment of inertia accelerates the rotor against its torque.
+  qsl_require_nonnegative(L, 1, p[0]);
   if (qsl_trace_on(L)) qsl_print("Set external torque parameters\n");
   ts::lua_set_ext_torque(p[0], p[1], p[2], p[3], p[4], p[5]);
   return 0;

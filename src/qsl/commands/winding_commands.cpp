@@ -6,6 +6,8 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "model/templates/template_state.h"
@@ -29,6 +31,16 @@ constexpr std::size_t kWindingFileNameLength = 1023;
 
 std::string name16(std::string_view name) { return blank_pad(name, kNameLength); }
 
+// A fill factor in per cent: above 0 and at most 100 (conductor cannot fill more than its
+// region).
+double fill_percent_arg(lua_State* L, const char* command, int arg) {
+  const double fill = qsl_positive_arg(L, arg);
+  if (fill > 100.0)
+    qsl_error(L, std::string(command) + "(), argument " + std::to_string(arg) +
+                     " is a fill factor in per cent: at most 100 (" + number_text(fill) + ")");
+  return fill;
+}
+
 // The end of a creating command: a failure closes the open trace line, forgets the current
 // winding and raises the error; a success makes the new key current and returns it.
 int finish_creation(lua_State* L, const char* command, int key, int status,
@@ -46,6 +58,23 @@ int finish_creation(lua_State* L, const char* command, int key, int status,
 }
 
 const char* direction_word(int direction) { return direction == 1 ? "out" : "in"; }
+
+// A bar carries its current by conduction: the conductivity given must be above 0, and a
+// negative one (not given) leaves the region's own, which must then be above 0. An empty text
+// when the bar conducts (or no region lies under the point: the back end reports that).
+std::string bar_conductivity_refusal(float x, float y, double conductivity) {
+  if (conductivity > 0.0) return {};
+  if (conductivity == 0.0) return "argument 8 must be above 0 (0): a bar conducts its current";
+  int ele = 0, st = 0;
+  model::find_ele_at_xy(x, y, ele, st);
+  const model::ModelDb& d = model::db();
+  if (st != 0 || !d.ele_table.in_use(ele)) return {};
+  const int se = std::abs(static_cast<int>(d.ele_table.sekey[static_cast<std::size_t>(ele)]));
+  if (se == 0 || !d.se_table.in_use(se) || d.se_table.conduc[static_cast<std::size_t>(se)] > 0.0f)
+    return {};
+  return "the conductivity is not given (" + number_text(conductivity) +
+         ") and the region has none (set_mat_cond)";
+}
 
 // Conductor "wire" 1 or "bar" 2, source "current" 1, "flux" 2 or "voltage" 3: exact words.
 int conductor_kind(lua_State* L, int arg, const char* command) {
@@ -147,6 +176,12 @@ int def_new_bar_direct(TPoint p, int& key, int colour, std::string_view name, fl
                        float cur_im, int direction, float rlength, float conductivity,
                        float mu_r, int ref_system, float velo_1, float velo_2,
                        std::string& message) {
+  if (const std::string refusal = bar_conductivity_refusal(qsl_length(p.x), qsl_length(p.y), conductivity);
+      !refusal.empty()) {
+    key = 0;
+    message = refusal;
+    return 1;
+  }
   return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
     ts::lua_def_new_bar(x, y, key, colour, name16(name), cur_re, cur_im, direction, rlength,
                         conductivity, mu_r, ref_system, velo_1, velo_2, status, text);
@@ -294,6 +329,8 @@ int qsl_def_new_bar(lua_State* L) {
   if (qsl_trace_on(L))
     qsl_printf("Define new bar: %s, dir=%s, curr_re=%g, curr_im=%g", name.c_str(),
                direction_word(direction), cur_re, cur_im);
+  if (const std::string refusal = bar_conductivity_refusal(x, y, conductivity); !refusal.empty())
+    qsl_error(L, "def_new_bar(), " + refusal);
   int key = 0, status = 0;
   std::string text;
   ts::lua_def_new_bar(x, y, key, colour, name16(name), static_cast<float>(cur_re),
@@ -412,7 +449,7 @@ int qsl_def_wdg_material(lua_State* L) {
   int key = qsl_int_arg(L, 1);
   double conductivity = qsl_nonnegative_arg(L, 2);
   double mu_r = luaL_checknumber(L, 3);
-  double fill = qsl_positive_arg(L, 4);
+  double fill = fill_percent_arg(L, "def_wdg_material", 4);
   double length = qsl_positive_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, permeability=%g, "
@@ -430,7 +467,7 @@ int qsl_def_wdg_material_nl(lua_State* L) {
   int key = qsl_int_arg(L, 1);
   double conductivity = qsl_nonnegative_arg(L, 2);
   std::string curve = qsl_text_arg(L, 3, kWindingFileNameLength);
-  double fill = qsl_positive_arg(L, 4);
+  double fill = fill_percent_arg(L, "def_wdg_material_nl", 4);
   double length = qsl_positive_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, material=%s, fillfactor=%g, "
@@ -445,8 +482,9 @@ int qsl_def_wdg_material_nl(lua_State* L) {
 
 int qsl_def_ext_resist(lua_State* L) {
   int key = qsl_int_arg(L, 1);
-  double resistance = luaL_checknumber(L, 2);
-  double inductance = luaL_checknumber(L, 3);
+  // A resistance or inductance below 0 would feed the circuit energy.
+  double resistance = qsl_nonnegative_arg(L, 2);
+  double inductance = qsl_nonnegative_arg(L, 3);
   if (qsl_trace_on(L))
     qsl_printf("Define external winding parameter: key=%d, resistance=%g, inductance=%g\n", key,
                resistance, inductance);
@@ -459,12 +497,12 @@ int qsl_def_ext_resist(lua_State* L) {
 int qsl_def_cage_resist(lua_State* L) {
   int first = qsl_int_arg(L, 1);
   int last = qsl_int_arg(L, 2);
-  double r1 = luaL_checknumber(L, 3);
-  double l1 = luaL_checknumber(L, 4);
+  double r1 = qsl_nonnegative_arg(L, 3);
+  double l1 = qsl_nonnegative_arg(L, 4);
   double r2 = r1, l2 = l1;
   if (lua_gettop(L) != 4) {
-    r2 = luaL_checknumber(L, 5);
-    l2 = luaL_checknumber(L, 6);
+    r2 = qsl_nonnegative_arg(L, 5);
+    l2 = qsl_nonnegative_arg(L, 6);
   }
   if (qsl_trace_on(L)) {
     qsl_printf("Define cage resistances: from key=%d to key=%d\n", first, last);

@@ -14,6 +14,7 @@
 #include "base/machine_param.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
+#include "model/chains/chain_limits.h"
 #include "model/db/model_scans.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/data/dev_commands.h"
@@ -123,8 +124,9 @@ void write_cond_length(float v, float v2) {
 // What a count or length of the device data must be to mean something: any value, or not
 // negative (a pole or slot number of 0 leaves it to be found from the model; an armature
 // length of 0 is taken as 1 mm, the length of results per millimetre; a negative one is no
-// length).
-enum class Least { Any, NotNegative };
+// length), or a length that is not negative and lies within the model's extent (100 m: an
+// armature longer than that is no machine's).
+enum class Least { Any, NotNegative, Length };
 
 // One named item of the device data: how it is read (none: the name is not read) and how it is
 // written with the number of values it takes (0: the name is not written), and what its values
@@ -140,8 +142,13 @@ struct DeviceItem {
 // The refusal of a value without meaning, naming its argument of set_dev_data (the values
 // follow the name, from argument 2); empty when the value passes.
 std::string refusal(Least least, float v, int arg) {
-  if (least == Least::Any || v >= 0.0f) return {};
-  return "argument " + std::to_string(arg) + " must not be negative (" + number_text(v) + ")";
+  if (least == Least::Any) return {};
+  if (v < 0.0f)
+    return "argument " + std::to_string(arg) + " must not be negative (" + number_text(v) + ")";
+  if (least == Least::Length && !(static_cast<double>(v) * dev_unit() <= model::kModelExtent))
+    return "argument " + std::to_string(arg) + " lies beyond the model's extent (" +
+           number_text(model::kModelExtent) + " m): " + number_text(v);
+  return {};
 }
 
 // Lengths in script units; fill factors in per cent.
@@ -170,7 +177,7 @@ constexpr DeviceItem kDeviceItems[] = {
        if (mm < 1e-6f) mm = 1.0f;
        state().base.machine->arm_length = mm;
        check_magnseg_length(words().real(kWordMagnLength));
-     }, Least::NotNegative},
+     }, Least::Length},
     {"magn_remanence", [](DevData& data) { data.set_reals({magnet_data().remanence}); }, 1,
      [](float v, float) { write_remanence(v); }},
     {"magn_permeability",

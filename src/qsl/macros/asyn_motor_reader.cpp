@@ -34,8 +34,11 @@ void lua_asyn_motor_input(int& status, std::string& message, int message_len) {
   std::string path;
   find_poc_file(name, path, status, message, message_len);
   if (status > 0) return;
-  status = calc::induction_motor(par, std::string(trimmed(path)), radius / 1000.0f);
-  if (status != 0) message = blank_pad(" Induction motor calculation failed", static_cast<std::size_t>(message_len));
+  std::string reason;
+  status = calc::induction_motor(par, std::string(trimmed(path)), radius / 1000.0f, &reason);
+  if (status != 0)
+    message = blank_pad(reason.empty() ? " Induction motor calculation failed" : reason,
+                        static_cast<std::size_t>(message_len));
 }
 
 }  // namespace quelm::qsl

@@ -35,7 +35,14 @@ using P = Place;
     "m.num_nodes", K::Real, P::Par, 7                                                        \
   }
 
-constexpr VarRead kHoleTeeth[] = {HOLE_ROWS};
+// The teeth the holes go into: the counts and the reference angle of the slotted part, as the
+// count lines of the template dialog give them.
+constexpr VarRead kHoleTeeth[] = {
+    HOLE_ROWS,
+    {"m.tot_num_sl", K::Integer, P::Ipar, 1},
+    {"m.num_sl_gen", K::Integer, P::Ipar, 2},
+    {"m.zeroangl", K::Real, P::Gpar, 3},
+};
 
 constexpr VarRead kHoleGeneral[] = {
     HOLE_ROWS,

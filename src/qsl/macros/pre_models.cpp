@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "base/control_state.h"
 #include "base/fixed_text.h"
+#include "base/last_message.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -110,66 +109,6 @@ class RestoreOnFailure {
   bool settled_ = false;
 };
 
-// The message line as the macro leaves it: every text goes on to the program's sink, the last
-// one is kept, so that a failure that says nothing else says what the macro wrote last.
-class LastMessage : public MessageSink {
- public:
-  LastMessage() : inner_(std::move(state().base.messages)) {
-    if (inner_ == nullptr) inner_ = std::make_unique<MessageSink>();
-  }
-  ~LastMessage() override = default;
-  LastMessage(const LastMessage&) = delete;
-  LastMessage& operator=(const LastMessage&) = delete;
-  const std::string& last() const { return last_; }
-  // Gives the program its own sink back.
-  std::unique_ptr<MessageSink> release() { return std::move(inner_); }
-
-  void write_mess(std::string_view text) override {
-    if (!trimmed(text).empty()) last_ = std::string(trimmed(text));
-    inner_->write_mess(text);
-  }
-  void write_mess_local(std::string_view text) override { inner_->write_mess_local(text); }
-  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
-    inner_->write_mess_at(row, column, attribute, text);
-  }
-  void write_mess_row(std::string_view text) override { inner_->write_mess_row(text); }
-  void choice_dialog(std::string_view question, int set, int& answer) override {
-    inner_->choice_dialog(question, set, answer);
-  }
-  bool unattended_run() override { return inner_->unattended_run(); }
-  bool script_running() override { return inner_->script_running(); }
-  void ask_output_file(std::string& path, std::string_view extension, int& status) override {
-    inner_->ask_output_file(path, extension, status);
-  }
-  void ask_text_line(std::string& text) override { inner_->ask_text_line(text); }
-  void ask_value_panel(std::string_view field, std::string_view prompt, double& value) override {
-    inner_->ask_value_panel(field, prompt, value);
-  }
-  std::string script_file_in_use() override { return inner_->script_file_in_use(); }
-  void write_protocol_line(std::string_view text) override { inner_->write_protocol_line(text); }
-
- private:
-  std::unique_ptr<MessageSink> inner_;
-  std::string last_;
-};
-
-// Puts a LastMessage in front of the program's sink for the time of one call.
-class LastMessageScope {
- public:
-  LastMessageScope() {
-    auto sink = std::make_unique<LastMessage>();
-    watch_ = sink.get();
-    state().base.messages = std::move(sink);
-  }
-  ~LastMessageScope() { state().base.messages = watch_->release(); }
-  LastMessageScope(const LastMessageScope&) = delete;
-  LastMessageScope& operator=(const LastMessageScope&) = delete;
-  const std::string& last() const { return watch_->last(); }
-
- private:
-  LastMessage* watch_ = nullptr;
-};
-
 }  // namespace pre_models_steps
 
 void lua_pre_models(std::string_view name_arg, int& status, std::string& message) {
@@ -227,9 +166,18 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   e->run(call);
   if (e->slot_after != kSlotKept) slot = e->slot_after;
 
-  // A failure always names itself: by the text the macro wrote last, else by its name.
-  if (status > 0 && trimmed(message).empty())
-    call.say(said.last().empty() ? "error in " + std::string(name.text()) : said.last());
+  // A failure always names itself: by the text the macro wrote last, else by its name. A
+  // reader's own failure text for its template ("error in <macro>") is followed by the reason
+  // the template wrote.
+  if (status > 0) {
+    const std::string own(trimmed(message));
+    const std::string& reason = said.last();
+    if (own.empty()) {
+      call.say(reason.empty() ? "error in " + std::string(name.text()) : reason);
+    } else if (own.rfind("error in ", 0) == 0 && !reason.empty() && reason != own) {
+      call.say(own + ": " + left_adjust(reason));
+    }
+  }
   at_call.settle(status);
   if (status <= 0 && slot > 0 && !(name == "con_models_new") && !(name == "connect_models"))
     record_macro(slot, name, call);

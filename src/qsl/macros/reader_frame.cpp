@@ -333,4 +333,9 @@ void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
   if (reader.after_template != nullptr) reader.after_template(v, call);
 }
 
+std::string_view airgap_not_negative(const ReadValues& v) {
+  if (v.of("m.airgap") < 0.0f) return "m.airgap must not be negative";
+  return {};
+}
+
 }  // namespace quelm::qsl

@@ -145,6 +145,10 @@ float read_real_soft(std::string_view name, float preset, bool* found = nullptr)
 // gpar(2) rounded to the nearest integer (halves away from zero).
 void pole_counts_from_gpar(const ReadValues& v, ReaderCall& call);
 
+// The check of the readers whose m.airgap sets the spacing of the nodes along the gap: a
+// negative air gap is refused (0 lets the template's own spacing stand).
+std::string_view airgap_not_negative(const ReadValues& v);
+
 // True when the text, blank-padded, is "dummy".
 bool is_dummy(std::string_view name);
 

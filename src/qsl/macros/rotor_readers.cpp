@@ -72,7 +72,8 @@ constexpr VarRead kRotorSr[] = {
 // No curve variable: the iron keys stay as the previous template left them.
 constexpr TemplateReader kRotorSrReader{
     .history_name = "ROTOR_SR", .group = 2, .entry = 11, .slot = 2, .reads = kRotorSr,
-    .value_planes = 8, .clear_keys = false, .routine = model::nodechain_rsr};
+    .value_planes = 8, .clear_keys = false, .check = airgap_not_negative,
+    .routine = model::nodechain_rsr};
 
 // --- Rotor_FC, Rotor_FC2 ---------------------------------------------------------------------
 

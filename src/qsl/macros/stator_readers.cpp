@@ -314,7 +314,7 @@ constexpr VarRead kStatorSr[] = {
 
 constexpr TemplateReader kStatorSrReader{
     .history_name = "STATOR_SR", .group = 1, .entry = 13, .slot = 1, .reads = kStatorSr,
-    .value_planes = 8, .routine = model::nodechain_stator_sr};
+    .value_planes = 8, .check = airgap_not_negative, .routine = model::nodechain_stator_sr};
 
 #undef COUNT_ROWS
 #undef CURVE_ROW

@@ -2,8 +2,13 @@
 
 #include "qsl/qcl/qcl_line_editor.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "base/text_helpers.h"
 #include "base/version.h"
@@ -119,6 +124,20 @@ int exec_qcl_file(const std::string& path) {
     std::FILE* f;
     ~Closer() { std::fclose(f); }
   } closer{file};
+  // A file that runs itself, directly or through another, would not end (two such lines
+  // double the work at every level).
+  std::error_code ec;
+  std::string full = std::filesystem::weakly_canonical(path, ec).string();
+  if (ec) full = path;
+  std::vector<std::string>& running = qsl_state().qcl.running_files;
+  if (std::find(running.begin(), running.end(), full) != running.end())
+    QUELM_THROW(qsl::FileInUseException,
+                path + " is running already: a command file does not run itself");
+  running.push_back(full);
+  struct Running {
+    std::vector<std::string>& files;
+    ~Running() { files.pop_back(); }
+  } running_guard{running};
   QclInterpreter rec;
   ChainLink link(rec, false);
   bool complete = true;

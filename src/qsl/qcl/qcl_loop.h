@@ -12,7 +12,8 @@ namespace quelm::qsl {
 // t, 2 after c, s, s n). While it runs, runtime output also goes to the console (bit 0x40).
 int qcl_run();
 // Runs the command file; returns 0. A file that cannot be opened raises FileNotFoundException
-// with the path.
+// with the path, one that is running already (a file that runs itself, directly or through
+// another) FileInUseException.
 int exec_qcl_file(const std::string& path);
 // The masks' entry: the banner, the loop, then "# terminate command line mode". Returns 0.
 int qcl_enter();

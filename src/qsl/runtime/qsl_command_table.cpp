@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <lua.hpp>
 #include <string>
 #include <vector>
 
+#include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "msk/mask_library.h"
 #include "qsl/runtime/qsl_output.h"
@@ -361,31 +363,39 @@ int qsl_not_available(lua_State* L) {
 const char* const kHaltMarker = "QSL...halt";
 
 
-// A value that is a number, or a text the interpreter reads as one, and is NaN or infinite.
-bool non_finite(lua_State* L, int index) {
+// What an argument's number is: none, finite within the 4-byte reals the model keeps its
+// values in, not finite, or finite beyond them (a 4-byte field would hold an infinity).
+enum class ArgumentNumber { None, Fits, NotFinite, Beyond };
+
+ArgumentNumber argument_number(lua_State* L, int index, lua_Number& value) {
   const int type = lua_type(L, index);
-  if (type != LUA_TNUMBER && type != LUA_TSTRING) return false;
+  if (type != LUA_TNUMBER && type != LUA_TSTRING) return ArgumentNumber::None;
   int is_number = 0;
-  const lua_Number v = lua_tonumberx(L, index, &is_number);
-  return is_number != 0 && !std::isfinite(v);
+  value = lua_tonumberx(L, index, &is_number);
+  if (is_number == 0) return ArgumentNumber::None;
+  if (!std::isfinite(value)) return ArgumentNumber::NotFinite;
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return ArgumentNumber::Beyond;
+  return ArgumentNumber::Fits;
 }
 
-// An argument without a number that is not finite; a table is looked at one level deep (the
-// option tables of the commands).
-bool finite_argument(lua_State* L, int index) {
-  if (non_finite(L, index)) return false;
-  if (lua_type(L, index) != LUA_TTABLE) return true;
-  bool finite = true;
+// The first number of an argument that is not finite or beyond a 4-byte real; a table is
+// looked at one level deep (the option tables of the commands).
+ArgumentNumber argument_fault(lua_State* L, int index, lua_Number& value) {
+  const ArgumentNumber own = argument_number(L, index, value);
+  if (own == ArgumentNumber::NotFinite || own == ArgumentNumber::Beyond) return own;
+  if (lua_type(L, index) != LUA_TTABLE) return ArgumentNumber::Fits;
+  ArgumentNumber found = ArgumentNumber::Fits;
   lua_pushnil(L);
   while (lua_next(L, index) != 0) {
-    if (non_finite(L, -1)) finite = false;
+    const ArgumentNumber field = argument_number(L, lua_gettop(L), value);
     lua_pop(L, 1);
-    if (!finite) {
+    if (field == ArgumentNumber::NotFinite || field == ArgumentNumber::Beyond) {
+      found = field;
       lua_pop(L, 1);
       break;
     }
   }
-  return finite;
+  return found;
 }
 
 }  // namespace
@@ -430,9 +440,13 @@ std::vector<std::string> qsl_command_names() {
 void qsl_check_arguments(lua_State* L) {
   const int args = lua_gettop(L);
   for (int i = 1; i <= args; ++i) {
-    if (finite_argument(L, i)) continue;
-    qsl_error(L, qsl_command_name(L) + "(), argument " + std::to_string(i) +
-                     " is not a finite number");
+    lua_Number value = 0;
+    const ArgumentNumber fault = argument_fault(L, i, value);
+    const std::string head = qsl_command_name(L) + "(), argument " + std::to_string(i);
+    if (fault == ArgumentNumber::NotFinite) qsl_error(L, head + " is not a finite number");
+    if (fault == ArgumentNumber::Beyond)
+      qsl_error(L, head + " (" + number_text(value) + ") lies beyond the largest 4-byte real (" +
+                       number_text(std::numeric_limits<float>::max()) + ")");
   }
 }
 

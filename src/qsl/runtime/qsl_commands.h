@@ -38,7 +38,9 @@ void qsl_clear_pending_exception();
 
 // The checks every command's arguments pass before the command reads them: a number that is
 // not finite (NaN or an infinity, also as a numeric text or as a field of a table argument)
-// raises "<command>(), argument N is not a finite number".
+// raises "<command>(), argument N is not a finite number"; a finite one beyond the largest
+// 4-byte real, in which the model keeps its values (it would be kept as an infinity),
+// "<command>(), argument N (1e+39) lies beyond the largest 4-byte real (3.40282e+38)".
 void qsl_check_arguments(lua_State* L);
 // Before every command: a close request that is waiting ends the script at once.
 void qsl_check_close_request(lua_State* L);

@@ -1,5 +1,10 @@
 #include "qsl/runtime/qsl_run.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <lua.hpp>
@@ -65,6 +70,55 @@ std::string caller_summary() {
   return s;
 }
 
+// The file `path` opened anew for this run and held with an exclusive advisory lock, which
+// the system gives up with the process however it ends. Null when it cannot be opened, or
+// (`busy`) when another program holds it. A file system without locks gives the file without
+// one.
+std::FILE* open_held_log(const std::string& path, bool& busy) {
+  busy = false;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    busy = true;
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "w+") : nullptr;
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
+// The log of this run: kLogName, unless another program in this folder writes it (truncating
+// it would lose that run's results and mix the two runs' lines); then a log of its own,
+// "QUELM-QSL-<process>.log", which the run names on standard error and in the log itself.
+void open_run_log(QslState& s) {
+  if (s.log != nullptr) {
+    fopen2(s.log, kLogName, "w+");  // refused: "already opened"
+    return;
+  }
+  bool busy = false;
+  std::string name = kLogName;
+  std::FILE* f = open_held_log(name, busy);
+  if (busy) {
+    name = std::string(kOwnLogStem) + std::to_string(::getpid()) + ".log";
+    f = open_held_log(name, busy);
+  }
+  if (f == nullptr) {
+    fopen2(s.log, name, "w+");  // the reason, and the end of the program
+    return;
+  }
+  s.log = f;
+  s.log_name = name;
+  if (name == kLogName) return;
+  const std::string notice = std::string(kLogName) +
+                             " is written by another run in this folder: this run's log is " +
+                             name + "\n";
+  std::fputs(notice.c_str(), stderr);
+  std::fflush(stderr);
+  std::fputs(notice.c_str(), s.log);
+  std::fflush(s.log);
+}
+
 }  // namespace
 
 int qsl_log_open(int flag) {
@@ -73,7 +127,7 @@ int qsl_log_open(int flag) {
   s.print_switch = 255;
   s.output_flags |= kOutLog;
   if (flag != 0) {
-    fopen2(s.log, kLogName, "w+");
+    open_run_log(s);
     fopen2(s.journal, kJournalName, "a");
   }
   s.unit_of_length = 0.001;
@@ -86,6 +140,7 @@ int qsl_log_open(int flag) {
 int qsl_log_close() {
   QslState& s = qsl_state();
   if (s.log != nullptr) fclose2(s.log);
+  s.log_name.clear();
   if (s.journal != nullptr) fclose2(s.journal);
   return 0;
 }

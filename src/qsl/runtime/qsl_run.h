@@ -14,12 +14,18 @@
 namespace quelm::qsl {
 
 inline constexpr const char* kLogName = "QUELM-QSL.log";
+// The log of a run that finds kLogName held by another run in its folder: the stem, then its
+// process number and ".log".
+inline constexpr const char* kOwnLogStem = "QUELM-QSL-";
 inline constexpr const char* kJournalName = "QUELM-QSL.jrn";
 // Characters of the error summary handed to the caller of the script start.
 inline constexpr std::size_t kCallerSummaryLength = 68;
 
 // Program start of the runtime: build date, print switch, log routing; with a non-zero flag the
-// log (rewritten) and the journal (appended) are opened; unit of length 0.001. Returns 0.
+// log (rewritten) and the journal (appended) are opened; unit of length 0.001. Returns 0. The
+// log is held for the run (an advisory lock): a second program started in the same folder
+// writes "QUELM-QSL-<process>.log" instead, says so on standard error and in that log, and
+// keeps its name in `QslState::log_name`.
 int qsl_log_open(int flag);
 // Program end: closes the log and the journal, each when open. Returns 0.
 int qsl_log_close();

@@ -153,6 +153,9 @@ struct QslState {
   // demagnetisation evaluation that the script start closes after every run.
   FileSlot log = nullptr;
   FileSlot journal = nullptr;
+  // The name of the log this run writes (empty before it is opened): kLogName, or a log of its
+  // own while another run in the folder holds that one.
+  std::string log_name;
   FileSlot demag_obs_file = nullptr;
   // The batch answer file and the answer log of the batch input helpers (opened by no routine
   // of the program; a caller that wants batch answers opens them).
@@ -186,12 +189,13 @@ struct QslState {
   // outermost and the innermost), the debug level of the command `debug` (above 0 the help
   // shows hidden entries and prototypes, not 0 makes construction commands redraw), and the
   // subregion name that def_new_subreg remembers for def_subreg and def_new_wdg (at most 256
-  // characters).
+  // characters), and the command files being run, outermost first (their full paths).
   struct Qcl {
     QclInterpreter* first = nullptr;
     QclInterpreter* last = nullptr;
     int debug_level = 0;
     std::string name_buffer;
+    std::vector<std::string> running_files;
   } qcl;
 
   // The air-gap coefficient set of the node-potential evaluation (`evalBNP_fourcoeff`); zero

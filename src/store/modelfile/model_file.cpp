@@ -276,6 +276,7 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
     ModelStaging staging;
     std::unique_ptr<Walker> w = make_reader(form, input);
     w->layout = layout;
+    w->checks_values = true;
     if (form == Form::Ascii && layout <= 739) {
       int answer = 1;  // 1 "No", 2 "Yes"
       choice_dialog("Read ASCII-file saved before July 97 ?", 1, answer);

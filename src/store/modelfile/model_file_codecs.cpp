@@ -1,6 +1,7 @@
 #include "store/modelfile/model_file_codecs.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -21,6 +22,16 @@ void Walker::bound(std::int64_t n, std::int64_t lo, std::int64_t hi, std::string
 }
 
 void Walker::stop(Abort::Kind kind, std::string message) { throw Abort{kind, std::move(message)}; }
+
+void Walker::check_read(std::size_t real, float value) {
+  if (after_read_ != nullptr) (*after_read_)();
+  if (real == 0 || !checks_values) return;
+  // A stored real is a length, a material value, a current or a result: none of them is
+  // infinite or not a number, and the program computes with each as it is read.
+  stop(Abort::Refused, record_name() + " holds " + number_text(value) +
+                           " as its real number " + std::to_string(real) +
+                           ", which is no finite number");
+}
 
 namespace {
 
@@ -61,11 +72,19 @@ class BinaryOut : public Fields {
 
 class BinaryIn : public Fields {
  public:
-  void start(std::span<const std::byte> record) {
+  // The record to read; `look` whether its reals are looked at (a model file's).
+  void start(std::span<const std::byte> record, bool look) {
     bytes_ = record;
     pos_ = 0;
     wanted_ = 0;
+    look_ = look;
+    reals_ = 0;
+    first_bad_ = 0;
+    bad_value_ = 0.0f;
   }
+  // The first real of the record that is not a finite number, counted from 1 (0: none).
+  std::size_t first_bad_real() const { return first_bad_; }
+  float bad_value() const { return bad_value_; }
   // Bytes the fields asked for, and whether the record held exactly these.
   std::size_t wanted() const { return wanted_; }
   bool exact() const { return wanted_ == bytes_.size(); }
@@ -78,7 +97,10 @@ class BinaryIn : public Fields {
     raw(&s, 2);
     v = s;
   }
-  void f32(float& v) override { raw(&v, 4); }
+  void f32(float& v) override {
+    raw(&v, 4);
+    look_at(std::span<const float>(&v, 1));
+  }
   void l32(bool& v) override {
     std::int32_t w = 0;
     raw(&w, 4);
@@ -97,9 +119,26 @@ class BinaryIn : public Fields {
   }
   void i16s(std::span<std::int16_t> v) override { raw(v.data(), v.size_bytes()); }
   void i32s(std::span<std::int32_t> v) override { raw(v.data(), v.size_bytes()); }
-  void f32s(std::span<float> v) override { raw(v.data(), v.size_bytes()); }
+  void f32s(std::span<float> v) override {
+    raw(v.data(), v.size_bytes());
+    look_at(v);
+  }
 
  private:
+  void look_at(std::span<const float> v) {
+    if (look_ && first_bad_ == 0)
+      for (std::size_t i = 0; i < v.size(); ++i)
+        if (!std::isfinite(v[i])) {
+          first_bad_ = reals_ + i + 1;
+          bad_value_ = v[i];
+          break;
+        }
+    reals_ += v.size();
+  }
+  bool look_ = false;
+  std::size_t reals_ = 0;
+  std::size_t first_bad_ = 0;
+  float bad_value_ = 0.0f;
   // A field beyond the record's end keeps its value; the record is refused afterwards.
   void raw(void* p, std::size_t n) {
     wanted_ += n;
@@ -146,12 +185,13 @@ class BinaryReader : public Walker {
     if (status != 0)
       stop(Abort::Refused,
            "record " + std::to_string(records) + " is damaged (" + input_.message + ")");
-    in_.start(buffer_);
+    in_.start(buffer_, checks_values);
     body(in_);
     if (!in_.exact())
       stop(Abort::Refused, "record " + std::to_string(records) + " holds " +
                                std::to_string(buffer_.size()) + " bytes where " +
                                std::to_string(in_.wanted()) + " are expected");
+    check_read(in_.first_bad_real(), in_.bad_value());
   }
 
  private:
@@ -276,11 +316,15 @@ class AsciiReader : public Walker {
   explicit AsciiReader(RecordInput& input) : input_(input), source_(input) {}
   Form form() const override { return Form::Ascii; }
   bool reading() const override { return true; }
+  std::string record_name() const override {
+    return "record " + std::to_string(records) + " (line " + std::to_string(first_line_) + ")";
+  }
   void record(std::string_view format, const Body& body) override {
     ++records;
     in_.clear();
     body(in_);
-    int first_line = source_.lines + 1;
+    const int first_line = source_.lines + 1;
+    first_line_ = first_line;
     io::ReadResult r;
     if (in_.items.empty()) {
       // A record without values is one line.
@@ -300,12 +344,25 @@ class AsciiReader : public Walker {
            "record " + std::to_string(records) + " (line " + std::to_string(first_line) +
                ") cannot be read: " + (r.message.empty() ? input_.message : r.message));
     in_.finish();
+    std::size_t real = 0;
+    float value = 0.0f;
+    for (const io::InRef& item : in_.items) {
+      const auto* f = std::get_if<float*>(&item);
+      if (f == nullptr) continue;
+      ++real;
+      if (!std::isfinite(**f)) {
+        value = **f;
+        break;
+      }
+    }
+    check_read(std::isfinite(value) ? 0 : real, value);
   }
 
  private:
   RecordInput& input_;
   LineSource source_;
   AsciiIn in_;
+  int first_line_ = 0;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/text_helpers.h"
+#include "model/chains/chain_limits.h"
 #include "store/modelfile/model_file_walk.h"
 #include "model/windings/winding_branches.h"
 
@@ -31,6 +33,20 @@ void bound_triple(Walker& w, std::int32_t count, const Table& t, int capacity, c
   w.bound(count, 0, capacity, name + " count");
   w.bound(t.cursor, 0, capacity, name + " cursor");
   w.bound(t.hwm, 0, capacity, name + " high-water mark");
+}
+
+// The points or nodes in use lie within the model's extent (metres), as those of every other
+// reader of a mesh or a drawing.
+template <class Flags, class Coordinates>
+void check_within_extent(Walker& w, const char* what, std::int32_t hwm, const Flags& flag,
+                         const Coordinates& x, const Coordinates& y) {
+  for (std::size_t i = 1; i <= count(hwm) && i < x.size(); ++i) {
+    if (flag[i] == 0 || model::within_model_extent(x[i], y[i])) continue;
+    w.stop(Abort::Refused, w.record_name() + ": " + what + " " +
+                               std::to_string(i) + " at (" + number_text(x[i]) + ", " +
+                               number_text(y[i]) + ") m lies beyond the model's extent (" +
+                               number_text(model::kModelExtent) + " m)");
+  }
 }
 
 template <class Table>
@@ -209,13 +225,16 @@ void walk_mesh_tables(Walker& w, ModelImage& m) {
   const bool v740 = w.reading() && (w.layout == 7 || w.layout == 740);
 
   model::PntTable& pt = d.pnt_table;
-  w.record("( ( I5, 2(G15.7) ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= count(pt.hwm); ++i) {
-      f.flag(pt.flag[i]);
-      f.f32(pt.x[i]);
-      f.f32(pt.y[i]);
-    }
-  });
+  w.checked_record(
+      "( ( I5, 2(G15.7) ) )",
+      [&](Fields& f) {
+        for (std::size_t i = 1; i <= count(pt.hwm); ++i) {
+          f.flag(pt.flag[i]);
+          f.f32(pt.x[i]);
+          f.f32(pt.y[i]);
+        }
+      },
+      [&] { check_within_extent(w, "point", pt.hwm, pt.flag, pt.x, pt.y); });
   model::LinTable& ln = d.lin_table;
   w.record("( ( I5, 2(I10) ) )", [&](Fields& f) {
     for (std::size_t i = 1; i <= count(ln.hwm); ++i) {
@@ -225,21 +244,24 @@ void walk_mesh_tables(Walker& w, ModelImage& m) {
     }
   });
   model::NodTable& nd = d.nod_table;
-  w.record("( ( I5, I10, 2(G15.7), I5, 2(I10)/4(G15.7) ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= count(nd.hwm); ++i) {
-      f.flag(nd.flag[i]);
-      f.i32(nd.el_pntr[i]);
-      f.f32(nd.sol_1[i]);
-      f.f32(nd.sol_2[i]);
-      f.i16(nd.bc[i]);
-      f.key(nd.per_nd[i], v740);
-      f.key(nd.sv_pntr[i], v740);
-      f.f32(nd.x[i]);
-      f.f32(nd.y[i]);
-      f.f32(nd.vp_re[i]);
-      f.f32(nd.vp_im[i]);
-    }
-  });
+  w.checked_record(
+      "( ( I5, I10, 2(G15.7), I5, 2(I10)/4(G15.7) ) )",
+      [&](Fields& f) {
+        for (std::size_t i = 1; i <= count(nd.hwm); ++i) {
+          f.flag(nd.flag[i]);
+          f.i32(nd.el_pntr[i]);
+          f.f32(nd.sol_1[i]);
+          f.f32(nd.sol_2[i]);
+          f.i16(nd.bc[i]);
+          f.key(nd.per_nd[i], v740);
+          f.key(nd.sv_pntr[i], v740);
+          f.f32(nd.x[i]);
+          f.f32(nd.y[i]);
+          f.f32(nd.vp_re[i]);
+          f.f32(nd.vp_im[i]);
+        }
+      },
+      [&] { check_within_extent(w, "node", nd.hwm, nd.flag, nd.x, nd.y); });
   pool_record(w, d.nd_el_pool, v7, false);
   model::NdchnTable& nc = d.ndchn_table;
   const bool fourth = w.reading() && w.ascii_form() && w.old_ascii_chains;

@@ -97,10 +97,27 @@ class Walker {
   void binary(const Body& body) {
     if (form() == Form::Binary) record({}, body);
   }
+  // A record whose values the reader of a file hands to `check` once they are in place, before
+  // it refuses a real that is not a finite number (`checks_values`); `check` refuses with
+  // `stop`. The writers and the readers of the work buffers do not call it.
+  void checked_record(std::string_view ascii_format, const Body& body,
+                      const std::function<void()>& check) {
+    after_read_ = checks_values ? &check : nullptr;
+    try {
+      record(ascii_format, body);
+    } catch (...) {
+      after_read_ = nullptr;
+      throw;
+    }
+    after_read_ = nullptr;
+  }
   // Stops the walk unless lo <= n <= hi (`what` names the count in the message).
   void bound(std::int64_t n, std::int64_t lo, std::int64_t hi, std::string_view what);
   // Stops the walk with a message.
   [[noreturn]] void stop(Abort::Kind kind, std::string message);
+  // The record being walked as a refusal names it: "record 4", in the ASCII form with its
+  // first line ("record 4 (line 12)").
+  virtual std::string record_name() const { return "record " + std::to_string(records); }
 
   bool binary_form() const { return form() == Form::Binary; }
   bool ascii_form() const { return form() == Form::Ascii; }
@@ -115,6 +132,18 @@ class Walker {
   // of earlier releases end after fewer records, the older layout after the database). A
   // reader then stops with `FileEnded`; a record cut inside is still refused.
   bool may_end = false;
+  // Set for the reader of a model file: every real read must be a finite number and every
+  // point and node lie within the model's extent. The work buffers, which this run wrote a
+  // moment before, are taken as they were written (a result that is not a number among them).
+  bool checks_values = false;
+
+ protected:
+  // The check of `checked_record` for the record being read (null: none).
+  const std::function<void()>* after_read_ = nullptr;
+  // What a reader does once a record's values are in place: the record's own check, then the
+  // refusal of the first real that is not a finite number (`real`, counted from 1 within the
+  // record; 0 when every real is finite).
+  void check_read(std::size_t real, float value);
 };
 
 // A record of the binary form holding these 32-bit reals.

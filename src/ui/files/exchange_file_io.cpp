@@ -1,10 +1,12 @@
 #include "ui/files/exchange_file_io.h"
 
+#include <filesystem>
 #include <string>
 
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "grf/view_state.h"
 #include "io/files/dir_file_names.h"
 #include "io/files/dir_search.h"
@@ -107,9 +109,11 @@ void own_format_file_io(int type, int action, int& status) {
   } else if (action == kExchangeActionWrite) {
     f::write_file(type, path, extension, status);
   }
-  // A read error names its line in the title.
-  const std::string_view message =
-      status == kExchangeReadError ? std::string_view(title) : exchange_status_message(status);
+  // A read error names its line in the title, and the message the file the line is in.
+  const std::string message =
+      status == kExchangeReadError
+          ? std::filesystem::path(path).filename().string() + ": " + std::string(trimmed(title))
+          : std::string(exchange_status_message(status));
   if (!message.empty()) write_mess_row(message);
   model_name = kept_model_name;
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,15 +62,48 @@ TEST(GwsTable, LimitsAndRefusals) {
   ASSERT_TRUE(read_gws_table(name, t));
   EXPECT_EQ(t.count, 120);
   EXPECT_EQ(t.rows.size(), static_cast<std::size_t>(kMaxGwsRows));
+  auto with_count = [&](std::int32_t n) {
+    std::vector<std::string> r = good;
+    std::memcpy(r[0].data(), &n, 4);
+    return quelm::test::join_records(r);
+  };
+  auto with_real = [&](std::size_t record, std::size_t offset, float v) {
+    std::vector<std::string> r = good;
+    std::memcpy(r[record].data() + offset, &v, 4);
+    return quelm::test::join_records(r);
+  };
   std::vector<std::string> short_row = good;
   short_row[2].resize(8);
   std::vector<std::string> missing_row(good.begin(), good.end() - 1);
-  std::vector<std::string> negative = good;
-  negative[0][3] = static_cast<char>(0x80);
-  for (const auto& records : {short_row, missing_row, negative}) {
-    quelm::test::write_file(name, quelm::test::join_records(records));
-    EXPECT_FALSE(read_gws_table(name, t));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string refusal;  // after "<file> refused: "
+  } cases[] = {
+      {"the good file", quelm::test::join_records(good), ""},
+      {"a row short of its factors", quelm::test::join_records(short_row),
+       "factor row 2 is short of its three factors"},
+      {"the last row missing", quelm::test::join_records(missing_row),
+       "it ends before factor row 3 of the 3 its first record counts"},
+      {"a count of -5", with_count(-5), "the count of factor rows -5 is below 0"},
+      {"a count of 100000", with_count(100000),
+       "it ends before factor row 4 of the 100000 its first record counts"},
+      {"a factor that is not a number", with_real(2, 4, nan), "factor row 2 holds nan, no finite number"},
+      {"an infinite current", with_real(0, 4, std::numeric_limits<float>::infinity()),
+       "its first record holds inf, no finite number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    quelm::test::write_file(name, c.bytes);
+    std::string refusal;
+    EXPECT_EQ(read_gws_table(name, t, refusal), c.refusal.empty());
+    EXPECT_EQ(refusal, c.refusal.empty() ? "" : name + " refused: " + c.refusal);
   }
+  std::string refusal = "kept";
+  std::filesystem::remove(name);
+  EXPECT_FALSE(read_gws_table(name, t, refusal));
+  EXPECT_EQ(refusal, "");  // no file is no refusal
 }
 
 TEST(GwsTable, UsedOnlyWithAFundamentalWaveStator) {

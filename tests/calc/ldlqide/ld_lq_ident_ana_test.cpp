@@ -12,6 +12,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/ldlqide/load_tables.h"
 #include "calc/ldlqide/zov_file.h"
 #include "io/files/model_file_state.h"
 #include "ldlqide_models.h"
@@ -248,6 +249,35 @@ TEST_F(LoadCalcFolder, StartPresetsFromTheSimulationAndTheStandardData) {
   EXPECT_EQ(calc.value(kAnaParallel), 2.0f);
   EXPECT_EQ(calc.value(kAnaTurns), 12.0f);
   EXPECT_EQ(calc.value(kAnaSpeed), 3000.0f);  // 1/min
+}
+
+// The simulation file holds no Bp, Lsd1 or Lsq1: the load calculation takes them from the
+// identification of the session when its grid is the file's; another grid (another angle or
+// current) leaves them 0.
+TEST_F(LoadCalcFolder, BpAndTheOwnLeakagesComeFromTheIdentificationOfTheSameGrid) {
+  const ZovData written = simulation(0);
+  write_simulation(written);
+  struct Case {
+    float other_current;  // of the kept identification, 0: the file's
+    float bp;             // of the load calculation's tables
+  };
+  for (const Case c : {Case{0.0f, 0.35f}, Case{12.0f, 0.0f}}) {
+    SCOPED_TRACE(c.other_current);
+    LoadTables identified = written.tables;
+    if (c.other_current != 0.0f) identified.currents[1] = c.other_current;
+    for (float& v : identified.bp) v = 0.35f;
+    for (float& v : identified.lsd1) v = 1.0e-6f;
+    identified_tables() = identified;
+    LoadCalculation calc;
+    ASSERT_EQ(calc.start(0, true), kAnaDone);
+    const LoadTables& t = calc.data().tables;
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 2; ++j) {
+        EXPECT_EQ(t.bp[LoadTables::at(i, j)], c.bp);
+        EXPECT_EQ(t.lsd1[LoadTables::at(i, j)], c.bp != 0.0f ? 1.0e-6f : 0.0f);
+      }
+  }
+  identified_tables() = LoadTables{};
 }
 
 TEST_F(LoadCalcFolder, AMissingSimulationEndsAtOnce) {

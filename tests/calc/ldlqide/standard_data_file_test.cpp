@@ -7,17 +7,20 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/ldlqide/sda_file_writers.h"
 #include "calc/ldlqide/sda_records.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/model_file_state.h"
 #include "ldlqide_models.h"
 #include "model/db/db_record_change.h"
@@ -148,6 +151,45 @@ TEST(StandardData, AFileWithCrLfLineEnds) {
   ASSERT_TRUE(read_standard_data(v));
   EXPECT_EQ(state().calc.solver->maxit, 50);
   EXPECT_FLOAT_EQ(v.phi_d, kPi / 2.0f);
+}
+
+// Collects the message lines.
+class SaidLines : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { said.emplace_back(text); }
+  std::vector<std::string> said;
+};
+
+// A value the user typed that the run cannot take is passed over with a warning naming the
+// file, the line and the key; the other lines apply, and a good value says nothing. Before, the
+// line was passed over without a word.
+TEST(StandardData, AValueThatIsNotTakenIsSaidWithItsKeyAndLine) {
+  SdaFolder folder;
+  const struct {
+    const char* value;
+    std::string warning;  // empty: none, the value is taken
+  } cases[] = {
+      {"50", ""},
+      {"nan", " line 2: key 013 = \"nan\" is no finite 4-byte real, passed over"},
+      {"1e39", " line 2: key 013 = \"1e39\" is no finite 4-byte real, passed over"},
+      {"-Infinity", " line 2: key 013 = \"-Infinity\" is no finite 4-byte real, passed over"},
+      {"viele", " line 2: key 013 = \"viele\" does not read as a number, passed over"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    auto sink = std::make_unique<SaidLines>();
+    SaidLines& seen = *sink;
+    state().base.messages = std::move(sink);
+    state().calc.solver->maxit = 7;
+    folder.write("#007\tx:\t0.04\n" + line("013", "x:", c.value) + line("002", "x:", "3"));
+    SdaIdentValues v;
+    ASSERT_TRUE(read_standard_data(v));
+    EXPECT_EQ(v.ncur, 3);
+    EXPECT_EQ(state().calc.solver->maxit, c.warning.empty() ? 50 : 7);
+    std::vector<std::string> expected;
+    if (!c.warning.empty()) expected.push_back(io::file_name_curdir("SDA") + c.warning);
+    EXPECT_EQ(seen.said, expected);
+  }
 }
 
 TEST(StandardData, IntegerRecordsTakeTheNearestInteger) {

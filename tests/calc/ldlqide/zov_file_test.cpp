@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "model/db/model_db.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -78,13 +82,26 @@ TEST(SimulationFile, WrittenAsTheReferenceAndReadBack) {
 
 TEST(SimulationFile, RefusedFiles) {
   quelm::test::ScratchDir dir;
+  const std::string name = dir.file("pm.ZOV");
   const std::string good = quelm::test::read_file(quelm::test::fixture("ldlqide/zov_small.bin"));
   std::vector<std::string> records = quelm::test::split_records(good);
+  // The records: 1 the counts, 2-3 the angles, 4 current 1, 5-6 its grid points, 7-9 current 2,
+  // 10-12 the cogging positions, 13-14 the series, 15-17 the winding keys.
+  auto with = [&](std::size_t record, std::size_t offset, auto value) {
+    std::vector<std::string> r = records;
+    std::memcpy(r[record - 1].data() + offset, &value, sizeof value);
+    return quelm::test::join_records(r);
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   std::vector<std::string> short_point = records;
   short_point[4].resize(7 * 4);  // the first grid point with 7 values of 8
   std::vector<std::string> big_count = records;
   big_count[0][0] = static_cast<char>(38);  // 38 current angles
   std::vector<std::string> no_keys(records.begin(), records.end() - 1);
+  auto damaged = [&](const std::string& why) {
+    return "Error in simulation file " + name + ", " + why + " - Use DE-Vive - fast again";
+  };
   struct Case {
     const char* what;
     std::string bytes;  // empty: no file
@@ -92,12 +109,29 @@ TEST(SimulationFile, RefusedFiles) {
   } cases[] = {
       {"no file", "", std::string(kZovMissingText)},
       {"a grid point short of its values", quelm::test::join_records(short_point),
-       std::string(kZovDamagedText)},
+       damaged("record 5 (current 1 at angle 1): the record is short of its values")},
       {"more current angles than the tables hold", quelm::test::join_records(big_count),
-       std::string(kZovDamagedText)},
+       damaged("record 1 (the counts and the current angle range): its counts (38 current "
+               "angles, 2 currents, 3 cogging positions, 2 series, 3 windings) lie beyond 1.." +
+               std::to_string(kLoadTableRows) + ", 1.." + std::to_string(kMaxLoadCurrents) +
+               ", 0..800, 0..500, 0.." + std::to_string(model::kMaxWindings))},
       {"the last winding key missing", quelm::test::join_records(no_keys),
-       std::string(kZovDamagedText)},
-      {"a cut record mark", good.substr(0, good.size() - 2), std::string(kZovDamagedText)},
+       damaged("record 17 (winding 3): the file ends before it or within it")},
+      {"a cut record mark", good.substr(0, good.size() - 2),
+       damaged("record 17 (winding 3): the file ends before it or within it")},
+      {"a current angle that is not a number", with(3, 0, nan),
+       damaged("record 3 (current angle 2): nan is no finite number")},
+      {"an infinite first angle of the range", with(1, 4, inf),
+       damaged("record 1 (the counts and the current angle range): inf is no finite number")},
+      {"an inductance that is not a number", with(9, 4, nan),
+       damaged("record 9 (current 2 at angle 2): nan is no finite number")},
+      {"a cogging position that is not a number", with(11, 4, nan),
+       damaged("record 11 (cogging position 2): nan is no finite number")},
+      {"a phase of the series that is not a number", with(14, 4 * 500 + 8, nan),
+       damaged("record 14 (cogging series 2): nan is no finite number")},
+      {"a winding key of no winding", with(16, 0, std::int32_t{-5}),
+       damaged("record 16 (winding 2): the winding key -5 lies beyond 1.." +
+               std::to_string(model::kMaxWindings))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,7 +139,6 @@ TEST(SimulationFile, RefusedFiles) {
     auto sink = std::make_unique<ShownMessages>();
     ShownMessages* shown = sink.get();
     state().base.messages = std::move(sink);
-    const std::string name = dir.file("pm.ZOV");
     std::filesystem::remove(name);
     if (!c.bytes.empty()) quelm::test::write_file(name, c.bytes);
     ZovData d;
@@ -115,7 +148,6 @@ TEST(SimulationFile, RefusedFiles) {
   }
   // What was read before the failure stays: the points before the short one.
   {
-    const std::string name = dir.file("pm.ZOV");
     quelm::test::write_file(name, quelm::test::join_records(short_point));
     ZovData d;
     EXPECT_EQ(read_zov_data(name, d), kZovFailed);

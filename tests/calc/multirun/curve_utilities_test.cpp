@@ -6,7 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "base/control_state.h"
 #include "base/numbers.h"
+#include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/curve_utilities.h"
 
 namespace quelm::calc {
@@ -101,6 +105,51 @@ TEST(CurveUtilities, PhaseAnglesSnapToTheirGridAndWholeDegrees) {
     snap_phase_angles(a);
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_FLOAT_EQ(a[i], c.want[i]) << i;
   }
+}
+
+// The phase angles of three windings from their flux over the positions of a run: a flux
+// wave of the period X (its fundamental and a third harmonic, the windings 120 degrees apart)
+// sampled over the whole period, or over its first half and taken as the first half of an
+// antiperiodic wave, gives the same angles. Over the half taken for a period its series has
+// no fundamental of the machine (the angles came out 90 degrees apart).
+TEST(CurveUtilities, PhaseAnglesOverHalfAPeriodAreThoseOfTheWholePeriod) {
+  constexpr float kPeriod = static_cast<float>(kPiDouble);  // rad of movement, two pole pairs
+  const double alpha[] = {30.0, 150.0, 270.0};               // electrical, degrees
+  struct Case {
+    float covered;
+    int positions;
+    bool half;
+  };
+  std::vector<std::vector<float>> found;
+  for (const Case c : {Case{kPeriod, 13, false}, Case{0.5f * kPeriod, 7, true}}) {
+    SCOPED_TRACE(c.positions);
+    reset_state();
+    state().calc.multi_ctrl->num_move_pos = c.positions;
+    MultiWdgTab& wdg = *state().calc.multi_wdg;
+    wdg.key_count = 3;
+    wdg.shape.code = 2;
+    PosResultTables& res = state().calc.multi_pos->results;
+    res.eval.latest_flux.assign(3 * 800, 0.0f);
+    const std::vector<float> x = axis(c.positions, c.covered);
+    for (int p = 1; p <= c.positions; ++p) {
+      res.pos_value[static_cast<std::size_t>(p - 1)] = x[static_cast<std::size_t>(p - 1)];
+      for (int w = 1; w <= 3; ++w) {
+        const double e = 2.0 * kPiDouble * x[static_cast<std::size_t>(p - 1)] / kPeriod -
+                         alpha[w - 1] * kPiDouble / 180.0;
+        res.eval.latest_flux[PositionEvalTables::column_cell(w, p)] =
+            static_cast<float>(0.02 * std::cos(e) + 0.003 * std::cos(3.0 * e));
+      }
+    }
+    int done = 0;
+    calc_wdg_phase_angles(done, 0, c.half);
+    EXPECT_EQ(done, 1);
+    found.emplace_back(wdg.phases.begin(), wdg.phases.begin() + 3);
+  }
+  reset_state();
+  // The sine currents of the file lag the flux by a quarter period: alpha - 180 degrees.
+  const std::vector<float> want = {210.0f, 330.0f, 90.0f};
+  for (const std::vector<float>& angles : found)
+    for (std::size_t w = 0; w < 3; ++w) EXPECT_FLOAT_EQ(angles[w], want[w]) << w;
 }
 
 // The force of a sampled line: N/m2 over metres along it, per mm of depth. A uniform 1e5 N/m2

@@ -152,6 +152,29 @@ TEST(MultiLdLqFile, TheRatedInductancesGoToTheResultsOnlyWithTheTables) {
   }
 }
 
+// A load run that kept the rotor and moved the current pattern on slot by slot (a short run of
+// a winding with more than one slot per pole and phase) has a "Torque FE" of one rotor
+// position: the comparison table says so above its heading, and only then.
+TEST(MultiLdLqFile, ATorqueOfOneRotorPositionIsSaidToBeOne) {
+  quelm::test::ScratchDir dir;
+  constexpr const char* kNote =
+      " Torque FE of 12 move steps or fewer: the rotor at one position, the currents\n"
+      " moved on slot by slot; the mean over the rotor positions takes more steps\n";
+  for (const int moved : {1, 0}) {
+    SCOPED_TRACE(moved);
+    state().calc.multi_ctrl->phase_wdg_mode = moved;
+    const std::string text = section(kCases[0], dir, "moved.txt");
+    const std::size_t note = text.find(kNote);
+    EXPECT_EQ(note != std::string::npos, moved != 0) << text;
+    if (moved != 0) {
+      EXPECT_EQ(text.find(" Wdg.-Curr  \t Angle Beta \t Torque FE  "),
+                note + std::string(kNote).size())
+          << text;
+    }
+  }
+  state().calc.multi_ctrl->phase_wdg_mode = 0;
+}
+
 // The rows of the first table, one per grid point, read by the tools a designer takes them
 // into: awk splits them at the tabs, Octave reads them as a tab-separated block.
 TEST(MultiLdLqFile, AwkAndOctaveReadTheTabRows) {

@@ -10,11 +10,14 @@
 
 #include "base/control_state.h"
 #include "base/solver_flag.h"
+#include "base/text_helpers.h"
 #include "base/work_control.h"
 #include "calc/thermal/temperature_file.h"
 #include "calc/thermal/therm_records.h"
 #include "calc/thermal/therm_results.h"
 #include "calc/thermal/therm_solution.h"
+#include "io/units/fortran_io.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_record_change.h"
 #include "model/db/model_db.h"
 #include "store/defaults/db_reset.h"
@@ -303,12 +306,13 @@ TEST(TemperatureFile, StartValuesComeFromTheLastFieldAndARemeshIsRefused) {
   ASSERT_EQ(lua_calc_therm_field_tstep(2, 0.1f, 0.05f, 300, 1e-9f, r, message), 0) << message;
   EXPECT_FLOAT_EQ(temp(mid), 55.0f);
   // Another node: the counts no longer match.
+  const int numnd = model::get_numnd(), numel = model::get_numel();
   model::test::add_node(0.5f, 0.5f);
-  testing::internal::CaptureStdout();
   EXPECT_EQ(lua_calc_therm_field_tstep(2, 0.1f, 1.0f, 300, 1e-9f, r, message), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(message, kTempFileError);
-  EXPECT_NE(out.find("read error"), std::string::npos);
+  EXPECT_EQ(message, std::string(kTempFileError) + ", NumberOfNodes " + std::to_string(numnd) +
+                         " and NumberOfElements " + std::to_string(numel) +
+                         " are not the model's " + std::to_string(numnd + 1) + " and " +
+                         std::to_string(numel) + " (line 2 of " + temperature_file_name() + ")");
   EXPECT_FLOAT_EQ(temp(mid), 55.0f);
 }
 
@@ -329,26 +333,64 @@ TEST(TemperatureFile, ATemperatureOutsideWhatAMaterialHoldsIsRefusedWithItsLine)
   const std::size_t at = good.find(row, good.rfind("EndTime"));
   ASSERT_NE(at, std::string::npos);
   const long line = 1 + static_cast<long>(std::count(good.begin(), good.begin() + static_cast<long>(at) + 1, '\n'));
-  struct Case {
-    const char* field;
-    const char* shown;
-  };
-  for (const Case& c : {Case{"  0.1000000E+39", "1e+38"}, Case{"            NaN", "nan"},
-                        Case{" -0.3000000E+03", "-300"}, Case{"  0.2000000E+06", "200000"}}) {
-    SCOPED_TRACE(c.field);
+  // The file as the run wrote it, and damaged: a field replaced, a line doubled, the count
+  // changed. Before, a number without its point was read with seven implied decimals, a doubled
+  // row shifted the field by one node, and a refusal went to the console alone.
+  const std::size_t temperature = at + 1 + 10 + 2 + 15 + 2 + 15 + 2;
+  auto replaced = [&](const char* field) {
     std::string file = good;
-    file.replace(at + 1 + 10 + 2 + 15 + 2 + 15 + 2, 15, c.field);
-    quelm::test::write_file(temperature_file_name(), file);
+    file.replace(temperature, 15, field);
+    return file;
+  };
+  const std::size_t row_end = good.find('\n', at + 1);
+  const std::string doubled =
+      good.substr(0, row_end + 1) + good.substr(at + 1, row_end - at) + good.substr(row_end + 1);
+  ASSERT_EQ(good.rfind("NumberOfNodes", 0), 0u);
+  const int numnd = model::get_numnd();
+  auto outside = [](const char* shown) {
+    return "the temperature " + std::string(shown) + " K lies outside -293.15 .. 100000 K";
+  };
+  const std::string where_row = " (line " + std::to_string(line) + " of " + temperature_file_name() + ")";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string refusal;  // empty: taken
+  };
+  const long rows_end = static_cast<long>(std::count(good.begin(), good.end(), '\n'));
+  const Case cases[] = {
+      {"the file as written", good, ""},
+      {"a temperature of 1e38", replaced("  0.1000000E+39"), outside("1e+38") + where_row},
+      {"a temperature that is not a number", replaced("            NaN"), outside("nan") + where_row},
+      {"below absolute zero", replaced(" -0.3000000E+03"), outside("-300") + where_row},
+      {"a temperature no material survives", replaced("  0.2000000E+06"), outside("200000") + where_row},
+      {"a temperature without its decimal point", replaced("          -1000"),
+       "\"-1000\" has no decimal point" + where_row},
+      {"a row written twice", doubled,
+       "node " + std::to_string(mid) + " stands twice in the field (line " +
+           std::to_string(line + 1) + " of " + temperature_file_name() + ")"},
+      {"a count above the rows",
+       io::fmt_string("(A20,I10)", blank_pad("NumberOfNodes", 20), numnd + 1) +
+           good.substr(good.find('\n')),
+       "NumberOfNodes " + std::to_string(numnd + 1) + " and NumberOfElements " +
+           std::to_string(model::get_numel()) + " are not the model's " + std::to_string(numnd) +
+           " and " + std::to_string(model::get_numel()) + " (line 2 of " +
+           temperature_file_name() + ")"},
+      {"the last row missing", good.substr(0, good.rfind('\n', good.size() - 2) + 1),
+       "the file ends after row " + std::to_string(numnd - 1) + " of NumberOfNodes " +
+           std::to_string(numnd) + " (line " + std::to_string(rows_end - 1) + " of " +
+           temperature_file_name() + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quelm::test::write_file(temperature_file_name(), c.file);
     const float before = temp(mid);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(lua_calc_therm_field_tstep(2, 0.1f, 0.05f, 300, 1e-9f, r, message), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(message, kTempFileError);
-    EXPECT_NE(out.find("Error in File-data, the temperature " + std::string(c.shown) +
-                       " K lies outside -293.15 .. 100000 K (line " + std::to_string(line) +
-                       " of " + temperature_file_name() + ")\nread error\n"),
-              std::string::npos)
-        << out;
+    const int status = lua_calc_therm_field_tstep(2, 0.1f, 0.05f, 300, 1e-9f, r, message);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(status, 0) << message;
+      continue;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(message, std::string(kTempFileError) + ", " + c.refusal);
     EXPECT_EQ(temp(mid), before);
   }
 }

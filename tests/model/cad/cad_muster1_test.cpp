@@ -131,6 +131,21 @@ TEST_F(CadMuster1, ReferencePitchCountsYokeMagnetsAndSummary) {
   EXPECT_EQ(log->summary.size(), 80u);
 }
 
+// A wide pitch over a large shaft, as the default set has it (four poles, RA 33.5, RI 20, HM 5):
+// the yoke is found in its ring sector and meshed as soft iron (the mesh point lay inside the
+// shaft circle, and the default set failed with "Mesh of the rotor pitch failed!").
+TEST_F(CadMuster1, AWidePitchOverALargeShaftMeshesItsYoke) {
+  Muster1Call c;
+  c.par = {33.5f, 20.0f, 5.0f, 2.0f, 1.0f, 1.0f, 1.0f};
+  c.ipar = {4, 1, 0};
+  c.run();
+  ASSERT_EQ(c.ierr, 0) << c.msg;
+  for (const double phi : {5.0, 45.0, 85.0}) {
+    SCOPED_TRACE(phi);
+    EXPECT_EQ(colour_at(24.0, phi), 4);
+  }
+}
+
 TEST_F(CadMuster1, PolesHeldGiveTheGroupsOfEachPolarity) {
   struct Case {
     int held;

@@ -406,6 +406,10 @@ TEST_F(DxfImportDriver, DamagedValuesRefuseTheDrawingWithTheirLine) {
        "1.5 is no whole number from -32767 to 32767"},
       {"a vertex's y of text", lw("1", "abc"), "abc", "\"abc\" is not a number"},
       {"a vertex's y that is not finite", lw("1", "nan"), "nan", "a number is not finite"},
+      // Before, a blank value line left the coordinate as it was, and a byte outside ASCII cut
+      // the number where it stood ("4\xB6.0" read as 4).
+      {"a vertex's y of a blank line", lw("1", ""), "", "a blank value line"},
+      {"a vertex's y with a byte outside ASCII", lw("1", "4\xB6.0"), "4\xB6.0", "byte 0xB6 in a number"},
       {"a line's x that is nan", entity("LINE", {{10, "nan"}, {20, "0"}, {11, "5"}, {21, "5"}}),
        "nan", "a number is not finite"},
       {"a line's y beyond a 4-byte real", entity("LINE", {{10, "1"}, {20, "1e300"}, {11, "5"}, {21, "5"}}),
@@ -450,6 +454,13 @@ TEST_F(DxfImportDriver, DamagedValuesRefuseTheDrawingWithTheirLine) {
        coded("TEXT", {{" 10", "0"}, {" 2O", "0"}, {"  1", "label"}}), " 2O",
        "\"2O\" is no group code"},
   };
+  // A line deleted in the header shifts every later pair, also those of the entities that the
+  // readers walk by their own search (before, the import went on with the header's values
+  // misread).
+  Pairs shifted;
+  shifted.section("HEADER").add(9, "$INSBASE").add(10, "0.0").add(20, "0.0").add(30, "0.0");
+  shifted.endsec().section("ENTITIES").line(0, 0, 10, 0).line(10, 0, 10, 10).endsec().end();
+  shifted.lines.erase(shifted.lines.begin() + 6);  // the code line " 10"
   Pairs header;
   header.section("HEADER").add(9, "$LUNITS").add(70, "1e10").endsec();
   header.section("ENTITIES").line(0, 0, 10, 0).endsec().end();
@@ -461,6 +472,7 @@ TEST_F(DxfImportDriver, DamagedValuesRefuseTheDrawingWithTheirLine) {
   }
   all.push_back({"a unit flag beyond the integers", header, "1e10",
                  "1e+10 is no whole number from -32767 to 32767"});
+  all.push_back({"a line deleted in the header", shifted, "0.0", "\"0.0\" is no group code"});
   for (const Case& c : all) {
     SCOPED_TRACE(c.what);
     fresh();

@@ -95,6 +95,7 @@ TEST(HoleChains, HolesOfTheFullCircleAreEachClosed) {
 
 TEST(HoleChains, ToothHolesCloseAcrossNeighbouringPitches) {
   Args a(2, 0, 4, 36, 3);
+  hole_test::lay_part_mm(30.0f, 60.0f);
   nodechain_hole_teeth(a.par, a.gpar, a.ipar, a.ierr);
   EXPECT_EQ(a.ierr, 0);
   // Whole holes on the inner lines, open halves on the outer ones.

@@ -12,7 +12,9 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/hole_layouts.h"
 #include "model/templates/hole_shape.h"
+#include "model/templates/hole_test_helpers.h"
 
 namespace quelm::model::hole_templates_test {
 namespace {
@@ -57,6 +59,7 @@ TEST(HoleTemplates, EachCallIsRecordedInItsOwnHistorySlot) {
   } cases[] = {{Kind::kMulti, 22}, {Kind::kTeeth, 20}, {Kind::kGeneral, 21}};
   for (const Case& c : cases) {
     reset_state();
+    hole_test::lay_part_mm(30.0f, 60.0f);
     Call call(36, 3);
     call.gpar[2] = 5.0f;
     call.run(c.kind);
@@ -97,6 +100,49 @@ TEST(HoleTemplates, RefusedCallsLeaveHistoryAndModelAlone) {
   }
 }
 
+// HOLE_TEETH puts its holes into the teeth of the part the model holds: where none is at the
+// hole circle, or a hole would reach beyond the part, it says so by the parameters' names and
+// lays nothing.
+TEST(HoleTemplates, ToothHolesOutsideThePartAreRefusedByName) {
+  struct Case {
+    const char* what;
+    float rc, r1, r2, d;  // mm
+    bool part;            // the model holds a part from r 30 to 60 mm
+    const char* refusal;  // the start of the message; nullptr: the holes are laid
+  } cases[] = {
+      {"holes in the teeth", 40, 2, 2, 4, true, nullptr},
+      {"no part in the model", 40, 2, 2, 4, false, " No tooth found: the model has no slotted"},
+      {"hole circle beyond the part", 100, 8, 10, 25, true,
+       " No tooth found: m.hole_circle = 100 mm, the part from r 30 to 60 mm"},
+      {"hole circle inside the bore", 10, 2, 2, 4, true,
+       " No tooth found: m.hole_circle = 10 mm, the part from r 30 to 60 mm"},
+      {"top of the hole beyond the part", 50, 2, 6, 6, true,
+       " m.hole_circle + m.hole_r_dist + m.hole_rad2 = 62 mm > part radius 60 mm"},
+      {"bottom of the hole below the bore", 31, 3, 2, 4, true,
+       " m.hole_circle - m.hole_rad1 = 28 mm < part radius 30 mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    if (c.part) hole_test::lay_part_mm(30.0f, 60.0f);
+    const int chains = get_numnc();
+    Call call(36, 3);
+    call.par[0] = c.rc, call.par[1] = c.r1, call.par[2] = c.r2, call.par[5] = c.d;
+    const std::string refusal = hole_teeth_refusal(call.par, c.part, 0.030f, 0.060f);
+    call.run(Kind::kTeeth);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(call.ierr, 0);
+      EXPECT_GT(get_numnc(), chains);
+      continue;
+    }
+    EXPECT_EQ(refusal.rfind(c.refusal, 0), 0U) << refusal;
+    EXPECT_EQ(call.ierr, 1);
+    EXPECT_EQ(get_numnc(), chains);
+    EXPECT_EQ(control().model_part_idx, 0);
+  }
+}
+
 TEST(HoleTemplates, CountsAndFullCircleAreLeftForTheFollowingSteps) {
   struct Case {
     Kind kind;
@@ -113,6 +159,7 @@ TEST(HoleTemplates, CountsAndFullCircleAreLeftForTheFollowingSteps) {
   };
   for (const Case& c : cases) {
     reset_state();
+    hole_test::lay_part_mm(30.0f, 60.0f);
     Call call(c.total, c.gen);
     call.par[9] = static_cast<float>(c.holes);
     call.par[10] = 10.0f;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/chains/ndchn_line.h"
 #include "model/templates/hole_shape.h"
 
 namespace quelm::model::hole_test {
@@ -15,6 +16,13 @@ struct Pt {
   double x = 0.0, y = 0.0;
 };
 using Segment = std::pair<Pt, Pt>;
+
+// The slotted part that HOLE_TEETH puts its holes into, as far as it looks at it: the model's
+// nodes from r_in to r_out (mm), here a radial chain at 180 degrees, away from the holes.
+inline void lay_part_mm(float r_in, float r_out) {
+  float x2 = -0.001f * r_out, y2 = 0.0f;
+  ndchn_line(-0.001f * r_in, 0.0f, x2, y2, 5, 0.0f);
+}
 
 inline std::vector<Pt> cartesian(const PolarLine& line) {
   std::vector<Pt> out;

@@ -382,11 +382,19 @@ TEST_F(Rotor1, ParametersThatCannotMakeARotorAreRefused) {
   } cases[] = {
       {"no slots", 0, 0.0f, 0, 0, " Wrong number of slots !! "},
       {"more built than exist", 0, 0.0f, 12, 13, " Wrong number of slots !! "},
-      {"opening wider than the rotor", 8, 70.0f, 12, 3, " Wrong rotor dimensions !! "},
-      {"opening wider than the pitch", 8, 16.0f, 12, 3, " Wrong rotor dimensions !! "},
-      {"tooth wider than the foot circle", 9, 37.0f, 12, 3, " Wrong rotor dimensions !! "},
-      {"zero outer radius", 7, 0.0f, 12, 3, " Wrong rotor dimensions !! "},
-      {"foot above the head", 4, 28.5f, 12, 3, " Wrong rotor dimensions !! "},
+      // The refusal names the dimension at fault, its value and its bound.
+      {"opening wider than the rotor", 8, 70.0f, 12, 3,
+       " Wrong rotor dimensions !! SW (m.slot_width) = 70 mm above 2 RO "},
+      {"opening wider than the pitch", 8, 16.0f, 12, 3,
+       " Wrong rotor dimensions !! SW (m.slot_width) = 16 mm wider than the pitch at RO "},
+      {"tooth wider than the foot circle", 9, 37.0f, 12, 3,
+       " Wrong rotor dimensions !! TW (m.tooth_width) = 37 mm above 2 RF2 "},
+      {"negative tooth width", 9, -2.5f, 12, 3,
+       " Wrong rotor dimensions !! TW (m.tooth_width) = -2.5 mm not above 0 "},
+      {"zero outer radius", 7, 0.0f, 12, 3,
+       " Wrong rotor dimensions !! RO (m.rotor_rad) = 0 mm not above 0 "},
+      {"foot above the head", 4, 28.5f, 12, 3,
+       " Wrong rotor dimensions !! RF2 (m.slot_rf2) = 28.5 mm not below RH1 "},
   };
   for (const Case& c : cases) {
     messages.clear();

@@ -54,16 +54,14 @@ Region region_local(const Hsm& h, HsmPoint p) {
   return test::mesh_region_at(static_cast<float>(r * std::cos(phi)), static_cast<float>(r * std::sin(phi)));
 }
 
-double polygon_area(const std::array<HsmPoint, 11>& q, std::size_t n) {
+// The area of a closed outline (the last point is the first again).
+double polygon_area(const std::vector<HsmPoint>& q) {
   double a = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const HsmPoint u = q[i], v = q[(i + 1) % n];
-    a += u.x * v.y - v.x * u.y;
-  }
+  for (std::size_t i = 0; i + 1 < q.size(); ++i) a += q[i].x * q[i + 1].y - q[i + 1].x * q[i].y;
   return std::abs(a) / 2.0;
 }
 
-// Superelements whose area is the bar's (the bar circle below the chord, as laid).
+// Superelements whose area is the bar's (the bar circle as laid).
 int superelements_of_area(double area) {
   int count = 0;
   for (int se = 1; se <= db().se_table.hwm; ++se)
@@ -172,7 +170,32 @@ TEST_F(RotorHsm, EveryPoleCarriesItsDamperRow) {
     ASSERT_EQ(L.slots.size(), static_cast<std::size_t>(c.n + 1));
     // Symmetric about the pole axis: the first bar mirrors the last.
     EXPECT_NEAR(L.slots.front().q[3].x, -L.slots.back().q[3].x, 1e-9);
-    EXPECT_EQ(superelements_of_area(polygon_area(L.slots[0].q, 7)), c.generated * (c.n + 1));
+    EXPECT_EQ(superelements_of_area(polygon_area(L.slots[0].bar)), c.generated * (c.n + 1));
+  }
+}
+
+// A round damper bar of diameter DD is laid as the whole circle, its area (and so its
+// resistance) within 1 % of pi DD^2 / 4 for every slot opening, the opening above it its own
+// region.
+TEST_F(RotorHsm, DamperBarsHaveTheAreaOfTheirCircle) {
+  struct Case {
+    float dd, bdns, hdns;  // mm
+  };
+  const Case cases[] = {{4.0f, 2.0f, 2.0f}, {6.0f, 2.0f, 2.0f}, {6.0f, 5.0f, 3.0f}, {8.0f, 1.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dd);
+    fresh();
+    Hsm h;
+    h.at(12) = c.dd, h.at(10) = c.bdns, h.at(11) = c.hdns;
+    h.run();
+    ASSERT_EQ(h.ierr, 0) << (messages.empty() ? "" : messages.back());
+    const HsmDims d = hsm_dims(h.par, h.gpar, h.ipar);
+    const HsmLayout L = hsm_layout(d, ndchn_state().tpl.airgap_angle_step, true);
+    ASSERT_FALSE(L.slots.empty());
+    const double circle = kPiT * d.dd * d.dd / 4.0;
+    const double bar = polygon_area(L.slots[0].bar);
+    EXPECT_NEAR(bar, circle, 0.01 * circle);
+    EXPECT_EQ(superelements_of_area(bar), static_cast<int>(L.slots.size()));
   }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,11 +16,13 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/ldlqide/gws_table.h"
 #include "calc/ldlqide/ident_wdg_data.h"
 #include "calc/ldlqide/ld_lq_ident_altern.h"
 #include "calc/ldlqide/zov_file.h"
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/model_file_state.h"
+#include "model/db/db_record_change.h"
 #include "model/transform/message_log.h"
 #include "msk/mask_front.h"
 #include "qsl/qsl_fixture.h"
@@ -158,6 +162,29 @@ TEST_F(LdLqIdentAlternRun, AMachineWithoutPolePairsIsRefusedNamingThem) {
   calc::ld_lq_ident_altern(nullptr);
   EXPECT_EQ(state().base.machine->num_pol_pair, 1);
   EXPECT_TRUE(std::filesystem::exists(file("iso.ZOV")));
+}
+
+// A model with a fundamental-wave stator whose factor table is damaged (a count of -5): the
+// run says so and stops before its sweep, with no simulation file. Before, it went on with the
+// factors 1 as if the model had no table.
+TEST_F(LdLqIdentAlternRun, ADamagedFactorTableOfAFundamentalWaveStatorStopsTheRun) {
+  build_machine();
+  model::change_sr(1, [](model::SrFields& s) { s.name = "GWStator"; });
+  quelm::test::write_file(file("iso.SDA"), "011\tx:\t0\n");
+  calc::GwsTable table;
+  table.rows = {{1.0f, 1.0f, 1.0f}};
+  ASSERT_TRUE(calc::write_gws_table(file("iso.GWS"), table));
+  std::string bytes = quelm::test::read_file(file("iso.GWS"));
+  const std::int32_t count = -5;
+  std::memcpy(bytes.data() + 4, &count, 4);
+  quelm::test::write_file(file("iso.GWS"), bytes);
+  std::vector<std::string> said;
+  state().base.messages = std::make_unique<model::test::MessageLineLog>(said);
+  calc::ld_lq_ident_altern(nullptr);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "./iso.GWS refused: the count of factor rows -5 is below 0");
+  EXPECT_FALSE(std::filesystem::exists(file("iso.ZOV")));
+  EXPECT_EQ(state().base.machine->arm_length, 120.0f);
 }
 
 // The mask screen on a fake terminal whose message line only keeps its texts (it would wait

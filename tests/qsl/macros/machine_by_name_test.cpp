@@ -125,6 +125,8 @@ TEST_F(MachineByName, TheExportedScriptRebuildsTheSameMachine) {
   ASSERT_NE(exported.find("pre_models(\"Magnet-Sector\")"), std::string::npos) << exported;
   quelm::test::write_file(file("replay.qsl"),
                           exported + "\nsave_model('close')\n");
+  // The log of this folder is the program's run: the fixture gives its own up.
+  qsl_log_close();
   const quelm::test::RunResult r = quelm::test::run_quelm({"-b", "replay.qsl"}, path().string());
   const std::string replay_log = quelm::test::read_file(file("QUELM-QSL.log"));
   EXPECT_EQ(r.status, 0) << replay_log;
@@ -195,6 +197,7 @@ TEST_F(MachineByName, ABatchRunEndsInRunModels) {
       "printf('Passes %d', passes)\n"
       "save_model('close')\n";
   quelm::test::write_file(file("batch.qsl"), script);
+  qsl_log_close();  // the folder's log is the program's run
   const quelm::test::RunResult r = quelm::test::run_quelm({"-b", "batch.qsl"}, path().string());
   const std::string batch_log = quelm::test::read_file(file("QUELM-QSL.log"));
   EXPECT_EQ(r.status, 0) << batch_log << r.err;

@@ -220,11 +220,13 @@ TEST_F(PmSymFastPhysics, TheLoadRunsVoltagesAreThoseOfTheMachinesSpeed) {
 
 // The no-load run over part of the period. The current file's angles are the machine's less
 // 30 degrees (balanced, the machine's are 30, 150, 270, which a run over the whole period
-// writes into the file). Over half the period the Fourier series of a period cannot give
-// them: the file keeps its angles, and the optimal current angle makes up their 30 degrees. A third of the half period gives nothing and is refused with a
-// message that names the range (before, the file got angles 90 degrees apart and the optimum
-// ran to the end of its scan, -86 degrees, without a word).
-TEST_F(PmSymFastPhysics, ANoLoadRunOverPartOfThePeriodKeepsOrRefuses) {
+// writes into the file). Half the period defines the antiperiodic fundamental as well: the
+// file gets the machine's angles and the optimal current angle is 0, as over the whole period
+// (before, the file kept its angles under the title of angles found at no load, and the
+// optimum made up their 30 degrees; on a machine of a larger offset it ran to the end of its
+// scan). A third of the half period gives nothing and is refused with a message that names the
+// range.
+TEST_F(PmSymFastPhysics, ANoLoadRunOverHalfThePeriodGivesTheAnglesOrIsRefused) {
   struct Case {
     float range;
     int ierr;
@@ -232,7 +234,7 @@ TEST_F(PmSymFastPhysics, ANoLoadRunOverPartOfThePeriodKeepsOrRefuses) {
     double optimum;              // degrees
   };
   const Case cases[] = {
-      {90.0f, 0, {0.0, 120.0, 240.0}, 30.0},
+      {90.0f, 0, {30.0, 150.0, 270.0}, 0.0},
       {30.0f, 1, {0.0, 120.0, 240.0}, 0.0},
   };
   for (const Case& c : cases) {

@@ -33,7 +33,16 @@ struct Case {
   // boundary away from the air gap, as zero_arc(radius in mm, from, to in degrees) with the
   // mesh on the left of the way from `from` to `to`. None where the template sets its own.
   const char* zero = nullptr;
+  // Values beside the default set: where the template works on the part before, the set as it
+  // fits that part.
+  const char* changes = nullptr;
 };
+
+// The holes of HOLE_TEETH in the teeth of the default STATOR_3 (bore 35 mm, slots 20 mm deep),
+// on its twelve slot pitches: the default set's circle of 100 mm lies beyond that stator.
+constexpr const char* kHolesInTheTeeth =
+    "m.hole_circle = 44 m.hole_rad1 = 1.5 m.hole_rad2 = 1.5 m.hole_b1 = 0 m.hole_b2 = 0 "
+    "m.hole_r_dist = 4 m.tot_num_sl = 12 m.num_sl_gen = 3";
 
 // The templates with a default set of their own, and the two induction-machine parts without
 // one.
@@ -73,7 +82,7 @@ const Case kCases[] = {
     {"ROT_HSM"},
     {"Rotor_FC"},
     {"Rotor_FC2"},
-    {"HOLE_TEETH", "STATOR_3"},
+    {"HOLE_TEETH", "STATOR_3", true, nullptr, kHolesInTheTeeth},
     {"HOLE_GENERAL", "STATOR_3"},
     {"HOLE_MULTI", "STATOR_3"},
     {"MAGNET", nullptr, false, "zero_arc(130, 0, 60) zero_arc(40, 60, 0)"},
@@ -181,6 +190,7 @@ TEST_P(TemplateDefaultSet, BuildsASoundMeshFromItsDefaultSet) {
     ASSERT_EQ(pre_models(c.before), "");
   }
   ASSERT_EQ(run(variables(c.name)), "");
+  if (c.changes != nullptr) ASSERT_EQ(run(c.changes), "");
   ASSERT_EQ(pre_models(c.name), "");
   if (c.chains_only) {
     ASSERT_EQ(logged("create_mesh()"), "");

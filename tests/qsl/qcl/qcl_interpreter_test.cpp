@@ -167,6 +167,33 @@ TEST_F(QclTest, CommandFilesEchoTheirLinesAndAMissingFileIsReported) {
       << shown;
 }
 
+// A command file that runs itself, directly or through another, is refused at the inner call
+// and the outer one goes on: before, every level opened the file again until the files ran out,
+// and two such lines doubled the work at every level.
+TEST_F(QclTest, ACommandFileThatRunsItselfIsRefused) {
+  quelm::test::write_file(file("self.qcl"), "qcl self.qcl\nqcl self.qcl\ngu 0.5\n");
+  quelm::test::write_file(file("a.qcl"), "qcl b.qcl\n");
+  quelm::test::write_file(file("b.qcl"), "qcl a.qcl\ngu 0.25\n");
+  const std::string shown = type({"qcl self.qcl", "qcl a.qcl", "qcl b.qcl"});
+  const std::string self =
+      "Error: FileInUseException: self.qcl is running already: a command file does not run "
+      "itself\n";
+  EXPECT_NE(shown.find("QCL $ qcl self.qcl\n+ qcl self.qcl\n" + self + "+ qcl self.qcl\n" + self +
+                       "+ gu 0.5\n -> 0\nQCL $ "),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("QCL $ qcl a.qcl\n+ qcl b.qcl\n+ qcl a.qcl\nError: FileInUseException: "
+                       "a.qcl is running already"),
+            std::string::npos)
+      << shown;
+  // Once a file has ended it may run again.
+  EXPECT_NE(shown.find("QCL $ qcl b.qcl\n+ qcl a.qcl\n+ qcl b.qcl\nError: FileInUseException: "
+                       "b.qcl is running already"),
+            std::string::npos)
+      << shown;
+  EXPECT_TRUE(qsl_state().qcl.running_files.empty());
+}
+
 TEST_F(QclTest, TabCompletesNamesOrListsTheCandidates) {
   struct Case {
     std::string line;

@@ -20,6 +20,7 @@
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
 #include "ui/files/exchange_file_io.h"
+#include "ui/files/own_format_exchange.h"
 #include "ui/files/param_file_export.h"
 
 namespace quelm::ui {
@@ -193,6 +194,41 @@ TEST_F(FileExports, GenerationAndReadErrorsAreShownOnTheMessageRow) {
                         {5003, " Unknown Co-system of datas. Correct data file!"},
                         {0, ""}};
   for (const Case& c : cases) EXPECT_EQ(exchange_status_message(c.status), c.text) << c.status;
+}
+
+// A file of either kind that does not read is refused with its name and the line: before, the
+// message named the line alone.
+TEST_F(FileExports, AnExchangeFileThatDoesNotReadIsNamedWithItsLine) {
+  const std::string stars(56, '*');
+  const struct {
+    int type;
+    const char* file;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {2, "bad.NCH", stars + "\nNCH\n" + stars + "\nTITLE OF PROBLEM : x\n0\n1\n2\nx 1\n2 2\n",
+       "bad.NCH: Error while reading line No.     8"},
+      {kExchangeGeometry, "bad.GEO", stars + "\nGEO\n" + stars + "\nTITLE OF PROBLEM : x\n1\n0 0 nan 0\n",
+       "bad.GEO: Error while reading line No.     6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const int kind : {io::kKindOther, io::kKindText}) {
+      std::string in = folder, out = folder;
+      std::int32_t in_form = 2, out_form = 2;
+      io::file_dirs(io::kDirsStore, kind, in, out, in_form, out_form);
+    }
+    quelm::test::write_file(folder + c.file, c.text);
+    screen();
+    // SELFIL (two items below FILDIR), both directories as they are, the file's name.
+    const std::string stem = std::filesystem::path(c.file).stem().string();
+    term->type(std::string("\x1b[B\x1b[B\r") + kKeepBoth + stem + "\r");
+    int status = -1;
+    own_format_file_io(c.type, kExchangeActionReadAdd, status);
+    EXPECT_EQ(status, kExchangeReadError);
+    EXPECT_EQ(quelm::test::screen_row(24), blank_pad(c.message, 80));
+    EXPECT_EQ(model::get_numnc(), 0);
+  }
 }
 
 // The message row is written whole: nothing of a longer message before stays beside it.

@@ -44,9 +44,10 @@ struct GwsInput {
 GwsInput gws_input(const model::TplPar& par, const model::TplGpar& gpar,
                    const model::TplIpar& ipar);
 
-// Whether the pole pitches in the model given (ipar(2)) are those of the model (the machine's
-// poles in the model; below 1 they are not known and any count is taken). Otherwise the
-// message " GWStator_auto: 1 pole pitches in the model given, the model has 4" and false.
+// Whether the pole pitches in the model given (ipar(2)) are those of the model (the pitches
+// its air-gap ring spans, `airgap_ring_pitches`; below 1 they are not known and any count is
+// taken). Otherwise the message " GWStator_auto: 1 pole pitches in the model given, the model
+// has 4" and false.
 bool gws_pitches_of_model(int given, int model_poles);
 
 // Whether the radii can belong to one machine: RI_ROT <= RA_ROT <= RA_ROT + 1.5 H <= RA_STAT.

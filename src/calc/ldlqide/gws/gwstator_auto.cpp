@@ -368,7 +368,16 @@ bool gws_real_stator(GwsRun& run) {
     return false;
   }
 
-  mp.fc_radius = run.ra_rot + 0.75f * run.h;
+  // The pole pitches in the model must be those the air-gap ring spans: a whole machine taken
+  // for one pitch builds the substitute as a sector, its ring and the rotor's do not fit (the
+  // magnets' fundamental 0, or a failed solution). The machine data may not know them (a model
+  // built from node chains keeps the default 1): the ring's count holds for the run. A refused
+  // count leaves the machine as it was.
+  const float gap_radius = run.ra_rot + 0.75f * run.h;
+  const int spanned = airgap_ring_pitches(gap_radius, run.in.n_c);
+  if (!gws_pitches_of_model(run.in.n_m, spanned)) return false;
+  if (spanned > 0) mp.npols_gen = spanned;
+  mp.fc_radius = gap_radius;
   std::vector<std::int32_t> keys;
   all_wdg_keys(keys);
   int field_status = 0;
@@ -437,11 +446,7 @@ void gwstator_auto(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipa
   run.in = gws_input(par, gpar, ipar);
   io::file_open(kGwsLogName, io::kFormText, io::kModeNew, run.unit);
   if (run.unit <= 0) run.unit = 0;
-  // The pole pitches in the model must be the model's: a whole machine taken for one pitch
-  // builds the substitute as a sector, its ring and the rotor's do not fit, and the solution
-  // fails (309).
-  bool done = gws_pitches_of_model(run.in.n_m, state().base.machine->npols_gen);
-  if (done) done = gws_real_stator(run);
+  bool done = gws_real_stator(run);
   if (done) done = gws_substitute(run, par, gpar, ipar, ierr);
   if (run.unit > 0) io::file_close_keep(run.unit);
   if (!done) {

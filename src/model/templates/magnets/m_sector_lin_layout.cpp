@@ -137,10 +137,12 @@ MslDims msl_dims(const TplPar& par, const TplIpar& ipar, const MslStator& st, bo
   // The magnet width: a percentage of the pole width (at most 98) or a width in mm; a width in mm
   // beyond 98 % of the pole is cut to it like the percentage.
   float p4 = std::min(par[3], 98.0f);
+  d.width_cut = par[3] > 98.0f;
   d.bm = p4 > 0.0f ? d.tp * p4 / 100.0f : 0.001f * std::abs(p4);
   if (p4 <= 0.0f && d.bm > 0.98f * d.tp) {
     d.bm = 0.98f * d.tp;
     p4 = -1000.0f * d.bm;
+    d.width_cut = true;
   }
   d.par4 = p4;
   d.hj = mm(6);

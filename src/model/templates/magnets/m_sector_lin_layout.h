@@ -43,6 +43,7 @@ struct MslDims {
   float hm = 0.0f;     // magnet height
   float bm = 0.0f;     // magnet width
   float par4 = 0.0f;   // par(4) as corrected (written back)
+  bool width_cut = false;  // par(4) asked for more than 98 % of the pole width
   float hj = 0.0f;     // yoke height (0 for the flux-concentration type)
   float lrel = 1.0f;   // relative magnet length
   float br = 0.0f;     // remanence, T (signed)

@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/text_helpers.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
@@ -280,6 +281,9 @@ MslOutcome MslPass::run() {
     return MslOutcome::refused;
   }
   geom.period_mm = 2.0f * std::abs(par[4]);
+  if (d.width_cut)
+    write_mess(" m.magn_width = " + number_text(std::abs(par[3])) + (par[3] > 0.0f ? " %" : " mm") +
+               " wider than the pole: cut to 98 % of m.pole_width ");
   par[3] = d.par4;
   control().model_part_idx = 2;
   save_cad_param_history(kMslHistoryGroup, kMslHistoryEntry, par, gpar, ipar);

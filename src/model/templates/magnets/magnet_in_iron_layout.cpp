@@ -102,6 +102,7 @@ MagnetInIronLayout magnet_in_iron_layout(const MagnetInIronInput& in) {
   const double al0 = rm - c * H;
   if (L.bm > 2.0 * al0 * s) {
     L.a5 = al0 * s;
+    L.narrowed = true;
     P[10] = {rm, H * s};
   } else {
     L.a5 = L.bm / 2.0;

@@ -46,6 +46,7 @@ struct MagnetInIronLayout {
   EmbeddedNodeFactor nf;
   double h = 0.0, d_fine = 0.0, d_coarse = 0.0;
   double a5 = 0.0;  // half the magnet (pocket) width, after the narrowing to the chord
+  bool narrowed = false;  // BM was wider than the chord: the magnet is 2 a5 wide
   // Key points P(1..50) (index 0 unused).
   std::array<TplPoint, 51> p{};
   std::array<int, 26> n{};  // node counts N(1..25)

@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
@@ -72,6 +73,12 @@ void nodechain_magnet_eb1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
     in.iron_curve_key = state().model.tpl_params->mcvkey_yoke;
     in.shaft_curve_key = shaft_curve_key();
     run->layout = magnet_in_iron_layout(in);
+    if (run->layout.narrowed) {
+      const auto mm = [](double m) { return number_text(std::round(1e5 * m) / 100.0); };
+      write_mess(" m.magn_width = " + mm(run->layout.bm) +
+                 " mm wider than the pole: narrowed to its chord " + mm(2.0 * run->layout.a5) +
+                 " mm ");
+    }
     return run->layout.sector;
   };
   hooks.define_magnets = [run, &par](const TplSector&, const TplFrameContext& ctx) {

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
@@ -47,6 +48,8 @@ int nint_s(double v) { return static_cast<int>(std::lround(v)); }
 double par_m(const TplPar& par, int i) {
   return static_cast<double>(par.at(static_cast<std::size_t>(i - 1))) * 0.001;
 }
+// A length in mm for a message, to a thousandth of a millimetre.
+std::string mm_text(double metres) { return number_text(std::round(1e6 * metres) / 1000.0); }
 
 // What one call settles, shared by the hooks of the frame (each attempt starts afresh from the
 // intake).
@@ -154,6 +157,12 @@ bool check_and_prepare(TplPar& par, TplGpar& gpar, TplIpar& ipar, const TplFrame
   if (rec.inside_diam <= 0.0f) rec.inside_diam = static_cast<float>(2.0 * ra);
   if (poles == 2) type = 1;
   const double hm = par_m(par, 3);
+  // The magnet lies between the air gap and the part's other radius, with a yoke left behind it.
+  if (const double room = std::fabs(ra - run.ri); hm >= room) {
+    write_mess(" m.magn_height = " + mm_text(hm) + " mm: not below " +
+               (run.stator ? "RI - RA = " : "RA - RI = ") + mm_text(room) + " mm ");
+    return false;
+  }
   if (run.stator) {
     if (type == 4) type = 3;
     if (type == 5) type = 1;
@@ -191,29 +200,40 @@ bool check_and_prepare(TplPar& par, TplGpar& gpar, TplIpar& ipar, const TplFrame
   // The magnet's half angle and chord width.
   const double th = m.theta;
   m.percent = par[3] > 0.0f;
+  // A magnet wider than its pole is cut to the pole, and the run says so.
+  const std::string asked = " m.magn_width = " + number_text(std::fabs(par[3])) +
+                            (m.percent ? " %" : " mm");
+  bool cut = false;
   double alpha = 0.0, w = 0.0;
   if (m.percent) {
     alpha = par[3] / 100.0 * th;
     if (alpha > th) {
       alpha = th;
       par[3] = 100.0f;
+      cut = true;
     }
     w = 2.0 * ra * std::sin(alpha);
   } else {
     w = std::fabs(par_m(par, 4));
     if (w <= 2.0 * (ra - m.h) * std::sin(th)) {
       alpha = std::min(std::asin(std::min(1.0, w / (2.0 * ra))), th);
-      if (alpha >= th) w = 2.0 * ra * std::sin(th);
+      if (alpha >= th) {
+        w = 2.0 * ra * std::sin(th);
+        cut = true;
+      }
     } else {
       par[3] = 100.0f;
       alpha = th;
       w = 2.0 * ra * std::sin(alpha);
+      cut = true;
     }
   }
   if (!run.stator && m.type == MagnetSectorType::shell) {
     const MagnetShellWidth sw = magnet_shell_width(ra - m.h, m.h, alpha, w, m.percent, th);
     if (sw.cut) par[3] = m.percent ? 100.0f : static_cast<float>(-2000.0 * sw.v);
+    cut = cut || sw.cut;
   }
+  if (cut) write_mess(asked + " wider than the pole: cut to the pole pitch ");
   if (alpha >= 0.99 * th) {
     alpha = th;
     m.iron = MagnetSectorIron::none;

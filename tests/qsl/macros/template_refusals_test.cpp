@@ -1,0 +1,236 @@
+// Templates built into the model a designer has: they keep the parts the model holds, and a
+// template whose part would overlap them, or whose dimensions cannot be built, is refused by
+// what is wrong (the parameter and its bound), the model left as it was. A value that the
+// template cuts to its limit is cut, and the run says so.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
+#include "qsl/macros/pre_models_fixture.h"
+
+namespace quelm::qsl::test {
+namespace template_refusals_test {
+
+// What the readers need beyond the default sets (as the default-set test gives them).
+constexpr const char* kBeyondTheSets =
+    "m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy' m.cond_shaft = 0 "
+    "m.tot_num_holes = m.tot_num_sl m.num_holes_gen = m.num_sl_gen\n";
+
+// The stator the rotor templates go into: the default STATOR_3 (bore 35 mm, outside 65 mm)
+// with a coarser mesh.
+std::string stator() { return default_set("STATOR_3") + kBeyondTheSets + "m.nodedist = 2\n"; }
+
+// The elements of the model whose centre lies beyond the radius (mm): the stator's.
+int elements_beyond(double radius_mm) {
+  const model::EleTable& t = model::db().ele_table;
+  int n = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    int type = 0;
+    float x = 0.0f, y = 0.0f;
+    model::get_ele_centre(k, type, x, y);
+    if (std::hypot(x, y) > 0.001 * radius_mm) ++n;
+  }
+  return n;
+}
+
+// The messages of the run, after those of the program's sink.
+class Said : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { texts.emplace_back(text); }
+  std::vector<std::string> texts;
+};
+
+class TemplateRefusals : public PreModelsFixture {
+ protected:
+  // The template after `before` (a set and its template, or none) with its default set and the
+  // changes: "" when built, else the script error the call wrote.
+  std::string build(const std::string& before_set, const char* before, const char* name,
+                    const std::string& changes) {
+    if (before != nullptr) {
+      EXPECT_EQ(run(before_set), "");
+      EXPECT_EQ(pre_models(before), "");
+    }
+    elements_ = model::get_numel();
+    superelements_ = model::get_numse();
+    chains_ = model::get_numnc();
+    stator_elements_ = elements_beyond(34.0);
+    EXPECT_EQ(run(default_set(name) + kBeyondTheSets + changes), "");
+    auto sink = std::make_unique<Said>();
+    said_ = sink.get();
+    std::unique_ptr<MessageSink> program = std::move(state().base.messages);
+    state().base.messages = std::move(sink);
+    const std::string error = pre_models(name);
+    messages_ = said_->texts;
+    state().base.messages = std::move(program);
+    return error;
+  }
+  // The model holds what it held before the call.
+  void expect_unchanged() const {
+    EXPECT_EQ(model::get_numel(), elements_);
+    EXPECT_EQ(model::get_numse(), superelements_);
+    EXPECT_EQ(model::get_numnc(), chains_);
+  }
+  bool said(std::string_view part) const {
+    for (const std::string& t : messages_)
+      if (t.find(part) != std::string::npos) return true;
+    return false;
+  }
+  int elements_ = 0, superelements_ = 0, chains_ = 0, stator_elements_ = 0;
+  Said* said_ = nullptr;
+  std::vector<std::string> messages_;
+};
+
+// Templates × the model they are built into: the stator stays whole; a part that would cross
+// it is refused, also where the chains alone would have taken the stator's mesh (ROTOR_5,
+// Magnets_EMB: the stator went from 1272 to 852 and 849 elements without a word).
+TEST_F(TemplateRefusals, TemplatesKeepThePartsOfTheModelOrAreRefused) {
+  struct Case {
+    const char* name;
+    bool after_stator;
+    const char* changes;
+    const char* refusal;  // the start of the refusal; nullptr: built beside the stator
+  } cases[] = {
+      {"ROTOR_5", true, "", "Overlaps the model: would remove "},
+      {"ROTOR_5", false, "", nullptr},
+      {"Magnets_EMB", true, "", "Overlaps the model: would remove "},
+      {"Magnets_EMB", false, "", nullptr},
+      {"ROTOR_KS2", true, "", "Overlaps the model: would remove "},
+      {"Rotor_FC", true, "", "Overlaps the model: would remove "},
+      {"Magnet-Sector", true, "", nullptr},
+      {"ROTOR_2", true, "", nullptr},
+      {"HOLE_TEETH", true, "", "No tooth found: m.hole_circle = 100 mm, the part from r 34 to"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.after_stator ? " after STATOR_3" : " in a new model"));
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'parts')"), "");
+    const std::string error =
+        build(stator(), c.after_stator ? "STATOR_3" : nullptr, c.name, c.changes);
+    if (c.refusal != nullptr) {
+      EXPECT_NE(error.find(std::string("ERROR: pre_models(),  ") + c.refusal), std::string::npos)
+          << error;
+      expect_unchanged();
+      continue;
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_GT(model::get_numnc(), chains_);
+    EXPECT_EQ(elements_beyond(34.0), stator_elements_);
+  }
+}
+
+// A part that joins the model may mesh a region they share anew, as the mover does with the
+// air-gap band of a linear stator longer than its row: that is no overlap.
+TEST_F(TemplateRefusals, AMoverMeshesTheBandItSharesWithTheStatorAnew) {
+  constexpr const char* kLinearStator =
+      "m.l_corner_x0 = 0 m.l_corner_y0 = 0 m.slot_height = 12 m.slot_h1 = 1 m.slot_h2 = 1 "
+      "m.tip_slot = 3 m.yoke_height = 6 m.slot_r1 = 0 m.slot_r2 = 0 m.width_bz = 10 "
+      "m.tooth_width = 5 m.nodedist = 1 m.cood_system = 1 m.airgap = 1 m.middle_line = 0 "
+      "m.tot_num_sl = 6 m.num_sl_gen = 6 m.zeroangl = 0 m.mcvkey_yoke = 'dummy'";
+  EXPECT_EQ(build(kLinearStator, "STATOR3_Linear", "M-Sector-Lin", ""), "");
+  EXPECT_GT(model::get_numse(), superelements_);
+}
+
+// Holes cut into the teeth divide the superelements they lie in: that mesh goes, as the holes
+// are node chains to be meshed with the part, and the run says so (it said nothing).
+TEST_F(TemplateRefusals, HolesCutIntoThePartSayWhatTheyRemoved) {
+  const std::string error =
+      build(stator(), "STATOR_3", "HOLE_TEETH",
+            "m.hole_circle = 44 m.hole_rad1 = 1.5 m.hole_rad2 = 1.5 m.hole_b1 = 0 m.hole_b2 = 0 "
+            "m.hole_r_dist = 4 m.tot_num_sl = 12 m.num_sl_gen = 3");
+  EXPECT_EQ(error, "");
+  const int removed = elements_ - model::get_numel();
+  ASSERT_GT(removed, 0);
+  EXPECT_TRUE(said(" The holes removed " + std::to_string(removed) + " of the model's " +
+                   std::to_string(elements_) + " elements; mesh the part again"))
+      << (messages_.empty() ? "" : messages_.back());
+}
+
+// Dimensions that make no part are refused by the parameter and its bound, the model as it was.
+TEST_F(TemplateRefusals, ImpossibleDimensionsAreRefusedByName) {
+  constexpr const char* kKlAsyn =
+      "m.outside_diam = 100 m.inside_diam = 120 m.AK_bs2 = 1 m.AK_hs2 = 0.5 m.AK_b12 = 2 "
+      "m.AK_h22 = 1 m.AK_b22 = 3 m.AK_b32 = 3 m.AK_h32 = 2 m.AK_b42 = 2 m.AK_h42 = 1 "
+      "m.AK_bstr52 = 1 m.AK_h52 = 4 m.AK_b52 = 2 m.AK_h62 = 4 m.AK_b62 = 1.5 m.AK_bstr62 = 1 "
+      "m.AK_h72 = 1 m.nodedist = 1 m.airgap = 1 m.tot_num_sl = 28 m.num_sl_gen = 2 "
+      "m.zeroangl = 0 m.AK_mcvRotor = 'dummy' m.muerKeil = 1 m.lfedivliR = 0.9 m.AK_kappa2 = 2 "
+      "m.AK_kappa3 = 3 m.AK_kappa4 = 4 m.AK_kappa5 = 5 m.AK_kappa6 = 6 m.AK_kappa7 = 7\n";
+  struct Case {
+    const char* name;
+    bool after_stator;
+    const char* changes;
+    const char* refusal;  // a part of the refusal
+  } cases[] = {
+      // The magnet would reach down to r = 3.5 mm.
+      {"Magnet-Sector", true, "m.yoke_rad = 12 m.condshaft_r = 12 m.magn_height = 30",
+       "error in Magnet_Sector: m.magn_height = 30 mm: not below RA - RI = 21.5 mm"},
+      // A part from r 20 to 31 mm.
+      {"STATOR_2", false, "m.inside_rad = 30",
+       "m.inside_rad = 30 mm not below m.yoke_rad = 20 mm (RI < RA)"},
+      {"ROTOR_2", false, "m.inside_rad = 25",
+       "m.inside_rad = 25 mm not below m.rotor_rad = 20 mm (RI < RA)"},
+      {"STATOR_3", false, "m.tooth_width = -9", "Tooth width TW (m.tooth_width) below 0"},
+      {"ROT_HSM", true, "m.core_width1 = -40", "Pole core width BPK (m.core_width1) below 0"},
+      {"ROT_HSM", true, "m.core_width2 = -40", "Pole core width BPK2 (m.core_width2) below 0"},
+      {"ROTOR_1", true, "m.tooth_width = -2.5",
+       "Wrong rotor dimensions !! TW (m.tooth_width) = -2.5 mm not above 0"},
+      {"ROTOR_KL_ASYN", false, kKlAsyn,
+       "m.inside_diam = 120 mm not below m.outside_diam = 100 mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.changes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'dimensions')"), "");
+    const bool own_set = std::string_view(c.name) == "ROTOR_KL_ASYN";
+    std::string error;
+    if (own_set) {
+      ASSERT_EQ(run(std::string(kBeyondTheSets) + c.changes), "");
+      elements_ = model::get_numel(), superelements_ = model::get_numse();
+      chains_ = model::get_numnc();
+      error = pre_models(c.name);
+    } else {
+      error = build(stator(), c.after_stator ? "STATOR_3" : nullptr, c.name, c.changes);
+    }
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    expect_unchanged();
+  }
+}
+
+// A magnet wider than its pole is cut to the pole, as the templates do, and the run says so by
+// the parameter's name.
+TEST_F(TemplateRefusals, AMagnetWiderThanItsPoleIsCutAndTheRunSaysSo) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* changes;
+    const char* message;
+  } cases[] = {
+      {"Magnet-Sector", "STATOR_3", "m.magn_width = 150",
+       " m.magn_width = 150 % wider than the pole: cut to the pole pitch"},
+      {"M-Sector-Lin", "STATOR3_Linear", "m.magn_width = 150",
+       " m.magn_width = 150 % wider than the pole: cut to 98 % of m.pole_width"},
+      {"Magnet in Iron", "STATOR_3", "m.magn_width = 80",
+       " m.magn_width = 80 mm wider than the pole: narrowed to its chord"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'widths')"), "");
+    const std::string before =
+        std::string_view(c.before) == "STATOR_3" ? stator() : default_set(c.before) + kBeyondTheSets;
+    EXPECT_EQ(build(before, c.before, c.name, c.changes), "");
+    EXPECT_GT(model::get_numel(), elements_);
+    EXPECT_TRUE(said(c.message)) << (messages_.empty() ? "" : messages_.back());
+  }
+}
+
+}  // namespace template_refusals_test
+}  // namespace quelm::qsl::test

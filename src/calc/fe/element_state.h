@@ -11,6 +11,7 @@
 #include "calc/fe/element_matrix_cache.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/solver/sparse_store.h"
+#include "platform/parallel_blocks.h"
 
 
 namespace quelm::calc {
@@ -35,6 +36,12 @@ struct PassElement {
   bool kept_in_file = false;  // types 3 and 4: in `PassElements::file_values`
   std::size_t kept_offset = 0;
   int kept_nodes = 0;
+  // Its right-hand side entries in `PassElements::rhs_entries` (from `rhs_slot` on, `rhs_count`
+  // of them); `special`: they change from pass to pass (a magnet, or a node of given potential),
+  // else they are those of the pass that counted them, whatever the reluctivity.
+  std::size_t rhs_slot = 0;
+  int rhs_count = 0;
+  bool special = false;
 };
 
 // The list entries as the first nonlinear pass of a solution found them, for the passes after
@@ -44,6 +51,16 @@ struct PassElements {
   bool valid = false;
   std::vector<PassElement> entries;
   std::vector<double> file_values;  // the matrices of types 3 and 4 read from the scratch file
+  // With the direct solver, the first nonlinear pass of a solution also finds the entries of
+  // every pass in direct form (`product_terms`): the element matrix entries, each its
+  // geometric term at its position, with the list entry whose reluctivity scales it
+  // (`product_weight`), and the right-hand side entries per element. The passes in direct form
+  // after it hand the matrix over as that product (`sparse_chol_keep_product`).
+  enum class Product { none, found, kept, refused };
+  Product product = Product::none;
+  std::vector<SysEntry> product_terms;
+  std::vector<int> product_weight;
+  std::vector<SysEntry> rhs_entries;
 };
 
 struct ElementState {
@@ -58,9 +75,13 @@ struct ElementState {
   // to their blocks' lists side by side, and lists sharing a line made every append a miss.
   struct alignas(64) BlockEntries {
     std::vector<SysEntry> list;
+    std::vector<SysEntry> terms;  // the entries in direct form of the pass that finds them
   };
   std::vector<BlockEntries> block_entries;
   PassElements pass_elements;
+  // The threads of the element blocks, kept from pass to pass while a `PassThreadsScope` lives
+  // (none: each pass makes its own).
+  std::unique_ptr<platform::BlockThreads> pass_threads;
   // While a multi-position run goes on: the first-pass matrices kept between its positions.
   std::unique_ptr<ElementMatrixCache> matrix_cache;
 };

@@ -7,6 +7,7 @@
 #include "base/solver_flag.h"
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
+#include "calc/fe/element_state.h"
 #include "calc/magstat/field_assembly.h"
 #include "calc/magstat/field_progress.h"
 #include "calc/solver/field_status.h"
@@ -205,7 +206,11 @@ bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float&
       status = kStatusNoSources;
       return false;
     }
-    sparse_chol_solve(rhs, n, st, control().nonlin_flag == 1);
+    // The passes after the first may solve on the factors of an earlier pass; the threads the
+    // solution keeps for its passes sum the list into the matrix.
+    platform::BlockThreads* pool = state().calc.element_state->pass_threads.get();
+    sparse_chol_solve(rhs, n, st,
+                      {control().nonlin_flag == 1, k > 1, pool, pool != nullptr ? pool->threads() : 1});
     if (st == kStatusSolver) {
       status = kStatusSolver;
       return false;

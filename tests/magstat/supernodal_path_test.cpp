@@ -45,7 +45,7 @@ struct Machine {
   int status = -1;
 };
 
-void solve_machine(Machine& m, calc::FactorPath factor_path) {
+void solve_machine(Machine& m, calc::FactorPath factor_path, bool reuse_factors = true) {
   reset_state();
   const std::string path = m.dir.file("M330.MC");
   quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
@@ -66,6 +66,7 @@ void solve_machine(Machine& m, calc::FactorPath factor_path) {
   ASSERT_EQ(status, 0) << check_msg;
   state().calc.fe_contr->num_nonl_it = 300.0f;
   state().calc.sparse->factor_path = factor_path;
+  state().calc.sparse->reuse_factors = reuse_factors;
   calc::calc_field_mag(m.status);
 }
 
@@ -152,6 +153,34 @@ TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
   EXPECT_LT(diff / scale, 1e-5);
 }
 
+// The later passes of a nonlinear solution solve on the factors of earlier ones where a few
+// iterations of conjugate gradients reach the tolerance: the solution ends after as many passes
+// on the field of passes that all factorise.
+TEST(SupernodalPath, PassesOnKeptFactorsEndOnTheFieldOfPassesThatFactorise) {
+  Machine factorised, reused;
+  solve_machine(factorised, kAlways, false);
+  ASSERT_EQ(factorised.status, 0);
+  const int passes = state().calc.nonlin->pass;
+  const long factorisations = calc::sparse_chol_factorisations();
+  EXPECT_EQ(calc::sparse_chol_reuses(), 0);
+  const std::vector<float> vp = model::db().nod_table.vp_re;
+  solve_machine(reused, kAlways);
+  ASSERT_EQ(reused.status, 0);
+  EXPECT_EQ(state().calc.nonlin->pass, passes);
+  // Every pass factorised or solved on kept factors, some of them so.
+  EXPECT_GT(calc::sparse_chol_reuses(), 0);
+  EXPECT_EQ(calc::sparse_chol_factorisations() + calc::sparse_chol_reuses(), factorisations);
+  const std::vector<float>& vp2 = model::db().nod_table.vp_re;
+  ASSERT_EQ(vp2.size(), vp.size());
+  double scale = 0.0, diff = 0.0;
+  for (std::size_t i = 0; i < vp.size(); ++i) {
+    scale = std::max(scale, std::fabs(static_cast<double>(vp[i])));
+    diff = std::max(diff, std::fabs(static_cast<double>(vp2[i]) - vp[i]));
+  }
+  ASSERT_GT(scale, 0.0);
+  EXPECT_LT(diff / scale, 1e-5);
+}
+
 // The kept supernodal factorisation moves the values of each pass into the permuted lower
 // triangle itself: its solution is the library's own factorisation's bit for bit, after a
 // fresh analysis and when the next pass reuses it.
@@ -165,7 +194,7 @@ TEST(SupernodalPath, KeptFactorisationSolvesAsTheLibrarysOwnBitForBit) {
     std::vector<double> x = assemble_pass(form);
     const int n = static_cast<int>(x.size());
     const calc::RealSparse a =
-        calc::chol_build_matrix(state().calc.sparse->eigen->chol_triplets, n);
+        calc::chol_build_matrix(calc::chol_entries(), n);
     calc::SupernodalSolver own;
     own.cholmod().print = 0;
     calc::supernodal_single_thread();

@@ -708,18 +708,19 @@ void add_rhs_entries(std::span<const SysEntry> made, std::span<double> rhs) {
 }
 
 // The weights of a pass in direct form as the kept product of the solution (empty: the pass
-// hands its entries over): kept anew where the places of the last solve are no longer those
-// it was kept for.
+// hands its entries over). The terms found by this solution are kept by the first such pass
+// (whatever an earlier solution kept), and kept anew where the places of the last solve are no
+// longer those they were kept for.
 std::span<double> product_weights(PassElements& pe, int elements) {
-  if (pe.product != PassElements::Product::found && pe.product != PassElements::Product::kept) {
-    return {};
-  }
-  std::span<double> weights = sparse_chol_product_weights();
+  using Product = PassElements::Product;
+  if (pe.product != Product::found && pe.product != Product::kept) return {};
+  std::span<double> weights;
+  if (pe.product == Product::kept) weights = sparse_chol_product_weights();
   if (weights.empty()) {
     if (sparse_chol_keep_product(pe.product_terms, pe.product_weight, elements)) {
       weights = sparse_chol_product_weights();
     }
-    pe.product = weights.empty() ? PassElements::Product::refused : PassElements::Product::kept;
+    pe.product = weights.empty() ? Product::refused : Product::kept;
   }
   return weights;
 }

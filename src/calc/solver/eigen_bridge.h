@@ -162,6 +162,10 @@ bool triplets_in_range(const std::vector<Triplet>& list, int n) {
 // fl >= kSupernodalFlopsPerEntry lnz.
 bool supernodal_pays(const cholmod_common& analysis);
 
+// The symmetric list of the direct solver as its entries (`chol_triplets`), a kept product at
+// its end written out into them (`sparse_chol_add_product`).
+const std::vector<RealTriplet>& chol_entries();
+
 // The steps of the symmetric solve, kept apart so that they can be measured one by one.
 // Builds the n x n matrix from the list (entries of one position summed).
 RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n);
@@ -171,6 +175,10 @@ RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n);
 // lies outside the matrix.
 bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n,
                         platform::BlockThreads* pool = nullptr, int threads = 1);
+// The same for the symmetric list of the direct solver, a kept product at its end summed as its
+// terms (`sparse_chol_add_product`).
+bool chol_assemble_list(CholAnalysis& kept, int n, platform::BlockThreads* pool = nullptr,
+                        int threads = 1);
 // Ordering, symbolic analysis and LDLT factorisation; false when the library reports failure.
 bool chol_factor(SymmetricSolver& solver, const RealSparse& a);
 // The same with the kept analysis: the ordering and symbolic factorisation are made only when

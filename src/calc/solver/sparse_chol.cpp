@@ -556,7 +556,11 @@ void sparse_chol_add_entries(std::span<const SysEntry> entries, std::span<double
   }
 }
 
+const std::vector<RealTriplet>& chol_entries() { return real_list(); }
+
 void sparse_chol_forget() {
+  // A kept product handed over for the pass is written out first: it needs the places.
+  real_list();
   CholAnalysis& kept = state().calc.sparse->eigen->chol;
   kept.valid = false;
   kept.n = -1;
@@ -587,6 +591,14 @@ void sparse_chol_clear_entry(int i, int j) {
 }
 
 int sparse_chol_count() { return static_cast<int>(real_list().size()); }
+
+bool chol_assemble_list(CholAnalysis& kept, int n, platform::BlockThreads* pool, int threads) {
+  if (kept.product.on && kept.matrix.cols() == n && product_fits(kept)) {
+    fill_product(kept, pool, threads);
+    return true;
+  }
+  return chol_assemble_kept(kept, real_list(), n, pool, threads);
+}
 
 namespace {
 
@@ -701,7 +713,8 @@ void sparse_chol_solve(std::span<double> rhs, int n, int& status, bool repeated)
 }
 
 void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolveControls& c) {
-  const bool repeated = c.repeated, reuse = c.reuse;
+  const bool repeated = c.repeated;
+  const bool reuse = c.reuse && state().calc.sparse->reuse_factors;
   status = 0;
   CholAnalysis& kept = state().calc.sparse->eigen->chol;
   if (!state().calc.sparse->keep_analysis) sparse_chol_forget();
@@ -712,9 +725,7 @@ void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolv
     ru.wait = ru.misses = 0;
     ru.refresh = false;
   }
-  if (kept.product.on && kept.matrix.cols() == n && product_fits(kept)) {
-    fill_product(kept, c.pool, c.threads);
-  } else if (!chol_assemble_kept(kept, real_list(), n, c.pool, c.threads)) {
+  if (!chol_assemble_list(kept, n, c.pool, c.threads)) {
     status = kStatusSolver;
     return;
   }

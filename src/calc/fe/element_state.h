@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,12 +37,6 @@ struct PassElement {
   bool kept_in_file = false;  // types 3 and 4: in `PassElements::file_values`
   std::size_t kept_offset = 0;
   int kept_nodes = 0;
-  // Its right-hand side entries in `PassElements::rhs_entries` (from `rhs_slot` on, `rhs_count`
-  // of them); `special`: they change from pass to pass (a magnet, or a node of given potential),
-  // else they are those of the pass that counted them, whatever the reluctivity.
-  std::size_t rhs_slot = 0;
-  int rhs_count = 0;
-  bool special = false;
 };
 
 // The list entries as the first nonlinear pass of a solution found them, for the passes after
@@ -49,18 +44,28 @@ struct PassElement {
 // rotor, other data), drops them.
 struct PassElements {
   bool valid = false;
+  // A magnet of the list may report its missing curve through the message door (found by the
+  // pass that gathers): every pass then makes its changes of the model in list order.
+  bool may_report = false;
   std::vector<PassElement> entries;
   std::vector<double> file_values;  // the matrices of types 3 and 4 read from the scratch file
   // With the direct solver, the first nonlinear pass of a solution also finds the entries of
   // every pass in direct form (`product_terms`): the element matrix entries, each its
   // geometric term at its position, with the list entry whose reluctivity scales it
   // (`product_weight`), and the right-hand side entries per element. The passes in direct form
-  // after it hand the matrix over as that product (`sparse_chol_keep_product`).
+  // after it hand the matrix over as that product (`sparse_chol_keep_product`, which holds
+  // the terms from then on).
   enum class Product { none, found, kept, refused };
   Product product = Product::none;
   std::vector<SysEntry> product_terms;
   std::vector<int> product_weight;
+  // The right-hand side entries of list entry i in direct form: `rhs_entries` from
+  // `rhs_start[i]` to `rhs_start[i + 1]`; `special[i]`: they change from pass to pass (a magnet,
+  // or a node of given potential), else they are those of the pass that found them, whatever
+  // the reluctivity.
   std::vector<SysEntry> rhs_entries;
+  std::vector<std::uint32_t> rhs_start;
+  std::vector<char> special;
 };
 
 struct ElementState {

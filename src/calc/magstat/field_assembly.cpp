@@ -373,6 +373,14 @@ bool magnet_quiet(const NonlinPassControls& c, const EleData& in) {
   return model::pm_curve_present(in.curve, curve_data != nullptr ? curve_data->ncurv : 0);
 }
 
+// Whether a magnet may report its missing curve in some pass (`magnet_quiet` false for a pass
+// that relaxes): made in list order then.
+bool magnet_may_report(const EleData& in) {
+  if (!magnet_element(in) || in.curve == 0) return false;
+  const model::McKeyEntry* curve_data = model::mc_key_curves().key(in.curve);
+  return !model::pm_curve_present(in.curve, curve_data != nullptr ? curve_data->ncurv : 0);
+}
+
 // What the reluctivity of an element's pass gives the assembly of its entries.
 struct ElementScale {
   double nup = 0.0;                // nu' = nu_r nu0 / l
@@ -594,15 +602,23 @@ struct PassSums {
   int curve_count = 0;         // this many elements
 };
 
-// Makes the changes of one element's outcome and hands over its entries (`entries`, none for
-// an element whose entries are written elsewhere); the store's flag.
-int apply_outcome(const NonlinOutcome& o, std::span<const SysEntry> entries, PassSums& sums,
-                  SysStoreIt& store, std::span<double> rhs, int& next_free) {
+// Writes what one element's outcome changes in the model: its reluctivities, magnetisation and
+// d nu / d(B^2), its own slots only.
+void write_outcome(const NonlinOutcome& o) {
   auto& et = model::db().ele_table;
   if (o.reset_nu) write_reluctivities(o.key, 1.0f, 1.0f);
   if (o.write_mag) write_magnetisation(o.key, o.m1, o.m2);
   if (o.write_nu2) et.reluc_2[static_cast<std::size_t>(o.key)] = o.nu2;
   if (o.write_dnu) set_dnu(o.key, o.dnu);
+  if (o.write_nu1) et.reluc_1[static_cast<std::size_t>(o.key)] = o.nu1;
+}
+
+// Takes one element's outcome in list order: its changes of the model unless `written`, its
+// part of the sums, its notes above the curves' tables, and the hand-over of its entries
+// (`entries`, none for an element whose entries go elsewhere); the store's flag.
+int apply_outcome(const NonlinOutcome& o, bool written, std::span<const SysEntry> entries,
+                  PassSums& sums, SysStoreIt& store, std::span<double> rhs, int& next_free) {
+  if (!written) write_outcome(o);
   if (o.counted) {
     sums.mu_max = std::max(sums.mu_max, o.mu);
     sums.mu_min = std::min(sums.mu_min, o.mu);
@@ -611,11 +627,10 @@ int apply_outcome(const NonlinOutcome& o, std::span<const SysEntry> entries, Pas
     sums.curve_sum += std::fabs(static_cast<double>(o.mu_curve) * o.nu_old - 1.0);
     ++sums.curve_count;
   }
-  if (o.write_nu1) et.reluc_1[static_cast<std::size_t>(o.key)] = o.nu1;
   for (const CurveNote& note : o.notes) {
     if (note.slot >= 0) model::mc_note_above(note.slot, note.sub, note.b2);
   }
-  return add_sys_entries(entries, rhs, store, next_free);
+  return entries.empty() ? 0 : add_sys_entries(entries, rhs, store, next_free);
 }
 
 // The database cursors as an element loop that read the list up to entry `last` leaves them:
@@ -634,6 +649,7 @@ struct NonlinBlock {
   std::vector<NonlinOutcome>* outcomes = nullptr;
   std::vector<SysEntry>* entries = nullptr;
   std::vector<SysEntry>* terms = nullptr;
+  bool may_report = false;  // a magnet of the block may report its missing curve
 };
 
 // Whether an element's right-hand side entries in direct form change from pass to pass: a
@@ -660,9 +676,9 @@ void direct_terms(const NonlinPassControls& c, int coord, const EleData& in, flo
 }
 
 // Files the entries in direct form of list entry `idx` (`made`): the matrix terms with their
-// weight, the right-hand side entries in the element's stretch.
-void file_terms(PassElements& pe, int idx, PassElement& entry, std::span<const SysEntry> made) {
-  entry.rhs_slot = pe.rhs_entries.size();
+// weight, the right-hand side entries in the element's stretch (after those of the entries
+// before it, `pe.rhs_start[idx]` set).
+void file_terms(PassElements& pe, int idx, std::span<const SysEntry> made) {
   for (const SysEntry& a : made) {
     if (a.col == 0) {
       pe.rhs_entries.push_back(a);
@@ -671,15 +687,14 @@ void file_terms(PassElements& pe, int idx, PassElement& entry, std::span<const S
       pe.product_weight.push_back(idx);
     }
   }
-  entry.rhs_count = static_cast<int>(pe.rhs_entries.size() - entry.rhs_slot);
 }
 
-// Writes the right-hand side entries an element made in a pass (`made`) into its stretch. An
-// element whose count is not the one its stretch was made for would break what the solution
-// keeps.
-void put_rhs(PassElements& pe, const PassElement& entry, std::span<const SysEntry> made) {
-  std::size_t r = entry.rhs_slot;
-  const std::size_t end = entry.rhs_slot + static_cast<std::size_t>(entry.rhs_count);
+// Writes the right-hand side entries list entry `idx` made in a pass (`made`) into its
+// stretch. An element whose count is not the one its stretch was made for would break what the
+// solution keeps.
+void put_rhs(PassElements& pe, int idx, std::span<const SysEntry> made) {
+  std::size_t r = pe.rhs_start[static_cast<std::size_t>(idx)];
+  const std::size_t end = pe.rhs_start[static_cast<std::size_t>(idx) + 1];
   bool fits = true;
   for (const SysEntry& a : made) {
     if (a.col != 0) continue;
@@ -695,10 +710,11 @@ void put_rhs(PassElements& pe, const PassElement& entry, std::span<const SysEntr
   }
 }
 
-// The right-hand side entries of an element's stretch, in their order.
-void add_rhs_stretch(const PassElements& pe, const PassElement& entry, std::span<double> rhs) {
-  const auto first = pe.rhs_entries.begin() + static_cast<std::ptrdiff_t>(entry.rhs_slot);
-  for (auto a = first; a != first + entry.rhs_count; ++a) rhs[a->row - 1] += a->value;
+// The right-hand side entries of list entry `idx`'s stretch, in their order.
+void add_rhs_stretch(const PassElements& pe, int idx, std::span<double> rhs) {
+  const SysEntry* a = pe.rhs_entries.data() + pe.rhs_start[static_cast<std::size_t>(idx)];
+  const SysEntry* end = pe.rhs_entries.data() + pe.rhs_start[static_cast<std::size_t>(idx) + 1];
+  for (; a != end; ++a) rhs[a->row - 1] += a->value;
 }
 
 void add_rhs_entries(std::span<const SysEntry> made, std::span<double> rhs) {
@@ -708,9 +724,8 @@ void add_rhs_entries(std::span<const SysEntry> made, std::span<double> rhs) {
 }
 
 // The weights of a pass in direct form as the kept product of the solution (empty: the pass
-// hands its entries over). The terms found by this solution are kept by the first such pass
-// (whatever an earlier solution kept), and kept anew where the places of the last solve are no
-// longer those they were kept for.
+// hands its entries over). The terms found by this solution are kept by the first such pass,
+// whatever an earlier solution kept.
 std::span<double> product_weights(PassElements& pe, int elements) {
   using Product = PassElements::Product;
   if (pe.product != Product::found && pe.product != Product::kept) return {};
@@ -721,6 +736,10 @@ std::span<double> product_weights(PassElements& pe, int elements) {
       weights = sparse_chol_product_weights();
     }
     pe.product = weights.empty() ? Product::refused : Product::kept;
+    // The solver keeps the terms now; a product it no longer holds is not kept again (the
+    // passes then hand their entries over).
+    pe.product_terms = {};
+    pe.product_weight = {};
   }
   return weights;
 }
@@ -769,12 +788,21 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     pe.product_terms.clear();
     pe.product_weight.clear();
     pe.rhs_entries.clear();
+    pe.rhs_start.clear();
+    pe.special.clear();
   }
   const bool direct = get_solver_flag() == 1 && c.product;
   const bool find = direct && pe.product == PassElements::Product::none;
+  if (find) {
+    pe.special.assign(static_cast<std::size_t>(elements), 0);
+    pe.rhs_start.assign(static_cast<std::size_t>(elements) + 1, 0);
+  }
   const std::span<double> weights =
       direct && c.form != 0 ? product_weights(pe, elements) : std::span<double>{};
   const bool product = !weights.empty();
+  // With no element that reports through the message door, each element writes its changes of
+  // the model on its thread (each its own slots, read by no other element of the pass).
+  const bool written = !gather && !pe.may_report;
 
   const int blocks = (elements + kBlockElements - 1) / kBlockElements;
   std::vector<NonlinBlock> made(static_cast<std::size_t>(blocks));
@@ -811,6 +839,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       } else {
         refresh_element(in);
       }
+      if (gather && magnet_may_report(in)) block.may_report = true;
       if (magnet_element(in) && !magnet_quiet(c, in)) {
         o.present = true;
         o.in_order = true;
@@ -821,17 +850,20 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       if (product) {
         // Only the reluctivity, and the right-hand side where it changes.
         const ElementScale w = nonlin_reluctivity(c, coord, in, area, 0, o);
-        if (!entry.special) continue;
+        weights[static_cast<std::size_t>(idx)] = o.nup;
+        if (written) write_outcome(o);
+        if (pe.special[static_cast<std::size_t>(idx)] == 0) continue;
         block.entries->clear();
         element_entries(c.form, c.temp_factor, coord, in, area, kept, &entry.partner_eq, w,
                         room, o, *block.entries);
-        put_rhs(pe, entry, *block.entries);
+        put_rhs(pe, idx, *block.entries);
         continue;
       }
       const ElementScale w =
           nonlin_element(c, coord, in, area, kept, &entry.partner_eq, 0, room, o, *block.entries);
+      if (written) write_outcome(o);
       if (find) {
-        entry.special = special_rhs(in, w);
+        pe.special[static_cast<std::size_t>(idx)] = special_rhs(in, w) ? 1 : 0;
         o.terms_first = static_cast<std::uint32_t>(block.terms->size());
         direct_terms(c, coord, in, area, kept, &entry.partner_eq, w, room, *block.terms);
         o.terms_last = static_cast<std::uint32_t>(block.terms->size());
@@ -844,6 +876,10 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     platform::run_blocks(blocks, threads, make_block);
   }
   pe.valid = true;
+  if (gather) {
+    pe.may_report = std::any_of(made.begin(), made.end(),
+                                [](const NonlinBlock& block) { return block.may_report; });
+  }
 
   PassSums sums;
   std::vector<SysEntry> own, own_terms;  // the entries of an element made here
@@ -851,10 +887,10 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   EleSystem room;
   for (int idx = 0; idx < elements; ++idx) {
     if (idx % kSafePointStride == 0) safe_point();
+    if (find) pe.rhs_start[static_cast<std::size_t>(idx)] = static_cast<std::uint32_t>(pe.rhs_entries.size());
     const NonlinBlock& block = made[static_cast<std::size_t>(idx / kBlockElements)];
     const NonlinOutcome& o = (*block.outcomes)[static_cast<std::size_t>(idx % kBlockElements)];
     if (!o.present) continue;
-    PassElement& entry = pe.entries[static_cast<std::size_t>(idx)];
     const NonlinOutcome* outcome = &o;
     std::span<const SysEntry> entries, terms;
     if (o.in_order || status != 0) {
@@ -874,7 +910,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
         entries = std::span<const SysEntry>(own).subspan(here.first, here.last - here.first);
       }
       if (find) {
-        entry.special = special_rhs(in, w);
+        pe.special[static_cast<std::size_t>(idx)] = special_rhs(in, w) ? 1 : 0;
         own_terms.clear();
         direct_terms(c, coord, in, in.area, kept, nullptr, w, room, own_terms);
         terms = own_terms;
@@ -887,18 +923,27 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
         terms = std::span<const SysEntry>(*block.terms)
                     .subspan(o.terms_first, o.terms_last - o.terms_first);
       }
-      if (product) add_rhs_stretch(pe, entry, rhs);
+      if (product) add_rhs_stretch(pe, idx, rhs);
     }
-    if (find) file_terms(pe, idx, entry, terms);
-    if (product) weights[static_cast<std::size_t>(idx)] = outcome->nup;
-    const int flag = apply_outcome(*outcome, entries, sums, store, rhs, next_free);
+    if (find) file_terms(pe, idx, terms);
+    if (product && outcome == &here) weights[static_cast<std::size_t>(idx)] = here.nup;
+    const int flag =
+        apply_outcome(*outcome, written && outcome != &here, entries, sums, store, rhs, next_free);
     if (flag != 0) {
       status = flag;
       leave_cursors(list, idx);
       return;
     }
   }
-  if (find && status == 0) pe.product = PassElements::Product::found;
+  if (find) {
+    // The blocks' room for the terms is wanted again by the next solution's first pass only.
+    for (NonlinBlock& block : made) *block.terms = {};
+    if (status == 0) {
+      pe.rhs_start[static_cast<std::size_t>(elements)] =
+          static_cast<std::uint32_t>(pe.rhs_entries.size());
+      pe.product = PassElements::Product::found;
+    }
+  }
   if (product && status == 0) sparse_chol_add_product();
   leave_cursors(list, elements - 1);
   mu_max = sums.mu_max;

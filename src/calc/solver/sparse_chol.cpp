@@ -640,13 +640,13 @@ void symmetric_product(const RealSparse& a, const Eigen::VectorXd& x, Eigen::Vec
 // Conjugate gradients on A x = b (b in `rhs`) preconditioned by the kept factors of an earlier
 // pass of the same pattern, from the last solution scaled to the least energy error along it
 // (the solution of a substitution pass is near the one before it, an increment a multiple of
-// it). True with x in `rhs` when the true residual came below the tolerance within
+// it). True with x in `rhs` when the true residual came below `tolerance` within
 // `kReuseIterations`; false leaves `rhs` as it was.
-bool kept_factor_cg(CholAnalysis& kept, std::span<double> rhs, int n) {
+bool kept_factor_cg(CholAnalysis& kept, std::span<double> rhs, int n, double tolerance) {
   CholReuse& ru = kept.reuse;
   const RealSparse& a = kept.matrix;
   const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
-  const double limit = kCholReuseTolerance * b.norm();
+  const double limit = tolerance * b.norm();
   if (!(limit > 0.0) || !std::isfinite(limit)) return false;
   Eigen::VectorXd &x = ru.x, &r = ru.r, &z = ru.z, &p = ru.p, &q = ru.q;
   x.setZero(n);
@@ -730,7 +730,7 @@ void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolv
     return;
   }
   if (reuse && try_kept_factors(kept)) {
-    if (kept_factor_cg(kept, rhs, n)) {
+    if (kept_factor_cg(kept, rhs, n, c.tolerance)) {
       ru.misses = 0;
       ru.last = Eigen::Map<const Eigen::VectorXd>(rhs.data(), n);
       return;

@@ -60,6 +60,10 @@ std::span<double> sparse_chol_product_weights();
 // RuntimeException when no kept product fits (`sparse_chol_product_weights` empty).
 void sparse_chol_add_product();
 
+// The relative residual of a solve on kept factors: a direct solve is as accurate as its
+// rounding, and the node potentials keep a solution in single precision (a relative 6e-8).
+inline constexpr double kCholReuseTolerance = 1e-10;
+
 // How a solve of a nonlinear solution goes (`sparse_chol_solve`).
 struct CholSolveControls {
   // The solution factorises matrices of this pattern pass after pass (a nonlinear solution),
@@ -67,17 +71,15 @@ struct CholSolveControls {
   bool repeated = false;
   // A later pass of the solution whose solve before it was this one's predecessor: the
   // factors of an earlier pass may precondition conjugate gradients on A, started from the
-  // last solution, to a relative residual |b - A x| / |b| of `kCholReuseTolerance`, where that
-  // takes few iterations. A solve without it starts a solution: it factorises.
+  // last solution, to a relative residual |b - A x| / |b| of `tolerance`, where that takes few
+  // iterations. A solve without it starts a solution: it factorises.
   bool reuse = false;
+  double tolerance = kCholReuseTolerance;
   // Threads kept by the solution for the sums of the list into the matrix (none: this thread),
   // and how many of them; the sums are the same on any count.
   platform::BlockThreads* pool = nullptr;
   int threads = 1;
 };
-// The relative residual of a solve on kept factors. A direct solve is as accurate as its
-// rounding; the passes read the solution in single precision and stop on changes above 1e-7.
-inline constexpr double kCholReuseTolerance = 1e-10;
 
 // Solves A x = rhs for the n x n matrix of the list; rhs receives x. status 0, or 309 when the
 // factorisation fails or an entry lies outside the matrix (rhs unchanged, nothing written).

@@ -230,9 +230,11 @@ namespace {
 // Elements of one block of a nonlinear pass: a fixed count, whatever the number of threads, so
 // that every block is computed alike on any number of them.
 constexpr int kBlockElements = 256;
-// Blocks each thread has at least (threads chosen by the rule): on a smaller mesh the start and
-// the end of a thread cost more than its share of the pass.
-constexpr int kBlocksPerThread = 4;
+// Blocks each thread has at least (threads chosen by the rule), 16k elements: a pass that only
+// makes the reluctivities costs about 50 ns an element, so that a smaller share is less than the
+// wake of a thread and the wait for the slowest one on a busy machine (at 33k nodes, four
+// threads are faster than seven and at 5k nodes one is faster than two).
+constexpr int kBlocksPerThread = 64;
 
 // Where the geometric matrix the first pass kept for a list entry is to be read: `values` from
 // `offset` (the memory store of types 1 and 2, or the groups of types 3 and 4 read from the

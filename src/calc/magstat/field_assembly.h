@@ -30,7 +30,7 @@ struct NonlinPassControls {
   float allow_demagn = 0.0f; // 1: magnets may demagnetise and turn toward the field
   float temp_factor = 1.0f;  // magnet temperature factor T
   int threads = 0;           // threads of the element blocks; 0: `solution_threads()`, at
-                             // most one per four blocks of 256 elements
+                             // most one per 64 blocks of 256 elements
   bool product = true;       // false: every pass hands its entries over one by one (the same
                              // system as the kept product of the passes in direct form)
 };

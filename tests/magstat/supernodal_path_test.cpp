@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -130,6 +131,19 @@ TEST(SupernodalPath, PassSystemsOfBothFormsAreSolvedAlikeByBothFactorisations) {
   }
 }
 
+// The largest difference of the node potentials from `vp`, relative to the largest of `vp`
+// (infinite when they differ in count or `vp` is zero).
+double potential_difference(const std::vector<float>& vp) {
+  const std::vector<float>& now = model::db().nod_table.vp_re;
+  if (now.size() != vp.size()) return std::numeric_limits<double>::infinity();
+  double scale = 0.0, diff = 0.0;
+  for (std::size_t i = 0; i < vp.size(); ++i) {
+    scale = std::max(scale, std::fabs(static_cast<double>(vp[i])));
+    diff = std::max(diff, std::fabs(static_cast<double>(now[i]) - vp[i]));
+  }
+  return scale > 0.0 ? diff / scale : std::numeric_limits<double>::infinity();
+}
+
 TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
   Machine simplicial, supernodal;
   solve_machine(simplicial, kNever);
@@ -141,16 +155,8 @@ TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
   ASSERT_EQ(supernodal.status, 0);
   EXPECT_TRUE(calc::sparse_chol_uses_supernodal());
   EXPECT_EQ(state().calc.nonlin->pass, passes);
-  const std::vector<float>& vp2 = model::db().nod_table.vp_re;
-  ASSERT_EQ(vp2.size(), vp.size());
-  double scale = 0.0, diff = 0.0;
-  for (std::size_t i = 0; i < vp.size(); ++i) {
-    scale = std::max(scale, std::fabs(static_cast<double>(vp[i])));
-    diff = std::max(diff, std::fabs(static_cast<double>(vp2[i]) - vp[i]));
-  }
-  ASSERT_GT(scale, 0.0);
   // The potentials are kept in single precision between the passes.
-  EXPECT_LT(diff / scale, 1e-5);
+  EXPECT_LT(potential_difference(vp), 1e-5);
 }
 
 // The later passes of a nonlinear solution solve on the factors of earlier ones where a few
@@ -170,15 +176,7 @@ TEST(SupernodalPath, PassesOnKeptFactorsEndOnTheFieldOfPassesThatFactorise) {
   // Every pass factorised or solved on kept factors, some of them so.
   EXPECT_GT(calc::sparse_chol_reuses(), 0);
   EXPECT_EQ(calc::sparse_chol_factorisations() + calc::sparse_chol_reuses(), factorisations);
-  const std::vector<float>& vp2 = model::db().nod_table.vp_re;
-  ASSERT_EQ(vp2.size(), vp.size());
-  double scale = 0.0, diff = 0.0;
-  for (std::size_t i = 0; i < vp.size(); ++i) {
-    scale = std::max(scale, std::fabs(static_cast<double>(vp[i])));
-    diff = std::max(diff, std::fabs(static_cast<double>(vp2[i]) - vp[i]));
-  }
-  ASSERT_GT(scale, 0.0);
-  EXPECT_LT(diff / scale, 1e-5);
+  EXPECT_LT(potential_difference(vp), 1e-5);
 }
 
 // The kept supernodal factorisation moves the values of each pass into the permuted lower

@@ -3,12 +3,16 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "calc/solver/sparse_chol.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
+#include "support/test_support.h"
 
 namespace quelm::calc {
 namespace {
@@ -228,6 +233,52 @@ TEST(SymmetricDirect, FailuresGiveStatus309AndLeaveTheRightHandSide) {
     EXPECT_EQ(rhs[0], 1.5f) << c.what;
     EXPECT_EQ(rhs[1], 2.5f) << c.what;
   }
+}
+
+// The virtual memory of this process in bytes, from /proc/self/status (0 when unknown).
+std::size_t virtual_memory() {
+  const std::string status = quelm::test::read_file("/proc/self/status");
+  const std::size_t at = status.find("VmSize:");
+  return at == std::string::npos ? 0 : std::stoul(status.substr(at + 7)) * 1024;
+}
+
+// Under an address-space limit that leaves no room for the BLAS's work buffer (`ulimit -v`)
+// the supernodal factorisation fails as an allocation does, at once, instead of the BLAS
+// retrying its mapping for as long as it is let. In a child process, ended by an alarm when it
+// hangs.
+TEST(SymmetricDirect, NoRoomForTheBlasBufferFailsTheFactorisationAsAnAllocation) {
+  set_solver_flag(1);
+  sparse_chol_clear();
+  const int n = 3000;
+  for (int i = 1; i <= n; ++i) {
+    sparse_chol_add(i, i, 4.0f);
+    if (i < n) sparse_chol_add(i, i + 1, -1.0f);
+  }
+  std::vector<double> rhs(static_cast<std::size_t>(n), 1.0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);
+    SparseState& s = *state().calc.sparse;
+    s.factor_path = FactorPath::Supernodal;
+    s.blas_buffer_held = false;
+    sparse_chol_forget();
+    rlimit limit{};
+    ::getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = virtual_memory() + (std::size_t{96} << 20);
+    ::setrlimit(RLIMIT_AS, &limit);
+    int status = -1;
+    try {
+      sparse_chol_solve(rhs, n, status);
+    } catch (const std::bad_alloc&) {
+      ::_exit(0);
+    }
+    ::_exit(status == 0 ? 2 : 3);
+  }
+  int w = 0;
+  ASSERT_EQ(::waitpid(child, &w, 0), child);
+  ASSERT_TRUE(WIFEXITED(w)) << "ended by signal " << (WIFSIGNALED(w) ? WTERMSIG(w) : 0);
+  EXPECT_EQ(WEXITSTATUS(w), 0);
 }
 
 TEST(SymmetricDirect, ClearEntryKeepsTheDiagonalPositionInThePattern) {

@@ -107,8 +107,10 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
   EXPECT_EQ(element_count, 3304);
   EXPECT_EQ(nodes.h, 3002431206096708905u);
   EXPECT_EQ(elements.h, 9135926651945277799u);
-  EXPECT_EQ(bytes.size(), 754560u);
-  EXPECT_EQ(picture.h, 11400838316390169441u);
+  // The picture with the label block of a model without movement data yet: the current of its
+  // windings, no speed.
+  EXPECT_EQ(bytes.size(), 753796u);
+  EXPECT_EQ(picture.h, 1786778583882082849u);
 }
 
 }  // namespace

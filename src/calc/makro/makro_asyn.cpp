@@ -8,6 +8,8 @@
 #include <string>
 
 #include "base/control_state.h"
+#include "base/last_message.h"
+#include "base/messages.h"
 #include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "calc/eval/eval_menu.h"
@@ -30,6 +32,7 @@
 #include "model/windings/winding_tables.h"
 #include "calc/makro/makro_auto_section.h"
 #include "calc/makro/makro_console.h"
+#include "calc/makro/makro_outcome.h"
 #include "calc/makro/slot_ring_builders.h"
 
 namespace quelm::calc {
@@ -179,6 +182,8 @@ MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& s
   MakroAsynInput in;
   std::string message;
   if (!read_makro_asyn_input(path, in, message)) return fail(message);
+  // A value without a decimal point is read in thousandths: said, not refused.
+  for (const std::string& note : in.notes) write_mess(note);
   // No half-built model stays: a failed step puts the model back as the macro found it.
   const model::TemplateUndoCopy before;
   auto fail_built = [&](std::string_view reason, bool show = true) {
@@ -233,8 +238,13 @@ MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& s
   int yoke_nodes = 1;
   const std::array<float, 4> stator_iron = {key, perm[0], 0.0f, 0.0f};
   services.save_tmp();  // the undo copy the templates fall back on
-  model::nodechain_stator_asyn_main(sp, sg, si, ierr, plan.stator_flag, yoke_nodes, stator_iron);
-  if (ierr != 0) return fail_built(" MAKRO_ASYN: the stator (STATOR_ASYN) was not built! ");
+  std::string said;
+  {
+    const LastMessageScope last;
+    model::nodechain_stator_asyn_main(sp, sg, si, ierr, plan.stator_flag, yoke_nodes, stator_iron);
+    said = last.last();
+  }
+  if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the stator (STATOR_ASYN)", said));
   if (yoke_nodes < 1) yoke_nodes = 1;
 
   // 9. The rotor.
@@ -250,8 +260,12 @@ MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& s
   const std::array<float, 4> materials = {key, perm[0], key, perm[1]};
   ierr = 0;
   services.save_tmp();
-  model::nodechain_rotor_asyn_main(rp, rg, ri, ierr, plan.rotor_flag, plan.ring_flag, materials);
-  if (ierr != 0) return fail_built(" MAKRO_ASYN: the rotor (ROTOR_ASYN) was not built! ");
+  {
+    const LastMessageScope last;
+    model::nodechain_rotor_asyn_main(rp, rg, ri, ierr, plan.rotor_flag, plan.ring_flag, materials);
+    said = last.last();
+  }
+  if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the rotor (ROTOR_ASYN)", said));
 
   // 10. The slotted inner part.
   if (q3 > 0.0f) {
@@ -267,8 +281,12 @@ MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& s
     ii[1] = plan.n3;
     int mirrored = 0;
     ierr = 0;
-    build_slot_ring_inner(ip, ig, ii, plan.inner_flag, mirrored, materials, ierr);
-    if (ierr != 0) return fail_built(" MAKRO_ASYN: the slotted inner part was not built! ");
+    {
+      const LastMessageScope last;
+      build_slot_ring_inner(ip, ig, ii, plan.inner_flag, mirrored, materials, ierr);
+      said = last.last();
+    }
+    if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the slotted inner part", said));
   }
 
   // 11. The sides of the section across the air gap and the 5 mm ring.

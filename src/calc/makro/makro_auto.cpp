@@ -10,6 +10,7 @@
 
 #include "base/control_state.h"
 #include "base/dialogs.h"
+#include "base/last_message.h"
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
@@ -325,7 +326,13 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
   choose(r, part, group, entry, 1.0f, p, gpar, ipar);
 
   const MakroTemplateRun job{group, entry, name, p.count, p.generate, r.rebuild};
-  const int ierr = r.services->run_template(job);
+  int ierr = 0;
+  std::string said;
+  {
+    const LastMessageScope last;
+    ierr = r.services->run_template(job);
+    said = last.last();
+  }
   if (ierr == kMakroTemplateUnreadable) {
     r.fail(" MAKRO_AUTO: " + name + " cannot be read back! ");
     return false;
@@ -334,10 +341,12 @@ bool template_run(Run& r, Part part, int group, int entry, const std::array<std:
   refresh();
   model::draw_all_se(4);
   if (ierr != 0) {
-    // The template said why (its message); the macro names the part it could not build.
+    // The macro names the part it could not build, and why in the template's own words (the
+    // last text it wrote).
     const std::string tpl(trimmed(state().model.cad_params->name(group, entry).text()));
-    r.fail(" MAKRO_AUTO: the " + std::string(part_name(part)) + " (template " + tpl +
-           ", from " + name + ") was not built! ");
+    r.fail(makro_not_built(" MAKRO_AUTO: the " + std::string(part_name(part)) + " (template " +
+                               tpl + ", from " + name + ")",
+                           said));
     return false;
   }
   return true;
@@ -754,6 +763,8 @@ void run_file(const std::string& path, Run& r) {
   MakroAutoState& st = makro_auto_state();
   std::string text;
   if (!read_makro_auto_input(path, r.in, text)) return r.fail(text);
+  // A value without a decimal point is read in thousandths: said, not refused.
+  for (const std::string& note : r.in.notes) write_mess(note);
   st.input_file = path;
   st.corner_x.fill(0.0f);
   st.corner_y.fill(0.0f);

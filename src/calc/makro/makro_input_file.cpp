@@ -1,7 +1,9 @@
 // The line-position readers of the two design files.
 #include "calc/makro/makro_input_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <span>
 #include <vector>
@@ -56,10 +58,33 @@ std::string not_finite(const std::string& path, int line) {
   return " Line " + std::to_string(line) + " of " + path + " holds a number that is not finite! ";
 }
 
+// The label of a value line: the text before its "=", without the line number "Z<n>" that
+// the pre-dimensioning writes in front of it.
+std::string label_of(std::string_view line) {
+  std::string head = left_adjust(line.substr(0, std::min(line.find('='), line.size())));
+  if (head.size() > 1 && head[0] == 'Z' && head[1] >= '0' && head[1] <= '9') {
+    std::size_t k = 1;
+    while (k < head.size() && head[k] >= '0' && head[k] <= '9') ++k;
+    head = left_adjust(head.substr(k));
+  }
+  return head;
+}
+
+// The note of a value read with the implied decimal point of "( F20.3 )".
+std::string implied_point_note(const std::string& path, int line, std::string_view record,
+                               const std::string& text, double value) {
+  char read[32];
+  std::snprintf(read, sizeof read, "%.10g", value);
+  const std::string label = label_of(record);
+  return " Line " + std::to_string(line) + " of " + path + (label.empty() ? "" : ", " + label) +
+         ": " + text + " has no decimal point and is read as " + read + " (F20.3) ";
+}
+
 }  // namespace
 }  // namespace makro_input_file
 
-bool design_line_value(std::string_view line_in, int width, double& value) {
+bool design_line_value(std::string_view line_in, int width, double& value,
+                       std::string* implied) {
   using namespace makro_input_file;
   const std::string line = blank_pad(first_chars(line_in, static_cast<std::size_t>(width)),
                                      static_cast<std::size_t>(width));
@@ -87,6 +112,14 @@ bool design_line_value(std::string_view line_in, int width, double& value) {
   const io::ReadResult r = io::format_read(io::Format("(F20.3)"), source, refs);
   if (r.iostat != 0) return false;
   value = v;
+  if (implied != nullptr) {
+    implied->clear();
+    std::string number;
+    for (char c : text)
+      if (c != ' ') number += c;
+    const bool digits = number.find_first_of("0123456789") != std::string::npos;
+    if (digits && number.find('.') == std::string::npos && v != 0.0) *implied = number;
+  }
   return true;
 }
 
@@ -123,7 +156,8 @@ bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::str
     if (is_value_line_auto(n)) {
       if (!r.starts_with("EOF")) {
         double v = 0.0;
-        if (!design_line_value(r, 110, v)) {
+        std::string implied;
+        if (!design_line_value(r, 110, v, &implied)) {
           message = not_a_number(path, n);
           return false;
         }
@@ -131,6 +165,7 @@ bool read_makro_auto_input(const std::string& path, MakroAutoInput& in, std::str
           message = not_finite(path, n);
           return false;
         }
+        if (!implied.empty()) in.notes.push_back(implied_point_note(path, n, r, implied, v));
         last = static_cast<float>(v);
       }
       in.value[static_cast<std::size_t>(n)] = last;
@@ -171,7 +206,8 @@ bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::str
       continue;
     }
     double v = 0.0;
-    if (!design_line_value(r, 80, v)) {
+    std::string implied;
+    if (!design_line_value(r, 80, v, &implied)) {
       message = not_a_number(path, n);
       return false;
     }
@@ -179,6 +215,7 @@ bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::str
       message = not_finite(path, n);
       return false;
     }
+    if (!implied.empty()) in.notes.push_back(implied_point_note(path, n, r, implied, v));
     const float f = static_cast<float>(v);
     if (n >= 14 && n <= 17) in.a[static_cast<std::size_t>(n - 14)] = f;
     if (n >= 21 && n <= 31) in.b[static_cast<std::size_t>(n - 21)] = f;

@@ -7,13 +7,17 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelm::calc {
 
 // The value of one value line of `width` characters (110 for MAKRO_AUTO, 80 for MAKRO_ASYN):
 // true with `value` when the text reads under the fixed-point rule (an empty text reads 0),
-// false when it is no number.
-bool design_line_value(std::string_view line, int width, double& value);
+// false when it is no number. `implied` (when given) receives the number's text, blanks
+// removed, when it was read with the implied decimal point (digits without a point, a value
+// other than 0), else an empty text.
+bool design_line_value(std::string_view line, int width, double& value,
+                       std::string* implied = nullptr);
 
 // The lines of MAKRO_AUTO's input file that `makro_auto` reads (1 to 146, up to the end of the
 // rotor block; the data sheets from line 147 on are read past).
@@ -28,11 +32,15 @@ struct MakroAutoInput {
   std::array<std::string, 4> names;
   // Lines 94 to 116 and 124 to 146, 110 characters each (blank when not read).
   std::array<std::string, 23> stator_block, rotor_block;
+  // One note per value read with the implied decimal point (" Line 18 of f.dat, N1: 36 has no
+  // decimal point and is read as 0.036 "), for the macro to say.
+  std::vector<std::string> notes;
 
   float operator[](int line) const { return value[static_cast<std::size_t>(line)]; }
 };
 
-// Reads the file. Returns false with `message` naming the file when it cannot be opened, the
+// Reads the file, with a note for each value read with the implied decimal point. Returns
+// false with `message` naming the file when it cannot be opened, the
 // line when a value field holds no number or one that is not finite (NaN, an infinity, a
 // number beyond a 4-byte real), and the line expected when the file ends before line 146 (a
 // short file is no design: its missing values would be read as 0).
@@ -47,6 +55,7 @@ struct MakroAsynInput {
   std::array<float, 5> e{};   // turns, span, pole pairs, current (rms), phases
   std::array<float, 3> f{};   // node-density coefficients
   std::array<std::string, 2> materials;  // the two names, trimmed
+  std::vector<std::string> notes;        // as MakroAutoInput's
 };
 
 bool read_makro_asyn_input(const std::string& path, MakroAsynInput& in, std::string& message);

@@ -20,4 +20,14 @@ struct MakroOutcome {
   }
 };
 
+// The reason of a part that was not built: " <macro>: the <part> was not built! ", or with the
+// part's own words (the last text its template wrote) " <macro>: the <part> was not built:
+// <reason> ".
+inline std::string makro_not_built(std::string_view head, std::string_view reason) {
+  while (!reason.empty() && reason.front() == ' ') reason.remove_prefix(1);
+  while (!reason.empty() && reason.back() == ' ') reason.remove_suffix(1);
+  if (reason.empty()) return std::string(head) + " was not built! ";
+  return std::string(head) + " was not built: " + std::string(reason) + " ";
+}
+
 }  // namespace quelm::calc

@@ -147,9 +147,11 @@ void uni_motor_char(MotorCharHeader& header, const MotorCharSteps& steps,
   const auto n = static_cast<std::size_t>(ns);
   const float l = header[8];
   s.base.motor_sim->first_word = header[9];
-  header[10] = t.psa[2];
-  header[11] = t.emk[2];
-  header[12] = t.torq[2];
+  // The fluxes of the second current step, per millimetre of length as the file's labels say
+  // (the tables hold them per metre).
+  header[10] = t.psa[2] / 1000.0f;
+  header[11] = t.emk[2] / 1000.0f;
+  header[12] = t.torq[2] / 1000.0f;
 
   std::vector<float> cur(n), psi_t(n), psi_a(n), psi_e(n), torque(n), induct(n);
   for (std::size_t k = 0; k < n; ++k) {

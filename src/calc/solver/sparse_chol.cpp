@@ -3,10 +3,12 @@
 #include "calc/solver/sparse_chol.h"
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "base/program_state.h"
 #include "calc/solver/eigen_bridge.h"
@@ -275,6 +277,21 @@ bool dissect_if_fewer(CholAnalysis& kept, const RealSparse& a) {
 
 }  // namespace
 
+namespace {
+
+// The work buffer that the BLAS of the supernodal factorisation maps at its first call in a
+// process (OpenBLAS: 128 MiB).
+constexpr std::size_t kBlasBuffer = std::size_t{128} << 20;
+
+}  // namespace
+
+void require_blas_buffer() {
+  if (state().calc.sparse->blas_buffer_held) return;
+  void* room = ::mmap(nullptr, kBlasBuffer, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) throw std::bad_alloc();
+  ::munmap(room, kBlasBuffer);
+}
+
 bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated) {
   const bool same = same_pattern(kept, a);
   if (same && kept.use_supernodal && kept.for_repeats != repeated) {
@@ -330,8 +347,12 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated) {
   ++kept.factorisations;
   if (kept.use_supernodal) {
     supernodal_single_thread();
+    require_blas_buffer();
     kept.supernodal.factorize_planned(a);
-    if (kept.supernodal.info() == Eigen::Success) return true;
+    if (kept.supernodal.info() == Eigen::Success) {
+      state().calc.sparse->blas_buffer_held = true;
+      return true;
+    }
     // Not positive definite: the LDL^T holds this pattern from now on.
     kept.use_supernodal = false;
     kept.solver.analyzePattern(a);

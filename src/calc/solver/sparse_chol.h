@@ -60,4 +60,10 @@ bool sparse_chol_uses_supernodal();
 void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init,
                             int& status);
 
+// Before a supernodal factorisation: the room for the work buffer that the BLAS maps at its
+// first call in a process. Without it (an address-space limit, `ulimit -v`) the library would
+// retry the mapping for ever; std::bad_alloc is thrown instead, as by a failed allocation.
+// The buffer counts as held after a factorisation that succeeded (SparseState).
+void require_blas_buffer();
+
 }  // namespace quelm::calc

@@ -53,6 +53,8 @@ struct SparseState {
   bool keep_analysis = true;
   // How the symmetric direct solver chooses its factorisation.
   FactorPath factor_path = FactorPath::ByAnalysis;
+  // The BLAS holds its work buffer: a supernodal factorisation has succeeded in this process.
+  bool blas_buffer_held = false;
 };
 
 // NELO: next free slot of the store being assembled (every store uses it in turn).

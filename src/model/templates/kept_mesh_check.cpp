@@ -25,10 +25,18 @@ KeptMeshCheck::KeptMeshCheck() : new_machines_(state().model.templates->new_mach
   const EleTable& t = db().ele_table;
   for (int k = 1; k <= t.hwm; ++k) {
     if (!t.in_use(k)) continue;
+    ++elements_;
     int type = 0;
     float x = 0.0f, y = 0.0f;
     get_ele_centre(k, type, x, y);
-    kept_.push_back({k, x, y, t.reluc_1[static_cast<std::size_t>(k)], subregion_of(k)});
+    const auto K = static_cast<std::size_t>(k);
+    const int subregion = subregion_of(k);
+    // Air of no subregion (the bore of a whole stator, say) is room, not a part: a rotor laid
+    // into it takes its place.
+    const bool room = t.reluc_1[K] == 1.0f && t.mag_1[K] == 0.0f && t.mag_2[K] == 0.0f &&
+                      subregion == 0;
+    if (room) continue;
+    kept_.push_back({k, x, y, t.reluc_1[K], subregion});
   }
 }
 
@@ -58,13 +66,13 @@ int KeptMeshCheck::lost() const {
 std::string KeptMeshCheck::refusal(int lost) const {
   if (lost <= 0) return {};
   return " Overlaps the model: would remove " + std::to_string(lost) + " of its " +
-         std::to_string(kept_.size()) + " elements; nothing built ";
+         std::to_string(elements_) + " elements; nothing built ";
 }
 
 std::string KeptMeshCheck::removal(int lost) const {
   if (lost <= 0) return {};
   return " The holes removed " + std::to_string(lost) + " of the model's " +
-         std::to_string(kept_.size()) + " elements; mesh the part again ";
+         std::to_string(elements_) + " elements; mesh the part again ";
 }
 
 }  // namespace quelm::model

@@ -12,7 +12,8 @@ namespace quelm::model {
 
 class KeptMeshCheck {
  public:
-  // Records the elements of the model as it stands (key, centre, reluctivity, subregion).
+  // Records the elements of the model as it stands (key, centre, reluctivity, subregion), but
+  // for air of no subregion, which a template may fill.
   KeptMeshCheck();
   // The recorded elements whose place the model no longer meshes: neither the element itself
   // nor an element of the same reluctivity and subregion (a new mesh of that region) lies at
@@ -35,6 +36,7 @@ class KeptMeshCheck {
     int subregion;
   };
   std::vector<Kept> kept_;
+  int elements_ = 0;  // every element of the model at the call, the air included
   int new_machines_ = 0;
 };
 

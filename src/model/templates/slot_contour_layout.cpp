@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,10 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
   }
   // The side follows from the two diameters; a negative yoke diameter (slot only) by magnitude.
   d.s = std::fabs(par[0]) > par[1] ? 1.0f : -1.0f;
+  // A stator slot deeper than the room between bore and yoke diameter would lay its end and
+  // the teeth beyond the stator's outer diameter. (A slot that reaches just to it builds the
+  // teeth without a yoke; a rotor's slots may end inside its yoke circle, without a yoke.)
+  if (d.stator() && !d.slot_only && d.hs > d.ry - d.r + 1e-7f) return S3Stop::too_deep;
   if (!d.stator() && d.parallel) {
     const float least = d.r * (1.0f - std::cos(kPi / static_cast<float>(q))) + d.r1;
     if (d.h2 < least) {
@@ -176,6 +181,16 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
   }
   d.top_cut = q > 4 && d.top >= 1.0f;
   return S3Stop::none;
+}
+
+std::string s3_too_deep_text(const S3Dims& d) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                " height slot greater ABS(RA - RI)/2: H (m.slot_height) = %.3f mm, "
+                "ABS(DA - DI)/2 = %.3f mm ",
+                1000.0 * static_cast<double>(d.hs),
+                1000.0 * std::fabs(static_cast<double>(d.ry) - static_cast<double>(d.r)));
+  return text;
 }
 
 float slot_lining_least(float setting_mm, float& stored_mm) {

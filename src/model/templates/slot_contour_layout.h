@@ -29,6 +29,7 @@ enum class S3Stop {
   silent,      // nothing to build, no message
   wide_strip,  // neighbouring tooth-centre strips would meet: " Strip too wide for the yoke "
   negative_tooth,  // TW < 0 (0 takes the widths B1 and B2): kS3NegativeTooth
+  too_deep,    // a stator slot reaches past the yoke diameter: `s3_too_deep_text`
 };
 
 inline constexpr const char* kS3NegativeTooth =
@@ -58,6 +59,11 @@ struct S3Dims {
 // refusals in the order the generator checks them. `rotor_gap_radius` is the rotor radius an
 // earlier template recorded (0 = none); it sets the band height when par(15) is 0.
 S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& d);
+
+// The refusal of a stator slot higher than the room between bore and yoke diameter (a slot
+// that reaches just to the yoke diameter builds the teeth without a yoke): the slot height and
+// the room, in millimetres.
+std::string s3_too_deep_text(const S3Dims& d);
 
 // The lining thickness of a stator from the stored setting (millimetres): raised to 0.5 mm,
 // dropped below HS/50 (and with parallel teeth below TW/50, at most TW/5). `stored_mm` receives

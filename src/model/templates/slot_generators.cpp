@@ -376,6 +376,9 @@ bool s3_refusals(const TplPar& par, const TplIpar& ipar) {
     case S3Stop::negative_tooth:
       write_mess(kS3NegativeTooth);
       return false;
+    case S3Stop::too_deep:
+      write_mess(s3_too_deep_text(d));
+      return false;
     case S3Stop::silent:
       return false;
   }

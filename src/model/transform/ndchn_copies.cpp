@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "base/control_state.h"
+#include "base/messages.h"
+#include "base/text_helpers.h"
 #include "grf/grf_segment_copy.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_nodes.h"
@@ -113,6 +115,9 @@ bool copy_between_stretches(std::array<float*, 8> p, int n, int& status, int rot
   closed = 0;
   transf_ndchn_core(copies, n_bnd, rot_flag == 0 ? 1 : 0, rot_flag, 0, kept, loop.list, pairs,
                     closed, tmat, seam_steps, n_pairs, polarity, status, required, limit);
+  // A refusal at a table's limit names the count the copies needed and the limit.
+  if (status >= kTransfChainLimit && status <= kTransfNodeLimit)
+    write_mess(left_adjust(transf_status_text(status, required, limit)));
   set_window_ndchn(1);
   return true;
 }

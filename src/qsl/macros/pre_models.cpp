@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "base/control_state.h"
 #include "base/fixed_text.h"
+#include "base/last_message.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -108,66 +107,6 @@ class RestoreOnFailure {
   model::TemplateUndoCopy copy_;
   bool builds_ = true;
   bool settled_ = false;
-};
-
-// The message line as the macro leaves it: every text goes on to the program's sink, the last
-// one is kept, so that a failure that says nothing else says what the macro wrote last.
-class LastMessage : public MessageSink {
- public:
-  LastMessage() : inner_(std::move(state().base.messages)) {
-    if (inner_ == nullptr) inner_ = std::make_unique<MessageSink>();
-  }
-  ~LastMessage() override = default;
-  LastMessage(const LastMessage&) = delete;
-  LastMessage& operator=(const LastMessage&) = delete;
-  const std::string& last() const { return last_; }
-  // Gives the program its own sink back.
-  std::unique_ptr<MessageSink> release() { return std::move(inner_); }
-
-  void write_mess(std::string_view text) override {
-    if (!trimmed(text).empty()) last_ = std::string(trimmed(text));
-    inner_->write_mess(text);
-  }
-  void write_mess_local(std::string_view text) override { inner_->write_mess_local(text); }
-  void write_mess_at(int row, int column, int attribute, std::string_view text) override {
-    inner_->write_mess_at(row, column, attribute, text);
-  }
-  void write_mess_row(std::string_view text) override { inner_->write_mess_row(text); }
-  void choice_dialog(std::string_view question, int set, int& answer) override {
-    inner_->choice_dialog(question, set, answer);
-  }
-  bool unattended_run() override { return inner_->unattended_run(); }
-  bool script_running() override { return inner_->script_running(); }
-  void ask_output_file(std::string& path, std::string_view extension, int& status) override {
-    inner_->ask_output_file(path, extension, status);
-  }
-  void ask_text_line(std::string& text) override { inner_->ask_text_line(text); }
-  void ask_value_panel(std::string_view field, std::string_view prompt, double& value) override {
-    inner_->ask_value_panel(field, prompt, value);
-  }
-  std::string script_file_in_use() override { return inner_->script_file_in_use(); }
-  void write_protocol_line(std::string_view text) override { inner_->write_protocol_line(text); }
-
- private:
-  std::unique_ptr<MessageSink> inner_;
-  std::string last_;
-};
-
-// Puts a LastMessage in front of the program's sink for the time of one call.
-class LastMessageScope {
- public:
-  LastMessageScope() {
-    auto sink = std::make_unique<LastMessage>();
-    watch_ = sink.get();
-    state().base.messages = std::move(sink);
-  }
-  ~LastMessageScope() { state().base.messages = watch_->release(); }
-  LastMessageScope(const LastMessageScope&) = delete;
-  LastMessageScope& operator=(const LastMessageScope&) = delete;
-  const std::string& last() const { return watch_->last(); }
-
- private:
-  LastMessage* watch_ = nullptr;
 };
 
 }  // namespace pre_models_steps

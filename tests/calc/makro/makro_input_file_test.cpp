@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 #include "calc/makro/makro_design_file.h"
@@ -105,6 +106,37 @@ TEST_F(DesignFile, AShortFileIsRefusedWithTheLineItExpected) {
                              std::to_string(c.expected - 1) + "! ";
     EXPECT_EQ(message, want);
   }
+}
+
+// "( F20.3 )" reads a number without a decimal point in thousandths (19 slots as 0.019): the
+// value stays as Fortran reads it, and each such field is noted with its file, line and label.
+// A zero, a number with a point or an exponent with a point is read as written, without a
+// note.
+TEST_F(DesignFile, AValueWithoutADecimalPointIsNotedWithFileLineAndLabel) {
+  quelm::test::write_file(
+      "d.dat", makro_test::design_text({{14, "1.000"}, {18, "36.0"}, {19, "28"}, {34, "0"},
+                                        {73, "2"}, {74, "1.5e1"}, {75, " 1 5"}}));
+  ASSERT_TRUE(read_makro_auto_input("d.dat", in, message)) << message;
+  EXPECT_EQ(in[19], 0.028f);
+  EXPECT_EQ(in[73], 0.002f);
+  EXPECT_EQ(in[75], 0.015f);
+  const std::vector<std::string> want = {
+      " Line 19 of d.dat, label: 28 has no decimal point and is read as 0.028 (F20.3) ",
+      " Line 73 of d.dat, label: 2 has no decimal point and is read as 0.002 (F20.3) ",
+      " Line 75 of d.dat, label: 15 has no decimal point and is read as 0.015 (F20.3) "};
+  EXPECT_EQ(in.notes, want);
+
+  // The induction machine's file: its label is the text before "=".
+  std::string text;
+  for (int n = 1; n <= 74; ++n)
+    text += (n == 21 ? std::string("Q1         =  24") : "line " + std::to_string(n)) + "\n";
+  quelm::test::write_file("a.dat", text);
+  MakroAsynInput a;
+  ASSERT_TRUE(read_makro_asyn_input("a.dat", a, message)) << message;
+  EXPECT_EQ(a.b[0], 0.024f);
+  EXPECT_EQ(a.notes, std::vector<std::string>{
+                         " Line 21 of a.dat, Q1: 24 has no decimal point and is read as 0.024 "
+                         "(F20.3) "});
 }
 
 TEST_F(DesignFile, ANonNumberOrAMissingFileIsRefusedByName) {

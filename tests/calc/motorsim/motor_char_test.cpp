@@ -123,15 +123,25 @@ TEST(UniMotorChar, WritesTheFileAndTheFluxesOfTheSecondStep) {
   uni_motor_char(h, {0.0f, 0.0f, 20.0f}, {20000, 500}, status, message);
   EXPECT_EQ(status, 0) << message;
   EXPECT_FLOAT_EQ(h[8], 50.0f);  // millimetres in the file
-  EXPECT_FLOAT_EQ(h[12], 2.5f);  // torque flux of step 2
+  // The fluxes of step 2 per millimetre: 2.5 Vs/m of each table.
+  EXPECT_FLOAT_EQ(h[10], 2.5e-3f);
+  EXPECT_FLOAT_EQ(h[11], 2.5e-3f);
+  EXPECT_FLOAT_EQ(h[12], 2.5e-3f);
   EXPECT_EQ(state().base.control->coord_system, kCoordPolar);
-  bool found = false;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    const std::string text = quelm::test::read_file(e.path().string());
-    if (text.find("  3826.    \t  9.487    \t  4.500    \t  1803.    ") != std::string::npos)
-      found = true;
-  }
-  EXPECT_TRUE(found);
+  std::string text;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().extension() == ".BCH") text = quelm::test::read_file(e.path().string());
+  EXPECT_NE(text.find("  3826.    \t  9.487    \t  4.500    \t  1803.    "), std::string::npos);
+  // The header's fluxes are the step table's fluxes of step 2 (2.5 A: 0.125 Vs over the 50 mm
+  // of the header) per millimetre.
+  auto value_after = [&](const std::string& label) {
+    const std::size_t at = text.find(label);
+    return at == std::string::npos ? -1.0 : std::stod(text.substr(at + label.size()));
+  };
+  EXPECT_NEAR(value_after(" Armature-EMK-flux psi   IN [Vs/mm]   = "), 0.125 / 50.0, 1e-9);
+  EXPECT_NEAR(value_after(" Armature-Torq-flux psi  IN [Vs/mm]   = "), 0.125 / 50.0, 1e-9);
+  EXPECT_NEAR(value_after(" Armature+field flux psa IN [Vs/mm]   = "), 0.125 / 50.0, 1e-9);
+  EXPECT_NE(text.find("  2.500    \t 0.1250    \t 0.1250    \t"), std::string::npos) << text;
 }
 
 TEST(UniMotorChar, RefusesWhatCannotBeComputed) {

@@ -95,6 +95,13 @@ TEST(SlotContourLayoutTest, RefusalsComeInTheOrderOfTheChecks) {
        {{1, 100.0f}, {3, 50.0f}, {13, 2.0f}, {17, 1.6f}}, S3Stop::wide_strip},
       {"the strip is left to a slot-only run", 36, 36, {{1, -12.0f}, {13, 5.0f}, {17, 2.0f}},
        S3Stop::none},
+      // The room of the stator is (200 - 120) / 2 = 40 mm: a slot to the yoke diameter builds
+      // the teeth alone, a deeper one is refused; a slot-only run has no yoke to reach.
+      {"a stator slot to the yoke diameter", 36, 36, {{3, 40.0f}}, S3Stop::none},
+      {"a stator slot past the yoke diameter", 36, 36, {{3, 40.5f}}, S3Stop::too_deep},
+      {"a stator slot past a small yoke diameter", 36, 36, {{1, 150.0f}}, S3Stop::too_deep},
+      {"a slot-only run past the yoke diameter", 36, 36, {{1, -200.0f}, {3, 50.0f}},
+       S3Stop::none},
   };
   for (const Case& c : cases) {
     TplPar par = straight_slot();
@@ -102,6 +109,16 @@ TEST(SlotContourLayoutTest, RefusalsComeInTheOrderOfTheChecks) {
     S3Dims d;
     EXPECT_EQ(s3_dims(par, c.q, c.n, 0.0f, d), c.expected) << c.what;
   }
+}
+
+TEST(SlotContourLayoutTest, TheRefusalOfADeepSlotNamesHeightAndRoom) {
+  TplPar par = straight_slot();
+  par[2] = 45.0f;
+  S3Dims d;
+  ASSERT_EQ(s3_dims(par, 36, 36, 0.0f, d), S3Stop::too_deep);
+  EXPECT_EQ(s3_too_deep_text(d),
+            " height slot greater ABS(RA - RI)/2: H (m.slot_height) = 45.000 mm, "
+            "ABS(DA - DI)/2 = 40.000 mm ");
 }
 
 TEST(SlotContourLayoutTest, DimensionsAreCorrectedSilently) {

@@ -48,14 +48,19 @@ class MakroAsynPhysics : public PreModelsFixture {
 };
 
 // Node chains so dense that the rotor's copies run past the element limit: the rotor template
-// fails, the macro ends there with the template's name, and no half-built model stays (no
-// stator without its rotor, no winding): the model is the one the macro found.
+// fails, the macro ends there with the template's name and the limit that stopped it (the
+// elements the copies needed and the limit), and no half-built model stays (no stator without
+// its rotor, no winding): the model is the one the macro found.
 TEST_F(MakroAsynPhysics, ABuildPastTheElementLimitFailsWithItsReason) {
   quelm::test::write_file("asyn.dat", calc::makro_test::asyn_design_text(5.0, {1.0, 0.2, 1.0}));
   ui::MakroOutcome built;
   ASSERT_EQ(call([&] { built = ui::makro_asyn_build("asyn.dat"); }), "") << log();
   EXPECT_NE(built.status, 0);
-  EXPECT_NE(built.message.find("ROTOR_ASYN"), std::string::npos) << built.message;
+  EXPECT_NE(built.message.find("the rotor (ROTOR_ASYN) was not built: No transformation: "
+                               "Elements required:"),
+            std::string::npos)
+      << built.message;
+  EXPECT_NE(built.message.find(", larger than limit:70000"), std::string::npos) << built.message;
   EXPECT_EQ(model::db().db_counters[model::NUMWB], 0) << "no winding on a failed build";
   EXPECT_EQ(model::db().db_counters[model::NUMEL], 0);
   EXPECT_EQ(model::db().db_counters[model::NUMNC], 0);

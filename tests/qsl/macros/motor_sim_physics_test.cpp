@@ -79,8 +79,9 @@ TEST_F(PmMotorSimPhysics, TorqueAndEmkFluxAreTheCommutatorMachineConstant) {
 // With linear iron the EMK flux of a current step is the flux the armature coils link, the
 // same flux as the torque per ampere: in the PM motor (excited by its magnets) and in the
 // universal motor (its series field coil a concentrated coil, its field far from sinusoidal)
-// the two agree at every step with current. The flux through the torque path circle, which
-// the EMK flux was once taken from, lies 4 % above both.
+// the two agree at every step with current, with full-pitched coils and with the two-layer
+// winding whose coils are one belt short of the pole pitch. The flux through the torque path
+// circle, which the EMK flux was once taken from, lies 4 % above both.
 TEST_F(PmMotorSimPhysics, EmkFluxAndTorqueFluxAreOneFluxInBothCommutatorMotors) {
   struct Case {
     const char* what;
@@ -91,6 +92,8 @@ TEST_F(PmMotorSimPhysics, EmkFluxAndTorqueFluxAreOneFluxInBothCommutatorMotors) 
   const Case cases[] = {
       {"PM motor", kPmCommutatorMachine, kPmMotorSimRun, 8},
       {"universal motor", kUniversalMotorMachine, kUniMotorSimRun, 5},
+      {"PM motor, short-pitched", kPmShortPitchedMachine, kPmMotorSimRun, 8},
+      {"universal motor, short-pitched", universal_motor_machine(true), kUniMotorSimRun, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

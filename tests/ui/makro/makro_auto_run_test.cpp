@@ -334,6 +334,61 @@ TEST_F(MakroAutoRun, AnUnattendedRunThatWouldDeleteTheModelNamesWhyAndKeepsIt) {
   EXPECT_EQ(calc::makro_auto_state().last_input.lamination[1], 234.182f) << "not taken as the previous input";
 }
 
+// A design whose stator slot does not fit between bore and outer diameter (room 48.5 mm of
+// (234.182 - 137.156) / 2): a slot of 50 mm, or the slot of 24.8 mm in an outer diameter of
+// 180 mm (room 21.4 mm). The template refuses it as the script road does, with the slot height
+// and the room; the macro fails with that reason and builds nothing (no rotor without its
+// stator).
+TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
+  struct Case {
+    const char* what;
+    int line;           // the design line changed
+    const char* value;  // its value field (a block line: the columns from 50 on)
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"slot of 50 mm", 104, "50.000000", "H (m.slot_height) = 50.000 mm, ABS(DA - DI)/2 = 48.513 mm"},
+      {"Da1 of 180 mm", 15, "180.000", "H (m.slot_height) = 24.787 mm, ABS(DA - DI)/2 = 21.422 mm"},
+  };
+  const std::vector<std::string> as_written = design;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    design = as_written;
+    std::string& l = design[static_cast<std::size_t>(c.line - 1)];
+    if (c.line >= 94)
+      l = l.substr(0, 49) + c.value;
+    else
+      set_value(c.line, c.value);
+    save();
+    sink->said.clear();
+    const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
+    EXPECT_NE(refused.status, 0);
+    EXPECT_EQ(refused.message,
+              std::string(" MAKRO_AUTO: the stator (template STATOR_3, from pm_dimens_stat3.CS3) "
+                          "was not built: height slot greater ABS(RA - RI)/2: ") +
+                  c.reason + " ");
+    ASSERT_FALSE(sink->said.empty());
+    EXPECT_EQ(sink->said.back(), refused.message);
+    EXPECT_EQ(elements(), 0);
+    EXPECT_EQ(chains(), 0);
+    EXPECT_EQ(in_use(model::db().wb_table), 0);
+  }
+}
+
+// "12" for 12 stator slots reads as 0.012 under the file's "( F20.3 )": the run says so, naming
+// the line and its label, before the slot checks refuse the count.
+TEST_F(MakroAutoRun, AValueWithoutADecimalPointIsSaidBeforeTheChecks) {
+  set_value(18, "12");
+  save();
+  sink->said.clear();
+  const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_NE(refused.status, 0);
+  ASSERT_FALSE(sink->said.empty());
+  EXPECT_EQ(sink->said.front(),
+            " Line 18 of MAKRO_AUTO.dat, N1: 12 has no decimal point and is read as 0.012 (F20.3) ");
+  EXPECT_EQ(elements(), 0);
+}
+
 }  // namespace
 }  // namespace makro_auto_run_test
 }  // namespace quelm::ui

@@ -1,0 +1,56 @@
+// The message line as a piece of work leaves it: a sink put in front of the program's own for
+// the time of one call, which hands every text on and keeps the last one written with
+// `write_mess`, so that a caller whose step failed can say why in the step's own words.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/messages.h"
+
+namespace quelm {
+
+class LastMessage : public MessageSink {
+ public:
+  LastMessage();
+  ~LastMessage() override = default;
+  LastMessage(const LastMessage&) = delete;
+  LastMessage& operator=(const LastMessage&) = delete;
+  // The last text of `write_mess` that was not blank, without its padding.
+  const std::string& last() const { return last_; }
+  // Gives the program its own sink back.
+  std::unique_ptr<MessageSink> release() { return std::move(inner_); }
+
+  void write_mess(std::string_view text) override;
+  void write_mess_local(std::string_view text) override;
+  void write_mess_at(int row, int column, int attribute, std::string_view text) override;
+  void write_mess_row(std::string_view text) override;
+  void choice_dialog(std::string_view question, int set, int& answer) override;
+  bool unattended_run() override;
+  bool script_running() override;
+  void ask_output_file(std::string& path, std::string_view extension, int& status) override;
+  void ask_text_line(std::string& text) override;
+  void ask_value_panel(std::string_view field, std::string_view prompt, double& value) override;
+  std::string script_file_in_use() override;
+  void write_protocol_line(std::string_view text) override;
+
+ private:
+  std::unique_ptr<MessageSink> inner_;
+  std::string last_;
+};
+
+// Puts a LastMessage in front of the program's sink for the life of the scope.
+class LastMessageScope {
+ public:
+  LastMessageScope();
+  ~LastMessageScope();
+  LastMessageScope(const LastMessageScope&) = delete;
+  LastMessageScope& operator=(const LastMessageScope&) = delete;
+  const std::string& last() const { return watch_->last(); }
+
+ private:
+  LastMessage* watch_ = nullptr;
+};
+
+}  // namespace quelm

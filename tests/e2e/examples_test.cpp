@@ -154,9 +154,10 @@ TEST(MachineExample, PicturesChangeNoPrintedNumber) {
 // in the tests of the templates).
 TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "pm_motor.qsl", {"7"});
+  // Seven positions on the coarse mesh of the relative node distance 1 (the default is finer).
+  const ExampleRun run = run_example(dir, "pm_motor.qsl", {"7", "1"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_page_figures("docs/tutorials.md", run.log, "pm_motor.qsl 7");
+  expect_page_figures("docs/tutorials.md", run.log, "pm_motor.qsl 7 1");
   for (const char* name : {"pm_motor.I7", "pm_motor_001.BCH", "pm_motor_002.BCH",
                            "pm_motor_flux.svg", "pm_motor_b.svg"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;

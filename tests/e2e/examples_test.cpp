@@ -764,5 +764,37 @@ TEST(ManualPages, EachRunAPageShowsIsComparedWithThePageByATest) {
     EXPECT_TRUE(shown.count({page, run})) << page << " lacks " << run;
 }
 
+// Every example's head comment has its paragraph "-- Tolerance:" (which figures depend on the
+// solver's stopping tolerance and by how much, or that none does), and every tutorial that shows
+// printed figures says it too.
+TEST(ManualPages, EachExampleAndTutorialSaysWhatDependsOnTheStoppingTolerance) {
+  const std::string source = std::string(QUELM_SOURCE_DIR);
+  int heads = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source + "/examples")) {
+    if (entry.path().extension() != ".qsl") continue;
+    std::istringstream in(read_file(entry.path().string()));
+    std::string head = "\n";
+    for (std::string line; std::getline(in, line) && line.rfind("--", 0) == 0;) head += line + "\n";
+    EXPECT_NE(head.find("\n-- Tolerance: "), std::string::npos)
+        << entry.path().filename() << " says nothing of the stopping tolerance in its head";
+    ++heads;
+  }
+  EXPECT_GT(heads, 30);
+  const std::string page = read_file(source + "/docs/tutorials.md");
+  int shown = 0;
+  for (std::size_t at = page.find("\n## "); at != std::string::npos;) {
+    const std::size_t next = page.find("\n## ", at + 1);
+    const std::string section =
+        page.substr(at + 1, next == std::string::npos ? std::string::npos : next - at);
+    at = next;
+    if (section.find("<!-- printed by ") == std::string::npos) continue;
+    ++shown;
+    EXPECT_TRUE(section.find("tolerance") != std::string::npos ||
+                section.find("ten times tighter") != std::string::npos)
+        << section.substr(0, section.find('\n')) << " says nothing of the stopping tolerance";
+  }
+  EXPECT_GT(shown, 10);
+}
+
 }  // namespace
 }  // namespace quelm::test

@@ -44,12 +44,16 @@ void draw_corner_marks(Point corner) {
 }
 
 // The segment of the axes while nothing else is open: the picture file holds segments only.
+// With `afresh` the segment's earlier content goes first, so that it holds one symbol and one
+// label block, those of the model as it is now.
 class AxesSegment {
  public:
-  AxesSegment() {
+  explicit AxesSegment(bool afresh) {
     const grf::GrfState& g = grf::grf_state();
     opened_ = g.picture_current && !g.segment_open;
-    if (opened_) grf::g_create_segment(kAxesSegment);
+    if (!opened_) return;
+    if (afresh && grf::seg_index(kAxesSegment) != -2) grf::g_delete_segment(kAxesSegment);
+    grf::g_create_segment(kAxesSegment);
   }
   ~AxesSegment() {
     if (opened_) grf::g_close_segment();
@@ -72,7 +76,7 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
   }
   std::optional<grf::ScratchSegmentPause> pause;
   if (keep_scratch == 0) pause.emplace();
-  const AxesSegment segment;
+  const AxesSegment segment(colour >= 0);
 
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grf::g_get_window(xmin, xmax, ymin, ymax);

@@ -13,14 +13,15 @@ namespace quelm::model {
 inline constexpr std::string_view kAxesSegment = "AXES";
 
 // Draws the symbol in the colour |colour| and, when the colour is not negative, the label block
-// of the picture (model/draw/picture_label_block.h). With keep_colour 0 a colour equal to the background
-// is stepped to the next one that differs from it (`next_colour`); any other value keeps it, so
-// that the background colour erases the symbol. With keep_scratch 0 the scratch segment is
-// closed while the symbol is drawn and opened again as it was (the symbol is not transient);
-// any other value draws into whatever segment is open. With no segment open the drawing goes
-// into the segment kAxesSegment of the current picture, so that a written picture holds it
-// too. Nothing while graphics are off or
-// before the graphics window has been set up (the axis switch of the view state).
+// of the picture (model/draw/picture_label_block.h). With keep_colour 0 a colour equal to the
+// background is stepped to the next one that differs from it (`next_colour`); any other value
+// keeps it, so that the background colour erases the symbol. With keep_scratch 0
+// the scratch segment is closed while the symbol is drawn and opened again as it was (the
+// symbol is not transient); any other value draws into whatever segment is open. With no
+// segment open the drawing goes into the segment kAxesSegment of the current picture, so that
+// a written picture holds it too; a call that draws the label block starts that segment afresh
+// (one symbol, one block). Nothing while graphics are off or before the graphics window has
+// been set up (the axis switch of the view state).
 void draw_coord_axes(int colour, int keep_colour, int keep_scratch);
 
 // Puts the model into the co-system `system` (control().coord_system): the symbol of the old

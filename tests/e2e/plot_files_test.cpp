@@ -197,6 +197,69 @@ TEST(PlotFiles, ABatchPictureCarriesTheAxesSymbolAndTheLabelBlock) {
     EXPECT_NE(svg.find(text), std::string::npos) << text;
 }
 
+// The number of the attribute `name="..."` after `from` in an SVG text.
+double svg_number(const std::string& svg, std::size_t from, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = svg.find(key, from);
+  return at == std::string::npos ? -1.0 : std::stod(svg.substr(at + key.size()));
+}
+
+// A picture drawn without a fresh start carries the label block once, that of the model as it
+// is when the picture is written, inside the view written: drawn into the model just opened,
+// and after a change of the co-system (whose old block the picture must not keep beside the
+// new one) and of the view.
+TEST(PlotFiles, APictureWithoutAFreshStartCarriesOneLabelBlock) {
+  if (!renderer_writes_svg()) GTEST_SKIP() << "the renderer writes no plot files yet";
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"opened",
+       "new_model_force('shape', 'label block')\n"
+       "cosys('cartesian')\n"
+       "nc_line(0, 0, 100, 0, 4) nc_line(100, 0, 100, 80, 4)\n"
+       "save_model('close')\n"
+       "load_model('shape')\n"
+       "adapt_window()\n"
+       "draw_ndchns(0)\n"
+       "save_metafile('opened.svg')\n"},
+      {"switched",
+       "new_model_force('shape', 'label block')\n"
+       "cosys('cartesian')\n"
+       "nc_line(0, 0, 100, 0, 4) nc_line(100, 0, 100, 80, 4)\n"
+       "adapt_window()\n"
+       "draw_ndchns(0)\n"
+       "save_metafile('switched.svg')\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    write_file(dir.file("job.qsl"), c.script);
+    const RunResult result = run_quelm({"-b", "job.qsl"}, dir.path().string());
+    ASSERT_EQ(result.status, 0) << c.name << read_file(dir.file("QUELM-QSL.log"));
+    const std::string svg = read_file(dir.file(std::string(c.name) + ".svg"));
+    auto copies = [&](const std::string& what) {
+      int n = 0;
+      for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(copies("QUELM - DC"), 1) << c.name;
+    EXPECT_EQ(copies("Version 8.4.0"), 1) << c.name;
+    EXPECT_EQ(copies("Co-system: cartesian"), 1) << c.name;
+    EXPECT_EQ(copies("Co-system: polar"), 0) << c.name;
+    EXPECT_EQ(copies(">Y<"), 1) << c.name;
+    // Where the written view shows it: the block's texts inside the picture.
+    const double width = svg_number(svg, 0, "width"), height = svg_number(svg, 0, "height");
+    for (const char* text : {">QUELM - DC<", ">Co-system: cartesian<", ">Y<"}) {
+      const std::size_t at = svg.rfind("<text", svg.find(text));
+      ASSERT_NE(at, std::string::npos) << c.name << text;
+      const double x = svg_number(svg, at, "x"), y = svg_number(svg, at, "y");
+      EXPECT_TRUE(x > 0 && x < width && y > 0 && y < height)
+          << c.name << " " << text << " at " << x << ", " << y;
+    }
+  }
+}
+
 // The C-core of the example, built and meshed by a batch script, its superelements filled and
 // its mesh drawn, written as SVG and Encapsulated PostScript: inside the steel of the left leg
 // the picture shows the steel's colour (4, blue), in the coil inside the window the coil's.

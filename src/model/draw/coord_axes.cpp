@@ -116,6 +116,13 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
   grf::g_flush();
 }
 
+void refresh_coord_axes() {
+  const grf::ScratchSegmentPause pause;
+  const grf::GrfState& g = grf::grf_state();
+  if (!g.picture_current || g.segment_open) return;
+  draw_coord_axes(grf::fill_colour(1), 0, 0);
+}
+
 void switch_coord_system(int system) {
   if (control().coord_system == system) return;
   draw_coord_axes(-grf::view().background_colour, 1, 0);

@@ -24,6 +24,13 @@ inline constexpr std::string_view kAxesSegment = "AXES";
 // been set up (the axis switch of the view state).
 void draw_coord_axes(int colour, int keep_colour, int keep_scratch);
 
+// The symbol and the label block drawn afresh into their segment in the current window: the
+// segment replays in the window it is written with, which may have changed since it was drawn
+// (a new view of the model) or never held them (a model just opened). The scratch segment is
+// set aside meanwhile; nothing while another segment is open or under the switches of
+// `draw_coord_axes`.
+void refresh_coord_axes();
+
 // Puts the model into the co-system `system` (control().coord_system): the symbol of the old
 // system is erased with the background colour and that of the new one drawn (the symbols
 // alone). Nothing when the

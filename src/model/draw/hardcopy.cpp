@@ -26,6 +26,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/units/fortran_io.h"
+#include "model/draw/coord_axes.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/winding_drawing.h"
 #include "msk/mask_library.h"
@@ -160,6 +161,8 @@ int write_hardcopy(std::string_view file, std::string& reason, bool script_model
   const grf::HardcopyParam& h = *state().grf.hardcopy;
   const std::string name(trimmed(file));
   grf::GrfState& g = grf::grf_state();
+  // A model's picture carries its label block where the written view shows it.
+  if (trim_len(state().io.file_units->model_file_name) > 1) refresh_coord_axes();
   const int errors_before = g.lib_errors;
 
   const std::vector<std::string> pictures = listed_pictures();

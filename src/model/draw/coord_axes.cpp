@@ -91,7 +91,9 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
   const Point first_label = at(kFirstLabelX, kCornerY);
   const Point second_label = at(kCornerX, kSecondLabelY);
   const int system = control().coord_system;
-  if (system == kCoordPolar) {
+  if (v.axes_symbol_covered != 0) {
+    // A diagram lies where the symbol would: the block alone.
+  } else if (system == kCoordPolar) {
     draw_corner_marks(corner);
     grf::g_move(corner.x, corner.y);
     grf::g_draw(first_end.x, first_end.y);
@@ -114,6 +116,28 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
   }
   if (colour >= 0) draw_picture_label_block();
   grf::g_flush();
+}
+
+bool coord_axes_symbol_meets(const std::array<float, 4>& area) {
+  // The symbol's corner, its axes and their labels (PHI the widest) in normalised units.
+  constexpr float kLeft = -0.97f, kRight = -0.8f, kBottom = 0.76f, kTop = 0.9f;
+  float v[4];
+  grf::g_get_viewport(v[0], v[1], v[2], v[3]);
+  if (!(v[1] > v[0]) || !(v[3] > v[2])) return false;
+  auto xn = [&](float x) { return -1.0f + 2.0f * (x - v[0]) / (v[1] - v[0]); };
+  auto yn = [&](float y) { return -1.0f + 2.0f * (y - v[2]) / (v[3] - v[2]); };
+  return xn(area[0]) < kRight && xn(area[1]) > kLeft && yn(area[2]) < kTop && yn(area[3]) > kBottom;
+}
+
+void cover_coord_axes_symbol() {
+  grf::ViewState& v = grf::view();
+  if (v.axes_symbol_covered != 0) return;
+  const grf::GrfState& g = grf::grf_state();
+  const bool drawn = g.picture_current && grf::seg_index(kAxesSegment) != -2;
+  // The symbol on the screen erased; the picture's axes segment drawn again without it.
+  if (drawn) draw_coord_axes(-v.background_colour, 1, 0);
+  v.axes_symbol_covered = 1;
+  if (drawn) refresh_coord_axes();
 }
 
 void refresh_coord_axes() {

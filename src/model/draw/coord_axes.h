@@ -3,6 +3,7 @@
 // co-system.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace quelm::model {
@@ -30,6 +31,15 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch);
 // set aside meanwhile; nothing while another segment is open or under the switches of
 // `draw_coord_axes`.
 void refresh_coord_axes();
+
+// Whether the area (viewport x from, x to, y from, y to, in the units of the current viewport)
+// meets the place of the symbol in the upper left corner of the window.
+bool coord_axes_symbol_meets(const std::array<float, 4>& area);
+
+// A diagram takes the symbol's place: the symbol is erased from the screen and left out of the
+// picture (`axes_symbol_covered` of the view state) until the next fresh start; the label block
+// stays.
+void cover_coord_axes_symbol();
 
 // Puts the model into the co-system `system` (control().coord_system): the symbol of the old
 // system is erased with the background colour and that of the new one drawn (the symbols

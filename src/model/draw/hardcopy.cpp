@@ -161,8 +161,6 @@ int write_hardcopy(std::string_view file, std::string& reason, bool script_model
   const grf::HardcopyParam& h = *state().grf.hardcopy;
   const std::string name(trimmed(file));
   grf::GrfState& g = grf::grf_state();
-  // A model's picture carries its label block where the written view shows it.
-  if (trim_len(state().io.file_units->model_file_name) > 1) refresh_coord_axes();
   const int errors_before = g.lib_errors;
 
   const std::vector<std::string> pictures = listed_pictures();
@@ -197,6 +195,9 @@ int device_of_file_name(std::string_view file, int current) {
 }
 
 int write_picture_file(std::string_view file, std::string& reason, bool script_model) {
+  // A model's picture carries its label block where the written view shows it: a script may
+  // have changed the view since the block was drawn, or opened the model without drawing it.
+  if (trim_len(state().io.file_units->model_file_name) > 1) refresh_coord_axes();
   std::int32_t& device = state().grf.hardcopy->device;
   const std::int32_t kept = device;
   device = device_of_file_name(file, kept);

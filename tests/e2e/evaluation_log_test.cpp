@@ -100,7 +100,10 @@ std::string template_motor_script() {
   for (std::size_t at = parts.find("m.mcvkey_yoke = steel"); at != std::string::npos;
        at = parts.find("m.mcvkey_yoke = steel"))
     parts.replace(at, 21, "m.mcvkey_yoke = 'dummy'");
-  return "exit_on_error = true\nnew_model_force('tpm', 'Template motor')\nverbosity = 1\n" + parts +
+  // The example's coarse mesh (relative node distance 1).
+  return "exit_on_error = true\nnew_model_force('tpm', 'Template motor')\nverbosity = 1\n"
+         "local node_distance = 1\n" +
+         parts +
          "calc_field_single({maxit = 300, maxcop = 0.05, permode = \"reset\"})\n"
          "save_model('close')\n";
 }

@@ -154,9 +154,10 @@ TEST(MachineExample, PicturesChangeNoPrintedNumber) {
 // in the tests of the templates).
 TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "pm_motor.qsl", {"7"});
+  // Seven positions on the coarse mesh of the relative node distance 1 (the default is finer).
+  const ExampleRun run = run_example(dir, "pm_motor.qsl", {"7", "1"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_page_figures("docs/tutorials.md", run.log, "pm_motor.qsl 7");
+  expect_page_figures("docs/tutorials.md", run.log, "pm_motor.qsl 7 1");
   for (const char* name : {"pm_motor.I7", "pm_motor_001.BCH", "pm_motor_002.BCH",
                            "pm_motor_flux.svg", "pm_motor_b.svg"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
@@ -761,6 +762,38 @@ TEST(ManualPages, EachRunAPageShowsIsComparedWithThePageByATest) {
     EXPECT_TRUE(checked.count({page, run})) << page << ": no test checks " << run;
   for (const auto& [page, run] : checked)
     EXPECT_TRUE(shown.count({page, run})) << page << " lacks " << run;
+}
+
+// Every example's head comment has its paragraph "-- Tolerance:" (which figures depend on the
+// solver's stopping tolerance and by how much, or that none does), and every tutorial that shows
+// printed figures says it too.
+TEST(ManualPages, EachExampleAndTutorialSaysWhatDependsOnTheStoppingTolerance) {
+  const std::string source = std::string(QUELM_SOURCE_DIR);
+  int heads = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source + "/examples")) {
+    if (entry.path().extension() != ".qsl") continue;
+    std::istringstream in(read_file(entry.path().string()));
+    std::string head = "\n";
+    for (std::string line; std::getline(in, line) && line.rfind("--", 0) == 0;) head += line + "\n";
+    EXPECT_NE(head.find("\n-- Tolerance: "), std::string::npos)
+        << entry.path().filename() << " says nothing of the stopping tolerance in its head";
+    ++heads;
+  }
+  EXPECT_GT(heads, 30);
+  const std::string page = read_file(source + "/docs/tutorials.md");
+  int shown = 0;
+  for (std::size_t at = page.find("\n## "); at != std::string::npos;) {
+    const std::size_t next = page.find("\n## ", at + 1);
+    const std::string section =
+        page.substr(at + 1, next == std::string::npos ? std::string::npos : next - at);
+    at = next;
+    if (section.find("<!-- printed by ") == std::string::npos) continue;
+    ++shown;
+    EXPECT_TRUE(section.find("tolerance") != std::string::npos ||
+                section.find("ten times tighter") != std::string::npos)
+        << section.substr(0, section.find('\n')) << " says nothing of the stopping tolerance";
+  }
+  EXPECT_GT(shown, 10);
 }
 
 }  // namespace

@@ -41,9 +41,10 @@ std::vector<std::string> lines_without_times(const std::string& text) {
 
 TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "salient_pole.qsl");
+  // The quick look, four times the example's node distance (the page shows both runs).
+  const ExampleRun run = run_example(dir, "salient_pole.qsl", {"4"});
   EXPECT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_page_figures("docs/tutorials.md", run.log, "salient_pole.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "salient_pole.qsl 4");
   EXPECT_GT(printed(run.log, "SP_ROTOR result"), 0.0) << run.log;
   EXPECT_EQ(run.log.find("not existing magnetic curve"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("not available"), std::string::npos) << run.log;
@@ -160,11 +161,12 @@ TEST(SalientPoleExample, ARepeatedRunAndARunOnTheLoadedModelGiveTheSameReactance
   // Twice in one program run: the second run adapts the model of the first.
   const std::string twice = d_axis_script(build, "first ") + "\n" +
                             d_axis_script("", "again ");
-  const ExampleRun run = run_script(dir, "twice.qsl", twice);
+  // On the coarse mesh of the quick look.
+  const ExampleRun run = run_script(dir, "twice.qsl", twice, {"4"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   // The model saved by that run, loaded into a fresh program run and run once.
   const ExampleRun loaded =
-      run_script(dir, "loaded.qsl", d_axis_script("load_model('salient_pole')", "loaded "));
+      run_script(dir, "loaded.qsl", d_axis_script("load_model('salient_pole')", "loaded "), {"4"});
   ASSERT_EQ(loaded.result.status, 0) << loaded.result.err << loaded.log;
   for (const char* what : {"gesaettigte subtransiente Reaktanz der D-Achse XD'' =",
                            "gesaettigte transiente Reaktanz der D-Achse XD' ="}) {

@@ -81,6 +81,12 @@ bool find_curve(std::string_view name, std::int32_t& key, ReaderCall& c, bool qu
   return false;
 }
 
+// A routine without a message of its own that fails: the notice of a missing curve file (no
+// failure) leaves the message, so that the failure is named by what the routine wrote last.
+void forget_notice_on_failure(ReaderCall& c) {
+  if (c.status != 0) say(c, "");
+}
+
 // Relative permeabilities below 1.01 are taken as 1.
 float bounded_mu(float mu) { return mu < 1.01f ? 1.0f : mu; }
 
@@ -137,6 +143,7 @@ void stator_asyn(ReaderCall& c) {
   c.ipar[2] = 0;
   record("STATOR_ASYN", 1, c);
   model::nodechain_stator_asyn(c.par, c.gpar, c.ipar, c.status);
+  forget_notice_on_failure(c);
 }
 
 // --- ROTOR_SR_ASYN ---------------------------------------------------------------------------
@@ -183,6 +190,7 @@ void rotor_sr_asyn(ReaderCall& c) {
   c.ipar[4] = sp().sr_asyn_tooth_key;
   record("ROTOR_SR_ASYN", 2, c);
   model::nodechain_rotor_sr_asyn(c.par, c.gpar, c.ipar, c.status);
+  forget_notice_on_failure(c);
 }
 
 // --- ROTOR_KL_ASYN ---------------------------------------------------------------------------

@@ -88,14 +88,9 @@ TEST(GraphicsMenuLog, TheReplayWritesTheHardcopyAndLeavesTheModelUnsaved) {
   EXPECT_NE(svg.find("Co-system: cartesian"), std::string::npos);
   // The menus draw the label block as they enter the graphics and again after the mesh: the
   // hardcopy carries it once.
-  auto copies = [&](const std::string& what) {
-    int n = 0;
-    for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(copies("Co-system: cartesian"), 1);
-  EXPECT_EQ(copies("Version 8.4.0"), 1);
-  EXPECT_EQ(copies(">Y<"), 1);
+  EXPECT_EQ(occurrences(svg, "Co-system: cartesian"), 1);
+  EXPECT_EQ(occurrences(svg, "Version 8.4.0"), 1);
+  EXPECT_EQ(occurrences(svg, ">Y<"), 1);
   EXPECT_FALSE(std::filesystem::exists(dir.file("c_core_0002.svg"))) << "one hardcopy";
   // EXIT answered No: the model file is as the script left it.
   EXPECT_TRUE(read_file(dir.file("c_core.I7")) == model);

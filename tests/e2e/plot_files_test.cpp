@@ -239,11 +239,7 @@ TEST(PlotFiles, APictureWithoutAFreshStartCarriesOneLabelBlock) {
     const RunResult result = run_quelm({"-b", "job.qsl"}, dir.path().string());
     ASSERT_EQ(result.status, 0) << c.name << read_file(dir.file("QUELM-QSL.log"));
     const std::string svg = read_file(dir.file(std::string(c.name) + ".svg"));
-    auto copies = [&](const std::string& what) {
-      int n = 0;
-      for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
-      return n;
-    };
+    auto copies = [&](const std::string& what) { return occurrences(svg, what); };
     EXPECT_EQ(copies("QUELM - DC"), 1) << c.name;
     EXPECT_EQ(copies("Version 8.4.0"), 1) << c.name;
     EXPECT_EQ(copies("Co-system: cartesian"), 1) << c.name;

@@ -183,14 +183,10 @@ TEST_F(CoordAxes, TheBlockDrawnAgainReplacesTheOneThePictureHolds) {
   ASSERT_NE(grf::seg_index(kAxesSegment), -2);
   const std::string held =
       quelm::test::read_file(grf::segment_file_name(grf::grf_state().segment.number));
-  auto copies = [&](const std::string& what) {
-    int n = 0;
-    for (std::size_t at = held.find(what); at != std::string::npos; at = held.find(what, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(copies("QUELM - DC"), 1);
-  EXPECT_EQ(copies("Co-system: cartesian"), 1);
-  EXPECT_EQ(copies("Co-system: polar"), 0);
+  using quelm::test::occurrences;
+  EXPECT_EQ(occurrences(held, "QUELM - DC"), 1);
+  EXPECT_EQ(occurrences(held, "Co-system: cartesian"), 1);
+  EXPECT_EQ(occurrences(held, "Co-system: polar"), 0);
   EXPECT_TRUE(messages.empty());
 }
 

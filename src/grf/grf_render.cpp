@@ -268,7 +268,8 @@ void g_render_pictures(std::span<const std::string> names, std::string_view devi
   const int unit = out.unit();
   const int pictures = static_cast<int>(names.size());
   if (dev->device == kDevPostScript) {
-    g_write_ps_header(unit, orientation, width_cm, height_cm, target, pictures, dev->colour);
+    g_write_ps_header(unit, orientation, width_cm, height_cm, target, pictures, dev->colour,
+                      paper_code);
     ps_write_paper_format(unit, width_cm, paper_code, orientation);
   } else if (dev->device == kDevHpgl) {
     g_write_hpgl_header(unit, width_cm, height_cm);

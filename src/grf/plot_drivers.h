@@ -84,9 +84,10 @@ void plot_take_text_attributes(float width, float height, int hjust, int vjust);
 void plot_write_record(int unit, int device, const Primitive& p, const float* x, const float* y);
 void plot_close_segment(int unit, int device);
 
-// PostScript (plot_postscript.cpp). `colour` selects the RGB colour procedure.
+// PostScript (plot_postscript.cpp). `colour` selects the RGB colour procedure; the bounding box
+// holds the picture as `ps_write_paper_format` places it on the paper.
 void g_write_ps_header(int unit, int orientation, float width_cm, float height_cm,
-                       std::string_view file, int pictures, bool colour);
+                       std::string_view file, int pictures, bool colour, int paper);
 void ps_write_paper_format(int unit, float width_cm, int paper, int orientation);
 void ps_start_segment(int unit, const SegmentPlotAttributes& a);
 // The set-up block of a window: gsave, translate and scale, line width, marker size, clipping.

@@ -183,6 +183,9 @@ void write_marker_symbol(int unit, int symbol) {
   io::write_fmt(unit, postscript_formats().symbol, "/msymbol ", symbol, " def");
 }
 
+// The paper formats that place the picture at an offset from the page's corner.
+bool paper_placed(int paper) { return paper >= 2 && paper <= 4; }
+
 // A PostScript string: backslashes and parentheses escaped.
 std::string ps_string(std::string_view text) {
   std::string s = "(";
@@ -216,7 +219,7 @@ void change_window(int unit, int kind, const Window& values) {
 }  // namespace
 
 void g_write_ps_header(int unit, int orientation, float width_cm, float height_cm,
-                       std::string_view file, int pictures, bool colour) {
+                       std::string_view file, int pictures, bool colour, int paper) {
   PlotDriverState& p = plot_driver_state();
   const double w = width_cm, h = height_cm, k = kCmPerPoint;
   p.pw = static_cast<int>(w / k);
@@ -231,6 +234,20 @@ void g_write_ps_header(int unit, int orientation, float width_cm, float height_c
     urx = static_cast<int>((1.8 + h + 0.4) / k);
     ury = static_cast<int>(l + (0.4 + w) / k);
   }
+  // The picture is pw high and aspect times pw wide; on a paper format it starts at the paper's
+  // corner offset, turned by 90 degrees in orientation 2. The box holds it whole with the margin.
+  double right = aspect * p.pw, top = p.pw;
+  if (paper_placed(paper)) {
+    if (orientation == 2) {
+      right = kPaperLeft + p.pw;
+      top = kPaperBottom + aspect * p.pw;
+    } else {
+      right += kPaperLeft;
+      top += kPaperBottom;
+    }
+  }
+  urx = std::max(urx, static_cast<int>(right + 0.4 / k));
+  ury = std::max(ury, static_cast<int>(top + 0.4 / k));
   io::write_fmt(unit, postscript_formats().header, "%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox:", 0,
                 0, urx, ury, "%%Title: ", trimmed(file), "%%Creator: QUELM",
                 "%%CreationDate: 28/1/1991", "%%DocumentFonts: Courier-Bold", "%%Pages: ", pictures,
@@ -241,7 +258,7 @@ void g_write_ps_header(int unit, int orientation, float width_cm, float height_c
 }
 
 void ps_write_paper_format(int unit, float width_cm, int paper, int orientation) {
-  if (paper < 2 || paper > 4) return;
+  if (!paper_placed(paper)) return;
   float x = kPaperLeft, y = kPaperBottom;
   if (orientation != 1) {
     x = kPaperBottom;

@@ -137,6 +137,9 @@ struct ViewState {
   // The switch that lets the coordinate axes be drawn (`draw_coord_axes`): set when the
   // graphics window is set up and by the view reset of a model.
   int axis_flag = 0;
+  // 1 while a script's diagram covers the place of the co-system symbol: the symbol is left out
+  // (the label block stays) until the next fresh start of the pictures.
+  int axes_symbol_covered = 0;
   // Edge colour of filled elements and of the mesh (`ele_outline_colour`).
   int ele_outline_colour = 8;
   // 1 once the model has been drawn the first time (`model_shown`, `show_model`).

@@ -63,6 +63,12 @@ TEST(FieldPlotFiles, TheSolvedMachineWritesFluxLinesAndAColourPlotAsSvgAndPng) {
   EXPECT_GT(count_of(lines, "<line"), 500);
   EXPECT_NE(colours.find("|B| [T]"), std::string::npos);
   EXPECT_GT(count_of(colours, "<polygon"), 100);
+  // Each picture carries the label block once (the colour plot draws it after the fresh start
+  // has drawn it already).
+  for (const std::string* svg : {&lines, &colours}) {
+    EXPECT_EQ(count_of(*svg, "Version 8.4.0"), 1);
+    EXPECT_EQ(count_of(*svg, "Co-system: polar"), 1);
+  }
   // The PNG pictures: the window's 1024 x 768 pixels; the colour plot shows its levels (the
   // level colours of |B| run from (255, 0, 255) down through blue, green and yellow to red).
   for (const char* name : {"fl.png", "b.png"}) {

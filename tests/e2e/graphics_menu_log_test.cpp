@@ -86,6 +86,11 @@ TEST(GraphicsMenuLog, TheReplayWritesTheHardcopyAndLeavesTheModelUnsaved) {
   const std::string svg = played_hardcopy(dir, "");
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("Co-system: cartesian"), std::string::npos);
+  // The menus draw the label block as they enter the graphics and again after the mesh: the
+  // hardcopy carries it once.
+  EXPECT_EQ(occurrences(svg, "Co-system: cartesian"), 1);
+  EXPECT_EQ(occurrences(svg, "Version 8.4.0"), 1);
+  EXPECT_EQ(occurrences(svg, ">Y<"), 1);
   EXPECT_FALSE(std::filesystem::exists(dir.file("c_core_0002.svg"))) << "one hardcopy";
   // EXIT answered No: the model file is as the script left it.
   EXPECT_TRUE(read_file(dir.file("c_core.I7")) == model);

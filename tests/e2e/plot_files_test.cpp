@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,149 @@ TEST(PlotFiles, ABatchPictureCarriesTheAxesSymbolAndTheLabelBlock) {
   for (const char* text : {"QUELM - DC", "Version 8.4.0", "Co-system: polar", "Current  : 0 [A]", "Linear",
                            ">R<", ">PHI<"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
+}
+
+// The number of the attribute `name="..."` after `from` in an SVG text.
+double svg_number(const std::string& svg, std::size_t from, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = svg.find(key, from);
+  return at == std::string::npos ? -1.0 : std::stod(svg.substr(at + key.size()));
+}
+
+// A picture drawn without a fresh start carries the label block once, that of the model as it
+// is when the picture is written, inside the view written: drawn into the model just opened,
+// and after a change of the co-system (whose old block the picture must not keep beside the
+// new one) and of the view.
+TEST(PlotFiles, APictureWithoutAFreshStartCarriesOneLabelBlock) {
+  if (!renderer_writes_svg()) GTEST_SKIP() << "the renderer writes no plot files yet";
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"opened",
+       "new_model_force('shape', 'label block')\n"
+       "cosys('cartesian')\n"
+       "nc_line(0, 0, 100, 0, 4) nc_line(100, 0, 100, 80, 4)\n"
+       "save_model('close')\n"
+       "load_model('shape')\n"
+       "adapt_window()\n"
+       "draw_ndchns(0)\n"
+       "save_metafile('opened.svg')\n"},
+      {"switched",
+       "new_model_force('shape', 'label block')\n"
+       "cosys('cartesian')\n"
+       "nc_line(0, 0, 100, 0, 4) nc_line(100, 0, 100, 80, 4)\n"
+       "adapt_window()\n"
+       "draw_ndchns(0)\n"
+       "save_metafile('switched.svg')\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    write_file(dir.file("job.qsl"), c.script);
+    const RunResult result = run_quelm({"-b", "job.qsl"}, dir.path().string());
+    ASSERT_EQ(result.status, 0) << c.name << read_file(dir.file("QUELM-QSL.log"));
+    const std::string svg = read_file(dir.file(std::string(c.name) + ".svg"));
+    auto copies = [&](const std::string& what) { return occurrences(svg, what); };
+    EXPECT_EQ(copies("QUELM - DC"), 1) << c.name;
+    EXPECT_EQ(copies("Version 8.4.0"), 1) << c.name;
+    EXPECT_EQ(copies("Co-system: cartesian"), 1) << c.name;
+    EXPECT_EQ(copies("Co-system: polar"), 0) << c.name;
+    EXPECT_EQ(copies(">Y<"), 1) << c.name;
+    // Where the written view shows it: the block's texts inside the picture.
+    const double width = svg_number(svg, 0, "width"), height = svg_number(svg, 0, "height");
+    for (const char* text : {">QUELM - DC<", ">Co-system: cartesian<", ">Y<"}) {
+      const std::size_t at = svg.rfind("<text", svg.find(text));
+      ASSERT_NE(at, std::string::npos) << c.name << text;
+      const double x = svg_number(svg, at, "x"), y = svg_number(svg, at, "y");
+      EXPECT_TRUE(x > 0 && x < width && y > 0 && y < height)
+          << c.name << " " << text << " at " << x << ", " << y;
+    }
+  }
+}
+
+// The four numbers after `key` in the text (a PostScript bounding box).
+std::vector<double> box_after(const std::string& text, const std::string& key) {
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return {};
+  std::istringstream in(text.substr(at + key.size()));
+  std::vector<double> box(4);
+  for (double& v : box) in >> v;
+  return in ? box : std::vector<double>{};
+}
+
+// A script's diagram in the upper left cell of a model picture, written as Encapsulated
+// PostScript: the ink lies inside the declared bounding box (as Ghostscript measures it), the y
+// tick labels stand whole left of the frame (not cut at the cell's edge, where a label "1.00"
+// read "00"), and the co-system symbol, whose place the diagram takes, is left out of every
+// format while the label block stays.
+TEST(PlotFiles, ADiagramInTheUpperLeftCellIsWrittenWhole) {
+  if (!renderer_writes_svg()) GTEST_SKIP() << "the renderer writes no plot files yet";
+  if (!tool_present("gs")) GTEST_SKIP() << "no gs";
+  ScratchDir dir;
+  write_file(dir.file("job.qsl"),
+             "new_model_force('cell', 'diagram')\n"
+             "grf_clear()\n"
+             "local x, y = {}, {}; for i = 1, 20 do x[i] = i; y[i] = math.sin(i / 3) end\n"
+             "plot({x = x, y = y, pos = 1, xlabel = 'step', ylabel = 'sin'})\n"
+             "save_metafile('cell.eps')\n"
+             "save_metafile('cell.svg')\n");
+  const RunResult result = run_quelm({"-b", "job.qsl"}, dir.path().string());
+  ASSERT_EQ(result.status, 0) << read_file(dir.file("QUELM-QSL.log"));
+  const std::string eps = read_file(dir.file("cell.eps"));
+  const std::string svg = read_file(dir.file("cell.svg"));
+  for (const std::string* file : {&eps, &svg}) {
+    EXPECT_EQ(file->find(">PHI<"), std::string::npos);
+    EXPECT_EQ(file->find("(PHI)"), std::string::npos);
+    EXPECT_NE(file->find("QUELM - DC"), std::string::npos);
+  }
+
+  const std::string in = "cd '" + dir.path().string() + "' && ";
+  ASSERT_EQ(shell(in + "{ gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox cell.eps 2> bbox.txt; }"), 0);
+  const std::vector<double> declared = box_after(eps, "%%BoundingBox:");
+  const std::vector<double> inked = box_after(read_file(dir.file("bbox.txt")), "%%HiResBoundingBox:");
+  ASSERT_EQ(declared.size(), 4u);
+  ASSERT_EQ(inked.size(), 4u) << read_file(dir.file("bbox.txt"));
+  EXPECT_GE(inked[0], declared[0]);
+  EXPECT_GE(inked[1], declared[1]);
+  EXPECT_LE(inked[2], declared[2]);
+  EXPECT_LE(inked[3], declared[3]);
+
+  ASSERT_EQ(shell(in + "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r60 -dEPSCrop "
+                       "-sOutputFile=cell.ppm cell.eps"), 0);
+  const Image image = read_ppm(dir.file("cell.ppm"));
+  ASSERT_GT(image.width, 0);
+  auto dark = [&](int x, int y) {
+    const Image::Rgb c = image.at(x, y);
+    return c.r < 100 && c.g < 100 && c.b < 100;
+  };
+  // The frame's left edge: the first column of the upper left quarter with a long dark run.
+  const int w = image.width * 2 / 5, h = image.height / 2;
+  int frame_x = -1, top = 0, bottom = 0;
+  for (int x = 0; x < w && frame_x < 0; ++x) {
+    int run = 0;
+    for (int y = 0; y < h; ++y) {
+      run = dark(x, y) ? run + 1 : 0;
+      if (run > h / 4) {
+        frame_x = x;
+        bottom = y;
+        top = y - run;
+        while (bottom + 1 < h && dark(x, bottom + 1)) ++bottom;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(frame_x, 0);
+  int frame_right = frame_x;
+  for (int x = frame_x + 1; x < w; ++x)
+    if (dark(x, top + 1) && dark(x, bottom - 1)) frame_right = x;
+  int ink_x = frame_x;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = 0; x < ink_x; ++x)
+      if (dark(x, y)) ink_x = x;
+  // "-1.00" is five characters of about a twentieth of the frame's width each.
+  EXPECT_GT(static_cast<double>(frame_x - ink_x) / (frame_right - frame_x), 0.18)
+      << frame_x << " " << ink_x << " " << frame_right;
 }
 
 // The C-core of the example, built and meshed by a batch script, its superelements filled and

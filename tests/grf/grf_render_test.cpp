@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -138,7 +139,7 @@ TEST_F(Render, PostScriptColourVariantAndPaperPlacement) {
   picture([] { g_move(0.5f, 0.5f); });
   const std::vector<std::string> lines = lines_of(render("PS_C", "a4.eps", {"PLOT"}, 10.0f, 8.0f, "A4", 2));
   const std::vector<std::vector<std::string>> runs = {
-      {"%%BoundingBox:     0     0   289   294"},
+      {"%%BoundingBox:     0     0   351   317"},
       {"      c 0 eq { 1.0 0.0 0.000 setrgbcolor }if"},
       // Colour number 54 (kernel colour 55) is the screen's grey.
       {"      c 53 eq { 0.502 0.239 0.502 setrgbcolor }if", "      c 54 eq { 0.502 0.502 0.502 setrgbcolor }if",
@@ -430,6 +431,49 @@ TEST_F(RenderedFilesOpen, PostScriptInGhostscript) {
                   file("all.eps")),
               0)
         << device;
+  }
+}
+
+// A picture drawn to the corners of its window, on every paper and orientation: Ghostscript
+// finds its ink inside the declared bounding box (an EPS reader crops there).
+TEST_F(RenderedFilesOpen, TheBoundingBoxHoldsThePictureOnEveryPaper) {
+  if (!have_tool("gs")) GTEST_SKIP() << "ghostscript is not installed";
+  picture([] {
+    g_move(0.0f, 0.0f);
+    g_draw(1.0f, 0.0f);
+    g_draw(1.0f, 1.0f);
+    g_draw(0.0f, 1.0f);
+    g_draw(0.0f, 0.0f);
+  });
+  struct Case {
+    const char* paper;
+    int orientation;
+    float aspect;
+  };
+  for (const Case& c : {Case{"NONE", 1, 1.0f}, Case{"A4", 1, 1.0f}, Case{"A4", 2, 1.0f},
+                        Case{"A4", 1, 4.0f / 3.0f}, Case{"A3", 2, 4.0f / 3.0f}}) {
+    grf_state().aspect = c.aspect;
+    const std::string eps = render("PS_C", "box.eps", {"PLOT"}, 10.0f, 8.0f, c.paper, c.orientation);
+    const std::string what = std::string(c.paper) + " " + std::to_string(c.orientation) + " " +
+                             std::to_string(c.aspect);
+    ASSERT_EQ(run("{ gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + file("box.eps") + " 2> " +
+                  file("box.txt") + "; }"),
+              0)
+        << what;
+    auto box = [](const std::string& text, const std::string& key) {
+      std::vector<double> b(4, -1.0);
+      const std::size_t at = text.find(key);
+      if (at != std::string::npos)
+        std::sscanf(text.c_str() + at + key.size(), "%lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3]);
+      return b;
+    };
+    const std::vector<double> declared = box(eps, "%%BoundingBox:");
+    const std::vector<double> inked = box(read_file(file("box.txt")), "%%HiResBoundingBox:");
+    ASSERT_GT(inked[2], 100.0) << what << read_file(file("box.txt"));
+    EXPECT_GE(inked[0], declared[0]) << what;
+    EXPECT_GE(inked[1], declared[1]) << what;
+    EXPECT_LE(inked[2], declared[2]) << what;
+    EXPECT_LE(inked[3], declared[3]) << what;
   }
 }
 

@@ -108,9 +108,9 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
   EXPECT_EQ(nodes.h, 3002431206096708905u);
   EXPECT_EQ(elements.h, 9135926651945277799u);
   // The picture with the label block of a model without movement data yet: the current of its
-  // windings, no speed.
-  EXPECT_EQ(bytes.size(), 753796u);
-  EXPECT_EQ(picture.h, 1786778583882082849u);
+  // windings, no speed; one block, drawn afresh for the view written, beside the model area.
+  EXPECT_EQ(bytes.size(), 751751u);
+  EXPECT_EQ(picture.h, 1456851821474681086u);
 }
 
 }  // namespace

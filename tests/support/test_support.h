@@ -29,6 +29,8 @@ class ScratchDir {
 };
 
 std::string read_file(const std::string& path);
+// How often `what` stands in the text (overlapping places counted).
+int occurrences(const std::string& text, const std::string& what);
 void write_file(const std::string& path, const std::string& bytes);
 // Path of a file under tests/fixtures/.
 std::string fixture(const std::string& name);

@@ -133,6 +133,10 @@ void plot_curves(CurvePlot& c) {
   grf::g_color(saved_plot_colour);
 }
 
+bool curve_layout_viewport(int layout, std::array<float, 4>& viewport) {
+  return find_layout(kLayouts, layout, viewport);
+}
+
 void draw_curve_marked(std::span<const float> x, std::span<const float> y, int first, int last,
                        int marker, int colour, int point_mode) {
   first = std::max(first, 1);

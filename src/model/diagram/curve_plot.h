@@ -3,6 +3,7 @@
 // lay more curves over it. The curve routines draw into the current diagram of `plot_state`.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -39,6 +40,10 @@ struct CurvePlot {
 // 0. In mode -1 a curve of zeros draws nothing. The caller's window and viewport and the frame
 // colour are restored at the end.
 void plot_curves(CurvePlot& plot);
+
+// The viewport of the layout code as `plot_curves` places the diagram (fitted to the window);
+// false for a code that takes the whole area.
+bool curve_layout_viewport(int layout, std::array<float, 4>& viewport);
 
 // Points first..last (1-based, at most 15000 and at most the values given) scaled from the
 // axis ranges of `plot_state` into its frame, in the colour: a polyline of thick segments

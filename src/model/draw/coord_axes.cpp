@@ -44,12 +44,16 @@ void draw_corner_marks(Point corner) {
 }
 
 // The segment of the axes while nothing else is open: the picture file holds segments only.
+// With `afresh` the segment's earlier content goes first, so that it holds one symbol and one
+// label block, those of the model as it is now.
 class AxesSegment {
  public:
-  AxesSegment() {
+  explicit AxesSegment(bool afresh) {
     const grf::GrfState& g = grf::grf_state();
     opened_ = g.picture_current && !g.segment_open;
-    if (opened_) grf::g_create_segment(kAxesSegment);
+    if (!opened_) return;
+    if (afresh && grf::seg_index(kAxesSegment) != -2) grf::g_delete_segment(kAxesSegment);
+    grf::g_create_segment(kAxesSegment);
   }
   ~AxesSegment() {
     if (opened_) grf::g_close_segment();
@@ -72,7 +76,7 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
   }
   std::optional<grf::ScratchSegmentPause> pause;
   if (keep_scratch == 0) pause.emplace();
-  const AxesSegment segment;
+  const AxesSegment segment(colour >= 0);
 
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grf::g_get_window(xmin, xmax, ymin, ymax);
@@ -87,7 +91,9 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
   const Point first_label = at(kFirstLabelX, kCornerY);
   const Point second_label = at(kCornerX, kSecondLabelY);
   const int system = control().coord_system;
-  if (system == kCoordPolar) {
+  if (v.axes_symbol_covered != 0) {
+    // A diagram lies where the symbol would: the block alone.
+  } else if (system == kCoordPolar) {
     draw_corner_marks(corner);
     grf::g_move(corner.x, corner.y);
     grf::g_draw(first_end.x, first_end.y);
@@ -110,6 +116,35 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
   }
   if (colour >= 0) draw_picture_label_block();
   grf::g_flush();
+}
+
+bool coord_axes_symbol_meets(const std::array<float, 4>& area) {
+  // The symbol's corner, its axes and their labels (PHI the widest) in normalised units.
+  constexpr float kLeft = -0.97f, kRight = -0.8f, kBottom = 0.76f, kTop = 0.9f;
+  float v[4];
+  grf::g_get_viewport(v[0], v[1], v[2], v[3]);
+  if (!(v[1] > v[0]) || !(v[3] > v[2])) return false;
+  auto xn = [&](float x) { return -1.0f + 2.0f * (x - v[0]) / (v[1] - v[0]); };
+  auto yn = [&](float y) { return -1.0f + 2.0f * (y - v[2]) / (v[3] - v[2]); };
+  return xn(area[0]) < kRight && xn(area[1]) > kLeft && yn(area[2]) < kTop && yn(area[3]) > kBottom;
+}
+
+void cover_coord_axes_symbol() {
+  grf::ViewState& v = grf::view();
+  if (v.axes_symbol_covered != 0) return;
+  const grf::GrfState& g = grf::grf_state();
+  const bool drawn = g.picture_current && grf::seg_index(kAxesSegment) != -2;
+  // The symbol on the screen erased; the picture's axes segment drawn again without it.
+  if (drawn) draw_coord_axes(-v.background_colour, 1, 0);
+  v.axes_symbol_covered = 1;
+  if (drawn) refresh_coord_axes();
+}
+
+void refresh_coord_axes() {
+  const grf::ScratchSegmentPause pause;
+  const grf::GrfState& g = grf::grf_state();
+  if (!g.picture_current || g.segment_open) return;
+  draw_coord_axes(grf::fill_colour(1), 0, 0);
 }
 
 void switch_coord_system(int system) {

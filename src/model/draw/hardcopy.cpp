@@ -26,6 +26,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "io/units/fortran_io.h"
+#include "model/draw/coord_axes.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/winding_drawing.h"
 #include "msk/mask_library.h"
@@ -194,6 +195,9 @@ int device_of_file_name(std::string_view file, int current) {
 }
 
 int write_picture_file(std::string_view file, std::string& reason, bool script_model) {
+  // A model's picture carries its label block where the written view shows it: a script may
+  // have changed the view since the block was drawn, or opened the model without drawing it.
+  if (trim_len(state().io.file_units->model_file_name) > 1) refresh_coord_axes();
   std::int32_t& device = state().grf.hardcopy->device;
   const std::int32_t kept = device;
   device = device_of_file_name(file, kept);

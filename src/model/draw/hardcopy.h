@@ -55,6 +55,8 @@ int device_of_file_name(std::string_view file, int current);
 
 // Writes the current pictures to the file (`write_hardcopy`) with the device its name asks for
 // (`device_of_file_name`), for this file only: the run's hardcopy device is the same afterwards.
+// While a model file is open, the co-system symbol and the label block are drawn afresh in the
+// current view first (`refresh_coord_axes`).
 int write_picture_file(std::string_view file, std::string& reason, bool script_model = false);
 
 // The hardcopy dialog of the mask screen, which the program installs in

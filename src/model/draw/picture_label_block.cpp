@@ -19,11 +19,16 @@ namespace quelm::model {
 
 namespace {
 
-constexpr float kBlockLabelX = 0.6f, kBlockProgramY = -0.72f, kBlockVersionY = -0.82f;
+// The block stands right of the model area (x from 0.5) and above the two rows of the text bar
+// (from -0.84 down), its lines 0.035 apart: a line of the window's smallest font is 12 pixels
+// high, which a window of 768 lines gives 0.031 of its normalised height. Its widest line
+// ("Angle I-Up: -30.50 [Dgr]", 24 characters of 7 pixels in that font) ends inside a window
+// 768 pixels wide.
+constexpr float kBlockLabelX = 0.51f, kBlockProgramY = -0.64f, kBlockVersionY = -0.695f;
 constexpr float kBlockProgramSize = 1.5f, kBlockSmallSize = 0.7f;
-constexpr float kBlockFileY = -0.87f, kBlockTitleY = -0.9f, kBlockRightX = 0.99f;
-constexpr float kBlockCosysX = 0.63f, kBlockCosysY = -0.95f;
-constexpr float kBlockStatusX = 0.63f, kBlockStatusY = -0.68f, kBlockStatusStep = 0.04f;
+constexpr float kBlockFileY = -0.73f, kBlockTitleY = -0.765f, kBlockRightX = 0.99f;
+constexpr float kBlockCosysX = 0.53f, kBlockCosysY = -0.8f;
+constexpr float kBlockStatusX = 0.53f, kBlockStatusY = -0.585f, kBlockStatusStep = 0.035f;
 constexpr std::size_t kBlockFieldWidth = 40;
 
 std::string block_program_label() {

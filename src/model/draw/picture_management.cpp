@@ -133,6 +133,7 @@ bool fresh_start() {
     grf::scratch_segment(scratch);
   }
   close_inset_view();
+  grf::view().axes_symbol_covered = 0;  // the diagrams over the symbol's place are gone
   if (v.draw_param.grid_flag != 0) draw_grid();
   return true;
 }

@@ -4,7 +4,9 @@
 #include <array>
 
 #include "base/text_helpers.h"
+#include "grf/view_state.h"
 #include "model/diagram/curve_plot.h"
+#include "model/draw/coord_axes.h"
 
 namespace quelm::qsl {
 
@@ -12,6 +14,10 @@ namespace {
 
 constexpr std::size_t kPlotLabelLength = 40;
 constexpr std::size_t kPlotMessageLength = 60;
+// The frame's left and lower edges in the diagram's window (-1 .. 1): room for the y tick
+// labels and for the x tick labels with the x title inside the diagram's cell, at which the
+// picture files clip.
+constexpr float kFrameLeft = -0.6f, kFrameBottom = -0.62f;
 
 // The given range when it has an extent, else that of the values (with no values the sentinels).
 void axis_range(std::span<const float> v, float& low, float& high) {
@@ -51,12 +57,19 @@ void lua_plot(std::span<const float> x, std::span<const float> y, int count, int
                      .x_title = x_title,
                      .plot_title = plot_title,
                      .legend = legend,
+                     .frame_left = kFrameLeft,
+                     .frame_bottom = kFrameBottom,
                      .xmin = xmin,
                      .xmax = xmax,
                      .ymin = ymin,
                      .ymax = ymax,
                      .range_mode = model::kRangesGiven,
                      .layout = pos};
+  // A diagram where the co-system symbol stands takes its place.
+  std::array<float, 4> cell{};
+  if (grf::view().graphics_on != 0 && (!model::curve_layout_viewport(pos, cell) ||
+                                       model::coord_axes_symbol_meets(cell)))
+    model::cover_coord_axes_symbol();
   model::plot_curves(plot);
   status = 0;
   message = std::string(kPlotMessageLength, ' ');

@@ -168,5 +168,27 @@ TEST_F(CoordAxes, WithoutAnOpenSegmentTheAxesGoIntoTheirOwnSegment) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Every road that draws the block again (a menu that enters the graphics, the colour plot, the
+// change of the co-system with the old block erased) leaves one block in the picture, that of
+// the model as it is then.
+TEST_F(CoordAxes, TheBlockDrawnAgainReplacesTheOneThePictureHolds) {
+  control().problem_type = kProblemMagnetostatic;
+  control().coord_system = kCoordPolar;
+  grf::view().background_colour = 7;
+  draw_coord_axes(1, 0, 0);
+  draw_coord_axes(1, 1, 0);
+  draw_coord_axes(7, 1, 0);  // the old symbol erased, as a change of the co-system does
+  control().coord_system = kCoordCartesian;
+  draw_coord_axes(1, 0, 0);
+  ASSERT_NE(grf::seg_index(kAxesSegment), -2);
+  const std::string held =
+      quelm::test::read_file(grf::segment_file_name(grf::grf_state().segment.number));
+  using quelm::test::occurrences;
+  EXPECT_EQ(occurrences(held, "QUELM - DC"), 1);
+  EXPECT_EQ(occurrences(held, "Co-system: cartesian"), 1);
+  EXPECT_EQ(occurrences(held, "Co-system: polar"), 0);
+  EXPECT_TRUE(messages.empty());
+}
+
 }  // namespace coord_axes_test
 }  // namespace quelm::model

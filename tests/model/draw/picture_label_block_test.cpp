@@ -20,6 +20,8 @@
 #include "model/db/model_db.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/number_format.h"
+#include "grf/window/gd_window.h"
+#include "platform/bitmap_font.h"
 
 namespace quelm::model {
 namespace picture_label_block_test {
@@ -137,8 +139,9 @@ TEST(PictureLabelBlock, TransientLeavesTheFirstPlacesEmpty) {
   const auto lines = picture_label_lines();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3].text, "Scale factor 4");
-  EXPECT_FLOAT_EQ(lines[3].yn, -0.64f);
-  EXPECT_FLOAT_EQ(lines[4].yn, -0.60f);
+  // The first status place (-0.585) left empty: the scale factor one step of 0.035 above it.
+  EXPECT_FLOAT_EQ(lines[3].yn, -0.55f);
+  EXPECT_FLOAT_EQ(lines[4].yn, -0.515f);
 }
 
 // The scale factor stands only where the model has pole pairs, one blank after its label.
@@ -191,6 +194,46 @@ TEST_F(LabelBlockDrawn, ANegativeColourDrawsTheSymbolAlone) {
   draw_coord_axes(3, 1, 1);
   EXPECT_TRUE(drawn("QUELM - DC"));
   EXPECT_TRUE(drawn("Version 8.4.0"));
+}
+
+// The block of a machine with every status line, its numbers at their widest, in the graphics
+// window of 768 by 576 pixels that the menus open (its smallest font 12 pixels high, 7 wide a
+// character): each line stands right of the model area and ends inside the window, the lowest
+// above the text bar (whose upper row starts at -0.84), the lines no closer than that font
+// in a window of 768 lines.
+TEST(PictureLabelBlock, EveryLineFitsBesideTheModelAndAboveTheTextBar) {
+  control().problem_type = kProblemMagnetostatic;
+  MachineParam& m = *state().base.machine;
+  m.move_period = 0.5f;
+  m.speed = 12000.0f;
+  m.num_pol_pair = 3;
+  m.npols_gen = 1;
+  control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+  control().nonlin_flag = 1;
+  PictureOperatingPoint p;
+  p.current_angle = -30.5f;
+  p.current = 1234.5f;
+  p.excitation = true;
+  p.excitation_current = -12.25f;
+  p.motion_extern = true;
+  use(p);
+  const std::vector<LabelLine> lines = picture_label_lines();
+  ASSERT_EQ(lines.size(), 9u);
+  constexpr float kWidth = 768.0f, kHeight = 576.0f, kBarTop = -0.84f, kModelRight = 0.5f;
+  const float advance = static_cast<float>(platform::glyph_advance(grf::kGdMinFontHeight));
+  const float font = static_cast<float>(grf::kGdMinFontHeight);
+  std::vector<float> ys;
+  for (const LabelLine& l : lines) {
+    if (l.size > 1.0f) continue;  // the program label, in a font of its own
+    const float right = (l.xn + 1.0f) / 2.0f * kWidth + static_cast<float>(l.text.size()) * advance;
+    EXPECT_GE(l.xn, kModelRight) << l.text;
+    EXPECT_LE(right, kWidth) << l.text;
+    EXPECT_GT(l.yn - font / kHeight, kBarTop) << l.text;  // the half height, in normalised units
+    ys.push_back(l.yn);
+  }
+  std::sort(ys.begin(), ys.end());
+  for (std::size_t k = 1; k < ys.size(); ++k)
+    EXPECT_GE((ys[k] - ys[k - 1]) / 2.0f * 768.0f + 0.5f, font) << ys[k];
 }
 
 }  // namespace picture_label_block_test

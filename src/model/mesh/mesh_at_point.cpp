@@ -14,6 +14,7 @@
 #include "model/db/mesh_index.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/mesh/mesh_chain_sizing.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh/mesh_estimate.h"
 #include "model/mesh/mesh_settings.h"
@@ -134,6 +135,8 @@ int mesh_all_regions(std::string& message) {
   const int open = check_open_ndchn(1, open_text);
   set_mesh_made(1);
   if (open != 0) return 0;
+  // The small features of the drawing get the node distance of the chains they meet.
+  size_feature_chains();
   ControlState& c = control();
   // A mesh that cannot fit into the tables is refused before it starts; one that might not is
   // made on a copy of the model to go back to.

@@ -1,0 +1,110 @@
+// The node distances of small features: a short side coarser than the chains it meets is
+// divided before meshing; long sides, sides on meshed nodes and sides as fine as their
+// neighbours stay as drawn.
+#include "model/mesh/mesh_chain_sizing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "base/control_state.h"
+#include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_window.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/mesh_model_helpers.h"
+
+namespace quelm::model {
+namespace mesh_chain_sizing_test {
+
+void line(float x1, float y1, float x2, float y2, int nodes) { ndchn_line(x1, y1, x2, y2, nodes, 0.0f); }
+
+// A strip of 10 mm by 1 mm: its long sides and its ends with the given node counts.
+void strip(int bottom, int top, int ends) {
+  line(0.0f, 0.0f, 0.01f, 0.0f, bottom);
+  line(0.01f, 0.0f, 0.01f, 0.001f, ends);
+  line(0.01f, 0.001f, 0.0f, 0.001f, top);
+  line(0.0f, 0.001f, 0.0f, 0.0f, ends);
+}
+
+// The nodes of the chains on the line x = x0 (within 1 um).
+int nodes_on_x(float x0) {
+  const NodTable& t = db().nod_table;
+  int n = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.in_use(k) && std::abs(t.x[u] - x0) < 1e-6f) ++n;
+  }
+  return n;
+}
+
+TEST(FeatureChainSizing, OnlyShortSidesCoarserThanTheChainsTheyMeetAreDivided) {
+  struct Case {
+    const char* name;
+    std::function<void()> build;
+    int divided;
+    int nodes_at_left_end;  // the nodes on x = 0
+  } cases[] = {
+      // The 1 mm ends of one segment meet sides of 0.1 mm: four parts each (the most).
+      {"coarse ends", [] { strip(101, 101, 2); }, 2, 5},
+      // Ends of 0.33 mm against 0.2 mm: two parts of each of their three segments.
+      {"two parts", [] { strip(51, 51, 4); }, 2, 7},
+      // Ends as fine as the sides (0.1 mm) stay.
+      {"fine ends", [] { strip(101, 101, 11); }, 0, 11},
+      // A coarse long side 1 mm from the fine one stays: 10 mm is not short against 1 mm.
+      {"coarse long side", [] { strip(101, 11, 11); }, 0, 11},
+      // Ends at 1.25 times the sides' distance stay.
+      {"nearly as fine", [] { strip(101, 101, 9); }, 0, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    c.build();
+    const int chains = get_numnc();
+    EXPECT_EQ(size_feature_chains(), c.divided);
+    EXPECT_EQ(nodes_on_x(0.0f), c.nodes_at_left_end);
+    if (c.divided == 0) EXPECT_EQ(get_numnc(), chains);
+  }
+}
+
+TEST(FeatureChainSizing, NewNodesOfAnArcLieOnItsCircleAndTheMeshUsesThem) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  // A tip-like ring sector r 30..31 mm over 4 degrees: the inner arc and the radial sides at
+  // about 0.1 mm, the outer arc of two segments (1.08 mm).
+  const float a = 4.0f * std::numbers::pi_v<float> / 180.0f;
+  float r1 = 0.030f, p1 = 0.0f, r2 = 0.030f, p2 = a;
+  ndchn_arc_center(r1, p1, r2, p2, 22, 0.0f);
+  line(0.030f * std::cos(a), 0.030f * std::sin(a), 0.031f * std::cos(a), 0.031f * std::sin(a), 11);
+  r1 = 0.031f, p1 = 0.0f, r2 = 0.031f, p2 = a;
+  ndchn_arc_center(r1, p1, r2, p2, 3, 0.0f);
+  line(0.031f, 0.0f, 0.030f, 0.0f, 11);
+  const int nodes_before = get_numnd();
+  set_window_ndchn(1);
+  std::string message;
+  ASSERT_EQ(mesh_all_regions(message), 0) << message;
+  // Two segments of four parts: six new nodes, each on the circle of 31 mm, each in the mesh.
+  const NodTable& t = db().nod_table;
+  int on_circle = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (!t.in_use(k) || k <= nodes_before) continue;
+    const double r = std::hypot(t.x[u], t.y[u]);
+    if (std::abs(r - 0.031) > 1e-6) continue;
+    ++on_circle;
+    EXPECT_NE(t.el_pntr[u], 0) << "node " << k;
+  }
+  EXPECT_EQ(on_circle, 6);
+  // Meshed nodes are never divided again.
+  EXPECT_EQ(size_feature_chains(), 0);
+}
+
+}  // namespace mesh_chain_sizing_test
+}  // namespace quelm::model

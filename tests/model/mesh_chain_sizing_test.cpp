@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -70,13 +71,22 @@ TEST(FeatureChainSizing, OnlyShortSidesCoarserThanTheChainsTheyMeetAreDivided) {
     const int chains = get_numnc();
     EXPECT_EQ(size_feature_chains(), c.divided);
     EXPECT_EQ(nodes_on_x(0.0f), c.nodes_at_left_end);
-    if (c.divided == 0) EXPECT_EQ(get_numnc(), chains);
+    if (c.divided == 0) {
+      EXPECT_EQ(get_numnc(), chains);
+    }
   }
 }
 
-TEST(FeatureChainSizing, NewNodesOfAnArcLieOnItsCircleAndTheMeshUsesThem) {
+// The distance from (x, y) to the segment from (ax, ay) to (bx, by).
+double off_segment(double x, double y, double ax, double ay, double bx, double by) {
+  const double ux = bx - ax, uy = by - ay;
+  const double t = std::clamp(((x - ax) * ux + (y - ay) * uy) / (ux * ux + uy * uy), 0.0, 1.0);
+  return std::hypot(ax + t * ux - x, ay + t * uy - y);
+}
+
+TEST(FeatureChainSizing, NewNodesLieOnTheSegmentsTheyDivideAndTheMeshUsesThem) {
   reset_state();
-  control().coord_system = kCoordCartesian;
+  control().coord_system = kCoordPolar;
   // A tip-like ring sector r 30..31 mm over 4 degrees: the inner arc and the radial sides at
   // about 0.1 mm, the outer arc of two segments (1.08 mm).
   const float a = 4.0f * std::numbers::pi_v<float> / 180.0f;
@@ -87,21 +97,26 @@ TEST(FeatureChainSizing, NewNodesOfAnArcLieOnItsCircleAndTheMeshUsesThem) {
   ndchn_arc_center(r1, p1, r2, p2, 3, 0.0f);
   line(0.031f, 0.0f, 0.030f, 0.0f, 11);
   const int nodes_before = get_numnd();
+  const double c = std::cos(a / 2.0), s = std::sin(a / 2.0);
+  const double outer[3][2] = {{0.031, 0.0}, {0.031 * c, 0.031 * s},
+                              {0.031 * std::cos(a), 0.031 * std::sin(a)}};
   set_window_ndchn(1);
   std::string message;
   ASSERT_EQ(mesh_all_regions(message), 0) << message;
-  // Two segments of four parts: six new nodes, each on the circle of 31 mm, each in the mesh.
+  // Two segments of four parts: six new nodes on them (the drawn outline stays), each meshed.
   const NodTable& t = db().nod_table;
-  int on_circle = 0;
-  for (int k = 1; k <= t.hwm; ++k) {
+  int on_outline = 0;
+  for (int k = nodes_before + 1; k <= t.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
-    if (!t.in_use(k) || k <= nodes_before) continue;
-    const double r = std::hypot(t.x[u], t.y[u]);
-    if (std::abs(r - 0.031) > 1e-6) continue;
-    ++on_circle;
+    if (!t.in_use(k)) continue;
+    const double off = std::min(
+        off_segment(t.x[u], t.y[u], outer[0][0], outer[0][1], outer[1][0], outer[1][1]),
+        off_segment(t.x[u], t.y[u], outer[1][0], outer[1][1], outer[2][0], outer[2][1]));
+    if (off > 5e-8) continue;
+    ++on_outline;
     EXPECT_NE(t.el_pntr[u], 0) << "node " << k;
   }
-  EXPECT_EQ(on_circle, 6);
+  EXPECT_EQ(on_outline, 6);
   // Meshed nodes are never divided again.
   EXPECT_EQ(size_feature_chains(), 0);
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -49,11 +50,14 @@ double distance_to(const Seg& s, double px, double py) {
 
 class ChainNetwork {
  public:
-  ChainNetwork();
+  // The network of the live records; `made_before` the records an earlier round made.
+  explicit ChainNetwork(std::vector<std::int32_t> made_before);
   // The number of divisions of each segment of the side: 1 to leave it.
   int division(int side) const;
   void divide(int side, int parts);
   int side_count() const { return static_cast<int>(sides_.size()); }
+  // The records made by the divisions.
+  std::vector<std::int32_t> made;
 
  private:
   int other_end(int seg, int node) const {
@@ -63,15 +67,19 @@ class ChainNetwork {
   bool corner(int node) const;
   void walk(int seg, int from);
   bool editable(const Side& side) const;
+  bool made_here(int key) const { return std::binary_search(made_before_.begin(), made_before_.end(), key); }
   double finest_met(const Side& side, int node) const;
   bool feature(int side) const;
 
   std::vector<Seg> segs_;
   std::unordered_map<int, std::vector<int>> at_node_;  // node key to its segments
   std::vector<Side> sides_;
+  std::vector<std::int32_t> made_before_;  // sorted: the records of earlier rounds
 };
 
-ChainNetwork::ChainNetwork() {
+ChainNetwork::ChainNetwork(std::vector<std::int32_t> made_before)
+    : made_before_(std::move(made_before)) {
+  std::sort(made_before_.begin(), made_before_.end());
   const NdchnTable& t = db().ndchn_table;
   for (int k = 1; k <= t.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
@@ -163,7 +171,8 @@ void ChainNetwork::walk(int seg, int from) {
 bool ChainNetwork::editable(const Side& side) const {
   if (!side.corners) return false;
   for (int i : side.segs) {
-    if (segs_[static_cast<std::size_t>(i)].length < 0.0) return false;
+    const Seg& s = segs_[static_cast<std::size_t>(i)];
+    if (s.length < 0.0 || made_here(s.key)) return false;  // divided once is enough
   }
   const NodTable& nt = db().nod_table;
   for (int n : side.nodes) {
@@ -254,6 +263,7 @@ void ChainNetwork::divide(int index, int parts) {
       nxt_nckey(piece);
       writ_ndchn(piece, sign * from, sign * to, 0);
       pieces.push_back(piece);
+      made.push_back(piece);
       from = to;
     }
     replace_ndchn_in_se(s.key, pieces);
@@ -264,9 +274,10 @@ void ChainNetwork::divide(int index, int parts) {
 
 int size_feature_chains() {
   int divided = 0;
+  std::vector<std::int32_t> made;
   // A side divided makes the sides it meets finer neighbours: the next round sees them.
   for (int round = 0; round < kFeatureRounds; ++round) {
-    ChainNetwork network;
+    ChainNetwork network(made);
     std::vector<int> parts(static_cast<std::size_t>(network.side_count()), 1);
     // Every decision of a round on the chains as they were at its start, then the divisions.
     for (int s = 0; s < network.side_count(); ++s) {
@@ -280,6 +291,7 @@ int size_feature_chains() {
     }
     if (now == 0) break;
     divided += now;
+    made.insert(made.end(), network.made.begin(), network.made.end());
   }
   if (divided > 0) mesh_index_stale();
   return divided;

@@ -14,7 +14,7 @@
 // times the length of the finest segment it meets at its ends gets every segment divided into
 // equal parts (at most kFeatureMaxDivision), so that its distance comes near that segment's.
 // A divided side is a finer neighbour of the sides it meets: the test is repeated on the
-// divided network, at most kFeatureRounds times in all.
+// divided network, at most kFeatureRounds times in all; a side is divided once.
 #pragma once
 
 namespace quelm::model {
@@ -30,7 +30,7 @@ inline constexpr int kFeatureRounds = 3;
 // periodic partner, or that has a middle node (second-order chains) are left as they are, and
 // so are closed loops without a corner. New nodes lie on the circle about the origin for the
 // segments stored as arcs, on the chord otherwise; the nodes the chains had stay. Returns the
-// number of sides divided (a side divided in two rounds counts twice).
+// number of sides divided.
 int size_feature_chains();
 
 }  // namespace quelm::model

@@ -135,8 +135,6 @@ int mesh_all_regions(std::string& message) {
   const int open = check_open_ndchn(1, open_text);
   set_mesh_made(1);
   if (open != 0) return 0;
-  // The small features of the drawing get the node distance of the chains they meet.
-  size_feature_chains();
   ControlState& c = control();
   // A mesh that cannot fit into the tables is refused before it starts; one that might not is
   // made on a copy of the model to go back to.
@@ -172,6 +170,12 @@ int mesh_all_regions(std::string& message) {
   message = kMeshError;
   model::show_message_gr(23, 1, 6, kMeshError);
   return 1;
+}
+
+int mesh_drawn_regions(std::string& message) {
+  std::string open_text;
+  if (check_open_ndchn(0, open_text) == 0) size_feature_chains();
+  return mesh_all_regions(message);
 }
 
 // Not find_ndchn_nearest (model/chains/ndchn_loops): the steps are the same, but this walk

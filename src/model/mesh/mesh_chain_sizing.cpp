@@ -28,6 +28,7 @@ struct Seg {
   bool arc = false;           // stored as an arc about the origin
   double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0, length = 0.0;
   int side = -1;
+  bool border = false;  // on the outer border of its part of the network
 };
 
 struct Side {
@@ -69,7 +70,9 @@ class ChainNetwork {
   bool editable(const Side& side) const;
   bool made_here(int key) const { return std::binary_search(made_before_.begin(), made_before_.end(), key); }
   double finest_met(const Side& side, int node) const;
-  bool feature(int side) const;
+  double feature_size(int side) const;
+  void mark_border();
+  bool inside(const std::vector<std::size_t>& cycle, double x, double y) const;
 
   std::vector<Seg> segs_;
   std::unordered_map<int, std::vector<int>> at_node_;  // node key to its segments
@@ -112,11 +115,76 @@ ChainNetwork::ChainNetwork(std::vector<std::int32_t> made_before)
       walk(i, s.b);
     }
   }
+  mark_border();
   // What is left are closed loops without a corner.
   for (int i = 0; i < static_cast<int>(segs_.size()); ++i) {
     if (segs_[static_cast<std::size_t>(i)].side >= 0) continue;
     walk(i, segs_[static_cast<std::size_t>(i)].a);
     sides_.back().corners = false;
+  }
+}
+
+// Whether (x, y) lies inside the polygon of the half-edges (even-odd rule).
+bool ChainNetwork::inside(const std::vector<std::size_t>& cycle, double x, double y) const {
+  bool in = false;
+  for (std::size_t h : cycle) {
+    const Seg& s = segs_[h / 2];
+    if ((s.ay > y) != (s.by > y) && x < s.ax + (y - s.ay) * (s.bx - s.ax) / (s.by - s.ay)) in = !in;
+  }
+  return in;
+}
+
+// The faces of the plane network, each walked with the face on the left. The one of negative
+// area of each connected part is its outside: the model's outer border unless the part lies
+// inside another one (a rotor in the bore, the bore and the slots inside the yoke's circle).
+void ChainNetwork::mark_border() {
+  // The segments at each node by the direction they leave it.
+  std::unordered_map<int, std::vector<std::pair<double, int>>> fan;
+  for (const auto& [node, list] : at_node_) {
+    std::vector<std::pair<double, int>>& f = fan[node];
+    for (int i : list) {
+      const Seg& s = segs_[static_cast<std::size_t>(i)];
+      const bool out = s.a == node;
+      const double dx = out ? s.bx - s.ax : s.ax - s.bx, dy = out ? s.by - s.ay : s.ay - s.by;
+      f.emplace_back(std::atan2(dy, dx), i);
+    }
+    std::sort(f.begin(), f.end());
+  }
+  // Half-edge 2 i runs a -> b, 2 i + 1 runs b -> a.
+  std::vector<std::uint8_t> seen(segs_.size() * 2, 0);
+  std::vector<std::vector<std::size_t>> outsides;
+  for (std::size_t start = 0; start < seen.size(); ++start) {
+    if (seen[start] != 0) continue;
+    std::vector<std::size_t> face;
+    double area = 0.0;
+    std::size_t h = start;
+    for (std::size_t guard = 0; guard <= seen.size() && seen[h] == 0; ++guard) {
+      seen[h] = 1;
+      face.push_back(h);
+      const Seg& s = segs_[h / 2];
+      const bool forward = h % 2 == 0;
+      const double x1 = forward ? s.ax : s.bx, y1 = forward ? s.ay : s.by;
+      const double x2 = forward ? s.bx : s.ax, y2 = forward ? s.by : s.ay;
+      area += x1 * y2 - x2 * y1;
+      // At the end node the next segment clockwise from the way back.
+      const int node = forward ? s.b : s.a;
+      const std::vector<std::pair<double, int>>& f = fan.at(node);
+      std::size_t back = 0;
+      while (back < f.size() && f[back].second != static_cast<int>(h / 2)) ++back;
+      const int next = f[(back + f.size() - 1) % f.size()].second;
+      const Seg& n = segs_[static_cast<std::size_t>(next)];
+      h = static_cast<std::size_t>(next) * 2 + (n.a == node ? 0 : 1);
+    }
+    if (area < 0.0) outsides.push_back(std::move(face));
+  }
+  for (std::size_t c = 0; c < outsides.size(); ++c) {
+    const Seg& first = segs_[outsides[c].front() / 2];
+    bool enclosed = false;
+    for (std::size_t o = 0; o < outsides.size() && !enclosed; ++o) {
+      enclosed = o != c && inside(outsides[o], first.ax, first.ay);
+    }
+    if (enclosed) continue;
+    for (std::size_t e : outsides[c]) segs_[e / 2].border = true;
   }
 }
 
@@ -172,7 +240,9 @@ bool ChainNetwork::editable(const Side& side) const {
   if (!side.corners) return false;
   for (int i : side.segs) {
     const Seg& s = segs_[static_cast<std::size_t>(i)];
-    if (s.length < 0.0 || made_here(s.key)) return false;  // divided once is enough
+    // Divided once is enough; the outer border stays as drawn (a periodic boundary set after
+    // meshing needs its two sides alike).
+    if (s.length < 0.0 || s.border || made_here(s.key)) return false;
   }
   const NodTable& nt = db().nod_table;
   for (int n : side.nodes) {
@@ -193,28 +263,28 @@ double ChainNetwork::finest_met(const Side& side, int node) const {
   return finest;
 }
 
-// Whether no chain that does not meet the side lies within a third of its length.
-bool ChainNetwork::feature(int index) const {
+// The distance from the side to the nearest chain that does not meet it (infinite when
+// there is none).
+double ChainNetwork::feature_size(int index) const {
   const Side& side = sides_[static_cast<std::size_t>(index)];
-  const double reach = side.length / kFeatureSideRatio;
   auto meets = [&](const Side& other) {
     return other.end_a == side.end_a || other.end_a == side.end_b || other.end_b == side.end_a ||
            other.end_b == side.end_b;
   };
+  double nearest = std::numeric_limits<double>::infinity();
   for (const Seg& s : segs_) {
     if (s.side == index) continue;
-    if (std::max(s.ax, s.bx) < side.minx - reach || std::min(s.ax, s.bx) > side.maxx + reach ||
-        std::max(s.ay, s.by) < side.miny - reach || std::min(s.ay, s.by) > side.maxy + reach)
+    if (std::max(s.ax, s.bx) < side.minx - nearest || std::min(s.ax, s.bx) > side.maxx + nearest ||
+        std::max(s.ay, s.by) < side.miny - nearest || std::min(s.ay, s.by) > side.maxy + nearest)
       continue;
     if (meets(sides_[static_cast<std::size_t>(s.side)])) continue;
     for (int i : side.segs) {
       const Seg& own = segs_[static_cast<std::size_t>(i)];
-      if (distance_to(s, own.ax, own.ay) < reach || distance_to(s, own.bx, own.by) < reach ||
-          distance_to(s, (own.ax + own.bx) / 2.0, (own.ay + own.by) / 2.0) < reach)
-        return false;
+      nearest = std::min({nearest, distance_to(s, own.ax, own.ay), distance_to(s, own.bx, own.by),
+                          distance_to(s, (own.ax + own.bx) / 2.0, (own.ay + own.by) / 2.0)});
     }
   }
-  return true;
+  return nearest;
 }
 
 int ChainNetwork::division(int index) const {
@@ -223,7 +293,8 @@ int ChainNetwork::division(int index) const {
   const double spacing = side.length / static_cast<double>(side.segs.size());
   const double finest = std::min(finest_met(side, side.end_a), finest_met(side, side.end_b));
   if (!(spacing > kFeatureCoarseRatio * finest)) return 1;
-  if (!feature(index)) return 1;
+  const double size = feature_size(index);
+  if (side.length > kFeatureSideRatio * size || spacing <= size / kFeatureLeastParts) return 1;
   const long parts = std::lround(spacing / finest);
   return static_cast<int>(std::clamp(parts, 2L, static_cast<long>(kFeatureMaxDivision)));
 }

@@ -7,14 +7,16 @@
 // side, and the field near the feature's corners, where it varies most, is poorly resolved.
 //
 // A side is a run of chain segments between two corners: nodes where other than two segments
-// meet, or where the direction turns by more than kSideCornerTurn. A side is a feature side
-// when it is at most kFeatureSideRatio times as long as its distance to the nearest chain
-// that does not meet it (a tip's top 1 mm from the bore, 2 mm long; not the long slot side
-// 1 mm from the bore). A feature side whose node distance is more than kFeatureCoarseRatio
-// times the length of the finest segment it meets at its ends gets every segment divided into
-// equal parts (at most kFeatureMaxDivision), so that its distance comes near that segment's.
-// A divided side is a finer neighbour of the sides it meets: the test is repeated on the
-// divided network, at most kFeatureRounds times in all; a side is divided once.
+// meet, or where the direction turns by more than kSideCornerTurn. A side inside the drawing
+// (not on its outer border, where periodic boundaries are set after meshing) is a feature side
+// when it is at most kFeatureSideRatio times as long as its distance to the nearest chain that
+// does not meet it (a tip's top 1 mm from the bore, 2 mm long; not the long slot side 1 mm
+// from the bore). A feature side laid with fewer than kFeatureLeastParts segments over that
+// distance and at more than kFeatureCoarseRatio times the length of the finest segment it
+// meets at its ends gets every segment divided into equal parts (at most kFeatureMaxDivision),
+// so that its distance comes near that segment's. A divided side is a finer neighbour of the
+// sides it meets: the test is repeated on the divided network, at most kFeatureRounds times in
+// all; a side is divided once.
 #pragma once
 
 namespace quelm::model {
@@ -22,6 +24,7 @@ namespace quelm::model {
 inline constexpr double kSideCornerTurn = 30.0;  // degrees
 inline constexpr double kFeatureSideRatio = 3.0;
 inline constexpr double kFeatureCoarseRatio = 1.5;
+inline constexpr double kFeatureLeastParts = 4.0;
 inline constexpr int kFeatureMaxDivision = 4;
 inline constexpr int kFeatureRounds = 3;
 

@@ -314,30 +314,37 @@ void ChainNetwork::divide(int index, int parts) {
       angles = {fa, fb};
       unwrap_angles(angles);
     }
-    std::vector<std::int32_t> pieces;
-    int from = std::abs(start);
-    for (int p = 1; p <= parts; ++p) {
-      int to = std::abs(end);
-      if (p < parts) {
-        const float t = static_cast<float>(p) / static_cast<float>(parts);
-        float x = 0.0f, y = 0.0f;
-        if (s.arc) {
-          pol_to_cart((1.0f - t) * ra + t * rb, (1.0f - t) * angles[0] + t * angles[1], x, y);
-        } else {
-          x = static_cast<float>((1.0 - t) * s.ax + t * s.bx);
-          y = static_cast<float>((1.0 - t) * s.ay + t * s.by);
-        }
-        nxt_nkey(to);
-        writ_nod(to, kCoordCartesian, 0, 0, 0, x, y, 0.0f, 0.0f);
+    std::vector<int> nodes{std::abs(start)};
+    for (int p = 1; p < parts; ++p) {
+      const float t = static_cast<float>(p) / static_cast<float>(parts);
+      float x = 0.0f, y = 0.0f;
+      if (s.arc) {
+        pol_to_cart((1.0f - t) * ra + t * rb, (1.0f - t) * angles[0] + t * angles[1], x, y);
+      } else {
+        x = static_cast<float>((1.0 - t) * s.ax + t * s.bx);
+        y = static_cast<float>((1.0 - t) * s.ay + t * s.by);
       }
+      int node = 0;
+      nxt_nkey(node);
+      writ_nod(node, kCoordCartesian, 0, 0, 0, x, y, 0.0f, 0.0f);
+      nodes.push_back(node);
+    }
+    nodes.push_back(std::abs(end));
+    // The record keeps its key as the first piece (the regions are found in the order of the
+    // records, and so keep their numbers); the others follow it in every boundary list.
+    key = s.key;
+    read_ndchn_sign(kByKey, key, start, end, middle);
+    rewr_ndchn(s.key, sign * nodes[0], sign * nodes[1], 0);
+    made.push_back(s.key);
+    int before = s.key;
+    for (std::size_t p = 1; p + 1 < nodes.size(); ++p) {
       int piece = 0;
       nxt_nckey(piece);
-      writ_ndchn(piece, sign * from, sign * to, 0);
-      pieces.push_back(piece);
+      writ_ndchn(piece, sign * nodes[p], sign * nodes[p + 1], 0);
+      split_ndchn_in_se(before, before, piece);
       made.push_back(piece);
-      from = to;
+      before = piece;
     }
-    replace_ndchn_in_se(s.key, pieces);
   }
 }
 

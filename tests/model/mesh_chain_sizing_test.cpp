@@ -24,7 +24,9 @@
 namespace quelm::model {
 namespace mesh_chain_sizing_test {
 
-void line(float x1, float y1, float x2, float y2, int nodes) { ndchn_line(x1, y1, x2, y2, nodes, 0.0f); }
+void line(float x1, float y1, float x2, float y2, int nodes) {
+  ndchn_line(x1, y1, x2, y2, nodes, 0.0f);
+}
 
 // A band of 30 mm by 1 mm (its long sides at the distance h, its ends of one segment) cut by
 // two cross lines at x1 and x2 (mm) of `cross` nodes: the cross lines inside, the rest border.
@@ -38,7 +40,10 @@ void band(double h, double x1, double x2, int cross) {
   }
   line(0.03f, 0.0f, 0.03f, 0.001f, 2);
   line(0.0f, 0.001f, 0.0f, 0.0f, 2);
-  for (double x : {x1, x2}) line(static_cast<float>(x * 1e-3), 0.0f, static_cast<float>(x * 1e-3), 0.001f, cross);
+  for (double x : {x1, x2}) {
+    const float at = static_cast<float>(x * 1e-3);
+    line(at, 0.0f, at, 0.001f, cross);
+  }
 }
 
 // The nodes on the line x = x0 (within 1 um).

@@ -68,7 +68,9 @@ class ChainNetwork {
   bool corner(int node) const;
   void walk(int seg, int from);
   bool editable(const Side& side) const;
-  bool made_here(int key) const { return std::binary_search(made_before_.begin(), made_before_.end(), key); }
+  bool made_here(int key) const {
+    return std::binary_search(made_before_.begin(), made_before_.end(), key);
+  }
   double finest_met(const Side& side, int node) const;
   double feature_size(int side) const;
   void mark_border();

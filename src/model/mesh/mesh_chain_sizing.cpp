@@ -301,10 +301,16 @@ int ChainNetwork::division(int index) const {
   return static_cast<int>(std::clamp(parts, 2L, static_cast<long>(kFeatureMaxDivision)));
 }
 
-void ChainNetwork::divide(int index, int parts) {
+void ChainNetwork::divide(int index, int side_parts) {
   const Side& side = sides_[static_cast<std::size_t>(index)];
+  // The length the pieces come near: a segment much shorter than the side's mean (where the
+  // side was split at another chain) is divided less, or not at all.
+  const double piece = side.length / static_cast<double>(side.segs.size() * side_parts);
   for (int i : side.segs) {
     const Seg& s = segs_[static_cast<std::size_t>(i)];
+    const int parts = static_cast<int>(std::clamp(std::lround(s.length / piece), 1L,
+                                                  static_cast<long>(side_parts)));
+    if (parts < 2) continue;
     int key = s.key, start = 0, end = 0, middle = 0;
     read_ndchn_sign(kByKey, key, start, end, middle);
     const int sign = s.arc ? -1 : 1;
@@ -340,12 +346,12 @@ void ChainNetwork::divide(int index, int parts) {
     made.push_back(s.key);
     int before = s.key;
     for (std::size_t p = 1; p + 1 < nodes.size(); ++p) {
-      int piece = 0;
-      nxt_nckey(piece);
-      writ_ndchn(piece, sign * nodes[p], sign * nodes[p + 1], 0);
-      split_ndchn_in_se(before, before, piece);
-      made.push_back(piece);
-      before = piece;
+      int record = 0;
+      nxt_nckey(record);
+      writ_ndchn(record, sign * nodes[p], sign * nodes[p + 1], 0);
+      split_ndchn_in_se(before, before, record);
+      made.push_back(record);
+      before = record;
     }
   }
 }

@@ -13,8 +13,9 @@
 // does not meet it (a tip's top 1 mm from the bore, 2 mm long; not the long slot side 1 mm
 // from the bore). A feature side laid with fewer than kFeatureLeastParts segments over that
 // distance and at more than kFeatureCoarseRatio times the length of the finest segment it
-// meets at its ends gets every segment divided into equal parts (at most kFeatureMaxDivision),
-// so that its distance comes near that segment's. A divided side is a finer neighbour of the
+// meets at its ends gets its segments divided into equal parts (at most kFeatureMaxDivision;
+// a segment much shorter than the side's mean fewer or none), so that its distance comes near
+// that segment's. A divided side is a finer neighbour of the
 // sides it meets: the test is repeated on the divided network, at most kFeatureRounds times in
 // all; a side is divided once.
 #pragma once

@@ -1,8 +1,10 @@
 // The twelve-slot, four-pole surface-magnet machine of the tests (tests/magstat/magnet_machine.h)
 // with M330 iron driven into saturation by the magnets, solved nonlinearly through the
 // field-calculation entry at about 6k and 33k nodes (argument 1: sectors, argument 2: ring
-// scale); argument 3 = 0 makes the direct solver order and analyse afresh in every pass.
-// Reported: the whole solution (seconds), nodes, passes, seconds per pass.
+// scale); argument 3 = 0 makes the direct solver order and analyse afresh in every pass,
+// argument 4 = 0 makes every pass factorise (none solves on the factors of an earlier pass).
+// Reported: the whole solution (seconds), nodes, passes, seconds per pass, the numeric
+// factorisations and the solves on kept factors with their iterations.
 //
 // The symmetry case solves the same machine with linear iron at the symmetric rotor position
 // (0 degrees) and a cogging position (7.5 degrees), on the mirror-symmetric mesh (argument 1)
@@ -24,6 +26,7 @@
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_chol.h"
 #include "calc/solver/sparse_state.h"
 #include "model/materials/mc_attach.h"
 
@@ -46,7 +49,9 @@ void BM_NonlinearMagnetMachine(benchmark::State& st) {
   mm.sectors = static_cast<int>(st.range(0));
   mm.ring_scale = static_cast<double>(st.range(1)) / 10.0;
   const bool keep = st.range(2) != 0;
+  const bool reuse = st.range(3) != 0;
   int nodes = 0, passes = 0;
+  long factorisations = 0, reuses = 0, iterations = 0;
   double total = 0.0;
   for (auto _ : st) {
     st.PauseTiming();
@@ -68,6 +73,7 @@ void BM_NonlinearMagnetMachine(benchmark::State& st) {
     calc::load_mc_for_calc(load, curve_msg, check_msg);
     state().calc.fe_contr->num_nonl_it = 300.0f;
     state().calc.sparse->keep_analysis = keep;
+    state().calc.sparse->reuse_factors = reuse;
     st.ResumeTiming();
     const auto t0 = Clock::now();
     int status = -1;
@@ -78,17 +84,24 @@ void BM_NonlinearMagnetMachine(benchmark::State& st) {
       break;
     }
     passes = state().calc.nonlin->pass;
+    factorisations = calc::sparse_chol_factorisations();
+    reuses = calc::sparse_chol_reuses();
+    iterations = calc::sparse_chol_reuse_iterations();
   }
   st.counters["nodes"] = nodes;
   st.counters["passes"] = passes;
   st.counters["s_per_pass"] = passes > 0 ? total / passes : 0.0;
+  st.counters["factorisations"] = static_cast<double>(factorisations);
+  st.counters["kept_factor_solves"] = static_cast<double>(reuses);
+  st.counters["kept_factor_its"] = static_cast<double>(iterations);
 }
 
 BENCHMARK(BM_NonlinearMagnetMachine)
-    ->Args({240, 10, 1})
-    ->Args({240, 10, 0})
-    ->Args({480, 29, 1})
-    ->Args({480, 29, 0})
+    ->Args({240, 10, 1, 1})
+    ->Args({240, 10, 0, 1})
+    ->Args({480, 29, 1, 1})
+    ->Args({480, 29, 1, 0})
+    ->Args({480, 29, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -27,7 +27,9 @@
 #include "calc/solver/sparse_chol.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
+#include "calc/solver/eigen_bridge.h"
 #include "calc/solver/elemat_file.h"
+#include "calc/fe/element_state.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 
@@ -127,7 +129,10 @@ BENCHMARK(BM_NonlinearCCore)
 
 // The element assembly of one nonlinear pass alone on the converged field of the C-core at
 // about 20k nodes (grid step 1.14 mm, direct solver), its element blocks on 1, 2 and 4 threads
-// (argument). The benchmark time is the time of one assembly; reported: nodes, elements.
+// (argument 1), in residual form (argument 2 = 0: every entry handed over one by one) or in
+// direct form (1: the matrix as the kept product of the solution), with the sums of the list
+// into the kept matrix. The benchmark time is the time of one assembly; reported: nodes,
+// elements.
 // The converged C-core is built and solved once for the three thread counts, which run one
 // after the other: the set-up takes many times as long as the timed assemblies.
 struct ConvergedCCore {
@@ -165,8 +170,12 @@ void BM_NonlinearAssemblyThreads(benchmark::State& st) {
   std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
   calc::NonlinPassControls c;
   c.pass = 5;
+  c.form = static_cast<int>(st.range(1));
   c.relax_fact = state().calc.solver->relax_fact;
   c.threads = threads;
+  // The threads kept for the passes of a solution, as its passes have them.
+  const calc::PassThreadsScope kept_threads;
+  platform::BlockThreads* pool = state().calc.element_state->pass_threads.get();
   for (auto _ : st) {
     st.PauseTiming();
     std::fill(rhs.begin(), rhs.end(), 0.0);
@@ -175,12 +184,19 @@ void BM_NonlinearAssemblyThreads(benchmark::State& st) {
     st.ResumeTiming();
     float mu_max = 0.0f, mu_min = 0.0f, change = 0.0f;
     calc::ele_sys_nonlin_with(c, sp.sys_store_it, rhs, status, mu_max, mu_min, change);
+    if (!calc::chol_assemble_list(sp.eigen->chol, nn, pool, threads)) status = -1;
     benchmark::DoNotOptimize(change);
   }
   if (status != 0) st.SkipWithError("the assembly failed");
   st.counters["nodes"] = nodes;
   st.counters["elements"] = ele_count;
 }
-BENCHMARK(BM_NonlinearAssemblyThreads)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NonlinearAssemblyThreads)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -100,7 +100,7 @@ void time_one_pass(double& assembly_s, double& factor_s, double& solve_s) {
   assembly_s = seconds_since(t0);
   const auto t1 = Clock::now();
   calc::CholAnalysis& kept = sp.eigen->chol;
-  const calc::RealSparse a = calc::chol_build_matrix(sp.eigen->chol_triplets, nn);
+  const calc::RealSparse a = calc::chol_build_matrix(calc::chol_entries(), nn);
   calc::chol_factor_kept(kept, a);
   factor_s = seconds_since(t1);
   const auto t2 = Clock::now();

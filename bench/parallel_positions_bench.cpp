@@ -13,7 +13,8 @@
 //   BM_ParallelCogging180: 180 positions over 0 to 179 degrees of the movement period (180) at
 //   about 20,000 nodes on all cores (at least four: on fewer it would take most of the budget of
 //   the benchmark program and measure nothing the 31 positions do not).
-// Reported: per_position (seconds of wall time per position), workers (the workers the run
+// Reported: per_position (seconds of wall time per position), cpu_per_position (the processor
+// time of the run and its workers per position, user and system), workers (the workers the run
 // used), taken (solutions taken over from the workers: the positions' and the final field's),
 // lead (the positions the workers were let run ahead of the run at its end, from its measure),
 // nodes; the run's own seconds per position: serial (its loop less the waiting for the
@@ -83,7 +84,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm4_12_gap.qsl";
   if (workers == 0) workers = platform::usable_cores();
   ::setenv("QUELM_THREADS", std::to_string(workers).c_str(), 1);
-  double total = 0.0, last_error = 0.0, period_spread = 0.0;
+  double total = 0.0, cpu = 0.0, last_error = 0.0, period_spread = 0.0;
   int nodes = 0;
   calc::MultiRunStats stats;
   calc::FarmStats farm;
@@ -100,10 +101,12 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
     state().base.machine->move_period = 180.0f;
     nodes = model::get_numnd();
     st.ResumeTiming();
+    const double cpu0 = bench::cpu_seconds_with_children();
     const auto t0 = Clock::now();
     calc::MultiRunArgs args;
     calc::calc_field_multi(args);
     total = std::chrono::duration<double>(Clock::now() - t0).count();
+    cpu = bench::cpu_seconds_with_children() - cpu0;
     st.PauseTiming();
     if (args.status != 0 || args.stats.positions != positions) {
       st.SkipWithError(("the run ended with status " + std::to_string(args.status) + ": " +
@@ -129,6 +132,7 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   ::unsetenv("QUELM_THREADS");
   st.counters["nodes"] = nodes;
   st.counters["per_position"] = total / positions;
+  st.counters["cpu_per_position"] = cpu / positions;
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
   st.counters["moves_taken"] = farm.steps_taken;

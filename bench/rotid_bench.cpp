@@ -97,7 +97,8 @@ void BM_RotidAcSolution(benchmark::State& st) {
   const fs::path cwd = fs::current_path();
   fs::current_path(dir);
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/examples/salient_pole.qsl";
-  lua_State* L = bench::run_model_script(st, script, "");
+  // The example's quick-look mesh (mesh factor 4, 2,461 elements).
+  lua_State* L = bench::run_model_script(st, script, "4");
   if (L != nullptr && luaL_dostring(L, kCopperBars) != LUA_OK) {
     st.SkipWithError(lua_tostring(L, -1));
     L = nullptr;

@@ -1,9 +1,10 @@
 // What the benchmarks that run a model script step by step share: the processor time of the
-// process, the model script run on a fresh program state and the call of one of its step
+// process (and of its workers), the model script run on a fresh program state and the call of one of its step
 // functions.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <ctime>
 #include <lua.hpp>
@@ -29,6 +30,19 @@ inline double cpu_seconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Processor time of the process and of its children reaped so far (the workers of the runs
+// over positions, reaped at the end of their farm), user and system, seconds.
+inline double cpu_seconds_with_children() {
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  rusage self{}, children{};
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) +
+         seconds(children.ru_stime);
 }
 
 // A fresh program state with the model script run in batch mode with its one argument; the

@@ -119,7 +119,7 @@ void BM_DirectLdlt(benchmark::State& st) {
     t_asm += seconds_since(t0);
 
     t0 = Clock::now();
-    const auto& list = quelm::state().calc.sparse->eigen->chol_triplets;
+    const auto& list = quelm::calc::chol_entries();
     SymmetricSolver solver;
     {
       const RealSparse a = chol_build_matrix(list, n);

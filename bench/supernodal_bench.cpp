@@ -106,7 +106,7 @@ void assemble_passes(benchmark::State& st, const std::string& scale, bool second
     float mu_max = 0.0f, mu_min = 0.0f, change = 0.0f;
     calc::ele_sys_nonlin_with(c, sp.sys_store_it, rhs, status, mu_max, mu_min, change);
     if (status != 0) return done("the pass assembly failed");
-    out.a[form] = calc::chol_build_matrix(sp.eigen->chol_triplets, nn);
+    out.a[form] = calc::chol_build_matrix(calc::chol_entries(), nn);
     out.b[form] = Eigen::Map<const Eigen::VectorXd>(rhs.data(), nn);
     calc::SymmetricSolver ldlt;
     calc::SupernodalSolver llt;

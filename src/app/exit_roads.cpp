@@ -73,6 +73,10 @@ void install_handler(int sig) {
 
 void install_close_handlers() {
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) install_handler(sig);
+  // A write past a file size limit (`ulimit -f`) fails as a write to a full disk does, and the
+  // writer reports it (the model file stays as it was); the signal would end the program on
+  // the spot, with the new file, the lock and the work files left behind.
+  ::signal(SIGXFSZ, SIG_IGN);
   state().platform.console->idle_hook = at_key_wait;
   state().platform.console->input_end_hook = close_on_input_end;
   install_close_query(close_requested);

@@ -40,7 +40,8 @@ struct ExitRoads {
 namespace quelm {
 
 // Installs the handlers of the close signals, the key wait's hook that acts on them, the query
-// of the safe points of long work and the hook of the end of the terminal input.
+// of the safe points of long work and the hook of the end of the terminal input; ignores the
+// signal of a file size limit, so that a write past it fails and is reported.
 void install_close_handlers();
 // Records a close request for the signal (the console road).
 void exit_on_close(int signal);

@@ -99,6 +99,10 @@ struct ControlState {
   int problem_type = kProblemMagnetostatic;
   int direct_solver = 1;  // 1 direct, 0 iterative; set from the command line
   float field_freq = 0.0f;  // angular frequency 2 pi f of an AC solution, 0 for static
+  // The field held is the time-harmonic solution that a single field calculation with a
+  // frequency gave a magnetostatic problem (field_freq alone does not tell: the parameter
+  // file and the runs over positions set it for the losses); a static solution clears it.
+  bool harmonic_solution = false;
   float im_slip_factor = 1.0f;  // slip of the rotor currents (induction-machine calculation)
   int batch_mode = 0;
   int screen_hardcopy = 0;  // 1 once the text screen's hardcopies are PostScript

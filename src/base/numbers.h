@@ -79,4 +79,17 @@ inline constexpr double kMu0FD = static_cast<double>(kMu0F);  // 1.2566371196953
 inline constexpr float kNu0 = 795774.7f;
 inline constexpr double kNu0D = static_cast<double>(kNu0);  // 795774.6875
 
+// A 4-byte real as the decimal number it stands for, in double precision: the decimal of the
+// fewest significant digits whose 4-byte value is this one or a neighbour of it (one unit in
+// the last place: one rounding of 4-byte arithmetic). 0.065f gives 0.065 and so does the
+// 0.065000005f of 130 mm / 2 x 0.001, not 0.06500000500679016; a value that no shorter decimal
+// stands for keeps its 9 digits. Lengths that a drawing for another program writes in double
+// precision start from it, so that 65 mm is written as 65 and the ends of one point, as the
+// model holds it, with the same digits.
+double decimal_double(float value);
+// A length of double precision in another unit of ten's powers (metres to millimetres: 3),
+// rounded to the 15 significant digits a double holds for sure: 0.03609642 m gives 36.09642 mm,
+// not 36.096419999999995.
+double decimal_scaled(double value, int power_of_ten);
+
 }  // namespace quelm

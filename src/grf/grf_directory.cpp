@@ -122,8 +122,17 @@ void g_lib_error(int n) {
   GrfState& g = grf_state();
   ++g.lib_errors;
   g.last_lib_error = n;
+  g.last_lib_detail.clear();
   const std::string text = g_lib_error_text(n);
   if (!text.empty()) write_mess_local(text);
+}
+
+void g_lib_error(int n, std::string_view detail) {
+  GrfState& g = grf_state();
+  ++g.lib_errors;
+  g.last_lib_error = n;
+  g.last_lib_detail = std::string(detail);
+  write_mess_local("G_LIB:" + g.last_lib_detail);
 }
 
 std::string encode_dir_record(const DirRecord& record) {

@@ -40,6 +40,9 @@ std::string g_lib_error_text(int n);
 // Shows the text of error n on the message line (standard error in a run without screen) and
 // counts it in `lib_errors`, keeping n as `last_lib_error`.
 void g_lib_error(int n);
+// The same with what the number alone cannot say (the file and the system's reason), shown as
+// "G_LIB:" and the detail, and kept as `last_lib_detail`.
+void g_lib_error(int n, std::string_view detail);
 
 // Library start and end.
 // Starts the library on the directory file named by the prefix; with restore set an existing

@@ -1,6 +1,7 @@
 #include "grf/grf_metafile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "base/text_helpers.h"
 #include "grf/grf_directory.h"
 #include "grf/grf_records.h"
+#include "io/files/file_replace.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
@@ -43,13 +45,18 @@ class Metafile {
   explicit Metafile(std::string_view name, bool create) {
     io::mskget_lun(unit_);
     io::OpenSpec spec{.file = std::string(trimmed(name)),
-                      .status = create ? io::FileStatus::New : io::FileStatus::Old,
+                      .status = create ? io::FileStatus::Replace : io::FileStatus::Old,
                       .form = io::FileForm::Formatted};
     open_ = metafile_units().open(unit_, spec) == io::kIostatOk;
   }
-  ~Metafile() {
-    metafile_units().close(unit_);
+  ~Metafile() { close(); }
+  // Closes the file and gives the unit back: the unit table's status (a failed write shows here).
+  int close() {
+    if (unit_ == 0) return io::kIostatOk;
+    const int rc = metafile_units().close(unit_);
     io::mskfree_lun(unit_);
+    unit_ = 0;
+    return rc;
   }
   Metafile(const Metafile&) = delete;
   Metafile& operator=(const Metafile&) = delete;
@@ -188,10 +195,13 @@ void g_save_metafile(std::string_view file_name, std::string_view picture_name) 
     metafile_units().close(g.seg_unit);
     g.segment_open = false;
   }
-  io::file_delete(file_name);
-  Metafile file(file_name, true);
+  // A new file beside the target that takes its place when written whole, as the plot files.
+  const std::string target(trimmed(file_name));
+  io::FileReplacement replacement(target, ".rendering");
+  if (!replacement.in_place()) std::remove(replacement.written().c_str());
+  Metafile file(replacement.written(), true);
   if (!file.open()) {
-    g_lib_error(kErrMetafileOpen);
+    g_lib_error(kErrMetafileOpen, io::file_failure("cannot open metafile", target, metafile_units().last_error()));
     return;
   }
   std::vector<int> pictures;
@@ -213,6 +223,12 @@ void g_save_metafile(std::string_view file_name, std::string_view picture_name) 
       if (child > 0 && !save_segment(file.unit(), child)) return;
     }
   }
+  std::string failure;
+  if (file.close() != io::kIostatOk)
+    failure = io::file_failure("cannot write metafile", target, metafile_units().last_error());
+  else
+    failure = replacement.commit();
+  if (!failure.empty()) g_lib_error(kErrMetafileOpen, failure);
 }
 
 void g_get_metafile(std::string_view file_name) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -13,6 +14,7 @@
 #include "grf/grf_records.h"
 #include "grf/plot_drivers.h"
 #include "grf/plot_png.h"
+#include "io/files/file_replace.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/lun_pool.h"
@@ -41,36 +43,49 @@ constexpr std::array<std::string_view, 4> kPapers = {"NONE", "A4", "A3", "A2"}; 
 io::UnitTable& render_units() { return *state().io.units; }
 
 // The new plot file: written under a name of its own beside the target and put in the
-// target's place only when the rendering is complete, so that a stopped rendering leaves an
-// older file of the name as it was.
+// target's place only when the rendering is complete and written whole, so that a stopped or
+// failed rendering leaves an older file of the name as it was.
 class PlotFile {
  public:
-  explicit PlotFile(std::string target) : target_(std::move(target)), temp_(target_ + ".rendering") {
-    int removed = 0;
-    io::remove_file_c(temp_, removed);
+  explicit PlotFile(const std::string& target) : file_(target, ".rendering") {
+    if (!file_.in_place()) std::remove(file_.written().c_str());
     io::mskget_lun(unit_);
-    const io::OpenSpec spec{.file = temp_, .status = io::FileStatus::New, .form = io::FileForm::Formatted};
+    const io::OpenSpec spec{.file = file_.written(),
+                            .status = file_.in_place() ? io::FileStatus::Replace : io::FileStatus::New,
+                            .form = io::FileForm::Formatted};
     open_ = render_units().open(unit_, spec) == io::kIostatOk;
+    if (!open_) failure_ = io::file_failure("cannot open outputfile", target, render_units().last_error());
   }
   ~PlotFile() {
-    render_units().close(unit_, committed_ ? io::CloseStatus::Keep : io::CloseStatus::Delete);
+    if (unit_ != 0) render_units().close(unit_);
     io::mskfree_lun(unit_);
-    if (committed_) {
-      int status = 0;
-      io::file_rename_c(temp_, target_, status);
-    }
   }
   PlotFile(const PlotFile&) = delete;
   PlotFile& operator=(const PlotFile&) = delete;
   bool open() const { return open_; }
   int unit() const { return unit_; }
-  void commit() { committed_ = true; }
+  // Why the file could not be opened.
+  const std::string& failure() const { return failure_; }
+  // Closes the file and puts it in the target's place; false, with the reason, when a write,
+  // the close or the rename failed (the new file is then gone).
+  bool commit() {
+    const int rc = render_units().close(unit_);
+    io::mskfree_lun(unit_);
+    unit_ = 0;
+    if (rc != io::kIostatOk) {
+      failure_ = io::file_failure("cannot write outputfile", file_.target(), render_units().last_error());
+      file_.abandon();
+      return false;
+    }
+    failure_ = file_.commit();
+    return failure_.empty();
+  }
 
  private:
-  std::string target_, temp_;
+  io::FileReplacement file_;
   int unit_ = 0;
   bool open_ = false;
-  bool committed_ = false;
+  std::string failure_;
 };
 
 // The first of segment, picture and root whose flag is set, or none.
@@ -247,7 +262,7 @@ void g_render_pictures(std::span<const std::string> names, std::string_view devi
   const std::string target(trimmed(file));
   PlotFile out(target);
   if (!out.open()) {
-    g_lib_error(kErrOutputOpen);
+    g_lib_error(kErrOutputOpen, out.failure());
     return;
   }
   const int unit = out.unit();
@@ -269,7 +284,7 @@ void g_render_pictures(std::span<const std::string> names, std::string_view devi
     if (!render_picture(unit, dev->device, index++)) return;
   }
   if (dev->device == kDevSvg) svg_close(unit);
-  out.commit();
+  if (!out.commit()) g_lib_error(kErrOutputOpen, out.failure());
 }
 
 }  // namespace quelm::grf

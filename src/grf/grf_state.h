@@ -123,6 +123,9 @@ struct GrfState {
   // that a caller can tell whether an operation failed and why.
   int lib_errors = 0;
   int last_lib_error = 0;
+  // What the last one said beyond its number: the file and the system's reason of an output
+  // file that could not be written ("cannot write outputfile a.svg: No space left on device").
+  std::string last_lib_detail;
 
   // What the kernel asks of the layers above it.
   std::unique_ptr<ViewHooks> hooks;

@@ -110,7 +110,9 @@ void marker(int unit, float x, float y) {
                  field(nint(x * p.sx + p.tx), kCoordinateWidth) + "," +
                  field(nint(y * p.sy + p.ty), kCoordinateWidth));
   character_size(unit, p.text_width, p.text_height, p.hjust, p.vjust);
-  hpgl_line(unit, "SM ");
+  // Symbol mode ends with its terminator: a blank would make the blank the symbol, stamped at
+  // every later point of the pen (a plotter's, and hp2xx's, glyph before each label).
+  hpgl_line(unit, "SM;");
 }
 
 // A label at the pen, moved to its corner by the justification.

@@ -2,8 +2,8 @@
 
 #include <lodepng.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,7 +14,7 @@
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
 #include "grf/window/gd_window.h"
-#include "io/files/file_units.h"
+#include "io/files/file_replace.h"
 
 namespace quelm::grf {
 
@@ -62,11 +62,14 @@ class OffscreenDevice {
   bool switched_off_ = false;
 };
 
-bool write_bytes(const std::string& path, const unsigned char* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out.flush());
+// Writes the bytes to the file; empty, or the reason with the file's name.
+std::string write_bytes(const std::string& path, const std::string& shown, const unsigned char* data,
+                        std::size_t size) {
+  std::FILE* fp = std::fopen(path.c_str(), "wb");
+  if (fp == nullptr) return io::file_failure("cannot open outputfile", shown, errno);
+  int error = std::fwrite(data, 1, size, fp) == size ? 0 : errno;
+  if (std::fclose(fp) != 0 && error == 0) error = errno;
+  return error == 0 ? std::string() : io::file_failure("cannot write outputfile", shown, error);
 }
 
 }  // namespace
@@ -93,15 +96,16 @@ void g_render_png(std::string_view picture, const std::string& file) {
   std::size_t size = 0;
   const unsigned error = lodepng_encode32(&png, &size, rgba.data(), width, height);
   const std::unique_ptr<unsigned char, decltype(&std::free)> owned(png, &std::free);
-  const std::string temp = file + ".rendering";
-  if (error != 0 || !write_bytes(temp, png, size)) {
-    std::remove(temp.c_str());
-    g_lib_error(kErrOutputOpen);
+  if (error != 0) {
+    g_lib_error(kErrOutputOpen, "cannot encode the PNG image " + file + ": " + lodepng_error_text(error));
     return;
   }
-  int status = 0;
-  io::file_rename_c(temp, file, status);
-  if (status != 0) g_lib_error(kErrOutputOpen);
+  // As the plot files: a new file beside the target that takes its place when written whole.
+  io::FileReplacement out(file, ".rendering");
+  std::string failure = write_bytes(out.written(), file, png, size);
+  if (failure.empty()) failure = out.commit();
+  else out.abandon();
+  if (!failure.empty()) g_lib_error(kErrOutputOpen, failure);
 }
 
 }  // namespace quelm::grf

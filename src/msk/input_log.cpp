@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
+#include "base/errors.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/units/fortran_io.h"
@@ -347,6 +349,55 @@ bool msklog_read_message_key() {
   return false;
 }
 
+void msklog_write_record(std::string_view key, std::string_view text) {
+  msklog_write(std::string(key) + " " + std::string(text));
+}
+
+namespace {
+
+// The text of a line that is the record "%%<key> <text>"; nullopt for any other line.
+std::optional<std::string> record_text(std::string_view line, std::string_view key) {
+  const std::string_view l = trimmed(line);  // the record starts in the first column
+  if (l.size() < 2 + key.size() || l.substr(0, 2) != "%%") return std::nullopt;
+  const std::string_view rest = l.substr(2);
+  if (rest.substr(0, key.size()) != key) return std::nullopt;
+  if (rest.size() > key.size() && rest[key.size()] != ' ') return std::nullopt;
+  return left_adjust(rest.substr(key.size()));
+}
+
+}  // namespace
+
+std::string msklog_take_record(std::string_view key) {
+  MskState& s = log_ms();
+  if (!s.log_replaying) return {};
+  std::string text;
+  if (io::read_fmt(s.log_unit, "(A)", io::text_ref(text, kReadLength)) != 0) return {};
+  if (const std::optional<std::string> found = record_text(text, key)) {
+    ++s.log_line_count;
+    return *found;
+  }
+  state().io.units->backspace(s.log_unit);
+  return {};
+}
+
+std::string msklog_look_ahead(std::string_view key, int lines) {
+  MskState& s = log_ms();
+  if (!s.log_replaying) return {};
+  std::string found;
+  int read = 0;
+  for (; read < lines; ++read) {
+    std::string text;
+    if (io::read_fmt(s.log_unit, "(A)", io::text_ref(text, kReadLength)) != 0) break;
+    if (const std::optional<std::string> record = record_text(text, key)) {
+      found = *record;
+      ++read;
+      break;
+    }
+  }
+  for (int k = 0; k < read; ++k) state().io.units->backspace(s.log_unit);
+  return found;
+}
+
 void mskread_group(const std::vector<GroupField>& fields, FormValues& values, int& term) {
   const int n = static_cast<int>(fields.size());
   std::vector<bool> taken(fields.size(), false);
@@ -481,16 +532,33 @@ void mskclose_rlog() {
   mskput_text(kLogRow, kLogCol, -3, "");
 }
 
-void msklogerr(std::string_view text) {
+namespace {
+
+// A playback error: the log's name over the message line, the message, the playback closed.
+void end_playback_with(std::string_view message) {
   MskState& s = log_ms();
-  // The line number is written as wide as it needs.
-  std::string message = "Error on line:  " + std::to_string(s.log_line_count) + std::string(text);
-  message = blank_pad(std::string_view(message).substr(0, kReportLength), kReportLength);
   std::string shown = (" Logfile:" + blank_pad(s.log_name, kLogNameLength)).substr(0, kMaskWidth);
   mskput_text(kNameRow, 1, kReverseBold, shown);
   mskerror(32, message);
   mskput_text(kNameRow, 1, -kMaskWidth, "");
   mskclose_rlog();
+}
+
+}  // namespace
+
+void msklogerr(std::string_view text) {
+  MskState& s = log_ms();
+  // The line number is written as wide as it needs.
+  std::string message = "Error on line:  " + std::to_string(s.log_line_count) + std::string(text);
+  end_playback_with(blank_pad(std::string_view(message).substr(0, kReportLength), kReportLength));
+}
+
+void msklog_refuse(std::string_view text, LogLine at) {
+  MskState& s = log_ms();
+  if (!s.log_replaying) return;
+  const int line = s.log_line_count + (at == LogLine::Next ? 1 : 0);
+  end_playback_with("Error on line:  " + std::to_string(line) + ": " + std::string(text));
+  if (s.run_mode != kRunInteractive) throw ProgramExit(kExitAbnormal);
 }
 
 void msk_break_replay() {

@@ -46,6 +46,14 @@ void msklog_read(std::string& text, int length, int& found);
 void msklog_write_message_key();
 bool msklog_read_message_key();
 
+// A record "%%<key> <text>" that says what an answer meant (the name of the file picked in a
+// file box): written while a log is written. During playback `msklog_take_record` takes the
+// next line when it is such a record (its text) and leaves it otherwise (""), and
+// `msklog_look_ahead` looks for one among the next `lines` lines without reading them.
+void msklog_write_record(std::string_view key, std::string_view text);
+std::string msklog_take_record(std::string_view key);
+std::string msklog_look_ahead(std::string_view key, int lines);
+
 // One field of a group (a form written or read as a whole).
 struct GroupField {
   std::string name;  // 6 characters
@@ -72,6 +80,11 @@ void mskclose_wlog();
 void mskclose_rlog();
 // Reports a playback error with the line number and the log's name and ends the playback.
 void msklogerr(std::string_view text);
+// A playback that cannot go on at a line of the log (the next one, or the one read last):
+// "Error on line: <n>: <text>", whole, and the playback ended. A quiet run (no console to go on
+// with) ends here, status 1.
+enum class LogLine { Next, Last };
+void msklog_refuse(std::string_view text, LogLine at = LogLine::Next);
 // From the interrupt handler: asks for the playback to be broken off at its next read. Only
 // sets a flag.
 void msk_break_replay();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -37,6 +39,92 @@ void run_blocks(int blocks, int threads, const std::function<void(int block)>& b
   }
   work();
   for (std::thread& h : helpers) h.join();
+  for (const std::exception_ptr& e : errors) {
+    if (e) std::rethrow_exception(e);
+  }
+}
+
+}  // namespace quelm::platform
+
+namespace quelm::platform {
+
+BlockThreads::BlockThreads(int threads) : limit_(std::max(threads, 1)) {}
+
+BlockThreads::~BlockThreads() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& h : helpers_) h.join();
+}
+
+void BlockThreads::take_blocks(std::unique_lock<std::mutex>& lock) {
+  while (next_ < blocks_ && !failed_) {
+    const int b = next_++;
+    ++taken_;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      (*body_)(b);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (error) {
+      errors_[static_cast<std::size_t>(b)] = error;
+      failed_ = true;
+    }
+    ++ended_;
+  }
+}
+
+void BlockThreads::serve() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [&] {
+      return stop_ ||
+             (body_ != nullptr && next_ < blocks_ && !failed_ && helpers_in_ < helpers_wanted_);
+    });
+    if (stop_) return;
+    ++helpers_in_;
+    take_blocks(lock);
+    if (ended_ == taken_) done_.notify_all();
+  }
+}
+
+void BlockThreads::run(int blocks, int threads, const std::function<void(int block)>& body) {
+  if (blocks <= 0) return;
+  threads = std::clamp(threads, 1, std::min(blocks, limit_));
+  if (threads == 1) {
+    for (int b = 0; b < blocks; ++b) body(b);
+    return;
+  }
+  while (static_cast<int>(helpers_.size()) < threads - 1) {
+    try {
+      helpers_.emplace_back([this] { serve(); });
+    } catch (...) {
+      break;  // no more threads to be had: those started and the calling thread do the blocks
+    }
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  body_ = &body;
+  blocks_ = blocks;
+  next_ = taken_ = ended_ = 0;
+  failed_ = false;
+  errors_.assign(static_cast<std::size_t>(blocks), nullptr);
+  helpers_wanted_ = threads - 1;
+  helpers_in_ = 0;
+  lock.unlock();
+  wake_.notify_all();
+  lock.lock();
+  take_blocks(lock);
+  done_.wait(lock, [&] { return ended_ == taken_; });
+  body_ = nullptr;
+  blocks_ = 0;
+  std::vector<std::exception_ptr> errors;
+  errors.swap(errors_);
+  lock.unlock();
   for (const std::exception_ptr& e : errors) {
     if (e) std::rethrow_exception(e);
   }

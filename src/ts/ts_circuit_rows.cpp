@@ -40,9 +40,8 @@ class CrCircuitRows {
               const TsWdgCurrents& cur)
       : st_(st), step_(step), num_(num), cur_(cur), n_(st.n) {
     const MachineParam& mp = *state().base.machine;
-    rz_ = control().coord_system == kCoordRz;
-    l_mm_ = mp.arm_length;
-    e_ = rz_ ? 2.0 * kPiDouble : l_mm_ / 1000.0;
+    const bool rz = control().coord_system == kCoordRz;
+    e_ = rz ? 2.0 * kPiDouble : mp.arm_length / 1000.0;
   }
 
   int status() const { return status_; }
@@ -65,7 +64,6 @@ class CrCircuitRows {
     return i >= 1 && ts_at(i - 1) < cur_.bar_cur.size() ? cur_.bar_cur[ts_at(i - 1)] : 0.0;
   }
   int eqw(int w) const { return num_.eqw[ts_at(w)]; }
-
   // The unknown and coefficient factor of a coupling node (0: the node adds nothing; a node
   // of given potential adds nothing either, since its constant potential cancels in the
   // carried difference of the flux linkage).
@@ -161,7 +159,13 @@ class CrCircuitRows {
     }
   }
 
-  // Step 6: the star and cage meshes.
+  // Step 6: the star and cage meshes. Each mesh runs through winding w and, backwards,
+  // through the next winding of the group (a cage: bar w, the end-ring segments beside it and
+  // the next bar), its current the mesh unknown of w; a winding's current is the difference of
+  // its two meshes. The rows are those of an open winding (the voltage equation integrated by
+  // the backward Euler step, as the bar meshes and the eddy currents of the field are), on the
+  // winding's scale: resistances and inductances over e, per metre of iron in x-y, per radian
+  // in r-z, as the coupling to the potentials is.
   void star_mesh(int w, int next, bool bar, bool cage, int p) {
     if (eqw(w) > n_) return;
     const TsSystem& sys = ts_system();
@@ -169,47 +173,49 @@ class CrCircuitRows {
     auto rs = [&](int x) {
       return (bar ? sys.r1bar[ts_at(x)] : sys.r_w[ts_at(x)]) + static_cast<double>(wt.extra_1[ts_at(x)]);
     };
-    const double dt = step_.dt, dtp = step_.dt_prev;
-    const double lw = wt.extra_2[ts_at(w)], ln = wt.extra_2[ts_at(next)];
+    const double dt = step_.dt / e_, dtp = step_.dt_prev / e_;
+    const double lw = wt.extra_2[ts_at(w)] / e_, ln = wt.extra_2[ts_at(next)] / e_;
     const double iw = wcur(w), in = wcur(next);
     const int ew = eqw(w);
-    entry(ew, ew, -lw - ln - (rs(w) + rs(next)) * dt * 0.5);
-    rhs_add(ew, (dtp + dt) * iw * (rs(w) + rs(next)) * 0.5);
+    entry(ew, ew, -lw - ln - (rs(w) + rs(next)) * dt);
+    rhs_add(ew, dtp * iw * (rs(w) + rs(next)));
     if (eqw(next) >= 1 && eqw(next) <= n_ && next != w) {
-      entry(ew, eqw(next), rs(next) * dt * 0.5 + ln);
-      rhs_add(ew, -(dtp + dt) * rs(next) * 0.5 * in);
-      rhs_add(eqw(next), -(dtp + dt) * rs(next) * 0.5 * iw);
+      entry(ew, eqw(next), rs(next) * dt + ln);
+      rhs_add(ew, -dtp * rs(next) * in);
+      rhs_add(eqw(next), -dtp * rs(next) * iw);
     }
-    double volt = dt * (wt.volt_re[ts_at(w)] - wt.volt_re[ts_at(next)]) / l_mm_;
-    if (!rz_) volt /= 1000.0;
-    rhs_add(ew, -volt);
-    if (!cage) return;
+    // A cage's bars are shorted by its rings: no voltage is impressed on them (the voltage word
+    // of a bar holds the one its last step computed, which is no source).
+    if (!cage) {
+      rhs_add(ew, -dt * (wt.volt_re[ts_at(w)] - wt.volt_re[ts_at(next)]));
+      return;
+    }
+    // The end-ring segments between bar w and the next one, each also in its ring's mesh.
     const auto& seg = wt.cage_values[ts_at(w)];
-    const double r1 = seg[0], l1 = seg[1], r2 = seg[2], l2 = seg[3];
+    const double r1 = seg[0], l1 = seg[1] / e_, r2 = seg[2], l2 = seg[3] / e_;
     const int ring1 = num_.ring1[ts_at(p - 1)], ring2 = num_.ring2[ts_at(p - 1)];
     const double ir1 = cur_.ring1_cur[ts_at(p - 1)], ir2 = cur_.ring2_cur[ts_at(p - 1)];
-    const double l = l_mm_;
-    entry(ew, ew, -(dt * (r1 + r2) * 0.5 + (l1 + l2)) / l);
-    rhs_add(ew, (dtp + dt) * ((r1 + r2) / l) * 0.5 * iw);
-    entry(ew, ring1, (dt * r1 * 0.5 + l1) / l);
-    rhs_add(ew, -(dtp + dt) * (r1 / l) * 0.5 * ir1);
-    rhs_add(ring1, -(dtp + dt) * (r1 / l) * 0.5 * iw);
-    entry(ew, ring2, (dt * r2 * 0.5 + l2) / l);
-    rhs_add(ew, -(dtp + dt) * (r2 / l) * 0.5 * ir2);
-    rhs_add(ring2, -(dtp + dt) * (r2 / l) * 0.5 * iw);
+    entry(ew, ew, -(dt * (r1 + r2) + l1 + l2));
+    rhs_add(ew, dtp * (r1 + r2) * iw);
+    entry(ew, ring1, dt * r1 + l1);
+    rhs_add(ew, -dtp * r1 * ir1);
+    rhs_add(ring1, -dtp * r1 * iw);
+    entry(ew, ring2, dt * r2 + l2);
+    rhs_add(ew, -dtp * r2 * ir2);
+    rhs_add(ring2, -dtp * r2 * iw);
   }
 
   void ring_diagonals(int w, int p) {
     const model::WbTable& wt = model::db().wb_table;
     const auto& seg = wt.cage_values[ts_at(w)];
-    const double r1 = seg[0], l1 = seg[1], r2 = seg[2], l2 = seg[3];
-    const double dt = step_.dt, dtp = step_.dt_prev, l = l_mm_;
+    const double dt = step_.dt / e_, dtp = step_.dt_prev / e_;
+    const double r1 = seg[0], l1 = seg[1] / e_, r2 = seg[2], l2 = seg[3] / e_;
     const int ring1 = num_.ring1[ts_at(p - 1)], ring2 = num_.ring2[ts_at(p - 1)];
     const double ir1 = cur_.ring1_cur[ts_at(p - 1)], ir2 = cur_.ring2_cur[ts_at(p - 1)];
-    entry(ring1, ring1, -(l1 + dt * r1 * 0.5) / l);
-    rhs_add(ring1, ir1 * (r1 / l) * (dtp + dt) * 0.5);
-    entry(ring2, ring2, -(dt * r2 * 0.5 + l2) / l);
-    rhs_add(ring2, (dtp + dt) * (r2 * ir2 / l) * 0.5);
+    entry(ring1, ring1, -(l1 + dt * r1));
+    rhs_add(ring1, dtp * r1 * ir1);
+    entry(ring2, ring2, -(l2 + dt * r2));
+    rhs_add(ring2, dtp * r2 * ir2);
   }
 
   // Steps 7 and 8: an open voltage-fed winding.
@@ -233,8 +239,6 @@ class CrCircuitRows {
   const TsWdgNumbers& num_;
   const TsWdgCurrents& cur_;
   int n_;
-  bool rz_ = false;
-  double l_mm_ = 0.0;
   double e_ = 1.0;
   int status_ = 0;
 };

@@ -94,14 +94,7 @@ double cpl_sr_area(int sr) {
 
 }  // namespace
 
-bool ts_bar_meshed(int key) {
-  if (ts_wdg_kind(key) != model::kWdgBarVoltage) return false;
-  const model::ModelDb& d = model::db();
-  const int grp = model::get_wb_group(key);
-  if (grp <= 0 || !d.grp_table.in_use(grp)) return true;
-  const int type = d.grp_table.type[static_cast<std::size_t>(grp)];
-  return type != 1 && type != 2;
-}
+bool ts_bar_meshed(int key) { return ts_wdg_kind(key) == model::kWdgBarVoltage; }
 
 int ts_wdg_kind(int key) {
   const model::ModelDb& d = model::db();

@@ -8,6 +8,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
+#include "model/materials/data_file_finder.h"
 #include "model/materials/material_setters.h"
 #include "model/materials/mc_attach.h"
 #include "model/materials/mc_calc_curves.h"
@@ -120,7 +121,9 @@ void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve
   }
   int curve_key = 0, attach = -1;
   float mu_r = 0.0f, br = 0.0f;
-  std::string file(curve_file);
+  // The name as the material commands take it: ".MC" added, the curve directory searched.
+  std::string file;
+  model::find_curve_file(curve_file, file);
   std::string attach_message;
   model::attach_mc_check(model::kExpectSoftIron, curve_key, mu_r, br, file, attach, attach_message,
                          kMessageLength);

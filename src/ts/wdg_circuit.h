@@ -34,7 +34,8 @@ void lua_change_wdg_type(int key, int conductor, int source, int& status, std::s
 // magnet characteristic), 4 "Relative permeability must be above 0".
 void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_r,
                           float fill_factor, float rlength, int& status, std::string& message);
-// The same with the soft-iron curve file of that name attached first. A file that cannot be
+// The same with the soft-iron curve file of that name attached first (a name without extension
+// gets ".MC"; the directory in the name, else that of the curve files). A file that cannot be
 // attached is status 2 with the attachment's message ("MCV-File not found " and its kin); the
 // winding keeps its material.
 void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve_file,

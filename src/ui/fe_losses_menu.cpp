@@ -55,9 +55,9 @@ namespace quelm::ui {
 namespace fe_losses_menu {
 namespace {
 
-constexpr std::string_view kItems = "INPUT RETURN";
-constexpr int kItemCount = 2, kItemInput = 1;
-constexpr int kHighlightWidth = 12, kHighlightAttr = 5;
+constexpr std::string_view kLossMenuItems = "INPUT RETURN";
+constexpr int kLossMenuItemCount = 2, kLossMenuItemInput = 1;
+constexpr int kLossHighlightWidth = 12, kLossHighlightAttr = 5;
 constexpr std::string_view kFields =
     "frq   frq0  be0   ch    cw    fegammshapefcufillculen cisig cshapeconno conhi conha tempe diam  numbe ";
 constexpr int kFieldCount = 17;
@@ -492,7 +492,7 @@ void fe_losses(int& npoly, std::span<float> xpoly, std::span<float> ypoly, int u
   fe.override_on = 0;
 
   std::vector<int> menu;
-  msk::mskmenu_display(kItemCount, kItems, menu);
+  msk::mskmenu_display(kLossMenuItemCount, kLossMenuItems, menu);
   area_type = std::clamp(area_type, 1, 4);
   show_fields(field_values());
   show_area(area_type, msk::kEditShow);
@@ -500,13 +500,14 @@ void fe_losses(int& npoly, std::span<float> xpoly, std::span<float> ypoly, int u
 
   bool head_written = false;
   std::string label;
-  int item = kItemInput;
+  int item = kLossMenuItemInput;
   for (;;) {
     int term = 0;
-    msk::mskmenu(kItemCount, kItems, menu, kHighlightWidth, kHighlightAttr, item, term);
-    if (item != kItemInput) break;
+    msk::mskmenu(kLossMenuItemCount, kLossMenuItems, menu, kLossHighlightWidth, kLossHighlightAttr,
+                 item, term);
+    if (item != kLossMenuItemInput) break;
     load_mask();
-    msk::mskmenu_display(kItemCount, kItems, menu);
+    msk::mskmenu_display(kLossMenuItemCount, kLossMenuItems, menu);
     show_fields(field_values());
     const int before = area_type;
     show_area(area_type, msk::kEditShow);

@@ -52,7 +52,9 @@ void draw_flines_cmd(std::string_view file_name, int number, int& status, std::s
   std::string reason;
   if (calc::write_plot_file(file_name, reason, script_model) != 0) {
     status = 1;
-    message = blank_pad(" " + reason, message_length);
+    // The whole reason: it names the file, which may be longer than the message's length.
+    message = " " + reason;
+    if (message.size() < message_length) message = blank_pad(message, message_length);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/app_view_hooks.h"
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
@@ -25,6 +26,7 @@ bool shown(const std::string& text) {
 TEST(LabelSource, TheCurrentLoadCaseOfTheRunIsShown) {
   install_app_view_hooks();
   control().problem_type = kProblemMagnetostatic;
+  state().base.machine->move_period = 0.5f;  // a machine: the block shows its runs' load cases
   calc::CalcResults& r = *state().calc.results;
   // A no-load case first, then two loaded ones at 30 and 60 degrees.
   r.snapshot_current = {0.0f, 7.0f, 12.0f};

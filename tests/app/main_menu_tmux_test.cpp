@@ -366,10 +366,7 @@ calc_field_multi(300, 1, 0.05)
 // 4 poles, one pole simulated, 3 slots in the model), stands beside the menu: after a sub-menu
 // (Material Parameter, left with RETURN) and after Ctrl-W every value is there again.
 TEST_F(Tmux, TheMachineDataPanelOfTheCadModelMenuStaysAfterASubMenu) {
-  test::write_file(dir_.file("new.qsl"),
-                   "new_model_force('tplmenus', 'templates')\nglobal_unit('mm')\n"
-                   "cosys('polar')\nsave_model('close')\n");
-  ASSERT_EQ(test::run_quelm({"-b", "new.qsl"}, dir_.path().string()).status, 0);
+  // The log makes its model, "tplmenus", from "Select Input File".
   const std::string road =
       test::read_file(std::string(QUELM_SOURCE_DIR) + "/examples/template_main_menu.MLO");
   const auto menu = road.find("  MENUE:  1 <RETURN> \nMFYESNO");

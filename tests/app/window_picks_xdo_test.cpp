@@ -563,8 +563,9 @@ TEST_F(Xdo, TheTorqueCirclePickedInTheLdLqIdentificationIsKeptWithTheModel) {
   std::string model = read_file(kExamples + "airgap_rotate.qsl");
   const auto sweep = model.find("local function torque()");
   ASSERT_NE(sweep, std::string::npos);
-  model = with(with(model.substr(0, sweep) + "save_model('close')\n", "ndt(1.5)", "ndt(6)"),
-               "ndt(0.5)", "ndt(2.5)");
+  model = with(with(model.substr(0, sweep) + "save_model('close')\n", "ndt(1.5 * mesh_factor)",
+                    "ndt(6)"),
+               "ndt(0.5 * mesh_factor)", "ndt(2.5)");
   ASSERT_FALSE(model.empty());
   write_file(dir_.file("model.qsl"), model);
   ASSERT_EQ(run_quelm({"-b", "model.qsl"}, folder).status, 0);

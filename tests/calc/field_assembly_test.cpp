@@ -19,6 +19,7 @@
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
 #include "db_mesh.h"
+#include "calc/solver/eigen_bridge.h"
 #include "calc/solver/elemat_file.h"
 #include "model/materials/mc_attach.h"
 #include "model/materials/mc_calc_curves.h"
@@ -398,7 +399,8 @@ TEST_F(FieldAssembly, CurveChangeOfAPassDoesNotDependOnItsRelaxation) {
 
 // What a run of nonlinear passes leaves, bit for bit: after each pass its status, range and
 // change measure, the own solver's store (values, columns, links, next free slot) or, for the
-// direct solver, the solution, and the right-hand side; at the end both reluctivity columns,
+// direct solver, the solution and the list it solved, and the right-hand side; at the end both
+// reluctivity columns,
 // the magnetisation and the kept d nu / d(B^2) of every element.
 struct PassTrace {
   std::vector<std::uint64_t> bits;
@@ -415,6 +417,7 @@ struct ThreadCase {
   bool magnet;   // one element in the middle is a magnet without its curve: the pass fails there
   bool magnets = false;  // every element a magnet of the fixtures' magnet family, no iron
   bool gather = false;   // every pass reads its elements afresh from the database
+  bool one_by_one = false;  // every pass hands its entries over one by one, none as a product
 };
 
 // The controls of nonlinear pass `pass` of a case, relaxed by half.
@@ -479,6 +482,7 @@ PassTrace nonlinear_passes(const ThreadCase& tc, int threads) {
     begin_system(tc.direct, db.equations);
     NonlinPassControls c = pass_controls(tc, pass);
     c.threads = threads;
+    c.product = !tc.one_by_one;
     if (tc.magnets) c.allow_demagn = 1.0f;  // the magnetisation turns toward the field
     int status = -1;
     float mu_max = 0, mu_min = 0, change = 0;
@@ -506,6 +510,13 @@ PassTrace nonlinear_passes(const ThreadCase& tc, int threads) {
     if (status != 0) break;
     EXPECT_EQ(solve_system(tc.direct, db.equations), 0);
     for (double v : sp.rhs_it) trace.add(v);
+    if (tc.direct == 1) {
+      for (const RealTriplet& t : chol_entries()) {  // the list the solve summed
+        trace.ints.push_back(t.row());
+        trace.ints.push_back(t.col());
+        trace.add(t.value());
+      }
+    }
     update_potentials(db, tc.form == 0);
   }
   const auto& et = model::db().ele_table;
@@ -535,6 +546,31 @@ TEST_F(FieldAssembly, NonlinearPassesAssembleTheSameSystemOnOneAndOnFourThreads)
     EXPECT_TRUE(one == four);
     // The magnet without its curve fails the first nonlinear pass.
     EXPECT_EQ(one.ints.front(), tc.magnet ? kAssemblyMagnetCurve : 0);
+  }
+}
+
+// With the direct solver, the passes in direct form after the first nonlinear one hand their
+// matrix over as the product of the geometric terms that pass found with the reluctivities: the
+// list, the right-hand side and the solution must be those of the entries handed over one by
+// one, bit for bit, on any number of threads; for iron, magnets, and the elements at the
+// boundary's given potentials.
+TEST_F(FieldAssembly, PassesInDirectFormHandOverTheSystemOfTheirEntriesAsAProduct) {
+  const ThreadCase cases[] = {
+      {1, 1, 1, false}, {2, 1, 1, false}, {3, 1, 1, false}, {4, 1, 1, false},
+      {1, 1, 1, false, true}, {3, 1, 1, false, true},
+  };
+  for (ThreadCase tc : cases) {
+    SCOPED_TRACE("type " + std::to_string(tc.type) + (tc.magnets ? " magnets" : ""));
+    const PassTrace product_one = nonlinear_passes(tc, 1);
+    EXPECT_EQ(state().calc.element_state->pass_elements.product, PassElements::Product::kept);
+    const PassTrace product_four = nonlinear_passes(tc, 4);
+    tc.one_by_one = true;
+    const PassTrace one_by_one = nonlinear_passes(tc, 1);
+    EXPECT_EQ(state().calc.element_state->pass_elements.product, PassElements::Product::none);
+    ASSERT_GT(one_by_one.bits.size(), 1000u);
+    EXPECT_EQ(one_by_one.ints.front(), 0);
+    EXPECT_TRUE(product_one == one_by_one);
+    EXPECT_TRUE(product_four == one_by_one);
   }
 }
 

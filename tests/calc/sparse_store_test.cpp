@@ -3,16 +3,22 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <new>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "calc/solver/solve_sys_it.h"
@@ -20,6 +26,7 @@
 #include "calc/solver/sparse_chol.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
+#include "support/test_support.h"
 
 namespace quelm::calc {
 namespace {
@@ -228,6 +235,52 @@ TEST(SymmetricDirect, FailuresGiveStatus309AndLeaveTheRightHandSide) {
     EXPECT_EQ(rhs[0], 1.5f) << c.what;
     EXPECT_EQ(rhs[1], 2.5f) << c.what;
   }
+}
+
+// The virtual memory of this process in bytes, from /proc/self/status (0 when unknown).
+std::size_t virtual_memory() {
+  const std::string status = quelm::test::read_file("/proc/self/status");
+  const std::size_t at = status.find("VmSize:");
+  return at == std::string::npos ? 0 : std::stoul(status.substr(at + 7)) * 1024;
+}
+
+// Under an address-space limit that leaves no room for the BLAS's work buffer (`ulimit -v`)
+// the supernodal factorisation fails as an allocation does, at once, instead of the BLAS
+// retrying its mapping for as long as it is let. In a child process, ended by an alarm when it
+// hangs.
+TEST(SymmetricDirect, NoRoomForTheBlasBufferFailsTheFactorisationAsAnAllocation) {
+  set_solver_flag(1);
+  sparse_chol_clear();
+  const int n = 3000;
+  for (int i = 1; i <= n; ++i) {
+    sparse_chol_add(i, i, 4.0f);
+    if (i < n) sparse_chol_add(i, i + 1, -1.0f);
+  }
+  std::vector<double> rhs(static_cast<std::size_t>(n), 1.0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);
+    SparseState& s = *state().calc.sparse;
+    s.factor_path = FactorPath::Supernodal;
+    s.blas_buffer_held = false;
+    sparse_chol_forget();
+    rlimit limit{};
+    ::getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = virtual_memory() + (std::size_t{96} << 20);
+    ::setrlimit(RLIMIT_AS, &limit);
+    int status = -1;
+    try {
+      sparse_chol_solve(rhs, n, status);
+    } catch (const std::bad_alloc&) {
+      ::_exit(0);
+    }
+    ::_exit(status == 0 ? 2 : 3);
+  }
+  int w = 0;
+  ASSERT_EQ(::waitpid(child, &w, 0), child);
+  ASSERT_TRUE(WIFEXITED(w)) << "ended by signal " << (WIFSIGNALED(w) ? WTERMSIG(w) : 0);
+  EXPECT_EQ(WEXITSTATUS(w), 0);
 }
 
 TEST(SymmetricDirect, ClearEntryKeepsTheDiagonalPositionInThePattern) {
@@ -529,6 +582,171 @@ TEST(SymmetricDirect, ListOfTheKeptPositionsSolvesAsAFreshBuildBitForBit) {
     std::get<1>(outside.back()) = n + 1;
     solve_entries(outside, n, false, status);
     EXPECT_EQ(status, 309);
+  }
+}
+
+// The entries of a list with the values of a pass: `prefix` entries as they are, the rest as
+// terms, entry t its value times weight `t % 7` (1 + 0.1 k for weight k).
+struct ProductCase {
+  std::vector<SysEntry> prefix, terms;
+  std::vector<int> weight_of;
+  std::vector<double> weights = {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6};
+  ProductCase(const std::vector<std::tuple<int, int, double>>& list, std::size_t first) {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      const auto [i, j, v] = list[k];
+      if (k < first) {
+        prefix.push_back({i, j, v});
+      } else {
+        terms.push_back({i, j, v});
+        weight_of.push_back(static_cast<int>((k - first) % 7));
+      }
+    }
+  }
+  // The list with every term appended as weight times coefficient.
+  void add_appended() const {
+    for (const SysEntry& a : prefix) sparse_chol_add(a.row, a.col, a.value);
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+      sparse_chol_add(terms[t].row, terms[t].col,
+                      weights[static_cast<std::size_t>(weight_of[t])] * terms[t].value);
+    }
+  }
+};
+
+std::vector<double> solve_list(int n, int& status) {
+  std::vector<double> x(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = std::sin(0.1 * i);
+  sparse_chol_solve(x, n, status);
+  return x;
+}
+
+// The kept product of a pass in direct form stands for the list entries it replaces: the list
+// written out and the solution are those of its terms appended one by one, bit for bit; it
+// holds only for the places, and the entries before it, that it was kept for.
+TEST(SymmetricDirect, AKeptProductSolvesAsItsTermsAppendedBitForBit) {
+  const int m = 20, n = m * m;
+  const ProductCase pc(split_grid(m, 1.0, false), 50);
+  for (const FactorPath path : {FactorPath::Simplicial, FactorPath::Supernodal}) {
+    state().calc.sparse->factor_path = path;
+    sparse_chol_forget();
+    int status = -1;
+    sparse_chol_clear();
+    pc.add_appended();
+    const std::vector<double> appended = solve_list(n, status);
+    ASSERT_EQ(status, 0);
+    const std::vector<RealTriplet> appended_list = chol_entries();
+
+    sparse_chol_clear();
+    for (const SysEntry& a : pc.prefix) sparse_chol_add(a.row, a.col, a.value);
+    ASSERT_TRUE(sparse_chol_keep_product(pc.terms, pc.weight_of, 7));
+    const std::span<double> weights = sparse_chol_product_weights();
+    ASSERT_EQ(weights.size(), 7u);
+    std::copy(pc.weights.begin(), pc.weights.end(), weights.begin());
+    sparse_chol_add_product();
+    const long analyses = sparse_chol_analyses();
+    const std::vector<double> product = solve_list(n, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(sparse_chol_analyses(), analyses);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(product[i], appended[i]) << i;
+    const std::vector<RealTriplet>& written = chol_entries();
+    ASSERT_EQ(written.size(), appended_list.size());
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      ASSERT_EQ(written[k].row(), appended_list[k].row()) << k;
+      ASSERT_EQ(written[k].col(), appended_list[k].col()) << k;
+      ASSERT_EQ(written[k].value(), appended_list[k].value()) << k;
+    }
+
+    // Dropping the analysis with the product handed over solves the list it stands for.
+    sparse_chol_clear();
+    for (const SysEntry& a : pc.prefix) sparse_chol_add(a.row, a.col, a.value);
+    ASSERT_FALSE(sparse_chol_product_weights().empty());
+    sparse_chol_add_product();
+    sparse_chol_forget();
+    const std::vector<double> after_forget = solve_list(n, status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(after_forget[i], appended[i]) << i;
+
+    // Terms that do not stand where the last list had its entries are refused; so is a list
+    // whose entries before the product moved, and no product is handed over then.
+    std::vector<SysEntry> moved = pc.terms;
+    std::swap(moved[3].col, moved[4].col);
+    sparse_chol_clear();
+    pc.add_appended();
+    solve_list(n, status);
+    sparse_chol_clear();
+    for (const SysEntry& a : pc.prefix) sparse_chol_add(a.row, a.col, a.value);
+    EXPECT_FALSE(sparse_chol_keep_product(moved, pc.weight_of, 7));
+    EXPECT_TRUE(sparse_chol_product_weights().empty());
+    EXPECT_THROW(sparse_chol_add_product(), RuntimeException);
+    ASSERT_TRUE(sparse_chol_keep_product(pc.terms, pc.weight_of, 7));
+    sparse_chol_clear();
+    for (std::size_t k = 0; k < pc.prefix.size(); ++k) {
+      const SysEntry& a = pc.prefix[k];
+      sparse_chol_add(a.row, k == 5 ? a.col + 1 : a.col, a.value);
+    }
+    EXPECT_TRUE(sparse_chol_product_weights().empty());
+  }
+}
+
+// The later passes of a solution solve on the factors of an earlier one by conjugate gradients
+// where a few iterations reach the tolerance: their residual below it and their solution near
+// the direct one. A matrix far from the factors, and the first solve of a solution, factorise,
+// as a solve without the factors would.
+TEST(SymmetricDirect, LaterPassesSolveOnKeptFactorsWhereFewIterationsReachTheTolerance) {
+  const int m = 40, n = m * m;
+  for (const FactorPath path : {FactorPath::Simplicial, FactorPath::Supernodal}) {
+    SCOPED_TRACE(path == FactorPath::Supernodal ? "supernodal" : "simplicial");
+    state().calc.sparse->factor_path = path;
+    sparse_chol_forget();
+    const auto solve = [&](double scale, bool reuse, int& status) {
+      const auto list = split_grid(m, scale, false);
+      sparse_chol_clear();
+      for (auto [i, j, v] : list) sparse_chol_add(i, j, v);
+      std::vector<double> x(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = std::sin(0.1 * i);
+      sparse_chol_solve(x, n, status, CholSolveControls{true, reuse});
+      return x;
+    };
+    int status = -1;
+    solve(1.0, false, status);
+    ASSERT_EQ(status, 0);
+    const long factorisations = sparse_chol_factorisations(), reuses = sparse_chol_reuses();
+    for (const double scale : {1.001, 1.003, 0.998}) {
+      const std::vector<double> x = solve(scale, true, status);
+      ASSERT_EQ(status, 0);
+      // The residual of the list's matrix, and the direct solution.
+      const auto list = split_grid(m, scale, false);
+      std::vector<double> r(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) r[static_cast<std::size_t>(i)] = std::sin(0.1 * i);
+      double bb = 0.0;
+      for (double v : r) bb += v * v;
+      for (auto [i, j, v] : list) {
+        r[static_cast<std::size_t>(i - 1)] -= v * x[static_cast<std::size_t>(j - 1)];
+        if (i != j) r[static_cast<std::size_t>(j - 1)] -= v * x[static_cast<std::size_t>(i - 1)];
+      }
+      double rr = 0.0;
+      for (double v : r) rr += v * v;
+      EXPECT_LE(std::sqrt(rr), kCholReuseTolerance * std::sqrt(bb)) << scale;
+      const std::vector<double> direct = solve_entries(list, n, false, status, true);
+      double top = 0.0, off = 0.0;
+      for (int i = 0; i < n; ++i) {
+        top = std::max(top, std::fabs(direct[i]));
+        off = std::max(off, std::fabs(x[i] - direct[i]));
+      }
+      EXPECT_LT(off, 1e-8 * top) << scale;
+    }
+    EXPECT_EQ(sparse_chol_reuses() - reuses, 3);
+    // Each comparison above factorised its own matrix; the factors of scale 0.998 now.
+    const long before_far = sparse_chol_factorisations();
+    EXPECT_EQ(before_far - factorisations, 3);
+    const std::vector<double> far = solve(3.0, true, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(sparse_chol_factorisations(), before_far + 1);
+    const std::vector<double> far_direct = solve_entries(split_grid(m, 3.0, false), n, false, status, true);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(far[i], far_direct[i]) << i;
+    // A solution's first solve factorises, however near the factors are.
+    const long before_first = sparse_chol_factorisations();
+    solve(3.0, false, status);
+    EXPECT_EQ(sparse_chol_factorisations(), before_first + 1);
   }
 }
 

@@ -137,5 +137,24 @@ TEST(ErrorLine, TheOneLineReportKeepsTheReasonBeforeTheScriptAndLine) {
   }
 }
 
+// An input log replayed without the model it was recorded on: the file box finds no model, and
+// the replay ends there naming the model file the log needs, with a failure status and without
+// a fatal error (it once ran on into "MF.. expected, MFSELSTR given" and "FATAL: unexpected
+// terminal input in quiet mode").
+TEST(ReplayedLogs, ALogWhoseModelIsMissingSaysWhichItNeeds) {
+  ScratchDir dir;
+  write_file(dir.file("ipm_speed.MLO"),
+             read_file(std::string(QUELM_SOURCE_DIR) + "/examples/ipm_speed.MLO"));
+  const RunResult result = run_quelm({"-b", "ipm_speed.MLO"}, dir.path().string());
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("Error on line:  4: the log needs the file ./ipm_motor.I7, and there "
+                            "is no ./*.I7 here"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("FATAL"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("MFSELSTR given"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("Abnormal Program Termination"), std::string::npos) << result.err;
+}
+
 }  // namespace
 }  // namespace quelm::test

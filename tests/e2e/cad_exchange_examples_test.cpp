@@ -69,12 +69,22 @@ TEST(DxfCaptureExample, TheStatorQuarterIsDrawnWithItsSlotRepeatedAt30And60Degre
              "         and 0.5 < math.degrees(math.atan2(e[1], e[0])) < 29.5]\n"
              "print('slot lines', len(first) > 3)\n"
              "for deg in (30, 60):\n"
-             "    print('copy', deg, all(has(turned(s, deg), turned(e, deg)) for s, e in first))\n");
+             "    print('copy', deg, all(has(turned(s, deg), turned(e, deg)) for s, e in first))\n"
+             "d = lambda p, q: math.hypot(p[0] - q[0], p[1] - q[1])\n"
+             "print('ends meet', all(min(d(p, q) for j, q in enumerate(pts) if j != i) < 1e-9\n"
+             "                       for i, p in enumerate(pts)))\n"
+             "ends = [p for l in lines for p in l]\n"
+             "print('same digits', all(q == p for p in ends for q in ends if d(p, q) < 1e-3))\n"
+             "print('radii', sorted(set(e.dxf.radius for e in doc.modelspace() if e.dxftype() == 'ARC')))\n");
   std::string out;
   const int status = run_python(check, out);
   if (status == kNoPythonModule) GTEST_SKIP() << "no python3 with ezdxf";
   EXPECT_EQ(status, 0) << out;
-  EXPECT_EQ(out, "audit 0\nr True True\nphi True True\nslot lines True\ncopy 30 True\ncopy 60 True\n");
+  // Every end meets another (a CAD program joins them), two line ends at one point have the
+  // same digits, and the radii are those of the template's diameters.
+  EXPECT_EQ(out,
+            "audit 0\nr True True\nphi True True\nslot lines True\ncopy 30 True\ncopy 60 True\n"
+            "ends meet True\nsame digits True\nradii [35.0, 55.0, 65.0]\n");
 }
 
 }  // namespace cad_exchange_examples_test

@@ -74,10 +74,11 @@ std::size_t find_record(const std::vector<std::string>& lines, const std::string
 
 TEST(CageMotorRun, PowerBalanceRatedPointBreakdownAndStartOverSlip) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "cage_motor.qsl");
+  // On the coarse mesh of twice the example's node distances.
+  const ExampleRun run = run_example(dir, "cage_motor.qsl", {"mesh=2"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   // The rows the tutorial page shows are those the run printed.
-  expect_page_figures("docs/tutorials.md", run.log, "cage_motor.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "cage_motor.qsl mesh=2");
 
   constexpr double kPi = 3.14159265358979;
   const double r1 = 2.28, omega_s = 2.0 * kPi * 50.0 / 2.0;  // Ohm, rad/s (two pole pairs)

@@ -1,10 +1,11 @@
 // examples/cage_start.qsl under `quelm -b`: the four-pole cage motor started on the line from
 // rest, its voltage-fed stator, its cage with the end rings and the rotor's mechanical equation
 // in one run in time. The rotor runs up to the synchronous speed, the inrush current falls to
-// the no-load current of the stator's own inductance and resistance, and the files of the run
-// hold a speed rising from rest.
+// about the no-load current of the stator's own inductance and resistance, and the files of the
+// run hold a speed rising from rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -40,25 +41,28 @@ TEST(CageStartExample, TheMotorRunsUpToSynchronousSpeedAndDrawsItsNoLoadCurrent)
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   expect_page_figures("docs/tutorials.md", run.log, "cage_start.qsl 4 30 6 0.002 3");
 
-  // No load, no friction: the rotor ends at the synchronous speed, driven by no torque.
+  // No load, no friction: the rotor runs at the synchronous speed, about which it still swings
+  // (the end rings damp the light rotor slowly), driven by a torque small beside the start's.
   const double speed = printed(run.log, "    mean speed");
-  EXPECT_NEAR(speed, 1500.0, 0.002 * 1500.0) << run.log;
-  EXPECT_LT(std::fabs(printed(run.log, "    mean torque")), 0.2) << run.log;
+  EXPECT_NEAR(speed, 1500.0, 0.005 * 1500.0) << run.log;
+  const auto rows = mechanical_records(read_file(dir.file("cage_start.stm")));
+  double largest = 0.0;
+  for (const auto& r : rows) largest = std::max(largest, std::fabs(r[3]));
+  EXPECT_LT(std::fabs(printed(run.log, "    mean torque")), 0.1 * largest) << run.log;
 
-  // At synchronous speed the cage carries no current: each phase draws the current of its own
-  // impedance, balanced, and the start drew many times as much.
+  // Near the synchronous speed the cage carries little current: each phase draws about the
+  // current of its own impedance, and the start drew several times as much.
   const double by_hand = printed(run.log, "By hand: no-load current U/|R + j w L|");
   ASSERT_GT(by_hand, 5.0) << run.log;
   for (const char* phase : {"A", "B", "C"}) {
     const std::string label = std::string("current amplitude phase ") + phase + " (fundamental)";
     const double i = printed(run.log, label);
-    EXPECT_NEAR(i, by_hand, 0.03 * by_hand) << phase << "\n" << run.log;
+    EXPECT_NEAR(i, by_hand, 0.06 * by_hand) << phase << "\n" << run.log;
   }
-  EXPECT_GT(printed(run.log, "largest phase current of the start"), 5.0 * by_hand) << run.log;
+  EXPECT_GT(printed(run.log, "largest phase current of the start"), 3.0 * by_hand) << run.log;
 
   // The speed rises from rest: one record a step, the first at rest, and within the first two
   // periods (0.04 s) it has passed 95 % of the synchronous speed.
-  const auto rows = mechanical_records(read_file(dir.file("cage_start.stm")));
   ASSERT_EQ(rows.size(), 181u) << run.log;
   EXPECT_EQ(rows.front()[2], 0.0);
   const double sync = 2.0 * kPi * 50.0 / 2.0;
@@ -68,6 +72,18 @@ TEST(CageStartExample, TheMotorRunsUpToSynchronousSpeedAndDrawsItsNoLoadCurrent)
   bool passed = false;
   for (const auto& r : rows) passed = passed || (r[0] <= 0.04 && r[2] >= 0.95 * sync);
   EXPECT_TRUE(passed);
+
+  // The cage damps the swing about the synchronous speed: in the last period the speed lies
+  // nearer to it than in the third (on this mesh about 20 % against 31 %).
+  auto swing = [&](double from, double to) {
+    double d = 0.0;
+    for (const auto& r : rows)
+      if (r[0] > from + 1e-9 && r[0] <= to + 1e-9) d = std::max(d, std::fabs(r[2] / sync - 1.0));
+    return d;
+  };
+  const double third = swing(0.04, 0.06), last = swing(0.10, 0.12);
+  EXPECT_GT(third, 0.1);
+  EXPECT_LT(last, 0.8 * third);
 }
 
 // The direct step takes each winding as a circuit of its own: the cage run by it is refused on

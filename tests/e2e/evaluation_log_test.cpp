@@ -1,5 +1,5 @@
-// examples/evaluation.MLO played back on the C-core of examples/c_core.qsl made with linear
-// steel (mu_r 1000): the model opened from the file box, FIELD with one solution kept by SAVE,
+// examples/evaluation.MLO played back on the C-core of `examples/c_core.qsl linear` (linear
+// steel, mu_r 1000): the model opened from the file box, FIELD with one solution kept by SAVE,
 // then ANALYS: the energy of the whole model, the flux and inductance of the coil, the area of
 // the gap and the flux density in it, each written to the journal with a comment. In a linear
 // field the energy is half the coil's flux linkage times its current, so psi = 2 W / I and
@@ -48,18 +48,14 @@ std::vector<double> numbers_after(const std::string& text, const std::string& ma
 
 TEST(EvaluationLog, TheEvaluationMenuOnALinearCCore) {
   ScratchDir dir;
-  std::string make = read_file(kExamples + "c_core.qsl");
-  const std::string nonlinear = "def_mat_fm_nlin(10, 50, 4, curve, 100)";
-  ASSERT_NE(make.find(nonlinear), std::string::npos);
-  make.replace(make.find(nonlinear), nonlinear.size(), "def_mat_fm(10, 50, \"blue\", 1000, 100)");
-  make.erase(make.find("local passes"), make.find("save_model('close')") - make.find("local passes"));
-  const ExampleRun made = run_script(dir, "make.qsl", make);
+  const ExampleRun made = run_example(dir, "c_core.qsl", {"linear"});
   ASSERT_EQ(made.result.status, 0) << made.result.err;
+  EXPECT_EQ(printed(made.log, "Nonlinear passes"), 1.0) << made.log;
 
   write_file(dir.file("evaluation.MLO"), read_file(kExamples + "evaluation.MLO"));
-  const RunResult played = run_quelm({"evaluation.MLO"}, dir.path().string(), "");
+  const RunResult played = run_quelm({"-b", "evaluation.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(played.out.find("Error on line"), std::string::npos) << played.out;
+  EXPECT_EQ((played.out + played.err).find("Error on line"), std::string::npos) << played.err;
   EXPECT_EQ(played.err.find("not available"), std::string::npos) << played.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("c_core.LTP"))) << "EXIT deletes the list file";
   const std::string journal = read_file(dir.file("c_core_01.LIS"));
@@ -104,7 +100,10 @@ std::string template_motor_script() {
   for (std::size_t at = parts.find("m.mcvkey_yoke = steel"); at != std::string::npos;
        at = parts.find("m.mcvkey_yoke = steel"))
     parts.replace(at, 21, "m.mcvkey_yoke = 'dummy'");
-  return "exit_on_error = true\nnew_model_force('tpm', 'Template motor')\nverbosity = 1\n" + parts +
+  // The example's coarse mesh (relative node distance 1).
+  return "exit_on_error = true\nnew_model_force('tpm', 'Template motor')\nverbosity = 1\n"
+         "local node_distance = 1\n" +
+         parts +
          "calc_field_single({maxit = 300, maxcop = 0.05, permode = \"reset\"})\n"
          "save_model('close')\n";
 }

@@ -78,6 +78,9 @@ TEST(DxfImportExample, TheDrawnCoreGivesTheGapFieldOfTheCircuit) {
   const ExampleRun run = run_example(dir, "dxf_import.qsl");
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   expect_page_figures("docs/tutorials.md", run.log, "dxf_import.qsl");
+  // The closed loops of the drawing: the core, its gap, two coil sides, the window and the air.
+  EXPECT_EQ(printed(run.log, "Regions meshed"), 6.0) << run.log;
+  EXPECT_GT(printed(run.log, "Nodes of the imported chains"), 100.0) << run.log;
   const double b_gap = printed(run.log, "Gap flux density");
   const double estimate = circuit_estimate(1200.0, 0.002, 0.318);
   EXPECT_NEAR(b_gap, estimate, 0.03 * estimate) << run.log;
@@ -151,9 +154,10 @@ TEST(MachineExample, PicturesChangeNoPrintedNumber) {
 // in the tests of the templates).
 TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "pm_motor.qsl", {"7"});
+  // Seven positions on the coarse mesh of the relative node distance 1 (the default is finer).
+  const ExampleRun run = run_example(dir, "pm_motor.qsl", {"7", "1"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_page_figures("docs/tutorials.md", run.log, "pm_motor.qsl 7");
+  expect_page_figures("docs/tutorials.md", run.log, "pm_motor.qsl 7 1");
   for (const char* name : {"pm_motor.I7", "pm_motor_001.BCH", "pm_motor_002.BCH",
                            "pm_motor_flux.svg", "pm_motor_b.svg"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
@@ -182,6 +186,45 @@ TEST(PmMotorExample, RunsBothPointsAndPrintsItsTable) {
   const double torque = printed(run.log, "mean torque");
   EXPECT_NEAR(torque, printed(run.log, "1.5 p psi1 I"), 0.05 * torque) << run.log;
   EXPECT_NEAR(printed(run.log, "phase current (rms)"), 10.0 / std::sqrt(2.0), 1e-3) << run.log;
+}
+
+// The examples that build their iron from templates read the steel curve beside themselves: a
+// template would build linear iron for a missing file and the motor's figures would be another
+// motor's (torque 8.84 against 8.35 N m, iron losses 89 against 38 W), so each script copied
+// alone into a folder stops and names the file.
+TEST(TemplateExamples, CopiedAloneTheyStopAndNameTheirCurveFile) {
+  for (const char* name : {"pm_motor.qsl", "ipm_motor.qsl", "cage_motor.qsl", "sr_motor.qsl",
+                           "flux_switching.qsl"}) {
+    SCOPED_TRACE(name);
+    ScratchDir dir;
+    const ExampleRun run = run_script(
+        dir, name, read_file(std::string(QUELM_SOURCE_DIR) + "/examples/" + name), {"2"});
+    EXPECT_NE(run.result.status, 0) << run.log;
+    EXPECT_NE(run.log.find(std::string("M330.MC not found: ") + name +
+                           " reads its steel curve beside itself (examples/M330.MC)"),
+              std::string::npos)
+        << run.log;
+    EXPECT_EQ(run.log.find("mc-file not found"), std::string::npos) << run.log;
+  }
+}
+
+// The sample magnet rotor of examples/cage_rotor.qsl (its second model, run alone): its magnet
+// data are given to the magnets the template built, and the gap induction at a pole centre is
+// that of the magnetic circuit Br hm / (hm + mu_r g).
+TEST(CageRotorExample, TheSampleRotorsMagnetsTakeTheirDataAndGiveTheGapField) {
+  const std::string example = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/cage_rotor.qsl");
+  const std::size_t at = example.find("-- The sample magnet rotor in an iron ring");
+  ASSERT_NE(at, std::string::npos);
+  ScratchDir dir;
+  const ExampleRun run =
+      run_script(dir, "cage_rotor_pm.qsl", "exit_on_error = true\nverbosity = 1\n" + example.substr(at));
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(run.log.find("No magnets found"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("mc-file not found"), std::string::npos) << run.log;
+  const double circuit = printed(run.log, "Br hm / (hm + mu_r g)");
+  EXPECT_NEAR(circuit, 1.2 * 3.0 / (3.0 + 1.05 * 0.6), 1e-4);
+  EXPECT_NEAR(printed(run.log, "Gap induction at the pole centre"), circuit, 0.05 * circuit)
+      << run.log;
 }
 
 // The rows "step, current, mean value, value per ampere" of the table printed after `title`.
@@ -633,6 +676,38 @@ TEST(BorderStretchExample, EachStretchIsNamedAndThePictureIsTheReadmes) {
       << "the picture differs from docs/border_stretch.png: run the example and copy it there";
 }
 
+// The red circles of the example's picture stand on the nodes that got the condition: every
+// one on the border of its square, 25 of them on the left square's three sides and 9 on the
+// right one's left side (the script's `point` calls recorded before they draw).
+TEST(BorderStretchExample, ThePictureMarksTheNodesOfTheStretches) {
+  ScratchDir dir;
+  const std::string record =
+      "local draw_point = point\n"
+      "function point(x, y, colour, kind)\n"
+      "  if colour == 'red' then printf('red circle at %.4f %.4f', x, y) end\n"
+      "  draw_point(x, y, colour, kind)\n"
+      "end\n";
+  const ExampleRun run = run_script(
+      dir, "border_stretch.qsl",
+      record + read_file(std::string(QUELM_SOURCE_DIR) + "/examples/border_stretch.qsl"));
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  int left = 0, right = 0;
+  std::istringstream lines(run.log);
+  for (std::string line; std::getline(lines, line);) {
+    double x = 0.0, y = 0.0;
+    if (std::sscanf(line.c_str(), "red circle at %lf %lf", &x, &y) != 2) continue;
+    const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+    const bool on_left = x > -1e-3 && x < 40.001 && y > -1e-3 && y < 40.001 &&
+                         (near(y, 0) || near(x, 40) || near(y, 40));
+    const bool on_right = near(x, 60) && y > -1e-3 && y < 40.001;
+    EXPECT_TRUE(on_left || on_right) << line;
+    left += on_left ? 1 : 0;
+    right += on_right ? 1 : 0;
+  }
+  EXPECT_EQ(left, 25) << run.log;
+  EXPECT_EQ(right, 9) << run.log;
+}
+
 // The quarter ring of docs/script-guide.md (r = 50 to 100 mm, node distance 5 mm): the stretch
 // from the bore to the outer edge on the y axis runs round the inner arc, the edge on the x axis
 // and the outer arc; the same two points the other way round give the edge on the y axis alone.
@@ -687,6 +762,38 @@ TEST(ManualPages, EachRunAPageShowsIsComparedWithThePageByATest) {
     EXPECT_TRUE(checked.count({page, run})) << page << ": no test checks " << run;
   for (const auto& [page, run] : checked)
     EXPECT_TRUE(shown.count({page, run})) << page << " lacks " << run;
+}
+
+// Every example's head comment has its paragraph "-- Tolerance:" (which figures depend on the
+// solver's stopping tolerance and by how much, or that none does), and every tutorial that shows
+// printed figures says it too.
+TEST(ManualPages, EachExampleAndTutorialSaysWhatDependsOnTheStoppingTolerance) {
+  const std::string source = std::string(QUELM_SOURCE_DIR);
+  int heads = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source + "/examples")) {
+    if (entry.path().extension() != ".qsl") continue;
+    std::istringstream in(read_file(entry.path().string()));
+    std::string head = "\n";
+    for (std::string line; std::getline(in, line) && line.rfind("--", 0) == 0;) head += line + "\n";
+    EXPECT_NE(head.find("\n-- Tolerance: "), std::string::npos)
+        << entry.path().filename() << " says nothing of the stopping tolerance in its head";
+    ++heads;
+  }
+  EXPECT_GT(heads, 30);
+  const std::string page = read_file(source + "/docs/tutorials.md");
+  int shown = 0;
+  for (std::size_t at = page.find("\n## "); at != std::string::npos;) {
+    const std::size_t next = page.find("\n## ", at + 1);
+    const std::string section =
+        page.substr(at + 1, next == std::string::npos ? std::string::npos : next - at);
+    at = next;
+    if (section.find("<!-- printed by ") == std::string::npos) continue;
+    ++shown;
+    EXPECT_TRUE(section.find("tolerance") != std::string::npos ||
+                section.find("ten times tighter") != std::string::npos)
+        << section.substr(0, section.find('\n')) << " says nothing of the stopping tolerance";
+  }
+  EXPECT_GT(shown, 10);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// examples/flux_switching.qsl under `quelm -b`, with 10 positions over the electrical period:
-// the 12/10 flux-switching machine of the templates STATOR_flswi and ROTOR_SR, half the
-// machine with periodic sides, its no-load run (cogg_calc) and its run under load (torq_calc).
+// examples/flux_switching.qsl under `quelm -b`, with 10 positions over the electrical period on
+// a coarse mesh: the 12/10 flux-switching machine of the templates STATOR_flswi and ROTOR_SR,
+// half the machine with periodic sides, its no-load run (cogg_calc) and its run under load
+// (torq_calc).
 // A flux-switching coil sees a bipolar, nearly sinusoidal flux linkage of the rotor pole
 // period, the phases lie 120 degrees apart, the flux per turn is a fair part of the magnets'
 // flux, and the torque of currents in phase with the back-EMF is 1.5 p psi1 I.
@@ -35,9 +36,10 @@ TEST(FluxSwitchingExample, BipolarFluxOfTheRotorPolePeriodAndTheTorqueOfIt) {
   // The page shows the run of the test suite, on one worker (any number gives the same).
   const SerialRun serial;
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "flux_switching.qsl", {"10"});
+  // Ten positions on the coarse mesh of the relative node distance 1.
+  const ExampleRun run = run_example(dir, "flux_switching.qsl", {"10", "1"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_page_figures("docs/tutorials.md", run.log, "flux_switching.qsl 10");
+  expect_page_figures("docs/tutorials.md", run.log, "flux_switching.qsl 10 1");
   for (const char* name :
        {"flux_switching.I7", "fs.poc", "flux_switching_001.BCH", "flux_switching_002.BCH"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
@@ -86,9 +88,10 @@ std::string no_load_only() {
   replace("local torque = run('torq_calc')", "local torque = cogging");
   return text;
 }
-ExampleRun run_no_load(ScratchDir& dir, const std::string& positions) {
+// The no-load run over `positions` at the relative node distance `mesh`.
+ExampleRun run_no_load(ScratchDir& dir, const std::string& positions, const std::string& mesh) {
   write_file(dir.file("M330.MC"), read_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC"));
-  return run_script(dir, "flux_switching.qsl", no_load_only(), {positions});
+  return run_script(dir, "flux_switching.qsl", no_load_only(), {positions, mesh});
 }
 
 // The no-load run of the example over ten positions (each from the permeabilities it finds)
@@ -105,7 +108,7 @@ TEST(FluxSwitchingExample, TheNoLoadTablesAreTheSameOnOneAndOnFourWorkers) {
   for (int k = 0; k < 2; ++k) {
     const WorkerCount count(workers[k]);
     ScratchDir dir;
-    const ExampleRun run = run_no_load(dir, "10");
+    const ExampleRun run = run_no_load(dir, "10", "1");
     ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
     const std::string bch = read_file(dir.file("flux_switching_001.BCH"));
     // Position, angle, flux linkage, ...; position, angle, current, forces, ..., torque.
@@ -119,6 +122,27 @@ TEST(FluxSwitchingExample, TheNoLoadTablesAreTheSameOnOneAndOnFourWorkers) {
   ASSERT_GT(peak, 0.05);
   EXPECT_TRUE(runs[1].flux == runs[0].flux);
   EXPECT_TRUE(runs[1].torque == runs[0].torque);
+}
+
+// More than 25 positions asked for: the run takes ten positions for each period of the
+// slot-pole pattern it sees (360 / lcm(12, 20) = 6 degrees), 61 over the period for 31 asked;
+// the example reads the positions it made from the tables (it stopped with "no tables of the
+// run" when it took the count it asked for). The no-load run alone, on a coarse mesh.
+TEST(FluxSwitchingExample, MorePositionsThanAskedForAreTheOnesItPrints) {
+  ScratchDir dir;
+  const ExampleRun run = run_no_load(dir, "31", "3");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_NE(run.log.find("10 rotor poles, 61 positions over 36 degrees\n"), std::string::npos)
+      << run.log;
+  const std::string bch = read_file(dir.file("flux_switching_001.BCH"));
+  const std::vector<std::vector<double>> flux =
+      section_rows(bch, "Flux-Area k : Winding  \tKey:\t     1", 7);
+  ASSERT_EQ(flux.size(), 61u) << bch;
+  EXPECT_NEAR(flux[60][1] - flux[0][1], 36.0, 1e-3) << bch;
+  // One period of the flux linkage: its mean vanishes beside its fundamental.
+  const double psi1 = printed(run.log, "flux linkage phase A, fundamental (peak)");
+  ASSERT_GT(psi1, 0.05) << run.log;
+  EXPECT_LT(std::fabs(printed(run.log, "flux linkage phase A, mean")), 0.01 * psi1) << run.log;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// examples/geometry_menu.MLO played back by a batch run (-b) on an empty model made by script:
-// the model opened from the file box, GEOMET, a grid of 1 mm, a closed polyline of four picks
+// examples/geometry_menu.MLO played back by a batch run (-b) in an empty folder: a new model
+// "square" from "Select Input File", GEOMET, a grid of 1 mm, a closed polyline of four picks
 // near the corners of a 200 mm square (each snapped onto the grid, the last onto the first
 // point), the grid off again, a circle of twelve chords about the middle of two picks (a radius
 // of 25 mm typed over their half distance of 20 mm), SAVE / RETURN and EXIT. The model file then
@@ -27,13 +27,6 @@ namespace geometry_menu_log_test {
 namespace {
 
 const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
-
-constexpr const char* kMake =
-    "exit_on_error = true\n"
-    "new_model_force('square', 'A square drawn in the geometry menu')\n"
-    "global_unit('mm')\n"
-    "cosys('cartesian')\n"
-    "save_model('close')\n";
 
 struct Line {
   std::array<float, 2> a, b;
@@ -66,8 +59,6 @@ bool on_square_corner(const std::array<float, 2>& p) {
 
 TEST(GeometryMenuLog, TheDrawnSquareAndCircleAreStoredOnTheGrid) {
   ScratchDir dir;
-  const ExampleRun made = run_script(dir, "make.qsl", kMake);
-  ASSERT_EQ(made.result.status, 0) << made.result.err;
   write_file(dir.file("geometry_menu.MLO"), read_file(kExamples + "geometry_menu.MLO"));
   const RunResult played = run_quelm({"-b", "geometry_menu.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;

@@ -2,7 +2,8 @@
 // conditions on its radial sides; examples/half_machine_bc.MLO, played from the main menu,
 // opens it, gives the two sides "V-Pot neg. period" in the menu BCOND and saves it; solved, the
 // half has the gap induction, torque and flux linkage of the full machine of machine.qsl. The
-// rotor range of machine.qsl turned by TRANSF ROTATE is the machine at the new angle.
+// rotor range of machine.qsl turned by TRANSF ROTATE is the machine at the new angle. The
+// solve of the example refuses the half whose sides the log has not set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,10 +26,18 @@ TEST(HalfMachineBc, TheHalfWithAntiperiodicSidesIsTheFullMachine) {
   ScratchDir dir;
   const ExampleRun built = run_example(dir, "half_machine.qsl");
   ASSERT_EQ(built.result.status, 0) << built.result.err;
+  // The step of the input log left out: the half without side conditions is refused.
+  const ExampleRun open = run_example(dir, "half_machine.qsl", {"solve"});
+  EXPECT_NE(open.result.status, 0) << open.log;
+  EXPECT_NE(open.log.find("has no condition on its radial side at 0 degrees: play "
+                          "half_machine_bc.MLO on it first"),
+            std::string::npos)
+      << open.log;
+  EXPECT_TRUE(std::isnan(printed(open.log, "Torque on the circle r=27.0"))) << open.log;
   write_file(dir.file("half_machine_bc.MLO"), read_file(kExamples + "half_machine_bc.MLO"));
-  const RunResult played = run_quelm({"half_machine_bc.MLO"}, dir.path().string(), "");
+  const RunResult played = run_quelm({"-b", "half_machine_bc.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(played.err.find("Error on line"), std::string::npos) << played.err;
+  EXPECT_EQ((played.out + played.err).find("Error on line"), std::string::npos) << played.err;
   const ExampleRun half = run_example(dir, "half_machine.qsl", {"solve"});
   ASSERT_EQ(half.result.status, 0) << half.result.err;
 

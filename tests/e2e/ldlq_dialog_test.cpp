@@ -1,8 +1,9 @@
 // The Ld-Lq identification of the motor calculation menu against run_models("ld_lq_fast") on
 // the same saved model: the slotless two-pole machine of examples/airgap_rotate.qsl, meshed
-// coarser (the comparison needs the same mesh on both roads, not a fine one). The dialogue is
-// examples/ldlq_dialog.MLO with the smallest grid (10 A peak in one step, beta 0 and -90
-// degrees) and the magnets' temperature coefficient of the script's default; a replayed
+// coarser by its argument 4 (the comparison needs the same mesh on both roads, not a fine
+// one). The dialogue is examples/ldlq_dialog.MLO with the smallest grid (10 A peak in one
+// step, beta 0 and -90 degrees) and the magnets' temperature coefficient of the script's
+// default; a replayed
 // dialogue runs 30 positions over the period of 360 degrees, and the script gets the same.
 // Both roads start from the same current-shape file. Their result files agree line by line
 // from the machine excitation to the calculation time: the no-load run, the phase angles it
@@ -72,15 +73,9 @@ save_model('close')
 )";
 
 TEST(LdLqDialog, TheDialogueWritesTheTablesOfTheScriptRoad) {
-  // The model: airgap_rotate.qsl up to its sweep, saved.
-  std::string model = read_file(kExamples + "airgap_rotate.qsl");
-  const std::size_t sweep = model.find("local function torque()");
-  ASSERT_NE(sweep, std::string::npos);
-  model = model.substr(0, sweep) + "save_model('close')\n";
-  ASSERT_TRUE(replace(model, "ndt(1.5)", "ndt(6)"));
-  ASSERT_TRUE(replace(model, "ndt(0.5)", "ndt(2.5)"));
+  // The model: airgap_rotate.qsl with node distances four times the example's.
   ScratchDir dialog_dir, script_dir;
-  const ExampleRun made = run_script(dialog_dir, "model.qsl", model);
+  const ExampleRun made = run_example(dialog_dir, "airgap_rotate.qsl", {"4"});
   ASSERT_EQ(made.result.status, 0) << made.result.err << made.log;
   for (const char* name : {"airgap_rotate.I7", "airgap_rotate.A7", "airgap_rotate.PROT"})
     std::filesystem::copy_file(dialog_dir.file(name), script_dir.file(name));
@@ -92,11 +87,11 @@ TEST(LdLqDialog, TheDialogueWritesTheTablesOfTheScriptRoad) {
   ASSERT_TRUE(replace(log, "VAL_2   2.0000E+00", "VAL_2   1.0000E+00"));
   ASSERT_TRUE(replace(log, "VAL_5   3.0000E+00", "VAL_5   2.0000E+00"));
   ASSERT_TRUE(replace(log, "VAL_9   0.0000E+00", "VAL_9  -1.0000E-01"));
-  write_file(dialog_dir.file("ldlq_dialog.MLO"), log);
+  write_file(dialog_dir.file("ldlq_small.MLO"), log);
   write_file(script_dir.file("ld_lq_fast.qsl"), kScriptRoad);
 
   // The two roads run side by side, each in its own folder.
-  QuelmProcess dialog({"-b", "ldlq_dialog.MLO"}, dialog_dir.path().string());
+  QuelmProcess dialog({"-b", "ldlq_small.MLO"}, dialog_dir.path().string());
   QuelmProcess script({"-b", "ld_lq_fast.qsl"}, script_dir.path().string());
   const RunResult played = dialog.finish(600.0), scripted = script.finish(600.0);
   ASSERT_EQ(played.status, 0) << played.err;

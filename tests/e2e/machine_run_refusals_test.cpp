@@ -60,7 +60,8 @@ try('two pole pairs', 2, 1, -15, 30, 10)
 try('beyond a turn', 1, 1, -15, 400, 3)
 try('two poles of a four-pole field', 2, 2, -15, 200, 3)
 )";
-  const ExampleRun run = run_script(dir, "sr_cases.qsl", text);
+  // The example's coarse mesh (relative node distance 1).
+  const ExampleRun run = run_script(dir, "sr_cases.qsl", text, {"1"});
   EXPECT_NE(run.result.status, 0) << run.log;
   // Two pole pairs on 180 degrees are two pole pitches: the run took them as one and doubled
   // the flux linkage and the torque.
@@ -90,7 +91,7 @@ TEST(MachineRunRefusals, AWholeModelsTemplateSummaryCountsThePartsOwnElements) {
   text = replaced(text, "pre_models(\"ROTOR_SR\")",
                   "before = get_mod_data('num_elem')\npre_models(\"ROTOR_SR\")\n"
                   "printf('elements %d', get_mod_data('num_elem'))");
-  const ExampleRun run = run_script(dir, "sr_whole.qsl", text);
+  const ExampleRun run = run_script(dir, "sr_whole.qsl", text, {"1"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   const double total = printed(run.log, "elements");
   const std::regex summary("Elements Model: +(-?[0-9]+) +Elements Total: +([0-9]+)");
@@ -138,7 +139,7 @@ TEST(MachineRunRefusals, TheInductionMachineRefusesAFrequencyBarLengthAndPolesWi
          "try('negative bar length', 'eff_arm_len', -168)\n"
          "try('no iron length', 'arm_length', 0)\n"
          "try('two poles modelled', 'npols_gen', 2)\n";
-  const ExampleRun run = run_script(dir, "cage_cases.qsl", text, {"5"});
+  const ExampleRun run = run_script(dir, "cage_cases.qsl", text, {"mesh=2", "5"});
   EXPECT_NE(run.result.status, 0) << run.log;
   // At -50 Hz the run gave 873 A and 11,400 N m, exit 0.
   expect_in(run.log, "WARNING: run_models(),  Frequency  should be larger 0.01 Hz (m.frequency "
@@ -157,7 +158,7 @@ TEST(MachineRunRefusals, TheInductionMachineRefusesAFrequencyBarLengthAndPolesWi
 // position, and the line says so.
 TEST(MachineRunRefusals, TheCageMotorExamplePrintsTheNoLoadRowsAndTheTorqueOfTheRotorLosses) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "cage_motor.qsl", {"0", "20"});
+  const ExampleRun run = run_example(dir, "cage_motor.qsl", {"mesh=2", "0", "20"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   EXPECT_EQ(run.log.find("nan"), std::string::npos) << run.log;
   const std::string no_load = printed_line(run.log, "    0.0 ");

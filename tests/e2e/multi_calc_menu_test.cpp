@@ -1,9 +1,9 @@
 // examples/multi_calc_menu.MLO, played from the main menu with `quelm -b`: the model file box,
 // FIELD, the motor menu and "Multiple-Calculations-I/x" with the currents of the waveform file
 // pm.poc (L_POC-File) over four rotor positions 0 .. 30 degrees, the torque circle typed at
-// 34.5 mm; then the menus' own RETURN and QUIT. The model is the machine of
-// examples/pm_motor_sim.qsl saved before its simulation, its windings at 10 A and without a
-// movement step size (so that the moves typed are the moves run). The dialogue's result listing
+// 34.5 mm; then the menus' own RETURN and QUIT. The model is the machine that
+// `examples/pm_motor_sim.qsl model` saves before its simulation, its windings at 10 A and
+// without a movement step size (so that the moves typed are the moves run). The dialogue's result listing
 // holds the torque and the winding currents of every position; `calc_field_multi` on the same
 // saved model with the same waveform file gives the same torques, and the currents are those of
 // the file: 10 A times the sine of twice the rotor angle less the winding's phase.
@@ -24,13 +24,6 @@ namespace {
 
 const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
 constexpr double kPi = 3.141592653589793;
-
-bool replace(std::string& text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  if (at == std::string::npos) return false;
-  text.replace(at, from.size(), to);
-  return true;
-}
 
 // The rows of numbers (tab-separated) of every table whose heading line starts with `head`,
 // the unit line after it skipped; tables one after another.
@@ -86,14 +79,8 @@ Listing read_listing(const std::string& text, std::size_t windings) {
 
 TEST(MultiCalcMenu, TheMenuRoadGivesTheTorquesOfTheScriptRun) {
   // The machine of the example with 10 A in its windings and no step size of the movement.
-  std::string model = read_file(kExamples + "pm_motor_sim.qsl");
-  const std::size_t run_at = model.find("-- The simulation: 10 A peak");
-  ASSERT_NE(run_at, std::string::npos);
-  model = model.substr(0, run_at) + "save_model('close')\n";
-  ASSERT_TRUE(replace(model, "m.current = 0         m.coil_span", "m.current = 10        m.coil_span"));
-  ASSERT_TRUE(replace(model, "m.st_size_move = 1", "m.st_size_move = 0"));
   ScratchDir dir;
-  const ExampleRun built = run_script(dir, "multi_calc_model.qsl", model);
+  const ExampleRun built = run_example(dir, "pm_motor_sim.qsl", {"model"});
   ASSERT_EQ(built.result.status, 0) << built.result.err << built.log;
 
   write_file(dir.file("multi_calc_menu.MLO"), read_file(kExamples + "multi_calc_menu.MLO"));

@@ -190,8 +190,9 @@ TEST(PlotFiles, ABatchPictureCarriesTheAxesSymbolAndTheLabelBlock) {
   ASSERT_EQ(result.status, 0) << read_file(dir.file("QUELM-QSL.log"));
   ASSERT_TRUE(fs::exists(dir.file("labels.svg")));
   const std::string svg = read_file(dir.file("labels.svg"));
-  // A new model is in the polar co-system: the symbol is labelled R and PHI.
-  for (const char* text : {"QUELM - DC", "Version 8.4.0", "Co-system: polar", "[Dgr]", "Linear",
+  // A new model is in the polar co-system: the symbol is labelled R and PHI. Without movement
+  // data its status lines are the current of its windings (none) and the linearity.
+  for (const char* text : {"QUELM - DC", "Version 8.4.0", "Co-system: polar", "Current  : 0 [A]", "Linear",
                            ">R<", ">PHI<"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
 }

@@ -1,5 +1,5 @@
-// examples/pm_motor_dialog.MLO, played from the main menu on the machine of
-// examples/pm_motor_sim.qsl (saved before its simulation), runs the PM motor simulation of the field stage's motor menu:
+// examples/pm_motor_dialog.MLO, played from the main menu on the machine that
+// `examples/pm_motor_sim.qsl model` saves before its simulation, runs the PM motor simulation of the field stage's motor menu:
 // both situations at 10 A and the current angle 0 without optimisation, the current file
 // pm.poc, the stored motor data, 13 steps and the torque circle of the air-gap radius. Its result
 // file has every section of run_models("pm_sym_fast") at the same settings with the same
@@ -70,15 +70,14 @@ double value_after(const std::vector<std::string>& lines, const std::string& lab
 }
 
 TEST(PmMotorDialog, TheDialogWritesTheSectionsOfTheScriptRoad) {
-  // The machine of the example, saved before its simulation.
+  // The machine of the example, saved before its simulation (`pm_motor_sim.qsl model`).
   const std::string example = read_file(kExamples + "pm_motor_sim.qsl");
   const std::size_t run_at = example.find("-- The simulation: 10 A peak");
   const std::size_t run_end = example.find("-- The newest result file");
   ASSERT_NE(run_at, std::string::npos);
   ASSERT_NE(run_end, std::string::npos);
   ScratchDir dir;
-  const ExampleRun built =
-      run_script(dir, "pm_motor_build.qsl", example.substr(0, run_at) + "save_model('close')\n");
+  const ExampleRun built = run_example(dir, "pm_motor_sim.qsl", {"model"});
   ASSERT_EQ(built.result.status, 0) << built.result.err;
 
   // The dialog (it leaves the model unsaved).

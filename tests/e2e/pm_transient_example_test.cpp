@@ -77,6 +77,37 @@ TEST(PmTransientExample, NonlinearStepsSettleInBothDirections) {
   }
 }
 
+// calc_field_multi spreads more than 25 positions over the slot-pole period, away from the
+// angles of the steps: on the example's own mesh of 1 mm, 25 steps in a slot pitch, the script
+// stopped with "no torque table of the positions". It solves the static torque in parts of at
+// most 25 positions, each begun one step before its first angle; in parts of three positions
+// (two steps each) on a coarse mesh the torque at every angle is that of one part.
+TEST(PmTransientExample, TheStaticTorqueInPartsIsThatOfOneRun) {
+  const std::string script = without_static_back_emf();
+  std::string in_parts = script;
+  const std::string most = "local most_positions = 25\n";
+  const std::size_t at = in_parts.find(most);
+  ASSERT_NE(at, std::string::npos) << most;
+  in_parts.replace(at, most.size(), "local most_positions = 3\n");
+  double cogging[2] = {0.0, 0.0};
+  for (int k = 0; k < 2; ++k) {
+    ScratchDir dir;
+    const ExampleRun run =
+        run_script(dir, "pm_transient.qsl", k == 0 ? script : in_parts, {"5", "0", "1.2"});
+    ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+    // Six positions of the steps, in one run or in three.
+    int results = 0;
+    while (std::filesystem::exists(dir.file("pm_transient_00" + std::to_string(results + 1) + ".BCH")))
+      ++results;
+    EXPECT_EQ(results, k == 0 ? 1 : 3) << run.log;
+    cogging[k] = printed(run.log, "    cogging torque                    ");
+    ASSERT_GT(cogging[k], 0.5) << run.log;
+    EXPECT_LT(printed(run.log, "largest torque difference at one angle"), 0.005 * cogging[k])
+        << run.log;
+  }
+  EXPECT_NEAR(cogging[1], cogging[0], 1e-3 * cogging[0]);
+}
+
 // Steps that fall between whole pitches of the sliding interface are refused before the first
 // step (their torque was 6 to 11 % of its peak off the static torque at the same angle): the
 // script error names the pitches a step and the step that turns the rotor by whole pitches.

@@ -1,6 +1,6 @@
-// examples/psid_psiq_dialog.MLO played on the model of examples/psd_psq_fast.qsl with node
-// distances three times the example's (the slotless two-pole machine of airgap_rotate.qsl: linear
-// iron, an isotropic magnet ring): the input log
+// examples/psid_psiq_dialog.MLO played on the model of `examples/psd_psq_fast.qsl 3` (node
+// distances three times the example's; the slotless two-pole machine of airgap_rotate.qsl:
+// linear iron, an isotropic magnet ring): the input log
 // opens the model, goes to the motor calculation menu, takes item 9 "Psid-Psiq-Identification",
 // selects psd_psq.poc and enters the grid Id -20..0, Iq 0..20 A by 10 A on MFPM_ROT. The
 // dialogue's result file holds the tables of run_models("psd_psq_fast") with the same values
@@ -28,30 +28,14 @@ const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
 constexpr const char* kPsi = "Function: PSID-Psiq-Identification";
 constexpr const char* kLdLq = "Function: Ld-Lq-Identifikation aus PSID-Psiq-Identification";
 
-// The example's text with node distances three times as long: the dialogue and the script road
-// are compared on the same mesh, which need not be the example's fine one for that (the
-// two-axis torque of the coarsest mesh, 4.5 mm in the iron and 1.5 mm in the gap, comes within
-// 1.2 % of the field solution's).
-std::string coarse_model(std::string text) {
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"ndt(1.5)", "ndt(4.5)"},
-                                 {"ndt(0.5)", "ndt(1.5)"}}) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) return {};
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 TEST(PsidPsiqDialog, TheDialogueGivesTheTablesOfTheScriptRoad) {
   ScratchDir dir;
-  const std::string model = coarse_model(read_file(kExamples + "psd_psq_fast.qsl"));
-  ASSERT_FALSE(model.empty()) << "psd_psq_fast.qsl changed";
-  const ExampleRun made = run_script(dir, "psd_psq_fast.qsl", model);
+  const ExampleRun made = run_example(dir, "psd_psq_fast.qsl", {"3"});
   ASSERT_EQ(made.result.status, 0) << made.result.err << made.log;
   write_file(dir.file("psid_psiq_dialog.MLO"), read_file(kExamples + "psid_psiq_dialog.MLO"));
-  const RunResult played = run_quelm({"psid_psiq_dialog.MLO"}, dir.path().string(), "");
+  const RunResult played = run_quelm({"-b", "psid_psiq_dialog.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(played.out.find("Error on line"), std::string::npos);
+  EXPECT_EQ((played.out + played.err).find("Error on line"), std::string::npos) << played.err;
   ASSERT_TRUE(std::filesystem::exists(dir.file("psd_psq_fast_002.BCH")));
   const std::string fast = read_file(dir.file("psd_psq_fast_001.BCH"));
   const std::string dialog = read_file(dir.file("psd_psq_fast_002.BCH"));
@@ -105,9 +89,9 @@ std::string reluctance_model() {
                     R"(def_mat_fm(x, y, "blue", 1000, 100))");
   ok = replace(R"(def_mat_pm(x, y, "green", 1.1, 1.05, 0, "parallel", 100))",
                R"(def_mat_fm(x, y, "blue", 1000, 100))") && ok;
-  // A coarser mesh: the isotropic rotor needs no fine air gap for these checks.
-  text = coarse_model(text);
-  ok = !text.empty() && ok;
+  // A coarser mesh (the argument 3 of the example): the isotropic rotor needs no fine air gap
+  // for these checks.
+  ok = replace("local mesh_factor = tonumber(arg[1]) or 1", "local mesh_factor = 3") && ok;
   const std::size_t run = text.find("assert(run_models(");
   const std::size_t save = text.find("save_model('close')");
   if (!ok || run == std::string::npos || save == std::string::npos) return {};

@@ -62,7 +62,8 @@ TEST(RotorIdentificationExample, TheSalientPoleModelGetsItsResultTextAndLeavesNo
                              "  speed = 1500}\n"
                              "rotor_identification()\n"
                              "printf('speed after %g', 1500)\n";
-  const ExampleRun run = run_script(dir, "salient_pole.qsl", script);
+  // On the coarse mesh of the example's quick look (mesh factor 4).
+  const ExampleRun run = run_script(dir, "salient_pole.qsl", script, {"4"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   EXPECT_NE(run.log.find("speed after 1500"), std::string::npos) << run.log;
   const std::string rel = read_file(dir.file("salient_pole.REL"));

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,9 +41,10 @@ std::vector<std::string> lines_without_times(const std::string& text) {
 
 TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "salient_pole.qsl");
+  // The quick look, four times the example's node distance (the page shows both runs).
+  const ExampleRun run = run_example(dir, "salient_pole.qsl", {"4"});
   EXPECT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_page_figures("docs/tutorials.md", run.log, "salient_pole.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "salient_pole.qsl 4");
   EXPECT_GT(printed(run.log, "SP_ROTOR result"), 0.0) << run.log;
   EXPECT_EQ(run.log.find("not existing magnetic curve"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("not available"), std::string::npos) << run.log;
@@ -59,12 +61,27 @@ TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   EXPECT_GT(xq2, 0.0) << run.log;
   EXPECT_GT(xd1, xd2) << run.log;
   EXPECT_GT(xd2u, xd2) << run.log;
-  // Four no-load and three short-circuit rows, from the characteristic file.
-  int rows = 0;
-  for (std::size_t at = run.log.find("IE "); at != std::string::npos;
-       at = run.log.find("IE ", at + 1))
-    ++rows;
-  EXPECT_EQ(rows, 7) << run.log;
+  // Four no-load and three short-circuit rows, from the characteristic file, each under the
+  // title of its curve with its quantity and unit.
+  const std::size_t no_load = run.log.find(
+      "no-load characteristic, line-to-line voltage URD over the field current IE:\n");
+  const std::size_t short_circuit = run.log.find(
+      "short-circuit characteristic, stator current I1K over the field current IE:\n");
+  ASSERT_NE(no_load, std::string::npos) << run.log;
+  ASSERT_NE(short_circuit, std::string::npos) << run.log;
+  ASSERT_LT(no_load, short_circuit);
+  static const std::regex kRow(R"(\n  IE +[0-9.]+ A   (URD|I1K) +[0-9.]+ (V|A)(?=\n))");
+  std::vector<std::string> quantities;
+  for (std::sregex_iterator m(run.log.begin(), run.log.end(), kRow), end; m != end; ++m) {
+    const bool after_no_load = static_cast<std::size_t>(m->position()) > no_load;
+    const bool after_short = static_cast<std::size_t>(m->position()) > short_circuit;
+    EXPECT_TRUE(after_no_load) << m->str();
+    EXPECT_EQ((*m)[1].str(), after_short ? "I1K" : "URD") << m->str();
+    EXPECT_EQ((*m)[2].str(), after_short ? "A" : "V") << m->str();
+    quantities.push_back((*m)[1].str());
+  }
+  EXPECT_EQ(quantities, (std::vector<std::string>{"URD", "URD", "URD", "URD", "I1K", "I1K", "I1K"}))
+      << run.log;
   // Both characteristics are taken at the d position, where the reactance runs found the field
   // current IE0 (corrected) that gives the rated voltage UN: the first point of the no-load
   // curve, at IE0 = 120 A, lies on that line through the origin (near it the iron is hardly
@@ -79,7 +96,12 @@ TEST(SalientPoleExample, TheRunWritesReactancesCharacteristicsAndModelCopies) {
   const std::string corrected = "Leerlauferregerstrom (korrigiert zu LEDRO):";
   ASSERT_NE(x.find(corrected), std::string::npos) << x;
   const double ie0 = std::stod(x.substr(x.find(corrected) + corrected.size()));
-  const double u_first = printed(run.log, "IE 120.000000 A:");
+  std::smatch first;
+  ASSERT_TRUE(std::regex_search(run.log.cbegin() + static_cast<std::ptrdiff_t>(no_load),
+                                run.log.cend(), first,
+                                std::regex(R"(\n  IE +120\.000 A   URD +([0-9.]+) V)")))
+      << run.log;
+  const double u_first = std::stod(first[1].str());
   EXPECT_NEAR(u_first, 3300.0 * 120.0 / ie0, 0.01 * 3300.0) << run.log;
   for (const char* name :
        {"salient_pole_X.erg", "salient_pole_KL.erg", "salient_pole.A7", "salient_pole.I7",
@@ -139,11 +161,12 @@ TEST(SalientPoleExample, ARepeatedRunAndARunOnTheLoadedModelGiveTheSameReactance
   // Twice in one program run: the second run adapts the model of the first.
   const std::string twice = d_axis_script(build, "first ") + "\n" +
                             d_axis_script("", "again ");
-  const ExampleRun run = run_script(dir, "twice.qsl", twice);
+  // On the coarse mesh of the quick look.
+  const ExampleRun run = run_script(dir, "twice.qsl", twice, {"4"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   // The model saved by that run, loaded into a fresh program run and run once.
   const ExampleRun loaded =
-      run_script(dir, "loaded.qsl", d_axis_script("load_model('salient_pole')", "loaded "));
+      run_script(dir, "loaded.qsl", d_axis_script("load_model('salient_pole')", "loaded "), {"4"});
   ASSERT_EQ(loaded.result.status, 0) << loaded.result.err << loaded.log;
   for (const char* what : {"gesaettigte subtransiente Reaktanz der D-Achse XD'' =",
                            "gesaettigte transiente Reaktanz der D-Achse XD' ="}) {

@@ -98,6 +98,32 @@ TEST(SaveFaults, AFullDiskFailsTheRunAndLeavesTheModelFileAsItWas) {
   EXPECT_FALSE(fs::exists(disk.file("motor.I7.lock")));
 }
 
+// Under a file size limit whose signal the shell leaves as it is, the program takes the write
+// past it as a failed write: the run ends with the reason and a non-zero status, not killed by
+// the signal, and leaves no new file, no lock and no work file beside the model file, which
+// is as it was.
+TEST(SaveFaults, AFileSizeLimitFailsTheSaveWithItsReason) {
+  ScratchDir dir;
+  write_file(dir.file("make.qsl"),
+             "new_model_force('motor', 'size limit')\nnc_rec(0, 0, 10, 10, '----', 0)\n"
+             "save_model('close')\n");
+  ASSERT_EQ(run_quelm({"-b", "make.qsl"}, dir.path().string()).status, 0);
+  const std::string before = read_file(dir.file("motor.I7"));
+  write_file(dir.file("change.qsl"),
+             "load_model('motor')\nnc_rec(20, 0, 30, 10, '----', 0)\nsave_model('close')\n");
+  const std::string command = "cd '" + dir.path().string() + "' && sh -c \"ulimit -f 20000; exec '" +
+                              std::string(QUELM_BINARY) + "' -b change.qsl\" >stdout.txt 2>stderr.txt";
+  const int w = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(w)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(w), 1);
+  const std::string log = read_file(dir.file("QUELM-QSL.log"));
+  EXPECT_NE(log.find("Model file not saved: cannot write ./motor.I7.saving: File too large"), std::string::npos)
+      << log;
+  EXPECT_TRUE(read_file(dir.file("motor.I7")) == before) << "the model file is as it was";
+  for (const char* left : {"motor.I7.saving", "motor.I7.lock", "motor.stp"})
+    EXPECT_FALSE(fs::exists(dir.file(left))) << left;
+}
+
 // Waits (at most a minute) until the file exists.
 bool wait_for_file(const std::string& path) {
   for (int i = 0; i < 3000; ++i) {

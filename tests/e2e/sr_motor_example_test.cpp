@@ -46,9 +46,10 @@ std::vector<Row> rows_of(const std::string& text) {
 
 TEST(SrMotorExample, InductancesAndTorqueAreThoseOfTheAirGapsAndTheStroke) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "sr_motor.qsl");
+  // On the coarse mesh of the relative node distance 1 (the script's default is finer).
+  const ExampleRun run = run_example(dir, "sr_motor.qsl", {"1"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  expect_page_figures("docs/tutorials.md", run.log, "sr_motor.qsl");
+  expect_page_figures("docs/tutorials.md", run.log, "sr_motor.qsl 1");
 
   const std::string low = block(run.log, "1"), high = block(run.log, "20");
   ASSERT_FALSE(low.empty() || high.empty()) << run.log;

@@ -1,17 +1,23 @@
-// examples/template_main_menu.MLO played back by a batch run (-b) from the main menu: the empty
-// polar model opened from the file box, NODCHN, its item "CAD-Param/M-Models" (DEFNUT) and in it
-// the session of examples/template_menus.MLO (the surface-magnet motor of STATOR_3,
+// examples/template_main_menu.MLO played back by a batch run (-b) from the main menu: a new
+// polar model "tplmenus" from "Select Input File", NODCHN, its item "CAD-Param/M-Models"
+// (DEFNUT) and in it the session of the CAD model menu (the surface-magnet motor of STATOR_3,
 // Magnet-Sector and Gen_winding, joined across the air gap, with "Write Script file" on),
-// RETURN, SAVE / RETURN of the node-chain menu and QUIT of the program. The saved model and the
-// model its written script <model>n.qsl rebuilds in a fresh folder, each solved at no load by the
+// RETURN, SAVE / RETURN of the node-chain menu and EXIT. The saved model and the model its
+// written script <model>n.qsl rebuilds in a fresh folder, each solved at no load by the
 // program, have the gap induction of the magnetic circuit and the same flux linkages and torque.
+// examples/output_data.MLO, played after it on the model it saved, solves the field in FIELD
+// and keeps the values of "Output data" in the model it saves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "base/program_state.h"
 #include "example_runs.h"
+#include "io/files/file_units.h"
+#include "model/templates/cad_param_table.h"
+#include "store/modelfile/model_file.h"
 #include "support/test_support.h"
 
 namespace quelm::test {
@@ -19,13 +25,6 @@ namespace template_main_menu_test {
 namespace {
 
 const std::string kExamples = std::string(QUELM_SOURCE_DIR) + "/examples/";
-
-constexpr const char* kMake =
-    "exit_on_error = true\n"
-    "new_model_force('tplmenus', 'Surface-magnet motor built from the templates')\n"
-    "global_unit('mm')\n"
-    "cosys('polar')\n"
-    "save_model('close')\n";
 
 // The no-load solution: |B| on the middle of the air gap over the slot pitch around the magnet
 // middle, the torque on the gap arc and the three flux linkages.
@@ -45,10 +44,22 @@ printf("Torque %.8e", t)
 for k = 1, 3 do printf("Flux linkage %d %.8e", k, flux_winding_wk(k)) end
 )";
 
+// A value of "Output data" (group 18, its item, the value's slot) as the model file keeps it.
+double kept_output_value(const std::string& file, int item, int slot) {
+  int unit = 0;
+  io::file_open(file, io::kFormBinary, io::kModeOld, unit);
+  state().io.file_units->model_unit = unit;
+  EXPECT_EQ(store::rest_wrkbuf(), 0);
+  io::file_close_keep(unit);
+  const model::CadParamTable& t = *state().model.cad_params;
+  const double value =
+      t.value[static_cast<std::size_t>(slot - 1)][model::CadParamTable::cell(18, item)];
+  reset_state();
+  return value;
+}
+
 TEST(TemplateMainMenu, TheMotorMadeFromTheMainMenuAndItsScriptAgree) {
   ScratchDir dir;
-  const ExampleRun made = run_script(dir, "make.qsl", kMake);
-  ASSERT_EQ(made.result.status, 0) << made.result.err;
   write_file(dir.file("template_main_menu.MLO"), read_file(kExamples + "template_main_menu.MLO"));
   const RunResult played = run_quelm({"-b", "template_main_menu.MLO"}, dir.path().string(), "");
   ASSERT_EQ(played.status, 0) << played.err;
@@ -86,6 +97,31 @@ TEST(TemplateMainMenu, TheMotorMadeFromTheMainMenuAndItsScriptAgree) {
     ASSERT_TRUE(std::isfinite(a) && std::isfinite(b)) << label;
     EXPECT_NEAR(b, a, 1e-5 * std::max(1.0, std::fabs(a))) << label;
   }
+
+  // The output data of the solved motor on the model the log saved: the field solved in FIELD
+  // and saved, then "Output data" in the CAD model menu, whose values the model keeps in its
+  // template table and whose items the script written by the menu records at the picked
+  // points. The radial force on the gap arc of the pole pitch is that of force_torque there.
+  write_file(dir.file("output_data.MLO"), read_file(kExamples + "output_data.MLO"));
+  const RunResult output = run_quelm({"-b", "output_data.MLO"}, dir.path().string(), "");
+  ASSERT_EQ(output.status, 0) << output.err;
+  for (const char* fault : {"LF-Error", "Error on line", "unexpected terminal input"})
+    EXPECT_EQ((output.out + output.err).find(fault), std::string::npos) << fault << "\n" << output.err;
+  const std::string recorded = read_file(dir.file("tplmenusn.qsl"));
+  for (const char* call : {"post_models(\"induction\",\"b\")", "post_models(\"force_ag\",\"b\")",
+                           "post_models(\"flux(x1,x2)\",\"b\")"})
+    EXPECT_NE(recorded.find(call), std::string::npos) << call << "\n" << recorded;
+  const ExampleRun path = run_script(dir, "path.qsl", R"(verbosity = 1
+load_model('tplmenus')
+global_unit(mm)
+local fr = force_torque(34.249, 0.299, 0.299, 34.249)
+printf("Script radial force %.8e", fr)
+)");
+  ASSERT_EQ(path.result.status, 0) << path.result.err << path.log;
+  const double menu_force = kept_output_value(dir.file("tplmenus.I7"), 18, 6);
+  EXPECT_NEAR(menu_force, printed(path.log, "Script radial force"), 1e-4 * std::fabs(menu_force))
+      << path.log;
+  EXPECT_NEAR(menu_force, 10.3, 0.1) << "the radial force docs/menus.md gives, N per mm";
 }
 
 // The part of `log` from the first line that is `from` (after `after`) up to and with the first
@@ -141,8 +177,6 @@ TEST(TemplateMainMenu, TheStatorRunAgainWithAnotherBoreAsksForANewMachine) {
   for (const Case c : {Case{2, true}, Case{1, false}}) {
     SCOPED_TRACE(c.answer);
     ScratchDir dir;
-    const ExampleRun made = run_script(dir, "make.qsl", kMake);
-    ASSERT_EQ(made.result.status, 0) << made.result.err;
     std::string again = stator;
     again.insert(again.find(make) + make.size(),
                  "MFYESNO 21 22  1 80\n  . YN            " + std::to_string(c.answer) +

@@ -1,9 +1,10 @@
-// examples/template_menus.MLO played into the CAD model menu: a four-pole, twelve-slot
-// surface-magnet motor made through the dialogs (STATOR_3, Magnet-Sector, Gen_winding, joined
-// across the air gap, iron without a curve) with "Write Script file" on. The model the menus
-// built is solved at no load; the script they wrote is run by the program in batch and solved
-// the same way: the gap induction over the magnet middle follows the magnetic circuit, and the
-// flux linkages and torque of both models agree.
+// The session of the CAD model menu in examples/template_main_menu.MLO, played into the menu
+// itself: a four-pole, twelve-slot surface-magnet motor made through the dialogs (STATOR_3,
+// Magnet-Sector, Gen_winding, joined across the air gap, iron without a curve) with "Write
+// Script file" on. The model the menus built is solved at no load; the script they wrote is run
+// by the program in batch and solved the same way: the gap induction over the magnet middle
+// follows the magnetic circuit, and the flux linkages and torque of both models agree. The
+// session of examples/output_data.MLO on the solved motor follows in the same way.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,8 +93,20 @@ class TemplateMenusLog : public MaskScreen {
     state().io.model_file->model_name = "tplmenus";
   }
   void TearDown() override { reset_state(); }
-  // examples/<name> played into the CAD model menu; its lines counted.
-  int replay(const std::string& name) { return replay_text(name, read_file(kExamples + name)); }
+  // The session of the CAD model menu in examples/<name> (the lines after the main menu's
+  // "Node Chains/M-Models" and its "CAD-Param/M-Models", up to the SAVE / RETURN of the
+  // node-chain menu after it) played into the menu; its lines counted.
+  int replay(const std::string& name) {
+    const std::string log = read_file(kExamples + name);
+    const std::string into = "  MENUE:  4 <RETURN> \n  MENUE:  9 <RETURN> \n";
+    const std::string out = "  MENUE: 16 <RETURN> \n";
+    const std::size_t from = log.find(into), to = log.rfind(out);
+    EXPECT_NE(from, std::string::npos) << name;
+    EXPECT_NE(to, std::string::npos) << name;
+    if (from == std::string::npos || to == std::string::npos || to < from) return 0;
+    return replay_text(name, "MFCADPA1  1 22  1 80\n" +
+                                 log.substr(from + into.size(), to - from - into.size()));
+  }
   int replay_text(const std::string& name, const std::string& log_text) {
     write_file(dir.file(name), log_text);
     msk::mskclose_rlog();
@@ -110,7 +123,7 @@ class TemplateMenusLog : public MaskScreen {
 };
 
 TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
-  const int lines = replay("template_menus.MLO");
+  const int lines = replay("template_main_menu.MLO");
   EXPECT_GE(state().msk.masks->log_line_count, lines) << "the whole log is played";
   const auto& present = model::ndchn_state().tpl.stator_rotor_present;
   EXPECT_NE(present[0], 0);
@@ -158,13 +171,13 @@ TEST_F(TemplateMenusLog, TheMenuBuiltMotorAndItsScriptAgree) {
   }
 }
 
-// The solved motor's output data, picked in examples/output_data.MLO through the CAD model
-// menu: the induction in the middle of the gap at 45 degrees, the force and torque on the gap
+// The solved motor's output data, picked in the CAD model menu session of
+// examples/output_data.MLO: the induction in the middle of the gap at 45 degrees, the force and torque on the gap
 // arc of the pole pitch and the flux between two gap points, each recorded as a script block.
 // The values the menu showed are those of the script commands at the same points: the
 // post_models call of the induction block and force_torque, run on the solved model before.
 TEST_F(TemplateMenusLog, TheOutputDataOfTheMenuBuiltMotorAreTheScriptCommandsValues) {
-  replay("template_menus.MLO");
+  replay("template_main_menu.MLO");
   ASSERT_GT(model::get_numel(), 100);
   qsl::qsl_log_open(1);
   qsl::qsl_context_create(qsl::qsl_state().context);
@@ -234,7 +247,7 @@ printf("PRE_FR %.8e", fr) printf("PRE_FT %.8e", ft) printf("PRE_TQ %.8e", t)
 // stands and RETURN. The join on leaving finds the parts joined; the side conditions and the
 // solution stay, and the force and torque on the gap arc and the gap induction read as before.
 TEST_F(TemplateMenusLog, ASecondVisitKeepsTheSolutionOfTheJoinedMotor) {
-  replay("template_menus.MLO");
+  replay("template_main_menu.MLO");
   ASSERT_GT(model::get_numel(), 100);
   const model::NodTable& nodes = model::db().nod_table;
   const auto codes = nodes.bc;

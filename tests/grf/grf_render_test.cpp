@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -179,6 +182,91 @@ TEST_F(Render, MissingPictureKeepsTheOlderFile) {
   EXPECT_FALSE(std::filesystem::exists(file("old.svg.rendering")));
 }
 
+// A file size limit for as long as it lives, its signal ignored: a write past it fails with
+// "File too large", as a write to a full disk fails with "No space left on device".
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &kept_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = kept_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &kept_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit kept_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+// Every format written to a full device (a link to /dev/full, where every write fails) fails
+// with the file's name and the system's reason; the link and the device stay as they were.
+TEST_F(Render, AWriteToAFullDeviceFailsWithTheFileAndTheReason) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  picture([] {
+    g_move(0.1f, 0.1f);
+    g_draw(0.9f, 0.9f);
+  });
+  for (const std::string device : {"PS_C", "PS_GS", "SVG", "HPGL", "PNG"}) {
+    const std::string full = file("full_" + device);
+    std::filesystem::remove(full);
+    std::filesystem::create_symlink("/dev/full", full);
+    messages.clear();
+    g_render_pictures(std::vector<std::string>{"PLOT"}, device, "NONE", 1, full, 10.0f, 10.0f);
+    EXPECT_EQ(messages, std::vector<std::string>{"G_LIB:cannot write outputfile " + full + ": No space left on device"})
+        << device;
+    EXPECT_TRUE(std::filesystem::is_symlink(full)) << device;
+    EXPECT_FALSE(std::filesystem::exists(full + ".rendering")) << device;
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A file that cannot be made names itself and the reason; a write that fails half-way leaves
+// the older file of the name whole and no new file beside it.
+TEST_F(Render, AFileThatCannotBeWrittenLeavesTheOlderOneWhole) {
+  picture([] {
+    for (int k = 0; k < 200; ++k) {
+      g_move(0.001f * static_cast<float>(k), 0.1f);
+      g_draw(0.9f, 0.001f * static_cast<float>(k));
+    }
+  });
+  const std::string missing = file("no_such_folder/a.svg");
+  g_render_pictures(std::vector<std::string>{"PLOT"}, "SVG", "NONE", 1, missing, 10.0f, 10.0f);
+  EXPECT_EQ(messages, std::vector<std::string>{"G_LIB:cannot open outputfile " + missing + ": No such file or directory"});
+  for (const std::string device : {"PS_C", "SVG", "HPGL", "PNG"}) {
+    write_file(file("old.out"), "older\n");
+    messages.clear();
+    {
+      const FileSizeLimit limit(256);
+      g_render_pictures(std::vector<std::string>{"PLOT"}, device, "NONE", 1, file("old.out"), 10.0f, 10.0f);
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"G_LIB:cannot write outputfile " + file("old.out") + ": File too large"})
+        << device;
+    EXPECT_EQ(read_file(file("old.out")), "older\n") << device;
+    EXPECT_FALSE(std::filesystem::exists(file("old.out.rendering"))) << device;
+  }
+}
+
+// A name as long as the file system takes (255 characters in its last part) is written under
+// that name whole, in every format.
+TEST_F(Render, ALongNameIsWrittenWhole) {
+  picture([] { g_move(0.5f, 0.5f); });
+  for (const std::string device : {"PS_C", "SVG", "HPGL", "PNG"}) {
+    const std::string name = std::string(252 - device.size(), 'n') + "." + device + "_x";
+    ASSERT_EQ(name.size(), 255u);
+    g_render_pictures(std::vector<std::string>{"PLOT"}, device, "NONE", 1, file(name), 10.0f, 10.0f);
+    EXPECT_TRUE(messages.empty()) << device << ": " << (messages.empty() ? "" : messages.front());
+    EXPECT_GT(std::filesystem::file_size(file(name)), 10u) << device;
+    std::filesystem::remove(file(name));
+  }
+}
+
 TEST_F(Render, OnePagePerPictureAndOnlyVisibleSegmentsInDrawingOrder) {
   picture([] {});
   g_create_segment("HIDDEN");
@@ -230,7 +318,7 @@ TEST_F(Render, HpglLabelsMarkersAndClippedLines) {
       // Out of the window: the pen stops at its border and moves up to the point outside.
       {"PU  2000,  1000", "PD  4000,  1000", "PU  6000,  1000", "PU  6000,  3000"},
       // The marker outside the window leaves no trace; the one inside restores the size.
-      {"PU;SI0.2,0.2;SM.;PA  1000,  1000", "SI 0.075, 0.113", "SM "},
+      {"PU;SI0.2,0.2;SM.;PA  1000,  1000", "SI 0.075, 0.113", "SM;"},
       {"PG;"},
   };
   for (const auto& run : runs) EXPECT_TRUE(holds_run(lines, run)) << run.front();
@@ -379,6 +467,43 @@ TEST_F(RenderedFilesOpen, HpglInHp2xx) {
   render("HPGL", "all.hpgl");
   EXPECT_EQ(run("cd " + io::run_scratch_dir() + " && hp2xx -q -m eps -f all_hpgl.eps all.hpgl"), 0);
   EXPECT_TRUE(std::filesystem::exists(file("all_hpgl.eps")));
+}
+
+// The paths that hp2xx draws of an HPGL file, in its SVG output; -1 when it fails.
+int hp2xx_paths(const std::string& hpgl, const std::string& svg) {
+  if (run("hp2xx -q -m svg -f " + svg + " " + hpgl) != 0) return -1;
+  const std::string text = read_file(svg);
+  int n = 0;
+  for (std::size_t at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1)) ++n;
+  return n;
+}
+
+// A marker ends the symbol mode: texts after it are drawn as texts alone, as many paths as
+// when the marker comes after them.
+TEST_F(RenderedFilesOpen, HpglTextsAfterAMarkerCarryNoSymbolInHp2xx) {
+  if (!have_tool("hp2xx")) GTEST_SKIP() << "hp2xx is not installed";
+  const auto texts = [] {
+    g_textattr(0.02f, 0.04f, 1, 1);
+    for (int k = 1; k <= 4; ++k) g_text(0.1f, 0.2f * static_cast<float>(k), "AB");
+  };
+  const auto marker = [] {
+    g_marker_symbol(kMarkerPlus);
+    g_marker(0.8f, 0.1f);
+  };
+  picture([&] {
+    texts();
+    marker();
+  });
+  render("HPGL", "last.hpgl");
+  g_delete_picture("PLOT");
+  picture([&] {
+    marker();
+    texts();
+  });
+  render("HPGL", "first.hpgl");
+  const int last = hp2xx_paths(file("last.hpgl"), file("last.svg"));
+  ASSERT_GT(last, 0);
+  EXPECT_EQ(hp2xx_paths(file("first.hpgl"), file("first.svg")), last);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
+#include "msk/input_log.h"
+#include "msk/msk_state.h"
 #include "ui/files/file_pick_box.h"
 #include "ui/files/file_select_menus.h"
 #include "ui/files/model_file_list.h"
@@ -164,6 +167,72 @@ TEST_F(FileDialogs, FileListWithoutFiles) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(name, "");
   EXPECT_TRUE(shown(" No files found !"));
+}
+
+// The log keeps the name of the file picked ("%%FILE <name>" after the pick), so that a log
+// played back takes the file it was recorded on and, where that is missing, says which it needs.
+TEST_F(FileDialogs, TheLogKeepsTheNameOfTheFilePicked) {
+  files({"a.I7", "b.I7"});
+  msk::MskState& m = *state().msk.masks;
+  m.log_dir = folder;
+  term->type("pick\r");
+  msk::mskopen_wlog();
+  ASSERT_TRUE(m.log_writing);
+  term->type(repeat(kDown, 2) + "\r");
+  std::string name, path;
+  int status = -1;
+  ui::file_list_select(kKindModel, "I7A", "I7", name, path, status);
+  msk::mskclose_wlog();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(name, "b");
+  const std::string log = quelm::test::read_file(folder + "pick.MLO");
+  EXPECT_NE(log.find("MENUE:  3 <RETURN> \n%%FILE b\n"), std::string::npos) << log;
+}
+
+TEST_F(FileDialogs, APlayedBackLogTakesTheFileItRecordedOrSaysWhichItNeeds) {
+  struct Case {
+    std::vector<std::string> files;
+    const char* record;  // the record after the pick, "" for a log without it
+    int status;
+    const char* name;     // the file taken
+    const char* said;     // the start of the refusal, "" for none
+  } cases[] = {
+      {{"a.I7", "c.I7"}, "%%FILE c\n", 0, "c", ""},
+      {{"a.I7", "c.I7"}, "", 0, "a", ""},  // a log of before: the entry it picked
+      {{"a.I7"}, "%%FILE c\n", 1, "", "the log needs the file "},
+      {{}, "%%FILE c\n", 1, "", "the log needs the file "},
+      {{}, "", 1, "", "the log picks a file "},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(n));
+    const std::string sub = folder + "case" + std::to_string(++n) + "/";
+    std::filesystem::create_directory(sub);
+    for (const std::string& f : c.files) quelm::test::write_file(sub + f, "x");
+    set_dirs(kKindModel, sub, sub, 1);
+    quelm::test::write_file(sub + "play.MLO", "MFMENU  1 22  1 80\nMFSELSTR  8 20  2 47\n"
+                                              "  . MENUE:  2 <RETURN> \n" +
+                                                  std::string(c.record) + "  MENUE:  8 <RETURN> \n");
+    term->output.clear();
+    term->type("\r\r");  // the keys that take the messages off the message line
+    msk::mskopen_rlog_file(sub + "play.MLO");
+    ASSERT_TRUE(state().msk.masks->log_replaying);
+    std::string name, path;
+    int status = -1;
+    ui::file_list_select(kKindModel, "I7A", "I7", name, path, status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(name, c.name);
+    if (*c.said == '\0') {
+      EXPECT_TRUE(state().msk.masks->log_replaying) << "the replay goes on";
+      EXPECT_FALSE(shown("Error on line")) << term->output;
+    } else {
+      EXPECT_FALSE(state().msk.masks->log_replaying) << "the replay ends";
+      EXPECT_TRUE(shown(std::string("Error on line:  ") + (c.files.empty() ? "2" : "4") + ": " +
+                        c.said))
+          << term->output;
+    }
+    msk::mskclose_rlog();
+  }
 }
 
 TEST_F(FileDialogs, ModelFileListComparesFortyCharacters) {

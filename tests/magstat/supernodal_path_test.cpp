@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ struct Machine {
   int status = -1;
 };
 
-void solve_machine(Machine& m, calc::FactorPath factor_path) {
+void solve_machine(Machine& m, calc::FactorPath factor_path, bool reuse_factors = true) {
   reset_state();
   const std::string path = m.dir.file("M330.MC");
   quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
@@ -66,6 +67,7 @@ void solve_machine(Machine& m, calc::FactorPath factor_path) {
   ASSERT_EQ(status, 0) << check_msg;
   state().calc.fe_contr->num_nonl_it = 300.0f;
   state().calc.sparse->factor_path = factor_path;
+  state().calc.sparse->reuse_factors = reuse_factors;
   calc::calc_field_mag(m.status);
 }
 
@@ -129,6 +131,19 @@ TEST(SupernodalPath, PassSystemsOfBothFormsAreSolvedAlikeByBothFactorisations) {
   }
 }
 
+// The largest difference of the node potentials from `vp`, relative to the largest of `vp`
+// (infinite when they differ in count or `vp` is zero).
+double potential_difference(const std::vector<float>& vp) {
+  const std::vector<float>& now = model::db().nod_table.vp_re;
+  if (now.size() != vp.size()) return std::numeric_limits<double>::infinity();
+  double scale = 0.0, diff = 0.0;
+  for (std::size_t i = 0; i < vp.size(); ++i) {
+    scale = std::max(scale, std::fabs(static_cast<double>(vp[i])));
+    diff = std::max(diff, std::fabs(static_cast<double>(now[i]) - vp[i]));
+  }
+  return scale > 0.0 ? diff / scale : std::numeric_limits<double>::infinity();
+}
+
 TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
   Machine simplicial, supernodal;
   solve_machine(simplicial, kNever);
@@ -140,16 +155,28 @@ TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
   ASSERT_EQ(supernodal.status, 0);
   EXPECT_TRUE(calc::sparse_chol_uses_supernodal());
   EXPECT_EQ(state().calc.nonlin->pass, passes);
-  const std::vector<float>& vp2 = model::db().nod_table.vp_re;
-  ASSERT_EQ(vp2.size(), vp.size());
-  double scale = 0.0, diff = 0.0;
-  for (std::size_t i = 0; i < vp.size(); ++i) {
-    scale = std::max(scale, std::fabs(static_cast<double>(vp[i])));
-    diff = std::max(diff, std::fabs(static_cast<double>(vp2[i]) - vp[i]));
-  }
-  ASSERT_GT(scale, 0.0);
   // The potentials are kept in single precision between the passes.
-  EXPECT_LT(diff / scale, 1e-5);
+  EXPECT_LT(potential_difference(vp), 1e-5);
+}
+
+// The later passes of a nonlinear solution solve on the factors of earlier ones where a few
+// iterations of conjugate gradients reach the tolerance: the solution ends after as many passes
+// on the field of passes that all factorise.
+TEST(SupernodalPath, PassesOnKeptFactorsEndOnTheFieldOfPassesThatFactorise) {
+  Machine factorised, reused;
+  solve_machine(factorised, kAlways, false);
+  ASSERT_EQ(factorised.status, 0);
+  const int passes = state().calc.nonlin->pass;
+  const long factorisations = calc::sparse_chol_factorisations();
+  EXPECT_EQ(calc::sparse_chol_reuses(), 0);
+  const std::vector<float> vp = model::db().nod_table.vp_re;
+  solve_machine(reused, kAlways);
+  ASSERT_EQ(reused.status, 0);
+  EXPECT_EQ(state().calc.nonlin->pass, passes);
+  // Every pass factorised or solved on kept factors, some of them so.
+  EXPECT_GT(calc::sparse_chol_reuses(), 0);
+  EXPECT_EQ(calc::sparse_chol_factorisations() + calc::sparse_chol_reuses(), factorisations);
+  EXPECT_LT(potential_difference(vp), 1e-5);
 }
 
 // The kept supernodal factorisation moves the values of each pass into the permuted lower
@@ -165,7 +192,7 @@ TEST(SupernodalPath, KeptFactorisationSolvesAsTheLibrarysOwnBitForBit) {
     std::vector<double> x = assemble_pass(form);
     const int n = static_cast<int>(x.size());
     const calc::RealSparse a =
-        calc::chol_build_matrix(state().calc.sparse->eigen->chol_triplets, n);
+        calc::chol_build_matrix(calc::chol_entries(), n);
     calc::SupernodalSolver own;
     own.cholmod().print = 0;
     calc::supernodal_single_thread();

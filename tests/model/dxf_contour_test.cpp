@@ -54,12 +54,20 @@ TEST(DxfContour, RecordsOfTheFileByteForByte) {
            " 10\n  10.00000000000000    \n 20\n  0.000000000000000    \n 30\n0.0\n"
            " 11\n  12.50000000000000    \n 21\n  2.000000000000000    \n 31\n0.0\n" +
            kEnd},
-      {"below 0.1 and from 1e16 on in the exponent form, with the digits of the single-precision product",
-       {{0.0001f, -1.0e-5f, 2.0e13f, 0.0f}},
+      {"below 0.1 and from 1e16 on in the exponent form, with the digits of the decimal the 4-byte "
+       "length stands for (not 0.9999999403953552E-01 of the 4-byte product)",
+       {{0.00009f, -1.0e-5f, 2.0e13f, 0.0f}},
        std::string(kStart) +
            "  0\nLINE\n  8\n0\n"
-           " 10\n 0.9999999403953552E-01\n 20\n-0.9999999776482582E-02\n 30\n0.0\n"
-           " 11\n 0.2000000054512845E+17\n 21\n  0.000000000000000    \n 31\n0.0\n" +
+           " 10\n 0.9000000000000000E-01\n 20\n-0.1000000000000000E-01\n 30\n0.0\n"
+           " 11\n 0.2000000000000000E+17\n 21\n  0.000000000000000    \n 31\n0.0\n" +
+           kEnd},
+      {"65 mm and a point computed in 4-byte arithmetic as the decimals they stand for",
+       {{0.065000005f, 0.0f, 0.035f * 0.8660254f, 0.0175f}},
+       std::string(kStart) +
+           "  0\nLINE\n  8\n0\n"
+           " 10\n  65.00000000000000    \n 20\n  0.000000000000000    \n 30\n0.0\n"
+           " 11\n  30.31089000000000    \n 21\n  17.50000000000000    \n 31\n0.0\n" +
            kEnd},
   };
   for (const Case& c : cases) EXPECT_EQ(quelm::test::file_difference(written(c.segments, "CONTOUR.dxf"), c.file), "") << c.what;

@@ -220,7 +220,8 @@ TEST_F(AirgapHarmonicsRun, NoLoadPointOfTheIdentificationHoldsTheNoLoadGapField)
   const std::size_t at = example.find(positions);
   ASSERT_NE(at, std::string::npos);
   example.replace(at, positions.size(), "m.nu_move_steps = 4");
-  ASSERT_EQ(run(example), "") << log();
+  // Run here rather than by the program: its arguments as the program gives them, none.
+  ASSERT_EQ(run("arg = {[0] = 'psd_psq_fast.qsl'}\n" + example), "") << log();
   const calc::PositionEvalTables& t = state().calc.multi_pos->results.eval;
   ASSERT_EQ(t.ag_harm_on, 1);
   // The point Id = 0, Iq = 0: the third d-axis step of the first q-axis step.

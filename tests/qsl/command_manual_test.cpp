@@ -1,5 +1,6 @@
-// The command reference docs/commands.md against the command table: every registered command
-// has its entry, every entry names registered commands, each entry has its arguments, returns,
+// The command reference docs/commands.md against the command table and the compatibility
+// functions: every registered command and compatibility function has its entry, every entry
+// names registered commands or compatibility functions, each entry has its arguments, returns,
 // errors and example, and every example is Lua that compiles.
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qsl/runtime/qsl_commands.h"
+#include "qsl/runtime/qsl_context.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -80,6 +83,8 @@ class CommandManual : public ::testing::Test {
     page_ = quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/docs/commands.md");
     entries_ = entries_of(page_);
     for (const std::string& name : qsl_command_names()) registered_.insert(name);
+    // The functions of the older language level stand in the manual as the commands do.
+    for (const std::string& name : qsl_compatibility_names()) registered_.insert(name);
   }
   std::string page_;
   std::vector<Entry> entries_;
@@ -143,18 +148,20 @@ TEST_F(CommandManual, EveryExampleCompilesAndCallsItsCommand) {
   lua_close(L);
 }
 
-// The examples of the model data commands that build their own model (a meshed square) run as
-// they stand, each in a new model: a reader learns the names and value counts from them.
+// The examples that build their own model (a meshed rectangle) run as they stand, each in a
+// new model, in a folder that holds the files they name (a steel and a magnet curve, a
+// remanence function): a reader learns the names and value counts from them.
 class CommandManualExamples : public quelm::qsl::test::QslFixture {};
 
-TEST_F(CommandManualExamples, TheModelDataExamplesThatBuildTheirModelRun) {
+TEST_F(CommandManualExamples, TheExamplesThatBuildTheirModelRun) {
+  for (const auto& [name, fixture] : {std::pair{"M330.MC", "curves/M330.MC"},
+                                      std::pair{"NdFeB.MC", "curves/NdFeB.MC"},
+                                      std::pair{"magnet.mgn", "material/pm_funct.mgn"}})
+    quelm::test::write_file(file(name), quelm::test::read_file(quelm::test::fixture(fixture)));
   const std::string page =
       quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/docs/commands.md");
-  const std::size_t from = page.find("\n## Model data by key or location");
-  ASSERT_NE(from, std::string::npos);
-  const std::string section = page.substr(from + 1, page.find("\n## ", from + 1) - from);
   int ran = 0;
-  for (const Entry& e : entries_of(section)) {
+  for (const Entry& e : entries_of(page)) {
     for (const std::string& code : lua_blocks(e.body)) {
       if (code.rfind("global_unit(\"mm\"); nc_rec(", 0) != 0) continue;
       SCOPED_TRACE(joined(e.names));
@@ -163,7 +170,7 @@ TEST_F(CommandManualExamples, TheModelDataExamplesThatBuildTheirModelRun) {
       ++ran;
     }
   }
-  EXPECT_GE(ran, 6);
+  EXPECT_GE(ran, 55);
 }
 
 // The reader of the page itself: a page whose entry lacks a part, names an unknown command

@@ -170,6 +170,46 @@ TEST_F(FieldCalcTest, ModelWithoutSourcesIsAScriptErrorThatSaysSo) {
                  "Model has no field sources: v-potential, currents or magnetization");
 }
 
+// A quarter of a magnet ring (a sector of the polar system), the potential held on its outer
+// arc: a side without any condition lets the field lines cross it at right angles, which is
+// not the pole pitch it stands for. The solution goes on and says so, naming the sides; sides
+// with a condition, or coupled with each other, are not named.
+TEST_F(FieldCalcTest, ASectorWithOpenSidesIsSolvedWithAWarning) {
+  constexpr const char* kQuarter =
+      "global_unit('mm') cosys('polar') ndt(4)\n"
+      "nc_line(20, 0, 30, 0, 0) nc_line(30, 0, 40, 0, 0) nc_circle(40, 0, 0, 40, 0)\n"
+      "nc_line(0, 40, 0, 30, 0) nc_line(0, 30, 0, 20, 0)\n"
+      "nc_circle(20, 0, 0, 20, 0) nc_circle(30, 0, 0, 30, 0)\n"
+      "create_mesh()\n"
+      "local x, y = pd2c(25, 45) def_mat_pm(x, y, 'red', 1.0, 1.05, 45, 'parallel', 100)\n"
+      "def_bcond_vpo(40, 0, 0, 40)\n";
+  struct Case {
+    const char* sides;
+    const char* warning;  // "" for none
+  };
+  const Case cases[] = {
+      {"", "both sides of the sector model without a boundary condition"},
+      {"def_bcond_vpo(20, 0, 40, 0)", "a side of the sector model without a boundary condition"},
+      {"def_bcond(20, 0, 40, 0, 0, 40, 0, 20, 'neg')", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sides);
+    ASSERT_EQ(run("close_model()\nnew_model_force('quarter', 'quarter ring')\n" + std::string(kQuarter) +
+                  c.sides),
+              "")
+        << log();
+    const std::size_t before = log().size();
+    ASSERT_EQ(run("calc_field_single({maxit = 5, maxcop = 0.05, permode = 'reset'})"), "") << log();
+    const std::string added = log().substr(before);
+    const std::string prefix = "WARNING: calc_field_single(), ";
+    if (*c.warning == '\0') {
+      EXPECT_EQ(added.find(prefix), std::string::npos) << added;
+    } else {
+      EXPECT_NE(added.find(prefix + c.warning), std::string::npos) << added;
+    }
+  }
+}
+
 TEST_F(FieldCalcTest, FrequencySolvesTheTimeHarmonicFieldAndTheProblemTypeComesBack) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
   control().problem_type = kProblemMagnetostatic;

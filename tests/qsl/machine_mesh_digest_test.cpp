@@ -109,8 +109,10 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
   EXPECT_EQ(element_count, 3722);
   EXPECT_EQ(nodes.h, 191014133517402348u);
   EXPECT_EQ(elements.h, 2202297507140095956u);
-  EXPECT_EQ(bytes.size(), 826874u);
-  EXPECT_EQ(picture.h, 10721642669625331730u);
+  // The picture with the label block of a model without movement data yet: the current of its
+  // windings, no speed.
+  EXPECT_EQ(bytes.size(), 753796u);
+  EXPECT_EQ(picture.h, 1786778583882082849u);
 }
 
 }  // namespace

@@ -47,6 +47,21 @@ class MagCurveCommands : public QslFixture {
   }
 };
 
+// The example of the command reference runs as it stands, on the curve file of examples/ in
+// the working folder.
+TEST_F(MagCurveCommands, TheExampleOfTheCommandReferenceRuns) {
+  const std::string page = quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/docs/commands.md");
+  const std::size_t section = page.find("### `recalc_mag_curve`");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t start = page.find("```lua\n", section) + 7;
+  const std::string example = page.substr(start, page.find("```", start) - start);
+  ASSERT_NE(example.find("recalc_mag_curve("), std::string::npos) << example;
+  quelm::test::write_file(file("M330.MC"),
+                          quelm::test::read_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC"));
+  EXPECT_EQ(run(example), "") << example << log();
+  EXPECT_EQ(quelm::test::read_file(file("Mag_Kenn_Param.txt")).substr(0, 18), "  0.949999988    \n");
+}
+
 TEST_F(MagCurveCommands, NewFillFactorMixesTheSolidIronWithTheGaps) {
   steel("M330.MC");
   const model::McCurveData old = read_back("M330.MC");

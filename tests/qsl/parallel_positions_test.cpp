@@ -264,6 +264,44 @@ TEST_F(ParallelPositions, PositionsFromThePreviousSolutionGiveTheSerialResultFil
   }
 }
 
+// A worker held up by its position solves fewer of them: a free worker takes the first chain
+// that none has taken. Here the first chain's first solution waits (in whichever worker took
+// it) until the last chain's is made, which the other worker does after the second chain:
+// dealt out in turn, the held worker would own the last chain as well and never come to it.
+TEST_F(ParallelPositions, AHeldWorkerLeavesTheLaterChainsToAFreeOne) {
+  build();
+  constexpr int kPositions = 3 * calc::PositionFarm::kChainPositions;
+  quelm::test::WorkerCount count(2);
+  calc::PositionFarm farm(kPositions, calc::SolveStart::FromPrevious);
+  if (farm.planned() < 2) GTEST_SKIP() << "one usable core";
+  const std::string mark = file("last_chain_solved");
+  // The status of each solution: 1 where the held one gave up waiting.
+  std::vector<int> status(kPositions + 1, -1);
+  const auto body = [&] {
+    for (int p = 1; p <= kPositions; ++p) {
+      if (farm.in_worker() && !farm.own(p)) continue;
+      status[static_cast<std::size_t>(p)] = farm.solve({p, 0, 0, 0}, [&] {
+        if (!farm.in_worker()) return 2;
+        if (p == kPositions) quelm::test::write_file(mark, "solved");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (p == 1 && !std::filesystem::exists(mark) && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::filesystem::exists(mark) ? 0 : 1;
+      });
+    }
+  };
+  ASSERT_TRUE(farm.start(body));
+  body();
+  EXPECT_EQ(status[1], 0) << "the held worker waited in vain";
+  const calc::FarmStats stats = farm.stats();
+  EXPECT_EQ(stats.taken, kPositions);
+  EXPECT_EQ(stats.solved_here, 0);
+  std::vector<int> solved = stats.taken_from;
+  std::sort(solved.begin(), solved.end());
+  EXPECT_EQ(solved, (std::vector<int>{calc::PositionFarm::kChainPositions,
+                                      2 * calc::PositionFarm::kChainPositions}));
+}
+
 TEST_F(ParallelPositions, TheFinalFieldFromAWorkerIsTheSerialRunsField) {
   // After the run the model holds the field of the model at the call, solved once more: with
   // workers, the worker of the position after the last solves it while the run evaluates.

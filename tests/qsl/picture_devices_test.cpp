@@ -101,6 +101,66 @@ TEST_F(PictureDevices, TheEndingChoosesTheFormatOfThatFileOnly) {
   }
 }
 
+// The three commands that write a picture, with the file's name for %s.
+constexpr const char* kWriters[] = {"field_lines('%s', 5)", "color_gradation(0, 0, 'tot', 'Babs', 0, 0, '%s')",
+                                    "save_metafile('%s')"};
+
+std::string with_name(std::string command, const std::string& name) {
+  command.replace(command.find("%s"), 2, name);
+  return command;
+}
+
+// A picture written to a full device (a link to /dev/full) fails the command with the file's
+// name and the system's reason, in every format, and the link stays a link.
+TEST_F(PictureDevices, AWriteThatFailsIsAScriptErrorNamingFileAndReason) {
+  if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ASSERT_EQ(run(kSolvedBlock), "") << log();
+  for (const char* ending : {".svg", ".png", ".eps"}) {
+    const std::string full = file(std::string("full") + ending);
+    fs::create_symlink("/dev/full", full);
+    for (const char* writer : kWriters) {
+      const std::string command = with_name(writer, full);
+      const std::string error = run(command);
+      const std::string name = command.substr(0, command.find('('));
+      EXPECT_NE(error.find(name + "(),"), std::string::npos) << command << ": " << error;
+      EXPECT_NE(error.find("cannot write outputfile " + full + ": No space left on device"), std::string::npos)
+          << command << ": " << error;
+      EXPECT_TRUE(fs::is_symlink(full)) << command;
+    }
+  }
+  // A folder that is not there: the name and the reason.
+  const std::string missing = file("missing/p.svg");
+  for (const char* writer : kWriters) {
+    const std::string error = run(with_name(writer, missing));
+    EXPECT_NE(error.find("cannot open outputfile " + missing + ": No such file or directory"), std::string::npos)
+        << writer << ": " << error;
+  }
+}
+
+// Names as long as the file system takes are written whole: two long names that differ only
+// at their ends make two files, each in the format its ending asks for; a name longer than the
+// program's longest file name is refused, never cut.
+TEST_F(PictureDevices, LongNamesAreWrittenWholeOrRefusedByName) {
+  ASSERT_EQ(run(kSolvedBlock), "") << log();
+  const std::string prefix(240, 'p');
+  int made = 0;
+  for (const char* writer : kWriters) {
+    for (const char* ending : {"_1.svg", "_2.eps"}) {
+      const std::string name = prefix + std::to_string(++made) + ending;
+      ASSERT_EQ(run(with_name(writer, name)), "") << writer << name.substr(236) << "\n" << log();
+      EXPECT_EQ(format_of(file(name)), std::string(ending) == "_1.svg" ? "SVG" : "PS") << writer << ending;
+    }
+  }
+  const std::string too_long(1024, 'q');
+  for (const char* writer : kWriters) {
+    const std::string command = with_name(writer, too_long);
+    const std::string name = command.substr(0, command.find('('));
+    const std::string error = run(command);
+    EXPECT_NE(error.find(name + "(), argument "), std::string::npos) << error;
+    EXPECT_NE(error.find(": the file name is longer than 1023 characters"), std::string::npos) << error;
+  }
+}
+
 // The reddish pixels of a PNG file (the diagram's curve); -1 when it cannot be decoded.
 int red_pixels(const std::string& path) {
   unsigned char* pixels = nullptr;

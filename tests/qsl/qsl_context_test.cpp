@@ -120,6 +120,39 @@ TEST_F(ContextTest, CompatibilityFunctionsOfTheOlderLanguageLevel) {
             "3");
 }
 
+// printf takes any number of values (it once took fourteen: a fifteenth failed inside the
+// function's own chunk); a fault of a compatibility function is reported at the script's line
+// under its own name.
+TEST_F(ContextTest, PrintfTakesAnyNumberOfValuesAndReportsItsFaultsAtTheCall) {
+  std::string format, values, printed;
+  for (int k = 1; k <= 20; ++k) {
+    format += (k > 1 ? " " : "") + std::string("%d");
+    values += ", " + std::to_string(k);
+    printed += (k > 1 ? " " : "") + std::to_string(k);
+  }
+  EXPECT_EQ(run("printf('" + format + "'" + values + ")"), "");
+  EXPECT_NE(log().find(printed + "\n"), std::string::npos) << log();
+  struct Case {
+    const char* script;
+    const char* fault;
+  } cases[] = {
+      {"x = 1\nprintf('%d and %s', 5)", ":2: bad argument #3 to 'printf' (no value)"},
+      {"printf('%d', 'five')", ":1: bad argument #2 to 'printf' (number expected, got string)"},
+      {"printf(nil)", ":1: bad argument #1 to 'printf' (string expected, got nil)"},
+      {"x = 1\nmath.pow(nil, 2)", ":2: attempt to perform arithmetic on a nil value (local 'x')"},
+      {"math.atan2()", ":1: bad argument #1 to 'math.atan2' (number expected, got nil)"},
+      {"table.getn(nil)", ":1: attempt to get length of a nil value (local 'list')"},
+      {"string.gfind()", ":1: bad argument #1 to 'string.gfind' (string expected, got nil)"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = run(c.script);
+    EXPECT_NE(error.find(c.fault), std::string::npos) << c.script << ": " << error;
+    EXPECT_EQ(error.find("[string \"line\"]"), std::string::npos) << error;
+    for (const char* library : {"'format'", "'string.format'", "'atan'", "'gmatch'"})
+      EXPECT_EQ(error.find(library), std::string::npos) << error;
+  }
+}
+
 TEST_F(ContextTest, PrintSeparatesWithTabsAndEndsTheLine) {
   EXPECT_EQ(run("print(1, 'a', nil)\nprint()"), "");
   EXPECT_NE(log().find("1\ta\tnil\n\n"), std::string::npos);

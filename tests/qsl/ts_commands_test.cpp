@@ -84,6 +84,25 @@ TEST_F(TsCommands, SettingsAreStoredAsGiven) {
   EXPECT_FLOAT_EQ(s.inertia, 0.01f);
 }
 
+// The script command and its direct function refuse a negative inertia with the same words and
+// keep the settings before; an inertia of 0 (a prescribed speed) stands on both.
+TEST_F(TsCommands, ANegativeInertiaIsRefusedOnBothRoads) {
+  ASSERT_EQ(run("set_ext_torque(0.01, 1, 0, 0, 0, 0)"), "");
+  const ts::TsState& s = ts::ts_state();
+  const std::string e = run("set_ext_torque(-0.5, 2, 0, 0, 0, 0)");
+  EXPECT_NE(e.find("set_ext_torque(), argument 1 must not be negative (-0.5)"), std::string::npos)
+      << e;
+  std::string message;
+  EXPECT_EQ(set_ext_torque_direct(-0.5f, {2, 0, 0, 0, 0}, message), 1);
+  EXPECT_EQ(message, "argument 1 must not be negative (-0.5)");
+  EXPECT_FLOAT_EQ(s.inertia, 0.01f);
+  EXPECT_FLOAT_EQ(s.load_coef[0], 1.0f);
+  EXPECT_EQ(set_ext_torque_direct(0.0f, {3, 0, 0, 0, 0}, message), 0);
+  EXPECT_EQ(message, "");
+  EXPECT_FLOAT_EQ(s.inertia, 0.0f);
+  EXPECT_FLOAT_EQ(s.load_coef[0], 3.0f);
+}
+
 // A sliding radius the script sets but never hands over to the machine data (the runs read that
 // one) is refused before a run, naming both radii; the same radius in both passes the check.
 TEST_F(TsCommands, ASlidingRadiusTheMachineDataLacksIsRefused) {

@@ -76,9 +76,14 @@ TEST_F(TsCircuitRowsTest, StarOfTwoVoltageFedWiresHasOneMeshUnknown) {
     ASSERT_EQ(assemble(dt, dt), 0);
     EXPECT_EQ(num.eqw[static_cast<std::size_t>(w1)], 11);
     EXPECT_EQ(num.eqw[static_cast<std::size_t>(w2)], 12);  // the discard slot
-    EXPECT_NEAR(st.structure.values[11], -1e-3 - 2e-3 - (2.5 + 3.25) * dt * 0.5, 1e-6 * 3.3e-3);  // 4-byte inputs
-    const double l = coord == kCoordRz ? 100.0 : 100000.0;
-    EXPECT_NEAR(st.rhs[10], -dt * (230.0 + 115.0) / l, 1e-6 * dt * 345.0 / l);
+    // The mesh through both windings on the scale of an open winding's row: inductances,
+    // resistances and the voltage between them over e (the iron length in m, or 2 pi), the
+    // step by backward Euler (it took the inductances and resistances as they are, half the
+    // resistances, and the voltage over the length in mm and again over 1000).
+    const double e = coord == kCoordRz ? 2.0 * kPiDouble : 0.1;
+    EXPECT_NEAR(st.structure.values[11], -(1e-3 + 2e-3) / e - (2.5 + 3.25) * dt / e,
+                1e-6 * 3.3e-3 / e);  // 4-byte inputs
+    EXPECT_NEAR(st.rhs[10], -dt * (230.0 + 115.0) / e, 1e-6 * dt * 345.0 / e);
     EXPECT_DOUBLE_EQ(rhs_new[10], st.rhs[10]);
     EXPECT_EQ(st.next_free, 12);  // no entry: the second mesh has no unknown
   }

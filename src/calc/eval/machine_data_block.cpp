@@ -185,8 +185,8 @@ void machine_data(int unit) {
     int found = 0, status = 0;
     model::scan_se_magnets(found, status);
   }
-  io::write_fmt(unit, "( A30, A1, A6 )", " Windings-Connection:        ", kTab,
-                connection_text(r.wdg_connection));
+  io::write_fmt(unit, "( A30, A1, A6 )", " Windings-Connection:        ",
+                machine_data_block::kTab, connection_text(r.wdg_connection));
   text_row(unit, "Voltage, Current, Ra, Ld, Lq are phase values");
   int_row(unit, " No of parallel wdgs-sections:", mp.num_par_wdgs == 1.0f ? 0 : nint(mp.num_par_wdgs));
   text_row(unit, "(value 0 equals a = 1)");

@@ -126,7 +126,7 @@ void calc_path_values(int npts, int start, int slot, int radial) {
       case kQtyH2:
         for (int i = 1; i <= n; ++i) {
           float b1 = 0.0f, b2 = 0.0f;
-          ele_bxy_at(key(i), xi(i)[0], xi(i)[1], b1, b2);
+          ele_induc_at(key(i), xi(i)[0], xi(i)[1], b1, b2);
           drop_residue(b1, b2);
           if (q == kQtyAbsB) V(i) = std::hypot(b1, b2);
           if (q == kQtyB1) V(i) = b1;

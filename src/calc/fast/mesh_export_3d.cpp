@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMaxKind = 4;  // the element kinds Gmsh gets
 constexpr int kTags = 3;
-constexpr int kElementaryTag = 1;
 constexpr int kPartitionTag = 0;
 
 // Gmsh element type of an element kind 1..4.
@@ -64,7 +63,9 @@ void write_mesh(int unit) {
   const int nodes = model::get_numnd();
   const int elements = model::get_numel();
   label(unit, "$MeshFormat");
-  label(unit, " 2.0 0 7");
+  // Gmsh's text form 2.2 with reals of 8 bytes: the version that Gmsh and this program's own
+  // reader of Gmsh meshes take.
+  label(unit, " 2.2 0 8");
   label(unit, "$EndMeshFormat");
   label(unit, "$Nodes");
   io::write_list(unit, nodes);
@@ -96,14 +97,17 @@ void write_mesh(int unit) {
     int k = key;
     const int n = model::read_ele_nd(model::kByKey, k, list);
     const std::vector<std::int32_t> ordered = gmsh_nodes(kind, list, n);
-    io::write_list(unit, i + 1, gmsh_type(kind), kTags, std::abs(se), kElementaryTag,
-                   kPartitionTag, ordered);
+    // The superelement is the element's physical group and its elementary entity: a reader
+    // of the mesh gets the model's regions.
+    io::write_list(unit, i + 1, gmsh_type(kind), kTags, std::abs(se), std::abs(se), kPartitionTag, ordered);
   }
   label(unit, "$EndElements");
 }
 
+// The names of the two data sections begin neither with "$Nodes" nor with "$Elements": Gmsh
+// takes a section by the beginning of its name and would read them as nodes and elements.
 void write_node_data(int unit) {
-  label(unit, "$NodesData: Key,bC, period.node, VP_re, VP_im");
+  label(unit, "$NodalData: Key,bC, period.node, VP_re, VP_im");
   const int nodes = model::get_numnd();
   for (int i = 0; i < nodes; ++i) {
     int key = 0;
@@ -111,11 +115,11 @@ void write_node_data(int unit) {
     model::read_nod_raw(i == 0 ? model::kFirstRecord : model::kNextRecord, key, f);
     io::write_list(unit, key, f.bc, std::abs(f.per_nd), f.vp_re, f.vp_im);
   }
-  label(unit, "$EndNodesData");
+  label(unit, "$EndNodalData");
 }
 
 void write_element_data(int unit) {
-  label(unit, "$ElementsData:key,typ,muer,mag1,mag2,cond,curdensity");
+  label(unit, "$ElementalData:key,typ,muer,mag1,mag2,cond,curdensity");
   const int elements = model::get_numel();
   for (int i = 0; i < elements; ++i) {
     int key = 0, kind = 0, se = 0;
@@ -124,7 +128,7 @@ void write_element_data(int unit) {
                     m1, m2);
     io::write_list(unit, key, kind, permeability(nu1), m1, m2, se_current_density(se));
   }
-  label(unit, "$EndElementsData");
+  label(unit, "$EndElementalData");
 }
 
 void write_superelements(int unit) {

@@ -1,7 +1,7 @@
 // The whole two-dimensional model, mesh and field solution, in one text file for a 3-D mesh
-// program: a Gmsh mesh in the version 2.0 ASCII format ($MeshFormat, $Nodes, $Elements)
-// followed by six sections of this program's own ($NodesData, $ElementsData, $Superelements,
-// $SuperelementsData, $SubregionData, $WindingData).
+// program: a Gmsh mesh in the version 2.2 ASCII format ($MeshFormat, $Nodes, $Elements)
+// followed by six sections of this program's own ($NodalData, $ElementalData, $Superelements,
+// $SuperelementsData, $SubregionData, $WindingData), which Gmsh passes over.
 #pragma once
 
 #include <string>
@@ -17,11 +17,12 @@ namespace quelm::calc {
 // $Elements numbers the elements 1, 2, ... in database order, counting the elements of kinds
 // outside 1 to 4 that it leaves out; its count line gives the elements written, so that a
 // reader of the Gmsh format meets as many records as it is told. Second-order elements list
-// their corner nodes first, then their mid-side nodes (Gmsh's order). $ElementsData has every
-// element by its key.
+// their corner nodes first, then their mid-side nodes (Gmsh's order); the element's
+// superelement is both its physical and its elementary tag. $ElementalData has every element
+// by its key.
 //
-// Section records: $NodesData key, constraint code, key of the periodic partner (0 none),
-// the two potentials; $ElementsData key, kind, relative permeability (0 for an element without
+// Section records: $NodalData key, constraint code, key of the periodic partner (0 none),
+// the two potentials; $ElementalData key, kind, relative permeability (0 for an element without
 // reluctivity), remanence x and y, current density of its superelement; $Superelements key,
 // permeability and remanence of its first element (1, 0, 0 when it has none), curve number,
 // conductivity, current density; $SuperelementsData key, colour, curve number, conductor

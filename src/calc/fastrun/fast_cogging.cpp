@@ -20,6 +20,7 @@
 #include "calc/eval/machine_data_block.h"
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/losses/move_loss_report.h"
@@ -65,7 +66,6 @@
 #include "model/windings/winding_factors.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "calc/fastrun/fast_run_frame.h"
-#include "calc/fastrun/fast_run_paths.h"
 
 namespace quelm::calc {
 
@@ -347,12 +347,9 @@ bool CoggingDriver::movement() {
   p_ = model::nint(par_[2]) < 1 ? 0 : model::nint(par_[2]);
   float period = p_ > 0 ? 360.0f / static_cast<float>(p_) : 0.0f;
   mp_.npols_gen = par_[3] < 1.0f || (!polar_ && !rz_ && m_ == 1) ? 1 : model::nint(par_[3]);
-  if (m_ >= 1) {
-    period = par_[3];
-    if (par_[3] != 0.0f) frequency_ = 1000.0f * mp_.speed / par_[3];
-  } else if (polar_) {
-    frequency_ = static_cast<float>(p_) * mp_.speed / 60.0f;
-  }
+  if (m_ >= 1) period = par_[3];
+  if (m_ >= 1 || polar_)
+    frequency_ = static_cast<float>(run_frequency(m_ < 1, mp_.speed, p_, par_[3]));
   mp_.move_period = period;
   c_.field_freq = static_cast<float>(kTwoPiDouble * frequency_);
   mc_.n_beta = 1;
@@ -573,15 +570,15 @@ void CoggingDriver::results() {
 
 void write_current_angles(int unit) {
   if (unit <= 0) return;
-  MultiWdgTab& t = *state().calc.multi_wdg;
+  const MultiWdgTab& t = *state().calc.multi_wdg;
   io::write_fmt(unit, "(A)", fast_cogging_detail::kFrameLine);
   io::write_fmt(unit, "(A)", fast_cogging_detail::kAnglesTitle);
+  // The table shows the no-load current of the run.
+  set_winding_amplitudes(0.0f);
   const int n = std::clamp(t.key_count, 0, kMaxRunWindings);
   const std::string tab(1, '\t');
   for (int i = 0; i < n; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    // The table shows the no-load current of the run.
-    t.amplitude[at] = 0.0f;
     const std::string key = io::fmt_string("(I6)", t.keys[at]);
     io::write_fmt(unit, fast_cogging_detail::kAngleFormat, "Area i:", " Wdg", "Key:", tab, key,
                   tab, t.amplitude[at], tab, "[A]  ", tab, t.phases[at], tab, "Degr");

@@ -18,7 +18,6 @@
 #include "calc/multirun/source_excitation.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
-#include "io/units/lun_pool.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
@@ -45,54 +44,14 @@ int enter_found_windings(std::span<const std::int32_t> keys, int count, int seco
   return n;
 }
 
-void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files) {
-  std::string name;
-  if (units.result_unit > 0) io::file_close(units.result_unit, name, 1, 0);
-  units.result_unit = 0;
-  for (int f : side_files) {
-    int u = f;
-    if (u > 0) io::file_close(u, name, 1, 0);
-  }
-  side_files.clear();
-}
-
-int FastSideFiles::open(std::string_view kind, std::string_view title) {
-  if (spare_units >= 0 && io::free_lun_count() <= spare_units) {
-    short_of_units = true;
-    return 0;
-  }
-  int u = -1, f = entry_flag;
-  std::string note;
-  open_file_data_di(u, f, note, 0, kind, title);
-  if (f != 0 || u < 1) return 0;
-  units.push_back(u);
-  return u;
-}
-
 namespace {
 
 constexpr std::size_t kTextLength = 60;
 constexpr int kPreviewPoints = 25;
 constexpr int kPreviewWindings = 20;
 constexpr int kTimeMode = 2;  // move actions from 2 on: time instead of position
-// Magnetisation components below this (T) count as none.
-constexpr float kMagnetFloor = 1e-5f;
 
 }  // namespace
-
-void model_magnets(int& count, float& remanence) {
-  count = 0;
-  remanence = 0.0f;
-  const model::ModelDb& d = model::db();
-  for (int e = 1; e <= d.ele_table.hwm; ++e) {
-    EleData el;
-    if (!gather_element_shared(e, el)) continue;
-    const float m = std::hypot(el.m1, el.m2);
-    if (m <= kMagnetFloor) continue;
-    ++count;
-    remanence = std::max(remanence, m);
-  }
-}
 
 std::string fast_bcond_fault(std::string& text1, std::string& text2) {
   text1 = text2 = std::string(kTextLength, ' ');
@@ -107,12 +66,11 @@ std::string fast_bcond_fault(std::string& text1, std::string& text2) {
   return std::string(trimmed(text));
 }
 
-void plot_wdg_currents(float amplitude) {
-  MultiWdgTab& t = *state().calc.multi_wdg;
+void plot_wdg_currents() {
+  const MultiWdgTab& t = *state().calc.multi_wdg;
   const MultiCtrl& mc = *state().calc.multi_ctrl;
   const MachineParam& mp = *state().base.machine;
   const int n = std::clamp(t.key_count, 0, kMaxRunWindings);
-  for (int i = 0; i < n; ++i) t.amplitude[static_cast<std::size_t>(i)] = amplitude;
   const bool time = mc.move_action >= kTimeMode;
   const bool polar = control().coord_system == kCoordPolar && !time;
   // The period in the unit of the run's positions, and the factor to the axis unit.

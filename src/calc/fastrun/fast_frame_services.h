@@ -1,6 +1,7 @@
-// What the fast calculation drivers share beside the path set-up: the boundary-condition test
-// of the model, the preview of the winding currents over one period and the winding-current
-// block of their result files.
+// What the fast calculation drivers share beside the path set-up: the windings found as the
+// run's winding tables, the boundary-condition test of the model, the preview of the winding
+// currents over one period, the winding-current block of their result files and the model put
+// back at the end.
 #pragma once
 
 #include <cstdint>
@@ -9,49 +10,16 @@
 #include <string_view>
 #include <vector>
 
-namespace quelm::io {
-struct FileUnits;
-}
 namespace quelm::model {
 struct ModelDb;
 }
 
 namespace quelm::calc {
 
-// The titles of the force-density and field-strength files of the fast runs.
-inline constexpr const char* kForceDensityTitle = "*** NORMAL + TANG. FORCE DENSITY in air gap ***";
-inline constexpr const char* kLineDensityTitle =
-    "*** CALC. OF NORMAL and TANGENT. FORCE DENSITY ***";
-inline constexpr const char* kFieldStrengthTitle = "FIELD-STRENGTH HXM HY";
-// Force-density file units per extra force path in the unit table of a run.
-inline constexpr std::size_t kLineUnitStride = 17;
-
-// The side files of a fast run (force densities, field strength): each opened by
-// `open_file_data_di` with `entry_flag` (0: its "----" comment line written, 1: none) and kept
-// in `units`, which the run closes at its end. With `spare_units` 0 or more, no file is opened
-// once no more than that many file units are free (the run needs them) and `short_of_units`
-// tells so. `open` gives the unit, 0 for a file not opened.
-struct FastSideFiles {
-  std::vector<int>& units;
-  int entry_flag = 1;
-  int spare_units = -1;
-  bool short_of_units = false;
-
-  int open(std::string_view kind, std::string_view title);
-};
-
-// The end of a fast run's files: the result file and every side file closed, the result unit
-// cleared and the list of side files emptied.
-void close_fast_run_files(io::FileUnits& units, std::vector<int>& side_files);
-
 // The windings found by the winding evaluation as the run's winding tables: the key in both
 // key columns, a wire winding in both kind columns, no second key and `second_kind` as the
 // kind of the second entity. Enters the first `count` (within the table) and gives that number.
 int enter_found_windings(std::span<const std::int32_t> keys, int count, int second_kind);
-
-// The magnets of the model for the excitation section of a result file: how many elements
-// carry a magnetisation, and the largest remanence among them (T).
-void model_magnets(int& count, float& remanence);
 
 // The boundary-condition test of the fast runs: refreshes the nonlinear flag (and the
 // curves-loaded word when curves are attached) and the model extents, then tests the node
@@ -60,10 +28,10 @@ void model_magnets(int& count, float& remanence);
 // hold. `text1` is 60 blanks.
 std::string fast_bcond_fault(std::string& text1, std::string& text2);
 
-// `plot_wdg_currents`: gives every winding of the run the amplitude (A) and draws the currents
-// of the first 20 windings at 25 points over one period of the movement (degrees, mm, or ms in
-// a run over time) in the windings' colours.
-void plot_wdg_currents(float amplitude);
+// `plot_wdg_currents`: draws the currents of the first 20 windings of the run, at the
+// amplitudes the run gave them, at 25 points over one period of the movement (degrees, mm, or
+// ms in a run over time) in the windings' colours.
+void plot_wdg_currents();
 
 // The block of the result file with the currents of the first three windings of the run: a
 // line of "[" and 56 asterisks, the title (" winding currents " or "Fixed winding currents "),

@@ -23,6 +23,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmsim/wdg_current_polygon.h"
+#include "calc/pmsim/write_machine_excitation.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
@@ -229,8 +230,7 @@ bool LdLqRun::machine() {
   if (par_[2] == 0.0f) par_[2] = 1.0f;
   mp.num_pol_pair = ldlq_nint(par_[2]);
   mp.npols_gen = ldlq_nint(par_[3]);
-  if (par_[4] == 0.0f && move_action_ == 0) par_[4] = kFastRunDefaultSpeed;
-  run_.set_speed(par_[4], move_action_ == 0);
+  par_[4] = run_.set_speed(par_[4], move_action_ == 0);
   mp.skew_angle = par_[5];
   mp.nskew = ldlq_nint(par_[6]);
   rec.current = par_[7];
@@ -307,7 +307,8 @@ bool LdLqRun::waveform() {
   s.model.templates->current_file = path;
   mc.num_windings = std::clamp(wdg.key_count, 0, kMaxRunWindings);
   current_ = std::fabs(par_[7]);
-  plot_wdg_currents(current_);
+  run_.set_winding_amplitudes(current_);
+  plot_wdg_currents();
   return true;
 }
 
@@ -398,15 +399,14 @@ bool LdLqRun::currents() {
   }
   c.model_part_idx = kLdLqHistorySlot;
   h.text = FixedText<80>("   Ld-Lq-Up-Identification");
+  run_.set_winding_amplitudes(current_);
   for (int i = 0; i < std::clamp(wdg.key_count, 0, kMaxRunWindings); ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    const int key = wdg.keys[at];
+    const int key = wdg.keys[static_cast<std::size_t>(i)];
     if (key <= 0) {
       ierr_ = 1;
       continue;
     }
     set_wdg_current(key, current_, 0.0f);
-    wdg.amplitude[at] = current_;
   }
   if (ierr_ == 1) return fail(kLdLqMissingCurrent);
   // The windings as the run's result columns; the excitation of the run. (The masks of the
@@ -436,19 +436,15 @@ void LdLqRun::movement() {
   mc.range_phi = mp.move_period;
   mc.nmove = std::clamp(mc.nmove, -kLdLqRunPositions, kLdLqRunPositions);
   mc.num_move_pos = std::min(mc.num_move_pos, kLdLqRunPositions);
-  float omega = 0.0f;
   if (rotating_) {
     c.coord_system = kCoordPolar;
-    omega = mp.speed * kTwoPi * static_cast<float>(mp.num_pol_pair) / 60.0f;
-    if (omega == 0.0f) omega = -static_cast<float>(mp.num_pol_pair);
-  } else {
-    if (mc.phi_start != 0.0f && mc.phi_start != mp.move_period) mc.phi_start = mp.move_period;
-    omega = mp.speed * kTwoPi * 1000.0f / mp.move_period;
-    if (omega == 0.0f) omega = -1.0f;
+  } else if (mc.phi_start != 0.0f && mc.phi_start != mp.move_period) {
+    mc.phi_start = mp.move_period;
   }
-  mp.omega = omega;
-  mc.omega = omega;
-  mc.loss_freq = std::fabs(omega) / kTwoPi;
+  const RunOmega w = run_omega(rotating_, mp.speed, mp.num_pol_pair, mp.move_period);
+  mp.omega = static_cast<float>(w.omega);
+  mc.omega = mp.omega;
+  mc.loss_freq = static_cast<float>(w.frequency);
   s.model.fe_loss->loss_frequency = mc.loss_freq;
   mp.nskew = ldlq_skew_sections(mp.nskew, mp.skew_angle, mc.num_move_pos);
   history();

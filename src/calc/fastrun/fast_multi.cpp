@@ -18,6 +18,7 @@
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/eval/run_report.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/losses/move_loss_report.h"
 #include "calc/losses/current_shape_input.h"
 #include "calc/eval/machine_data_block.h"
@@ -605,7 +606,8 @@ bool MultiDriver::waveform_currents() {
     if (t.shape.code == model::kShapeSin) t.shape.code = model::kShapeCos;
     if (t.key_count == 1) t.phases[0] = 0.0f;
   }
-  plot_wdg_currents(in_.current);
+  run_.set_winding_amplitudes(in_.current);
+  plot_wdg_currents();
   return true;
 }
 
@@ -638,8 +640,8 @@ void MultiDriver::run_words() {
   // The part that moves: the rotor (inside the move path), or the outside part when the FE
   // control data say so; whatever a turn before left in the word.
   model::set_move_outer_region(state().model.superel->move_outside != 0 ? 1 : 0);
-  float frequency = static_cast<float>(mp_.num_pol_pair) * in_.speed / 60.0f;
-  if (motion_ == FastMotion::Linear) frequency = in_.speed * 1000.0f / period_;
+  auto frequency = static_cast<float>(
+      run_frequency(motion_ != FastMotion::Linear, in_.speed, mp_.num_pol_pair, period_));
   if (motion_ == FastMotion::Time) {
     // One period of the currents: two poles, no skew; one pole pair for the currents of a
     // waveform file, none for constant currents.

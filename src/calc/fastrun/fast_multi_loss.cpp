@@ -240,8 +240,9 @@ bool MultiLossDriver::cogging() {
   history_.slot(kLossSlot).entry = kLossEntry;
   std::copy(par_.begin(), par_.end(), history_.slot(kLossSlot).values.begin());
   mp_.skew_angle = 0.0f;
-  const std::int32_t loss_switch = fe_.loss_flag;
-  fe_.loss_flag = 0;
+  // The cogging run is one without losses; the switch of the call is back after it, whichever
+  // way it ends.
+  run_.set_loss_switch(false);
   {
     int cgroup = kCoggingGroup, centry = kCoggingEntry, st = 0;
     std::string cmessage(static_cast<std::size_t>(kLossCoggingMessageLength), ' ');
@@ -254,13 +255,13 @@ bool MultiLossDriver::cogging() {
                    poc_file_);
     }
     if (st != 0) {
-      fe_.loss_flag = loss_switch;
+      run_.set_loss_switch(true);
       write_mess_at(23, 1, 4, cmessage);
       return fail(cmessage, false);
     }
   }
   if (run_.services().restore_work_fast) run_.services().restore_work_fast();
-  fe_.loss_flag = loss_switch;
+  run_.set_loss_switch(true);
   mp_.skew_angle = par_[10];
   mp_.nskew = nearest(par_[11]);
   return true;
@@ -347,7 +348,8 @@ bool MultiLossDriver::currents() {
   // The operating points give their currents in amperes, which the loss run takes as the
   // factor of every source: the sources are one ampere (peak) per unit, so that a point of
   // the current I is solved at I, not at I times the current of the call.
-  plot_wdg_currents(current_);
+  run_.set_winding_amplitudes(current_);
+  plot_wdg_currents();
   run_.set_winding_amplitudes(1.0f);
   if (!(mp_.move_period > 0.0f)) {
     return fail(motion_.rotating ? kFastRunPeriodDegree : kFastRunPeriodMm, true);
@@ -356,8 +358,8 @@ bool MultiLossDriver::currents() {
   // The loss run scales the sector to the machine itself; an r-z model counts per its linear
   // multiplier, not per length.
   if (c_.coord_system == kCoordRz) mp_.arm_length = 1.0f;
-  float frequency = static_cast<float>(mp_.num_pol_pair) * mp_.speed / 60.0f;
-  if (c_.coord_system != kCoordPolar) frequency = mp_.speed * 1000.0f / mp_.move_period;
+  const auto frequency = static_cast<float>(run_frequency(
+      c_.coord_system == kCoordPolar, mp_.speed, mp_.num_pol_pair, mp_.move_period));
   mc_.loss_freq = frequency;
   fe_.loss_frequency = frequency;
   protocol("PM Syn Loss calculation");

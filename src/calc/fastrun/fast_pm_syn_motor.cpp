@@ -16,6 +16,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/losses/pm_motor_loss_files.h"
 #include "calc/magstat/calc_timer.h"
@@ -29,6 +30,7 @@
 #include "calc/pmsim/draw_mot_ident.h"
 #include "calc/pmsim/file_multi_ld_lq.h"
 #include "calc/pmsim/wdg_current_polygon.h"
+#include "calc/pmsim/write_machine_excitation.h"
 #include "calc/pmsim/write_machine_loading.h"
 #include "calc/solver/solver_control.h"
 #include "grf/view_state.h"
@@ -54,7 +56,6 @@
 #include "calc/fastrun/fast_ident_services.h"
 #include "calc/fastrun/fast_run_frame.h"
 #include "calc/fastrun/fast_run_state.h"
-#include "calc/fastrun/fast_run_paths.h"
 #include "calc/fastrun/fast_path_setup.h"
 
 namespace quelm::calc {
@@ -287,8 +288,9 @@ void PmSynRun::machine() {
   mp.num_pol_pair = pm_nint(par_[2]);
   mp.model_factor = polar_ ? 1.0f : par_[2];
   const bool rotation_asked = mc.move_action == 0;
-  if (par_[4] == 0.0f) par_[4] = rotation_asked ? kFastRunDefaultSpeed : 1.0f;
-  run_.set_speed(par_[4], rotation_asked);
+  // A movement that asks for no speed moves at 1 m/s.
+  if (par_[4] == 0.0f && !rotation_asked) par_[4] = 1.0f;
+  par_[4] = run_.set_speed(par_[4], rotation_asked);
   mp.skew_angle = par_[5];
   par_[6] = static_cast<float>(std::max(pm_nint(par_[6]), 0));
   mp.nskew = pm_nint(par_[6]);
@@ -337,10 +339,9 @@ void PmSynRun::settings() {
   mc.move_action = move_action;
   par_[0] = static_cast<float>(move_action);
   rotating_ = move_action == 0;
-  omega_ = rotating_ ? mp.speed * kTwoPi * static_cast<float>(mp.num_pol_pair) / 60.0f
-                     : mp.speed * kTwoPi * 1000.0f / mp.move_period;
-  if (omega_ == 0.0f) omega_ = rotating_ ? -static_cast<float>(mp.num_pol_pair) : -1.0f;
-  s.model.fe_loss->loss_frequency = std::fabs(omega_) / kTwoPi;
+  const RunOmega w = run_omega(rotating_, mp.speed, mp.num_pol_pair, mp.move_period);
+  omega_ = static_cast<float>(w.omega);
+  s.model.fe_loss->loss_frequency = static_cast<float>(w.frequency);
   if (c.ctrl_word_block.integer(6) > 0) {
     model::MagnetDefaults& mag = *s.model.magnet;
     mag.temp_factor = 1.0f + (par_[11] - 20.0f) * mag.temcoefbr / 100.0f;
@@ -396,15 +397,16 @@ bool PmSynRun::observation() {
     if (st != 0) return fail(st, kNodeNotFound);
   }
   s.model.templates->current_file = file_;
-  plot_wdg_currents(par_[8]);
+  run_.set_winding_amplitudes(par_[8]);
+  plot_wdg_currents();
   if (!(mp.move_period > 0.0f)) {
     const char* text = rotating_ ? kFastRunPeriodDegree : kFastRunPeriodMm;
     write_mess(text);
     return fail(1, text);
   }
+  // The amplitudes are those of the preview above.
   for (int i = 0; i < std::clamp(wdg.key_count, 0, kMaxRunWindings); ++i) {
     const auto at = static_cast<std::size_t>(i);
-    wdg.amplitude[at] = par_[8];
     wdg.currents[at] = 0.0f;
     set_wdg_current(std::abs(wdg.keys[at]), par_[8], 0.0f);
   }

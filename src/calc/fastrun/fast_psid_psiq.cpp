@@ -259,8 +259,7 @@ bool PsidqRun::machine() {
   mp.num_pol_pair = pole_pairs_;
   mp.npols_gen = poles_model_;
   mp.move_period = 360.0f / static_cast<float>(pole_pairs_);
-  if (par_[3] == 0.0f && rec.move_action == 0.0f) par_[3] = kFastRunDefaultSpeed;
-  run_.set_speed(par_[3], rec.move_action == 0.0f);
+  par_[3] = run_.set_speed(par_[3], rec.move_action == 0.0f);
   mp.skew_angle = par_[4];
   mp.nskew = psidq_nint(par_[5]);
   skew_taken_ = true;
@@ -340,7 +339,8 @@ bool PsidqRun::path() {
   if (mp.skew_angle > 0.0f)
     write_mess_at(24, 1, 0, mp.nskew != 0 ? " Internal Skewing " : " External Skewing ");
   amplitude_ = par_[10] < 1e-6f ? 1.0f : par_[10];
-  plot_wdg_currents(amplitude_);
+  run_.set_winding_amplitudes(amplitude_);
+  plot_wdg_currents();
   mp.num_par_wdgs = par_[6];
   if (c.ctrl_word_block.integer(6) > 0) {
     model::MagnetDefaults& mag = *s.model.magnet;
@@ -416,10 +416,8 @@ void PsidqRun::history() {
   enter_found_windings(found_.keys, std::min(found, in_tables > 0 ? in_tables : found), 20);
   wdg.key_count = wdg.count_pos =
       std::clamp(std::min(found, in_tables > 0 ? in_tables : found), 0, kMaxRunWindings);
-  for (int i = 0; i < wdg.key_count; ++i) {
-    wdg.amplitude[static_cast<std::size_t>(i)] = amplitude_;
-    wdg.currents[static_cast<std::size_t>(i)] = 0.0f;
-  }
+  run_.set_winding_amplitudes(amplitude_);
+  for (int i = 0; i < wdg.key_count; ++i) wdg.currents[static_cast<std::size_t>(i)] = 0.0f;
   mc.num_windings = mc.pos_wdg_count = std::min(wdg.key_count, kMaxRunColumns);
 }
 
@@ -435,9 +433,9 @@ bool PsidqRun::movement() {
   mc.nmove = moves_;
   mc.num_move_pos = moves_;
   ipar_[0] = moves_;
-  omega_ = kTwoPiDouble * mp.speed * pole_pairs_ / 60.0;
-  if (omega_ == 0.0) omega_ = -pole_pairs_;
-  s.model.fe_loss->loss_frequency = static_cast<float>(std::fabs(omega_) / kTwoPiDouble);
+  const RunOmega w = run_omega(true, mp.speed, pole_pairs_, mp.move_period);
+  omega_ = w.omega;
+  s.model.fe_loss->loss_frequency = static_cast<float>(w.frequency);
   mc.omega = static_cast<float>(omega_);
   if (mp.skew_angle > 0.0f) {
     mp.nskew = run_moves.skew_steps;

@@ -13,6 +13,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/fastrun/fast_frame_services.h"
 #include "calc/fastrun/fast_run_paths.h"
 #include "calc/losses/current_shape_file.h"
@@ -113,8 +114,7 @@ void FastRun::open_field_file(FastSideFiles& side, MultiRunArgs& args) const {
 }
 
 float FastRun::set_speed(float asked, bool rotation) {
-  set_run_speed(asked == 0.0f && rotation ? kFastRunDefaultSpeed : asked);
-  return state().base.machine->speed;
+  return set_run_speed(asked, rotation);
 }
 
 void FastRun::set_loss_switch(bool on) {
@@ -127,9 +127,7 @@ void FastRun::set_loss_switch(bool on) {
 bool FastRun::loss_switch() const { return state().model.fe_loss->loss_flag != 0; }
 
 void FastRun::set_winding_amplitudes(float amplitude) const {
-  MultiWdgTab& t = *state().calc.multi_wdg;
-  for (int i = 0; i < std::clamp(t.key_count, 0, kMaxRunWindings); ++i)
-    t.amplitude[static_cast<std::size_t>(i)] = amplitude;
+  calc::set_winding_amplitudes(amplitude);
 }
 
 int FastRun::input_path(int npaths, std::string& text) const {
@@ -139,17 +137,13 @@ int FastRun::input_path(int npaths, std::string& text) const {
 }
 
 bool FastRun::extra_force_paths(int& status, std::string& text) const {
-  return fast_extra_force_paths(services_, status, text);
+  return fast_extra_force_paths(services_.input_move_path, status, text);
 }
 
 float FastRun::set_frequency(bool rotation, int pole_pairs) const {
   const MachineParam& mp = *state().base.machine;
-  float frequency = 0.0f;
-  if (rotation) {
-    frequency = static_cast<float>(pole_pairs) * mp.speed / 60.0f;
-  } else if (mp.move_period != 0.0f) {
-    frequency = 1000.0f * mp.speed / mp.move_period;
-  }
+  const auto frequency =
+      static_cast<float>(run_frequency(rotation, mp.speed, pole_pairs, mp.move_period));
   apply_frequency(frequency);
   return frequency;
 }

@@ -38,8 +38,6 @@ inline constexpr const char* kFastRunNoPocFile = " No files or Error in read fil
 inline constexpr const char* kFastRunPolesZero = " number of poles or poles simulated zero  ";
 inline constexpr const char* kFastRunPeriodDegree = " 2xpole-with in [degree] not defined  ";
 inline constexpr const char* kFastRunPeriodMm = " 2xpole-with in [mm] not defined  ";
-// The speed of a rotation that gives none, 1/min.
-inline constexpr float kFastRunDefaultSpeed = 3000.0f;
 
 // What the fast runs take from the layers above the calculations.
 struct FastRunServices {
@@ -145,14 +143,14 @@ class FastRun {
   void open_field_file(FastSideFiles& side, MultiRunArgs& args) const;
 
   // --- The run's words, each set here and nowhere else.
-  // The speed of the run (1/min, linear m/s): 3000 for a rotation that gives none. Gives the
-  // speed set.
+  // The speed of the run (1/min, linear m/s; calc/multi `set_run_speed`): 3000 for a rotation
+  // that gives none. Gives the speed set.
   float set_speed(float asked, bool rotation);
   // The loss switch of the FE control data for the run; the one of the call comes back at the
   // end of the run.
   void set_loss_switch(bool on);
   bool loss_switch() const;
-  // The amplitude of every winding of the run (A).
+  // The amplitude of every winding of the run (A; calc/multi `set_winding_amplitudes`).
   void set_winding_amplitudes(float amplitude) const;
   // The move and force paths (see `FastRunServices::input_path`); the status, the reason in
   // `text` (80 characters).

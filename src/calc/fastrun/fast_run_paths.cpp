@@ -8,7 +8,6 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
-#include "calc/fastrun/fast_run_frame.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
@@ -56,13 +55,14 @@ bool active_element(int key) {
 
 }  // namespace
 
-bool fast_extra_force_paths(const FastRunServices& services, int& status, std::string& message) {
+bool fast_extra_force_paths(
+    const std::function<void(int& status, std::string& text, int text_len)>& input_move_path,
+    int& status, std::string& message) {
   ForcePath& first = state().calc.force_paths->paths[0];
   first.defined = 0;
   if (control().batch_mode == 0) first.input_type = first.polyline_kind = 0;
   status = 0;
-  if (services.input_move_path)
-    services.input_move_path(status, message, static_cast<int>(kMessageLength));
+  if (input_move_path) input_move_path(status, message, static_cast<int>(kMessageLength));
   if (status > 0) return false;
   const MovePathTab& paths = *state().calc.move_paths;
   MultiCtrl& mc = *state().calc.multi_ctrl;
@@ -78,20 +78,6 @@ bool fast_extra_force_paths(const FastRunServices& services, int& status, std::s
     mc.eval.line_fixed[u] = 0;
   }
   return true;
-}
-
-std::string force_density_kind(std::string_view stem, int k, int j) {
-  const MultiPosTab& names = *state().calc.multi_pos;
-  const auto at = static_cast<std::size_t>(k);
-  if (k >= 0 && at < names.plot_names.size()) {
-    if (stem == "PLT") return std::string(names.plot_names[at].text());
-    if (stem == "PLT2") return std::string(names.plot2_names[at].text());
-    if (j >= 1 && j <= 3 && !(k == 0 && j > 1))
-      return std::string(names.plot3_names[static_cast<std::size_t>(j - 1)][at].text());
-  }
-  std::string kind = std::string(stem) + std::to_string(k);
-  if (j > 0) kind += std::to_string(j);
-  return kind;
 }
 
 float airgap_path_radius() {

@@ -19,6 +19,7 @@
 #include "calc/eval/machine_data_block.h"
 #include "calc/eval/machine_param_block.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/losses/current_shape_file.h"
 #include "calc/losses/loss_state.h"
 #include "calc/losses/move_loss_report.h"

@@ -51,16 +51,16 @@ void psidq_row(int unit, const float (&v)[7]) {
 
 void write_psidq_noload_block(int unit, float amplitude) {
   if (unit <= 0) return;
-  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  const calc::MultiWdgTab& t = *state().calc.multi_wdg;
   const std::string tab(1, '\t');
   psidq_line(unit, "");
   psidq_line(unit, kPsidqSeparator);
   psidq_line(unit, "Current Angles defined from no-load test :");
   psidq_line(unit, "");
+  calc::set_winding_amplitudes(amplitude);
   const int n = std::clamp(t.key_count, 0, calc::kMaxRunWindings);
   for (int i = 0; i < n; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    t.amplitude[at] = amplitude;
     const std::string key = io::fmt_string("(I6)", t.keys[at]);
     io::write_fmt(unit, kPsidqNoloadFormat, "Area i:", "Winding      ", "Key:", tab, key, tab,
                   t.amplitude[at], tab, "[A]  ", tab, t.phases[at], tab, "Degr");

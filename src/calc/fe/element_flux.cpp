@@ -267,6 +267,15 @@ void ele_induc_at(int key, float xi, float eta, float& b1, float& b2) {
   turn_to_polar(mean_node_angle(d), b1, b2);
 }
 
+void ele_solution_bxy(int key, float xi, float eta, float& bx, float& by) {
+  if (control().coord_system != kCoordPolar) {
+    ele_bxy_at(key, xi, eta, bx, by);
+    return;
+  }
+  const CoordSystemScope cartesian(kCoordCartesian);
+  ele_bxy_at(key, xi, eta, bx, by);
+}
+
 void field_at_point(int key, float xi, float eta, float& a) {
   a = 0.0f;
   EleData e;

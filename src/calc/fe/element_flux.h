@@ -63,6 +63,11 @@ void ele_bxy_at(int key, float xi, float eta, float& b1, float& b2);
 // that of `ele_bxy_at`.
 void ele_induc_at(int key, float xi, float eta, float& b1, float& b2);
 
+// The field the magnetostatic solution holds at a local point of a stored element in x and y
+// components (r and z in an r-z model): in a polar model the field linear in x and y over the
+// element, also for an element touching the origin.
+void ele_solution_bxy(int key, float xi, float eta, float& bx, float& by);
+
 // Vector potential of a stored element at a local point.
 void field_at_point(int key, float xi, float eta, float& a);
 

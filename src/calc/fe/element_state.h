@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "calc/fe/element_matrix_cache.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/solver/sparse_store.h"
+#include "platform/parallel_blocks.h"
 
 
 namespace quelm::calc {
@@ -42,8 +44,28 @@ struct PassElement {
 // rotor, other data), drops them.
 struct PassElements {
   bool valid = false;
+  // A magnet of the list may report its missing curve through the message door (found by the
+  // pass that gathers): every pass then makes its changes of the model in list order.
+  bool may_report = false;
   std::vector<PassElement> entries;
   std::vector<double> file_values;  // the matrices of types 3 and 4 read from the scratch file
+  // With the direct solver, the first nonlinear pass of a solution also finds the entries of
+  // every pass in direct form (`product_terms`): the element matrix entries, each its
+  // geometric term at its position, with the list entry whose reluctivity scales it
+  // (`product_weight`), and the right-hand side entries per element. The passes in direct form
+  // after it hand the matrix over as that product (`sparse_chol_keep_product`, which holds
+  // the terms from then on).
+  enum class Product { none, found, kept, refused };
+  Product product = Product::none;
+  std::vector<SysEntry> product_terms;
+  std::vector<int> product_weight;
+  // The right-hand side entries of list entry i in direct form: `rhs_entries` from
+  // `rhs_start[i]` to `rhs_start[i + 1]`; `special[i]`: they change from pass to pass (a magnet,
+  // or a node of given potential), else they are those of the pass that found them, whatever
+  // the reluctivity.
+  std::vector<SysEntry> rhs_entries;
+  std::vector<std::uint32_t> rhs_start;
+  std::vector<char> special;
 };
 
 struct ElementState {
@@ -58,9 +80,13 @@ struct ElementState {
   // to their blocks' lists side by side, and lists sharing a line made every append a miss.
   struct alignas(64) BlockEntries {
     std::vector<SysEntry> list;
+    std::vector<SysEntry> terms;  // the entries in direct form of the pass that finds them
   };
   std::vector<BlockEntries> block_entries;
   PassElements pass_elements;
+  // The threads of the element blocks, kept from pass to pass while a `PassThreadsScope` lives
+  // (none: each pass makes its own).
+  std::unique_ptr<platform::BlockThreads> pass_threads;
   // While a multi-position run goes on: the first-pass matrices kept between its positions.
   std::unique_ptr<ElementMatrixCache> matrix_cache;
 };

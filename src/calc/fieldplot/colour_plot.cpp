@@ -46,6 +46,10 @@ float heat_flow_density(int key) {
 }
 bool mechanical(int q) { return (q >= 20 && q <= 29) || q == 32; }
 bool component(int q) { return q == 5 || q == 6 || q == 8 || q == 9 || q == 17; }
+// The flux density and its components: where B is zero (the corners of an air box whose
+// border holds the potential at zero) the value is 0, the scale's minimum or inside the
+// scale, and the element is coloured as such, not left out.
+bool zero_is_a_value(int q) { return q == 1 || q == 5 || q == 6; }
 
 struct Label {
   int quantity;
@@ -165,7 +169,7 @@ void fill_listed_element(ColourPlotBuf& buf, std::size_t p, int colour) {
 }
 
 ColourPick pick_colour(const ColourLevels& lv, float v, float nu_r, bool exempt, int small_colour,
-                       int& colour) {
+                       int& colour, bool zero_coloured) {
   if (v > lv.maximum) {
     colour = kColourAbove;
     return ColourPick::DrawNow;
@@ -175,7 +179,7 @@ ColourPick pick_colour(const ColourLevels& lv, float v, float nu_r, bool exempt,
     return ColourPick::DrawNow;
   }
   const int j = lv.step == 0.0f ? lv.n - 1 : lv.level_of(v);
-  if (j < 1 || v == 0.0f) return ColourPick::Drop;
+  if (j < 1 || (v == 0.0f && !zero_coloured)) return ColourPick::Drop;
   if (nu_r > 0.8f && std::fabs(v) < 0.01f * std::fabs(lv.step) && !exempt) {
     colour = small_colour;
     return ColourPick::DrawNow;
@@ -346,6 +350,10 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
     // A displacement or a stress owes nothing to the flux density: only the element without
     // superelement is left out of those.
     const bool no_field = !mechanical(quantity) && std::sqrt(b1 * b1 + b2 * b2) <= 1.0e-20f;
+    if (no_field && f.sekey >= 1 && zero_is_a_value(quantity)) {
+      range.take(0.0f);
+      continue;
+    }
     if (f.sekey < 1 || no_field || quantity == 30) {
       if (!thermal(quantity)) buf.key[p] = 0;
       continue;
@@ -456,7 +464,8 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
     }
     int chosen = 0;
     const ColourPick pick = pick_colour(lv, v, f.reluc_1, component(quantity),
-                                        quantity == 3 || quantity == 4 ? kColourBelow : lv.base - 2, chosen);
+                                        quantity == 3 || quantity == 4 ? kColourBelow : lv.base - 2, chosen,
+                                        zero_is_a_value(quantity));
     if (pick == ColourPick::DrawNow)
       draw_now(p, chosen);
     else if (pick == ColourPick::Drop)

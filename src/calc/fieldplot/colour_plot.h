@@ -55,10 +55,11 @@ void fill_listed_element(ColourPlotBuf& buf, std::size_t p, int colour);
 
 // What becomes of a value of the list in the colour pass: drawn at once in `colour` (above or
 // below the range, or a near-zero value of a non-magnetic element, which gets `small_colour`),
-// dropped undrawn (no level, or 0), or kept with the colour of its level for the smoothing.
+// dropped undrawn (no level, or 0 unless `zero_coloured`: a flux density of 0 is a value of the
+// field), or kept with the colour of its level for the smoothing.
 enum class ColourPick { DrawNow, Drop, Keep };
 ColourPick pick_colour(const ColourLevels& lv, float v, float nu_r, bool exempt, int small_colour,
-                       int& colour);
+                       int& colour, bool zero_coloured = false);
 
 // The smoothing rule of `draw_ele_smooth`: the colour that an element of own colour o gets
 // from the colours of its neighbours in edge order.

@@ -80,6 +80,7 @@ void plot3d_edge_values(EdgePoints& points, float x1, float y1, float x2, float 
       const auto na = static_cast<std::size_t>(nodes[static_cast<std::size_t>(ia)]);
       const auto nb = static_cast<std::size_t>(nodes[static_cast<std::size_t>(ib)]);
       float pa[2] = {d.nod_table.x[na], d.nod_table.y[na]}, pb[2] = {d.nod_table.x[nb], d.nod_table.y[nb]};
+      const float ca[2] = {pa[0], pa[1]}, cb[2] = {pb[0], pb[1]};
       float pm[2] = {0.5f * (pa[0] + pb[0]), 0.5f * (pa[1] + pb[1])};
       float mx = pm[0], my = pm[1];
       if (polar) {
@@ -99,16 +100,19 @@ void plot3d_edge_values(EdgePoints& points, float x1, float y1, float x2, float 
       const float lxi = 0.5f * (xi[ia] + xi[ib]), leta = 0.5f * (eta[ia] + eta[ib]);
       float v = 0.0f, u = 0.0f;
       if (!ac) {
+        // The solution's own field, in x and y also in a polar model (where it is linear in x
+        // and y over each element), and the magnetisation as stored, along the edge in x and y:
+        // both sides of the edge are read in one frame.
         float b1 = 0.0f, b2 = 0.0f;
-        ele_bxy_at(key, lxi, leta, b1, b2);
+        ele_solution_bxy(key, lxi, leta, b1, b2);
         if (quantity == kEdgeJumpHt) {
-          float m1 = f.mag_1, m2 = f.mag_2;
-          if (polar) model::get_ele_radial_dir(key, 0, m1, m2);
-          b1 -= m1;
-          b2 -= m2;
+          b1 -= f.mag_1;
+          b2 -= f.mag_2;
         }
+        const float cm[2] = {0.5f * (ca[0] + cb[0]), 0.5f * (ca[1] + cb[1])};
         float normal = 0.0f;
-        model::edge_normal_tangent(pa, pb, pm, b1, b2, normal, v);
+        model::edge_normal_tangent(ca, cb, cm, b1, b2, normal, v,
+                                   polar ? kCoordCartesian : c.coord_system);
       } else {
         float re[2] = {0.0f, 0.0f}, im[2] = {0.0f, 0.0f};
         ele_field_at_point(key, lxi, leta, re, im);

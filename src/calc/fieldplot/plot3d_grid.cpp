@@ -58,7 +58,7 @@ float grid_value(int key, float x, float y, int quantity, bool ac) {
     b1 = signed_amplitude(re[0], im[0]);
     b2 = signed_amplitude(re[1], im[1]);
   } else {
-    ele_bxy_at(key, u, v, b1, b2);
+    ele_induc_at(key, u, v, b1, b2);
   }
   float jre = 0.0f, jim = 0.0f;
   if (quantity >= 11) ele_mean_current_density(key, jre, jim);

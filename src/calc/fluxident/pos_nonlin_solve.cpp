@@ -10,6 +10,7 @@
 #include "calc/magstat/field_refine.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
+#include "calc/magstat/field_assembly.h"
 #include "calc/magstat/vp_pass.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/progress_sink.h"
@@ -75,6 +76,7 @@ void run_passes(int& status, int show_flag, int saved_coord) {
   int limit = sc.maxit;
   const bool nonlinear = c.nonlin_flag != 0;
   bool post_pass = false;  // the post-iteration pass keeps its tolerance
+  const PassThreadsScope threads;
   while (true) {
     if (nonlinear && !post_pass) adapt_tolerance(ns);
     post_pass = false;

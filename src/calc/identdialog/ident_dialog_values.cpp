@@ -98,22 +98,6 @@ int ident_skew_sections(float skew_angle, int sections, int positions) {
   return n;
 }
 
-IdentOmega ident_omega_rotating(float speed, int pole_pairs) {
-  IdentOmega w;
-  w.omega = static_cast<double>(speed) * kTwoPiDouble * pole_pairs / 60.0;
-  if (w.omega == 0.0) w.omega = -static_cast<double>(pole_pairs);
-  w.frequency = std::fabs(w.omega) / kTwoPiDouble;
-  return w;
-}
-
-IdentOmega ident_omega_linear(float speed, float period_mm) {
-  IdentOmega w;
-  w.omega = period_mm != 0.0f ? static_cast<double>(speed) * kTwoPiDouble * 1000.0 / period_mm : 0.0;
-  if (w.omega == 0.0) w.omega = -1.0;
-  w.frequency = std::fabs(w.omega) / kTwoPiDouble;
-  return w;
-}
-
 bool ident_exchange_paths(float x1, float y1, float x2, float y2) {
   return x1 * x1 + y1 * y1 < x2 * x2 + y2 * y2;
 }

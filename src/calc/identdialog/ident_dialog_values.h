@@ -54,15 +54,6 @@ int ident_move_positions(int entered);
 // Skew sections of a run with skew: at most 3 per position; then never more than 797.
 int ident_skew_sections(float skew_angle, int sections, int positions);
 
-// The electrical angular frequency and the field frequency of the run. Rotating: speed in 1/min,
-// omega = speed 2 pi p / 60, and -p at standstill. Linear: speed in m/s and the period in mm,
-// omega = speed 2 pi 1000 / period, and -1 at standstill. The frequency is |omega| / 2 pi.
-struct IdentOmega {
-  double omega = 0.0, frequency = 0.0;
-};
-IdentOmega ident_omega_rotating(float speed, int pole_pairs);
-IdentOmega ident_omega_linear(float speed, float period_mm);
-
 // True when the force path (its first point) lies nearer the origin than the second path's
 // first point: the paths are exchanged so that the force path is the outer one.
 bool ident_exchange_paths(float x1, float y1, float x2, float y2);

@@ -98,14 +98,12 @@ bool ldlq_motion_words() {
   mc.nmove = ident_move_positions(mc.nmove);
   mc.num_move_pos = mc.nmove;
   const bool linear = mc.linear_flag == 1;
-  IdentOmega w{};
   if (linear) {
     if (mc.phi_start != 0.0f) mc.phi_start = mp.move_period;
-    w = ident_omega_linear(mp.speed, mp.move_period);
   } else {
     control().coord_system = kCoordPolar;
-    w = ident_omega_rotating(mp.speed, mp.num_pol_pair);
   }
+  const RunOmega w = run_omega(!linear, mp.speed, mp.num_pol_pair, mp.move_period);
   mp.omega = static_cast<float>(w.omega);
   mc.omega = static_cast<float>(w.omega);
   mc.loss_freq = static_cast<float>(w.frequency);
@@ -137,9 +135,8 @@ void ldlq_motion_end(bool linear, bool from_log) {
   if (!linear && from_log) state().base.machine->fc_radius = 0.0f;
 }
 
-void psid_motion_start(float speed) {
+void psid_motion_start() {
   MultiCtrl& mc = *state().calc.multi_ctrl;
-  set_run_speed(speed);
   mc.range_phi = mc.phi_start = 0.0f;
   mc.nmove = mc.num_move_pos;
 }
@@ -164,8 +161,7 @@ void psid_motion_words(bool linear) {
   mc.num_move_pos = mc.nmove;
   mc.range_phi = mp.move_period;
   if (linear && mp.move_period != 0.0f) mc.phi_start = mc.phi_start != 0.0f ? mp.move_period : 0.0f;
-  const IdentOmega w = linear ? ident_omega_linear(mp.speed, mp.move_period)
-                              : ident_omega_rotating(mp.speed, mp.num_pol_pair);
+  const RunOmega w = run_omega(!linear, mp.speed, mp.num_pol_pair, mp.move_period);
   if (!linear) control().coord_system = kCoordPolar;
   mc.omega = static_cast<float>(w.omega);
   state().model.fe_loss->loss_frequency = static_cast<float>(w.frequency);

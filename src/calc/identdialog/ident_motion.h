@@ -42,13 +42,13 @@ void ldlq_store_macro_values(int group, int entry, std::span<const float> values
 // radius is cleared so that the next dialogue defines the path again from the log.
 void ldlq_motion_end(bool linear, bool from_log);
 
-// The Psid-Psiq run's motion: before its mask the run's speed set and the motion words
-// cleared; on the mask the path settings and the current source (the shapes of the current
+// The Psid-Psiq run's motion: before its mask the motion words cleared (the operating-data
+// mask has set the run's speed); on the mask the path settings and the current source (the shapes of the current
 // file); the range of one movement period (a replayed dialogue whose last path had no radius
 // clears the radius); after the mask the positions capped, the range again, a linear machine
 // started off the origin at the period, the electrical angular frequency and the field (loss)
 // frequency, the skew sections of a skewed machine.
-void psid_motion_start(float speed);
+void psid_motion_start();
 void psid_motion_sources();
 void psid_motion_range(bool replaying);
 void psid_motion_words(bool linear);

@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
-#include "calc/fastrun/fast_frame_services.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/identdialog/ident_run_reset.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/multi_ctrl.h"
@@ -28,7 +28,6 @@ namespace psid_psiq_dialog_run_detail {
 namespace {
 
 constexpr std::size_t kTitleLength = 80;
-constexpr float kDefaultSpeed = 3000.0f;
 constexpr float kRelaxation = 0.2f;
 constexpr int kPasses = 300;
 constexpr int kDialogPositions = 30;
@@ -61,7 +60,7 @@ float psid_psiq_dialog_set_up(const PsidPsiqDialogServices& services) {
   services.save_tmp();
   if (c.nonlin_flag != 0) sc.maxit = static_cast<int>(std::lround(fe.num_nonl_it));
   if (c.coord_system != kCoordPolar) mc.linear_flag = 1;
-  else if (mp.speed <= 0.0f) mp.speed = kDefaultSpeed;
+  else if (mp.speed <= 0.0f) mp.speed = kDefaultRunSpeed;
   {
     int unit = 0, flag = 1;
     std::string text;

@@ -155,391 +155,505 @@ void ldlq_flux_maps(int n_c, int n_b, bool reluctance, std::span<float> psi_d,
   }
 }
 
-void calc_ldlq(LdlqRun& run, const LdlqServices& services) {
-  ProgramState& s = state();
-  ControlState& c = control();
-  MachineParam& mp = *s.base.machine;
-  MultiCtrl& mc = *s.calc.multi_ctrl;
-  MultiWdgTab& wdg = *s.calc.multi_wdg;
-  MultiPosTab& pos = *s.calc.multi_pos;
-  SolverControl& sc = *s.calc.solver;
-  IdentGrid& g = *s.calc.ident_grid;
-  io::FileUnits& units = *s.io.file_units;
+namespace {
 
-  // 1. The current steps of the call (also the engine's count at the call); the timer.
-  const int n = mc.nsteps;
-  const std::int32_t n_cur_at_call = mc.n_cur;
-  bool grid_laid_out = false;
-  std::int32_t timer = 0, hour = 0, minute = 0;
-  time_calc(timer, hour, minute);
-  run.status = 0;
-  run.error = 0;
-  run.message.clear();
-  run.name1 = blank_pad("", kLdlqNameLength);
-  run.name2 = blank_pad("", kLdlqNameLength);
-  run.name3 = blank_pad("", kLdlqTextLength);
+// One call of the identification: its phases in the order of the run, the values that pass
+// between them kept here; every way out goes through `finish`.
+class LdlqCore {
+ public:
+  LdlqCore(LdlqRun& run, const LdlqServices& services) : run_(run), services_(services) {}
+  void run();
 
-  // The common end: the calculation time, the result file closed, the current steps back
-  // (the grid count stays that of a grid laid out).
-  const auto finish = [&]() {
-    if (units.result_unit > 0) {
-      time_calc(timer, hour, minute);
-      write_time_calc(units.result_unit, timer);
-      std::string name;
-      io::file_close(units.result_unit, name, 1, 2);
-    }
-    mc.nsteps = n;
-    if (!grid_laid_out) mc.n_cur = n_cur_at_call;
-  };
+ private:
+  void keep_phases();
+  void check_poc();
+  void finish();
 
-  // 2. The windings of the model and the excitation of the machine.
-  std::vector<std::int32_t> list(kLdlqListKeys, 0);
-  int list_count = 0, exc_winding = 0, reluctance = 0, magnets_found = 0, se_current = 0;
-  float exc_current = 0.0f;
+  void start();
+  void windings();
+  bool requests();
+  void current_side();
+  void short_run();
+  void excitation();
+  void result_head();
+  void noload_amplitudes();
+  void machine_factor();
+  bool force_radius();
+  void angular_frequency();
+  void noload_run();
+  bool noload_outcome();
+  void noload_evaluation();
+  void angle_block();
+  bool after_noload();
+  void grid_lists();
+  bool grid_run();
+  void tables();
+  void results();
+
+  LdlqRun& run_;
+  const LdlqServices& services_;
+  ProgramState& s_ = state();
+  ControlState& c_ = control();
+  MachineParam& mp_ = *s_.base.machine;
+  MultiCtrl& mc_ = *s_.calc.multi_ctrl;
+  MultiWdgTab& wdg_ = *s_.calc.multi_wdg;
+  MultiPosTab& pos_ = *s_.calc.multi_pos;
+  SolverControl& sc_ = *s_.calc.solver;
+  IdentGrid& g_ = *s_.calc.ident_grid;
+  io::FileUnits& units_ = *s_.io.file_units;
+
+  int n_ = 0;
+  std::int32_t n_cur_at_call_ = 0;
+  bool grid_laid_out_ = false;
+  std::int32_t timer_ = 0, hour_ = 0, minute_ = 0;
+  std::vector<std::int32_t> list_ = std::vector<std::int32_t>(kLdlqListKeys, 0);
+  int list_count_ = 0, exc_winding_ = 0, reluctance_ = 0, se_current_ = 0;
+  float exc_current_ = 0.0f;
+  int magnet_count_ = 0;
+  float remanence_ = 0.0f;
+  int m_ = 0;
+  bool rel_ = false, linear_ = false;
+  int rotation_ = 0;
+  int n_b0_ = 0;
+  int side_ = 0;
+  int unit_ = 0;
+  float period_ = 0.0f;
+  std::vector<float> phases_;
+  float omega_ = 0.0f;
+  float maxcop_ = 0.0f;
+  std::int32_t nskew_ = 0, nsteps_ = 0;
+  float skew_ = 0.0f;
+  int status_ = 0;
+  float u0_ = 0.0f;
+  int n_c_ = 0, n_b_ = 0;
+};
+
+void LdlqCore::run() {
+  start();
+  windings();
+  if (!requests()) return finish();
+  current_side();
+  short_run();
+  excitation();
+  result_head();
+  noload_amplitudes();
+  machine_factor();
+  if (!force_radius()) return finish();
+  angular_frequency();
+  noload_run();
+  if (!noload_outcome()) return finish();
+  noload_evaluation();
+  angle_block();
+  if (!after_noload()) return finish();
+  grid_lists();
+  if (!grid_run()) return finish();
+  tables();
+  results();
+  finish();
+}
+
+void LdlqCore::keep_phases() {
+  for (int k = 0; k < m_; ++k) phases_[ldlq_at(k)] = wdg_.phases[ldlq_at(k)];
+}
+
+void LdlqCore::check_poc() {
+  const std::int32_t shape = wdg_.shape.code;
+  wdg_.shape.code = kLdlqSineShape;
+  std::string text;
+  corect_poc_file(text);
+  wdg_.shape.code = shape;
+}
+
+// The common end: the calculation time, the result file closed, the current steps back (the
+// grid count stays that of a grid laid out).
+void LdlqCore::finish() {
+  if (units_.result_unit > 0) {
+    time_calc(timer_, hour_, minute_);
+    write_time_calc(units_.result_unit, timer_);
+    std::string name;
+    io::file_close(units_.result_unit, name, 1, 2);
+  }
+  mc_.nsteps = n_;
+  if (!grid_laid_out_) mc_.n_cur = n_cur_at_call_;
+}
+
+// 1. The current steps of the call (also the engine's count at the call); the timer.
+void LdlqCore::start() {
+  n_ = mc_.nsteps;
+  n_cur_at_call_ = mc_.n_cur;
+  time_calc(timer_, hour_, minute_);
+  run_.status = 0;
+  run_.error = 0;
+  run_.message.clear();
+  run_.name1 = blank_pad("", kLdlqNameLength);
+  run_.name2 = blank_pad("", kLdlqNameLength);
+  run_.name3 = blank_pad("", kLdlqTextLength);
+}
+
+// 2. The windings of the model and the excitation of the machine.
+void LdlqCore::windings() {
+  int magnets_found = 0;
   {
-    int m_out = mc.num_windings;
+    int m_out = mc_.num_windings;
     int status = 0;
-    model::winding_geometry(list, list_count, m_out, exc_winding, exc_current, reluctance,
-                            magnets_found, se_current, mp.fc_radius, status);
-    mc.num_windings = m_out;
+    model::winding_geometry(list_, list_count_, m_out, exc_winding_, exc_current_, reluctance_,
+                            magnets_found, se_current_, mp_.fc_radius, status);
+    mc_.num_windings = m_out;
   }
-  run.winding_count = list_count;
-  const int magnet_count = services.magnet_count >= 0 ? services.magnet_count : magnets_found;
-  const float remanence =
-      services.magnet_count >= 0 ? services.remanence : state().model.magnet->remanence;
-  const int m = std::clamp(mc.num_windings, 0, kMaxRunWindings);
-  const bool rel = reluctance != 0;
-  const bool linear = mc.move_action != 0;
-  const int rotation = linear ? 0 : 1;
+  run_.winding_count = list_count_;
+  magnet_count_ = services_.magnet_count >= 0 ? services_.magnet_count : magnets_found;
+  remanence_ =
+      services_.magnet_count >= 0 ? services_.remanence : state().model.magnet->remanence;
+  m_ = std::clamp(mc_.num_windings, 0, kMaxRunWindings);
+  rel_ = reluctance_ != 0;
+  linear_ = mc_.move_action != 0;
+  rotation_ = linear_ ? 0 : 1;
+}
 
-  // 3. The move path.
-  const PathSlot& path = path_slot(kSlotForcePath1);
-  if (path.count <= 2) {
-    run.error = 1;
-    ldlq_fail(run, kLdlqNoMovePath);
-    return finish();
+// 3. The move path; the grid holds the zero current and 15 steps, and 16 angles: larger
+// requests are refused before anything runs.
+bool LdlqCore::requests() {
+  if (path_slot(kSlotForcePath1).count <= 2) {
+    run_.error = 1;
+    ldlq_fail(run_, kLdlqNoMovePath);
+    return false;
   }
-  // The grid holds the zero current and 15 steps, and 16 angles: larger requests are refused
-  // before anything runs.
-  if (n < 1 || n > kLdlqMaxCurrentSteps) {
-    ldlq_fail(run, kLdlqTooManyCurrents);
+  if (n_ < 1 || n_ > kLdlqMaxCurrentSteps) {
+    ldlq_fail(run_, kLdlqTooManyCurrents);
     write_mess(kLdlqTooManyCurrents);
-    return finish();
+    return false;
   }
-  const int n_b0 = mc.n_beta;
-  {
-    std::array<float, kMaxGridAngles> probe{};
-    if (ldlq_beta_list(n_b0, mc.first_beta, mc.last_beta, run.beta0, probe) < 0) {
-      ldlq_fail(run, kLdlqTooManyAngles);
-      write_mess(kLdlqTooManyAngles);
-      return finish();
-    }
+  n_b0_ = mc_.n_beta;
+  std::array<float, kMaxGridAngles> probe{};
+  if (ldlq_beta_list(n_b0_, mc_.first_beta, mc_.last_beta, run_.beta0, probe) < 0) {
+    ldlq_fail(run_, kLdlqTooManyAngles);
+    write_mess(kLdlqTooManyAngles);
+    return false;
   }
+  return true;
+}
 
-  // 4. The side of the current-carrying windings: inside the move path or outside it.
+// 4. The side of the current-carrying windings: inside the move path or outside it.
+void LdlqCore::current_side() {
+  const PathSlot& path = path_slot(kSlotForcePath1);
   const std::span<const float> px(path.x.data(), ldlq_at(path.count));
   const std::span<const float> py(path.y.data(), ldlq_at(path.count));
-  int side = 0;
-  for (int k = 0; k < m; ++k) {
-    int kind = wdg.kind[ldlq_at(k)], inside = 0;
-    if (ent_in_polygon(kind, wdg.keys[ldlq_at(k)], px, py, inside) == 0) side = 1;
+  for (int k = 0; k < m_; ++k) {
+    int kind = wdg_.kind[ldlq_at(k)], inside = 0;
+    if (ent_in_polygon(kind, wdg_.keys[ldlq_at(k)], px, py, inside) == 0) side_ = 1;
   }
-  if (list_count > m) {
+  if (list_count_ > m_) {
     int found = 0, counted = 0, key = 0;
-    for (int k = 0; k < list_count; ++k) {
-      if (side != 0)
-        wdg_out_polygon(list[ldlq_at(k)], px, py, found, counted, key);
+    for (int k = 0; k < list_count_; ++k) {
+      if (side_ != 0)
+        wdg_out_polygon(list_[ldlq_at(k)], px, py, found, counted, key);
       else
-        wdg_in_polygon(list[ldlq_at(k)], px, py, found, counted, key);
+        wdg_in_polygon(list_[ldlq_at(k)], px, py, found, counted, key);
     }
   }
+}
 
-  // 5. A short run works on the phase windings of the current side.
-  if (mc.num_move_pos <= kLdlqFewPositions) {
-    if (services.save_model) services.save_model();
-    model::def_phase_wdgs(side != 0 ? -mp.fc_radius : mp.fc_radius);
+// 5. A short run works on the phase windings of the current side.
+void LdlqCore::short_run() {
+  if (mc_.num_move_pos <= kLdlqFewPositions) {
+    if (services_.save_model) services_.save_model();
+    model::def_phase_wdgs(side_ != 0 ? -mp_.fc_radius : mp_.fc_radius);
   }
+}
 
-  // 6. The excitation winding carries its current.
+// 6. The excitation winding carries its current.
+void LdlqCore::excitation() {
   const model::MachineData& md = model::machine_data();
-  if (exc_winding != 0) {
-    mc.load_ex_cur = exc_current;
-    if (md.num_exc_wdgs > 0) {
-      const int key = md.exc_wdg_keys[ldlq_at(std::min(md.num_exc_wdgs, 2) - 1)];
-      set_wdg_current(key, exc_current, 0.0f);
-      model::draw_wdg_fill(key, 1);
-    }
-    se_current = 0;
+  if (exc_winding_ == 0) return;
+  mc_.load_ex_cur = exc_current_;
+  if (md.num_exc_wdgs > 0) {
+    const int key = md.exc_wdg_keys[ldlq_at(std::min(md.num_exc_wdgs, 2) - 1)];
+    set_wdg_current(key, exc_current_, 0.0f);
+    model::draw_wdg_fill(key, 1);
   }
+  se_current_ = 0;
+}
 
-  // 7. Machine data and excitation in the result file; currents from the shapes.
-  const int unit = units.result_unit;
+// 7. Machine data and excitation in the result file; currents from the shapes.
+void LdlqCore::result_head() {
+  unit_ = units_.result_unit;
   report_calculation();
-  machine_data(unit);
-  write_machine_excitation(unit, magnet_count, remanence, exc_winding,
-                           reluctance, se_current, 0.0f, exc_current);
-  mc.current_source = kLdlqShapeCurrents;
+  machine_data(unit_);
+  write_machine_excitation(unit_, magnet_count_, remanence_, exc_winding_, reluctance_,
+                           se_current_, 0.0f, exc_current_);
+  mc_.current_source = kLdlqShapeCurrents;
+}
 
-  // 8. The winding amplitudes before the no-load run; a reluctance rotor finds its angles by
-  // the current-angle search.
-  const float period = mp.move_period;
-  std::vector<float> phases(ldlq_at(std::max(m, 1)), 0.0f);
-  const auto keep_phases = [&]() {
-    for (int k = 0; k < m; ++k) phases[ldlq_at(k)] = wdg.phases[ldlq_at(k)];
-  };
-  const auto check_poc = [&]() {
-    const std::int32_t shape = wdg.shape.code;
-    wdg.shape.code = kLdlqSineShape;
-    std::string text;
-    corect_poc_file(text);
-    wdg.shape.code = shape;
-  };
-  if (rel) {
-    for (int k = 0; k < m; ++k) wdg.amplitude[ldlq_at(k)] = run.current / 2.0f;
-    wdg.shape.code = kLdlqSineShape;
-    int done = 0, count = m;
-    float tau = period;
-    calc_wdg_currents_pos(0.0f, done, rotation, m, tau, 0.0f);
-    set_wdg_currents(count, wdg.currents, 1.0f);
+// 8. The winding amplitudes before the no-load run; a reluctance rotor finds its angles by
+// the current-angle search.
+void LdlqCore::noload_amplitudes() {
+  period_ = mp_.move_period;
+  phases_.assign(ldlq_at(std::max(m_, 1)), 0.0f);
+  if (rel_) {
+    for (int k = 0; k < m_; ++k) wdg_.amplitude[ldlq_at(k)] = run_.current / 2.0f;
+    wdg_.shape.code = kLdlqSineShape;
+    int done = 0, count = m_;
+    float tau = period_;
+    calc_wdg_currents_pos(0.0f, done, rotation_, m_, tau, 0.0f);
+    set_wdg_currents(count, wdg_.currents, 1.0f);
     keep_phases();
-    optimize_be(unit, kLdlqRelStart, kLdlqRelEnd, rotation, reluctance, 1, phases);
+    optimize_be(unit_, kLdlqRelStart, kLdlqRelEnd, rotation_, reluctance_, 1, phases_);
     check_poc();
   } else {
-    for (int k = 0; k < m; ++k) wdg.amplitude[ldlq_at(k)] = 0.0f;
+    for (int k = 0; k < m_; ++k) wdg_.amplitude[ldlq_at(k)] = 0.0f;
   }
+}
 
-  // 9. The run over one period; the length of the machine results.
-  mc.range_phi = period;
-  mc.ident_words = {1, 1};
-  if (c.coord_system == kCoordRz)
-    mc.machine_factor = mp.model_factor;
-  else if (!linear)
-    mc.machine_factor = mp.arm_length * 2.0f * static_cast<float>(mp.num_pol_pair) /
-                        static_cast<float>(std::max(mp.npols_gen, 1));
+// 9. The run over one period; the length of the machine results.
+void LdlqCore::machine_factor() {
+  mc_.range_phi = period_;
+  mc_.ident_words = {1, 1};
+  if (c_.coord_system == kCoordRz)
+    mc_.machine_factor = mp_.model_factor;
+  else if (!linear_)
+    mc_.machine_factor = mp_.arm_length * 2.0f * static_cast<float>(mp_.num_pol_pair) /
+                         static_cast<float>(std::max(mp_.npols_gen, 1));
   else
-    mc.machine_factor = mp.arm_length * mp.model_factor;
-  pos.results.pos_value.fill(0.0f);
+    mc_.machine_factor = mp_.arm_length * mp_.model_factor;
+  pos_.results.pos_value.fill(0.0f);
+}
 
-  // 10. A rotating machine needs the force radius.
-  mc.fc_radius_old = mp.fc_radius;
-  if (!linear && mp.fc_radius == 0.0f) {
-    write_mess(kPmSimRadiusZero);
-    ldlq_fail(run, kPmSimRadiusZero);
-    ldlq_path_reset();
-    return finish();
-  }
+// 10. A rotating machine needs the force radius.
+bool LdlqCore::force_radius() {
+  mc_.fc_radius_old = mp_.fc_radius;
+  if (linear_ || mp_.fc_radius != 0.0f) return true;
+  write_mess(kPmSimRadiusZero);
+  ldlq_fail(run_, kPmSimRadiusZero);
+  ldlq_path_reset();
+  return false;
+}
 
-  // 11. The electrical angular frequency.
-  float omega = 0.0f;
-  if (linear) {
-    omega = period != 0.0f ? kLdlqTwoPi * mp.speed * 1000.0f / period : 0.0f;
-    if (omega == 0.0f) omega = -1.0f;
-  } else {
-    c.coord_system = kCoordPolar;
-    omega = kLdlqTwoPi * mp.speed * static_cast<float>(mp.num_pol_pair) / 60.0f;
-    if (omega == 0.0f) omega = -static_cast<float>(mp.num_pol_pair);
-  }
-  mc.omega = mp.omega = omega;
+// 11. The electrical angular frequency.
+void LdlqCore::angular_frequency() {
+  if (!linear_) c_.coord_system = kCoordPolar;
+  const auto omega =
+      static_cast<float>(run_omega(!linear_, mp_.speed, mp_.num_pol_pair, period_).omega);
+  omega_ = omega;
+  mc_.omega = mp_.omega = omega;
+}
 
-  // 12. to 14. The no-load run: no current, no skew, one step.
-  float maxcop = s.calc.fe_contr->error_perm / 100.0f;
-  if (maxcop < kLdlqMaxcopFloor) maxcop = kLdlqMaxcopDefault;
-  sc.maxcop = maxcop;
-  run.name1 = blank_pad(kLdlqNoLoadTitle, kLdlqNameLength);
-  mc.n_cur = 1;
-  s.calc.fe_contr->allow_demagn = 0.0f;
-  const std::int32_t nskew = mp.nskew, nsteps = n;
-  const float skew = mp.skew_angle;
-  mp.skew_angle = 0.0f;
-  mp.nskew = 0;
-  mc.n_beta = 1;
+// 12. to 14. The no-load run: no current, no skew, one step.
+void LdlqCore::noload_run() {
+  maxcop_ = s_.calc.fe_contr->error_perm / 100.0f;
+  if (maxcop_ < kLdlqMaxcopFloor) maxcop_ = kLdlqMaxcopDefault;
+  sc_.maxcop = maxcop_;
+  run_.name1 = blank_pad(kLdlqNoLoadTitle, kLdlqNameLength);
+  mc_.n_cur = 1;
+  s_.calc.fe_contr->allow_demagn = 0.0f;
+  nskew_ = mp_.nskew;
+  nsteps_ = n_;
+  skew_ = mp_.skew_angle;
+  mp_.skew_angle = 0.0f;
+  mp_.nskew = 0;
+  mc_.n_beta = 1;
   grf::view().graphics_on = 1;
-  mc.nsteps = 1;
-  int status = 0;
-  if (!rel) {
+  mc_.nsteps = 1;
+  status_ = 0;
+  if (!rel_) {
     // The table form of the run: the requested positions are kept (no widening to the
     // slot-pole period), so that the grid run after it solves as many positions as asked for.
     MultiRunArgs args;
-    args.periodicity = run.option;
+    args.periodicity = run_.option;
     args.result_rows = 0;
     args.density_files = 1;
     args.table_flag = 1;
-    args.path1_units = run.path1_units;
-    args.path2_units = run.path2_units;
-    args.line_units = run.line_units;
-    args.field_unit = run.field_unit;
-    args.path1_title = run.name1;
-    args.path2_title = run.name2;
-    args.line_title = run.name3;
+    args.path1_units = run_.path1_units;
+    args.path2_units = run_.path2_units;
+    args.line_units = run_.line_units;
+    args.field_unit = run_.field_unit;
+    args.path1_title = run_.name1;
+    args.path2_title = run_.name2;
+    args.line_title = run_.name3;
     args.write_file = 1;
-    mc.force_eval = 1;
-    if (services.noload_run)
-      services.noload_run(args);
+    mc_.force_eval = 1;
+    if (services_.noload_run)
+      services_.noload_run(args);
     else
-      calc_field_multi(args, services.multi);
-    status = args.status;
-    if (status > 0 && !args.message.empty()) run.message = args.message;
+      calc_field_multi(args, services_.multi);
+    status_ = args.status;
+    if (status_ > 0 && !args.message.empty()) run_.message = args.message;
   }
-  sc.maxcop = maxcop;
-  mp.nskew = nskew;
-  mp.skew_angle = skew;
-  mc.nsteps = nsteps;
-  pos.noload_pos_count = mc.num_move_pos;
+  sc_.maxcop = maxcop_;
+  mp_.nskew = nskew_;
+  mp_.skew_angle = skew_;
+  mc_.nsteps = nsteps_;
+  pos_.noload_pos_count = mc_.num_move_pos;
+}
 
-  // 15. A failed no-load run.
-  if (status > 0 && status != kPmSimAcceptedStatus) {
+// 15. to 17. A failed no-load run; the no-load curves kept; false when the run ends here.
+bool LdlqCore::noload_outcome() {
+  if (status_ > 0 && status_ != kPmSimAcceptedStatus) {
     write_mess(kPmSimRunError);
-    if (status == kRunRefused)
-      ldlq_fail(run, kLdlqPathSystem, status);
+    if (status_ == kRunRefused)
+      ldlq_fail(run_, kLdlqPathSystem, status_);
     else
-      run.status = status;
-    if (!run.message.empty()) write_mess(run.message);
+      run_.status = status_;
+    if (!run_.message.empty()) write_mess(run_.message);
     ldlq_path_reset();
-    return finish();
+    return false;
   }
-
-  // 16., 17. The no-load curves kept.
-  if (!rel) keep_noload_results();
-  if (mc.num_move_pos < 2) {
+  if (!rel_) keep_noload_results();
+  if (mc_.num_move_pos < 2) {
     // Nothing to identify: the caller learns it.
     write_mess(kPmSimNoLoadOnly);
-    ldlq_fail(run, kPmSimNoLoadOnly);
-    return finish();
+    ldlq_fail(run_, kPmSimNoLoadOnly);
+    return false;
   }
+  return true;
+}
 
-  // 18. to 20. Phase angles, magnet flux and d axis from the no-load curves.
-  const float scale = linear ? 1000.0f : kLdlqDegrees;
-  const int np = std::min(mc.num_move_pos, kMaxPositions);
-  if (!rel) {
+// 18. to 20. Phase angles, magnet flux and d axis from the no-load curves.
+void LdlqCore::noload_evaluation() {
+  const float scale = linear_ ? 1000.0f : kLdlqDegrees;
+  const int np = std::min(mc_.num_move_pos, kMaxPositions);
+  if (!rel_) {
     int done = 0;
     calc_wdg_phase_angles(done, 0);
     check_poc();
   }
-  float u0 = 0.0f;
-  if (!rel) {
+  u0_ = 0.0f;
+  if (!rel_) {
     std::vector<float> x(ldlq_at(2 * np + 1), 0.0f);
-    for (int k = 0; k < np; ++k) x[ldlq_at(k)] = pos.results.pos_value[ldlq_at(k)] * scale;
-    const PmSimNoLoadFourier f = pm_sim_noload_fourier(x, np, m, period, omega, mp.arm_length);
-    u0 = f.c1;
-    g.psi_noload = f.psi0;
-    g.phase_noload = f.phi0;
+    for (int k = 0; k < np; ++k) x[ldlq_at(k)] = pos_.results.pos_value[ldlq_at(k)] * scale;
+    const PmSimNoLoadFourier f =
+        pm_sim_noload_fourier(x, np, m_, period_, omega_, mp_.arm_length);
+    u0_ = f.c1;
+    g_.psi_noload = f.psi0;
+    g_.phase_noload = f.phi0;
   } else {
-    g.psi_noload = 0.0f;
-    g.phase_noload = m > 0 ? -kLdlqPi * wdg.phases[0] / 180.0f : 0.0f;
+    g_.psi_noload = 0.0f;
+    g_.phase_noload = m_ > 0 ? -kLdlqPi * wdg_.phases[0] / 180.0f : 0.0f;
     keep_phases();
-    g.angles[0] = 0.0f;
+    g_.angles[0] = 0.0f;
   }
   set_current_steps();
-  if (g.phase_noload < 0.0f) g.phase_noload += kLdlqTwoPi;
-  g.magnet_flux[0] = g.psi_noload;
+  if (g_.phase_noload < 0.0f) g_.phase_noload += kLdlqTwoPi;
+  g_.magnet_flux[0] = g_.psi_noload;
+}
 
-  // 21. The phase angles in the result file.
-  if (unit > 0) {
-    io::write_fmt(unit, "(1X)");
-    io::write_fmt(unit, "(A)", kLdlqFrame);
-    io::write_fmt(unit, "(A)", kLdlqAnglesTitle);
-    io::write_fmt(unit, "(A)");
+// 21. The phase angles in the result file.
+void LdlqCore::angle_block() {
+  if (unit_ > 0) {
+    io::write_fmt(unit_, "(1X)");
+    io::write_fmt(unit_, "(A)", kLdlqFrame);
+    io::write_fmt(unit_, "(A)", kLdlqAnglesTitle);
+    io::write_fmt(unit_, "(A)");
   }
   const std::string tab(1, '\t');
-  for (int k = 0; k < m; ++k) {
-    wdg.amplitude[ldlq_at(k)] = run.current;
-    if (unit <= 0) continue;
-    const std::string key = io::fmt_string("( I6 )", wdg.keys[ldlq_at(k)]);
-    io::write_fmt(unit, kLdlqAngleFormat, "Area i:", "Winding      ", "Key:", tab, key, tab,
-                  run.current, tab, "[A]  ", tab, wdg.phases[ldlq_at(k)], tab, "Degr");
+  for (int k = 0; k < m_; ++k) {
+    wdg_.amplitude[ldlq_at(k)] = run_.current;
+    if (unit_ <= 0) continue;
+    const std::string key = io::fmt_string("( I6 )", wdg_.keys[ldlq_at(k)]);
+    io::write_fmt(unit_, kLdlqAngleFormat, "Area i:", "Winding      ", "Key:", tab, key, tab,
+                  run_.current, tab, "[A]  ", tab, wdg_.phases[ldlq_at(k)], tab, "Degr");
   }
-  if (unit > 0) {
-    io::write_fmt(unit, "(1X)");
-    write_induction_range(unit, mc.max_passes);
+  if (unit_ > 0) {
+    io::write_fmt(unit_, "(1X)");
+    write_induction_range(unit_, mc_.max_passes);
   }
+}
 
-  // 22., 23. Without current the run ends with the no-load results.
-  if (!rel) check_poc();
+// 22., 23. Without current the run ends with the no-load results (false).
+bool LdlqCore::after_noload() {
+  if (!rel_) check_poc();
   model::redraw_pictures();
-  mp.nskew = nskew;
-  mp.skew_angle = skew;
-  if (run.current == 0.0f) return finish();
+  mp_.nskew = nskew_;
+  mp_.skew_angle = skew_;
+  return run_.current != 0.0f;
+}
 
-  // 24. to 26. The grid: every winding at the peak current, sine currents, the angle and
-  // current lists.
-  mc.range_phi = period;
-  mc.n_beta = n_b0;
-  for (int k = 0; k < m; ++k) wdg.amplitude[ldlq_at(k)] = run.current;
-  mc.ident_words[0] = 1;
-  wdg.shape.code = kLdlqSineShape;
-  mc.n_beta = ldlq_beta_list(n_b0, mc.first_beta, mc.last_beta, run.beta0, g.angles);
-  const int n_c = ldlq_current_list(n, run.current, mp.num_par_wdgs, rel, g.currents, mc.currents);
-  mc.n_cur = n_c;
-  grid_laid_out = true;
+// 24. to 26. The grid: every winding at the peak current, sine currents, the angle and current
+// lists.
+void LdlqCore::grid_lists() {
+  mc_.range_phi = period_;
+  mc_.n_beta = n_b0_;
+  for (int k = 0; k < m_; ++k) wdg_.amplitude[ldlq_at(k)] = run_.current;
+  mc_.ident_words[0] = 1;
+  wdg_.shape.code = kLdlqSineShape;
+  mc_.n_beta = ldlq_beta_list(n_b0_, mc_.first_beta, mc_.last_beta, run_.beta0, g_.angles);
+  n_c_ = ldlq_current_list(n_, run_.current, mp_.num_par_wdgs, rel_, g_.currents, mc_.currents);
+  mc_.n_cur = n_c_;
+  grid_laid_out_ = true;
+}
 
-  // 27. The grid run. The identification engine needs the phase windings: a model without them
-  // gets them from its windings as a short run does.
+// 27. The grid run. The identification engine needs the phase windings: a model without them
+// gets them from its windings as a short run does. False when it failed.
+bool LdlqCore::grid_run() {
   if (model::windings().phase_tabs.num_phases < 1)
-    model::def_phase_wdgs(side != 0 ? -mp.fc_radius : mp.fc_radius);
-  mc.nsteps = n_c;
-  mc.num_move_pos = std::abs(mc.nmove);
+    model::def_phase_wdgs(side_ != 0 ? -mp_.fc_radius : mp_.fc_radius);
+  mc_.nsteps = n_c_;
+  mc_.num_move_pos = std::abs(mc_.nmove);
   keep_phases();
   LdlqGridArgs grid;
-  grid.option = run.option;
+  grid.option = run_.option;
   grid.ident_step = 1;
-  grid.loss_flag = run.loss_flag;
-  grid.speed = mp.speed;
-  grid.rotor_reluctance = reluctance;
-  grid.excitation.magnets = magnet_count > 0 ? 1 : 0;
-  grid.excitation.remanence = remanence;
-  grid.excitation.exc_winding = exc_winding;
-  grid.excitation.se_current = se_current;
-  if (services.grid_run)
-    services.grid_run(grid);
+  grid.loss_flag = run_.loss_flag;
+  grid.speed = mp_.speed;
+  grid.rotor_reluctance = reluctance_;
+  grid.excitation.magnets = magnet_count_ > 0 ? 1 : 0;
+  grid.excitation.remanence = remanence_;
+  grid.excitation.exc_winding = exc_winding_;
+  grid.excitation.se_current = se_current_;
+  if (services_.grid_run)
+    services_.grid_run(grid);
   else
-    calc_ldlq_grid(grid, services.ident);
-  mc.nsteps = nsteps;
-  if (grid.status != 0) {
-    // No tables from the grid of an earlier run: the failure goes to the caller.
-    ldlq_fail(run, grid.message.empty() ? std::string_view(kLdlqGridFewPositions)
-                                        : std::string_view(grid.message));
-    write_mess(run.message);
-    return finish();
-  }
-
-  // 28. The flux-linkage maps and the inductance tables.
-  const int n_b = std::clamp(mc.n_beta, 0, kMaxGridAngles);
-  {
-    const std::size_t cells = ldlq_at(std::max(n_c * n_b, 1));
-    std::vector<float> psi_d(cells, 0.0f), psi_q(cells, 0.0f), l_d(cells, 0.0f), l_q(cells, 0.0f);
-    ldlq_flux_maps(n_c, n_b, rel, psi_d, psi_q);
-    if (n_c > 2 && n_b > 2) {
-      calc_ldlq_from_psi_beta(n_c, g.currents, n_b, g.angles, psi_d, psi_q, l_d, l_q);
-      for (int i = 0; i < n_c; ++i)
-        for (int j = 0; j < n_b; ++j) {
-          g.ld[ldlq_at(i)][ldlq_at(j)] = l_d[ldlq_at(i + j * n_c)];
-          g.lq[ldlq_at(i)][ldlq_at(j)] = l_q[ldlq_at(i + j * n_c)];
-        }
-    }
-  }
-
-  // 29. The result sections and the pictures.
-  LdlqTableInputs tables;
-  tables.n_c = n_c;
-  tables.n_b = n_b;
-  tables.lh_rows = n_c;  // every current of the grid, the zero point with them
-  tables.iterations = mc.max_passes;
-  tables.noload_voltage = u0;
-  tables.loss_speed = run_report().run_speed;
-  tables.loss_flag = run.loss_flag;
-  tables.exc_winding = exc_winding;
-  tables.windings = m;
-  write_ldlq_result_tables(units.result_unit, tables);
-  const int e = std::clamp(nsteps, 1, kMaxGridCurrents);
-  if (n_b > 0) {
-    g.ldlq_ld_last = g.ld[ldlq_at(e - 1)][ldlq_at(n_b - 1)] * mp.arm_length;
-    g.ldlq_lq_last = g.lq[ldlq_at(e - 1)][ldlq_at(n_b - 1)] * mp.arm_length;
-  }
-  file_airgap_four_i_beta(units.result_unit, n_c, n_b, g.currents, g.angles);
-  g.identified = true;
-  grf::view().graphics_on = 1;
-  if (c.batch_mode == 0) draw_mot_ident();
-  finish();
+    calc_ldlq_grid(grid, services_.ident);
+  mc_.nsteps = nsteps_;
+  if (grid.status == 0) return true;
+  // No tables from the grid of an earlier run: the failure goes to the caller.
+  ldlq_fail(run_, grid.message.empty() ? std::string_view(kLdlqGridFewPositions)
+                                       : std::string_view(grid.message));
+  write_mess(run_.message);
+  return false;
 }
+
+// 28. The flux-linkage maps and the inductance tables.
+void LdlqCore::tables() {
+  n_b_ = std::clamp(mc_.n_beta, 0, kMaxGridAngles);
+  const std::size_t cells = ldlq_at(std::max(n_c_ * n_b_, 1));
+  std::vector<float> psi_d(cells, 0.0f), psi_q(cells, 0.0f), l_d(cells, 0.0f), l_q(cells, 0.0f);
+  ldlq_flux_maps(n_c_, n_b_, rel_, psi_d, psi_q);
+  if (n_c_ > 2 && n_b_ > 2) {
+    calc_ldlq_from_psi_beta(n_c_, g_.currents, n_b_, g_.angles, psi_d, psi_q, l_d, l_q);
+    for (int i = 0; i < n_c_; ++i)
+      for (int j = 0; j < n_b_; ++j) {
+        g_.ld[ldlq_at(i)][ldlq_at(j)] = l_d[ldlq_at(i + j * n_c_)];
+        g_.lq[ldlq_at(i)][ldlq_at(j)] = l_q[ldlq_at(i + j * n_c_)];
+      }
+  }
+}
+
+// 29. The result sections and the pictures.
+void LdlqCore::results() {
+  LdlqTableInputs tables;
+  tables.n_c = n_c_;
+  tables.n_b = n_b_;
+  tables.lh_rows = n_c_;  // every current of the grid, the zero point with them
+  tables.iterations = mc_.max_passes;
+  tables.noload_voltage = u0_;
+  tables.loss_speed = run_report().run_speed;
+  tables.loss_flag = run_.loss_flag;
+  tables.exc_winding = exc_winding_;
+  tables.windings = m_;
+  write_ldlq_result_tables(units_.result_unit, tables);
+  const int e = std::clamp(nsteps_, 1, kMaxGridCurrents);
+  if (n_b_ > 0) {
+    g_.ldlq_ld_last = g_.ld[ldlq_at(e - 1)][ldlq_at(n_b_ - 1)] * mp_.arm_length;
+    g_.ldlq_lq_last = g_.lq[ldlq_at(e - 1)][ldlq_at(n_b_ - 1)] * mp_.arm_length;
+  }
+  file_airgap_four_i_beta(units_.result_unit, n_c_, n_b_, g_.currents, g_.angles);
+  g_.identified = true;
+  grf::view().graphics_on = 1;
+  if (c_.batch_mode == 0) draw_mot_ident();
+}
+
+}  // namespace
+
+void calc_ldlq(LdlqRun& run, const LdlqServices& services) { LdlqCore(run, services).run(); }
 
 }  // namespace quelm::calc

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/control_state.h"
@@ -42,7 +43,8 @@ void set_remanence_from_field(std::span<const std::int32_t> keys, float rel_perm
     model::read_se(model::kByKey, se, f);
     if (se <= 0) continue;
     if (f.srkey != 0) {
-      const std::string text = std::string(kWindingMessageIndent, ' ') + kRemanenceWindingText;
+      const std::string text =
+          std::string(kWindingMessageIndent, ' ').append(std::string_view(kRemanenceWindingText));
       model::message_n_unless_script(blank_pad(text, kWindingMessageLength), kMessageOk, status);
       model::show_message_gr(0, 0, 0, std::string(80, ' '));
       continue;

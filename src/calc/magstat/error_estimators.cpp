@@ -162,6 +162,10 @@ float element_energy(int key, float ref) {
 }  // namespace
 
 void delta_bt_ele(int key, float* side, int& count) {
+  // A polar model's solution is linear in x and y over each element: its jumps are read in x
+  // and y, as those of H.
+  CoordSystemScope scope;
+  if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
   jump_walk(JumpField::kFluxDensity, key, side, count,
             "DELTA_BT_ELE: Error in mesh: see the element of black colour!!");
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "calc/solver/progress_sink.h"
+#include "base/errors.h"
+#include "base/solver_flag.h"
 #include "base/work_control.h"
 #include "base/program_state.h"
 #include "calc/fe/element_assembly.h"
@@ -16,10 +18,13 @@
 #include "calc/fe/field_constants.h"
 #include "calc/parallel/position_farm.h"
 #include "model/materials/mc_spline.h"
+#include "calc/magstat/nonlin_outcome.h"
 #include "calc/magstat/reluctivity_update.h"
+#include "calc/magstat/static_field_state.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/elemat_file.h"
+#include "calc/solver/sparse_chol.h"
 #include "model/db/db_elements.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
@@ -225,9 +230,11 @@ namespace {
 // Elements of one block of a nonlinear pass: a fixed count, whatever the number of threads, so
 // that every block is computed alike on any number of them.
 constexpr int kBlockElements = 256;
-// Blocks each thread has at least (threads chosen by the rule): on a smaller mesh the start and
-// the end of a thread cost more than its share of the pass.
-constexpr int kBlocksPerThread = 4;
+// Blocks each thread has at least (threads chosen by the rule), 16k elements: a pass that only
+// makes the reluctivities costs about 50 ns an element, so that a smaller share is less than the
+// wake of a thread and the wait for the slowest one on a busy machine (at 33k nodes, four
+// threads are faster than seven and at 5k nodes one is faster than two).
+constexpr int kBlocksPerThread = 64;
 
 // Where the geometric matrix the first pass kept for a list entry is to be read: `values` from
 // `offset` (the memory store of types 1 and 2, or the groups of types 3 and 4 read from the
@@ -323,40 +330,6 @@ void refresh_element(EleData& in) {
   }
 }
 
-// A magnetisation-curve lookup to note above its table (`mc_note_above`).
-struct CurveNote {
-  int slot = -1;
-  int sub = 0;
-  float b2 = 0.0f;
-};
-
-// What one element does in a nonlinear pass, made without changing anything, so that the
-// elements of a block can be made on any thread; `apply_outcome` makes the changes in list
-// order.
-struct NonlinOutcome {
-  bool present = false;    // read, of a type the first pass kept a matrix for
-  bool in_order = false;   // a magnet that reports: made in list order on the calling thread
-  int key = 0;
-  bool reset_nu = false;   // both reluctivity columns to 1 first
-  bool write_mag = false;  // the turned magnetisation
-  float m1 = 0.0f, m2 = 0.0f;
-  bool write_nu2 = false;  // the second column to the value before the pass
-  float nu2 = 0.0f;
-  bool write_nu1 = false;  // the first column to the pass's value
-  float nu1 = 0.0f;
-  bool write_dnu = false;
-  float dnu = 0.0f;
-  bool counted = false;    // enters the permeability range and the change measure
-  float mu = 0.0f;
-  float nu_old = 0.0f;
-  float mu_curve = 0.0f;   // the permeability the curve gives at the pass's field
-  std::array<CurveNote, 2> notes{};
-  int status = 0;          // kAssemblyMagnetCurve: the magnet's curve is missing
-  bool assembled = false;  // hands entries over
-  std::size_t first = 0;   // its entries in the block's list
-  std::size_t last = 0;
-};
-
 bool magnet_element(const EleData& in) {
   return (std::fabs(in.m1) > kMagnetThreshold || std::fabs(in.m2) > kMagnetThreshold) &&
          in.curve >= 0;
@@ -402,16 +375,28 @@ bool magnet_quiet(const NonlinPassControls& c, const EleData& in) {
   return model::pm_curve_present(in.curve, curve_data != nullptr ? curve_data->ncurv : 0);
 }
 
-// One element of a nonlinear pass, `status` being the pass's status before it: nu from the
-// element's curve at its flux density, relaxed; K_e = nu' S + c_N g g^T (residual form,
-// g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q (direct form). The entries go to `entries`.
-// Reads the program state only (a magnet whose curve is missing, and an element after a failed
-// one, also report through the message door: those are made on the calling thread). `out` is a fresh outcome;
-// `e` is room for the element system (whatever it holds is overwritten where it is read).
-void nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, float area,
-                    const KeptMatrix& kept, const std::array<int, kEleDim>* partner_eq,
-                    int status, EleSystem& e, NonlinOutcome& out,
-                    std::vector<SysEntry>& entries) {
+// Whether a magnet may report its missing curve in some pass (`magnet_quiet` false for a pass
+// that relaxes): made in list order then.
+bool magnet_may_report(const EleData& in) {
+  if (!magnet_element(in) || in.curve == 0) return false;
+  const model::McKeyEntry* curve_data = model::mc_key_curves().key(in.curve);
+  return !model::pm_curve_present(in.curve, curve_data != nullptr ? curve_data->ncurv : 0);
+}
+
+// What the reluctivity of an element's pass gives the assembly of its entries.
+struct ElementScale {
+  double nup = 0.0;                // nu' = nu_r nu0 / l
+  double cn = 0.0;                 // the tangent term's coefficient c_N
+  bool magnet = false;
+  bool anisotropic = false;
+  float mag1 = 0.0f, mag2 = 0.0f;  // a magnet's magnetisation, turned by the pass
+};
+
+// The reluctivity of one element in a nonlinear pass, `status` being the pass's status before
+// it: nu from the element's curve at its flux density, relaxed, and what the element's
+// outcome changes (`out`, a fresh outcome). Reads the program state only.
+ElementScale nonlin_reluctivity(const NonlinPassControls& c, int coord, const EleData& in,
+                                float area, int status, NonlinOutcome& out) {
   out.key = in.key;
   out.present = true;
   out.status = status;
@@ -433,12 +418,6 @@ void nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, f
   float b2 = 0.0f;
   const EleNodeData& d = in.nodes;
   const int n = d.n;
-  EleNode local[kEleDim];
-  if (partner_eq != nullptr) {
-    local_nodes(d, *partner_eq, local);
-  } else {
-    local_nodes(d, local);
-  }
   const model::McKeyEntry* curve_data = model::mc_key_curves().key(std::abs(cv));
   const int kind = curve_data != nullptr ? curve_data->kind : 0;
   const int kc = curve_data != nullptr ? curve_data->ncurv : 0;
@@ -530,16 +509,44 @@ void nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, f
     out.write_nu1 = true;
     out.nu1 = magnet && nu1 < 0.0f ? -nu : nu;
   }
-  const double nup = static_cast<double>(nu) * kNu0D / in.len;
-  const double cn =
-      area > 1e-5f ? 2.0 * kNu0D * static_cast<double>(dnu_used) / area : 0.0;
+  ElementScale w;
+  w.nup = static_cast<double>(nu) * kNu0D / in.len;
+  w.cn = area > 1e-5f ? 2.0 * kNu0D * static_cast<double>(dnu_used) / area : 0.0;
+  w.magnet = magnet;
+  w.anisotropic = anisotropic;
+  w.mag1 = mag1;
+  w.mag2 = mag2;
+  out.nup = w.nup;
+  return w;
+}
+
+// The entries of one element in a nonlinear pass with the scale of its reluctivity: K_e =
+// nu' S + c_N g g^T (residual form, g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q (direct
+// form, `form` not 0). The entries go to `entries` (none for an element whose kept matrix is
+// missing or degenerate); `e` is room for the element system (whatever it holds is
+// overwritten where it is read).
+void element_entries(int form, float temp_factor, int coord, const EleData& in, float area,
+                     const KeptMatrix& kept, const std::array<int, kEleDim>* partner_eq,
+                     const ElementScale& w, EleSystem& e, NonlinOutcome& out,
+                     std::vector<SysEntry>& entries) {
+  const EleNodeData& d = in.nodes;
+  const int n = d.n;
+  const int cv = in.curve;
+  const bool magnet = w.magnet;
+  const double nup = w.nup, cn = w.cn;
+  EleNode local[kEleDim];
+  if (partner_eq != nullptr) {
+    local_nodes(d, *partner_eq, local);
+  } else {
+    local_nodes(d, local);
+  }
 
   // The geometric matrix kept by the first pass; a magnet whose magnetisation may have changed
   // gets its matrix and source afresh.
   read_kept(kept, e);
-  if (magnet && !anisotropic && cv != 0) {
-    const float m1 = mag1 * in.len * c.temp_factor;
-    const float m2 = mag2 * in.len * c.temp_factor;
+  if (magnet && !w.anisotropic && cv != 0) {
+    const float m1 = w.mag1 * in.len * temp_factor;
+    const float m2 = w.mag2 * in.len * temp_factor;
     ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), area, m1, m2, 0.0f, true, coord,
                       e);
   }
@@ -552,7 +559,7 @@ void nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, f
   bool active[kEleDim];
   std::fill_n(active, kEleDim, true);
   apply_fixed_potentials(e, {local, kEleDim}, magnet ? 1.0 : nup, active);
-  if (c.form == 0) {
+  if (form == 0) {
     double g[kEleDim] = {};
     for (int i = 0; i < e.n; ++i) {
       for (int j = 0; j < e.n; ++j) g[i] += e.s[ele_idx(i, j)] * local[j].vp;
@@ -571,9 +578,21 @@ void nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, f
   int eq[kEleDim];
   apply_periodic(e, {local, kEleDim}, active, eq);
   out.assembled = true;
-  out.first = entries.size();
+  out.first = static_cast<std::uint32_t>(entries.size());
   collect_element(e, active, eq, 1.0, entries);
-  out.last = entries.size();
+  out.last = static_cast<std::uint32_t>(entries.size());
+}
+
+// One element of a nonlinear pass: its reluctivity and its entries (`nonlin_reluctivity`,
+// `element_entries`). A magnet whose curve is missing, and an element after a failed one, also
+// report through the message door: those are made on the calling thread.
+ElementScale nonlin_element(const NonlinPassControls& c, int coord, const EleData& in, float area,
+                            const KeptMatrix& kept, const std::array<int, kEleDim>* partner_eq,
+                            int status, EleSystem& e, NonlinOutcome& out,
+                            std::vector<SysEntry>& entries) {
+  const ElementScale w = nonlin_reluctivity(c, coord, in, area, status, out);
+  element_entries(c.form, c.temp_factor, coord, in, area, kept, partner_eq, w, e, out, entries);
+  return w;
 }
 
 // The sums of a pass, taken in list order.
@@ -585,14 +604,23 @@ struct PassSums {
   int curve_count = 0;         // this many elements
 };
 
-// Makes the changes of one element's outcome and hands its entries over; the store's flag.
-int apply_outcome(const NonlinOutcome& o, std::span<const SysEntry> entries, PassSums& sums,
-                  SysStoreIt& store, std::span<double> rhs, int& next_free) {
+// Writes what one element's outcome changes in the model: its reluctivities, magnetisation and
+// d nu / d(B^2), its own slots only.
+void write_outcome(const NonlinOutcome& o) {
   auto& et = model::db().ele_table;
   if (o.reset_nu) write_reluctivities(o.key, 1.0f, 1.0f);
   if (o.write_mag) write_magnetisation(o.key, o.m1, o.m2);
   if (o.write_nu2) et.reluc_2[static_cast<std::size_t>(o.key)] = o.nu2;
   if (o.write_dnu) set_dnu(o.key, o.dnu);
+  if (o.write_nu1) et.reluc_1[static_cast<std::size_t>(o.key)] = o.nu1;
+}
+
+// Takes one element's outcome in list order: its changes of the model unless `written`, its
+// part of the sums, its notes above the curves' tables, and the hand-over of its entries
+// (`entries`, none for an element whose entries go elsewhere); the store's flag.
+int apply_outcome(const NonlinOutcome& o, bool written, std::span<const SysEntry> entries,
+                  PassSums& sums, SysStoreIt& store, std::span<double> rhs, int& next_free) {
+  if (!written) write_outcome(o);
   if (o.counted) {
     sums.mu_max = std::max(sums.mu_max, o.mu);
     sums.mu_min = std::min(sums.mu_min, o.mu);
@@ -601,12 +629,10 @@ int apply_outcome(const NonlinOutcome& o, std::span<const SysEntry> entries, Pas
     sums.curve_sum += std::fabs(static_cast<double>(o.mu_curve) * o.nu_old - 1.0);
     ++sums.curve_count;
   }
-  if (o.write_nu1) et.reluc_1[static_cast<std::size_t>(o.key)] = o.nu1;
   for (const CurveNote& note : o.notes) {
     if (note.slot >= 0) model::mc_note_above(note.slot, note.sub, note.b2);
   }
-  if (!o.assembled) return 0;
-  return add_sys_entries(entries.subspan(o.first, o.last - o.first), rhs, store, next_free);
+  return entries.empty() ? 0 : add_sys_entries(entries, rhs, store, next_free);
 }
 
 // The database cursors as an element loop that read the list up to entry `last` leaves them:
@@ -619,20 +645,129 @@ void leave_cursors(const SolveEleList& list, int last) {
   }
 }
 
-// The outcomes and entries of one block of elements (the entries in the room the element
-// state keeps for the blocks from pass to pass).
+// The outcomes and entries of one block of elements, in the room the state keeps for the
+// blocks from pass to pass.
 struct NonlinBlock {
-  std::vector<NonlinOutcome> outcomes;
+  std::vector<NonlinOutcome>* outcomes = nullptr;
   std::vector<SysEntry>* entries = nullptr;
+  std::vector<SysEntry>* terms = nullptr;
+  bool may_report = false;  // a magnet of the block may report its missing curve
 };
 
+// Whether an element's right-hand side entries in direct form change from pass to pass: a
+// magnet's (its turned magnetisation, scaled with nu'), or those of an element with a node of
+// given potential (moved there scaled with nu').
+bool special_rhs(const EleData& in, const ElementScale& w) {
+  if (w.magnet) return true;
+  for (int i = 0; i < in.nodes.n; ++i) {
+    if (std::abs(in.nodes.bc[static_cast<std::size_t>(i)]) % 5 == kConstrGiven) return true;
+  }
+  return false;
+}
+
+// The element's entries in direct form with nu' = 1 (`PassElements::product_terms`).
+void direct_terms(const NonlinPassControls& c, int coord, const EleData& in, float area,
+                  const KeptMatrix& kept, const std::array<int, kEleDim>* partner_eq,
+                  const ElementScale& w, EleSystem& room, std::vector<SysEntry>& terms) {
+  ElementScale unit = w;
+  unit.nup = 1.0;
+  unit.cn = 0.0;
+  NonlinOutcome ignored;
+  element_entries(1, c.temp_factor, coord, in, area, kept, partner_eq, unit, room, ignored,
+                  terms);
+}
+
+// Files the entries in direct form of list entry `idx` (`made`): the matrix terms with their
+// weight, the right-hand side entries in the element's stretch (after those of the entries
+// before it, `pe.rhs_start[idx]` set).
+void file_terms(PassElements& pe, int idx, std::span<const SysEntry> made) {
+  for (const SysEntry& a : made) {
+    if (a.col == 0) {
+      pe.rhs_entries.push_back(a);
+    } else {
+      pe.product_terms.push_back(a);
+      pe.product_weight.push_back(idx);
+    }
+  }
+}
+
+// Writes the right-hand side entries list entry `idx` made in a pass (`made`) into its
+// stretch. An element whose count is not the one its stretch was made for would break what the
+// solution keeps.
+void put_rhs(PassElements& pe, int idx, std::span<const SysEntry> made) {
+  std::size_t r = pe.rhs_start[static_cast<std::size_t>(idx)];
+  const std::size_t end = pe.rhs_start[static_cast<std::size_t>(idx) + 1];
+  bool fits = true;
+  for (const SysEntry& a : made) {
+    if (a.col != 0) continue;
+    if (r < end) {
+      pe.rhs_entries[r++] = a;
+    } else {
+      fits = false;
+    }
+  }
+  if (!fits || r != end) {
+    QUELM_THROW(RuntimeException,
+                "ele_sys_nonlin: an element's right-hand side changed its count within a solution");
+  }
+}
+
+// The right-hand side entries of list entry `idx`'s stretch, in their order.
+void add_rhs_stretch(const PassElements& pe, int idx, std::span<double> rhs) {
+  const SysEntry* a = pe.rhs_entries.data() + pe.rhs_start[static_cast<std::size_t>(idx)];
+  const SysEntry* end = pe.rhs_entries.data() + pe.rhs_start[static_cast<std::size_t>(idx) + 1];
+  for (; a != end; ++a) rhs[a->row - 1] += a->value;
+}
+
+void add_rhs_entries(std::span<const SysEntry> made, std::span<double> rhs) {
+  for (const SysEntry& a : made) {
+    if (a.col == 0) rhs[a.row - 1] += a.value;
+  }
+}
+
+// The weights of a pass in direct form as the kept product of the solution (empty: the pass
+// hands its entries over). The terms found by this solution are kept by the first such pass,
+// whatever an earlier solution kept.
+std::span<double> product_weights(PassElements& pe, int elements) {
+  using Product = PassElements::Product;
+  if (pe.product != Product::found && pe.product != Product::kept) return {};
+  std::span<double> weights;
+  if (pe.product == Product::kept) weights = sparse_chol_product_weights();
+  if (weights.empty()) {
+    if (sparse_chol_keep_product(pe.product_terms, pe.product_weight, elements)) {
+      weights = sparse_chol_product_weights();
+    }
+    pe.product = weights.empty() ? Product::refused : Product::kept;
+    // The solver keeps the terms now; a product it no longer holds is not kept again (the
+    // passes then hand their entries over).
+    pe.product_terms = {};
+    pe.product_weight = {};
+  }
+  return weights;
+}
+
 }  // namespace
+
+PassThreadsScope::PassThreadsScope() {
+  auto& es = *state().calc.element_state;
+  owner_ = es.pass_threads == nullptr;
+  if (owner_) es.pass_threads = std::make_unique<platform::BlockThreads>(solution_threads());
+}
+
+PassThreadsScope::~PassThreadsScope() {
+  if (owner_) state().calc.element_state->pass_threads.reset();
+}
 
 // The elements go through the pass in blocks of a fixed count, on as many threads as
 // `c.threads` gives; each block's outcome is made from the state before the pass, and the
 // outcomes change the model and hand their entries over in list order, so that the system is
 // the same, bit for bit, on any number of threads. Magnets whose curve is missing, and every
 // element after a failed one, are made in list order.
+//
+// With the direct solver, the first nonlinear pass of a solution also makes every element's
+// entries in direct form with nu' = 1; the later passes in direct form then make only the
+// reluctivities (and the right-hand sides that change) and hand the matrix over as the kept
+// product of those terms with them: the same list, so the same matrix bit for bit.
 void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
                          int& status, float& mu_max, float& mu_min, float& change,
                          float* curve_change) {
@@ -645,27 +780,55 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   int& next_free = nelo();
   const SolveEleList& list = es.solve_ele_list;
   const int coord = control().coord_system;
+  const int elements = list.count();
   // The first nonlinear pass after the linear one gathers the elements for the later passes.
   PassElements& pe = es.pass_elements;
   const bool gather = !pe.valid || pe.entries.size() != list.keys.size();
-  if (gather) locate_kept(list, pe);
+  if (gather) {
+    locate_kept(list, pe);
+    pe.product = PassElements::Product::none;
+    pe.product_terms.clear();
+    pe.product_weight.clear();
+    pe.rhs_entries.clear();
+    pe.rhs_start.clear();
+    pe.special.clear();
+  }
+  const bool direct = get_solver_flag() == 1 && c.product;
+  const bool find = direct && pe.product == PassElements::Product::none;
+  if (find) {
+    pe.special.assign(static_cast<std::size_t>(elements), 0);
+    pe.rhs_start.assign(static_cast<std::size_t>(elements) + 1, 0);
+  }
+  const std::span<double> weights =
+      direct && c.form != 0 ? product_weights(pe, elements) : std::span<double>{};
+  const bool product = !weights.empty();
+  // With no element that reports through the message door, each element writes its changes of
+  // the model on its thread (each its own slots, read by no other element of the pass).
+  const bool written = !gather && !pe.may_report;
 
-  const int count = list.count();
-  const int blocks = (count + kBlockElements - 1) / kBlockElements;
+  const int blocks = (elements + kBlockElements - 1) / kBlockElements;
   std::vector<NonlinBlock> made(static_cast<std::size_t>(blocks));
   if (es.block_entries.size() < made.size()) es.block_entries.resize(made.size());
-  for (std::size_t b = 0; b < made.size(); ++b) made[b].entries = &es.block_entries[b].list;
+  auto& outcomes = static_field().nonlin_outcomes;
+  if (outcomes.size() < made.size()) outcomes.resize(made.size());
+  for (std::size_t b = 0; b < made.size(); ++b) {
+    made[b].outcomes = &outcomes[b];
+    made[b].entries = &es.block_entries[b].list;
+    made[b].terms = &es.block_entries[b].terms;
+  }
   const int threads =
       c.threads > 0 ? c.threads : std::min(solution_threads(), blocks / kBlocksPerThread);
-  platform::run_blocks(blocks, threads, [&](int b) {
+  const auto make_block = [&](int b) {
     NonlinBlock& block = made[static_cast<std::size_t>(b)];
     const int first = b * kBlockElements;
-    const int last = std::min(count, first + kBlockElements);
-    block.outcomes.resize(static_cast<std::size_t>(last - first));
+    const int last = std::min(elements, first + kBlockElements);
+    block.outcomes->resize(static_cast<std::size_t>(last - first));
     block.entries->clear();
+    block.terms->clear();
     EleSystem room;
     for (int idx = first; idx < last; ++idx) {
-      NonlinOutcome& o = block.outcomes[static_cast<std::size_t>(idx - first)];
+      NonlinOutcome& o = (*block.outcomes)[static_cast<std::size_t>(idx - first)];
+      o = NonlinOutcome{};
       PassElement& entry = pe.entries[static_cast<std::size_t>(idx)];
       if (!entry.present) continue;  // nothing read, or the first pass kept nothing for it
       EleData& in = entry.data;
@@ -678,47 +841,113 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       } else {
         refresh_element(in);
       }
+      if (gather && magnet_may_report(in)) block.may_report = true;
       if (magnet_element(in) && !magnet_quiet(c, in)) {
         o.present = true;
         o.in_order = true;
         continue;
       }
-      nonlin_element(c, coord, in, list.areas[static_cast<std::size_t>(idx)],
-                     kept_matrix(pe, static_cast<std::size_t>(idx)), &entry.partner_eq, 0, room,
-                     o, *block.entries);
+      const float area = list.areas[static_cast<std::size_t>(idx)];
+      const KeptMatrix kept = kept_matrix(pe, static_cast<std::size_t>(idx));
+      if (product) {
+        // Only the reluctivity, and the right-hand side where it changes.
+        const ElementScale w = nonlin_reluctivity(c, coord, in, area, 0, o);
+        weights[static_cast<std::size_t>(idx)] = o.nup;
+        if (written) write_outcome(o);
+        if (pe.special[static_cast<std::size_t>(idx)] == 0) continue;
+        block.entries->clear();
+        element_entries(c.form, c.temp_factor, coord, in, area, kept, &entry.partner_eq, w,
+                        room, o, *block.entries);
+        put_rhs(pe, idx, *block.entries);
+        continue;
+      }
+      const ElementScale w =
+          nonlin_element(c, coord, in, area, kept, &entry.partner_eq, 0, room, o, *block.entries);
+      if (written) write_outcome(o);
+      if (find) {
+        pe.special[static_cast<std::size_t>(idx)] = special_rhs(in, w) ? 1 : 0;
+        o.terms_first = static_cast<std::uint32_t>(block.terms->size());
+        direct_terms(c, coord, in, area, kept, &entry.partner_eq, w, room, *block.terms);
+        o.terms_last = static_cast<std::uint32_t>(block.terms->size());
+      }
     }
-  });
+  };
+  if (es.pass_threads != nullptr) {
+    es.pass_threads->run(blocks, threads, make_block);
+  } else {
+    platform::run_blocks(blocks, threads, make_block);
+  }
   pe.valid = true;
+  if (gather) {
+    pe.may_report = std::any_of(made.begin(), made.end(),
+                                [](const NonlinBlock& block) { return block.may_report; });
+  }
 
   PassSums sums;
-  std::vector<SysEntry> own;  // the entries of an element made here
+  std::vector<SysEntry> own, own_terms;  // the entries of an element made here
+  NonlinOutcome here;
   EleSystem room;
-  for (int idx = 0; idx < count; ++idx) {
+  for (int idx = 0; idx < elements; ++idx) {
     if (idx % kSafePointStride == 0) safe_point();
+    if (find) pe.rhs_start[static_cast<std::size_t>(idx)] = static_cast<std::uint32_t>(pe.rhs_entries.size());
     const NonlinBlock& block = made[static_cast<std::size_t>(idx / kBlockElements)];
-    const NonlinOutcome& o = block.outcomes[static_cast<std::size_t>(idx % kBlockElements)];
+    const NonlinOutcome& o = (*block.outcomes)[static_cast<std::size_t>(idx % kBlockElements)];
     if (!o.present) continue;
-    int flag = 0;
+    const NonlinOutcome* outcome = &o;
+    std::span<const SysEntry> entries, terms;
     if (o.in_order || status != 0) {
+      here = NonlinOutcome{};
       ElementInput in;
       in.area = list.areas[static_cast<std::size_t>(idx)];
       gather_element(list.keys[static_cast<std::size_t>(idx)], in);
-      NonlinOutcome here;
       own.clear();
-      nonlin_element(c, coord, in, in.area, kept_matrix(pe, static_cast<std::size_t>(idx)),
-                     nullptr, status, room, here, own);
+      const KeptMatrix kept = kept_matrix(pe, static_cast<std::size_t>(idx));
+      const ElementScale w =
+          nonlin_element(c, coord, in, in.area, kept, nullptr, status, room, here, own);
       status = here.status;
-      flag = apply_outcome(here, own, sums, store, rhs, next_free);
+      outcome = &here;
+      if (product) {
+        add_rhs_entries(own, rhs);
+      } else if (here.assembled) {
+        entries = std::span<const SysEntry>(own).subspan(here.first, here.last - here.first);
+      }
+      if (find) {
+        pe.special[static_cast<std::size_t>(idx)] = special_rhs(in, w) ? 1 : 0;
+        own_terms.clear();
+        direct_terms(c, coord, in, in.area, kept, nullptr, w, room, own_terms);
+        terms = own_terms;
+      }
     } else {
-      flag = apply_outcome(o, *block.entries, sums, store, rhs, next_free);
+      if (!product && o.assembled) {
+        entries = std::span<const SysEntry>(*block.entries).subspan(o.first, o.last - o.first);
+      }
+      if (find) {
+        terms = std::span<const SysEntry>(*block.terms)
+                    .subspan(o.terms_first, o.terms_last - o.terms_first);
+      }
+      if (product) add_rhs_stretch(pe, idx, rhs);
     }
+    if (find) file_terms(pe, idx, terms);
+    if (product && outcome == &here) weights[static_cast<std::size_t>(idx)] = here.nup;
+    const int flag =
+        apply_outcome(*outcome, written && outcome != &here, entries, sums, store, rhs, next_free);
     if (flag != 0) {
       status = flag;
       leave_cursors(list, idx);
       return;
     }
   }
-  leave_cursors(list, count - 1);
+  if (find) {
+    // The blocks' room for the terms is wanted again by the next solution's first pass only.
+    for (NonlinBlock& block : made) *block.terms = {};
+    if (status == 0) {
+      pe.rhs_start[static_cast<std::size_t>(elements)] =
+          static_cast<std::uint32_t>(pe.rhs_entries.size());
+      pe.product = PassElements::Product::found;
+    }
+  }
+  if (product && status == 0) sparse_chol_add_product();
+  leave_cursors(list, elements - 1);
   mu_max = sums.mu_max;
   mu_min = sums.mu_min;
   if (status == 0) change = static_cast<float>(sums.s2 / sums.s1);

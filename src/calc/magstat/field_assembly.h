@@ -30,7 +30,9 @@ struct NonlinPassControls {
   float allow_demagn = 0.0f; // 1: magnets may demagnetise and turn toward the field
   float temp_factor = 1.0f;  // magnet temperature factor T
   int threads = 0;           // threads of the element blocks; 0: `solution_threads()`, at
-                             // most one per four blocks of 256 elements
+                             // most one per 64 blocks of 256 elements
+  bool product = true;       // false: every pass hands its entries over one by one (the same
+                             // system as the kept product of the passes in direct form)
 };
 
 // Status of a degenerate element in the first pass, of a missing magnet curve in a later one.
@@ -52,6 +54,20 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
 void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
                          int& status, float& mu_max, float& mu_min, float& change,
                          float* curve_change = nullptr);
+
+// Keeps the threads of the nonlinear passes' element blocks from one pass to the next while it
+// lives (the levels of passes of one solution), so that a pass does not wait for threads to
+// start and end. The outermost scope ends them: nothing may fork while one lives.
+class PassThreadsScope {
+ public:
+  PassThreadsScope();
+  ~PassThreadsScope();
+  PassThreadsScope(const PassThreadsScope&) = delete;
+  PassThreadsScope& operator=(const PassThreadsScope&) = delete;
+
+ private:
+  bool owner_ = false;
+};
 
 // The passes with the control values of the program state: the magnet temperature factor of
 // `magnet_defaults`; the pass counter, the form (`subst_flag`) and the tangent-term switch

@@ -114,6 +114,7 @@ void solve_field(int& status, NoSources no_sources) {
 void calc_field_mag(int& status) { calc_field_mag(status, NoSources::Fail); }
 
 void calc_field_mag(int& status, NoSources no_sources) {
+  control().harmonic_solution = false;
   KeptModel kept("field solution");
   try {
     solve_field(status, no_sources);

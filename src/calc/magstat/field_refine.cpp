@@ -24,6 +24,7 @@
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/static_field_state.h"
+#include "calc/magstat/field_assembly.h"
 #include "calc/magstat/vp_pass.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/regions/slim_couplings.h"
@@ -278,6 +279,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
     return;
   }
   progress().adapt({model::get_numel(), 0, 0.0f, sc.maxcop, sc.reflim, sc.glblim});
+  const PassThreadsScope threads;
 
   bool refine_failed = false;
   // The limits that ended the calculation before its goal: the pass limit of the last level

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "calc/magstat/nonlin_outcome.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/model_db.h"
 
@@ -45,6 +46,10 @@ struct CouplingEntry {
 };
 
 struct StaticFieldState {
+  // The outcomes of the element blocks of a nonlinear pass, one list per block, kept with their
+  // room from pass to pass.
+  std::vector<std::vector<NonlinOutcome>> nonlin_outcomes;
+
   // From `set_bc_nodes`: the node key of equation i at index i - 1, and the periodic pairs.
   std::vector<std::int32_t> eq_node;
   std::vector<PeriodicPair> pairs;

@@ -7,6 +7,7 @@
 #include "base/solver_flag.h"
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
+#include "calc/fe/element_state.h"
 #include "calc/magstat/field_assembly.h"
 #include "calc/magstat/field_progress.h"
 #include "calc/solver/field_status.h"
@@ -62,6 +63,11 @@ constexpr int kLatePass1 = 65;               // after this pass
 constexpr float kLateRelax1 = 0.25f;         // where it is this and
 constexpr int kLatePass2 = 100;              // after this pass
 constexpr float kLateRelax2 = 0.1f;          // where it is this
+
+// The relative residual to which a pass before the final one solves on the factors of an
+// earlier pass: its solution only gives the reluctivities of the next pass, and the node
+// potentials keep it in single precision (a relative 6e-8).
+constexpr double kPassSolveTolerance = 1e-8;
 
 // The update-mode choice.
 constexpr float kDivergentResid = 10000.0f;  // solver residual that leaves the potentials
@@ -205,7 +211,18 @@ bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float&
       status = kStatusNoSources;
       return false;
     }
-    sparse_chol_solve(rhs, n, st, control().nonlin_flag == 1);
+    // The passes after the first but the final one may solve on the factors of an earlier
+    // pass, to the residual their single-precision potentials keep; the final pass, whose
+    // solution is the field, factorises. The threads the solution keeps for its passes sum the
+    // list into the matrix.
+    platform::BlockThreads* pool = state().calc.element_state->pass_threads.get();
+    CholSolveControls controls;
+    controls.repeated = control().nonlin_flag == 1;
+    controls.reuse = k > 1 && ns.final_flag == 0;
+    controls.tolerance = kPassSolveTolerance;
+    controls.pool = pool;
+    controls.threads = pool != nullptr ? pool->threads() : 1;
+    sparse_chol_solve(rhs, n, st, controls);
     if (st == kStatusSolver) {
       status = kStatusSolver;
       return false;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "base/control_state.h"
@@ -170,145 +171,224 @@ bool makro_asyn_plan(const MakroAsynInput& in, MakroAsynPlan& plan) {
   return true;
 }
 
-MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& services) {
-  using namespace makro_asyn_file;
-  MakroOutcome outcome;
-  // A step that failed: its reason shown (unless the step showed its own), the build ends.
-  auto fail = [&outcome](std::string_view reason, bool show = true) {
-    if (show) model::message_ok_unless_script(reason);
-    outcome.fail(reason);
-    return outcome;
-  };
-  MakroAsynInput in;
+namespace makro_asyn_file {
+namespace {
+
+// One build: its steps in the order of the design (the file, the plan, stator, rotor, inner
+// part, the section sides, the mesh, the boundary, the winding), the values they share kept
+// here. A step that fails shows its reason (unless it showed its own) and ends the build; from
+// the stator on, the model goes back as the macro found it.
+class MakroAsynBuild {
+ public:
+  MakroAsynBuild(const std::string& path, const MakroRunServices& services)
+      : path_(path), services_(services) {}
+  MakroOutcome run();
+
+ private:
+  bool fail(std::string_view reason, bool show = true);
+  bool fail_built(std::string_view reason, bool show = true);
+
+  bool read();
+  void materials();
+  bool plan();
+  bool stator();
+  bool rotor();
+  bool inner_part();
+  void section_sides();
+  bool mesh();
+  void boundary();
+  bool winding();
+
+  const std::string& path_;
+  const MakroRunServices& services_;
+  MakroOutcome outcome_;
+  MakroAsynInput in_;
+  std::optional<model::TemplateUndoCopy> before_;
+  int mc_key_ = 0;
+  const std::array<float, 2> perm_ = {1000.0f, 1000.0f};
+  MakroAsynPlan plan_;
+  float delta_ = 0.0f, da1_ = 0.0f, di1_ = 0.0f, shaft_ = 0.0f;
+  float q1_ = 0.0f, q2_ = 0.0f, q3_ = 0.0f;
+  float alpha_ = 0.0f, key_ = 0.0f;
+  int yoke_nodes_ = 1;
+  std::array<float, 4> materials_{};
+};
+
+MakroOutcome MakroAsynBuild::run() {
+  if (!read()) return outcome_;
+  materials();
+  if (!plan() || !stator() || !rotor() || !inner_part()) return outcome_;
+  section_sides();
+  if (!mesh()) return outcome_;
+  boundary();
+  winding();
+  return outcome_;
+}
+
+bool MakroAsynBuild::fail(std::string_view reason, bool show) {
+  if (show) model::message_ok_unless_script(reason);
+  outcome_.fail(reason);
+  return false;
+}
+
+// No half-built model stays: a failed step puts the model back as the macro found it.
+bool MakroAsynBuild::fail_built(std::string_view reason, bool show) {
+  before_->restore();
+  model::redraw_pictures();
+  model::draw_model();
+  return fail(reason, show);
+}
+
+// The design file; a value without a decimal point is read in thousandths: said, not refused.
+// The model as the macro found it kept.
+bool MakroAsynBuild::read() {
   std::string message;
-  if (!read_makro_asyn_input(path, in, message)) return fail(message);
-  // A value without a decimal point is read in thousandths: said, not refused.
-  for (const std::string& note : in.notes) write_mess(note);
-  // No half-built model stays: a failed step puts the model back as the macro found it.
-  const model::TemplateUndoCopy before;
-  auto fail_built = [&](std::string_view reason, bool show = true) {
-    before.restore();
-    model::redraw_pictures();
-    model::draw_model();
-    return fail(reason, show);
-  };
-  const int mc_key = model::current_curve_key();
-  const std::array<float, 2> perm = {1000.0f, 1000.0f};
+  if (!read_makro_asyn_input(path_, in_, message)) return fail(message);
+  for (const std::string& note : in_.notes) write_mess(note);
+  before_.emplace();
+  return true;
+}
+
+// The materials of stator and rotor into the trace.
+void MakroAsynBuild::materials() {
+  mc_key_ = model::current_curve_key();
   {
-    const std::string first = blank_pad(in.materials[0], 20), second = blank_pad(in.materials[1], 20);
+    const std::string first = blank_pad(in_.materials[0], 20), second = blank_pad(in_.materials[1], 20);
     const io::OutValue items[] = {std::string_view("Material"), std::string_view(first),
                                   std::string_view(second)};
     makro_trace(items);
   }
-  trace("MCKEY(1)", mc_key);
-  trace("MCKEY(2)", mc_key);
-  trace("PERM(1)", perm[0]);
-  trace("PERM(2)", perm[1]);
+  trace("MCKEY(1)", mc_key_);
+  trace("MCKEY(2)", mc_key_);
+  trace("PERM(1)", perm_[0]);
+  trace("PERM(2)", perm_[1]);
   trace("MC_REMZ(1)", 0.0f);
   trace("MC_REMZ(2)", 0.0f);
+}
 
-  MakroAsynPlan plan;
-  if (!makro_asyn_plan(in, plan))
+// The plan of the section and winding; the dimensions the steps share.
+bool MakroAsynBuild::plan() {
+  if (!makro_asyn_plan(in_, plan_))
     return fail(" MAKRO_ASYN: the design file cannot be built: nothing is built! ", false);
-  trace("Weite", plan.weite);
+  trace("Weite", plan_.weite);
   {
-    const io::OutValue items[] = {static_cast<std::int32_t>(plan.m)};
+    const io::OutValue items[] = {static_cast<std::int32_t>(plan_.m)};
     makro_trace(items);
   }
-  trace("POLPAAR_ZAHL_U", static_cast<int>(plan.two_p / 2.0f));
-  trace("URWICKLUNG_U", plan.t);
-  trace("Polzahl", plan.two_p);
+  trace("POLPAAR_ZAHL_U", static_cast<int>(plan_.two_p / 2.0f));
+  trace("URWICKLUNG_U", plan_.t);
+  trace("Polzahl", plan_.two_p);
+  delta_ = in_.a[0];
+  da1_ = in_.a[1];
+  di1_ = in_.a[2];
+  shaft_ = in_.a[3];
+  q1_ = in_.b[0];
+  q2_ = in_.c[0];
+  q3_ = in_.d[0];
+  alpha_ = plan_.alpha;
+  key_ = static_cast<float>(mc_key_);
+  return true;
+}
 
-  const float delta = in.a[0], da1 = in.a[1], di1 = in.a[2], shaft = in.a[3];
-  const float q1 = in.b[0], q2 = in.c[0], q3 = in.d[0];
-  const float alpha = plan.alpha;
-  const float key = static_cast<float>(mc_key);
-
-  // 8. The stator.
+// 8. The stator.
+bool MakroAsynBuild::stator() {
   std::array<float, 30> sp{};
-  sp[0] = da1;
-  sp[1] = di1;
-  for (int k = 0; k < 10; ++k) sp[static_cast<std::size_t>(2 + k)] = in.b[static_cast<std::size_t>(1 + k)];
-  sp[12] = static_cast<float>(plan.layers);
-  sp[13] = in.f[0];
-  sp[14] = 2.0f * delta / 3.0f;
-  const std::array<float, 10> sg = {0.0f, 0.0f, -alpha};
-  const std::array<std::int32_t, 10> si = {static_cast<std::int32_t>(q1), plan.n1};
+  sp[0] = da1_;
+  sp[1] = di1_;
+  for (int k = 0; k < 10; ++k) sp[static_cast<std::size_t>(2 + k)] = in_.b[static_cast<std::size_t>(1 + k)];
+  sp[12] = static_cast<float>(plan_.layers);
+  sp[13] = in_.f[0];
+  sp[14] = 2.0f * delta_ / 3.0f;
+  const std::array<float, 10> sg = {0.0f, 0.0f, -alpha_};
+  const std::array<std::int32_t, 10> si = {static_cast<std::int32_t>(q1_), plan_.n1};
   int ierr = 0;
-  int yoke_nodes = 1;
-  const std::array<float, 4> stator_iron = {key, perm[0], 0.0f, 0.0f};
-  services.save_tmp();  // the undo copy the templates fall back on
+  const std::array<float, 4> stator_iron = {key_, perm_[0], 0.0f, 0.0f};
+  services_.save_tmp();  // the undo copy the templates fall back on
   std::string said;
   {
     const LastMessageScope last;
-    model::nodechain_stator_asyn_main(sp, sg, si, ierr, plan.stator_flag, yoke_nodes, stator_iron);
+    model::nodechain_stator_asyn_main(sp, sg, si, ierr, plan_.stator_flag, yoke_nodes_,
+                                      stator_iron);
     said = last.last();
   }
   if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the stator (STATOR_ASYN)", said));
-  if (yoke_nodes < 1) yoke_nodes = 1;
+  if (yoke_nodes_ < 1) yoke_nodes_ = 1;
+  return true;
+}
 
-  // 9. The rotor.
+// 9. The rotor.
+bool MakroAsynBuild::rotor() {
   std::array<float, 30> rp{};
-  rp[0] = di1;
-  rp[1] = plan.di2r;
-  rp[2] = delta;
-  for (int k = 0; k < 11; ++k) rp[static_cast<std::size_t>(3 + k)] = in.c[static_cast<std::size_t>(1 + k)];
-  rp[14] = in.f[1];
-  const float rotor_start = plan.rotor_flag == 1 ? -alpha : 180.0f / q2 - alpha;
+  rp[0] = di1_;
+  rp[1] = plan_.di2r;
+  rp[2] = delta_;
+  for (int k = 0; k < 11; ++k) rp[static_cast<std::size_t>(3 + k)] = in_.c[static_cast<std::size_t>(1 + k)];
+  rp[14] = in_.f[1];
+  const float rotor_start = plan_.rotor_flag == 1 ? -alpha_ : 180.0f / q2_ - alpha_;
   const std::array<float, 10> rg = {0.0f, 0.0f, rotor_start};
-  const std::array<std::int32_t, 10> ri = {static_cast<std::int32_t>(q2), plan.n2};
-  const std::array<float, 4> materials = {key, perm[0], key, perm[1]};
-  ierr = 0;
-  services.save_tmp();
+  const std::array<std::int32_t, 10> ri = {static_cast<std::int32_t>(q2_), plan_.n2};
+  materials_ = {key_, perm_[0], key_, perm_[1]};
+  int ierr = 0;
+  services_.save_tmp();
+  std::string said;
   {
     const LastMessageScope last;
-    model::nodechain_rotor_asyn_main(rp, rg, ri, ierr, plan.rotor_flag, plan.ring_flag, materials);
+    model::nodechain_rotor_asyn_main(rp, rg, ri, ierr, plan_.rotor_flag, plan_.ring_flag,
+                                     materials_);
     said = last.last();
   }
   if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the rotor (ROTOR_ASYN)", said));
+  return true;
+}
 
-  // 10. The slotted inner part.
-  if (q3 > 0.0f) {
-    model::TplPar ip{};
-    ip[0] = plan.di2r - 5.0f;
-    ip[1] = shaft;
-    for (int k = 0; k < 5; ++k) ip[static_cast<std::size_t>(2 + k)] = in.d[static_cast<std::size_t>(1 + k)];
-    ip[14] = in.f[2];
-    model::TplGpar ig{};
-    ig[2] = plan.inner_flag == 1 ? -alpha : 180.0f / q3 - alpha;
-    model::TplIpar ii{};
-    ii[0] = static_cast<std::int32_t>(q3);
-    ii[1] = plan.n3;
-    int mirrored = 0;
-    ierr = 0;
-    {
-      const LastMessageScope last;
-      build_slot_ring_inner(ip, ig, ii, plan.inner_flag, mirrored, materials, ierr);
-      said = last.last();
-    }
-    if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the slotted inner part", said));
+// 10. The slotted inner part.
+bool MakroAsynBuild::inner_part() {
+  if (!(q3_ > 0.0f)) return true;
+  model::TplPar ip{};
+  ip[0] = plan_.di2r - 5.0f;
+  ip[1] = shaft_;
+  for (int k = 0; k < 5; ++k) ip[static_cast<std::size_t>(2 + k)] = in_.d[static_cast<std::size_t>(1 + k)];
+  ip[14] = in_.f[2];
+  model::TplGpar ig{};
+  ig[2] = plan_.inner_flag == 1 ? -alpha_ : 180.0f / q3_ - alpha_;
+  model::TplIpar ii{};
+  ii[0] = static_cast<std::int32_t>(q3_);
+  ii[1] = plan_.n3;
+  int mirrored = 0;
+  int ierr = 0;
+  std::string said;
+  {
+    const LastMessageScope last;
+    build_slot_ring_inner(ip, ig, ii, plan_.inner_flag, mirrored, materials_, ierr);
+    said = last.last();
   }
+  if (ierr != 0) return fail_built(makro_not_built(" MAKRO_ASYN: the slotted inner part", said));
+  return true;
+}
 
-  // 11. The sides of the section across the air gap and the 5 mm ring.
-  const float ra = di1 / 2.0f - delta;
-  if (!plan.whole()) {
-    radial_chain(ra, di1 / 2.0f - 2.0f * delta / 3.0f, -alpha);
-    radial_chain(ra, di1 / 2.0f - 2.0f * delta / 3.0f, alpha);
-    if (q3 > 0.0f && plan.ring_flag == 0) {
-      radial_chain(plan.di2r / 2.0f, (plan.di2r - 5.0f) / 2.0f, -alpha);
-      radial_chain(plan.di2r / 2.0f, (plan.di2r - 5.0f) / 2.0f, alpha);
+// 11. The sides of the section across the air gap and the 5 mm ring.
+void MakroAsynBuild::section_sides() {
+  const float ra = di1_ / 2.0f - delta_;
+  if (!plan_.whole()) {
+    radial_chain(ra, di1_ / 2.0f - 2.0f * delta_ / 3.0f, -alpha_);
+    radial_chain(ra, di1_ / 2.0f - 2.0f * delta_ / 3.0f, alpha_);
+    if (q3_ > 0.0f && plan_.ring_flag == 0) {
+      radial_chain(plan_.di2r / 2.0f, (plan_.di2r - 5.0f) / 2.0f, -alpha_);
+      radial_chain(plan_.di2r / 2.0f, (plan_.di2r - 5.0f) / 2.0f, alpha_);
     }
   }
-  if (q3 > 0.0f && plan.ring_flag == 0 && control().ndchn_with_nodes != 0) {
+  if (q3_ > 0.0f && plan_.ring_flag == 0 && control().ndchn_with_nodes != 0) {
     // The ring between rotor and inner part is iron, in a section and in the whole machine.
-    const float xr = 0.001f * (plan.di2r - 2.5f) / 2.0f;
+    const float xr = 0.001f * (plan_.di2r - 2.5f) / 2.0f;
     int status = 0, sr = 0;
     model::mesh_se_at_point(xr, 0.0f, status);
     model::sel_se_subregion(xr, 0.0f, 0, sr, std::string(17, ' '), 15);
-    model::def_mat_fm_full(xr, 0.0f, 4, mc_key, perm[0]);
+    model::def_mat_fm_full(xr, 0.0f, 4, mc_key_, perm_[0]);
   }
+}
 
-  // 12. The rest of the mesh.
+// 12. The rest of the mesh.
+bool MakroAsynBuild::mesh() {
   std::string mesh_message;
   const int meshed = model::mesh_all_regions(mesh_message);
   model::redraw_pictures();
@@ -316,50 +396,56 @@ MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& s
   if (meshed != 0)
     return fail_built(" MAKRO_ASYN: the model was not meshed: " +
                       std::string(trimmed(mesh_message)) + " ");
+  return true;
+}
 
-  // 13. The boundary.
+// 13. The boundary.
+void MakroAsynBuild::boundary() {
   std::array<float, 4> bx{}, by{};  // P1 .. P4
-  if (plan.whole()) {
-    point(da1 / 2.0f, 0.0f, bx[0], by[0]);
-    model::pol_to_cart(0.0005f * da1, -(kPi / q1) / static_cast<float>(yoke_nodes), bx[1], by[1]);
-    point(shaft / 6.0f, 0.0f, bx[2], by[2]);
-    point(shaft / 6.0f, 0.0f, bx[3], by[3]);
+  if (plan_.whole()) {
+    point(da1_ / 2.0f, 0.0f, bx[0], by[0]);
+    model::pol_to_cart(0.0005f * da1_, -(kPi / q1_) / static_cast<float>(yoke_nodes_), bx[1],
+                       by[1]);
+    point(shaft_ / 6.0f, 0.0f, bx[2], by[2]);
+    point(shaft_ / 6.0f, 0.0f, bx[3], by[3]);
   } else {
-    point(da1 / 2.0f, -alpha, bx[0], by[0]);
-    point(da1 / 2.0f, alpha, bx[1], by[1]);
-    point(shaft / 6.0f, -alpha, bx[2], by[2]);
-    point(shaft / 6.0f, alpha, bx[3], by[3]);
+    point(da1_ / 2.0f, -alpha_, bx[0], by[0]);
+    point(da1_ / 2.0f, alpha_, bx[1], by[1]);
+    point(shaft_ / 6.0f, -alpha_, bx[2], by[2]);
+    point(shaft_ / 6.0f, alpha_, bx[3], by[3]);
   }
   for (std::size_t k = 0; k < 4; ++k) mark(bx[k], by[k]);
   model::def_bcond_line(bx[0], by[0], bx[1], by[1]);
-  if (!plan.whole()) {
+  if (!plan_.whole()) {
     std::array<float, 4> x = {bx[1], bx[3], bx[2], bx[0]};
     std::array<float, 4> y = {by[1], by[3], by[2], by[0]};
-    model::def_bcond_segments(x, y, plan.kind);
+    model::def_bcond_segments(x, y, plan_.kind);
   }
   for (int k = 0; k < 2; ++k) {
     model::redraw_pictures();
     model::draw_model();
   }
+}
 
-  // 14. The stator winding: one coil-side point per layer in the slot of the first coil.
-  const float taup = q1 / plan.two_p;
-  const float q = q1 / (3.0f * plan.two_p);
-  const float y = plan.layers == 2 ? plan.weite : taup;
+// 14. The stator winding: one coil-side point per layer in the slot of the first coil.
+bool MakroAsynBuild::winding() {
+  const float taup = q1_ / plan_.two_p;
+  const float q = q1_ / (3.0f * plan_.two_p);
+  const float y = plan_.layers == 2 ? plan_.weite : taup;
   float inner = (taup + q + y) / 2.0f - (q + y);
   if (inner <= 0.0f) inner += taup;
   const int k = nint(1.0f + inner);
-  float angle = (-alpha - 90.0f) * kDeg + kPi / q1 + static_cast<float>(k - 1) * 2.0f * kPi / q1;
-  if (plan.stator_flag != 1) angle -= 2.0f * kPi / q1;
-  const float hs1 = in.b[1], hk1 = in.b[3], bn1 = in.b[4], bn1s = in.b[5], ho1 = in.b[7];
-  const float hcuo1 = in.b[8], hzw1 = in.b[9], hcuu1 = in.b[10];
-  const float r0 = di1 / 2.0f + hs1 + hk1 + ho1;
+  float angle = (-alpha_ - 90.0f) * kDeg + kPi / q1_ + static_cast<float>(k - 1) * 2.0f * kPi / q1_;
+  if (plan_.stator_flag != 1) angle -= 2.0f * kPi / q1_;
+  const float hs1 = in_.b[1], hk1 = in_.b[3], bn1 = in_.b[4], bn1s = in_.b[5], ho1 = in_.b[7];
+  const float hcuo1 = in_.b[8], hzw1 = in_.b[9], hcuu1 = in_.b[10];
+  const float r0 = di1_ / 2.0f + hs1 + hk1 + ho1;
   struct Side {
     float offset, radius;
   };
   std::array<Side, 2> sides{};
   int count = 1;
-  if (plan.layers == 1) {
+  if (plan_.layers == 1) {
     sides[0] = {(bn1 + bn1s) / 16.0f, r0 + hcuu1 / 2.0f};
   } else {
     sides[0] = {bn1 / 8.0f, r0 + hcuo1 / 2.0f};
@@ -379,14 +465,14 @@ MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& s
   }
   model::ndchn_state().tpl.coil_ref_count = count;
   model::GenWindingArgs args{};
-  args[model::kTotNumSlot] = q1;
-  args[model::kNumPoles] = plan.two_p;
-  args[model::kNumPhases] = static_cast<float>(plan.m);
-  args[model::kNumLayers] = static_cast<float>(plan.layers);
-  args[model::kNumWires] = in.e[0];
-  args[model::kCurrent] = 1.4142135f * in.e[3];
-  args[model::kCoilSpan] = plan.weite;
-  args[model::kNumSlots] = static_cast<float>(plan.nps) * q1 / plan.two_p;
+  args[model::kTotNumSlot] = q1_;
+  args[model::kNumPoles] = plan_.two_p;
+  args[model::kNumPhases] = static_cast<float>(plan_.m);
+  args[model::kNumLayers] = static_cast<float>(plan_.layers);
+  args[model::kNumWires] = in_.e[0];
+  args[model::kCurrent] = 1.4142135f * in_.e[3];
+  args[model::kCoilSpan] = plan_.weite;
+  args[model::kNumSlots] = static_cast<float>(plan_.nps) * q1_ / plan_.two_p;
   args[model::kMatType] = 1.0f;
   args[model::kWindType] = 1.0f;
   args[model::kWinAsym] = 1.0f;
@@ -395,11 +481,16 @@ MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& s
   int err = 0;
   std::string wdg_message;
   model::windings_generation(args, err, wdg_message);
-  if (err != 0) {
-    if (!trimmed(wdg_message).empty()) model::message_ok_unless_script(wdg_message);
-    return fail_built(" MAKRO_ASYN: the stator winding was not generated! ");
-  }
-  return outcome;
+  if (err == 0) return true;
+  if (!trimmed(wdg_message).empty()) model::message_ok_unless_script(wdg_message);
+  return fail_built(" MAKRO_ASYN: the stator winding was not generated! ");
+}
+
+}  // namespace
+}  // namespace makro_asyn_file
+
+MakroOutcome build_makro_asyn(const std::string& path, const MakroRunServices& services) {
+  return makro_asyn_file::MakroAsynBuild(path, services).run();
 }
 
 }  // namespace quelm::calc

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -310,262 +311,368 @@ void cm_constants(MotorFluxTables& t, float ke, bool independent, int steps, flo
   }
 }
 
-void cm_motor_sim(CmParams& par, std::array<float, 10>& gpar, std::array<std::int32_t, 10>& ipar,
-                  int& error, std::string& message, CmCurrentFile& file) {
-  using namespace commutator_motor_sim_detail;  // NOLINT(google-build-using-namespace)
-  ProgramState& s = state();
-  MachineParam& mp = *s.base.machine;
-  MultiCtrl& mc = *s.calc.multi_ctrl;
-  MultiWdgTab& wdg = *s.calc.multi_wdg;
-  SolverControl& sc = *s.calc.solver;
-  MotorSimResults& sim = s.calc.results->motor_sim;
-  message = blank_pad("", kMessageLength);
-  const bool batch = control().batch_mode != 0 || unattended_run();
+namespace commutator_motor_sim_detail {
 
-  // Set-up: the curves, the iteration count, the speed and the kind of movement.
+// One simulation: its phases in the order of the run, the values that pass between them kept
+// here. The model, the coordinate system and the solver words come back when it ends
+// (`MotorSimScope`, `KeptSettings`), whichever way.
+class CmMotorSim {
+ public:
+  CmMotorSim(CmParams& par, std::array<float, 10>& gpar, std::array<std::int32_t, 10>& ipar,
+             int& error, std::string& message, CmCurrentFile& file)
+      : par_(par), gpar_(gpar), ipar_(ipar), error_(error), message_(message), file_(file) {}
+  void run();
+
+ private:
+  bool failed(std::string_view text) {
+    fail(error_, message_, text);
+    return false;
+  }
+  CmBrushInput brush_input(std::vector<std::vector<float>> flux,
+                           std::span<const float> angle) const;
+  void finish();
+
+  void set_up();
+  void history() const;
+  bool situations();
+  void dialog_values();
+  bool amplitudes();
+  void commutation();
+  void movement();
+  bool torque_path();
+  bool result_file();
+  void series_currents() const;
+  bool noload_run();
+  void armature();
+  bool load_steps();
+  void voltage_constant();
+
+  CmParams& par_;
+  std::array<float, 10>& gpar_;
+  std::array<std::int32_t, 10>& ipar_;
+  int& error_;
+  std::string& message_;
+  CmCurrentFile& file_;
+  ProgramState& s_ = state();
+  MachineParam& mp_ = *s_.base.machine;
+  MultiCtrl& mc_ = *s_.calc.multi_ctrl;
+  MultiWdgTab& wdg_ = *s_.calc.multi_wdg;
+  SolverControl& sc_ = *s_.calc.solver;
+  MotorSimResults& sim_ = s_.calc.results->motor_sim;
+  const FeContrData& fe_ = *s_.calc.fe_contr;
+  bool batch_ = false;
+  std::optional<MotorSimScope> scope_;
+  std::optional<KeptSettings> kept_;
+  bool iteration_switch_ = false;
+  int k_steps_ = 0;
+  bool noload_ = true, load_ = true;
+  CmWindings w_;
+  CmSettings cs_;
+  float current_ = 0.0f;
+  bool series_ = false, losses_ = false, independent_ = false;
+  float circuits_ = 1.0f;
+  int n_pos_ = 0;
+  float half_zone_ = 0.0f, brush_el_ = 0.0f;
+  float omega_ = 0.0f;
+  int unit_ = 0;
+  std::int32_t timer_ = 0, hour_ = 0, minute_ = 0;
+  std::vector<std::vector<float>> noload_flux_;
+  std::vector<float> noload_angle_;
+  int nominal_ = 1;
+  std::vector<float> phases_;
+};
+
+void CmMotorSim::run() {
+  set_up();
+  history();
+  if (!situations()) return;
+  dialog_values();
+  if (!amplitudes()) return;
+  commutation();
+  movement();
+  if (!torque_path()) return;
+  if (!result_file()) return;
+  series_currents();
+  if (!noload_run()) return;
+  armature();
+  if (!load_steps()) return;
+  voltage_constant();
+  finish();
+}
+
+CmBrushInput CmMotorSim::brush_input(std::vector<std::vector<float>> flux,
+                                     std::span<const float> angle) const {
+  CmBrushInput in;
+  in.angle = angle;
+  in.flux = std::move(flux);
+  in.phases = phases_;
+  in.brush = brush_el_;
+  in.pole_pairs = cs_.pole_pairs;
+  in.half_zone = half_zone_;
+  in.omega = omega_;
+  in.circuits = cs_.circuits;
+  return in;
+}
+
+// The calculation time and the result file closed.
+void CmMotorSim::finish() {
+  time_calc(timer_, hour_, minute_);
+  write_time_calc(unit_, timer_);
+  io::file_close_keep(unit_);
+}
+
+// Set-up: the curves, the iteration count, the speed and the kind of movement.
+void CmMotorSim::set_up() {
+  message_ = blank_pad("", kMessageLength);
+  batch_ = control().batch_mode != 0 || unattended_run();
   {
     int status = 0;
     std::string curve_text, check_text;
     load_mc_for_calc(status, curve_text, check_text);
-    if (status != 0 && !batch) write_mess(trimmed(curve_text));
+    if (status != 0 && !batch_) write_mess(trimmed(curve_text));
   }
-  const MotorSimScope scope;
-  const KeptSettings kept;
-  const FeContrData& fe = *s.calc.fe_contr;
-  const bool iteration_switch = control().nonlin_flag != 0 && fe.num_nonl_it >= 1.0f;
-  if (iteration_switch) sc.maxit = nint(fe.num_nonl_it);
-  if (mp.speed < 0.0f) mp.speed = kDefaultSpeed;
-  if (scope.coords() == 0) mc.linear_flag = 1;
+  scope_.emplace();
+  kept_.emplace();
+  iteration_switch_ = control().nonlin_flag != 0 && fe_.num_nonl_it >= 1.0f;
+  if (iteration_switch_) sc_.maxit = nint(fe_.num_nonl_it);
+  if (mp_.speed < 0.0f) mp_.speed = kDefaultSpeed;
+  if (scope_->coords() == 0) mc_.linear_flag = 1;
   // The current steps: those asked for by the dialog value (the motion dialog, which would set
   // them, is not offered), the three standard steps below 2.
-  const int k_steps = std::clamp(nint(par[0]), 0, kMotorFluxSteps);
-  par[0] = 1.0f;
-  bool noload = par[13] <= 0.0f;
-  bool load = true;
+  k_steps_ = std::clamp(nint(par_[0]), 0, kMotorFluxSteps);
+  par_[0] = 1.0f;
+  noload_ = par_[13] <= 0.0f;
+  load_ = true;
+}
 
-  // The macro into the history.
+// The macro into the history.
+void CmMotorSim::history() const {
   {
     int group = 0, entry = 0, status = 0;
     std::string text;
     model::find_cad_param_name("com-motor_sim", group, entry, status, text,
                                static_cast<int>(kMessageLength));
     if (status == 0)
-      model::save_cad_param_history(group, entry, par, std::span<const float>(gpar).first(3),
-                                    std::span<const std::int32_t>(ipar).first(3));
+      model::save_cad_param_history(group, entry, par_, std::span<const float>(gpar_).first(3),
+                                    std::span<const std::int32_t>(ipar_).first(3));
   }
   model::calc_model_extents();
-  sim.flux_tables = MotorFluxTables{};
+  sim_.flux_tables = MotorFluxTables{};
+}
 
-  if (!batch) {
+// The situations asked for and the current file; false when the file is missing or unreadable.
+bool CmMotorSim::situations() {
+  if (!batch_) {
     int answer = kAnswerYes;
     choice_dialog(" Calculate no-load situation ? ( Yes/No )", 1, answer);
-    noload = answer == kAnswerYes;
+    noload_ = answer == kAnswerYes;
     answer = kAnswerYes;
     choice_dialog(" Calculate load situation ? ( Yes/No )", 1, answer);
-    load = answer == kAnswerYes;
+    load_ = answer == kAnswerYes;
   }
-  s.model.windings->action_title = blank_pad("Commut-Mot", kMessageLength);
-  if (!batch && file.choose) file.status = file.choose(file.path);
-  const CmWindings w = file_windings();
-  if (!noload && w.n > 0 && wdg.phases[at(w.n - 1)] == 0.0f) noload = true;
-  if (file.status == 2) {
-    error = 1;
-    message = blank_pad(kCmNoFileText, kMessageLength);
-    return;
+  s_.model.windings->action_title = blank_pad("Commut-Mot", kMessageLength);
+  if (!batch_ && file_.choose) file_.status = file_.choose(file_.path);
+  w_ = file_windings();
+  if (!noload_ && w_.n > 0 && wdg_.phases[at(w_.n - 1)] == 0.0f) noload_ = true;
+  if (file_.status == 2) {
+    error_ = 1;
+    message_ = blank_pad(kCmNoFileText, kMessageLength);
+    return false;
   }
   // An unreadable file is a failure too (not a run without result reported as success).
-  if (file.status != 0 || w.n == 0) {
-    if (!batch) show_format_help();
-    return fail(error, message, kCmNoInputText);
+  if (file_.status != 0 || w_.n == 0) {
+    if (!batch_) show_format_help();
+    return failed(kCmNoInputText);
   }
+  return true;
+}
 
-  // The dialog values.
-  const CmSettings cs = cm_correct_params(par);
-  const float current = par[1];
-  mp.skew_angle = par[3];
-  mp.nskew = nint(par[4]);
-  mp.fc_radius = par[6] / 1000.0f;
-  if (par[7] == 0.0f) par[7] = 1.0f;
-  mp.arm_length = par[7];
-  mp.num_pol_pair = cs.pole_pairs;
-  mp.npols_gen = cs.poles_model;
-  mp.num_par_wdgs = static_cast<float>(cs.circuits);
-  const bool series = par[13] > 0.0f;
-  mp.speed = par[14];
-  const bool losses = par[17] != 0.0f;
-  s.base.motor_sim->first_word = par[2];
-  mp.move_period = cs.period;
-  const bool separate = separate_excitation(w);
-  const bool independent =
-      control().ctrl_word_block.integer(model::kWordMagnets) != 0 || separate;
+// The dialog values.
+void CmMotorSim::dialog_values() {
+  cs_ = cm_correct_params(par_);
+  current_ = par_[1];
+  mp_.skew_angle = par_[3];
+  mp_.nskew = nint(par_[4]);
+  mp_.fc_radius = par_[6] / 1000.0f;
+  if (par_[7] == 0.0f) par_[7] = 1.0f;
+  mp_.arm_length = par_[7];
+  mp_.num_pol_pair = cs_.pole_pairs;
+  mp_.npols_gen = cs_.poles_model;
+  mp_.num_par_wdgs = static_cast<float>(cs_.circuits);
+  series_ = par_[13] > 0.0f;
+  mp_.speed = par_[14];
+  losses_ = par_[17] != 0.0f;
+  s_.base.motor_sim->first_word = par_[2];
+  mp_.move_period = cs_.period;
+  const bool separate = separate_excitation(w_);
+  independent_ = control().ctrl_word_block.integer(model::kWordMagnets) != 0 || separate;
+}
 
-  // The amplitudes: the armature windings I, the series windings the whole armature current.
-  const auto circuits = static_cast<float>(cs.circuits);
-  for (int i = 0; i < w.n; ++i) wdg.amplitude[at(i)] = current;
-  for (int i = w.n; i < w.n + w.m; ++i) wdg.amplitude[at(i)] = circuits * current;
+// The amplitudes: the armature windings I, the series windings the whole armature current;
+// false without current.
+bool CmMotorSim::amplitudes() {
+  circuits_ = static_cast<float>(cs_.circuits);
+  for (int i = 0; i < w_.n; ++i) wdg_.amplitude[at(i)] = current_;
+  for (int i = w_.n; i < w_.n + w_.m; ++i) wdg_.amplitude[at(i)] = circuits_ * current_;
   control().coord_system = kCoordPolar;
-  mc.linear_flag = 0;
-  if (current <= 0.0f) return fail(error, message, kCmNoCurrentText);
+  mc_.linear_flag = 0;
+  if (current_ <= 0.0f) return failed(kCmNoCurrentText);
+  return true;
+}
 
-  const CommutationTable table = commutation_table(cs.period, cs.brush_width, cs.block);
-  set_commutation_shape(table, w.n);
-  const int n_pos = cm_positions(w.n);
-  const float half_zone = cm_half_zone(cs, n_pos);
-  const float brush_el = par[2] * static_cast<float>(cs.pole_pairs);
-  if (!batch) plot_commutation(table, brush_el, current);
+// The commutation currents over the period and the positions of the run.
+void CmMotorSim::commutation() {
+  const CommutationTable table = commutation_table(cs_.period, cs_.brush_width, cs_.block);
+  set_commutation_shape(table, w_.n);
+  n_pos_ = cm_positions(w_.n);
+  half_zone_ = cm_half_zone(cs_, n_pos_);
+  brush_el_ = par_[2] * static_cast<float>(cs_.pole_pairs);
+  if (!batch_) plot_commutation(table, brush_el_, current_);
+}
 
-  // The movement over one period.
-  mc.nmove = mc.num_move_pos = n_pos;
-  mc.phi_start = 0.0f;
-  mc.range_phi = cs.period;
-  mc.move_start = 0.0f;
-  mc.move_action = 0;
-  mc.keep_positions = 1;
-  mc.reset_to_start = 1;
-  mc.shape_phase = -brush_el;
-  mc.n_beta = 1;
-  s.calc.ident_grid->angles[0] = 0.0f;
-  mc.exc_kind = 1;
-  mc.current_source = 3;
-  mc.force_eval = 1;
-  const float omega = static_cast<float>(2.0 * kPi * mp.speed / 60.0);
-  sim.run_speed = mp.speed;
-  mc.calc_speed = mp.speed;
-  mp.omega = omega * static_cast<float>(cs.pole_pairs);
-  mp.nskew = cm_skew_sections(mp.skew_angle, mp.nskew, n_pos);
-  sim.cm_sim_flag = 1;
+// The movement over one period, the speed of the run.
+void CmMotorSim::movement() {
+  mc_.nmove = mc_.num_move_pos = n_pos_;
+  mc_.phi_start = 0.0f;
+  mc_.range_phi = cs_.period;
+  mc_.move_start = 0.0f;
+  mc_.move_action = 0;
+  mc_.keep_positions = 1;
+  mc_.reset_to_start = 1;
+  mc_.shape_phase = -brush_el_;
+  mc_.n_beta = 1;
+  s_.calc.ident_grid->angles[0] = 0.0f;
+  mc_.exc_kind = 1;
+  mc_.current_source = 3;
+  mc_.force_eval = 1;
+  omega_ = static_cast<float>(2.0 * kPi * mp_.speed / 60.0);
+  sim_.run_speed = mp_.speed;
+  set_run_speed(mp_.speed, false);  // as given, also at rest
+  mp_.omega = omega_ * static_cast<float>(cs_.pole_pairs);
+  mp_.nskew = cm_skew_sections(mp_.skew_angle, mp_.nskew, n_pos_);
+  sim_.cm_sim_flag = 1;
+}
 
-  // The torque path: the circle of the air-gap radius about the origin.
-  if (mp.fc_radius <= 0.0f) return fail(error, message, kPickRefusedRadius);
-  if (file.before_path) file.before_path();
-  {
-    PathSpec spec;
-    spec.x1 = mp.fc_radius;
-    std::vector<float> x, y;
-    def_move_path(spec, x, y);
-    if (set_path_slot(kSlotForcePath1, x, y) != 0)
-      return fail(error, message, " Torque path not defined");
-    path_slot(kSlotForcePath2).count = 0;
-    path_slot(kSlotMovePath).count = 0;
-  }
+// The torque path: the circle of the air-gap radius about the origin.
+bool CmMotorSim::torque_path() {
+  if (mp_.fc_radius <= 0.0f) return failed(kPickRefusedRadius);
+  if (file_.before_path) file_.before_path();
+  PathSpec spec;
+  spec.x1 = mp_.fc_radius;
+  std::vector<float> x, y;
+  def_move_path(spec, x, y);
+  if (set_path_slot(kSlotForcePath1, x, y) != 0) return failed(" Torque path not defined");
+  path_slot(kSlotForcePath2).count = 0;
+  path_slot(kSlotMovePath).count = 0;
+  return true;
+}
 
-  // The result file.
-  int unit = 0;
-  {
-    int flag = 1;
-    std::string text;
-    const std::string heading = blank_pad("*****  Simulation PM/Universal-Motor ***", 80);
-    if (batch)
-      open_file_data_di(unit, flag, text, 0, "BCH", heading);
-    else
-      open_file_data(unit, flag, text, 0, "BCH", heading);
-    if (flag != 0) return fail(error, message, " Result file not opened");
-  }
-  std::int32_t timer = 0, hour = 0, minute = 0;
-  time_calc(timer, hour, minute);
-  const auto finish = [&]() {
-    time_calc(timer, hour, minute);
-    write_time_calc(unit, timer);
-    io::file_close_keep(unit);
-  };
+// The result file; the clock started.
+bool CmMotorSim::result_file() {
+  int flag = 1;
+  std::string text;
+  const std::string heading = blank_pad("*****  Simulation PM/Universal-Motor ***", 80);
+  if (batch_)
+    open_file_data_di(unit_, flag, text, 0, "BCH", heading);
+  else
+    open_file_data(unit_, flag, text, 0, "BCH", heading);
+  if (flag != 0) return failed(" Result file not opened");
+  time_calc(timer_, hour_, minute_);
+  return true;
+}
 
-  // No currents but those of the series windings.
-  {
-    const model::ModelDb& d = model::db();
-    for (int key = 1; key <= d.wb_table.hwm; ++key)
-      if (d.wb_table.in_use(key)) set_wdg_current(key, 0.0f, 0.0f);
-    for (int i = w.n; i < w.n + w.m; ++i) set_wdg_current(w.keys[at(i)], circuits * current, 0.0f);
-  }
+// No currents but those of the series windings.
+void CmMotorSim::series_currents() const {
+  const model::ModelDb& d = model::db();
+  for (int key = 1; key <= d.wb_table.hwm; ++key)
+    if (d.wb_table.in_use(key)) set_wdg_current(key, 0.0f, 0.0f);
+  for (int i = w_.n; i < w_.n + w_.m; ++i)
+    set_wdg_current(w_.keys[at(i)], circuits_ * current_, 0.0f);
+}
 
-  // The no-load run, without skew.
-  const float skew = mp.skew_angle;
-  const std::int32_t nskew = mp.nskew;
-  mp.skew_angle = 0.0f;
-  mp.nskew = 0;
-  const int maxit_load = sc.maxit;
-  if (iteration_switch && nint(fe.num_nonl_it) > 1) sc.maxit = nint(fe.num_nonl_it) / 3;
+// The machine sections of the result file and the no-load run, without skew; false when it
+// failed.
+bool CmMotorSim::noload_run() {
+  const float skew = mp_.skew_angle;
+  const std::int32_t nskew = mp_.nskew;
+  mp_.skew_angle = 0.0f;
+  mp_.nskew = 0;
+  const int maxit_load = sc_.maxit;
+  if (iteration_switch_ && nint(fe_.num_nonl_it) > 1) sc_.maxit = nint(fe_.num_nonl_it) / 3;
   report_calculation();
-  machine_data(unit);
+  machine_data(unit_);
   int run_status = 0;
-  std::vector<float> noload_currents(at(w.n + w.m), 0.0f);
-  for (int i = w.n; i < w.n + w.m; ++i) noload_currents[at(i)] = circuits * current;
-  std::vector<std::vector<float>> noload_flux;
-  std::vector<float> noload_angle;
-  if (noload) {
+  std::vector<float> noload_currents(at(w_.n + w_.m), 0.0f);
+  for (int i = w_.n; i < w_.n + w_.m; ++i) noload_currents[at(i)] = circuits_ * current_;
+  if (noload_) {
     // The run starts its currents from the amplitudes: the armature without current.
-    for (int i = 0; i < w.n + w.m; ++i) wdg.amplitude[at(i)] = noload_currents[at(i)];
-    set_run_windings(w.n + w.m, noload_currents);
-    sim.appended_windings = w.m;
-    wdg.shape.code = kShapeNone;
-    mc.nsteps = 1;
-    mc.currents[0] = 1.0f;
+    for (int i = 0; i < w_.n + w_.m; ++i) wdg_.amplitude[at(i)] = noload_currents[at(i)];
+    set_run_windings(w_.n + w_.m, noload_currents);
+    sim_.appended_windings = w_.m;
+    wdg_.shape.code = kShapeNone;
+    mc_.nsteps = 1;
+    mc_.currents[0] = 1.0f;
     MultiRunArgs args;
     args.periodicity = 0;
     args.path1_title = blank_pad("No-Load Commutator Motor", kTitleLength);
     calc_field_multi(args);
     run_status = args.status;
     if (run_status <= 0) {
-      const int positions = std::clamp(mc.num_move_pos, 0, kMaxPositions);
-      noload_flux = run_fluxes(w.n, positions, 1, circuits);
-      noload_angle = run_angles(positions);
-      if (losses) {
-        print_machine_parameters(unit);
-        print_losses_calc_movement(unit);
+      const int positions = std::clamp(mc_.num_move_pos, 0, kMaxPositions);
+      noload_flux_ = run_fluxes(w_.n, positions, 1, circuits_);
+      noload_angle_ = run_angles(positions);
+      if (losses_) {
+        print_machine_parameters(unit_);
+        print_losses_calc_movement(unit_);
       }
     }
   }
-  mp.skew_angle = skew;
-  mp.nskew = nskew;
-  sc.maxit = maxit_load;
+  mp_.skew_angle = skew;
+  mp_.nskew = nskew;
+  sc_.maxit = maxit_load;
   if (run_status > 0 && run_status != kRunStatusKept) {
-    mp.fc_radius = 0.0f;
+    mp_.fc_radius = 0.0f;
     finish();
-    return fail(error, message, kCmFieldErrorText);
+    return failed(kCmFieldErrorText);
   }
+  return true;
+}
 
-  // The armature windings alone, with the commutation currents.
-  std::vector<float> zero(at(w.n), 0.0f);
-  set_run_windings(w.n, zero);
-  sim.appended_windings = 0;
-  wdg.shape.code = 20;
-  if (noload && !noload_flux.empty()) {
+// The armature windings alone, with the commutation currents: their phase angles from the
+// no-load run and their lines in the result file.
+void CmMotorSim::armature() {
+  std::vector<float> zero(at(w_.n), 0.0f);
+  set_run_windings(w_.n, zero);
+  sim_.appended_windings = 0;
+  wdg_.shape.code = 20;
+  if (noload_ && !noload_flux_.empty()) {
     int done = 0;
     calc_wdg_phase_angles(done, 0);
-    if (!file.path.empty()) {
+    if (!file_.path.empty()) {
       std::string text;
-      corect_cmm_file(file.path, text, static_cast<int>(kMessageLength));
+      corect_cmm_file(file_.path, text, static_cast<int>(kMessageLength));
     }
   }
-  for (int i = 0; i < w.n; ++i) {
-    wdg.amplitude[at(i)] = std::fabs(current);
-    write_armature_wdg_line(unit, wdg.keys[at(i)], std::fabs(current), wdg.phases[at(i)]);
+  for (int i = 0; i < w_.n; ++i) {
+    wdg_.amplitude[at(i)] = std::fabs(current_);
+    write_armature_wdg_line(unit_, wdg_.keys[at(i)], std::fabs(current_), wdg_.phases[at(i)]);
   }
+}
 
-  // The load steps.
-  int nominal = 1;
-  const std::vector<float> factors = cm_step_factors(k_steps, nominal);
-  MotorFluxTables& t = sim.flux_tables;
-  std::vector<float> phases(wdg.phases.begin(), wdg.phases.begin() + w.n);
-  const auto brush_input = [&](std::vector<std::vector<float>> flux, std::span<const float> angle) {
-    CmBrushInput in;
-    in.angle = angle;
-    in.flux = std::move(flux);
-    in.phases = phases;
-    in.brush = brush_el;
-    in.pole_pairs = cs.pole_pairs;
-    in.half_zone = half_zone;
-    in.omega = omega;
-    in.circuits = cs.circuits;
-    return in;
-  };
-  if (load) {
-    const PosResultTables& res = s.calc.multi_pos->results;
+// The load steps: the torque, flux linkage and voltage per ampere of each; false (the result
+// file closed) when a step failed.
+bool CmMotorSim::load_steps() {
+  const std::vector<float> factors = cm_step_factors(k_steps_, nominal_);
+  MotorFluxTables& t = sim_.flux_tables;
+  phases_.assign(wdg_.phases.begin(), wdg_.phases.begin() + w_.n);
+  if (load_) {
+    const PosResultTables& res = s_.calc.multi_pos->results;
     for (std::size_t k = 0; k < factors.size() && k < at(kMotorFluxSteps); ++k) {
-      const float step_current = factors[k] * circuits * current;
-      for (int i = w.n; i < w.n + w.m; ++i) set_wdg_current(w.keys[at(i)], step_current, 0.0f);
-      mc.nsteps = 1;
-      mc.currents[0] = factors[k];
-      sim.step_currents[0] = step_current;
+      const float step_current = factors[k] * circuits_ * current_;
+      for (int i = w_.n; i < w_.n + w_.m; ++i) set_wdg_current(w_.keys[at(i)], step_current, 0.0f);
+      mc_.nsteps = 1;
+      mc_.currents[0] = factors[k];
+      sim_.step_currents[0] = step_current;
       MultiRunArgs args;
       args.periodicity = 0;
       args.path1_title = blank_pad("Load Commutator Motor", kTitleLength);
@@ -573,14 +680,14 @@ void cm_motor_sim(CmParams& par, std::array<float, 10>& gpar, std::array<std::in
       calc_motor_sim_multi(args, step);
       if (step.error > 0) {
         finish();
-        return;
+        return false;
       }
-      if (losses) print_losses_calc_movement(unit);
-      const int positions = std::clamp(mc.num_move_pos, 0, kMaxPositions);
+      if (losses_) print_losses_calc_movement(unit_);
+      const int positions = std::clamp(mc_.num_move_pos, 0, kMaxPositions);
       double torque = 0.0, energy = 0.0;
       for (int p = 1; p <= positions; ++p) {
         torque += res.pos_torque.at(p, 1, 1, 1);
-        for (int i = 1; i <= std::min(w.n, kMaxPosWindings); ++i)
+        for (int i = 1; i <= std::min(w_.n, kMaxPosWindings); ++i)
           energy += res.pos_wdg_current.at(p, i, 1, 1) * res.flux_grid.at(p, i, 1, 1);
       }
       const std::size_t e = k + 1;
@@ -590,28 +697,38 @@ void cm_motor_sim(CmParams& par, std::array<float, 10>& gpar, std::array<std::in
         t.psa[e] = static_cast<float>(2.0 * energy / (step_current * positions));
       }
       const std::vector<float> angle = run_angles(positions);
-      const std::vector<float> u = cm_brush_voltage(brush_input(run_fluxes(w.n, positions, 1, circuits), angle));
-      if (!u.empty() && omega != 0.0f) t.emk[e] = cm_mean_voltage(angle, u) / omega;
+      const std::vector<float> u =
+          cm_brush_voltage(brush_input(run_fluxes(w_.n, positions, 1, circuits_), angle));
+      if (!u.empty() && omega_ != 0.0f) t.emk[e] = cm_mean_voltage(angle, u) / omega_;
     }
     t.count = static_cast<int>(std::min(factors.size(), at(kMotorFluxSteps)));
-    if (!batch) fem_syn_torq_draw(1);
+    if (!batch_) fem_syn_torq_draw(1);
   }
-  if (noload && !batch) fem_syn_noload_draw(1, 0.0f);
+  if (noload_ && !batch_) fem_syn_noload_draw(1, 0.0f);
+  return true;
+}
 
-  // The brush voltage and the voltage constant from the no-load run.
-  if (n_pos > 2 && !noload_flux.empty() && omega != 0.0f) {
-    const std::vector<float> u = cm_brush_voltage(brush_input(noload_flux, noload_angle));
-    const float u0 = cm_mean_voltage(noload_angle, u);
-    const float ke = u0 / omega;
-    sim.noload_volt_mean = u0;
-    io::write_fmt(unit, "( A,G12.5,A )", " Brush voltage U0 at speed n  : ", u0, " V");
-    io::write_fmt(unit, "( A,G12.5,A )", " Voltage constant kE = U0 / w : ", ke, " Vs");
-    cm_constants(t, ke, independent, k_steps, mp.arm_length);
-    if (load && !series && t.count > 0)
-      io::write_fmt(unit, "( A,G12.5,A )", " Torque per ampere (nominal)  : ",
-                    t.torq[at(std::min(nominal, t.count))] * mp.arm_length, " Nm/A");
-  }
-  finish();
+// The brush voltage and the voltage constant from the no-load run.
+void CmMotorSim::voltage_constant() {
+  if (n_pos_ <= 2 || noload_flux_.empty() || omega_ == 0.0f) return;
+  MotorFluxTables& t = sim_.flux_tables;
+  const std::vector<float> u = cm_brush_voltage(brush_input(noload_flux_, noload_angle_));
+  const float u0 = cm_mean_voltage(noload_angle_, u);
+  const float ke = u0 / omega_;
+  sim_.noload_volt_mean = u0;
+  io::write_fmt(unit_, "( A,G12.5,A )", " Brush voltage U0 at speed n  : ", u0, " V");
+  io::write_fmt(unit_, "( A,G12.5,A )", " Voltage constant kE = U0 / w : ", ke, " Vs");
+  cm_constants(t, ke, independent_, k_steps_, mp_.arm_length);
+  if (load_ && !series_ && t.count > 0)
+    io::write_fmt(unit_, "( A,G12.5,A )", " Torque per ampere (nominal)  : ",
+                  t.torq[at(std::min(nominal_, t.count))] * mp_.arm_length, " Nm/A");
+}
+
+}  // namespace commutator_motor_sim_detail
+
+void cm_motor_sim(CmParams& par, std::array<float, 10>& gpar, std::array<std::int32_t, 10>& ipar,
+                  int& error, std::string& message, CmCurrentFile& file) {
+  commutator_motor_sim_detail::CmMotorSim(par, gpar, ipar, error, message, file).run();
 }
 
 }  // namespace quelm::calc

@@ -1,11 +1,13 @@
 #include "calc/multi/multi_ctrl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "base/zeroed_column.h"
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 
 namespace quelm::calc {
@@ -108,9 +110,24 @@ void store_torque_curve(int positions) {
     curve.values[static_cast<std::size_t>(p - 1)] = pos.results.pos_torque.at(p, 1, 1, 1);
 }
 
-void set_run_speed(float speed) {
+float set_run_speed(float asked, bool rotation) {
+  const float speed = asked == 0.0f && rotation ? kDefaultRunSpeed : asked;
   state().base.machine->speed = speed;
   state().calc.multi_ctrl->calc_speed = speed;
+  return speed;
+}
+
+double run_frequency(bool rotation, float speed, int pole_pairs, float period_mm) {
+  if (rotation) return static_cast<double>(pole_pairs) * speed / 60.0;
+  return period_mm != 0.0f ? 1000.0 * speed / period_mm : 0.0;
+}
+
+RunOmega run_omega(bool rotation, float speed, int pole_pairs, float period_mm) {
+  RunOmega w;
+  w.omega = kTwoPiDouble * run_frequency(rotation, speed, pole_pairs, period_mm);
+  if (w.omega == 0.0) w.omega = rotation ? -static_cast<double>(pole_pairs) : -1.0;
+  w.frequency = std::fabs(w.omega) / kTwoPiDouble;
+  return w;
 }
 
 }  // namespace quelm::calc

@@ -382,10 +382,27 @@ struct MultiPosTab {
 // curve: |positions| values (at most 800) and that count in both count words.
 void store_torque_curve(int positions);
 
+// The speed of a rotation that asks for none (1/min).
+inline constexpr float kDefaultRunSpeed = 3000.0f;
+
 // The speed of a run (1/min; m/s for a movement; Hz of the currents of a run over time) as the
 // machine's speed and as the run's speed word `calc_speed`, from which the multi-position and
-// identification runs take the frequency of their induced voltages. Every run sets both here,
-// so that none computes its voltages at the speed of the run before it.
-void set_run_speed(float speed);
+// identification runs take the frequency of their induced voltages: `asked`, or
+// `kDefaultRunSpeed` for a `rotation` that asks for 0. Every run and every dialogue sets both
+// here, so that none computes its voltages at the speed of the run before it. Gives the speed.
+float set_run_speed(float asked, bool rotation);
+
+// The electrical frequency (Hz) of a run at `speed`: p n / 60 in a `rotation` (n in 1/min),
+// 1000 v / period in a movement (v in m/s, the period of the movement in mm; 0 without one).
+// Every run works its frequency out here.
+double run_frequency(bool rotation, float speed, int pole_pairs, float period_mm);
+
+// The electrical angular frequency (1/s) of an identification run, 2 pi `run_frequency`; a run
+// without speed gets -p (rotation) or -1 (movement) in its place, the identification's mark of
+// a machine standing still. `frequency` is |omega| / 2 pi.
+struct RunOmega {
+  double omega = 0.0, frequency = 0.0;
+};
+RunOmega run_omega(bool rotation, float speed, int pole_pairs, float period_mm);
 
 }  // namespace quelm::calc

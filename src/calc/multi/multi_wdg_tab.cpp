@@ -1,5 +1,7 @@
 #include "calc/multi/multi_wdg_tab.h"
 
+#include <algorithm>
+
 #include "base/program_state.h"
 
 namespace quelm::calc {
@@ -21,6 +23,12 @@ void MultiWdgTab::size_shape_tables() {
   const std::size_t cells = static_cast<std::size_t>(kMaxShapeTables) * kMaxShapePoints;
   tab_x.assign(cells, 0.0f);
   tab_y.assign(cells, 0.0f);
+}
+
+void set_winding_amplitudes(float amplitude) {
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  const int n = std::clamp(t.key_count, 0, kMaxRunWindings);
+  std::fill_n(t.amplitude.begin(), n, amplitude);
 }
 
 void init_wdg_tab_defaults() {

@@ -106,4 +106,8 @@ struct MultiWdgTab {
 // empty, the RMS factors 1 and no excitation shape.
 void init_wdg_tab_defaults();
 
+// Every winding of the run (the first `key_count`, within the table) gets the amplitude (A, or
+// T in magnet runs): the one place where a run gives all its windings the same amplitude.
+void set_winding_amplitudes(float amplitude);
+
 }  // namespace quelm::calc

@@ -54,7 +54,7 @@ void multi_dialog_start(MultiDialogRun& run) {
   m.n_beta = 1;
   state().calc.ident_grid->angles[0] = 0.0f;
   m.move_start = m.move_action == kMoveRotation ? m.phi_start : 0.0f;
-  m.calc_speed = mp.speed;
+  set_run_speed(mp.speed, false);  // as given, also at rest
   write_protocol_line("Multiple I/x-calculation");
   run.skew_angle = mp.skew_angle;
   run.nskew = mp.nskew;

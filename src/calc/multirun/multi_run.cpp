@@ -399,16 +399,24 @@ void MultiRun::position(int p) {
         slice_sources(p, c);
         if (exit_ != LoopExit::None) break;
         place_slice(s);
-        if (carry_moves_now()) {
-          if (!move_and_solve_slice(p, c, k, s)) break;
-        } else {
-          if (!move_slice(p)) break;
-          put_back_side_reluctivities(c, k);
-          const auto t1 = std::chrono::steady_clock::now();
-          const bool traced = trace_force_paths();
-          args_.stats.evaluate_s += seconds_since(t1);
-          if (!traced) break;
-          solve_slice(p, c, k, s);
+        try {
+          if (carry_moves_now()) {
+            if (!move_and_solve_slice(p, c, k, s)) break;
+          } else {
+            if (!move_slice(p)) break;
+            put_back_side_reluctivities(c, k);
+            const auto t1 = std::chrono::steady_clock::now();
+            const bool traced = trace_force_paths();
+            args_.stats.evaluate_s += seconds_since(t1);
+            if (!traced) break;
+            solve_slice(p, c, k, s);
+          }
+        } catch (const std::bad_alloc&) {
+          // The process may not have the memory of the solution (an address-space limit): the
+          // run ends here and says where.
+          refuse(kRunOutOfMemory, "out of memory at position " + std::to_string(p) + " of the run");
+          exit_ = LoopExit::ToEnd;
+          break;
         }
         if (exit_ != LoopExit::None) break;
         // A worker evaluates nothing: the run does, in its order.

@@ -22,6 +22,7 @@ namespace quelm::calc {
 inline constexpr int kRunDone = 0;
 inline constexpr int kRunNoMesh = 1;     // no superelements, a path without mesh, no curves
 inline constexpr int kRunRefused = 11;   // refused by a check of the set-up
+inline constexpr int kRunOutOfMemory = 12;  // the memory of a position's solution not had
 
 // Where the time of a run went (seconds of wall time, summed over the run) and how often the
 // sparse solver could keep the analysis of the matrix pattern.

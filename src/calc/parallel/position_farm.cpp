@@ -65,32 +65,56 @@ PositionFarm::PositionFarm(int positions, SolveStart start, bool allowed)
   // The chains follow from the kind and from `allowed` alone, never from the workers.
   if (start_ == SolveStart::FromPrevious) chain_ = allowed ? kChainPositions : 0;
   if (!allowed || parallel_state().in_worker) return;
-  // Chain c (positions c * chain + 1 ...; a position each from the initial reluctivities) to
-  // worker c mod workers.
+  // The units: chain c holds positions c * chain + 1 ... (a position each from the initial
+  // reluctivities), and the solution after the last position one more.
   const int chains = (positions + chain_ - 1) / chain_;
   const int workers = std::min(platform::worker_limit(), chains);
-  if (workers >= 2) planned_ = workers;
+  if (workers < 2) return;
+  planned_ = workers;
+  units_ = chains + 1;
 }
 
 PositionFarm::~PositionFarm() {
   stop();
-  if (shared_ != nullptr) ::munmap(shared_, sizeof *shared_);
+  if (shared_ != nullptr) ::munmap(shared_, shared_bytes_);
   if (!in_worker()) parallel_state().last = stats_;
 }
 
-int PositionFarm::owner(int position) const {
-  const int workers = planned();
-  if (workers == 0 || position < 1 || chain_ == 0) return -1;
-  return (position - 1) / chain_ % workers;
+int PositionFarm::unit_of(int position) const {
+  if (position < 1 || chain_ == 0 || units_ == 0) return -1;
+  if (position <= positions_) return (position - 1) / chain_;
+  return position == positions_ + 1 ? units_ - 1 : -1;
 }
 
-bool PositionFarm::own(int position) const {
-  if (!in_worker() || owner(position) != worker_) return false;
+bool PositionFarm::own(int position) {
+  if (!in_worker()) return false;
+  const int unit = unit_of(position);
+  if (unit < 0) return false;
+  if (unit > unit_) take_unit(unit);
+  if (unit != unit_) return false;
   // The run's end kills a worker that still waits here.
-  if (start_ == SolveStart::Initial && shared_ != nullptr)
+  if (start_ == SolveStart::Initial)
     while (position > shared_->reached.load(std::memory_order_acquire) + lead())
       std::this_thread::sleep_for(kLeadSlice);
   return true;
+}
+
+void PositionFarm::take_unit(int unit) {
+  // The first unit from `unit` on that no other worker has taken; past the last, none.
+  int u = unit;
+  for (; u < units_; ++u) {
+    int none = -1;
+    if (takers_[u].compare_exchange_strong(none, worker_, std::memory_order_acq_rel)) break;
+  }
+  unit_ = u;
+  latest_[worker_].store(u, std::memory_order_release);
+}
+
+bool PositionFarm::unit_open(int unit) const {
+  for (std::size_t w = 0; w < workers_.size(); ++w)
+    if (!workers_[w]->ended && latest_[w].load(std::memory_order_acquire) < unit) return true;
+  // A worker may have taken it and gone on past it since the taker was read.
+  return takers_[unit].load(std::memory_order_acquire) >= 0;
 }
 
 int PositionFarm::lead() const {
@@ -132,11 +156,22 @@ void PositionFarm::worker_environment() {
 
 bool PositionFarm::start(const std::function<void()>& body) {
   if (planned() == 0) return false;
-  // The run's position and the lead, in memory the farm shares with its workers (none: they do
-  // not wait for the run).
-  void* shared = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
+  // The run's position, the lead and who took which unit, in memory the farm shares with its
+  // workers (none: the run goes on alone).
+  shared_bytes_ = sizeof(Shared) + static_cast<std::size_t>(units_ + planned_) *
+                                       sizeof(std::atomic<int>);
+  void* shared = ::mmap(nullptr, shared_bytes_, PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared != MAP_FAILED) shared_ = new (shared) Shared;
+  if (shared == MAP_FAILED) {
+    planned_ = 0;
+    return false;
+  }
+  shared_ = new (shared) Shared;
+  auto* slots = reinterpret_cast<std::atomic<int>*>(static_cast<std::byte*>(shared) + sizeof(Shared));
+  for (int i = 0; i < units_ + planned_; ++i) new (slots + i) std::atomic<int>(-1);
+  takers_ = slots;
+  latest_ = slots + units_;
+  stats_.taken_from.assign(static_cast<std::size_t>(planned_), 0);
   std::vector<int> parent_fds;
   for (int w = 0; w < planned(); ++w) {
     auto ch = std::make_unique<Channel>();
@@ -268,25 +303,34 @@ void PositionFarm::read_loop() {
   }
 }
 
-// The record of solution `key` from worker w; false when the worker made none.
-bool PositionFarm::wait_for(int w, const SolveKey& key, std::vector<std::byte>& record,
-                            double& seconds) {
-  if (w < 0 || w >= static_cast<int>(workers_.size())) return false;
-  Channel& ch = *workers_[static_cast<std::size_t>(w)];
+// The record of solution `key` of `unit` from the worker that took the unit; false when none
+// made it (the unit's worker ended first, or no worker that goes on can take it any more).
+bool PositionFarm::wait_for(int unit, const SolveKey& key, std::vector<std::byte>& record,
+                            double& seconds, int& from) {
+  if (unit < 0) return false;
   while (true) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      // Records of solutions the run does not make (it left its loop on another road) are
-      // passed over.
-      while (!ch.queue.empty() && key_before(ch.queue.front().key, key)) ch.queue.pop_front();
-      if (!ch.queue.empty()) {
-        if (ch.queue.front().key != key) return false;
-        record = std::move(ch.queue.front().bytes);
-        seconds = ch.queue.front().seconds;
-        ch.queue.pop_front();
-        return true;
+      const int w = takers_[unit].load(std::memory_order_acquire);
+      if (w >= static_cast<int>(workers_.size())) return false;
+      if (w >= 0) {
+        Channel& ch = *workers_[static_cast<std::size_t>(w)];
+        // Records of solutions the run does not make (it left its loop on another road) are
+        // passed over.
+        while (!ch.queue.empty() && key_before(ch.queue.front().key, key)) ch.queue.pop_front();
+        if (!ch.queue.empty()) {
+          if (ch.queue.front().key != key) return false;
+          record = std::move(ch.queue.front().bytes);
+          seconds = ch.queue.front().seconds;
+          ch.queue.pop_front();
+          from = w;
+          return true;
+        }
+        if (ch.ended) return false;
+      } else if (!unit_open(unit)) {
+        return false;
       }
-      if (ch.ended) return false;
+      // A record arriving wakes the run; a unit taken meanwhile is seen at the next slice.
       arrived_.wait_for(lock, kWaitSlice);
     }
     // A close request ends the run here (the farm's end then kills the workers).
@@ -325,7 +369,8 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve,
     safe_point();
     std::vector<std::byte> record;
     double solved_s = 0.0;
-    const bool arrived = wait_for(owner(key[0]), key, record, solved_s);
+    int from = -1;
+    const bool arrived = wait_for(unit_of(key[0]), key, record, solved_s, from);
     const auto t1 = Clock::now();
     stats_.waited_s += seconds(t0, t1);
     if (arrived) {
@@ -339,6 +384,7 @@ int PositionFarm::solve(const SolveKey& key, const std::function<int()>& solve,
       stats_.take_s += seconds(t1, last_return_);
       if (taken) {
         ++stats_.taken;
+        ++stats_.taken_from[static_cast<std::size_t>(from)];
         if (step != nullptr) ++stats_.steps_taken;
         if (start_ == SolveStart::Initial) measure_lead(solved_s);
         return status;

@@ -14,17 +14,23 @@
 // Every position of a run whose positions the farm may deal out starts from a state defined by
 // the positions alone, never by how they are dealt out, so that the run's results are the same
 // byte for byte on any number of workers, one included:
-// - Positions from the initial reluctivities (`SolveStart::Initial`) go to the workers in turn,
-//   each worker at most `lead()` positions ahead of the run. The lead follows what the run
-//   measures: the workers' seconds per solution against its own seconds per position outside
-//   the waiting, so that no more workers solve at once than keep the run from waiting (where
-//   its own share of a position is the larger, the others leave it the cores).
+// - Positions from the initial reluctivities (`SolveStart::Initial`) are units of one position
+//   each; a worker solves its position once the run has come within `lead()` positions of it.
+//   The lead follows what the run measures: the workers' seconds per solution against its own
+//   seconds per position outside the waiting, so that no more workers solve at once than keep
+//   the run from waiting (where its own share of a position is the larger, the others leave it
+//   the cores).
 // - Positions that start from the reluctivities they find (`SolveStart::FromPrevious`) form
 //   chains of `kChainPositions` positions fixed by the position numbers: the first position of
 //   a chain starts from the state of the loop's start, which the run and each worker put back
-//   before it (`from_loop_start`), the others from the position before. The chains go to the
-//   workers in turn, each solved in order by one worker.
-// A run whose positions may not be dealt out goes through one chain.
+//   before it (`from_loop_start`), the others from the position before. A chain is a unit,
+//   solved in order by one worker.
+// - The solution after the last position (the final field of a run) is a unit of its own.
+// A worker that is free takes the first unit that no worker has taken (memory the farm shares
+// with its workers holds who took which), so that a worker slowed by other work on its core,
+// or by costlier positions, solves fewer of them instead of holding the run up, and the last
+// units go to the workers that are free first. A run whose positions may not be dealt out
+// goes through one chain.
 //
 // The number of workers is `platform::worker_limit()` (the usable cores, capped by
 // QUELM_THREADS), at most one per position; with fewer than two the run is the serial one. A
@@ -36,6 +42,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -80,6 +87,7 @@ struct FarmStats {
   double waited_s = 0.0;  // the run's time waiting for the workers' records
   double take_s = 0.0;    // the run's time checking and taking the records over
   int most_ready = 0;     // the most solutions made and not taken over yet, at any time
+  std::vector<int> taken_from;  // of the solutions taken over, those of each worker
   double solve_s = 0.0;   // the workers' seconds in the solutions taken over
   double own_s = 0.0;     // the run's seconds between its solutions, less the waiting
   int lead = 0;           // the lead at the end
@@ -141,11 +149,13 @@ class PositionFarm {
   bool running() const { return !workers_.empty(); }
   // This process is one of the farm's workers.
   bool in_worker() const { return worker_ >= 0; }
-  // In a worker: whether it solves the position. A worker's position from the initial
-  // reluctivities waits until the run is no more than `lead()` positions behind it: where the
-  // run's own share of a position is the larger, the workers do not run ahead and take the
-  // cores from it.
-  bool own(int position) const;
+  // In a worker: whether it solves the position. Called for every position of the loop in
+  // order (and for the one after the last where the run solves it): at the first position past
+  // the worker's unit the worker takes the first unit from there on that no worker has taken.
+  // A worker's position from the initial reluctivities waits until the run is no more than
+  // `lead()` positions behind it: where the run's own share of a position is the larger, the
+  // workers do not run ahead and take the cores from it.
+  bool own(int position);
   // The positions a worker may run ahead of the run (positions from the initial reluctivities):
   // at first one per worker; from the first record on the solutions that the workers make in
   // the run's own time of one position (their seconds per solution over its seconds per
@@ -172,7 +182,9 @@ class PositionFarm {
     double seconds = 0.0;  // the worker's time in the solution
     std::vector<std::byte> bytes;
   };
-  // The memory the run shares with its workers.
+  // The memory the run shares with its workers; after it `units_` takers (the worker that took
+  // each unit, -1 none yet) and `planned_` latest units (the unit each worker took last, -1
+  // none yet: it takes none before it any more).
   struct Shared {
     std::atomic<int> reached{0};  // the position the run has reached (its latest solution)
     std::atomic<int> lead{0};     // see lead()
@@ -183,11 +195,17 @@ class PositionFarm {
     std::vector<std::byte> partial;  // bytes read of the message on its way
     bool ended = false;
   };
-  int owner(int position) const;
+  // The unit of a position: its chain, or the unit after the chains for the position after the
+  // last; -1 for none.
+  int unit_of(int position) const;
+  void take_unit(int unit);
+  // Whether a worker that goes on may still take `unit` (the run's side, under `mutex_`).
+  bool unit_open(int unit) const;
   void worker_environment();
   void send(std::uint32_t kind, const SolveKey& key, double seconds,
             const std::vector<std::byte>& bytes);
-  bool wait_for(int w, const SolveKey& key, std::vector<std::byte>& record, double& seconds);
+  bool wait_for(int unit, const SolveKey& key, std::vector<std::byte>& record, double& seconds,
+                int& from);
   void measure_lead(double solve_seconds);
   void read_loop();
   void stop();
@@ -202,13 +220,18 @@ class PositionFarm {
   std::condition_variable arrived_;
   std::thread reader_;
   int wake_[2] = {-1, -1};  // wakes the reader at the end
+  int units_ = 0;  // the chains and the solution after them
   Shared* shared_ = nullptr;
+  std::size_t shared_bytes_ = 0;
+  std::atomic<int>* takers_ = nullptr;
+  std::atomic<int>* latest_ = nullptr;
   // The run's end of its last solution (its own time runs from there to the next).
   std::chrono::steady_clock::time_point last_return_{};
   bool returned_ = false;
   bool stopping_ = false;
   // In a worker.
   int worker_ = -1;
+  int unit_ = -1;  // the unit it took last
   int fd_ = -1;
   std::unique_ptr<SolveCapture> capture_;
   CapturedMessages* door_ = nullptr;

@@ -231,7 +231,9 @@ void write_sheet(const Rec& r, std::string_view name, std::string_view title,
   r.text("Number of teeth be generated     =          1");
   r.text("Reference angle to x-axis [grad] =        0.0000000");
   for (const char* v : values) r.text(v);
-  for (std::size_t k = values.size(); k < 15; ++k) r.text(std::string(42, ' ') + "0.0000000");
+  // The rows left empty: a zero in the value column (42 blanks before it).
+  const std::string zero_row = std::string(42, ' ').append(std::string_view("0.0000000"));
+  for (std::size_t k = values.size(); k < 15; ++k) r.text(zero_row);
 }
 
 constexpr std::array<const char*, 10> kIronSheet = {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -216,484 +217,598 @@ void write_noload_phase_angles(int unit, float current) {
   }
 }
 
-void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
-  ProgramState& s = state();
-  ControlState* c = &control();
-  MachineParam* mp = s.base.machine.get();
-  MultiCtrl* mc = s.calc.multi_ctrl.get();
-  MultiWdgTab* wdg = s.calc.multi_wdg.get();
-  MultiPosTab* pos = s.calc.multi_pos.get();
-  SolverControl* sc = s.calc.solver.get();
-  CalcResults* results = s.calc.results.get();
-  CalcResultValues* summary = s.calc.result_values.get();
-  IdentGrid* grid = s.calc.ident_grid.get();
-  // A restore of the model reads its records anew, in place of the ones held here: after a
-  // service that may restore, the run takes them again (else the load run would set its
-  // currents on records nothing reads any more).
-  const auto take_records_again = [&] {
-    c = &control();
-    mp = s.base.machine.get();
-    mc = s.calc.multi_ctrl.get();
-    wdg = s.calc.multi_wdg.get();
-    pos = s.calc.multi_pos.get();
-    sc = s.calc.solver.get();
-    results = s.calc.results.get();
-    summary = s.calc.result_values.get();
-    grid = s.calc.ident_grid.get();
-  };
-  const int unit = s.io.file_units->result_unit;
-  auto call = [](const std::function<int()>& f) {
-    if (f) f();
-  };
+namespace {
 
-  // 1. Set-up: the curve names, the windings of the model and their selection.
-  run.name1 = blank_pad(" No-Load PM-Syn_motor airgap 1", kPmSimNameLength);
-  run.name2 = blank_pad(" No-Load PM-Syn_motor airgap 2", kPmSimNameLength);
-  run.name3 = blank_pad(" No-Load PM-Syn_motor additional path", kPmSimNameLength);
+// One call of the core: its phases in the order of the run, the values that pass between them
+// kept here. A restore of the model reads its records anew, in place of the ones held here:
+// after a service that may restore, the run takes them again (`take_records`; else the load run
+// would set its currents on records nothing reads any more).
+class PmysnCore {
+ public:
+  PmysnCore(PmSimRun& run, const PmSimServices& services) : run_(run), services_(services) {
+    take_records();
+  }
+  void run();
+
+ private:
+  enum class NoLoad { Continue, Stop, Fail };
+  void take_records();
+  static void call(const std::function<int()>& f) {
+    if (f) f();
+  }
+  void select() const;
+  void rebuild_phases();
+  void feed_excitation(float current) const;
+  void save_phases();
+  void optimise_angle(float start, float end);
+  MultiRunArgs run_args(std::string_view t1, std::string_view t2, std::string_view t3,
+                        int losses) const;
+
+  void set_up();
+  void current_side();
+  void short_run_phases();
+  void excitation();
+  void current_table();
+  void no_current();
+  void reluctance_scan();
+  bool machine_factor();
+  void angular_frequency();
+  void before_noload();
+  NoLoad noload();
+  void noload_angles();
+  bool load_situation();
+  void load_angles();
+  void load_run();
+
+  PmSimRun& run_;
+  const PmSimServices& services_;
+  ProgramState& s_ = state();
+  ControlState* c_ = nullptr;
+  MachineParam* mp_ = nullptr;
+  MultiCtrl* mc_ = nullptr;
+  MultiWdgTab* wdg_ = nullptr;
+  MultiPosTab* pos_ = nullptr;
+  SolverControl* sc_ = nullptr;
+  CalcResults* results_ = nullptr;
+  CalcResultValues* summary_ = nullptr;
+  IdentGrid* grid_ = nullptr;
+  const int unit_ = s_.io.file_units->result_unit;
+  std::optional<PmsynGraphics> at_call_;
+  std::vector<std::int32_t> list_ = std::vector<std::int32_t>(kPmsynListKeys, 0);
+  int list_count_ = 0, exc_winding_ = 0, reluctance_ = 0, magnets_ = 0, se_current_flag_ = 0;
+  float exc_current_ = 0.0f;
+  int m_ = 0;
+  int rotation_ = 0;
+  int rotor_side_ = 0;
+  int n_at_call_ = 0;
+  std::vector<model::PhaseWdgBuilt> phase_copy_;
+  const model::MachineData* md_ = nullptr;
+  int loss_flag_ = 0;
+  std::int32_t shape_at_call_ = 0;
+  std::vector<float> phases_;
+  int maxit_saved_ = 0;
+  float length_ = 0.0f;
+  std::int32_t timer_ = 0, hour_ = 0, minute_ = 0;
+  float tau_ = 0.0f;
+  float omega_ = 0.0f;
+  float psi0_ = 0.0f, phi0_ = 0.0f;
+  bool noload_run_ = false;
+};
+
+void PmysnCore::take_records() {
+  c_ = &control();
+  mp_ = s_.base.machine.get();
+  mc_ = s_.calc.multi_ctrl.get();
+  wdg_ = s_.calc.multi_wdg.get();
+  pos_ = s_.calc.multi_pos.get();
+  sc_ = s_.calc.solver.get();
+  results_ = s_.calc.results.get();
+  summary_ = s_.calc.result_values.get();
+  grid_ = s_.calc.ident_grid.get();
+}
+
+void PmysnCore::select() const {
+  int type = c_->coord_system == kCoordCartesian ? kPmsynSelectLinear : kPmsynSelectRotating;
+  model::select_windings(type, 0, 0);
+}
+
+void PmysnCore::rebuild_phases() {
+  if (model::def_phase_wdgs(rotor_side_ != 0 ? -mp_->fc_radius : mp_->fc_radius) ==
+      model::kPhaseDone)
+    phase_copy_ = model::windings().phase_tabs.built;
+}
+
+void PmysnCore::feed_excitation(float current) const {
+  if (md_->num_exc_wdgs > 0)
+    set_wdg_current(md_->exc_wdg_keys[pmsyn_at(md_->num_exc_wdgs - 1)], current, 0.0f);
+}
+
+void PmysnCore::save_phases() {
+  for (int i = 0; i < m_; ++i) phases_[pmsyn_at(i)] = wdg_->phases[pmsyn_at(i)];
+}
+
+// The current-angle optimisation over [start, end] degrees with the saved phase angles.
+void PmysnCore::optimise_angle(float start, float end) {
+  if (services_.optimize)
+    services_.optimize(unit_, start, end, rotation_, reluctance_, run_.motor, phases_);
+  else
+    optimize_be(unit_, start, end, rotation_, reluctance_, run_.motor, phases_);
+  take_records();
+}
+
+// The arguments of a multi-position run of the core: the caller's units, the curve names.
+MultiRunArgs PmysnCore::run_args(std::string_view t1, std::string_view t2, std::string_view t3,
+                                 int losses) const {
+  MultiRunArgs args;
+  args.periodicity = run_.step_from_mesh;
+  args.path1_units = run_.path1_units;
+  args.path2_units = run_.path2_units;
+  args.line_units = run_.line_units;
+  args.field_unit = run_.field_unit;
+  args.path1_title = blank_pad(t1, kPmSimNameLength);
+  args.path2_title = blank_pad(t2, kPmSimNameLength);
+  args.line_title = blank_pad(t3, kPmSimNameLength);
+  args.write_file = 1;
+  args.losses = args.cu_losses = args.loss_data = losses != 0 ? 1 : 0;
+  return args;
+}
+
+void PmysnCore::run() {
+  set_up();
+  current_side();
+  short_run_phases();
+  excitation();
+  current_table();
+  no_current();
+  if (reluctance_ != 0 && run_.load != 0 && run_.noload != 0) reluctance_scan();
+  if (!machine_factor()) return pmsyn_error_exit(run_);
+  angular_frequency();
+  before_noload();
+  if (noload_run_) {
+    const NoLoad outcome = noload();
+    if (outcome == NoLoad::Fail) return pmsyn_error_exit(run_);
+    if (outcome == NoLoad::Stop) return;
+  } else if (reluctance_ == 0 && run_.noload == 0) {
+    save_phases();
+  }
+  noload_angles();
+  if (!load_situation()) return;
+  load_angles();
+  load_run();
+}
+
+// 1. Set-up: the curve names, the windings of the model and their selection.
+void PmysnCore::set_up() {
+  run_.name1 = blank_pad(" No-Load PM-Syn_motor airgap 1", kPmSimNameLength);
+  run_.name2 = blank_pad(" No-Load PM-Syn_motor airgap 2", kPmSimNameLength);
+  run_.name3 = blank_pad(" No-Load PM-Syn_motor additional path", kPmSimNameLength);
   {
     int writing = 0, replaying = 0, log_unit = 0, count = 0;
     msk::msklog_state(0, writing, replaying, log_unit, count);
   }
-  const PmsynGraphics at_call;
-  results->loss_result = 0.0f;
-  run.status = 0;
-  std::vector<std::int32_t> list(kPmsynListKeys, 0);
-  int list_count = 0, exc_winding = 0, reluctance = 0, magnets = 0, se_current_flag = 0;
-  float exc_current = 0.0f;
+  at_call_.emplace();
+  results_->loss_result = 0.0f;
+  run_.status = 0;
   {
-    int m_out = mc->num_windings;
-    model::winding_geometry(list, list_count, m_out, exc_winding, exc_current, reluctance,
-                            magnets, se_current_flag, mp->fc_radius, run.status);
-    mc->num_windings = m_out;
+    int m_out = mc_->num_windings;
+    model::winding_geometry(list_, list_count_, m_out, exc_winding_, exc_current_, reluctance_,
+                            magnets_, se_current_flag_, mp_->fc_radius, run_.status);
+    mc_->num_windings = m_out;
   }
-  model::airgap_radius_nodes(mp->fc_radius);
-  const auto select = [&]() {
-    int type = c->coord_system == kCoordCartesian ? kPmsynSelectLinear : kPmsynSelectRotating;
-    model::select_windings(type, 0, 0);
-  };
+  model::airgap_radius_nodes(mp_->fc_radius);
   select();
   (void)model::get_numwb();
-  summary->load_case_index = 0;
-  mc->pos_counter = 0;
-  int m = std::clamp(mc->num_windings, 0, kMaxRunWindings);
-  const int rotation = mc->move_action == 0 ? 1 : 0;
+  summary_->load_case_index = 0;
+  mc_->pos_counter = 0;
+  m_ = std::clamp(mc_->num_windings, 0, kMaxRunWindings);
+  rotation_ = mc_->move_action == 0 ? 1 : 0;
+}
+
+// 2. The side of the current windings: inside the force path (the rotor side) or outside.
+void PmysnCore::current_side() {
   const PathSlot& path = path_slot(kSlotForcePath1);
   const std::span<const float> px(path.x.data(), pmsyn_at(std::max(path.count, 0)));
   const std::span<const float> py(path.y.data(), pmsyn_at(std::max(path.count, 0)));
-
-  // 2. The side of the current windings: inside the force path (the rotor side) or outside.
-  int rotor_side = 0;
-  if (m > 0) {
-    int n_in = 0;
-    for (int i = 0; i < m; ++i) {
-      int kind = wdg->kind[pmsyn_at(i)], inside = 0;
-      const int outside = ent_in_polygon(kind, wdg->keys[pmsyn_at(i)], px, py, inside);
-      if (outside == 0) ++n_in;
-    }
-    int found = 0, counted = 0, last_key = 0;
-    if (n_in > 0) rotor_side = 1;
-    if (m < list_count) {
-      for (int k = 0; k < list_count; ++k) {
-        if (n_in > 0)
-          wdg_out_polygon(list[pmsyn_at(k)], px, py, found, counted, last_key);
-        else
-          wdg_in_polygon(list[pmsyn_at(k)], px, py, found, counted, last_key);
-      }
+  if (m_ <= 0) return;
+  int n_in = 0;
+  for (int i = 0; i < m_; ++i) {
+    int kind = wdg_->kind[pmsyn_at(i)], inside = 0;
+    const int outside = ent_in_polygon(kind, wdg_->keys[pmsyn_at(i)], px, py, inside);
+    if (outside == 0) ++n_in;
+  }
+  int found = 0, counted = 0, last_key = 0;
+  if (n_in > 0) rotor_side_ = 1;
+  if (m_ < list_count_) {
+    for (int k = 0; k < list_count_; ++k) {
+      if (n_in > 0)
+        wdg_out_polygon(list_[pmsyn_at(k)], px, py, found, counted, last_key);
+      else
+        wdg_in_polygon(list_[pmsyn_at(k)], px, py, found, counted, last_key);
     }
   }
+}
 
-  // 3. Short runs: the phase windings on the side of the currents.
-  const int n_at_call = mc->num_move_pos;
-  std::vector<model::PhaseWdgBuilt> phase_copy;
-  const auto rebuild_phases = [&]() {
-    if (model::def_phase_wdgs(rotor_side != 0 ? -mp->fc_radius : mp->fc_radius) ==
-        model::kPhaseDone)
-      phase_copy = model::windings().phase_tabs.built;
-  };
-  if (n_at_call <= kPmSimFewPositions) {
-    call(services.save_model);
+// 3, 4. Short runs: the phase windings on the side of the currents; the status line, the model
+// kept.
+void PmysnCore::short_run_phases() {
+  n_at_call_ = mc_->num_move_pos;
+  if (n_at_call_ <= kPmSimFewPositions) {
+    call(services_.save_model);
     rebuild_phases();
   }
-
-  // 4. Status line; the model kept.
   write_mess_at(23, 1, 4, kPmSimWorking);
-  call(services.save_model);
+  call(services_.save_model);
+}
 
-  // 5. Excitation and machine data.
-  write_machine_excitation(unit, services.magnet_count, services.remanence, exc_winding,
-                           reluctance, se_current_flag, exc_current, 0.0f);
-  const model::MachineData& md = model::machine_data();
-  auto feed_excitation = [&](float current) {
-    if (md.num_exc_wdgs > 0)
-      set_wdg_current(md.exc_wdg_keys[pmsyn_at(md.num_exc_wdgs - 1)], current, 0.0f);
-  };
-  if (exc_winding != 0) feed_excitation(mc->nloa_ex_cur);
+// 5. Excitation and machine data.
+void PmysnCore::excitation() {
+  write_machine_excitation(unit_, services_.magnet_count, services_.remanence, exc_winding_,
+                           reluctance_, se_current_flag_, exc_current_, 0.0f);
+  md_ = &model::machine_data();
+  if (exc_winding_ != 0) feed_excitation(mc_->nloa_ex_cur);
   grf::view().graphics_on = 0;
-  mc->current_source = kPmsynCurrentMode;
-  report_calculation(run.beta_g, mc->range_phi, wdg->shape.code);
-  machine_data(unit);
-  grf::view().graphics_on = at_call.graphics_on;
-  const int loss_flag = s.model.fe_loss->loss_flag;
+  mc_->current_source = kPmsynCurrentMode;
+  report_calculation(run_.beta_g, mc_->range_phi, wdg_->shape.code);
+  machine_data(unit_);
+  grf::view().graphics_on = at_call_->graphics_on;
+  loss_flag_ = s_.model.fe_loss->loss_flag;
+}
 
-  // 6. The winding list as the current table.
-  if (exc_winding == 0 && list_count > 0) {
-    for (int k = 0; k < std::min(list_count, kMaxRunWindings); ++k) {
-      const int key = list[pmsyn_at(k)];
-      if (key < 1 || key > kMaxRunWindings) continue;
-      const std::size_t at = pmsyn_at(key - 1);
-      wdg->keys[at] = key;
-      wdg->kind[at] = kSrcWinding;
-      if (at < pmsyn_at(kMaxRunColumns)) {
-        wdg->flux_kind[at] = kSrcWinding;
-        wdg->flux_key[at] = key;
-        wdg->flux_kind2[at] = 20;
-      }
+// 6. The winding list as the current table.
+void PmysnCore::current_table() {
+  if (exc_winding_ != 0 || list_count_ <= 0) return;
+  for (int k = 0; k < std::min(list_count_, kMaxRunWindings); ++k) {
+    const int key = list_[pmsyn_at(k)];
+    if (key < 1 || key > kMaxRunWindings) continue;
+    const std::size_t at = pmsyn_at(key - 1);
+    wdg_->keys[at] = key;
+    wdg_->kind[at] = kSrcWinding;
+    if (at < pmsyn_at(kMaxRunColumns)) {
+      wdg_->flux_kind[at] = kSrcWinding;
+      wdg_->flux_key[at] = key;
+      wdg_->flux_kind2[at] = 20;
     }
-    m = std::min(list_count, kMaxRunWindings);
-    mc->num_windings = m;
   }
+  m_ = std::min(list_count_, kMaxRunWindings);
+  mc_->num_windings = m_;
+}
 
-  // 7. No current yet; the shape and the fast state kept.
-  for (int i = 0; i < m; ++i) wdg->amplitude[pmsyn_at(i)] = 0.0f;
-  const std::int32_t shape_at_call = wdg->shape.code;
-  call(services.save_fast);
-  std::vector<float> phases(pmsyn_at(std::max(m, 1)), 0.0f);
-  const auto save_phases = [&]() {
-    for (int i = 0; i < m; ++i) phases[pmsyn_at(i)] = wdg->phases[pmsyn_at(i)];
-  };
+// 7. No current yet; the shape and the fast state kept.
+void PmysnCore::no_current() {
+  for (int i = 0; i < m_; ++i) wdg_->amplitude[pmsyn_at(i)] = 0.0f;
+  shape_at_call_ = wdg_->shape.code;
+  call(services_.save_fast);
+  phases_.assign(pmsyn_at(std::max(m_, 1)), 0.0f);
   save_phases();
-  int maxit_saved = sc->maxit;
-  // The current-angle optimisation over [start, end] degrees with the saved phase angles.
-  const auto optimise_angle = [&](float start, float end) {
-    if (services.optimize)
-      services.optimize(unit, start, end, rotation, reluctance, run.motor, phases);
-    else
-      optimize_be(unit, start, end, rotation, reluctance, run.motor, phases);
-    take_records_again();
-  };
-  // The arguments of a multi-position run of the core: the caller's units, the curve names.
-  const auto run_args = [&](std::string_view t1, std::string_view t2, std::string_view t3,
-                            int losses) {
-    MultiRunArgs args;
-    args.periodicity = run.step_from_mesh;
-    args.path1_units = run.path1_units;
-    args.path2_units = run.path2_units;
-    args.line_units = run.line_units;
-    args.field_unit = run.field_unit;
-    args.path1_title = blank_pad(t1, kPmSimNameLength);
-    args.path2_title = blank_pad(t2, kPmSimNameLength);
-    args.line_title = blank_pad(t3, kPmSimNameLength);
-    args.write_file = 1;
-    args.losses = args.cu_losses = args.loss_data = losses != 0 ? 1 : 0;
-    return args;
-  };
+  maxit_saved_ = sc_->maxit;
+}
 
-  // 8. A reluctance rotor: a scan of the current angle with the test current stands for the
-  // no-load run.
-  if (reluctance != 0 && run.load != 0 && run.noload != 0) {
-    call(services.save_fast);
-    model::upd_ele_reluct_fast(kPmsynIronReluct, kPmsynIronNu);
-    pmsyn_set_amplitudes(m, run.current, {});
-    wdg->shape.code = kPmsynSineShape;
-    {
-      int done = 0;
-      float period = mp->move_period;
-      calc_wdg_currents_pos(0.0f, done, rotation, m, period, 0.0f);
-      int count = m;
-      set_wdg_currents(count, wdg->currents, 1.0f);
-    }
-    maxit_saved = sc->maxit;
-    sc->maxit = kPmsynMaxIterations;
-    save_phases();
-    if (c->nonlin_flag == 0) sc->maxit = 1;
-    optimise_angle(kPmSimRelStart, kPmSimRelEnd);
-    {
-      std::string text;
-      corect_poc_file(text);
-    }
-    run.optimise = 0;
-    run.noload = 0;
-    wdg->shape.code = shape_at_call;
-    sc->maxit = maxit_saved;
-    call(services.restore_fast);
-    take_records_again();
-    summary->load_case_index = 0;
+// 8. A reluctance rotor: a scan of the current angle with the test current stands for the
+// no-load run.
+void PmysnCore::reluctance_scan() {
+  call(services_.save_fast);
+  model::upd_ele_reluct_fast(kPmsynIronReluct, kPmsynIronNu);
+  pmsyn_set_amplitudes(m_, run_.current, {});
+  wdg_->shape.code = kPmsynSineShape;
+  {
+    int done = 0;
+    float period = mp_->move_period;
+    calc_wdg_currents_pos(0.0f, done, rotation_, m_, period, 0.0f);
+    int count = m_;
+    set_wdg_currents(count, wdg_->currents, 1.0f);
   }
+  maxit_saved_ = sc_->maxit;
+  sc_->maxit = kPmsynMaxIterations;
+  save_phases();
+  if (c_->nonlin_flag == 0) sc_->maxit = 1;
+  optimise_angle(kPmSimRelStart, kPmSimRelEnd);
+  {
+    std::string text;
+    corect_poc_file(text);
+  }
+  run_.optimise = 0;
+  run_.noload = 0;
+  wdg_->shape.code = shape_at_call_;
+  sc_->maxit = maxit_saved_;
+  call(services_.restore_fast);
+  take_records();
+  summary_->load_case_index = 0;
+}
 
-  // 9. Model-to-machine factor and force radius.
-  const float length = mp->arm_length;
-  if (c->coord_system == kCoordRz) {
-    mc->machine_factor = mp->model_factor;
-  } else if (rotation != 0) {
-    mc->machine_factor = static_cast<float>(mp->num_pol_pair) * 2.0f * length /
-                        static_cast<float>(std::max(mp->npols_gen, 1));
+// 9. Model-to-machine factor and force radius; false when a rotation has no force radius.
+bool PmysnCore::machine_factor() {
+  length_ = mp_->arm_length;
+  if (c_->coord_system == kCoordRz) {
+    mc_->machine_factor = mp_->model_factor;
+  } else if (rotation_ != 0) {
+    mc_->machine_factor = static_cast<float>(mp_->num_pol_pair) * 2.0f * length_ /
+                          static_cast<float>(std::max(mp_->npols_gen, 1));
   } else {
-    mc->machine_factor = length * mp->model_factor;
+    mc_->machine_factor = length_ * mp_->model_factor;
   }
-  mc->fc_radius_old = mp->fc_radius;
-  if (mp->fc_radius == 0.0f && rotation != 0) {
+  mc_->fc_radius_old = mp_->fc_radius;
+  if (mp_->fc_radius == 0.0f && rotation_ != 0) {
     write_mess(kPmSimRadiusZero);
-    return pmsyn_error_exit(run);
+    return false;
   }
+  return true;
+}
 
-  // 10. Timer and the angular frequency of the machine's speed; a speed of 0 leaves the
-  // standstill mark -p (-1 for a linear machine). Flux linkages and torque do not depend on it,
-  // the induced voltages of the load run do.
-  std::int32_t timer = 0, hour = 0, minute = 0;
-  time_calc(timer, hour, minute);
-  const float tau = mp->move_period;
-  float omega = 0.0f;
-  if (rotation != 0) {
-    omega = mp->speed * kTwoPi * static_cast<float>(mp->num_pol_pair) / 60.0f;
-  } else if (tau != 0.0f) {
-    omega = mp->speed * kTwoPi * 1000.0f / tau;
-  }
-  if (rotation != 0) c->coord_system = kCoordPolar;
-  if (omega == 0.0f) omega = rotation != 0 ? -static_cast<float>(mp->num_pol_pair) : -1.0f;
-  mp->omega = omega;
-  mc->omega = omega;
+// 10. Timer and the angular frequency of the machine's speed; a speed of 0 leaves the
+// standstill mark -p (-1 for a linear machine). Flux linkages and torque do not depend on it,
+// the induced voltages of the load run do.
+void PmysnCore::angular_frequency() {
+  time_calc(timer_, hour_, minute_);
+  tau_ = mp_->move_period;
+  if (rotation_ != 0) c_->coord_system = kCoordPolar;
+  const auto omega =
+      static_cast<float>(run_omega(rotation_ != 0, mp_->speed, mp_->num_pol_pair, tau_).omega);
+  omega_ = omega;
+  mp_->omega = omega;
+  mc_->omega = omega;
   model::redraw_pictures();
   model::draw_model();
+}
 
-  // 11. Before the no-load run.
-  float psi0 = length != 0.0f ? summary->flux_load * std::sqrt(2.0f) / length : 0.0f;
-  float phi0 = 0.0f;
-  const float phase1 = m > 0 ? wdg->phases[0] : 0.0f;
-  bool noload_run = false;
-  if (reluctance != 0) {
-    run.noload = 0;
-    summary->fe_losses_stator_noload = summary->fe_losses_rotor_noload = 0.0f;
-    summary->losses_magnet_noload = 0.0f;
-    phi0 = -(kPi * phase1 / 180.0f);
-    for (int k = 0; k < std::min(mc->n_cur, kMaxGridAngles); ++k) grid->angles[pmsyn_at(k)] = 0.0f;
-    mc->first_beta = mc->last_beta = 0.0f;
-    mc->n_beta = 1;
+// 11. Before the no-load run.
+void PmysnCore::before_noload() {
+  psi0_ = length_ != 0.0f ? summary_->flux_load * std::sqrt(2.0f) / length_ : 0.0f;
+  phi0_ = 0.0f;
+  const float phase1 = m_ > 0 ? wdg_->phases[0] : 0.0f;
+  noload_run_ = false;
+  if (reluctance_ != 0) {
+    run_.noload = 0;
+    summary_->fe_losses_stator_noload = summary_->fe_losses_rotor_noload = 0.0f;
+    summary_->losses_magnet_noload = 0.0f;
+    phi0_ = -(kPi * phase1 / 180.0f);
+    for (int k = 0; k < std::min(mc_->n_cur, kMaxGridAngles); ++k)
+      grid_->angles[pmsyn_at(k)] = 0.0f;
+    mc_->first_beta = mc_->last_beta = 0.0f;
+    mc_->n_beta = 1;
     save_phases();
   } else {
-    phi0 = -(phase1 * kPi / 180.0f) - kPi / 2.0f;
-    noload_run = run.noload != 0;
+    phi0_ = -(phase1 * kPi / 180.0f) - kPi / 2.0f;
+    noload_run_ = run_.noload != 0;
+  }
+}
+
+// 12 .. 14. The no-load run; its checks and the phase angles from the no-load curves; the
+// Fourier analysis of the no-load flux linkages.
+PmysnCore::NoLoad PmysnCore::noload() {
+  summary_->cogg_torque = 0.0f;
+  summary_->fe_losses_stator_noload = summary_->fe_losses_rotor_noload = 0.0f;
+  summary_->losses_magnet_noload = summary_->flux_noload = summary_->noload_voltage = 0.0f;
+  mc_->nsteps = 1;
+  mc_->n_beta = 1;
+  sc_->relax_fact = kPmsynNoLoadRelax;
+  mc_->reset_to_start = 1;
+  summary_->load_case_index = 0;
+  grf::view().graphics_on = at_call_->graphics_on;
+  const float skew = mp_->skew_angle;
+  const std::int32_t nskew = mp_->nskew;
+  const std::int32_t nmove = mc_->nmove;
+  if (run_.load != 0) call(services_.save_model);
+  for (int i = 0; i < m_; ++i) wdg_->amplitude[pmsyn_at(i)] = 0.0f;
+  // Before a load run the no-load run is a run in table form: the engine keeps the
+  // positions asked for instead of widening a request above 25 to whole tenths of the
+  // slot-pole period. A no-load run alone may be widened.
+  MultiRunArgs args = run_args(run_.name1, run_.name2, run_.name3, loss_flag_);
+  args.result_rows = 0;
+  args.density_files = 1;
+  args.table_flag = run_.load != 0 ? 1 : 0;
+  mc_->force_eval = 1;
+  if (services_.noload_run)
+    services_.noload_run(args);
+  else
+    calc_field_multi(args, services_.multi);
+  run_.status = args.status;
+  mp_->skew_angle = skew;
+  mp_->nskew = nskew;
+  if (rotation_ != 0) {
+    mc_->range_phi = mc_->phi_start + tau_;
+  } else if (c_->coord_system == kCoordRz) {
+    mc_->phi_start = tau_;
+    mc_->range_phi = 0.0f;
+  } else if (mc_->range_phi != 0.0f) {
+    mc_->range_phi = tau_;
+    mc_->phi_start = 0.0f;
+  } else if (mc_->phi_start != 0.0f) {
+    mc_->phi_start = tau_;
+    mc_->range_phi = 0.0f;
+  }
+  mc_->nmove = nmove;
+  // The no-load flux linkages (the additional paths' values at their induction points) and
+  // the positions kept for the load run and the drawings.
+  PosResultTables& res = pos_->results;
+  const int n = std::clamp(mc_->num_move_pos, 0, kMaxPositions);
+  keep_noload_results();
+  if (loss_flag_ != 0 && unit_ > 0) {
+    print_machine_parameters(unit_);
+    print_losses_calc_movement(unit_);
   }
 
-  if (noload_run) {
-    // 12. The no-load run.
-    summary->cogg_torque = 0.0f;
-    summary->fe_losses_stator_noload = summary->fe_losses_rotor_noload = 0.0f;
-    summary->losses_magnet_noload = summary->flux_noload = summary->noload_voltage = 0.0f;
-    mc->nsteps = 1;
-    mc->n_beta = 1;
-    sc->relax_fact = kPmsynNoLoadRelax;
-    mc->reset_to_start = 1;
-    summary->load_case_index = 0;
-    grf::view().graphics_on = at_call.graphics_on;
-    const float skew = mp->skew_angle;
-    const std::int32_t nskew = mp->nskew;
-    const std::int32_t nmove = mc->nmove;
-    if (run.load != 0) call(services.save_model);
-    for (int i = 0; i < m; ++i) wdg->amplitude[pmsyn_at(i)] = 0.0f;
-    // Before a load run the no-load run is a run in table form: the engine keeps the
-    // positions asked for instead of widening a request above 25 to whole tenths of the
-    // slot-pole period. A no-load run alone may be widened.
-    MultiRunArgs args = run_args(run.name1, run.name2, run.name3, loss_flag);
-    args.result_rows = 0;
-    args.density_files = 1;
-    args.table_flag = run.load != 0 ? 1 : 0;
-    mc->force_eval = 1;
-    if (services.noload_run)
-      services.noload_run(args);
-    else
-      calc_field_multi(args, services.multi);
-    run.status = args.status;
-    mp->skew_angle = skew;
-    mp->nskew = nskew;
-    if (rotation != 0) {
-      mc->range_phi = mc->phi_start + tau;
-    } else if (c->coord_system == kCoordRz) {
-      mc->phi_start = tau;
-      mc->range_phi = 0.0f;
-    } else if (mc->range_phi != 0.0f) {
-      mc->range_phi = tau;
-      mc->phi_start = 0.0f;
-    } else if (mc->phi_start != 0.0f) {
-      mc->phi_start = tau;
-      mc->range_phi = 0.0f;
-    }
-    mc->nmove = nmove;
-    // The no-load flux linkages (the additional paths' values at their induction points) and
-    // the positions kept for the load run and the drawings.
-    PosResultTables& res = pos->results;
-    const int n = std::clamp(mc->num_move_pos, 0, kMaxPositions);
-    keep_noload_results();
-    if (loss_flag != 0 && unit > 0) {
-      print_machine_parameters(unit);
-      print_losses_calc_movement(unit);
-    }
-
-    // 13. Checks; the phase angles from the no-load curves.
-    if (run.status > 0 && run.status != kPmSimAcceptedStatus) {
-      write_mess(kPmSimRunError);
-      mc->fc_radius_old = 0.0f;
-      return pmsyn_error_exit(run);
-    }
-    if (mc->num_move_pos <= 1) {
-      write_mess(kPmSimNoLoadOnly);
-      return;
-    }
-    // The range the run covered decides what its curves give.
-    std::vector<float> x(pmsyn_at(2 * std::max(n, 1) + 1), 0.0f);
-    const float unit_factor = rotation != 0 ? kPmsynDegrees : 1000.0f;
-    for (int j = 1; j <= n; ++j) x[pmsyn_at(j - 1)] = res.pos_value[pmsyn_at(j - 1)] * unit_factor;
-    const float covered = n >= 1 ? x[pmsyn_at(n - 1)] - x[0] : 0.0f;
-    const PmSimNoLoadSpan span = pm_sim_noload_span(covered, tau);
-    if (span == PmSimNoLoadSpan::Neither) {
-      run.message = pm_sim_noload_span_message(covered, tau, rotation != 0);
-      write_mess(run.message);
-      return pmsyn_error_exit(run);
-    }
-    wdg->shape.code = kPmsynSineShape;
-    if (!loss_state().shape_setup.phases_fixed) {
-      int done = 0;
-      calc_wdg_phase_angles(done, 0, span == PmSimNoLoadSpan::Half);
-      std::string text;
-      corect_poc_file(text);
-    }
-    wdg->shape.code = shape_at_call;
-    select();
-
-    // 14. Fourier analysis of the no-load flux linkages.
-    pos->noload_pos_count = n;
-    const PmSimNoLoadFourier f = pm_sim_noload_fourier(x, n, m, tau, omega, length);
-    results->motor_sim.harm_count = f.harmonics;
-    psi0 = f.psi0;
-    phi0 = f.phi0;
-    results->motor_sim.noload_volt_mean = f.mean;
-    results->motor_sim.noload_volt_h2 = f.c2;
-    save_phases();
-  } else if (reluctance == 0 && run.noload == 0) {
-    save_phases();
+  // 13. Checks; the phase angles from the no-load curves.
+  if (run_.status > 0 && run_.status != kPmSimAcceptedStatus) {
+    write_mess(kPmSimRunError);
+    mc_->fc_radius_old = 0.0f;
+    return NoLoad::Fail;
   }
-
-  // 15. The phase-angle block.
-  results->motor_sim.psi_noload = psi0;
-  grid->magnet_flux[0] = psi0;
-  if (mc->nsteps >= 1 && mc->nsteps <= kMaxGridCurrents)
-    grid->magnet_flux[pmsyn_at(mc->nsteps - 1)] = psi0;
-  if (phi0 < 0.0f) phi0 += kTwoPi;
-  results->motor_sim.noload_phase = phi0;
-  write_noload_phase_angles(unit, run.current);
-
-  // 16. End of the no-load part.
-  pos->load_pos_count = 0;
-  if (run.load == 0 || run.current == 0.0f) {
-    time_calc(timer, hour, minute);
-    return;
+  if (mc_->num_move_pos <= 1) {
+    write_mess(kPmSimNoLoadOnly);
+    return NoLoad::Stop;
   }
+  // The range the run covered decides what its curves give.
+  std::vector<float> x(pmsyn_at(2 * std::max(n, 1) + 1), 0.0f);
+  const float unit_factor = rotation_ != 0 ? kPmsynDegrees : 1000.0f;
+  for (int j = 1; j <= n; ++j) x[pmsyn_at(j - 1)] = res.pos_value[pmsyn_at(j - 1)] * unit_factor;
+  const float covered = n >= 1 ? x[pmsyn_at(n - 1)] - x[0] : 0.0f;
+  const PmSimNoLoadSpan span = pm_sim_noload_span(covered, tau_);
+  if (span == PmSimNoLoadSpan::Neither) {
+    run_.message = pm_sim_noload_span_message(covered, tau_, rotation_ != 0);
+    write_mess(run_.message);
+    return NoLoad::Fail;
+  }
+  wdg_->shape.code = kPmsynSineShape;
+  if (!loss_state().shape_setup.phases_fixed) {
+    int done = 0;
+    calc_wdg_phase_angles(done, 0, span == PmSimNoLoadSpan::Half);
+    std::string text;
+    corect_poc_file(text);
+  }
+  wdg_->shape.code = shape_at_call_;
+  select();
 
-  // 17. The load situation.
-  if (exc_winding != 0) feed_excitation(mc->load_ex_cur);
-  for (int i = 0; i < m; ++i) set_wdg_current(std::abs(wdg->keys[pmsyn_at(i)]), run.current, 0.0f);
-  const int curves = mc->pos_wdg_count;
-  if (run.noload != 0 && m == curves) {
-    if (rotation == 0) {
-      if (mc->phi_start != 0.0f) mc->phi_start = tau;
-      if (mc->range_phi != 0.0f) mc->range_phi = tau;
-    } else if (mc->range_phi != 0.0f) {
-      mc->range_phi = mc->phi_start + tau;
+  // 14. Fourier analysis of the no-load flux linkages.
+  pos_->noload_pos_count = n;
+  const PmSimNoLoadFourier f = pm_sim_noload_fourier(x, n, m_, tau_, omega_, length_);
+  results_->motor_sim.harm_count = f.harmonics;
+  psi0_ = f.psi0;
+  phi0_ = f.phi0;
+  results_->motor_sim.noload_volt_mean = f.mean;
+  results_->motor_sim.noload_volt_h2 = f.c2;
+  save_phases();
+  return NoLoad::Continue;
+}
+
+// 15. The phase-angle block.
+void PmysnCore::noload_angles() {
+  results_->motor_sim.psi_noload = psi0_;
+  grid_->magnet_flux[0] = psi0_;
+  if (mc_->nsteps >= 1 && mc_->nsteps <= kMaxGridCurrents)
+    grid_->magnet_flux[pmsyn_at(mc_->nsteps - 1)] = psi0_;
+  if (phi0_ < 0.0f) phi0_ += kTwoPi;
+  results_->motor_sim.noload_phase = phi0_;
+  write_noload_phase_angles(unit_, run_.current);
+}
+
+// 16, 17. The end of the no-load part (false when no load situation follows); the currents and
+// the move range of the load situation.
+bool PmysnCore::load_situation() {
+  pos_->load_pos_count = 0;
+  if (run_.load == 0 || run_.current == 0.0f) {
+    time_calc(timer_, hour_, minute_);
+    return false;
+  }
+  if (exc_winding_ != 0) feed_excitation(mc_->load_ex_cur);
+  for (int i = 0; i < m_; ++i)
+    set_wdg_current(std::abs(wdg_->keys[pmsyn_at(i)]), run_.current, 0.0f);
+  const int curves = mc_->pos_wdg_count;
+  if (run_.noload != 0 && m_ == curves) {
+    if (rotation_ == 0) {
+      if (mc_->phi_start != 0.0f) mc_->phi_start = tau_;
+      if (mc_->range_phi != 0.0f) mc_->range_phi = tau_;
+    } else if (mc_->range_phi != 0.0f) {
+      mc_->range_phi = mc_->phi_start + tau_;
     }
-  } else if (m < curves) {
-    if (rotation == 0) {
-      if (mc->phi_start != 0.0f) {
-        mc->phi_start = tau;
-        mc->range_phi = 0.0f;
-      } else if (mc->range_phi != 0.0f) {
-        mc->range_phi = tau;
-        mc->phi_start = 0.0f;
+  } else if (m_ < curves) {
+    if (rotation_ == 0) {
+      if (mc_->phi_start != 0.0f) {
+        mc_->phi_start = tau_;
+        mc_->range_phi = 0.0f;
+      } else if (mc_->range_phi != 0.0f) {
+        mc_->range_phi = tau_;
+        mc_->phi_start = 0.0f;
       }
-    } else if (mc->range_phi != 0.0f) {
-      mc->range_phi = mc->phi_start + tau;
+    } else if (mc_->range_phi != 0.0f) {
+      mc_->range_phi = mc_->phi_start + tau_;
     }
   }
-  const float beta_kept = mc->beta_angle;
-  if (n_at_call <= kPmSimFewPositions) {
-    call(services.restore_model);
-    take_records_again();
+  const float beta_kept = mc_->beta_angle;
+  if (n_at_call_ <= kPmSimFewPositions) {
+    call(services_.restore_model);
+    take_records();
     rebuild_phases();
   }
-  mc->beta_angle = beta_kept;
-  pmsyn_set_amplitudes(m, run.current, phases);
+  mc_->beta_angle = beta_kept;
+  pmsyn_set_amplitudes(m_, run_.current, phases_);
+  return true;
+}
 
-  mc->n_beta = 1;
-  grid->angles[0] = 0.0f;
-  if (reluctance != 0) {
-    const PmSimBetaSteps b = pm_sim_beta_steps(run.beta_g, run.motor, 1);
-    mc->n_beta = b.count;
-    grid->angles[0] = grid->angles[1] = b.beta1;
-    mc->beta_angle = run.beta_g;
-    sc->maxit = maxit_saved;
-  } else if (run.optimise != 0) {
+// The current angles of the load run (given, optimised, or that of the reluctance scan) and
+// the currents of its load cases.
+void PmysnCore::load_angles() {
+  mc_->n_beta = 1;
+  grid_->angles[0] = 0.0f;
+  if (reluctance_ != 0) {
+    const PmSimBetaSteps b = pm_sim_beta_steps(run_.beta_g, run_.motor, 1);
+    mc_->n_beta = b.count;
+    grid_->angles[0] = grid_->angles[1] = b.beta1;
+    mc_->beta_angle = run_.beta_g;
+    sc_->maxit = maxit_saved_;
+  } else if (run_.optimise != 0) {
     optimise_angle(kPmSimOptStart, kPmSimOptEnd);
-    mc->n_beta = 2;
-    grid->angles[0] = run.motor == 0 ? 180.0f : 0.0f;
-    grid->angles[1] = mc->beta_angle;
-    if (std::fabs(mc->beta_angle) < kPmsynAngleZero) mc->n_beta = 1;
-    pmsyn_set_amplitudes(m, run.current, phases);
-    const std::int32_t shape = wdg->shape.code;
+    mc_->n_beta = 2;
+    grid_->angles[0] = run_.motor == 0 ? 180.0f : 0.0f;
+    grid_->angles[1] = mc_->beta_angle;
+    if (std::fabs(mc_->beta_angle) < kPmsynAngleZero) mc_->n_beta = 1;
+    pmsyn_set_amplitudes(m_, run_.current, phases_);
+    const std::int32_t shape = wdg_->shape.code;
     if (shape == kPmsynSineShape) {
       std::string text;
       corect_poc_file(text);
     }
-    pmsyn_set_amplitudes(m, run.current, phases);
-    wdg->shape.code = shape;
+    pmsyn_set_amplitudes(m_, run_.current, phases_);
+    wdg_->shape.code = shape;
   } else {
-    const PmSimBetaSteps b = pm_sim_beta_steps(run.beta_g, run.motor, 0);
-    mc->n_beta = b.count;
-    grid->angles[0] = b.beta1;
-    grid->angles[1] = b.beta2;
+    const PmSimBetaSteps b = pm_sim_beta_steps(run_.beta_g, run_.motor, 0);
+    mc_->n_beta = b.count;
+    grid_->angles[0] = b.beta1;
+    grid_->angles[1] = b.beta2;
   }
   // The current angle of the load run: the last of its angle steps.
-  run_report().angle_i_vp = grid->angles[static_cast<std::size_t>(std::clamp(mc->n_beta, 1, kMaxGridAngles) - 1)];
+  run_report().angle_i_vp =
+      grid_->angles[static_cast<std::size_t>(std::clamp(mc_->n_beta, 1, kMaxGridAngles) - 1)];
   // The currents of the load cases (I, 1.5 I, 2.5 I) by current step: the first is the current
   // of the run, the divisor of its torque constant.
-  results->motor_sim.step_currents.fill(0.0f);
-  results->motor_sim.step_currents[0] = run.current;
-  results->motor_sim.step_currents[1] = 1.5f * run.current;
-  results->motor_sim.step_currents[2] = 2.5f * run.current;
-  summary->current = mp->num_par_wdgs * run.current / std::sqrt(2.0f);
-  if (n_at_call <= kPmSimFewPositions && !phase_copy.empty()) publish_phase_windings(phase_copy);
-  pmsyn_set_amplitudes(m, run.current, phases);
+  results_->motor_sim.step_currents.fill(0.0f);
+  results_->motor_sim.step_currents[0] = run_.current;
+  results_->motor_sim.step_currents[1] = 1.5f * run_.current;
+  results_->motor_sim.step_currents[2] = 2.5f * run_.current;
+  summary_->current = mp_->num_par_wdgs * run_.current / std::sqrt(2.0f);
+  if (n_at_call_ <= kPmSimFewPositions && !phase_copy_.empty()) publish_phase_windings(phase_copy_);
+  pmsyn_set_amplitudes(m_, run_.current, phases_);
+}
 
-  // The load run.
-  mc->currents[0] = 1.0f;
-  mc->num_move_pos = mc->nmove;
-  s.model.fe_loss->loss_flag = 0;
+// The load run, its pages and loss sections; the graphics as the call found them.
+void PmysnCore::load_run() {
+  mc_->currents[0] = 1.0f;
+  mc_->num_move_pos = mc_->nmove;
+  s_.model.fe_loss->loss_flag = 0;
   // The induced voltages of the load run at the speed of the machine, as its result file
   // states it (the phase angles and the inductances do not depend on it).
-  s.calc.results->motor_sim.run_speed = mp->speed;
-  if (services.load_run) {
-    services.load_run(run.status);
-    take_records_again();
+  s_.calc.results->motor_sim.run_speed = mp_->speed;
+  if (services_.load_run) {
+    services_.load_run(run_.status);
+    take_records();
   } else {
     MultiRunArgs args = run_args(" Load PM-Syn_motor airgap 1", " Load PM-Syn_motor airgap 2",
                                  " Load PM-Syn_motor additional path", 0);
     MotorSimStep step;
-    calc_motor_sim_multi(args, step, services.multi);
-    run.status = step.error;
+    calc_motor_sim_multi(args, step, services_.multi);
+    run_.status = step.error;
   }
-  s.model.fe_loss->loss_flag = loss_flag;
-  mc->pos_counter = 0;
-  if (c->batch_mode != 0) {
-    const bool hardcopy = !s.grf.hardcopy->hardcopy_type.text().empty();
+  s_.model.fe_loss->loss_flag = loss_flag_;
+  mc_->pos_counter = 0;
+  if (c_->batch_mode != 0) {
+    const bool hardcopy = !s_.grf.hardcopy->hardcopy_type.text().empty();
     grf::view().graphics_on = hardcopy ? 1 : 0;
-    c->ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy ? 1 : 0);
+    c_->ctrl_word_block.set_integer(kWordFastPmFlag, hardcopy ? 1 : 0);
   }
-  if (services.load_draw) services.load_draw();
+  if (services_.load_draw) services_.load_draw();
   else fem_syn_torq_draw(1);
-  if (loss_flag != 0 && unit > 0) {
-    print_machine_parameters(unit);
-    print_losses_calc_movement(unit);
+  if (loss_flag_ != 0 && unit_ > 0) {
+    print_machine_parameters(unit_);
+    print_losses_calc_movement(unit_);
   }
-  if (run.status > 0) mc->result_flag = 1;
-  grf::view().graphics_on = at_call.graphics_on;
-  c->ctrl_word_block.set_integer(kWordFastPmFlag, at_call.hardcopy_flag);
+  if (run_.status > 0) mc_->result_flag = 1;
+  grf::view().graphics_on = at_call_->graphics_on;
+  c_->ctrl_word_block.set_integer(kWordFastPmFlag, at_call_->hardcopy_flag);
+}
+
+}  // namespace
+
+void calc_pmysn(PmSimRun& run, const PmSimServices& services) {
+  PmysnCore(run, services).run();
 }
 
 }  // namespace quelm::calc

@@ -8,14 +8,14 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/fastrun/fast_frame_services.h"
-#include "calc/fastrun/fast_run_paths.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/pmchar/fem_syn_noload_draw.h"
 #include "calc/pmsim/draw_mot_ident.h"
 #include "calc/pmsim/file_multi_ld_lq.h"
+#include "calc/pmsim/write_machine_excitation.h"
 #include "calc/pmsim/write_machine_loading.h"
 
 namespace quelm::calc {

@@ -1,10 +1,21 @@
 #include "calc/pmsim/write_machine_excitation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "calc/fe/element_nodes.h"
 #include "io/units/fortran_io.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
+
+namespace {
+
+// Magnetisation components below this (T) count as none.
+constexpr float kMagnetFloor = 1e-5f;
+
+}  // namespace
 
 void write_machine_excitation(int unit, int magnet_count, float remanence,
                               int rotor_winding_flag, int reluctance_flag, int se_current_flag,
@@ -22,6 +33,20 @@ void write_machine_excitation(int unit, int magnet_count, float remanence,
     io::write_fmt(unit, "(A)", "Rotor with reluctance:");
   } else if (se_current_flag != 0) {
     io::write_fmt(unit, kValueLine, "Current in Superelement   [AW]:", tab, se_current);
+  }
+}
+
+void model_magnets(int& count, float& remanence) {
+  count = 0;
+  remanence = 0.0f;
+  const model::ModelDb& d = model::db();
+  for (int e = 1; e <= d.ele_table.hwm; ++e) {
+    EleData el;
+    if (!gather_element_shared(e, el)) continue;
+    const float m = std::hypot(el.m1, el.m2);
+    if (m <= kMagnetFloor) continue;
+    ++count;
+    remanence = std::max(remanence, m);
   }
 }
 

@@ -14,4 +14,8 @@ void write_machine_excitation(int unit, int magnet_count, float remanence,
                               int rotor_winding_flag, int reluctance_flag, int se_current_flag,
                               float se_current, float excitation_current);
 
+// The magnets of the model for this section: how many elements carry a magnetisation, and the
+// largest remanence among them (T).
+void model_magnets(int& count, float& remanence);
+
 }  // namespace quelm::calc

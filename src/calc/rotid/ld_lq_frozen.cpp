@@ -163,336 +163,435 @@ LdLqSetup ld_lq_frozen_setup(LdLqFrozenArgs& args) {
   return s;
 }
 
-int calc_ld_lq_t(LdLqFrozenArgs& args) {
-  ProgramState& st = state();
-  const MachineParam& mp = *st.base.machine;
-  ControlState& control = *st.base.control;
-  SolverControl& sc = *st.calc.solver;
-  MultiCtrl& mc = *st.calc.multi_ctrl;
-  RotidState& rs = rotid();
-  const int p = std::max(mp.num_pol_pair, 1);
-  const float r_fc = mp.fc_radius;
-  const int unit = args.unit;
-  if (rs.pos_lsd.size() < kLdLqPositionTable) rs.pos_lsd.resize(kLdLqPositionTable, 0.0f);
-  if (rs.pos_lsq.size() < kLdLqPositionTable) rs.pos_lsq.resize(kLdLqPositionTable, 0.0f);
+namespace ld_lq_frozen_detail {
 
-  int owi = 0, ow2 = 0;
-  io::file_open(io::file_name_curdir("OWI"), io::kFormText, io::kModeNew, owi);
-  io::file_open(io::file_name_curdir("OW2"), io::kFormText, io::kModeNew, ow2);
-  auto side_line = [](int u, const std::string& line) {
-    if (u > 0) io::write_fmt(u, "(A)", line);
-  };
-  side_line(owi, lfd::joined(lfd::kOwiHeader));
-  side_line(ow2, "");
-  side_line(ow2, "");
-  side_line(ow2, lfd::joined(lfd::kOw2Header));
+// One determination on frozen permeabilities: its phases in the order of the run (the side
+// files, the set-up, the loop over the positions, angles and currents with the operating
+// point, the leakage, the unit currents and the imposed orders of each point, the means and
+// the result tables, the end), the tables of the positions kept here.
+class FrozenLdLq {
+ public:
+  explicit FrozenLdLq(LdLqFrozenArgs& args) : args_(args) {}
+  int run();
 
-  const LdLqSetup setup = ld_lq_frozen_setup(args);
-  const float factor = setup.factor, rho0 = setup.rho0;
-  const int n_pos = args.n_positions;
-  const int n_cur = std::clamp(args.n_cur, 1, kRotidCurrents);
-  const std::vector<float> currents = ld_lq_currents(n_cur, args.i_max, false);
-  const int n_beta = std::clamp(mc.n_beta, 1, kRotidAngles);
-  const int n_orders = std::clamp(rs.n_orders, 0, kRotidOrders);
-
-  std::vector<float> exc_currents;
-  for (const std::int32_t key : args.exc_keys)
-    exc_currents.push_back(model::read_wb_fields(key).cur_re);  // `get_wdg_curr_t`
-  auto exc_on = [&] {
-    for (std::size_t k = 0; k < args.exc_keys.size(); ++k)
-      set_wdg_curr_rec(exc_currents[k], args.exc_keys[k]);
-  };
-  auto exc_off = [&] {
-    for (const std::int32_t key : args.exc_keys) set_wdg_curr_rec(0.0f, key);
-  };
-
-  // The moving part: the elements inside the path circle.
-  IdentRotor rotor;
-  collect_ident_rotor(r_fc, rotor);
-  mc.ident_words = {0, 0};
-  const int saved_nonlin = control.nonlin_flag;
-  const std::int32_t saved_maxit = sc.maxit, saved_permode = sc.permode;
-  const float beta = mc.first_beta / 180.0f * kPi;
-
+ private:
   // Per position i and current j; per position, current and order slot.
-  const auto pj = [&](int i, int j) {
-    return static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(kLdLqMaxPositions) *
-                                                  static_cast<std::size_t>(j - 1);
-  };
-  const std::size_t n2 = kLdLqPositionTable;
-  std::vector<float> l_d(n2), l_q(n2), x_qd(n2), x_dq(n2);
-  // The leakage tables keep their entries from call to call where a current is exactly 0.
-  std::vector<float>& l_sd = rs.pos_lsd;
-  std::vector<float>& l_sq = rs.pos_lsq;
-  std::vector<std::complex<float>> b1_mean(n2);
-  const auto pjh = [&](int i, int j, int h) { return pj(i, j) + n2 * static_cast<std::size_t>(h - 1); };
-  const std::size_t n3 = n2 * static_cast<std::size_t>(std::max(n_orders, 1));
-  std::vector<float> l_hd(n3), l_hq(n3), m_hd(n3), m_hq(n3), ie(n3), ieq(n3);
-
-  lfd::GapRing ring, gap;
-  MagnetSave magnets;
-  EleReluctSave snapshot;
-  bool have_snapshot = false;
-  bool magnets_off = false;
-  std::vector<std::int32_t> phases(args.phase_keys);
-  int status = 0;
-
-  auto linear_pass = [&] {
-    sc.maxit = 1;
-    control.problem_type = kProblemMagnetostatic;
-    control.field_freq = 0.0f;
-    calc_field_mag(status);
-    return status == 0;
-  };
-  auto psi_dq = [&](float rho, float& psi_d, float& psi_q) {
-    std::string message;
-    calc_psi_dq(psi_d, psi_q, args.phase_keys, args.phase_axes, rho0, rho, message);
-  };
-  auto dq = [](float current, float b, float& i_d, float& i_q) {
-    double d = 0.0, q = 0.0;
-    calc_dq_parts(current, b, d, q);
-    i_d = static_cast<float>(d);
-    i_q = static_cast<float>(q);
-  };
-  auto failed = [&](int i) {
-    put_report_line(unit, io::fmt_string("(A,I4,A,I6)", " Laeuferstellung", i,
-                                         ": Feldberechnung fehlgeschlagen, Status", status));
-  };
-
-  for (int i = 1; i <= n_pos && status == 0; ++i) {
-    const float rho_i = setup.positions[static_cast<std::size_t>(i - 1)];
-    const int turns = lfd::frozen_nint((rho0 - args.theta_d + rho_i) / static_cast<float>(p) *
-                                       static_cast<float>(args.n_gap) / kTwoPi);
-    const float phi_i = args.n_gap > 0 ? kTwoPi / static_cast<float>(args.n_gap) * static_cast<float>(turns) : 0.0f;
-    float rho = static_cast<float>(p) * phi_i + args.theta_d - rho0;
-    model::norm_angle_2pi(rho);
-    status = turn_ident_rotor(rotor, phi_i);
-    if (status != 0) {
-      failed(i);
-      store::rest_wrkbuf_fast();
-      break;
-    }
-    exc_on();
-    model::redraw_pictures();
-    model::draw_model();
-    // The turn joins the rotor to the stator anew: the ring is collected at every position,
-    // and the snapshot goes back to the elements that are still there.
-    ring = lfd::GapRing{};
-    gap = lfd::GapRing{};
-    for (int k = 1; k <= n_beta && status == 0; ++k) {
-      if (have_snapshot) rest_ele_reluct(lfd::in_model(snapshot));
-      for (int j = 1; j <= n_cur && status == 0; ++j) {
-        x_qd[pj(i, j)] = 0.0f;
-        x_dq[pj(i, j)] = 0.0f;
-        for (int h = 1; h <= n_orders; ++h) m_hd[pjh(i, j, h)] = m_hq[pjh(i, j, h)] = 0.0f;
-        rs.beta_list[static_cast<std::size_t>(k - 1)] = beta;
-        const float current = currents[static_cast<std::size_t>(j - 1)];
-        rs.cur_list[static_cast<std::size_t>(j - 1)] = current;
-
-        // The operating point, nonlinear, with the rotor's excitation.
-        if (magnets_off) switch_magnets(kMagnetsOn, magnets);
-        magnets_off = false;
-        exc_on();
-        set_wdg_currents_dq(current, rho + rho0 + kHalfPi - beta, phases);
-        if (saved_nonlin != 0) {
-          sc.maxit = saved_maxit;
-          control.nonlin_flag = 1;
-        }
-        sc.permode = saved_permode;
-        control.problem_type = kProblemMagnetostatic;
-        control.field_freq = 0.0f;
-        calc_field_mag(status);
-        sc.permode = 0;
-        if (status != 0) break;
-        {
-          int m = 1;
-          float mean = 0.0f;
-          std::vector<float> amp, phase;
-          gap.n = static_cast<int>(gap.keys.size());
-          get_airgap_harmonics(r_fc, gap.n, gap.keys, m, mean, amp, phase);
-          const float b1 = amp.empty() ? 0.0f : amp.front();
-          const float phi1 = (phase.empty() ? 0.0f : phase.front()) - (rho + rho0 - args.theta_d);
-          const std::complex<float> v = std::polar(b1 / static_cast<float>(n_pos), phi1);
-          b1_mean[pj(i, j)] = i == 1 ? v : b1_mean[pj(i - 1, j)] + v;
-        }
-        if (ring.keys.empty()) ring.keys = gap.keys;
-        lfd::analyse_ring(r_fc, ring);
-
-        // Leakage: the ring at zero potential.
-        {
-          const float zero[] = {0.0f};
-          freeze_airgap_field_vp(ring.keys, 1, zero, zero, ring.angles, ring.saved, unit,
-                                 kRotidRingNotClosedText);
-          const bool ok = linear_pass();
-          rest_node_constraints(ring.keys, ring.saved);
-          if (!ok) break;
-          float psi_d = 0.0f, psi_q = 0.0f, i_d = 0.0f, i_q = 0.0f;
-          psi_dq(rho, psi_d, psi_q);
-          dq(current, beta, i_d, i_q);
-          // A current part of (nearly) 0 leaves its entry as it was.
-          if (std::fabs(i_d) > lfd::kSmallestCurrentRatio * current)
-            l_sd[pj(i, j)] = factor * psi_d / i_d;
-          if (std::fabs(i_q) > lfd::kSmallestCurrentRatio * current)
-            l_sq[pj(i, j)] = factor * psi_q / i_q;
-        }
-        switch_magnets(kMagnetsOff, magnets);
-        magnets_off = true;
-        exc_off();
-
-        // Unit currents in the d and the q axis.
-        lfd::GapRing d_field, q_field;
-        {
-          set_wdg_currents_dq(1.0f, rho + rho0, phases);
-          if (!linear_pass()) break;
-          float psi_d = 0.0f, psi_q = 0.0f, i_d = 0.0f, i_q = 0.0f;
-          psi_dq(rho, psi_d, psi_q);
-          dq(1.0f, kHalfPi, i_d, i_q);
-          l_d[pj(i, j)] = lfd::per_current(factor, psi_d, i_d, 1.0f);
-          x_qd[pj(i, j)] = lfd::per_current(factor, psi_q, i_d, 1.0f);
-          d_field = ring;
-          lfd::analyse_ring(r_fc, d_field);
-        }
-        {
-          set_wdg_currents_dq(1.0f, rho + rho0 + kHalfPi, phases);
-          if (!linear_pass()) break;
-          float psi_d = 0.0f, psi_q = 0.0f, i_d = 0.0f, i_q = 0.0f;
-          psi_dq(rho, psi_d, psi_q);
-          dq(1.0f, 0.0f, i_d, i_q);
-          x_dq[pj(i, j)] = lfd::per_current(factor, psi_d, i_q, 1.0f);
-          l_q[pj(i, j)] = lfd::per_current(factor, psi_q, i_q, 1.0f);
-          q_field = ring;
-          lfd::analyse_ring(r_fc, q_field);
-        }
-
-        for (int h = n_orders; h >= 1 && status == 0; --h) {
-          const int nu = rs.nu_order[static_cast<std::size_t>(h - 1)];
-          set_wdg_currents_dq(0.0f, 0.0f, phases);
-          switch_magnets(kMagnetsOn, magnets);
-          magnets_off = false;
-          exc_on();
-          // One order of an axis' air-gap field imposed on the ring: the flux linkages per
-          // unit current of that axis.
-          auto imposed = [&](const lfd::GapRing& field, float b_u, float& psi_d, float& psi_q,
-                             float& i_axis) {
-            const float amp = lfd::ring_amplitude(field, nu);
-            psi_d = psi_q = i_axis = 0.0f;
-            if (!(std::fabs(amp) > lfd::kSmallestHarmonic)) return true;
-            std::vector<float> b(static_cast<std::size_t>(nu), 0.0f), phi(b.size(), 0.0f);
-            b.back() = amp;
-            phi.back() = lfd::ring_phase(field, nu);
-            freeze_airgap_harmonics(ring.keys, nu, b, phi, field.angles, RingAngles::Mechanical,
-                                    ring.saved, unit, kRotidRingNotClosedText);
-            const bool ok = linear_pass();
-            rest_node_constraints(ring.keys, ring.saved);
-            if (!ok) return false;
-            psi_dq(rho, psi_d, psi_q);
-            float i_d = 0.0f, i_q = 0.0f;
-            dq(1.0f, b_u, i_d, i_q);
-            i_axis = b_u == 0.0f ? i_q : i_d;
-            return true;
-          };
-          float psi_d = 0.0f, psi_q = 0.0f, i_ax = 0.0f;
-          if (!imposed(d_field, kHalfPi, psi_d, psi_q, i_ax)) break;
-          const std::size_t y = pjh(i, j, h);
-          l_hd[y] = lfd::per_current(factor, psi_d, i_ax, 1.0f);
-          m_hd[y] = lfd::per_current(factor, psi_q, i_ax, 1.0f);
-          if (!imposed(q_field, 0.0f, psi_d, psi_q, i_ax)) break;
-          l_hq[y] = lfd::per_current(factor, psi_q, i_ax, 1.0f);
-          m_hq[y] = lfd::per_current(factor, psi_d, i_ax, 1.0f);
-          const float rho_deg = rho * kRadToDegF, beta_deg = mc.first_beta;
-          if (owi > 0) {
-            const float row[] = {current, rho_deg, beta_deg, l_hd[y], l_hq[y], m_hd[y], m_hq[y]};
-            io::write_fmt(owi, "(I5,7E14.5)", nu, std::span<const float>(row));
-          }
-
-          // The rotor's own field: magnets and excitation windings, no stator current.
-          set_wdg_currents_dq(0.0f, 0.0f, phases);
-          exc_on();
-          if (!linear_pass()) break;
-          lfd::GapRing r_field = ring;
-          lfd::analyse_ring(r_fc, r_field);
-          const float b_d = lfd::ring_amplitude(d_field, nu), b_q = lfd::ring_amplitude(q_field, nu);
-          const float b_r = lfd::ring_amplitude(r_field, nu);
-          const float ph_d = lfd::ring_phase(d_field, nu), ph_q = lfd::ring_phase(q_field, nu);
-          const float ph_r = lfd::ring_phase(r_field, nu);
-          if (ow2 > 0) {
-            const float row[] = {current, rho_deg, beta_deg, b_d, ph_d * kRadToDegF,
-                                 b_q, ph_q * kRadToDegF, b_r, ph_r * kRadToDegF};
-            io::write_fmt(ow2, "(I5,9E14.5)", nu, std::span<const float>(row));
-          }
-          ld_lq_decompose_excitation(b_r, ph_r, b_d, ph_d, b_q, ph_q, ie[y], ieq[y]);
-          if (!(b_d > 0.0f) || !(b_q > 0.0f) || std::sin(ph_q - ph_d) == 0.0f) {
-            ie[y] = ieq[y] = 0.0f;
-            put_report_line(unit, io::fmt_string("(A,I4,A)", " Ordnung", nu,
-                                                 ": Ersatzstroeme nicht bestimmbar, 0 gesetzt"));
-          }
-          switch_magnets(kMagnetsOff, magnets);
-          magnets_off = true;
-          exc_off();
-        }
-        if (status != 0) break;
-        if (n_cur == 1 || j == 2) {
-          save_ele_reluct(snapshot);
-          have_snapshot = true;
-        }
-      }
-    }
-    if (status != 0) failed(i);
-    store::rest_wrkbuf_fast();
-    step_rotid_progress();
+  static std::size_t pj(int i, int j) {
+    return static_cast<std::size_t>(i - 1) +
+           static_cast<std::size_t>(kLdLqMaxPositions) * static_cast<std::size_t>(j - 1);
+  }
+  std::size_t pjh(int i, int j, int h) const {
+    return pj(i, j) + n2_ * static_cast<std::size_t>(h - 1);
+  }
+  void exc_on() const;
+  void exc_off() const;
+  bool linear_pass();
+  void psi_dq(float rho, float& psi_d, float& psi_q) const;
+  static void dq(float current, float b, float& i_d, float& i_q);
+  void failed(int i) const;
+  void side_line(int u, const std::string& line) const {
+    if (u > 0) io::write_fmt(u, "(A)", line);
   }
 
-  // Means over the positions.
-  const int done = status == 0 ? n_pos : 0;
-  if (done >= 1) {
-    const float n = static_cast<float>(done);
-    for (int k = 1; k <= n_beta; ++k) {
-      for (int j = 1; j <= n_cur; ++j) {
-        float sd = 0, sq = 0, sm = 0, ssd = 0, ssq = 0;
-        for (int i = 1; i <= done; ++i) {
-          sd += l_d[pj(i, j)];
-          sq += l_q[pj(i, j)];
-          sm += x_qd[pj(i, j)] + x_dq[pj(i, j)];
-          ssd += l_sd[pj(i, j)];
-          ssq += l_sq[pj(i, j)];
-        }
-        const std::size_t x = RotidState::at(k, j);
-        rs.Ld[x] = sd / n;
-        rs.Lq[x] = sq / n;
-        rs.M[x] = sm / n * 0.5f;
-        rs.Lsd1[x] = ssd / n;
-        rs.Lsq1[x] = ssq / n;
-        rs.Bp[x] = std::abs(b1_mean[pj(done, j)]);
-        for (int h = 1; h <= n_orders; ++h) {
-          float shd = 0, shq = 0, smh = 0, se = 0, seq = 0;
-          for (int i = 1; i <= done; ++i) {
-            const std::size_t y = pjh(i, j, h);
-            shd += l_hd[y];
-            shq += l_hq[y];
-            smh += m_hd[y] + m_hq[y];
-            se += ie[y];
-            seq += ieq[y];
-          }
-          const std::size_t z = RotidState::at(k, j, h);
-          rs.Lhd[z] = shd / n;
-          rs.Lhq[z] = shq / n;
-          rs.Mh[z] = smh / n * 0.5f;
-          rs.Ie[z] = se / n;
-          rs.Ieq[z] = seq / n;
-        }
-      }
-    }
-    write_ld_lq_results_t(n_cur, static_cast<int>(args.phase_keys.size()), unit);
-  }
-  if (saved_nonlin != 0) {
-    sc.maxit = saved_maxit;
-    control.nonlin_flag = 1;
-  }
-  put_report_line(unit, "");
-  io::file_close_keep(owi);
-  io::file_close_keep(ow2);
-  if (status != 0) return status;
-  return n_pos < 1 ? kLdLqNoPosition : 0;
+  void open_side_files();
+  void set_up();
+  bool position(int i);
+  bool point(int i, int j, int k, float rho);
+  bool operating_point(int i, int j, float rho, float current);
+  bool leakage(int i, int j, float rho, float current);
+  bool unit_currents(int i, int j, float rho, GapRing& d_field, GapRing& q_field);
+  bool imposed(const GapRing& field, int nu, float rho, float b_u, float& psi_d, float& psi_q,
+               float& i_axis);
+  bool order(int i, int j, int h, float rho, float current, const GapRing& d_field,
+             const GapRing& q_field);
+  void means();
+  int end();
+
+  LdLqFrozenArgs& args_;
+  ProgramState& st_ = state();
+  const MachineParam& mp_ = *st_.base.machine;
+  ControlState& control_ = *st_.base.control;
+  SolverControl& sc_ = *st_.calc.solver;
+  MultiCtrl& mc_ = *st_.calc.multi_ctrl;
+  RotidState& rs_ = rotid();
+  const int p_ = std::max(mp_.num_pol_pair, 1);
+  const float r_fc_ = mp_.fc_radius;
+  const int unit_ = args_.unit;
+  int owi_ = 0, ow2_ = 0;
+  LdLqSetup setup_;
+  float factor_ = 0.0f, rho0_ = 0.0f;
+  int n_pos_ = 0, n_cur_ = 1, n_beta_ = 1, n_orders_ = 0;
+  std::vector<float> currents_;
+  std::vector<float> exc_currents_;
+  IdentRotor rotor_;
+  int saved_nonlin_ = 0;
+  std::int32_t saved_maxit_ = 0, saved_permode_ = 0;
+  float beta_ = 0.0f;
+  const std::size_t n2_ = kLdLqPositionTable;
+  std::vector<float> l_d_, l_q_, x_qd_, x_dq_;
+  std::vector<std::complex<float>> b1_mean_;
+  std::vector<float> l_hd_, l_hq_, m_hd_, m_hq_, ie_, ieq_;
+  GapRing ring_, gap_;
+  MagnetSave magnets_;
+  EleReluctSave snapshot_;
+  bool have_snapshot_ = false;
+  bool magnets_off_ = false;
+  std::vector<std::int32_t> phases_;
+  int status_ = 0;
+};
+
+int FrozenLdLq::run() {
+  if (rs_.pos_lsd.size() < kLdLqPositionTable) rs_.pos_lsd.resize(kLdLqPositionTable, 0.0f);
+  if (rs_.pos_lsq.size() < kLdLqPositionTable) rs_.pos_lsq.resize(kLdLqPositionTable, 0.0f);
+  open_side_files();
+  set_up();
+  for (int i = 1; i <= n_pos_ && status_ == 0; ++i)
+    if (!position(i)) break;
+  means();
+  return end();
 }
+
+void FrozenLdLq::exc_on() const {
+  for (std::size_t k = 0; k < args_.exc_keys.size(); ++k)
+    set_wdg_curr_rec(exc_currents_[k], args_.exc_keys[k]);
+}
+
+void FrozenLdLq::exc_off() const {
+  for (const std::int32_t key : args_.exc_keys) set_wdg_curr_rec(0.0f, key);
+}
+
+bool FrozenLdLq::linear_pass() {
+  sc_.maxit = 1;
+  control_.problem_type = kProblemMagnetostatic;
+  control_.field_freq = 0.0f;
+  calc_field_mag(status_);
+  return status_ == 0;
+}
+
+void FrozenLdLq::psi_dq(float rho, float& psi_d, float& psi_q) const {
+  std::string message;
+  calc_psi_dq(psi_d, psi_q, args_.phase_keys, args_.phase_axes, rho0_, rho, message);
+}
+
+void FrozenLdLq::dq(float current, float b, float& i_d, float& i_q) {
+  double d = 0.0, q = 0.0;
+  calc_dq_parts(current, b, d, q);
+  i_d = static_cast<float>(d);
+  i_q = static_cast<float>(q);
+}
+
+void FrozenLdLq::failed(int i) const {
+  put_report_line(unit_, io::fmt_string("(A,I4,A,I6)", " Laeuferstellung", i,
+                                        ": Feldberechnung fehlgeschlagen, Status", status_));
+}
+
+// The side files of the orders: the inductances (OWI) and the air-gap fields (OW2).
+void FrozenLdLq::open_side_files() {
+  io::file_open(io::file_name_curdir("OWI"), io::kFormText, io::kModeNew, owi_);
+  io::file_open(io::file_name_curdir("OW2"), io::kFormText, io::kModeNew, ow2_);
+  side_line(owi_, joined(kOwiHeader));
+  side_line(ow2_, "");
+  side_line(ow2_, "");
+  side_line(ow2_, joined(kOw2Header));
+}
+
+// The set-up lines and values, the current list, the excitation currents, the moving part
+// (the elements inside the path circle) and the tables of the positions.
+void FrozenLdLq::set_up() {
+  setup_ = ld_lq_frozen_setup(args_);
+  factor_ = setup_.factor;
+  rho0_ = setup_.rho0;
+  n_pos_ = args_.n_positions;
+  n_cur_ = std::clamp(args_.n_cur, 1, kRotidCurrents);
+  currents_ = ld_lq_currents(n_cur_, args_.i_max, false);
+  n_beta_ = std::clamp(mc_.n_beta, 1, kRotidAngles);
+  n_orders_ = std::clamp(rs_.n_orders, 0, kRotidOrders);
+  for (const std::int32_t key : args_.exc_keys)
+    exc_currents_.push_back(model::read_wb_fields(key).cur_re);  // `get_wdg_curr_t`
+  collect_ident_rotor(r_fc_, rotor_);
+  mc_.ident_words = {0, 0};
+  saved_nonlin_ = control_.nonlin_flag;
+  saved_maxit_ = sc_.maxit;
+  saved_permode_ = sc_.permode;
+  beta_ = mc_.first_beta / 180.0f * kPi;
+  l_d_.assign(n2_, 0.0f);
+  l_q_.assign(n2_, 0.0f);
+  x_qd_.assign(n2_, 0.0f);
+  x_dq_.assign(n2_, 0.0f);
+  b1_mean_.assign(n2_, {});
+  const std::size_t n3 = n2_ * static_cast<std::size_t>(std::max(n_orders_, 1));
+  for (std::vector<float>* v : {&l_hd_, &l_hq_, &m_hd_, &m_hq_, &ie_, &ieq_}) v->assign(n3, 0.0f);
+  phases_ = args_.phase_keys;
+}
+
+// Position i: the rotor turned there, every angle and current solved; false when the turn
+// failed (the loop ends without its progress step).
+bool FrozenLdLq::position(int i) {
+  const float rho_i = setup_.positions[static_cast<std::size_t>(i - 1)];
+  const int turns = frozen_nint((rho0_ - args_.theta_d + rho_i) / static_cast<float>(p_) *
+                                static_cast<float>(args_.n_gap) / kTwoPi);
+  const float phi_i = args_.n_gap > 0
+                          ? kTwoPi / static_cast<float>(args_.n_gap) * static_cast<float>(turns)
+                          : 0.0f;
+  float rho = static_cast<float>(p_) * phi_i + args_.theta_d - rho0_;
+  model::norm_angle_2pi(rho);
+  status_ = turn_ident_rotor(rotor_, phi_i);
+  if (status_ != 0) {
+    failed(i);
+    store::rest_wrkbuf_fast();
+    return false;
+  }
+  exc_on();
+  model::redraw_pictures();
+  model::draw_model();
+  // The turn joins the rotor to the stator anew: the ring is collected at every position,
+  // and the snapshot goes back to the elements that are still there.
+  ring_ = GapRing{};
+  gap_ = GapRing{};
+  for (int k = 1; k <= n_beta_ && status_ == 0; ++k) {
+    if (have_snapshot_) rest_ele_reluct(in_model(snapshot_));
+    for (int j = 1; j <= n_cur_ && status_ == 0; ++j)
+      if (!point(i, j, k, rho)) break;
+  }
+  if (status_ != 0) failed(i);
+  store::rest_wrkbuf_fast();
+  step_rotid_progress();
+  return true;
+}
+
+// The point of position i, current j and angle k; false when a field solution failed.
+bool FrozenLdLq::point(int i, int j, int k, float rho) {
+  x_qd_[pj(i, j)] = 0.0f;
+  x_dq_[pj(i, j)] = 0.0f;
+  for (int h = 1; h <= n_orders_; ++h) m_hd_[pjh(i, j, h)] = m_hq_[pjh(i, j, h)] = 0.0f;
+  rs_.beta_list[static_cast<std::size_t>(k - 1)] = beta_;
+  const float current = currents_[static_cast<std::size_t>(j - 1)];
+  rs_.cur_list[static_cast<std::size_t>(j - 1)] = current;
+  if (!operating_point(i, j, rho, current)) return false;
+  if (!leakage(i, j, rho, current)) return false;
+  switch_magnets(kMagnetsOff, magnets_);
+  magnets_off_ = true;
+  exc_off();
+  GapRing d_field, q_field;
+  if (!unit_currents(i, j, rho, d_field, q_field)) return false;
+  for (int h = n_orders_; h >= 1 && status_ == 0; --h)
+    if (!order(i, j, h, rho, current, d_field, q_field)) return false;
+  if (status_ != 0) return false;
+  if (n_cur_ == 1 || j == 2) {
+    save_ele_reluct(snapshot_);
+    have_snapshot_ = true;
+  }
+  return true;
+}
+
+// The operating point, nonlinear, with the rotor's excitation; the fundamental of its air-gap
+// field averaged over the positions; the ring analysed.
+bool FrozenLdLq::operating_point(int i, int j, float rho, float current) {
+  if (magnets_off_) switch_magnets(kMagnetsOn, magnets_);
+  magnets_off_ = false;
+  exc_on();
+  set_wdg_currents_dq(current, rho + rho0_ + kHalfPi - beta_, phases_);
+  if (saved_nonlin_ != 0) {
+    sc_.maxit = saved_maxit_;
+    control_.nonlin_flag = 1;
+  }
+  sc_.permode = saved_permode_;
+  control_.problem_type = kProblemMagnetostatic;
+  control_.field_freq = 0.0f;
+  calc_field_mag(status_);
+  sc_.permode = 0;
+  if (status_ != 0) return false;
+  int m = 1;
+  float mean = 0.0f;
+  std::vector<float> amp, phase;
+  gap_.n = static_cast<int>(gap_.keys.size());
+  get_airgap_harmonics(r_fc_, gap_.n, gap_.keys, m, mean, amp, phase);
+  const float b1 = amp.empty() ? 0.0f : amp.front();
+  const float phi1 = (phase.empty() ? 0.0f : phase.front()) - (rho + rho0_ - args_.theta_d);
+  const std::complex<float> v = std::polar(b1 / static_cast<float>(n_pos_), phi1);
+  b1_mean_[pj(i, j)] = i == 1 ? v : b1_mean_[pj(i - 1, j)] + v;
+  if (ring_.keys.empty()) ring_.keys = gap_.keys;
+  analyse_ring(r_fc_, ring_);
+  return true;
+}
+
+// Leakage: the ring at zero potential.
+bool FrozenLdLq::leakage(int i, int j, float rho, float current) {
+  const float zero[] = {0.0f};
+  freeze_airgap_field_vp(ring_.keys, 1, zero, zero, ring_.angles, ring_.saved, unit_,
+                         kRotidRingNotClosedText);
+  const bool ok = linear_pass();
+  rest_node_constraints(ring_.keys, ring_.saved);
+  if (!ok) return false;
+  float psi_d = 0.0f, psi_q = 0.0f, i_d = 0.0f, i_q = 0.0f;
+  psi_dq(rho, psi_d, psi_q);
+  dq(current, beta_, i_d, i_q);
+  // A current part of (nearly) 0 leaves its entry as it was.
+  std::vector<float>& l_sd = rs_.pos_lsd;
+  std::vector<float>& l_sq = rs_.pos_lsq;
+  if (std::fabs(i_d) > kSmallestCurrentRatio * current) l_sd[pj(i, j)] = factor_ * psi_d / i_d;
+  if (std::fabs(i_q) > kSmallestCurrentRatio * current) l_sq[pj(i, j)] = factor_ * psi_q / i_q;
+  return true;
+}
+
+// Unit currents in the d and the q axis, their ring fields analysed.
+bool FrozenLdLq::unit_currents(int i, int j, float rho, GapRing& d_field, GapRing& q_field) {
+  {
+    set_wdg_currents_dq(1.0f, rho + rho0_, phases_);
+    if (!linear_pass()) return false;
+    float psi_d = 0.0f, psi_q = 0.0f, i_d = 0.0f, i_q = 0.0f;
+    psi_dq(rho, psi_d, psi_q);
+    dq(1.0f, kHalfPi, i_d, i_q);
+    l_d_[pj(i, j)] = per_current(factor_, psi_d, i_d, 1.0f);
+    x_qd_[pj(i, j)] = per_current(factor_, psi_q, i_d, 1.0f);
+    d_field = ring_;
+    analyse_ring(r_fc_, d_field);
+  }
+  set_wdg_currents_dq(1.0f, rho + rho0_ + kHalfPi, phases_);
+  if (!linear_pass()) return false;
+  float psi_d = 0.0f, psi_q = 0.0f, i_d = 0.0f, i_q = 0.0f;
+  psi_dq(rho, psi_d, psi_q);
+  dq(1.0f, 0.0f, i_d, i_q);
+  x_dq_[pj(i, j)] = per_current(factor_, psi_d, i_q, 1.0f);
+  l_q_[pj(i, j)] = per_current(factor_, psi_q, i_q, 1.0f);
+  q_field = ring_;
+  analyse_ring(r_fc_, q_field);
+  return true;
+}
+
+// One order of an axis' air-gap field imposed on the ring: the flux linkages per unit current
+// of that axis.
+bool FrozenLdLq::imposed(const GapRing& field, int nu, float rho, float b_u, float& psi_d,
+                         float& psi_q, float& i_axis) {
+  const float amp = ring_amplitude(field, nu);
+  psi_d = psi_q = i_axis = 0.0f;
+  if (!(std::fabs(amp) > kSmallestHarmonic)) return true;
+  std::vector<float> b(static_cast<std::size_t>(nu), 0.0f), phi(b.size(), 0.0f);
+  b.back() = amp;
+  phi.back() = ring_phase(field, nu);
+  freeze_airgap_harmonics(ring_.keys, nu, b, phi, field.angles, RingAngles::Mechanical,
+                          ring_.saved, unit_, kRotidRingNotClosedText);
+  const bool ok = linear_pass();
+  rest_node_constraints(ring_.keys, ring_.saved);
+  if (!ok) return false;
+  psi_dq(rho, psi_d, psi_q);
+  float i_d = 0.0f, i_q = 0.0f;
+  dq(1.0f, b_u, i_d, i_q);
+  i_axis = b_u == 0.0f ? i_q : i_d;
+  return true;
+}
+
+// Order slot h of the point: the main and mutual inductances of both axes' fields of that
+// order, the rotor's own field and its equivalent excitation currents; the side-file rows.
+bool FrozenLdLq::order(int i, int j, int h, float rho, float current, const GapRing& d_field,
+                       const GapRing& q_field) {
+  const int nu = rs_.nu_order[static_cast<std::size_t>(h - 1)];
+  set_wdg_currents_dq(0.0f, 0.0f, phases_);
+  switch_magnets(kMagnetsOn, magnets_);
+  magnets_off_ = false;
+  exc_on();
+  float psi_d = 0.0f, psi_q = 0.0f, i_ax = 0.0f;
+  if (!imposed(d_field, nu, rho, kHalfPi, psi_d, psi_q, i_ax)) return false;
+  const std::size_t y = pjh(i, j, h);
+  l_hd_[y] = per_current(factor_, psi_d, i_ax, 1.0f);
+  m_hd_[y] = per_current(factor_, psi_q, i_ax, 1.0f);
+  if (!imposed(q_field, nu, rho, 0.0f, psi_d, psi_q, i_ax)) return false;
+  l_hq_[y] = per_current(factor_, psi_q, i_ax, 1.0f);
+  m_hq_[y] = per_current(factor_, psi_d, i_ax, 1.0f);
+  const float rho_deg = rho * kRadToDegF, beta_deg = mc_.first_beta;
+  if (owi_ > 0) {
+    const float row[] = {current, rho_deg, beta_deg, l_hd_[y], l_hq_[y], m_hd_[y], m_hq_[y]};
+    io::write_fmt(owi_, "(I5,7E14.5)", nu, std::span<const float>(row));
+  }
+
+  // The rotor's own field: magnets and excitation windings, no stator current.
+  set_wdg_currents_dq(0.0f, 0.0f, phases_);
+  exc_on();
+  if (!linear_pass()) return false;
+  GapRing r_field = ring_;
+  analyse_ring(r_fc_, r_field);
+  const float b_d = ring_amplitude(d_field, nu), b_q = ring_amplitude(q_field, nu);
+  const float b_r = ring_amplitude(r_field, nu);
+  const float ph_d = ring_phase(d_field, nu), ph_q = ring_phase(q_field, nu);
+  const float ph_r = ring_phase(r_field, nu);
+  if (ow2_ > 0) {
+    const float row[] = {current, rho_deg, beta_deg, b_d, ph_d * kRadToDegF,
+                         b_q, ph_q * kRadToDegF, b_r, ph_r * kRadToDegF};
+    io::write_fmt(ow2_, "(I5,9E14.5)", nu, std::span<const float>(row));
+  }
+  ld_lq_decompose_excitation(b_r, ph_r, b_d, ph_d, b_q, ph_q, ie_[y], ieq_[y]);
+  if (!(b_d > 0.0f) || !(b_q > 0.0f) || std::sin(ph_q - ph_d) == 0.0f) {
+    ie_[y] = ieq_[y] = 0.0f;
+    put_report_line(unit_, io::fmt_string("(A,I4,A)", " Ordnung", nu,
+                                          ": Ersatzstroeme nicht bestimmbar, 0 gesetzt"));
+  }
+  switch_magnets(kMagnetsOff, magnets_);
+  magnets_off_ = true;
+  exc_off();
+  return true;
+}
+
+// Means over the positions, and the result tables, when every position was solved.
+void FrozenLdLq::means() {
+  const int done = status_ == 0 ? n_pos_ : 0;
+  if (done < 1) return;
+  const std::vector<float>& l_sd = rs_.pos_lsd;
+  const std::vector<float>& l_sq = rs_.pos_lsq;
+  const float n = static_cast<float>(done);
+  for (int k = 1; k <= n_beta_; ++k) {
+    for (int j = 1; j <= n_cur_; ++j) {
+      float sd = 0, sq = 0, sm = 0, ssd = 0, ssq = 0;
+      for (int i = 1; i <= done; ++i) {
+        sd += l_d_[pj(i, j)];
+        sq += l_q_[pj(i, j)];
+        sm += x_qd_[pj(i, j)] + x_dq_[pj(i, j)];
+        ssd += l_sd[pj(i, j)];
+        ssq += l_sq[pj(i, j)];
+      }
+      const std::size_t x = RotidState::at(k, j);
+      rs_.Ld[x] = sd / n;
+      rs_.Lq[x] = sq / n;
+      rs_.M[x] = sm / n * 0.5f;
+      rs_.Lsd1[x] = ssd / n;
+      rs_.Lsq1[x] = ssq / n;
+      rs_.Bp[x] = std::abs(b1_mean_[pj(done, j)]);
+      for (int h = 1; h <= n_orders_; ++h) {
+        float shd = 0, shq = 0, smh = 0, se = 0, seq = 0;
+        for (int i = 1; i <= done; ++i) {
+          const std::size_t y = pjh(i, j, h);
+          shd += l_hd_[y];
+          shq += l_hq_[y];
+          smh += m_hd_[y] + m_hq_[y];
+          se += ie_[y];
+          seq += ieq_[y];
+        }
+        const std::size_t z = RotidState::at(k, j, h);
+        rs_.Lhd[z] = shd / n;
+        rs_.Lhq[z] = shq / n;
+        rs_.Mh[z] = smh / n * 0.5f;
+        rs_.Ie[z] = se / n;
+        rs_.Ieq[z] = seq / n;
+      }
+    }
+  }
+  write_ld_lq_results_t(n_cur_, static_cast<int>(args_.phase_keys.size()), unit_);
+}
+
+// The nonlinear words back, the side files closed; the status of the determination.
+int FrozenLdLq::end() {
+  if (saved_nonlin_ != 0) {
+    sc_.maxit = saved_maxit_;
+    control_.nonlin_flag = 1;
+  }
+  put_report_line(unit_, "");
+  io::file_close_keep(owi_);
+  io::file_close_keep(ow2_);
+  if (status_ != 0) return status_;
+  return n_pos_ < 1 ? kLdLqNoPosition : 0;
+}
+
+}  // namespace ld_lq_frozen_detail
+
+int calc_ld_lq_t(LdLqFrozenArgs& args) { return lfd::FrozenLdLq(args).run(); }
 
 }  // namespace quelm::calc

@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace quelm::platform {
+class BlockThreads;
+}
+
 namespace quelm::calc {
 
 using RealTriplet = Eigen::Triplet<double, int>;
@@ -57,6 +61,39 @@ using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int
 // once per pattern; on small regular grids AMD's is the better one. Which one holds follows
 // from the pattern and that flag alone, never from what was solved before, so that a solution
 // gives the same digits after any other and in any worker process.
+// The solves of one nonlinear solution that may start from the factors of an earlier pass
+// (`sparse_chol_solve` with `reuse`): conjugate gradients preconditioned by them, from the last
+// solution, and what decides when to try them again. Every decision follows from iteration
+// counts alone, so that a solution takes the same road on any machine and thread count.
+struct CholReuse {
+  bool factor_of_solution = false;  // the kept factors were made within the solution
+  Eigen::VectorXd last;             // the last solution of the solution (the next one's start)
+  int wait = 0;                     // solves that factorise before the next try
+  int misses = 0;                   // tries in a row that did not converge
+  bool refresh = false;             // the last try took many iterations: factorise next
+  long solves = 0;                  // solves by conjugate gradients on kept factors
+  long iterations = 0;              // their iterations (a product with the matrix and a solve each)
+  Eigen::VectorXd x, r, z, p, q;    // room of the iteration
+};
+
+// The matrix entries of the element part of a nonlinear pass in direct form as one sparse
+// product: each entry a fixed coefficient (the element's geometric term) times one weight of
+// the pass (the element's reluctivity), kept in the order of the places of the kept matrix
+// (`gather_start`): `weight_of[g]` (-1 for an entry of the list itself) and `coefficient[g]`
+// for gather position g. It stands for the list entries from index `first` on (`size` of
+// them), the entries before it at the places `place_of_prefix` gives; it holds while the
+// places it was found for (`places`, a count of `places_found`) are kept.
+struct KeptProduct {
+  bool valid = false;
+  bool on = false;  // the list of this pass ends with the product (`sparse_chol_add_product`)
+  long places = -1;
+  std::size_t first = 0, size = 0;
+  std::vector<int> weight_of;
+  std::vector<double> coefficient;
+  std::vector<int> place_of_prefix;
+  std::vector<double> weights;  // the pass's weights, written by the assembly
+};
+
 struct CholAnalysis {
   CholAnalysis();
   SymmetricSolver solver;
@@ -67,17 +104,21 @@ struct CholAnalysis {
   bool valid = false;
   int n = -1;
   std::vector<int> outer, inner;
-  // The matrix last built from the triplet list, and where each entry of that list went in it:
-  // its place in the compressed values, complemented (~place) for the first entry of a place.
-  // A later list with the same positions in the same order (the next pass on the same mesh)
-  // is summed into the kept matrix by it, in the order the build sums it, and so to the same
-  // values bit for bit.
+  // The matrix last built from the triplet list, and for each of its values (its place in the
+  // compressed columns) the entries of that list summed there, in list order:
+  // `gather_from[gather_start[place] ..]`. A later list with the same positions in the same
+  // order (the next pass on the same mesh) is summed into the kept matrix place by place, in
+  // the order the build sums it, and so to the same values bit for bit on any thread count.
   RealSparse matrix;
-  std::vector<int> plan;
-  // The positions of that list, entry by entry (`chol_position`), to tell a later list by.
-  std::vector<std::uint64_t> plan_positions;
+  std::vector<int> gather_start, gather_from;
+  // The position of each place (`chol_position`), to tell a later list by: every entry summed
+  // into a place must stand there.
+  std::vector<std::uint64_t> gather_position;
+  long places_found = 0;  // the places found so far (a kept product holds for one finding)
+  KeptProduct product;
   long analyses = 0;        // orderings and symbolic factorisations made
   long factorisations = 0;  // numeric factorisations made
+  CholReuse reuse;
 };
 
 // The kept analysis of an LU solver: the pattern (compressed columns) of the matrix its
@@ -121,13 +162,23 @@ bool triplets_in_range(const std::vector<Triplet>& list, int n) {
 // fl >= kSupernodalFlopsPerEntry lnz.
 bool supernodal_pays(const cholmod_common& analysis);
 
+// The symmetric list of the direct solver as its entries (`chol_triplets`), a kept product at
+// its end written out into them (`sparse_chol_add_product`).
+const std::vector<RealTriplet>& chol_entries();
+
 // The steps of the symmetric solve, kept apart so that they can be measured one by one.
 // Builds the n x n matrix from the list (entries of one position summed).
 RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n);
-// Makes `kept.matrix` the n x n matrix of the list: through the kept plan when the list has the
-// positions of the one the plan was made from, else built afresh (and the plan made anew).
-// false when an entry lies outside the matrix.
-bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n);
+// Makes `kept.matrix` the n x n matrix of the list: summed place by place when the list has the
+// positions of the one the places were found for (its places in blocks on `threads` of
+// `pool`, when given), else built afresh (and the places found anew). false when an entry
+// lies outside the matrix.
+bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n,
+                        platform::BlockThreads* pool = nullptr, int threads = 1);
+// The same for the symmetric list of the direct solver, a kept product at its end summed as its
+// terms (`sparse_chol_add_product`).
+bool chol_assemble_list(CholAnalysis& kept, int n, platform::BlockThreads* pool = nullptr,
+                        int threads = 1);
 // Ordering, symbolic analysis and LDLT factorisation; false when the library reports failure.
 bool chol_factor(SymmetricSolver& solver, const RealSparse& a);
 // The same with the kept analysis: the ordering and symbolic factorisation are made only when

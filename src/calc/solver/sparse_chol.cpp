@@ -3,15 +3,20 @@
 #include "calc/solver/sparse_chol.h"
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
+#include "base/errors.h"
 #include "base/program_state.h"
 #include "calc/solver/eigen_bridge.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/sparse_state.h"
+#include "platform/parallel_blocks.h"
 #include "platform/signal_shield.h"
 
 namespace quelm::calc {
@@ -34,60 +39,236 @@ std::uint64_t chol_position(const RealTriplet& t) {
          static_cast<std::uint32_t>(t.col());
 }
 
-// Sums the list into the kept matrix by the plan; false (the values then undefined) when the
-// list's positions are not those of the list the plan was made from.
-bool fill_by_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n) {
+// The places of the kept matrix summed in one block of `fill_places`: the gather of a place
+// reads its entries from anywhere in the list, so that a block of this many places is work
+// enough for a thread.
+constexpr int kPlacesPerBlock = 16384;
+
+// Sums the list into the kept matrix place by place; false (the values then undefined) when the
+// list's positions are not those of the list the places were found for.
+bool fill_places(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n,
+                 platform::BlockThreads* pool, int threads) {
   RealSparse& a = kept.matrix;
-  if (kept.plan.empty() || kept.plan.size() != list.size() ||
-      kept.plan_positions.size() != list.size() || a.cols() != n || !a.isCompressed()) {
+  const auto places = static_cast<std::size_t>(a.nonZeros());
+  if (kept.gather_from.empty() || kept.gather_from.size() != list.size() || a.cols() != n ||
+      !a.isCompressed() || kept.gather_start.size() != places + 1 ||
+      kept.gather_position.size() != places) {
     return false;
   }
   double* values = a.valuePtr();
-  for (std::size_t k = 0; k < list.size(); ++k) {
-    const RealTriplet& t = list[k];
-    if (chol_position(t) != kept.plan_positions[k]) return false;
-    const int p = kept.plan[k];
-    if (p < 0) {
-      values[~p] = t.value();
-    } else {
-      values[p] += t.value();
+  const int* start = kept.gather_start.data();
+  const int* from = kept.gather_from.data();
+  const std::uint64_t* position = kept.gather_position.data();
+  const RealTriplet* entries = list.data();
+  const int blocks = static_cast<int>((places + kPlacesPerBlock - 1) / kPlacesPerBlock);
+  std::vector<char> fits(static_cast<std::size_t>(blocks), 1);
+  const auto fill_block = [&](int b) {
+    const std::size_t first = static_cast<std::size_t>(b) * kPlacesPerBlock;
+    const std::size_t last = std::min(places, first + kPlacesPerBlock);
+    for (std::size_t s = first; s < last; ++s) {
+      const std::uint64_t at = position[s];
+      const RealTriplet& head = entries[from[start[s]]];
+      bool fit = chol_position(head) == at;
+      double sum = head.value();
+      for (int k = start[s] + 1; k < start[s + 1]; ++k) {
+        const RealTriplet& t = entries[from[k]];
+        fit = fit && chol_position(t) == at;
+        sum += t.value();
+      }
+      values[s] = sum;
+      if (!fit) {
+        fits[static_cast<std::size_t>(b)] = 0;
+        return;
+      }
     }
+  };
+  if (pool != nullptr && threads > 1) {
+    pool->run(blocks, threads, fill_block);
+  } else {
+    for (int b = 0; b < blocks; ++b) fill_block(b);
   }
-  return true;
+  return std::all_of(fits.begin(), fits.end(), [](char f) { return f != 0; });
 }
 
-// The plan of the list that built the kept matrix.
-void make_plan(CholAnalysis& kept, const std::vector<RealTriplet>& list) {
+// The places of the list that built the kept matrix: the entries of each place in list order.
+void find_places(CholAnalysis& kept, const std::vector<RealTriplet>& list) {
   const RealSparse& a = kept.matrix;
   const int* outer = a.outerIndexPtr();
   const int* inner = a.innerIndexPtr();
-  std::vector<bool> met(static_cast<std::size_t>(a.nonZeros()), false);
-  kept.plan.resize(list.size());
-  kept.plan_positions.resize(list.size());
+  const auto places = static_cast<std::size_t>(a.nonZeros());
+  std::vector<int> place(list.size());
+  kept.gather_start.assign(places + 1, 0);
   for (std::size_t k = 0; k < list.size(); ++k) {
     const RealTriplet& t = list[k];
     const int* column = inner + outer[t.col()];
-    const int* place = std::lower_bound(column, inner + outer[t.col() + 1], t.row());
-    const auto s = static_cast<int>(place - inner);
-    kept.plan[k] = met[static_cast<std::size_t>(s)] ? s : ~s;
-    kept.plan_positions[k] = chol_position(t);
-    met[static_cast<std::size_t>(s)] = true;
+    const int* at = std::lower_bound(column, inner + outer[t.col() + 1], t.row());
+    place[k] = static_cast<int>(at - inner);
+    ++kept.gather_start[static_cast<std::size_t>(place[k]) + 1];
+  }
+  for (std::size_t s = 0; s < places; ++s) kept.gather_start[s + 1] += kept.gather_start[s];
+  std::vector<int> next(kept.gather_start.begin(), kept.gather_start.end() - 1);
+  kept.gather_from.resize(list.size());
+  kept.gather_position.resize(places);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const auto s = static_cast<std::size_t>(place[k]);
+    kept.gather_from[static_cast<std::size_t>(next[s]++)] = static_cast<int>(k);
+    kept.gather_position[s] = chol_position(list[k]);
   }
 }
 
 }  // namespace
 
-bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n) {
-  if (fill_by_plan(kept, list, n)) return true;
-  kept.plan.clear();
-  kept.plan_positions.clear();
+bool chol_assemble_kept(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n,
+                        platform::BlockThreads* pool, int threads) {
+  if (fill_places(kept, list, n, pool, threads)) return true;
+  ++kept.places_found;
+  kept.gather_start.clear();
+  kept.gather_from.clear();
+  kept.gather_position.clear();
   if (n < 1 || !triplets_in_range(list, n)) {
     kept.matrix = RealSparse();
     return false;
   }
   kept.matrix = chol_build_matrix(list, n);
-  make_plan(kept, list);
+  find_places(kept, list);
   return true;
+}
+
+namespace {
+
+// The list as the triplets hold it: a kept product handed over for the pass is written out
+// into its entries first, at the places and in the order it stands for.
+std::vector<RealTriplet>& real_list() {
+  CholAnalysis& kept = state().calc.sparse->eigen->chol;
+  std::vector<RealTriplet>& list = chol_list();
+  KeptProduct& pr = kept.product;
+  if (!pr.on) return list;
+  pr.on = false;
+  list.resize(pr.first + pr.size);
+  const auto places = kept.gather_position.size();
+  for (std::size_t s = 0; s < places; ++s) {
+    const std::uint64_t at = kept.gather_position[s];
+    const int row = static_cast<int>(at >> 32), col = static_cast<int>(at & 0xffffffffu);
+    for (int g = kept.gather_start[s]; g < kept.gather_start[s + 1]; ++g) {
+      const int w = pr.weight_of[static_cast<std::size_t>(g)];
+      if (w < 0) continue;
+      list[static_cast<std::size_t>(kept.gather_from[static_cast<std::size_t>(g)])] =
+          RealTriplet(row, col, pr.weights[static_cast<std::size_t>(w)] *
+                                    pr.coefficient[static_cast<std::size_t>(g)]);
+    }
+  }
+  return list;
+}
+
+// The sums of the kept matrix with the pass's kept product at the end of the list: each place
+// sums its list entries and its product terms in list order, as `fill_places` sums the list
+// the product stands for.
+void fill_product(CholAnalysis& kept, platform::BlockThreads* pool, int threads) {
+  const std::vector<RealTriplet>& list = chol_list();
+  const KeptProduct& pr = kept.product;
+  double* values = kept.matrix.valuePtr();
+  const auto places = kept.gather_position.size();
+  const int* start = kept.gather_start.data();
+  const int* from = kept.gather_from.data();
+  const int* weight_of = pr.weight_of.data();
+  const double* coefficient = pr.coefficient.data();
+  const double* weights = pr.weights.data();
+  const int blocks = static_cast<int>((places + kPlacesPerBlock - 1) / kPlacesPerBlock);
+  const auto fill_block = [&](int b) {
+    const std::size_t first = static_cast<std::size_t>(b) * kPlacesPerBlock;
+    const std::size_t last = std::min(places, first + kPlacesPerBlock);
+    for (std::size_t s = first; s < last; ++s) {
+      double sum = 0.0;
+      for (int g = start[s]; g < start[s + 1]; ++g) {
+        const int w = weight_of[g];
+        const double v = w >= 0 ? weights[w] * coefficient[g] : list[static_cast<std::size_t>(from[g])].value();
+        sum = g == start[s] ? v : sum + v;
+      }
+      values[s] = sum;
+    }
+  };
+  if (pool != nullptr && threads > 1) {
+    pool->run(blocks, threads, fill_block);
+  } else {
+    for (int b = 0; b < blocks; ++b) fill_block(b);
+  }
+}
+
+// Whether the kept product stands for the list entries from the present end of the list on:
+// found for the places now kept, and the entries before it at the places of their own.
+bool product_fits(const CholAnalysis& kept) {
+  const KeptProduct& pr = kept.product;
+  const std::vector<RealTriplet>& list = chol_list();
+  if (!pr.valid || pr.places != kept.places_found || list.size() != pr.first) return false;
+  for (std::size_t k = 0; k < pr.first; ++k) {
+    if (chol_position(list[k]) != kept.gather_position[static_cast<std::size_t>(pr.place_of_prefix[k])]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool sparse_chol_keep_product(std::span<const SysEntry> terms, std::span<const int> weight_of,
+                              int weights) {
+  CholAnalysis& kept = state().calc.sparse->eigen->chol;
+  KeptProduct& pr = kept.product;
+  pr.valid = false;
+  pr.on = false;
+  const std::vector<RealTriplet>& list = chol_list();
+  const std::size_t first = list.size();
+  const std::size_t entries = kept.gather_from.size();
+  if (kept.gather_start.empty() || terms.size() != weight_of.size() ||
+      entries != first + terms.size() || weights < 0) {
+    return false;
+  }
+  // The place of every list entry, and the product's terms in the order of the places.
+  std::vector<int> place_of(entries, -1), slot_of(entries, -1);
+  const std::size_t places = kept.gather_position.size();
+  for (std::size_t s = 0; s < places; ++s) {
+    for (int g = kept.gather_start[s]; g < kept.gather_start[s + 1]; ++g) {
+      const auto k = static_cast<std::size_t>(kept.gather_from[static_cast<std::size_t>(g)]);
+      place_of[k] = static_cast<int>(s);
+      slot_of[k] = g;
+    }
+  }
+  pr.weight_of.assign(entries, -1);
+  pr.coefficient.assign(entries, 0.0);
+  for (std::size_t t = 0; t < terms.size(); ++t) {
+    const std::size_t k = first + t;
+    const SysEntry& a = terms[t];
+    const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.row - 1)) << 32 |
+                             static_cast<std::uint32_t>(a.col - 1);
+    const int w = weight_of[t];
+    if (place_of[k] < 0 || a.col == 0 || w < 0 || w >= weights ||
+        kept.gather_position[static_cast<std::size_t>(place_of[k])] != at) {
+      return false;
+    }
+    pr.weight_of[static_cast<std::size_t>(slot_of[k])] = w;
+    pr.coefficient[static_cast<std::size_t>(slot_of[k])] = a.value;
+  }
+  pr.place_of_prefix.assign(place_of.begin(), place_of.begin() + static_cast<std::ptrdiff_t>(first));
+  pr.first = first;
+  pr.size = terms.size();
+  pr.weights.assign(static_cast<std::size_t>(weights), 0.0);
+  pr.places = kept.places_found;
+  pr.valid = true;
+  return true;
+}
+
+std::span<double> sparse_chol_product_weights() {
+  CholAnalysis& kept = state().calc.sparse->eigen->chol;
+  if (!product_fits(kept)) return {};
+  return kept.product.weights;
+}
+
+void sparse_chol_add_product() {
+  CholAnalysis& kept = state().calc.sparse->eigen->chol;
+  if (!product_fits(kept)) {
+    QUELM_THROW(RuntimeException, "sparse_chol_add_product: no kept product fits the list");
+  }
+  kept.product.on = true;
 }
 
 CholAnalysis::CholAnalysis() {
@@ -275,6 +456,21 @@ bool dissect_if_fewer(CholAnalysis& kept, const RealSparse& a) {
 
 }  // namespace
 
+namespace {
+
+// The work buffer that the BLAS of the supernodal factorisation maps at its first call in a
+// process (OpenBLAS: 128 MiB).
+constexpr std::size_t kBlasBuffer = std::size_t{128} << 20;
+
+}  // namespace
+
+void require_blas_buffer() {
+  if (state().calc.sparse->blas_buffer_held) return;
+  void* room = ::mmap(nullptr, kBlasBuffer, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) throw std::bad_alloc();
+  ::munmap(room, kBlasBuffer);
+}
+
 bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated) {
   const bool same = same_pattern(kept, a);
   if (same && kept.use_supernodal && kept.for_repeats != repeated) {
@@ -330,8 +526,12 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated) {
   ++kept.factorisations;
   if (kept.use_supernodal) {
     supernodal_single_thread();
+    require_blas_buffer();
     kept.supernodal.factorize_planned(a);
-    if (kept.supernodal.info() == Eigen::Success) return true;
+    if (kept.supernodal.info() == Eigen::Success) {
+      state().calc.sparse->blas_buffer_held = true;
+      return true;
+    }
     // Not positive definite: the LDL^T holds this pattern from now on.
     kept.use_supernodal = false;
     kept.solver.analyzePattern(a);
@@ -357,12 +557,17 @@ Eigen::VectorXd chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen
   return kept.solver.solve(b);
 }
 
-void sparse_chol_clear() { chol_list().clear(); }
+void sparse_chol_clear() {
+  chol_list().clear();
+  state().calc.sparse->eigen->chol.product.on = false;
+}
 
-void sparse_chol_add(int i, int j, double value) { chol_list().emplace_back(i - 1, j - 1, value); }
+void sparse_chol_add(int i, int j, double value) {
+  real_list().emplace_back(i - 1, j - 1, value);
+}
 
 void sparse_chol_add_entries(std::span<const SysEntry> entries, std::span<double> rhs) {
-  std::vector<RealTriplet>& list = chol_list();
+  std::vector<RealTriplet>& list = real_list();
   for (const SysEntry& a : entries) {
     if (a.col == 0) {
       rhs[a.row - 1] += a.value;
@@ -372,15 +577,23 @@ void sparse_chol_add_entries(std::span<const SysEntry> entries, std::span<double
   }
 }
 
+const std::vector<RealTriplet>& chol_entries() { return real_list(); }
+
 void sparse_chol_forget() {
+  // A kept product handed over for the pass is written out first: it needs the places.
+  real_list();
   CholAnalysis& kept = state().calc.sparse->eigen->chol;
   kept.valid = false;
   kept.n = -1;
   kept.outer.clear();
   kept.inner.clear();
   kept.matrix = RealSparse();
-  kept.plan.clear();
-  kept.plan_positions.clear();
+  kept.gather_start.clear();
+  kept.gather_from.clear();
+  kept.gather_position.clear();
+  ++kept.places_found;
+  kept.product.valid = kept.product.on = false;
+  kept.reuse.factor_of_solution = false;
 }
 
 long sparse_chol_analyses() { return state().calc.sparse->eigen->chol.analyses; }
@@ -393,31 +606,179 @@ bool sparse_chol_uses_supernodal() {
 }
 
 void sparse_chol_clear_entry(int i, int j) {
-  auto& list = chol_list();
+  auto& list = real_list();
   std::erase_if(list, [&](const RealTriplet& t) { return t.row() == i - 1 && t.col() == j - 1; });
   if (i == j) list.emplace_back(i - 1, i - 1, 0.0);
 }
 
-int sparse_chol_count() { return static_cast<int>(chol_list().size()); }
+int sparse_chol_count() { return static_cast<int>(real_list().size()); }
+
+bool chol_assemble_list(CholAnalysis& kept, int n, platform::BlockThreads* pool, int threads) {
+  if (kept.product.on && kept.matrix.cols() == n && product_fits(kept)) {
+    fill_product(kept, pool, threads);
+    return true;
+  }
+  return chol_assemble_kept(kept, real_list(), n, pool, threads);
+}
+
+namespace {
+
+// Iterations of one try of conjugate gradients on kept factors: each costs a product with the
+// matrix and a solve with the factors, about a sixth of a factorisation at 30k unknowns, so
+// that a try that converges within them costs less than the factorisation and solve it saves.
+constexpr int kReuseIterations = 4;
+// A try that took more iterations than this leaves factors that have drifted from the
+// matrices: the next solve factorises.
+constexpr int kReuseRefreshAbove = 3;
+// After the m-th try in a row that did not converge, the next 2^m - 1 solves (at most this
+// many) factorise without a try: the first passes of a solution change too much.
+constexpr int kReuseMaxWait = 15;
+
+// y = A x for the symmetric matrix of which `a` holds the upper triangle.
+void symmetric_product(const RealSparse& a, const Eigen::VectorXd& x, Eigen::VectorXd& y) {
+  const int n = static_cast<int>(a.cols());
+  const int* outer = a.outerIndexPtr();
+  const int* inner = a.innerIndexPtr();
+  const double* values = a.valuePtr();
+  y.setZero(n);
+  for (int j = 0; j < n; ++j) {
+    const double xj = x[j];
+    double sum = 0.0;
+    for (int p = outer[j]; p < outer[j + 1]; ++p) {
+      const int i = inner[p];
+      const double v = values[p];
+      if (i == j) {
+        sum += v * xj;
+      } else {
+        y[i] += v * xj;
+        sum += v * x[i];
+      }
+    }
+    y[j] += sum;
+  }
+}
+
+// Conjugate gradients on A x = b (b in `rhs`) preconditioned by the kept factors of an earlier
+// pass of the same pattern, from the last solution scaled to the least energy error along it
+// (the solution of a substitution pass is near the one before it, an increment a multiple of
+// it). True with x in `rhs` when the true residual came below `tolerance` within
+// `kReuseIterations`; false leaves `rhs` as it was.
+bool kept_factor_cg(CholAnalysis& kept, std::span<double> rhs, int n, double tolerance) {
+  CholReuse& ru = kept.reuse;
+  const RealSparse& a = kept.matrix;
+  const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
+  const double limit = tolerance * b.norm();
+  if (!(limit > 0.0) || !std::isfinite(limit)) return false;
+  Eigen::VectorXd &x = ru.x, &r = ru.r, &z = ru.z, &p = ru.p, &q = ru.q;
+  x.setZero(n);
+  r = b;
+  if (ru.last.size() == n) {
+    symmetric_product(a, ru.last, q);
+    const double energy = ru.last.dot(q);
+    const double scale = energy > 0.0 ? ru.last.dot(b) / energy : 0.0;
+    if (std::isfinite(scale) && scale != 0.0) {
+      x = scale * ru.last;
+      r -= scale * q;
+    }
+  }
+  double rz = 0.0;
+  for (int k = 1; k <= kReuseIterations; ++k) {
+    z = chol_solve_kept(kept, r);
+    const double rz_next = r.dot(z);
+    if (k == 1) {
+      p = z;
+    } else {
+      p = z + (rz_next / rz) * p;
+    }
+    rz = rz_next;
+    symmetric_product(a, p, q);
+    const double pq = p.dot(q);
+    if (!(pq > 0.0) || !std::isfinite(pq) || !std::isfinite(rz)) return false;
+    const double alpha = rz / pq;
+    x += alpha * p;
+    r -= alpha * q;
+    ++ru.iterations;
+    if (r.norm() > limit) continue;
+    // The updated residual drifts from the true one by rounding; the true one decides.
+    symmetric_product(a, x, q);
+    r = b - q;
+    if (r.norm() > limit) continue;
+    if (!x.allFinite()) return false;
+    ++ru.solves;
+    ru.refresh = k > kReuseRefreshAbove;
+    for (int i = 0; i < n; ++i) rhs[i] = x[i];
+    return true;
+  }
+  return false;
+}
+
+// Whether the solve of a later pass tries the kept factors; counts the solves that wait.
+bool try_kept_factors(CholAnalysis& kept) {
+  CholReuse& ru = kept.reuse;
+  if (!ru.factor_of_solution || !kept.valid || !same_pattern(kept, kept.matrix)) return false;
+  if (ru.refresh) {
+    ru.refresh = false;
+    return false;
+  }
+  if (ru.wait > 0) {
+    --ru.wait;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void sparse_chol_solve(std::span<double> rhs, int n, int& status, bool repeated) {
+  sparse_chol_solve(rhs, n, status, CholSolveControls{repeated});
+}
+
+void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolveControls& c) {
+  const bool repeated = c.repeated;
+  const bool reuse = c.reuse && state().calc.sparse->reuse_factors;
   status = 0;
   CholAnalysis& kept = state().calc.sparse->eigen->chol;
   if (!state().calc.sparse->keep_analysis) sparse_chol_forget();
-  if (!chol_assemble_kept(kept, chol_list(), n) ||
-      !chol_factor_kept(kept, kept.matrix, repeated)) {
+  CholReuse& ru = kept.reuse;
+  if (!reuse) {
+    ru.factor_of_solution = false;
+    ru.last.resize(0);
+    ru.wait = ru.misses = 0;
+    ru.refresh = false;
+  }
+  if (!chol_assemble_list(kept, n, c.pool, c.threads)) {
     status = kStatusSolver;
     return;
   }
+  if (reuse && try_kept_factors(kept)) {
+    if (kept_factor_cg(kept, rhs, n, c.tolerance)) {
+      ru.misses = 0;
+      ru.last = Eigen::Map<const Eigen::VectorXd>(rhs.data(), n);
+      return;
+    }
+    ++ru.misses;
+    ru.wait = std::min((1 << std::min(ru.misses, 4)) - 1, kReuseMaxWait);
+  }
+  ru.factor_of_solution = false;
+  if (!chol_factor_kept(kept, kept.matrix, repeated)) {
+    status = kStatusSolver;
+    return;
+  }
+  ru.factor_of_solution = true;
   const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
   const Eigen::VectorXd x = chol_solve_kept(kept, b);
   for (int i = 0; i < n; ++i) rhs[i] = x[i];
+  ru.last = x;
 }
+
+long sparse_chol_reuses() { return state().calc.sparse->eigen->chol.reuse.solves; }
+
+long sparse_chol_reuse_iterations() { return state().calc.sparse->eigen->chol.reuse.iterations; }
 
 void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init,
                             int& status) {
   status = 0;
-  const auto& list = chol_list();
+  const auto& list = real_list();
   auto fail = [&] {
     std::printf("setup failed\n");
     std::printf("N %d Triplets %d\n", n, static_cast<int>(list.size()));

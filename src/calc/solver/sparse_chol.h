@@ -18,9 +18,14 @@
 // simplicial LDL^T. Both give the same solution within round-off.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "calc/solver/sparse_store.h"
+
+namespace quelm::platform {
+class BlockThreads;
+}
 
 namespace quelm::calc {
 
@@ -37,11 +42,54 @@ void sparse_chol_clear_entry(int i, int j);
 // Number of entries in the list.
 int sparse_chol_count();
 
+// The kept product of the passes of a nonlinear solution in direct form: their element entries,
+// each a fixed coefficient times a weight of the pass (the element's reluctivity), summed into
+// the kept matrix without a list of them.
+//
+// Keeps `terms` (positions as `sparse_chol_add` takes them, the coefficients as values) with
+// the index of the weight of each (0 .. weights - 1) as the product standing for the list
+// entries from the present end of the list on: true when the list the last solve summed had
+// exactly those positions there (the pass that made the terms) and its places are kept.
+bool sparse_chol_keep_product(std::span<const SysEntry> terms, std::span<const int> weight_of,
+                              int weights);
+// The weights of a pass to be written, when the kept product stands for the entries from the
+// present end of the list on (the entries before it where they were); empty otherwise.
+std::span<double> sparse_chol_product_weights();
+// Ends the list with the kept product and its weights as written: the list is then the same as
+// the one with each term appended as weight times coefficient, bit for bit. Throws
+// RuntimeException when no kept product fits (`sparse_chol_product_weights` empty).
+void sparse_chol_add_product();
+
+// The relative residual of a solve on kept factors: a direct solve is as accurate as its
+// rounding, and the node potentials keep a solution in single precision (a relative 6e-8).
+inline constexpr double kCholReuseTolerance = 1e-10;
+
+// How a solve of a nonlinear solution goes (`sparse_chol_solve`).
+struct CholSolveControls {
+  // The solution factorises matrices of this pattern pass after pass (a nonlinear solution),
+  // for which the supernodal factorisation takes the nested-dissection ordering.
+  bool repeated = false;
+  // A later pass of the solution whose solve before it was this one's predecessor: the
+  // factors of an earlier pass may precondition conjugate gradients on A, started from the
+  // last solution, to a relative residual |b - A x| / |b| of `tolerance`, where that takes few
+  // iterations. A solve without it starts a solution: it factorises.
+  bool reuse = false;
+  double tolerance = kCholReuseTolerance;
+  // Threads kept by the solution for the sums of the list into the matrix (none: this thread),
+  // and how many of them; the sums are the same on any count.
+  platform::BlockThreads* pool = nullptr;
+  int threads = 1;
+};
+
 // Solves A x = rhs for the n x n matrix of the list; rhs receives x. status 0, or 309 when the
 // factorisation fails or an entry lies outside the matrix (rhs unchanged, nothing written).
-// `repeated`: the solution factorises matrices of this pattern pass after pass (a nonlinear
-// solution), for which the supernodal factorisation takes the nested-dissection ordering.
+void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolveControls& c);
+// The same for a single solve, or with `repeated` alone.
 void sparse_chol_solve(std::span<double> rhs, int n, int& status, bool repeated = false);
+// The solves by conjugate gradients on kept factors since the state was set up, and their
+// iterations.
+long sparse_chol_reuses();
+long sparse_chol_reuse_iterations();
 
 // Drops the kept analysis (a new mesh or numbering); the next solve analyses afresh.
 void sparse_chol_forget();
@@ -59,5 +107,11 @@ bool sparse_chol_uses_supernodal();
 // 309, x unchanged.
 void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init,
                             int& status);
+
+// Before a supernodal factorisation: the room for the work buffer that the BLAS maps at its
+// first call in a process. Without it (an address-space limit, `ulimit -v`) the library would
+// retry the mapping for ever; std::bad_alloc is thrown instead, as by a failed allocation.
+// The buffer counts as held after a factorisation that succeeded (SparseState).
+void require_blas_buffer();
 
 }  // namespace quelm::calc

@@ -51,8 +51,13 @@ struct SparseState {
   // The direct solvers keep their ordering and symbolic factorisation for matrices of the same
   // pattern; false makes every solve order and analyse afresh (for measurements).
   bool keep_analysis = true;
+  // The later passes of a nonlinear solution may solve on the factors of an earlier pass
+  // (`CholSolveControls::reuse`); false makes every pass factorise (measurements and tests).
+  bool reuse_factors = true;
   // How the symmetric direct solver chooses its factorisation.
   FactorPath factor_path = FactorPath::ByAnalysis;
+  // The BLAS holds its work buffer: a supernodal factorisation has succeeded in this process.
+  bool blas_buffer_held = false;
 };
 
 // NELO: next free slot of the store being assembled (every store uses it in turn).

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/program_state.h"
 #include "calc/solver/eigen_bridge.h"
+#include "calc/solver/sparse_chol.h"
+#include "calc/solver/sparse_state.h"
 
 namespace quelm::calc {
 
@@ -72,8 +75,10 @@ int SymFactor::factor(const SysStoreIt& store, int n, Kind kind, double relative
     f.kind = kind = analysed && pays ? Kind::Supernodal : Kind::Simplicial;
   }
   if (kind == Kind::Supernodal) {
+    require_blas_buffer();
     f.supernodal.factorize(a);
     if (f.supernodal.info() != Eigen::Success) return kSingular;
+    state().calc.sparse->blas_buffer_held = true;
     const double rc = f.supernodal.rcond();
     if (!std::isfinite(rc)) return kFailed;
     if (!(rc > relative_pivot)) return kSingular;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <span>
 #include <string_view>
 
 #include "base/messages.h"
@@ -53,41 +54,56 @@ std::string_view curve_name(const model::SpRotorCommon& sp, int i) {
   return std::string_view(n).substr(0, static_cast<std::size_t>(std::clamp<int>(len, 0, static_cast<int>(n.size()))));
 }
 
-void header(Records& r, const model::SpRotorCommon& sp, SpClock start, SpClock end, bool variant_x,
-            int shaft, bool script_run) {
-  auto text = [&](std::string_view t) { r.text(t); };
-  auto blank = [&] { r.blank(); };
-  auto line = [&](std::string_view label, io::OutValue value, std::string_view unit = {}) {
-    if (unit.empty())
-      r.line(label, value);
+// One line of the input values: the label (German, then its value and unit) and the line of
+// its English name below it.
+struct Entry {
+  std::string_view label;
+  io::OutValue value;
+  std::string_view unit;
+  std::string_view english;
+};
+
+void entries(Records& r, std::span<const Entry> list) {
+  for (const Entry& e : list) {
+    if (e.unit.empty())
+      r.line(e.label, e.value);
     else
-      r.line(label, value, unit);
-  };
-  const model::SpWorkValues& v = sp.v;
-  text(kHashes);
-  blank();
-  blank();
-  if (variant_x) {
-    text("                       Ergebnisdatei des Makros VI-Virov Aradevara");
-    text("                          Berechnung der transienten Reaktanzen");
-    text("                        Result file of the macro VI-Virov aradevara");
-    text("                           Calculation of transient reactances");
-  } else {
-    text("                       Ergebnisdatei des Makros VI-Virov Aradevara");
-    text("                    Berechnung der Leerlauf- und Kurzschlusskennlinie");
-    text("                            output file of VI-Virov Aradevara");
-    text("                  calculation of no-load and short circuit caracteristic");
+      r.line(e.label, e.value, e.unit);
+    r.text(e.english);
   }
-  blank();
-  blank();
-  blank();
+}
+
+// The title of the file: the transient reactances (X) or the characteristics (KL).
+void title(Records& r, bool variant_x) {
+  r.text(kHashes);
+  r.blank();
+  r.blank();
+  if (variant_x) {
+    r.text("                       Ergebnisdatei des Makros VI-Virov Aradevara");
+    r.text("                          Berechnung der transienten Reaktanzen");
+    r.text("                        Result file of the macro VI-Virov aradevara");
+    r.text("                           Calculation of transient reactances");
+  } else {
+    r.text("                       Ergebnisdatei des Makros VI-Virov Aradevara");
+    r.text("                    Berechnung der Leerlauf- und Kurzschlusskennlinie");
+    r.text("                            output file of VI-Virov Aradevara");
+    r.text("                  calculation of no-load and short circuit caracteristic");
+  }
+  r.blank();
+  r.blank();
+  r.blank();
+}
+
+// The input and transfer files, the date and the clock of the run.
+void run_block(Records& r, const model::SpRotorCommon& sp, SpClock start, SpClock end,
+               bool script_run) {
   const std::string ein = file_name(sp.sp_ein_file, script_run);
   const std::string fem = file_name(sp.sp_fem_file, script_run);
   r.items({std::string_view("Eingabedatei fuer LEDRO / Input file for LEDRO:      "),
            std::string_view(ein)});
   r.items({std::string_view("Uebergabedatei von LEDRO / Transfer file of LEDRO:   "),
            std::string_view(fem)});
-  blank();
+  r.blank();
   std::string date = state().base.startup->run_date_text;
   date.resize(10, ' ');
   const std::string shown = date.substr(0, 2) + "." + date.substr(3, 2) + "." + date.substr(6, 4);
@@ -96,218 +112,341 @@ void header(Records& r, const model::SpRotorCommon& sp, SpClock start, SpClock e
            std::string_view(":"), start.minute, std::string_view(":"), start.second});
   r.items({std::string_view("Ende der Berechnung / End of calculation:    "), end.hour,
            std::string_view(":"), end.minute, std::string_view(":"), end.second});
-  blank();
-  blank();
-  text(kHashes);
-  blank();
-  blank();
-  text("Ausgabe der Eingabewerte / Output of input values");
-  blank();
-  blank();
-  blank();
-  text("Eingabeparameter aus der *.ein Datei / Input parameters from *.ein file");
-  blank();
-  line("Bemessungsspannung UN (verkettet):                       ", static_cast<double>(v.UN), " V");
-  text("Rated voltage UN (phase to phase)");
-  line("Staenderfrequenz F1:                                     ", static_cast<double>(v.F1), " Hz");
-  text("Stator frequency F1");
-  line("Polpaarzahl P:                                            ", static_cast<std::int32_t>(v.P));
-  text("Number of pole pairs P");
-  line("Staendernutenzahl N1:                                     ", static_cast<std::int32_t>(v.N1));
-  text("Number of stator slots N1");
-  line("Reale Leiterzahl je Staendernut ZN1R:                     ", static_cast<std::int32_t>(v.ZN1R));
-  text("Real number of conductors per stator slot ZN1R");
-  line("Spulenweite der Staenderwicklung WEITE1:                  ", static_cast<std::int32_t>(v.WEITE1));
-  text("Coil width of stator winding WEITE1");
-  line("Anzahl der parallelen Staenderzweige AZWEIG:              ", static_cast<std::int32_t>(v.AZWEIG));
-  text("Number of parallel stator branches AZWEIG");
-  line("Staenderblechpaketaussendurchmesser DA1:                 ", static_cast<double>(v.DA1), " m");
-  text("Outer diameter of stator core DA1");
-  line("Staenderblechpaketinnendurchmesser DI1:                  ", static_cast<double>(v.DI1), " m");
-  text("Inner diameter of stator core DI1");
-  line("Blechpaketlaenge LA1:                                    ", static_cast<double>(v.LA1), " m");
-  text("Length of core LA1");
-  line("Geometrischer Luftspalt DELTAG:                          ", static_cast<double>(v.DELTAG), " m");
-  text("Geometrical air gap DELTAG");
-  line("Breite des Streuschlitzes der Staendernut BS1:           ", static_cast<double>(v.bs1), " m");
-  text("Width of slot opening of the stator slot BS1");
-  line("Staendernutbreite an der Bohrung BN1:                    ", static_cast<double>(v.BN1), " m");
-  text("Width of stator slot at the bore BN1");
-  line("Staendernutbreite am Nutgrund BN1S:                      ", static_cast<double>(v.BN1S), " m");
-  text("Width of stator slot at the slot bottom BN1S");
-  line("Hoehe des Streuschlitzes der Staendernut HS1:            ", static_cast<double>(v.HS1), " m");
-  text("Height of slot opening of the stator HS1");
-  line("Keilhoehe der Staendernut HK1:                           ", static_cast<double>(v.HK1), " m");
-  text("Wedge height of the stator slot HK1");
-  line("Hoehe der Lage zwischen Steg und Oberlage HO1:           ", static_cast<double>(v.HO1), " m");
-  text("Height of layer between slot opening and upper layer HO1");
-  line("Kupferhoehe in der Oberschicht der Staendernut HCUO1:    ", static_cast<double>(v.HCUO1), " m");
-  text("Copper height in upper layer of the stator slot HCUO1");
-  line("Dicke der Zwischenlage HZW1:                             ", static_cast<double>(v.HZW1), " m");
-  text("Thickness of the intermediate layer HZW1");
-  line("Kupferhoehe in der Unterschicht der Staendernut HCUU1:   ", static_cast<double>(v.HCUU1), " m");
-  text("Copper height in lower layer of the stator slot HCUU1");
-  line("Hoehe des Kreises am Nutengrund HKR1:                    ", static_cast<double>(v.HKR1), " m");
-  text("Circle height at the slot bottom HKR1");
-  line("Erregerwindungszahl pro Pol WE2P:                         ", static_cast<std::int32_t>(v.WE2P));
-  text("Number of turns per pole in the exciter");
-  line("Hoehe der Polwicklung HW2:                               ", static_cast<double>(v.HW2), " m");
-  text("Height of pole winding");
-  line("Poljochhoehe HJ2:                                        ", static_cast<double>(v.HJ2), " m");
-  text("Height of pole yoke HJ2");
-  line("Laenge des Poljochs LJL:                                 ", static_cast<double>(v.LJL), " m");
-  text("Length of pole yoke LJL");
-  line("Breite eines Luftspalts zw. Polkern u. Poljoch BDELTA:   ", static_cast<double>(v.BDELTA), " m");
-  text("Width of air gap between pole core and pole yoke BDELTA");
-  line("Hoehe eines Luftspalts zw. Polkern u. Poljoch DELTA:     ", static_cast<double>(v.DELTA), " m");
-  text("Height of air gap between pole core and pole yoke DELTA");
-  line("Breite des Polkerns am Polschuh BPKO:                    ", static_cast<double>(v.BPKO), " m");
-  text("Width of pole core at the pole shoe BPKO");
-  line("Breite des Polkerns am Laeuferjoch BPKU:                 ", static_cast<double>(v.BPKU), " m");
-  text("Width of pole core at the rotor yoke BPKU");
-  line("Hoehe des Polkerns HPK:                                  ", static_cast<double>(v.HPK), " m");
-  text("Height of pole core HPK");
-  line("Laenge des Polkerns LPK:                                 ", static_cast<double>(v.LPK), " m");
-  text("Length of pole core LPK");
-  line("Hoehe des Polschuhs HSCH:                                ", static_cast<double>(v.HSCH), " m");
-  text("Height of pole shoe HSCH");
-  line("Laenge des Polschuhs LSCH:                               ", static_cast<double>(v.LSCH), " m");
-  text("Length of pole shoe LSCH");
-  line("Polkonturkoeffizient SINUS:                               ", static_cast<std::int32_t>(v.SINUS));
-  text("Type of field poles SINUS");
-  line("Realer Polbedeckungsgrad ALPHA:                          ", static_cast<double>(v.ALPHA));
-  text("Real pole coverage ALPHA");
-  line("Breite des Streuschlitzes der Daempfernut BS3:           ", static_cast<double>(v.BS3), " m");
-  text("Width of slot opening of the damper slot BS3");
-  line("Daempfernutbreite an der Bohrung BN3:                    ", static_cast<double>(v.BN3), " m");
-  text("Width of damper slot at the boreBN3");
-  line("Daempfernutbreite am Nutgrund BN3S:                      ", static_cast<double>(v.BN3S), " m");
-  text("Width of damper slot at the slot bottom BN3S");
-  line("Hoehe des Streuschlitzes der Daempfernut HS3:            ", static_cast<double>(v.HS3), " m");
-  text("Height of slot opening of the damper slot HS3");
-  line("Hoehe des oberen gerundeten Teils der Daempfernut H13:   ", static_cast<double>(v.H13), " m");
-  text("Height of the rounded upper portion of the damper slot H13");
-  line("Hoehe des geraden Teils der Daempfernut H23:             ", static_cast<double>(v.H23), " m");
-  text("Height of the straight portion of the damper slot H23");
-  line("Hoehe des unteren gerundeten Teils der Daempfernut H33:  ", static_cast<double>(v.H33), " m");
-  text("Height of the rounded lower portion of the damper slot H33");
-  line("Reale Daempfernutzahl N3:                                 ", static_cast<std::int32_t>(v.N3));
-  text("Real number of damper slots N3");
-  blank();
-  text("zusaetzliche Parameter fuer die Berechnung mit QUELM / Additional parameters for the calculation with QUELM");
-  blank();
-  line("Auslenkung des Modells zur X-Achse ALPHAX:               ", static_cast<float>(sp.sp_ein_values[49]), " Grad / degree");
-  text("Deflection of the FEM model towards X-axis ALPHAX");
-  line("Breite der Erregerwicklung BW2:                          ", static_cast<double>(v.BW2), " m");
-  text("Width of exciter winding BW2");
-  line("Art der Aufhaengung AUF_H:                               ", static_cast<double>(v.AUFH));
-  text("Selection of the suspension AUF_H");
-  line("Breite der Aufhaengung am Polkern BHNG:                  ", static_cast<double>(v.BHNG), " m");
-  text("Width of suspension at the pole core BHNG");
-  line("Hoehe der Schwalbenschwanzaufhaengung HSCHW:             ", static_cast<double>(v.HSCHW), " m");
-  text("Height of dovetailed suspension HSCHW");
-  line("Breite zus. Luftspalte; Flanken Hammerkoepfe BDELTA_HAM: ", static_cast<double>(v.BDELTA_HAM), " m");
-  text("Width of additional air gaps at T-head flanks BDELTA_HAM");
-  line("Breite der Hammerkoepfe BHAM:                            ", static_cast<double>(v.BHAM), " m");
-  text("Width of T-head suspension BHAM");
-  line("Hoehe der Hammerkoepfe unten HHAMU:                      ", static_cast<double>(v.HHAMU), " m");
-  text("Height of T-head suspension top HHAMU");
-  line("Hoehe der Hammerkoepfe oben HHAMO:                       ", static_cast<double>(v.HHAMO), " m");
-  text("Height of T-head suspension down HHAMO");
-  line("Koeffizient der Knotendichte des Stators COEFF_S:        ", static_cast<double>(v.COEFF_S));
-  text("Coefficient of the node density of the stator COEFF_S");
-  line("Koeffizient der Knotendichte des Rotors COEFF_R:         ", static_cast<double>(v.COEFF_R));
-  text("Coefficient of the node density of the rotor COEFF_R");
-  line("Koeffizient der Knotendichte der Daempfernuten COEFF_D:  ", static_cast<double>(v.COEFF_D));
-  text("Additional coefficient of the node density of the damper slots COEFF_D");
-  line("Radius des Aussenbereichs R_AUS:                         ", static_cast<double>(v.R_AUS), " m");
-  text("Radius of the outer area R_AUS");
-  line("Verrundungsradius der Polschuhkanten R_RDG:              ", static_cast<double>(v.R_RDG), " m");
-  text("Rounding radius of pole shoe edges R_RDG");
-  line("Hoehe des Polschus am rechten bzw. linken Rand H_SCHR:   ", static_cast<double>(v.H_SCHR), " m");
-  text("Height of pole shoe at the right or left edge H_SCHR");
-  line("Polbedeckungsgrad (fuer abgeschr. Polschuhk.) AL_SCHR:   ", static_cast<double>(v.AL_SCHR));
-  text("Pole coverage (for skewed pole shoe edges) AL_SCHR");
-  line("Polbedeckungsgrad (Bedeckung mit Daempfernuten) AL_D:    ", static_cast<double>(v.AL_D));
-  text("Pole coverage of damper slots AL_D");
-  line("Luftspaltlaenge (Flanke der Schwalb.-aufhaeng.) DELTA_R: ", static_cast<double>(v.DELTA_R));
-  text("Air-gap length (flank of dovetailed suspension) DELTA_R");
-  line("Flag zur Berechnung von XDS und XDSS (gesaettigt):        ", static_cast<std::int32_t>(v.XDS_g));
-  text("Flag for calculation of XDS and XDSS (saturated)");
-  line("Flag zur Berechnung von XQSS (gesaettigt):                ", static_cast<std::int32_t>(v.XQSS_g));
-  text("Flag for calculation of XQSS (saturated)");
-  line("Flag zur Berechnung von XDS und XDSS (ungesaettigt):      ", static_cast<std::int32_t>(v.XDS_ug));
-  text("Flag for calculation of XDS and XDSS (unsaturated)");
-  line("Flag zur Berechnung von XQSS (ungesaettigt):              ", static_cast<std::int32_t>(v.XQSS_ug));
-  text("Flag for calculation of XQSS (unsaturated)");
-  line("Flag zur lin. od. nichtlin. Berech. der ungesaet. Reak.:  ", static_cast<std::int32_t>(v.LIN_MODE));
-  text("Flag for linear and nonlinear calculation of unsaturated reactances");
-  line("Anzahl der Schritte einer Leerlaufkennlinie LEER_Anz:     ", static_cast<std::int32_t>(v.LEER_Anz));
-  text("Number of nodes of the no-load characteristic LEER_Anz");
-  line("Anzahl der Schritte einer Kurzschlusskennlinie KS_Anz:    ", static_cast<std::int32_t>(v.KS_Anz));
-  text("Number of nodes of the short-circuit characteristic KS_Anz");
-  line("Flag fuer die Erstellung von Feldlinienbildern FIELD_L:   ", static_cast<std::int32_t>(v.FIELD_L));
-  text("Flag for the creation of field patterns FIELD_L");
-  line("Flag fuer color gradations fuer |B| COL_GRAD_01:          ", static_cast<std::int32_t>(v.COL_GRAD[0]));
-  text("Colour gradations for |B| COL_GRAD_01");
-  line("Flag fuer color gradations fuer muer COL_GRAD_02:         ", static_cast<std::int32_t>(v.COL_GRAD[1]));
-  text("Colour gradations for muer COL_GRAD_02");
-  line("Flag fuer color gradations fuer Bx bzw. Br COL_GRAD_03:   ", static_cast<std::int32_t>(v.COL_GRAD[2]));
-  text("Colour gradations for Bx or Br COL_GRAD_03");
-  line("Flag fuer color gradations fuer By bzw. Bt COL_GRAD_04:   ", static_cast<std::int32_t>(v.COL_GRAD[3]));
-  text("Colour gradations for By or Bt COL_GRAD_04");
-  line("Flag fuer color gradations fuer |H| COL_GRAD_05:          ", static_cast<std::int32_t>(v.COL_GRAD[4]));
-  text("Colour gradations for |H| COL_GRAD_05");
-  line("Flag fuer color gradations fuer Hx bzw. Hr COL_GRAD_06:   ", static_cast<std::int32_t>(v.COL_GRAD[5]));
-  text("Colour gradations for Hx or Hr COL_GRAD_06");
-  line("Flag fuer color gradations fuer Hy bzw. Ht COL_GRAD_07:   ", static_cast<std::int32_t>(v.COL_GRAD[6]));
-  text("Colour gradations for Hy or Ht COL_GRAD_07");
-  line("Flag fuer color gradations fuer Ht Distrib. COL_GRAD_08:  ", static_cast<std::int32_t>(v.COL_GRAD[7]));
-  text("Colour gradations for Ht Distribution COL_GRAD_08");
-  line("Flag fuer color gradations fuer Bt Distrib. COL_GRAD_09:  ", static_cast<std::int32_t>(v.COL_GRAD[8]));
-  text("Colour gradations for Bt Distribution COL_GRAD_09");
-  line("Flag fuer color gradations fuer Energy Dist. COL_GRAD_10: ", static_cast<std::int32_t>(v.COL_GRAD[9]));
-  text("Colour gradations for Bt Energy Distribution COL_GRAD_10");
-  line("Flag fuer color gradations fuer B-field dev. COL_GRAD_11: ", static_cast<std::int32_t>(v.COL_GRAD[10]));
-  text("Colour gradations for B-field dev. COL_GRAD_11");
-  line("Flag fuer color gradations fuer Vektorpot. COL_GRAD_12:   ", static_cast<std::int32_t>(v.COL_GRAD[11]));
-  text("Colour gradations for vector potential COL_GRAD_12");
-  blank();
-  text("Eingabeparameter aus der *.FEM Datei / input parameter of *.FEM file");
-  blank();
-  line("Leerlauferregerstrom IE0:                                ", static_cast<double>(v.IE0), " A");
-  text("No-load DC field current IE0");
-  line("Bezugsimpedanz XN:                                       ", static_cast<double>(v.XN), " Ohm");
-  text("Reference impedance XN");
-  line("ideelle Eisenlaenge LI:                                  ", static_cast<double>(v.LI), " m");
-  text("Apparent core length LI");
-  line("maximaler Erregerstrom der KS-Kennlinie IE_KS:           ", static_cast<double>(v.IE_KS), " A");
-  text(variant_x ? "maximun exciter current of sc-characteristic" : "maximum exciter current of sc-characteristic");
-  blank();
-  text("Magnetisierungskennlinien / magnetic curves");
-  blank();
-  line("Staendermagnetisierungskennlinie der Zaehne MAG_SZMAG:       ", curve_name(sp, 0));
-  text("Stator magnetising curve of teeth  MAG_SZMAG");
-  line("Staendermagnetisierungskennlinie des Jochs MAG_SJMAG:       ", curve_name(sp, 1));
-  text("Stator magnetising curve of yoke MAG_SJMAG");
-  line("Laeufermagnetisierungskennlinie des Polschuhs MAG_LZMAG:    ", curve_name(sp, 2));
-  text("Rotor magnetising curve of pole shoes MAG_LZMAG");
-  line("Laeufermagnetisierungskennlinie des Polkerns MAG_LPKMAG:    ", curve_name(sp, 3));
-  text("Rotor magnetising curve of pole core MAG_LPKMAG");
-  line("Laeufermagnetisierungskennlinie des Jochs MAG_LJMAG:        ", curve_name(sp, 4));
-  text("Rotor magnetising curve of pole yoke MAG_LJMAG");
-  if (shaft != 0) {
-    line("Laeufermagnetisierungskennlinie der Welle MAG_WELLE:        ", curve_name(sp, 5));
-    text("Rotor magnetising curve of shaft MAG_WELLE");
-  }
-  blank();
-  text(kHashes);
-  blank();
-  line("Magnetisierungswinkel des Stranges U:                  ", static_cast<float>(180.0f * sp.res.mag_angle_u / 3.1415927f), " Grad");
-  text("Magnetising angle of phase U");
-  blank();
-  blank();
-  blank();
+  r.blank();
+  r.blank();
+  r.text(kHashes);
+  r.blank();
+  r.blank();
+}
+
+// The input parameters of the *.ein file.
+void ein_values(Records& r, const model::SpWorkValues& v) {
+  const Entry list[] = {
+      {"Bemessungsspannung UN (verkettet):                       ",
+       static_cast<double>(v.UN), " V",
+       "Rated voltage UN (phase to phase)"},
+      {"Staenderfrequenz F1:                                     ",
+       static_cast<double>(v.F1), " Hz",
+       "Stator frequency F1"},
+      {"Polpaarzahl P:                                            ",
+       static_cast<std::int32_t>(v.P), {},
+       "Number of pole pairs P"},
+      {"Staendernutenzahl N1:                                     ",
+       static_cast<std::int32_t>(v.N1), {},
+       "Number of stator slots N1"},
+      {"Reale Leiterzahl je Staendernut ZN1R:                     ",
+       static_cast<std::int32_t>(v.ZN1R), {},
+       "Real number of conductors per stator slot ZN1R"},
+      {"Spulenweite der Staenderwicklung WEITE1:                  ",
+       static_cast<std::int32_t>(v.WEITE1), {},
+       "Coil width of stator winding WEITE1"},
+      {"Anzahl der parallelen Staenderzweige AZWEIG:              ",
+       static_cast<std::int32_t>(v.AZWEIG), {},
+       "Number of parallel stator branches AZWEIG"},
+      {"Staenderblechpaketaussendurchmesser DA1:                 ",
+       static_cast<double>(v.DA1), " m",
+       "Outer diameter of stator core DA1"},
+      {"Staenderblechpaketinnendurchmesser DI1:                  ",
+       static_cast<double>(v.DI1), " m",
+       "Inner diameter of stator core DI1"},
+      {"Blechpaketlaenge LA1:                                    ",
+       static_cast<double>(v.LA1), " m",
+       "Length of core LA1"},
+      {"Geometrischer Luftspalt DELTAG:                          ",
+       static_cast<double>(v.DELTAG), " m",
+       "Geometrical air gap DELTAG"},
+      {"Breite des Streuschlitzes der Staendernut BS1:           ",
+       static_cast<double>(v.bs1), " m",
+       "Width of slot opening of the stator slot BS1"},
+      {"Staendernutbreite an der Bohrung BN1:                    ",
+       static_cast<double>(v.BN1), " m",
+       "Width of stator slot at the bore BN1"},
+      {"Staendernutbreite am Nutgrund BN1S:                      ",
+       static_cast<double>(v.BN1S), " m",
+       "Width of stator slot at the slot bottom BN1S"},
+      {"Hoehe des Streuschlitzes der Staendernut HS1:            ",
+       static_cast<double>(v.HS1), " m",
+       "Height of slot opening of the stator HS1"},
+      {"Keilhoehe der Staendernut HK1:                           ",
+       static_cast<double>(v.HK1), " m",
+       "Wedge height of the stator slot HK1"},
+      {"Hoehe der Lage zwischen Steg und Oberlage HO1:           ",
+       static_cast<double>(v.HO1), " m",
+       "Height of layer between slot opening and upper layer HO1"},
+      {"Kupferhoehe in der Oberschicht der Staendernut HCUO1:    ",
+       static_cast<double>(v.HCUO1), " m",
+       "Copper height in upper layer of the stator slot HCUO1"},
+      {"Dicke der Zwischenlage HZW1:                             ",
+       static_cast<double>(v.HZW1), " m",
+       "Thickness of the intermediate layer HZW1"},
+      {"Kupferhoehe in der Unterschicht der Staendernut HCUU1:   ",
+       static_cast<double>(v.HCUU1), " m",
+       "Copper height in lower layer of the stator slot HCUU1"},
+      {"Hoehe des Kreises am Nutengrund HKR1:                    ",
+       static_cast<double>(v.HKR1), " m",
+       "Circle height at the slot bottom HKR1"},
+      {"Erregerwindungszahl pro Pol WE2P:                         ",
+       static_cast<std::int32_t>(v.WE2P), {},
+       "Number of turns per pole in the exciter"},
+      {"Hoehe der Polwicklung HW2:                               ",
+       static_cast<double>(v.HW2), " m",
+       "Height of pole winding"},
+      {"Poljochhoehe HJ2:                                        ",
+       static_cast<double>(v.HJ2), " m",
+       "Height of pole yoke HJ2"},
+      {"Laenge des Poljochs LJL:                                 ",
+       static_cast<double>(v.LJL), " m",
+       "Length of pole yoke LJL"},
+      {"Breite eines Luftspalts zw. Polkern u. Poljoch BDELTA:   ",
+       static_cast<double>(v.BDELTA), " m",
+       "Width of air gap between pole core and pole yoke BDELTA"},
+      {"Hoehe eines Luftspalts zw. Polkern u. Poljoch DELTA:     ",
+       static_cast<double>(v.DELTA), " m",
+       "Height of air gap between pole core and pole yoke DELTA"},
+      {"Breite des Polkerns am Polschuh BPKO:                    ",
+       static_cast<double>(v.BPKO), " m",
+       "Width of pole core at the pole shoe BPKO"},
+      {"Breite des Polkerns am Laeuferjoch BPKU:                 ",
+       static_cast<double>(v.BPKU), " m",
+       "Width of pole core at the rotor yoke BPKU"},
+      {"Hoehe des Polkerns HPK:                                  ",
+       static_cast<double>(v.HPK), " m",
+       "Height of pole core HPK"},
+      {"Laenge des Polkerns LPK:                                 ",
+       static_cast<double>(v.LPK), " m",
+       "Length of pole core LPK"},
+      {"Hoehe des Polschuhs HSCH:                                ",
+       static_cast<double>(v.HSCH), " m",
+       "Height of pole shoe HSCH"},
+      {"Laenge des Polschuhs LSCH:                               ",
+       static_cast<double>(v.LSCH), " m",
+       "Length of pole shoe LSCH"},
+      {"Polkonturkoeffizient SINUS:                               ",
+       static_cast<std::int32_t>(v.SINUS), {},
+       "Type of field poles SINUS"},
+      {"Realer Polbedeckungsgrad ALPHA:                          ",
+       static_cast<double>(v.ALPHA), {},
+       "Real pole coverage ALPHA"},
+      {"Breite des Streuschlitzes der Daempfernut BS3:           ",
+       static_cast<double>(v.BS3), " m",
+       "Width of slot opening of the damper slot BS3"},
+      {"Daempfernutbreite an der Bohrung BN3:                    ",
+       static_cast<double>(v.BN3), " m",
+       "Width of damper slot at the boreBN3"},
+      {"Daempfernutbreite am Nutgrund BN3S:                      ",
+       static_cast<double>(v.BN3S), " m",
+       "Width of damper slot at the slot bottom BN3S"},
+      {"Hoehe des Streuschlitzes der Daempfernut HS3:            ",
+       static_cast<double>(v.HS3), " m",
+       "Height of slot opening of the damper slot HS3"},
+      {"Hoehe des oberen gerundeten Teils der Daempfernut H13:   ",
+       static_cast<double>(v.H13), " m",
+       "Height of the rounded upper portion of the damper slot H13"},
+      {"Hoehe des geraden Teils der Daempfernut H23:             ",
+       static_cast<double>(v.H23), " m",
+       "Height of the straight portion of the damper slot H23"},
+      {"Hoehe des unteren gerundeten Teils der Daempfernut H33:  ",
+       static_cast<double>(v.H33), " m",
+       "Height of the rounded lower portion of the damper slot H33"},
+      {"Reale Daempfernutzahl N3:                                 ",
+       static_cast<std::int32_t>(v.N3), {},
+       "Real number of damper slots N3"},
+  };
+  r.text("Ausgabe der Eingabewerte / Output of input values");
+  r.blank();
+  r.blank();
+  r.blank();
+  r.text("Eingabeparameter aus der *.ein Datei / Input parameters from *.ein file");
+  r.blank();
+  entries(r, list);
+  r.blank();
+}
+
+// The additional parameters of the calculation with QUELM.
+void quelm_values(Records& r, const model::SpRotorCommon& sp) {
+  const model::SpWorkValues& v = sp.v;
+  const Entry list[] = {
+      {"Auslenkung des Modells zur X-Achse ALPHAX:               ",
+       static_cast<float>(sp.sp_ein_values[49]), " Grad / degree",
+       "Deflection of the FEM model towards X-axis ALPHAX"},
+      {"Breite der Erregerwicklung BW2:                          ",
+       static_cast<double>(v.BW2), " m",
+       "Width of exciter winding BW2"},
+      {"Art der Aufhaengung AUF_H:                               ",
+       static_cast<double>(v.AUFH), {},
+       "Selection of the suspension AUF_H"},
+      {"Breite der Aufhaengung am Polkern BHNG:                  ",
+       static_cast<double>(v.BHNG), " m",
+       "Width of suspension at the pole core BHNG"},
+      {"Hoehe der Schwalbenschwanzaufhaengung HSCHW:             ",
+       static_cast<double>(v.HSCHW), " m",
+       "Height of dovetailed suspension HSCHW"},
+      {"Breite zus. Luftspalte; Flanken Hammerkoepfe BDELTA_HAM: ",
+       static_cast<double>(v.BDELTA_HAM), " m",
+       "Width of additional air gaps at T-head flanks BDELTA_HAM"},
+      {"Breite der Hammerkoepfe BHAM:                            ",
+       static_cast<double>(v.BHAM), " m",
+       "Width of T-head suspension BHAM"},
+      {"Hoehe der Hammerkoepfe unten HHAMU:                      ",
+       static_cast<double>(v.HHAMU), " m",
+       "Height of T-head suspension top HHAMU"},
+      {"Hoehe der Hammerkoepfe oben HHAMO:                       ",
+       static_cast<double>(v.HHAMO), " m",
+       "Height of T-head suspension down HHAMO"},
+      {"Koeffizient der Knotendichte des Stators COEFF_S:        ",
+       static_cast<double>(v.COEFF_S), {},
+       "Coefficient of the node density of the stator COEFF_S"},
+      {"Koeffizient der Knotendichte des Rotors COEFF_R:         ",
+       static_cast<double>(v.COEFF_R), {},
+       "Coefficient of the node density of the rotor COEFF_R"},
+      {"Koeffizient der Knotendichte der Daempfernuten COEFF_D:  ",
+       static_cast<double>(v.COEFF_D), {},
+       "Additional coefficient of the node density of the damper slots COEFF_D"},
+      {"Radius des Aussenbereichs R_AUS:                         ",
+       static_cast<double>(v.R_AUS), " m",
+       "Radius of the outer area R_AUS"},
+      {"Verrundungsradius der Polschuhkanten R_RDG:              ",
+       static_cast<double>(v.R_RDG), " m",
+       "Rounding radius of pole shoe edges R_RDG"},
+      {"Hoehe des Polschus am rechten bzw. linken Rand H_SCHR:   ",
+       static_cast<double>(v.H_SCHR), " m",
+       "Height of pole shoe at the right or left edge H_SCHR"},
+      {"Polbedeckungsgrad (fuer abgeschr. Polschuhk.) AL_SCHR:   ",
+       static_cast<double>(v.AL_SCHR), {},
+       "Pole coverage (for skewed pole shoe edges) AL_SCHR"},
+      {"Polbedeckungsgrad (Bedeckung mit Daempfernuten) AL_D:    ",
+       static_cast<double>(v.AL_D), {},
+       "Pole coverage of damper slots AL_D"},
+      {"Luftspaltlaenge (Flanke der Schwalb.-aufhaeng.) DELTA_R: ",
+       static_cast<double>(v.DELTA_R), {},
+       "Air-gap length (flank of dovetailed suspension) DELTA_R"},
+      {"Flag zur Berechnung von XDS und XDSS (gesaettigt):        ",
+       static_cast<std::int32_t>(v.XDS_g), {},
+       "Flag for calculation of XDS and XDSS (saturated)"},
+      {"Flag zur Berechnung von XQSS (gesaettigt):                ",
+       static_cast<std::int32_t>(v.XQSS_g), {},
+       "Flag for calculation of XQSS (saturated)"},
+      {"Flag zur Berechnung von XDS und XDSS (ungesaettigt):      ",
+       static_cast<std::int32_t>(v.XDS_ug), {},
+       "Flag for calculation of XDS and XDSS (unsaturated)"},
+      {"Flag zur Berechnung von XQSS (ungesaettigt):              ",
+       static_cast<std::int32_t>(v.XQSS_ug), {},
+       "Flag for calculation of XQSS (unsaturated)"},
+      {"Flag zur lin. od. nichtlin. Berech. der ungesaet. Reak.:  ",
+       static_cast<std::int32_t>(v.LIN_MODE), {},
+       "Flag for linear and nonlinear calculation of unsaturated reactances"},
+      {"Anzahl der Schritte einer Leerlaufkennlinie LEER_Anz:     ",
+       static_cast<std::int32_t>(v.LEER_Anz), {},
+       "Number of nodes of the no-load characteristic LEER_Anz"},
+      {"Anzahl der Schritte einer Kurzschlusskennlinie KS_Anz:    ",
+       static_cast<std::int32_t>(v.KS_Anz), {},
+       "Number of nodes of the short-circuit characteristic KS_Anz"},
+      {"Flag fuer die Erstellung von Feldlinienbildern FIELD_L:   ",
+       static_cast<std::int32_t>(v.FIELD_L), {},
+       "Flag for the creation of field patterns FIELD_L"},
+      {"Flag fuer color gradations fuer |B| COL_GRAD_01:          ",
+       static_cast<std::int32_t>(v.COL_GRAD[0]), {},
+       "Colour gradations for |B| COL_GRAD_01"},
+      {"Flag fuer color gradations fuer muer COL_GRAD_02:         ",
+       static_cast<std::int32_t>(v.COL_GRAD[1]), {},
+       "Colour gradations for muer COL_GRAD_02"},
+      {"Flag fuer color gradations fuer Bx bzw. Br COL_GRAD_03:   ",
+       static_cast<std::int32_t>(v.COL_GRAD[2]), {},
+       "Colour gradations for Bx or Br COL_GRAD_03"},
+      {"Flag fuer color gradations fuer By bzw. Bt COL_GRAD_04:   ",
+       static_cast<std::int32_t>(v.COL_GRAD[3]), {},
+       "Colour gradations for By or Bt COL_GRAD_04"},
+      {"Flag fuer color gradations fuer |H| COL_GRAD_05:          ",
+       static_cast<std::int32_t>(v.COL_GRAD[4]), {},
+       "Colour gradations for |H| COL_GRAD_05"},
+      {"Flag fuer color gradations fuer Hx bzw. Hr COL_GRAD_06:   ",
+       static_cast<std::int32_t>(v.COL_GRAD[5]), {},
+       "Colour gradations for Hx or Hr COL_GRAD_06"},
+      {"Flag fuer color gradations fuer Hy bzw. Ht COL_GRAD_07:   ",
+       static_cast<std::int32_t>(v.COL_GRAD[6]), {},
+       "Colour gradations for Hy or Ht COL_GRAD_07"},
+      {"Flag fuer color gradations fuer Ht Distrib. COL_GRAD_08:  ",
+       static_cast<std::int32_t>(v.COL_GRAD[7]), {},
+       "Colour gradations for Ht Distribution COL_GRAD_08"},
+      {"Flag fuer color gradations fuer Bt Distrib. COL_GRAD_09:  ",
+       static_cast<std::int32_t>(v.COL_GRAD[8]), {},
+       "Colour gradations for Bt Distribution COL_GRAD_09"},
+      {"Flag fuer color gradations fuer Energy Dist. COL_GRAD_10: ",
+       static_cast<std::int32_t>(v.COL_GRAD[9]), {},
+       "Colour gradations for Bt Energy Distribution COL_GRAD_10"},
+      {"Flag fuer color gradations fuer B-field dev. COL_GRAD_11: ",
+       static_cast<std::int32_t>(v.COL_GRAD[10]), {},
+       "Colour gradations for B-field dev. COL_GRAD_11"},
+      {"Flag fuer color gradations fuer Vektorpot. COL_GRAD_12:   ",
+       static_cast<std::int32_t>(v.COL_GRAD[11]), {},
+       "Colour gradations for vector potential COL_GRAD_12"},
+  };
+  r.text("zusaetzliche Parameter fuer die Berechnung mit QUELM / Additional parameters for the calculation with QUELM");
+  r.blank();
+  entries(r, list);
+  r.blank();
+}
+
+// The input parameters of the *.FEM file.
+void fem_values(Records& r, const model::SpWorkValues& v, bool variant_x) {
+  const Entry list[] = {
+      {"Leerlauferregerstrom IE0:                                ",
+       static_cast<double>(v.IE0), " A",
+       "No-load DC field current IE0"},
+      {"Bezugsimpedanz XN:                                       ",
+       static_cast<double>(v.XN), " Ohm",
+       "Reference impedance XN"},
+      {"ideelle Eisenlaenge LI:                                  ",
+       static_cast<double>(v.LI), " m",
+       "Apparent core length LI"},
+  };
+  r.text("Eingabeparameter aus der *.FEM Datei / input parameter of *.FEM file");
+  r.blank();
+  entries(r, list);
+  r.line("maximaler Erregerstrom der KS-Kennlinie IE_KS:           ", static_cast<double>(v.IE_KS), " A");
+  r.text(variant_x ? "maximun exciter current of sc-characteristic" : "maximum exciter current of sc-characteristic");
+  r.blank();
+}
+
+// The magnetising curves (the shaft's with a shaft) and the magnetising angle of phase U.
+void curves(Records& r, const model::SpRotorCommon& sp, int shaft) {
+  r.text("Magnetisierungskennlinien / magnetic curves");
+  r.blank();
+  const Entry list[] = {
+      {"Staendermagnetisierungskennlinie der Zaehne MAG_SZMAG:       ", curve_name(sp, 0), {},
+       "Stator magnetising curve of teeth  MAG_SZMAG"},
+      {"Staendermagnetisierungskennlinie des Jochs MAG_SJMAG:       ", curve_name(sp, 1), {},
+       "Stator magnetising curve of yoke MAG_SJMAG"},
+      {"Laeufermagnetisierungskennlinie des Polschuhs MAG_LZMAG:    ", curve_name(sp, 2), {},
+       "Rotor magnetising curve of pole shoes MAG_LZMAG"},
+      {"Laeufermagnetisierungskennlinie des Polkerns MAG_LPKMAG:    ", curve_name(sp, 3), {},
+       "Rotor magnetising curve of pole core MAG_LPKMAG"},
+      {"Laeufermagnetisierungskennlinie des Jochs MAG_LJMAG:        ", curve_name(sp, 4), {},
+       "Rotor magnetising curve of pole yoke MAG_LJMAG"},
+      {"Laeufermagnetisierungskennlinie der Welle MAG_WELLE:        ", curve_name(sp, 5), {},
+       "Rotor magnetising curve of shaft MAG_WELLE"},
+  };
+  entries(r, std::span<const Entry>(list).first(shaft != 0 ? 6 : 5));
+  r.blank();
+  r.text(kHashes);
+  r.blank();
+  r.line("Magnetisierungswinkel des Stranges U:                  ", static_cast<float>(180.0f * sp.res.mag_angle_u / 3.1415927f), " Grad");
+  r.text("Magnetising angle of phase U");
+  r.blank();
+  r.blank();
+  r.blank();
+}
+
+// The head of both files: title, run, the input values of the *.ein and *.FEM files and of
+// the calculation, the magnetising curves.
+void header(Records& r, const model::SpRotorCommon& sp, SpClock start, SpClock end, bool variant_x,
+            int shaft, bool script_run) {
+  title(r, variant_x);
+  run_block(r, sp, start, end, script_run);
+  ein_values(r, sp.v);
+  quelm_values(r, sp);
+  fem_values(r, sp.v, variant_x);
+  curves(r, sp, shaft);
 }
 
 void flux_block(Records& r, std::string_view tag, float psi, float current) {

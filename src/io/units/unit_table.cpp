@@ -63,6 +63,13 @@ int UnitTable::fail(int iostat, std::string message) {
   return iostat;
 }
 
+int UnitTable::write_failed(Connection& c, int unit) {
+  const int error = errno != 0 ? errno : EIO;
+  if (c.write_error == 0) c.write_error = error;
+  last_error_ = error;
+  return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(error));
+}
+
 int UnitTable::open(int unit, const OpenSpec& given) {
   OpenSpec spec = given;
   if (unit < 0) return fail(kIostatBadUnit, "illegal unit number " + std::to_string(unit));
@@ -121,7 +128,10 @@ int UnitTable::open(int unit, const OpenSpec& given) {
   }
   c.fp = std::fopen(spec.file.c_str(), mode);
   if (!c.fp && exists && std::strcmp(mode, "r+b") == 0) c.fp = std::fopen(spec.file.c_str(), "rb");
-  if (!c.fp) return fail(kIostatOpenFailed, "cannot open file '" + spec.file + "': " + std::strerror(errno));
+  if (!c.fp) {
+    last_error_ = errno;
+    return fail(kIostatOpenFailed, "cannot open file '" + spec.file + "': " + std::strerror(last_error_));
+  }
   c.name = spec.file;
   c.canonical = canon;
   c.may_have_tail = exists && spec.status != FileStatus::Replace;
@@ -138,8 +148,13 @@ int UnitTable::close(int unit, CloseStatus status) {
   if (it == units_.end()) return kIostatOk;
   Connection& c = it->second;
   int result = kIostatOk;
-  if (c.partial_line && std::fputc('\n', c.fp) == EOF) result = fail(kIostatError, "write error on close");
-  if (std::fclose(c.fp) != 0) result = fail(kIostatError, "close failed: " + std::string(std::strerror(errno)));
+  if (c.partial_line && std::fputc('\n', c.fp) == EOF && c.write_error == 0) c.write_error = errno;
+  if (c.write_error == 0 && std::ferror(c.fp)) c.write_error = EIO;
+  if (std::fclose(c.fp) != 0 && c.write_error == 0) c.write_error = errno;
+  if (c.write_error != 0) last_error_ = c.write_error;
+  if (c.write_error != 0)
+    result = fail(kIostatError, "cannot write " + (c.scratch ? std::string("a scratch file") : c.name) + ": " +
+                                    std::strerror(c.write_error));
   if (status == CloseStatus::Delete && !c.scratch) {
     std::error_code ec;
     fs::remove(c.name, ec);
@@ -278,8 +293,7 @@ int UnitTable::write_record(int unit, std::span<const std::byte> data) {
               std::fwrite(data.data(), 1, data.size(), c->fp) == data.size() &&
               std::fwrite(&len, 4, 1, c->fp) == 1;
   }
-  if (!written)
-    return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
+  if (!written) return write_failed(*c, unit);
   ++c->records;
   return kIostatOk;
 }
@@ -326,7 +340,7 @@ int UnitTable::write_direct(int unit, int rec, std::span<const std::byte> data) 
   std::vector<std::byte> buf(static_cast<std::size_t>(c->spec.recl), std::byte{0});
   if (!data.empty()) std::memcpy(buf.data(), data.data(), data.size());
   if (!seek(c->fp, offset, SEEK_SET) || std::fwrite(buf.data(), 1, buf.size(), c->fp) != buf.size())
-    return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
+    return write_failed(*c, unit);
   return kIostatOk;
 }
 
@@ -355,7 +369,7 @@ int UnitTable::write_lines(int unit, const std::vector<std::string>& records, bo
     bool last = i + 1 == records.size();
     if ((!r.empty() && std::fwrite(r.data(), 1, r.size(), c->fp) != r.size()) ||
         ((!last || advance) && std::fputc('\n', c->fp) == EOF))
-      return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
+      return write_failed(*c, unit);
   }
   // A line left open by a non-advancing write is counted when it is begun.
   if (!records.empty()) c->records += static_cast<long>(records.size()) - (c->partial_line ? 1 : 0);

@@ -47,7 +47,10 @@ class UnitTable {
   // Connects the file to the unit. A unit that is connected already is closed first; a file
   // connected to another unit is refused.
   int open(int unit, const OpenSpec& spec);
-  // Disconnects the unit; closing a unit that is not connected is no error.
+  // Disconnects the unit; closing a unit that is not connected is no error. A write that
+  // failed since the unit was opened, or the close itself, makes it fail with the file's name
+  // and the system's reason ("cannot write a.svg: No space left on device"), also when the
+  // caller did not look at the failed write's status.
   int close(int unit, CloseStatus status = CloseStatus::Keep);
   int rewind(int unit);
   int backspace(int unit);
@@ -77,6 +80,8 @@ class UnitTable {
 
   // Text of the last failure.
   const std::string& message() const { return message_; }
+  // The system's error number of the last open, write or close that failed (0 for none).
+  int last_error() const { return last_error_; }
   // Keeps the text of a failure found above this layer (a bad format, bad input data).
   void note(std::string message) { message_ = std::move(message); }
 
@@ -91,16 +96,19 @@ class UnitTable {
     bool may_have_tail = true;  // records may follow the current position
     bool partial_line = false;  // a non-advancing write left its line open
     long records = 0;           // sequential records before the current position
+    int write_error = 0;        // the error number of the first write that failed
   };
 
   Connection* find(int unit);
   const Connection* find(int unit) const;
   int fail(int iostat, std::string message);
+  int write_failed(Connection& c, int unit);
   int prepare_write(Connection& c);
   void prepare_read(Connection& c);
 
   std::map<int, Connection> units_;
   std::string message_;
+  int last_error_ = 0;
 };
 
 // Builds one unformatted record from values, in the byte order of the file layer.

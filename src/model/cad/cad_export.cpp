@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/version.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
@@ -77,9 +78,7 @@ std::string hollerith(std::string_view text) {
   return int_field(static_cast<long>(text.size()), 2) + "H" + std::string(text);
 }
 
-std::string iges_real(float value) {
-  return io::fmt_string("(1PD20.13)", static_cast<double>(value));
-}
+std::string iges_real(double value) { return io::fmt_string("(1PD20.13)", value); }
 
 class IgesRecords {
  public:
@@ -122,20 +121,19 @@ void map_iges_unit(int direction, int& cad_unit_flag, int& iges_unit_flag) {
   if (cad_unit_flag >= 1 && cad_unit_flag <= 4) iges_unit_flag = kFlags[static_cast<std::size_t>(cad_unit_flag - 1)];
 }
 
-float metres_to_cad_unit(int iges_unit_flag, float metres) {
+double metres_to_cad_unit(int iges_unit_flag, float metres) {
+  const double m = decimal_double(metres);
   switch (iges_unit_flag) {
-    case kIgesInch: return metres / 0.0254f;
-    case kIgesMetre: return metres;
-    case kIgesCentimetre: return metres / 0.01f;
-    default: return metres * 1000.0f;
+    case kIgesInch: return m / 0.0254;
+    case kIgesMetre: return m;
+    case kIgesCentimetre: return decimal_scaled(m, 2);
+    default: return decimal_scaled(m, 3);
   }
 }
 
 void fem_to_dxf(int unit, int kind, int iges_unit_flag) {
   io::write_fmt(unit, kExportTexts, "  0", "SECTION", "  2", "ENTITIES");
-  const auto v = [iges_unit_flag](float x) {
-    return static_cast<double>(metres_to_cad_unit(iges_unit_flag, x));
-  };
+  const auto v = [iges_unit_flag](float x) { return metres_to_cad_unit(iges_unit_flag, x); };
   for (const Segment& s : export_segments(kind)) {
     io::write_fmt(unit, kExportTexts, "  0", "LINE", "  8", "0");
     io::write_fmt(unit, kExportPoint, " 10", v(s.x1), " 20", v(s.y1), " 30", "0.0");

@@ -27,9 +27,10 @@ inline constexpr int kCadUnitUnknown = 13;
 // leaves the flag.
 void map_iges_unit(int direction, int& cad_unit_flag, int& iges_unit_flag);
 
-// A length in metres in the unit of the IGES flag, in single precision (millimetres for a
-// flag other than 1, 6 and 10).
-float metres_to_cad_unit(int iges_unit_flag, float metres);
+// A length in metres in the unit of the IGES flag (millimetres for a flag other than 1, 6 and
+// 10), in double precision from the decimal the 4-byte length stands for (decimal_double): a
+// point of the model is written with the same digits wherever it ends a line.
+double metres_to_cad_unit(int iges_unit_flag, float metres);
 
 // The DXF drawing of the geometry lines (kind 1) or of the node chains (any other kind, each
 // as the straight line between its end nodes) on the open text unit, in the unit of the flag;

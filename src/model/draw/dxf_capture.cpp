@@ -5,6 +5,7 @@
 
 #include "base/control_state.h"
 #include "base/messages.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_units.h"
@@ -16,24 +17,25 @@ namespace quelm::model {
 namespace {
 
 constexpr std::size_t kMaxCaptureName = 1024;
-constexpr float kCaptureMm = 1000.0f;
+constexpr int kCaptureMm = 3;  // metres to millimetres: 10^3
 constexpr const char* kCaptureTexts = "(3(A,/), A)";
 constexpr const char* kCapturePoint = "(2(A,/,G23.16,/),A,/,A)";
 constexpr const char* kCaptureArc = "(3(A,/,G23.16,:,/))";
 
-void write_line(int unit, const DxfEntity& e) {
+double mm(double metres) { return decimal_scaled(metres, kCaptureMm); }
+
+void write_line(int unit, const DxfEntity& captured) {
+  const DxfEntity e = dxfconv_written(captured);
   io::write_fmt(unit, kCaptureTexts, "  0", "LINE", "  8", "0");
-  io::write_fmt(unit, kCapturePoint, " 10", e.v[0] * kCaptureMm, " 20", e.v[1] * kCaptureMm, " 30",
-                "0.0");
-  io::write_fmt(unit, kCapturePoint, " 11", e.v[2] * kCaptureMm, " 21", e.v[3] * kCaptureMm, " 31",
-                "0.0");
+  io::write_fmt(unit, kCapturePoint, " 10", mm(e.v[0]), " 20", mm(e.v[1]), " 30", "0.0");
+  io::write_fmt(unit, kCapturePoint, " 11", mm(e.v[2]), " 21", mm(e.v[3]), " 31", "0.0");
 }
 
-void write_arc(int unit, const DxfEntity& e) {
+void write_arc(int unit, const DxfEntity& captured) {
+  const DxfEntity e = dxfconv_written(captured);
   io::write_fmt(unit, kCaptureTexts, "  0", "ARC", "  8", "0");
-  io::write_fmt(unit, kCapturePoint, " 10", e.v[0] * kCaptureMm, " 20", e.v[1] * kCaptureMm, " 30",
-                "0.0");
-  io::write_fmt(unit, kCaptureArc, " 40", e.v[2] * kCaptureMm, " 50", e.v[3], " 51", e.v[4]);
+  io::write_fmt(unit, kCapturePoint, " 10", mm(e.v[0]), " 20", mm(e.v[1]), " 30", "0.0");
+  io::write_fmt(unit, kCaptureArc, " 40", mm(e.v[2]), " 50", e.v[3], " 51", e.v[4]);
 }
 
 // Finishes the open capture file: the entities, the end of the section, the close.

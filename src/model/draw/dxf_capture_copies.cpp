@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "base/plane_lines.h"
 #include "model/draw/dxf_capture.h"
 #include "model/draw/dxf_entities.h"
 
@@ -15,12 +14,12 @@ namespace quelm::model {
 
 namespace {
 
-constexpr float kOnSegment = 5e-6f;
-constexpr float kCrossTolerance = 1e-5f;
-constexpr float kWindowStart = 1e9f;
+constexpr double kOnSegment = 5e-6;
+constexpr double kCrossTolerance = 1e-5;
+constexpr double kWindowStart = 1e9;
 
 struct Segment {
-  float x1, y1, x2, y2;
+  double x1, y1, x2, y2;
   bool holds(const DxfPoint& v) const {
     return std::min(x1, x2) <= v.x + kOnSegment && v.x - kOnSegment <= std::max(x1, x2) &&
            std::min(y1, y2) <= v.y + kOnSegment && v.y - kOnSegment <= std::max(y1, y2) &&
@@ -86,12 +85,12 @@ std::vector<DxfEntity> select_attached(const Segment& s) {
     }
   }
   // The polar window of the selection.
-  float rmin = kWindowStart, phimin = kWindowStart, rmax = -kWindowStart, phimax = -kWindowStart;
+  double rmin = kWindowStart, phimin = kWindowStart, rmax = -kWindowStart, phimax = -kWindowStart;
   for (int k : chosen) {
     DxfPoint p, q;
     dxfconv_end_points(list[static_cast<std::size_t>(k)], p, q);
     for (const DxfPoint& v : {p, q}) {
-      const float r = std::hypot(v.x, v.y), phi = std::atan2(v.y, v.x);
+      const double r = std::hypot(v.x, v.y), phi = std::atan2(v.y, v.x);
       rmin = std::min(rmin, r);
       rmax = std::max(rmax, r);
       phimin = std::min(phimin, phi);
@@ -99,7 +98,7 @@ std::vector<DxfEntity> select_attached(const Segment& s) {
     }
   }
   const auto inside = [&](const DxfPoint& v) {
-    const float r = std::hypot(v.x, v.y), phi = std::atan2(v.y, v.x);
+    const double r = std::hypot(v.x, v.y), phi = std::atan2(v.y, v.x);
     return rmin <= r && r <= rmax && phimin <= phi && phi <= phimax;
   };
   for (std::size_t k = 0; k < list.size(); ++k) {
@@ -115,15 +114,13 @@ std::vector<DxfEntity> select_attached(const Segment& s) {
 }
 
 // x' = m1 x + m2 y + m3, y' = m4 x + m5 y + m6.
-using PlaneMap = std::array<float, 6>;
+using PlaneMap = std::array<double, 6>;
 
 DxfPoint mapped(const PlaneMap& m, const DxfPoint& v) {
   return {m[0] * v.x + m[1] * v.y + m[2], m[3] * v.x + m[4] * v.y + m[5]};
 }
 
-float angle_deg(const DxfPoint& v, const DxfPoint& c) {
-  return std::atan2(v.y - c.y, v.x - c.x) * (180.0f / kPi);
-}
+double angle_deg(const DxfPoint& v, const DxfPoint& c) { return std::atan2(v.y - c.y, v.x - c.x) * kRadToDeg; }
 
 void append_transformed(const std::vector<DxfEntity>& selection, const PlaneMap& m, bool swap) {
   for (const DxfEntity& e : selection) {
@@ -133,11 +130,11 @@ void append_transformed(const std::vector<DxfEntity>& selection, const PlaneMap&
       dxfconv_end_points(e, p, q);
       const DxfPoint c = mapped(m, {e.v[0], e.v[1]});
       const DxfPoint p2 = mapped(m, p), q2 = mapped(m, q);
-      const float a1 = angle_deg(p2, c), a2 = angle_deg(q2, c);
+      const double a1 = angle_deg(p2, c), a2 = angle_deg(q2, c);
       copy.v = {c.x, c.y, e.v[2], swap ? a2 : a1, swap ? a1 : a2};
     } else {
       const DxfPoint p = mapped(m, {e.v[0], e.v[1]}), q = mapped(m, {e.v[2], e.v[3]});
-      copy.v = {p.x, p.y, q.x, q.y, 0.0f};
+      copy.v = {p.x, p.y, q.x, q.y, 0.0};
     }
     dxfconv_append(copy);
   }
@@ -145,26 +142,31 @@ void append_transformed(const std::vector<DxfEntity>& selection, const PlaneMap&
 
 }  // namespace
 
-void dxfconv_mirror(float x1, float y1, float x2, float y2) {
+void dxfconv_mirror(float x1_f, float y1_f, float x2_f, float y2_f) {
   DxfCaptureState& c = dxf_capture();
   if (static_cast<int>(c.entities.size()) >= c.capacity / 2) return;
+  const double x1 = decimal_double(x1_f), y1 = decimal_double(y1_f);
+  const double x2 = decimal_double(x2_f), y2 = decimal_double(y2_f);
   const std::vector<DxfEntity> selection = select_attached({x1, y1, x2, y2});
-  float d2 = 0.0f;
-  std::array<float, 2> foot{};
-  dist_pnt_line({x1, y1}, {x2, y2}, {0.0f, 0.0f}, d2, foot);
-  const float fx = foot[0], fy = foot[1];
-  const float theta = std::atan2(y2 - y1, x2 - x1);
-  const float cs = std::cos(2.0f * theta), sn = std::sin(2.0f * theta);
-  append_transformed(selection,
-                     {cs, sn, fx - cs * fx - sn * fy, sn, -cs, fy - sn * fx + cs * fy}, true);
+  // The foot of the perpendicular from the origin on the mirror line.
+  const double dx = x2 - x1, dy = y2 - y1, length2 = dx * dx + dy * dy;
+  const double t = length2 > 1e-25 ? -(x1 * dx + y1 * dy) / length2 : 0.0;
+  double fx = x1 + t * dx, fy = y1 + t * dy;
+  // A mirror line through the origin (the middle of a slot or a pole, drawn in 4-byte reals)
+  // keeps the origin where it is: arcs about it stay about it.
+  if (std::hypot(fx, fy) < kDxfNodeTolerance) fx = fy = 0.0;
+  const double theta = std::atan2(dy, dx);
+  const double cs = std::cos(2.0 * theta), sn = std::sin(2.0 * theta);
+  append_transformed(selection, {cs, sn, fx - cs * fx - sn * fy, sn, -cs, fy - sn * fx + cs * fy}, true);
 }
 
 void dxfconv_rotate_copy(float x1, float y1, float x2, float y2, float alpha, int n) {
-  const std::vector<DxfEntity> selection = select_attached({x1, y1, x2, y2});
+  const std::vector<DxfEntity> selection =
+      select_attached({decimal_double(x1), decimal_double(y1), decimal_double(x2), decimal_double(y2)});
   for (int k = 1; k <= n; ++k) {
-    const float beta = static_cast<float>(k) * alpha;
-    const float cs = std::cos(beta), sn = std::sin(beta);
-    append_transformed(selection, {cs, sn, 0.0f, -sn, cs, 0.0f}, false);
+    const double beta = static_cast<double>(k) * static_cast<double>(alpha);
+    const double cs = std::cos(beta), sn = std::sin(beta);
+    append_transformed(selection, {cs, sn, 0.0, -sn, cs, 0.0}, false);
   }
 }
 

@@ -176,7 +176,8 @@ int write_hardcopy(std::string_view file, std::string& reason, bool script_model
                            name, width, height);
   }
   if (g.lib_errors == errors_before) return 0;
-  reason = std::string(trimmed(grf::g_lib_error_text(g.last_lib_error)));
+  reason = !g.last_lib_detail.empty() ? g.last_lib_detail
+                                      : std::string(trimmed(grf::g_lib_error_text(g.last_lib_error)));
   if (reason.empty()) reason = "the picture file could not be written";
   return 1;
 }

@@ -1,12 +1,17 @@
 #include "model/draw/picture_label_block.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/control_state.h"
+#include "base/numbers.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
+#include "model/db/model_db.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/number_format.h"
 
@@ -25,8 +30,9 @@ std::string block_program_label() {
   const ControlState& c = control();
   switch (c.problem_type) {
     // A time-harmonic solution may be asked of a magnetostatic problem (a frequency given to
-    // the single field calculation): the frequency it leaves tells the picture's solution.
-    case kProblemMagnetostatic:
+    // the single field calculation); its frequency alone does not tell one, the parameter file
+    // and the runs over positions set it for the losses.
+    case kProblemMagnetostatic: return c.harmonic_solution ? "QUELM - AC" : "QUELM - DC";
     case kProblemMagnetodynamic: return c.field_freq != 0.0f ? "QUELM - AC" : "QUELM - DC";
     case kProblemTransient: return "QUELM - TS";
     case kProblemMechanical: return "QUELM - ME";
@@ -58,6 +64,21 @@ std::string block_number_line(std::string_view label, float value, std::string_v
   return line;
 }
 
+// A model has movement data from this move period on (metres or radians).
+constexpr float kMovementData = 1.0e-6f;
+
+// The largest current of the model's windings (the peak of a time-harmonic one), A.
+float largest_winding_current() {
+  const WbTable& t = db().wb_table;
+  float largest = 0.0f;
+  for (int key = 1; key <= t.capacity; ++key) {
+    if (!t.in_use(key)) continue;
+    const auto k = static_cast<std::size_t>(key);
+    largest = std::max(largest, std::hypot(t.cur_re[k], t.cur_im[k]));
+  }
+  return largest;
+}
+
 PictureOperatingPoint shown_operating_point() {
   PictureLabelSource* source = state().model.picture_labels.get();
   return source ? source->operating_point() : PictureOperatingPoint{};
@@ -75,13 +96,26 @@ std::vector<LabelLine> picture_label_lines() {
 
   const PictureOperatingPoint p = shown_operating_point();
   const MachineParam& m = *state().base.machine;
-  const bool motion = c.ctrl_word_block.logical(kWordMoveFlag);
+  // A model with movement data is a machine: the operating point of its runs, its speed and
+  // motion. One without (an electromagnet, a static field) shows the current of its windings
+  // and no speed.
+  const bool machine = m.move_period >= kMovementData;
+  const bool motion = machine && c.ctrl_word_block.logical(kWordMoveFlag);
   float y = kBlockStatusY;
   auto add = [&](std::string text) {
     lines.push_back({kBlockStatusX, y, kBlockSmallSize, std::move(text)});
     y += kBlockStatusStep;
   };
-  if (c.problem_type != kProblemTransient) {
+  if (c.problem_type != kProblemTransient && !machine) {
+    const float current = largest_winding_current();
+    const bool kilo_amps = current > 1000.0f;
+    add(block_number_line("Current  :", kilo_amps ? current / 1000.0f : current, kilo_amps ? "[kA]" : "[A]"));
+    if (c.problem_type == kProblemMagnetodynamic || c.harmonic_solution) {
+      const float hz = c.field_freq / kTwoPi;
+      const bool kilo = hz > 10000.0f;
+      add(block_number_line("Frequency", kilo ? hz / 1000.0f : hz, kilo ? "[kHz]" : "[Hz]"));
+    }
+  } else if (c.problem_type != kProblemTransient) {
     add(block_number_line("Angle I-Up:", p.current_angle, "[Dgr]"));
     const bool kilo_amps = p.current > 1000.0f;
     add(block_number_line("Current  :", kilo_amps ? p.current / 1000.0f : p.current,

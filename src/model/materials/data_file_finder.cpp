@@ -19,6 +19,9 @@ namespace quelm::model {
 
 namespace {
 
+// The current curve name holds this many characters.
+constexpr std::size_t kCurveNameLength = 40;
+
 constexpr std::string_view kNotFound = " File not found: ";
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
@@ -109,6 +112,22 @@ int find_data_file(std::string& name, int kind, std::string& path, std::string& 
   }
   message = std::string(kNotFound) + name;
   return 1;
+}
+
+bool find_curve_file(std::string_view name, std::string& path) {
+  const FileNameParts parts = file_split_name(trimmed(name));
+  mc_curve_data().mc_fname = parts.name.substr(0, kCurveNameLength);
+  std::string in_dir, out_dir;
+  io::file_dirs(io::kDirsFetch, kFindCurves, in_dir, out_dir);
+  std::string work(trimmed(name)), base, text;
+  path.clear();
+  const int found = find_data_file(work, kFindCurves, path, base, text);
+  io::file_dirs(io::kDirsStore, kFindCurves, in_dir, out_dir);
+  if (found == 0) return true;
+  std::string dir(trimmed(in_dir));
+  if (!dir.empty() && dir.back() != kPathSep) dir += kPathSep;
+  path = dir + work;
+  return false;
 }
 
 }  // namespace quelm::model

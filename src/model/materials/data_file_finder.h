@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quelm::model {
 
@@ -27,5 +28,12 @@ inline constexpr int kFindMaxMatches = 200;
 // `message` (path and base untouched).
 int find_data_file(std::string& name, int kind, std::string& path, std::string& base,
                    std::string& message);
+
+// A curve file named by a script (a name without extension gets ".MC"; the directory in the
+// name, else the remembered directory of curve files), looked up by `find_data_file` with the
+// remembered directory of curve files the same afterwards; its base name becomes the current
+// curve name. True with `path` the file found; false with the remembered directory followed by
+// the name in `path`.
+bool find_curve_file(std::string_view name, std::string& path);
 
 }  // namespace quelm::model

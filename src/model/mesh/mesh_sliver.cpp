@@ -53,7 +53,7 @@ Element read_element(int key) {
   return e;
 }
 
-int mesh_colour() {
+int sliver_mesh_colour() {
   return control().ctrl_word_block.integer(static_cast<std::size_t>(kWordMeshColour));
 }
 
@@ -65,7 +65,7 @@ int new_element(int type, int se, const Element& values, std::initializer_list<s
   writ_ele_nd(key, list);
   add_el_to_se(std::abs(se), key);
   for (std::int32_t n : list) add_el_to_nd(n, key);
-  model::draw_ele_outline(model::kByKey, key, mesh_colour());
+  model::draw_ele_outline(model::kByKey, key, sliver_mesh_colour());
   return key;
 }
 

@@ -1,14 +1,20 @@
 #include "model/regions/boundary_chains.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "base/control_state.h"
 #include "grf/grf_primitives.h"
+#include "model/chains/ndchn_corners.h"
+#include "model/chains/ndchn_loops.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/mesh_order.h"
 #include "model/mesh/mesh_settings.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/regions/superel_state.h"
 #include "model/draw/chain_drawing.h"
@@ -173,6 +179,59 @@ int chk_periodic_nodes() {
   }
   mesh_settings().bcond_valid = valid;
   return valid;
+}
+
+OpenSectorSides open_sector_sides() {
+  OpenSectorSides open;
+  if (control().coord_system != kCoordPolar || get_numel() == 0) return open;
+  std::vector<std::int32_t> corners;
+  int count = 0;
+  find_outer_corners(corners, count);
+  if (count != 4) return open;
+  // The loop the corners were found on.
+  float out_x = 0.0f, out_y = 0.0f;
+  point_beyond_model(0.3, out_x, out_y);
+  int start = 0;
+  std::vector<std::int32_t> loop;
+  if (find_ndchn_nearest_pt(out_x, out_y, start, loop) != kLoopFound || loop.size() < 4) return open;
+  const auto n = static_cast<long>(loop.size());
+  auto position = [&](int key) {
+    const auto at = std::find(loop.begin(), loop.end(), key);
+    return at == loop.end() ? -1L : static_cast<long>(at - loop.begin());
+  };
+  const NodTable& nodes = db().nod_table;
+  auto radial = [&](int a, int b) {
+    const auto u = static_cast<std::size_t>(a), v = static_cast<std::size_t>(b);
+    const double xa = nodes.x[u], ya = nodes.y[u], xb = nodes.x[v], yb = nodes.y[v];
+    const double ra = std::hypot(xa, ya), rb = std::hypot(xb, yb);
+    return std::fabs(ra - rb) > 1e-6 && std::fabs(xa * yb - ya * xb) <= 1e-4 * ra * rb &&
+           xa * xb + ya * yb > 0.0;
+  };
+  long at[4];
+  for (int i = 0; i < 4; ++i) {
+    at[i] = position(corners[static_cast<std::size_t>(i)]);
+    if (at[i] < 0) return open;
+  }
+  for (int side = 0; side < 2; ++side) {
+    const long from = at[2 * side], to = at[2 * side + 1];
+    if (!radial(corners[static_cast<std::size_t>(2 * side)], corners[static_cast<std::size_t>(2 * side + 1)]))
+      return {};
+    // The way along the loop from one corner to the other that meets no other corner.
+    const long other1 = at[(2 * side + 2) % 4], other2 = at[(2 * side + 3) % 4];
+    long step = 1;
+    for (long k = (from + 1) % n; k != to; k = (k + 1) % n)
+      if (k == other1 || k == other2) step = n - 1;
+    int free_nodes = 0;
+    for (long k = (from + step) % n; k != to; k = (k + step) % n) {
+      const auto u = static_cast<std::size_t>(loop[static_cast<std::size_t>(k)]);
+      if (nodes.bc[u] % 5 == 0 && nodes.per_nd[u] == 0) ++free_nodes;
+    }
+    if (free_nodes > 0) {
+      ++open.sides;
+      open.nodes += free_nodes;
+    }
+  }
+  return open;
 }
 
 }  // namespace quelm::model

@@ -31,4 +31,15 @@ int chk_bcond_nodes(int& status);
 // `bcond_valid` := 1 when a node carries a periodic code (3 or 4), else 0; returns it.
 int chk_periodic_nodes();
 
+// The sides of a sector model that carry no condition. A sector model is a polar model whose
+// outer boundary loop has four corners (find_outer_corners) with each side, corners 1-2 and
+// 3-4, on one ray from the origin. A side counts when a node of the loop between its corners
+// has neither a condition (code modulo 5 of 0) nor a periodic partner; `nodes` counts those
+// nodes. Both 0 for any other model.
+struct OpenSectorSides {
+  int sides = 0;
+  int nodes = 0;
+};
+OpenSectorSides open_sector_sides();
+
 }  // namespace quelm::model

@@ -146,7 +146,8 @@ void nodechain_joch_welle(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, 
   ierr = 0;
   msg.assign(static_cast<std::size_t>(kJwMessageLength), ' ');
   joch_welle_tpl_detail::JwRun run{msg, ierr};
-  run_restoring_on_error([&] { joch_welle_tpl_detail::jw_run(par, gpar, ipar, run); }, ierr);
+  run_restoring_on_error([&] { joch_welle_tpl_detail::jw_run(par, gpar, ipar, run); }, ierr,
+                         KeptParts::checked, &msg);
 }
 
 }  // namespace quelm::model

@@ -502,15 +502,20 @@ std::string tpl_summary_line(const std::string& step_text, int new_elements, int
 
 int tpl_start_up_reset() { return template_frame::start_up_reset(); }
 
-void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptParts kept) {
+void run_restoring_on_error(const std::function<void()>& body, int& ierr, KeptParts kept,
+                            std::string* message) {
   const TemplateUndoCopy snapshot;
   const KeptMeshCheck mesh;
   body();
-  if (ierr == 0 && kept == KeptParts::checked) {
+  // A part that took the mesh of the model it joined overlaps it: refused, also where the
+  // overlap made its mirror or copies fail (their texts would blame the copy).
+  if (kept == KeptParts::checked) {
     if (const int lost = mesh.lost(); lost > 0) {
       snapshot.restore();
       write_mess(mesh.refusal(lost));
+      if (message != nullptr) message->assign(message->size(), ' ');
       ierr = 1;
+      return;
     }
   }
   if (ierr != 0) snapshot.restore();

@@ -288,10 +288,12 @@ enum class KeptParts { checked, free };
 
 // Runs `body` (a template routine outside the frame); when it leaves ierr non-zero, the model
 // and the template words are put back as they were at the call (as the frame does). So they
-// are, with ierr 1 and the refusal of `KeptMeshCheck`, when the body has removed elements of
-// the model it found (unless `kept` is free); the frame checks its templates the same way.
+// are, with ierr 1 and the refusal of `KeptMeshCheck` on the message line, when the body has
+// removed elements of the model it found, whether it ended well or not (unless `kept` is
+// free); the template's own `message` is then blanked, so that the refusal names the failure.
+// The frame checks its templates the same way.
 void run_restoring_on_error(const std::function<void()>& body, int& ierr,
-                            KeptParts kept = KeptParts::checked);
+                            KeptParts kept = KeptParts::checked, std::string* message = nullptr);
 
 // F22 of a part of the circle in contour mode: the two sides of the generated sector, from the
 // air-gap corner to the yoke corner of the first pitch's first side and of the last pitch's

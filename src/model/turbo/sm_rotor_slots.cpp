@@ -63,17 +63,18 @@ class Builder {
 
   // Builds one region (mirrored about `mirror` when asked), records it when `record`, and
   // enters its kind, its marker and its conductor marker. Returns the builder's status.
-  int build(Region g, bool mirror, double mirror_angle, bool record) {
+  int build(const Region& g, bool mirror, double mirror_angle, bool record) {
     SmCorners x{}, y{};
-    for (std::size_t i = 0; i < g.corners.size() && i < 10; ++i) {
+    for (std::size_t i = 0; i < g.corners.size() && i < x.size(); ++i) {
       x[i] = static_cast<float>(g.corners[i].x);
       y[i] = static_cast<float>(g.corners[i].y);
     }
-    if (mirror) sm_mirror_region(x, y, static_cast<float>(mirror_angle), g.mode, g.cont, g.n);
+    SmRegionCounts n = g.n;  // the mirror and the builder adjust the counts
+    if (mirror) sm_mirror_region(x, y, static_cast<float>(mirror_angle), g.mode, g.cont, n);
     int se = 0, status = 0;
     float mx = 0.0f, my = 0.0f;
     const int before = r_.region_next;
-    sm_build_region(x, y, g.cont, g.n, g.reuse, se, g.colour, g.mode, record ? 1 : 0, chains_, mx,
+    sm_build_region(x, y, g.cont, n, g.reuse, se, g.colour, g.mode, record ? 1 : 0, chains_, mx,
                     my, status);
     if (status == kSmRegionSkipped) return status;
     if (se > 0 && se < static_cast<int>(r_.se_region_kind.size()))

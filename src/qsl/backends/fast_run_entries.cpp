@@ -42,7 +42,7 @@ void fast_multi_loss(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& i
 }
 
 bool fast_extra_force_paths(int& status, std::string& message) {
-  return calc::fast_extra_force_paths(fast_run_services(), status, message);
+  return calc::fast_extra_force_paths(fast_run_services().input_move_path, status, message);
 }
 
 }  // namespace quelm::qsl

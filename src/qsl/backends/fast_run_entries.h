@@ -9,6 +9,7 @@
 #include "calc/fastrun/fast_cogging.h"
 #include "calc/fastrun/fast_multi.h"
 #include "calc/fastrun/fast_multi_loss.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/fastrun/fast_run_paths.h"
 #include "calc/fastrun/fast_torque.h"
 #include "model/templates/template_args.h"

@@ -124,7 +124,11 @@ void calc_color_gradation(float x, float y, int region, int quantity, float lowe
   }
   model::draw_coord_axes(1, 1, 0);
   std::string reason;
-  if (calc::write_plot_file(file, reason, qsl_state().script_model_flag != 0) != 0) fail(3, reason, status, message);
+  if (calc::write_plot_file(file, reason, qsl_state().script_model_flag != 0) != 0) {
+    // The whole reason: it names the file, which may be longer than the message's length.
+    fail(3, reason, status, message);
+    if (reason.size() > kGradationMessage) message = reason;
+  }
 }
 
 }  // namespace quelm::qsl

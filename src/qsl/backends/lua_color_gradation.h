@@ -19,7 +19,8 @@ inline constexpr int kRegionTotal = 12, kRegionSubregion = 13, kRegionSupereleme
 // 7 a given scale whose upper limit is not above its lower ("upper limit 1 of the scale not
 // above the lower 2"); a
 // non-blank file name gets the picture (calc::write_plot_file; a file that
-// cannot be written gives status 3 with the reason). `message` holds 60 characters.
+// cannot be written gives status 3 with the reason, whole). `message` holds 60 characters, or
+// the longer reason of a file that cannot be written.
 void calc_color_gradation(float x, float y, int region, int quantity, float lower, float upper,
                           std::string_view file, int& status, std::string& message);
 

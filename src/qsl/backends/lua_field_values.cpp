@@ -25,7 +25,7 @@ namespace {
 
 // Radius tolerance (percent) within which two points of a straight path in a polar model are
 // joined along the arc between them.
-constexpr float kArcTolerancePct = 1.0f;
+constexpr float kFieldArcTolerancePct = 1.0f;
 // The largest angle of one chord of an arc of a force path, as the circular force paths have
 // it (rad): a chord of a coarser arc cuts through the rows of a thin air gap.
 constexpr double kArcChordStep = kPiDouble / 360.0;
@@ -44,7 +44,7 @@ void refine_arcs(std::vector<float>& xs, std::vector<float>& ys) {
     if (da > kPiDouble) da -= 2.0 * kPiDouble;
     if (da < -kPiDouble) da += 2.0 * kPiDouble;
     const int pieces = static_cast<int>(std::ceil(std::fabs(da) / kArcChordStep));
-    if (pieces > 1 && std::fabs(r2 - r1) < (r1 + r2) * kArcTolerancePct * 0.01) {
+    if (pieces > 1 && std::fabs(r2 - r1) < (r1 + r2) * kFieldArcTolerancePct * 0.01) {
       for (int k = 1; k < pieces; ++k) {
         const double t = static_cast<double>(k) / pieces;
         const double r = r1 + t * (r2 - r1), a = a1 + t * da;
@@ -121,7 +121,7 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
     // The two points as given: the pick distance of the picture is no measure of a script's
     // path, and a path shorter than it would keep one point and cross no element.
     for (std::size_t i = 0; i < 2; ++i) {
-      ui::add_polyline_pnt_given(n, x[i], y[i], xs, ys, 1, kArcTolerancePct);
+      ui::add_polyline_pnt_given(n, x[i], y[i], xs, ys, 1, kFieldArcTolerancePct);
     }
     xs.resize(static_cast<std::size_t>(n));
     ys.resize(static_cast<std::size_t>(n));

@@ -34,32 +34,12 @@ namespace quelm::qsl {
 namespace {
 
 constexpr int kMatPointMessageLength = 60;
-constexpr std::size_t kMatPointCurveNameLength = 40;
 constexpr int kAirColour = 7;
 
 constexpr const char* kColourRange = " Color index out of range 1..16 ";
 constexpr const char* kFileNotFound = "MCV-File not found ";
 constexpr const char* kSeNotFound = " Superelement not found ";
 constexpr const char* kNoSeAtPointer = " No superelement at pointer location";
-
-// Looks the curve file up by the common finder of curve files; the remembered directory of
-// curve files is the same afterwards. The curve name becomes the current curve name. False
-// (and the stored directory followed by the name in `path`) when the file is not found.
-bool find_curve_file(std::string_view name, std::string& path) {
-  const FileNameParts parts = file_split_name(trimmed(name));
-  model::mc_curve_data().mc_fname = parts.name.substr(0, kMatPointCurveNameLength);
-  std::string in_dir, out_dir;
-  io::file_dirs(io::kDirsFetch, model::kFindCurves, in_dir, out_dir);
-  std::string work(trimmed(name)), base, text;
-  path.clear();
-  const int found = model::find_data_file(work, model::kFindCurves, path, base, text);
-  io::file_dirs(io::kDirsStore, model::kFindCurves, in_dir, out_dir);
-  if (found == 0) return true;
-  std::string dir(trimmed(in_dir));
-  if (!dir.empty() && dir.back() != kPathSep) dir += kPathSep;
-  path = dir + work;
-  return false;
-}
 
 // The model's curves read for the calculation and the attached curve files still there.
 void curves_ready(int& status, std::string& message) {
@@ -101,7 +81,7 @@ void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, 
   if (!colour_ok(colour)) return qsl_fail(1, kColourRange, status, message);
   if (fill_factor > 20.0f) fill_factor /= 100.0f;
   std::string path;
-  if (!find_curve_file(curve_file, path)) return qsl_fail(2, kFileNotFound, status, message);
+  if (!model::find_curve_file(curve_file, path)) return qsl_fail(2, kFileNotFound, status, message);
   int key = 0;
   float mu_r = 0.0f, remanence = 0.0f;
   std::string attach_text;
@@ -131,7 +111,7 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
   message.clear();
   if (!colour_ok(colour)) return qsl_fail(1, kColourRange, status, message);
   std::string path;
-  find_curve_file(curve_file, path);
+  model::find_curve_file(curve_file, path);
   int key = 0;
   float mu_r = 0.0f, br = 0.0f;
   std::string attach_text;

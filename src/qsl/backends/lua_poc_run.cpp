@@ -189,7 +189,7 @@ void lua_read_poc_file(std::string_view name, int npos, float current, float ang
   machine.skew_angle = 0.0f;
   machine.nskew = 0;
   machine.move_period = r.move_range;
-  for (int i = 0; i < t.key_count; ++i) t.amplitude[static_cast<std::size_t>(i)] = current;
+  calc::set_winding_amplitudes(current);
 }
 
 void lua_update_curr_pos(int n, float scale, float& position, float& step, int& status,

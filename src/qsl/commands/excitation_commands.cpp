@@ -17,7 +17,7 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kNameLength = 16;
+constexpr std::size_t kExcitationNameLength = 16;
 
 using WindingRoutine = void (*)(int, float, float, int&, std::string&);
 using DensityRoutine = void (*)(float, float, float, int&, std::string&);
@@ -59,7 +59,7 @@ int density_command(lua_State* L, const char* command, const char* trace, Densit
   return 1;
 }
 
-std::string name16(std::string_view name) { return blank_pad(name, kNameLength); }
+std::string name16(std::string_view name) { return blank_pad(name, kExcitationNameLength); }
 
 }  // namespace
 

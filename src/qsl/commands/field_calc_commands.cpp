@@ -16,6 +16,7 @@
 #include "base/numbers.h"
 #include "calc/fastrun/fast_path_setup.h"
 #include "model/db/model_db.h"
+#include "model/regions/boundary_chains.h"
 
 namespace quelm::qsl {
 
@@ -141,10 +142,21 @@ int calc_field_single_direct(int maxit, int rmod, float du_u0, int cmod, float o
         "\"mag_dynamic\"");
     c.problem_type = kProblemMagnetodynamic;
   }
+  // Open sides are a condition of their own (the field lines cross them at right angles), which
+  // a pole pitch or a half machine does not want: the run goes on and is told.
+  const model::OpenSectorSides open = model::open_sector_sides();
+  if (open.sides > 0)
+    qsl_warning_f("calc_field_single(), " +
+                      std::string(open.sides == 1 ? "a side" : "both sides") +
+                      " of the sector model without a boundary condition (" +
+                      std::to_string(open.nodes) +
+                      " nodes): the field lines cross them at right angles; a pole pitch needs "
+                      "periodic or antiperiodic sides (def_bcond)");
   int passes = 0, status = 0;
   std::string message1, message2;
   lua_calc_field_single(maxit, rmod, du_u0, passes, cmod, status, message1, message2);
   c.problem_type = problem;
+  c.harmonic_solution = status == 0 && omega > kFreqLimit && problem != kProblemMagnetodynamic;
   message.clear();
   if (status == 0) return passes;
   message = std::string(trimmed(message1)) + "\n" + std::string(trimmed(message2));

@@ -16,8 +16,6 @@ namespace quelm::qsl {
 namespace {
 
 constexpr int kRegionRows = 20, kQuantityRows = 40;
-constexpr std::size_t kGradationFileName = 100;
-constexpr std::size_t kFlinesFileName = 1023;
 constexpr std::size_t kFlinesMessage = 60;
 constexpr std::string_view kGradation = "color_gradation(), ";
 
@@ -119,8 +117,7 @@ int color_gradation_direct(TPoint p, int region, int quantity, float lower, floa
   std::string text;
   qsl_graphics_on();
   calc_color_gradation(qsl_length(p.x), qsl_length(p.y), region, quantity, lower, upper,
-                       blank_pad(file.substr(0, std::min(file.size(), kGradationFileName)), kGradationFileName),
-                       status, text);
+                       file, status, text);
   return qsl_direct_text(status, text, message);
 }
 
@@ -128,7 +125,7 @@ int field_lines_direct(std::string_view file, int number, std::string& message) 
   int status = 0;
   std::string text;
   qsl_graphics_on();
-  ui::draw_flines_cmd(file.substr(0, std::min(file.size(), kFlinesFileName)), number, status,
+  ui::draw_flines_cmd(file, number, status,
                       text, kFlinesMessage, qsl_state().script_model_flag != 0);
   return qsl_direct_text(status, text, message);
 }
@@ -155,7 +152,7 @@ int qsl_color_gradation(lua_State* L) {
   if (bad_quantity) message = invalid("quantity", text);
   const auto lower = static_cast<float>(luaL_checknumber(L, 5));
   const auto upper = static_cast<float>(luaL_checknumber(L, 6));
-  const std::string file = qsl_text_arg(L, 7, kGradationFileName);
+  const std::string file = qsl_file_name_arg(L, 7);
   if (!message.empty()) qsl_error(L, std::string(kGradation) + message);
   if (qsl_trace_on(L))
     qsl_printf("Displaying %s\n", description(quantities[static_cast<std::size_t>(quantity)]).c_str());
@@ -167,7 +164,7 @@ int qsl_color_gradation(lua_State* L) {
 }
 
 int qsl_field_lines(lua_State* L) {
-  const std::string file = qsl_text_arg(L, 1, kFlinesFileName);
+  const std::string file = qsl_file_name_arg(L, 1);
   const int number = qsl_int_arg(L, 2);
   std::string failure;
   if (field_lines_direct(file, number, failure) != 0) qsl_error(L, "field_lines(), " + failure);

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kWindowOfChains = 1;
 constexpr std::size_t kTextLength = 255;
-constexpr std::size_t kPictureFileName = 80;
 constexpr std::size_t kTableName = 60;
 constexpr std::string_view kScriptPicture = "QUELM";
 
@@ -87,7 +86,7 @@ void text_direct(TPoint p, std::string_view text, float size, int colour) {
 }
 
 int save_metafile_direct(std::string_view name, std::string& message) {
-  return save_picture_file(name.substr(0, kPictureFileName), message);
+  return save_picture_file(name, message);
 }
 
 int qsl_grf_clear(lua_State* L) {
@@ -164,7 +163,7 @@ int qsl_text(lua_State* L) {
 }
 
 int qsl_save_metafile(lua_State* L) {
-  const std::string name = qsl_text_arg(L, 1, kPictureFileName);
+  const std::string name = qsl_file_name_arg(L, 1);
   qsl_graphics_on();
   std::string reason;
   if (save_metafile_direct(name, reason) != 0) qsl_error(L, "save_metafile(), " + reason);

@@ -28,7 +28,6 @@ constexpr int kDefaultIterations = 300;
 constexpr double kDefaultResidual = 1.0e-6;
 constexpr std::size_t kThermMessage = 60;
 constexpr std::size_t kTstepMessage = 200;
-constexpr std::size_t kGradationFileName = 100;
 
 float number_arg(lua_State* L, int arg) { return static_cast<float>(luaL_checknumber(L, arg)); }
 
@@ -384,9 +383,7 @@ int color_gradation_th_direct(TPoint p, int region, int quantity, float lower, f
   int status = 0;
   qsl_graphics_on();
   calc_color_gradation(qsl_length(p.x), qsl_length(p.y), region, quantity, lower, upper,
-                       blank_pad(file.substr(0, std::min(file.size(), kGradationFileName)),
-                                 kGradationFileName),
-                       status, text);
+                       file, status, text);
   return qsl_direct_text(status, text, message);
 }
 
@@ -396,7 +393,7 @@ int qsl_color_gradation_th(lua_State* L) {
   const int quantity = qsl_int_arg(L, 4);
   const auto lower = static_cast<float>(luaL_checknumber(L, 5));
   const auto upper = static_cast<float>(luaL_checknumber(L, 6));
-  const std::string file = qsl_text_arg(L, 7, kGradationFileName);
+  const std::string file = qsl_file_name_arg(L, 7);
   if (qsl_trace_on(L)) {
     static constexpr const char* kNames[] = {"Temperatur", "Losses", "", "Heat flow dens."};
     const char* name = quantity >= 30 && quantity <= 33 ? kNames[quantity - 30] : "";

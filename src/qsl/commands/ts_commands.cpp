@@ -26,6 +26,13 @@ constexpr int kStartCurrentsMessage = 60;
 
 using WholeRun = void (*)(const ts::TsRunArgs&, float&, int&, std::string&, int);
 
+// A negative moment of inertia accelerates the rotor against its torque: the refusal of both
+// roads of `set_ext_torque`, empty for an inertia that may stand.
+std::string inertia_refusal(double inertia) {
+  if (inertia >= 0.0) return {};
+  return "argument 1 must not be negative (" + number_text(inertia) + ")";
+}
+
 float opt_real(lua_State* L, int arg, double fallback) {
   return static_cast<float>(luaL_optnumber(L, arg, fallback));
 }
@@ -124,7 +131,10 @@ int set_calc_mode_direct(int mode, float rotor_angle, float source_angle) {
   return 0;
 }
 
-int set_ext_torque_direct(float inertia, const std::array<float, 5>& load) {
+int set_ext_torque_direct(float inertia, const std::array<float, 5>& load,
+                          std::string& message) {
+  message = inertia_refusal(inertia);
+  if (!message.empty()) return 1;
   ts::lua_set_ext_torque(inertia, load[0], load[1], load[2], load[3], load[4]);
   return 0;
 }
@@ -190,8 +200,8 @@ int qsl_set_calc_mode(lua_State* L) {
 int qsl_set_ext_torque(lua_State* L) {
   std::array<float, 6> p{};
   for (int i = 0; i < 6; ++i) p[static_cast<std::size_t>(i)] = static_cast<float>(luaL_checknumber(L, i + 1));
-  // A negative moment of inertia accelerates the rotor against its torque.
-  qsl_require_nonnegative(L, 1, p[0]);
+  if (const std::string refusal = inertia_refusal(p[0]); !refusal.empty())
+    qsl_error(L, "set_ext_torque(), " + refusal);
   if (qsl_trace_on(L)) qsl_print("Set external torque parameters\n");
   ts::lua_set_ext_torque(p[0], p[1], p[2], p[3], p[4], p[5]);
   return 0;

@@ -29,7 +29,8 @@ int calc_field_ts_step_direct(int back, float dt_min, float dt_step, float err_m
                               int& n_sub, std::string& message);
 int calc_field_ts_finish_direct();
 int set_calc_mode_direct(int mode, float rotor_angle, float source_angle);
-int set_ext_torque_direct(float inertia, const std::array<float, 5>& load);
+// A negative inertia is refused (status 1, the message names the argument) and nothing is set.
+int set_ext_torque_direct(float inertia, const std::array<float, 5>& load, std::string& message);
 int calc_start_currents_direct(float t_from, float t_to, int method, std::string& message);
 
 int qsl_calc_field_ts(lua_State* L);

@@ -56,10 +56,12 @@ int generated_count(int total, std::string_view variable) {
   return n;
 }
 
-// A curve file of these readers. Found: true with its key, and the nonlinear solution switched
-// on unless `quiet`. Missing: false; the finder's text is the message (first 60 characters),
-// on the message line and in the script log, and the status stays 0.
+// A curve file of these readers. "dummy" names no curve, as in the other template readers:
+// false, nothing looked up, `key` as it was. Found: true with its key, and the nonlinear
+// solution switched on unless `quiet`. Missing: false; the finder's text is the message (first
+// 60 characters), on the message line and in the script log, and the status stays 0.
 bool find_curve(std::string_view name, std::int32_t& key, ReaderCall& c, bool quiet = false) {
+  if (is_dummy(name)) return false;
   std::string found, text;
   int status = 0, k = 0;
   find_mc_file(trimmed(name), found, k, status, text, static_cast<int>(kMessageLength));
@@ -77,6 +79,12 @@ bool find_curve(std::string_view name, std::int32_t& key, ReaderCall& c, bool qu
                 std::string(trimmed(text)) + ")");
   c.status = 0;
   return false;
+}
+
+// A routine without a message of its own that fails: the notice of a missing curve file (no
+// failure) leaves the message, so that the failure is named by what the routine wrote last.
+void forget_notice_on_failure(ReaderCall& c) {
+  if (c.status != 0) say(c, "");
 }
 
 // Relative permeabilities below 1.01 are taken as 1.
@@ -125,8 +133,8 @@ void stator_asyn(ReaderCall& c) {
   // One word holds the stator's curve: the yoke's key, then the teeth's when that is found;
   // 0 (linear iron) when neither is, or both names are "dummy".
   std::int32_t key = 0;
-  if (!is_dummy(last.curve_1)) find_curve(last.curve_1, key, c);
-  if (!is_dummy(last.curve_2)) find_curve(last.curve_2, key, c, true);
+  find_curve(last.curve_1, key, c);
+  find_curve(last.curve_2, key, c, true);
   control().ctrl_word_block.set_integer(kWordCurveKey, key);
   sp().muer_case = bounded_mu(last.of("m.muerCase"));
   sp().muer_keil = bounded_mu(last.of("m.muerKeil"));
@@ -135,6 +143,7 @@ void stator_asyn(ReaderCall& c) {
   c.ipar[2] = 0;
   record("STATOR_ASYN", 1, c);
   model::nodechain_stator_asyn(c.par, c.gpar, c.ipar, c.status);
+  forget_notice_on_failure(c);
 }
 
 // --- ROTOR_SR_ASYN ---------------------------------------------------------------------------
@@ -168,7 +177,7 @@ void rotor_sr_asyn(ReaderCall& c) {
   c.ipar[1] = gen;
   const ReadValues last = read_variables(kRotorSrAsynLast, c);
 
-  // Both names are looked up as they stand ("dummy" too).
+  // Both names are looked up ("dummy" is none).
   model::TplParamRec& rec = *state().model.tpl_params;
   rec.mcvkey_sr_asyn_yoke = 0;
   find_curve(last.curve_1, rec.mcvkey_sr_asyn_yoke, c);
@@ -181,6 +190,7 @@ void rotor_sr_asyn(ReaderCall& c) {
   c.ipar[4] = sp().sr_asyn_tooth_key;
   record("ROTOR_SR_ASYN", 2, c);
   model::nodechain_rotor_sr_asyn(c.par, c.gpar, c.ipar, c.status);
+  forget_notice_on_failure(c);
 }
 
 // --- ROTOR_KL_ASYN ---------------------------------------------------------------------------

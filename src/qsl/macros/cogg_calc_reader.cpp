@@ -121,7 +121,7 @@ void read_and_run(CalcCall& c) {
   }
   c.par[9] = static_cast<float>(areas);
   c.par[10] = magn_temp;
-  if (rotation && mp.speed == 0.0f) mp.speed = 3000.0f;
+  calc::set_run_speed(mp.speed, rotation);
   c.par[11] = mp.speed;
   c.par[12] = mp.num_par_wdgs;
   multi.eval_force = eval_force > 0.0f ? 1 : 0;

@@ -132,7 +132,7 @@ void read_and_run(CalcCall& c, Member member) {
   control().ctrl_word_block.set_integer(kWordMoveFlag, rec.move_action <= 1.0f ? 1 : 0);
   c.par[0] = rec.move_action;
   c.par[1] = mp.arm_length <= 1.0f ? 1.0f : mp.arm_length;
-  if (motion == Motion::Rotate && mp.speed == 0.0f) mp.speed = 3000.0f;
+  calc::set_run_speed(mp.speed, motion == Motion::Rotate);
   const int p = model::nint(rec.num_pol_pair);
   const int g = model::nint(rec.npols_gen);
   if (!fast && mp.num_pol_pair > 0 && p != mp.num_pol_pair) {

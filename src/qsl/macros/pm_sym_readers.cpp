@@ -36,7 +36,6 @@ constexpr int kCurGroup = 16, kCurEntry = 13;
 constexpr int kFewSteps = 2;  // "pm_sym_fast": move steps of this magnitude or less become 8
 constexpr int kDefaultSteps = 8;
 constexpr int kHardcopyTypeLength = 5;
-constexpr float kDefaultSpeed = 3000.0f;  // 1/min
 
 std::string i3(int n) {
   if (n > 999 || n < -99) return "***";
@@ -213,7 +212,7 @@ int publish(PmSymCall& pc, const PmSymValues& v) {
   const bool rotation = rec.move_action == 0.0f;
 
   if (v.fast) mp.arm_length = v.arm_length;
-  if (rotation && mp.speed == 0.0f) mp.speed = kDefaultSpeed;
+  calc::set_run_speed(mp.speed, rotation);
   const int p = model::nint(rec.num_pol_pair);
   mp.num_pol_pair = p;
   if (!v.fast || polar) mp.npols_gen = model::nint(rec.npols_gen);

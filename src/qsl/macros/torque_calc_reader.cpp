@@ -96,7 +96,7 @@ void read_and_run(CalcCall& c) {
   mp.npols_gen = model::nint(rec.npols_gen);
   c.par[2] = static_cast<float>(p);
   if (rec.move_action < 1.0f) c.par[3] = rec.npols_gen;
-  if (rotation && mp.speed == 0.0f) mp.speed = 3000.0f;
+  calc::set_run_speed(mp.speed, rotation);
   const int sections = std::abs(model::nint(skew_steps));
   mp.nskew = sections;
   c.par[4] = mp.skew_angle;

@@ -88,15 +88,29 @@ const DefaultTable kDefaultTables[] = {
      {{"peakcurrent", 1}, {"movepos0", 0}, {"movepos1", 360}, {"movesteps", 49}, {"speed", 1000}}},
 };
 
-// The functions of the older language level, defined in the script language itself.
-constexpr const char* kCompatibilityFunctions[] = {
-    ("function printf(fmt,a,b,c,d,e,f,g,h,i,j,k,l,m,n) "
-     "print(string.format(fmt, table.unpack({a,b,c,d,e,f,g,h,i,j,k,l,m,n}))) end"),
-    "function math.pow(x,y) return x^y end",
-    "function math.atan2(y,x) return math.atan(y,x) end",
-    "function table.getn(lst) return #lst end",
-    "function string.gfind(s,p) return string.gmatch(s,p) end",
-};
+// The functions of the older language level, defined in the script language itself, and their
+// names. Each hands its work to the function of today's library; a fault is the script's, at
+// the line of the call and under the function's own name (not a line of this chunk, not the
+// name of the library function; no tail call, so that the call's line stays on the stack).
+// `printf` takes any number of values.
+constexpr const char* kCompatibilityNames[] = {"printf", "math.pow", "math.atan2", "table.getn",
+                                               "string.gfind"};
+constexpr const char* kCompatibilityFunctions = R"(
+local function call(name, f, ...)
+  local result = table.pack(pcall(f, ...))
+  if not result[1] then
+    local text = string.gsub(tostring(result[2]), '^%[string "line"%]:%d+: ', '')
+    text = string.gsub(text, "^bad argument #(%d+) to '[^']*'", "bad argument #%1 to '" .. name .. "'")
+    error(text, 3)
+  end
+  return table.unpack(result, 2, result.n)
+end
+function printf(fmt, ...) print(call("printf", string.format, fmt, ...)) end
+function math.pow(x, y) return (call("math.pow", function(x, y) return x ^ y end, x, y)) end
+function math.atan2(y, x) return (call("math.atan2", math.atan, y, x)) end
+function table.getn(list) return (call("table.getn", function(list) return #list end, list)) end
+function string.gfind(s, p) return (call("string.gfind", string.gmatch, s, p)) end
+)";
 
 void reset_runtime_state() {
   QslState& s = qsl_state();
@@ -177,12 +191,16 @@ int qsl_context_create(QslContext& context) {
   extend_debug_table(L);
   define_constants(L);
   preload_modules(L);
-  for (const char* source : kCompatibilityFunctions) qsl_do_string(L, source);
+  qsl_do_string(L, kCompatibilityFunctions);
   // Ctrl-D in a menu asks for debug mode while a script drives the masks.
   msk::msk_set_debugger(qsl_debug_enter_mask);
   qsl_banner();
   context.created = true;
   return 0;
+}
+
+std::vector<std::string> qsl_compatibility_names() {
+  return {std::begin(kCompatibilityNames), std::end(kCompatibilityNames)};
 }
 
 int qsl_context_init(QslContext* context) {

@@ -3,7 +3,9 @@
 // set the length settings of the whole runtime (`global_unit`, `ndt`).
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "qsl/runtime/qsl_state.h"
 
@@ -27,6 +29,9 @@ void qsl_banner();
 int qsl_set_unit(double value);
 // Runs a text as a chunk named "line"; 0 on success, 1 after an error (printed).
 int qsl_do_string(lua_State* L, std::string_view text);
+// The names of the compatibility functions of the older language level ("printf",
+// "math.pow", ...), which every context defines beside the commands.
+std::vector<std::string> qsl_compatibility_names();
 
 // Script commands.
 int qsl_global_unit(lua_State* L);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/control_state.h"
+#include "base/file_names.h"
 #include "base/text_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -119,6 +120,15 @@ std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit) {
   std::size_t len = 0;
   const char* s = luaL_checklstring(L, arg, &len);
   return std::string(s, std::min(len, limit));
+}
+
+std::string qsl_file_name_arg(lua_State* L, int arg) {
+  std::size_t len = 0;
+  const char* s = luaL_checklstring(L, arg, &len);
+  if (len > kMaxFileName)
+    qsl_error(L, qsl_command_name(L) + "(), argument " + std::to_string(arg) +
+                     ": the file name is longer than " + std::to_string(kMaxFileName) + " characters");
+  return std::string(s, len);
 }
 
 int qsl_table_entries(lua_State* L, int index) {

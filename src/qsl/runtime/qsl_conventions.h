@@ -43,6 +43,10 @@ float qsl_length(double value);
 float qsl_length_arg(lua_State* L, int arg);
 // A text argument, cut to at most `limit` characters.
 std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit);
+// The name of a file the command writes, whole: a name longer than the program's longest
+// file name (1023 characters) is refused, never cut ("save_metafile(), argument 1: the file
+// name is longer than 1023 characters").
+std::string qsl_file_name_arg(lua_State* L, int arg);
 // The number of entries of the table at `index` (a full traversal).
 int qsl_table_entries(lua_State* L, int index);
 // A number truncated toward zero to a 32-bit integer.

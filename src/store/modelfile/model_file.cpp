@@ -3,19 +3,16 @@
 // corrections it applies to the values read.
 #include "store/modelfile/model_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/work_control.h"
 #include "io/files/file_dirs.h"
+#include "io/files/file_replace.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "store/modelfile/model_file_codecs.h"
@@ -31,23 +28,21 @@ namespace mf {
 
 // ---- File sink: a new file beside the target that replaces it when complete ------------------
 
-FileSink::FileSink(std::string target) : target_(std::move(target)), temp_(target_ + ".saving") {
-  fp_ = std::fopen(temp_.c_str(), "wb");
-  if (!fp_) throw Abort{Abort::WriteFailed, "cannot create " + temp_ + ": " + std::strerror(errno)};
-  note_saving_file(temp_);
+FileSink::FileSink(std::string target) : file_(std::move(target), ".saving") {
+  fp_ = std::fopen(file_.written().c_str(), "wb");
+  if (!fp_) throw Abort{Abort::WriteFailed, io::file_failure("cannot create", file_.written(), errno)};
+  // A signal that ends the program removes the new file (never a device written in place).
+  if (!file_.in_place()) note_saving_file(file_.written());
 }
 
 FileSink::~FileSink() {
-  if (fp_) {
-    std::fclose(fp_);
-    std::remove(temp_.c_str());
-  }
+  if (fp_) std::fclose(fp_);
   note_saving_file({});
 }
 
 void FileSink::write(const void* p, std::size_t n) {
   if (n != 0 && std::fwrite(p, 1, n, fp_) != n)
-    throw Abort{Abort::WriteFailed, "cannot write " + temp_ + ": " + std::strerror(errno)};
+    throw Abort{Abort::WriteFailed, io::file_failure("cannot write", file_.written(), errno)};
 }
 
 void FileSink::put_record(std::span<const std::byte> record) {
@@ -78,27 +73,16 @@ void FileSink::put_lines(const std::vector<std::string>& lines) {
 }
 
 void FileSink::commit() {
-  bool ok = std::fflush(fp_) == 0 && ::fsync(::fileno(fp_)) == 0;
+  bool ok = std::fflush(fp_) == 0;
   int error = errno;
   ok = (std::fclose(fp_) == 0) && ok;
   if (!ok && error == 0) error = errno;
   fp_ = nullptr;
   if (!ok) {
-    std::remove(temp_.c_str());
-    throw Abort{Abort::WriteFailed, "cannot write " + temp_ + ": " + std::strerror(error)};
+    file_.abandon();
+    throw Abort{Abort::WriteFailed, io::file_failure("cannot write", file_.written(), error)};
   }
-  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    error = errno;
-    std::remove(temp_.c_str());
-    throw Abort{Abort::WriteFailed, "cannot replace " + target_ + ": " + std::strerror(error)};
-  }
-  // The new directory entry, on disk as well.
-  std::string dir = std::filesystem::path(target_).parent_path().string();
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  if (std::string failure = file_.commit(); !failure.empty()) throw Abort{Abort::WriteFailed, failure};
 }
 
 // ---- File input ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/files/file_replace.h"
 #include "store/modelfile/model_file_codecs.h"
 
 namespace quelm::store::mf {
@@ -27,8 +28,7 @@ class FileSink : public RecordSink {
 
  private:
   void write(const void* p, std::size_t n);
-  std::string target_;
-  std::string temp_;
+  io::FileReplacement file_;
   std::FILE* fp_ = nullptr;
 };
 

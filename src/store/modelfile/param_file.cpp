@@ -1,9 +1,6 @@
 // The parameter file: thirteen records, binary or text, and the corrections applied on reading.
 #include "store/modelfile/param_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -24,6 +21,7 @@
 #include "calc/solver/solver_control.h"
 #include "grf/grf_state.h"
 #include "io/files/file_dirs.h"
+#include "io/files/file_replace.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
@@ -525,19 +523,6 @@ void apply_checks(const Reading& r) {
 
 }  // namespace
 
-namespace {
-
-// The file's data on disk (it is closed), so that a rename over the old file keeps it whole.
-bool sync_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
-
-}  // namespace
-
 bool save_par() {
   ProgramState& s = state();
   fill_param_colours();
@@ -561,24 +546,22 @@ bool save_par() {
   }
   // The records go into a new file beside the parameter file, which replaces it once it is
   // complete on disk: a run that ends at any moment leaves a whole parameter file.
-  const std::string temp = name + ".saving";
+  io::FileReplacement file(name, ".saving");
   const io::FileForm form = binary ? io::FileForm::Unformatted : io::FileForm::Formatted;
   io::OpenSpec spec;
-  spec.file = temp;
+  spec.file = file.written();
   spec.status = io::FileStatus::Replace;
   spec.form = form;
   std::string failure;
   if (units.open(unit, spec) != io::kIostatOk) {
     failure = units.message();
   } else {
-    note_saving_file(temp);
+    if (!file.in_place()) note_saving_file(file.written());
     write(unit);
-    if (units.close(unit) != io::kIostatOk) failure = "cannot write " + temp + ": " + units.message();
-    else if (!sync_file(temp)) failure = "cannot write " + temp + ": " + std::strerror(errno);
-    else if (std::rename(temp.c_str(), name.c_str()) != 0)
-      failure = "cannot replace " + name + ": " + std::strerror(errno);
+    if (units.close(unit) != io::kIostatOk) failure = units.message();
+    else failure = file.commit();
   }
-  if (!failure.empty()) std::remove(temp.c_str());
+  if (!failure.empty()) file.abandon();
   note_saving_file({});
   // The unit is connected again to the parameter file, as it was.
   spec.file = name;

@@ -1,5 +1,6 @@
 #include "ui/files/file_pick_box.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/file_names.h"
@@ -11,6 +12,8 @@
 #include "io/files/dir_file_names.h"
 #include "msk/field_editors.h"
 #include "msk/forms.h"
+#include "msk/input_log.h"
+#include "msk/mask_library.h"
 #include "msk/menus.h"
 
 namespace quelm::ui {
@@ -23,6 +26,10 @@ constexpr int kEntries = 9;
 constexpr std::string_view kEntryNames = "UP    FILE1 FILE2 FILE3 FILE4 FILE5 FILE6 FILE7 DOWN  ";
 constexpr int kTitleAttr = 5;
 constexpr int kHighlightAttr = 5;
+// The record of the input log with the name of the file picked, and how many lines after the
+// box's header it may stand (the header, the page turns and the pick).
+constexpr std::string_view kPickedFileRecord = "FILE";
+constexpr int kPickLookAhead = 24;
 
 }  // namespace
 
@@ -89,11 +96,21 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
   io::file_dirs(io::kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
   std::string_view extension = in_form == io::kFileFormBinary ? binary_extension : text_extension;
   name.clear();
-  std::vector<std::string> names =
-      io::matching_file_names(file_make_name(in_dir, "", extension, 1), kMaxListedNames);
+  const std::string pattern = file_make_name(in_dir, "", extension, 1);
+  std::vector<std::string> names = io::matching_file_names(pattern, kMaxListedNames);
   if (names.empty()) {
     write_mess_local(" No files found !");
     status = 1;
+    // A log played back picks from the files it was recorded on: without them it cannot go
+    // on, and says which file it needs (the name it recorded, or the kind and folder).
+    if (msk::msk_replaying()) {
+      const std::string recorded = msk::msklog_look_ahead(kPickedFileRecord, kPickLookAhead);
+      msk::msklog_refuse(recorded.empty()
+                             ? "the log picks a file " + pattern + ", and there is none here"
+                             : "the log needs the file " +
+                                   file_make_name(in_dir, recorded, extension, 0) +
+                                   ", and there is no " + pattern + " here");
+    }
     return;
   }
   // The box shows the first 40 characters of a name; the picked name is taken whole, so that
@@ -104,6 +121,22 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
                    status);
   if (status != 0) return;
   name = std::string(trimmed(names[static_cast<std::size_t>(picked - 1)]));
+  // The log keeps the name of the file picked; a log played back takes the file it recorded,
+  // wherever the box lists it, and ends where it is missing.
+  const std::string recorded = msk::msklog_take_record(kPickedFileRecord);
+  if (!recorded.empty()) {
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return trimmed(n) == recorded; })) {
+      name.clear();
+      status = 1;
+      msk::msklog_refuse("the log needs the file " +
+                             file_make_name(in_dir, recorded, extension, 0) + ", which is not here",
+                         msk::LogLine::Last);
+      return;
+    }
+    name = recorded;
+  }
+  msk::msklog_write_record(kPickedFileRecord, name);
   path = file_make_name(in_dir, name, extension, 0);
   status = 0;
 }

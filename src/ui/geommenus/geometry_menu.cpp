@@ -637,13 +637,15 @@ void fem_geom() {
     int term = 0;
     msk::mskmenu(kItemCount, kItems, table, kHighlightWidth, kHighlightAttr, m.item, term);
     if (m.item < 1 || m.item > kItemCount) m.item = kInputMode;
+    // Three items named with their namespace: other menus of quelm::ui have file-local
+    // constants of those names, which a unity batch would make ambiguous here.
     switch (m.item) {
       case kGrid: m.grid(); break;
       case kLine: geom_line_menu(m.visit); break;
-      case kPolyline: m.polyline(); break;
+      case geometry_menu_detail::kPolyline: m.polyline(); break;
       case kSpline: m.spline(); break;
-      case kArc: m.arc(); break;
-      case kCircle: m.circle(); break;
+      case geometry_menu_detail::kArc: m.arc(); break;
+      case geometry_menu_detail::kCircle: m.circle(); break;
       case kJoin: m.join(); break;
       case kDeletePoint: m.delete_points(); break;
       case kDeleteLine: m.delete_line(); break;

@@ -38,7 +38,6 @@ constexpr int kBold = 4;
 constexpr int kSkewRow = 24;
 constexpr int kSpeedRow = 20, kSpeedColumn = 15;
 constexpr float kLeastCurrent = 1e-6f;
-constexpr float kDefaultSpeed = 3000.0f;
 constexpr float kMagnetRefTemp = 20.0f;
 
 std::string field(const char* stem, int k) { return stem + std::to_string(k); }
@@ -239,12 +238,9 @@ void record_history(LdlqMaskValues& v) {
   const std::array<float, 3> reals{v.gennut, 0.0f, 0.0f};
   const std::array<std::int32_t, 2> ints{0, 0};
   model::save_cad_param_history(kLdlqGroup, v.entry, v.val, reals, ints);
-  if (state().calc.multi_ctrl->linear_flag == 0) {
-    calc::set_run_speed(v.gennut == 0.0f ? kDefaultSpeed : v.gennut);
-    t.further_lines[0][cell] = FixedText<53>(" Rotor speed [1/min]");
-  } else {
-    calc::set_run_speed(v.gennut);
-  }
+  const bool rotation = state().calc.multi_ctrl->linear_flag == 0;
+  calc::set_run_speed(v.gennut, rotation);
+  if (rotation) t.further_lines[0][cell] = FixedText<53>(" Rotor speed [1/min]");
 }
 
 }  // namespace

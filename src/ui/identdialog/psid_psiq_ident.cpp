@@ -293,7 +293,7 @@ bool psid_psiq_operating_mask(PsiOperatingData& op, int magnets) {
   h.name = FixedText<15>(std::string(trimmed(s.model.cad_params->name(kGroup, kEntry).view())));
   h.text = FixedText<80>("   psid-psiq-Identification");
   h.count_labels[0] = FixedText<40>(op.linear ? " Speed [m/s]" : " Rotor speed [1/min]");
-  mp.speed = op.speed;
+  calc::set_run_speed(op.speed, !op.linear);
   op.read = true;
   return true;
 }
@@ -341,7 +341,7 @@ void fem_psid_psiq_ident_with(const PsidPsiqHooks& hooks) {
   const bool reluctance = op.reluctance;
 
   // The motion.
-  calc::psid_motion_start(op.speed);
+  calc::psid_motion_start();
   msk::open_mask("MFMULTI", 0);
   calc::psid_motion_sources();
   write_mess_at(23, 1, 0, std::string(75, ' '));

@@ -15,7 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/result_file_header.h"
-#include "calc/fastrun/fast_frame_services.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
@@ -135,7 +135,7 @@ void fem_pm_syn_motor_sim(float& pass_1, float& pass_2, std::string& title, floa
   f.linear = c.coord_system == kCoordCartesian || c.coord_system == kCoordRz ? 1 : 0;
   mc.linear_flag = f.linear;
   if (f.linear != 0) mp.speed = std::fabs(mp.speed);
-  else if (!(mp.speed > 0.0f)) mp.speed = 3000.0f;
+  else if (!(mp.speed > 0.0f)) mp.speed = calc::kDefaultRunSpeed;
   f.speed = mp.speed;
   std::vector<std::int32_t> keys(200, 0);
   {

@@ -336,7 +336,7 @@ void pm_sim_motor_data(PmSimFlags& f, const std::string& title) {
     const int slots = 2 * mp.num_slots_gen * mp.num_pol_pair / mp.npols_gen;
     mc.move_step_div = calc::calc_lcm_steps(slots, mp.num_pol_pair);
   }
-  calc::set_run_speed(speed);
+  calc::set_run_speed(speed, f.linear == 0);
   f.speed = speed;
   f.current = current;
   f.angle = angle;

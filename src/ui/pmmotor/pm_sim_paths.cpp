@@ -13,6 +13,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/eval/run_side_files.h"
 #include "calc/identdialog/ident_dialog_values.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -27,7 +28,6 @@
 #include "msk/field_editors.h"
 #include "msk/input_log.h"
 #include "msk/mask_front.h"
-#include "calc/fastrun/fast_frame_services.h"
 #include "qsl/backends/fast_script_services.h"
 #include "ui/arc_path_input.h"
 #include "ui/pmmotor/pm_motor_sim.h"
@@ -161,8 +161,7 @@ void pm_sim_paths(PmSimFlags& f, const std::string& title) {
   if (c.coord_system == kCoordRz) mc.phi_start = f.period;
   else mc.range_phi = f.period;
   // 8. The frequency.
-  const calc::IdentOmega w = f.linear == 0 ? calc::ident_omega_rotating(mp.speed, mp.num_pol_pair)
-                                           : calc::ident_omega_linear(mp.speed, f.period);
+  const calc::RunOmega w = calc::run_omega(f.linear == 0, mp.speed, mp.num_pol_pair, f.period);
   if (f.linear == 0) c.coord_system = kCoordPolar;
   // The period field of the motor data: 0 for a rotating machine, the period for a linear one.
   f.values[14] = f.linear == 0 ? 0.0f : f.period;

@@ -818,7 +818,7 @@ MultiCalcOutcome dialogue(Dialog& d, float& period) {
     mp.move_period = 360.0f / static_cast<float>(mp.num_pol_pair);
     if (polar()) m.loss_freq = static_cast<float>(mp.num_pol_pair) * mp.speed / 60.0f;
   }
-  m.calc_speed = mp.speed;
+  calc::set_run_speed(mp.speed, false);  // as given, also at rest
 
   // Steps from the variation mode; the waveform file now, its windings the first sources.
   if (m.variation_mode != kList) calc::set_current_steps();

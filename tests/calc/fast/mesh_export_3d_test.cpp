@@ -1,7 +1,8 @@
 // The mesh export for a 3-D mesh program: the whole file of a small model against the gfortran
 // reference (second-order corners first, running numbers against keys, an element kind left
-// out, partner keys), the mesh part read by Gmsh with the model's counts, an empty model, and
-// a file that cannot be created.
+// out, partner keys), the whole file read by Gmsh with the model's counts, the superelements
+// as regions for Gmsh and the program's own reader, an empty model, and a file that cannot be
+// created.
 #include "calc/fast/mesh_export_3d.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
+#include "model/mesh/gmsh/gmsh_mesh.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -114,11 +117,10 @@ std::string exported(const quelm::test::ScratchDir& dir, int* status = nullptr) 
 
 bool have_gmsh() { return std::system("command -v gmsh >/dev/null 2>&1") == 0; }
 
-// Gmsh's counts of the mesh part of the file: "<nodes> <elements>", or its complaint.
+// Gmsh's counts of the whole file: "<nodes> <elements>", or its complaint.
 std::string gmsh_counts(const quelm::test::ScratchDir& dir, const std::string& file) {
-  const std::size_t end = file.find("$EndElements\n");
-  const std::string mesh = dir.file("mesh_part.msh");
-  quelm::test::write_file(mesh, file.substr(0, end + 13));
+  const std::string mesh = dir.file("read_by_gmsh.msh");
+  quelm::test::write_file(mesh, file);
   const std::string command = "gmsh -check " + mesh + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
@@ -143,7 +145,7 @@ TEST(MeshExport3d, TheFileOfASmallModelIsThatOfTheReference) {
   EXPECT_EQ(quelm::test::file_difference(got, want), "");
 }
 
-TEST(MeshExport3d, GmshReadsTheMeshPartWithTheModelsCounts) {
+TEST(MeshExport3d, GmshReadsTheWholeFileWithTheModelsCounts) {
   if (!have_gmsh()) GTEST_SKIP() << "no gmsh";
   quelm::test::ScratchDir dir;
   build_model();
@@ -151,14 +153,72 @@ TEST(MeshExport3d, GmshReadsTheMeshPartWithTheModelsCounts) {
   EXPECT_EQ(gmsh_counts(dir, exported(dir)), "7 2");
 }
 
+// Two superelements of first-order triangles, keys 4 and 7, on nodes 1..6 of a 2 x 1 grid of
+// 1 cm squares.
+void build_two_regions() {
+  for (int k = 1; k <= 6; ++k) {
+    model::NodFields f;
+    f.x = 0.01f * static_cast<float>((k - 1) % 3);
+    f.y = 0.01f * static_cast<float>((k - 1) / 3);
+    model::writ_nod(k, f);
+  }
+  for (int se : {1, 2, 3, 4, 5, 6, 7}) {
+    model::SeFields f;
+    f.col = se;
+    f.rlength = 1.0f;
+    model::writ_se(se, f);
+  }
+  const int triangles[4][4] = {{4, 1, 2, 5}, {4, 1, 5, 4}, {7, 2, 3, 6}, {7, 2, 6, 5}};
+  for (const auto& t : triangles) {
+    int key = 0;
+    model::nxt_ekey(key);
+    model::writ_ele(key, 1, t[0], 1.0f, 1.0f, 0.0f, 0.0f);
+    const std::vector<std::int32_t> nodes = {t[1], t[2], t[3]};
+    model::writ_ele_nd(key, nodes);
+    for (int n = 1; n <= 3; ++n) model::add_el_to_nd(t[n], key);
+    model::add_el_to_se(t[0], key);
+  }
+  for (int se : {1, 2, 3, 5, 6}) model::del_se(se);
+}
+
+// Each superelement is a region of its own, for Gmsh (an elementary entity: a surface of the
+// mesh it saves in its own later form) and for this program's reader of Gmsh meshes (a
+// superelement of the tag), from the whole file as written.
+TEST(MeshExport3d, GmshAndTheProgramsReaderTakeEachSuperelementAsARegion) {
+  quelm::test::ScratchDir dir;
+  build_two_regions();
+  const std::string path = dir.file("model.msh");
+  int status = -1;
+  std::string message;
+  write_quelm_data_4_3d(path, status, message);
+  ASSERT_EQ(status, 0) << message;
+  model::GmshImport mesh;
+  std::ostringstream out;
+  ASSERT_EQ(model::gmsh_read_mesh(path, mesh, out), 0) << out.str() << mesh.refusal;
+  EXPECT_EQ(mesh.nodes.size(), 6u);
+  EXPECT_EQ(mesh.elements.size(), 4u);
+  std::vector<std::int32_t> tags;
+  for (const auto& se : mesh.superelements) tags.push_back(se.tag);
+  EXPECT_EQ(tags, (std::vector<std::int32_t>{4, 7}));
+  if (!have_gmsh()) GTEST_SKIP() << "no gmsh";
+  EXPECT_EQ(gmsh_counts(dir, quelm::test::read_file(path)), "6 4");
+  const std::string saved = dir.file("saved.msh");
+  ASSERT_EQ(std::system(("gmsh -0 " + path + " -format msh41 -o " + saved + " >/dev/null 2>&1").c_str()), 0);
+  const std::string text = quelm::test::read_file(saved);
+  const std::size_t at = text.find("$Entities\n");
+  ASSERT_NE(at, std::string::npos) << text;
+  // Points, curves, surfaces, volumes.
+  EXPECT_EQ(text.substr(at + 10, text.find('\n', at + 10) - at - 10), "0 0 2 0");
+}
+
 TEST(MeshExport3d, AnEmptyModelHasEveryLabelAndCountsZero) {
   quelm::test::ScratchDir dir;
   const std::string got = exported(dir);
   const std::string want =
-      "$MeshFormat\n 2.0 0 7\n$EndMeshFormat\n$Nodes\n           0\n$EndNodes\n$Elements\n"
-      "           0\n$EndElements\n$NodesData: Key,bC, period.node, VP_re, VP_im\n"
-      "$EndNodesData\n$ElementsData:key,typ,muer,mag1,mag2,cond,curdensity\n"
-      "$EndElementsData\n$Superelements\n$EndSuperelements\n"
+      "$MeshFormat\n 2.2 0 8\n$EndMeshFormat\n$Nodes\n           0\n$EndNodes\n$Elements\n"
+      "           0\n$EndElements\n$NodalData: Key,bC, period.node, VP_re, VP_im\n"
+      "$EndNodalData\n$ElementalData:key,typ,muer,mag1,mag2,cond,curdensity\n"
+      "$EndElementalData\n$Superelements\n$EndSuperelements\n"
       "$SuperelementsData:key,color,magn curve,exciting condition,material coordsys,SR key,v1,"
       "v2,kappa,lz,denscur\n$EndSuperelementsData\n"
       "$SubregionData:key,type,color,name,current direction,winding key,nr turns,area,global "

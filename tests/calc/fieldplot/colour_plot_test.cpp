@@ -164,6 +164,37 @@ TEST_F(ColourPlot, FluxDensityOverASquareFillsEveryElementAndDrawsTheLegend) {
   EXPECT_EQ(grf::view().colour_plot_26, 1);
 }
 
+// Where the flux density is zero (the left half of the square, where the potential is held
+// at zero, as in the corners of an air box) the automatic scale starts at 0 and those
+// elements get the colour of its lowest level (45), for |B| and for its components; none is
+// left white.
+TEST_F(ColourPlot, ElementsWithoutFluxDensityTakeTheColourOfTheScalesMinimum) {
+  const evals::test::GridModel m = test::unit_square(6);
+  evals::test::set_potential([](double x, double y) { return x > 0.5 ? (x - 0.5) * (1.0 + y) : 0.0; });
+  for (const int quantity : {1, 6}) {
+    calls.clear();
+    std::vector<std::int32_t> keys = get_all_ele_keys();
+    ASSERT_EQ(keys.size(), 72u);
+    int count = static_cast<int>(keys.size());
+    float vmin = 0.0f, vmax = 0.0f;
+    plot_color_quant0(keys, count, quantity, kRangeAuto, vmin, vmax);
+    EXPECT_EQ(count, 72) << quantity;
+    int element_fills = 0, lowest = 0, colour = -1;
+    for (const std::string& line : calls) {
+      if (line.rfind("polygattr ", 0) == 0) colour = static_cast<int>(grf::test::logged_numbers(line).at(2));
+      if (line.rfind("fill ", 0) != 0 || ++element_fills > 72) continue;
+      EXPECT_GE(colour, 22) << quantity;
+      EXPECT_LE(colour, 45) << quantity;
+      if (colour == 45) ++lowest;
+    }
+    EXPECT_EQ(element_fills, 72 + 26) << quantity << ": every element and the legend";
+    if (quantity == 1) {
+      EXPECT_EQ(vmin, 0.0f);
+      EXPECT_GE(lowest, 36) << "the 36 elements of the left half at the minimum";
+    }
+  }
+}
+
 TEST_F(ColourPlot, AllValuesZeroDrawNothingAndSetTheCountToZero) {
   test::unit_square(2);
   evals::test::set_potential([](double x, double) { return x; });

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "calc/multi/multi_ctrl.h"
+
 namespace quelm::calc {
 namespace {
 
@@ -66,14 +68,14 @@ TEST(IdentDialogValues, MotionOfTheRun) {
   EXPECT_EQ(ident_skew_sections(5.0f, 1000, 200), 600);
   EXPECT_EQ(ident_skew_sections(0.0f, 1000, 30), 797);
   EXPECT_EQ(ident_skew_sections(0.0f, 800, 30), 800);
-  const IdentOmega standstill = ident_omega_rotating(0.0f, 3);
+  const RunOmega standstill = run_omega(true, 0.0f, 3, 0.0f);
   EXPECT_DOUBLE_EQ(standstill.omega, -3.0);
   EXPECT_NEAR(standstill.frequency, 3.0 / (2.0 * M_PI), 1e-12);
-  const IdentOmega linear = ident_omega_linear(2.0f, 20.0f);
+  const RunOmega linear = run_omega(false, 2.0f, 0, 20.0f);
   EXPECT_NEAR(linear.omega, 628.3185, 1e-3);
   EXPECT_NEAR(linear.frequency, 100.0, 1e-9);
-  EXPECT_NEAR(ident_omega_linear(0.0f, 20.0f).frequency, 0.15915494, 1e-8);
-  EXPECT_NEAR(ident_omega_rotating(3000.0f, 2).frequency, 100.0, 1e-9);
+  EXPECT_NEAR(run_omega(false, 0.0f, 0, 20.0f).frequency, 0.15915494, 1e-8);
+  EXPECT_NEAR(run_omega(true, 3000.0f, 2, 0.0f).frequency, 100.0, 1e-9);
   EXPECT_TRUE(ident_exchange_paths(0.010f, 0.0f, 0.0f, 0.012f)) << "the inner circle first";
   EXPECT_FALSE(ident_exchange_paths(0.0f, 0.012f, 0.010f, 0.0f));
 }

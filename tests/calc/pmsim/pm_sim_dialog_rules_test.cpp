@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calc/identdialog/ident_dialog_values.h"
+#include "calc/multi/multi_ctrl.h"
 #include "model/windings/poc_file.h"
 
 namespace quelm::calc {
@@ -116,10 +117,10 @@ TEST(PmSimDialogRules, TheMotionLimitsFollowTheSteps) {
 }
 
 TEST(PmSimDialogRules, AStandingMachineTakesMinusThePolePairs) {
-  const IdentOmega w = ident_omega_rotating(0.0f, 2);
+  const RunOmega w = run_omega(true, 0.0f, 2, 0.0f);
   EXPECT_DOUBLE_EQ(w.omega, -2.0);
   EXPECT_NEAR(w.frequency, 0.31831, 1e-5);
-  EXPECT_NEAR(ident_omega_linear(0.0f, 30.0f).frequency, 0.15915494, 1e-7);
+  EXPECT_NEAR(run_omega(false, 0.0f, 0, 30.0f).frequency, 0.15915494, 1e-7);
   // A second path outside the first is exchanged with it, one inside stays.
   EXPECT_TRUE(ident_exchange_paths(0.030f, 0.0f, 0.040f, 0.0f));
   EXPECT_FALSE(ident_exchange_paths(0.030f, 0.0f, 0.020f, 0.0f));

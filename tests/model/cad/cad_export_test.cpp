@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -115,6 +116,33 @@ TEST_F(CadExport, ThreeLinesGiveTheirDirectoryAndParameterPointersAndDExponents)
   EXPECT_EQ(file[14].substr(0, 50), "110, 0.0000000000000D+00, 0.0000000000000D+00,0.0,");
   EXPECT_EQ(file[15].substr(0, 46), " 1.2500000000000D+01, 0.0000000000000D+00,0.0;");
   EXPECT_EQ(file.back().substr(0, 32), "S      2G      6D      6P      6");
+}
+
+// Lengths of 4-byte reals are written as the decimals they stand for, in double precision:
+// the 65 mm of a radius computed in 4-byte arithmetic (0.065000005f) is 65, not
+// 65.00000762939453, and a point where two lines meet is written with the same digits at
+// both ends, in the DXF and in the IGES file.
+TEST_F(CadExport, LengthsAreTheDecimalsTheyStandForAndAJoinedEndHasOneSetOfDigits) {
+  const float r = std::nextafter(0.065f, 1.0f), x = 0.035f * 0.8660254f, y = 0.035f * 0.5f;
+  ASSERT_NE(r * 1000.0f, 65.0f);
+  test::add_line(r, 0.0f, x, y);
+  test::add_line(x, y, 0.0f, r);
+  const std::vector<std::string> dxf =
+      lines_of(written("joined.dxf", [](int u) { fem_to_dxf(u, kExportLines, kIgesMillimetre); }));
+  ASSERT_EQ(dxf.size(), 4u + 2u * 16u + 5u);
+  // Line 1: 10 at 9, 20 at 11, 11 at 15, 21 at 17; line 2 sixteen records on.
+  EXPECT_EQ(dxf[9], "  65.00000000000000    ");
+  EXPECT_EQ(dxf[15], "  30.31089000000000    ");
+  EXPECT_EQ(dxf[17], "  17.50000000000000    ");
+  EXPECT_EQ(dxf[15 + 10], dxf[15]);
+  EXPECT_EQ(dxf[17 + 10], dxf[17]);
+  EXPECT_EQ(dxf[17 + 16], "  65.00000000000000    ");
+  const std::vector<std::string> iges = lines_of(
+      written("joined.igs", [](int u) { fem_to_iges(u, kExportLines, kIgesMillimetre, "joined", "joined.igs"); }));
+  ASSERT_EQ(iges.size(), 2u + 6u + 4u + 4u + 1u);
+  EXPECT_EQ(iges[12].substr(0, 25), "110, 6.5000000000000D+01,");
+  EXPECT_EQ(iges[13].substr(0, 42), " 3.0310890000000D+01, 1.7500000000000D+01,");
+  EXPECT_EQ(iges[14].substr(0, 46), "110, 3.0310890000000D+01, 1.7500000000000D+01,");
 }
 
 TEST_F(CadExport, LongNamesAreShortenedToKeepTheGlobalRecordsWithinTheirColumns) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "grf/grf_directory.h"
 #include "grf/grf_fixture.h"
@@ -138,6 +139,7 @@ class FixedCurrent : public PictureLabelSource {
 
 TEST_F(CoordAxes, WithoutAnOpenSegmentTheAxesGoIntoTheirOwnSegment) {
   control().problem_type = kProblemMagnetostatic;
+  state().base.machine->move_period = 0.5f;  // a machine, whose block shows the run's current
   state().model.picture_labels = std::make_unique<FixedCurrent>();
   grf::scratch_segment(1);
   draw_coord_axes(1, 0, 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "base/control_state.h"
@@ -64,6 +65,45 @@ TEST_F(DxfCapture, LinesAndArcsAreWrittenInMillimetresAsG23Point16AndTheSecondCl
   EXPECT_EQ(file.substr(file.size() - std::string(kEnd).size()), kEnd);
   dxfconv_close();
   EXPECT_EQ(quelm::test::read_file(dir.file("stator_1.dxf")), file);
+}
+
+// The value after the group code `code` in the file, from position `from` on.
+double group_value(const std::string& file, const std::string& code, std::size_t& from) {
+  from = file.find("\n" + code + "\n", from);
+  if (from == std::string::npos) return NAN;
+  from += code.size() + 2;
+  return std::stod(file.substr(from, 23));
+}
+
+// An arc of a radius computed in 4-byte arithmetic (0.065000005f for 65 mm) and a line drawn
+// to its end point in 4-byte reals: the radius is written as 65, and the line ends where the
+// arc ends (to 1e-9 mm), as its mirror image does at the mirrored arc's end.
+TEST_F(DxfCapture, ALineToAnArcsEndEndsWhereTheArcEndsAndTheRadiusIsTheDecimalDrawn) {
+  dxfconv("joined");
+  const float r = std::nextafter(0.065f, 1.0f), phi = 0.5235988f;
+  dxfconv_add_arc(r, 0.0f, r, phi, 0.0f, 0.0f, 0.0f, 0.0f);
+  dxfconv_add_line(r * std::cos(phi), r * std::sin(phi), 0.02f, 0.03f);
+  dxfconv_mirror(0.0f, 0.0f, 0.1f, 0.0f);
+  dxfconv_close();
+  const std::string file = quelm::test::read_file(dir.file("joined.dxf"));
+  std::size_t at = 0;
+  for (int arc = 0; arc < 2; ++arc) {
+    at = file.find("ARC\n", at);
+    ASSERT_NE(at, std::string::npos);
+    const double cx = group_value(file, " 10", at), cy = group_value(file, " 20", at);
+    const double radius = group_value(file, " 40", at);
+    const double start = group_value(file, " 50", at) * kDegToRad, end = group_value(file, " 51", at) * kDegToRad;
+    EXPECT_EQ(cx, 0.0);
+    EXPECT_EQ(cy, 0.0);
+    EXPECT_EQ(radius, 65.0);
+    // The arc's end at the line: 30 degrees on the first, -30 on its mirror image.
+    const double a = arc == 0 ? end : start;
+    std::size_t line = file.find("LINE\n", arc == 0 ? 0 : file.find("LINE\n") + 1);
+    ASSERT_NE(line, std::string::npos);
+    const double lx = group_value(file, " 10", line), ly = group_value(file, " 20", line);
+    EXPECT_NEAR(lx, radius * std::cos(a), 1e-9) << arc;
+    EXPECT_NEAR(ly, radius * std::sin(a), 1e-9) << arc;
+  }
 }
 
 TEST_F(DxfCapture, TheFullCaptureDropsThe10001stLineAndSaysSoOnce) {

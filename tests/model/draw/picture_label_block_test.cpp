@@ -16,6 +16,8 @@
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
+#include "model/db/model_db.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/number_format.h"
 
@@ -50,18 +52,21 @@ TEST(PictureLabelBlock, ProgramLabelFollowsTheProblemType) {
   struct Case {
     int type;
     float freq;
+    bool harmonic;
     std::string label;
   };
   // A time-harmonic solution of a magnetostatic problem (a frequency given to the single field
-  // calculation) is an AC picture.
-  const Case cases[] = {{kProblemMagnetostatic, 0, "QUELM - DC"}, {kProblemMagnetostatic, 314, "QUELM - AC"},
-                        {kProblemElectrostatic, 0, "QUELM - DC"}, {kProblemElectrostatic, 314, "QUELM - DC"},
-                        {kProblemMagnetodynamic, 0, "QUELM - DC"}, {kProblemMagnetodynamic, 314, "QUELM - AC"},
-                        {kProblemTransient, 0, "QUELM - TS"},   {kProblemMechanical, 0, "QUELM - ME"},
-                        {kProblemThermal, 0, "QUELM - TH"}};
+  // calculation) is an AC picture; the frequency alone, which the parameter file and the runs
+  // over positions set for the losses, is not (an unsolved magnetostatic model is DC).
+  const Case cases[] = {{kProblemMagnetostatic, 0, false, "QUELM - DC"},  {kProblemMagnetostatic, 314, false, "QUELM - DC"},
+                        {kProblemMagnetostatic, 314, true, "QUELM - AC"},   {kProblemElectrostatic, 0, false, "QUELM - DC"},
+                        {kProblemElectrostatic, 314, false, "QUELM - DC"},  {kProblemMagnetodynamic, 0, false, "QUELM - DC"},
+                        {kProblemMagnetodynamic, 314, false, "QUELM - AC"}, {kProblemTransient, 0, false, "QUELM - TS"},
+                        {kProblemMechanical, 0, false, "QUELM - ME"},       {kProblemThermal, 0, false, "QUELM - TH"}};
   for (const Case& c : cases) {
     control().problem_type = c.type;
     control().field_freq = c.freq;
+    control().harmonic_solution = c.harmonic;
     const auto lines = picture_label_lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, c.label) << c.type;
@@ -78,6 +83,7 @@ TEST(PictureLabelBlock, LargeValuesAreShownInThousands) {
   p.current_angle = 30.0f;
   use(p);
   state().base.machine->speed = 12000.0f;
+  state().base.machine->move_period = 0.5f;  // a machine: the model has movement data
   control().ctrl_word_block.set_logical(kWordMoveFlag, true);
   auto lines = texts();
   EXPECT_TRUE(has(lines, "Current  :" + number(1.5f) + " [kA]"));
@@ -94,6 +100,34 @@ TEST(PictureLabelBlock, LargeValuesAreShownInThousands) {
   EXPECT_TRUE(has(lines, "Current  : 1000 [A]"));
   EXPECT_TRUE(has(lines, "Frequency 12 [kHz]"));
   EXPECT_TRUE(has(lines, "Linear"));
+}
+
+// A model without movement data (an electromagnet) shows the current its windings carry,
+// no current angle, no speed and no motion, whatever the machine parameters hold; a frequency
+// only for a time-harmonic solution.
+TEST(PictureLabelBlock, AStaticModelShowsTheCurrentOfItsWindingsAndNoSpeed) {
+  control().problem_type = kProblemMagnetostatic;
+  control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+  state().base.machine->speed = 3000.0f;
+  state().base.machine->move_period = 0.0f;
+  use(PictureOperatingPoint{});
+  WbTable& t = db().wb_table;
+  t.flag[3] = 1;
+  t.cur_re[3] = 12.0f;
+  t.flag[5] = 1;
+  t.cur_re[5] = -3.0f;
+  const auto lines = texts();
+  EXPECT_TRUE(has(lines, "Current  : 12 [A]"));
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(line.starts_with("Speed")) << line;
+    EXPECT_FALSE(line.starts_with("Angle I-Up")) << line;
+    EXPECT_FALSE(line.starts_with("Frequency")) << line;
+    EXPECT_FALSE(line.starts_with("Move")) << line;
+  }
+  EXPECT_TRUE(has(lines, "Linear"));
+  control().harmonic_solution = true;
+  control().field_freq = 2.0f * kPi * 50.0f;
+  EXPECT_TRUE(has(texts(), "Frequency 50 [Hz]"));
 }
 
 TEST(PictureLabelBlock, TransientLeavesTheFirstPlacesEmpty) {

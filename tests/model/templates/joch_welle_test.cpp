@@ -367,8 +367,6 @@ TEST_F(JochWelle, RefusalsLeaveTheModelAsItWas) {
       {kJwOneChannelFit, 3, {{4, 84.0f}, {9, 14.0f}, {10, 4.0f}, {11, 6.0f}}, {24, 2}, 0.0f},
       {kJwGeometry, 0, {{12, 65.0f}}, {8, 2}, 0.0f},                   // arms through the yoke
       {kJwGeometry, 0, {{11, 0.0f}}, {8, 2}, 0.0f},                    // arms without a foot
-      // A yoke with round channels over the first: its chains are laid, then its mesh fails.
-      {kJwMeshFailed, 2, {}, {8, 2}, 0.0f},
   };
   JwCall first;
   first.run();
@@ -394,6 +392,20 @@ TEST_F(JochWelle, RefusalsLeaveTheModelAsItWas) {
     EXPECT_EQ(ndchn_state().tpl, words);
     EXPECT_EQ(grf::view().max_dist, pick);
   }
+  // A yoke with round channels over the first: its chains take the first one's mesh (which
+  // made its own mesh fail): refused as the overlap it is, by what it would remove, its own
+  // message left blank.
+  messages.clear();
+  JwCall over;
+  over.ipar[2] = 2;
+  over.run();
+  EXPECT_EQ(over.ierr, 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().rfind(" Overlaps the model: would remove ", 0), 0u) << messages.back();
+  EXPECT_EQ(over.msg, std::string(60, ' '));
+  EXPECT_EQ(test::model_print(), before);
+  EXPECT_EQ(ndchn_state().tpl, words);
+  EXPECT_EQ(grf::view().max_dist, pick);
   EXPECT_EQ(std::string(kJwGeometry).size(), 37u);
 }
 

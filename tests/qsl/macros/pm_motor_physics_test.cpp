@@ -447,7 +447,7 @@ TEST_F(PmMotorPhysics, EveryFastDriverComputesItsVoltagesAtTheSpeedItIsGiven) {
   const double omega = omega_at(kSpeed);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    calc::set_run_speed(3000.0f);  // what a run at 3000 1/min leaves
+    calc::set_run_speed(3000.0f, true);  // what a run at 3000 1/min leaves
     ASSERT_EQ(run(common + c.variables), "");
     ASSERT_EQ(run(std::string("passes = run_models('") + c.name + "')"), "") << log();
     ASSERT_GE(std::stoi(eval("passes")), 0) << log();

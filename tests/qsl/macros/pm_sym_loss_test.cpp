@@ -155,6 +155,8 @@ class PmSymLossDriver : public PmSymLoss {
  protected:
   struct Seen {
     bool cogging = false, loss_run = false;
+    // The loss switch as the cogging run and the loss run find it.
+    int cogging_losses = -1, run_losses = -1;
     float speed = 0.0f;
     int poles = 0, positions = -1, nmove = -1;
   };
@@ -165,6 +167,7 @@ class PmSymLossDriver : public PmSymLoss {
     int ierr = 0;
     std::string message = std::string(80, ' ');
     std::string op_file = "points.NTBI";
+    int cogging_status = 0;
   };
   Seen drive(Call& call) {
     Seen seen;
@@ -172,10 +175,12 @@ class PmSymLossDriver : public PmSymLoss {
     sv.cogging = [&](model::TplPar&, model::TplGpar&, model::TplIpar&, int&, int&, int& st,
                      const std::string&, std::string&, int) {
       seen.cogging = true;
-      st = 0;
+      seen.cogging_losses = state().model.fe_loss->loss_flag;
+      st = call.cogging_status;
     };
     sv.loss_run = [&](calc::LossEngineArgs& args) {
       seen.loss_run = true;
+      seen.run_losses = state().model.fe_loss->loss_flag;
       seen.speed = state().base.machine->speed;
       seen.poles = state().base.machine->npols_gen;
       seen.positions = state().calc.multi_ctrl->num_move_pos;
@@ -259,6 +264,21 @@ TEST_F(PmSymLossDriver, RoadsOfTheDriver) {
     (void)drive(c);
     EXPECT_EQ(c.ierr, 1);
     EXPECT_EQ(c.message.rfind(" Current is zero", 0), 0u) << c.message;
+  }
+  {
+    SCOPED_TRACE("the loss switch: off for the cogging run alone, back after a failed one");
+    state().model.fe_loss->loss_flag = 1;
+    Call c = rotation();
+    Seen s = drive(c);
+    EXPECT_EQ(s.cogging_losses, 0);
+    EXPECT_EQ(s.run_losses, 1);
+    EXPECT_EQ(state().model.fe_loss->loss_flag, 1);
+    c = rotation();
+    c.cogging_status = 1;
+    s = drive(c);
+    EXPECT_EQ(c.ierr, 1);
+    EXPECT_FALSE(s.loss_run);
+    EXPECT_EQ(state().model.fe_loss->loss_flag, 1);
   }
   // Every way out closed the loss and efficiency files.
   EXPECT_EQ(io::free_lun_count(), free_units);

@@ -312,8 +312,9 @@ TEST_F(SpecialReaders, TheCageRotorRecordsItsValuesAndBuildsTheRotor) {
   ReaderArgs f;
   ASSERT_EQ(call([&] { lua_rotor_kl_asyn_input(f.call); }), "");
   EXPECT_EQ(f.status, 0) << f.message;
-  // "dummy" is looked up like any name: no such file, and the rotor iron is linear.
-  EXPECT_NE(f.message.find("File not found"), std::string::npos) << f.message;
+  // "dummy" names no curve: nothing looked up, and the rotor iron is linear.
+  EXPECT_EQ(f.message.find("File not found"), std::string::npos) << f.message;
+  EXPECT_EQ(sp().kl_rotor_key, 0);
   EXPECT_EQ(sp().kl_outside_diam, 100.0f);
   EXPECT_EQ(sp().kl_inside_diam, 30.0f);
   EXPECT_EQ(sp().ak_dims[0], 1.0f);
@@ -343,12 +344,39 @@ TEST_F(SpecialReaders, TheInductionRotorPassesItsLayersAndCurveKeysInIpar) {
   EXPECT_EQ(f.ipar[2], 2);
   EXPECT_GT(f.ipar[3], 0);
   EXPECT_EQ(f.ipar[3], cells().mcvkey_sr_asyn_yoke);
-  // "dummy" is looked up like any name: no such file, a key of 0 and the finder's text.
+  // "dummy" names no curve: nothing looked up, a key of 0, no warning; the yoke's curve keeps
+  // the nonlinear solution on.
   EXPECT_EQ(f.ipar[4], 0);
-  EXPECT_NE(f.message.find("File not found"), std::string::npos) << f.message;
+  EXPECT_EQ(f.message.find("File not found"), std::string::npos) << f.message;
   EXPECT_EQ(control().nonlin_flag, 1);
   EXPECT_EQ(state().calc.solver->maxit, 40);
-  EXPECT_NE(log().find("WARNING: mc-file not found: dummy"), std::string::npos);
+  EXPECT_EQ(log().find("mc-file not found"), std::string::npos) << log();
+}
+
+// The three rotor and yoke readers built of "dummy" curve names look nothing up and say
+// nothing; a name that is not "dummy" and names no file is looked up and reported, and the part
+// gets linear iron.
+TEST_F(SpecialReaders, InductionReadersLookUpNoCurveForDummy) {
+  struct Case {
+    const char* set;
+    void (*reader)(ReaderCall&);
+  };
+  const Case cases[] = {{kRotorSrAsynSet, lua_rotor_sr_asyn_input},
+                        {kRotorKlAsynSet, lua_rotor_kl_asyn_input},
+                        {kJochWelleSet, lua_joch_welle_input}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    ASSERT_EQ(run(c.set), "");
+    ReaderArgs f;
+    ASSERT_EQ(call([&] { c.reader(f.call); }), "");
+    EXPECT_EQ(log().find("mc-file not found"), std::string::npos) << log();
+  }
+  ASSERT_EQ(run(std::string(kRotorSrAsynSet) + " m.mcvNameYoke = 'NOSUCH'"), "");
+  ReaderArgs f;
+  ASSERT_EQ(call([&] { lua_rotor_sr_asyn_input(f.call); }), "");
+  EXPECT_EQ(f.ipar[3], 0);
+  EXPECT_NE(log().find("WARNING: mc-file not found: NOSUCH"), std::string::npos) << log();
+  EXPECT_EQ(log().find("mc-file not found: dummy"), std::string::npos) << log();
 }
 
 TEST_F(SpecialReaders, StatorAsynKeepsOneCurveWordForYokeAndTeeth) {

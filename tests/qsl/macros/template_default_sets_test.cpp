@@ -190,7 +190,9 @@ TEST_P(TemplateDefaultSet, BuildsASoundMeshFromItsDefaultSet) {
     ASSERT_EQ(pre_models(c.before), "");
   }
   ASSERT_EQ(run(variables(c.name)), "");
-  if (c.changes != nullptr) ASSERT_EQ(run(c.changes), "");
+  if (c.changes != nullptr) {
+    ASSERT_EQ(run(c.changes), "");
+  }
   ASSERT_EQ(pre_models(c.name), "");
   if (c.chains_only) {
     ASSERT_EQ(logged("create_mesh()"), "");

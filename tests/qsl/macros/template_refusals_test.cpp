@@ -205,6 +205,56 @@ TEST_F(TemplateRefusals, ImpossibleDimensionsAreRefusedByName) {
   }
 }
 
+// The yoke and shaft below an induction-machine rotor slot, and that rotor above the yoke: a
+// part that would take the other's mesh is refused as an overlap by what it would remove (the
+// yoke's mirror, run on the joined piece, blamed "Error in Rotate"; the rotor named the missing
+// "dummy" curve file), the model as it was; a yoke below the rotor's bore is built.
+TEST_F(TemplateRefusals, YokeAndRotorSlotsRefuseToOverlapEachOther) {
+  // 6 of 24 slots from 0 degrees, bore diameter set by each case.
+  constexpr const char* kRotorSrAsyn =
+      "m.outside_diam = 100 m.slot_hs = 0.5 m.wedge_width1 = 1.5 m.wedge_height = 1 "
+      "m.wedge_width2 = 4 m.slot_bns = 3 m.slot_hkr = 0 m.slot_ho = 1 m.slot_hcuo = 6 "
+      "m.slot_hzw = 1 m.slot_hcuu = 6 m.nodedist = 3 m.airgap = 1.5 m.lfedivliR = 0.95 "
+      "m.num_layer = 2 m.tot_num_sl = 24 m.num_sl_gen = 6 m.zeroangl = 0 "
+      "m.mcvNameYoke = 'dummy' m.mcvNameTeeth = 'dummy' m.muerKeil = 1\n";
+  // 2 of 8 channel pitches from 0 degrees, outer radius set by each case.
+  constexpr const char* kJochWelle =
+      "m.JW_typeV2 = 1 m.JW_riJ2 = 10 m.JW_raVo2 = 25 m.JW_raVu2 = 17 m.JW_bVo2 = 3 "
+      "m.JW_bVi2 = 4 m.JW_bVu2 = 2 m.JW_hVo2 = 3 m.JW_hVu2 = 2 m.JW_bSWo2 = 4 m.JW_bSWu2 = 6 "
+      "m.JW_hSW2 = 4 m.JW_nodedistJW2 = 2 m.JW_tnSlotsJW2 = 8 m.JW_nSlotsgJW2 = 2 "
+      "m.JW_zeroAngleJW2 = 0 m.JW_mcvJoch2 = 'dummy' m.JW_muerWelle2 = 500\n";
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* sizes;
+    bool refused;
+  } cases[] = {
+      {"ROTOR_SR_ASYN", "JOCH_WELLE", "m.inside_diam = 60 m.JW_raJ2 = 30", true},
+      {"ROTOR_SR_ASYN", "JOCH_WELLE", "m.inside_diam = 60 m.JW_raJ2 = 45", true},
+      {"JOCH_WELLE", "ROTOR_SR_ASYN", "m.inside_diam = 60 m.JW_raJ2 = 30", true},
+      {"ROTOR_SR_ASYN", "JOCH_WELLE", "m.inside_diam = 66 m.JW_raJ2 = 30", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + ", then " + c.second + ": " + c.sizes);
+    ASSERT_EQ(run("pcall(close_model) new_model_force('t', 'yoke')"), "");
+    ASSERT_EQ(run(std::string(kRotorSrAsyn) + kJochWelle + c.sizes), "");
+    ASSERT_EQ(pre_models(c.first), "");
+    elements_ = model::get_numel(), superelements_ = model::get_numse();
+    chains_ = model::get_numnc();
+    ASSERT_GT(elements_, 0);
+    const std::string error = pre_models(c.second);
+    if (!c.refused) {
+      EXPECT_EQ(error, "");
+      EXPECT_GT(model::get_numse(), superelements_);
+      continue;
+    }
+    EXPECT_NE(error.find("ERROR: pre_models(),  Overlaps the model: would remove "),
+              std::string::npos)
+        << error;
+    expect_unchanged();
+  }
+}
+
 // A magnet wider than its pole is cut to the pole, as the templates do, and the run says so by
 // the parameter's name.
 TEST_F(TemplateRefusals, AMagnetWiderThanItsPoleIsCutAndTheRunSaysSo) {

@@ -92,6 +92,20 @@ TEST_F(PsidPsiqMask, TheEnteredValuesAreCorrected) {
   EXPECT_FALSE(op.reluctance) << "the model has magnets";
 }
 
+// A rotation entered without speed runs at 3000 1/min, as the script road does, and the
+// runs take their voltages from that speed.
+TEST_F(PsidPsiqMask, ARotationWithoutSpeedRunsAt3000) {
+  test::StageLog log("MFPM_ROT");
+  const double entered[15] = {0, -100, 100, 0, 10, 10, 0, 100, 20, 0.4, 26.25, 0, 3, 0, 0};
+  for (int k = 1; k <= 15; ++k) log.real("VAL_" + std::to_string(k), entered[k - 1]);
+  log.real("GENNUT", 0);
+  log.play(dir, "mask.MLO");
+  PsiOperatingData op;
+  ASSERT_TRUE(psid_psiq_operating_mask(op, 1));
+  EXPECT_FLOAT_EQ(state().base.machine->speed, 3000.0f);
+  EXPECT_FLOAT_EQ(state().calc.multi_ctrl->calc_speed, 3000.0f);
+}
+
 TEST_F(PsidPsiqMask, AnRzModelEndsAtTheMask) {
   control().coord_system = kCoordRz;
   PsiOperatingData op;

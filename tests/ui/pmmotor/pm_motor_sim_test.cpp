@@ -36,7 +36,7 @@
 #include "model/windings/wdg_subregion_helpers.h"
 #include "msk/mask_fixture.h"
 #include "msk/mask_front.h"
-#include "calc/fastrun/fast_frame_services.h"
+#include "calc/eval/run_side_files.h"
 #include "ui/stagemenus/stage_menu_log.h"
 
 namespace quelm::ui {
@@ -422,6 +422,23 @@ TEST_F(PmMotorSim, ALinearMachineHasHalfItsPolesAsPairs) {
   EXPECT_EQ(f.speed, 2.0f);
   EXPECT_EQ(state().calc.multi_ctrl->calc_speed, 2.0f) << "the speed of the runs";
   control().coord_system = kCoordPolar;
+}
+
+// A rotation entered without speed runs at 3000 1/min, as the script road does: it once ran
+// at 0, its voltages and frequency those of a machine standing still.
+TEST_F(PmMotorSim, ARotationWithoutSpeedRunsAt3000) {
+  three_windings();
+  MotorData d;
+  d.speed = 0;
+  test::StageLog log("MFPM_ROT");
+  motor_data_log(log, d, false);
+  log.play(dir, "data.MLO");
+  state().base.machine->move_period = 180.0f;
+  PmSimFlags f;
+  pm_sim_motor_data(f, std::string(80, ' '));
+  EXPECT_TRUE(log.all_read());
+  EXPECT_EQ(state().base.machine->speed, 3000.0f);
+  EXPECT_EQ(state().calc.multi_ctrl->calc_speed, 3000.0f);
 }
 
 TEST_F(PmMotorSim, ABlockCurrentBreaksAtTheTwelfthsOfTheNewPeriod) {

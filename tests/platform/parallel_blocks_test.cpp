@@ -1,0 +1,74 @@
+// Threads kept from one run of blocks to the next: every block runs once per run on at most the
+// threads asked for, the lowest failing block's exception comes back on the caller, the threads
+// are started once for many runs and end with their owner.
+#include "platform/parallel_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quelm::platform {
+namespace parallel_blocks_test {
+namespace {
+
+int thread_count() {
+  const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+  return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST(BlockThreads, EveryBlockRunsOnceOnAtMostTheThreadsAskedForRunAfterRun) {
+  const int before = thread_count();
+  {
+    BlockThreads pool(4);
+    EXPECT_EQ(pool.threads(), 4);
+    struct Case {
+      int blocks, threads;
+    };
+    for (const Case c : {Case{1, 4}, Case{7, 1}, Case{40, 2}, Case{200, 4}, Case{3, 9}, Case{0, 4}}) {
+      SCOPED_TRACE(std::to_string(c.blocks) + " blocks, " + std::to_string(c.threads));
+      std::vector<std::atomic<int>> runs(static_cast<std::size_t>(c.blocks));
+      std::mutex m;
+      std::set<std::thread::id> ran_on;
+      pool.run(c.blocks, c.threads, [&](int b) {
+        ++runs[static_cast<std::size_t>(b)];
+        const std::lock_guard<std::mutex> lock(m);
+        ran_on.insert(std::this_thread::get_id());
+      });
+      for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
+      EXPECT_LE(static_cast<int>(ran_on.size()), std::max(1, std::min({c.threads, 4, c.blocks})));
+    }
+    // The threads are started once for all the runs: three besides the caller at most.
+    EXPECT_LE(thread_count(), before + 3);
+  }
+  EXPECT_EQ(thread_count(), before);
+}
+
+TEST(BlockThreads, TheLowestFailingBlocksExceptionComesBackAndTheNextRunGoesOn) {
+  BlockThreads pool(3);
+  for (int round = 0; round < 20; ++round) {
+    try {
+      pool.run(50, 3, [](int b) {
+        if (b == 17 || b == 30) throw std::runtime_error("block " + std::to_string(b));
+      });
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      // Block 30 may not have begun when 17 failed; when both ran, 17 is the lowest.
+      EXPECT_STREQ(e.what(), "block 17");
+    }
+    std::atomic<int> sum{0};
+    pool.run(50, 3, [&](int b) { sum += b; });
+    EXPECT_EQ(sum.load(), 49 * 50 / 2);
+  }
+}
+
+}  // namespace
+}  // namespace parallel_blocks_test
+}  // namespace quelm::platform

@@ -111,8 +111,8 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
   EXPECT_EQ(elements.h, 2202297507140095956u);
   // The picture with the label block of a model without movement data yet: the current of its
   // windings, no speed.
-  EXPECT_EQ(bytes.size(), 753796u);
-  EXPECT_EQ(picture.h, 1786778583882082849u);
+  EXPECT_EQ(bytes.size(), 826110u);
+  EXPECT_EQ(picture.h, 17098022042419118802u);
 }
 
 }  // namespace

@@ -56,22 +56,26 @@ end
 
 // The front generator fills each region from its boundary nodes: the tooth tips between the
 // fine bore circle and the tip arcs 1 mm behind it are meshed as coarse as their own chains.
-// With the chains of the tips (the opening sides and the arcs at the tip radius) at the gap's
-// node distance the peak converges faster: the mesh of about 3,900 nodes is nearer the
-// reference than the default mesh of about 5,300. The M330 machine against the 17.51 N m/m that
-// the fine tips give at 34,000 nodes (5.5 against 6.6 per cent; the default mesh there gives
-// 17.27); the linear machine with openings of 8 degrees against the independent structured-grid
-// solution of tests/qsl/polar_grid_machine.h at 830,000 nodes, -4.98 N m/m (0.7 against 19 per
-// cent).
+// The model lays its tips at the stator's 1.5 S; create_mesh divides those that are short
+// against their distance to the chains they do not meet towards the distance of the bore they
+// meet. With every chain of the tips at the gap's node distance (tip_node_scale 0.3) the peak
+// converges faster still where the arcs over wide openings stay coarse. The M330 machine
+// against the 17.51 N m/m that the fine tips give at 34,000 nodes: the default mesh of about
+// 5,800 nodes within 3.1 per cent (6.6 before the tips were sized), the fine tips 5.5 at 3,900;
+// the linear machine with openings of 8 degrees against the independent structured-grid
+// solution of tests/qsl/polar_grid_machine.h at 830,000 nodes, -4.98 N m/m: the default mesh
+// 7.4 per cent (19 before), the fine tips 0.7.
 TEST(GapTorqueRun, FineToothTipChainsGiveASmallerErrorWithFewerNodes) {
   struct Machine {
     const char* name;
     const char* setup;
     double reference;
+    double default_error;  // the most the default mesh may be off, a share of the reference
+    bool tips_nearer;      // the fine tips nearer the reference than the default mesh
   };
   const Machine machines[] = {
-      {"M330", "", 17.51},
-      {"linear", "linear_iron_mu = 1000\nslot_open_half = 4", -4.98},
+      {"M330", "", 17.51, 0.04, false},
+      {"linear", "linear_iron_mu = 1000\nslot_open_half = 4", -4.98, 0.09, true},
   };
   const std::string model = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm4_12_gap.qsl";
   for (const Machine& m : machines) {
@@ -97,7 +101,10 @@ end
     const double error_default = std::fabs(printed(run.log, "torque default: ") - m.reference);
     const double error_tips = std::fabs(printed(run.log, "torque tips: ") - m.reference);
     EXPECT_LT(nodes_tips, 0.8 * nodes_default) << m.name << run.log;
-    EXPECT_LT(error_tips, 0.9 * error_default) << m.name << run.log;
+    EXPECT_LT(error_default, m.default_error * std::fabs(m.reference)) << m.name << run.log;
+    if (m.tips_nearer) {
+      EXPECT_LT(error_tips, 0.9 * error_default) << m.name << run.log;
+    }
     EXPECT_LT(error_tips, 0.07 * std::fabs(m.reference)) << m.name << run.log;
   }
 }

@@ -69,7 +69,7 @@ TEST(PsdPsqFastExample, AnIsotropicLinearMachineHasEqualConstantInductances) {
   // Lines of the result file as the run writes them: two rows of the flux-linkage table at
   // Id = -20 A. A change of the driver that moves a digit shows here.
   for (const char* line :
-       {" -20.00    \t  10.00    \t -63.43    \t 0.1055E-02\t 0.3996E-03\t 0.2763E-01\t 0.2782E-01\t",
+       {" -20.00    \t  10.00    \t -63.43    \t 0.1055E-02\t 0.3997E-03\t 0.2763E-01\t 0.2782E-01\t",
         " -20.00    \t  20.00    \t -45.00    \t 0.1055E-02\t 0.7993E-03\t 0.5526E-01\t 0.5564E-01\t"})
     EXPECT_NE(bch.find(line), std::string::npos) << line;
 }

@@ -16,7 +16,9 @@
 namespace quelm::qsl::test {
 namespace {
 
-// The machine at node distances of 0.3 S mm in the gap; S = 2.5 gives 1,676 nodes.
+// The machine at node distances of 0.3 S mm in the gap; S = 2.5 gives 1,885 nodes (1,676 before
+// create_mesh divided the coarse sides of the tooth tips: the sides and tops of the openings and
+// the slot tops beside them).
 constexpr const char* kMachine = R"(
 new_model_force('digest', 'mesh digest')
 global_unit('mm')
@@ -103,10 +105,10 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
   ASSERT_FALSE(bytes.empty());
   for (char c : bytes) picture.add(static_cast<unsigned char>(c));
 
-  EXPECT_EQ(node_count, 1676);
-  EXPECT_EQ(element_count, 3304);
-  EXPECT_EQ(nodes.h, 3002431206096708905u);
-  EXPECT_EQ(elements.h, 9135926651945277799u);
+  EXPECT_EQ(node_count, 1885);
+  EXPECT_EQ(element_count, 3722);
+  EXPECT_EQ(nodes.h, 191014133517402348u);
+  EXPECT_EQ(elements.h, 2202297507140095956u);
   // The picture with the label block of a model without movement data yet: the current of its
   // windings, no speed; one block, drawn afresh for the view written, beside the model area.
   EXPECT_EQ(bytes.size(), 751751u);

@@ -83,6 +83,10 @@ TEST(RadialOddWinding, TheWindingApartFromAllOthers) {
       {"outer winding around three", {{0.02f, 2}, {0.08f, 1}, {0.02f, 2}, {0.02f, 2}}, 0.0f,
        kRadialOddFound, 1},
       {"three phases on one radius", {{0.05f, 2}, {0.05f, 2}, {0.05f, 2}}, 0.0f, kRadialOddNone, -1},
+      // Their meshes put the centres a few millionths of the radius apart: two such gaps in a
+      // ratio of any size are still no winding apart from the others.
+      {"three phases meshed on one radius", {{0.05f, 2}, {0.0500003f, 2}, {0.0500009f, 2}}, 0.0f,
+       kRadialOddNone, -1},
       {"four on one radius", {{0.05f, 3}, {0.05f, 1}, {0.05f, 2}, {0.05f, 2}}, 0.0f,
        kRadialOddNone, -1},
       {"evenly spread radii", {{0.02f, 1}, {0.03f, 1}, {0.04f, 1}, {0.05f, 1}}, 0.0f,

@@ -14,6 +14,7 @@
 #include "model/db/mesh_index.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/mesh/mesh_chain_sizing.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh/mesh_estimate.h"
 #include "model/mesh/mesh_settings.h"
@@ -169,6 +170,12 @@ int mesh_all_regions(std::string& message) {
   message = kMeshError;
   model::show_message_gr(23, 1, 6, kMeshError);
   return 1;
+}
+
+int mesh_drawn_regions(std::string& message) {
+  std::string open_text;
+  if (check_open_ndchn(0, open_text) == 0) size_feature_chains();
+  return mesh_all_regions(message);
 }
 
 // Not find_ndchn_nearest (model/chains/ndchn_loops): the steps are the same, but this walk

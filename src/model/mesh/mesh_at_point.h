@@ -46,5 +46,10 @@ int find_se_loop(float x, float y, int& nearest, std::vector<std::int32_t>& loop
 // status 1 with " Error in mesh generation " in `message` and on the graphics message line,
 // and clears the mesh-made word.
 int mesh_all_regions(std::string& message);
+// The meshing of a drawing (the script's create_mesh): the small features of a closed network
+// sized first (size_feature_chains: a short side coarser than the chains it meets is divided),
+// then mesh_all_regions. The programs that lay and mesh their own chains (templates, the air
+// gap's band) call mesh_all_regions and keep their node distances.
+int mesh_drawn_regions(std::string& message);
 
 }  // namespace quelm::model

@@ -54,7 +54,7 @@ int side_of(float t) { return t < 0.0f ? -1 : 1; }
 void find_radial_odd_winding(int& status, int& wb, float reference) {
   namespace d = radial_odd_detail;
   constexpr float kClearlyApart = 1000.0f;
-  constexpr float kRadiusRoundOff = 1e-5f;
+  constexpr float kRadiusSpread = 1e-3f;
   wb = 0;
   std::vector<std::pair<float, int>> list = d::winding_radii();
   // Exchange sort: equal radii keep their table order.
@@ -70,9 +70,11 @@ void find_radial_odd_winding(int& status, int& wb, float reference) {
   }
   const float v1 = list[0].first, v2 = list[1].first;
   const float vm = list[n - 2].first, vn = list[n - 1].first;
-  // Centres of coil sides on one radius differ by the rounding of their label points; such a
-  // difference is no distance between windings.
-  const float round_off = kRadiusRoundOff * std::fabs(vn);
+  // Centres of coil sides on one radius differ by their meshes (the label point is the mean of
+  // the elements): a few millionths of the radius, more than their rounding, and two such
+  // differences have any ratio. A difference within a thousandth of the radius is no distance
+  // between windings.
+  const float round_off = kRadiusSpread * std::fabs(vn);
   auto gap = [&](float a, float b) {
     const float d = std::fabs(a - b);
     return d <= round_off ? 0.0f : d;

@@ -18,9 +18,10 @@ inline constexpr int kRadialOddTooFew = -1;  // fewer than three windings with c
 // are left out. The values sorted ascending (equal ones in table order), v1 <= v2 the two
 // smallest and vn-1 <= vn the two largest: with `reference` 0 the innermost winding is odd
 // when v2 - v1 exceeds 1000 times vn - vn-1, else the outermost when vn - vn-1 exceeds 1000
-// times v2 - v1 (differences within 1e-5 of vn, the rounding of the centres, count as 0); with a reference radius (m) the innermost when the reference lies between v1
-// and v2, else the outermost when it lies between vn-1 and vn. Status kRadialOddFound with
-// `wb` its key, kRadialOddNone, or kRadialOddTooFew; `wb` is 0 unless found.
+// times v2 - v1 (differences within 1e-3 of vn, the spread of the centres of coil sides meshed
+// on one radius, count as 0); with a reference radius (m) the innermost when the reference lies
+// between v1 and v2, else the outermost when it lies between vn-1 and vn. Status
+// kRadialOddFound with `wb` its key, kRadialOddNone, or kRadialOddTooFew; `wb` is 0 unless found.
 void find_radial_odd_winding(int& status, int& wb, float reference);
 
 }  // namespace quelm::model

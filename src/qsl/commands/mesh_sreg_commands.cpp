@@ -152,7 +152,7 @@ int create_mesh_se_direct(TPoint p, std::string& message) {
 
 int create_mesh_direct(std::string& message) {
   std::string text;
-  int status = model::mesh_all_regions(text);
+  int status = model::mesh_drawn_regions(text);
   message.clear();
   if (status != 0) message = std::string(quelm::trimmed(text)) + "\n";
   return status;
@@ -250,7 +250,7 @@ int qsl_create_mesh(lua_State* L) {
   }
   CallStatus call(200);
   std::string text;
-  call.status = model::mesh_all_regions(text);
+  call.status = model::mesh_drawn_regions(text);
   call.message = blank_pad(text, 200);
   con1.restore();
   if (call.status != 0) qsl_raise_status(L, "create_mesh", call, ErrorForm::B);

@@ -1,0 +1,386 @@
+#include "model/mesh/mesh_chain_sizing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/control_state.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
+#include "model/geometry/angle_turns.h"
+#include "model/geometry/coord_helpers.h"
+
+namespace quelm::model {
+
+namespace {
+
+struct Seg {
+  int key = 0, a = 0, b = 0;  // record, start and end node
+  bool arc = false;           // stored as an arc about the origin
+  double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0, length = 0.0;
+  int side = -1;
+  bool border = false;  // on the outer border of its part of the network
+};
+
+struct Side {
+  std::vector<int> segs;   // in travel order
+  std::vector<int> nodes;  // in travel order, the segments' ends
+  int end_a = 0, end_b = 0;
+  bool corners = true;  // false for a closed loop without a corner
+  double length = 0.0;
+  double minx = 0.0, miny = 0.0, maxx = 0.0, maxy = 0.0;
+};
+
+// The distance from (px, py) to the segment.
+double distance_to(const Seg& s, double px, double py) {
+  const double ux = s.bx - s.ax, uy = s.by - s.ay;
+  const double l2 = ux * ux + uy * uy;
+  double t = l2 > 0.0 ? ((px - s.ax) * ux + (py - s.ay) * uy) / l2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(s.ax + t * ux - px, s.ay + t * uy - py);
+}
+
+class ChainNetwork {
+ public:
+  // The network of the live records; `made_before` the records an earlier round made.
+  explicit ChainNetwork(std::vector<std::int32_t> made_before);
+  // The number of divisions of each segment of the side: 1 to leave it.
+  int division(int side) const;
+  void divide(int side, int parts);
+  int side_count() const { return static_cast<int>(sides_.size()); }
+  // The records made by the divisions.
+  std::vector<std::int32_t> made;
+
+ private:
+  int other_end(int seg, int node) const {
+    const Seg& s = segs_[static_cast<std::size_t>(seg)];
+    return s.a == node ? s.b : s.a;
+  }
+  bool corner(int node) const;
+  void walk(int seg, int from);
+  bool editable(const Side& side) const;
+  bool made_here(int key) const {
+    return std::binary_search(made_before_.begin(), made_before_.end(), key);
+  }
+  double finest_met(const Side& side, int node) const;
+  double feature_size(int side) const;
+  void mark_border();
+  bool inside(const std::vector<std::size_t>& cycle, double x, double y) const;
+
+  std::vector<Seg> segs_;
+  std::unordered_map<int, std::vector<int>> at_node_;  // node key to its segments
+  std::vector<Side> sides_;
+  std::vector<std::int32_t> made_before_;  // sorted: the records of earlier rounds
+};
+
+ChainNetwork::ChainNetwork(std::vector<std::int32_t> made_before)
+    : made_before_(std::move(made_before)) {
+  std::sort(made_before_.begin(), made_before_.end());
+  const NdchnTable& t = db().ndchn_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    Seg s;
+    s.key = k;
+    s.a = std::abs(t.ncnod1[u]);
+    s.b = std::abs(t.ncnod2[u]);
+    s.arc = t.ncnod1[u] < 0 && t.ncnod2[u] < 0;
+    float x = 0.0f, y = 0.0f;
+    if (s.a == s.b || !node_xy(s.a, x, y)) continue;
+    s.ax = x;
+    s.ay = y;
+    if (!node_xy(s.b, x, y)) continue;
+    s.bx = x;
+    s.by = y;
+    s.length = std::hypot(s.bx - s.ax, s.by - s.ay);
+    if (t.ncnodmid[u] != 0) s.length = -1.0;  // second order: marks the side as not editable
+    const int i = static_cast<int>(segs_.size());
+    segs_.push_back(s);
+    at_node_[s.a].push_back(i);
+    at_node_[s.b].push_back(i);
+  }
+  for (int i = 0; i < static_cast<int>(segs_.size()); ++i) {
+    const Seg& s = segs_[static_cast<std::size_t>(i)];
+    if (s.side >= 0) continue;
+    if (corner(s.a)) {
+      walk(i, s.a);
+    } else if (corner(s.b)) {
+      walk(i, s.b);
+    }
+  }
+  mark_border();
+  // What is left are closed loops without a corner.
+  for (int i = 0; i < static_cast<int>(segs_.size()); ++i) {
+    if (segs_[static_cast<std::size_t>(i)].side >= 0) continue;
+    walk(i, segs_[static_cast<std::size_t>(i)].a);
+    sides_.back().corners = false;
+  }
+}
+
+// Whether (x, y) lies inside the polygon of the half-edges (even-odd rule).
+bool ChainNetwork::inside(const std::vector<std::size_t>& cycle, double x, double y) const {
+  bool in = false;
+  for (std::size_t h : cycle) {
+    const Seg& s = segs_[h / 2];
+    if ((s.ay > y) != (s.by > y) && x < s.ax + (y - s.ay) * (s.bx - s.ax) / (s.by - s.ay)) in = !in;
+  }
+  return in;
+}
+
+// The faces of the plane network, each walked with the face on the left. The one of negative
+// area of each connected part is its outside: the model's outer border unless the part lies
+// inside another one (a rotor in the bore, the bore and the slots inside the yoke's circle).
+void ChainNetwork::mark_border() {
+  // The segments at each node by the direction they leave it.
+  std::unordered_map<int, std::vector<std::pair<double, int>>> fan;
+  for (const auto& [node, list] : at_node_) {
+    std::vector<std::pair<double, int>>& f = fan[node];
+    for (int i : list) {
+      const Seg& s = segs_[static_cast<std::size_t>(i)];
+      const bool out = s.a == node;
+      const double dx = out ? s.bx - s.ax : s.ax - s.bx, dy = out ? s.by - s.ay : s.ay - s.by;
+      f.emplace_back(std::atan2(dy, dx), i);
+    }
+    std::sort(f.begin(), f.end());
+  }
+  // Half-edge 2 i runs a -> b, 2 i + 1 runs b -> a.
+  std::vector<std::uint8_t> seen(segs_.size() * 2, 0);
+  std::vector<std::vector<std::size_t>> outsides;
+  for (std::size_t start = 0; start < seen.size(); ++start) {
+    if (seen[start] != 0) continue;
+    std::vector<std::size_t> face;
+    double area = 0.0;
+    std::size_t h = start;
+    for (std::size_t guard = 0; guard <= seen.size() && seen[h] == 0; ++guard) {
+      seen[h] = 1;
+      face.push_back(h);
+      const Seg& s = segs_[h / 2];
+      const bool forward = h % 2 == 0;
+      const double x1 = forward ? s.ax : s.bx, y1 = forward ? s.ay : s.by;
+      const double x2 = forward ? s.bx : s.ax, y2 = forward ? s.by : s.ay;
+      area += x1 * y2 - x2 * y1;
+      // At the end node the next segment clockwise from the way back.
+      const int node = forward ? s.b : s.a;
+      const std::vector<std::pair<double, int>>& f = fan.at(node);
+      std::size_t back = 0;
+      while (back < f.size() && f[back].second != static_cast<int>(h / 2)) ++back;
+      const int next = f[(back + f.size() - 1) % f.size()].second;
+      const Seg& n = segs_[static_cast<std::size_t>(next)];
+      h = static_cast<std::size_t>(next) * 2 + (n.a == node ? 0 : 1);
+    }
+    if (area < 0.0) outsides.push_back(std::move(face));
+  }
+  for (std::size_t c = 0; c < outsides.size(); ++c) {
+    const Seg& first = segs_[outsides[c].front() / 2];
+    bool enclosed = false;
+    for (std::size_t o = 0; o < outsides.size() && !enclosed; ++o) {
+      enclosed = o != c && inside(outsides[o], first.ax, first.ay);
+    }
+    if (enclosed) continue;
+    for (std::size_t e : outsides[c]) segs_[e / 2].border = true;
+  }
+}
+
+bool ChainNetwork::corner(int node) const {
+  const auto it = at_node_.find(node);
+  if (it == at_node_.end() || it->second.size() != 2) return true;
+  const int i = it->second[0], j = it->second[1];
+  float nx = 0.0f, ny = 0.0f, px = 0.0f, py = 0.0f, qx = 0.0f, qy = 0.0f;
+  node_xy(node, nx, ny);
+  node_xy(other_end(i, node), px, py);
+  node_xy(other_end(j, node), qx, qy);
+  // Coming in from p, going on to q.
+  const double ix = nx - px, iy = ny - py, ox = qx - nx, oy = qy - ny;
+  const double norm = std::hypot(ix, iy) * std::hypot(ox, oy);
+  if (!(norm > 0.0)) return true;
+  return (ix * ox + iy * oy) / norm < std::cos(kSideCornerTurn * std::numbers::pi / 180.0);
+}
+
+void ChainNetwork::walk(int seg, int from) {
+  const int index = static_cast<int>(sides_.size());
+  sides_.emplace_back();
+  Side& side = sides_.back();
+  side.end_a = from;
+  side.nodes.push_back(from);
+  int node = from;
+  double minx = std::numeric_limits<double>::max(), miny = minx;
+  double maxx = std::numeric_limits<double>::lowest(), maxy = maxx;
+  while (seg >= 0) {
+    Seg& s = segs_[static_cast<std::size_t>(seg)];
+    s.side = index;
+    side.segs.push_back(seg);
+    side.length += s.length < 0.0 ? std::hypot(s.bx - s.ax, s.by - s.ay) : s.length;
+    minx = std::min({minx, s.ax, s.bx});
+    miny = std::min({miny, s.ay, s.by});
+    maxx = std::max({maxx, s.ax, s.bx});
+    maxy = std::max({maxy, s.ay, s.by});
+    node = other_end(seg, node);
+    side.nodes.push_back(node);
+    if (corner(node)) break;
+    const std::vector<int>& two = at_node_.at(node);
+    const int next = two[0] == seg ? two[1] : two[0];
+    if (segs_[static_cast<std::size_t>(next)].side >= 0) break;  // round a loop
+    seg = next;
+  }
+  side.end_b = node;
+  side.minx = minx;
+  side.miny = miny;
+  side.maxx = maxx;
+  side.maxy = maxy;
+}
+
+bool ChainNetwork::editable(const Side& side) const {
+  if (!side.corners) return false;
+  for (int i : side.segs) {
+    const Seg& s = segs_[static_cast<std::size_t>(i)];
+    // Divided once is enough; the outer border stays as drawn (a periodic boundary set after
+    // meshing needs its two sides alike).
+    if (s.length < 0.0 || s.border || made_here(s.key)) return false;
+  }
+  const NodTable& nt = db().nod_table;
+  for (int n : side.nodes) {
+    const auto u = static_cast<std::size_t>(n);
+    if (nt.bc[u] != 0 || nt.per_nd[u] != 0 || nt.el_pntr[u] != 0) return false;
+  }
+  return true;
+}
+
+// The length of the shortest segment of another side at the node.
+double ChainNetwork::finest_met(const Side& side, int node) const {
+  double finest = std::numeric_limits<double>::infinity();
+  const int self = segs_[static_cast<std::size_t>(side.segs.front())].side;
+  for (int j : at_node_.at(node)) {
+    const Seg& s = segs_[static_cast<std::size_t>(j)];
+    if (s.side != self && s.length > 0.0) finest = std::min(finest, s.length);
+  }
+  return finest;
+}
+
+// The distance from the side to the nearest chain that does not meet it (infinite when
+// there is none).
+double ChainNetwork::feature_size(int index) const {
+  const Side& side = sides_[static_cast<std::size_t>(index)];
+  auto meets = [&](const Side& other) {
+    return other.end_a == side.end_a || other.end_a == side.end_b || other.end_b == side.end_a ||
+           other.end_b == side.end_b;
+  };
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const Seg& s : segs_) {
+    if (s.side == index) continue;
+    if (std::max(s.ax, s.bx) < side.minx - nearest || std::min(s.ax, s.bx) > side.maxx + nearest ||
+        std::max(s.ay, s.by) < side.miny - nearest || std::min(s.ay, s.by) > side.maxy + nearest)
+      continue;
+    if (meets(sides_[static_cast<std::size_t>(s.side)])) continue;
+    for (int i : side.segs) {
+      const Seg& own = segs_[static_cast<std::size_t>(i)];
+      nearest = std::min({nearest, distance_to(s, own.ax, own.ay), distance_to(s, own.bx, own.by),
+                          distance_to(s, (own.ax + own.bx) / 2.0, (own.ay + own.by) / 2.0)});
+    }
+  }
+  return nearest;
+}
+
+int ChainNetwork::division(int index) const {
+  const Side& side = sides_[static_cast<std::size_t>(index)];
+  if (!editable(side) || side.segs.empty()) return 1;
+  const double spacing = side.length / static_cast<double>(side.segs.size());
+  const double finest = std::min(finest_met(side, side.end_a), finest_met(side, side.end_b));
+  if (!(spacing > kFeatureCoarseRatio * finest)) return 1;
+  const double size = feature_size(index);
+  if (side.length > kFeatureSideRatio * size || spacing <= size / kFeatureLeastParts) return 1;
+  const long parts = std::lround(spacing / finest);
+  return static_cast<int>(std::clamp(parts, 2L, static_cast<long>(kFeatureMaxDivision)));
+}
+
+void ChainNetwork::divide(int index, int side_parts) {
+  const Side& side = sides_[static_cast<std::size_t>(index)];
+  // The length the pieces come near: a segment much shorter than the side's mean (where the
+  // side was split at another chain) is divided less, or not at all.
+  const double piece = side.length / static_cast<double>(side.segs.size() * side_parts);
+  for (int i : side.segs) {
+    const Seg& s = segs_[static_cast<std::size_t>(i)];
+    const int parts = static_cast<int>(std::clamp(std::lround(s.length / piece), 1L,
+                                                  static_cast<long>(side_parts)));
+    if (parts < 2) continue;
+    int key = s.key, start = 0, end = 0, middle = 0;
+    read_ndchn_sign(kByKey, key, start, end, middle);
+    const int sign = s.arc ? -1 : 1;
+    float ra = 0.0f, fa = 0.0f, rb = 0.0f, fb = 0.0f;
+    std::array<float, 2> angles{};
+    if (s.arc) {
+      cart_to_pol(static_cast<float>(s.ax), static_cast<float>(s.ay), ra, fa);
+      cart_to_pol(static_cast<float>(s.bx), static_cast<float>(s.by), rb, fb);
+      angles = {fa, fb};
+      unwrap_angles(angles);
+    }
+    std::vector<int> nodes{std::abs(start)};
+    for (int p = 1; p < parts; ++p) {
+      const float t = static_cast<float>(p) / static_cast<float>(parts);
+      float x = 0.0f, y = 0.0f;
+      if (s.arc) {
+        pol_to_cart((1.0f - t) * ra + t * rb, (1.0f - t) * angles[0] + t * angles[1], x, y);
+      } else {
+        x = static_cast<float>((1.0 - t) * s.ax + t * s.bx);
+        y = static_cast<float>((1.0 - t) * s.ay + t * s.by);
+      }
+      int node = 0;
+      nxt_nkey(node);
+      writ_nod(node, kCoordCartesian, 0, 0, 0, x, y, 0.0f, 0.0f);
+      nodes.push_back(node);
+    }
+    nodes.push_back(std::abs(end));
+    // The record keeps its key as the first piece (the regions are found in the order of the
+    // records, and so keep their numbers); the others follow it in every boundary list.
+    key = s.key;
+    read_ndchn_sign(kByKey, key, start, end, middle);
+    rewr_ndchn(s.key, sign * nodes[0], sign * nodes[1], 0);
+    made.push_back(s.key);
+    int before = s.key;
+    for (std::size_t p = 1; p + 1 < nodes.size(); ++p) {
+      int record = 0;
+      nxt_nckey(record);
+      writ_ndchn(record, sign * nodes[p], sign * nodes[p + 1], 0);
+      split_ndchn_in_se(before, before, record);
+      made.push_back(record);
+      before = record;
+    }
+  }
+}
+
+}  // namespace
+
+int size_feature_chains() {
+  int divided = 0;
+  std::vector<std::int32_t> made;
+  // A side divided makes the sides it meets finer neighbours: the next round sees them.
+  for (int round = 0; round < kFeatureRounds; ++round) {
+    ChainNetwork network(made);
+    std::vector<int> parts(static_cast<std::size_t>(network.side_count()), 1);
+    // Every decision of a round on the chains as they were at its start, then the divisions.
+    for (int s = 0; s < network.side_count(); ++s) {
+      parts[static_cast<std::size_t>(s)] = network.division(s);
+    }
+    int now = 0;
+    for (int s = 0; s < network.side_count(); ++s) {
+      if (parts[static_cast<std::size_t>(s)] < 2) continue;
+      network.divide(s, parts[static_cast<std::size_t>(s)]);
+      ++now;
+    }
+    if (now == 0) break;
+    divided += now;
+    made.insert(made.end(), network.made.begin(), network.made.end());
+  }
+  if (divided > 0) mesh_index_stale();
+  return divided;
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,40 @@
+// Node distances of the small features of a drawing, set before a region is meshed.
+//
+// A designer lays each node chain at a distance of its own; a short side that closes a small
+// feature (the sides and tops of a slot opening, a tooth tip between the bore and the slot)
+// is often laid at the distance of the coarse part it belongs to while the chains it meets
+// are much finer. The free generator then meshes the whole feature as coarse as its coarsest
+// side, and the field near the feature's corners, where it varies most, is poorly resolved.
+//
+// A side is a run of chain segments between two corners: nodes where other than two segments
+// meet, or where the direction turns by more than kSideCornerTurn. A side inside the drawing
+// (not on its outer border, where periodic boundaries are set after meshing) is a feature side
+// when it is at most kFeatureSideRatio times as long as its distance to the nearest chain that
+// does not meet it (a tip's top 1 mm from the bore, 2 mm long; not the long slot side 1 mm
+// from the bore). A feature side laid with fewer than kFeatureLeastParts segments over that
+// distance and at more than kFeatureCoarseRatio times the length of the finest segment it
+// meets at its ends gets its segments divided into equal parts (at most kFeatureMaxDivision;
+// a segment much shorter than the side's mean fewer or none), so that its distance comes near
+// that segment's. A divided side is a finer neighbour of the
+// sides it meets: the test is repeated on the divided network, at most kFeatureRounds times in
+// all; a side is divided once.
+#pragma once
+
+namespace quelm::model {
+
+inline constexpr double kSideCornerTurn = 30.0;  // degrees
+inline constexpr double kFeatureSideRatio = 3.0;
+inline constexpr double kFeatureCoarseRatio = 1.5;
+inline constexpr double kFeatureLeastParts = 4.0;
+inline constexpr int kFeatureMaxDivision = 4;
+inline constexpr int kFeatureRounds = 3;
+
+// Divides the segments of the coarse feature sides of the model's node chains as said above.
+// Sides on a node that already belongs to an element, carries a boundary condition or a
+// periodic partner, or that has a middle node (second-order chains) are left as they are, and
+// so are closed loops without a corner. New nodes lie on the circle about the origin for the
+// segments stored as arcs, on the chord otherwise; the nodes the chains had stay. Returns the
+// number of sides divided.
+int size_feature_chains();
+
+}  // namespace quelm::model

@@ -1,0 +1,162 @@
+// The node distances of small features: a short inner side coarser than the chains it meets
+// is divided before meshing; long sides, the outer border, sides on meshed nodes and sides as
+// fine as their neighbours stay as drawn.
+#include "model/mesh/mesh_chain_sizing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "base/control_state.h"
+#include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_window.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/mesh_model_helpers.h"
+
+namespace quelm::model {
+namespace mesh_chain_sizing_test {
+
+void line(float x1, float y1, float x2, float y2, int nodes) {
+  ndchn_line(x1, y1, x2, y2, nodes, 0.0f);
+}
+
+// A band of 30 mm by 1 mm (its long sides at the distance h, its ends of one segment) cut by
+// two cross lines at x1 and x2 (mm) of `cross` nodes: the cross lines inside, the rest border.
+void band(double h, double x1, double x2, int cross) {
+  const double xs[4] = {0.0, x1, x2, 30.0};
+  for (int i = 0; i < 3; ++i) {
+    const int n = static_cast<int>(std::lround((xs[i + 1] - xs[i]) / h)) + 1;
+    const float a = static_cast<float>(xs[i] * 1e-3), b = static_cast<float>(xs[i + 1] * 1e-3);
+    line(a, 0.0f, b, 0.0f, n);
+    line(b, 0.001f, a, 0.001f, n);
+  }
+  line(0.03f, 0.0f, 0.03f, 0.001f, 2);
+  line(0.0f, 0.001f, 0.0f, 0.0f, 2);
+  for (double x : {x1, x2}) {
+    const float at = static_cast<float>(x * 1e-3);
+    line(at, 0.0f, at, 0.001f, cross);
+  }
+}
+
+// The nodes on the line x = x0 (within 1 um).
+int nodes_on_x(float x0) {
+  const NodTable& t = db().nod_table;
+  int n = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.in_use(k) && std::abs(t.x[u] - x0) < 1e-6f) ++n;
+  }
+  return n;
+}
+
+// The frame round the band, 1 mm from it, not joined to it, with 0.5 mm between its nodes.
+void frame() {
+  line(-0.001f, -0.001f, 0.031f, -0.001f, 65);
+  line(0.031f, -0.001f, 0.031f, 0.002f, 7);
+  line(0.031f, 0.002f, -0.001f, 0.002f, 65);
+  line(-0.001f, 0.002f, -0.001f, -0.001f, 7);
+}
+
+TEST(FeatureChainSizing, OnlyShortInnerSidesCoarserThanTheChainsTheyMeetAreDivided) {
+  struct Case {
+    const char* name;
+    std::function<void()> build;
+    int divided;
+    int nodes_across;  // the nodes on the first cross line
+    int nodes_at_end;  // the nodes on the band's end at x = 0
+  } cases[] = {
+      // Cross lines 1 mm apart of one 1 mm segment meet sides of 0.1 mm: four parts each (the
+      // most). The band's ends are as coarse, but on the outer border.
+      {"coarse cross lines", [] { band(0.1, 10.0, 11.0, 2); }, 2, 5, 2},
+      // 0.33 mm against 0.2 mm: two parts of each of their three segments.
+      {"two parts", [] { band(0.2, 10.0, 11.0, 4); }, 2, 7, 2},
+      // As fine as the sides they meet, or at 1.25 times their distance: they stay.
+      {"fine cross lines", [] { band(0.1, 10.0, 11.0, 11); }, 0, 11, 2},
+      {"nearly as fine", [] { band(0.1, 10.0, 11.0, 9); }, 0, 9, 2},
+      // 0.2 mm from each other: 1 mm is not short against that, they stay.
+      {"close cross lines", [] { band(0.1, 10.0, 10.2, 2); }, 0, 2, 2},
+      // 10 mm from each other, three segments of 0.33 mm resolve them: they stay.
+      {"far cross lines", [] { band(0.2, 10.0, 20.0, 4); }, 0, 4, 2},
+      // The band inside a frame: its ends are inner sides 1 mm from the frame (whose nodes at
+      // x = 0 and 10 mm count two more).
+      {"in a frame",
+       [] {
+         band(0.1, 10.0, 11.0, 2);
+         frame();
+       },
+       4, 7, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    c.build();
+    const int chains = get_numnc();
+    EXPECT_EQ(size_feature_chains(), c.divided);
+    EXPECT_EQ(nodes_on_x(0.01f), c.nodes_across);
+    EXPECT_EQ(nodes_on_x(0.0f), c.nodes_at_end);
+    if (c.divided == 0) {
+      EXPECT_EQ(get_numnc(), chains);
+    }
+  }
+}
+
+// The distance from (x, y) to the segment from (ax, ay) to (bx, by).
+double off_segment(double x, double y, double ax, double ay, double bx, double by) {
+  const double ux = bx - ax, uy = by - ay;
+  const double t = std::clamp(((x - ax) * ux + (y - ay) * uy) / (ux * ux + uy * uy), 0.0, 1.0);
+  return std::hypot(ax + t * ux - x, ay + t * uy - y);
+}
+
+TEST(FeatureChainSizing, NewNodesLieOnTheSegmentsTheyDivideAndTheMeshUsesThem) {
+  reset_state();
+  control().coord_system = kCoordPolar;
+  // A tip-like ring sector r 30..31 mm over 4 degrees: the inner arc and the radial sides at
+  // about 0.1 mm, the arc at 31 mm of two segments (1.08 mm).
+  const float a = 4.0f * std::numbers::pi_v<float> / 180.0f;
+  float r1 = 0.030f, p1 = 0.0f, r2 = 0.030f, p2 = a;
+  ndchn_arc_center(r1, p1, r2, p2, 22, 0.0f);
+  line(0.030f * std::cos(a), 0.030f * std::sin(a), 0.031f * std::cos(a), 0.031f * std::sin(a), 11);
+  r1 = 0.031f, p1 = 0.0f, r2 = 0.031f, p2 = a;
+  ndchn_arc_center(r1, p1, r2, p2, 3, 0.0f);
+  line(0.031f, 0.0f, 0.030f, 0.0f, 11);
+  // The sector r 31..32 mm beyond it, so that the arc at 31 mm lies inside.
+  line(0.031f * std::cos(a), 0.031f * std::sin(a), 0.032f * std::cos(a), 0.032f * std::sin(a), 11);
+  r1 = 0.032f, p1 = 0.0f, r2 = 0.032f, p2 = a;
+  ndchn_arc_center(r1, p1, r2, p2, 23, 0.0f);
+  line(0.032f, 0.0f, 0.031f, 0.0f, 11);
+  const int nodes_before = get_numnd();
+  const double c = std::cos(a / 2.0), s = std::sin(a / 2.0);
+  const double outer[3][2] = {{0.031, 0.0}, {0.031 * c, 0.031 * s},
+                              {0.031 * std::cos(a), 0.031 * std::sin(a)}};
+  set_window_ndchn(1);
+  std::string message;
+  ASSERT_EQ(mesh_drawn_regions(message), 0) << message;
+  // Two segments of four parts: six new nodes on them (the drawn outline stays), each meshed.
+  const NodTable& t = db().nod_table;
+  int on_outline = 0;
+  for (int k = nodes_before + 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (!t.in_use(k)) continue;
+    const double off = std::min(
+        off_segment(t.x[u], t.y[u], outer[0][0], outer[0][1], outer[1][0], outer[1][1]),
+        off_segment(t.x[u], t.y[u], outer[1][0], outer[1][1], outer[2][0], outer[2][1]));
+    if (off > 5e-8) continue;
+    ++on_outline;
+    EXPECT_NE(t.el_pntr[u], 0) << "node " << k;
+  }
+  EXPECT_EQ(on_outline, 6);
+  // Meshed nodes are never divided again.
+  EXPECT_EQ(size_feature_chains(), 0);
+}
+
+}  // namespace mesh_chain_sizing_test
+}  // namespace quelm::model

@@ -393,5 +393,62 @@ TEST(PlotFiles, ABatchScriptDrawsTheMeshedCoreIntoSvgAndEps) {
   }
 }
 
+// A model solved and saved by one batch run and opened by the next draws the same pictures:
+// its mesh with the superelements filled, its flux lines and its colour plot are those the
+// building run wrote, line for line; drawn straight after the opening, without a fresh start,
+// the mesh picture holds every line of the built one.
+TEST(PlotFiles, AModelOpenedFromItsFileDrawsThePicturesOfTheBuild) {
+  if (!renderer_writes_svg()) GTEST_SKIP() << "the renderer writes no plot files yet";
+  const std::string pictures =
+      "adapt_window() draw_spels() draw_mesh_edge() save_metafile('mesh%.svg')\n"
+      "field_lines('lines%.svg', 10)\n"
+      "color_gradation(0, 0, 'tot', 'Babs', 0, 0, 'colours%.svg')\n";
+  auto named = [&](const std::string& suffix) {
+    std::string text = pictures;
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at))
+      text.replace(at, 1, suffix);
+    return text;
+  };
+  ScratchDir dir;
+  write_file(dir.file("build.qsl"),
+             "exit_on_error = true\n"
+             "new_model_force('block', 'opened picture')\n"
+             "global_unit('mm') cosys('cartesian')\n"
+             "nc_rec(0, 0, 20, 20, '----', 4) nc_rec(30, 0, 40, 20, '----', 4)\n"
+             "nc_rec(-20, -20, 60, 40, '----', 6)\n"
+             "create_mesh()\n"
+             "def_mat_fm(10, 10, 'blue', 1000, 100)\n"
+             "def_new_wdg(35, 10, 'red', 'coil', 10, 5, 'wi')\n"
+             "def_bcond_vpo(-20, -20, 60, -20) def_bcond_vpo(60, -20, 60, 40)\n"
+             "def_bcond_vpo(60, 40, -20, 40) def_bcond_vpo(-20, 40, -20, -20)\n"
+             "calc_field_single()\n"
+             "grf_clear()\n" +
+                 named("") + "save_model('close')\n");
+  write_file(dir.file("open.qsl"),
+             "exit_on_error = true\nload_model('block')\ngrf_clear()\n" + named("_opened"));
+  write_file(dir.file("straight.qsl"),
+             "exit_on_error = true\nload_model('block')\n"
+             "adapt_window() draw_spels() draw_mesh_edge() save_metafile('mesh_straight.svg')\n");
+  for (const char* script : {"build.qsl", "open.qsl", "straight.qsl"}) {
+    const RunResult result = run_quelm({"-b", script}, dir.path().string());
+    ASSERT_EQ(result.status, 0) << script << read_file(dir.file("QUELM-QSL.log"));
+  }
+  for (const char* name : {"mesh", "lines", "colours"}) {
+    const std::string built = read_file(dir.file(std::string(name) + ".svg"));
+    const std::string opened = read_file(dir.file(std::string(name) + "_opened.svg"));
+    EXPECT_GT(occurrences(built, "<line"), 80) << name;
+    EXPECT_EQ(opened, built) << name;
+  }
+  // The lines of the built mesh picture, each found in the one drawn straight after opening.
+  const std::string built = read_file(dir.file("mesh.svg"));
+  const std::string straight = read_file(dir.file("mesh_straight.svg"));
+  int missing = 0, lines = 0;
+  for (std::size_t at = built.find("<line"); at != std::string::npos;
+       at = built.find("<line", at + 1), ++lines)
+    if (straight.find(built.substr(at, built.find('\n', at) - at)) == std::string::npos) ++missing;
+  EXPECT_GT(lines, 300);
+  EXPECT_EQ(missing, 0);
+}
+
 }  // namespace
 }  // namespace quelm::test

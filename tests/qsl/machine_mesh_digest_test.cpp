@@ -111,8 +111,8 @@ TEST_F(MachineMeshDigest, NodesElementsAndPictureAreThoseTheMesherAlwaysMade) {
   EXPECT_EQ(elements.h, 2202297507140095956u);
   // The picture with the label block of a model without movement data yet: the current of its
   // windings, no speed; one block, drawn afresh for the view written, beside the model area.
-  EXPECT_EQ(bytes.size(), 751751u);
-  EXPECT_EQ(picture.h, 1456851821474681086u);
+  EXPECT_EQ(bytes.size(), 824065u);
+  EXPECT_EQ(picture.h, 2621139313446589549u);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ void BM_Spm12Small(benchmark::State& st) { run_model(st, "spm12_sized.qsl", "1.6
 void BM_Spm12Large(benchmark::State& st) { run_model(st, "spm12_sized.qsl", "0.62"); }
 // The four-pole machine whose air gap is meshed in one piece, at about 5,300 and 33,000 nodes.
 void BM_Spm4GapSmall(benchmark::State& st) { run_model(st, "spm4_12_gap.qsl", "1.25"); }
-void BM_Spm4GapLarge(benchmark::State& st) { run_model(st, "spm4_12_gap.qsl", "0.4"); }
+void BM_Spm4GapLarge(benchmark::State& st) { run_model(st, "spm4_12_gap.qsl", "0.42"); }
 BENCHMARK(BM_CCoreSmall)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CCoreLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Spm12Small)->Unit(benchmark::kMillisecond)->Iterations(1);

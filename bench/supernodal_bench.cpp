@@ -194,10 +194,10 @@ void BM_PassFactorisation(benchmark::State& st) {
   st.counters["rel_diff"] = sys.rel_diff[form];
 }
 
-// First order: scale 1.25 about 5k unknowns, 0.78 about 10k, 0.55 about 20k, 0.40 about 33k;
+// First order: scale 1.25 about 5k unknowns, 0.78 about 10k, 0.55 about 20k, 0.42 about 33k;
 // second order: scale 0.90 about 37k.
 BENCHMARK(BM_PassFactorisation)
-    ->ArgsProduct({{4000, 2500, 1800, 1250, 780, 550, 400}, {0, 1}, {0, 1}, {1}})
+    ->ArgsProduct({{4000, 2500, 1800, 1250, 780, 550, 420}, {0, 1}, {0, 1}, {1}})
     ->ArgsProduct({{900}, {0, 1}, {0, 1}, {2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -41,14 +41,15 @@ debug: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF -DQUELM_UNITY_CORE=ON
 	cmake --build build/test -j $(JOBS)
 
+# ctest runs JOBS shards that compute and, beside them, those that mostly wait (scripts/run-tests).
 test: debug
 	@rm -f build/test/test-results/*.json
-	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+	scripts/run-tests build/test $(JOBS) --output-on-failure
 	@scripts/test-count build/test
 
 test-quick: debug
 	@rm -f build/test/test-results/*.json
-	ctest --test-dir build/test --output-on-failure -j $(JOBS) -L unit
+	scripts/run-tests build/test $(JOBS) --output-on-failure -L unit
 	@scripts/test-count build/test
 
 # The benchmarks that repeat their loop until it has run for a while run it for 0.1 s (the

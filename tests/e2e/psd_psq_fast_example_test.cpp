@@ -3,7 +3,8 @@
 // Id -20..0, Iq 0..20 A in 10 A steps. The physics of such a machine: Ld = Lq, both constant
 // over the grid (superposition), psi_d at Id = 0 the magnet flux linkage of the no-load run
 // (sqrt 2 times getval("flux_noload") per mm), and the torque of the field solution that of
-// the two-axis model wherever Iq is not 0.
+// the two-axis model wherever Iq is not 0. All of it holds on any mesh of the machine: the
+// run takes node distances twice the example's (its mesh factor 2), a third of the time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,12 +22,12 @@ namespace {
 
 TEST(PsdPsqFastExample, AnIsotropicLinearMachineHasEqualConstantInductances) {
   ScratchDir dir;
-  const ExampleRun run = run_example(dir, "psd_psq_fast.qsl");
+  const ExampleRun run = run_example(dir, "psd_psq_fast.qsl", {"2"});
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   for (const char* name : {"psd_psq_fast.I7", "psd_psq.poc", "psd_psq_fast_001.BCH"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;
   const std::string bch = read_file(dir.file("psd_psq_fast_001.BCH"));
-  expect_page_figures("docs/results.md", bch, "psd_psq_fast.qsl");
+  expect_page_figures("docs/results.md", bch, "psd_psq_fast.qsl 2");
   std::size_t at = 0;
   for (const char* section :
        {"***** Fast Psid-Psiq-Identification ***", "Current Angles defined from no-load test :",
@@ -69,8 +70,8 @@ TEST(PsdPsqFastExample, AnIsotropicLinearMachineHasEqualConstantInductances) {
   // Lines of the result file as the run writes them: two rows of the flux-linkage table at
   // Id = -20 A. A change of the driver that moves a digit shows here.
   for (const char* line :
-       {" -20.00    \t  10.00    \t -63.43    \t 0.1055E-02\t 0.3997E-03\t 0.2763E-01\t 0.2782E-01\t",
-        " -20.00    \t  20.00    \t -45.00    \t 0.1055E-02\t 0.7993E-03\t 0.5526E-01\t 0.5564E-01\t"})
+       {" -20.00    \t  10.00    \t -63.43    \t 0.1068E-02\t 0.3978E-03\t 0.2770E-01\t 0.2795E-01\t",
+        " -20.00    \t  20.00    \t -45.00    \t 0.1068E-02\t 0.7955E-03\t 0.5539E-01\t 0.5590E-01\t"})
     EXPECT_NE(bch.find(line), std::string::npos) << line;
 }
 

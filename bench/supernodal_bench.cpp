@@ -40,6 +40,7 @@
 #include "calc/solver/sparse_chol.h"
 #include "calc/solver/sparse_state.h"
 #include "model/mesh/element_order.h"
+#include "platform/parallel_blocks.h"
 #include "qsl/runtime/qsl_run.h"
 #include "script_steps.h"
 
@@ -204,7 +205,8 @@ BENCHMARK(BM_PassFactorisation)
 
 // The triangular solves of a nonlinear pass's kept factors (direct form, first order): CHOLMOD's
 // own supernodal solve (argument 2 = 0) against the substitutions over the supernodes that the
-// passes use (1), with the nested-dissection ordering of a pattern factorised pass after pass.
+// passes use, on this thread (1) and with the subtrees on 4 threads (2), with the
+// nested-dissection ordering of a pattern factorised pass after pass.
 // Reported: unknowns, supernodes and rel_diff (the largest difference of the two solutions
 // over the largest solution value).
 void BM_KeptSupernodalSolve(benchmark::State& st) {
@@ -213,7 +215,8 @@ void BM_KeptSupernodalSolve(benchmark::State& st) {
     st.SkipWithError(sys.ok ? "the matrix is not positive definite" : sys.error.c_str());
     return;
   }
-  const bool own = st.range(1) != 0;
+  const int path = static_cast<int>(st.range(1));
+  platform::BlockThreads pool(4);
   calc::KeptSupernodal llt;
   llt.cholmod().print = 0;
   calc::supernodal_single_thread();
@@ -236,7 +239,9 @@ void BM_KeptSupernodalSolve(benchmark::State& st) {
   st.counters["rel_diff"] =
       (x - library).lpNorm<Eigen::Infinity>() / library.lpNorm<Eigen::Infinity>();
   for (auto _ : st) {
-    if (own) {
+    if (path == 2) {
+      llt.solve_kept(b, x, &pool, 4);
+    } else if (path == 1) {
       llt.solve_kept(b, x);
     } else {
       calc::supernodal_single_thread();
@@ -248,7 +253,7 @@ void BM_KeptSupernodalSolve(benchmark::State& st) {
 }
 
 BENCHMARK(BM_KeptSupernodalSolve)
-    ->ArgsProduct({{1250, 550, 420}, {0, 1}})
+    ->ArgsProduct({{1250, 550, 420}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

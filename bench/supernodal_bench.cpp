@@ -40,6 +40,7 @@
 #include "calc/solver/sparse_chol.h"
 #include "calc/solver/sparse_state.h"
 #include "model/mesh/element_order.h"
+#include "platform/parallel_blocks.h"
 #include "qsl/runtime/qsl_run.h"
 #include "script_steps.h"
 
@@ -200,6 +201,59 @@ BENCHMARK(BM_PassFactorisation)
     ->ArgsProduct({{4000, 2500, 1800, 1250, 780, 550, 420}, {0, 1}, {0, 1}, {1}})
     ->ArgsProduct({{900}, {0, 1}, {0, 1}, {2}})
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The triangular solves of a nonlinear pass's kept factors (direct form, first order): CHOLMOD's
+// own supernodal solve (argument 2 = 0) against the substitutions over the supernodes that the
+// passes use, on this thread (1) and with the subtrees on 4 threads (2), with the
+// nested-dissection ordering of a pattern factorised pass after pass.
+// Reported: unknowns, supernodes and rel_diff (the largest difference of the two solutions
+// over the largest solution value).
+void BM_KeptSupernodalSolve(benchmark::State& st) {
+  const PassSystems& sys = systems(st, static_cast<int>(st.range(0)), 1);
+  if (!sys.ok || !sys.spd[1]) {
+    st.SkipWithError(sys.ok ? "the matrix is not positive definite" : sys.error.c_str());
+    return;
+  }
+  const int path = static_cast<int>(st.range(1));
+  platform::BlockThreads pool(4);
+  calc::KeptSupernodal llt;
+  llt.cholmod().print = 0;
+  calc::supernodal_single_thread();
+  llt.cholmod().nmethods = 1;
+  llt.cholmod().method[0].ordering = CHOLMOD_METIS;
+  llt.analyzePattern(sys.a[1]);
+  llt.plan_lower(sys.a[1]);
+  llt.factorize_planned(sys.a[1]);
+  if (llt.info() != Eigen::Success) {
+    st.SkipWithError("the factorisation failed");
+    return;
+  }
+  const Eigen::VectorXd& b = sys.b[1];
+  const Eigen::VectorXd library = llt.solve(b);
+  Eigen::VectorXd x;
+  if (!llt.solve_kept(b, x)) {
+    st.SkipWithError("no supernodal factor held");
+    return;
+  }
+  st.counters["rel_diff"] =
+      (x - library).lpNorm<Eigen::Infinity>() / library.lpNorm<Eigen::Infinity>();
+  for (auto _ : st) {
+    if (path == 2) {
+      llt.solve_kept(b, x, &pool, 4);
+    } else if (path == 1) {
+      llt.solve_kept(b, x);
+    } else {
+      calc::supernodal_single_thread();
+      x = llt.solve(b);
+    }
+    benchmark::DoNotOptimize(x.data());
+  }
+  st.counters["unknowns"] = static_cast<double>(b.size());
+}
+
+BENCHMARK(BM_KeptSupernodalSolve)
+    ->ArgsProduct({{1250, 550, 420}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

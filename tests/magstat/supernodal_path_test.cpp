@@ -180,8 +180,9 @@ TEST(SupernodalPath, PassesOnKeptFactorsEndOnTheFieldOfPassesThatFactorise) {
 }
 
 // The kept supernodal factorisation moves the values of each pass into the permuted lower
-// triangle itself: its solution is the library's own factorisation's bit for bit, after a
-// fresh analysis and when the next pass reuses it.
+// triangle itself: its factor solves as the library's own factorisation's bit for bit, after a
+// fresh analysis and when the next pass reuses it; the solver's own substitutions with that
+// factor give the library's solution to rounding.
 TEST(SupernodalPath, KeptFactorisationSolvesAsTheLibrarysOwnBitForBit) {
   Machine m;
   solve_machine(m, kAlways);
@@ -198,19 +199,28 @@ TEST(SupernodalPath, KeptFactorisationSolvesAsTheLibrarysOwnBitForBit) {
     calc::supernodal_single_thread();
     own.compute(a);
     ASSERT_EQ(own.info(), Eigen::Success) << form;
-    const Eigen::VectorXd expected = own.solve(Eigen::Map<const Eigen::VectorXd>(x.data(), n));
+    const Eigen::Map<const Eigen::VectorXd> b(x.data(), n);
+    const Eigen::VectorXd rhs = b;
+    const Eigen::VectorXd expected = own.solve(rhs);
     int status = -1;
     calc::sparse_chol_solve(x, n, status);
     ASSERT_EQ(status, 0) << form;
     EXPECT_TRUE(calc::sparse_chol_uses_supernodal()) << form;
+    calc::supernodal_single_thread();
+    const Eigen::VectorXd kept = state().calc.sparse->eigen->chol.supernodal.solve(rhs);
     int differ = 0;
     for (int i = 0; i < n; ++i) {
-      if (std::bit_cast<std::uint64_t>(x[static_cast<std::size_t>(i)]) !=
-          std::bit_cast<std::uint64_t>(expected[i])) {
+      if (std::bit_cast<std::uint64_t>(kept[i]) != std::bit_cast<std::uint64_t>(expected[i])) {
         ++differ;
       }
     }
     EXPECT_EQ(differ, 0) << form;
+    double largest = 0.0, off = 0.0;
+    for (int i = 0; i < n; ++i) {
+      largest = std::max(largest, std::fabs(expected[i]));
+      off = std::max(off, std::fabs(x[static_cast<std::size_t>(i)] - expected[i]));
+    }
+    EXPECT_LT(off, 1e-12 * largest) << form;
   }
   EXPECT_EQ(calc::sparse_chol_analyses(), analyses + 1);
 }

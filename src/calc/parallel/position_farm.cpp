@@ -46,7 +46,10 @@ bool key_before(const SolveKey& a, const SolveKey& b) { return a < b; }
 
 ParallelState& parallel_state() { return *state().calc.parallel; }
 
-int solution_threads() { return parallel_state().in_worker ? 1 : platform::worker_limit(); }
+int solution_threads() {
+  const ParallelState& p = parallel_state();
+  return p.in_worker || p.farms_running > 0 ? 1 : platform::worker_limit();
+}
 
 int farm_lead(int workers, double solve_s, double own_s) {
   const int most = 2 * std::max(workers, 1);
@@ -203,10 +206,16 @@ bool PositionFarm::start(const std::function<void()>& body) {
     return false;
   }
   reader_ = std::thread([this] { read_loop(); });
+  ++parallel_state().farms_running;
+  counted_ = true;
   return true;
 }
 
 void PositionFarm::stop() {
+  if (counted_) {
+    --parallel_state().farms_running;
+    counted_ = false;
+  }
   if (reader_.joinable()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);

@@ -96,13 +96,15 @@ struct FarmStats {
 // The records of the farms of this run, in the program state.
 struct ParallelState {
   bool in_worker = false;  // this process is a worker of a farm
+  int farms_running = 0;   // farms of this run whose workers run
   FarmStats last;
 };
 
 ParallelState& parallel_state();
 
-// The threads of the work inside one solution (the element blocks of an assembly): one in a
-// worker process, whose farm has the cores busy with its positions; else
+// The threads of the work inside one solution (the element blocks of an assembly, the
+// substitutions of the direct solver): one in a worker process and in the run while its
+// workers run, the farm having the cores busy with its positions; else
 // `platform::worker_limit()`, the usable cores capped by QUELM_THREADS.
 int solution_threads();
 
@@ -229,6 +231,7 @@ class PositionFarm {
   std::chrono::steady_clock::time_point last_return_{};
   bool returned_ = false;
   bool stopping_ = false;
+  bool counted_ = false;  // counted in `farms_running` while the workers run
   // In a worker.
   int worker_ = -1;
   int unit_ = -1;  // the unit it took last

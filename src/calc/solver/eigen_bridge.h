@@ -36,10 +36,39 @@ class KeptSupernodal : public SupernodalSolver {
   void plan_lower(const RealSparse& a);
   // The numeric factorisation of `a`, of the planned pattern (`factorize` for another one).
   void factorize_planned(const RealSparse& a);
+  // x = A^-1 b with the factor of the last good factorisation, by forward and backward
+  // substitution over its supernodes (`x` resized; b and x may not overlap), the disjoint
+  // subtrees of the factor's tree on up to `threads` threads of `pool` (none: this thread).
+  // Which subtrees go apart follows from the factor's pattern alone, so that the digits are
+  // the same on any thread count. false leaves `x` unchanged when no supernodal LL^T factor
+  // of b's size is held.
+  bool solve_kept(const Eigen::Ref<const Eigen::VectorXd>& b, Eigen::VectorXd& x,
+                  platform::BlockThreads* pool = nullptr, int threads = 1);
+  // Drops the subtrees found for the substitutions (a new analysis).
+  void forget_substitutions();
 
  private:
+  // The subtrees of the supernodal tree that the substitutions take apart: each a run of
+  // supernodes `first[t]` .. `last[t]` (the factor is in postorder) whose columns end before
+  // `column_end[t]`; the other supernodes (`top`, ascending) are the subtrees' ancestors. The
+  // forward substitution of a subtree sums what it takes from the columns of `top` in a room
+  // of its own (`top_slot` gives a column's place there), added in subtree order after all.
+  struct SubstitutionPlan {
+    bool made = false;
+    int n = 0, nsuper = 0;  // of the factor it was made for
+    int most_rows = 0;  // of a supernode below its triangle
+    std::vector<int> first, last, column_end, top, top_columns, top_slot;
+    std::vector<double> room;  // per subtree: the top's sums, then a supernode's updates
+  };
+  void plan_substitutions();
+  void substitute_forward(int first, int last, int column_end, double* y, double* t,
+                          double* top_sums) const;
+  void substitute_backward(int first, int last, double* y, double* t) const;
+
   std::vector<int> lower_outer_, lower_inner_, from_;  // from_: the value of `a` at each place
   std::vector<double> lower_values_;
+  std::vector<double> permuted_;
+  SubstitutionPlan plan_;
 };
 using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int>>;
 
@@ -188,6 +217,11 @@ bool chol_factor(SymmetricSolver& solver, const RealSparse& a);
 bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated = false);
 // x = A^-1 b with the factors of the last successful `chol_factor_kept`.
 Eigen::VectorXd chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b);
+// The same into `x` (resized; not overlapping b), without a new vector where x has b's size;
+// the supernodal substitutions on up to `threads` threads of `pool`.
+void chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b,
+                     Eigen::VectorXd& x, platform::BlockThreads* pool = nullptr,
+                     int threads = 1);
 // Keeps the supernodal library's OpenMP and BLAS to the calling thread: a worker process per
 // core is already the parallelism, and a thread pool made before a fork hangs the child's
 // next parallel region. Called before every supernodal step (the OpenMP setting is the

@@ -327,6 +327,7 @@ bool supernodal_pays(const cholmod_common& analysis) {
 }
 
 void KeptSupernodal::plan_lower(const RealSparse& a) {
+  forget_substitutions();
   lower_outer_.clear();
   lower_inner_.clear();
   from_.clear();
@@ -549,12 +550,21 @@ bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a, bool repeated) {
   return true;
 }
 
-Eigen::VectorXd chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b) {
+void chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b,
+                     Eigen::VectorXd& x, platform::BlockThreads* pool, int threads) {
   if (kept.use_supernodal) {
+    if (kept.supernodal.solve_kept(b, x, pool, threads)) return;
     supernodal_single_thread();
-    return kept.supernodal.solve(b);
+    x = kept.supernodal.solve(b);
+    return;
   }
-  return kept.solver.solve(b);
+  x = kept.solver.solve(b);
+}
+
+Eigen::VectorXd chol_solve_kept(CholAnalysis& kept, const Eigen::Ref<const Eigen::VectorXd>& b) {
+  Eigen::VectorXd x;
+  chol_solve_kept(kept, b, x);
+  return x;
 }
 
 void sparse_chol_clear() {
@@ -663,7 +673,8 @@ void symmetric_product(const RealSparse& a, const Eigen::VectorXd& x, Eigen::Vec
 // (the solution of a substitution pass is near the one before it, an increment a multiple of
 // it). True with x in `rhs` when the true residual came below `tolerance` within
 // `kReuseIterations`; false leaves `rhs` as it was.
-bool kept_factor_cg(CholAnalysis& kept, std::span<double> rhs, int n, double tolerance) {
+bool kept_factor_cg(CholAnalysis& kept, std::span<double> rhs, int n, double tolerance,
+                    platform::BlockThreads* pool, int threads) {
   CholReuse& ru = kept.reuse;
   const RealSparse& a = kept.matrix;
   const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
@@ -683,7 +694,7 @@ bool kept_factor_cg(CholAnalysis& kept, std::span<double> rhs, int n, double tol
   }
   double rz = 0.0;
   for (int k = 1; k <= kReuseIterations; ++k) {
-    z = chol_solve_kept(kept, r);
+    chol_solve_kept(kept, r, z, pool, threads);
     const double rz_next = r.dot(z);
     if (k == 1) {
       p = z;
@@ -751,7 +762,7 @@ void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolv
     return;
   }
   if (reuse && try_kept_factors(kept)) {
-    if (kept_factor_cg(kept, rhs, n, c.tolerance)) {
+    if (kept_factor_cg(kept, rhs, n, c.tolerance, c.pool, c.threads)) {
       ru.misses = 0;
       ru.last = Eigen::Map<const Eigen::VectorXd>(rhs.data(), n);
       return;
@@ -766,9 +777,8 @@ void sparse_chol_solve(std::span<double> rhs, int n, int& status, const CholSolv
   }
   ru.factor_of_solution = true;
   const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
-  const Eigen::VectorXd x = chol_solve_kept(kept, b);
-  for (int i = 0; i < n; ++i) rhs[i] = x[i];
-  ru.last = x;
+  chol_solve_kept(kept, b, ru.last, c.pool, c.threads);
+  for (int i = 0; i < n; ++i) rhs[i] = ru.last[i];
 }
 
 long sparse_chol_reuses() { return state().calc.sparse->eigen->chol.reuse.solves; }

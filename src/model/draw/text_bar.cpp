@@ -20,7 +20,7 @@ namespace quelm::model {
 namespace {
 
 constexpr int kBarLineWidth = 16000;
-constexpr float kAnchorX = -0.99f;  // normalised left end of the box
+constexpr float kBarAnchorX = -0.99f;  // normalised left end of the box
 constexpr int kEdgeDark = 8;        // bottom and right edges
 constexpr int kEdgeLight = 7;       // top and left edges
 constexpr int kFillOnLightBackground = 15;
@@ -98,7 +98,7 @@ RowFrame row_frame(const BarRow& row) {
   RowFrame f{};
   f.dx = 0.01f * (xmax - xmin);
   f.dy = 0.01f * (ymax - ymin);
-  grf::g_norm_to_window(kAnchorX, row.anchor_y, f.x0, f.top);
+  grf::g_norm_to_window(kBarAnchorX, row.anchor_y, f.x0, f.top);
   f.bottom = f.top - row.bottom * f.dy;
   f.text_y = f.top - row.text * f.dy;
   return f;

@@ -1,0 +1,279 @@
+// The forward and backward substitutions with the kept supernodal LL^T factor.
+//
+// CHOLMOD's factor holds, for supernode s, the columns super[s] .. super[s+1]-1 of L as one
+// dense column-major block of the rows s[pi[s]] .. (the supernode's own columns first, then
+// the rows below its triangle, ascending) at x[px[s]]. The library's own solve makes a BLAS
+// call or two per supernode, and on the factors of a machine's cross-section most supernodes
+// hold a few columns: the calls, not the arithmetic, were most of a solve. Here each supernode
+// is a loop over its block.
+//
+// The factor's columns are in postorder, so that every subtree of the supernodal tree is a run
+// of supernodes and of columns, and the rows below a supernode's triangle are its ancestors'
+// columns. Disjoint subtrees are substituted apart: forward, each writes its own columns and
+// sums what it takes from its ancestors' columns in a room of its own, added in a fixed order
+// before the ancestors (`top`) are substituted; backward, the ancestors go first and each
+// subtree then reads their final values and writes its own columns. Which subtrees go apart
+// follows from the pattern of the factor alone.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "calc/solver/eigen_bridge.h"
+#include "platform/parallel_blocks.h"
+
+namespace quelm::calc {
+
+namespace {
+
+// Subtrees taken apart where the factor has at least this many columns (below it a solve is
+// too short for threads to pay), and how many: enough to keep a dozen threads busy with
+// subtrees of unequal weight.
+constexpr int kSubstitutionApartFrom = 8000;
+constexpr int kSubstitutionSubtrees = 24;
+
+// The dot product of m values, in four running sums (the same order on every call).
+double block_dot(const double* a, const double* b, int m) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  int i = 0;
+  for (; i + 4 <= m; i += 4) {
+    s0 += a[i] * b[i];
+    s1 += a[i + 1] * b[i + 1];
+    s2 += a[i + 2] * b[i + 2];
+    s3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < m; ++i) s0 += a[i] * b[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
+// The arrays of a supernodal factor of int indices.
+struct SuperArrays {
+  int n = 0, nsuper = 0;
+  const int* super = nullptr;
+  const int* pi = nullptr;
+  const int* px = nullptr;
+  const int* rows = nullptr;
+  const double* x = nullptr;
+};
+
+SuperArrays arrays_of(const cholmod_factor* f) {
+  SuperArrays a;
+  a.n = static_cast<int>(f->n);
+  a.nsuper = static_cast<int>(f->nsuper);
+  a.super = static_cast<const int*>(f->super);
+  a.pi = static_cast<const int*>(f->pi);
+  a.px = static_cast<const int*>(f->px);
+  a.rows = static_cast<const int*>(f->s);
+  a.x = static_cast<const double*>(f->x);
+  return a;
+}
+
+}  // namespace
+
+void KeptSupernodal::plan_substitutions() {
+  SubstitutionPlan& p = plan_;
+  p = SubstitutionPlan{};
+  p.made = true;
+  const SuperArrays f = arrays_of(m_cholmodFactor);
+  p.n = f.n;
+  p.nsuper = f.nsuper;
+  const auto count = static_cast<std::size_t>(f.nsuper);
+  for (int s = 0; s < f.nsuper; ++s) {
+    p.most_rows = std::max(p.most_rows, f.pi[s + 1] - f.pi[s] - (f.super[s + 1] - f.super[s]));
+  }
+  // The tree: a supernode's parent holds the first row below its triangle.
+  std::vector<int> super_of(static_cast<std::size_t>(f.n));
+  for (int s = 0; s < f.nsuper; ++s) {
+    for (int c = f.super[s]; c < f.super[s + 1]; ++c) super_of[static_cast<std::size_t>(c)] = s;
+  }
+  std::vector<int> parent(count, -1), first(count), size(count, 1);
+  std::vector<double> weight(count);
+  for (int s = 0; s < f.nsuper; ++s) {
+    const int nscol = f.super[s + 1] - f.super[s];
+    const int nsrow = f.pi[s + 1] - f.pi[s];
+    weight[static_cast<std::size_t>(s)] += static_cast<double>(nscol) * nsrow;
+    first[static_cast<std::size_t>(s)] = s;
+    if (nsrow > nscol) parent[static_cast<std::size_t>(s)] = super_of[static_cast<std::size_t>(f.rows[f.pi[s] + nscol])];
+  }
+  bool postordered = true;
+  for (int s = 0; s < f.nsuper; ++s) {
+    const auto us = static_cast<std::size_t>(s);
+    if (first[us] != s - size[us] + 1) postordered = false;
+    const int q = parent[us];
+    if (q < 0) continue;
+    if (q <= s) {
+      postordered = false;
+      break;
+    }
+    const auto uq = static_cast<std::size_t>(q);
+    first[uq] = std::min(first[uq], first[us]);
+    size[uq] += size[us];
+    weight[uq] += weight[us];
+  }
+  if (!postordered || f.n < kSubstitutionApartFrom) {
+    // The whole factor as the top.
+    for (int s = 0; s < f.nsuper; ++s) p.top.push_back(s);
+    p.room.resize(static_cast<std::size_t>(p.most_rows));
+    return;
+  }
+  // From the roots down, the heaviest subtree is split into its root (to the top) and its
+  // children, until there are enough subtrees or the heaviest is a single supernode.
+  std::vector<std::vector<int>> children(count);
+  std::vector<int> open;
+  for (int s = 0; s < f.nsuper; ++s) {
+    const int q = parent[static_cast<std::size_t>(s)];
+    if (q < 0) {
+      open.push_back(s);
+    } else {
+      children[static_cast<std::size_t>(q)].push_back(s);
+    }
+  }
+  while (static_cast<int>(open.size()) < kSubstitutionSubtrees) {
+    const auto heaviest = std::max_element(open.begin(), open.end(), [&](int a, int b) {
+      const double wa = weight[static_cast<std::size_t>(a)], wb = weight[static_cast<std::size_t>(b)];
+      return wa != wb ? wa < wb : a > b;
+    });
+    const int s = *heaviest;
+    if (size[static_cast<std::size_t>(s)] == 1) break;
+    open.erase(heaviest);
+    const auto& below = children[static_cast<std::size_t>(s)];
+    open.insert(open.end(), below.begin(), below.end());
+  }
+  std::sort(open.begin(), open.end());
+  std::vector<char> in_subtree(count, 0);
+  for (int s : open) {
+    const int lo = first[static_cast<std::size_t>(s)];
+    p.first.push_back(lo);
+    p.last.push_back(s);
+    p.column_end.push_back(f.super[s + 1]);
+    std::fill(in_subtree.begin() + lo, in_subtree.begin() + s + 1, 1);
+  }
+  p.top_slot.assign(static_cast<std::size_t>(f.n), -1);
+  for (int s = 0; s < f.nsuper; ++s) {
+    if (in_subtree[static_cast<std::size_t>(s)] != 0) continue;
+    p.top.push_back(s);
+    for (int c = f.super[s]; c < f.super[s + 1]; ++c) {
+      p.top_slot[static_cast<std::size_t>(c)] = static_cast<int>(p.top_columns.size());
+      p.top_columns.push_back(c);
+    }
+  }
+  // Each subtree's room, then the top's.
+  p.room.resize((open.size() + 1) * (p.top_columns.size() + static_cast<std::size_t>(p.most_rows)));
+}
+
+
+void KeptSupernodal::forget_substitutions() { plan_ = SubstitutionPlan{}; }
+
+// L y = y over supernodes first .. last; rows from `column_end` on are summed into
+// `top_sums` (by their top slot) instead of being taken from y. `t`: room of most_rows.
+void KeptSupernodal::substitute_forward(int first, int last, int column_end, double* y,
+                                        double* t, double* top_sums) const {
+  const SuperArrays f = arrays_of(m_cholmodFactor);
+  const int* slot = plan_.top_slot.data();
+  for (int s = first; s <= last; ++s) {
+    const int k1 = f.super[s];
+    const int nscol = f.super[s + 1] - k1;
+    const int m = f.pi[s + 1] - f.pi[s] - nscol;
+    const int nsrow = nscol + m;
+    const int* rows = f.rows + f.pi[s] + nscol;
+    const double* ls = f.x + f.px[s];
+    double* ys = y + k1;
+    for (int j = 0; j < nscol; ++j) {
+      const double* col = ls + static_cast<std::size_t>(j) * nsrow;
+      const double xj = ys[j] / col[j];
+      ys[j] = xj;
+      for (int i = j + 1; i < nscol; ++i) ys[i] -= col[i] * xj;
+    }
+    if (m == 0) continue;
+    std::fill_n(t, m, 0.0);
+    for (int j = 0; j < nscol; ++j) {
+      const double* col = ls + static_cast<std::size_t>(j) * nsrow + nscol;
+      const double xj = ys[j];
+      for (int i = 0; i < m; ++i) t[i] += col[i] * xj;
+    }
+    int i = 0;
+    for (; i < m && rows[i] < column_end; ++i) y[rows[i]] -= t[i];
+    for (; i < m; ++i) top_sums[slot[rows[i]]] += t[i];
+  }
+}
+
+// L^T y = y over supernodes last .. first (the rows below each triangle already final).
+void KeptSupernodal::substitute_backward(int first, int last, double* y, double* t) const {
+  const SuperArrays f = arrays_of(m_cholmodFactor);
+  for (int s = last; s >= first; --s) {
+    const int k1 = f.super[s];
+    const int nscol = f.super[s + 1] - k1;
+    const int m = f.pi[s + 1] - f.pi[s] - nscol;
+    const int nsrow = nscol + m;
+    const int* rows = f.rows + f.pi[s] + nscol;
+    const double* ls = f.x + f.px[s];
+    double* ys = y + k1;
+    if (m > 0) {
+      for (int i = 0; i < m; ++i) t[i] = y[rows[i]];
+      for (int j = 0; j < nscol; ++j) {
+        ys[j] -= block_dot(ls + static_cast<std::size_t>(j) * nsrow + nscol, t, m);
+      }
+    }
+    for (int j = nscol - 1; j >= 0; --j) {
+      const double* col = ls + static_cast<std::size_t>(j) * nsrow;
+      ys[j] = (ys[j] - block_dot(col + j + 1, ys + j + 1, nscol - j - 1)) / col[j];
+    }
+  }
+}
+
+bool KeptSupernodal::solve_kept(const Eigen::Ref<const Eigen::VectorXd>& b, Eigen::VectorXd& x,
+                                platform::BlockThreads* pool, int threads) {
+  const cholmod_factor* f = m_cholmodFactor;
+  if (f == nullptr || m_info != Eigen::Success || !f->is_super || !f->is_ll ||
+      f->itype != CHOLMOD_INT || f->xtype != CHOLMOD_REAL || f->dtype != CHOLMOD_DOUBLE ||
+      f->Perm == nullptr || f->minor != f->n || static_cast<Eigen::Index>(f->n) != b.size()) {
+    return false;
+  }
+  if (!plan_.made || plan_.n != static_cast<int>(f->n) ||
+      plan_.nsuper != static_cast<int>(f->nsuper)) {
+    plan_substitutions();
+  }
+  const SubstitutionPlan& p = plan_;
+  const int n = static_cast<int>(f->n);
+  const int* perm = static_cast<const int*>(f->Perm);
+  permuted_.resize(static_cast<std::size_t>(n));
+  double* y = permuted_.data();
+  for (int k = 0; k < n; ++k) y[k] = b[perm[k]];
+  const int subtrees = static_cast<int>(p.first.size());
+  const std::size_t top_count = p.top_columns.size();
+  const std::size_t room_each = top_count + static_cast<std::size_t>(p.most_rows);
+  double* room = plan_.room.data();
+  const auto forward = [&](int t) {
+    double* sums = room + static_cast<std::size_t>(t) * room_each;
+    std::fill_n(sums, top_count, 0.0);
+    const auto ut = static_cast<std::size_t>(t);
+    substitute_forward(p.first[ut], p.last[ut], p.column_end[ut], y, sums + top_count, sums);
+  };
+  const auto backward = [&](int t) {
+    double* scratch = room + static_cast<std::size_t>(t) * room_each + top_count;
+    const auto ut = static_cast<std::size_t>(t);
+    substitute_backward(p.first[ut], p.last[ut], y, scratch);
+  };
+  const bool apart = pool != nullptr && threads > 1 && subtrees > 1;
+  if (apart) {
+    pool->run(subtrees, threads, forward);
+  } else {
+    for (int t = 0; t < subtrees; ++t) forward(t);
+  }
+  for (int t = 0; t < subtrees; ++t) {
+    const double* sums = room + static_cast<std::size_t>(t) * room_each;
+    for (std::size_t k = 0; k < top_count; ++k) y[p.top_columns[k]] -= sums[k];
+  }
+  double* top_room = room + static_cast<std::size_t>(subtrees) * room_each;
+  for (int s : p.top) substitute_forward(s, s, n, y, top_room, nullptr);
+  for (auto it = p.top.rbegin(); it != p.top.rend(); ++it) substitute_backward(*it, *it, y, top_room);
+  if (apart) {
+    pool->run(subtrees, threads, backward);
+  } else {
+    for (int t = 0; t < subtrees; ++t) backward(t);
+  }
+  x.resize(n);
+  for (int k = 0; k < n; ++k) x[perm[k]] = y[k];
+  return true;
+}
+
+}  // namespace quelm::calc

@@ -5,13 +5,23 @@
 
 namespace quelm {
 
-LastMessage::LastMessage() : inner_(std::move(state().base.messages)) {
+LastMessage::LastMessage(bool hold) : inner_(std::move(state().base.messages)), hold_(hold) {
   if (inner_ == nullptr) inner_ = std::make_unique<MessageSink>();
 }
 
 void LastMessage::write_mess(std::string_view text) {
   if (!trimmed(text).empty()) last_ = std::string(trimmed(text));
-  inner_->write_mess(text);
+  if (hold_) {
+    held_.emplace_back(text);
+  } else {
+    inner_->write_mess(text);
+  }
+}
+
+void LastMessage::pass_held() {
+  hold_ = false;
+  for (const std::string& text : held_) inner_->write_mess(text);
+  held_.clear();
 }
 void LastMessage::write_mess_local(std::string_view text) { inner_->write_mess_local(text); }
 void LastMessage::write_mess_at(int row, int column, int attribute, std::string_view text) {
@@ -34,12 +44,15 @@ void LastMessage::ask_value_panel(std::string_view field, std::string_view promp
 std::string LastMessage::script_file_in_use() { return inner_->script_file_in_use(); }
 void LastMessage::write_protocol_line(std::string_view text) { inner_->write_protocol_line(text); }
 
-LastMessageScope::LastMessageScope() {
-  auto sink = std::make_unique<LastMessage>();
+LastMessageScope::LastMessageScope(bool hold) {
+  auto sink = std::make_unique<LastMessage>(hold);
   watch_ = sink.get();
   state().base.messages = std::move(sink);
 }
 
-LastMessageScope::~LastMessageScope() { state().base.messages = watch_->release(); }
+LastMessageScope::~LastMessageScope() {
+  watch_->pass_held();
+  state().base.messages = watch_->release();
+}
 
 }  // namespace quelm

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/messages.h"
 
@@ -13,7 +14,9 @@ namespace quelm {
 
 class LastMessage : public MessageSink {
  public:
-  LastMessage();
+  // `hold`: the texts of `write_mess` are kept back until `pass_held` (an attempt whose
+  // messages are only wanted when it is not made again another way).
+  explicit LastMessage(bool hold = false);
   ~LastMessage() override = default;
   LastMessage(const LastMessage&) = delete;
   LastMessage& operator=(const LastMessage&) = delete;
@@ -21,6 +24,9 @@ class LastMessage : public MessageSink {
   const std::string& last() const { return last_; }
   // Gives the program its own sink back.
   std::unique_ptr<MessageSink> release() { return std::move(inner_); }
+  // Writes the texts kept back, in their order, and keeps no more back; `drop_held` forgets them.
+  void pass_held();
+  void drop_held() { held_.clear(); }
 
   void write_mess(std::string_view text) override;
   void write_mess_local(std::string_view text) override;
@@ -38,16 +44,21 @@ class LastMessage : public MessageSink {
  private:
   std::unique_ptr<MessageSink> inner_;
   std::string last_;
+  bool hold_ = false;
+  std::vector<std::string> held_;
 };
 
 // Puts a LastMessage in front of the program's sink for the life of the scope.
 class LastMessageScope {
  public:
-  LastMessageScope();
+  explicit LastMessageScope(bool hold = false);
+  // Texts still kept back at the scope's end are written then.
   ~LastMessageScope();
   LastMessageScope(const LastMessageScope&) = delete;
   LastMessageScope& operator=(const LastMessageScope&) = delete;
   const std::string& last() const { return watch_->last(); }
+  void pass_held() { watch_->pass_held(); }
+  void drop_held() { watch_->drop_held(); }
 
  private:
   LastMessage* watch_ = nullptr;

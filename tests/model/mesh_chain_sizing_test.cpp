@@ -10,11 +10,18 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
+#include <string_view>
+#include <memory>
 
 #include "base/control_state.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_window.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
@@ -156,6 +163,71 @@ TEST(FeatureChainSizing, NewNodesLieOnTheSegmentsTheyDivideAndTheMeshUsesThem) {
   EXPECT_EQ(on_outline, 6);
   // Meshed nodes are never divided again.
   EXPECT_EQ(size_feature_chains(), 0);
+}
+
+// Element records taking all but `room` of the element table (without nodes: no region holds
+// them).
+void fill_elements_leaving(int room) {
+  const int fill = kMaxElements - get_numel() - room;
+  for (int i = 0; i < fill; ++i) {
+    int key = 0;
+    nxt_ekey(key);
+    writ_ele(key, 0, 0, 1.0f, 1.0f, 0.0f, 0.0f);
+  }
+}
+
+// The texts of the message line.
+class MessageLines : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { lines.emplace_back(text); }
+  bool any_with(std::string_view part) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  }
+  std::vector<std::string> lines;
+};
+
+// A drawing whose finer features would run the element table full is meshed as drawn: the
+// run goes on, says so, and none of the failed attempt's messages reach the message line. A
+// drawing that does not fit as drawn either is refused, and left as it was.
+TEST(FeatureChainSizing, ADrawingWhoseSizedMeshDoesNotFitIsMeshedAsDrawn) {
+  const auto build = [] {
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    band(0.1, 10.0, 11.0, 2);
+    frame();
+  };
+  std::string message;
+  build();
+  ASSERT_EQ(mesh_all_regions(message), 0) << message;
+  const int as_drawn = get_numel(), chains_meshed = get_numnc(), nodes_meshed = get_numnd();
+  build();
+  ASSERT_EQ(mesh_drawn_regions(message), 0) << message;
+  const int sized = get_numel();
+  ASSERT_GT(sized, as_drawn + 500);  // room between the two below
+
+  build();
+  const int chains = get_numnc(), nodes = get_numnd();
+  fill_elements_leaving(as_drawn + 300);
+  auto lines = std::make_unique<MessageLines>();
+  MessageLines* seen = lines.get();
+  state().base.messages = std::move(lines);
+  EXPECT_EQ(mesh_drawn_regions(message), 0) << message;
+  // The mesh of the drawing as drawn, none of its chains divided.
+  EXPECT_EQ(get_numel(), kMaxElements - 300);
+  EXPECT_EQ(get_numnc(), chains_meshed);
+  EXPECT_EQ(get_numnd(), nodes_meshed);
+  EXPECT_TRUE(seen->any_with(trimmed(kFeaturesAsDrawn))) << seen->lines.size();
+  EXPECT_FALSE(seen->any_with("not successful"));
+
+  build();
+  fill_elements_leaving(as_drawn / 2);
+  const int filled = get_numel();
+  EXPECT_NE(mesh_drawn_regions(message), 0);
+  EXPECT_NE(message.find("elements"), std::string::npos) << message;
+  EXPECT_EQ(get_numel(), filled);
+  EXPECT_EQ(get_numnc(), chains);
+  EXPECT_EQ(get_numnd(), nodes);
 }
 
 }  // namespace mesh_chain_sizing_test

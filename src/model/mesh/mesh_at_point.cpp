@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/last_message.h"
 #include "base/messages.h"
 #include "base/control_state.h"
 #include "base/program_state.h"
@@ -129,7 +130,8 @@ void mesh_se_at_point_t(float x, float y, int& se, int& status) {
   status = mesh_at(x, y, se, status, true);
 }
 
-int mesh_all_regions(std::string& message) {
+int mesh_all_regions(std::string& message, int* limit_reached) {
+  if (limit_reached != nullptr) *limit_reached = 0;
   message.clear();
   std::string open_text;
   const int open = check_open_ndchn(1, open_text);
@@ -157,6 +159,7 @@ int mesh_all_regions(std::string& message) {
   c.coord_system = coord;
   const int limit = mesh_settings().limit_reached;
   mesh_settings().limit_reached = 0;
+  if (limit_reached != nullptr && status != 0 && status != kMeshNoChains) *limit_reached = limit;
   if (status == 0 || status == kMeshNoChains) return 0;
   set_mesh_made(0);
   if (limit != 0 && before != nullptr) {
@@ -174,7 +177,29 @@ int mesh_all_regions(std::string& message) {
 
 int mesh_drawn_regions(std::string& message) {
   std::string open_text;
-  if (check_open_ndchn(0, open_text) == 0) size_feature_chains();
+  if (check_open_ndchn(0, open_text) != 0) return mesh_all_regions(message);
+  // The drawing is kept as drawn where a uniform mesh of it would not fit the tables (the test
+  // mesh_all_regions makes for its own copy): there the finer features may run a table full.
+  std::unique_ptr<ModelDb> as_drawn;
+  const ControlState& c = control();
+  const double per_element = c.mesh_order_setting > 1 ? 2.0 : 0.5;
+  const double uniform = std::min(estimate_unmeshed_mesh().uniform_elements, 1e9);
+  std::string tight;
+  if (mesh_room(static_cast<int>(uniform), per_element, tight) != 0) as_drawn = db().clone();
+  if (size_feature_chains() == 0) return mesh_all_regions(message);
+  int limit = 0, status = 0;
+  {
+    // The messages of an attempt made again as drawn are not the run's.
+    LastMessageScope attempt(as_drawn != nullptr);
+    status = mesh_all_regions(message, &limit);
+    if (status == 0 || as_drawn == nullptr) return status;
+    if (limit != 0) attempt.drop_held();
+  }
+  // A refused mesh leaves the drawing as drawn.
+  state().model.db = std::move(as_drawn);
+  mesh_index_stale();
+  if (limit == 0) return status;
+  write_mess(kFeaturesAsDrawn);
   return mesh_all_regions(message);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelm::model {
@@ -45,11 +46,18 @@ int find_se_loop(float x, float y, int& nearest, std::vector<std::int32_t>& loop
 // asked to delete them or go on; then nothing is meshed and the status is 0. A failure gives
 // status 1 with " Error in mesh generation " in `message` and on the graphics message line,
 // and clears the mesh-made word.
-int mesh_all_regions(std::string& message);
+// `limit`, when given, receives the table that ran full on the way (2 nodes, 3 elements, 0
+// none).
+int mesh_all_regions(std::string& message, int* limit = nullptr);
 // The meshing of a drawing (the script's create_mesh): the small features of a closed network
 // sized first (size_feature_chains: a short side coarser than the chains it meets is divided),
-// then mesh_all_regions. The programs that lay and mesh their own chains (templates, the air
-// gap's band) call mesh_all_regions and keep their node distances.
+// then mesh_all_regions. A drawing whose mesh at the sized features runs a table full is meshed
+// as drawn instead, and the message line says so (kFeaturesAsDrawn): the sizing never makes a
+// drawing that fits the tables fail. Where the tables may run full, a refused mesh leaves the
+// drawing as drawn. The programs that lay and mesh their own chains
+// (templates, the air gap's band) call mesh_all_regions and keep their node distances.
 int mesh_drawn_regions(std::string& message);
+inline constexpr std::string_view kFeaturesAsDrawn =
+    " Small features kept as drawn: their finer mesh does not fit the tables";
 
 }  // namespace quelm::model

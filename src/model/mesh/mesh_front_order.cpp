@@ -77,11 +77,10 @@ void FrontOrder::put(std::set<Key>& set, std::vector<Entry>& entries, int i, boo
 
 void FrontOrder::refresh_edge(const Front& f, int i) {
   const std::size_t u = at(i);
+  const bool on = f.on(i);
+  const float l = on ? front_edge_len(f, i) : 0.0f;
   // Most touches leave the edge as it was: its length stays in the set and in the sum.
-  if (has_length_[u] && f.on(i)) {
-    const float l = front_edge_len(f, i);
-    if (l == length_of_[u]) return;
-  }
+  if (has_length_[u] && on && l == length_of_[u]) return;
   if (has_length_[u]) {
     const float old = length_of_[u];
     Wide units;
@@ -97,8 +96,7 @@ void FrontOrder::refresh_edge(const Front& f, int i) {
     }
     has_length_[u] = 0;
   }
-  if (!f.on(i)) return;
-  const float l = front_edge_len(f, i);
+  if (!on) return;
   top_ = std::max(top_, u + 1);
   length_of_[u] = l;
   has_length_[u] = 1;

@@ -70,6 +70,23 @@ int BoxTree::build_node(std::span<const TreeBox> boxes, int begin, int end, int 
                         std::vector<Keyed>& keyed, Grouping grouping) {
   const int index = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
+  nodes_[static_cast<std::size_t>(index)].begin = begin;
+  nodes_[static_cast<std::size_t>(index)].end = end;
+  const bool leaf = end - begin <= kLeafSize || depth >= kMaxDepth;
+  const int mid = begin + (end - begin) / 2;
+  if (grouping == Grouping::kCurve && !leaf) {
+    // The items lie along the curve: halved in place, the box of the two halves' boxes.
+    const int left = build_node(boxes, begin, mid, depth + 1, keyed, grouping);
+    const int right = build_node(boxes, mid, end, depth + 1, keyed, grouping);
+    Node& n = nodes_[static_cast<std::size_t>(index)];
+    const TreeBox& l = nodes_[static_cast<std::size_t>(left)].box;
+    const TreeBox& r = nodes_[static_cast<std::size_t>(right)].box;
+    n.box = {std::min(l.x0, r.x0), std::min(l.y0, r.y0), std::max(l.x1, r.x1),
+             std::max(l.y1, r.y1)};
+    n.left = left;
+    n.right = right;
+    return index;
+  }
   TreeBox box{1e300, 1e300, -1e300, -1e300};
   for (int i = begin; i < end; ++i) {
     const TreeBox& b = boxes[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
@@ -79,17 +96,7 @@ int BoxTree::build_node(std::span<const TreeBox> boxes, int begin, int end, int 
     box.y1 = std::max(box.y1, b.y1);
   }
   nodes_[static_cast<std::size_t>(index)].box = box;
-  nodes_[static_cast<std::size_t>(index)].begin = begin;
-  nodes_[static_cast<std::size_t>(index)].end = end;
-  if (end - begin <= kLeafSize || depth >= kMaxDepth) return index;
-  const int mid = begin + (end - begin) / 2;
-  if (grouping == Grouping::kCurve) {  // the items lie along the curve: halved in place
-    const int left = build_node(boxes, begin, mid, depth + 1, keyed, grouping);
-    const int right = build_node(boxes, mid, end, depth + 1, keyed, grouping);
-    nodes_[static_cast<std::size_t>(index)].left = left;
-    nodes_[static_cast<std::size_t>(index)].right = right;
-    return index;
-  }
+  if (leaf) return index;
   // Split at the median of the box centres along the longer side of the box.
   const bool along_x = box.x1 - box.x0 >= box.y1 - box.y0;
   auto centre = [&](std::int32_t item) {

@@ -443,8 +443,8 @@ void get_ele_list_edges(std::span<const std::int32_t> elements, EdgeLoops& loops
     while (end != start) {
       // The next edge from the current end node, scanning on cyclically from the last one.
       std::size_t found = total;
-      for (std::size_t step = 1; step <= total; ++step) {
-        std::size_t i = (last + step) % total;
+      for (std::size_t step = 1, i = last; step <= total; ++step) {
+        i = i + 1 == total ? 0 : i + 1;
         if (!used(i) && remaining(i).a == end) {
           found = i;
           break;

@@ -220,8 +220,11 @@ int pnt_in_kernel(std::span<const float> xs, std::span<const float> ys,
   const std::size_t n = std::min(xs.size(), ys.size());
   if (pnt_in_poly(xs.first(n), ys.first(n), p[0], p[1]) != 0) return 0;
   for (std::size_t i = 0; i < n; ++i) {
+    // The edges (a, b) after vertex i round the polygon, not those at i.
+    std::size_t a = i;
     for (std::size_t k = 1; k + 1 < n; ++k) {
-      std::size_t a = (i + k) % n, b = (i + k + 1) % n;
+      a = a + 1 == n ? 0 : a + 1;
+      const std::size_t b = a + 1 == n ? 0 : a + 1;
       if (!boxes_may_meet(p[0], p[1], xs[i], ys[i], xs[a], ys[a], xs[b], ys[b])) continue;
       std::array<float, 4> x{p[0], xs[i], xs[a], xs[b]};
       std::array<float, 4> y{p[1], ys[i], ys[a], ys[b]};

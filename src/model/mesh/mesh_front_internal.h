@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -45,7 +46,8 @@ class EdgeGrid {
   // Enters the edge that starts at front index i anew: removed, and entered with its current
   // ends when i is on the front.
   void update(const struct Front& f, int i);
-  // Calls fn(i) once for every edge whose bounding box meets the box [x0, x1] x [y0, y1].
+  // Calls fn(i) once for every edge whose bounding box meets the box [x0, x1] x [y0, y1]; an fn
+  // that returns a bool stops the visit by returning false.
   template <class Fn>
   void visit(double x0, double y0, double x1, double y1, Fn&& fn);
   // Calls fn(i) once for every edge in the cells of the row of y from one column before the
@@ -338,7 +340,11 @@ void EdgeGrid::visit(double x0, double y0, double x1, double y1, Fn&& fn) {
       for (const std::int32_t e : cells_[static_cast<std::size_t>(j * nx_ + i)]) {
         if (seen_[static_cast<std::size_t>(e)] == query) continue;
         seen_[static_cast<std::size_t>(e)] = query;
-        fn(static_cast<int>(e));
+        if constexpr (std::is_same_v<std::invoke_result_t<Fn&, int>, bool>) {
+          if (!fn(static_cast<int>(e))) return;
+        } else {
+          fn(static_cast<int>(e));
+        }
       }
     }
   }

@@ -229,7 +229,7 @@ bool ear_cut_valid(Front& f, int q) {
   current_grid(f).visit(
       std::min({pa.x, pb.x, pc.x}) - reach, std::min({pa.y, pb.y, pc.y}) - reach,
       std::max({pa.x, pb.x, pc.x}) + reach, std::max({pa.y, pb.y, pc.y}) + reach, [&](int i) {
-        if (!valid || i == a || i == b || i == c) return;
+        if (i == a || i == b || i == c) return true;
         const Pt qi = f.pt(i);
         // The new front edge C-A crosses none of the edges that touch none of A, B, C (the
         // edges of Q, A, B and C are the ones at them).
@@ -242,6 +242,7 @@ bool ear_cut_valid(Front& f, int q) {
         // No other front node lies strictly inside the ear, nor on its new edge C-A: the cut
         // would leave that node on a front edge, with a triangle of no area to close later.
         if (strictly_inside(qi, pa, pb, pc) || on_open_segment(qi, pc, pa)) valid = false;
+        return valid;  // the first failed test decides
       });
   return valid;
 }
@@ -769,12 +770,13 @@ bool apex_clearance_ok(Front& f, double p, int a, const Pt& apex, const Pt& ref)
   current_grid(f).visit(apex.x - reach, apex.y - reach, apex.x + reach, apex.y + reach,
                         [&](int i) {
                           const int j = f.nx(i);
-                          if (!ok || i == a || i == b || j == a) return;
+                          if (i == a || i == b || j == a) return true;
                           const Pt pi = f.pt(i), pj = f.pt(j);
                           const double l = dist(pi, pj);
                           const double allowed =
                               (0.4 * l + 0.6 * t) * (l > 3.0 * t ? 1.0 : 0.85 * p) * 1.1;
                           if (dist(apex, pi) < allowed || dist(apex, pj) < allowed) ok = false;
+                          return ok;  // one edge too near rejects the apex
                         });
   return ok;
 }
@@ -786,10 +788,11 @@ bool apex_edges_free(Front& f, int a, int b, const Pt& apex) {
                         std::max({pa.x, pb.x, apex.x}), std::max({pa.y, pb.y, apex.y}),
                         [&](int i) {
                           const int j = f.nx(i);
-                          if (!ok || i == a || i == b || j == a) return;
+                          if (i == a || i == b || j == a) return true;
                           const Pt qi = f.pt(i), qj = f.pt(j);
                           if (crosses_edge(pa, apex, qi, qj) || crosses_edge(apex, pb, qi, qj))
                             ok = false;
+                          return ok;  // one crossing rejects the apex
                         });
   return ok;
 }

@@ -294,6 +294,9 @@ int front_mesh_loop(Front& f, int& last_key);
 // [lower, upper], the angles the ear leaves at A and C at least `lower` and at most 0.7 of the
 // front's angles there.
 bool ear_acceptable(const Front& f, int q, float lower, float upper);
+// The ear test for `kinds` pairs of (lower, upper) limits at once: ok[k] for limits[k] (the
+// angles the ear leaves are taken once).
+void ears_acceptable(const Front& f, int q, const float (*limits)[2], int kinds, bool* ok);
 // Twice the area of the ear at B after q.
 double ear_twice_area(const Front& f, int q);
 

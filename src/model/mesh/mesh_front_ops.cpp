@@ -170,13 +170,28 @@ int best_ear(Front& f, double& best_area, Accept accept) {
 }  // namespace
 
 bool ear_acceptable(const Front& f, int q, float lower, float upper) {
+  bool ok = false;
+  const float limits[1][2] = {{lower, upper}};
+  ears_acceptable(f, q, limits, 1, &ok);
+  return ok;
+}
+
+void ears_acceptable(const Front& f, int q, const float (*limits)[2], int kinds, bool* ok) {
   const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
   const float angle_b = f.ang(b);
-  if (angle_b < lower || angle_b > upper) return false;
-  float alpha, gamma;
-  ear_angles(f, q, alpha, gamma);
-  return alpha >= lower && gamma >= lower && gamma <= 0.7f * f.ang(c) &&
-         alpha <= 0.7f * f.ang(a);
+  bool angles_known = false;
+  float alpha = 0.0f, gamma = 0.0f;
+  for (int k = 0; k < kinds; ++k) {
+    const float lower = limits[k][0], upper = limits[k][1];
+    ok[k] = false;
+    if (angle_b < lower || angle_b > upper) continue;
+    if (!angles_known) {
+      ear_angles(f, q, alpha, gamma);
+      angles_known = true;
+    }
+    ok[k] = alpha >= lower && gamma >= lower && gamma <= 0.7f * f.ang(c) &&
+            alpha <= 0.7f * f.ang(a);
+  }
 }
 
 double ear_twice_area(const Front& f, int q) { return twice_area(f, q); }

@@ -139,18 +139,16 @@ void FrontOrder::refresh_apex(const Front& f, int q) {
 }
 
 void FrontOrder::refresh_ears(const Front& f, int q) {
+  bool ok[kEarKinds] = {};
+  if (f.on(q) && f.mark(f.nx(q)) != kMarkRejected) ears_acceptable(f, q, kEarLimits, kEarKinds, ok);
+  bool area_known = false;
+  double area = 0.0;
   for (int kind = 0; kind < kEarKinds; ++kind) {
-    bool in = false;
-    double area = 0.0;
-    if (f.on(q)) {
-      const int a = f.nx(q);
-      if (f.mark(a) != kMarkRejected &&
-          ear_acceptable(f, q, kEarLimits[kind][0], kEarLimits[kind][1])) {
-        in = true;
-        area = ear_twice_area(f, q);
-      }
+    if (ok[kind] && !area_known) {
+      area = ear_twice_area(f, q);
+      area_known = true;
     }
-    put(ears_[kind], ear_entry_[kind], q, in, area, f.place[at(q)]);
+    put(ears_[kind], ear_entry_[kind], q, ok[kind], ok[kind] ? area : 0.0, f.place[at(q)]);
   }
 }
 

@@ -149,8 +149,14 @@ TEST(CycleWalk, WalkFromEveryChainOfAWalkedCycleFollowsTheChainsAsTheyAre) {
   EXPECT_EQ(cycle.chains, c);
   ASSERT_EQ(cycle.count(), 8);
   EXPECT_EQ(cycle.x[1], -0.5f);
-  // A chain added: the diagonal from (0, 1) to (1, 0) cuts the lower left part off.
+  // A chain added: the diagonal from (0, 1) to (1, 0) cuts the lower left part off; the seed
+  // search at its midpoint finds it.
+  int seed = 0;
+  find_seed_ndchn(0.5f, 0.5f, seed);
   const int diagonal = add_chain(nodes[2], nodes[6]);
+  EXPECT_NE(seed, diagonal);
+  find_seed_ndchn(0.5f, 0.5f, seed);
+  EXPECT_EQ(seed, diagonal);
   ASSERT_EQ(def_se_ndchs_senc_n(0.1f, 0.1f, c[0], cycle), kCycleFound);
   EXPECT_EQ(cycle.chains, (std::vector<std::int32_t>{c[0], c[1], diagonal, c[6], c[7]}));
   ASSERT_EQ(cycle.count(), 5);

@@ -77,6 +77,27 @@ bool is_free(int k) {
 
 enum class Pick { kNearFree, kFarFree, kNearAny, kSeed };
 
+SuperelState::ClosedWalks& closed_walks();
+
+// The chord midpoints of the chains (see mid_dist2), kept beside the closed walks.
+const SuperelState::ClosedWalks& chain_midpoints(const NdchnTable& t, const NodTable& nodes) {
+  SuperelState::ClosedWalks& w = closed_walks();
+  if (w.midpoints) return w;
+  const auto size = static_cast<std::size_t>(std::max(t.hwm, 0)) + 1;
+  w.mid_x.assign(size, 0.0);
+  w.mid_y.assign(size, 0.0);
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const auto s = static_cast<std::size_t>(std::abs(t.ncnod1[u]));
+    const auto e = static_cast<std::size_t>(std::abs(t.ncnod2[u]));
+    w.mid_x[u] = (static_cast<double>(nodes.x[s]) + nodes.x[e]) / 2.0;
+    w.mid_y[u] = (static_cast<double>(nodes.y[s]) + nodes.y[e]) / 2.0;
+  }
+  w.midpoints = true;
+  return w;
+}
+
 // The start-chain searches of the table of the walks.
 int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, float& len) {
   chain = 0;
@@ -87,6 +108,23 @@ int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, 
   const bool far = pick == Pick::kFarFree;
   const bool free_only = pick == Pick::kNearFree || far;
   double best = far ? 0.0 : (pick == Pick::kSeed ? 1e20 : 1e25);
+  if (pick == Pick::kSeed) {
+    // The nearest midpoint (ties: the higher key); no test of the chains, no cursor moved.
+    const SuperelState::ClosedWalks& w = chain_midpoints(t, nodes);
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] != 1) continue;
+      const double dmx = w.mid_x[u], dmy = w.mid_y[u];
+      const double d = (dmx - px) * (dmx - px) + (dmy - py) * (dmy - py);
+      if (!(d <= best)) continue;
+      best = d;
+      chain = k;
+      mx = static_cast<float>(dmx);
+      my = static_cast<float>(dmy);
+      len = chain_chord_len(k);
+    }
+    return chain == 0 ? 1 : 0;
+  }
   // Only a chain nearer (farther) than the best so far is tested for being free: the test reads
   // the element lists of both end nodes.
   int last = 0, last_tested = 0;
@@ -201,6 +239,7 @@ SuperelState::ClosedWalks& closed_walks() {
     w.x.clear();
     w.y.clear();
     std::fill(w.at.begin(), w.at.end(), 0);
+    w.midpoints = false;
   }
   return w;
 }

@@ -47,6 +47,9 @@ struct SuperelState {
     std::uint64_t tables[6] = {};
     std::vector<std::int32_t> chains, begin, length, owner, at;
     std::vector<float> x, y;
+    // Per chain key the midpoint of its chord, for the same tables (when `midpoints`).
+    bool midpoints = false;
+    std::vector<double> mid_x, mid_y;
   };
   ClosedWalks closed_walks;
 };

@@ -135,7 +135,8 @@ class FrontOrder {
   bool built_ = false;
   std::uint64_t relabels_ = 0;
   std::size_t read_ = 0;  // entries of the touch log taken in
-  std::vector<std::uint32_t> seen_;
+  std::vector<std::uint32_t> seen_;          // per index: the pass that refreshed its choices
+  std::vector<std::uint32_t> touched_seen_;  // per index: the pass that took in its touch
   std::uint32_t pass_ = 0;
   // One past the highest front index given an entry or a length since the last full build: a
   // rebuild clears only that far (a small front must not pay for the whole capacity).

@@ -164,6 +164,9 @@ void FrontOrder::refresh(const Front& f, int i) {
     const int b = f.in_edge[at(k)];
     return (b > 0 && f.on(b) && f.nx(b) == k) ? b : 0;
   };
+  // An index touched again in the pass has its entries for the front as it is already.
+  if (touched_seen_[at(i)] == pass_) return;
+  touched_seen_[at(i)] = pass_;
   refresh_angle(f, i);
   refresh_edge(f, i);
   int q = i;
@@ -181,6 +184,7 @@ void FrontOrder::refresh(const Front& f, int i) {
 void FrontOrder::sync(Front& f) {
   if (seen_.size() != kFrontOrderCap) {
     seen_.assign(kFrontOrderCap, 0);
+    touched_seen_.assign(kFrontOrderCap, 0);
     length_of_.assign(kFrontOrderCap, 0.0f);
     has_length_.assign(kFrontOrderCap, 0);
     angle_entry_.assign(kFrontOrderCap, {});
@@ -190,6 +194,7 @@ void FrontOrder::sync(Front& f) {
   }
   if (++pass_ == 0) {
     std::fill(seen_.begin(), seen_.end(), 0);
+    std::fill(touched_seen_.begin(), touched_seen_.end(), 0);
     pass_ = 1;
   }
   if (!built_ || relabels_ != f.relabels) {

@@ -117,6 +117,29 @@ TEST(Kernel, PointMustSeeEveryVertex) {
   const std::vector<float> lx{0, 4, 4, 1, 1, 0}, ly{0, 0, 1, 1, 4, 4};
   EXPECT_EQ(model::pnt_in_kernel(lx, ly, {3.5f, 0.5f}), 0);
   EXPECT_EQ(model::pnt_in_kernel(lx, ly, {5.0f, 0.5f}), 0);
+  // The same L with its lower side cut into 80 edges, and the square with 100 vertices: a
+  // polygon of many vertices gives the same answers.
+  std::vector<float> mx, my;
+  for (int i = 0; i < 80; ++i) {
+    mx.push_back(0.05f * static_cast<float>(i));
+    my.push_back(0.0f);
+  }
+  mx.insert(mx.end(), lx.begin() + 1, lx.end());
+  my.insert(my.end(), ly.begin() + 1, ly.end());
+  EXPECT_EQ(model::pnt_in_kernel(mx, my, {3.5f, 0.5f}), 0);
+  EXPECT_EQ(model::pnt_in_kernel(mx, my, {0.5f, 0.5f}), 1);
+  std::vector<float> sx, sy;
+  for (int side = 0; side < 4; ++side) {
+    for (int i = 0; i < 25; ++i) {
+      const float t = 0.08f * static_cast<float>(i);
+      const float corner[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+      const float next[4][2] = {{2, 0}, {2, 2}, {0, 2}, {0, 0}};
+      sx.push_back(corner[side][0] + t * (next[side][0] - corner[side][0]) / 2.0f);
+      sy.push_back(corner[side][1] + t * (next[side][1] - corner[side][1]) / 2.0f);
+    }
+  }
+  EXPECT_EQ(model::pnt_in_kernel(sx, sy, {1, 1}), 1);
+  EXPECT_EQ(model::pnt_in_kernel(sx, sy, {3, 1}), 0);
 }
 
 TEST(Kernel, SkippingEdgesApartFromTheSightLineChangesNoAnswer) {

@@ -122,6 +122,47 @@ TEST(CycleWalk, DanglingChainStopsTheWalkWithItsStatus) {
   EXPECT_EQ(cycle.nchains(), 2);
 }
 
+// A walk from any chain of a cycle walked before goes round that cycle from its own chain; once
+// the chains or their nodes change, the walk sees the change.
+TEST(CycleWalk, WalkFromEveryChainOfAWalkedCycleFollowsTheChainsAsTheyAre) {
+  std::vector<int> nodes;
+  const std::vector<int> c = polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 2, &nodes);  // clockwise
+  SeCycle cycle;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    ASSERT_EQ(def_se_ndchs_senc_n(0.5f, 0.5f, c[k], cycle), kCycleFound) << k;
+    std::vector<std::int32_t> expected;
+    for (std::size_t i = 0; i < c.size(); ++i) expected.push_back(c[(k + i) % c.size()]);
+    EXPECT_EQ(cycle.chains, expected) << k;
+    ASSERT_EQ(cycle.count(), 8);
+    float x, y;
+    node_xy(nodes[k], x, y);
+    EXPECT_EQ(cycle.x[0], x);
+    EXPECT_EQ(cycle.y[0], y);
+  }
+  // A node moved: the middle of the left side goes out to x = -0.5; the cycle keeps its chains.
+  int key = nodes[1];
+  NodFields f;
+  ASSERT_TRUE(read_nod_raw(kByKey, key, f));
+  f.x = -0.5f;
+  rewr_nod(nodes[1], f);
+  ASSERT_EQ(def_se_ndchs_senc_n(0.1f, 0.1f, c[0], cycle), kCycleFound);
+  EXPECT_EQ(cycle.chains, c);
+  ASSERT_EQ(cycle.count(), 8);
+  EXPECT_EQ(cycle.x[1], -0.5f);
+  // A chain added: the diagonal from (0, 1) to (1, 0) cuts the lower left part off; the seed
+  // search at its midpoint finds it.
+  int seed = 0;
+  find_seed_ndchn(0.5f, 0.5f, seed);
+  const int diagonal = add_chain(nodes[2], nodes[6]);
+  EXPECT_NE(seed, diagonal);
+  find_seed_ndchn(0.5f, 0.5f, seed);
+  EXPECT_EQ(seed, diagonal);
+  ASSERT_EQ(def_se_ndchs_senc_n(0.1f, 0.1f, c[0], cycle), kCycleFound);
+  EXPECT_EQ(cycle.chains, (std::vector<std::int32_t>{c[0], c[1], diagonal, c[6], c[7]}));
+  ASSERT_EQ(cycle.count(), 5);
+  EXPECT_EQ(cycle.x[1], -0.5f);
+}
+
 TEST(StartChainSearch, SingleChainIsFoundOnlyByTheSeedSearch) {
   add_chain(add_node(0, 0), add_node(1, 0));
   int chain = -1;

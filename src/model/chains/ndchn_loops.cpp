@@ -15,6 +15,7 @@
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_relations.h"
 #include "model/chains/ndchn_state.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/db/point_search.h"
 #include "model/draw/chain_drawing.h"
@@ -51,6 +52,7 @@ int walk_step(int chain, int prev, int cur, LoopStep& step, bool region, bool gr
   const NdchnTable& t = db().ndchn_table;
   int status = kLoopNone;
   float best = 0.0f;
+  const AnglesFrom from(px, py, cx, cy);
   // Only chains at the current node are candidates, in key order.
   for (const int k : chains_at_node(cur)) {
     const auto u = static_cast<std::size_t>(k);
@@ -66,7 +68,7 @@ int walk_step(int chain, int prev, int cur, LoopStep& step, bool region, bool gr
     }
     float fx, fy;
     node_xy(far, fx, fy);
-    const float a = angle_two_vectors(px, py, cx, cy, fx, fy);
+    const float a = from.to(fx, fy);
     const bool first = status == kLoopNone;
     if (!first && !(a < best)) continue;
     step = {k, std::abs(t.ncnodmid[u]), far, forward ? 1 : -1};

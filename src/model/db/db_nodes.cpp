@@ -154,20 +154,38 @@ void writ_nd_ele(int node, std::span<const std::int32_t> elements) {
   }
 }
 
-int read_nd_ele(int access, int& node, int max_count, std::vector<std::int32_t>& elements) {
+namespace {
+// Calls put(element) for the node's elements in list order while it returns true.
+template <class Put>
+void walk_nd_ele(int access, int& node, bool any, Put&& put) {
   ModelDb& d = db();
   set_nptr(access, node);
-  elements.clear();
   DbPool& pool = d.nd_el_pool;
-  if (max_count > 0) {
-    walk_cells(pool, d.nod_table.el_pntr[static_cast<std::size_t>(node)], "READ_ND_ELE",
-               [&](int cell) {
-                 elements.push_back(pool.value[static_cast<std::size_t>(cell)]);
-                 pool.cursor = cell;
-                 return static_cast<int>(elements.size()) < max_count;
-               });
-  }
+  if (!any) return;
+  walk_cells(pool, d.nod_table.el_pntr[static_cast<std::size_t>(node)], "READ_ND_ELE",
+             [&](int cell) {
+               pool.cursor = cell;
+               return put(pool.value[static_cast<std::size_t>(cell)]);
+             });
+}
+}  // namespace
+
+int read_nd_ele(int access, int& node, int max_count, std::vector<std::int32_t>& elements) {
+  elements.clear();
+  walk_nd_ele(access, node, max_count > 0, [&](std::int32_t e) {
+    elements.push_back(e);
+    return static_cast<int>(elements.size()) < max_count;
+  });
   return static_cast<int>(elements.size());
+}
+
+int read_nd_ele(int access, int& node, std::span<std::int32_t> elements) {
+  std::size_t n = 0;
+  walk_nd_ele(access, node, !elements.empty(), [&](std::int32_t e) {
+    elements[n++] = e;
+    return n < elements.size();
+  });
+  return static_cast<int>(n);
 }
 
 void del_nod(int key) {

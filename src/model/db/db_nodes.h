@@ -69,6 +69,8 @@ void writ_nd_ele(int node, std::span<const std::int32_t> elements);
 void clear_nd_ele(int node);
 // The node's elements in list order, at most `max_count`; returns the count.
 int read_nd_ele(int access, int& node, int max_count, std::vector<std::int32_t>& elements);
+// The same into a buffer of its own, at most its size (no allocation).
+int read_nd_ele(int access, int& node, std::span<std::int32_t> elements);
 
 int get_numnd();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <unordered_map>
 
 #include "model/db/db_bookkeeping.h"
@@ -189,39 +190,41 @@ int get_wb_ele(int access, int& wb, std::vector<std::int32_t>& elements) {
 // The elements read at each end node of an edge.
 constexpr int kEdgeListMost = 20;
 
+namespace {
+// The first kEdgeListMost elements of each end node's list (on the stack: this runs for every
+// edge of the mesh improvement).
+struct EdgeLists {
+  std::array<std::int32_t, kEdgeListMost> l1, l2;
+  std::span<const std::int32_t> s1, s2;
+  EdgeLists(int n1, int n2) {
+    s1 = std::span<const std::int32_t>(l1.data(), static_cast<std::size_t>(read_nd_ele(kByKey, n1, l1)));
+    s2 = std::span<const std::int32_t>(l2.data(), static_cast<std::size_t>(read_nd_ele(kByKey, n2, l2)));
+  }
+  bool second_has(int e) const { return std::find(s2.begin(), s2.end(), e) != s2.end(); }
+};
+}  // namespace
+
 int get_ele_nbr(int ele, int n1, int n2) {
-  std::vector<std::int32_t> l1, l2;
-  l1.reserve(kEdgeListMost);  // taken once, not grown element by element
-  l2.reserve(kEdgeListMost);
-  read_nd_ele(kByKey, n1, kEdgeListMost, l1);
-  read_nd_ele(kByKey, n2, kEdgeListMost, l2);
-  for (std::int32_t e : l1) {
-    if (e != ele && contains(l2, e)) return e;
+  const EdgeLists lists(n1, n2);
+  for (std::int32_t e : lists.s1) {
+    if (e != ele && lists.second_has(e)) return e;
   }
   return 0;
 }
 
 int get_ele_nbr_other(int ele, int n1, int n2) {
-  std::vector<std::int32_t> l1, l2;
-  l1.reserve(kEdgeListMost);  // taken once, not grown element by element
-  l2.reserve(kEdgeListMost);
-  read_nd_ele(kByKey, n1, kEdgeListMost, l1);
-  read_nd_ele(kByKey, n2, kEdgeListMost, l2);
-  for (std::int32_t e : l1) {
-    if (e != ele && contains(l2, e) && signed_se_link(e) > 0) return e;
+  const EdgeLists lists(n1, n2);
+  for (std::int32_t e : lists.s1) {
+    if (e != ele && lists.second_has(e) && signed_se_link(e) > 0) return e;
   }
   return 0;
 }
 
 int get_edge_ele(int n1, int n2, std::vector<std::int32_t>& elements) {
   elements.clear();
-  std::vector<std::int32_t> l1, l2;
-  l1.reserve(kEdgeListMost);  // taken once, not grown element by element
-  l2.reserve(kEdgeListMost);
-  read_nd_ele(kByKey, n1, kEdgeListMost, l1);
-  read_nd_ele(kByKey, n2, kEdgeListMost, l2);
-  for (std::int32_t e : l1) {
-    if (contains(l2, e) && signed_se_link(e) > 0) elements.push_back(e);
+  const EdgeLists lists(n1, n2);
+  for (std::int32_t e : lists.s1) {
+    if (lists.second_has(e) && signed_se_link(e) > 0) elements.push_back(e);
   }
   return static_cast<int>(elements.size());
 }
@@ -440,8 +443,8 @@ void get_ele_list_edges(std::span<const std::int32_t> elements, EdgeLoops& loops
     while (end != start) {
       // The next edge from the current end node, scanning on cyclically from the last one.
       std::size_t found = total;
-      for (std::size_t step = 1; step <= total; ++step) {
-        std::size_t i = (last + step) % total;
+      for (std::size_t step = 1, i = last; step <= total; ++step) {
+        i = i + 1 == total ? 0 : i + 1;
         if (!used(i) && remaining(i).a == end) {
           found = i;
           break;

@@ -108,7 +108,8 @@ void set_home(MeshIndex::ElementTree& part, int key, std::int32_t home) {
 // it the home of its keys.
 void finish_chunk(MeshIndex::ElementTree& part, MeshIndex::ElementTree::Chunk& c) {
   c.id = part.next_id++;
-  c.tree.build(c.boxes);
+  // The candidates of a search come back in key order: the order in the tree does not matter.
+  c.tree.build(c.boxes, BoxTree::Grouping::kCurve);
   for (std::int32_t key : c.keys) set_home(part, key, c.id);
   ++part.builds;
 }

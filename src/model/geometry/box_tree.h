@@ -29,8 +29,13 @@ struct TreeBox {
 
 class BoxTree {
  public:
+  // How the items are grouped: by median splits along the longer side of each group's box
+  // (the tightest groups), or in the order of their box centres along a space-filling curve,
+  // halved (about a third of the time to build; for queries whose callers do not depend on the
+  // order in which the items of a group are met).
+  enum class Grouping { kMedian, kCurve };
   // Builds the tree over the boxes; items with an empty box are left out.
-  void build(std::span<const TreeBox> boxes);
+  void build(std::span<const TreeBox> boxes, Grouping grouping = Grouping::kMedian);
   void clear();
   std::size_t size() const { return order_.size() + everywhere_.size(); }
   // The box of the placed items; empty when none is placed.
@@ -62,7 +67,9 @@ class BoxTree {
     std::int32_t item;
   };
   int build_node(std::span<const TreeBox> boxes, int begin, int end, int depth,
-                 std::vector<Keyed>& keyed);
+                 std::vector<Keyed>& keyed, Grouping grouping);
+  // The placed items in the order of their box centres along the curve.
+  void sort_along_curve(std::span<const TreeBox> boxes);
 
   // Depth of the tree at most kMaxDepth, so that a walk needs at most two stack entries a level.
   static constexpr int kMaxDepth = 60;

@@ -60,16 +60,33 @@ double atan2_safe_dbl(double y, double x) {
   return std::atan2(y, x);
 }
 
-float angle_between_segments(const std::array<float, 4>& x, const std::array<float, 4>& y) {
-  double sx = static_cast<double>(x[0]) - x[1], sy = static_cast<double>(y[0]) - y[1];
-  double tx = static_cast<double>(x[2]) - x[3], ty = static_cast<double>(y[2]) - y[3];
-  if (static_cast<float>(sx) == 0.0f && static_cast<float>(sy) == 0.0f) return 0.0f;
-  double a = atan2_safe_dbl(sy, sx);
+namespace {
+// The angle from the direction of angle `a` to the vector (tx, ty), in [0, 2 pi).
+float angle_to_vector(double a, double tx, double ty) {
   if (static_cast<float>(tx) == 0.0f && static_cast<float>(ty) == 0.0f) return kPi;
   double d = atan2_safe_dbl(ty, tx) - a;
   float result = static_cast<float>(d);
   if (d < 0.0) result += kTwoPi;
   return result;
+}
+}  // namespace
+
+float angle_between_segments(const std::array<float, 4>& x, const std::array<float, 4>& y) {
+  double sx = static_cast<double>(x[0]) - x[1], sy = static_cast<double>(y[0]) - y[1];
+  double tx = static_cast<double>(x[2]) - x[3], ty = static_cast<double>(y[2]) - y[3];
+  if (static_cast<float>(sx) == 0.0f && static_cast<float>(sy) == 0.0f) return 0.0f;
+  return angle_to_vector(atan2_safe_dbl(sy, sx), tx, ty);
+}
+
+AnglesFrom::AnglesFrom(float ax, float ay, float ox, float oy) : ox_(ox), oy_(oy) {
+  const double sx = static_cast<double>(ax) - ox, sy = static_cast<double>(ay) - oy;
+  at_origin_ = static_cast<float>(sx) == 0.0f && static_cast<float>(sy) == 0.0f;
+  if (!at_origin_) a_ = atan2_safe_dbl(sy, sx);
+}
+
+float AnglesFrom::to(float bx, float by) const {
+  if (at_origin_) return 0.0f;
+  return angle_to_vector(a_, static_cast<double>(bx) - ox_, static_cast<double>(by) - oy_);
 }
 
 int same_screen_pnt(float x, float y) {

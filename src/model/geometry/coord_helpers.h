@@ -57,6 +57,20 @@ double atan2_safe_dbl(double y, double x);
 // Angle from the vector P1->P0 to the vector P3->P2, in [0, 2 pi).
 float angle_between_segments(const std::array<float, 4>& x, const std::array<float, 4>& y);
 
+// The angles from the vector O->A to the vectors O->B of many points B about one O, each as
+// angle_between_segments({ax, ox, bx, ox}, {ay, oy, by, oy}) gives it; the direction O->A is
+// taken once.
+class AnglesFrom {
+ public:
+  AnglesFrom(float ax, float ay, float ox, float oy);
+  float to(float bx, float by) const;
+
+ private:
+  float ox_, oy_;
+  double a_ = 0.0;
+  bool at_origin_ = false;
+};
+
 // Replaces the segment from (x[0], y[0]) to (x[1], y[1]) by points along the circle about the
 // origin when both ends lie on it; returns the number of points (at least 2, at most nmax and
 // the array sizes). The end points come back exactly.

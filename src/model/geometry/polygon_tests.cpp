@@ -219,10 +219,40 @@ int pnt_in_kernel(std::span<const float> xs, std::span<const float> ys,
                   const std::array<float, 2>& p) {
   const std::size_t n = std::min(xs.size(), ys.size());
   if (pnt_in_poly(xs.first(n), ys.first(n), p[0], p[1]) != 0) return 0;
+  // The boxes and direction classes of the edges (a patch about a node has a few) are taken
+  // once; each edge meets each segment from the point to a vertex as in boxes_may_meet.
+  constexpr std::size_t kMostKept = 64;
+  const bool kept = n <= kMostKept;
+  std::array<float, kMostKept> ex0, ex1, ey0, ey1;
+  std::array<int, kMostKept> edge_class;
+  for (std::size_t e = 0; kept && e < n; ++e) {
+    const std::size_t f = e + 1 == n ? 0 : e + 1;
+    ex0[e] = std::min(xs[e], xs[f]);
+    ex1[e] = std::max(xs[e], xs[f]);
+    ey0[e] = std::min(ys[e], ys[f]);
+    ey1[e] = std::max(ys[e], ys[f]);
+    edge_class[e] = segment_class(static_cast<double>(xs[f]) - xs[e],
+                                  static_cast<double>(ys[f]) - ys[e]);
+  }
   for (std::size_t i = 0; i < n; ++i) {
+    const float sx0 = std::min(p[0], xs[i]), sx1 = std::max(p[0], xs[i]);
+    const float sy0 = std::min(p[1], ys[i]), sy1 = std::max(p[1], ys[i]);
+    const int c1 = kept ? segment_class(static_cast<double>(xs[i]) - p[0],
+                                        static_cast<double>(ys[i]) - p[1])
+                        : 0;
+    // The edges (a, b) after vertex i round the polygon, not those at i.
+    std::size_t a = i;
     for (std::size_t k = 1; k + 1 < n; ++k) {
-      std::size_t a = (i + k) % n, b = (i + k + 1) % n;
-      if (!boxes_may_meet(p[0], p[1], xs[i], ys[i], xs[a], ys[a], xs[b], ys[b])) continue;
+      a = a + 1 == n ? 0 : a + 1;
+      const std::size_t b = a + 1 == n ? 0 : a + 1;
+      if (kept) {
+        const bool x_apart = sx1 < ex0[a] || ex1[a] < sx0;
+        const bool y_apart = sy1 < ey0[a] || ey1[a] < sy0;
+        if (x_apart && !(c1 == 2 && edge_class[a] == 2)) continue;
+        if (y_apart && !(c1 == 1 && edge_class[a] == 1)) continue;
+      } else if (!boxes_may_meet(p[0], p[1], xs[i], ys[i], xs[a], ys[a], xs[b], ys[b])) {
+        continue;
+      }
       std::array<float, 4> x{p[0], xs[i], xs[a], xs[b]};
       std::array<float, 4> y{p[1], ys[i], ys[a], ys[b]};
       std::array<float, 2> q{};

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -45,7 +46,8 @@ class EdgeGrid {
   // Enters the edge that starts at front index i anew: removed, and entered with its current
   // ends when i is on the front.
   void update(const struct Front& f, int i);
-  // Calls fn(i) once for every edge whose bounding box meets the box [x0, x1] x [y0, y1].
+  // Calls fn(i) once for every edge whose bounding box meets the box [x0, x1] x [y0, y1]; an fn
+  // that returns a bool stops the visit by returning false.
   template <class Fn>
   void visit(double x0, double y0, double x1, double y1, Fn&& fn);
   // Calls fn(i) once for every edge in the cells of the row of y from one column before the
@@ -133,7 +135,8 @@ class FrontOrder {
   bool built_ = false;
   std::uint64_t relabels_ = 0;
   std::size_t read_ = 0;  // entries of the touch log taken in
-  std::vector<std::uint32_t> seen_;
+  std::vector<std::uint32_t> seen_;          // per index: the pass that refreshed its choices
+  std::vector<std::uint32_t> touched_seen_;  // per index: the pass that took in its touch
   std::uint32_t pass_ = 0;
   // One past the highest front index given an entry or a length since the last full build: a
   // rebuild clears only that far (a small front must not pay for the whole capacity).
@@ -292,6 +295,9 @@ int front_mesh_loop(Front& f, int& last_key);
 // [lower, upper], the angles the ear leaves at A and C at least `lower` and at most 0.7 of the
 // front's angles there.
 bool ear_acceptable(const Front& f, int q, float lower, float upper);
+// The ear test for `kinds` pairs of (lower, upper) limits at once: ok[k] for limits[k] (the
+// angles the ear leaves are taken once).
+void ears_acceptable(const Front& f, int q, const float (*limits)[2], int kinds, bool* ok);
 // Twice the area of the ear at B after q.
 double ear_twice_area(const Front& f, int q);
 
@@ -338,7 +344,11 @@ void EdgeGrid::visit(double x0, double y0, double x1, double y1, Fn&& fn) {
       for (const std::int32_t e : cells_[static_cast<std::size_t>(j * nx_ + i)]) {
         if (seen_[static_cast<std::size_t>(e)] == query) continue;
         seen_[static_cast<std::size_t>(e)] = query;
-        fn(static_cast<int>(e));
+        if constexpr (std::is_same_v<std::invoke_result_t<Fn&, int>, bool>) {
+          if (!fn(static_cast<int>(e))) return;
+        } else {
+          fn(static_cast<int>(e));
+        }
       }
     }
   }

@@ -170,13 +170,28 @@ int best_ear(Front& f, double& best_area, Accept accept) {
 }  // namespace
 
 bool ear_acceptable(const Front& f, int q, float lower, float upper) {
+  bool ok = false;
+  const float limits[1][2] = {{lower, upper}};
+  ears_acceptable(f, q, limits, 1, &ok);
+  return ok;
+}
+
+void ears_acceptable(const Front& f, int q, const float (*limits)[2], int kinds, bool* ok) {
   const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
   const float angle_b = f.ang(b);
-  if (angle_b < lower || angle_b > upper) return false;
-  float alpha, gamma;
-  ear_angles(f, q, alpha, gamma);
-  return alpha >= lower && gamma >= lower && gamma <= 0.7f * f.ang(c) &&
-         alpha <= 0.7f * f.ang(a);
+  bool angles_known = false;
+  float alpha = 0.0f, gamma = 0.0f;
+  for (int k = 0; k < kinds; ++k) {
+    const float lower = limits[k][0], upper = limits[k][1];
+    ok[k] = false;
+    if (angle_b < lower || angle_b > upper) continue;
+    if (!angles_known) {
+      ear_angles(f, q, alpha, gamma);
+      angles_known = true;
+    }
+    ok[k] = alpha >= lower && gamma >= lower && gamma <= 0.7f * f.ang(c) &&
+            alpha <= 0.7f * f.ang(a);
+  }
 }
 
 double ear_twice_area(const Front& f, int q) { return twice_area(f, q); }
@@ -229,7 +244,7 @@ bool ear_cut_valid(Front& f, int q) {
   current_grid(f).visit(
       std::min({pa.x, pb.x, pc.x}) - reach, std::min({pa.y, pb.y, pc.y}) - reach,
       std::max({pa.x, pb.x, pc.x}) + reach, std::max({pa.y, pb.y, pc.y}) + reach, [&](int i) {
-        if (!valid || i == a || i == b || i == c) return;
+        if (i == a || i == b || i == c) return true;
         const Pt qi = f.pt(i);
         // The new front edge C-A crosses none of the edges that touch none of A, B, C (the
         // edges of Q, A, B and C are the ones at them).
@@ -242,6 +257,7 @@ bool ear_cut_valid(Front& f, int q) {
         // No other front node lies strictly inside the ear, nor on its new edge C-A: the cut
         // would leave that node on a front edge, with a triangle of no area to close later.
         if (strictly_inside(qi, pa, pb, pc) || on_open_segment(qi, pc, pa)) valid = false;
+        return valid;  // the first failed test decides
       });
   return valid;
 }
@@ -769,12 +785,13 @@ bool apex_clearance_ok(Front& f, double p, int a, const Pt& apex, const Pt& ref)
   current_grid(f).visit(apex.x - reach, apex.y - reach, apex.x + reach, apex.y + reach,
                         [&](int i) {
                           const int j = f.nx(i);
-                          if (!ok || i == a || i == b || j == a) return;
+                          if (i == a || i == b || j == a) return true;
                           const Pt pi = f.pt(i), pj = f.pt(j);
                           const double l = dist(pi, pj);
                           const double allowed =
                               (0.4 * l + 0.6 * t) * (l > 3.0 * t ? 1.0 : 0.85 * p) * 1.1;
                           if (dist(apex, pi) < allowed || dist(apex, pj) < allowed) ok = false;
+                          return ok;  // one edge too near rejects the apex
                         });
   return ok;
 }
@@ -786,10 +803,11 @@ bool apex_edges_free(Front& f, int a, int b, const Pt& apex) {
                         std::max({pa.x, pb.x, apex.x}), std::max({pa.y, pb.y, apex.y}),
                         [&](int i) {
                           const int j = f.nx(i);
-                          if (!ok || i == a || i == b || j == a) return;
+                          if (i == a || i == b || j == a) return true;
                           const Pt qi = f.pt(i), qj = f.pt(j);
                           if (crosses_edge(pa, apex, qi, qj) || crosses_edge(apex, pb, qi, qj))
                             ok = false;
+                          return ok;  // one crossing rejects the apex
                         });
   return ok;
 }

@@ -77,11 +77,10 @@ void FrontOrder::put(std::set<Key>& set, std::vector<Entry>& entries, int i, boo
 
 void FrontOrder::refresh_edge(const Front& f, int i) {
   const std::size_t u = at(i);
+  const bool on = f.on(i);
+  const float l = on ? front_edge_len(f, i) : 0.0f;
   // Most touches leave the edge as it was: its length stays in the set and in the sum.
-  if (has_length_[u] && f.on(i)) {
-    const float l = front_edge_len(f, i);
-    if (l == length_of_[u]) return;
-  }
+  if (has_length_[u] && on && l == length_of_[u]) return;
   if (has_length_[u]) {
     const float old = length_of_[u];
     Wide units;
@@ -97,8 +96,7 @@ void FrontOrder::refresh_edge(const Front& f, int i) {
     }
     has_length_[u] = 0;
   }
-  if (!f.on(i)) return;
-  const float l = front_edge_len(f, i);
+  if (!on) return;
   top_ = std::max(top_, u + 1);
   length_of_[u] = l;
   has_length_[u] = 1;
@@ -141,18 +139,16 @@ void FrontOrder::refresh_apex(const Front& f, int q) {
 }
 
 void FrontOrder::refresh_ears(const Front& f, int q) {
+  bool ok[kEarKinds] = {};
+  if (f.on(q) && f.mark(f.nx(q)) != kMarkRejected) ears_acceptable(f, q, kEarLimits, kEarKinds, ok);
+  bool area_known = false;
+  double area = 0.0;
   for (int kind = 0; kind < kEarKinds; ++kind) {
-    bool in = false;
-    double area = 0.0;
-    if (f.on(q)) {
-      const int a = f.nx(q);
-      if (f.mark(a) != kMarkRejected &&
-          ear_acceptable(f, q, kEarLimits[kind][0], kEarLimits[kind][1])) {
-        in = true;
-        area = ear_twice_area(f, q);
-      }
+    if (ok[kind] && !area_known) {
+      area = ear_twice_area(f, q);
+      area_known = true;
     }
-    put(ears_[kind], ear_entry_[kind], q, in, area, f.place[at(q)]);
+    put(ears_[kind], ear_entry_[kind], q, ok[kind], ok[kind] ? area : 0.0, f.place[at(q)]);
   }
 }
 
@@ -168,6 +164,9 @@ void FrontOrder::refresh(const Front& f, int i) {
     const int b = f.in_edge[at(k)];
     return (b > 0 && f.on(b) && f.nx(b) == k) ? b : 0;
   };
+  // An index touched again in the pass has its entries for the front as it is already.
+  if (touched_seen_[at(i)] == pass_) return;
+  touched_seen_[at(i)] = pass_;
   refresh_angle(f, i);
   refresh_edge(f, i);
   int q = i;
@@ -185,6 +184,7 @@ void FrontOrder::refresh(const Front& f, int i) {
 void FrontOrder::sync(Front& f) {
   if (seen_.size() != kFrontOrderCap) {
     seen_.assign(kFrontOrderCap, 0);
+    touched_seen_.assign(kFrontOrderCap, 0);
     length_of_.assign(kFrontOrderCap, 0.0f);
     has_length_.assign(kFrontOrderCap, 0);
     angle_entry_.assign(kFrontOrderCap, {});
@@ -194,6 +194,7 @@ void FrontOrder::sync(Front& f) {
   }
   if (++pass_ == 0) {
     std::fill(seen_.begin(), seen_.end(), 0);
+    std::fill(touched_seen_.begin(), touched_seen_.end(), 0);
     pass_ = 1;
   }
   if (!built_ || relabels_ != f.relabels) {

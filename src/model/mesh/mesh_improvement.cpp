@@ -101,7 +101,7 @@ void drop_from_node(int node, int ele) {
 }
 
 // Rewrites the node list of the element and keeps the element lists of the nodes in step.
-void relink(int ele, const std::vector<std::int32_t>& old_nodes,
+void relink(int ele, std::span<const std::int32_t> old_nodes,
             const std::vector<std::int32_t>& new_nodes) {
   for (std::int32_t n : old_nodes) {
     if (std::find(new_nodes.begin(), new_nodes.end(), n) == new_nodes.end()) drop_from_node(n, ele);
@@ -110,15 +110,24 @@ void relink(int ele, const std::vector<std::int32_t>& old_nodes,
   for (std::int32_t n : new_nodes) add_el_to_nd(n, ele);
 }
 
-std::vector<std::int32_t> node_list(int ele) {
+// The node list of an element, kept beside its length (no allocation).
+struct NodeList {
   EleNodes nodes{};
+  std::size_t n = 0;
+  std::size_t size() const { return n; }
+  std::int32_t operator[](std::size_t i) const { return nodes[i]; }
+  operator std::span<const std::int32_t>() const { return {nodes.data(), n}; }
+};
+
+NodeList node_list(int ele) {
+  NodeList list;
   int k = ele;
-  const int n = read_ele_nd(kByKey, k, nodes);
-  return {nodes.begin(), nodes.begin() + n};
+  list.n = static_cast<std::size_t>(read_ele_nd(kByKey, k, list.nodes));
+  return list;
 }
 
 // Position (0-based corner index) of the directed edge b -> a among the triangle's corners.
-int reverse_edge(const std::vector<std::int32_t>& nodes, int step, int a, int b) {
+int reverse_edge(const NodeList& nodes, int step, int a, int b) {
   for (int k = 0; k < 3; ++k) {
     const int p = nodes[static_cast<std::size_t>(k * step)];
     const int q = nodes[static_cast<std::size_t>(((k + 1) % 3) * step)];
@@ -172,7 +181,7 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
       const int type = et.type[static_cast<std::size_t>(ele)];
       if (type != 1 && type != 3) continue;
       const int se = std::abs(static_cast<int>(et.sekey[static_cast<std::size_t>(ele)]));
-      const std::vector<std::int32_t> n1 = node_list(ele);
+      const NodeList n1 = node_list(ele);
       const int step = type == 3 ? 2 : 1;
       if (static_cast<int>(n1.size()) < 3 * step) continue;
       for (int e = 0; e < 3; ++e) {
@@ -184,7 +193,7 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
         if (nb == 0) continue;
         const auto un = static_cast<std::size_t>(nb);
         if (et.type[un] != type || std::abs(static_cast<int>(et.sekey[un])) != se) continue;
-        const std::vector<std::int32_t> n2 = node_list(nb);
+        const NodeList n2 = node_list(nb);
         if (static_cast<int>(n2.size()) < 3 * step) continue;
         const int k = reverse_edge(n2, step, a, b);
         if (k < 0) return kSwapEdgeMissing;
@@ -395,7 +404,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     if (second_order) {
       // The middle nodes next to P follow: each between P and the corner after it.
       for (std::int32_t e : around) {
-        const std::vector<std::int32_t> en = node_list(e);
+        const NodeList en = node_list(e);
         const int n = static_cast<int>(en.size());
         for (int i = 0; i + 1 < n; i += 2) {
           if (en[static_cast<std::size_t>(i)] != p) continue;

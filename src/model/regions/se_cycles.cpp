@@ -14,10 +14,12 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/mesh_order.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/point_search.h"
 #include "model/regions/se_classify.h"
+#include "model/regions/superel_state.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
@@ -75,6 +77,27 @@ bool is_free(int k) {
 
 enum class Pick { kNearFree, kFarFree, kNearAny, kSeed };
 
+SuperelState::ClosedWalks& closed_walks();
+
+// The chord midpoints of the chains (see mid_dist2), kept beside the closed walks.
+const SuperelState::ClosedWalks& chain_midpoints(const NdchnTable& t, const NodTable& nodes) {
+  SuperelState::ClosedWalks& w = closed_walks();
+  if (w.midpoints) return w;
+  const auto size = static_cast<std::size_t>(std::max(t.hwm, 0)) + 1;
+  w.mid_x.assign(size, 0.0);
+  w.mid_y.assign(size, 0.0);
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const auto s = static_cast<std::size_t>(std::abs(t.ncnod1[u]));
+    const auto e = static_cast<std::size_t>(std::abs(t.ncnod2[u]));
+    w.mid_x[u] = (static_cast<double>(nodes.x[s]) + nodes.x[e]) / 2.0;
+    w.mid_y[u] = (static_cast<double>(nodes.y[s]) + nodes.y[e]) / 2.0;
+  }
+  w.midpoints = true;
+  return w;
+}
+
 // The start-chain searches of the table of the walks.
 int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, float& len) {
   chain = 0;
@@ -85,6 +108,23 @@ int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, 
   const bool far = pick == Pick::kFarFree;
   const bool free_only = pick == Pick::kNearFree || far;
   double best = far ? 0.0 : (pick == Pick::kSeed ? 1e20 : 1e25);
+  if (pick == Pick::kSeed) {
+    // The nearest midpoint (ties: the higher key); no test of the chains, no cursor moved.
+    const SuperelState::ClosedWalks& w = chain_midpoints(t, nodes);
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] != 1) continue;
+      const double dmx = w.mid_x[u], dmy = w.mid_y[u];
+      const double d = (dmx - px) * (dmx - px) + (dmy - py) * (dmy - py);
+      if (!(d <= best)) continue;
+      best = d;
+      chain = k;
+      mx = static_cast<float>(dmx);
+      my = static_cast<float>(dmy);
+      len = chain_chord_len(k);
+    }
+    return chain == 0 ? 1 : 0;
+  }
   // Only a chain nearer (farther) than the best so far is tested for being free: the test reads
   // the element lists of both end nodes.
   int last = 0, last_tested = 0;
@@ -166,6 +206,89 @@ void draw_flushed(int chain, int colour) {
   grf::g_flush();
 }
 
+// ---- Closed walks ---------------------------------------------------------------------------
+// A walk step depends on the chains at the current node and on their nodes' coordinates only,
+// so the walking states (chain, direction) go round closed orbits: a walk that closed from one
+// state goes round the same cycle from any state on it, and returns the cycle rotated to begin
+// there. The cycles are kept while the chain and node tables stay as they were walked.
+
+constexpr std::size_t kMostClosedWalkEntries = 1 << 20;
+
+std::size_t walk_state(std::int32_t signed_chain) {
+  return 2 * static_cast<std::size_t>(std::abs(signed_chain)) + (signed_chain > 0 ? 1 : 0);
+}
+
+// The kept cycles, emptied first when the tables changed since they were walked.
+SuperelState::ClosedWalks& closed_walks() {
+  SuperelState::ClosedWalks& w = superel_state().closed_walks;
+  const ModelDb& d = db();
+  const MeshIndex& index = mesh_index();
+  const std::uint64_t tables[6] = {index.nodes.generation,
+                                   index.chains.generation,
+                                   static_cast<std::uint64_t>(d.db_counters[NUMND]),
+                                   static_cast<std::uint64_t>(d.db_counters[NUMNC]),
+                                   static_cast<std::uint64_t>(d.nod_table.hwm),
+                                   static_cast<std::uint64_t>(d.ndchn_table.hwm)};
+  if (w.db != &d || !std::equal(std::begin(tables), std::end(tables), std::begin(w.tables))) {
+    w.db = &d;
+    std::copy(std::begin(tables), std::end(tables), std::begin(w.tables));
+    w.chains.clear();
+    w.begin.clear();
+    w.length.clear();
+    w.owner.clear();
+    w.x.clear();
+    w.y.clear();
+    std::fill(w.at.begin(), w.at.end(), 0);
+    w.midpoints = false;
+  }
+  return w;
+}
+
+// The cycle of the walk from chain c0 in direction `orient`, when a kept cycle holds that state.
+bool recall_closed_walk(int c0, int orient, SeCycle& cycle) {
+  SuperelState::ClosedWalks& w = closed_walks();
+  const std::size_t state = walk_state(c0 * orient);
+  if (state >= w.at.size() || w.at[state] == 0) return false;
+  const auto pos = static_cast<std::size_t>(w.at[state] - 1);
+  const auto k = static_cast<std::size_t>(w.owner[pos]);
+  const auto b = static_cast<std::size_t>(w.begin[k]), n = static_cast<std::size_t>(w.length[k]);
+  const auto rotated = [&](auto& to, const auto& from) {
+    to.assign(from.begin() + static_cast<std::ptrdiff_t>(pos),
+              from.begin() + static_cast<std::ptrdiff_t>(b + n));
+    to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(b),
+              from.begin() + static_cast<std::ptrdiff_t>(pos));
+  };
+  rotated(cycle.chains, w.chains);
+  rotated(cycle.x, w.x);
+  rotated(cycle.y, w.y);
+  return true;
+}
+
+void keep_closed_walk(const SeCycle& cycle) {
+  SuperelState::ClosedWalks& w = closed_walks();
+  const std::size_t n = cycle.chains.size();
+  if (n == 0 || cycle.x.size() != n || cycle.y.size() != n ||
+      w.chains.size() + n > kMostClosedWalkEntries) {
+    return;
+  }
+  const auto b = static_cast<std::int32_t>(w.chains.size());
+  const auto k = static_cast<std::int32_t>(w.begin.size());
+  w.begin.push_back(b);
+  w.length.push_back(static_cast<std::int32_t>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t state = walk_state(cycle.chains[i]);
+    if (state >= w.at.size()) w.at.resize(std::max(state + 1, 2 * w.at.size()), 0);
+    if (w.at[state] == 0) w.at[state] = b + static_cast<std::int32_t>(i) + 1;
+    w.owner.push_back(k);
+  }
+  w.chains.insert(w.chains.end(), cycle.chains.begin(), cycle.chains.end());
+  w.x.insert(w.x.end(), cycle.x.begin(), cycle.x.end());
+  w.y.insert(w.y.end(), cycle.y.begin(), cycle.y.end());
+}
+
+int walk_round(int c0, int orient, int first, int second, SeCycle& cycle,
+               const WalkStyle& style);
+
 // The walk from the start chain c0 around the point.
 int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
   cycle.clear();
@@ -196,6 +319,26 @@ int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
   if (style.draw_start) model::draw_ndchn_ends(2, c0, 4);
   if (style.trace) draw_flushed(c0, background);
 
+  int status = kCycleFound;
+  if (style.trace || !recall_closed_walk(c0, orient, cycle)) {
+    status = walk_round(c0, orient, first, second, cycle, style);
+    if (status == kCycleFound) keep_closed_walk(cycle);
+  }
+  if (status != kCycleFound || !style.point_test) return status;
+  if (model::pnt_in_poly(cycle.x, cycle.y, px, py) == 2 && !style.accept_outside) {
+    cycle.x.clear();
+    cycle.y.clear();
+    return kCycleNone;
+  }
+  return kCycleFound;
+}
+
+// The steps of a walk from chain c0 in direction `orient` (from node `first` to `second`) until
+// it comes back to that chain in that direction; the cycle holds c0 and both its nodes.
+int walk_round(int c0, int orient, int first, int second, SeCycle& cycle,
+               const WalkStyle& style) {
+  const NodTable& nodes = db().nod_table;
+  const int background = grf::view().background_colour;
   LoopStep step;
   int status = next_ndchn_in_loop(c0, first, second, step);
   cycle.chains.push_back(step.next * step.dir);
@@ -229,13 +372,7 @@ int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
     if (cycle.count() > kMaxCyclePoints || steps > bound) return overlap(c0, style);
     if (status != kLoopFound) return status;
   }
-  if (status != kCycleFound || !style.point_test) return status;
-  if (model::pnt_in_poly(cycle.x, cycle.y, px, py) == 2 && !style.accept_outside) {
-    cycle.x.clear();
-    cycle.y.clear();
-    return kCycleNone;
-  }
-  return kCycleFound;
+  return status;
 }
 }  // namespace
 

@@ -36,6 +36,22 @@ struct SuperelState {
   std::vector<std::int32_t> smooth_nodes;
   std::vector<std::int32_t> smooth_movable;
   std::vector<float> outline_x, outline_y;
+
+  // The cycles of node chains that walks of the loop search closed, one after another: signed
+  // chain keys and start nodes' coordinates in walk order, and where each cycle begins and how
+  // long it is. `at` gives per walking state (2 chain + 1 when walked forwards) one more than
+  // its position, 0 for none. Valid for the tables they were walked on (`tables`, see
+  // se_cycles.cpp); a walk from any chain of a cycle in its direction goes round the same one.
+  struct ClosedWalks {
+    const void* db = nullptr;
+    std::uint64_t tables[6] = {};
+    std::vector<std::int32_t> chains, begin, length, owner, at;
+    std::vector<float> x, y;
+    // Per chain key the midpoint of its chord, for the same tables (when `midpoints`).
+    bool midpoints = false;
+    std::vector<double> mid_x, mid_y;
+  };
+  ClosedWalks closed_walks;
 };
 
 // The superelement state of this run.

@@ -43,6 +43,9 @@ std::uint64_t chol_position(const RealTriplet& t) {
 // reads its entries from anywhere in the list, so that a block of this many places is work
 // enough for a thread.
 constexpr int kPlacesPerBlock = 16384;
+// Blocks each thread has at least: a block sums in about the time a thread takes to wake, so
+// that at 5k unknowns (two blocks) the sums stay on the calling thread.
+constexpr int kPlaceBlocksPerThread = 4;
 
 // Sums the list into the kept matrix place by place; false (the values then undefined) when the
 // list's positions are not those of the list the places were found for.
@@ -82,6 +85,7 @@ bool fill_places(CholAnalysis& kept, const std::vector<RealTriplet>& list, int n
       }
     }
   };
+  threads = std::min(threads, blocks / kPlaceBlocksPerThread);
   if (pool != nullptr && threads > 1) {
     pool->run(blocks, threads, fill_block);
   } else {
@@ -187,6 +191,7 @@ void fill_product(CholAnalysis& kept, platform::BlockThreads* pool, int threads)
       values[s] = sum;
     }
   };
+  threads = std::min(threads, blocks / kPlaceBlocksPerThread);
   if (pool != nullptr && threads > 1) {
     pool->run(blocks, threads, fill_block);
   } else {

@@ -22,8 +22,8 @@ void fill(Column& column, typename Column::value_type value) {
   std::fill(column.begin(), column.end(), value);
 }
 
-template <std::size_t N>
-void blank(std::vector<std::array<char, N>>& texts) {
+template <class Texts>
+void blank(Texts& texts) {
   for (auto& t : texts) t.fill(' ');
 }
 

@@ -64,6 +64,14 @@ void copy_over(void* to, const void* from, std::size_t bytes) noexcept {
   }
 }
 
+void clear_bytes(void* p, std::size_t bytes) noexcept {
+  auto* b = static_cast<unsigned char*>(p);
+  for (std::size_t at = 0; at < bytes; at += kStretch) {
+    const std::size_t n = std::min(kStretch, bytes - at);
+    if (std::memcmp(b + at, kZeroStretch, n) != 0) std::memset(b + at, 0, n);
+  }
+}
+
 void* zeroed_block(std::size_t bytes) {
   if (bytes < kMappedFrom) {
     void* p = std::calloc(bytes == 0 ? 1 : bytes, 1);

@@ -19,6 +19,7 @@
 // it does for any vector.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -57,6 +58,8 @@ void copy_into_zeros(void* to, const void* from, std::size_t bytes) noexcept;
 // Copies `bytes` bytes from `from` over `to`: the stretches of zeros that both hold are not
 // written.
 void copy_over(void* to, const void* from, std::size_t bytes) noexcept;
+// Sets `bytes` bytes at `p` to zero: only the stretches that hold anything else are written.
+void clear_bytes(void* p, std::size_t bytes) noexcept;
 
 template <class T>
 struct ZeroedAllocator {
@@ -96,7 +99,28 @@ class ZeroedColumn : public std::vector<T, ZeroedAllocator<T>> {
  public:
   using Base::Base;
   ZeroedColumn() = default;
-  ZeroedColumn(const ZeroedColumn& other) : Base(other.size()) {
+  // n zero elements. The block holds them already: with the standard library of GCC the
+  // column takes it without a step through its elements (which the undefined-behaviour checks
+  // of the sanitized build would keep), and drops it so as well (the elements are trivially
+  // destructible).
+  explicit ZeroedColumn(std::size_t n) {
+#if defined(__GLIBCXX__)
+    if (n > 0) {
+      T* p = this->_M_get_Tp_allocator().allocate(n);
+      this->_M_impl._M_start = p;
+      this->_M_impl._M_finish = p + n;
+      this->_M_impl._M_end_of_storage = p + n;
+    }
+#else
+    Base::resize(n);
+#endif
+  }
+  ~ZeroedColumn() {
+#if defined(__GLIBCXX__)
+    this->_M_impl._M_finish = this->_M_impl._M_start;
+#endif
+  }
+  ZeroedColumn(const ZeroedColumn& other) : ZeroedColumn(other.size()) {
     copy_into_zeros(this->data(), other.data(), other.size() * sizeof(T));
   }
   ZeroedColumn(ZeroedColumn&&) noexcept = default;
@@ -123,6 +147,21 @@ class ZeroedColumn : public std::vector<T, ZeroedAllocator<T>> {
 template <class T>
 ZeroedColumn<T> zeroed_column(std::size_t n) {
   return ZeroedColumn<T>(n);
+}
+
+// Sets the first n elements of a column (all of a shorter one) to `value`. Zeros are written
+// only into the stretches that hold anything else, so that clearing a column leaves the pages
+// that nothing wrote untouched.
+template <class T>
+void fill_column(ZeroedColumn<T>& c, const T& value,
+                 std::size_t n = static_cast<std::size_t>(-1)) {
+  n = n < c.size() ? n : c.size();
+  if (std::bit_cast<std::array<unsigned char, sizeof(T)>>(value) ==
+      std::array<unsigned char, sizeof(T)>{}) {
+    clear_bytes(c.data(), n * sizeof(T));
+  } else {
+    std::fill_n(c.begin(), n, value);
+  }
 }
 
 }  // namespace quelm

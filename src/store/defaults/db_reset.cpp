@@ -19,7 +19,7 @@ constexpr model::Name4 kCurveFileName{'C', 'F', 'N', 'A'};
 
 template <class Column>
 void fill(Column& column, typename Column::value_type value) {
-  std::fill(column.begin(), column.end(), value);
+  fill_column(column, value);
 }
 
 template <class Texts>

@@ -36,6 +36,15 @@ void BM_CreateEmptyDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateEmptyDatabase)->Unit(benchmark::kMillisecond);
 
+// The copy of the database that a restore, a move or a run over positions takes, of a new
+// model: what the copy costs beyond the model's records.
+void BM_CopyTheDatabaseOfANewModel(benchmark::State& state) {
+  reset_state();
+  for (auto _ : state) benchmark::DoNotOptimize(db().clone());
+  report_memory(state);
+}
+BENCHMARK(BM_CopyTheDatabaseOfANewModel)->Unit(benchmark::kMillisecond);
+
 void BM_FillNodesAndElementsToTheLimits(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();

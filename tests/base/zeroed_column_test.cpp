@@ -1,12 +1,15 @@
-// Zeroed columns hold their limit, start all zero and keep both ends guarded: an access just
-// beyond either end of a column is reported in the test programs, whether the column lies in
-// the sanitizer's heap (under 128 kB) or among the large blocks the test programs keep.
+// Zeroed columns hold their limit, start all zero, leave the pages they do not use untouched and
+// keep both ends guarded: an access just beyond either end of a column is reported in the test
+// programs, whether the column lies in the sanitizer's heap (under 128 kB) or in a block mapped
+// of its own.
 #include "base/zeroed_column.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +39,11 @@ static_assert(starts_as_zero_bytes<Segment>() && starts_as_zero_bytes<std::array
 static_assert(!starts_as_zero_bytes<StartsAtOne>());
 static_assert(!starts_as_zero_bytes<std::string>());
 
-template <class T>
-bool all_zero_bytes(const std::vector<T>& v) {
+template <class Column>
+bool all_zero_bytes(const Column& v) {
   const auto* b = reinterpret_cast<const unsigned char*>(v.data());
-  return std::all_of(b, b + v.size() * sizeof(T), [](unsigned char c) { return c == 0; });
+  return std::all_of(b, b + v.size() * sizeof(typename Column::value_type),
+                     [](unsigned char c) { return c == 0; });
 }
 
 struct Column {
@@ -52,12 +56,12 @@ template <class T>
 Column column_of(const char* what, std::size_t n) {
   return {what, n, [](std::size_t m) {
             {
-              // A large block comes back to the next request of its size: leave it dirty.
+              // What the allocators hand out again holds no zeros: leave a block of the size dirty.
               std::vector<T> before(m);
               auto* b = reinterpret_cast<unsigned char*>(before.data());
               std::fill_n(b, m * sizeof(T), 0xA5);
             }
-            const std::vector<T> c = zeroed_column<T>(m);
+            const auto c = zeroed_column<T>(m);
             return c.size() == m && c.capacity() == m && all_zero_bytes(c);
           }};
 }
@@ -77,13 +81,58 @@ TEST(ZeroedColumns, HoldTheirSizeAndStartAllZero) {
   for (const Column& c : cases) EXPECT_TRUE(c.check(c.size)) << c.what;
 }
 
+// The pages of a column that the system holds in memory.
+template <class Column>
+std::size_t resident_pages(const Column& c) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(c.data()) / page * page;
+  const auto end = reinterpret_cast<std::uintptr_t>(c.data() + c.size());
+  std::vector<unsigned char> in((end - first + page - 1) / page);
+  if (::mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0) return in.size() + 1;
+  return static_cast<std::size_t>(std::count_if(in.begin(), in.end(), [](unsigned char b) {
+    return (b & 1) != 0;
+  }));
+}
+
+TEST(ZeroedColumns, LeaveThePagesTheyDoNotUseUntouched) {
+  // 16 MB: a write touches its page (or, with huge pages, its 2 MB), not the column.
+  const std::size_t n = std::size_t{4} << 20;
+  auto c = zeroed_column<float>(n);
+  ASSERT_EQ(c.size(), n);
+  EXPECT_EQ(resident_pages(c), 0u);
+  c[n / 2] = 1.0f;
+  const std::size_t touched = resident_pages(c);
+  EXPECT_GE(touched, 1u);
+  EXPECT_LT(touched, n * sizeof(float) / 4096 / 4);
+}
+
+// A column never grows by elements without a value: its storage may hold what it held before.
+template <class Column>
+concept grows_without_value = requires(Column c) { c.resize(std::size_t{1}); } ||
+                              requires(Column c) { c.emplace_back(); };
+static_assert(!grows_without_value<ZeroedColumn<float>>);
+static_assert(grows_without_value<std::vector<float>>);
+
+TEST(ZeroedColumns, AColumnShortenedAndFilledAgainHoldsTheNewValues) {
+  auto c = zeroed_column<std::int32_t>(40000);
+  std::fill(c.begin(), c.end(), 7);
+  c.assign(10, 1);
+  c.resize(40000, 0);
+  EXPECT_EQ(std::count(c.begin(), c.end(), 0), 40000 - 10);
+  EXPECT_EQ(std::count(c.begin(), c.end(), 1), 10);
+  // A copy holds the values and is a column of its own.
+  const auto copy = c;
+  EXPECT_TRUE(copy == c);
+  EXPECT_NE(copy.data(), c.data());
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // True when the sanitizer reports an access to the byte (it is poisoned).
 bool reported(const void* byte) { return __asan_address_is_poisoned(byte) != 0; }
 
 template <class T>
 ::testing::AssertionResult ends_guarded(std::size_t n) {
-  const std::vector<T> c = zeroed_column<T>(n);
+  const auto c = zeroed_column<T>(n);
   const auto* first = reinterpret_cast<const unsigned char*>(c.data());
   const auto* end = first + n * sizeof(T);
   if (!reported(first - 1)) return ::testing::AssertionFailure() << "the byte before the start";
@@ -107,7 +156,7 @@ TEST(ZeroedColumns, AColumnThatFillsItsPagesEndsAtAnInaccessiblePage) {
   EXPECT_EXIT(
       {
         std::signal(SIGSEGV, SIG_DFL);  // the plain signal, without the sanitizer's report
-        std::vector<std::int32_t> c = zeroed_column<std::int32_t>(32768);
+        auto c = zeroed_column<std::int32_t>(32768);
         static_cast<volatile std::int32_t*>(c.data())[32768] = 1;
       },
       ::testing::KilledBySignal(SIGSEGV), "");

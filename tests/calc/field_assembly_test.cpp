@@ -622,7 +622,7 @@ PassTrace solve_after_move(const ThreadCase& tc, bool solved_before) {
   test::set_solve_list(mesh, db);
   auto& sp = *state().calc.sparse;
   auto& et = model::db().ele_table;
-  const std::vector<float> nu1 = et.reluc_1, nu2 = et.reluc_2;
+  const auto nu1 = et.reluc_1, nu2 = et.reluc_2;
   const auto nonlinear_pass = [&](int pass) {
     calc::rewind_elemat(false);
     begin_system(tc.direct, db.equations);

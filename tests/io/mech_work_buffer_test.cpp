@@ -89,8 +89,8 @@ TEST_F(MechWorkBuffer, RestoreGivesBackMeshAndMechanicalStateAndEmptiesTheWindin
   add_mechanics(m);
   const DbFingerprint mesh_before(true);
   const model::ModelDb& saved = model::db();
-  const std::vector<float> x = saved.nod_table.x, sol_2 = saved.nod_table.sol_2;
-  const std::vector<std::int32_t> eq2 = saved.nod_table.eq_word2;
+  const auto x = saved.nod_table.x, sol_2 = saved.nod_table.sol_2;
+  const auto eq2 = saved.nod_table.eq_word2;
   const int windings = saved.db_counters[model::NUMWB];
   ASSERT_EQ(store::save_wrkbuf_mech(), store::kModelFileOk);
 

@@ -133,7 +133,7 @@ bool close_waits() { return true; }
 TEST(AcRoundBar, ACloseRequestEndsTheSolutionAtItsNextPass) {
   reset_state();
   build_bar(6, 24);
-  const std::vector<float> before = model::db().nod_table.vp_re;
+  const auto before = model::db().nod_table.vp_re;
   install_close_query(close_waits);
   EXPECT_THROW(test::solve_ac(omega_for(2.0)), CloseRequest);
   install_close_query(nullptr);
@@ -150,7 +150,7 @@ TEST(AcRoundBar, NonConductingBarKeepsItsCurrentAsASource) {
   test::set_conductor(se, 5e-7f);
   model::db().se_table.curd_re[static_cast<std::size_t>(se)] = static_cast<float>(kI / b.area);
   ASSERT_EQ(test::solve_linear(kCoordCartesian), 0);
-  const std::vector<float> a_static = model::db().nod_table.vp_re;
+  const auto a_static = model::db().nod_table.vp_re;
   ASSERT_EQ(test::solve_ac(omega_for(2.0)), 0);
   const auto& nt = model::db().nod_table;
   EXPECT_EQ(model::db().sr_table.word[static_cast<std::size_t>(b.sr)], 0);

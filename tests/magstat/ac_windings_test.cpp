@@ -141,7 +141,7 @@ TEST(AcWindings, LowFrequencyGivesTheStaticFieldWithAnImaginaryPartOfOrderOmega)
   reset_state();
   Coil s = build_coil(j, -j);
   ASSERT_EQ(test::solve_linear(kCoordCartesian), 0);
-  const std::vector<float> a_static = model::db().nod_table.vp_re;
+  const auto a_static = model::db().nod_table.vp_re;
   double a_max = 0.0;
   for (float a : a_static) a_max = std::max(a_max, std::fabs(static_cast<double>(a)));
   ASSERT_GT(a_max, 0.0);

@@ -133,8 +133,8 @@ TEST(SupernodalPath, PassSystemsOfBothFormsAreSolvedAlikeByBothFactorisations) {
 
 // The largest difference of the node potentials from `vp`, relative to the largest of `vp`
 // (infinite when they differ in count or `vp` is zero).
-double potential_difference(const std::vector<float>& vp) {
-  const std::vector<float>& now = model::db().nod_table.vp_re;
+double potential_difference(std::span<const float> vp) {
+  const auto& now = model::db().nod_table.vp_re;
   if (now.size() != vp.size()) return std::numeric_limits<double>::infinity();
   double scale = 0.0, diff = 0.0;
   for (std::size_t i = 0; i < vp.size(); ++i) {
@@ -150,7 +150,7 @@ TEST(SupernodalPath, NonlinearSolutionsByEitherPathEndOnTheSameField) {
   ASSERT_EQ(simplicial.status, 0);
   EXPECT_FALSE(calc::sparse_chol_uses_supernodal());
   const int passes = state().calc.nonlin->pass;
-  const std::vector<float> vp = model::db().nod_table.vp_re;
+  const auto vp = model::db().nod_table.vp_re;
   solve_machine(supernodal, kAlways);
   ASSERT_EQ(supernodal.status, 0);
   EXPECT_TRUE(calc::sparse_chol_uses_supernodal());
@@ -169,7 +169,7 @@ TEST(SupernodalPath, PassesOnKeptFactorsEndOnTheFieldOfPassesThatFactorise) {
   const int passes = state().calc.nonlin->pass;
   const long factorisations = calc::sparse_chol_factorisations();
   EXPECT_EQ(calc::sparse_chol_reuses(), 0);
-  const std::vector<float> vp = model::db().nod_table.vp_re;
+  const auto vp = model::db().nod_table.vp_re;
   solve_machine(reused, kAlways);
   ASSERT_EQ(reused.status, 0);
   EXPECT_EQ(state().calc.nonlin->pass, passes);

@@ -677,8 +677,8 @@ TEST_F(IdentEngine, SetUpRefusals) {
        "Move range is 0 for more than one position: nothing to step over"},
   };
   const int nodes = model::get_numnd();
-  const std::vector<float> fx = calc::path_slot(calc::kSlotForcePath1).x;
-  const std::vector<float> fy = calc::path_slot(calc::kSlotForcePath1).y;
+  const auto fx = calc::path_slot(calc::kSlotForcePath1).x;
+  const auto fy = calc::path_slot(calc::kSlotForcePath1).y;
   const int fcount = calc::path_slot(calc::kSlotForcePath1).count;
   for (const Case& c : cases) {
     calc::MultiCtrl& mc = *state().calc.multi_ctrl;

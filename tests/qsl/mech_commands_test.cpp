@@ -109,7 +109,7 @@ TEST_F(MechCommands, AFieldSolutionLeavesTheNodeForcesAsTheyAre) {
             "")
       << log();
   const model::NodTable& nd = model::db().nod_table;
-  const std::vector<float> fx = nd.sol_1, fy = nd.sol_2;
+  const auto fx = nd.sol_1, fy = nd.sol_2;
   ASSERT_NE(std::count_if(fx.begin(), fx.end(), [](float f) { return f != 0.0f; }), 0);
   ASSERT_EQ(run("calc_field_single()"), "") << log();
   EXPECT_TRUE(model::db().nod_table.sol_1 == fx);

@@ -417,7 +417,7 @@ TEST_F(MechPressFit, JointCompressionSignsPartnersAndTheExtremesOfOneJoint) {
   {
     const store::ModelKeep user;
     ASSERT_EQ(store::rest_wrkbuf_mech(), 0);
-    partner = model::db().nod_table.per_nd;
+    partner.assign(model::db().nod_table.per_nd.begin(), model::db().nod_table.per_nd.end());
     user.restore();
   }
   for (std::int32_t n : model::joint_nodes(1)) {

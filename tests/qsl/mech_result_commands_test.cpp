@@ -104,8 +104,8 @@ TEST_F(MechResults, TheCalculationAndTheQueriesLeaveTheUsersModelAsItWas) {
   ASSERT_EQ(run(kBlock), "") << log();
   ASSERT_EQ(run("set_speed(0)\nset_node_force(40, 40, 0, -1e6)"), "") << log();
   const model::NodTable& before = model::db().nod_table;
-  const std::vector<float> vp_re = before.vp_re, vp_im = before.vp_im;
-  const std::vector<std::int32_t> numbers = before.sv_pntr;
+  const auto vp_re = before.vp_re, vp_im = before.vp_im;
+  const auto numbers = before.sv_pntr;
   const std::size_t printed = log().size();
   ASSERT_EQ(run("calc_mech_displ()"), "") << log();
   EXPECT_NE(log().substr(printed).find("Calc_mech_displ\n"), std::string::npos);

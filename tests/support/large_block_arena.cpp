@@ -1,9 +1,10 @@
 // Large blocks of the test programs: kept and handed out again.
 //
-// Every test starts from a new program state, whose tables take some hundred megabytes in
-// blocks of a few megabytes each. The allocator maps each such block fresh from the system and
-// unmaps it when freed, so every test paid for faulting all those pages in anew (under the
-// address sanitizer most of a short test's time went there). The test programs therefore
+// Every test starts from a new program state. Its fixed-capacity columns map their own blocks,
+// whose unused pages stay untouched (base/zeroed_column.h); its other large blocks, and those
+// of the runs, the allocator maps fresh from the system and unmaps when freed, so every test
+// paid for faulting those pages in anew (under the address sanitizer much of a short test's
+// time went there). The test programs therefore
 // replace the global operator new and delete: a request of 128 kB or more is served from an arena
 // of this file, which keeps a freed block and gives it to the next request of the same size;
 // the pages stay mapped. Smaller requests go on to the operator new and delete that come next

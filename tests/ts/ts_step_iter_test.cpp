@@ -200,7 +200,7 @@ std::vector<std::vector<float>> run_plate(bool direct) {
       EXPECT_EQ(calc_vp_ts_dvp_it(k, ts.x, ts.xdot, ts.aux, kNoControl, 0.0, not_init, io, msg), 0) << msg;
       not_init = 0;
     }
-    out.push_back(model::db().nod_table.vp_re);
+    out.emplace_back(model::db().nod_table.vp_re.begin(), model::db().nod_table.vp_re.end());
   }
   return out;
 }

@@ -28,7 +28,7 @@ float level_factor(int k) { return k == 1 ? 0.01f : static_cast<float>(k - 1) / 
 
 // The sources at entry: phase currents and current densities of all superelements.
 struct Sources {
-  std::vector<float> wb_re, wb_im, se_re, se_im;
+  ZeroedColumn<float> wb_re, wb_im, se_re, se_im;
 };
 
 Sources save_sources() {

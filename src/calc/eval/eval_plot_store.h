@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/zeroed_column.h"
+
 namespace quelm::calc {
 
 inline constexpr int kPlotSlots = 5;
@@ -82,12 +84,12 @@ struct EvalPlotStore {
   int line_count = 0;
   std::array<std::int32_t, kLineNumbers + 2> line_start{}, line_points{}, line_defined{};
   std::array<std::int32_t, kPlotSlots + 1> line_of_slot{};
-  std::vector<std::array<float, 2>> line_pool;  // kLinePool points
+  ZeroedColumn<std::array<float, 2>> line_pool;  // kLinePool points
   std::array<std::int32_t, kPlotSlots + 2> slot_start{};
   int current_start = 0;
   // By point index 1..kPlotPoints (entry 0 unused): path point, abscissa, value and radius
   // entries of curve 1 and curve 2.
-  std::vector<std::array<float, 2>> path, x, y, radius;
+  ZeroedColumn<std::array<float, 2>> path, x, y, radius;
   using PerCurve = std::array<std::array<std::int32_t, 2>, kPlotSlots + 1>;
   PerCurve count{}, code{}, smoothing{}, period{}, colour{};
   std::array<std::int32_t, kPlotSlots + 1> unit_flag{}, stored{}, shown_number{};

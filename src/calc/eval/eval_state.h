@@ -38,7 +38,7 @@ struct PathSlot {
   PathSlot() : x(zeroed_column<float>(kMaxPathPoints)), y(zeroed_column<float>(kMaxPathPoints)) {}
   bool operator==(const PathSlot&) const = default;
   int count = 0;
-  std::vector<float> x, y;
+  ZeroedColumn<float> x, y;
 };
 
 // `path_trace`: the elements of the last traced path with their (entry, exit) edges.

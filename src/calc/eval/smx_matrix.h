@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/zeroed_column.h"
+
 namespace quelm::calc {
 
 inline constexpr int kMaxSubWindings = 500;
@@ -24,7 +26,7 @@ struct SmxState {
   std::vector<SmxSubWinding> table;  // `NTOTAL` entries
   // `smx_ind_matrix`: M(i, j) at index (i - 1) * 500 + (j - 1), i excited, j observed; H/mm (H
   // in r-z models).
-  std::vector<float> matrix;
+  ZeroedColumn<float> matrix;
   float& at(int i, int j) {
     return matrix[static_cast<std::size_t>((i - 1) * kMaxSubWindings + (j - 1))];
   }

@@ -90,7 +90,7 @@ constexpr std::array<Label, 31> kLabels = {{
 }};
 
 // Mean of a node column over the element's nodes.
-float node_mean(int key, const std::vector<float>& column) {
+float node_mean(int key, std::span<const float> column) {
   model::EleNodes nodes{};
   int k = key;
   const int n = model::read_ele_nd(model::kByKey, k, nodes);
@@ -238,7 +238,7 @@ std::vector<std::int32_t> get_ele_neighbours(int key) {
   return out;
 }
 
-void draw_ele_smooth(int key, std::vector<std::int32_t>& colours) {
+void draw_ele_smooth(int key, std::span<std::int32_t> colours) {
   const std::vector<std::int32_t> nb = get_ele_neighbours(key);
   std::vector<int> nc;
   nc.reserve(nb.size());

@@ -71,7 +71,7 @@ std::vector<std::int32_t> get_all_ele_keys();
 // second-order elements), in edge order.
 std::vector<std::int32_t> get_ele_neighbours(int key);
 // `draw_ele_smooth`: draws element `key` in the colour of the smoothing rule and stores it.
-void draw_ele_smooth(int key, std::vector<std::int32_t>& colours);
+void draw_ele_smooth(int key, std::span<std::int32_t> colours);
 
 // `plot_color_quant0`: the colour plot of the quantity over the listed elements. Range mode 0
 // hands back the range found, 1 takes vmin and vmax, 2 takes vmin and hands back the maximum.

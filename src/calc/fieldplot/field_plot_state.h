@@ -27,9 +27,9 @@ inline constexpr int kColourPlotCapacity = 70000;  // elements of a colour plot
 // `colour_plot_buf` and `eval_colour_buf`: value and element key per list position, colour per
 // element key, and (only the first) the key list of all elements.
 struct ColourPlotBuf {
-  std::vector<float> value = zeroed_column<float>(kColourPlotCapacity + 1);
-  std::vector<std::int32_t> key = zeroed_column<std::int32_t>(kColourPlotCapacity + 1);
-  std::vector<std::int32_t> colour = zeroed_column<std::int32_t>(kColourPlotCapacity + 1);
+  ZeroedColumn<float> value = zeroed_column<float>(kColourPlotCapacity + 1);
+  ZeroedColumn<std::int32_t> key = zeroed_column<std::int32_t>(kColourPlotCapacity + 1);
+  ZeroedColumn<std::int32_t> colour = zeroed_column<std::int32_t>(kColourPlotCapacity + 1);
   std::vector<std::int32_t> all_keys;
 };
 
@@ -52,9 +52,9 @@ struct ColourGradation {
 struct FieldPlotState {
   ColourGradation gradation;
   // `flines_segments`, `flines_points`: the current level of the continuous flux lines.
-  std::vector<FlinesSegment> segments = zeroed_column<FlinesSegment>(kFlinesCapacity);
-  std::vector<float> px = zeroed_column<float>(kFlinesCapacity);
-  std::vector<float> py = zeroed_column<float>(kFlinesCapacity);
+  ZeroedColumn<FlinesSegment> segments = zeroed_column<FlinesSegment>(kFlinesCapacity);
+  ZeroedColumn<float> px = zeroed_column<float>(kFlinesCapacity);
+  ZeroedColumn<float> py = zeroed_column<float>(kFlinesCapacity);
   ColourPlotBuf colour_plot;  // `colour_plot_buf`
   ColourPlotBuf eval_colour;  // `eval_colour_buf`
   // `error_class_buf`: local error per list position, the elements above the limit and their
@@ -66,7 +66,7 @@ struct FieldPlotState {
   std::array<float, 2> colour_plot_range{0.0f, 2.4f};  // `plot_color_all`'s range
   float field_dev_ref_angle = 0.0f;  // reference of the direction quantities, degrees
   // `plot3d_grid`: the values of the last 3-D grid, z(i, j) at (j - 1) * 300 + i - 1.
-  std::vector<float> plot3d_grid = zeroed_column<float>(300 * 300);
+  std::vector<float> plot3d_grid = std::vector<float>(300 * 300);
   // `plot3d_points`: the edge midpoints and jumps of the last edge quantity of the 3-D plot.
   EdgePoints plot3d_points;
   // `plot3d_colours`: the upper-side and under-side colours of the 3-D plot.

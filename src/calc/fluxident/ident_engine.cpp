@@ -100,7 +100,7 @@ constexpr int kPathColour = 4;
 constexpr int kRed = 1;
 constexpr int kPointSymbol = 1;
 
-std::span<const float> first_n(const std::vector<float>& v, int n) {
+std::span<const float> first_n(std::span<const float> v, int n) {
   return std::span<const float>(v).first(static_cast<std::size_t>(std::clamp<int>(
       n, 0, static_cast<int>(v.size()))));
 }
@@ -187,7 +187,7 @@ class IdentEngine {
   PathSlot& move_path() const { return path_slot(kSlotMovePath); }
   PathSlot& force_path() const { return path_slot(kSlotForcePath1); }
   PathSlot& force_path2() const { return path_slot(kSlotForcePath2); }
-  static std::span<const float> pts(const PathSlot& p, const std::vector<float>& v) {
+  static std::span<const float> pts(const PathSlot& p, std::span<const float> v) {
     return std::span<const float>(v).first(static_cast<std::size_t>(std::max(p.count, 0)));
   }
 
@@ -202,7 +202,7 @@ class IdentEngine {
     const std::size_t size = std::min(et.reluc_1.size(), et.reluc_2.size());
     const std::size_t n = std::min(from.size(), size);
     const std::size_t used = std::min(size, static_cast<std::size_t>(model::reach_of(et)) + 2);
-    for (std::vector<float>* c : {&et.reluc_1, &et.reluc_2}) {
+    for (auto* c : {&et.reluc_1, &et.reluc_2}) {
       std::copy_n(from.begin(), n, c->begin());
       if (used > n) std::fill(c->begin() + static_cast<std::ptrdiff_t>(n), c->begin() + static_cast<std::ptrdiff_t>(used), 0.0f);
     }
@@ -369,9 +369,9 @@ class IdentEngine {
     model::move_rotor_nodes(static_cast<int>(move_x_.size()), move_x_, move_y_, p2.count, p2.x,
                             p2.y, moving_);
     LossLists& lists = *state().calc.loss_lists;
-    lists.rot_ele_list = moving_.rotor_iron;
+    lists.rot_ele_list.assign(moving_.rotor_iron.begin(), moving_.rotor_iron.end());
     lists.rot_ele_count = static_cast<std::int32_t>(moving_.rotor_iron.size());
-    lists.sta_ele_list = moving_.stator_iron;
+    lists.sta_ele_list.assign(moving_.stator_iron.begin(), moving_.stator_iron.end());
     lists.sta_ele_count = static_cast<std::int32_t>(moving_.stator_iron.size());
     if (model::move_region_sets().inside.empty() && moving_.rotor_iron.empty()) {
       fail(kIdentNoRotorIron, "Rotor has no iron");
@@ -1221,7 +1221,7 @@ class IdentEngine {
     alloc_stator_rotor_loss(ni, nj);
     LossLists& lists = *state().calc.loss_lists;
     lists.pos_count = std::max(lists.pos_count - 1, 0);
-    auto span_of = [](const std::vector<std::int32_t>& v, int n) {
+    auto span_of = [](std::span<const std::int32_t> v, int n) {
       return std::span<const std::int32_t>(v).first(
           std::min(v.size(), static_cast<std::size_t>(std::max(n, 0))));
     };

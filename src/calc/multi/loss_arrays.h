@@ -16,6 +16,7 @@
 
 #include "calc/multi/multi_ctrl.h"
 #include "calc/fe/shape_functions.h"
+#include "base/zeroed_column.h"
 
 namespace quelm::model {
 struct ModelDb;
@@ -76,15 +77,15 @@ struct LossLists {
   }
   std::int32_t magnet_se_count = 0;
   std::array<std::int32_t, kMaxMagnetSe> magnet_se_keys{};
-  std::vector<std::int32_t> magnet_ele_key;
-  std::vector<std::int32_t> magnet_ele_index;
+  ZeroedColumn<std::int32_t> magnet_ele_key;
+  ZeroedColumn<std::int32_t> magnet_ele_index;
   std::array<std::int32_t, kMaxMagnetSe> magnet_ele_count{};
   std::int32_t magnet_ele_next = 0;
 
   // Side element lists, rebuilt by the rotor connection at every position.
-  std::vector<std::int32_t> sta_ele_list;
+  ZeroedColumn<std::int32_t> sta_ele_list;
   std::int32_t sta_ele_count = 0;
-  std::vector<std::int32_t> rot_ele_list;
+  ZeroedColumn<std::int32_t> rot_ele_list;
   std::int32_t rot_ele_count = 0;
 };
 

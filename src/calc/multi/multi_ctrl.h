@@ -10,6 +10,7 @@
 
 #include "base/fixed_text.h"
 #include "calc/multi/position_eval_tables.h"
+#include "base/zeroed_column.h"
 
 namespace quelm::calc {
 
@@ -316,7 +317,7 @@ struct PosResultTables {
   // The coil current of each current step (RMS where the shape allows).
   std::array<float, kMaxGridCurrents> step_irms{};
   // Per-winding position arrays Q1, Q2 (load) and Q3 (no-load), by wdg_index.
-  std::vector<float> q1, q2, q3;
+  ZeroedColumn<float> q1, q2, q3;
   // The torque from the flux linkages, sum over the windings of i dpsi/dalpha (N m, or N for a
   // linear move), by position and current step; column 1, angle step 1. The multi-position
   // diagrams leave its ends 0, the load page continues them (calc/pmchar/idpsi_torque.h).
@@ -331,7 +332,7 @@ struct PosResultTables {
   PositionEvalTables eval;
   // The second flux-density component of the induction-point columns of the last no-load run,
   // by wdg_index (the first is in q3).
-  std::vector<float> q3_b2;
+  ZeroedColumn<float> q3_b2;
   // Per current step and winding column: amplitude (A, peak) and phase (degrees) of the
   // fundamental of the winding current (those of the induced voltage are the motor
   // simulation's, `MotorSimResults::wdg_volt` and `wdg_phase`).

@@ -471,9 +471,9 @@ class LossEngine {
     model::move_rotor_nodes(p1.count, path_xs(p1), path_ys(p1), p2.count, path_xs(p2),
                             path_ys(p2), moving_);
     LossLists& lists = *state().calc.loss_lists;
-    lists.rot_ele_list = moving_.rotor_iron;
+    lists.rot_ele_list.assign(moving_.rotor_iron.begin(), moving_.rotor_iron.end());
     lists.rot_ele_count = static_cast<std::int32_t>(moving_.rotor_iron.size());
-    lists.sta_ele_list = moving_.stator_iron;
+    lists.sta_ele_list.assign(moving_.stator_iron.begin(), moving_.stator_iron.end());
     lists.sta_ele_count = static_cast<std::int32_t>(moving_.stator_iron.size());
     const model::MoveRegionSets& sets = model::move_region_sets();
     const bool outer_moves = model::move_outer_region() == 1;
@@ -544,8 +544,8 @@ class LossEngine {
   // The reluctivities of the solved field, the start of the next position's solution.
   void keep_reluctivities() {
     const model::EleTable& et = model::db().ele_table;
-    nu1_ = et.reluc_1;
-    nu2_ = et.reluc_2;
+    nu1_.assign(et.reluc_1.begin(), et.reluc_1.end());
+    nu2_.assign(et.reluc_2.begin(), et.reluc_2.end());
   }
   void put_back_reluctivities() const {
     model::EleTable& et = model::db().ele_table;

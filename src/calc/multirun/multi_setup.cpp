@@ -344,9 +344,9 @@ bool MultiRun::first_move() {
     model::move_rotor_nodes(path1.count, path1.x, path1.y, path2.count, path2.x, path2.y, moving_);
   run_report().single_part_flag = one_part ? 1 : 0;
   LossLists& lists = *state().calc.loss_lists;
-  lists.rot_ele_list = moving_.rotor_iron;
+  lists.rot_ele_list.assign(moving_.rotor_iron.begin(), moving_.rotor_iron.end());
   lists.rot_ele_count = static_cast<std::int32_t>(moving_.rotor_iron.size());
-  lists.sta_ele_list = moving_.stator_iron;
+  lists.sta_ele_list.assign(moving_.stator_iron.begin(), moving_.stator_iron.end());
   lists.sta_ele_count = static_cast<std::int32_t>(moving_.stator_iron.size());
   if (moving_.rotor_iron.empty() && !one_part) {
     refuse(kRunRefused, "Rotor has no iron");

@@ -26,7 +26,7 @@ namespace quelm::calc {
 
 namespace {
 
-std::span<const std::int32_t> listed(const std::vector<std::int32_t>& v, int count) {
+std::span<const std::int32_t> listed(std::span<const std::int32_t> v, int count) {
   return {v.data(), std::min(v.size(), count_of(count))};
 }
 

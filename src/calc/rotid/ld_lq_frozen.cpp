@@ -427,8 +427,8 @@ bool FrozenLdLq::leakage(int i, int j, float rho, float current) {
   psi_dq(rho, psi_d, psi_q);
   dq(current, beta_, i_d, i_q);
   // A current part of (nearly) 0 leaves its entry as it was.
-  std::vector<float>& l_sd = rs_.pos_lsd;
-  std::vector<float>& l_sq = rs_.pos_lsq;
+  auto& l_sd = rs_.pos_lsd;
+  auto& l_sq = rs_.pos_lsq;
   if (std::fabs(i_d) > kSmallestCurrentRatio * current) l_sd[pj(i, j)] = factor_ * psi_d / i_d;
   if (std::fabs(i_q) > kSmallestCurrentRatio * current) l_sq[pj(i, j)] = factor_ * psi_q / i_q;
   return true;
@@ -535,8 +535,8 @@ bool FrozenLdLq::order(int i, int j, int h, float rho, float current, const GapR
 void FrozenLdLq::means() {
   const int done = status_ == 0 ? n_pos_ : 0;
   if (done < 1) return;
-  const std::vector<float>& l_sd = rs_.pos_lsd;
-  const std::vector<float>& l_sq = rs_.pos_lsq;
+  const auto& l_sd = rs_.pos_lsd;
+  const auto& l_sq = rs_.pos_lsq;
   const float n = static_cast<float>(done);
   for (int k = 1; k <= n_beta_; ++k) {
     for (int j = 1; j <= n_cur_; ++j) {

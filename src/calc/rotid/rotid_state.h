@@ -43,26 +43,26 @@ struct RotidState {
   std::array<float, kRotidCurrents> cur_list{};  // current amplitudes (A), index ki
 
   // Per current angle and current.
-  std::vector<float> Ld = zeroed_column<float>(kRotidTable2);
-  std::vector<float> Lq = zeroed_column<float>(kRotidTable2);
-  std::vector<float> Lsd1 = zeroed_column<float>(kRotidTable2);  // ring held at zero
-  std::vector<float> Lsq1 = zeroed_column<float>(kRotidTable2);
-  std::vector<float> M = zeroed_column<float>(kRotidTable2);   // half the two cross terms
-  std::vector<float> Bp = zeroed_column<float>(kRotidTable2);  // fundamental, T
-  std::vector<float> Lx = zeroed_column<float>(kRotidTable2);  // carried by the VLT file
+  ZeroedColumn<float> Ld = zeroed_column<float>(kRotidTable2);
+  ZeroedColumn<float> Lq = zeroed_column<float>(kRotidTable2);
+  ZeroedColumn<float> Lsd1 = zeroed_column<float>(kRotidTable2);  // ring held at zero
+  ZeroedColumn<float> Lsq1 = zeroed_column<float>(kRotidTable2);
+  ZeroedColumn<float> M = zeroed_column<float>(kRotidTable2);   // half the two cross terms
+  ZeroedColumn<float> Bp = zeroed_column<float>(kRotidTable2);  // fundamental, T
+  ZeroedColumn<float> Lx = zeroed_column<float>(kRotidTable2);  // carried by the VLT file
 
   // Per current angle, current and order slot.
-  std::vector<float> Lhd = zeroed_column<float>(kRotidTable3);
-  std::vector<float> Lhq = zeroed_column<float>(kRotidTable3);
-  std::vector<float> Mh = zeroed_column<float>(kRotidTable3);
-  std::vector<float> Ie = zeroed_column<float>(kRotidTable3);   // equivalent d current, A
-  std::vector<float> Ieq = zeroed_column<float>(kRotidTable3);  // equivalent q current, A
-  std::vector<float> Lhx = zeroed_column<float>(kRotidTable3);  // carried by the VLT file
+  ZeroedColumn<float> Lhd = zeroed_column<float>(kRotidTable3);
+  ZeroedColumn<float> Lhq = zeroed_column<float>(kRotidTable3);
+  ZeroedColumn<float> Mh = zeroed_column<float>(kRotidTable3);
+  ZeroedColumn<float> Ie = zeroed_column<float>(kRotidTable3);   // equivalent d current, A
+  ZeroedColumn<float> Ieq = zeroed_column<float>(kRotidTable3);  // equivalent q current, A
+  ZeroedColumn<float> Lhx = zeroed_column<float>(kRotidTable3);  // carried by the VLT file
 
   // The leakage inductances of the Ld/Lq determination per rotor position and current
   // (position fastest, 361 per current), which a current of exactly 0 leaves as they were.
-  std::vector<float> pos_lsd = zeroed_column<float>(kLdLqPositionTable);
-  std::vector<float> pos_lsq = zeroed_column<float>(kLdLqPositionTable);
+  ZeroedColumn<float> pos_lsd = zeroed_column<float>(kLdLqPositionTable);
+  ZeroedColumn<float> pos_lsq = zeroed_column<float>(kLdLqPositionTable);
 
   // Positions of (kb, ki) and (kb, ki, kn), all from 1.
   static constexpr std::size_t at(int kb, int ki) {

@@ -355,9 +355,10 @@ namespace {
 // puts them back unless the solution got through.
 class TemperatureGuard {
  public:
-  TemperatureGuard() : kept_(model::db().nod_table.vp_im) {}
+  TemperatureGuard()
+      : kept_(model::db().nod_table.vp_im.begin(), model::db().nod_table.vp_im.end()) {}
   ~TemperatureGuard() {
-    if (!done_) model::db().nod_table.vp_im = kept_;
+    if (!done_) model::db().nod_table.vp_im.assign(kept_.begin(), kept_.end());
   }
   TemperatureGuard(const TemperatureGuard&) = delete;
   TemperatureGuard& operator=(const TemperatureGuard&) = delete;

@@ -269,9 +269,9 @@ void sector_side_condition(std::string& msg, int& status, int len) {
 // the field has to be solved again.
 void reset_side_condition(int& status) {
   const NodTable& t = db().nod_table;
-  const std::vector<std::int16_t> codes = t.bc;
-  const std::vector<std::int32_t> partners = t.per_nd;
-  const std::vector<float> re = t.vp_re, im = t.vp_im, prev = t.vp_prev;
+  const auto codes = t.bc;
+  const auto partners = t.per_nd;
+  const auto re = t.vp_re, im = t.vp_im, prev = t.vp_prev;
   set_side_periodic_bcond(status);
   if (t.bc != codes || t.per_nd != partners) return;
   NodTable& kept = db().nod_table;

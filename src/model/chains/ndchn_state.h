@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/zeroed_column.h"
+
 namespace quelm::model {
 
 // Entries of the polyline work list of the store; index 0 is unused, entries 1..n are used.
@@ -33,7 +35,7 @@ struct PolyList {
 struct ChainList {
   ChainList();
   int m = 0;
-  std::vector<std::int32_t> lk, la, lb;
+  ZeroedColumn<std::int32_t> lk, la, lb;
   bool operator==(const ChainList&) const = default;
 };
 

@@ -124,8 +124,8 @@ void fill_existing(int mode, ChainList& e, const std::array<double, 4>& box) {
   const bool chains = mode != 0;
   const DbTable& t = chains ? static_cast<const DbTable&>(d.ndchn_table)
                             : static_cast<const DbTable&>(d.lin_table);
-  const std::vector<float>& vx = chains ? d.nod_table.x : d.pnt_table.x;
-  const std::vector<float>& vy = chains ? d.nod_table.y : d.pnt_table.y;
+  const auto& vx = chains ? d.nod_table.x : d.pnt_table.x;
+  const auto& vy = chains ? d.nod_table.y : d.pnt_table.y;
   // Chains: only those near the box can pass, and the kept index names them (in key order).
   std::vector<std::int32_t> near;
   if (chains) chains_near_box(box[0], box[2], box[1], box[3], near);
@@ -273,8 +273,8 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
   int best_node = 0, best_chain = 0;
   bool on_chain = false;
   double fx = 0.0, fy = 0.0;
-  const std::vector<float>& node_x = d.nod_table.x;
-  const std::vector<float>& node_y = d.nod_table.y;
+  const auto& node_x = d.nod_table.x;
+  const auto& node_y = d.nod_table.y;
   // Only chains with an end within 3 r of the point, or whose midpoint lies within the chord's
   // length of it, are looked at; the kept index names them in key order.
   std::vector<std::int32_t> near;

@@ -14,8 +14,8 @@ class PartList {
  public:
   explicit PartList(std::vector<DbPart>& out) : out_(out) {}
 
-  template <class T>
-  PartList& add(std::vector<T>& v, DbPartKind kind = DbPartKind::Mesh) {
+  template <class T, class A>
+  PartList& add(std::vector<T, A>& v, DbPartKind kind = DbPartKind::Mesh) {
     const std::span<std::byte> bytes = std::as_writable_bytes(std::span<T>(v));
     const std::size_t used = std::min(bytes.size(), slots_ * sizeof(T));
     out_.push_back({bytes, kind, used});

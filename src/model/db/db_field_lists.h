@@ -95,7 +95,7 @@ void fill_fields(typename List::Table& t, const typename List::Fields& f) {
     auto& cells = t.*column;
     typename std::remove_reference_t<decltype(cells)>::value_type cell{};
     put_cell(cell, f.*field);
-    std::fill(cells.begin(), cells.end(), cell);
+    fill_column(cells, cell);
   });
 }
 

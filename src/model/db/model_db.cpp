@@ -15,13 +15,13 @@ namespace {
 std::size_t slots(int capacity) { return static_cast<std::size_t>(capacity) + 1; }
 
 template <class T>
-std::vector<T> column(int capacity) {
+ZeroedColumn<T> column(int capacity) {
   return zeroed_column<T>(slots(capacity));
 }
 
 template <class T>
-std::vector<T> column(int capacity, T init) {
-  return std::vector<T>(slots(capacity), init);
+ZeroedColumn<T> column(int capacity, T init) {
+  return ZeroedColumn<T>(slots(capacity), init);
 }
 
 constexpr Name4 kBlankName{' ', ' ', ' ', ' '};
@@ -187,13 +187,13 @@ ModelDb::ModelDb()
       spare_pool_b(kSpareCellsB, false) {}
 
 namespace {
-template <class T>
-std::size_t bytes(const std::vector<T>& v) {
-  return v.capacity() * sizeof(T);
+template <class Column>
+std::size_t bytes(const Column& v) {
+  return v.capacity() * sizeof(typename Column::value_type);
 }
 
-template <class T, class... More>
-std::size_t bytes(const std::vector<T>& v, const More&... more) {
+template <class Column, class... More>
+std::size_t bytes(const Column& v, const More&... more) {
   return bytes(v) + bytes(more...);
 }
 
@@ -304,7 +304,7 @@ void clear_above(Column& c, std::int32_t n) {
 
 // A new column of a table is added to `assign_in_use` as well: these sizes tell when one is
 // missing there.
-constexpr std::size_t kColumn = sizeof(std::vector<int>);
+constexpr std::size_t kColumn = sizeof(ZeroedColumn<int>);
 static_assert(sizeof(PntTable) == sizeof(DbTable) + 2 * kColumn);
 static_assert(sizeof(LinTable) == sizeof(DbTable) + 2 * kColumn);
 static_assert(sizeof(NodTable) == sizeof(DbTable) + 12 * kColumn);

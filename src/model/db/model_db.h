@@ -90,11 +90,11 @@ struct DbTableT {
         free_keys(zeroed_column<StackWord>(with_stack ? static_cast<std::size_t>(capacity_) + 1 : 0)) {}
 
   int capacity;
-  std::vector<std::int32_t> flag;  // 1 = the slot holds a record
+  ZeroedColumn<std::int32_t> flag;  // 1 = the slot holds a record
   std::int32_t cursor = 0;
   std::int32_t hwm = 0;  // largest key written since the last reset
   std::int32_t top = 0;  // free-key stack top
-  std::vector<StackWord> free_keys;
+  ZeroedColumn<StackWord> free_keys;
   // The largest key a column, flag or stack entry may have been written at since the table
   // was cleared whole (`reach_of`).
   std::int32_t reach = 0;
@@ -117,12 +117,12 @@ struct DbPoolT {
         free_cells(zeroed_column<Word>(with_stack ? static_cast<std::size_t>(capacity_) + 1 : 0)) {}
 
   int capacity;
-  std::vector<Word> value;
-  std::vector<Word> link;
+  ZeroedColumn<Word> value;
+  ZeroedColumn<Word> link;
   std::int32_t cursor = 0;  // cell allocated or visited last
   std::int32_t hwm = 0;
   std::int32_t top = 0;
-  std::vector<Word> free_cells;
+  ZeroedColumn<Word> free_cells;
   std::int32_t reach = 0;  // as in a table
 
   bool has_stack() const { return !free_cells.empty(); }
@@ -162,60 +162,60 @@ void set_hwm(T& t, std::int32_t n) {
 // Geometry points.
 struct PntTable : DbTable {
   PntTable();
-  std::vector<float> x, y;
+  ZeroedColumn<float> x, y;
 };
 
 // Geometry lines; both point keys stored negated mark an arc about the origin.
 struct LinTable : DbTable {
   LinTable();
-  std::vector<std::int16_t> pnt1, pnt2;  // LN_PNT_1, LN_PNT_2
+  ZeroedColumn<std::int16_t> pnt1, pnt2;  // LN_PNT_1, LN_PNT_2
 };
 
 // Nodes, with the node field (vector potential, real and imaginary part).
 struct NodTable : DbTable {
   NodTable();
-  std::vector<std::int16_t> bc;       // boundary-condition code (CONSTR)
-  std::vector<std::int32_t> per_nd;   // periodic partner (ND_PER_NOD), signed
-  std::vector<std::int32_t> sv_pntr;  // index of the node's unknown
-  std::vector<float> x, y;            // cartesian, metres
-  std::vector<float> vp_re, vp_im;    // node_field
-  std::vector<std::int32_t> el_pntr;  // NOD_EL_PNTR, head of the element list
+  ZeroedColumn<std::int16_t> bc;       // boundary-condition code (CONSTR)
+  ZeroedColumn<std::int32_t> per_nd;   // periodic partner (ND_PER_NOD), signed
+  ZeroedColumn<std::int32_t> sv_pntr;  // index of the node's unknown
+  ZeroedColumn<float> x, y;            // cartesian, metres
+  ZeroedColumn<float> vp_re, vp_im;    // node_field
+  ZeroedColumn<std::int32_t> el_pntr;  // NOD_EL_PNTR, head of the element list
   // The mechanical node forces (x, y; N per mm of depth), saved with the node record.
-  std::vector<float> sol_1, sol_2;
+  ZeroedColumn<float> sol_1, sol_2;
   // The field solution's potential before its last pass (VP_IM history); not saved.
-  std::vector<float> vp_prev;
+  ZeroedColumn<float> vp_prev;
   // Second numbering word of the node (mechanical model and time stepping).
-  std::vector<std::int32_t> eq_word2;
+  ZeroedColumn<std::int32_t> eq_word2;
 };
 
 // Node-chain records (one boundary segment); both end keys negated mark an arc.
 struct NdchnTable : DbTable {
   NdchnTable();
-  std::vector<std::int32_t> ncnod1, ncnod2, ncnodmid;
+  ZeroedColumn<std::int32_t> ncnod1, ncnod2, ncnodmid;
 };
 
 // Elements, with the element field (relative reluctivities and magnetisation).
 struct EleTable : DbTable {
   EleTable();
-  std::vector<std::int16_t> type;
-  std::vector<std::int16_t> sekey;      // EL_SE_KEY, negative for the infinite layer
-  std::vector<float> reluc_1, reluc_2;  // ele_field
-  std::vector<float> mag_1, mag_2;      // ele_field
-  std::vector<std::int32_t> nd_pntr;    // EL_NOD_PNTR, head of the node list
+  ZeroedColumn<std::int16_t> type;
+  ZeroedColumn<std::int16_t> sekey;      // EL_SE_KEY, negative for the infinite layer
+  ZeroedColumn<float> reluc_1, reluc_2;  // ele_field
+  ZeroedColumn<float> mag_1, mag_2;      // ele_field
+  ZeroedColumn<std::int32_t> nd_pntr;    // EL_NOD_PNTR, head of the node list
   // Columns beside the table: `elem_loss_density`, the per-element loss word of the element,
   // conductor and magnet losses and the colour plots, and the word of the time stepping.
-  std::vector<float> loss_density, loss_word, ts_word;
+  ZeroedColumn<float> loss_density, loss_word, ts_word;
 };
 
 // Superelements: the electromagnetic set, the mechanical and thermal set, the list heads.
 struct SeTable : DbTableT<std::int16_t> {
   SeTable();
-  std::vector<std::int16_t> col, mcv_typ, cond_typ, vel_sys, srkey;
-  std::vector<float> velo_1, velo_2, conduc, rlength, curd_re, curd_im;
-  std::vector<float> e_modul, poisson, spec_weight, damping_x, damping_y, th_conduct, th_capacity,
+  ZeroedColumn<std::int16_t> col, mcv_typ, cond_typ, vel_sys, srkey;
+  ZeroedColumn<float> velo_1, velo_2, conduc, rlength, curd_re, curd_im;
+  ZeroedColumn<float> e_modul, poisson, spec_weight, damping_x, damping_y, th_conduct, th_capacity,
       expansion, temperature, fill_factor;
-  std::vector<std::int32_t> elpntr;  // SE_EL_PNTR
-  std::vector<std::int32_t> ncpntr;  // SE_NDCHN_PNTR
+  ZeroedColumn<std::int32_t> elpntr;  // SE_EL_PNTR
+  ZeroedColumn<std::int32_t> ncpntr;  // SE_NDCHN_PNTR
 };
 
 using Name4 = std::array<char, 4>;
@@ -223,38 +223,38 @@ using Name4 = std::array<char, 4>;
 // Subregions (lowest free key).
 struct SrTable : DbTable {
   SrTable();
-  std::vector<std::int16_t> type, col;
-  std::vector<Name4> name;
-  std::vector<std::int16_t> curdir, wbkey, nturns, word;
-  std::vector<float> area, cur_re, cur_im, volt_re, volt_im;
-  std::vector<std::int16_t> sepntr;  // SR_SE_PNTR
+  ZeroedColumn<std::int16_t> type, col;
+  ZeroedColumn<Name4> name;
+  ZeroedColumn<std::int16_t> curdir, wbkey, nturns, word;
+  ZeroedColumn<float> area, cur_re, cur_im, volt_re, volt_im;
+  ZeroedColumn<std::int16_t> sepntr;  // SR_SE_PNTR
 };
 
 // Windings (lowest free key).
 struct WbTable : DbTable {
   WbTable();
-  std::vector<std::int16_t> col;
-  std::vector<Name4> name;
-  std::vector<float> nturns;
-  std::vector<std::int16_t> first_srkey, word;
-  std::vector<float> value, cur_re, cur_im, volt_re, volt_im, extra_1, extra_2;
-  std::vector<std::int16_t> srpntr;  // WB_SR_PNTR
-  std::vector<std::int16_t> group;   // key of the winding's group, 0 = none
+  ZeroedColumn<std::int16_t> col;
+  ZeroedColumn<Name4> name;
+  ZeroedColumn<float> nturns;
+  ZeroedColumn<std::int16_t> first_srkey, word;
+  ZeroedColumn<float> value, cur_re, cur_im, volt_re, volt_im, extra_1, extra_2;
+  ZeroedColumn<std::int16_t> srpntr;  // WB_SR_PNTR
+  ZeroedColumn<std::int16_t> group;   // key of the winding's group, 0 = none
   // Time-stepping data beside the table: the external source (`def_ext_source`: two words
   // and three values) and the cage data (`def_cage_resist`: a count and four values).
-  std::vector<std::array<std::int16_t, 2>> ext_src_words;
-  std::vector<std::array<float, 3>> ext_src_values;
-  std::vector<std::int16_t> cage_count;
-  std::vector<std::array<float, 4>> cage_values;
+  ZeroedColumn<std::array<std::int16_t, 2>> ext_src_words;
+  ZeroedColumn<std::array<float, 3>> ext_src_values;
+  ZeroedColumn<std::int16_t> cage_count;
+  ZeroedColumn<std::array<float, 4>> cage_values;
 };
 
 // Magnetisation-curve records (lowest free key).
 struct McTable : DbTable {
   McTable();
   std::int32_t count = 0;
-  std::vector<std::array<char, 80>> name;   // curve file name, blank-padded
-  std::vector<std::array<char, 40>> name2;  // the first 40 characters of the name
-  std::vector<std::array<char, 40>> text3;
+  ZeroedColumn<std::array<char, 80>> name;   // curve file name, blank-padded
+  ZeroedColumn<std::array<char, 40>> name2;  // the first 40 characters of the name
+  ZeroedColumn<std::array<char, 40>> text3;
 };
 
 // Curve-file records: the heads of the curve-file lists (only list 1 is used). The cursor is
@@ -262,17 +262,17 @@ struct McTable : DbTable {
 struct CfTable : DbTable {
   CfTable();
   std::int32_t count = 0;
-  std::vector<std::int16_t> head;
-  std::vector<Name4> name;
+  ZeroedColumn<std::int16_t> head;
+  ZeroedColumn<Name4> name;
 };
 
 // Winding groups (lowest free key).
 struct GrpTable : DbTable {
   GrpTable();
   std::int32_t count = 0;
-  std::vector<std::int16_t> number;
-  std::vector<Name4> name;
-  std::vector<std::int16_t> type;       // 0 open, 1 star connection, 2 cage
+  ZeroedColumn<std::int16_t> number;
+  ZeroedColumn<Name4> name;
+  ZeroedColumn<std::int16_t> type;       // 0 open, 1 star connection, 2 cage
   std::array<std::int32_t, 3> words{};  // three further words of the group table
 };
 
@@ -281,23 +281,23 @@ struct GrpTable : DbTable {
 struct SpareTableA : DbTable {
   SpareTableA();
   std::int32_t count = 0;
-  std::vector<std::int16_t> head;  // list head into spare_pool_a
-  std::vector<std::int16_t> word_1, word_2;
-  std::vector<std::array<char, 20>> text20;
-  std::vector<std::array<char, 80>> text80;
+  ZeroedColumn<std::int16_t> head;  // list head into spare_pool_a
+  ZeroedColumn<std::int16_t> word_1, word_2;
+  ZeroedColumn<std::array<char, 20>> text20;
+  ZeroedColumn<std::array<char, 80>> text80;
 };
 
 struct SpareTableB : DbTable {
   SpareTableB();
   std::int32_t count = 0;
-  std::vector<std::int32_t> word;
-  std::vector<std::array<char, 80>> text;
+  ZeroedColumn<std::int32_t> word;
+  ZeroedColumn<std::array<char, 80>> text;
 };
 
 // Node potentials saved column by column for the multi-position calculation.
 struct NodVpColumns {
   NodVpColumns();
-  std::array<std::vector<float>, 3> vp;  // by node key
+  std::array<ZeroedColumn<float>, 3> vp;  // by node key
   std::array<std::int32_t, 3> count{};
   std::int32_t reach = 0;  // the largest node key written in a column
 };

@@ -32,7 +32,7 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
   const float rho = cu.conductor_value;
   const int coord = control().coord_system;
   ModelDb& d = db();
-  std::vector<float>& density = d.ele_table.loss_density;
+  auto& density = d.ele_table.loss_density;
   float mass_sum = 0.0f;
   for (std::int32_t e : elements) {
     if (!d.ele_table.in_use(e)) continue;

@@ -24,9 +24,9 @@ namespace quelm::qsl {
 namespace data_exchange {
 
 using model::ModelDb;
-using I4Column = std::vector<std::int32_t>* (*)(ModelDb&);
-using I2Column = std::vector<std::int16_t>* (*)(ModelDb&);
-using R4Column = std::vector<float>* (*)(ModelDb&);
+using I4Column = ZeroedColumn<std::int32_t>* (*)(ModelDb&);
+using I2Column = ZeroedColumn<std::int16_t>* (*)(ModelDb&);
+using R4Column = ZeroedColumn<float>* (*)(ModelDb&);
 
 // What a key or link column must name when it is set (0 is always allowed: no record, or the
 // end of a list).
@@ -226,15 +226,15 @@ void lua_data_fet(int operation, int kind, int index, const FetValues& values, i
   if (operation == 1) {
     int write = 0;
     if (c->r4 != nullptr) {
-      const std::vector<float>& col = *c->r4(d);
+      const auto& col = *c->r4(d);
       qsl_setfloatarray("dat", std::span<const float>(col).subspan(1, cap), write);
     } else if (c->i4 != nullptr) {
-      const std::vector<std::int32_t>& col = *c->i4(d);
+      const auto& col = *c->i4(d);
       qsl_setintarray("dat", std::span<const std::int32_t>(col).subspan(1, cap), write);
     } else {
       std::vector<std::int32_t> wide;
       if (c->i2 != nullptr) {
-        const std::vector<std::int16_t>& col = *c->i2(d);
+        const auto& col = *c->i2(d);
         wide.assign(col.begin() + 1, col.begin() + 1 + static_cast<std::ptrdiff_t>(cap));
       } else {
         wide = text_column(*c);

@@ -119,9 +119,9 @@ struct BaseLoads {
   float speed = 0.0f;
   BaseLoads() {
     const model::ModelDb& d = model::db();
-    fx = d.nod_table.sol_1;
-    fy = d.nod_table.sol_2;
-    temperature = d.se_table.temperature;
+    fx.assign(d.nod_table.sol_1.begin(), d.nod_table.sol_1.end());
+    fy.assign(d.nod_table.sol_2.begin(), d.nod_table.sol_2.end());
+    temperature.assign(d.se_table.temperature.begin(), d.se_table.temperature.end());
     speed = state().base.machine->speed;
   }
   static void remove(bool temperatures) {

@@ -1,6 +1,7 @@
 #include "qsl/data/dev_access.h"
 
 #include <cstdlib>
+#include <span>
 
 #include "grf/grf_primitives.h"
 #include "model/db/db_field_lists.h"
@@ -21,7 +22,7 @@ using model::db;
 // The bookkeeping words of one table and its two messages.
 struct TableView {
   int hwm;
-  const std::vector<std::int32_t>& flag;
+  std::span<const std::int32_t> flag;
   std::int32_t& cursor;
   const char* missing;   // "... does not exist"
   const char* bad_mode;  // "... argument acc not valid"
@@ -318,7 +319,7 @@ bool dev_read_node_data(int acc, int& key, std::string_view item, DevData& data)
   } else if (item == "ncnod1" || item == "ncnod2" || item == "ncnodmid") {
     // The node chain of the same key; the key was tested as a node key.
     const model::NdchnTable& c = d.ndchn_table;
-    const std::vector<std::int32_t>& column =
+    const auto& column =
         item == "ncnod1" ? c.ncnod1 : (item == "ncnod2" ? c.ncnod2 : c.ncnodmid);
     data.set_int(key <= c.capacity ? column[u] : 0);
   } else if (item == "xy") {

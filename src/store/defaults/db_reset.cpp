@@ -19,11 +19,11 @@ constexpr model::Name4 kCurveFileName{'C', 'F', 'N', 'A'};
 
 template <class Column>
 void fill(Column& column, typename Column::value_type value) {
-  std::fill(column.begin(), column.end(), value);
+  fill_column(column, value);
 }
 
-template <std::size_t N>
-void blank(std::vector<std::array<char, N>>& texts) {
+template <class Texts>
+void blank(Texts& texts) {
   for (auto& t : texts) t.fill(' ');
 }
 

@@ -275,7 +275,7 @@ void layout751_block(Walker& w, ModelImage& m) {
   const std::size_t wdgs = count(mc.pos_wdg_count);
   const int ic = std::max(mc.n_cur, 1);
   const int ib = std::max(mc.n_beta, 1);
-  auto positions = [](std::vector<float>& v, std::size_t at, int n) {
+  auto positions = [](std::span<float> v, std::size_t at, int n) {
     return std::span<float>(v).subspan(at, count(n));
   };
   if (w.binary_form() && load > 1) {

@@ -4,6 +4,8 @@
 // which the ASCII form ends.
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "store/modelfile/model_file_walk.h"
 
@@ -32,18 +34,21 @@ void mech_node_list_records(Walker& w, model::MechNodeLists& nodes) {
   const bool reading = w.reading();
   w.binary([&](Fields& f) { f.i32(nodes.total); });
   w.binary([&](Fields& f) { f.i32s(nodes.counts); });
+  // One list of zeros for the lists not in use, and one to read each list into (taken over by
+  // a list that holds an entry): a list is 80000 words, and most of the 64 are not in use.
+  std::vector<std::int32_t> zeros, list;
   for (int j = 0; j < model::MechNodeLists::kLists; ++j) {
     const auto& stored = nodes.lists[static_cast<std::size_t>(j)];
     if (!reading && stored.empty()) {
-      std::vector<std::int32_t> zeros(model::MechNodeLists::kListLength, 0);
+      if (zeros.empty()) zeros.assign(model::MechNodeLists::kListLength, 0);
       w.binary([&](Fields& f) { f.i32s(zeros); });
       continue;
     }
     if (reading) {
-      std::vector<std::int32_t> list(model::MechNodeLists::kListLength, 0);
+      list.assign(model::MechNodeLists::kListLength, 0);
       w.binary([&](Fields& f) { f.i32s(list); });
       if (!stored.empty() || std::any_of(list.begin(), list.end(), [](auto x) { return x != 0; }))
-        nodes.list(j) = std::move(list);
+        nodes.list(j) = std::exchange(list, {});
       continue;
     }
     w.binary([&](Fields& f) { f.i32s(nodes.list(j)); });

@@ -13,8 +13,8 @@ namespace quelm::store::mf {
 namespace {
 
 // Slots 1..hwm of a per-key column.
-template <class T>
-std::span<T> keys(std::vector<T>& column, std::int32_t hwm) {
+template <class T, class A>
+std::span<T> keys(std::vector<T, A>& column, std::int32_t hwm) {
   return std::span<T>(column).subspan(1, count(hwm));
 }
 

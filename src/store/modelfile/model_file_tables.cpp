@@ -83,8 +83,8 @@ void pool_record(Walker& w, Pool& p, bool narrow_value, bool narrow_link) {
   });
 }
 
-template <class Word>
-void stack_record(Walker& w, std::vector<Word>& keys, std::int32_t top, bool narrow) {
+template <class Word, class A>
+void stack_record(Walker& w, std::vector<Word, A>& keys, std::int32_t top, bool narrow) {
   w.record("( 8(I10) )", [&](Fields& f) {
     for (std::size_t i = 1; i <= count(top); ++i) {
       if constexpr (sizeof(Word) == 2)

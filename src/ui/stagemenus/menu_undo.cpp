@@ -25,13 +25,13 @@ constexpr float kOverlapSlot = 0.001f;  // m
 constexpr std::size_t kActionTitleLength = 60;
 constexpr const char* kSelectRegion = " Select subregion/superelement, exit with <.>";
 
-template <class T>
-void copy_used(const std::vector<T>& from, std::vector<T>& to, int hwm) {
+template <class Column, class T>
+void copy_used(const Column& from, std::vector<T>& to, int hwm) {
   to.assign(from.begin(), from.begin() + std::min<std::ptrdiff_t>(hwm + 1, static_cast<std::ptrdiff_t>(from.size())));
 }
 
-template <class T>
-void put_back(const std::vector<T>& from, std::vector<T>& to) {
+template <class T, class Column>
+void put_back(const std::vector<T>& from, Column& to) {
   for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) to[i] = from[i];
 }
 

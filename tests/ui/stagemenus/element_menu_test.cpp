@@ -167,7 +167,7 @@ TEST_F(ElementMenu, QuitBringsDeletedElementsBackSaveKeepsTheDeletion) {
 
 // The full stop right after the item: nothing picked, nothing changed, back in the menu.
 TEST_F(ElementMenu, AFullStopRightAfterAnItemChangesNothing) {
-  const std::vector<std::int32_t> flags = model::db().ele_table.flag;
+  const auto flags = model::db().ele_table.flag;
   for (const int item : {kDisplay, kDelete}) {
     test::StageLog log("MFELEM");
     log.menu(item).stop().menu(kSave);

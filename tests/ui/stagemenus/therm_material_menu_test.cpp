@@ -57,7 +57,7 @@ class ThermMaterialMenu : public quelm::test::MaskScreen {
     }
   }
   void TearDown() override { grf::install_view_hooks(nullptr); }
-  static float se_value(const std::vector<float>& column, int se) {
+  static float se_value(std::span<const float> column, int se) {
     return column[static_cast<std::size_t>(se)];
   }
   static float loss_of(int se) {
@@ -105,7 +105,7 @@ TEST_F(ThermMaterialMenu, InsulationHeatTransferAndLossDensityAreStored) {
 TEST_F(ThermMaterialMenu, QuitPutsBackMaterialsFillFactorsAndLossDensities) {
   model::db().ele_table.loss_density[1] = 7.0f;
   const model::SeTable before = model::db().se_table;
-  const std::vector<float> losses = model::db().ele_table.loss_density;
+  const auto losses = model::db().ele_table.loss_density;
   test::StageLog log("MFMAT3T");
   log.menu(kPermag).real("CONDUC", 0.31).real("THICKN", 0.5).integer("COL", 2);
   log.pick(0.011, 0.005).stop();

@@ -67,6 +67,24 @@ SuperArrays arrays_of(const cholmod_factor* f) {
   return a;
 }
 
+// Supernode s: its first column, its columns and its rows below the triangle (their indices
+// at `rows`), its block of values.
+struct SuperBlock {
+  int first = 0, nscol = 0, m = 0;
+  const int* rows = nullptr;
+  const double* values = nullptr;
+};
+
+SuperBlock block_of(const SuperArrays& f, int s) {
+  SuperBlock b;
+  b.first = f.super[s];
+  b.nscol = f.super[s + 1] - b.first;
+  b.m = f.pi[s + 1] - f.pi[s] - b.nscol;
+  b.rows = f.rows + f.pi[s] + b.nscol;
+  b.values = f.x + f.px[s];
+  return b;
+}
+
 }  // namespace
 
 void KeptSupernodal::plan_substitutions() {
@@ -170,13 +188,11 @@ void KeptSupernodal::substitute_forward(int first, int last, int column_end, dou
   const SuperArrays f = arrays_of(m_cholmodFactor);
   const int* slot = plan_.top_slot.data();
   for (int s = first; s <= last; ++s) {
-    const int k1 = f.super[s];
-    const int nscol = f.super[s + 1] - k1;
-    const int m = f.pi[s + 1] - f.pi[s] - nscol;
-    const int nsrow = nscol + m;
-    const int* rows = f.rows + f.pi[s] + nscol;
-    const double* ls = f.x + f.px[s];
-    double* ys = y + k1;
+    const SuperBlock blk = block_of(f, s);
+    const int nscol = blk.nscol, m = blk.m, nsrow = blk.nscol + blk.m;
+    const int* rows = blk.rows;
+    const double* ls = blk.values;
+    double* ys = y + blk.first;
     for (int j = 0; j < nscol; ++j) {
       const double* col = ls + static_cast<std::size_t>(j) * nsrow;
       const double xj = ys[j] / col[j];
@@ -200,13 +216,11 @@ void KeptSupernodal::substitute_forward(int first, int last, int column_end, dou
 void KeptSupernodal::substitute_backward(int first, int last, double* y, double* t) const {
   const SuperArrays f = arrays_of(m_cholmodFactor);
   for (int s = last; s >= first; --s) {
-    const int k1 = f.super[s];
-    const int nscol = f.super[s + 1] - k1;
-    const int m = f.pi[s + 1] - f.pi[s] - nscol;
-    const int nsrow = nscol + m;
-    const int* rows = f.rows + f.pi[s] + nscol;
-    const double* ls = f.x + f.px[s];
-    double* ys = y + k1;
+    const SuperBlock blk = block_of(f, s);
+    const int nscol = blk.nscol, m = blk.m, nsrow = blk.nscol + blk.m;
+    const int* rows = blk.rows;
+    const double* ls = blk.values;
+    double* ys = y + blk.first;
     if (m > 0) {
       for (int i = 0; i < m; ++i) t[i] = y[rows[i]];
       for (int j = 0; j < nscol; ++j) {

@@ -61,6 +61,14 @@ int mesh_room(int elements, double per_element, std::string& message) {
   return db_room(NUMND, nodes, message);
 }
 
+// The room for `share` of a uniform mesh of the estimate, at the nodes per element of the
+// element order set.
+int uniform_mesh_room(const MeshEstimate& estimate, double share, std::string& message) {
+  const double per_element = control().mesh_order_setting > 1 ? 2.0 : 0.5;
+  const auto elements = static_cast<int>(std::min(share * estimate.uniform_elements, 1e9));
+  return mesh_room(elements, per_element, message);
+}
+
 // Type, ring and element kind of the new superelement, then the generator.
 int mesh_new_se(float x, float y, int& se, std::string& message) {
   SeRing ring;
@@ -141,17 +149,13 @@ int mesh_all_regions(std::string& message, int* limit_reached) {
   // A mesh that cannot fit into the tables is refused before it starts; one that might not is
   // made on a copy of the model to go back to.
   const MeshEstimate estimate = estimate_unmeshed_mesh();
-  const double per_element = c.mesh_order_setting > 1 ? 2.0 : 0.5;
-  const auto least = [&](double share) {
-    return static_cast<int>(std::min(share * estimate.uniform_elements, 1e9));
-  };
-  if (int refused = mesh_room(least(kLeastMeshShare), per_element, message); refused != 0) {
+  if (int refused = uniform_mesh_room(estimate, kLeastMeshShare, message); refused != 0) {
     set_mesh_made(0);
     return refused;
   }
   std::unique_ptr<ModelDb> before;
   std::string tight;
-  if (mesh_room(least(1.0), per_element, tight) != 0) before = db().clone();
+  if (uniform_mesh_room(estimate, 1.0, tight) != 0) before = db().clone();
   const int coord = c.coord_system;
   int no_elements = get_numel() == 0 ? 1 : 0;
   mesh_settings().limit_reached = 0;
@@ -181,11 +185,8 @@ int mesh_drawn_regions(std::string& message) {
   // The drawing is kept as drawn where a uniform mesh of it would not fit the tables (the test
   // mesh_all_regions makes for its own copy): there the finer features may run a table full.
   std::unique_ptr<ModelDb> as_drawn;
-  const ControlState& c = control();
-  const double per_element = c.mesh_order_setting > 1 ? 2.0 : 0.5;
-  const double uniform = std::min(estimate_unmeshed_mesh().uniform_elements, 1e9);
   std::string tight;
-  if (mesh_room(static_cast<int>(uniform), per_element, tight) != 0) as_drawn = db().clone();
+  if (uniform_mesh_room(estimate_unmeshed_mesh(), 1.0, tight) != 0) as_drawn = db().clone();
   if (size_feature_chains() == 0) return mesh_all_regions(message);
   int limit = 0, status = 0;
   {

@@ -20,6 +20,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
 #include "model/edit/ndchn_from_geometry.h"
+#include "bench_folder.h"
 
 namespace {
 
@@ -96,10 +97,7 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
 }
 
 void BM_CadImportLamination48(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_cad";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_cad");
   const Drawing drawing = lamination();
   double passes = 0, conversion = 0, chains_ms = 0;
   int chains = 0, lines = 0;
@@ -136,7 +134,6 @@ void BM_CadImportLamination48(benchmark::State& st) {
   st.counters["chains_ms"] = chains_ms / n;
   st.counters["geometry_lines"] = lines;
   st.counters["chains"] = chains;
-  std::filesystem::current_path(kept);
   reset_state();
 }
 

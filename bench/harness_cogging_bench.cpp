@@ -29,6 +29,7 @@
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -47,11 +48,8 @@ double result_line(const std::filesystem::path& log, const std::string& key) {
 }
 
 void harness_run(benchmark::State& st, int positions, int workers) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_harness_cogging";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_harness_cogging");
+  const std::filesystem::path& dir = folder.path();
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/c_spm_multi.qsl";
   ::setenv("QUELM_THREADS", std::to_string(workers).c_str(), 1);
   double wall = 0.0, cpu = 0.0;
@@ -87,7 +85,6 @@ void harness_run(benchmark::State& st, int positions, int workers) {
   st.counters["workers"] = farm.workers;
   st.counters["taken"] = farm.taken;
   st.counters["nodes"] = nodes;
-  std::filesystem::current_path(kept);
   reset_state();
 }
 

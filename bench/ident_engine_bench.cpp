@@ -30,6 +30,7 @@
 #include "model/db/db_nodes.h"
 #include "model/windings/poc_file.h"
 #include "qsl/runtime/qsl_run.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -112,11 +113,7 @@ bool prepare_ident(benchmark::State& st, lua_State* L, bool nonlinear, int curre
 }
 
 void BM_IdentGridPoint(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_ident_engine";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_ident_engine");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/slot36_sized.qsl";
   const std::string spacing = std::to_string(static_cast<double>(st.range(0)) / 1000.0);
   const int currents = static_cast<int>(st.range(1));
@@ -154,7 +151,6 @@ void BM_IdentGridPoint(benchmark::State& st) {
   st.counters["grid_points"] = points;
   st.counters["solves"] = solves;
   st.counters["per_grid_point"] = total / points;
-  std::filesystem::current_path(kept);
   reset_state();
 }
 BENCHMARK(BM_IdentGridPoint)

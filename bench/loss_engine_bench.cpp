@@ -21,6 +21,7 @@
 #include "calc/multiloss/multiloss_state.h"
 #include "model/db/db_nodes.h"
 #include "qsl/runtime/qsl_state.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -51,11 +52,8 @@ std::string model_script(int positions, int gap_um) {
 }
 
 void BM_LossEngineGroup(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_loss_engine";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_loss_engine");
+  const std::filesystem::path& dir = folder.path();
   const std::string script = (dir / "loss_engine_model.qsl").string();
   {
     std::ofstream out(script);
@@ -95,7 +93,6 @@ void BM_LossEngineGroup(benchmark::State& st) {
     qsl::qsl_log_close();
     st.ResumeTiming();
   }
-  std::filesystem::current_path(kept);
   st.counters["positions"] = positions;
   st.counters["nodes"] = nodes;
   st.counters["per_position"] = positions > 0 ? (total - losses) / positions : 0.0;

@@ -12,6 +12,7 @@
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "bench_folder.h"
 
 namespace {
 
@@ -19,17 +20,13 @@ using namespace quelm;
 
 void BM_MachineExampleSolve(benchmark::State& st) {
   reset_state();
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_machine";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_machine");
   qsl::qsl_log_open(1);
   qsl::QslContext& context = qsl::qsl_state().context;
   qsl::qsl_context_create(context);
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/examples/machine.qsl";
   if (qsl::qsl_run_script(context, script, {"quelm", "-b", script, "90"}) != 0) {
     st.SkipWithError("the machine example failed; see QUELM-QSL.log in the temporary folder");
-    std::filesystem::current_path(kept);
     return;
   }
   lua_State* L = context.L;
@@ -47,7 +44,6 @@ void BM_MachineExampleSolve(benchmark::State& st) {
   }
   st.counters["passes"] = static_cast<double>(passes);
   qsl::qsl_log_close();
-  std::filesystem::current_path(kept);
   reset_state();
 }
 BENCHMARK(BM_MachineExampleSolve)->Unit(benchmark::kMillisecond)->Iterations(3);

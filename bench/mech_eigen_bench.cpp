@@ -30,6 +30,7 @@
 #include "model/db/model_db.h"
 #include "qsl/backends/lua_mech_eigen.h"
 #include "qsl/backends/lua_mech_pressfit.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 #include "slot36_wound.h"
 
@@ -43,13 +44,6 @@ constexpr int kThrough = 50, kAround = 400;
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
-
-// The files of a benchmark (models, matrix files, protocols) go to a folder of its own under
-// the temporary folder, not into the folder `make bench` runs in (the source tree).
-struct InTempFolder {
-  std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_mech_eigen");
-  ~InTempFolder() { std::filesystem::current_path(kept); }
-};
 
 // A free steel ring 97.5..102.5 mm of bilinear quadrilaterals, polar, named "bench_ring".
 void build_free_ring() {
@@ -96,7 +90,7 @@ void build_free_ring() {
 }
 
 void MechEigenMatrixFiles(benchmark::State& st) {
-  const InTempFolder folder;
+  const bench::BenchFolder folder("quelm_bench_mech_eigen");
   build_free_ring();
   double seconds = 0.0;
   for (auto _ : st) {
@@ -116,7 +110,7 @@ void MechEigenMatrixFiles(benchmark::State& st) {
 BENCHMARK(MechEigenMatrixFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void MechEigenSolver(benchmark::State& st) {
-  const InTempFolder folder;
+  const bench::BenchFolder folder("quelm_bench_mech_eigen");
   build_free_ring();
   std::string message;
   if (qsl::write_stiffness_matrix(message) != 0 || qsl::write_mass_matrix(message) != 0) {
@@ -140,7 +134,7 @@ void MechEigenSolver(benchmark::State& st) {
 BENCHMARK(MechEigenSolver)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void MechPressFit3(benchmark::State& st) {
-  const InTempFolder folder;
+  const bench::BenchFolder folder("quelm_bench_mech_eigen");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/press_fit3.qsl";
   if (bench::run_model_script(st, script, "2") == nullptr) return;
   for (auto _ : st) {

@@ -28,6 +28,7 @@
 #include "model/draw/picture_management.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh/mesh_quality.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -96,10 +97,7 @@ void BM_CoaxMenuReplay(benchmark::State& st) {
 BENCHMARK(BM_CoaxMenuReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DefautSlot36(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_menus";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_menus");
   const std::string script = kSource + "/bench/models/slot36_sized.qsl";
   const std::string spacing = std::to_string(static_cast<double>(st.range(0)) / 1000.0);
   double meshing = 0.0, redraw = 0.0;
@@ -132,7 +130,6 @@ void BM_DefautSlot36(benchmark::State& st) {
     st.counters["redraw_share"] = redraw / (meshing + redraw);
   }
   reset_state();
-  std::filesystem::current_path(kept);
 }
 BENCHMARK(BM_DefautSlot36)->Arg(2000)->Unit(benchmark::kMillisecond);
 

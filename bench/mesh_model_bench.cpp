@@ -18,6 +18,7 @@
 #include "model/mesh/mesh_commands.h"
 #include "model/db/db_nodes.h"
 #include "qsl/runtime/qsl_run.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 #include "slotted_ring.h"
 
@@ -50,11 +51,7 @@ void BM_MeshAllSlottedRing(benchmark::State& state) {
 BENCHMARK(BM_MeshAllSlottedRing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MeshMachineCrossSection(benchmark::State& state) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_mesh_model";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_mesh_model");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/c_spm_mesh.qsl";
   int nodes = 0, elements = 0;
   double mesh_cpu = 0.0;
@@ -75,7 +72,6 @@ void BM_MeshMachineCrossSection(benchmark::State& state) {
   state.counters["nodes"] = nodes;
   state.counters["elements"] = elements;
   state.counters["mesh_cpu"] = mesh_cpu;
-  std::filesystem::current_path(kept);
   reset_state();
 }
 BENCHMARK(BM_MeshMachineCrossSection)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -31,6 +31,7 @@
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -92,11 +93,7 @@ void time_searches(const std::vector<double>& box, double& ele_us, double& node_
 }
 
 void run_model(benchmark::State& st, const char* script_name, const char* spacing) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_mesh_search";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_mesh_search");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/" + script_name;
   double lay = 0, mesh = 0, solve = 0, eval = 0, ele_us = 0, node_us = 0;
   double mesh_cpu = 0, total_cpu = 0;
@@ -138,7 +135,6 @@ void run_model(benchmark::State& st, const char* script_name, const char* spacin
   st.counters["total_cpu"] = total_cpu;
   st.counters["ele_us"] = ele_us;
   st.counters["node_us"] = node_us;
-  std::filesystem::current_path(kept);
   reset_state();
 }
 

@@ -52,6 +52,7 @@
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -111,11 +112,7 @@ void time_one_pass(double& assembly_s, double& factor_s, double& solve_s) {
 }
 
 void BM_MultiPositionRun(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_multi_run";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_multi_run");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/slot36_sized.qsl";
   const std::string spacing = std::to_string(static_cast<double>(st.range(0)) / 1000.0);
   calc::MultiRunStats stats;
@@ -168,7 +165,6 @@ void BM_MultiPositionRun(benchmark::State& st) {
   st.counters["pattern_reuse"] = static_cast<double>(stats.factorisations - stats.analyses);
   st.counters["matrices_reused"] = static_cast<double>(stats.matrices_reused);
   st.counters["matrices_formed"] = static_cast<double>(stats.matrices_formed);
-  std::filesystem::current_path(kept);
   reset_state();
 }
 BENCHMARK(BM_MultiPositionRun)

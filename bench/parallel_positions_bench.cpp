@@ -58,6 +58,7 @@
 #include "model/db/db_nodes.h"
 #include "platform/worker_processes.h"
 #include "qsl/runtime/qsl_run.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -76,11 +77,7 @@ struct CoggingRun {
 // The run on `workers` workers (0: all usable cores).
 void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
   const int positions = run.positions;
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_parallel_positions";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_parallel_positions");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm4_12_gap.qsl";
   if (workers == 0) workers = platform::usable_cores();
   ::setenv("QUELM_THREADS", std::to_string(workers).c_str(), 1);
@@ -150,7 +147,6 @@ void cogging_run(benchmark::State& st, const CoggingRun& run, int workers) {
     st.counters["last_error"] = last_error;
     st.counters["period_spread"] = period_spread;
   }
-  std::filesystem::current_path(kept);
   reset_state();
 }
 constexpr CoggingRun kPitch20k{"0.55", 31, 30.0f}, kPitch5k{"1.25", 31, 30.0f},

@@ -14,6 +14,7 @@
 
 #include "base/program_state.h"
 #include "calc/pmsim/calc_pm_field_3d.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -21,10 +22,7 @@ namespace {
 using namespace quelm;
 
 void BM_PmField3dGrid(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_pm3d";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_pm3d");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/spm12_sized.qsl";
   double us = 0.0, collect_ms = 0.0, sum = 0.0;
   std::size_t edges = 0;
@@ -60,7 +58,6 @@ void BM_PmField3dGrid(benchmark::State& st) {
   st.counters["us_per_point"] = us;
   st.counters["edges"] = static_cast<double>(edges);
   st.counters["collect_ms"] = collect_ms;
-  std::filesystem::current_path(kept);
   reset_state();
 }
 BENCHMARK(BM_PmField3dGrid)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -17,6 +17,7 @@
 #include "model/db/db_elements.h"
 #include "model/transform/range_transform.h"
 #include "qsl/runtime/qsl_run.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -27,11 +28,7 @@ using bench::call;
 using bench::cpu_seconds;
 
 void BM_RangeTurnOneRotorPosition(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_range_turn";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_range_turn");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/slot36_sized.qsl";
   const float angle = 7.0f * std::numbers::pi_v<float> / 180.0f;
   double turn = 0;
@@ -69,7 +66,6 @@ void BM_RangeTurnOneRotorPosition(benchmark::State& st) {
   st.counters["elements"] = elements;
   st.counters["elements_turned"] = elements_turned;
   st.counters["turn"] = turn;
-  std::filesystem::current_path(kept);
   reset_state();
 }
 BENCHMARK(BM_RangeTurnOneRotorPosition)->Unit(benchmark::kMillisecond)->Iterations(1);

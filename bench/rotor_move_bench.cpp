@@ -26,6 +26,7 @@
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 #include "store/buffers/work_buffers.h"
 
@@ -75,11 +76,7 @@ bool move_inner_region(const std::vector<float>& xs, const std::vector<float>& y
 }
 
 void BM_RotorMoveOnePosition(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_rotor_move";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_rotor_move");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/slot36_sized.qsl";
   const float angle = 7.0f * std::numbers::pi_v<float> / 180.0f;
   double select = 0, first = 0, next = 0;
@@ -129,7 +126,6 @@ void BM_RotorMoveOnePosition(benchmark::State& st) {
   st.counters["first"] = first;
   st.counters["next"] = next;
   st.counters["search"] = first - next;
-  std::filesystem::current_path(kept);
   reset_state();
 }
 BENCHMARK(BM_RotorMoveOnePosition)->Unit(benchmark::kMillisecond)->Iterations(1);

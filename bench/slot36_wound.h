@@ -16,6 +16,7 @@
 #include "base/program_state.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace quelm::bench {
@@ -40,15 +41,6 @@ local poc = assert(io.open('bench.poc', 'w'))
 poc:write("3\n1\n2\n3\n0\n240\n120\n120\nsin\n0\n0\n")
 poc:close()
 )";
-
-// Makes the folder `name` under the temporary folder the working folder; gives the one it was.
-inline std::filesystem::path enter_temp_folder(const char* name) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  return kept;
-}
 
 // A fresh program state with the machine at the node distance of the benchmark's argument
 // (micrometres): chains, mesh, materials, the winding and its current-waveform file, then

@@ -9,16 +9,14 @@
 
 #include "base/program_state.h"
 #include "model/db/db_elements.h"
+#include "bench_folder.h"
 
 namespace quelm::bench {
 
 // `build` runs the template with fresh arguments and returns its ierr.
 template <class Build>
 void bench_template_build(benchmark::State& st, const std::string& folder, Build build) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / folder;
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder work(folder);
   int elements = 0;
   for (auto _ : st) {
     st.PauseTiming();
@@ -34,7 +32,6 @@ void bench_template_build(benchmark::State& st, const std::string& folder, Build
     st.ResumeTiming();
   }
   st.counters["elements"] = elements;
-  std::filesystem::current_path(kept);
   reset_state();
 }
 

@@ -23,6 +23,7 @@
 #include "model/db/point_search.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/transform/region_deform.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 
 namespace {
@@ -39,10 +40,7 @@ bool meshed_machine(benchmark::State& st) {
 }
 
 void BM_DisplaceRotor(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_transf";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_transf");
   if (!meshed_machine(st)) return;
   calc::PathSpec spec;
   spec.kind = 2;
@@ -64,16 +62,12 @@ void BM_DisplaceRotor(benchmark::State& st) {
   if (crossing != 0) st.SkipWithError("the shift of 0.1 mm made node chains cross");
   st.counters["nodes_moved"] = static_cast<double>(nodes.size());
   st.counters["nodes"] = model::get_numnd();
-  std::filesystem::current_path(kept);
   reset_state();
 }
 BENCHMARK(BM_DisplaceRotor)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_BoundaryLoop(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_transf";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_transf");
   if (!meshed_machine(st)) return;
   float x = 0.075f, y = 0.0f;
   int node = 0, status = 1;
@@ -85,7 +79,6 @@ void BM_BoundaryLoop(benchmark::State& st) {
   }
   if (status != 0) st.SkipWithError("no closed boundary loop through the outer border");
   st.counters["loop_nodes"] = static_cast<double>(loop.size());
-  std::filesystem::current_path(kept);
   reset_state();
 }
 BENCHMARK(BM_BoundaryLoop)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,7 @@
 #include "calc/magstat/curve_loading.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_nodes.h"
+#include "bench_folder.h"
 #include "script_steps.h"
 #include "ts/slide_interface.h"
 #include "ts/slide_links.h"
@@ -45,10 +46,7 @@ double list_mb(std::size_t entries) {
 }
 
 void BM_TsSetup(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_ts_setup";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::BenchFolder folder("quelm_bench_ts_setup");
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/slot36_sized.qsl";
   const std::string spacing = std::to_string(static_cast<double>(st.range(0)) / 1000.0);
   double cut = 0, number = 0, pass1 = 0, pass2 = 0;
@@ -114,7 +112,6 @@ void BM_TsSetup(benchmark::State& st) {
     }
     triplets2 = ts::ts_triplet_lists().left.size();
   }
-  std::filesystem::current_path(kept);
   const double runs = static_cast<double>(st.iterations());
   if (runs > 0) {
     st.counters["cut_ms"] = 1e3 * cut / runs;

@@ -287,6 +287,19 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
   const int sr1_head = d.sr_table.sepntr[1];
   const int se1_boundary_link = d.se_nc_pool.link[static_cast<std::size_t>(se1_boundary)];
   const int ele1_node = d.el_nd_pool.value[static_cast<std::size_t>(ele1_head)];
+  auto first_in_use = [](const auto& t) {
+    int k = 1;
+    while (!t.in_use(k)) ++k;
+    return k;
+  };
+  const int chain = first_in_use(d.ndchn_table);
+  const int chain_end = d.ndchn_table.ncnod2[static_cast<std::size_t>(chain)];
+  const int line = first_in_use(d.lin_table);
+  const int element = first_in_use(d.ele_table);
+  const int node_hwm = d.nod_table.hwm;
+  const std::string nodes = std::to_string(node_hwm);
+  const std::string points = std::to_string(d.pnt_table.hwm);
+  const std::string superelements = std::to_string(d.se_table.hwm);
   auto count = [&](model::DbCounter c) { return std::to_string(d.db_counters[c]); };
   auto cells = [](const auto& pool) { return std::to_string(pool.hwm); };
   ASSERT_GT(d.se_el_pool.top, 0);  // the deleted element gave its cell back
@@ -417,6 +430,37 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
        },
        store::kModelFileRefused,
        "Model file refused: record 7 holds nan as its real number 1, which is no finite number"},
+      // The keys of a record: the drawing and the mesh index with them as they stand.
+      {"a flipped bit in the end node of a node chain",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[5], chain, 16) + 8, chain_end ^ 0x20000000);
+       },
+       store::kModelFileRefused,
+       (damaged + "node chain " + std::to_string(chain) + " ends at node " +
+        std::to_string(chain_end ^ 0x20000000) + " outside -" + nodes + ".." + nodes)},
+      {"a middle node of a node chain beyond the nodes",
+       [&](std::string& b, const auto& r) {
+         put_word(b, slot(r[5], chain, 16) + 12, -(node_hwm + 1));
+       },
+       store::kModelFileRefused,
+       (damaged + "node chain " + std::to_string(chain) + " runs through node -" +
+        std::to_string(node_hwm + 1) + " outside -" + nodes + ".." + nodes)},
+      {"a point key of a line beyond the points",
+       [&](std::string& b, const auto& r) {
+         const std::int16_t point = 30000;
+         std::memcpy(b.data() + slot(r[2], line, 8) + 6, &point, 2);
+       },
+       store::kModelFileRefused,
+       (damaged + "line " + std::to_string(line) + " ends at point 30000 outside -" + points +
+        ".." + points)},
+      {"the superelement key of an element beyond the superelements",
+       [&](std::string& b, const auto& r) {
+         const std::int16_t se = 4000;
+         std::memcpy(b.data() + slot(r[6], element, 28) + 10, &se, 2);
+       },
+       store::kModelFileRefused,
+       (damaged + "element " + std::to_string(element) + " lies in superelement 4000 outside -" +
+        superelements + ".." + superelements)},
       {"a free cell outside its pool",
        [&](std::string& b, const auto& r) { put_word(b, r[32].offset + 4, 0); },
        store::kModelFileRefused,

@@ -17,4 +17,11 @@ namespace quelm::model {
 // every list is sound.
 std::string damaged_db_list(const ModelDb& d);
 
+// The first key of a record in use that names no record its table can hold ("node chain 372
+// ends at node 536871283 outside -80000..80000"): a chain's end and middle nodes and a line's
+// points within the nodes and points read, a node's periodic partner, an element's
+// superelement and a superelement's subregion within theirs, the curve, winding and subregion
+// keys within their capacities; empty when every key is sound.
+std::string damaged_db_key(const ModelDb& d);
+
 }  // namespace quelm::model

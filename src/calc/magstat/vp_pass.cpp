@@ -10,6 +10,7 @@
 #include "calc/fe/element_state.h"
 #include "calc/magstat/field_assembly.h"
 #include "calc/magstat/field_progress.h"
+#include "calc/magstat/finite_field.h"
 #include "calc/solver/field_status.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/solver/solve_sys_it.h"
@@ -428,6 +429,11 @@ void calc_vp_it(int& status, float pass_relax) {
 
   get_wdg_currents(nn, rhs);
   upd_node_vp(rhs, choose_update_mode(ns, k), nn, pass_relax);
+  // A pass whose potentials are not finite ends the solution: no later pass makes them so.
+  if (non_finite_node() != 0) {
+    status = kStatusNotFinite;
+    return;
+  }
 
   status = kPassGoOn;
   if (ns.final_flag != 0) return;

@@ -125,7 +125,7 @@ void calc_field_mag(int& status, NoSources no_sources) {
   }
   // Every road of the field calculation (static, time-harmonic, moving) ends in the node
   // potentials: one that is not finite fails the solution, whatever its solver said.
-  if (const int node = non_finite_node(); node != 0) {
+  if (const int node = non_finite_node(); node != 0 || status == kStatusNotFinite) {
     write_mess(non_finite_field_text(node));
     clear_non_finite_field();
     status = kStatusNotFinite;

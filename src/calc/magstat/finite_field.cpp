@@ -19,6 +19,9 @@ int non_finite_node() {
 }
 
 std::string non_finite_field_text(int node) {
+  if (node == 0)
+    return "the field solution is not finite (the sources of its system are not finite "
+           "numbers): a source or material value is beyond what the solution holds";
   const model::NodTable& nt = model::db().nod_table;
   const auto u = static_cast<std::size_t>(node);
   const float value = std::isfinite(nt.vp_re[u]) ? nt.vp_im[u] : nt.vp_re[u];

@@ -9,12 +9,13 @@
 namespace quelm::calc {
 
 // The first node in use whose potential (real or imaginary part) is not a finite number; 0 when
-// every potential is finite.
+// every potential is finite. A pass of the solution that forms such potentials, or whose
+// system's sources are not finite, ends with kStatusNotFinite.
 int non_finite_node();
 
 // The message of a field that is not finite at `node`: "the field solution is not finite (node
 // 12 at (0.01, 0.02) m holds nan): a source or material value is beyond what the solution
-// holds".
+// holds"; for node 0, of a system whose sources are not finite (no potential was formed).
 std::string non_finite_field_text(int node);
 
 // Takes the failed field out of the model: every node potential 0, and every element

@@ -422,6 +422,11 @@ void calc_vp_it(int& status, float pass_relax) {
     return;
   }
   if (!assemble_pass(k, rows, rhs, status)) return;
+  // Sources that are not finite give no solution on either solver.
+  if (!std::all_of(rhs.begin(), rhs.end(), [](double v) { return std::isfinite(v); })) {
+    status = kStatusNotFinite;
+    return;
+  }
 
   show_field_progress(kProgressRow, 1, "Solving system equations.....");
   float raw = 0.0f;

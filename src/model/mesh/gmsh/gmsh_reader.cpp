@@ -46,6 +46,20 @@ bool read_count(MshLines& in, std::int32_t& count) {
   return static_cast<bool>(s >> count) && count >= 0;
 }
 
+// Whether the line after a section's counted lines is its end mark: a line doubled or lost in
+// the section would shift every later one into another meaning.
+bool section_ends(MshLines& in, const std::string& end, std::string& reason) {
+  std::string line;
+  if (!in.next(line)) {
+    reason = "Truncated section: the file ends before " + end + in.at();
+    return false;
+  }
+  if (line == end) return true;
+  reason = "\"" + line + "\" stands where " + end + " belongs: the section holds other lines "
+           "than its count says" + in.at();
+  return false;
+}
+
 }  // namespace
 
 const std::map<std::int32_t, int>& msh_nodes_per_type() {
@@ -242,9 +256,14 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
                                   ") lies beyond the model's extent (" +
                                   number_text(kModelExtent) + " m)" + in.at(), out);
         }
+        if (mesh.node_position.count(node.number) != 0)
+          return refuse(mesh, "Node " + std::to_string(node.number) + " stands twice" + in.at(),
+                        out);
         mesh.node_position[node.number] = i;
         mesh.nodes.push_back(node);
       }
+      std::string reason;
+      if (!section_ends(in, "$EndNodes", reason)) return refuse(mesh, reason, out);
       have_nodes = true;
     } else if (line == "$Elements") {
       if (!read_count(in, mesh.declared_elements)) {
@@ -270,9 +289,14 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
           return refuse(mesh, "Model limit reached: more than " + std::to_string(kMaxElements) +
                                   " elements", out);
         }
+        if (mesh.element_position.count(e.number) != 0)
+          return refuse(mesh, "Element " + std::to_string(e.number) + " stands twice" + in.at(),
+                        out);
         mesh.element_position[e.number] = accepted++;
         mesh.elements.push_back(std::move(e));
       }
+      std::string reason;
+      if (!section_ends(in, "$EndElements", reason)) return refuse(mesh, reason, out);
       have_elements = true;
       build_regions(mesh, out);
     } else if (line == "$PhysicalNames") {
@@ -286,6 +310,8 @@ int gmsh_read_mesh(std::string_view name, GmshImport& mesh, std::ostream& out) {
         s >> dimension >> tag >> text;
         mesh.physical_names[tag] = text;
       }
+      std::string reason;
+      if (!section_ends(in, "$EndPhysicalNames", reason)) return refuse(mesh, reason, out);
     }
   }
   // A file without a mesh (empty, or of other text) is no model.

@@ -360,34 +360,51 @@ int refuse_interface_steps(float dt_min, float dt_max, std::string& message) {
   return kTsBetweenPitchesStatus;
 }
 
-// The predicted rotor angle of the step after step k.
-float predict_angle(float dt) {
+// The rotor angle of the step after step k, at the time its sources are taken: `advance` is
+// the time from step k (or the start) to them, 0 for a new field at the present time. The rotor
+// stands where it is at that time, so that the field of a step sees its sources and its rotor
+// at one instant; the angle of a step that computes a new field of the start is the start
+// angle.
+float predict_angle(float advance) {
   TsState& s = ts_state();
   const int k = s.step;
   if (k <= 0) {
     hist(s.speed_hist, 1) = speed_rad();
     hist(s.angle_hist, 1) = s.rotor_angle0 / 180.0f * kRunPi;
-    return hist(s.speed_hist, 1) * dt + hist(s.angle_hist, 1);
+    return hist(s.speed_hist, 1) * advance + hist(s.angle_hist, 1);
   }
   const float w = hist(s.speed_hist, k);
-  const float v = s.calc_mode == 1 ? w + (speed_accel() + s.start_accel) / 2.0f * dt
-                                   : w + speed_accel() * dt;
-  return hist(s.angle_hist, k) + (v + w) / 2.0f * dt;
+  const float v = s.calc_mode == 1 ? w + (speed_accel() + s.start_accel) / 2.0f * advance
+                                   : w + speed_accel() * advance;
+  return hist(s.angle_hist, k) + (v + w) / 2.0f * advance;
 }
 
-// Output after step `step` at the interval.
-void step_output(float duration, float out_interval, float& t_out) {
+// The rotor angle of accepted step c: the first column of a run holds the angle its field was
+// computed at; the later ones follow the mechanics over the time from the step before.
+bool record_rotor(int c, float theta, float advance) {
+  TsState& s = ts_state();
+  if (c < 2) {
+    hist(s.angle_hist, c) = theta;
+    return true;
+  }
+  return step_mechanics(c, advance);
+}
+
+// Output after step `step` at the interval; whether the step was written.
+bool step_output(float duration, float out_interval, float& t_out) {
   TsState& s = ts_state();
   if (duration < out_interval) {
     s.written = 0;
-    return;
+    return false;
   }
   const float t = hist(s.t_hist, s.step);
   if (s.written == 0 || t >= t_out) {
     write_data(s.step);
     s.written = 1;
     t_out = (std::trunc(t / out_interval) + 1.0f) * out_interval;
+    return true;
   }
+  return false;
 }
 
 float first_t_out(float out_interval) {
@@ -594,7 +611,8 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
       message = ts_message(kTsAllocMsg, message_length);
       return;
     }
-    const float theta = predict_angle(s.dt);
+    const float advance = t_src - s.time;
+    const float theta = predict_angle(advance);
     const TsDvpStep& solve = get_solver_flag() == 1 ? s.services.step_dvp : s.services.step_dvp_it;
     int st = 0;
     solve(s.step, dt_try, dt_used, repeat, a.err_min, a.err_max, a.dt_min, a.dt_max, theta, st);
@@ -610,7 +628,6 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
       repeat = 0;
       continue;
     }
-    const float dt = s.dt;
     s.step += 1;
     s.time = t_src;
     repeat = 0;
@@ -626,7 +643,7 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
       }
       hist(s.torque_hist, c) = torque;
     }
-    if (c >= 2 && !step_mechanics(c, dt)) {
+    if (!record_rotor(c, theta, advance)) {
       fail(status, message, message_length, 3, kTsSpeedIterMsg);
       return;
     }
@@ -742,13 +759,22 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     const int circuits = ts_system().groups.extra_eq;
     d.n_unknown += circuits;
     s.n_field = slices * d.n_node;
-    s.n_eq = (d.n_unknown - d.n_node) + slices * d.n_node;
-    size_vectors_ts();
+    const int n_eq = (d.n_unknown - d.n_node) + slices * d.n_node;
+    // A continued run goes on from the state of the last step: its potentials, their rates
+    // and the circuit unknowns give the next step its terms of the step before (zeroed, the
+    // first continued step saw the whole field rise within it: its voltage was the flux of
+    // that rise).
+    const bool continues = s.not_init == 0 && n_eq == s.n_eq &&
+                           s.x.size() >= static_cast<std::size_t>(n_eq) &&
+                           s.xdot.size() >= static_cast<std::size_t>(n_eq);
+    s.n_eq = n_eq;
+    if (!continues) size_vectors_ts();
   }
   state().calc.nonlin->pass = 1;
   show_progress(0.0f);
   float dt_next = s.dt, dt_used = s.dt;
   int step_flag = 1;
+  int last_written = 0;
   while (end_time > s.time + a.dt_min) {
     s.dt = a.dt_min;
     dt_next = a.dt_min;
@@ -760,7 +786,8 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
       message = ts_message(kTsAllocMsg, message_length);
       return;
     }
-    const float theta = predict_angle(s.dt);
+    const float advance = t_src - s.time;
+    const float theta = predict_angle(advance);
     int st = 0;
     s.services.step_dcur(st, s.step, dt_next, dt_used, step_flag, a.err_min, a.err_max, a.dt_min,
                          a.dt_max, theta, slices, skew_angle);
@@ -783,7 +810,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
       }
       hist(s.torque_hist, c) = torque;
     }
-    if (c >= 2 && !step_mechanics(c, s.dt)) {
+    if (!record_rotor(c, theta, advance)) {
       fail(status, message, message_length, 3, kTsSpeedIterMsg);
       return;
     }
@@ -792,9 +819,12 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     show_progress(a.duration > 0.0f ? (s.time - t_start) * 100.0f / a.duration : 100.0f);
     write_mess_at(18, 22, 13, io::fmt_string("(E13.5)", s.time));
     display_data(end_time);
-    step_output(a.duration, a.out_interval, t_out);
+    last_written = step_output(a.duration, a.out_interval, t_out) ? s.step : last_written;
   }
-  if (s.written == 1 && end_time + 0.5f * a.out_interval > t_out) write_data(s.step);
+  // The last step closes the files when the interval left it out; a step written already is
+  // not written twice (a record repeated weighs twice in what is worked out from the files).
+  if (s.written == 1 && end_time + 0.5f * a.out_interval > t_out && last_written != s.step)
+    write_data(s.step);
   set_recorded_curdens();
   run_save_buffer();
   s.have_state = 1;

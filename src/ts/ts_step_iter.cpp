@@ -514,10 +514,10 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
     }
     set_vp_ts(xdot, sf.eq_node, sf.pairs, slices, 0);
     ts_wdg_currents_dvp(x, w.i_now, w.i_before);
-    if (step > 0) {
-      ts_wdg_flux();
-      ts_wdg_voltage(dt, w.i_now, w.i_before);
-    }
+    // A step from a field of the start (the first of a run) has its voltages as every later
+    // one: the flux change from that field.
+    ts_wdg_flux();
+    ts_wdg_voltage(dt, w.i_now, w.i_before);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
   return status;
@@ -654,6 +654,10 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
       write_mess(kItFullMsg);
       return calc::kStatusTooLarge;
     }
+    // The coupling eliminates the interface's copies again and clears their potentials: they
+    // come back from the rotor nodes they are tied to, or the field of the start (its torque in
+    // the gap, its flux linkages) lacks them.
+    ts_slave_potentials(deps, x, n);
     ts_sys_prune(st);
     for (int i = n_field + 1; i <= n; ++i) st.rhs[ts_at(i - 1)] = 0.0;
     ts_wdg_init_unknowns(x, sys.groups, carry.num, carry.cur);

@@ -329,34 +329,98 @@ bool step_mechanics(int c, float dt) {
 }
 
 // The interface ties each of its copies to two rotor nodes by linear interpolation between
-// them; only at whole pitches is the tie exact, and between them the interpolation carries an
-// error into the field at the gap and its torque. A run at a prescribed speed in fixed steps
-// that do not turn the rotor by whole pitches is told so, with the step that would.
-// A run at a prescribed speed in fixed steps whose step turns the rotor by a part of a pitch
-// of the sliding interface: between whole pitches the interface is not conforming and the
-// torque of such steps was 6 to 11 % of its peak off the static torque at the same angle.
-// Such a run is refused with the step that turns the rotor by whole pitches (status 5, the
-// text in `message`); 0 for every other run (a speed that follows the mechanics, steps of
-// varying length, a rotor at rest, no interface).
-int refuse_interface_steps(float dt_min, float dt_max, std::string& message) {
+// them; only at whole pitches is the tie exact, and between them the interface is not
+// conforming: the torque of steps that turned the rotor by a part of a pitch was 6 to 11 % of
+// its peak off the static torque at the same angle. A run at a prescribed speed through the
+// interface therefore takes steps of whole pitches only: fixed steps must be whole pitches, and
+// the lengths a varying step may take are whole pitches from the first above the smallest step
+// to the last below both the largest step and the output interval. `pitch_time` is 0 where no
+// such rule holds (a speed that follows the mechanics, a rotor at rest, no interface).
+struct WholePitchSteps {
+  double pitch_time = 0.0;  // s the rotor takes for one pitch
+  int fewest = 1, most = 1;  // pitches a step, smallest and largest
+
+  bool active() const { return pitch_time > 0.0; }
+  float length(int pitches) const { return static_cast<float>(pitches * pitch_time); }
+  // The whole-pitch length a step length proposed after a step of `before` comes to: a
+  // shorter one at least one pitch shorter, a longer one at least one pitch longer.
+  float quantised(float proposed, float before) const {
+    const double p = proposed / pitch_time, b = std::round(before / pitch_time);
+    int n = static_cast<int>(std::floor(p + 1e-3));
+    if (proposed > before * (1.0f + 1e-4f)) n = std::max(n, static_cast<int>(b) + 1);
+    if (proposed < before * (1.0f - 1e-4f)) n = std::min(n, static_cast<int>(b) - 1);
+    return length(std::clamp(n, fewest, most));
+  }
+};
+
+// The pitch of the interface and the time of one pitch at the prescribed speed (0 when the
+// rule does not hold).
+double interface_pitch(double& pitch_time) {
   const SlideInterface& si = ts_system().slide;
-  const TsState& s = ts_state();
-  if (s.calc_mode == 1 || si.copies < 2 || si.positions < 1 || dt_min != dt_max) return 0;
+  pitch_time = 0.0;
+  if (ts_state().calc_mode == 1 || si.copies < 2 || si.positions < 1) return 0.0;
   const double pitch = (si.angle[static_cast<std::size_t>(si.copies - 1)] - si.angle[0]) /
                        (si.copies - 1);
-  const double turn = std::fabs(static_cast<double>(speed_rad()) * dt_max);
-  if (!(pitch > 0.0) || !(turn > 0.0)) return 0;
-  const double pitches = turn / pitch;
+  const double speed = std::fabs(static_cast<double>(speed_rad()));
+  if (!(pitch > 0.0) || !(speed > 0.0)) return 0.0;
+  pitch_time = pitch / speed;
+  return pitch;
+}
+
+// "a step of ... turns the rotor by ... pitches ...; a step of ... s turns it by N".
+std::string between_pitches_text(double step, double pitch, double pitch_time) {
+  const double pitches = step / pitch_time;
   const double whole = std::max(1.0, std::round(pitches));
-  if (std::fabs(pitches - std::round(pitches)) <= 1e-3 && pitches >= 0.5) return 0;
   char text[320];
   std::snprintf(text, sizeof text,
                 "a step of %g s turns the rotor by %.4f pitches of the sliding interface "
                 "(%.4f degrees): between whole pitches the interface interpolates and its "
                 "torque carries the interpolation error; a step of %g s turns it by %g",
-                static_cast<double>(dt_max), pitches, pitch * 180.0 / kPiDouble,
-                static_cast<double>(dt_max) * whole / pitches, whole);
-  message = text;
+                step, pitches, pitch * 180.0 / kPiDouble, whole * pitch_time, whole);
+  return text;
+}
+
+bool whole_pitches(double step, double pitch_time) {
+  const double pitches = step / pitch_time;
+  return std::fabs(pitches - std::round(pitches)) <= 1e-3 && pitches >= 0.5;
+}
+
+// The whole-pitch steps of a run of the vector-potential formulation (steps of `dt_min` to
+// `dt_max`, records at `out_interval`), or status 5 with the refusal in `message`: fixed steps
+// that are not whole pitches, or varying ones among which no whole pitch fits.
+int whole_pitch_steps(float dt_min, float dt_max, float out_interval, WholePitchSteps& steps,
+                      std::string& message) {
+  steps = WholePitchSteps{};
+  double tau = 0.0;
+  const double pitch = interface_pitch(tau);
+  if (!(tau > 0.0)) return 0;
+  if (dt_min == dt_max) {
+    if (!whole_pitches(dt_max, tau)) {
+      message = between_pitches_text(dt_max, pitch, tau);
+      return kTsBetweenPitchesStatus;
+    }
+    return 0;  // the steps are the length asked for
+  }
+  const double longest = out_interval > 0.0f ? std::min(dt_max, out_interval) : dt_max;
+  const int most = static_cast<int>(std::floor(longest / tau + 1e-3));
+  const int fewest = std::max(1, static_cast<int>(std::ceil(dt_min / tau - 1e-3)));
+  if (most < 1 || fewest > most) {
+    message = between_pitches_text(most < 1 ? longest : dt_min, pitch, tau);
+    if (most < 1 && longest < dt_max) message += " (a step is no longer than the output interval)";
+    return kTsBetweenPitchesStatus;
+  }
+  steps.pitch_time = tau;
+  steps.fewest = fewest;
+  steps.most = most;
+  return 0;
+}
+
+// The current formulation takes every step at `dt_min`: that step must be whole pitches.
+int refuse_dcur_steps(float dt_min, std::string& message) {
+  double tau = 0.0;
+  const double pitch = interface_pitch(tau);
+  if (!(tau > 0.0) || whole_pitches(dt_min, tau)) return 0;
+  message = between_pitches_text(dt_min, pitch, tau);
   return kTsBetweenPitchesStatus;
 }
 
@@ -561,11 +625,14 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
     fail(status, message, message_length, rs, "Time-stepping buffer refused");
     return;
   }
-  if (std::string why; refuse_interface_steps(a.dt_min, a.dt_max, why) != 0) {
+  WholePitchSteps pitch_steps;
+  if (std::string why; whole_pitch_steps(a.dt_min, a.dt_max, a.out_interval, pitch_steps, why) != 0) {
     fail(status, message, message_length, kTsBetweenPitchesStatus, why);
     return;
   }
-  if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, a.dt_min, message, message_length);
+  const float dt_min = pitch_steps.active() ? pitch_steps.length(pitch_steps.fewest) : a.dt_min;
+  const float dt_max = pitch_steps.active() ? pitch_steps.length(pitch_steps.most) : a.dt_max;
+  if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, dt_min, message, message_length);
       st != 0) {
     status = st;
     return;
@@ -600,8 +667,9 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
   show_progress(0.0f);
   int repeat = 1;
   const int slices = std::max(1, s.n_slices);
-  while (end_time > s.time + 0.5f * a.dt_min) {
-    dt_try = std::min(std::max(dt_try, a.dt_min), a.dt_max);
+  while (end_time > s.time + 0.5f * dt_min) {
+    dt_try = std::min(std::max(dt_try, dt_min), dt_max);
+    if (pitch_steps.active()) dt_try = pitch_steps.quantised(dt_try, s.dt);
     s.dt = dt_try;
     const float t_src = s.not_init == 1 ? s.time : s.time + dt_try;
     set_ts_sources(t_src, status, message, message_length);
@@ -615,7 +683,7 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
     const float theta = predict_angle(advance);
     const TsDvpStep& solve = get_solver_flag() == 1 ? s.services.step_dvp : s.services.step_dvp_it;
     int st = 0;
-    solve(s.step, dt_try, dt_used, repeat, a.err_min, a.err_max, a.dt_min, a.dt_max, theta, st);
+    solve(s.step, dt_try, dt_used, repeat, a.err_min, a.err_max, dt_min, dt_max, theta, st);
     if (st != 0) {
       fail_step(status, message, message_length);
       return;
@@ -727,7 +795,7 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
     fail(status, message, message_length, rs, "Time-stepping buffer refused");
     return;
   }
-  if (std::string why; refuse_interface_steps(a.dt_min, a.dt_max, why) != 0) {
+  if (std::string why; refuse_dcur_steps(a.dt_min, why) != 0) {
     fail(status, message, message_length, kTsBetweenPitchesStatus, why);
     return;
   }

@@ -24,6 +24,7 @@
 #include "model/db/model_db.h"
 #include "model/materials/mc_reluct.h"
 #include "model/materials/mech_model_data.h"
+#include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_data.h"
 #include "ts/slide_interface.h"
 #include "ts/ts_curves.h"
@@ -312,14 +313,58 @@ int size_step_arrays(int mode, float duration, float dt_min, std::string& messag
   return status;
 }
 
+// The longest step the mechanical equation J dw/dt = T - T_load holds with the torque of the
+// field taken at the step before (the speed follows it explicitly): one in which the rotor's
+// swing about the angle where its torque vanishes stays stable, dt below sqrt(J / (p |T|))
+// (half the limit 2 sqrt(J / K) with the stiffness K = p |T| of the torque over the angle), and
+// in which the speed changes by at most 5 % of the speed of the sources' field (the slip of an
+// induction machine changes its torque steeply: a step that jumps further swings the speed
+// ever wider). 0 when nothing limits it.
+double mechanical_step_limit(float torque) {
+  const TsState& s = ts_state();
+  const double j = s.inertia, t = std::fabs(static_cast<double>(torque));
+  if (!(j > 0.0) || !(t > 0.0)) return 0.0;
+  const MachineParam& m = *state().base.machine;
+  const double pairs = std::max(1, m.num_pol_pair);
+  double limit = std::sqrt(j / (pairs * t));
+  float frequency = 0.0f;
+  const model::WbTable& wb = model::db().wb_table;
+  for (int key = 1; key <= wb.hwm; ++key) {
+    if (!wb.in_use(key)) continue;
+    int form = 0, type = 0;
+    float amplitude = 0.0f, phase = 0.0f, f = 0.0f;
+    model::get_ext_source(key, form, type, amplitude, phase, f);
+    frequency = std::max(frequency, std::fabs(f));
+  }
+  if (frequency > 0.0f) limit = std::min(limit, 0.05 * kTwoPiDouble * frequency / pairs * j / t);
+  return limit;
+}
+
 // The speed and angle of accepted step c (c >= 2) from the prescribed speed or the mechanical
-// equation; false when the speed iteration fails.
-bool step_mechanics(int c, float dt) {
+// equation; false with the reason in `why` when the speed cannot follow.
+bool step_mechanics(int c, float dt, std::string& why) {
   TsState& s = ts_state();
   const float w_old = hist(s.speed_hist, c - 1);
   if (s.calc_mode == 1 && state().base.machine->fc_radius > 0.0f) {
+    const auto& lc = s.load_coef;
+    const float net = hist(s.torque_hist, c) - (lc[0] + lc[1] * w_old + lc[2] * w_old * w_old +
+                                                lc[3] * w_old * w_old * w_old);
+    if (const double limit = mechanical_step_limit(net); limit > 0.0 && dt > limit) {
+      char text[320];
+      std::snprintf(text, sizeof text,
+                    "The rotor's moment of inertia of %g kg m2 (set_ext_torque) cannot follow "
+                    "steps of %g s: at the torque of %.4g N m the speed needs steps of at most "
+                    "%.3g s",
+                    static_cast<double>(s.inertia), static_cast<double>(dt),
+                    static_cast<double>(net), limit);
+      why = text;
+      return false;
+    }
     float w = 0.0f;
-    if (!ts_speed_iteration(w_old, dt, hist(s.torque_hist, c), w, speed_accel())) return false;
+    if (!ts_speed_iteration(w_old, dt, hist(s.torque_hist, c), w, speed_accel())) {
+      why = kTsSpeedIterMsg;
+      return false;
+    }
     hist(s.speed_hist, c) = w;
   } else {
     hist(s.speed_hist, c) = speed_rad() + speed_accel() * s.time;
@@ -445,13 +490,13 @@ float predict_angle(float advance) {
 
 // The rotor angle of accepted step c: the first column of a run holds the angle its field was
 // computed at; the later ones follow the mechanics over the time from the step before.
-bool record_rotor(int c, float theta, float advance) {
+bool record_rotor(int c, float theta, float advance, std::string& why) {
   TsState& s = ts_state();
   if (c < 2) {
     hist(s.angle_hist, c) = theta;
     return true;
   }
-  return step_mechanics(c, advance);
+  return step_mechanics(c, advance, why);
 }
 
 // Output after step `step` at the interval; whether the step was written.
@@ -711,8 +756,8 @@ void calc_field_ts_dvp(const TsRunArgs& a, float& end_time, int& status, std::st
       }
       hist(s.torque_hist, c) = torque;
     }
-    if (!record_rotor(c, theta, advance)) {
-      fail(status, message, message_length, 3, kTsSpeedIterMsg);
+    if (std::string why; !record_rotor(c, theta, advance, why)) {
+      fail(status, message, message_length, 3, why);
       return;
     }
     hist(s.t_hist, c) = s.time;
@@ -878,8 +923,8 @@ void calc_field_ts_dcur(const TsRunArgs& a, float& end_time, int& status, std::s
       }
       hist(s.torque_hist, c) = torque;
     }
-    if (!record_rotor(c, theta, advance)) {
-      fail(status, message, message_length, 3, kTsSpeedIterMsg);
+    if (std::string why; !record_rotor(c, theta, advance, why)) {
+      fail(status, message, message_length, 3, why);
       return;
     }
     if (step_flag > 0) step_flag -= 1;

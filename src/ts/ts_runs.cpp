@@ -317,7 +317,7 @@ int size_step_arrays(int mode, float duration, float dt_min, std::string& messag
 // field taken at the step before (the speed follows it explicitly): one in which the rotor's
 // swing about the angle where its torque vanishes stays stable, dt below sqrt(J / (p |T|))
 // (half the limit 2 sqrt(J / K) with the stiffness K = p |T| of the torque over the angle), and
-// in which the speed changes by at most 5 % of the speed of the sources' field (the slip of an
+// in which the speed changes by at most 20 % of the speed of the sources' field (the slip of an
 // induction machine changes its torque steeply: a step that jumps further swings the speed
 // ever wider). 0 when nothing limits it.
 double mechanical_step_limit(float torque) {
@@ -336,7 +336,7 @@ double mechanical_step_limit(float torque) {
     model::get_ext_source(key, form, type, amplitude, phase, f);
     frequency = std::max(frequency, std::fabs(f));
   }
-  if (frequency > 0.0f) limit = std::min(limit, 0.05 * kTwoPiDouble * frequency / pairs * j / t);
+  if (frequency > 0.0f) limit = std::min(limit, 0.2 * kTwoPiDouble * frequency / pairs * j / t);
   return limit;
 }
 

@@ -140,9 +140,9 @@ class MultiRun {
   bool first_move();
   void loss_setup();
   bool trace_move_path();
-  // Traces the path through the mesh (its elements in `trace`); refuses a path through no
-  // element or not in air.
-  bool path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace);
+  // Traces the path through the mesh (its elements in `trace`); refuses a path not in air and,
+  // when `need_elements`, one through no element.
+  bool path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace, bool need_elements = true);
   void fail_on_path(std::string_view text);
   void set_up_skew_and_titles();
 

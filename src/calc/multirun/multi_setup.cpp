@@ -384,8 +384,9 @@ bool MultiRun::trace_move_path() {
   // A run in time moves nothing, but its path still parts the machine (the sides of its
   // losses, the torque on the rotor): it must run through air as a turning rotor's does.
   if (move.count > 0 && !move_flag_) {
+    // A path beyond the mesh is left to the force integration, which names it.
     std::vector<std::int32_t> trace;
-    if (!path_in_air(move, trace)) return false;
+    if (!path_in_air(move, trace, false)) return false;
     diagram_step_ = positions_ >= 3 ? range_ / (positions_ - 1) : 0.0;
     return true;
   }
@@ -424,12 +425,14 @@ bool MultiRun::trace_move_path() {
   return true;
 }
 
-bool MultiRun::path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace) {
+bool MultiRun::path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace,
+                           bool need_elements) {
   int air = 0;
   std::vector<std::array<std::int32_t, 2>> edges;
   trace_polyline_mesh(air, std::span<const float>(path.x).first(count_of(path.count)),
                       std::span<const float>(path.y).first(count_of(path.count)), edges, trace);
   if (trace.empty()) {
+    if (!need_elements) return true;
     fail_on_path("No elements along force/move path");
     return false;
   }

@@ -131,11 +131,11 @@ std::string damaged_db_key(const ModelDb& d) {
                    d.lin_table.pnt2));
   first(check_keys(nc, "node chain", "ends at", "node", nd.hwm, nc.ncnod1, nc.ncnod2));
   first(check_keys(nc, "node chain", "runs through", "node", nd.hwm, nc.ncnodmid));
-  first(check_keys(nd, "node", "has the periodic partner", "node", nd.hwm, nd.per_nd));
+  first(check_keys(nd, "node", "has the periodic partner", "node", kMaxNodes, nd.per_nd));
   first(check_keys(nd, "node", "has the unknown", "number", kMaxNodes, nd.sv_pntr));
   first(check_keys(d.ele_table, "element", "lies in", "superelement", d.se_table.hwm,
                    d.ele_table.sekey));
-  first(check_keys(d.se_table, "superelement", "lies in", "subregion", d.sr_table.hwm,
+  first(check_keys(d.se_table, "superelement", "lies in", "subregion", kMaxSubregions,
                    d.se_table.srkey));
   first(check_keys(d.se_table, "superelement", "takes", "curve", kMaxCurves, d.se_table.mcv_typ));
   first(check_keys(d.sr_table, "subregion", "belongs to", "winding", kMaxWindings,

@@ -18,10 +18,11 @@ namespace quelm::model {
 std::string damaged_db_list(const ModelDb& d);
 
 // The first key of a record in use that names no record its table can hold ("node chain 372
-// ends at node 536871283 outside -80000..80000"): a chain's end and middle nodes and a line's
-// points within the nodes and points read, a node's periodic partner, an element's
-// superelement and a superelement's subregion within theirs, the curve, winding and subregion
-// keys within their capacities; empty when every key is sound.
+// ends at node 536871283 outside -9913..9913"): a chain's end and middle nodes, a line's points
+// and an element's superelement within the records read (the mesh and the drawing walk them),
+// a node's periodic partner and unknown, a superelement's subregion and curve, a subregion's
+// winding and a winding's first subregion within their tables' capacities; empty when every
+// key is sound.
 std::string damaged_db_key(const ModelDb& d);
 
 }  // namespace quelm::model

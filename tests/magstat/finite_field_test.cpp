@@ -38,17 +38,7 @@ test::Model square(float coil_density, float coil_nu) {
                           });
 }
 
-int solve_static(int solver) {
-  control().coord_system = kCoordCartesian;
-  control().problem_type = kProblemMagnetostatic;
-  control().nonlin_flag = 0;
-  state().calc.fe_contr->num_nonl_it = 1.0f;
-  state().calc.solver->maxit = 1;
-  set_solver_flag(solver);
-  int status = -1;
-  calc::calc_field_mag(status);
-  return status;
-}
+int solve_static(int solver) { return test::solve_linear(kCoordCartesian, solver); }
 
 bool every_potential_zero() {
   const model::NodTable& nt = model::db().nod_table;

@@ -101,6 +101,16 @@ TEST(SupernodalSubstitution, ANewAnalysisFindsItsOwnSubtrees) {
   EXPECT_EQ(x.size(), small.cols());
 }
 
+// Every substitution within 1e-10 of its reference, the threads' digits those of one thread.
+void expect_alike(const ::quelm::test::SubstitutionCheck& check) {
+  ASSERT_TRUE(check.solved);
+  EXPECT_LT(check.forward, 1e-10);
+  EXPECT_LT(check.backward, 1e-10);
+  EXPECT_LT(check.both, 1e-10);
+  EXPECT_LT(check.simplicial, 1e-10);
+  EXPECT_TRUE(check.alike_on_threads);
+}
+
 // Generated systems of every layout of supernodes: forward (L y = P b) and backward
 // (L^T x = w) against the library's own triangular solves with the same factor, both (A x = b)
 // against the library's solve and against Eigen's simplicial LDL^T of the matrix (another
@@ -168,13 +178,7 @@ TEST(SupernodalSubstitution, SolvesAsAnIndependentFactorisationOnEveryLayoutOfSu
       KeptSupernodal llt;
       factorise(llt, a, ordering, true);
       ASSERT_EQ(llt.info(), Eigen::Success);
-      const SubstitutionCheck check = check_substitutions(llt, a, pool, 4, true);
-      ASSERT_TRUE(check.solved);
-      EXPECT_LT(check.forward, 1e-10);
-      EXPECT_LT(check.backward, 1e-10);
-      EXPECT_LT(check.both, 1e-10);
-      EXPECT_LT(check.simplicial, 1e-10);
-      EXPECT_TRUE(check.alike_on_threads);
+      expect_alike(check_substitutions(llt, a, pool, 4, true));
     }
   }
 }
@@ -205,13 +209,7 @@ TEST(SupernodalSubstitution, APatternOfAsManySupernodesAfterAnotherTakesItsOwnSu
     factorise(llt, next, Ordering::natural, false);
     ASSERT_EQ(llt.info(), Eigen::Success);
     ASSERT_EQ(llt.factor()->nsuper, supernodes);
-    const SubstitutionCheck check = check_substitutions(llt, next, pool, 4, true);
-    ASSERT_TRUE(check.solved);
-    EXPECT_LT(check.forward, 1e-10);
-    EXPECT_LT(check.backward, 1e-10);
-    EXPECT_LT(check.both, 1e-10);
-    EXPECT_LT(check.simplicial, 1e-10);
-    EXPECT_TRUE(check.alike_on_threads);
+    expect_alike(check_substitutions(llt, next, pool, 4, true));
   }
 }
 

@@ -308,9 +308,11 @@ void optimize_be(int unit, float beta_start, float beta_end, int rotation, int r
         limit = i + kAfterBest;
         z = yb;
       }
+      // The table lists the scan as solved: each angle once with its own torque (the parabola's
+      // estimate only chooses the best angle, and repeats it where two triples agree).
+      write_scan_point(unit, r, yi);
       r += step;
       if (r > 360.0f) r -= 360.0f;
-      write_scan_point(unit, xb, yb);
     } while (r <= beta_end && i <= limit && i <= kLastIndex);
   }
 

@@ -41,7 +41,7 @@ constexpr int kScanPoints = 600;
 constexpr int kFirstLimit = 200;
 constexpr int kLastIndex = 598;
 constexpr float kStep = 5.0f;  // degrees
-constexpr int kAfterBest = 6;  // scan points after the last improvement
+constexpr int kAfterBest = 6;  // the index may pass the last improvement by this: 7 angles more
 constexpr int kNonlinearPasses = 100;
 constexpr const char* kTab = "\t";
 

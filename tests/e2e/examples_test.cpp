@@ -397,7 +397,8 @@ TEST(PmCoggingLossesExample, EachRunGivesThePhysicsOfTheMotor) {
 
 // The tab-separated cells of the rows of a file that follow the line holding `header` and
 // the line after it (the units), up to the first line that does not begin with a number.
-std::vector<std::vector<std::string>> file_cells(const std::string& text, const std::string& header) {
+std::vector<std::vector<std::string>> file_cells(const std::string& text,
+                                                 const std::string& header) {
   std::vector<std::vector<std::string>> rows;
   std::istringstream in(text.substr(std::min(text.size(), text.find(header))));
   std::string line;
@@ -444,13 +445,17 @@ assert(run_models('pm_sym_loss') >= 0, 'the loss run failed')
   ScratchDir dir;
   const ExampleRun run = run_script(dir, "loss_signs.qsl", script);
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
-  const auto eta = file_cells(read_file(dir.file("pm_cogging_losses_001.eta")), "Speed       Torque        Power");
-  const auto los = file_cells(read_file(dir.file("pm_cogging_losses_001.LOS")), "Speed       Torque       Current");
+  const auto eta = file_cells(read_file(dir.file("pm_cogging_losses_001.eta")),
+                              "Speed       Torque        Power");
+  const auto los = file_cells(read_file(dir.file("pm_cogging_losses_001.LOS")),
+                              "Speed       Torque       Current");
   ASSERT_EQ(eta.size(), 4u);
   ASSERT_EQ(los.size(), 4u);
   // speed, torque, power [kW], current [A rms], beta, eta [%], losses; speed, torque, current,
   // beta, stator, rotor, magnets, coil.
-  const auto num = [](const std::vector<std::string>& r, std::size_t k) { return std::stod(r.at(k)); };
+  const auto num = [](const std::vector<std::string>& r, std::size_t k) {
+    return std::stod(r.at(k));
+  };
   for (std::size_t k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     ASSERT_EQ(eta[k].size(), 7u);
@@ -528,7 +533,8 @@ TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
   const std::string result = read_file(dir.file("pm_motor_sim_001.BCH"));
   // Lines of the result file as the run writes them: two angles of the current-angle scan. A
   // change of the driver that moves a digit shows here.
-  for (const char* written : {" -81.00        \t        1.3720596", " -76.00        \t        2.1218116"})
+  for (const char* written :
+       {" -81.00        \t        1.3720596", " -76.00        \t        2.1218116"})
     EXPECT_NE(result.find(written), std::string::npos) << written;
   // The scan as solved: every angle once, rising, with its own torque, which for surface
   // magnets is the largest torque times cos(angle); the last angle seven steps of 2.5 degrees
@@ -547,7 +553,9 @@ TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
   double top = 0.0;
   std::size_t best = 0;
   for (std::size_t k = 0; k < points.size(); ++k) {
-    if (k > 0) EXPECT_GT(points[k][0], points[k - 1][0]) << k;
+    if (k > 0) {
+      EXPECT_GT(points[k][0], points[k - 1][0]) << k;
+    }
     if (points[k][1] > top) {
       top = points[k][1];
       best = k;

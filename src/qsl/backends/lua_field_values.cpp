@@ -132,9 +132,10 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
   }
   if (xs.empty())
     return qsl_fail(1, "No elements are crossed along the calculation path.", status, message);
-  // The stress is integrated where there is mesh: a path beyond the model would give the force
-  // of its part inside as that of the whole.
-  if (!calc::path_in_model(xs, ys))
+  // The stress is integrated where there is mesh: a line beyond the model would give the force
+  // of its part inside as that of the whole. (The air-gap circle of a sector model runs on
+  // beyond the sector: its part in the sector is the sector's path.)
+  if (mode == kForcePathLine && !calc::path_in_model(xs, ys))
     return qsl_fail(1, calc::kPathLeavesModel, status, message);
 
   calc::PathForce force;

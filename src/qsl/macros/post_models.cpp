@@ -451,8 +451,9 @@ void calc_induct_path(const std::array<float, 2>& x, const std::array<float, 2>&
     return fail("Error in path definition.");
   }
   if (xs.empty()) return fail("No elements are crossed along the calculation path.");
-  // The flux density of the part of a path inside the model would stand for the whole path.
-  if (!calc::path_in_model(xs, ys)) return fail(calc::kPathLeavesModel);
+  // The flux density of the part of a line inside the model would stand for the whole line
+  // (the air-gap circle of a sector model runs on beyond the sector, as it should).
+  if (mode == kInductPathLine && !calc::path_in_model(xs, ys)) return fail(calc::kPathLeavesModel);
   // The flux density in the model's components: radial and tangential in a polar model.
   const bool polar = coord == kCoordPolar;
   calc::LineEval e;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "grf/grf_state.h"
@@ -144,6 +145,50 @@ void element_at(float x, float y, bool orphans, int& key, int& status) {
 
 void find_ele_at_xy(float x, float y, int& key, int& status) {
   element_at(x, y, false, key, status);
+}
+
+void find_ele_on_model_xy(float x, float y, int& key, int& status) {
+  element_at(x, y, false, key, status);
+  if (status == 0) return;
+  // The nearest node bounds the distance of the nearest outline: the elements within it are
+  // the candidates.
+  float nx = x, ny = y;
+  int node = 0, node_status = 1;
+  nearest_node(nx, ny, std::numeric_limits<float>::max(), node, node_status);
+  if (node_status != 0) return;
+  const double px = x, py = y;
+  const double reach = std::hypot(static_cast<double>(nx) - px, static_cast<double>(ny) - py);
+  std::vector<std::int32_t> near;
+  elements_near(px, py, reach * (1.0 + 1e-9) + 1e-12, near);
+  const EleTable& t = db().ele_table;
+  double best = std::numeric_limits<double>::infinity(), side = 0.0;
+  int chosen = 0;
+  for (const std::int32_t ele : near) {
+    if (!t.in_use(ele) || t.sekey[static_cast<std::size_t>(ele)] <= 0) continue;
+    EleNodes nodes{};
+    int k = ele;
+    const int n = std::min(read_ele_nd(kByKey, k, nodes),
+                           ele_outline_nodes(t.type[static_cast<std::size_t>(ele)]));
+    for (int j = 0; j < n; ++j) {
+      float ax, ay, bx, by;
+      node_xy(std::abs(nodes[static_cast<std::size_t>(j)]), ax, ay);
+      node_xy(std::abs(nodes[static_cast<std::size_t>((j + 1) % n)]), bx, by);
+      const double dx = static_cast<double>(bx) - ax, dy = static_cast<double>(by) - ay;
+      const double l2 = dx * dx + dy * dy;
+      const double along = l2 > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0.0;
+      const double s = std::clamp(along, 0.0, 1.0);
+      const double h = std::hypot(ax + s * dx - px, ay + s * dy - py);
+      if (h < best) {
+        best = h;
+        side = std::sqrt(l2);
+        chosen = ele;
+      }
+    }
+  }
+  if (chosen != 0 && best <= kBorderBulge * side) {
+    key = chosen;
+    status = 0;
+  }
 }
 
 void find_orphan_ele_at_xy(float x, float y, int& key, int& status) {

@@ -19,6 +19,13 @@ inline constexpr std::string_view kMeshDataError =
 // First element (in key order, of a superelement with positive link) whose outline contains
 // the point or has it on its boundary.
 void find_ele_at_xy(float x, float y, int& key, int& status);
+// The element at the point as find_ele_at_xy finds it, or, for a point just off the mesh on
+// the model's border, the element of the border side nearest to it: within a quarter of that
+// side's length (the bulge of a curved border between its nodes, a coordinate rounded onto
+// the border). Status 1 for a point outside the model.
+void find_ele_on_model_xy(float x, float y, int& key, int& status);
+// The share of its length that a border side may lie from a point on the model's border.
+inline constexpr double kBorderBulge = 0.25;
 // The same among the elements that belong to no superelement (link 0): a mesh left without its
 // superelement, which the meshing and subregion routines report as a data error.
 void find_orphan_ele_at_xy(float x, float y, int& key, int& status);

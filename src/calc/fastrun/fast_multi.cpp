@@ -129,16 +129,6 @@ FastMotion fast_motion(int move_action) {
   return control().coord_system == kCoordPolar ? FastMotion::Rotate : FastMotion::Linear;
 }
 
-// A point in air: an element holds it and it is neither iron nor magnet.
-bool point_in_air(float x, float y) {
-  int key = 0, st = 1;
-  model::find_ele_at_xy(x, y, key, st);
-  if (st != 0 || key < 1) return false;
-  const model::EleTable& et = model::db().ele_table;
-  const auto e = static_cast<std::size_t>(key);
-  return static_cast<int>(et.reluc_1[e]) >= 1 && et.mag_1[e] == 0.0f && et.mag_2[e] == 0.0f;
-}
-
 // The radius of the force path of a rotation when the call gives none: the air-gap radius of
 // the machine (the templates set it) when the circle there runs through air in the middle of
 // the model's angles, else the one found from the regions of the model.

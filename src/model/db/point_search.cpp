@@ -272,6 +272,57 @@ void find_ndchn_of_nod(float& x, float& y, int& key, int& status) {
   }
 }
 
+float ndchn_store_distance() {
+  float pick = 0.0f, width = 0.0f, height = 0.0f;
+  get_pick_tolerance(pick, width, height);
+  return 0.25f * pick * std::min(width, height);
+}
+
+float ndchn_distance(float x, float y) {
+  const ModelDb& d = db();
+  const NdchnTable& c = d.ndchn_table;
+  const float tol = grf::view().draw_param.arc_tolerance;
+  double best = 1e30;
+  for (int k = 1; k <= c.hwm; ++k) {
+    if (!c.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const int s = c.ncnod1[u], e = c.ncnod2[u];
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    node_xy(std::abs(s), x1, y1);
+    node_xy(std::abs(e), x2, y2);
+    double dist = 0.0;
+    const double r1 = std::hypot(x1, y1), r2 = std::hypot(x2, y2), rp = std::hypot(x, y);
+    const bool arc = (s < 0 || e < 0) && (r1 + r2) * tol > std::fabs(r1 - r2) && r1 > 0.0;
+    if (arc) {
+      // Within the arc's angles (the shorter way) the radial distance, else the nearer end.
+      const double a1 = std::atan2(y1, x1), a2 = std::atan2(y2, x2), ap = std::atan2(y, x);
+      const double span = std::remainder(a2 - a1, 2.0 * kPiD);
+      const double at = std::remainder(ap - a1, 2.0 * kPiD);
+      const bool inside = span >= 0.0 ? at >= 0.0 && at <= span : at <= 0.0 && at >= span;
+      dist = inside ? std::fabs(rp - 0.5 * (r1 + r2))
+                    : std::min(std::hypot(x - x1, y - y1), std::hypot(x - x2, y - y2));
+    } else {
+      const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+      const double l2 = dx * dx + dy * dy;
+      const double t =
+          l2 > 0.0 ? std::clamp(((x - static_cast<double>(x1)) * dx + (y - static_cast<double>(y1)) * dy) / l2, 0.0, 1.0)
+                   : 0.0;
+      dist = std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
+    }
+    best = std::min(best, dist);
+  }
+  return static_cast<float>(best);
+}
+
+int find_ndchn_node_on_chain(float& x, float& y, int& key) {
+  key = 0;
+  if (get_numnc() == 0) return kOnChainNone;
+  if (ndchn_distance(x, y) > ndchn_store_distance()) return kOnChainFar;
+  int status = 1;
+  find_ndchn_of_nod(x, y, key, status);
+  return status == 0 ? kOnChainFound : kOnChainNone;
+}
+
 void find_ndchn_near(float x, float y, int& key, int& status) {
   key = 0;
   status = 0;

@@ -131,7 +131,19 @@ end
     call << "stroke(" << c.first << ", " << c.last << ")\n";
     text += call.str();
   }
+  // The torque run reads its stroke by the same rule; its refusal names the two angles as the
+  // multi-position run has them.
+  text += R"(
+m.move_action = 0  m.skew_angle = 0  m.nu_skew_steps = 0  m.current = 1  m.angl_i_up = 0
+m.num_par_wdgs = 1 m.nu_force_pat = 0 m.magn_temp = 20 m.speed = 1000 m.winding_temp = 20
+m.nu_move_steps = 10 m.range_phi = 10 m.phi_start = 30 m.fc_mult_move_type = 0
+m.pocfilename = 'a.poc' m.arm_length = 100 m.num_pol_pair = 1 m.npols_gen = 1
+m.fc_radius1 = 30.25
+printf('torq_calc %d', run_models('torq_calc'))
+)";
   const ExampleRun run = run_script(dir, "sr_strokes.qsl", text, {"1"});
+  expect_in(run.log, "WARNING: run_models(), Stroke backwards: end 10 before start 30 deg\n"
+                     "torq_calc -11\n");
   for (const Case& c : cases) {
     std::ostringstream label;
     label << "stroke " << c.first << " " << c.last;

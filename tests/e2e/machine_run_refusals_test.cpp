@@ -297,8 +297,8 @@ TEST(MachineRunRefusals, AStartOnTheLineRefusesARotorWithoutInertia) {
 // for its four poles. 35 slots make no three-phase winding, and the run ended in "F-ERROR in
 // subroutine SET_WBPTR, record not found ... Abnormal Program Termination". 33 slots (8.25 a
 // pole pitch) share no divisor with the two pole pairs: the model would be the whole machine,
-// and the run ended in "Red nodechains have no mesh on one side" and "Error in sover" with
-// success and curves of 0 V and 0 A.
+// whose rotor the reactance runs did not join to the stator again after turning it: "Red
+// nodechains have no mesh on one side" and "Error in sover", success, curves of 0 V and 0 A.
 TEST(MachineRunRefusals, TheSalientPoleRotorRefusesSlotsThatMakeNoModelOfItsPoles) {
   struct Case {
     const char* slots;
@@ -307,7 +307,7 @@ TEST(MachineRunRefusals, TheSalientPoleRotorRefusesSlotsThatMakeNoModelOfItsPole
   const Case cases[] = {
       {"35", "N1 = 35 stator slots make no three-phase winding (not a multiple of 3)"},
       {"33", "N1 = 33 stator slots for 4 poles (8.25 a pole pitch) repeat only over the whole "
-             "machine, which SP_ROTOR does not model"},
+             "machine, which SP_ROTOR does not run"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slots);

@@ -22,6 +22,8 @@ namespace quelm::model {
 
 namespace {
 // Squared pick radius: (0.1 x tol x the diagonal of the model view)^2, single precision.
+constexpr double kSameArcRadius = 1e-3;  // relative: the two ends of a chain on one circle
+
 float pick_radius2(float tol) {
   const grf::Window& w = grf::grf_state().zoom_window;
   float dx = w[0] - w[1], dy = w[2] - w[3];
@@ -281,33 +283,30 @@ float ndchn_store_distance() {
 float ndchn_distance(float x, float y) {
   const ModelDb& d = db();
   const NdchnTable& c = d.ndchn_table;
-  const float tol = grf::view().draw_param.arc_tolerance;
   double best = 1e30;
   for (int k = 1; k <= c.hwm; ++k) {
     if (!c.in_use(k)) continue;
     const auto u = static_cast<std::size_t>(k);
-    const int s = c.ncnod1[u], e = c.ncnod2[u];
     float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-    node_xy(std::abs(s), x1, y1);
-    node_xy(std::abs(e), x2, y2);
-    double dist = 0.0;
-    const double r1 = std::hypot(x1, y1), r2 = std::hypot(x2, y2), rp = std::hypot(x, y);
-    const bool arc = (s < 0 || e < 0) && (r1 + r2) * tol > std::fabs(r1 - r2) && r1 > 0.0;
-    if (arc) {
-      // Within the arc's angles (the shorter way) the radial distance, else the nearer end.
-      const double a1 = std::atan2(y1, x1), a2 = std::atan2(y2, x2), ap = std::atan2(y, x);
+    node_xy(std::abs(c.ncnod1[u]), x1, y1);
+    node_xy(std::abs(c.ncnod2[u]), x2, y2);
+    // The segment between the chain's ends.
+    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+    const double l2 = dx * dx + dy * dy;
+    const double t =
+        l2 > 0.0 ? std::clamp(((x - static_cast<double>(x1)) * dx + (y - static_cast<double>(y1)) * dy) / l2, 0.0, 1.0)
+                 : 0.0;
+    double dist = std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
+    // Ends at one radius: the chain may be a piece of an arc about the origin, and a point on
+    // the arc lies off its chord by up to the sagitta. Within the arc's angles (the shorter
+    // way) its radial distance counts as well.
+    const double r1 = std::hypot(x1, y1), r2 = std::hypot(x2, y2);
+    if (r1 > 0.0 && std::fabs(r1 - r2) <= kSameArcRadius * r1) {
+      const double a1 = std::atan2(y1, x1), a2 = std::atan2(y2, x2);
       const double span = std::remainder(a2 - a1, 2.0 * kPiD);
-      const double at = std::remainder(ap - a1, 2.0 * kPiD);
+      const double at = std::remainder(std::atan2(y, x) - a1, 2.0 * kPiD);
       const bool inside = span >= 0.0 ? at >= 0.0 && at <= span : at <= 0.0 && at >= span;
-      dist = inside ? std::fabs(rp - 0.5 * (r1 + r2))
-                    : std::min(std::hypot(x - x1, y - y1), std::hypot(x - x2, y - y2));
-    } else {
-      const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
-      const double l2 = dx * dx + dy * dy;
-      const double t =
-          l2 > 0.0 ? std::clamp(((x - static_cast<double>(x1)) * dx + (y - static_cast<double>(y1)) * dy) / l2, 0.0, 1.0)
-                   : 0.0;
-      dist = std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
+      if (inside) dist = std::min(dist, std::fabs(std::hypot(x, y) - 0.5 * (r1 + r2)));
     }
     best = std::min(best, dist);
   }

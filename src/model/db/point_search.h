@@ -49,8 +49,9 @@ void find_ndchn_near(float x, float y, int& key, int& status);
 // The distance under which the node-chain store takes two points for one: a quarter of the
 // pick distance of the smaller side of the view (0.8 x its width, its height).
 float ndchn_store_distance();
-// The distance of the point from the nearest node chain (a straight chain as its segment, an
-// arc about the origin as its arc); a huge value in a model without chains.
+// The distance of the point from the nearest node chain: from the segment between its ends,
+// or, for ends at one radius, from the arc about the origin through them when nearer; a huge
+// value in a model without chains.
 float ndchn_distance(float x, float y);
 // Statuses of `find_ndchn_node_on_chain`.
 inline constexpr int kOnChainFound = 0;

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "base/control_state.h"
@@ -228,19 +227,6 @@ int run_checks(SpRotorCommon& sp, std::string& message) {
   if (v.N1 % kSpPhases != 0) {
     return end_with("N1 = " + std::to_string(v.N1) +
                         " stator slots make no three-phase winding (not a multiple of 3)",
-                    message);
-  }
-  // The model is a sector of the machine over which the winding repeats: slots and pole pairs
-  // with a common divisor, or whole slots in a pole pitch (a half slot takes two poles). Without
-  // one the model would be the whole machine, and the copies of the rotor pole would not close
-  // their ring: refused before anything is meshed.
-  if (v.P > 0 && sp_poles_in_model(v.N1, v.P) >= 2 * v.P) {
-    char pitch[32];
-    std::snprintf(pitch, sizeof pitch, "%g", static_cast<double>(v.N1) / (2.0 * v.P));
-    return end_with("N1 = " + std::to_string(v.N1) + " stator slots for " +
-                        std::to_string(2 * v.P) + " poles (" + pitch +
-                        " a pole pitch) repeat only over the whole machine, which SP_ROTOR "
-                        "does not model",
                     message);
   }
   return 0;

@@ -30,6 +30,7 @@
 #include "model/db/model_scans.h"
 #include "model/chains/ndchn_window.h"
 #include "io/units/lun_pool.h"
+#include "io/units/write_checks.h"
 #include "msk/mask_library.h"
 #include "msk/message_line.h"
 #include "msk/screen_hardcopy.h"
@@ -104,6 +105,7 @@ class MainRoutine {
 
   void start();
   void script_mode();
+  void tell_write_failures();
 
  public:
   // The stage routines of the main-menu items 2 to 15: each runs its stage for the problem type
@@ -217,6 +219,15 @@ void MainRoutine::start() {
   if (stage_ != ui::kItemExit) {
     state().base.startup->run_date_text = get_date_dmy().substr(0, kRunDateLength);
     protocol_flag_ = 1;
+  }
+}
+
+// The files the work since the last look could not write, each on the message line (in a run
+// without a console on standard error): the run ends with a non-zero status.
+void MainRoutine::tell_write_failures() {
+  for (const std::string& failure : io::take_write_failures()) {
+    write_mess(failure);
+    io::count_failed_write();
   }
 }
 
@@ -476,6 +487,7 @@ int MainRoutine::run_stages() {
     act_on_close_request();
     if (stage_ == kStageScript) {
       script_mode();
+      tell_write_failures();
       continue;
     }
     // Without an open model only SELINP and EXIT lead anywhere.
@@ -486,10 +498,20 @@ int MainRoutine::run_stages() {
       menu(ui::kItemSelectInput);
       continue;
     }
-    if (!dispatch()) break;
+    const bool go_on = dispatch();
+    tell_write_failures();
+    if (!go_on) break;
   }
   act_on_close_request();
   end();
+  // What the end could not write (the log, the journal, the graphics files): no message line
+  // is left to show it.
+  for (const std::string& failure : io::take_write_failures()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    io::count_failed_write();
+  }
+  std::fflush(stderr);
+  if (io::run_had_failed_write()) run_status_ = kExitAbnormal;
   return run_status_;
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <exception>
 
 #include "base/program_state.h"
 
@@ -51,6 +52,35 @@ void remove_saving_file() {
   WorkControl& w = work();
   if (w.saving == 0) return;
   ::unlink(w.saving_file.data());
+}
+
+WorkStage::WorkStage(std::string name) : uncaught_(std::uncaught_exceptions()) {
+  WorkControl& w = work();
+  if (w.stages.empty()) w.failed_stage.clear();  // new work: what older work left is told
+  w.stages.push_back(std::move(name));
+}
+
+WorkStage::~WorkStage() {
+  WorkControl& w = work();
+  if (std::uncaught_exceptions() > uncaught_ && w.failed_stage.empty()) {
+    try {
+      std::string text;
+      for (const std::string& stage : w.stages) {
+        if (!text.empty()) text += ", ";
+        text += stage;
+      }
+      w.failed_stage = std::move(text);
+    } catch (...) {
+      // No memory for the text either: the error is told without its stage.
+    }
+  }
+  if (!w.stages.empty()) w.stages.pop_back();
+}
+
+std::string take_failed_stage() {
+  std::string stage;
+  stage.swap(work().failed_stage);
+  return stage;
 }
 
 void note_limit_stop(int status, std::string text) {

@@ -6,6 +6,10 @@
 // when a close request waits, so that the program can save the model and end within moments
 // instead of after the whole calculation. The query is installed by the program's entry.
 //
+// Stages: long work names what it is doing (`WorkStage`), so that an exception that ends it (the
+// memory not had) is told with the stage it left: "out of memory in the field solution, pass 3,
+// solution of the equations".
+//
 // Limit stops: a computation that ends on a limit before it reached its goal (the pass limit of
 // a nonlinear solution, the level limit of a refinement) keeps its result and notes the stop
 // here; the layer that started it tells the user and reports the status.
@@ -39,7 +43,27 @@ struct WorkControl {
   // the run at once (`saving` 1 while `saving_file` holds a whole name).
   std::array<char, 4096> saving_file{};
   volatile std::sig_atomic_t saving = 0;
+  // The stages of the work in hand, outermost first, and those an exception left (empty when
+  // none did since the last `take_failed_stage`).
+  std::vector<std::string> stages;
+  std::string failed_stage;
 };
+
+// A stage of long work for the life of the scope. An exception that leaves the innermost stage
+// notes the stages it leaves, outermost first, separated by ", ".
+class WorkStage {
+ public:
+  explicit WorkStage(std::string name);
+  ~WorkStage();
+  WorkStage(const WorkStage&) = delete;
+  WorkStage& operator=(const WorkStage&) = delete;
+
+ private:
+  int uncaught_;
+};
+
+// The stages the last exception left, and forgets them.
+std::string take_failed_stage();
 
 // Installs the query that tells whether a close request waits.
 void install_close_query(bool (*query)());

@@ -15,7 +15,13 @@ void file_close(int& unit, std::string& name, int keep, int mode) {
   UnitTable& units = *state().io.units;
   if (mode == 2 || mode == -2) {
     if (keep != 0) {
-      units.close(unit, CloseStatus::Keep);
+      const std::string written = units.name_of(unit);
+      // A file that could not be written whole is gone (the unit table removed it), and the
+      // one it was to replace comes back from its backup.
+      if (units.close(unit, CloseStatus::Keep) != kIostatOk && mode == -2) {
+        int status = 0;
+        file_undo_rename(written, status);
+      }
     } else if (mode == -2) {
       name = units.name_of(unit);
       units.close(unit, CloseStatus::Delete);

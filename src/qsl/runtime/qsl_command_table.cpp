@@ -13,6 +13,7 @@
 
 #include "base/text_helpers.h"
 #include "base/work_control.h"
+#include "io/units/write_checks.h"
 #include "msk/mask_library.h"
 #include "qsl/runtime/qsl_output.h"
 
@@ -462,6 +463,25 @@ int qsl_report_limit_stops(lua_State* L) {
   }
   std::fflush(stderr);
   return stops.front().status;
+}
+
+void qsl_report_write_failures(lua_State* L) {
+  const std::vector<std::string> failures = io::take_write_failures();
+  if (failures.empty()) return;
+  std::string text;
+  for (const std::string& failure : failures) text += (text.empty() ? "" : "; ") + failure;
+  qsl_arg_error(L, text);
+}
+
+void qsl_raise_out_of_memory(lua_State* L, const std::exception_ptr& caught) {
+  try {
+    std::rethrow_exception(caught);
+  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    return;
+  }
+  const std::string stage = take_failed_stage();
+  qsl_arg_error(L, stage.empty() ? std::string("out of memory") : "out of memory in the " + stage);
 }
 
 void qsl_check_close_request(lua_State* L) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -13,6 +14,7 @@
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
+#include "io/units/write_checks.h"
 #include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_var_api.h"
 
@@ -33,13 +35,7 @@ void write_stdout(std::string_view text) {
   std::fflush(stdout);
 }
 
-void write_log_files(std::string_view text) {
-  for (FileSlot f : {q().log, q().journal}) {
-    if (f == nullptr) continue;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fflush(f);
-  }
-}
+void write_log_files(std::string_view text) { qsl_write_log_files(text); }
 
 // The console sequence of a colour style.
 const char* colour_sequence(int style) {
@@ -65,6 +61,16 @@ void append_summary(std::string_view text) {
   std::string& s = q().error_summary;
   if (s.size() >= kOutputSummaryLimit) return;
   s.append(text.substr(0, kOutputSummaryLimit - s.size()));
+}
+
+// A log or journal that cannot be written: said on standard error, and the run ends with a
+// non-zero status. The texts the log did not take go to standard error from then on.
+void tell_log_failure(const io::CheckedFile& f) {
+  const bool log = &f == &q().log;
+  std::fprintf(stderr, "%s%s\n", f.failure().c_str(),
+               log ? "; the run's texts from here on are on standard error" : "");
+  std::fflush(stderr);
+  io::count_failed_write();
 }
 
 [[noreturn]] void end_program() {
@@ -260,8 +266,13 @@ std::string named_by_command(std::string_view message) {
 
 }  // namespace
 
-void qsl_error(lua_State* L, std::string_view message) {
+void qsl_error(lua_State* L, std::string_view given) {
   QslState& s = q();
+  // The files the work could not write are part of its error (once: a failure the error names
+  // already is not added again).
+  std::string message(given);
+  for (const std::string& failure : io::take_write_failures())
+    if (message.find(failure) == std::string::npos) message += "; " + failure;
   s.error_summary = "QSL-ERROR: ";
   if (output_printing()) {
     qsl_output("\n");
@@ -450,16 +461,13 @@ std::string qsl_elapsed_text(long long s) {
   return text;
 }
 
-int fopen2(FileSlot& slot, const std::string& path, const char* mode) {
+int fopen2(io::CheckedFile& slot, const std::string& path, io::CheckedFile::Mode mode,
+           io::CheckedFile::Failures failures) {
   std::string message;
-  if (slot != nullptr) {
+  if (slot.is_open()) {
     message = "fopen2: File is already opened.";
   } else {
-    FileSlot f = std::fopen(path.c_str(), mode);
-    if (f != nullptr) {
-      slot = f;
-      return -1;
-    }
+    if (slot.open(path, mode, failures)) return -1;
     message = "fopen2: File \"" + path + "\" cannot be opened (error " + std::to_string(errno) + ").";
   }
   if (!output_printing()) end_program();
@@ -467,26 +475,36 @@ int fopen2(FileSlot& slot, const std::string& path, const char* mode) {
   return 0;
 }
 
-int fclose2(FileSlot& slot) {
-  std::string message;
-  if (slot == nullptr) {
-    message = "fclose2: File is not opened.";
-  } else {
-    int rc = std::fclose(slot);
-    slot = nullptr;
-    if (rc == 0) return -1;
-    message = "fclose2: File cannot be closed (error " + std::to_string(errno) + ").";
+int fclose2(io::CheckedFile& slot) {
+  if (slot.is_open()) {
+    // A write that failed is the failure of the file (noted, or told by its owner), not of the
+    // slot.
+    slot.close();
+    return -1;
   }
   if (!output_printing()) end_program();
-  qsl_error_exit(message);
+  qsl_error_exit("fclose2: File is not opened.");
   return 0;
+}
+
+void qsl_write_log_files(std::string_view text) {
+  QslState& s = q();
+  for (io::CheckedFile* f : {&s.log, &s.journal}) {
+    if (!f->is_open()) continue;
+    if (!f->failed() && !f->write(text)) tell_log_failure(*f);
+    if (f == &s.log && f->failed()) {
+      std::fwrite(text.data(), 1, text.size(), stderr);
+      std::fflush(stderr);
+    }
+  }
 }
 
 void qsl_close_log_files() {
   QslState& s = q();
-  for (FileSlot* slot : {&s.log, &s.journal}) {
-    if (*slot != nullptr) std::fclose(*slot);
-    *slot = nullptr;
+  for (io::CheckedFile* f : {&s.log, &s.journal}) {
+    if (!f->is_open()) continue;
+    const bool had_failed = f->failed();
+    if (!f->close() && !had_failed) tell_log_failure(*f);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "io/files/file_replace.h"
+#include "base/work_control.h"
 #include "io/units/write_checks.h"
 
 namespace quelm::io {
@@ -49,6 +50,7 @@ bool CheckedFile::open(std::string name, Mode mode, Failures failures) {
   failures_ = failures;
   failure_.clear();
   failed_ = false;
+  error_ = 0;
   whole_end_ = 0;
   uncaught_ = std::uncaught_exceptions();
   if (mode == Mode::Replace) {
@@ -59,8 +61,11 @@ bool CheckedFile::open(std::string name, Mode mode, Failures failures) {
     if (stream_ != nullptr) whole_end_ = end_of(stream_);
   }
   if (stream_ == nullptr) {
-    failure_ = file_failure("cannot open", name_, errno);
+    error_ = errno;
+    failure_ = file_failure("cannot open", name_, error_);
     replacement_.reset();
+    // The file the work was to write is not written.
+    if (failures_ == Failures::Noted) note_failure(failure_);
     return false;
   }
   return true;
@@ -81,6 +86,7 @@ void CheckedFile::adopt(std::FILE* stream, std::string name, Failures failures) 
 void CheckedFile::fail(int error) {
   if (failed_) return;
   failed_ = true;
+  error_ = error;
   failure_ = write_failure_text(name_, error);
   if (mode_ == Mode::Log && stream_ != nullptr) {
     // What the stream still holds is dropped, and the file ends with the last whole text.

@@ -39,8 +39,8 @@ class CheckedFile {
   CheckedFile& operator=(const CheckedFile&) = delete;
 
   // Opens the file (an open one is closed first). False when it cannot be opened: `failure()`
-  // gives "cannot open <file>: <reason>" (an open that fails is no write failure and is not
-  // noted: the owner tells it as it tells every refusal).
+  // gives "cannot open <file>: <reason>", noted as a failed write is (unless the owner tells
+  // it).
   bool open(std::string name, Mode mode, Failures failures = Failures::Noted);
   // A stream opened elsewhere (with a lock of its own, say), written as a log from its end.
   void adopt(std::FILE* stream, std::string name, Failures failures = Failures::Noted);
@@ -61,8 +61,10 @@ class CheckedFile {
 
   // Whether a write, flush or close of the file failed.
   bool failed() const { return failed_; }
-  // The failure of the last open or of a write since: empty while there is none.
+  // The failure of the last open or of a write since: empty while there is none; its error
+  // number.
   const std::string& failure() const { return failure_; }
+  int error() const { return error_; }
 
  private:
   void fail(int error);
@@ -75,6 +77,7 @@ class CheckedFile {
   std::int64_t whole_end_ = 0;  // a log: the end of the last text written whole
   int uncaught_ = 0;            // exceptions in flight at the open
   bool failed_ = false;
+  int error_ = 0;
   std::string failure_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/program_state.h"
+#include "base/work_control.h"
 
 namespace quelm::io {
 
@@ -51,20 +52,7 @@ std::string write_failure_text(std::string_view name, int error) {
   return text;
 }
 
-void note_write_failure(std::string text) {
-  WriteChecks& w = checks();
-  if (std::find(w.untold.begin(), w.untold.end(), text) == w.untold.end()) w.untold.push_back(std::move(text));
-}
-
-std::vector<std::string> take_write_failures() {
-  std::vector<std::string> told;
-  told.swap(checks().untold);
-  return told;
-}
-
-void count_failed_write() { ++checks().failed_runs; }
-
-bool run_had_failed_write() { return checks().failed_runs > 0; }
+void note_write_failure(std::string text) { note_failure(std::move(text)); }
 
 WriteLimit::WriteLimit(std::string name, long long bytes) {
   WriteChecks& w = checks();

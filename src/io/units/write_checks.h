@@ -5,9 +5,9 @@
 // io/files/checked_file.h) hands its bytes to `checked_write` and its flushes to
 // `checked_flush`. A write that fails (a full disk, a file size limit, an input/output error)
 // is noted with the file's name and the system's reason, "cannot write pm.BCH: No space left
-// on device", unless the writer reports it itself; the layer that started the work tells it:
-// a script command ends with it as its error (`pcall` catches it), a menu shows it on the
-// message line, and a run that did not hand it to a script ends with a non-zero status.
+// on device", as a failure of the work in hand (base/work_control.h), unless the writer reports
+// it itself: a script command ends with it as its error (`pcall` catches it), a menu shows it on
+// the message line, and a run that did not hand it to a script ends with a non-zero status.
 //
 // A test makes the writes of one file fail after a number of bytes (`WriteLimit`), as a disk
 // that fills up does, without a full device.
@@ -22,8 +22,6 @@
 namespace quelm::io {
 
 struct WriteChecks {
-  std::vector<std::string> untold;  // noted, not yet told (each text once)
-  int failed_runs = 0;              // failures told otherwise than to a script
   // The test seam: writes to a file whose name contains `limit_name` fail after
   // `limit_bytes` bytes (negative: no limit).
   std::string limit_name;
@@ -38,16 +36,8 @@ int checked_flush(std::FILE* fp);
 
 // "cannot write <name>: <the system's text of the error number>".
 std::string write_failure_text(std::string_view name, int error);
-// Notes a failed write for the layer that started the work (a text noted and not yet told is
-// not noted twice).
+// Notes a failed write for the layer that started the work (base/work_control.h).
 void note_write_failure(std::string text);
-// The failures noted and not yet told, and forgets them: the caller tells them.
-std::vector<std::string> take_write_failures();
-// A failure told on a road that no script can catch (the message line, standard error): the
-// run ends with a non-zero status.
-void count_failed_write();
-// Whether such a failure was told in this run.
-bool run_had_failed_write();
 
 // For tests: while it lives, writes to a file whose name contains `name` fail with "No space
 // left on device" once `bytes` bytes have been written to such files.

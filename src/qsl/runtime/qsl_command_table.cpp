@@ -13,7 +13,6 @@
 
 #include "base/text_helpers.h"
 #include "base/work_control.h"
-#include "io/units/write_checks.h"
 #include "msk/mask_library.h"
 #include "qsl/runtime/qsl_output.h"
 
@@ -465,11 +464,14 @@ int qsl_report_limit_stops(lua_State* L) {
   return stops.front().status;
 }
 
-void qsl_report_write_failures(lua_State* L) {
-  const std::vector<std::string> failures = io::take_write_failures();
-  if (failures.empty()) return;
+void qsl_report_failures(lua_State* L) {
+  const std::vector<WorkFailure> failures = take_failures();
+  if (failures.empty()) {
+    qsl_log_held_messages();
+    return;
+  }
   std::string text;
-  for (const std::string& failure : failures) text += (text.empty() ? "" : "; ") + failure;
+  for (const WorkFailure& failure : failures) text += (text.empty() ? "" : "; ") + failure.text;
   qsl_arg_error(L, text);
 }
 

@@ -49,9 +49,10 @@ void qsl_check_close_request(lua_State* L);
 // warning line ("WARNING: <command>(), <text>", also on standard error in a run without a
 // console) and counted for the run. Returns the status of the first, 0 when there was none.
 int qsl_report_limit_stops(lua_State* L);
-// After a command: the files it could not write (write_checks.h) end it with their failures as
-// its error, "<command>(), cannot write pm.BCH: No space left on device".
-void qsl_report_write_failures(lua_State* L);
+// After a command: the failures its work noted (base/work_control.h: a file it could not write,
+// a run its input refused) end it as its error, "<command>(), cannot write pm.BCH: No space left
+// on device"; what it said on the message line goes into the log (qsl_log_message).
+void qsl_report_failures(lua_State* L);
 // A command that the memory it asked for ended: its error, "<command>(), out of memory in the
 // field solution, pass 2, solution of the equations" (the stages the work had reached), which a
 // script catches like every other. Returns when the exception is of another kind.
@@ -103,7 +104,7 @@ int qsl_guarded(lua_State* L) {
     caught = qsl_catch_program_exception([&] {
       results = Command(L);
       qsl_report_limit_stops(L);
-      qsl_report_write_failures(L);
+      qsl_report_failures(L);
     });
     if (!caught) return results;
     qsl_raise_out_of_memory(L, caught);

@@ -14,7 +14,7 @@
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
-#include "io/units/write_checks.h"
+#include "base/work_control.h"
 #include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_var_api.h"
 
@@ -70,7 +70,7 @@ void tell_log_failure(const io::CheckedFile& f) {
   std::fprintf(stderr, "%s%s\n", f.failure().c_str(),
                log ? "; the run's texts from here on are on standard error" : "");
   std::fflush(stderr);
-  io::count_failed_write();
+  keep_failure();
 }
 
 [[noreturn]] void end_program() {
@@ -78,10 +78,19 @@ void tell_log_failure(const io::CheckedFile& f) {
   throw ProgramExit(kExitAbnormal);
 }
 
+// A message (an error, a warning) routed as `qsl_output` routes texts, but whole: the log holds
+// every message as it was given, a long file name and the reason after it included.
+void output_message(std::string_view text) {
+  unsigned flags = q().output_flags;
+  if (flags & kOutStdout) write_stdout(text);
+  if ((flags & kOutConsole) && q().console.print) q().console.print(text);
+  if (flags & kOutLog) write_log_files(text);
+}
+
 // The direct message of warnings and hints: stdout always, the files with bit 0x01.
 void direct_message(const char* label, int style, std::string_view message) {
   if (!output_printing()) return;
-  std::string text(first_chars(message, kLineLimit));
+  std::string text(message);
   write_stdout("\n");
   stdout_colour(style);
   write_stdout(label);
@@ -268,11 +277,13 @@ std::string named_by_command(std::string_view message) {
 
 void qsl_error(lua_State* L, std::string_view given) {
   QslState& s = q();
-  // The files the work could not write are part of its error (once: a failure the error names
-  // already is not added again).
+  // The failures the work noted are part of its error (once: a failure the error names already
+  // is not added again).
   std::string message(given);
-  for (const std::string& failure : io::take_write_failures())
-    if (message.find(failure) == std::string::npos) message += "; " + failure;
+  for (const WorkFailure& failure : take_failures())
+    if (message.find(failure.text) == std::string::npos) message += "; " + failure.text;
+  // What the command said on the message line comes before its error, unless the error says it.
+  qsl_log_held_messages(message);
   s.error_summary = "QSL-ERROR: ";
   if (output_printing()) {
     qsl_output("\n");
@@ -280,7 +291,7 @@ void qsl_error(lua_State* L, std::string_view given) {
     qsl_output("ERROR:");
     qsl_set_color(3);
   }
-  qsl_printf(" %.*s", static_cast<int>(message.size()), message.data());
+  if (output_printing()) output_message(" " + message);
   s.error_reason = std::string(message);
   s.error_place.clear();
   lua_Debug ar;
@@ -346,7 +357,7 @@ void qsl_warning(lua_State* L, std::string_view message) {
     qsl_output("WARNING:");
     qsl_set_color(3);
   }
-  qsl_printf(" %.*s\n", static_cast<int>(message.size()), message.data());
+  if (output_printing()) output_message(" " + std::string(message) + "\n");
 }
 
 void qsl_warning_f(std::string_view message) {
@@ -361,7 +372,7 @@ void qsl_warning_print(std::string_view message) { direct_message("WARNING:", 9,
 void qsl_hint(std::string_view message) { direct_message("HINT:", 7, message); }
 
 void qsl_error_exit(std::string_view message) {
-  std::string text(first_chars(message, kLineLimit));
+  std::string text(message);
   write_stdout("\n");
   stdout_colour(10);
   write_stdout("ERROR:");
@@ -468,7 +479,7 @@ int fopen2(io::CheckedFile& slot, const std::string& path, io::CheckedFile::Mode
     message = "fopen2: File is already opened.";
   } else {
     if (slot.open(path, mode, failures)) return -1;
-    message = "fopen2: File \"" + path + "\" cannot be opened (error " + std::to_string(errno) + ").";
+    message = "fopen2: File \"" + path + "\" cannot be opened (error " + std::to_string(slot.error()) + ").";
   }
   if (!output_printing()) end_program();
   qsl_error_exit(message);
@@ -506,6 +517,35 @@ void qsl_close_log_files() {
     const bool had_failed = f->failed();
     if (!f->close() && !had_failed) tell_log_failure(*f);
   }
+}
+
+namespace {
+
+void log_message_now(const std::string& text) {
+  QslState& s = q();
+  if (text == s.last_logged_message) return;
+  s.last_logged_message = text;
+  qsl_write_log_files(text + "\n");
+}
+
+}  // namespace
+
+void qsl_log_message(std::string_view text) {
+  QslState& s = q();
+  const std::string_view shown = trimmed(text);
+  if (shown.empty() || !(s.output_flags & kOutLog)) return;
+  if (!s.running_command.empty()) {
+    s.held_messages.emplace_back(shown);
+    return;
+  }
+  log_message_now(std::string(shown));
+}
+
+void qsl_log_held_messages(std::string_view error) {
+  std::vector<std::string> held;
+  held.swap(q().held_messages);
+  for (const std::string& text : held)
+    if (error.empty() || error.find(text) == std::string_view::npos) log_message_now(text);
 }
 
 void qsl_log_write(std::string_view text) {

@@ -93,6 +93,13 @@ int fclose2(io::CheckedFile& slot);
 void qsl_write_log_files(std::string_view text);
 // Closes the log and the journal, each when open.
 void qsl_close_log_files();
+// A text of the message line, whole, for the log and the journal (the log holds what the user
+// was told). While a script command runs it waits for the command's end, and an error of the
+// command that holds it already leaves it out: the log holds a reason once. Otherwise it goes
+// in at once. A blank text, and the text the log took last, are not logged.
+void qsl_log_message(std::string_view text);
+// The texts the commands held, into the log; those that `error` holds are left out.
+void qsl_log_held_messages(std::string_view error = {});
 
 // The further helpers of the output library.
 // The first 255 characters of the text into the log and the journal while printing is on.

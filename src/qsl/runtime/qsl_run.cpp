@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,7 +84,10 @@ std::FILE* open_held_log(const std::string& path, bool& busy) {
     ::close(fd);
     return nullptr;
   }
-  std::FILE* f = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "w+") : nullptr;
+  // A device named as the log (/dev/null) is written in place: only a file is emptied.
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::FILE* f = (!regular || ::ftruncate(fd, 0) == 0) ? ::fdopen(fd, "w+") : nullptr;
   if (f == nullptr) ::close(fd);
   return f;
 }
@@ -240,6 +244,8 @@ int qsl_run(QslContext& context, const QslJob& job) {
     result = 1;
   }
   context.in_debug_mode = false;
+  // What commands ended by an exception said on the message line.
+  qsl_log_held_messages(exception_text);
 
   if (result != 0) {
     std::string text;

@@ -128,6 +128,10 @@ struct QslState {
   // The name of the script command that runs (the innermost one), empty between commands: the
   // errors raised while it runs name it.
   std::string running_command;
+  // The texts of the message line that commands wrote and the log has not taken yet, and the
+  // text it took last (see qsl_log_message).
+  std::vector<std::string> held_messages;
+  std::string last_logged_message;
   // Metres per script length unit.
   double unit_of_length = 0.001;
   // Reference node distance of the node-chain commands (script units).

@@ -34,6 +34,7 @@ using quelm::test::write_file;
 constexpr int kLines = 10;
 const std::string kLine = std::string(99, 'x') + "\n";  // 100 bytes a line
 const std::string kOld = "the file as it was before\n";
+// The files are named as model files are: "out.I7" has a backup by the rule (mode -2).
 
 // What a writer leaves of a file that it could not write whole.
 enum class Left {
@@ -136,28 +137,30 @@ TEST_F(CheckedWrites, AFileThatFillsTheDiskIsFailedNamedAndLeftWhole) {
       if (w.appends && !existed) continue;
       SCOPED_TRACE(std::string(w.name) + (existed ? ", over an older file" : ", a new file"));
       for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
-      if (existed) write_file("out.txt", kOld);
+      if (existed) write_file("out.I7", kOld);
       {
-        const WriteLimit full("out.txt", 250);
-        EXPECT_FALSE(w.write("out.txt"));
+        const WriteLimit full("out.I7", 250);
+        EXPECT_FALSE(w.write("out.I7"));
       }
-      EXPECT_NE(noted_failures().find("cannot write out.txt: " + no_space), std::string::npos);
+      EXPECT_NE(noted_failures().find("cannot write out.I7: " + no_space), std::string::npos);
       // A new file that is not whole is no file; a log keeps its whole lines.
       const Left left = existed || w.left == Left::WholeLines ? w.left : Left::Nothing;
       switch (left) {
         case Left::Nothing:
-          EXPECT_FALSE(fs::exists("out.txt"));
+          EXPECT_FALSE(fs::exists("out.I7"));
           break;
         case Left::Old:
-          EXPECT_EQ(read_file("out.txt"), kOld);
+          ASSERT_TRUE(fs::exists("out.I7"));
+          EXPECT_EQ(read_file("out.I7"), kOld);
           break;
         case Left::WholeLines:
+          ASSERT_TRUE(fs::exists("out.I7"));
           // Two lines took 200 bytes; the third did not fit and is gone with what it wrote.
-          EXPECT_EQ(read_file("out.txt"), (existed ? kOld : std::string()) + kLine + kLine);
+          EXPECT_EQ(read_file("out.I7"), (existed ? kOld : std::string()) + kLine + kLine);
           break;
       }
       // No written file beside the target, no backup left in its place.
-      const std::vector<std::string> keep = {"out.txt"};
+      const std::vector<std::string> keep = {"out.I7"};
       EXPECT_EQ(other_files(dir.path(), keep), std::vector<std::string>{});
     }
   }
@@ -167,15 +170,15 @@ TEST_F(CheckedWrites, AFileThatFillsTheDiskIsFailedNamedAndLeftWhole) {
 TEST_F(CheckedWrites, AFileWithRoomIsWrittenWholeAndNothingIsNoted) {
   for (const Writer& w : writers()) {
     SCOPED_TRACE(w.name);
-    fs::remove("out.txt");
-    fs::remove("out.txt~");
-    if (w.appends) write_file("out.txt", kLine);
+    fs::remove("out.I7");
+    fs::remove("out.I7~");
+    if (w.appends) write_file("out.I7", kLine);
     {
-      const WriteLimit roomy("out.txt", 100000);
-      EXPECT_TRUE(w.write("out.txt"));
+      const WriteLimit roomy("out.I7", 100000);
+      EXPECT_TRUE(w.write("out.I7"));
     }
     EXPECT_EQ(noted_failures(), "");
-    const std::string got = read_file("out.txt");
+    const std::string got = read_file("out.I7");
     EXPECT_EQ(got.size() % 100, 0u);
     EXPECT_GE(got.size(), static_cast<std::size_t>(kLines * 100));
   }
@@ -204,10 +207,11 @@ TEST_F(CheckedWrites, AFolderThatCannotHoldTheFileIsFailedAndNamed) {
   write_file("plain", "a file, no folder\n");
   const std::string reason = std::strerror(ENOTDIR);
   for (const Writer& w : writers()) {
+    if (w.appends) continue;  // there is no file to add to
     SCOPED_TRACE(w.name);
-    EXPECT_FALSE(w.write("plain/out.txt"));
+    EXPECT_FALSE(w.write("plain/out.I7"));
     const std::string noted = noted_failures();
-    EXPECT_NE(noted.find("plain/out.txt"), std::string::npos) << noted;
+    EXPECT_NE(noted.find("plain/out.I7"), std::string::npos) << noted;
     EXPECT_NE(noted.find(reason), std::string::npos) << noted;
     EXPECT_EQ(read_file("plain"), "a file, no folder\n");
     EXPECT_EQ(other_files(dir.path(), {"plain"}), std::vector<std::string>{});

@@ -77,8 +77,7 @@ bool FastRun::batch() const { return control().batch_mode != 0; }
 void FastRun::say(std::string_view text) {
   if (records_.message_len <= 0) return;
   const auto n = static_cast<std::size_t>(records_.message_len);
-  // Whole: a refusal names its file and line, which a cut would lose.
-  records_.message = blank_fill(text, n);
+  records_.message = blank_pad(first_chars(text, n), n);
 }
 
 void FastRun::protocol(std::string_view text) const {

@@ -18,7 +18,6 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/source_excitation.h"
-#include "io/files/dir_search.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
@@ -225,9 +224,7 @@ int input_poc_file(PocInputResult& result, float shift, int mode, float amplitud
     mp.move_period = kept;
   }
   if (status != 0) {
-    // The format and "No input file" for a file that is not there; a file that is there and
-    // refused is told by its reason, which names the file and the line.
-    if (trimmed(file_name).empty() || !io::file_found(std::string(trimmed(file_name)))) show_poc_help();
+    show_poc_help();
     return status;
   }
 

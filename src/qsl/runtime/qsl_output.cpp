@@ -277,11 +277,11 @@ std::string named_by_command(std::string_view message) {
 
 void qsl_error(lua_State* L, std::string_view given) {
   QslState& s = q();
-  // The failures the work noted are part of its error (once: a failure the error names already
-  // is not added again).
+  // The failures the work noted and nobody told are part of its error (once: a failure the
+  // error names already is not added again); one the message line showed is not repeated.
   std::string message(given);
   for (const WorkFailure& failure : take_failures())
-    if (message.find(failure.text) == std::string::npos) message += "; " + failure.text;
+    if (!failure.told && message.find(failure.text) == std::string::npos) message += "; " + failure.text;
   // What the command said on the message line comes before its error, unless the error says it.
   qsl_log_held_messages(message);
   s.error_summary = "QSL-ERROR: ";
@@ -351,6 +351,8 @@ void qsl_error_f(std::string_view message) {
 }
 
 void qsl_warning(lua_State* L, std::string_view message) {
+  // What the command said on the message line before, unless the warning says it.
+  qsl_log_held_messages(message);
   if (output_printing()) {
     qsl_output("\n");
     qsl_set_color(9);

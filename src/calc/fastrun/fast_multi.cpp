@@ -340,6 +340,9 @@ class MultiDriver {
   void machine();
   bool paths();
   bool fits();
+  bool in_time_on_polar() const {
+    return motion_ == FastMotion::Time && c_.coord_system == kCoordPolar;
+  }
   void excitation_scan();
   bool iterations();
   bool currents();
@@ -691,7 +694,8 @@ bool MultiDriver::side_files() {
 void MultiDriver::sections() {
   if (in_.result_blocks) {
     MacroValues v = macro_values(in_);
-    v.par[6] = rotating_ ? mp_.fc_radius * 1000.0f : static_cast<float>(stored_.control);
+    v.par[6] = rotating_ || in_time_on_polar() ? mp_.fc_radius * 1000.0f
+                                               : static_cast<float>(stored_.control);
     record_macro_run(in_.group, in_.entry, v);
   }
   // Without the scan of the excitation variant the windings are scanned here, the machine data
@@ -708,8 +712,18 @@ void MultiDriver::sections() {
     report_calculation(run_angle_, mc_.range_phi,
                        control_word_ == kFixedCurrents ? kNoCurrentFile
                                                        : state().calc.multi_wdg->shape.code);
+    // A run in time counts one pole pair over two poles, the period of its currents; its
+    // result file describes the machine: its pole pairs, the poles of its model, its slots
+    // and winding factors.
+    const int run_pairs = mp_.num_pol_pair, run_poles = mp_.npols_gen;
+    if (in_time_on_polar()) {
+      mp_.num_pol_pair = static_cast<int>(std::lround(in_.pole_pairs));
+      mp_.npols_gen = std::max(1, static_cast<int>(std::lround(in_.model_poles)));
+    }
     machine_data(unit);
     model::calc_windings_factors(unit);
+    mp_.num_pol_pair = run_pairs;
+    mp_.npols_gen = run_poles;
     int magnets = 0;
     float remanence = 0.0f;
     model_magnets(magnets, remanence);
@@ -838,7 +852,10 @@ void fast_multi(const FastRunServices& services, FastRunRecords records, const s
   records.entry = in.entry;
   par[1] = in.arm_length;
   par[2] = in.pole_pairs;
-  if (control().coord_system == kCoordPolar && in.move_action < 2) {
+  if (control().coord_system == kCoordPolar && in.move_action >= 2) {
+    // The circle of a run in time, in mm; none after a failed run.
+    par[6] = status == 0 ? state().base.machine->fc_radius * 1000.0f : 0.0f;
+  } else if (control().coord_system == kCoordPolar) {
     // The radii used, in mm; none after a failed run.
     const MachineParam& mp = *state().base.machine;
     par[6] = status == 0 ? mp.fc_radius * 1000.0f : 0.0f;

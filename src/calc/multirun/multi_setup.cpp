@@ -381,25 +381,22 @@ void MultiRun::loss_setup() {
 
 bool MultiRun::trace_move_path() {
   const PathSlot& move = path_slot(kSlotMovePath);
+  // A run in time moves nothing, but its path still parts the machine (the sides of its
+  // losses, the torque on the rotor): it must run through air as a turning rotor's does.
+  if (move.count > 0 && !move_flag_) {
+    // A path beyond the mesh is left to the force integration, which names it.
+    std::vector<std::int32_t> trace;
+    if (!path_in_air(move, trace, false)) return false;
+    diagram_step_ = positions_ >= 3 ? range_ / (positions_ - 1) : 0.0;
+    return true;
+  }
   if (move.count > 0 && move_flag_) {
     const PathSlot& path2 = path_slot(kSlotForcePath2);
     const PathSlot& traced = path2.count > move.count ? path2 : move;
-    int air = 0;
-    std::vector<std::array<std::int32_t, 2>> edges;
-    std::vector<std::int32_t> trace;
-    trace_polyline_mesh(air, std::span<const float>(traced.x).first(count_of(traced.count)),
-                        std::span<const float>(traced.y).first(count_of(traced.count)), edges,
-                        trace);
-    if (trace.empty()) {
-      fail_on_path("No elements along force/move path");
-      return false;
-    }
     for (int j = 0; j < mc_.extra_line_count; ++j)
       mc_.extra_line_crossing[static_cast<std::size_t>(j)] = 0;
-    if (air == 2) {
-      fail_on_path("elements along force/move path not in air ");
-      return false;
-    }
+    std::vector<std::int32_t> trace;
+    if (!path_in_air(traced, trace)) return false;
     // Windings rebuilt per phase move on by whole slots: their positions and step stand.
     if (trace.size() > 1 && mc_.phase_wdg_mode == 0 && mc_.nmove > 0 &&
         mc_.keep_positions == 0) {
@@ -424,6 +421,24 @@ bool MultiRun::trace_move_path() {
     diagram_step_ = std::max(std::fabs(step2_), std::fabs(step_));
   } else {
     diagram_step_ = positions_ >= 3 ? range_ / (positions_ - 1) : 0.0;
+  }
+  return true;
+}
+
+bool MultiRun::path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace,
+                           bool need_elements) {
+  int air = 0;
+  std::vector<std::array<std::int32_t, 2>> edges;
+  trace_polyline_mesh(air, std::span<const float>(path.x).first(count_of(path.count)),
+                      std::span<const float>(path.y).first(count_of(path.count)), edges, trace);
+  if (trace.empty()) {
+    if (!need_elements) return true;
+    fail_on_path("No elements along force/move path");
+    return false;
+  }
+  if (air == 2) {
+    fail_on_path("elements along force/move path not in air ");
+    return false;
   }
   return true;
 }

@@ -19,6 +19,7 @@
 #include "msk/mask_library.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl_fixture.h"
+#include "solved_block_model.h"
 
 namespace quelm::qsl::test {
 namespace file_writing_commands_test {
@@ -26,26 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A solved linear model: a steel block in an air box with a coil beside it.
-constexpr const char* kSolvedBlock =
-    "new_model_force('block', 'file writes')\n"
-    "global_unit('mm')\n"
-    "cosys('cartesian')\n"
-    "ndt(8)\n"
-    "nc_rec(0, 0, 40, 40, '----', 0)\n"
-    "nc_rec(-21, 10, -19, 30, '----', 0)\n"
-    "nc_rec(59, 10, 61, 30, '----', 0)\n"
-    "nc_rec(-40, -40, 80, 80, '----', 0)\n"
-    "create_mesh()\n"
-    "def_mat_fm(20, 20, 'blue', 1000, 100)\n"
-    "def_bcond_vpo(-40, -40, 80, -40)\n"
-    "def_bcond_vpo(80, -40, 80, 80)\n"
-    "def_bcond_vpo(80, 80, -40, 80)\n"
-    "def_bcond_vpo(-40, 80, -40, -40)\n"
-    "def_new_wdg(-20, 20, 'red', 'coil', 50, 40, 'wi')\n"
-    "add_to_wdg(60, 20, 'wsamekey', 'wo', 'wser')\n"
-    "calc_field_single({maxit = 1, permode = 'reset'})\n"
-    "adapt_window()\n";
 
 // The current-waveform file of the air-gap machine's three windings.
 constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
@@ -120,7 +101,7 @@ class FileWritingCommands : public QslFixture {
   void build(Model model) {
     switch (model) {
       case Model::SolvedBlock:
-        ASSERT_EQ(run(kSolvedBlock), "") << log();
+        ASSERT_EQ(run(solved_block_model("block", "file writes")), "") << log();
         ASSERT_EQ(run("save_model('cont')"), "") << log();
         break;
       case Model::AirgapMachine: {
@@ -138,6 +119,13 @@ class FileWritingCommands : public QslFixture {
         break;
     }
   }
+  // A fresh state with the case's model; false when it could not be built.
+  bool fresh(const Case& c) {
+    reset_state();
+    SetUp();
+    build(c.model);
+    return !HasFatalFailure();
+  }
   // Runs the command in protected mode: its error value, "" when it succeeded.
   std::string command_error_of(const Case& c, const std::string& name) {
     return run("local ok, e = pcall(function() " + with_name(c.command, name) +
@@ -149,10 +137,7 @@ TEST_F(FileWritingCommands, ADiskThatFillsUpFailsTheCommandNamingFileAndReason) 
   const std::string no_space = std::strerror(ENOSPC);
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    reset_state();
-    SetUp();
-    build(c.model);
-    if (HasFatalFailure()) return;
+    if (!fresh(c)) return;
     const std::string before = file_named(path(), c.file).empty() ? std::string()
                                                                   : quelm::test::read_file(file(file_named(path(), c.file)));
     std::string error;
@@ -183,10 +168,7 @@ TEST_F(FileWritingCommands, ADiskThatFillsUpFailsTheCommandNamingFileAndReason) 
 TEST_F(FileWritingCommands, WithRoomEachCommandWritesItsFile) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    reset_state();
-    SetUp();
-    build(c.model);
-    if (HasFatalFailure()) return;
+    if (!fresh(c)) return;
     const std::string error = command_error_of(c, c.file);
     // The capture's end is said as the command's result, and the run ends there.
     EXPECT_EQ(error, "") << log();
@@ -201,10 +183,7 @@ TEST_F(FileWritingCommands, AFolderThatCannotHoldTheFileAndAFullDeviceFailTheCom
   for (const Case& c : cases()) {
     if (!c.named) continue;
     SCOPED_TRACE(c.name);
-    reset_state();
-    SetUp();
-    build(c.model);
-    if (HasFatalFailure()) return;
+    if (!fresh(c)) return;
     quelm::test::write_file(file("plain"), "a file, no folder\n");
     const std::string into = "plain/" + c.file;
     std::string error = command_error_of(c, into);
@@ -241,7 +220,9 @@ TEST_F(FileWritingCommands, ALogThatFillsTheDiskIsToldOnStandardErrorAndEndsWhol
     qsl_close_log_files();
     EXPECT_EQ(quelm::test::read_file(file(name)), whole);
     EXPECT_TRUE(run_kept_failure());
-    if (std::string(name) == kLogName) EXPECT_NE(err.find("after"), std::string::npos) << err;
+    if (std::string(name) == kLogName) {
+      EXPECT_NE(err.find("after"), std::string::npos) << err;
+    }
   }
 }
 

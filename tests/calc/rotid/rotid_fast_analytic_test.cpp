@@ -30,6 +30,14 @@ class ShownMessages : public MessageSink {
   std::vector<std::string> shown;
 };
 
+// The message lines from here on, kept.
+ShownMessages& shown_messages() {
+  auto owned = std::make_unique<ShownMessages>();
+  ShownMessages& sink = *owned;
+  state().base.messages = std::move(owned);
+  return sink;
+}
+
 // The kept simulation file of one current angle, currents 0 and 7 A, orders 3 and 9 (Ld at
 // 7 A 1.5e-6 H/mm, Ie of order 9 there 42 A), tables of a0 = 1, c0 = 6 (p = 3).
 void copy_reference_vlt(const quelm::test::ScratchDir& dir) {
@@ -122,9 +130,7 @@ TEST(RotidFastAnalytic, UnchangedTablesGiveNoSecondResultTable) {
 TEST(RotidFastAnalytic, MissingOrCutFileIsReported) {
   quelm::test::ScratchDir dir;
   dir.enter();
-  auto owned = std::make_unique<ShownMessages>();
-  ShownMessages& sink = *owned;
-  state().base.messages = std::move(owned);
+  ShownMessages& sink = shown_messages();
   state().io.model_file->model_name = "m";
   VltData data;
   EXPECT_EQ(read_vlt_data_t(data), 1);
@@ -141,9 +147,7 @@ TEST(RotidFastAnalytic, MissingOrCutFileIsReported) {
 TEST(RotidFastAnalytic, ARealThatIsNotFiniteRefusesTheFile) {
   quelm::test::ScratchDir dir;
   dir.enter();
-  auto owned = std::make_unique<ShownMessages>();
-  ShownMessages& sink = *owned;
-  state().base.messages = std::move(owned);
+  ShownMessages& sink = shown_messages();
   copy_reference_vlt(dir);
   const std::string whole = quelm::test::read_file(dir.file("m.VLT"));
   struct Case {

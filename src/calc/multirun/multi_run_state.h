@@ -134,7 +134,7 @@ class MultiRun {
   // stopped at a coil-side centre outside the mesh.
   bool phase_windings(int inside);
   void machine_factors();
-  void movement_kind();
+  bool movement_kind();
   void set_steps();
   bool arrange_paths();
   bool first_move();

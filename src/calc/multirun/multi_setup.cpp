@@ -18,6 +18,7 @@
 #include "calc/multirun/entity_tests.h"
 #include "calc/multirun/move_steps.h"
 #include "calc/multirun/multi_run_state.h"
+#include "calc/multirun/rotation_stroke.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
@@ -37,7 +38,6 @@ constexpr int kMostRequestedPositions = 799;
 constexpr int kMinRunPositions = 13;
 constexpr int kPeriodicMinRequest = 25;
 constexpr int kPeriodicFewPositions = 21;
-constexpr double kNoMoveRange = 1e-6;
 constexpr float kRunMinMaxcop = 1e-6f;
 constexpr double kSamePathStart = 0.001;  // m
 constexpr int kShortPhaseRequest = 12;  // requests up to this rebuild the windings per phase
@@ -82,7 +82,7 @@ bool MultiRun::set_up() {
     return false;
   }
   res_.pos_value[0] = 0.0f;
-  movement_kind();
+  if (!movement_kind()) return false;
   protocol("TEST_INSIDE");
   const int inside = entities_inside_path1();
   PositionRequest r;
@@ -246,8 +246,9 @@ void MultiRun::machine_factors() {
   if (axisymmetric || mc_.move_start != 0.0f) losses_ = 0;
 }
 
-// The movement kind and its range; the steps follow from the number of positions.
-void MultiRun::movement_kind() {
+// The movement kind and its range (for a rotation the end angle of its stroke); the steps
+// follow from the number of positions. A stroke backwards is refused.
+bool MultiRun::movement_kind() {
   const double x2 = mc_.range_phi, x1 = mc_.phi_start;
   ControlState& c = control();
   rotation_ = linear_ = false;
@@ -256,12 +257,16 @@ void MultiRun::movement_kind() {
       rotation_ = true;
       c.coord_system = kCoordPolar;
       if (machine_.num_pol_pair < 1) machine_.num_pol_pair = 1;
-      range_word_ = static_cast<float>(x2);
-      range_ = x2 * kPiDouble / 180.0;
-      if (range_ < kNoMoveRange) {
-        range_ = kTwoPiDouble / machine_.num_pol_pair;
-        range_word_ = 360.0f / static_cast<float>(machine_.num_pol_pair);
+      const RotationStroke stroke =
+          rotation_stroke(x1, x2, 360.0 / machine_.num_pol_pair, false);
+      if (stroke.backwards && move_flag_) {
+        refuse(kRunRefused, backwards_stroke_text(stroke, "start", "end"));
+        positions_ = 0;
+        exit_ = LoopExit::Direct;
+        return false;
       }
+      range_word_ = static_cast<float>(stroke.end);
+      range_ = stroke.end * kPiDouble / 180.0;
       if (!move_flag_) {
         range_ = kTwoPiDouble;
         machine_.move_period = 360.0f;
@@ -280,6 +285,7 @@ void MultiRun::movement_kind() {
     }
     default: break;
   }
+  return true;
 }
 
 // The steps of the movement for the number of positions of the run.

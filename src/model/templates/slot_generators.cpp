@@ -74,9 +74,9 @@ TplChain s3_chain(const S3Chain& c) {
   return t;
 }
 
-// The air-gap step: the step for the band height (raised by k^0.3 for a coarse mesh when no
-// step is preset), or the preset step when it is finer; capped by the step count. `c_step`
-// receives the uncapped step.
+// The air-gap step: the preset step (m.delta_angle_ndchn, or the step of the part built
+// before), else the step for the band height (raised by k^0.3 for a coarse mesh); capped by
+// the step count. `c_step` receives the uncapped step.
 double s3_airgap_step(S3Dims& d, double model_step, int lcm, float& c_step) {
   S3Density f;
   s3_node_factors(d, f);
@@ -84,9 +84,7 @@ double s3_airgap_step(S3Dims& d, double model_step, int lcm, float& c_step) {
   if (model_step == 0.0 && d.k > 1.0f) width = d.h * f.f_a;
   float step = 0.0f;
   calc_airgap_mesh_step(width, d.r, step);
-  c_step = step;
-  const auto preset = static_cast<float>(model_step);
-  if (preset != 0.0f && preset < c_step) c_step = preset;
+  c_step = airgap_preset_step(step, static_cast<float>(model_step));
   return std::min(c_step, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
 }
 

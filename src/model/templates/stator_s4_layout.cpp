@@ -9,6 +9,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/geometry/construction_helpers.h"
 #include "model/templates/slot_contour_layout.h"
+#include "model/templates/template_airgap.h"
 
 namespace quelm::model {
 
@@ -736,7 +737,7 @@ float s4_start_angle(float ref_deg, float h, bool begins_in_slot) {
 }
 
 float s4_airgap_step(float computed, float preset, int lcm) {
-  float m = preset != 0.0f ? std::min(preset, computed) : computed;
+  float m = airgap_preset_step(computed, preset);
   if (lcm > 0) m = std::min(m, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
   return m;
 }

@@ -98,7 +98,8 @@ class MultiRun {
   void free_demag_arrays();
 
   // result_values.cpp: the cogging torque and the Fourier values of the run.
-  void cogging_torque();
+  void cogging_torque(double mean_span);
+  void cogging_or_why_not();
   void fourier_step();
   void fourier_values();
   std::vector<float> display_coordinates() const;

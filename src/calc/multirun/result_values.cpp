@@ -124,19 +124,26 @@ std::vector<float> MultiRun::display_coordinates() const {
   return d;
 }
 
-// The cogging torque of a no-load run over the movement period: the mean of every torque of
-// the run removed, the largest value left.
-void MultiRun::cogging_torque() {
+// The cogging torque of a no-load run over one cogging period or more: the mean of the
+// torques over the whole periods the run covers (`mean_span`, radians from the first position)
+// removed, the largest value left.
+void MultiRun::cogging_torque(double mean_span) {
   CalcResultValues& r = *state().calc.result_values;
   r.cogg_torque = 0.0f;
   const int steps = std::max(mc_.nsteps, 1), passes = std::max(mc_.n_beta, 1);
   for (int s = 0; s < steps && s < static_cast<int>(mc_.currents.size()); ++s)
     mc_.currents[static_cast<std::size_t>(s)] = 0.0f;
+  const auto in_span = [&](int q) {
+    const double x = std::fabs(static_cast<double>(res_.pos_value[static_cast<std::size_t>(q - 1)]) -
+                               res_.pos_value[0]);
+    return x <= mean_span * (1.0 + 1e-4);
+  };
   double sum = 0.0;
   long count = 0;
   for (int k = 1; k <= passes; ++k)
     for (int s = 1; s <= steps; ++s)
       for (int q = 1; q <= computed_; ++q) {
+        if (!in_span(q)) continue;
         sum += res_.pos_torque.at(q, 1, s, k);
         ++count;
       }

@@ -13,10 +13,12 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/calc_results.h"
@@ -339,6 +341,49 @@ TEST_F(PmMotorPhysics, WithLinearIronTheCoggingTorqueRepeatsAndMirrorsClosely) {
   }
   EXPECT_LT(repeat, 0.002 * peak);
   EXPECT_LT(mirror, 0.01 * peak);
+}
+
+// The cogging torque of a no-load run needs one cogging period (360 / lcm(12, 4) = 30
+// degrees here), not the electrical period: over 0 to 30 and 0 to 36 degrees it is that of a
+// run over two cogging periods at the same positions, its mean taken over whole periods; a run
+// over 24 degrees gives none and says why.
+// The message line, kept.
+class KeptMessages : public MessageSink {
+ public:
+  void write_mess(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+TEST_F(PmMotorPhysics, OneCoggingPeriodGivesTheCoggingTorque) {
+  auto sink = std::make_unique<KeptMessages>();
+  const KeptMessages& kept = *sink;
+  state().base.messages = std::move(sink);
+  build_motor_with("dummy");
+  ASSERT_EQ(pre_models("FE-contr-data"), "");
+  run_fast(31, 0, 3000.0, 2.0 * kSlotPitchDeg);  // 2 degrees a step
+  const double reference = getval("cogg_torque");
+  ASSERT_GT(reference, 0.05) << log();  // N m
+  struct Case {
+    int positions;
+    double range;  // degrees
+    bool given;
+  };
+  for (const Case& c : {Case{16, kSlotPitchDeg, true}, Case{19, 36.0, true},
+                        Case{13, 24.0, false}}) {
+    SCOPED_TRACE(c.range);
+    const std::size_t before = kept.lines.size();
+    const RunTables r = run_fast(c.positions, 0, 3000.0, c.range);
+    ASSERT_EQ(r.n, c.positions);
+    const std::string why =
+        " No cogging torque: the run covers  24.000 Degr of the cogging period of  30.000 Degr";
+    const bool said = std::find(kept.lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                kept.lines.end(), why) != kept.lines.end();
+    EXPECT_EQ(said, !c.given);
+    if (c.given)
+      EXPECT_NEAR(getval("cogg_torque"), reference, 1e-3 * reference);
+    else
+      EXPECT_EQ(getval("cogg_torque"), 0.0);
+  }
 }
 
 // Currents of 10 A peak on the q axis over the electrical period in steps of 7.5 degrees (four

@@ -386,6 +386,36 @@ TEST_F(PmMotorPhysics, OneCoggingPeriodGivesTheCoggingTorque) {
   }
 }
 
+// force_torque() on the pole sector (0 to 90 degrees, the pole symmetric about 45): the
+// radial force is the force of the sector along its middle, the whole force at no load, and
+// the tangential force times the path's radius is the torque, with and without current.
+TEST_F(PmMotorPhysics, TheForcePairOfTheSectorIsTakenAtItsMiddle) {
+  build_motor_with("dummy");
+  struct Case {
+    const char* currents;
+    bool loaded;
+  };
+  for (const Case& c : {Case{"", false},
+                        Case{"def_curr_wdg(1, 10) def_curr_wdg(2, -5) def_curr_wdg(3, -5)", true}}) {
+    SCOPED_TRACE(c.loaded);
+    ASSERT_EQ(run(std::string(c.currents) + " calc_field_single()"), "") << log();
+    ASSERT_EQ(run("fr, ft, t, fx, fy = force_torque()"), "") << log();
+    const double fr = std::stod(eval("fr")), ft = std::stod(eval("ft"));
+    const double t = std::stod(eval("t")), fx = std::stod(eval("fx")), fy = std::stod(eval("fy"));
+    const double r = state().base.machine->fc_radius;  // m
+    const double middle = kPi / 4.0;
+    ASSERT_GT(std::hypot(fx, fy), 1.0) << log();  // N
+    EXPECT_NEAR(fr, std::cos(middle) * fx + std::sin(middle) * fy, 1e-4 * std::hypot(fx, fy));
+    EXPECT_NEAR(ft * r, t, 1e-4 * std::max(std::fabs(t), 1e-3));
+    if (c.loaded) {
+      EXPECT_GT(std::fabs(t), 0.02);  // N m
+    } else {
+      EXPECT_NEAR(fr, std::hypot(fx, fy), 1e-3 * std::hypot(fx, fy));
+      EXPECT_LT(std::fabs(ft), 1e-3 * fr);
+    }
+  }
+}
+
 // Currents of 10 A peak on the q axis over the electrical period in steps of 7.5 degrees (four
 // a slot pitch, so that the torque ripple of the slots averages out): the mean torque is
 // 1.5 p psi1 I within 2 % (psi1 the peak of the fundamental of the no-load flux linkage, by the

@@ -14,6 +14,7 @@
 #include "base/numbers.h"
 #include "calc/eval/force_polyline.h"
 #include "calc/eval/maxwell_force.h"
+#include "calc/eval/point_flux.h"
 #include "calc/multi/move_paths.h"
 #include "model/db/point_search.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -97,7 +98,8 @@ void lua_induc_xy(float x, float y, float& bx, float& by, int& status, std::stri
   int element = 0;
   model::find_ele_at_xy(x, y, element, status);
   if (element != 0 && status <= 0) {
-    calc::ele_induc(element, bx, by);
+    // The field at the point, as the point evaluation of the menus gives it.
+    calc::ele_induc_at_xy(element, x, y, bx, by);
     return;
   }
   status = 1;

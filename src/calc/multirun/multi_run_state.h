@@ -22,6 +22,7 @@
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/multi_run.h"
+#include "calc/multirun/multi_setup.h"
 #include "calc/multirun/position_stop.h"
 #include "calc/multirun/skew_slices.h"
 #include "calc/parallel/position_farm.h"
@@ -139,6 +140,7 @@ class MultiRun {
   bool first_move();
   void loss_setup();
   bool trace_move_path();
+  void position_count_message(int asked, PositionRule rule);
   void fail_on_path(std::string_view text);
   void set_up_skew_and_titles();
 

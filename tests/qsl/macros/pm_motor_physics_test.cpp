@@ -386,6 +386,20 @@ TEST_F(PmMotorPhysics, OneCoggingPeriodGivesTheCoggingTorque) {
   }
 }
 
+// A run that takes another number of positions than the one asked for says so: 31 over the
+// electrical period of 180 degrees are raised to 10 a cogging period of 30 degrees, and one.
+TEST_F(PmMotorPhysics, ARunThatTakesAnotherCountOfPositionsSaysSo) {
+  auto sink = std::make_unique<KeptMessages>();
+  const KeptMessages& kept = *sink;
+  state().base.messages = std::move(sink);
+  build_motor_with("dummy");
+  const RunTables r = run_fast(31, 0, 3000.0);
+  EXPECT_EQ(r.n, 61);
+  EXPECT_NE(std::find(kept.lines.begin(), kept.lines.end(),
+                      " 61 positions, not the 31 asked: 10 a cogging period of 30.000 Degr"),
+            kept.lines.end());
+}
+
 // force_torque() on the pole sector (0 to 90 degrees, the pole symmetric about 45): the
 // radial force is the force of the sector along its middle, the whole force at no load, and
 // the tangential force times the path's radius is the torque, with and without current.

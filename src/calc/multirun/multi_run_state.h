@@ -99,7 +99,8 @@ class MultiRun {
   void free_demag_arrays();
 
   // result_values.cpp: the cogging torque and the Fourier values of the run.
-  void cogging_torque(double mean_span);
+  void cogging_torque();
+  void cogging_torque_over_periods(double span);
   void cogging_or_why_not();
   void fourier_step();
   void fourier_values();

@@ -35,7 +35,7 @@ namespace quelm::calc {
 
 namespace {
 
-// The share of the cogging period a no-load run must cover for its cogging torque.
+// The share of the movement or cogging period a no-load run must cover for its cogging torque.
 constexpr double kCoggingShare = 0.95;
 // The text and title lines of a result file.
 constexpr int kFileLine = 80;
@@ -131,21 +131,25 @@ void MultiRun::close_completed_run() {
   if (!axisymmetric) end_outputs();
 }
 
-// The cogging torque of a no-load rotation that covers one cogging period (the slot and pole
-// period 360 / lcm(Q, 2p) degrees, at most the movement period) or more; a shorter run says
-// why it gives none (and 0).
+// The cogging torque of a no-load rotation that covers the movement period, or one cogging
+// period (the slot and pole period 360 / lcm(Q, 2p) degrees) or more; a shorter run says why
+// it gives none (and 0).
 void MultiRun::cogging_or_why_not() {
   const int lcm = calc_lcm_steps(machine_.tot_num_slot, std::max(machine_.num_pol_pair, 1));
-  const double cogging_period =
-      std::min(static_cast<double>(machine_.move_period), 360.0 / std::max(lcm, 1));
+  const double period = machine_.move_period;
+  const double cogging_period = std::min(period, 360.0 / std::max(lcm, 1));
   // The span of the positions solved (the run may start at another angle than 0).
   const double span =
       std::fabs(static_cast<double>(res_.pos_value[count_of(computed_) - 1]) - res_.pos_value[0]) *
       180.0 / kPiDouble;
+  if (span >= kCoggingShare * period) {
+    cogging_torque();
+    return;
+  }
   if (span >= kCoggingShare * cogging_period) {
     const double periods =
         std::max(1.0, std::floor(span / cogging_period + (1.0 - kCoggingShare)));
-    cogging_torque(periods * cogging_period * kPiDouble / 180.0);
+    cogging_torque_over_periods(periods * cogging_period * kPiDouble / 180.0);
     return;
   }
   // No value of an earlier run stands for this one.

@@ -51,8 +51,9 @@ float airgap_step_degrees(float a) {
   return static_cast<float>(std::min(nint(a), 5));
 }
 
-float airgap_preset_step(float computed, float preset) {
-  return preset != 0.0f ? preset : computed;
+float airgap_preset_step(float computed, float preset, bool asked) {
+  if (preset == 0.0f) return computed;
+  return asked ? preset : std::min(preset, computed);
 }
 
 void calc_airgap_mesh_step(float& width, float radius, float& step) {

@@ -22,7 +22,7 @@
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/gap_force_circles.h"
 #include "calc/multirun/multi_run.h"
-#include "calc/multirun/multi_setup.h"
+#include "calc/multirun/position_rule.h"
 #include "calc/multirun/position_stop.h"
 #include "calc/multirun/skew_slices.h"
 #include "calc/parallel/position_farm.h"

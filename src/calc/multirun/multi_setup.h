@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "calc/multirun/position_rule.h"
+
 namespace quelm::calc {
 
 struct PositionRequest {
@@ -18,15 +20,6 @@ struct PositionRequest {
   int periodicity = 1;    // argument 1 of the run: 0 forbids the periodicity
   int table_flag = 0;     // argument 5: bit 0 forbids it as well
   int keep_positions = 0; // the run keeps the requested number
-};
-
-// Which rule decided the number of positions of a run.
-enum class PositionRule {
-  Asked,         // the request by magnitude
-  Capped,        // a request above 800: 799
-  Periodic,      // 10 positions a cogging period (360 / lcm(Q, 2p)) over the range, and 1
-  Minimum,       // a request of 2 to 12 without a move path: 13
-  WindingShift,  // the windings moved on slot by slot: one position a slot pitch, and 1
 };
 
 // The positions of the run (1 to 799) and the request word as the run leaves it (set to the

@@ -52,6 +52,21 @@ void load_built_machine(ScratchDir& dir, const std::string& script) {
       << read_file(dir.file("QUELM-QSL.log"));
 }
 
+// The machine of kGwsMotorScript whole: all 12 slots and 4 poles in the model.
+std::string whole_machine_script() {
+  std::string script = kGwsMotorScript;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"m.num_sl_gen = 3 ", "m.num_sl_gen = 12"},
+                                 {"m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0",
+                                  "m.npols_gen = 4       m.zeroangl = 0        m.cond_shaft = 0"},
+                                 {"m.num_slots = 3", "m.num_slots = 12"},
+                                 {"m.num_pol_pair = 2 m.npols_gen = 1", "m.num_pol_pair = 2 m.npols_gen = 4"}}) {
+    const std::size_t at = script.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) script.replace(at, from.size(), to);
+  }
+  return script;
+}
+
 }  // namespace
 
 TEST(GwsStatorDispatch, TheRowReplacesTheSlottedStatorOfASavedMachineInBatch) {
@@ -92,17 +107,7 @@ TEST(GwsStatorDispatch, TheRowReplacesTheSlottedStatorOfASavedMachineInBatch) {
 // sector stator on the whole rotor, a zero magnet flux and error word 0, and refused 4.
 TEST(GwsStatorDispatch, AWholeMachineRunsWithAllItsPolesInTheModel) {
   ScratchDir dir;
-  std::string script = kGwsMotorScript;
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"m.num_sl_gen = 3 ", "m.num_sl_gen = 12"},
-                                 {"m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0",
-                                  "m.npols_gen = 4       m.zeroangl = 0        m.cond_shaft = 0"},
-                                 {"m.num_slots = 3", "m.num_slots = 12"},
-                                 {"m.num_pol_pair = 2 m.npols_gen = 1", "m.num_pol_pair = 2 m.npols_gen = 4"}}) {
-    const std::size_t at = script.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    script.replace(at, from.size(), to);
-  }
-  load_built_machine(dir, script);
+  load_built_machine(dir, whole_machine_script());
   if (HasFatalFailure()) return;
   ASSERT_EQ(state().base.machine->npols_gen, 4);
   control().batch_mode = 1;
@@ -145,17 +150,7 @@ TEST(GwsStatorDispatch, AWholeMachineRunsWithAllItsPolesInTheModel) {
 // magnet flux, a factor table written and error word 0.
 TEST(GwsStatorDispatch, AWholeRingTakesThePolePairsOfItsPitchesOnTheCircle) {
   ScratchDir dir;
-  std::string script = kGwsMotorScript;
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"m.num_sl_gen = 3 ", "m.num_sl_gen = 12"},
-                                 {"m.npols_gen = 1       m.zeroangl = 0        m.cond_shaft = 0",
-                                  "m.npols_gen = 4       m.zeroangl = 0        m.cond_shaft = 0"},
-                                 {"m.num_slots = 3", "m.num_slots = 12"},
-                                 {"m.num_pol_pair = 2 m.npols_gen = 1", "m.num_pol_pair = 2 m.npols_gen = 4"}}) {
-    const std::size_t at = script.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    script.replace(at, from.size(), to);
-  }
-  load_built_machine(dir, script);
+  load_built_machine(dir, whole_machine_script());
   if (HasFatalFailure()) return;
   control().batch_mode = 1;
   std::vector<std::string> said;

@@ -1,3 +1,4 @@
+#include "ts/ts_numbering.h"
 #include "ts/ts_step_iter.h"
 
 #include <algorithm>
@@ -38,8 +39,7 @@ namespace {
 
 constexpr int kItProgressRow = 23, kItInfoRow = 24, kItErrRow = 17;
 constexpr float kItSolverTol = 1e-7f;
-constexpr const char* kItNegDetMsg =
-    "Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!";
+constexpr const char* kItNegDetMsg = kTsNegDetMsg;
 constexpr const char* kItMagnetMsg = " B(H) curve of PM does not exist";
 constexpr const char* kItFullMsg = "Problem too large !! Reduce mesh!";
 constexpr const char* kItSlicesMsg = " Problem too large. Reduce mesh";

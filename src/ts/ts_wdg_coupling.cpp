@@ -58,11 +58,10 @@ bool cpl_element_integrals(int ele, CplElement& out) {
     out.n = 0;  // no shape functions for this element: it couples nothing
     return true;
   }
-  int err = 0;
-  calc::calc_ele_rhs(n, calc::ele_geo_nodes(type), x, y, calc::element_rule(type),
-                     calc::field_shape_set(type), calc::geo_shape_set(type),
-                     rz ? kCoordRz : kCoordCartesian, out.integral, err);
-  return err == 0;
+  return calc::calc_ele_rhs(n, calc::ele_geo_nodes(type), x, y, calc::element_rule(type),
+                            calc::field_shape_set(type), calc::geo_shape_set(type),
+                            rz ? kCoordRz : kCoordCartesian, out.integral)
+      .ok();
 }
 
 namespace {

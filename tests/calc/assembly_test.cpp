@@ -68,7 +68,7 @@ std::vector<float> solve(const Problem& p, float current_density, int direct, fl
     }
     const float area = triangle_area(x, y);  // used by the closed form of the triangle only
     EleSystem e;
-    EXPECT_TRUE(ele_matrix_linear(p.mesh.type, n, x, y, area, 0, 0, current_density, false, 0, e));
+    EXPECT_TRUE(ele_matrix_linear(p.mesh.type, n, x, y, area, 0, 0, current_density, false, 0, e).ok());
     mirror_lower(e);
     bool active[9] = {true, true, true, true, true, true, true, true, true};
     apply_fixed_potentials(e, {local, 9}, nu, active);

@@ -156,7 +156,11 @@ PosNonlinResult calc_field_pos_nonlin(int& status, int slim_flag, int show_flag)
   }
   status = 0;
   int ele_count = 0, nn = 0;
-  if (set_bc_nodes(ele_count, nn) != 0) {
+  if (const int numbered = set_bc_nodes(ele_count, nn); numbered == kTurnedElement) {
+    // The pass status of a distorted element, with its message.
+    report_pass_status(kStatusNegDet, status);
+    return end();
+  } else if (numbered != 0) {
     write_mess(" Problem too large. Reduce mesh!!");
     status = 1;
     return end();

@@ -137,8 +137,10 @@ void add_magnet_current_source(int type, const EleNodeData& d, float area, float
                                const bool* active, EleSystem& e) {
   if (j == 0.0f) return;
   EleSystem current;
+  // A distorted element has been refused by its own matrix, of the same nodes.
   if (!ele_matrix_linear(type, d.n, d.x.data(), d.y.data(), area, 0.0f, 0.0f, j, false, coord,
-                         current)) {
+                         current)
+           .ok()) {
     return;
   }
   for (int i = 0; i < std::min(e.n, current.n); ++i) {
@@ -187,16 +189,20 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
     const EleMatrixInputs inputs{in.type, n, control().coord_system, d.x.data(), d.y.data(),
                                  in.area, m1, m2, j, magnet};
     ElementMatrixCache* cache = es.matrix_cache.get();
+    bool distorted = false;
     if (cache == nullptr || !cache->reuse(in.key, inputs, e)) {
-      if (!ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, j, magnet,
-                             control().coord_system, e)) {
-        continue;  // no matrix for this type: nothing kept, nothing assembled
-      }
-      if (cache != nullptr) cache->keep(in.key, inputs, e);
+      const Status element = ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1,
+                                               m2, j, magnet, control().coord_system, e);
+      if (element.code == kEleNoMatrix) continue;  // nothing kept, nothing assembled
+      distorted = !element.ok();
+      // Only a sound element's matrix is kept for the next solution: a distorted one must be
+      // refused there again.
+      if (cache != nullptr && !distorted) cache->keep(in.key, inputs, e);
     }
     keep_matrix(in.type, e);
     mirror_lower(e);
     const double nup = static_cast<double>(nu) * kNu0D / in.len;
+    if (distorted) status = kAssemblyDegenerate;
     if (status != 0) {
       show_degenerate(in.key);
       continue;
@@ -547,8 +553,11 @@ void element_entries(int form, float temp_factor, int coord, const EleData& in, 
   if (magnet && !w.anisotropic && cv != 0) {
     const float m1 = w.mag1 * in.len * temp_factor;
     const float m2 = w.mag2 * in.len * temp_factor;
-    ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), area, m1, m2, 0.0f, true, coord,
-                      e);
+    // A distorted element has ended the first pass, which solves nothing after it.
+    if (!ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), area, m1, m2, 0.0f, true, coord,
+                           e)
+             .ok())
+      return;
   }
   if (e.n == 0) return;
   mirror_lower(e);

@@ -312,8 +312,15 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
       }
       status = 0;
       int ele_count = 0, nn = 0;
-      if (set_bc_nodes(ele_count, nn) != 0) {
+      // A model that cannot be numbered is not solved, and says so to the caller.
+      if (const int numbered = set_bc_nodes(ele_count, nn); numbered == kTurnedElement) {
+        report_pass_status(kStatusNegDet, status);
+        refine_failed = true;
+        break;
+      } else if (numbered != 0) {
         write_mess(" Problem too large. Reduce mesh!!");
+        status = kStatusTooLarge;
+        refine_failed = true;
         break;
       }
       neqns() = nn;

@@ -446,7 +446,8 @@ void calc_vp_it(int& status, float pass_relax) {
 
 int solve_first_pass(float pass_tol) {
   int ele_count = 0, nn = 0;
-  if (set_bc_nodes(ele_count, nn) != 0) return kStatusTooLarge;
+  if (const int numbered = set_bc_nodes(ele_count, nn); numbered != 0)
+    return numbered == kTurnedElement ? kStatusNegDet : kStatusTooLarge;
   neqns() = nn;
   NonlinState& ns = *state().calc.nonlin;
   ns.pass = 0;

@@ -135,8 +135,9 @@ void show_element(int key, int colour) {
 }
 
 // The conduction kernel of one element: in x-y, or in (r, phi) unless the element lies at or
-// near the origin (smallest radius below twice its extent), which is integrated in x-y.
-bool conduction_matrix(const ThermEle& e, int coord, EleSystem& out) {
+// near the origin (smallest radius below twice its extent), which is integrated in x-y. The
+// status of the element kernel (kEleNoMatrix, kEleDistorted).
+Status conduction_matrix(const ThermEle& e, int coord, EleSystem& out) {
   float u[kThermMaxNodes], v[kThermMaxNodes];
   int system = kCoordCartesian;
   std::copy_n(e.x, e.n, u);
@@ -160,11 +161,10 @@ bool conduction_matrix(const ThermEle& e, int coord, EleSystem& out) {
     }
   }
   const float area = 1.0f;  // only tells that the element has one: the list holds areas > 0
-  if (!ele_matrix_linear(e.type, e.n, u, v, area, 0.0f, 0.0f, static_cast<float>(e.loss), false,
-                         system, out))
-    return false;
-  mirror_lower(out);
-  return true;
+  Status element = ele_matrix_linear(e.type, e.n, u, v, area, 0.0f, 0.0f,
+                                     static_cast<float>(e.loss), false, system, out);
+  if (element.ok()) mirror_lower(out);
+  return element;
 }
 
 }  // namespace
@@ -247,7 +247,13 @@ int assemble_therm_sys(const ThermRecords& r, double factor, bool loads, SysStor
       return kThermFailed;
     }
     EleSystem s;
-    if (!conduction_matrix(e, coord, s)) continue;
+    const Status element = conduction_matrix(e, coord, s);
+    if (element.code == kEleNoMatrix) continue;
+    if (!element.ok()) {
+      show_element(e.key, kFailedColour);
+      message = element_text("distorted (a non-positive Jacobian determinant)", e.key);
+      return kThermFailed;
+    }
     const double scale = e.lambda * e.fill;
     bool active[kEleDim];
     std::fill_n(active, kEleDim, true);

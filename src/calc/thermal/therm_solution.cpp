@@ -35,6 +35,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr float kMinThermArea = 1e-18f;
+constexpr const char* kDistortedText = "distorted (a non-positive Jacobian determinant)";
 constexpr int kThermMaxNodes = 9;
 constexpr int kConductionColour = 4;
 constexpr int kCapacityColour = 2;
@@ -223,6 +224,13 @@ int number_therm_eqs(ThermRecords& r, std::string& message) {
     const auto u = static_cast<std::size_t>(e);
     if (et.sekey[u] == 0) continue;
     const float area = model::calc_ele_area(et.type[u], e);
+    // An element of a conducting region turned inside out (clockwise corners) left out of the
+    // list would leave a hole in the temperature field: the model is refused.
+    if (area < -kMinThermArea && se_conducts(std::abs(static_cast<int>(et.sekey[u])))) {
+      show_element(e, kFailedColour);
+      message = element_text(kDistortedText, e);
+      return kThermFailed;
+    }
     if (!(area > kMinThermArea)) continue;
     r.ele_keys.push_back(e);
     r.ele_areas.push_back(area);
@@ -251,7 +259,7 @@ int assemble_therm_sys(const ThermRecords& r, double factor, bool loads, SysStor
     if (element.code == kEleNoMatrix) continue;
     if (!element.ok()) {
       show_element(e.key, kFailedColour);
-      message = element_text("distorted (a non-positive Jacobian determinant)", e.key);
+      message = element_text(kDistortedText, e.key);
       return kThermFailed;
     }
     const double scale = e.lambda * e.fill;

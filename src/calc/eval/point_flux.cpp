@@ -37,7 +37,9 @@ void eval_induc_muer_n(int& counter, int unit, float x, float y, int terminator,
   out.rel_len = e.len;
   const EleNodeData& d = e.nodes;
   float xi = 0.0f, eta = 0.0f;
-  calc::interp_ele_field(e.type, std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
+  // A point the element's map cannot place is read at the local origin, the first corner: the
+  // picked element is the one under the cursor, and its values are shown there.
+  (void)calc::interp_ele_field(e.type, std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
   const float nu = std::fabs(e.nu1);
   out.mu_r = nu > 0.0f ? 1.0f / nu : 1.0f;
   if (control().problem_type == kProblemMagnetodynamic) {

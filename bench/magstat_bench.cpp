@@ -66,12 +66,12 @@ void time_one_pass(double& assembly_s, double& solve_s) {
   assembly_s = seconds_since(t0);
   const auto t1 = Clock::now();
   if (direct) {
-    calc::sparse_chol_solve(rhs, nn, status);
+    status = calc::sparse_chol_solve(rhs, nn).code;
   } else {
     int used = 0;
     float resid = 0.0f, raw = 0.0f;
-    calc::solve_sys_it(sp.sys_store_it, rhs, nn, used, 2 * nn, resid, 1e-8f, status, raw,
-                       calc::nelo(), nn);
+    status = calc::solve_sys_it(sp.sys_store_it, rhs, nn, used, 2 * nn, resid, 1e-8f, raw,
+                       calc::nelo(), nn).code;
   }
   solve_s = seconds_since(t1);
 }

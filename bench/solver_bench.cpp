@@ -163,7 +163,7 @@ void BM_IterativeCg(benchmark::State& st) {
     t0 = Clock::now();
     int iters = 0, status = 0;
     float relres = 0, rnorm0 = 0;
-    solve_sys_it(store, rhs, n, iters, 2 * n, relres, 1e-6f, status, rnorm0, next_free, n);
+    status = solve_sys_it(store, rhs, n, iters, 2 * n, relres, 1e-6f, rnorm0, next_free, n).code;
     t_solve += seconds_since(t0);
     if (status != 0) st.SkipWithError("iterative solver failed");
     iters_sum += iters;

@@ -51,12 +51,12 @@ int solve_system(int direct, int n) {
   auto& sp = *state().calc.sparse;
   int status = -1;
   if (direct == 1) {
-    sparse_chol_solve(sp.rhs_it, n, status);
+    status = sparse_chol_solve(sp.rhs_it, n).code;
   } else {
     int iters = 0;
     float relres = 0, rnorm0 = 0;
-    solve_sys_it(sp.sys_store_it, sp.rhs_it, n, iters, 4 * n, relres, 1e-7f, status, rnorm0,
-                 nelo(), n);
+    status = solve_sys_it(sp.sys_store_it, sp.rhs_it, n, iters, 4 * n, relres, 1e-7f, rnorm0,
+                 nelo(), n).code;
   }
   return status;
 }

@@ -91,7 +91,7 @@ TEST_F(WithTraps, SolversReportSingularAndOversizedSystems) {
   int next_free = 0, flag = 0, status = -1;
   init_sys_vel(vel, 2, next_free);
   add_ele_sys_vel(1, 2, 1.0, vel, next_free, flag);
-  fact_sys_vel(vel, 2, next_free, status);
+  status = fact_sys_vel(vel, 2, next_free).code;
   EXPECT_EQ(status, 309);
   // Own CG: a right-hand side beyond its limit, and a zero diagonal.
   SysStoreIt it(50);
@@ -103,16 +103,16 @@ TEST_F(WithTraps, SolversReportSingularAndOversizedSystems) {
   int iters;
   float relres, rnorm0;
   testing::internal::CaptureStderr();
-  solve_sys_it(it, rhs, 2, iters, 10, relres, 1e-6f, status, rnorm0, next_free, 1);
+  status = solve_sys_it(it, rhs, 2, iters, 10, relres, 1e-6f, rnorm0, next_free, 1).code;
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, kCgBreakdown);
   // Direct bridges: zero matrices.
   sparse_chol_clear();
   std::vector<double> b = {1.0, 1.0};
-  sparse_chol_solve(b, 2, status);
+  status = sparse_chol_solve(b, 2).code;
   EXPECT_EQ(status, 309);
   sparse_lu_vel_clear();
-  sparse_lu_vel_factor(2, status);
+  status = sparse_lu_vel_factor(2).code;
   EXPECT_EQ(status, 309);
 }
 

@@ -76,7 +76,7 @@ void solve_machine(Machine& m, calc::FactorPath factor_path, bool reuse_factors 
 std::vector<double> assemble_pass(int form) {
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  EXPECT_EQ(calc::set_bc_nodes(ele_count, nn), 0);
   calc::neqns() = nn;
   sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);
   calc::sparse_chol_clear();
@@ -98,7 +98,7 @@ std::vector<double> solve_listed(std::vector<double> rhs, calc::FactorPath path,
   state().calc.sparse->factor_path = path;
   calc::sparse_chol_forget();
   int status = -1;
-  calc::sparse_chol_solve(rhs, static_cast<int>(rhs.size()), status);
+  status = calc::sparse_chol_solve(rhs, static_cast<int>(rhs.size())).code;
   EXPECT_EQ(status, 0);
   supernodal = calc::sparse_chol_uses_supernodal();
   return rhs;
@@ -203,7 +203,7 @@ TEST(SupernodalPath, KeptFactorisationSolvesAsTheLibrarysOwnBitForBit) {
     const Eigen::VectorXd rhs = b;
     const Eigen::VectorXd expected = own.solve(rhs);
     int status = -1;
-    calc::sparse_chol_solve(x, n, status);
+    status = calc::sparse_chol_solve(x, n).code;
     ASSERT_EQ(status, 0) << form;
     EXPECT_TRUE(calc::sparse_chol_uses_supernodal()) << form;
     calc::supernodal_single_thread();

@@ -222,7 +222,7 @@ bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float&
     controls.tolerance = kPassSolveTolerance;
     controls.pool = pool;
     controls.threads = pool != nullptr ? pool->threads() : 1;
-    sparse_chol_solve(rhs, n, st, controls);
+    st = sparse_chol_solve(rhs, n, controls).code;
     if (st == kStatusSolver) {
       status = kStatusSolver;
       return false;
@@ -232,8 +232,8 @@ bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float&
     return true;
   }
   const float tol = kSolverTolShare * ns.pass_tol;
-  solve_sys_it(sp.sys_store_it, rhs, n, ns.it_used, ns.it_limit, ns.solver_resid, tol, st, raw,
-               nelo(), nn);
+  st = solve_sys_it(sp.sys_store_it, rhs, n, ns.it_used, ns.it_limit, ns.solver_resid, tol, raw,
+               nelo(), nn).code;
   const int mapped = own_solver_status(st);
   if (mapped != kPassGoOn) {
     status = mapped;

@@ -415,15 +415,25 @@ void note_solver_limit(int iters, int maxit, float residual, float epsmin) {
   note_limit_stop(kStatusPassLimit, text);
 }
 
-// One solve of the store's system by the own solver; rhs becomes the solution.
-void solve_own(SysStoreIt& store, std::vector<double>& rhs, int n, int maxit, float epsmin,
-               int& next_free, ThermReport& report) {
-  int iters = 0, status = 0;
+// One solve of the store's system by the own solver; rhs becomes the solution. A breakdown of
+// the solver (or a right-hand side beyond it), or a matrix without one positive diagonal entry,
+// gives kThermFailed with the solver's status: its vector is no temperature field.
+Status solve_own(SysStoreIt& store, std::vector<double>& rhs, int n, int maxit, float epsmin,
+                 int& next_free, ThermReport& report) {
+  int iters = 0;
   float relres = 0.0f, rnorm0 = 0.0f;
-  if (n > 0) solve_sys_it(store, rhs, n, iters, maxit, relres, epsmin, status, rnorm0, next_free, n);
+  const Status solved = n > 0 ? solve_sys_it(store, rhs, n, iters, maxit, relres, epsmin, rnorm0,
+                                             next_free, n)
+                              : Status{};
   report.iterations = std::max(iters, 1);
   report.residual = relres;
+  if (solved.code == kCgBreakdown || (n > 0 && solved.code == -n)) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Temperature solver failed (status %d)", solved.code);
+    return {kThermFailed, text};
+  }
   note_solver_limit(iters, maxit, relres, epsmin);
+  return {};
 }
 
 double norm2(std::span<const double> v) {
@@ -442,7 +452,9 @@ int lua_calc_therm_field(int maxit, float epsmin, ThermReport& report, std::stri
   SteadySystem s;
   if (const int st = build_steady(r, s, message); st != 0) return st;
   report.elements = static_cast<int>(r.ele_keys.size());
-  solve_own(s.store, s.rhs, r.neq, maxit, epsmin, s.next_free, report);
+  if (const Status solved = solve_own(s.store, s.rhs, r.neq, maxit, epsmin, s.next_free, report);
+      !solved.ok())
+    return solved.to_words(message);
   store_node_temperatures(s.rhs, r);
   temperatures.done();
   return kThermOk;
@@ -577,7 +589,9 @@ int lua_calc_therm_field_tstep(int start_mode, float dt, float end_time, int max
       }
       t.swap(x);
     } else {
-      solve_own(b.store, rhs, n, maxit, epsmin, b.next_free, report);
+      if (const Status solved = solve_own(b.store, rhs, n, maxit, epsmin, b.next_free, report);
+          !solved.ok())
+        return solved.to_words(message);
       t = rhs;
     }
   }

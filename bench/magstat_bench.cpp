@@ -48,7 +48,8 @@ bool build(double h, int direct, int& nodes) { return bench::build_c_core(h, dir
 void time_one_pass(double& assembly_s, double& solve_s) {
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  // The bench\'s own model, solved before, numbers without fail.
+  (void)calc::set_bc_nodes(ele_count, nn);
   calc::neqns() = nn;
   const bool direct = get_solver_flag() == 1;
   const auto t0 = Clock::now();
@@ -164,7 +165,8 @@ void BM_NonlinearAssemblyThreads(benchmark::State& st) {
   }
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  // The bench\'s own model, solved before, numbers without fail.
+  (void)calc::set_bc_nodes(ele_count, nn);
   calc::neqns() = nn;
   sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);
   std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));

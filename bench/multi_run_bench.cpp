@@ -88,7 +88,8 @@ bool prepare(benchmark::State& st, lua_State* L, bool nonlinear) {
 void time_one_pass(double& assembly_s, double& factor_s, double& solve_s) {
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  // The bench\'s own model, solved before, numbers without fail.
+  (void)calc::set_bc_nodes(ele_count, nn);
   calc::neqns() = nn;
   const auto t0 = Clock::now();
   sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);

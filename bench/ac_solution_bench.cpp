@@ -125,7 +125,7 @@ void BM_AcSaturatedCCore(benchmark::State& st) {
     const long a0 = calc::sparse_lu_analyses(), f0 = calc::sparse_lu_factorisations();
     st.ResumeTiming();
     int status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     st.PauseTiming();
     if (status != 0) {
       st.SkipWithError("the saturated solution failed");

@@ -129,7 +129,7 @@ void BM_IdentGridPoint(benchmark::State& st) {
       break;
     if (!prepare_ident(st, L, st.range(2) != 0, currents)) break;
     int status = 0;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     nodes = model::get_numnd();
     st.ResumeTiming();
     const auto t0 = Clock::now();

@@ -70,14 +70,14 @@ void BM_NonlinearMagnetMachine(benchmark::State& st) {
     set_solver_flag(1);
     int load = -1;
     std::string curve_msg, check_msg;
-    calc::load_mc_for_calc(load, curve_msg, check_msg);
+    load = calc::load_mc_for_calc(curve_msg, check_msg).code;
     state().calc.fe_contr->num_nonl_it = 300.0f;
     state().calc.sparse->keep_analysis = keep;
     state().calc.sparse->reuse_factors = reuse;
     st.ResumeTiming();
     const auto t0 = Clock::now();
     int status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     total = std::chrono::duration<double>(Clock::now() - t0).count();
     if (status != 0) {
       st.SkipWithError("the nonlinear solution failed");
@@ -116,7 +116,7 @@ void BM_MagnetMachineSymmetry(benchmark::State& st) {
       const magstat::test::Model m = magstat::test::magnet_machine(mm);
       magstat::test::set_linear_magnetostatic(kCoordCartesian);
       int status = -1;
-      calc::calc_field_mag(status);
+      status = calc::calc_field_mag().code;
       const magstat::test::GapTorques g = magstat::test::gap_torques(m);
       t[i][0] = g.maxwell;
       t[i][1] = g.virtual_work;

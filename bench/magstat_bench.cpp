@@ -63,7 +63,7 @@ void time_one_pass(double& assembly_s, double& solve_s) {
   calc::rewind_elemat(false);
   int status = 0;
   float mu_max = 0.0f, mu_min = 0.0f;
-  calc::ele_sys_nonlin(sp.sys_store_it, rhs, status, mu_max, mu_min);
+  status = calc::ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min).code;
   assembly_s = seconds_since(t0);
   const auto t1 = Clock::now();
   if (direct) {
@@ -94,7 +94,7 @@ void BM_NonlinearCCore(benchmark::State& st) {
     st.ResumeTiming();
     const auto t0 = Clock::now();
     int status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     total_s += seconds_since(t0);
     st.PauseTiming();
     if (status != 0) {
@@ -154,7 +154,7 @@ void BM_NonlinearAssemblyThreads(benchmark::State& st) {
       return;
     }
     status = -1;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     if (status != 0) {
       st.SkipWithError("the nonlinear solution failed");
       return;
@@ -185,7 +185,7 @@ void BM_NonlinearAssemblyThreads(benchmark::State& st) {
     calc::rewind_elemat(false);
     st.ResumeTiming();
     float mu_max = 0.0f, mu_min = 0.0f, change = 0.0f;
-    calc::ele_sys_nonlin_with(c, sp.sys_store_it, rhs, status, mu_max, mu_min, change);
+    status = calc::ele_sys_nonlin_with(c, sp.sys_store_it, rhs, mu_max, mu_min, change).code;
     if (!calc::chol_assemble_list(sp.eigen->chol, nn, pool, threads)) status = -1;
     benchmark::DoNotOptimize(change);
   }

@@ -98,7 +98,7 @@ void time_one_pass(double& assembly_s, double& factor_s, double& solve_s) {
   calc::rewind_elemat(false);
   int status = 0;
   float mu_max = 0.0f, mu_min = 0.0f;
-  calc::ele_sys_nonlin(sp.sys_store_it, rhs, status, mu_max, mu_min);
+  status = calc::ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min).code;
   assembly_s = seconds_since(t0);
   const auto t1 = Clock::now();
   calc::CholAnalysis& kept = sp.eigen->chol;
@@ -143,7 +143,7 @@ void BM_MultiPositionRun(benchmark::State& st) {
     }
     stats = args.stats;
     int status = 0;
-    calc::calc_field_mag(status);
+    status = calc::calc_field_mag().code;
     time_one_pass(assembly, factor, solve);
     qsl::qsl_log_close();
     st.ResumeTiming();

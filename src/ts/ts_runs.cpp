@@ -182,7 +182,7 @@ std::string blank_pad_field(std::string_view text, int length) {
 int prepare_model(int& status, std::string& message, int message_length) {
   int st = 0;
   std::string curve_msg, check_msg;
-  calc::load_mc_for_calc(st, curve_msg, check_msg);
+  st = calc::load_mc_for_calc(curve_msg, check_msg).code;
   if (st != 0) {
     status = st;
     message = blank_pad_field(st == 3 ? check_msg : curve_msg, message_length);

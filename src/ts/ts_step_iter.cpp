@@ -119,12 +119,12 @@ class ItPasses {
     if (nl_.pass == 1) {
       newton_ = true;
       calc::rewind_elemat(true);
-      calc::ele_sys_it(st.structure, st.rhs, est);
+      est = calc::ele_sys_it(st.structure, st.rhs).code;
     } else {
       if (nl_.pass == 2 && sc_.maxit == 2) sc_.relax_fact = 0.0f;
       calc::rewind_elemat(false);
       float mu_max = 0.0f, mu_min = 0.0f;
-      calc::ele_sys_nonlin(st.structure, st.rhs, est, mu_max, mu_min);
+      est = calc::ele_sys_nonlin(st.structure, st.rhs, mu_max, mu_min).code;
       failure = calc::kStatusMagnetCurve;
       text = kItMagnetMsg;
     }

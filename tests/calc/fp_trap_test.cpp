@@ -166,7 +166,7 @@ TEST_F(WithTraps, AssemblyWithAFoldedElementGivesItsStatus) {
   sp.rhs_it.assign(static_cast<std::size_t>(db.equations), 0.0f);
   calc::rewind_elemat(true);
   int status = -1;
-  ele_sys_it_with({1.0f}, sp.sys_store_it, sp.rhs_it, status);
+  status = ele_sys_it_with({1.0f}, sp.sys_store_it, sp.rhs_it).code;
   EXPECT_EQ(status, kAssemblyDegenerate);
 }
 

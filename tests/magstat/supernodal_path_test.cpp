@@ -63,12 +63,12 @@ void solve_machine(Machine& m, calc::FactorPath factor_path, bool reuse_factors 
   control().problem_type = kProblemMagnetostatic;
   set_solver_flag(1);
   std::string curve_msg, check_msg;
-  calc::load_mc_for_calc(status, curve_msg, check_msg);
+  status = calc::load_mc_for_calc(curve_msg, check_msg).code;
   ASSERT_EQ(status, 0) << check_msg;
   state().calc.fe_contr->num_nonl_it = 300.0f;
   state().calc.sparse->factor_path = factor_path;
   state().calc.sparse->reuse_factors = reuse_factors;
-  calc::calc_field_mag(m.status);
+  m.status = calc::calc_field_mag().code;
 }
 
 // Assembles one more nonlinear pass on the present field in the given form; the system stays
@@ -87,7 +87,7 @@ std::vector<double> assemble_pass(int form) {
   c.relax_fact = state().calc.solver->relax_fact;
   int status = -1;
   float mu_max = 0.0f, mu_min = 0.0f, change = 0.0f;
-  calc::ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, status, mu_max, mu_min, change);
+  status = calc::ele_sys_nonlin_with(c, sp.sys_store_it, sp.rhs_it, mu_max, mu_min, change).code;
   EXPECT_EQ(status, 0);
   return sp.rhs_it;
 }

@@ -69,7 +69,7 @@ void solve_field(int& status, NoSources no_sources) {
     }
     FieldRefineArgs args;
     float force = 0.0f, torque = 0.0f;
-    calc_field_refine(status, args, force, torque);
+    status = calc_field_refine(args, force, torque).code;
     if (status == kStatusNoSources && no_sources == NoSources::ZeroField) {
       zero_field();
       status = 0;
@@ -111,9 +111,10 @@ void solve_field(int& status, NoSources no_sources) {
 
 }  // namespace
 
-void calc_field_mag(int& status) { calc_field_mag(status, NoSources::Fail); }
+Status calc_field_mag() { return calc_field_mag(NoSources::Fail); }
 
-void calc_field_mag(int& status, NoSources no_sources) {
+Status calc_field_mag(NoSources no_sources) {
+  int status = 0;
   control().harmonic_solution = false;
   KeptModel kept("field solution");
   try {
@@ -122,6 +123,7 @@ void calc_field_mag(int& status, NoSources no_sources) {
     kept.put_back();
     throw;
   }
+  return status;
 }
 
 }  // namespace quelm::calc

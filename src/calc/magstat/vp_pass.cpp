@@ -173,7 +173,7 @@ bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
   int element_failure = kStatusNegDet;  // what status 1 of the assembly means
   if (k == 1) {
     calc::rewind_elemat(true);
-    ele_sys_it(sp.sys_store_it, rhs, st);
+    st = ele_sys_it(sp.sys_store_it, rhs).code;
   } else {
     if (rows > 0) {
       ns.subst_flag = 1;
@@ -183,7 +183,7 @@ bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
     if (k == 2 && sc.maxit == 2) sc.relax_fact = 0.0f;
     calc::rewind_elemat(false);
     float mu_max = 0.0f, mu_min = 0.0f;
-    ele_sys_nonlin(sp.sys_store_it, rhs, st, mu_max, mu_min);
+    st = ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min).code;
     element_failure = kStatusMagnetCurve;
   }
   if (st == 1) {
@@ -378,7 +378,8 @@ void upd_node_vp(std::span<double> x, int mode, int nn, float pass_relax) {
   }
 }
 
-void calc_vp_it(int& status, float pass_relax) {
+Status calc_vp_it(float pass_relax) {
+  int status = 0;
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;
   SparseState& sp = *state().calc.sparse;
@@ -389,7 +390,6 @@ void calc_vp_it(int& status, float pass_relax) {
 
   if (ns.pass == 0) {
     reset_pass_state(ns, sc, nn);
-    status = 0;
   } else {
     ++ns.sub_pass;
   }
@@ -405,7 +405,7 @@ void calc_vp_it(int& status, float pass_relax) {
   const int n = nn + rows;
   if (n > kMaxEquations) {
     status = kStatusTooLarge;
-    return;
+    return status;
   }
   sp.rhs_it.assign(static_cast<std::size_t>(std::max(n, 1)), 0.0);
   std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(n));
@@ -418,22 +418,22 @@ void calc_vp_it(int& status, float pass_relax) {
   add_wdg_rows(nn, rhs, sp.sys_store_it, nelo(), flag);
   if (flag != 0) {
     status = kStatusTooLarge;
-    return;
+    return status;
   }
-  if (!assemble_pass(k, rows, rhs, status)) return;
+  if (!assemble_pass(k, rows, rhs, status)) return status;
 
   show_field_progress(kProgressRow, 1, "Solving system equations.....");
   float raw = 0.0f;
-  if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return;
+  if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return status;
 
   get_wdg_currents(nn, rhs);
   upd_node_vp(rhs, choose_update_mode(ns, k), nn, pass_relax);
 
   status = kPassGoOn;
-  if (ns.final_flag != 0) return;
+  if (ns.final_flag != 0) return status;
   if (k == 1) {
     after_first_pass(ns, direct, n, raw);
-    return;
+    return status;
   }
   switch_form(ns, sc, k, direct, raw);
   if (k > kSubstOnlyAfter) {
@@ -442,6 +442,7 @@ void calc_vp_it(int& status, float pass_relax) {
     ns.final_flag = 0;
   }
   watch_oscillation(ns, k);
+  return status;
 }
 
 int solve_first_pass(float pass_tol) {
@@ -457,9 +458,7 @@ int solve_first_pass(float pass_tol) {
   ns.subst_flag = 0;
   ns.norm = 1.0f;
   ns.curve_change = 1.0f;
-  int status = 0;
-  calc_vp_it(status, kFirstPassNodeRelax);
-  return status;
+  return calc_vp_it(kFirstPassNodeRelax).code;
 }
 
 }  // namespace quelm::calc

@@ -13,6 +13,8 @@
 
 #include <span>
 
+#include "base/status.h"
+
 namespace quelm::calc {
 
 // Update modes of `upd_node_vp`.
@@ -27,7 +29,7 @@ inline constexpr int kUpdNone = 4;          // potentials unchanged
 // 308 (no field sources), 309 (solver failure), 310 (zero diagonal), or an unexpected assembly
 // or solver status; on every value but -1 the potentials and winding currents stay as they
 // were. `pass_relax` is the relaxation of the increment mode. A polar model is solved in x-y.
-void calc_vp_it(int& status, float pass_relax);
+Status calc_vp_it(float pass_relax);
 
 // A fresh solution's first, linear pass alone: numbers the unknowns (`set_bc_nodes`, NEQNS),
 // resets the pass state (pass 0, reluctivity relaxation 0.3, tolerance `pass_tol`, residual

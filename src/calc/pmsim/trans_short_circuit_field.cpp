@@ -20,7 +20,7 @@ Status trans_short_circuit_field(const TransShortCircuitServices& services) {
     return kTransBcondError;
   }
   int status = 0;
-  calc_field_mag(status);
+  status = calc_field_mag().code;
   // A field that failed is no short-circuit field to evaluate: the reversed magnets and the
   // marks are not left behind either.
   if (status != 0) services.restore_tmp();

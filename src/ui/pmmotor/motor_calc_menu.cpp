@@ -199,7 +199,7 @@ void fem_motor_menu(MotorMenuArgs& a) {
       case kTurbo: {
         int status = 0;
         std::string message, names;
-        calc::load_bh_curves(status, message, 80, names);
+        status = calc::load_bh_curves(message, 80, names).code;
         if (status != 0) {
           a.error = status;
           return;

@@ -141,7 +141,7 @@ void single_calculation() {
   c.field_freq = 0.0f;
   if (c.problem_type != kProblemMagnetostatic) return;
   int status = 0;
-  calc::calc_field_mag(status);
+  status = calc::calc_field_mag().code;
   state().calc.multi_ctrl->field_menu.single_result = kSingleResultWord;
   // One stored field solution: the save question offers to clear it.
   state().calc.loss_lists->loss_pos_count = 1;
@@ -179,7 +179,7 @@ void remanence_calculation() {
   solver().relax_fact = kRelaxFact;
   int status = 0;
   calc::check_bcond(status);
-  if (status == 0) calc::calc_field_mag(status);
+  if (status == 0) status = calc::calc_field_mag().code;
   write_mess_at(23, 1, -80, "");
   set_title("PM-Magn ");
   if (status == 0) fem_remanence();
@@ -275,14 +275,13 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
 
   const int entry_item = words.item;
   int item = kFieldCalone;
-  int status = 0;
-  calc::init_field_flags(status);
+  calc::init_field_flags();
   clear_rows();
   sc.maxit = 1;
   store::save_wrkbuf_tmp();
   int curve_flag = 0;
   std::string curve_text, check_text;
-  calc::load_mc_for_calc(curve_flag, curve_text, check_text);
+  curve_flag = calc::load_mc_for_calc(curve_text, check_text).code;
   if (c.nonlin_flag != 0) {
     sc.maxit = static_cast<int>(std::nearbyint(state().calc.fe_contr->num_nonl_it));
     if (sc.maxcop < kMinMaxcop) sc.maxcop = kResetMaxcop;

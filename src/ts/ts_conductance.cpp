@@ -111,8 +111,8 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
 
 // G(i, j) = f sigma sum_g w_g det J_g N_i N_j over each conducting element, into lists B and D
 // once per skew slice, through the links of the interface copies.
-void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status) {
-  status = 0;
+Status ele_sys_conduc_ts_dbl(int n_node, int n_slices) {
+  int status = 0;
   const auto& list = state().calc.element_state->solve_ele_list;
   TsEleMat k{};
   double r[kTsEleMax] = {};
@@ -127,13 +127,14 @@ void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status) {
       ts_ele_add_pairs(nd, k, l, (s - 1) * n_node, add_both);
     }
   }
+  return status;
 }
 
 // The same matrices in single precision over dt into the conductance values C of the
 // iterative step's store (first cleared), each off-diagonal entry once (e_i <= e_j), one block,
 // no interface; antiperiodic nodes negated onto their partners as in the direct step.
-void ele_sys_conductance(float dt, TsSysStore& store, int& status, bool skip_voltage_bars) {
-  status = 0;
+Status ele_sys_conductance(float dt, TsSysStore& store, bool skip_voltage_bars) {
+  int status = 0;
   std::fill(store.c.begin(), store.c.end(), 0.0);
   const auto& list = state().calc.element_state->solve_ele_list;
   TsEleMat k{};
@@ -149,12 +150,13 @@ void ele_sys_conductance(float dt, TsSysStore& store, int& status, bool skip_vol
       for (int j = 0; j < nd.n; ++j) {
         if (nd.key[j] <= 0 || nd.eq[j] == 0 || nd.eq[i] > nd.eq[j]) continue;
         const float v = static_cast<float>(k[i][j]) / dt;
-        add_sys_entry_col(store, TsSysValues::c, nd.eq[i], nd.eq[j], v, status);
+        status = add_sys_entry_col(store, TsSysValues::c, nd.eq[i], nd.eq[j], v).code;
         if (status == 0 && ele_status != 0) status = ele_status;
-        if (status != 0) return;
+        if (status != 0) return status;
       }
     }
   }
+  return status;
 }
 
 void ts_conductance_rhs(TsSysStore& st, std::span<const double> x_old, int n_node) {
@@ -219,7 +221,7 @@ int ts_massive_rows(TsSysStore& st, float dt, std::span<const double> x_old, int
           const int eq = std::abs(nt.sv_pntr[ts_at(node)]);
           if (eq < 1 || eq > n_node) continue;
           const double a = -sigma * dir * ce.integral[k] / len * sign;
-          add_sys_entry_col(st, TsSysValues::a, q, eq, a, status);
+          status = add_sys_entry_col(st, TsSysValues::a, q, eq, a).code;
           if (status != 0) return status;
           rhs += a * (ts_at(eq) <= x_old.size() ? x_old[ts_at(eq - 1)] : 0.0);
         }

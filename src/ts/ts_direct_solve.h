@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 namespace quelm::ts {
 
 struct TsSysStore;
@@ -80,7 +82,7 @@ void sparse_ts_residual(int scheme, int n, float dt, const double* x, const doub
 
 // `sparse_ts_ldlt_solve`: L x = rhs with the symmetric solver (one triangle of L is read).
 // Status 0, or 309 with x untouched.
-void sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double* x, int& status);
+Status sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, double* x);
 
 // The symmetric system of the own store of the iterative steps (value array `v` on the lower
 // triangle of the first n unknowns, after `ts_sys_prune`) solved as `sparse_ts_ldlt_solve`
@@ -92,11 +94,11 @@ int sparse_ts_store_solve(const TsSysStore& st, TsSysValues v, int n, const doub
 
 // `sparse_ts_lu_factor`: the LU factorisation of L, kept for `sparse_ts_lu_solve`. Status 0 or
 // 309.
-void sparse_ts_lu_factor(int scheme, int n, float dt, int& status);
+Status sparse_ts_lu_factor(int scheme, int n, float dt);
 
 // `sparse_ts_lu_solve`: x from the kept LU factors of the last successful `sparse_ts_lu_factor`
 // of n unknowns. Status 0, or 309 with x untouched.
-void sparse_ts_lu_solve(const double* rhs, double* x, int n, int& status);
+Status sparse_ts_lu_solve(const double* rhs, double* x, int n);
 
 // `sparse_ts_print`: the four matrices and the combined left and right ones to standard
 // output, each after its heading line.

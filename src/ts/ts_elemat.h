@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "base/status.h"
+
 namespace quelm::ts {
 
 // 1/mu0 in A/(T m), in single precision as the element tables use it.
@@ -35,7 +37,7 @@ int ele_sys_nonlin_ts_dbl(int n_node, int n_slices, double* f, float& mur_max, f
 // or 5), under the node constraints, into the time-step dependent lists B and D, once per
 // skew slice through the links of the interface copies. `status` 1 after a distorted element
 // (its matrix is still added), else 0.
-void ele_sys_conduc_ts_dbl(int n_node, int n_slices, int& status);
+Status ele_sys_conduc_ts_dbl(int n_node, int n_slices);
 
 struct TsSysStore;
 
@@ -45,7 +47,7 @@ struct TsSysStore;
 // full, 1 after the first entry of a distorted element; the routine returns at once then.
 // `skip_voltage_bars`: the current formulation carries the eddy currents of a voltage-fed bar
 // in its bar meshes, and those bars get no conductance there.
-void ele_sys_conductance(float dt, TsSysStore& store, int& status, bool skip_voltage_bars = false);
+Status ele_sys_conductance(float dt, TsSysStore& store, bool skip_voltage_bars = false);
 
 // rhs(i) += sum_j C(i, j) x_old(j) over the node unknowns 1..n_node: the previous-step term of
 // the conductances in the system of a step of the current formulation.

@@ -98,9 +98,9 @@ int set_eq_dvp_ts(std::string& message, int message_length) {
   const int nc = static_cast<int>(sys.circuits.size());
   dims.n_unknown += 3 * nc;
   dims.winding_unknowns = 3 * nc;
-  int check = 0;
   std::string check_msg;
-  check_solver_ts(check, check_msg, message_length);
+  // The choice between the LDLT and the LU factorisation cannot fail.
+  (void)check_solver_ts(check_msg, message_length);
   TsState& ts = ts_state();
   ts.n_field = std::max(1, ts.n_slices) * dims.n_node;
   ts.n_eq = ts.n_field + (direct && ts.lu_flag == 1 ? 3 * nc : 0);

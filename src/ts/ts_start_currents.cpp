@@ -51,12 +51,13 @@ double sc_piecewise_mean(int key, double a, double b) {
   return sum / (b - a);
 }
 
-void sc_fail(int code, std::string_view text, int& status, std::string& message) {
+int sc_fail(int code, std::string_view text, int& status, std::string& message) {
   status = code;
   message = ts_message(text, kStartMessage);
   std::string line(1, ' ');
   line.append(text);
   write_mess(line);
+  return code;
 }
 
 }  // namespace
@@ -87,10 +88,9 @@ float avg_wdg_current(int key, float t_from, float t_to, int i1, int i2, float& 
   return mean;
 }
 
-void lua_calc_start_currents(float t_from, float t_to, int method, int& status,
-                             std::string& message) {
+Status lua_calc_start_currents(float t_from, float t_to, int method, std::string& message) {
+  int status = 0;
   TsState& s = ts_state();
-  status = 0;
   message = ts_message("", kStartMessage);
   const int n = s.step;
   const float tol = 0.01f * (t_to - t_from);
@@ -125,6 +125,7 @@ void lua_calc_start_currents(float t_from, float t_to, int method, int& status,
   }
   if (sv.save_buffer) sv.save_buffer();
   s.not_init = 1;
+  return status;
 }
 
 }  // namespace quelm::ts

@@ -340,7 +340,7 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
       std::vector<calc::RealTriplet>& left = ts_triplet_lists().left;
       if (!step_parts) {
         int cst = 0;
-        ele_sys_conduc_ts_dbl(ns, m, cst);
+        cst = ele_sys_conduc_ts_dbl(ns, m).code;
         // A distorted conductor element leaves its conductances wrong: it ends the step as
         // one of the element matrices does.
         if (cst != 0) {
@@ -389,8 +389,8 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
       // Solve.
       int fs = 0;
       if (lu) {
-        sparse_ts_lu_factor(0, n, dt, fs);
-        if (fs == 0) sparse_ts_lu_solve(sys.f.data(), x.data(), n, fs);
+        fs = sparse_ts_lu_factor(0, n, dt).code;
+        if (fs == 0) fs = sparse_ts_lu_solve(sys.f.data(), x.data(), n).code;
       } else {
         // The first pass factorises the step's matrix; the later ones may solve with its
         // factors (their matrices differ in the reluctivities of some elements), the last
@@ -398,7 +398,7 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
         // reluctivities need.
         ts_direct_allow_reuse(p > 1, final_pass ? kTsKeptFactorTolerance
                                                 : kTsKeptFactorPassTolerance);
-        sparse_ts_ldlt_solve(0, n, dt, sys.f.data(), x.data(), fs);
+        fs = sparse_ts_ldlt_solve(0, n, dt, sys.f.data(), x.data()).code;
         ts_direct_allow_reuse(false);
       }
       if (fs != 0) return solver_failure(fs);

@@ -274,7 +274,7 @@ int it_couple(TsSysStore& st, int first, int slices, int n_unknown, double rotor
   const int n_node = sys.dims.n_node;
   int status = 0;
   ts_sys_row_links(st);
-  ts_sys_replicate(st, first, slices, n_node, n_unknown, status);
+  status = ts_sys_replicate(st, first, slices, n_node, n_unknown).code;
   deps.clear(st.n);
   if (status == 0 && state().base.machine->sl_radius > 0.0f && sys.slide.copies > 0) {
     const calc::StaticFieldState& sf = calc::static_field();
@@ -456,7 +456,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
     if (status != 0) return status;
     if (status == 0) {
       int cst = 0;
-      ele_sys_conductance(dt, st, cst);
+      cst = ele_sys_conductance(dt, st).code;
       // A distorted conductor element leaves the conductances incomplete: it ends the step as
       // one of the element matrices does.
       if (cst != 0 && cst != kTsSysFull) {
@@ -603,7 +603,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
     // voltage-fed bars carry theirs in their bar meshes.
     {
       int cst = 0;
-      ele_sys_conductance(dt, st, cst, true);
+      cst = ele_sys_conductance(dt, st, true).code;
       if (cst == 0) cst = ts_massive_rows(st, dt, w.x_old, n_node, n_field, message);
       if (cst == kTsSysFull) {
         message = kItFullMsg;

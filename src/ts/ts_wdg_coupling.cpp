@@ -284,12 +284,12 @@ int get_curr_windings(int offset) {
   return count;
 }
 
-void check_solver_ts(int& status, std::string& message, int message_length) {
-  status = 0;
+Status check_solver_ts(std::string& message, int message_length) {
+  int status = 0;
   message = std::string(static_cast<std::size_t>(std::max(0, message_length)), ' ');
   TsState& ts = ts_state();
   ts.lu_flag = 0;
-  if (model::get_numwb() == 0) return;
+  if (model::get_numwb() == 0) return status;
   const model::ModelDb& d = model::db();
   for (int wb = 1; wb <= d.wb_table.hwm; ++wb) {
     if (!d.wb_table.in_use(wb) || cpl_subregions(wb).empty()) continue;
@@ -301,6 +301,7 @@ void check_solver_ts(int& status, std::string& message, int message_length) {
   }
   std::printf("%s\n", ts.lu_flag == 0 ? "LDLT-Solver" : "LU-Solver");
   std::fflush(stdout);
+  return status;
 }
 
 void set_src_rhs_ts(int n, int slices, double* rhs) {

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace quelm::ts {
 
 // Status of a set-up that met an element with a non-positive Jacobian (the message names it).
@@ -56,7 +58,7 @@ int get_curr_windings(int offset);
 // first subregion is a bar fed by current or a wire fed by voltage, or it has a positive
 // external resistance or inductance; else LDLT. Writes "LDLT-Solver" or "LU-Solver" to the
 // console (nothing without windings). Status 0, message blanks.
-void check_solver_ts(int& status, std::string& message, int message_length);
+Status check_solver_ts(std::string& message, int message_length);
 
 // `set_src_rhs_ts`: the winding sources into the right-hand side of the direct step (`rhs`
 // from index 0 = unknown 1): with `lu_flag` the current or voltage of each circuit into its

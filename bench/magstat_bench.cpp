@@ -61,18 +61,19 @@ void time_one_pass(double& assembly_s, double& solve_s) {
     calc::init_sys_it(sp.sys_store_it, rhs, nn, calc::nelo());
   }
   calc::rewind_elemat(false);
-  int status = 0;
   float mu_max = 0.0f, mu_min = 0.0f;
-  status = calc::ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min).code;
+  // The pass of a model solved before: its elements and curves are sound.
+  (void)calc::ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min);
   assembly_s = seconds_since(t0);
   const auto t1 = Clock::now();
+  // The timed solves of a system solved before.
   if (direct) {
-    status = calc::sparse_chol_solve(rhs, nn).code;
+    (void)calc::sparse_chol_solve(rhs, nn);
   } else {
     int used = 0;
     float resid = 0.0f, raw = 0.0f;
-    status = calc::solve_sys_it(sp.sys_store_it, rhs, nn, used, 2 * nn, resid, 1e-8f, raw,
-                       calc::nelo(), nn).code;
+    (void)calc::solve_sys_it(sp.sys_store_it, rhs, nn, used, 2 * nn, resid, 1e-8f, raw,
+                             calc::nelo(), nn);
   }
   solve_s = seconds_since(t1);
 }

@@ -96,9 +96,9 @@ void time_one_pass(double& assembly_s, double& factor_s, double& solve_s) {
   std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
   calc::sparse_chol_clear();
   calc::rewind_elemat(false);
-  int status = 0;
   float mu_max = 0.0f, mu_min = 0.0f;
-  status = calc::ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min).code;
+  // The pass of a model solved before: its elements and curves are sound.
+  (void)calc::ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min);
   assembly_s = seconds_since(t0);
   const auto t1 = Clock::now();
   calc::CholAnalysis& kept = sp.eigen->chol;
@@ -142,8 +142,10 @@ void BM_MultiPositionRun(benchmark::State& st) {
       break;
     }
     stats = args.stats;
-    int status = 0;
-    status = calc::calc_field_mag().code;
+    if (!calc::calc_field_mag().ok()) {
+      st.SkipWithError("the field solution failed");
+      break;
+    }
     time_one_pass(assembly, factor, solve);
     qsl::qsl_log_close();
     st.ResumeTiming();

@@ -93,7 +93,7 @@ void assemble_passes(benchmark::State& st, const std::string& scale, bool second
   if (status != 0) return done("the nonlinear solution failed");
   calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
-  calc::set_bc_nodes(ele_count, nn);
+  if (calc::set_bc_nodes(ele_count, nn) != 0) return done("the model did not number");
   calc::neqns() = nn;
   for (int form = 0; form < 2; ++form) {
     sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);

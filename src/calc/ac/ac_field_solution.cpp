@@ -457,7 +457,7 @@ int run_levels(AcDriver driver) {
     store::save_wrkbuf_tmp();
     status_line(" Refining...");
     int err = 0;
-    model::refine_ele_list(marked, marks, count, 1, sc.drwmod, 1, err);
+    err = model::refine_ele_list(marked, marks, count, 1, sc.drwmod, 1).code;
     if (err != 0) {
       store::rest_wrkbuf_tmp();
       write_mess("Refinement process stopped: Limit reached or data-structure error");

@@ -414,7 +414,7 @@ Status calc_field_refine(const FieldRefineArgs& args, float& force, float& torqu
       marks.resize(static_cast<std::size_t>(marked_count));
       // The new nodes start from the potential of their own node equation in the solved field.
       int err = 0;
-      model::refine_ele_list(marked, marks, marked_count, 0, sc.drwmod, 1, err);
+      err = model::refine_ele_list(marked, marks, marked_count, 0, sc.drwmod, 1).code;
       if (err != 0) {
         if (args.save_flag != 0) store::rest_wrkbuf_tmp();
         write_mess("Refinement process stopped: Limit reached or data-structure error");

@@ -87,7 +87,7 @@ int snap_corner(AirgapCorners& ag, int k) {
 
 // A mesh failure of the band is reported through the meshing of all regions; the status stays.
 void mesh_band(float x, float y, std::string& msg, int& status) {
-  mesh_se_at_point(x, y, status);
+  status = mesh_se_at_point(x, y).code;
   if (status > 0) mesh_all_regions(msg);
 }
 

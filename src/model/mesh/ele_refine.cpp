@@ -791,22 +791,24 @@ void bisect_ele_at_edge(int& element, int a, int b, std::array<std::int32_t, 2>&
   r.bisect_at_edge(element, a, b, children, new_nodes);
 }
 
-void bisect_ele_list(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
-                     int count, int draw, int potential, std::vector<std::int32_t>& result,
-                     std::vector<std::int32_t>& result_levels, int& result_count, int& status) {
+Status bisect_ele_list(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
+                       int count, int draw, int potential, std::vector<std::int32_t>& result,
+                       std::vector<std::int32_t>& result_levels, int& result_count) {
+  int status = 0;
   const auto n = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
       count, 0, static_cast<std::ptrdiff_t>(std::min(elements.size(), levels.size()))));
   Refiner r(draw, potential);
   r.pass(elements.first(n), levels.first(n), result, result_levels, status);
   result_count = static_cast<int>(result.size());
+  return status;
 }
 
-void refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
-                     int& count, int /*work*/, int draw, int potential, int& status) {
-  status = 0;
+Status refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
+                       int& count, int /*work*/, int draw, int potential) {
+  int status = 0;
   const auto n = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
       count, 0, static_cast<std::ptrdiff_t>(std::min(elements.size(), levels.size()))));
-  if (n == 0) return;
+  if (n == 0) return status;
   Refiner r(draw, potential);
   std::vector<std::int32_t> list(elements.begin(),
                                  elements.begin() + static_cast<std::ptrdiff_t>(n));
@@ -814,11 +816,11 @@ void refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32
   std::vector<std::int32_t> result, result_levels;
   for (;;) {
     r.pass(list, lv, result, result_levels, status);
-    if (status != 0) return;
+    if (status != 0) return status;
     status = swap_ele_diagonals(result, draw);
-    if (status != 0) return;
+    if (status != 0) return status;
     status = collect_smooth_nodes(result, draw, kSmoothSweeps);
-    if (status != 0) return;
+    if (status != 0) return status;
     list.clear();
     lv.clear();
     for (std::size_t i = 0; i < result.size(); ++i) {
@@ -831,13 +833,14 @@ void refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32
   elements = result;
   levels.assign(result.size(), 0);
   count = static_cast<int>(result.size());
+  return status;
 }
 
 int refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
                     int draw) {
   int count = static_cast<int>(std::min(elements.size(), levels.size()));
   int status = 0;
-  refine_ele_list(elements, levels, count, 0, draw, 0, status);
+  status = refine_ele_list(elements, levels, count, 0, draw, 0).code;
   return status;
 }
 

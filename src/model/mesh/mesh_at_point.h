@@ -12,18 +12,20 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+
 namespace quelm::model {
 
-// Meshes the region around (x, y) into a superelement. Does nothing (status unchanged) while
-// `ndchn_with_nodes` is 0. Switches the graphics off (the generator switches them on again)
-// and sets the mesh-made word. A negative status in keeps " Mesh existing  at pointer
-// location !!!" (status 1) and " pointer location external to object" (status 2) from the
-// graphics window's message line.
-void mesh_se_at_point(float x, float y, int& status);
+// Meshes the region around (x, y) into a superelement. Does nothing while `ndchn_with_nodes`
+// is 0 and then returns `status_in` as it came. Switches the graphics off (the generator
+// switches them on again) and sets the mesh-made word. A negative `status_in` keeps " Mesh
+// existing  at pointer location !!!" (status 1) and " pointer location external to object"
+// (status 2) from the graphics window's message line.
+Status mesh_se_at_point(float x, float y, int status_in = 0);
 // As mesh_se_at_point without touching the graphics flag; `se` receives the key of the new
 // superelement (also after a failure of the generator), 0 when none was created; statuses 1
 // and 2 mark the point.
-void mesh_se_at_point_t(float x, float y, int& se, int& status);
+Status mesh_se_at_point_t(float x, float y, int& se, int status_in = 0);
 
 // Tests the point against the existing mesh and has the superelement defined: status 1 with
 // " Mesh already defined here !!" (graphics message line) in a meshed region, 1 with "Data

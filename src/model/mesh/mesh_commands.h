@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "model/regions/se_cycles.h"
 
 namespace quelm::model {
@@ -32,10 +33,10 @@ int mesh_se_point(float x, float y, int& se, std::vector<std::int32_t>& chains,
                   std::string& message);
 
 // Defines and meshes the superelement at (x, y) without the sliver passes. Nothing while node
-// chains are contours only. A negative status on entry keeps the point-exists text from the
-// graphics window. Status out: that of the mesh driver, 1 a mesh exists at the point, 3 no
-// usable cycle.
-void mesh_se_short(float x, float y, int& status);
+// chains are contours only (`status_in` then comes back as it was). A negative `status_in`
+// keeps the point-exists text from the graphics window. Status: that of the mesh driver, 1 a
+// mesh exists at the point, 3 no usable cycle.
+Status mesh_se_short(float x, float y, int status_in = 0);
 // Its first step: refuses a point that lies in a mesh (status 1), else defines the superelement.
 int find_or_def_se_short(float x, float y, int& se, SeCycle& cycle, std::string& message);
 // The definition of mesh_se_short: one cycle search, no joining, no element test. Status 0, or 3

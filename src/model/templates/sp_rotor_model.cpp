@@ -50,8 +50,9 @@ SpPoint polar(float r, float phi) {
 SpPoint turned(const SpPoint& seed, float turn) { return polar(seed.r, seed.phi + turn); }
 
 void mesh_at(const SpPoint& p) {
-  int status = 0;
-  mesh_se_at_point(p.x, p.y, status);
+  // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+  // line; the build goes on with its other regions (the solutions find no elements there).
+  (void)mesh_se_at_point(p.x, p.y);
 }
 
 void progress(const SpRotorCommon& sp, const SpBuildServices& s, std::string_view step,

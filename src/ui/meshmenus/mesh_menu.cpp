@@ -244,7 +244,7 @@ void Menu::define_single() {
     int kind = order == 1 ? shape : shape + 2;
     int flag = 0, key = 0, result = 0;
     std::string text;
-    model::def_mesh_se_xy(x, y, order, flag, kind, 1, key, 2.0f, result, text);
+    result = model::def_mesh_se_xy(x, y, order, flag, kind, 1, key, 2.0f, text).code;
     if (result != 0) {
       write_mess_row(text.empty() ? std::string(" Closed loop of node-chains around of (+) not found !!")
                                   : text);
@@ -285,8 +285,7 @@ void Menu::delete_single() {
       break;
     }
     model::draw_se_fill(model::kByKey, se, grf::view().background_colour, 0);
-    int deleted = 0;
-    model::del_se_mesh(se, deleted);
+    model::del_se_mesh(se);
     row_on();
   }
   clear_row(23);

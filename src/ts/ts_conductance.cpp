@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "calc/ac/ac_element_matrix.h"
 #include "calc/fe/element_state.h"
+#include "calc/fe/field_constants.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/scalar_integrators.h"
 #include "calc/fe/shape_functions.h"
@@ -21,8 +22,8 @@
 #include "ts/ts_elemat.h"
 #include "ts/ts_elemat_assembly.h"
 #include "ts/ts_sys_store.h"
-#include "ts/ts_triplets.h"
 #include "ts/ts_system.h"
+#include "ts/ts_triplets.h"
 #include "ts/ts_wdg_coupling.h"
 #include "ts/ts_wdg_setup.h"
 
@@ -52,10 +53,11 @@ bool cond_voltage_bar(int se) {
 }
 
 // The conductance matrix f sigma int N_i N_j of element `idx` of the list with its nodes, in
-// `k`; false when the element has none (not in use, a wire, no area, another type). `status`
-// becomes 1 for a distorted element.
-bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single = false,
-                  bool skip_voltage_bars = false) {
+// `k`; kEleNoMatrix when the element has none (not in use, a wire, no area, another type),
+// kEleDistorted for a distorted element (its matrix is still made).
+Status cond_element(int idx, TsEleNodes& nd, TsEleMat& k, bool single = false,
+                    bool skip_voltage_bars = false) {
+  int status = 0;
   const auto& list = state().calc.element_state->solve_ele_list;
   const model::ModelDb& d = model::db();
   const model::EleTable& et = d.ele_table;
@@ -63,21 +65,21 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
   const int ele = list.keys[static_cast<std::size_t>(idx)];
   if (!et.in_use(ele)) {
     std::printf("%s\n", kCondNotFound);
-    return false;
+    return calc::kEleNoMatrix;
   }
   const int se = std::abs(et.sekey[static_cast<std::size_t>(ele)]);
-  if (!st.in_range(se)) return false;
+  if (!st.in_range(se)) return calc::kEleNoMatrix;
   const auto S = static_cast<std::size_t>(se);
   if (cond_wire(st.cond_typ[S]) || !(list.areas[static_cast<std::size_t>(idx)] > 0.0f))
-    return false;
-  if (skip_voltage_bars && cond_voltage_bar(se)) return false;
+    return calc::kEleNoMatrix;
+  if (skip_voltage_bars && cond_voltage_bar(se)) return calc::kEleNoMatrix;
   const float sigma = st.conduc[S];
-  if (sigma == 0.0f) return false;
+  if (sigma == 0.0f) return calc::kEleNoMatrix;
   const int type = et.type[static_cast<std::size_t>(ele)];
   // Other types have no conductance rule: they carry no eddy currents here.
-  if (type < 1 || type > 4) return false;
+  if (type < 1 || type > 4) return calc::kEleNoMatrix;
   ts_ele_read_nodes(ele, nd);
-  if (nd.n < calc::ele_geo_nodes(type)) return false;
+  if (nd.n < calc::ele_geo_nodes(type)) return calc::kEleNoMatrix;
   // The rule of the eddy-current matrices of the AC solution, which integrates N_i N_j exactly
   // on the triangles (3 and 7 points; the field rule of 1 and 3 points would leave a matrix of
   // rank 1 or 3).
@@ -85,14 +87,15 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
   const calc::ShapeSet field = calc::field_shape_set(type), geo = calc::geo_shape_set(type);
   if (single) {
     calc::ScalarMatrix m{};
-    if (calc::ele_scalar_mass_integ(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0) status = 1;
+    if (calc::ele_scalar_mass_integ(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0)
+      status = calc::kEleDistorted;
     const auto f = static_cast<float>(ts_conductor_fill(se));
     for (int i = 0; i < nd.n; ++i)
       for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
   } else {
     calc::ScalarMatrixD m{};
     if (calc::ele_scalar_mass_integ_dbl(nd.n, nd.x, nd.y, sigma, rule, field, geo, m) != 0)
-      status = 1;
+      status = calc::kEleDistorted;
     const double f = ts_conductor_fill(se);
     for (int i = 0; i < nd.n; ++i)
       for (int j = 0; j < nd.n; ++j) k[i][j] = f * m[calc::scalar_idx(i, j)];
@@ -104,7 +107,7 @@ bool cond_element(int idx, TsEleNodes& nd, TsEleMat& k, int& status, bool single
     nd.key[c] = 0;
     for (int j = 0; j < nd.n; ++j) k[j][c] = k[c][j] = 0.0;
   }
-  return true;
+  return status;
 }
 
 }  // namespace
@@ -120,7 +123,9 @@ Status ele_sys_conduc_ts_dbl(int n_node, int n_slices) {
   for (int idx = 0; idx < list.count(); ++idx) {
     TsEleNodes nd;
     for (auto& row : k) row.fill(0.0);
-    if (!cond_element(idx, nd, k, status)) continue;
+    const Status element = cond_element(idx, nd, k);
+    if (element.code == calc::kEleNoMatrix) continue;
+    if (!element.ok()) status = element.code;
     ts_ele_partners(nd, k, r);
     for (int s = 1; s <= n_slices; ++s) {
       ts_ele_slice_links(nd, s, l);
@@ -142,8 +147,9 @@ Status ele_sys_conductance(float dt, TsSysStore& store, bool skip_voltage_bars) 
   for (int idx = 0; idx < list.count(); ++idx) {
     TsEleNodes nd;
     for (auto& row : k) row.fill(0.0);
-    int ele_status = 0;
-    if (!cond_element(idx, nd, k, ele_status, true, skip_voltage_bars)) continue;
+    const Status element = cond_element(idx, nd, k, true, skip_voltage_bars);
+    if (element.code == calc::kEleNoMatrix) continue;
+    const int ele_status = element.code;
     ts_ele_partners(nd, k, r);
     for (int i = 0; i < nd.n; ++i) {
       if (nd.key[i] <= 0 || nd.eq[i] == 0) continue;

@@ -130,9 +130,9 @@ int set_eq_dcur_ts(std::string& message, int message_length) {
   }
   dims.cond_windings = static_cast<int>(conductors.conductors.size());
   dims.n_unknown += dims.cond_windings;
-  int status = 0;
-  dims.bar_unknowns = set_wdg_coupling_dcur(dims.cond_windings, status, message);
-  if (status != 0) return status;
+  if (const Status coupled = set_wdg_coupling_dcur(dims.cond_windings, dims.bar_unknowns, message);
+      !coupled.ok())
+    return coupled.code;
   // One row per voltage- or flux-fed winding, and the meshes between the bars of the
   // voltage-fed bar windings (one bar per conductor element).
   dims.n_unknown += dims.bar_unknowns + sys.dcur.extra_unknowns;

@@ -183,20 +183,17 @@ std::string blank_pad_field(std::string_view text, int length) {
 }
 
 // Curves, the iron length and the radii of an r-z model: status 0 to go on.
-int prepare_model(int& status, std::string& message, int message_length) {
-  int st = 0;
+Status prepare_model(std::string& message, int message_length) {
   std::string curve_msg, check_msg;
-  st = calc::load_mc_for_calc(curve_msg, check_msg).code;
+  const int st = calc::load_mc_for_calc(curve_msg, check_msg).code;
   if (st != 0) {
-    status = st;
     message = blank_pad_field(st == 3 ? check_msg : curve_msg, message_length);
     return st;
   }
   MachineParam& m = *state().base.machine;
   if (m.arm_length == 0.0f) m.arm_length = 1.0f;
   if (control().coord_system == kCoordRz && calc::check_node_rco(0) != 0) {
-    status = fail(message, message_length, 1, kTsNegRadiusMsg).code;
-    return 1;
+    return fail(message, message_length, 1, kTsNegRadiusMsg);
   }
   return 0;
 }
@@ -242,7 +239,7 @@ Status ts_init(float dt_min, float dt_max, float err_min, float err_max, std::st
   std::fill(s.wcur_prev2.begin(), s.wcur_prev2.end(), 0.0f);
   float reluct = 0.0f;
   model::upd_ele_reluct(0, reluct);
-  if (prepare_model(status, message, message_length) != 0) return status;
+  if ((status = prepare_model(message, message_length).code) != 0) return status;
   set_ts_rotor_moves(state().base.machine->sl_radius > 0.0f ? 1 : 0);
   reset_vectors_ts(0);
   skew_slices(s.n_slices, s.skew_on, s.skew_angle);
@@ -297,15 +294,13 @@ const char* missing_step(bool dcur) {
 
 // A speed that follows from the mechanical equation J dw/dt = T - T_load divides by the moment
 // of inertia: a run without one is refused before it starts.
-bool refuse_without_inertia(int& status, std::string& message, int message_length) {
+Status refuse_without_inertia(std::string& message, int message_length) {
   const TsState& s = ts_state();
-  if (s.calc_mode != 1 || !(state().base.machine->fc_radius > 0.0f) || s.inertia > 0.0f) return false;
-  status = fail(message, message_length, 3,
-                "The speed follows from J dw/dt = T: the moment of inertia J must be above 0 "
-                "(set_ext_torque, " +
-                    number_text(s.inertia) + " kg m2)")
-               .code;
-  return true;
+  if (s.calc_mode != 1 || !(state().base.machine->fc_radius > 0.0f) || s.inertia > 0.0f) return {};
+  return fail(message, message_length, 3,
+              "The speed follows from J dw/dt = T: the moment of inertia J must be above 0 "
+              "(set_ext_torque, " +
+                  number_text(s.inertia) + " kg m2)");
 }
 
 // Capacity rule and allocation of the step arrays; status of `alloc_arrays_ts`.
@@ -533,7 +528,7 @@ Status calc_field_ts_dvp(const TsRunArgs& a, float& end_time, std::string& messa
             .code;
     return status;
   }
-  if (refuse_without_inertia(status, message, message_length)) return status;
+  if ((status = refuse_without_inertia(message, message_length).code) != 0) return status;
   int size = 0;
   std::size_t hash = 0;
   const bool changed = model_changed(size, hash);
@@ -671,7 +666,7 @@ Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& mess
             .code;
     return status;
   }
-  if (refuse_without_inertia(status, message, message_length)) return status;
+  if ((status = refuse_without_inertia(message, message_length).code) != 0) return status;
   int size = 0;
   std::size_t hash = 0;
   const bool changed = model_changed(size, hash);
@@ -690,7 +685,7 @@ Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& mess
   run_keep_model();
   PutBackAtEnd put_back;
   calc::progress().ts_run_start(a.duration, a.out_interval);
-  if (prepare_model(status, message, message_length) != 0) return status;
+  if ((status = prepare_model(message, message_length).code) != 0) return status;
   if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, a.dt_min, message, message_length);
       st != 0) {
     status = st;
@@ -833,7 +828,7 @@ Status calc_field_ts_init(float dt_min, float dt_max, float err_min, float err_m
             .code;
     return status;
   }
-  if (refuse_without_inertia(status, message, message_length)) return status;
+  if ((status = refuse_without_inertia(message, message_length).code) != 0) return status;
   if (ts_stepwise_open() == 1) ts_finish_open_run();
   int size = 0;
   std::size_t hash = 0;

@@ -18,11 +18,11 @@ void store_append_to_row(TsSysStore& st, int r, int d) {
 }
 
 // A new off-diagonal position (row r > column c) at the end of column c's list; every value
-// array 0 there. Returns the position, 0 when the store is full (status 2, nothing written).
-int store_new_position(TsSysStore& st, int r, int c, int last_in_col, int& status) {
+// array 0 there. Returns the position, 0 when the store is full (flag 2, nothing written).
+int store_new_position(TsSysStore& st, int r, int c, int last_in_col, int& flag) {
   const int d = st.next_free;
   if (d > st.capacity()) {
-    status = kTsSysFull;
+    flag = kTsSysFull;
     return 0;
   }
   st.reserve_slot(d);
@@ -40,7 +40,7 @@ int store_new_position(TsSysStore& st, int r, int c, int last_in_col, int& statu
   st.col[ts_at(d)] = c;
   st.row_next[ts_at(d)] = 0;
   st.next_free = d + 1;
-  if (st.next_free >= st.capacity()) status = kTsSysFull;
+  if (st.next_free >= st.capacity()) flag = kTsSysFull;
   return d;
 }
 
@@ -127,7 +127,7 @@ Status add_sys_entry_col(TsSysStore& st, TsSysValues v, int i, int j, double val
   return status;
 }
 
-double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& status) {
+double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& flag) {
   if (i == j) {
     if (i < 1 || i > st.n) return 0.0;  // the discard slot has no diagonal
     std::vector<double>& val = st.values(v);
@@ -140,7 +140,7 @@ double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double valu
   int last = 0;
   int k = store_find_in_column(st, r, c, last);
   if (k == 0) {
-    k = store_new_position(st, r, c, last, status);
+    k = store_new_position(st, r, c, last, flag);
     if (k == 0) return 0.0;
     if (r <= st.n) store_append_to_row(st, r, k);  // a row beyond n has no list
   }

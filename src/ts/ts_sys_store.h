@@ -80,12 +80,13 @@ Status add_sys_entry_col(TsSysStore& st, TsSysValues v, int i, int j, double val
 // Adds `value` to entry (i, j) (either order) of value array `v`, keeping column and row lists:
 // the diagonal for i = j; else the position of (max, min) in the column of min(i, j), or a new
 // one appended at the end of that column's list and of the row list of max(i, j) (every value
-// array 0 there). status = 2 when the next free position reaches the capacity (the entry just
-// added stays) and when a new position is refused because the store is full (nothing written).
-// Returns the new value of the entry (0 when refused). A diagonal beyond n (the discard slot
-// n + 1) and a column outside 1..n are not stored; a row may lie beyond n up to 80001 (the
-// pruning removes such entries before the solve).
-double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& status);
+// array 0 there). `flag` = 2 when the next free position reaches the capacity (the entry just
+// added stays) and when a new position is refused because the store is full (nothing written);
+// it is never cleared here, so that one flag gathers the additions of a whole assembly, as the
+// store flag of `add_sys_entry` does. Returns the new value of the entry (0 when refused). A
+// diagonal beyond n (the discard slot n + 1) and a column outside 1..n are not stored; a row
+// may lie beyond n up to 80001 (the pruning removes such entries before the solve).
+double add_sys_entry_ts(TsSysStore& st, TsSysValues v, int i, int j, double value, int& flag);
 
 // Removes entry (i, j) (either order): i = j sets the diagonal value of array `v` to 0; else the
 // position is unlinked from its column list and its row list. A hint >= 1 names the position

@@ -168,8 +168,8 @@ int set_wdg_coupling_dvp(std::string& message) {
   return 0;
 }
 
-int set_wdg_coupling_dcur(int offset, int& status, std::string& message) {
-  status = 0;
+Status set_wdg_coupling_dcur(int offset, int& rows, std::string& message) {
+  rows = 0;
   message.clear();
   TsSystem& sys = ts_system();
   TsDcurCoupling& dc = sys.dcur;
@@ -180,8 +180,7 @@ int set_wdg_coupling_dcur(int offset, int& status, std::string& message) {
   dc.tag.clear();
   dc.ele_area.clear();
   model::ModelDb& d = model::db();
-  if (model::get_numwb() == 0) return 0;
-  int rows = 0;
+  if (model::get_numwb() == 0) return {};
   int running = 0;  // bar elements of all voltage-fed bars so far
   if (static_cast<int>(sys.source_rows.size()) < offset) sys.source_rows.resize(static_cast<std::size_t>(offset));
   sys.source_rows.resize(static_cast<std::size_t>(offset));
@@ -226,9 +225,8 @@ int set_wdg_coupling_dcur(int offset, int& status, std::string& message) {
           }
           CplElement ce;
           if (!cpl_element_integrals(ele, ce)) {
-            status = kTsDistortedElement;
             message = cpl_distorted(ele, wb);
-            return rows;
+            return {kTsDistortedElement, message};
           }
           for (int k = 0; k < ce.n; ++k) {
             if (!cpl_has_equation(ce.nodes[k])) continue;
@@ -268,7 +266,7 @@ int set_wdg_coupling_dcur(int offset, int& status, std::string& message) {
     dc.ele_count[W] = meshed ? e_w : std::min(e_w, 1);
     if (meshed && e_w > 0) dc.extra_unknowns += e_w - 1;
   }
-  return rows;
+  return {};
 }
 
 int get_curr_windings(int offset) {

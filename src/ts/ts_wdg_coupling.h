@@ -46,9 +46,9 @@ int set_wdg_coupling_dvp(std::string& message);
 // `set_wdg_coupling_dcur`: after the `offset` rows of the massive conductors, one row per
 // winding of kind 2, 5 or 6 in the source-region lists and the compressed coupling rows (wires
 // merge a node's entries, voltage-fed bars keep one per element and node, tagged with the
-// element), with the bar elements and their areas. Returns the number of rows; `status` 0 or
-// kTsDistortedElement.
-int set_wdg_coupling_dcur(int offset, int& status, std::string& message);
+// element), with the bar elements and their areas. `rows` receives the number of rows; the
+// status is 0 or kTsDistortedElement (the rows made before the element are counted).
+Status set_wdg_coupling_dcur(int offset, int& rows, std::string& message);
 
 // `get_curr_windings`: appends every winding of kind 1 to the source-region lists after
 // `offset` rows; returns their number.

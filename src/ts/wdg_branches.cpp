@@ -167,14 +167,14 @@ void redraw_windings() {
 }
 
 // Coil side of kind 1 with the turns of the first subregion (no `given_turns`) or the given ones.
-void add_coil_side(float x, float y, int key, const float* given_turns, int direction,
-                   int connection, int& status, std::string& message) {
-  status = 0;
+Status add_coil_side(float x, float y, int key, const float* given_turns, int direction,
+                     int connection, std::string& message) {
+  int status = 0;
   message.clear();
-  if (control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return;
+  if (control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return status;
   std::vector<std::int32_t> list;
   int se = 0, s0 = 0;
-  if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return;
+  if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return status;
   const bool series = connection >= kConnectSeries;
 
   const WbFields w = read_wb_fields(key);
@@ -222,6 +222,7 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
   } else {
     redraw_windings();
   }
+  return status;
 }
 
 }  // namespace
@@ -341,16 +342,12 @@ Status lua_add_branch_to_wdg(float x, float y, int key, int& turns, int directio
 
 Status lua_add_to_wdg(float x, float y, int key, int direction, int connection,
                       std::string& message) {
-  int status = 0;
-  add_coil_side(x, y, key, nullptr, direction, connection, status, message);
-  return status;
+  return add_coil_side(x, y, key, nullptr, direction, connection, message).code;
 }
 
 Status lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
                          std::string& message) {
-  int status = 0;
-  add_coil_side(x, y, key, &turns, direction, connection, status, message);
-  return status;
+  return add_coil_side(x, y, key, &turns, direction, connection, message).code;
 }
 
 Status lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,

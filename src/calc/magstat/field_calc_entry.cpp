@@ -34,12 +34,12 @@ void zero_field() {
 }
 
 // The calculation of `calc_field_mag`.
-void solve_field(int& status, NoSources no_sources) {
+Status solve_field(NoSources no_sources) {
+  int status = 0;
   ControlState& c = control();
   SolverControl& sc = *state().calc.solver;
   NonlinState& ns = *state().calc.nonlin;
   StaticFieldState& sf = static_field();
-  status = 0;
   sf.node_prep_flag = 1;
   ns.extra_terms = 1;
   neqns() = 0;
@@ -75,16 +75,16 @@ void solve_field(int& status, NoSources no_sources) {
       status = 0;
     } else if (status == kStatusNoSources) {
       write_mess(" Model has no field sources: v-potential, currents or magnetization ");
-      return;
+      return status;
     }
     sf.field_calc_done = 1;
     sc.refine = 0;
-    return;
+    return status;
   }
   if (c.problem_type != kProblemMagnetodynamic) {
     write_mess(
         " Wrong problem type for this kind of calculation (mag_static or mag_dynamic only) ");
-    return;
+    return status;
   }
   model::scan_se_velocity();
   model::calc_model_extents();
@@ -92,7 +92,7 @@ void solve_field(int& status, NoSources no_sources) {
   if (magnets && c.field_freq > kFreqLimit) {
     write_mess(" Model has magnetization and frequency, calculation is not possible");
     status = kStatusAcMagnet;
-    return;
+    return status;
   }
   if (c.field_freq <= kFreqLimit) {
     // Without a frequency only motion is left to solve; with neither nothing is solved, and
@@ -107,6 +107,7 @@ void solve_field(int& status, NoSources no_sources) {
   }
   write_mess_at(22, 1, -75, "");
   sc.refine = 0;
+  return status;
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ Status calc_field_mag(NoSources no_sources) {
   control().harmonic_solution = false;
   KeptModel kept("field solution");
   try {
-    solve_field(status, no_sources);
+    status = solve_field(no_sources).code;
   } catch (const CloseRequest&) {
     kept.put_back();
     throw;

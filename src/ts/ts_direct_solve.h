@@ -71,7 +71,7 @@ const std::vector<TsSolveTimes>& ts_direct_times();
 
 // The first entry of the four lists outside the n x n system: status 309 with the message
 // naming the list, row and column (from 1); else 0 and the message cleared.
-int sparse_ts_check(int n, std::string& message);
+[[nodiscard]] int sparse_ts_check(int n, std::string& message);
 
 // `sparse_ts_rhs`: rhs := rhs + (C + f D) x_old.
 void sparse_ts_rhs(int scheme, int n, float dt, double* rhs, const double* x_old);
@@ -90,7 +90,8 @@ Status sparse_ts_ldlt_solve(int scheme, int n, float dt, const double* rhs, doub
 // step by conjugate gradients on the kept factors when `ts_direct_allow_reuse` allows it. The
 // systems of the current formulation are not definite: CHOLMOD's LL^T gives way to the LDLT.
 // Status 0, or 309 with x untouched.
-int sparse_ts_store_solve(const TsSysStore& st, TsSysValues v, int n, const double* rhs, double* x);
+[[nodiscard]] int sparse_ts_store_solve(const TsSysStore& st, TsSysValues v, int n,
+                                        const double* rhs, double* x);
 
 // `sparse_ts_lu_factor`: the LU factorisation of L, kept for `sparse_ts_lu_solve`. Status 0 or
 // 309.

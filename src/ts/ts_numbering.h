@@ -24,10 +24,10 @@ void ts_tie_slim_elements();
 // and `check_solver_ts`; then `n_field` and `n_eq` of `ts_state` (circuit unknowns only with
 // the direct solver and `lu_flag`) and the state vectors sized to them. A distorted conductor
 // element stops the set-up with its status.
-int set_eq_dvp_ts(std::string& message, int message_length);
+[[nodiscard]] int set_eq_dvp_ts(std::string& message, int message_length);
 
 // `set_eq_dcur_ts`: numbering as above, then the massive conductors, the flux- and voltage-fed
 // winding rows and the current-fed wires after the node equations.
-int set_eq_dcur_ts(std::string& message, int message_length);
+[[nodiscard]] int set_eq_dcur_ts(std::string& message, int message_length);
 
 }  // namespace quelm::ts

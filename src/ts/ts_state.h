@@ -163,7 +163,7 @@ Status alloc_arrays_ts(int mode, int new_capacity, std::string& message, int mes
 // Room for the columns of step `step`: when the step lies beyond the capacity, or the winding
 // table has grown beyond the rows, the arrays are enlarged in keep mode (the capacity by whole
 // blocks). Returns the status of `alloc_arrays_ts` (0 when nothing was needed).
-int ts_step_room(int step, std::string& message);
+[[nodiscard]] int ts_step_room(int step, std::string& message);
 
 // The state vectors and their histories sized to `n_eq` entries, zeroed.
 void size_vectors_ts();

@@ -445,7 +445,7 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
         x[ts_at(i)] += dt * xdot[ts_at(i)];
       }
     }
-    init_sys_ts(st, n);
+    (void)init_sys_ts(st, n);  // n was checked against the store's size above
     // The sources of the current-fed windings at this step (the element assembly reads them
     // from the superelements).
     ts_impressed_densities();
@@ -579,7 +579,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
       }
       set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
     }
-    init_sys_ts(st, n);
+    (void)init_sys_ts(st, n);  // n was checked against the store's size above
     if (not_init != 0) {
       for (int i = n_field + 1; i <= n; ++i) st.structure.values[ts_at(i)] = 1.0;
     } else {
@@ -642,7 +642,7 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
   if (not_init != 0) {
     // The consistent start of the circuit: its unknowns from the present currents, and the
     // right-hand side of its rows as the coupled matrix times that start.
-    init_sys_ts(st, n);
+    (void)init_sys_ts(st, n);  // n was checked against the store's size above
     std::fill(carry.rhs_carry.begin(), carry.rhs_carry.end(), 0.0);
     const TsCircuitStep cs{dt, dt, true};
     int ds = def_wd_aik_ts(st, cs, sys.groups, carry.num, carry.cur, carry.rhs_carry, carry.rhs_new);

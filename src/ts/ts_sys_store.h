@@ -69,7 +69,7 @@ TsSysStore& ts_sys_store();
 // Prepares an empty system of n unknowns: diagonal positions 1..n of all three value arrays,
 // their links and rhs(1..n) cleared, next_free = n + 1. n above 80000 is refused with
 // status 306 (the store is left as it was); status 0 otherwise.
-int init_sys_ts(TsSysStore& st, int n);
+[[nodiscard]] int init_sys_ts(TsSysStore& st, int n);
 
 // Adds `value` to entry (i, j) (either order) of value array `v` over the column lists only,
 // as `add_sys_entry` does for A: a new position is appended at the end of the column of

@@ -41,7 +41,7 @@ bool ts_bar_meshed(int key);
 // 3, 5, 6), one coupling entry per conductor element and node with an equation (bars
 // I_k d sigma / l, wires I_k d N / A), and the DC resistance of every winding, into
 // `ts_system()`. Returns 0, or kTsDistortedElement with the message naming the element.
-int set_wdg_coupling_dvp(std::string& message);
+[[nodiscard]] int set_wdg_coupling_dvp(std::string& message);
 
 // `set_wdg_coupling_dcur`: after the `offset` rows of the massive conductors, one row per
 // winding of kind 2, 5 or 6 in the source-region lists and the compressed coupling rows (wires

@@ -30,6 +30,6 @@ inline constexpr int kTurnedElement = 2;
 // only when the user agrees to "Nodes have neg. R-Co, shift to 0" (the unattended answer is
 // No; the refused nodes are marked). Returns 0 to go on, 1 when negative radii were left in
 // place. Outside r-z models returns `status` unchanged.
-int check_node_rco(int status);
+[[nodiscard]] int check_node_rco(int status);
 
 }  // namespace quelm::calc

@@ -35,7 +35,7 @@ Status calc_vp_it(float pass_relax);
 // resets the pass state (pass 0, reluctivity relaxation 0.3, tolerance `pass_tol`, residual
 // form, change norm 1) and runs `calc_vp_it` with node relaxation 0.5. Returns its status, or
 // 306 when the unknowns do not fit.
-int solve_first_pass(float pass_tol);
+[[nodiscard]] int solve_first_pass(float pass_tol);
 
 // `upd_node_vp`: rotates the history of the node potentials of equations 1..nn (the iterate
 // before := the previous iterate := VP), applies the mode with the solution x (0-based, x[i-1]

@@ -88,7 +88,7 @@ int snap_corner(AirgapCorners& ag, int k) {
 // A mesh failure of the band is reported through the meshing of all regions; the status stays.
 void mesh_band(float x, float y, std::string& msg, int& status) {
   status = mesh_se_at_point(x, y).code;
-  if (status > 0) mesh_all_regions(msg);
+  if (status > 0) (void)mesh_all_regions(msg);  // for its report: the band's status stays
 }
 
 // The two joining chains, end side (P0-P2) and start side (P1-P3).

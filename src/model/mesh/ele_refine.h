@@ -42,8 +42,8 @@ std::string refine_limit_text();
 Status refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
                        int& count, int work, int draw, int potential);
 // The same for whole lists, without start potentials; returns the status.
-int refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
-                    int draw);
+[[nodiscard]] int refine_ele_list(std::vector<std::int32_t>& elements,
+                                  std::vector<std::int32_t>& levels, int draw);
 
 // One pass over the first `count` entries: the distinct elements made in the pass go to
 // `result` with their level less one in `result_levels` (`result_count` their number). Status

@@ -79,7 +79,8 @@ int mesh_new_se(float x, float y, int& se, std::string& message) {
                                        : (order <= 1 ? kEleQuad4 : kEleQuad8);
   int nearest = 0;
   std::vector<std::int32_t> loop;
-  find_se_loop(x, y, nearest, loop);
+  // The driver walked this loop when it defined the superelement: it closes again.
+  (void)find_se_loop(x, y, nearest, loop);
   return mesh_region(se, std::abs(type), kind, order, ring, 0, loop, 1, message);
 }
 

@@ -222,7 +222,8 @@ Status mesh_se_short(float x, float y, int status_in) {
   int kind = kind_for(type, order);
   int nearest;
   std::vector<std::int32_t> outline;
-  find_se_loop(x, y, nearest, outline);
+  // The driver walked this loop when it defined the superelement: it closes again.
+  (void)find_se_loop(x, y, nearest, outline);
   status = mesh_region(se, type, kind, order, ring, 0, outline, 1, message);
   return status;
 }
@@ -340,7 +341,8 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
       const int chain_class = se_type_from_chains(cycle.chains);
       std::vector<std::int32_t> outline;
       int nearest;
-      find_se_loop(px, py, nearest, outline);
+      // The loop of the superelement just defined at this point closes again.
+      (void)find_se_loop(px, py, nearest, outline);
       const int result = mesh_loop_se(se, elem_order, improve, outline, free_mode, chain_class);
       control.coord_system = kCoordCartesian;
       if (result == 1) {

@@ -151,7 +151,8 @@ Status def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int imp
   }
   int nearest = 0;
   std::vector<std::int32_t> loop;
-  find_se_loop(x, y, nearest, loop);
+  // The driver walked this loop when it defined the superelement: it closes again.
+  (void)find_se_loop(x, y, nearest, loop);
   status = mesh_region(se, shape, kind, order, ring, improve, loop, 1, message);
   if (status != 0) {
     text = message;

@@ -128,7 +128,9 @@ void mesh_rotor(Ctx& c) {
   if (c.shaft)
     for (const SpPoint& seed : sp.sp_inner_seeds) mesh_at(turned(seed, c.turn));
   std::string message;
-  mesh_all_regions(message);
+  // A failure has been shown on the graphics message line; the rotor's build goes on as the
+  // regions refused at their points do (see mesh_at).
+  (void)mesh_all_regions(message);
 }
 
 void rotor_iron(Ctx& c) {

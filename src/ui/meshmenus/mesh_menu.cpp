@@ -179,7 +179,9 @@ bool Menu::automatic() {
     return true;
   }
   if (open < 0) return false;
-  model::mesh_all_se(c.mesh_order_setting, 1, 1);
+  // A region the generator refuses has been shown (" No Mesh_generation !!"); the menu keeps
+  // the mesh made so far, whose quality it tests next.
+  (void)model::mesh_all_se(c.mesh_order_setting, 1, 1);
   words().set_integer(kWordMeshState2, 1);
   store::save_par();
   fault_ = model::test_mesh_con();
@@ -335,7 +337,8 @@ void Menu::refine() {
       set_action("Refine Mesh");
       do {
         int success = 1;
-        model::refine_region_mesh(x, y, region_, elements, success, level);
+        // A refused refinement has put the mesh back and said why on the message line.
+        (void)model::refine_region_mesh(x, y, region_, elements, success, level);
       } while (pick(-6, x, y));
     }
   } else {
@@ -356,7 +359,9 @@ void Menu::refine() {
       model::sel_elements_region(std::span<const float>(px).first(m),
                                  std::span<const float>(py).first(m), elements, xm, ym);
       int success = 1;
-      if (!elements.empty()) model::refine_region_mesh(xm, ym, kRegionRange, elements, success, level);
+      // A refused refinement has put the mesh back and said why on the message line.
+      if (!elements.empty())
+        (void)model::refine_region_mesh(xm, ym, kRegionRange, elements, success, level);
     }
   }
   clear_row(23);

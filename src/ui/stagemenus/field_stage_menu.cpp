@@ -268,7 +268,9 @@ void fem_field(FieldStageWords& words, int& calc_flag) {
   for (int i = 0; i < windings; ++i) wdg.amplitude[static_cast<std::size_t>(i)] = 1.0f;
   const GraphicsOnScope graphics;
 
-  model::test_mesh_con();
+  // The quality test shows slim elements green and leaves the quality in the control words,
+  // which the protocol line below takes: its status adds nothing to that.
+  (void)model::test_mesh_con();
   io::FileUnits& u = *state().io.file_units;
   const float quality = c.ctrl_word_block.real(kWordMeshFactor);
   store::write_protocol(u.protocol_unit, u.protocol_name, mesh_quality_line(quality));

@@ -541,7 +541,9 @@ void Menu::run() {
         set_action("");
         return;
       case kSave:
-        model::test_mesh_con();
+        // The quality test marks slim elements and keeps the quality in the control words,
+        // which are saved with the model: its status adds nothing to that.
+        (void)model::test_mesh_con();
         store::save_wrkbuf();
         store::save_par();
         set_action("");

@@ -20,7 +20,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "slot36_wound.h"
-#include "ts/ts_direct_solve.h"
+#include "ts_step_counters.h"
 #include "ts/ts_runs.h"
 #include "ts/ts_state.h"
 
@@ -46,8 +46,8 @@ void BM_TsPmSteps(benchmark::State& st) {
     }
   };
   const std::filesystem::path kept = bench::enter_temp_folder("quelm_bench_ts_pm_steps");
-  int nodes = 0, steps = 0;
-  double seconds = 0.0, passes = 0.0, analyses = 0.0, factorisations = 0.0, cg = 0.0;
+  int nodes = 0;
+  bench::TsStepCounters counted;
   for (auto _ : st) {
     st.PauseTiming();
     lua_State* L = bench::slot36_wound_machine(st, settings(nonlinear).c_str(), nodes);
@@ -63,33 +63,21 @@ void BM_TsPmSteps(benchmark::State& st) {
       st.SkipWithError(msg.c_str());
       break;
     }
-    const int steps0 = ts::ts_state().step;
-    const long long passes0 = ts::ts_state().passes;
-    const long analyses0 = ts::ts_direct_analyses(), factorisations0 = ts::ts_direct_factorisations();
-    const long cg0 = ts::ts_direct_reuse_iterations();
+    counted.begin();
     const ts::TsRunArgs run{4, timed * dt, 0.999f * dt, dt, dt, 0.01f, 0.1f};
     st.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     run_in_time(run, end, status, msg);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     st.PauseTiming();
     if (status != 0) {
       st.SkipWithError(msg.c_str());
       break;
     }
-    steps = ts::ts_state().step - steps0;
-    passes = static_cast<double>(ts::ts_state().passes - passes0);
-    analyses = static_cast<double>(ts::ts_direct_analyses() - analyses0);
-    factorisations = static_cast<double>(ts::ts_direct_factorisations() - factorisations0);
-    cg = static_cast<double>(ts::ts_direct_reuse_iterations() - cg0);
+    counted.end(seconds);
     st.ResumeTiming();
   }
-  st.counters["steps_per_s"] = seconds > 0.0 ? steps / seconds : 0.0;
-  st.counters["passes_per_step"] = passes / std::max(1, steps);
-  st.counters["analyses_per_step"] = analyses / std::max(1, steps);
-  st.counters["factorisations_per_step"] = factorisations / std::max(1, steps);
-  st.counters["kept_factor_iterations_per_step"] = cg / std::max(1, steps);
-  st.counters["steps"] = steps;
+  counted.report(st);
   bench::finish_slot36_run(st, kept, nodes);
 }
 

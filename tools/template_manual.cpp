@@ -887,7 +887,7 @@ const std::map<std::string_view, const char*>& descriptions() {
       {"leak_dist_wind", "Computes the end-winding leakage inductances of a distributed winding, as leak_tooth_wind."},
       {"leak_evol_wind", "Computes the end-winding leakage inductances of an involute end winding, as leak_tooth_wind."},
       // run_models.
-      {"mult_cal_fast", "The fast multi-position calculation: the field over the move path (the rotor turned over `m.range_phi` degrees from `m.phi_start`, or moved along x and y) in `m.nu_move_steps` steps, with current steps, force paths, skew and iron losses; writes the multi-position result file."},
+      {"mult_cal_fast", "The fast multi-position calculation: the field over the move path (the rotor turned from `m.phi_start` to the end angle `m.range_phi`, degrees, or moved along x and y) in `m.nu_move_steps` steps, with current steps, force paths, skew and iron losses; writes the multi-position result file."},
       {"mult_cal_f_cur", "The fast multi-position calculation as mult_cal_fast, with the current from the winding current of the waveform file and an exciting current."},
       {"cogg_calc", "The cogging torque over the rotor positions without current; the no-load flux gives the current angle of every winding, which it writes into the current-waveform file."},
       {"torq_calc", "The torque over the move path with the current of the current-waveform file at given magnet and winding temperatures."},

@@ -24,6 +24,7 @@
 #include "model/db/model_db.h"
 #include "model/materials/mc_reluct.h"
 #include "model/materials/mech_model_data.h"
+#include "model/windings/wdg_circuit_data.h"
 #include "model/windings/winding_data.h"
 #include "ts/slide_interface.h"
 #include "ts/ts_curves.h"
@@ -313,14 +314,58 @@ int size_step_arrays(int mode, float duration, float dt_min, std::string& messag
   return alloc_arrays_ts(mode, cap, message, message_length).code;
 }
 
+// The longest step the mechanical equation J dw/dt = T - T_load holds with the torque of the
+// field taken at the step before (the speed follows it explicitly): one in which the rotor's
+// swing about the angle where its torque vanishes stays stable, dt below sqrt(J / (p |T|))
+// (half the limit 2 sqrt(J / K) with the stiffness K = p |T| of the torque over the angle), and
+// in which the speed changes by at most 20 % of the speed of the sources' field (the slip of an
+// induction machine changes its torque steeply: a step that jumps further swings the speed
+// ever wider). 0 when nothing limits it.
+double mechanical_step_limit(float torque) {
+  const TsState& s = ts_state();
+  const double j = s.inertia, t = std::fabs(static_cast<double>(torque));
+  if (!(j > 0.0) || !(t > 0.0)) return 0.0;
+  const MachineParam& m = *state().base.machine;
+  const double pairs = std::max(1, m.num_pol_pair);
+  double limit = std::sqrt(j / (pairs * t));
+  float frequency = 0.0f;
+  const model::WbTable& wb = model::db().wb_table;
+  for (int key = 1; key <= wb.hwm; ++key) {
+    if (!wb.in_use(key)) continue;
+    int form = 0, type = 0;
+    float amplitude = 0.0f, phase = 0.0f, f = 0.0f;
+    model::get_ext_source(key, form, type, amplitude, phase, f);
+    frequency = std::max(frequency, std::fabs(f));
+  }
+  if (frequency > 0.0f) limit = std::min(limit, 0.2 * kTwoPiDouble * frequency / pairs * j / t);
+  return limit;
+}
+
 // The speed and angle of accepted step c (c >= 2) from the prescribed speed or the mechanical
-// equation; false when the speed iteration fails.
-bool step_mechanics(int c, float dt) {
+// equation; false with the reason in `why` when the speed cannot follow.
+bool step_mechanics(int c, float dt, std::string& why) {
   TsState& s = ts_state();
   const float w_old = hist(s.speed_hist, c - 1);
   if (s.calc_mode == 1 && state().base.machine->fc_radius > 0.0f) {
+    const auto& lc = s.load_coef;
+    const float net = hist(s.torque_hist, c) - (lc[0] + lc[1] * w_old + lc[2] * w_old * w_old +
+                                                lc[3] * w_old * w_old * w_old);
+    if (const double limit = mechanical_step_limit(net); limit > 0.0 && dt > limit) {
+      char text[320];
+      std::snprintf(text, sizeof text,
+                    "The rotor's moment of inertia of %g kg m2 (set_ext_torque) cannot follow "
+                    "steps of %g s: at the torque of %.4g N m the speed needs steps of at most "
+                    "%.3g s",
+                    static_cast<double>(s.inertia), static_cast<double>(dt),
+                    static_cast<double>(net), limit);
+      why = text;
+      return false;
+    }
     float w = 0.0f;
-    if (!ts_speed_iteration(w_old, dt, hist(s.torque_hist, c), w, speed_accel())) return false;
+    if (!ts_speed_iteration(w_old, dt, hist(s.torque_hist, c), w, speed_accel())) {
+      why = kTsSpeedIterMsg;
+      return false;
+    }
     hist(s.speed_hist, c) = w;
   } else {
     hist(s.speed_hist, c) = speed_rad() + speed_accel() * s.time;
@@ -330,65 +375,146 @@ bool step_mechanics(int c, float dt) {
 }
 
 // The interface ties each of its copies to two rotor nodes by linear interpolation between
-// them; only at whole pitches is the tie exact, and between them the interpolation carries an
-// error into the field at the gap and its torque. A run at a prescribed speed in fixed steps
-// that do not turn the rotor by whole pitches is told so, with the step that would.
-// A run at a prescribed speed in fixed steps whose step turns the rotor by a part of a pitch
-// of the sliding interface: between whole pitches the interface is not conforming and the
-// torque of such steps was 6 to 11 % of its peak off the static torque at the same angle.
-// Such a run is refused with the step that turns the rotor by whole pitches (status 5, the
-// text in `message`); 0 for every other run (a speed that follows the mechanics, steps of
-// varying length, a rotor at rest, no interface).
-int refuse_interface_steps(float dt_min, float dt_max, std::string& message) {
+// them; only at whole pitches is the tie exact, and between them the interface is not
+// conforming: the torque of steps that turned the rotor by a part of a pitch was 6 to 11 % of
+// its peak off the static torque at the same angle. A run at a prescribed speed through the
+// interface therefore takes steps of whole pitches only: fixed steps must be whole pitches, and
+// the lengths a varying step may take are whole pitches from the first above the smallest step
+// to the last below both the largest step and the output interval. `pitch_time` is 0 where no
+// such rule holds (a speed that follows the mechanics, a rotor at rest, no interface).
+struct WholePitchSteps {
+  double pitch_time = 0.0;  // s the rotor takes for one pitch
+  int fewest = 1, most = 1;  // pitches a step, smallest and largest
+
+  bool active() const { return pitch_time > 0.0; }
+  float length(int pitches) const { return static_cast<float>(pitches * pitch_time); }
+  // The whole-pitch length a step length proposed after a step of `before` comes to: a
+  // shorter one at least one pitch shorter, a longer one at least one pitch longer.
+  float quantised(float proposed, float before) const {
+    const double p = proposed / pitch_time, b = std::round(before / pitch_time);
+    int n = static_cast<int>(std::floor(p + 1e-3));
+    if (proposed > before * (1.0f + 1e-4f)) n = std::max(n, static_cast<int>(b) + 1);
+    if (proposed < before * (1.0f - 1e-4f)) n = std::min(n, static_cast<int>(b) - 1);
+    return length(std::clamp(n, fewest, most));
+  }
+};
+
+// The pitch of the interface and the time of one pitch at the prescribed speed (0 when the
+// rule does not hold).
+double interface_pitch(double& pitch_time) {
   const SlideInterface& si = ts_system().slide;
-  const TsState& s = ts_state();
-  if (s.calc_mode == 1 || si.copies < 2 || si.positions < 1 || dt_min != dt_max) return 0;
+  pitch_time = 0.0;
+  if (ts_state().calc_mode == 1 || si.copies < 2 || si.positions < 1) return 0.0;
   const double pitch = (si.angle[static_cast<std::size_t>(si.copies - 1)] - si.angle[0]) /
                        (si.copies - 1);
-  const double turn = std::fabs(static_cast<double>(speed_rad()) * dt_max);
-  if (!(pitch > 0.0) || !(turn > 0.0)) return 0;
-  const double pitches = turn / pitch;
+  const double speed = std::fabs(static_cast<double>(speed_rad()));
+  if (!(pitch > 0.0) || !(speed > 0.0)) return 0.0;
+  pitch_time = pitch / speed;
+  return pitch;
+}
+
+// "a step of ... turns the rotor by ... pitches ...; a step of ... s turns it by N".
+std::string between_pitches_text(double step, double pitch, double pitch_time) {
+  const double pitches = step / pitch_time;
   const double whole = std::max(1.0, std::round(pitches));
-  if (std::fabs(pitches - std::round(pitches)) <= 1e-3 && pitches >= 0.5) return 0;
   char text[320];
   std::snprintf(text, sizeof text,
                 "a step of %g s turns the rotor by %.4f pitches of the sliding interface "
                 "(%.4f degrees): between whole pitches the interface interpolates and its "
                 "torque carries the interpolation error; a step of %g s turns it by %g",
-                static_cast<double>(dt_max), pitches, pitch * 180.0 / kPiDouble,
-                static_cast<double>(dt_max) * whole / pitches, whole);
-  message = text;
+                step, pitches, pitch * 180.0 / kPiDouble, whole * pitch_time, whole);
+  return text;
+}
+
+bool whole_pitches(double step, double pitch_time) {
+  const double pitches = step / pitch_time;
+  return std::fabs(pitches - std::round(pitches)) <= 1e-3 && pitches >= 0.5;
+}
+
+// The whole-pitch steps of a run of the vector-potential formulation (steps of `dt_min` to
+// `dt_max`, records at `out_interval`), or status 5 with the refusal in `message`: fixed steps
+// that are not whole pitches, or varying ones among which no whole pitch fits.
+int whole_pitch_steps(float dt_min, float dt_max, float out_interval, WholePitchSteps& steps,
+                      std::string& message) {
+  steps = WholePitchSteps{};
+  double tau = 0.0;
+  const double pitch = interface_pitch(tau);
+  if (!(tau > 0.0)) return 0;
+  if (dt_min == dt_max) {
+    if (!whole_pitches(dt_max, tau)) {
+      message = between_pitches_text(dt_max, pitch, tau);
+      return kTsBetweenPitchesStatus;
+    }
+    return 0;  // the steps are the length asked for
+  }
+  const double longest = out_interval > 0.0f ? std::min(dt_max, out_interval) : dt_max;
+  const int most = static_cast<int>(std::floor(longest / tau + 1e-3));
+  const int fewest = std::max(1, static_cast<int>(std::ceil(dt_min / tau - 1e-3)));
+  if (most < 1 || fewest > most) {
+    message = between_pitches_text(most < 1 ? longest : dt_min, pitch, tau);
+    if (most < 1 && longest < dt_max) message += " (a step is no longer than the output interval)";
+    return kTsBetweenPitchesStatus;
+  }
+  steps.pitch_time = tau;
+  steps.fewest = fewest;
+  steps.most = most;
+  return 0;
+}
+
+// The current formulation takes every step at `dt_min`: that step must be whole pitches.
+int refuse_dcur_steps(float dt_min, std::string& message) {
+  double tau = 0.0;
+  const double pitch = interface_pitch(tau);
+  if (!(tau > 0.0) || whole_pitches(dt_min, tau)) return 0;
+  message = between_pitches_text(dt_min, pitch, tau);
   return kTsBetweenPitchesStatus;
 }
 
-// The predicted rotor angle of the step after step k.
-float predict_angle(float dt) {
+// The rotor angle of the step after step k, at the time its sources are taken: `advance` is
+// the time from step k (or the start) to them, 0 for a new field at the present time. The rotor
+// stands where it is at that time, so that the field of a step sees its sources and its rotor
+// at one instant; the angle of a step that computes a new field of the start is the start
+// angle.
+float predict_angle(float advance) {
   TsState& s = ts_state();
   const int k = s.step;
   if (k <= 0) {
     hist(s.speed_hist, 1) = speed_rad();
     hist(s.angle_hist, 1) = s.rotor_angle0 / 180.0f * kRunPi;
-    return hist(s.speed_hist, 1) * dt + hist(s.angle_hist, 1);
+    return hist(s.speed_hist, 1) * advance + hist(s.angle_hist, 1);
   }
   const float w = hist(s.speed_hist, k);
-  const float v = s.calc_mode == 1 ? w + (speed_accel() + s.start_accel) / 2.0f * dt
-                                   : w + speed_accel() * dt;
-  return hist(s.angle_hist, k) + (v + w) / 2.0f * dt;
+  const float v = s.calc_mode == 1 ? w + (speed_accel() + s.start_accel) / 2.0f * advance
+                                   : w + speed_accel() * advance;
+  return hist(s.angle_hist, k) + (v + w) / 2.0f * advance;
 }
 
-// Output after step `step` at the interval.
-void step_output(float duration, float out_interval, float& t_out) {
+// The rotor angle of accepted step c: the first column of a run holds the angle its field was
+// computed at; the later ones follow the mechanics over the time from the step before.
+bool record_rotor(int c, float theta, float advance, std::string& why) {
+  TsState& s = ts_state();
+  if (c < 2) {
+    hist(s.angle_hist, c) = theta;
+    return true;
+  }
+  return step_mechanics(c, advance, why);
+}
+
+// Output after step `step` at the interval; whether the step was written.
+bool step_output(float duration, float out_interval, float& t_out) {
   TsState& s = ts_state();
   if (duration < out_interval) {
     s.written = 0;
-    return;
+    return false;
   }
   const float t = hist(s.t_hist, s.step);
   if (s.written == 0 || t >= t_out) {
     write_data(s.step);
     s.written = 1;
     t_out = (std::trunc(t / out_interval) + 1.0f) * out_interval;
+    return true;
   }
+  return false;
 }
 
 float first_t_out(float out_interval) {
@@ -553,11 +679,14 @@ Status calc_field_ts_dvp(const TsRunArgs& a, float& end_time, std::string& messa
     status = fail(message, message_length, rs, "Time-stepping buffer refused").code;
     return status;
   }
-  if (std::string why; refuse_interface_steps(a.dt_min, a.dt_max, why) != 0) {
+  WholePitchSteps pitch_steps;
+  if (std::string why; whole_pitch_steps(a.dt_min, a.dt_max, a.out_interval, pitch_steps, why) != 0) {
     status = fail(message, message_length, kTsBetweenPitchesStatus, why).code;
     return status;
   }
-  if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, a.dt_min, message, message_length);
+  const float dt_min = pitch_steps.active() ? pitch_steps.length(pitch_steps.fewest) : a.dt_min;
+  const float dt_max = pitch_steps.active() ? pitch_steps.length(pitch_steps.most) : a.dt_max;
+  if (const int st = size_step_arrays(mode == 0 ? 0 : 1, a.duration, dt_min, message, message_length);
       st != 0) {
     status = st;
     return status;
@@ -592,8 +721,9 @@ Status calc_field_ts_dvp(const TsRunArgs& a, float& end_time, std::string& messa
   show_progress(0.0f);
   int repeat = 1;
   const int slices = std::max(1, s.n_slices);
-  while (end_time > s.time + 0.5f * a.dt_min) {
-    dt_try = std::min(std::max(dt_try, a.dt_min), a.dt_max);
+  while (end_time > s.time + 0.5f * dt_min) {
+    dt_try = std::min(std::max(dt_try, dt_min), dt_max);
+    if (pitch_steps.active()) dt_try = pitch_steps.quantised(dt_try, s.dt);
     s.dt = dt_try;
     const float t_src = s.not_init == 1 ? s.time : s.time + dt_try;
     status = set_ts_sources(t_src, message, message_length).code;
@@ -603,11 +733,11 @@ Status calc_field_ts_dvp(const TsRunArgs& a, float& end_time, std::string& messa
       message = ts_message(kTsAllocMsg, message_length);
       return status;
     }
-    const float theta = predict_angle(s.dt);
+    const float advance = t_src - s.time;
+    const float theta = predict_angle(advance);
     const TsDvpStep& solve = get_solver_flag() == 1 ? s.services.step_dvp : s.services.step_dvp_it;
     int st = 0;
-    st = solve(s.step, dt_try, dt_used, repeat, a.err_min, a.err_max, a.dt_min, a.dt_max, theta)
-             .code;
+    st = solve(s.step, dt_try, dt_used, repeat, a.err_min, a.err_max, dt_min, dt_max, theta).code;
     if (st != 0) {
       status = fail_step(message, message_length).code;
       return status;
@@ -620,7 +750,6 @@ Status calc_field_ts_dvp(const TsRunArgs& a, float& end_time, std::string& messa
       repeat = 0;
       continue;
     }
-    const float dt = s.dt;
     s.step += 1;
     s.time = t_src;
     repeat = 0;
@@ -636,8 +765,8 @@ Status calc_field_ts_dvp(const TsRunArgs& a, float& end_time, std::string& messa
       }
       hist(s.torque_hist, c) = torque;
     }
-    if (c >= 2 && !step_mechanics(c, dt)) {
-      status = fail(message, message_length, 3, kTsSpeedIterMsg).code;
+    if (std::string why; !record_rotor(c, theta, advance, why)) {
+      status = fail(message, message_length, 3, why).code;
       return status;
     }
     hist(s.t_hist, c) = s.time;
@@ -723,7 +852,7 @@ Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& mess
     status = fail(message, message_length, rs, "Time-stepping buffer refused").code;
     return status;
   }
-  if (std::string why; refuse_interface_steps(a.dt_min, a.dt_max, why) != 0) {
+  if (std::string why; refuse_dcur_steps(a.dt_min, why) != 0) {
     status = fail(message, message_length, kTsBetweenPitchesStatus, why).code;
     return status;
   }
@@ -755,13 +884,22 @@ Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& mess
     const int circuits = ts_system().groups.extra_eq;
     d.n_unknown += circuits;
     s.n_field = slices * d.n_node;
-    s.n_eq = (d.n_unknown - d.n_node) + slices * d.n_node;
-    size_vectors_ts();
+    const int n_eq = (d.n_unknown - d.n_node) + slices * d.n_node;
+    // A continued run goes on from the state of the last step: its potentials, their rates
+    // and the circuit unknowns give the next step its terms of the step before (zeroed, the
+    // first continued step saw the whole field rise within it: its voltage was the flux of
+    // that rise).
+    const bool continues = s.not_init == 0 && n_eq == s.n_eq &&
+                           s.x.size() >= static_cast<std::size_t>(n_eq) &&
+                           s.xdot.size() >= static_cast<std::size_t>(n_eq);
+    s.n_eq = n_eq;
+    if (!continues) size_vectors_ts();
   }
   state().calc.nonlin->pass = 1;
   show_progress(0.0f);
   float dt_next = s.dt, dt_used = s.dt;
   int step_flag = 1;
+  int last_written = 0;
   while (end_time > s.time + a.dt_min) {
     s.dt = a.dt_min;
     dt_next = a.dt_min;
@@ -773,7 +911,8 @@ Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& mess
       message = ts_message(kTsAllocMsg, message_length);
       return status;
     }
-    const float theta = predict_angle(s.dt);
+    const float advance = t_src - s.time;
+    const float theta = predict_angle(advance);
     int st = 0;
     st = s.services
              .step_dcur(s.step, dt_next, dt_used, step_flag, a.err_min, a.err_max, a.dt_min,
@@ -798,8 +937,8 @@ Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& mess
       }
       hist(s.torque_hist, c) = torque;
     }
-    if (c >= 2 && !step_mechanics(c, s.dt)) {
-      status = fail(message, message_length, 3, kTsSpeedIterMsg).code;
+    if (std::string why; !record_rotor(c, theta, advance, why)) {
+      status = fail(message, message_length, 3, why).code;
       return status;
     }
     if (step_flag > 0) step_flag -= 1;
@@ -807,9 +946,12 @@ Status calc_field_ts_dcur(const TsRunArgs& a, float& end_time, std::string& mess
     show_progress(a.duration > 0.0f ? (s.time - t_start) * 100.0f / a.duration : 100.0f);
     write_mess_at(18, 22, 13, io::fmt_string("(E13.5)", s.time));
     display_data(end_time);
-    step_output(a.duration, a.out_interval, t_out);
+    last_written = step_output(a.duration, a.out_interval, t_out) ? s.step : last_written;
   }
-  if (s.written == 1 && end_time + 0.5f * a.out_interval > t_out) write_data(s.step);
+  // The last step closes the files when the interval left it out; a step written already is
+  // not written twice (a record repeated weighs twice in what is worked out from the files).
+  if (s.written == 1 && end_time + 0.5f * a.out_interval > t_out && last_written != s.step)
+    write_data(s.step);
   set_recorded_curdens();
   run_save_buffer();
   s.have_state = 1;

@@ -466,7 +466,9 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
   }
   set_vp_ts(xdot, sf.eq_node, sf.pairs, m, 0);
   ts_wdg_currents_dvp(x, w.i_now, w.i_before);
-  if (step > 0) {
+  // The voltages are the flux change of the step: from the field of the step before, also the
+  // first step of a run from the field of the start; a field from zero has none.
+  if (w.continued) {
     ts_wdg_flux();
     ts_wdg_voltage(dt, w.i_now, w.i_before);
   }

@@ -102,7 +102,7 @@ class ItPasses {
       }
       if (nl_.pass >= 26 && nl_.pass <= 35) sc_.relax_fact = 0.3f;
       if (nl_.pass >= 36 && nl_.pass <= 45) sc_.relax_fact = 0.25f;
-      if (nl_.pass >= 46) sc_.relax_fact = 0.2f;
+      if (nl_.pass >= 46) sc_.relax_fact = late_relaxation();
     }
   }
 
@@ -223,13 +223,17 @@ class ItPasses {
       sc_.maxit = 2;
       newton_ = true;
     }
-    if (nl_.pass <= 3 || nl_.norm > sc_.maxcop) {
+    // The change is that of the relaxed permeabilities: below the relaxation of 0.2 it is
+    // taken at that relaxation, so that a more strongly relaxed pass does not end a step that
+    // has not settled.
+    const float norm = nl_.pass >= 46 ? nl_.norm * 0.2f / late_relax_ : nl_.norm;
+    if (nl_.pass <= 3 || norm > sc_.maxcop) {
       postit_ = false;
     } else if (postit_) {
       return false;
     }
     if (!(nonlin_ && nl_.pass <= maxit_loc_)) return false;
-    if (nl_.pass == maxit_loc_ || nl_.norm < sc_.maxcop) {
+    if (nl_.pass == maxit_loc_ || norm < sc_.maxcop) {
       postit_ = true;
       nl_.final_flag = 1;
       newton_ = true;
@@ -245,9 +249,28 @@ class ItPasses {
     resmax_ = newton_ ? std::min(resmax_ + 3e-7f, 1e-4f) : std::max(1e-6f, resmax_ - 1e-7f);
   }
 
+  // The relaxation from pass 46 on: 0.2, halved (down to 0.05) whenever five passes have not
+  // halved the permeability change. Saturated elements settle into a two-pass cycle at 0.2 on
+  // fine meshes (the change stays at 4e-4 to 7e-4, above `maxcop`), and such steps ran to the
+  // pass limit: the example's machine at 10 841 nodes on the M330 curve took 300 passes a step.
+  float late_relaxation() {
+    if (nl_.pass == 46) {
+      late_relax_ = 0.2f;
+      late_norm_ = nl_.norm;
+      late_passes_ = 0;
+    } else if (++late_passes_ >= 5) {
+      if (nl_.norm > 0.8f * late_norm_) late_relax_ = std::max(0.05f, 0.5f * late_relax_);
+      late_norm_ = nl_.norm;
+      late_passes_ = 0;
+    }
+    return late_relax_;
+  }
+
   calc::NonlinState& nl_;
   calc::SolverControl& sc_;
   bool nonlin_;
+  float late_relax_ = 0.2f, late_norm_ = 1.0f;
+  int late_passes_ = 0;
   int maxit_loc_ = 0;
   bool newton_ = false;
   bool postit_ = false;
@@ -514,10 +537,10 @@ int calc_vp_ts_dvp_it(int step, std::vector<double>& x, std::vector<double>& xdo
     }
     set_vp_ts(xdot, sf.eq_node, sf.pairs, slices, 0);
     ts_wdg_currents_dvp(x, w.i_now, w.i_before);
-    if (step > 0) {
-      ts_wdg_flux();
-      ts_wdg_voltage(dt, w.i_now, w.i_before);
-    }
+    // A step from a field of the start (the first of a run) has its voltages as every later
+    // one: the flux change from that field.
+    ts_wdg_flux();
+    ts_wdg_voltage(dt, w.i_now, w.i_before);
   }
   set_vp_ts(x, sf.eq_node, sf.pairs, slices, 1);
   return status;
@@ -654,6 +677,10 @@ int calc_vp_ts(int step, std::vector<double>& x, std::vector<double>& xdot,
       write_mess(kItFullMsg);
       return calc::kStatusTooLarge;
     }
+    // The coupling eliminates the interface's copies again and clears their potentials: they
+    // come back from the rotor nodes they are tied to, or the field of the start (its torque in
+    // the gap, its flux linkages) lacks them.
+    ts_slave_potentials(deps, x, n);
     ts_sys_prune(st);
     for (int i = n_field + 1; i <= n; ++i) st.rhs[ts_at(i - 1)] = 0.0;
     ts_wdg_init_unknowns(x, sys.groups, carry.num, carry.cur);

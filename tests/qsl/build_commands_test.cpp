@@ -91,7 +91,10 @@ TEST_F(ModelCommandTest, FailingBackEndsRaiseScriptErrorsWithTheirMessages) {
       {"def_wdg_material(9, 1, 1, 60, 100)", "def_wdg_material_lin(), Winding key not exist"},
       {"del_nc_single(999)", "del_nc_single(), Node chain key not exist"},
       {"force_torque(1, 2)", "force_torque(), wrong number of arguments"},
-      {"def_bcond_vpo(1, 1, 2, 2)", "def_bcond_vpo(), This node is not a boundary node!"},
+      {"def_bcond_vpo(0, 0, 40, 0)", "def_bcond_vpo(), This node is not a boundary node!"},
+      // 1 mm inside the block is on no node chain (it was taken as the block's corner).
+      {"def_bcond_vpo(1, 1, 2, 2)",
+       "def_bcond_vpo(), Point (1, 1) lies on no node chain (1 from the nearest, more than 0.438)"},
       {"def_mat_pm(20, 20, 'red', 1.2, 1.05, 0, 'parallel', 100, 1, 1)",
        "def_mat_pm(), wrong number of arguments"},
   };

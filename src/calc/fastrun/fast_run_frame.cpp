@@ -69,6 +69,14 @@ void FastRun::restore_switches() const {
 
 bool FastRun::batch() const { return control().batch_mode != 0; }
 
+std::string fast_run_refusal(int status, const std::string& reason, const char* failed) {
+  if (status != kRunRefused) return failed;
+  std::string text(trimmed(reason));
+  for (char& ch : text)
+    if (ch == '\n') ch = ' ';
+  return text.empty() ? std::string(kFastRunPathWrong) : text;
+}
+
 void FastRun::say(std::string_view text) {
   if (records_.message_len <= 0) return;
   const auto n = static_cast<std::size_t>(records_.message_len);

@@ -33,6 +33,10 @@ inline constexpr const char* kFastRunPathError = "Error in move or force path in
 // The messages the drivers share.
 inline constexpr const char* kFastRunPathWrong =
     " Problem with move path definition, co_system wrong ";
+// The message of a multi-position run that did not complete: a refusal of its set-up says its
+// own reason (a stroke backwards, no element along the path ...), kFastRunPathWrong when it gave
+// none; any other failure `failed`.
+std::string fast_run_refusal(int status, const std::string& reason, const char* failed);
 inline constexpr const char* kFastRunNoWindings = " windings not defined ";
 inline constexpr const char* kFastRunNoPocFile = " No files or Error in read file xx.poc ";
 inline constexpr const char* kFastRunPolesZero = " number of poles or poles simulated zero  ";

@@ -556,13 +556,7 @@ void TorqueDriver::solve() {
 void TorqueDriver::results(bool done, const MultiRunArgs& args, int run_status) {
   if (!done) {
     status_ = run_status;
-    run_.say(run_status == kRunRefused ? kFastRunPathWrong : kRunFailed);
-    if (!args.message.empty()) {
-      std::string detail = std::string(trimmed(run_.records().message)) + " " + args.message;
-      for (char& ch : detail)
-        if (ch == '\n') ch = ' ';
-      run_.say(detail);
-    }
+    run_.say(fast_run_refusal(run_status, args.message, kRunFailed));
     return;
   }
   run_.write_run_count_lines(group_, entry_);

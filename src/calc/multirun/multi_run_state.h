@@ -31,6 +31,8 @@
 
 namespace quelm::calc {
 
+struct PathSlot;
+
 inline std::size_t count_of(int n) { return static_cast<std::size_t>(n > 0 ? n : 0); }
 
 // The relaxation of the reluctivities a run's solutions start from.
@@ -132,12 +134,15 @@ class MultiRun {
   // stopped at a coil-side centre outside the mesh.
   bool phase_windings(int inside);
   void machine_factors();
-  void movement_kind();
+  bool movement_kind();
   void set_steps();
   bool arrange_paths();
   bool first_move();
   void loss_setup();
   bool trace_move_path();
+  // Traces the path through the mesh (its elements in `trace`); refuses a path not in air and,
+  // when `need_elements`, one through no element.
+  bool path_in_air(const PathSlot& path, std::vector<std::int32_t>& trace, bool need_elements = true);
   void fail_on_path(std::string_view text);
   void set_up_skew_and_titles();
 

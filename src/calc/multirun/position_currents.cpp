@@ -130,14 +130,18 @@ void MultiRun::pass_head(int p, int c, int k) {
 
 void MultiRun::coil_current(int c) {
   const float step_factor = mc_.currents[static_cast<std::size_t>(c - 1)];
-  float coil = wdg_.currents[0] * present_factor_;
-  if (mc_.parallel_flag == 0) coil *= run_parallel_windings();
-  largest_coil_current_ = std::max(largest_coil_current_, std::fabs(coil));
   const bool recompute =
       (mc_.exc_kind == 1 || mc_.exc_kind == 3) &&
       (currents_from_shapes(mc_.current_source) || (mc_.current_source == 4 && mc_.num_windings > 0));
+  // The current step's factor before the coil current it scales: the status line shows the
+  // largest coil current of the positions solved so far, this one's included (taken with the
+  // factor of the step before, the first position of a run showed 0 and a run in time never
+  // its peak).
+  if (recompute) present_factor_ = step_factor;
+  float coil = wdg_.currents[0] * present_factor_;
+  if (mc_.parallel_flag == 0) coil *= run_parallel_windings();
+  largest_coil_current_ = std::max(largest_coil_current_, std::fabs(coil));
   if (recompute) {
-    present_factor_ = step_factor;
     const StepCoilCurrent r = step_coil_current(step_factor, mc_.num_windings, rotation_ ? 1 : 0);
     coil = r.current;
     rms_factor_ = r.rms;

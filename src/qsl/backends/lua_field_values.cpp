@@ -13,6 +13,7 @@
 #include "base/numbers.h"
 #include "calc/eval/force_polyline.h"
 #include "calc/eval/maxwell_force.h"
+#include "calc/eval/path_in_model.h"
 #include "calc/multi/move_paths.h"
 #include "model/db/point_search.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -131,6 +132,11 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
   }
   if (xs.empty())
     return qsl_fail(1, "No elements are crossed along the calculation path.", status, message);
+  // The stress is integrated where there is mesh: a line beyond the model would give the force
+  // of its part inside as that of the whole. (The air-gap circle of a sector model runs on
+  // beyond the sector: its part in the sector is the sector's path.)
+  if (mode == kForcePathLine && !calc::path_in_model(xs, ys))
+    return qsl_fail(1, calc::kPathLeavesModel, status, message);
 
   calc::PathForce force;
   calc::PathTraceRecord& trace = calc::evals().path_trace;

@@ -256,6 +256,8 @@ int qsl_calc_field_multi(lua_State* L) {
   in.current = peak;
   in.range_phi = end;
   in.phi_start = start;
+  in.start_name = "multi.movepos0";
+  in.end_name = "multi.movepos1";
   in.move_steps = qsl_trunc(steps);
   in.speed = speed;
   in.pole_pairs = poles * 0.5f;

@@ -163,6 +163,10 @@ void read_and_run(CalcCall& c, Member member) {
       c.par[7] = load_ex_cur;
     }
     c.par[6] = mp.fc_radius * 1000.0f;
+  } else if (motion == Motion::None && fast && control().coord_system == kCoordPolar) {
+    // A run in time on a polar machine keeps the circle of m.fc_radius1 (0: the air gap the
+    // model holds) for the sides of its losses and the torque; the run refuses one not in air.
+    c.par[6] = radius_1;
   } else if (motion == Motion::None || !fast) {
     c.par[6] = 0.0f;
   }

@@ -676,5 +676,64 @@ TEST_F(RunsInTime, AnInstantOfTheStandingRotorIsThePositionOfTheTurningOne) {
               1e-6);
 }
 
+// A run in time on the polar motor describes the machine in its result file, as the rotation
+// does: its two pole pairs, the one pole of its model, the twelve slots and four poles of its
+// winding and the circle of the run (the run itself counts one pole pair over two poles for the
+// period of its currents, and the file said so). The status line shows the largest coil current
+// of the instants, the first one's included (the first phase at its peak there: it showed 0 and
+// then the largest of the later ones). The circle m.fc_radius1 is the run's: in the gap it is
+// taken, in the rotor or the stator teeth refused as the rotation refuses it.
+TEST_F(RunsInTime, ARunInTimeOnAPolarMachineDescribesTheMachine) {
+  build(kMotor);
+  quelm::test::write_file(file("peak.poc"), "3\n1\n2\n3\n0\n120\n240\n180\nsin  \n0\n0\n");
+  // Twelve instants over the period, the last one before its end.
+  const auto run_at = [&](double radius) {
+    EXPECT_EQ(run("m.move_action = 2 m.arm_length = 100 m.num_pol_pair = 2 m.npols_gen = 1 "
+                  "m.skew_angle = 0 m.nu_skew_steps = 0 m.fc_radius2 = 0 m.nu_force_pat = 0 "
+                  "m.current = 10 m.angl_i_up = 0 m.num_par_wdgs = 1 m.cur_control = 1 "
+                  "m.max_current = 100 m.num_cur_steps = 1 m.range_phi = 0.02 * 11 / 12 "
+                  "m.phi_start = 0 m.fc_mult_move_type = 0 m.loss_funct = 0 m.loss_fact = 1 "
+                  "m.pocfilename = 'peak.poc' m.nu_move_steps = 12 m.frequency = 50 "
+                  "m.fc_radius1 = " + std::to_string(radius) +
+                  " passes = run_models('mult_cal_fast')"),
+              "");
+    return std::stoi(eval("passes"));
+  };
+  ASSERT_GT(run_at(0.0), 0) << log();
+  const double gap = state().base.machine->fc_radius * 1000.0;  // mm, the circle it found
+  ASSERT_GT(gap, 20.0);
+  const std::string bch = last_result_file();
+  const auto value_after = [&](const std::string& label) {
+    const std::size_t at = bch.find(label);
+    return at == std::string::npos ? std::nan("") : std::strtod(bch.c_str() + at + label.size(), nullptr);
+  };
+  EXPECT_EQ(value_after("Number of Pole pairs :"), 2) << bch;
+  EXPECT_EQ(value_after("Number of Poles simulated :"), 1) << bch;
+  EXPECT_EQ(value_after(" Number of Poles  :"), 4) << bch;
+  EXPECT_EQ(value_after(" Total Number of Slots  :"), 12) << bch;
+  EXPECT_NEAR(value_after("Air-gap center 1:radius/position [mm]"), gap, 1e-3) << bch;
+  const calc::CalcResults& shown = *state().calc.results;
+  EXPECT_NEAR(*std::max_element(shown.snapshot_current.begin(), shown.snapshot_current.end()),
+              kPeak, 1e-3);
+
+  struct Case {
+    const char* where;
+    double radius;  // mm
+    bool taken;
+  };
+  const Case cases[] = {{"the gap", gap, true}, {"the rotor", gap - 10.0, false},
+                        {"the stator teeth", gap + 4.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const int passes = run_at(c.radius);
+    if (c.taken) {
+      EXPECT_GT(passes, 0) << log();
+      EXPECT_NEAR(state().base.machine->fc_radius * 1000.0, c.radius, 1e-3);
+    } else {
+      EXPECT_LT(passes, 0) << log();
+    }
+  }
+}
+
 }  // namespace fast_multi_roads_test
 }  // namespace quelm::qsl::test

@@ -583,12 +583,12 @@ bool MultiDriver::currents() {
 bool MultiDriver::waveform_currents() {
   int st = 0;
   std::string path = run_.find_poc_file(in_.poc_file, kFinderMessageLength, st);
+  std::string reason;  // the reader's, of a file found and refused
   if (st == 0) {
-    std::string finder_message;
     PocInputResult diagram;
-    st = input_poc_file(diagram, 0.0f, kPocInputMode, in_.current, path, finder_message);
+    st = input_poc_file(diagram, 0.0f, kPocInputMode, in_.current, path, reason);
   }
-  if (st != 0) return fail(1, kFastRunNoPocFile);
+  if (st != 0) return fail(1, poc_refusal(reason));
   state().model.templates->current_file = path;
   mp_.move_period = period_;
   mc_.shape_phase = run_angle_;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
+#include "base/work_control.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_state.h"
 #include "calc/magstat/field_assembly.h"
@@ -420,11 +422,17 @@ Status calc_vp_it(float pass_relax) {
     status = kStatusTooLarge;
     return status;
   }
-  if (!assemble_pass(k, rows, rhs, status)) return status;
+  {
+    const WorkStage stage("pass " + std::to_string(k) + ", setting up the equations");
+    if (!assemble_pass(k, rows, rhs, status)) return status;
+  }
 
   show_field_progress(kProgressRow, 1, "Solving system equations.....");
   float raw = 0.0f;
-  if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return status;
+  {
+    const WorkStage stage("pass " + std::to_string(k) + ", solution of the equations");
+    if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return status;
+  }
 
   get_wdg_currents(nn, rhs);
   upd_node_vp(rhs, choose_update_mode(ns, k), nn, pass_relax);

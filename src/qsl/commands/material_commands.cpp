@@ -71,7 +71,7 @@ void define_at(TPoint p, Define define) {
 int direct_result(int status, const std::string& text, std::string& message) {
   CallStatus call(kMessageLength);
   call.status = status;
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   return qsl_direct_status(call, message, false);
 }
 
@@ -199,7 +199,7 @@ int qsl_set_mat_cond(lua_State* L) {
   model::mark_command_point(x, y);
   int status = model::lua_set_mat_cond(x, y, colour, static_cast<float>(conductivity),
                                        static_cast<float>(length / 100.0), text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   setter_command(L, "set_mat_cond", call, status);
   return 0;
 }
@@ -229,7 +229,7 @@ int qsl_set_mat_velo(lua_State* L) {
   model::mark_command_point(x, y);
   int status = model::lua_set_mat_velo(x, y, colour, vel_sys, static_cast<float>(velo_1),
                                        static_cast<float>(velo_2), text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   setter_command(L, "set_mat_velo", call, status);
   return 0;
 }
@@ -249,7 +249,7 @@ int qsl_set_mat_perm(lua_State* L) {
   model::mark_command_point(x, y);
   int status = model::lua_set_mat_perm(x, y, colour, static_cast<float>(muer1),
                                        static_cast<float>(muer2), text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   setter_command(L, "set_mat_perm", call, status);
   return 0;
 }
@@ -304,7 +304,7 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
   if (status != 0) {
     CallStatus call(kMessageLength);
     call.status = status;
-    call.message = blank_pad(text, kMessageLength);
+    call.message = blank_fill(text, kMessageLength);
     qsl_raise_status(L, "def_mat_pm_brfunc", call, ErrorForm::A);
   }
   return 0;
@@ -320,7 +320,7 @@ int qsl_def_mat_fm_nlin(lua_State* L) {
   CallStatus call(kMessageLength);
   std::string text;
   set_mat_fm_nlin(x, y, colour, curve, static_cast<float>(length / 100.0), call.status, text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   if (call.status != 0) qsl_raise_status(L, "def_mat_fm_nlin", call, ErrorForm::A);
   lua_pushinteger(L, 0);
   return 1;
@@ -354,7 +354,7 @@ int qsl_def_mat_air(lua_State* L) {
   CallStatus call(kMessageLength);
   std::string text;
   lua_def_mat_air(x, y, call.status, text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   model::mark_command_point(x, y);
   if (call.status != 0) qsl_raise_status(L, "def_mat_air", call, ErrorForm::A);
   lua_pushinteger(L, 0);

@@ -243,7 +243,7 @@ void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
   constexpr std::size_t kMessageLength = 60;
   CallStatus call(kMessageLength);
   call.status = status;
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_fill(text, kMessageLength);
   qsl_raise_status(L, command, call, ErrorForm::A);
 }
 

@@ -74,7 +74,8 @@ void qsl_require_positive(lua_State* L, int arg, double value);
 void qsl_require_nonnegative(lua_State* L, int arg, double value);
 
 // The status and blank-padded message of N characters (60 or 200) that a command hands to its
-// computational routine.
+// computational routine; a routine's longer text (a refusal that names its file and line) is
+// kept whole (`blank_fill`), never cut to the field.
 struct CallStatus {
   explicit CallStatus(std::size_t length) : message(length, ' ') {}
   int status = 0;
@@ -96,7 +97,7 @@ int qsl_direct_status(const CallStatus& call, std::string& buffer, bool newline)
 // The same for a routine's message text: `message` receives the text without its trailing blanks
 // on a non-zero status, else it is emptied.
 int qsl_direct_text(int status, std::string_view text, std::string& message);
-// Raises "command(), message" (the message cut to 60 characters) on a non-zero status.
+// Raises "command(), message" (the message whole) on a non-zero status.
 void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
                          std::string_view text);
 // A computational routine's failure: its status code and message text.

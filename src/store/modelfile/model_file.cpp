@@ -19,6 +19,7 @@
 #include "store/modelfile/model_file_image.h"
 #include "store/modelfile/model_file_io.h"
 #include "io/units/unit_table.h"
+#include "io/units/write_checks.h"
 #include "model/db/db_list_check.h"
 #include "msk/msk_state.h"
 
@@ -41,7 +42,7 @@ FileSink::~FileSink() {
 }
 
 void FileSink::write(const void* p, std::size_t n) {
-  if (n != 0 && std::fwrite(p, 1, n, fp_) != n)
+  if (n != 0 && io::checked_write(fp_, file_.target(), p, n) != n)
     throw Abort{Abort::WriteFailed, io::file_failure("cannot write", file_.written(), errno)};
 }
 

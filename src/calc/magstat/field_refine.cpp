@@ -170,10 +170,6 @@ std::string level_limit_text(int level, float change, float limit) {
   return text;
 }
 
-}  // namespace
-
-namespace {
-
 // The pass failures and their messages (none: the caller's).
 struct PassFailure {
   int code;

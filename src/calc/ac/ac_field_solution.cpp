@@ -373,6 +373,18 @@ std::vector<int> listed_elements() {
   return keys;
 }
 
+// The permeability mode "restore" of the eddy-current solutions: before the first level the
+// element reluctivities are set back to the start values of their curves, as the static
+// solution does. The solution on the final mesh of a refinement is one pass on the settled
+// reluctivities of the last level and keeps them (restored, its field would be that of the
+// start values).
+void restore_permeabilities(AcDriver driver) {
+  if (driver == AcDriver::kInduction || state().calc.solver->permode != 1) return;
+  status_line(" Restoring permeabilities...");
+  float result = 0.0f;
+  model::upd_ele_reluct(0, result);
+}
+
 // The run over the refinement levels.
 int run_levels(AcDriver driver) {
   SolverControl& sc = *state().calc.solver;
@@ -380,6 +392,7 @@ int run_levels(AcDriver driver) {
   const int refine = sc.refine, reflim = sc.reflim;
   const float glblim = sc.glblim;
   if (control().coord_system == kCoordRz && check_node_rco(0) != 0) return kStatusSolver;
+  restore_permeabilities(driver);
   progress().adapt({model::get_numel(), 0, 0.0f, sc.maxcop, reflim, glblim});
   int level = 0;
   float energy_prev = 0.0f, change = 0.0f, change_max = 0.0f;

@@ -15,6 +15,8 @@
 #include "base/messages.h"
 #include "calc/motion/motion_solution.h"
 #include "field_models.h"
+#include "calc/solver/solver_control.h"
+#include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 
 namespace quelm::magstat {
@@ -191,6 +193,36 @@ TEST(MotionPlate, OwnStoreGivesTheSolutionOfTheDirectSolver) {
   }
   EXPECT_GT(a_max, 0.0);
   EXPECT_LT(diff, 1e-5 * a_max);
+}
+
+// The motion solution refines its mesh between levels like the time-harmonic one: with the
+// refinement on, elements are added where the local error is large, the last mesh is solved
+// once more, and the plate's eddy loss stays that of the first mesh.
+TEST(MotionPlate, RefinementAddsElementsAndKeepsThePlateLoss) {
+  struct Case {
+    int refine;
+    bool grows;
+  };
+  double p_first = 0.0;
+  for (const Case& c : {Case{0, false}, Case{1, true}}) {
+    reset_state();
+    const Strip s = build_strip(8.0f, 0);
+    calc::SolverControl& sc = *state().calc.solver;
+    sc.refine = c.refine;
+    sc.reflim = 2;
+    sc.glblim = 0.01f;
+    sc.errcri = 2;
+    const int before = model::get_numel();
+    ASSERT_EQ(solve_motion(), 0) << c.refine;
+    EXPECT_EQ(model::get_numel() > before, c.grows) << c.refine;
+    EXPECT_EQ(sc.refine, 0);
+    const double p = moving_loss(s, 8.0);
+    if (c.refine == 0) {
+      p_first = p;
+    } else {
+      EXPECT_NEAR(p, p_first, 0.03 * p_first);
+    }
+  }
 }
 
 }  // namespace

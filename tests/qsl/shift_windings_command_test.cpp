@@ -13,7 +13,6 @@
 #include "model/templates/template_state.h"
 #include "model/windings/machine_data.h"
 #include "model/windings/winding_tables.h"
-#include "store/modelfile/model_file.h"
 #include "qsl_fixture.h"
 #include "windings/ring_model.h"
 
@@ -62,12 +61,12 @@ TEST_F(ShiftWindingsCommand, StoredRadiusWithoutArgumentAndTooManyArguments) {
 }
 
 TEST_F(ShiftWindingsCommand, StoredRadiusFollowsTheRestoredModelAndTheWindingGeometry) {
+  ASSERT_EQ(run("new_model_force('ring', 'ring')"), "");
   wind();
   state().base.machine->fc_radius = 0.02f;
-  std::string bytes;
-  ASSERT_EQ(store::write_model_bytes(bytes), 0);
+  ASSERT_EQ(run("save_model('close')"), "");
   state().model.templates->wdg_shift_radius = 0.5f;
-  ASSERT_EQ(store::read_model_bytes("ring", bytes, 1), 0);
+  ASSERT_EQ(run("load_model('ring')"), "");
   EXPECT_EQ(run("a, b = shift_windings()"), "");
   EXPECT_EQ(eval("string.format('%.4f', b)"), "20.0000");
 

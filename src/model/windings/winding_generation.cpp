@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -266,18 +267,14 @@ void publish_derived(const GenWindingArgs& a, const Derived& d, const LayoutShap
                      WindingState& ws) {
   const int L = s.L, q = s.q, p = s.p, m = s.m, qm = s.qm;
   TplParamRec& rec = *state().model.tpl_params;
-  rec.tot_num_slot = a[kTotNumSlot];
-  rec.num_poles = a[kNumPoles];
-  rec.num_phases = a[kNumPhases];
-  rec.num_layers = a[kNumLayers];
-  rec.num_wires = a[kNumWires];
-  rec.current = a[kCurrent];
-  rec.coil_span = a[kCoilSpan];
-  rec.num_slots = a[kNumSlots];
-  rec.mat_type = a[kMatType];
-  rec.wind_type = a[kWindType];
-  rec.win_asym = a[kWinAsym];
-  rec.curr_inp = a[kCurrInp];
+  static constexpr std::pair<float TplParamRec::*, GenArg> kRecordWords[] = {
+      {&TplParamRec::tot_num_slot, kTotNumSlot}, {&TplParamRec::num_poles, kNumPoles},
+      {&TplParamRec::num_phases, kNumPhases},    {&TplParamRec::num_layers, kNumLayers},
+      {&TplParamRec::num_wires, kNumWires},      {&TplParamRec::current, kCurrent},
+      {&TplParamRec::coil_span, kCoilSpan},      {&TplParamRec::num_slots, kNumSlots},
+      {&TplParamRec::mat_type, kMatType},        {&TplParamRec::wind_type, kWindType},
+      {&TplParamRec::win_asym, kWinAsym},        {&TplParamRec::curr_inp, kCurrInp}};
+  for (const auto& [word, arg] : kRecordWords) rec.*word = a[static_cast<std::size_t>(arg)];
   // The script reader hands over the magnitude of its location; its sign (the centre that the
   // part's template left) stays in the record.
   if (std::abs(rec.wdg_location) != std::abs(d.wdg_location)) rec.wdg_location = d.wdg_location;

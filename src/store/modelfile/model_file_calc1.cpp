@@ -112,8 +112,6 @@ void layout751_block(Walker& w, ModelImage& m) {
 
   // Machine, magnet and loss data, set 1.
   w.record("( G15.7 )", [&](Fields& f) { f.f32(m.machine->fc_radius); });
-  // The winding shift separates its coil sides at the force path radius of the restored model.
-  if (w.reading()) tpl.wdg_shift_radius = m.machine->fc_radius;
   w.record("( 2(G15.7) )", [&](Fields& f) { f.f32s(m.ndchn->tpl.airgap_corner_words); });
   float relperm = words.real(model::kWordMagnetPerm);
   w.record("( 4(G15.7) )", [&](Fields& f) {

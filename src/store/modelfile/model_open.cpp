@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/file_names.h"
+#include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -25,6 +26,7 @@
 #include "ui/files/text_field_editors.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
+#include "model/templates/template_state.h"
 #include "model/draw/grx_file.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
@@ -211,6 +213,8 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
     status = 1;
     return;
   }
+  // The winding shift of the opened model separates its coil sides at its force path radius.
+  s.model.templates->wdg_shift_radius = s.base.machine->fc_radius;
   show_model_fields(dir, name);
 
   dirs.model_input_form = io::kFileFormBinary;

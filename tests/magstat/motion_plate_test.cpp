@@ -225,6 +225,31 @@ TEST(MotionPlate, RefinementAddsElementsAndKeepsThePlateLoss) {
   }
 }
 
+// A magnet takes no motion term: a magnetised conducting plate moving past the field has the
+// field it has at rest (velocity code -1), where a plain conductor would drag the field along.
+TEST(MotionPlate, MovingMagnetFeelsNoMotion) {
+  std::vector<double> a[2];
+  for (int moving : {0, 1}) {
+    reset_state();
+    const Strip s = build_strip(8.0f, 0);
+    auto& et = model::db().ele_table;
+    for (std::size_t e = 0; e < s.model.elements.size(); ++e) {
+      if (s.model.element_material[e] != kPlate) continue;
+      et.mag_1[static_cast<std::size_t>(s.model.elements[e])] = 0.05f;
+    }
+    if (moving == 0) model::db().se_table.vel_sys[static_cast<std::size_t>(s.model.se[kPlate])] = -1;
+    ASSERT_EQ(solve_motion(), 0) << moving;
+    for (const auto& [ij, n] : s.node) a[moving].push_back(test::node_a(n).real());
+  }
+  double diff = 0.0, a_max = 0.0;
+  for (std::size_t i = 0; i < a[0].size(); ++i) {
+    diff = std::max(diff, std::fabs(a[1][i] - a[0][i]));
+    a_max = std::max(a_max, std::fabs(a[0][i]));
+  }
+  EXPECT_GT(a_max, 0.0);
+  EXPECT_LT(diff, 1e-6 * a_max);
+}
+
 }  // namespace
 }  // namespace motion_plate_test
 }  // namespace quelm::magstat

@@ -135,16 +135,16 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
     std::string& title = state().grf.view->model_title;
     title = name_.substr(0, io::kModelTitleLength);
     ui::input_title(0, title);
-    int created = 0;
-    store::create_new_model(name_, title, path, created);
-    if (created == 1) continue;  // the user would not overwrite the file: another name
-    if (created != 0) {
+    int answer = 0;
+    // The model is made whatever the overwrite question was answered (the old file stays as
+    // backup); the model counts as open here only after a Yes or no question at all.
+    if (!store::create_new_model(name_, title, path, answer, store::NewModelRoad::kMenu)) {
       status = 1;
       return;
     }
     if (state().io.file_units->protocol_unit == 0)
       store::open_protocol(file_make_name(out_dir_, name_, "PROT", 0));
-    model_open = 1;
+    model_open = answer == 0 ? 1 : 0;
     status = 0;
     return;
   }

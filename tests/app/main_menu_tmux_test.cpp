@@ -179,8 +179,10 @@ TEST_F(TmuxModel, APreProcessorStageOpensItsMenuAndQuitReturnsToTheNextItem) {
   keys({"Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(shows("*** MESH GENERATION **")) << screen();
   keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
-  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Subregions")); })) << screen(true);
-  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+  // The new model's node chains were never checked closed: the node chains come next.
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Node Chains")); })) << screen(true);
+  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
+        "Down", "Down", "Enter"});
   ASSERT_TRUE(shows("Save file")) << screen();
   keys({"Enter"});
   EXPECT_TRUE(ended_with("0"));

@@ -56,7 +56,9 @@ TEST_F(ModelOpen, ANewModelGetsItsFilesInTheOutputDirectory) {
   EXPECT_GT(state().io.file_units->model_unit, 0);
   EXPECT_TRUE(fs::exists("my_motor.I7"));
   EXPECT_TRUE(fs::exists("my_motor.A7"));
+  // The menu's protocol keeps the blanks of the name (the script commands make them "_").
   EXPECT_TRUE(fs::exists("my motor.PROT"));
+  EXPECT_FALSE(fs::exists("my_motor.PROT"));
   close_model();
 }
 

@@ -12,6 +12,7 @@
 #include "calc/fe/element_state.h"
 #include "calc/magstat/field_assembly.h"
 #include "calc/magstat/field_progress.h"
+#include "calc/magstat/finite_field.h"
 #include "calc/solver/field_status.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/solver/solve_sys_it.h"
@@ -426,6 +427,11 @@ void calc_vp_it(int& status, float pass_relax) {
     const WorkStage stage("pass " + std::to_string(k) + ", setting up the equations");
     if (!assemble_pass(k, rows, rhs, status)) return;
   }
+  // Sources that are not finite give no solution on either solver.
+  if (!std::all_of(rhs.begin(), rhs.end(), [](double v) { return std::isfinite(v); })) {
+    status = kStatusNotFinite;
+    return;
+  }
 
   show_field_progress(kProgressRow, 1, "Solving system equations.....");
   float raw = 0.0f;
@@ -436,6 +442,11 @@ void calc_vp_it(int& status, float pass_relax) {
 
   get_wdg_currents(nn, rhs);
   upd_node_vp(rhs, choose_update_mode(ns, k), nn, pass_relax);
+  // A pass whose potentials are not finite ends the solution: no later pass makes them so.
+  if (non_finite_node() != 0) {
+    status = kStatusNotFinite;
+    return;
+  }
 
   status = kPassGoOn;
   if (ns.final_flag != 0) return;

@@ -275,7 +275,8 @@ int read_into_state(const std::string& name, Form form, FileInput* given = nullp
       // records it lacks keep their values.
     }
     // The accessors walk the lists without checks: a damaged one would not end.
-    const std::string damaged = model::damaged_db_list(*staging.image().db);
+    std::string damaged = model::damaged_db_list(*staging.image().db);
+    if (damaged.empty()) damaged = model::damaged_db_key(*staging.image().db);
     if (!damaged.empty()) throw Abort{Abort::Refused, name + " is damaged: " + damaged};
     correct_values(staging.image());
     staging.commit();
@@ -302,6 +303,7 @@ int write_bytes(std::string& bytes) {
     prepare_write(m);
     MemorySink sink(written);
     std::unique_ptr<Walker> w = make_writer(Form::Binary, sink);
+    w->checks_values = true;
     walk_model_file(*w, m);
   } catch (const Abort& a) {
     return report(a, false);
@@ -316,6 +318,7 @@ int write_file(const std::string& name, Form form, bool older_layout) {
     prepare_write(m);
     FileSink sink(name);
     std::unique_ptr<Walker> w = make_writer(form, sink);
+    w->checks_values = true;
     if (older_layout) {
       walk_header(*w, m);
       walk_tables(*w, m, TurnsStyle::ModelFile);

@@ -292,7 +292,7 @@ bool create_new_model(std::string_view name, std::string_view title, std::string
 
   // The menu's protocol keeps the blanks of the name; a script's is named as its model file.
   std::string protocol_name = base;
-  if (!menu) std::replace(protocol_name.begin(), protocol_name.end(), ' ', '_');
+  if (!menu) protocol_name = file_name_without_blanks(base);
   open_protocol(file_make_name(dir, protocol_name, "PROT", 0));
   const Opened opened = open_for_writing(path);
   if (!opened.ok) {

@@ -16,6 +16,7 @@
 #include "io/files/file_units.h"
 #include "ui/files/model_file_list.h"
 #include "io/files/model_file_state.h"
+#include "model/materials/mech_model_data.h"
 #include "store/modelfile/model_open.h"
 #include "ui/files/text_field_editors.h"
 #include "ui/files/title_input.h"
@@ -205,6 +206,9 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
 
 void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& status) {
   model_open = spare = status = 0;
+  // The results of a stress calculation belong to the model it ran on: whatever this visit
+  // opens or starts has none yet.
+  model::mech_state().results_valid = 0;
   fetch();
   in_form_ = out_form_ = 1;
   store();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 
 #include "base/errors.h"
 #include "app/app_messages.h"
@@ -142,7 +143,9 @@ class MainRoutine {
   // The words of the field and evaluation menus kept between their stages.
   ui::FieldStageWords field_words_;
   int analysis_item_ = 1;
-  bool restore_after_menu_ = false;
+  // The evaluation stage of a transient model reads the state of its last run; the model as
+  // the stage found it comes back after the main menu.
+  std::unique_ptr<store::TsBufferView> last_run_view_;
 };
 
 // The stage of a main-menu item: its routine and whether the next opening of a file is written
@@ -361,10 +364,7 @@ bool MainRoutine::dispatch() {
   const int proposed = (this->*s.run)();
   protocol_flag_ = s.protocol;
   menu(proposed);
-  if (restore_after_menu_) {
-    restore_after_menu_ = false;
-    store::rest_wrkbuf();
-  }
+  last_run_view_.reset();
   return true;
 }
 
@@ -441,12 +441,10 @@ int MainRoutine::stage_field() {
 }
 
 int MainRoutine::stage_analysis() {
-  // A transient problem is evaluated on the state of its time-stepping buffer; the model's
-  // own buffer comes back after the main menu.
-  const bool transient = control().problem_type == kProblemTransient;
-  if (transient) store::rest_wrkbuf_ts();
+  // A transient problem is evaluated on the state of its time-stepping buffer; the model as
+  // it was, unsaved changes and all, comes back after the main menu.
+  last_run_view_ = std::make_unique<store::TsBufferView>();
   ui::fem_analys(analysis_item_);
-  restore_after_menu_ = transient;
   return ui::kItemAnalysis;
 }
 

@@ -284,7 +284,15 @@ bool MainRoutine::input_file_stage() {
   ui::file_select_menu2(path, model_open_, spare, status);
   if (protocol_flag_ == 1)
     store::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
-  if (status < 0 || qsl::qsl_state().exit_request != 0) {
+  if (status < 0 && qsl::qsl_state().exit_request == 0) {
+    // RETURN of the menu or of its file box: the main menu comes back (a model the stage
+    // closed stays closed), and its EXIT ends the program.
+    copy_model_name();
+    protocol_flag_ = 1;
+    menu(ui::kItemSelectInput);
+    return true;
+  }
+  if (qsl::qsl_state().exit_request != 0) {
     // Ended from the error of a failed script run: an abnormal end.
     if (qsl::qsl_state().exit_request != 0 && qsl::qsl_state().last_run_failed)
       run_status_ = kExitAbnormal;

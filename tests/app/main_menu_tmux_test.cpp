@@ -165,6 +165,53 @@ TEST_F(TmuxModel, ASessionRecordedWithCtrlLReplaysToTheSameModelFile) {
   }
 }
 
+// RETURN of the input file menu, and of the script box it opens, brings the main menu back:
+// without a model, and after the stage closed an open model (saved at its question), which stays
+// closed. The program runs on until EXIT, which then asks nothing.
+TEST_F(TmuxModel, ReturnOfTheInputFileMenuOrItsScriptBoxBringsTheMainMenuBack) {
+  struct Case {
+    bool model;      // a model open before "Select Input File"
+    const char* box;  // the item that leaves: RETURN, or the script box and its Return
+  };
+  const Case cases[] = {{false, "RETURN"}, {true, "RETURN"}, {false, "Select Scriptfile"},
+                        {true, "Select Scriptfile"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.model << " " << c.box);
+    if (c.model) {
+      create_model();
+      ASSERT_TRUE(go_up_to("Select Input File")) << screen(true);
+      keys({"Enter"});
+      ASSERT_TRUE(shows("Save file \"./my_motor.I7\" first?")) << screen();
+      keys({"Enter"});  // Yes
+    } else {
+      start({});
+      ASSERT_TRUE(shows("Select Input File"));
+      keys({"Enter"});
+    }
+    ASSERT_TRUE(shows("*** SELECT INPUT FILE ***")) << screen();
+    ASSERT_TRUE(go_down_to(c.box)) << screen(true);
+    keys({"Enter"});
+    if (std::string(c.box) != "RETURN") {
+      ASSERT_TRUE(shows("Return")) << screen();
+      ASSERT_TRUE(go_down_to("Return")) << screen(true);
+      keys({"Enter"});
+    }
+    ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Select Input File")); }))
+        << "the main menu, Select Input File proposed\n" << screen(true);
+    EXPECT_EQ(pane("#{pane_dead}"), "0\n") << "the program runs on";
+    if (c.model) {
+      EXPECT_GT(std::filesystem::file_size(dir_.file("my_motor.A7")), 0u) << "saved at the question";
+      EXPECT_EQ(screen().find("my_motor.I7"), std::string::npos) << "and closed\n" << screen();
+    }
+    ASSERT_TRUE(go_up_to("EXIT ")) << screen(true);
+    keys({"Enter"});
+    ASSERT_TRUE(ended_with("0")) << screen();
+    tmux({"kill-session", "-t", "q"});
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+      if (e.path().filename().string().rfind("my", 0) == 0) std::filesystem::remove(e.path());
+  }
+}
+
 TEST_F(TmuxModel, CtrlCWithAModelOpenOnlyInterruptsAndTheSessionGoesOn) {
   create_model();
   keys({"C-c"});

@@ -243,6 +243,9 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   io::FileDirTable& dirs = *s.io.file_dir_table;
   status = 0;
   s.io.model_file->open_failure.clear();
+  // The name and title may be the program's own texts (the input file menu edits the title in
+  // place), which the new model's defaults reset below: both are copied first.
+  const std::string new_title(trimmed(title.substr(0, io::kModelTitleLength)));
   std::string given(trimmed(name));
   if (given.size() >= 4 && given[given.size() - 3] == '.' && given.back() == '7')
     given.resize(given.size() - 3);
@@ -284,8 +287,7 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   init_counters();
   init_defaults();
   model::init_view_state();
-  s.grf.view->model_title =
-      std::string(trimmed(title.substr(0, io::kModelTitleLength)));
+  s.grf.view->model_title = new_title;
   if (!first_save(path, opened)) {
     status = 1;
     return;

@@ -448,6 +448,92 @@ TEST_F(Tmux, TheMachineDataPanelOfTheCadModelMenuStaysAfterASubMenu) {
   EXPECT_TRUE(panel_shows_values()) << "after Ctrl-W\n" << screen();
 }
 
+// The output-file dialog of a hardcopy ("Save picture" of GRAFIC -> Hardcopy) on the C-core:
+// the name typed over the proposal names a file that exists, and the dialog asks before it is
+// overwritten: No lets the user type another name, which is written; Cancel writes nothing;
+// Yes overwrites it.
+TEST_F(Tmux, TheOutputFileDialogAsksBeforeAnExistingFileIsOverwritten) {
+  const std::string examples = std::string(QUELM_SOURCE_DIR) + "/examples/";
+  for (const char* name : {"c_core.qsl", "M330.MC"})
+    test::write_file(dir_.file(name), test::read_file(examples + name));
+  ASSERT_EQ(test::run_quelm({"-b", "c_core.qsl", "linear"}, dir_.path().string(), "").status, 0);
+  const std::string mine = "not a picture";
+  test::write_file(dir_.file("old.PS"), mine);
+  start({});
+  ASSERT_TRUE(shows("Select Input File"));
+  keys({"Enter"});
+  ASSERT_TRUE(shows("*** SELECT INPUT FILE ***")) << screen();
+  ASSERT_TRUE(go_down_to("Open exist. File")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("*** SELECT FILE BOX ***")) << screen();
+  ASSERT_TRUE(go_down_to("c_core")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("File: ./c_core.I7")) << screen();
+  ASSERT_TRUE(wait_for([&] { return highlighted(line_with("Graphics  (Window)")); }));
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Draw Sup.Elem.")) << screen();
+
+  struct Case {
+    const char* answer;     // to the overwrite question: its button, stepped to with the space bar
+    int steps;
+    const char* then_name;  // after No: the name typed next
+    bool old_kept;
+    const char* written;    // the picture file written beside old.PS, or nothing
+  };
+  const Case cases[] = {{"No", 0, "new", true, "new.PS"},
+                        {"Cancel", 2, nullptr, true, nullptr},
+                        {"Yes", 1, nullptr, false, nullptr}};
+  const auto type_name = [&](const char* name) {
+    ASSERT_TRUE(shows("*** OUTPUT FILE ***")) << screen();
+    keys({"Enter"});  // the directory kept
+    keys({"C-e", "C-u"});
+    keys({"-l", name});
+    keys({"Enter"});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ASSERT_TRUE(go_down_to_item("Hardcopy")) << screen(true);
+    keys({"Enter"});
+    ASSERT_TRUE(shows("*** HARDCOPY ***")) << screen();
+    ASSERT_TRUE(go_down_to_item("Save picture")) << screen(true);
+    keys({"Enter"});
+    ASSERT_TRUE(wait_for([&] { return line_with("File Name", false).find("c_core_0001") !=
+                                      std::string::npos; }))
+        << "the numbered name proposed\n" << screen();
+    type_name("old");
+    ASSERT_TRUE(shows("File \"./old.PS\" exists: Overwrite? (N/Y/C)")) << screen();
+    for (int i = 0; i < c.steps; ++i) keys({"Space"});
+    ASSERT_TRUE(shows(c.answer)) << screen();
+    keys({"Enter"});
+    if (c.then_name != nullptr) {
+      ASSERT_TRUE(wait_for([&] { return screen().find("Overwrite?") == std::string::npos; }));
+      type_name(c.then_name);
+    }
+    ASSERT_TRUE(wait_for([&] { return screen().find("*** OUTPUT FILE ***") == std::string::npos; }))
+        << screen();
+    if (c.written != nullptr) {
+      EXPECT_TRUE(wait_for([&] { return std::filesystem::exists(dir_.file(c.written)); }));
+      std::filesystem::remove(dir_.file(c.written));
+    }
+    if (c.old_kept) {
+      EXPECT_EQ(test::read_file(dir_.file("old.PS")), mine);
+    } else {
+      EXPECT_TRUE(wait_for([&] {
+        return test::read_file(dir_.file("old.PS")).rfind("%!PS-Adobe", 0) == 0;
+      })) << "overwritten by the picture";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("c_core_0001.PS")))
+        << "the proposal was not taken";
+  }
+  ASSERT_TRUE(go_down_to_item("RETURN")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(go_up_to("EXIT ")) << screen(true);
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Save file")) << screen();
+  keys({"Enter"});  // Yes
+  EXPECT_TRUE(ended_with("0"));
+}
+
 TEST_F(Tmux, ScratchFilesOfOthersInTheWorkingFolderStay) {
   const char* others[] = {"old.TMP", "run.CAL", "pic.GRX", "a.GR2", "b.GR3", "c.GR4", "d.TMC"};
   for (const char* name : others) test::write_file(dir_.file(name), "theirs");

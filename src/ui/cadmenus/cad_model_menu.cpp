@@ -33,6 +33,7 @@
 #include "model/windings/winding_tables.h"
 #include "model/windings/poc_file.h"
 #include "grf/view_state.h"
+#include "io/files/model_file_state.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
@@ -49,6 +50,7 @@
 #include "ui/templates/data_sheet_step.h"
 #include "ui/templates/dispatch_table.h"
 #include "ui/templates/fem_slot_param.h"
+#include "ui/templates/script_export.h"
 #include "ui/templates/sp_rotor_entry.h"
 #include "ui/wdleak_menu.h"
 #include "ui/windings/cmm_file.h"
@@ -648,6 +650,7 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
         connect_block(connect_written);
         script().script_fe_contr_pending = 0;
       }
+      if (cad_script_recording()) write_cad_script_end(state().io.model_file->model_name);
       return;
     }
   }

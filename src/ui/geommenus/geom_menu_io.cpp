@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "grf/plot_settings.h"
+#include "model/cad/geometry_edit_state.h"
 #include "model/draw/locator.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/windings/winding_tables.h"
@@ -24,8 +25,41 @@ constexpr int kEditAttr = 5;
 
 }  // namespace
 
-void message(int row, std::string_view text) { write_mess_at(row, 1, kMessageAttr, text); }
-void clear_row(int row) { write_mess_at(row, 1, -kRowWidth, " "); }
+namespace {
+
+// The mask fills the rows down to its frame on row 22: the title and the hint share row 23,
+// the hint alone where both do not fit.
+void show_title_and_hint() {
+  const model::GeometryEditState& g = model::geometry_edit();
+  std::string line = g.menu_title;
+  if (!g.menu_hint.empty())
+    line = line.empty() || line.size() + g.menu_hint.size() >= kRowWidth
+               ? g.menu_hint
+               : line + " " + g.menu_hint;
+  write_mess_at(kHintRow, 1, -kRowWidth, " ");
+  if (!line.empty()) write_mess_at(kHintRow, 1, kMessageAttr, first_chars(line, kRowWidth));
+}
+
+}  // namespace
+
+void message(int row, std::string_view text) {
+  model::GeometryEditState& g = model::geometry_edit();
+  if (row == kTitleRow || row == kHintRow) {
+    (row == kTitleRow ? g.menu_title : g.menu_hint) = std::string(trimmed(text));
+    show_title_and_hint();
+    return;
+  }
+  write_mess_at(row, 1, kMessageAttr, text);
+}
+void clear_row(int row) {
+  model::GeometryEditState& g = model::geometry_edit();
+  if (row == kTitleRow || row == kHintRow) {
+    (row == kTitleRow ? g.menu_title : g.menu_hint).clear();
+    show_title_and_hint();
+    return;
+  }
+  write_mess_at(row, 1, -kRowWidth, " ");
+}
 void clear_rows() {
   clear_row(kTitleRow);
   clear_row(kHintRow);

@@ -7,8 +7,8 @@
 
 namespace quelm::ui::geommenu {
 
-// The message rows below the 22 lines of a mask: the running action's title, the hint and the
-// pick prompt.
+// The message rows of the menus: the running action's title and the hint, which share row 23
+// under the 22 lines of the mask (the hint alone where both do not fit), and the pick prompt.
 inline constexpr int kTitleRow = 22;
 inline constexpr int kHintRow = 23;
 inline constexpr int kPromptRow = 24;

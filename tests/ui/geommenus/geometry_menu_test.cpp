@@ -19,6 +19,8 @@
 #include "model/db/db_points_lines.h"
 #include "model/db_test_helpers.h"
 #include "geom_menu_test_log.h"
+#include "msk/mask_front.h"
+#include "ui/geommenus/geom_menu_io.h"
 #include "model/chains/ndchn_window.h"
 
 namespace quelm::ui {
@@ -154,6 +156,42 @@ TEST_F(GeomStageMenu, AngleLengthPolylineGoesOnUntilYes) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NEAR(lines[1].b[0], 0.01f, 1e-7f);
   EXPECT_NEAR(lines[1].b[1], 0.01f, 1e-7f);
+}
+
+// The running action's title and the hint share the line under the mask: the mask's bottom
+// frame on row 22 stays whole; a hint too long to go beside the title stands alone.
+TEST_F(GeomStageMenu, TheTitleAndTheHintStandUnderTheMasksFrame) {
+  msk::open_mask("MFGEOM", 0);
+  const std::string frame = quelm::test::screen_row(22);
+  ASSERT_EQ(frame.substr(0, 2), "mq");
+  const std::string hint = "Change to graphic window, exit with <.>:";
+  const std::string long_hint = "Choose modes with <T-bar> and activate with <return>:";
+  struct Step {
+    int row;  // the row written, or cleared (negated)
+    std::string text;
+    std::string shown;  // row 23 afterwards
+  };
+  const Step steps[] = {
+      {geommenu::kTitleRow, " Define POLYLINE :", " Define POLYLINE :"},
+      {geommenu::kHintRow, hint, " Define POLYLINE : " + hint},
+      {-geommenu::kHintRow, "", " Define POLYLINE :"},
+      {geommenu::kTitleRow, " Initialize uniform grid of points :",
+       " Initialize uniform grid of points :"},
+      {geommenu::kHintRow, long_hint, long_hint},
+      {-geommenu::kTitleRow, "", long_hint},
+      {-geommenu::kHintRow, "", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.shown);
+    if (step.row > 0) {
+      geommenu::message(step.row, step.text);
+    } else {
+      geommenu::clear_row(-step.row);
+    }
+    EXPECT_EQ(quelm::test::screen_row(22), frame) << "the mask's frame";
+    const std::string row = quelm::test::screen_row(23);
+    EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), step.shown);
+  }
 }
 
 TEST_F(GeomStageMenu, QuitLeavesTheModelAsSaved) {

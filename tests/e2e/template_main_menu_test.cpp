@@ -210,6 +210,39 @@ TEST(TemplateMainMenu, TheStatorRunAgainWithAnotherBoreAsksForANewMachine) {
   }
 }
 
+// The winding input of the CAD model menu ("Input Windings", Gen_winding) offers the end-winding
+// leakage step: " Calculate End-Winding leakage inductance  ?" and, on Yes, the leakage models
+// of WDLEAK, each running the dialog of its macro (here left by its RETURN). The session of the
+// example answers No; Yes and RETURN of WDLEAK, and Yes and the involute model, play to the
+// log's end as well.
+TEST(TemplateMainMenu, TheWindingInputOffersTheEndWindingLeakage) {
+  const std::string example = read_file(kExamples + "template_main_menu.MLO");
+  const std::string no = "MFYESNO 21 22  1 80\n  . YN            1 <RETURN>    0\n";
+  const std::size_t at = example.find(no + "  MENUE: 20 <RETURN> \n");
+  ASSERT_NE(at, std::string::npos) << "the example answers the leakage question";
+  const std::string yes = "MFYESNO 21 22  1 80\n  . YN            2 <RETURN>    0\n";
+  const std::string involute_return =
+      "  MENUE:  " + std::to_string(model::is_cad_mask(13, 10) ? 5 : 4) + " <RETURN> \n";
+  struct Case {
+    const char* name;
+    std::string answers;
+  };
+  const Case cases[] = {{"No", no},
+                        {"Yes, no model", yes + "  MENUE:  4 <RETURN> \n"},
+                        {"Yes, involute ends", yes + "  MENUE:  3 <RETURN> \n" + involute_return}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    std::string log = example;
+    log.replace(at, no.size(), c.answers);
+    write_file(dir.file("leak.MLO"), log);
+    const RunResult played = run_quelm({"-b", "leak.MLO"}, dir.path().string(), "");
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.err.find("Error on line"), std::string::npos) << played.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("tplmenus.I7")));
+  }
+}
+
 // What a saved model holds, as sorted lists so that the numbering does not count: the numbers
 // of nodes, elements, subregions and windings, each element's reluctivity and remanence, each
 // superelement's material and conductor data, each winding's turns and each subregion's turns

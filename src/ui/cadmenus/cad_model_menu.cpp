@@ -338,7 +338,6 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
   machine_data_panel();
 
   bool basic_written = true;
-  const int leakage_requests = 0;  // the count of the winding input's leakage requests
   bool connect_written = false;
   int no_fast_calc = 1;
   const std::string names = [] {
@@ -452,12 +451,11 @@ void cad_model_menu(int& group, int& entry, int& previous_group, int& menu_item,
           if (second) cad_script_block(13, 1, 0);
           now = refs_kept;
         }
-        // The end-winding leakage step: offered while the winding input leaves a count of
-        // leakage requests, which it does not yet. The block of the leakage model chosen
-        // takes the place of the involute one's; a block is written only once its values
-        // are set (one without values would stop the script).
-        const int leak_entry =
-            leakage_requests > 0 ? winding_leakage_step(mode, par, gpar, ipar) : 0;
+        // The end-winding leakage step: offered after a winding input that made the windings
+        // (their coil sides are what the leakage models measure). The block of the leakage
+        // model chosen takes the place of the involute one's; a block is written only once
+        // its values are set (one without values would stop the script).
+        const int leak_entry = status == 0 ? winding_leakage_step(mode, par, gpar, ipar) : 0;
         const int leak_block = leak_entry != 0 ? leak_entry : kEvolLeakEntry;
         if (macro_has_values(kWindingGroup, leak_block)) cad_script_block(kWindingGroup, leak_block, 0);
         cad_script_block(13, 2, 0);

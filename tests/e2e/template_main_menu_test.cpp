@@ -81,8 +81,8 @@ TEST(TemplateMainMenu, TheMotorMadeFromTheMainMenuAndItsScriptAgree) {
   // The model the node-chain menu saved, solved by the program.
   const ExampleRun menu = run_script(dir, "solve.qsl", std::string("load_model('tplmenus')\n") + kSolve);
   ASSERT_EQ(menu.result.status, 0) << menu.result.err << menu.log;
-  // The written script run by the program in a folder of its own; it leaves its model unsaved,
-  // so the solution is appended to it.
+  // The written script run by the program in a folder of its own; it saves its model and keeps
+  // it open, so the solution is appended to it.
   ScratchDir batch;
   const ExampleRun rebuilt = run_script(batch, "tplmenusn.qsl", script + kSolve);
   ASSERT_EQ(rebuilt.result.status, 0) << rebuilt.result.err << rebuilt.log;

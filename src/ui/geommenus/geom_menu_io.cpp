@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/messages.h"
 #include "base/numbers.h"
@@ -27,45 +28,49 @@ constexpr int kEditAttr = 5;
 
 namespace {
 
-// The mask fills the rows down to its frame on row 22: the title and the hint share row 23,
-// the hint alone where both do not fit.
-void show_title_and_hint() {
+// The mask fills the rows down to its frame on row 22: the title and the hint share row 23
+// above the prompt; where both do not fit there, the hint takes the prompt's row while no
+// prompt stands, else it stands alone.
+void show_message_rows() {
   const model::GeometryEditState& g = model::geometry_edit();
-  std::string line = g.menu_title;
-  if (!g.menu_hint.empty())
-    line = line.empty() || line.size() + g.menu_hint.size() >= kRowWidth
-               ? g.menu_hint
-               : line + " " + g.menu_hint;
-  write_mess_at(kHintRow, 1, -kRowWidth, " ");
-  if (!line.empty()) write_mess_at(kHintRow, 1, kMessageAttr, first_chars(line, kRowWidth));
+  std::string first = g.menu_title, second = g.menu_prompt;
+  if (!g.menu_hint.empty()) {
+    if (first.empty()) {
+      first = g.menu_hint;
+    } else if (first.size() + g.menu_hint.size() < kRowWidth) {
+      first += " " + g.menu_hint;
+    } else if (second.empty()) {
+      second = g.menu_hint;
+    } else {
+      first = g.menu_hint;
+    }
+  }
+  const std::pair<int, const std::string*> rows[] = {{kHintRow, &first}, {kPromptRow, &second}};
+  for (const auto& [row, text] : rows) {
+    write_mess_at(row, 1, -kRowWidth, " ");
+    if (!text->empty()) write_mess_at(row, 1, kMessageAttr, first_chars(*text, kRowWidth));
+  }
+}
+
+std::string& row_text(int row) {
+  model::GeometryEditState& g = model::geometry_edit();
+  return row == kTitleRow ? g.menu_title : row == kHintRow ? g.menu_hint : g.menu_prompt;
 }
 
 }  // namespace
 
 void message(int row, std::string_view text) {
-  model::GeometryEditState& g = model::geometry_edit();
-  if (row == kTitleRow || row == kHintRow) {
-    (row == kTitleRow ? g.menu_title : g.menu_hint) = std::string(trimmed(text));
-    show_title_and_hint();
-    return;
-  }
-  write_mess_at(row, 1, kMessageAttr, text);
+  row_text(row) = std::string(row == kPromptRow ? text : trimmed(text));
+  show_message_rows();
 }
 void clear_row(int row) {
-  model::GeometryEditState& g = model::geometry_edit();
-  if (row == kTitleRow || row == kHintRow) {
-    (row == kTitleRow ? g.menu_title : g.menu_hint).clear();
-    show_title_and_hint();
-    return;
-  }
-  write_mess_at(row, 1, -kRowWidth, " ");
+  row_text(row).clear();
+  show_message_rows();
 }
 void clear_rows() {
-  clear_row(kTitleRow);
-  clear_row(kHintRow);
-  clear_row(kPromptRow);
+  for (int row : {kTitleRow, kHintRow, kPromptRow}) row_text(row).clear();
+  show_message_rows();
 }
-
 
 void allow_command_line() { state().grf.locator->draw_flag = 1; }
 

@@ -361,16 +361,30 @@ class ShownCanvas final : public grf::GdWindow {
   bool interactive() const override { return true; }
 };
 
+// The canvas installed as the shown window for the life of the object, the kernel's window and
+// viewport over it; the scripted device is back afterwards.
+struct CanvasOnScreen {
+  CanvasOnScreen() {
+    auto shown = std::make_unique<ShownCanvas>();
+    window = shown.get();
+    scripted = grf::gd_install(std::move(shown));
+    float aspect = 0.0f;
+    grf::gd_init(aspect);
+    grf::g_viewport(-1.0f, 2.0f * aspect - 1.0f, -1.0f, 1.0f);
+    grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  }
+  ~CanvasOnScreen() { grf::gd_install(std::move(scripted)); }
+  CanvasOnScreen(const CanvasOnScreen&) = delete;
+  CanvasOnScreen& operator=(const CanvasOnScreen&) = delete;
+  ShownCanvas* window = nullptr;
+  std::unique_ptr<grf::GdDevice> scripted;
+};
+
 // The choice panel drawn by the graphics window: the title and the entry each stand whole
 // inside their boxes.
 TEST_F(DialogLayer, TheChoicePanelsTextsStandWholeInTheirBoxes) {
-  auto window = std::make_unique<ShownCanvas>();
-  ShownCanvas* w = window.get();
-  auto scripted = grf::gd_install(std::move(window));
-  float aspect = 0.0f;
-  grf::gd_init(aspect);
-  grf::g_viewport(-1.0f, 2.0f * aspect - 1.0f, -1.0f, 1.0f);
-  grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  const CanvasOnScreen screen;
+  ShownCanvas* w = screen.window;
   const auto pixel = [&](int x, int y) {
     std::lock_guard lock(w->canvas()->mutex());
     return w->canvas()->pixel(x, y);
@@ -404,20 +418,14 @@ TEST_F(DialogLayer, TheChoicePanelsTextsStandWholeInTheirBoxes) {
   grf::g_text(x + 0.016f, y - 0.024f, "Type");
   const auto alone = columns(title_ink);
   EXPECT_EQ(title.second - title.first, alone.second - alone.first) << "the whole title shows";
-  grf::gd_install(std::move(scripted));
 }
 
 // The title of the running action beside the locator's command bar ("Flux/Inductance" beside
 // its thirteen boxes) is made smaller where it would run past the window's right edge: its ink
 // ends inside the window, none of it at the edge.
 TEST_F(DialogLayer, TheActionTitleBesideTheCommandBarStandsWholeInTheWindow) {
-  auto window = std::make_unique<ShownCanvas>();
-  ShownCanvas* w = window.get();
-  auto scripted = grf::gd_install(std::move(window));
-  float aspect = 0.0f;
-  grf::gd_init(aspect);
-  grf::g_viewport(-1.0f, 2.0f * aspect - 1.0f, -1.0f, 1.0f);
-  grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  const CanvasOnScreen screen;
+  ShownCanvas* w = screen.window;
   int width = 0, height = 0;
   {
     std::lock_guard lock(w->canvas()->mutex());
@@ -449,19 +457,13 @@ TEST_F(DialogLayer, TheActionTitleBesideTheCommandBarStandsWholeInTheWindow) {
     ASSERT_GE(ink.second, 0) << "the title is drawn";
     EXPECT_LT(ink.second, width - 3) << "the title runs to the window's edge";
   }
-  grf::gd_install(std::move(scripted));
 }
 
 // The coordinate panel of the locator drawn by the graphics window in a polar model: each label
 // ("R[mm]:", "Phi[Deg]:") stands whole inside its own box, none of its ink in the gap beside it.
 TEST_F(DialogLayer, TheCoordinatePanelsLabelsStandWholeInTheirBoxes) {
-  auto window = std::make_unique<ShownCanvas>();
-  ShownCanvas* w = window.get();
-  auto scripted = grf::gd_install(std::move(window));
-  float aspect = 0.0f;
-  grf::gd_init(aspect);
-  grf::g_viewport(-1.0f, 2.0f * aspect - 1.0f, -1.0f, 1.0f);
-  grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  const CanvasOnScreen screen;
+  ShownCanvas* w = screen.window;
   const auto pixel = [&](int x, int y) {
     std::lock_guard lock(w->canvas()->mutex());
     return w->canvas()->pixel(x, y);
@@ -511,7 +513,6 @@ TEST_F(DialogLayer, TheCoordinatePanelsLabelsStandWholeInTheirBoxes) {
     EXPECT_GT(spans[k].first, box.first) << "the label begins inside its box";
     EXPECT_LT(spans[k].second, box.second) << "the label ends inside its box";
   }
-  grf::gd_install(std::move(scripted));
 }
 
 TEST_F(DialogLayer, LoggedInputsRecordAndReplay) {

@@ -214,7 +214,8 @@ TEST(TemplateMainMenu, TheStatorRunAgainWithAnotherBoreAsksForANewMachine) {
 // leakage step: " Calculate End-Winding leakage inductance  ?" and, on Yes, the leakage models
 // of WDLEAK, each running the dialog of its macro (here left by its RETURN). The session of the
 // example answers No; Yes and RETURN of WDLEAK, and Yes and the involute model, play to the
-// log's end as well.
+// log's end as well, and the model chosen and made puts its block into the recorded script (a
+// dialog left before its values are set writes none).
 TEST(TemplateMainMenu, TheWindingInputOffersTheEndWindingLeakage) {
   const std::string example = read_file(kExamples + "template_main_menu.MLO");
   const std::string no = "MFYESNO 21 22  1 80\n  . YN            1 <RETURN>    0\n";
@@ -223,13 +224,29 @@ TEST(TemplateMainMenu, TheWindingInputOffersTheEndWindingLeakage) {
   const std::string yes = "MFYESNO 21 22  1 80\n  . YN            2 <RETURN>    0\n";
   const std::string involute_return =
       "  MENUE:  " + std::to_string(model::is_cad_mask(13, 10) ? 5 : 4) + " <RETURN> \n";
+  // The involute dialog: "Local Data", Yes to correct the data, its eleven values (evolvent
+  // radii 40 and 55 mm), then Make.
+  std::string made = "  MENUE:  1 <RETURN> \n  NOMOD         2 <RETURN>    0\n";
+  const char* values[] = {"4.0000E+00", "1.0000E+00", "3.4500E+01", "4.0000E+01",
+                          "5.5000E+01", "2.0000E+01", "6.0000E+01", "8.0000E+01",
+                          "5.0000E+00", "1.0000E+00", "1.0000E+02"};
+  for (int k = 0; k < 11; ++k) {
+    const std::string field = "VAL_" + std::to_string(k + 1);
+    made += "  " + field + std::string(8 - field.size(), ' ') + values[k] + "\n";
+  }
+  made += "   <RETURN> \n  NOMOD         1 <RETURN>    0\n";
   struct Case {
     const char* name;
     std::string answers;
+    bool leakage_block;  // the recorded script runs the involute model with the values entered
   };
-  const Case cases[] = {{"No", no},
-                        {"Yes, no model", yes + "  MENUE:  4 <RETURN> \n"},
-                        {"Yes, involute ends", yes + "  MENUE:  3 <RETURN> \n" + involute_return}};
+  const Case cases[] = {
+      {"No", no, false},
+      {"Yes, no model", yes + "  MENUE:  4 <RETURN> \n", false},
+      {"Yes, involute ends left at once", yes + "  MENUE:  3 <RETURN> \n" + involute_return,
+       false},
+      {"Yes, involute ends made", yes + "  MENUE:  3 <RETURN> \n" + made + involute_return,
+       true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
@@ -240,6 +257,10 @@ TEST(TemplateMainMenu, TheWindingInputOffersTheEndWindingLeakage) {
     EXPECT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(played.err.find("Error on line"), std::string::npos) << played.err;
     EXPECT_TRUE(std::filesystem::exists(dir.file("tplmenus.I7")));
+    const std::string script = read_file(dir.file("tplmenusn.qsl"));
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(script.find("pre_models(\"leak_evol_wind\")") != std::string::npos, c.leakage_block);
+    EXPECT_EQ(script.find("m.evol2rad        =       55.0") != std::string::npos, c.leakage_block);
   }
 }
 

@@ -144,7 +144,9 @@ std::string real_display(const MaskField& f, float value, bool whole_numbers) {
   const std::string format = std::string("(").append(descriptor).append(")");
   std::string t = io::fmt_string(format, value);
   if (!whole_numbers && !t.empty() && t[0] == '.') {
-    // ".5" becomes "0.5" within the same width.
+    // ".5" becomes "0.5": the text moves one place right within the work text, whose last
+    // (blank) character drops off, so a field wider than the format shows every digit.
+    t = blank_pad(t, kWorkLength);
     t.pop_back();
     t.insert(t.begin(), '0');
   }

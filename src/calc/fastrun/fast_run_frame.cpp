@@ -169,7 +169,7 @@ void FastRun::apply_frequency(float frequency) const {
 std::string FastRun::load_curves() const {
   int st = 0;
   std::string curve_text, check_text;
-  load_mc_for_calc(st, curve_text, check_text);
+  st = load_mc_for_calc(curve_text, check_text).code;
   return st == kCurvesNotLoaded ? std::string(trimmed(curve_text)) : std::string();
 }
 

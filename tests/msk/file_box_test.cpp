@@ -29,6 +29,8 @@ TEST(FileBoxMask, EveryFieldTheBoxAsksForIsInTheMask) {
     auto f = std::find_if(m->fields.begin(), m->fields.end(),
                           [&](const cmsk::BuiltinField& b) { return b.name == name; });
     ASSERT_NE(f, m->fields.end()) << name;
+    // Only the pattern and the prompt take input; the names and buttons are shown.
+    EXPECT_EQ(f->display_only, name == "DEFDIR" || name == "SELFIL" ? 0 : 1) << name;
     if (name == "SELFIL") {
       EXPECT_TRUE(f->row >= 2 && f->row <= 4) << "inside the prompt box";
     } else {

@@ -398,8 +398,10 @@ void mskline_edit(int row, int col, int attr, int start, int width, std::string&
         break;
       }
       --g;
-    } else if (t == kKeyBs || t == kKeyDel) {
-      // Both delete the character before the cursor: terminals send DEL for the backspace key.
+    } else if (t == kKeyDel) {
+      // The Delete key goes back to the field's first column (the backspace key arrives as BS).
+      g = 1;
+    } else if (t == kKeyBs) {
       if (g > 1) {
         unchanged = 0;
         for (int p = g; p <= e - 1; ++p) at(p - 1) = at(p);

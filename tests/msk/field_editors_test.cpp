@@ -45,6 +45,7 @@ TEST_F(QuestionMask, LineEditorKeys) {
       {"xyz", 10, "a\r", "ayz", kTermReturn},                                     // overwrite
       {"ac", 10, std::string(kRight) + "\x01" + "b\r", "abc", kTermReturn},       // insert mode
       {"abcd", 10, std::string(kRight) + kRight + "\x7f\r", "acd", kTermReturn},  // backspace
+      {"abcd", 10, std::string(kRight) + kRight + "\x1b[3~x\r", "xbcd", kTermReturn},  // Delete: to the start
       {"ab cd", 10, std::string("\x05") + "\n\r", "ab", kTermReturn},  // LF deletes a word
       {"ab cd", 10, std::string(kRight) + kRight + kRight + "\x15\r", "cd", kTermReturn},  // Ctrl-U
       {"", 3, "abc", "abc", kTermReturn},  // the last cell ends it

@@ -412,7 +412,9 @@ void mskline_edit(int row, int col, int attr, int start, int width, std::string&
     } else if (t == kKeyTab) {
       g = std::min(g + 8 - g % 8, width);
     } else if (t == kKeyCtrlE) {
-      g = std::min(e, width);
+      // Behind the text; in a full field one past its last cell, where a typed character
+      // ends the editing without taking a cell.
+      g = e;
     } else if (t == kKeyLf) {
       unchanged = 0;
       if (g > 1) {

@@ -26,6 +26,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/mesh_model_helpers.h"
 
 namespace quelm::model {
@@ -202,8 +203,11 @@ TEST(FeatureChainSizing, ADrawingWhoseSizedMeshDoesNotFitIsMeshedAsDrawn) {
   ASSERT_EQ(mesh_all_regions(message), 0) << message;
   const int as_drawn = get_numel(), chains_meshed = get_numnc(), nodes_meshed = get_numnd();
   build();
-  ASSERT_EQ(mesh_drawn_regions(message), 0) << message;
+  bool as_drawn_now = true;
+  ASSERT_EQ(mesh_drawn_regions(message, &as_drawn_now), 0) << message;
   const int sized = get_numel();
+  EXPECT_FALSE(as_drawn_now);
+  EXPECT_EQ(mesh_settings().features_as_drawn, 0);
   ASSERT_GT(sized, as_drawn + 500);  // room between the two below
 
   build();
@@ -212,8 +216,10 @@ TEST(FeatureChainSizing, ADrawingWhoseSizedMeshDoesNotFitIsMeshedAsDrawn) {
   auto lines = std::make_unique<MessageLines>();
   MessageLines* seen = lines.get();
   state().base.messages = std::move(lines);
-  EXPECT_EQ(mesh_drawn_regions(message), 0) << message;
-  // The mesh of the drawing as drawn, none of its chains divided.
+  EXPECT_EQ(mesh_drawn_regions(message, &as_drawn_now), 0) << message;
+  // The mesh of the drawing as drawn, none of its chains divided; the result listings say so.
+  EXPECT_TRUE(as_drawn_now);
+  EXPECT_EQ(mesh_settings().features_as_drawn, 1);
   EXPECT_EQ(get_numel(), kMaxElements - 300);
   EXPECT_EQ(get_numnc(), chains_meshed);
   EXPECT_EQ(get_numnd(), nodes_meshed);
@@ -223,7 +229,8 @@ TEST(FeatureChainSizing, ADrawingWhoseSizedMeshDoesNotFitIsMeshedAsDrawn) {
   build();
   fill_elements_leaving(as_drawn / 2);
   const int filled = get_numel();
-  EXPECT_NE(mesh_drawn_regions(message), 0);
+  EXPECT_NE(mesh_drawn_regions(message, &as_drawn_now), 0);
+  EXPECT_FALSE(as_drawn_now);
   EXPECT_NE(message.find("elements"), std::string::npos) << message;
   EXPECT_EQ(get_numel(), filled);
   EXPECT_EQ(get_numnc(), chains);

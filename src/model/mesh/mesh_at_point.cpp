@@ -141,6 +141,7 @@ void mesh_se_at_point_t(float x, float y, int& se, int& status) {
 int mesh_all_regions(std::string& message, int* limit_reached) {
   if (limit_reached != nullptr) *limit_reached = 0;
   message.clear();
+  if (get_numel() == 0) mesh_settings().features_as_drawn = 0;
   std::string open_text;
   const int open = check_open_ndchn(1, open_text);
   set_mesh_made(1);
@@ -179,7 +180,8 @@ int mesh_all_regions(std::string& message, int* limit_reached) {
   return 1;
 }
 
-int mesh_drawn_regions(std::string& message) {
+int mesh_drawn_regions(std::string& message, bool* as_drawn_now) {
+  if (as_drawn_now != nullptr) *as_drawn_now = false;
   std::string open_text;
   if (check_open_ndchn(0, open_text) != 0) return mesh_all_regions(message);
   // The drawing is kept as drawn where a uniform mesh of it would not fit the tables (the test
@@ -201,7 +203,12 @@ int mesh_drawn_regions(std::string& message) {
   mesh_index_stale();
   if (limit == 0) return status;
   write_mess(kFeaturesAsDrawn);
-  return mesh_all_regions(message);
+  status = mesh_all_regions(message);
+  if (status == 0) {
+    mesh_settings().features_as_drawn = 1;
+    if (as_drawn_now != nullptr) *as_drawn_now = true;
+  }
+  return status;
 }
 
 // Not find_ndchn_nearest (model/chains/ndchn_loops): the steps are the same, but this walk

@@ -56,7 +56,8 @@ int mesh_all_regions(std::string& message, int* limit = nullptr);
 // drawing that fits the tables fail. Where the tables may run full, a refused mesh leaves the
 // drawing as drawn. The programs that lay and mesh their own chains
 // (templates, the air gap's band) call mesh_all_regions and keep their node distances.
-int mesh_drawn_regions(std::string& message);
+// `as_drawn`, when given, says whether this call meshed the drawing as drawn.
+int mesh_drawn_regions(std::string& message, bool* as_drawn = nullptr);
 inline constexpr std::string_view kFeaturesAsDrawn =
     " Small features kept as drawn: their finer mesh does not fit the tables";
 

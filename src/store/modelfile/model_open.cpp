@@ -26,6 +26,7 @@
 #include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
 #include "model/draw/grx_file.h"
+#include "model/mesh/mesh_settings.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/log_answers.h"
@@ -284,6 +285,7 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   init_counters();
   init_defaults();
   model::init_view_state();
+  model::mesh_settings().features_as_drawn = 0;
   s.grf.view->model_title =
       std::string(trimmed(title.substr(0, io::kModelTitleLength)));
   if (!first_save(path, opened)) {

@@ -583,12 +583,12 @@ bool MultiDriver::currents() {
 bool MultiDriver::waveform_currents() {
   int st = 0;
   std::string path = run_.find_poc_file(in_.poc_file, kFinderMessageLength, st);
+  std::string reason;  // the reader's, of a file found and refused
   if (st == 0) {
-    std::string finder_message;
     PocInputResult diagram;
-    st = input_poc_file(diagram, 0.0f, kPocInputMode, in_.current, path, finder_message);
+    st = input_poc_file(diagram, 0.0f, kPocInputMode, in_.current, path, reason);
   }
-  if (st != 0) return fail(1, kFastRunNoPocFile);
+  if (st != 0) return fail(1, poc_refusal(reason));
   state().model.templates->current_file = path;
   mp_.move_period = period_;
   mc_.shape_phase = run_angle_;
@@ -775,6 +775,7 @@ void MultiDriver::solve() {
                          mc_.explicit_mode != 0 ? 0 : 1, losses);
     run_.keep_field(status_ == 0 && args_.stats.positions >= 3);
     if (status_ != 0) {
+      run_.mark_failed();
       message_ = status_ == kRunRefused ? kFastRunPathWrong : " Error in Multiple I/x-calculation ";
       if (!args_.message.empty()) message_ += "\n" + args_.message;
       mp_.fc_radius = mp_.fc_radius2 = 0.0f;

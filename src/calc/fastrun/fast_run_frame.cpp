@@ -58,6 +58,11 @@ FastRun::FastRun(const FastRunServices& services, FastRunRecords records)
   say("");
 }
 
+std::string poc_refusal(std::string_view reason) {
+  const std::string_view text = trimmed(reason);
+  return text.empty() ? std::string(kFastRunNoPocFile) : std::string(text);
+}
+
 FastRun::~FastRun() {
   if (!ended_) restore_switches();
 }
@@ -164,7 +169,7 @@ void FastRun::apply_frequency(float frequency) const {
 std::string FastRun::load_curves() const {
   int st = 0;
   std::string curve_text, check_text;
-  load_mc_for_calc(st, curve_text, check_text);
+  st = load_mc_for_calc(curve_text, check_text).code;
   return st == kCurvesNotLoaded ? std::string(trimmed(curve_text)) : std::string();
 }
 
@@ -199,14 +204,16 @@ std::string FastRun::find_poc_file(std::string_view name, int text_len) const {
   return find_poc_file(name, text_len, st);
 }
 
-int FastRun::read_waveform_keeping_period(std::string& path, model::PocFileData& table) const {
+int FastRun::read_waveform_keeping_period(std::string& path, model::PocFileData& table,
+                                          std::string& reason) const {
+  reason.clear();
   if (path.empty()) return 1;
   MachineParam& mp = *state().base.machine;
   const float period = mp.move_period;
   const float skew = mp.skew_angle;
   const std::int32_t nskew = mp.nskew;
-  std::string text;
-  const int rc = open_list_vc_file(0, 0, 0, path, text, table);
+  const int rc = open_list_vc_file(0, 0, 0, path, reason, table);
+  if (rc == 0) reason.clear();
   mp.move_period = period;
   mp.skew_angle = skew;
   mp.nskew = nskew;
@@ -282,7 +289,7 @@ void FastRun::write_time() {
 void FastRun::end(bool save_par, const std::function<void()>& own_end) {
   ended_ = true;
   io::FileUnits& units = *state().io.file_units;
-  close_fast_run_files(units, side_units_);
+  close_fast_run_files(units, side_units_, failed_ ? RunFiles::Remove : RunFiles::Keep);
   if (save_par && services_.save_par) services_.save_par();
   if (own_end) own_end();
   units.result_unit = 0;
@@ -294,6 +301,7 @@ void FastRun::end(bool save_par, const std::function<void()>& own_end) {
 void FastRun::fail(int code, std::string_view text, bool save_par,
                    const std::function<void()>& own_end) {
   records_.status = code == 0 ? 1 : code;
+  failed_ = true;
   say(text);
   end(save_par, own_end);
 }

@@ -39,6 +39,10 @@ inline constexpr const char* kFastRunPathWrong =
 std::string fast_run_refusal(int status, const std::string& reason, const char* failed);
 inline constexpr const char* kFastRunNoWindings = " windings not defined ";
 inline constexpr const char* kFastRunNoPocFile = " No files or Error in read file xx.poc ";
+// The failure of a run whose current-waveform file was not taken: the reader's reason, which
+// names the file and the line ("Error in File-data, a number is not finite (line 5 of
+// ./10p.poc)"), or kFastRunNoPocFile for a file that was not found.
+std::string poc_refusal(std::string_view reason);
 inline constexpr const char* kFastRunPolesZero = " number of poles or poles simulated zero  ";
 inline constexpr const char* kFastRunPeriodDegree = " 2xpole-with in [degree] not defined  ";
 inline constexpr const char* kFastRunPeriodMm = " 2xpole-with in [mm] not defined  ";
@@ -182,9 +186,9 @@ class FastRun {
   std::string find_poc_file(std::string_view name, int text_len) const;
   std::string find_poc_file(std::string_view name, int text_len, int& status) const;
   // The current-waveform file at `path` read into `table` (1 for an empty path, else the
-  // reader's status); the machine's movement period and skew stay those of the parameters,
-  // not the file's.
-  int read_waveform_keeping_period(std::string& path, model::PocFileData& table) const;
+  // reader's status; `reason` the reader's text of a refusal); the machine's movement period and
+  // skew stay those of the parameters, not the file's.
+  int read_waveform_keeping_period(std::string& path, model::PocFileData& table, std::string& reason) const;
   WindingSides windings_against_path1() const;
   // An excitation winding with its current, drawn filled.
   void excite_winding(int key, float current) const;
@@ -210,7 +214,8 @@ class FastRun {
   // A driver that puts back itself what it changed (its model stays as the run left it): the
   // frame puts nothing back.
   void leave() { ended_ = true; }
-  // Every file closed, the parameter file saved (with `save_par`), then the driver's own end
+  // Every file closed (those of a failed run removed: its result file and side files hold no
+  // results of a run), the parameter file saved (with `save_par`), then the driver's own end
   // (`own_end`), the switches and the loss switch of the call put back, the model put back
   // (with the field of a completed run).
   void end(bool save_par, const std::function<void()>& own_end = {});
@@ -218,6 +223,9 @@ class FastRun {
   // the end.
   void fail(int code, std::string_view text, bool save_par,
             const std::function<void()>& own_end = {});
+  // A run whose solution failed, with the status and message its driver gives: its files are
+  // removed at its end.
+  void mark_failed() { failed_ = true; }
 
  private:
   const FastRunServices& services_;
@@ -231,6 +239,7 @@ class FastRun {
   bool keep_field_ = false;
   bool keep_model_ = false;
   bool ended_ = false;
+  bool failed_ = false;
   void restore_switches() const;
   std::int32_t timer_ = 0;
 };

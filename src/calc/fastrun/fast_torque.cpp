@@ -386,7 +386,7 @@ bool TorqueDriver::waveform() {
     model::PocFileData table;
     const int st = poc_name.empty() ? 1 : open_list_vc_file(0, 0, 1, name, text, table);
     mp_.move_period = period;
-    if (st != 0) return fail(1, kFastRunNoPocFile);
+    if (st != 0) return fail(1, poc_refusal(st == 1 && !poc_name.empty() ? text : std::string()));
     poc_name = name;
     shape_code = wt_.shape.code;
   }
@@ -555,6 +555,7 @@ void TorqueDriver::solve() {
 // The result sections of a completed run, or the reason of a failed one.
 void TorqueDriver::results(bool done, const MultiRunArgs& args, int run_status) {
   if (!done) {
+    run_.mark_failed();
     status_ = run_status;
     run_.say(fast_run_refusal(run_status, args.message, kRunFailed));
     return;

@@ -72,7 +72,7 @@ void segments_command(lua_State* L, const char* command, int type,
   CallStatus call(kBcondMessageLength);
   std::string text;
   routine(x, y, type, call.status, text);
-  call.message = blank_pad(text, kBcondMessageLength);
+  call.message = blank_fill(text, kBcondMessageLength);
   if (call.status != 0) qsl_raise_status(L, command, call, ErrorForm::B);
 }
 
@@ -117,7 +117,7 @@ int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::
   CallStatus call(kBcondMessageLength);
   std::string text;
   lua_def_bcond(x, y, type, call.status, text);
-  call.message = blank_pad(text, kBcondMessageLength);
+  call.message = blank_fill(text, kBcondMessageLength);
   return qsl_direct_status(call, message, true);
 }
 

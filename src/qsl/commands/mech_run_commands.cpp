@@ -25,7 +25,7 @@ constexpr int kDefaultModes = 20;
 CallStatus run_call(int status, const std::string& text, std::size_t length = kRunMessageLength) {
   CallStatus call(length);
   call.status = status;
-  call.message = blank_pad(text, length);
+  call.message = blank_fill(text, length);
   return call;
 }
 

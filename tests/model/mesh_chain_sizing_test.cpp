@@ -203,10 +203,8 @@ TEST(FeatureChainSizing, ADrawingWhoseSizedMeshDoesNotFitIsMeshedAsDrawn) {
   ASSERT_EQ(mesh_all_regions(message), 0) << message;
   const int as_drawn = get_numel(), chains_meshed = get_numnc(), nodes_meshed = get_numnd();
   build();
-  bool as_drawn_now = true;
-  ASSERT_EQ(mesh_drawn_regions(message, &as_drawn_now), 0) << message;
+  ASSERT_EQ(mesh_drawn_regions(message), 0) << message;
   const int sized = get_numel();
-  EXPECT_FALSE(as_drawn_now);
   EXPECT_EQ(mesh_settings().features_as_drawn, 0);
   ASSERT_GT(sized, as_drawn + 500);  // room between the two below
 
@@ -216,9 +214,8 @@ TEST(FeatureChainSizing, ADrawingWhoseSizedMeshDoesNotFitIsMeshedAsDrawn) {
   auto lines = std::make_unique<MessageLines>();
   MessageLines* seen = lines.get();
   state().base.messages = std::move(lines);
-  EXPECT_EQ(mesh_drawn_regions(message, &as_drawn_now), 0) << message;
+  EXPECT_EQ(mesh_drawn_regions(message), 0) << message;
   // The mesh of the drawing as drawn, none of its chains divided; the result listings say so.
-  EXPECT_TRUE(as_drawn_now);
   EXPECT_EQ(mesh_settings().features_as_drawn, 1);
   EXPECT_EQ(get_numel(), kMaxElements - 300);
   EXPECT_EQ(get_numnc(), chains_meshed);
@@ -229,8 +226,7 @@ TEST(FeatureChainSizing, ADrawingWhoseSizedMeshDoesNotFitIsMeshedAsDrawn) {
   build();
   fill_elements_leaving(as_drawn / 2);
   const int filled = get_numel();
-  EXPECT_NE(mesh_drawn_regions(message, &as_drawn_now), 0);
-  EXPECT_FALSE(as_drawn_now);
+  EXPECT_NE(mesh_drawn_regions(message), 0);
   EXPECT_NE(message.find("elements"), std::string::npos) << message;
   EXPECT_EQ(get_numel(), filled);
   EXPECT_EQ(get_numnc(), chains);

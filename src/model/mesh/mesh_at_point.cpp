@@ -181,8 +181,7 @@ int mesh_all_regions(std::string& message, int* limit_reached) {
   return 1;
 }
 
-int mesh_drawn_regions(std::string& message, bool* as_drawn_now) {
-  if (as_drawn_now != nullptr) *as_drawn_now = false;
+int mesh_drawn_regions(std::string& message) {
   std::string open_text;
   if (check_open_ndchn(0, open_text) != 0) return mesh_all_regions(message);
   // The drawing is kept as drawn where a uniform mesh of it would not fit the tables (the test
@@ -205,10 +204,7 @@ int mesh_drawn_regions(std::string& message, bool* as_drawn_now) {
   if (limit == 0) return status;
   write_mess(kFeaturesAsDrawn);
   status = mesh_all_regions(message);
-  if (status == 0) {
-    mesh_settings().features_as_drawn = 1;
-    if (as_drawn_now != nullptr) *as_drawn_now = true;
-  }
+  if (status == 0) mesh_settings().features_as_drawn = 1;
   return status;
 }
 

@@ -58,8 +58,7 @@ Status mesh_se_at_point_t(float x, float y, int& se, int status_in = 0);
 // drawing that fits the tables fail. Where the tables may run full, a refused mesh leaves the
 // drawing as drawn. The programs that lay and mesh their own chains
 // (templates, the air gap's band) call mesh_all_regions and keep their node distances.
-// `as_drawn`, when given, says whether this call meshed the drawing as drawn.
-[[nodiscard]] int mesh_drawn_regions(std::string& message, bool* as_drawn = nullptr);
+[[nodiscard]] int mesh_drawn_regions(std::string& message);
 inline constexpr std::string_view kFeaturesAsDrawn =
     " Small features kept as drawn: their finer mesh does not fit the tables";
 

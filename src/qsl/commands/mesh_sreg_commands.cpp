@@ -249,13 +249,10 @@ int qsl_create_mesh(lua_State* L) {
   }
   CallStatus call(200);
   std::string text;
-  bool as_drawn = false;
-  call.status = model::mesh_drawn_regions(text, &as_drawn);
+  call.status = model::mesh_drawn_regions(text);
   call.message = blank_fill(text, 200);
   con1.restore();
   if (call.status != 0) qsl_raise_status(L, "create_mesh", call, ErrorForm::B);
-  // The message line of a batch run goes to the standard error alone: the log keeps it too.
-  if (as_drawn) qsl_warning(L, quelm::trimmed(model::kFeaturesAsDrawn));
   return 0;
 }
 

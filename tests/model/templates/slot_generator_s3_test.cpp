@@ -480,7 +480,7 @@ TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
     slot_insulation()[0] = 0.0f;  // unlined
     S3Call c;
     c.par[0] = 140.0f;
-    c.par[2] = 5.0f;
+    c.par[2] = 6.0f;
     c.par[10] = k;
     c.par[14] = -0.6f;  // no band: the limit is on the slotted part
     c.run();

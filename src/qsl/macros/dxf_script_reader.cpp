@@ -115,10 +115,10 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     // refused, naming the unit the file gave, not passed as a drawing imported.
     model::map_iges_unit(1, choice, flag);
     static constexpr std::array<const char*, 4> kUnits = {"inch", "mm", "m", "cm"};
-    const std::string unit = choice >= 1 && choice <= 4
+    const std::string file_unit = choice >= 1 && choice <= 4
                                  ? kUnits[static_cast<std::size_t>(choice - 1)]
                                  : "unknown, taken as mm";
-    return call.fail("IGES entities are not imported: only the unit was read (" + unit + ")");
+    return call.fail("IGES entities are not imported: only the unit was read (" + file_unit + ")");
   }
   model::DxfFile file;
   if (!file.open(std::string(trimmed(found)))) return call.fail(" dxf- file not found ");

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "base/last_message.h"
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -195,8 +196,11 @@ std::string tpl_own_text_with(std::string_view own_text, std::string_view detail
 
 std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call) {
   std::string detail;
-  if (broken_bound(record, call, false, detail) == nullptr)
-    broken_bound(record, call, true, detail);
+  if (broken_bound(record, call, false, detail) != nullptr) return detail;
+  // A refusal the record does not foresee: tried on the model as it stands.
+  const TemplateUndoCopy before;
+  broken_bound(record, call, true, detail);
+  before.restore();
   return detail;
 }
 
@@ -205,13 +209,18 @@ std::string tpl_corrections_said(const TemplateBounds& record, const TplCall& ca
   for (const TplCorrection& c : record.corrections) {
     const double taken = c.taken(call);
     if (std::isnan(taken)) continue;
-    const std::string line = tpl_value_text(c.field, call.value(c.field)) + " taken as " +
-                             number_text(shown_bound(c.field.unit, TplRelation::at_most, taken)) +
-                             unit_text(c.field.unit);
     if (!said.empty()) said += '\n';
-    said += message_line(with_rule(line, c.rule));
+    said += tpl_taken_text(c.field, call.value(c.field), taken, c.rule);
   }
   return said;
+}
+
+std::string tpl_taken_text(const TplField& field, double given, double taken,
+                           std::string_view why) {
+  const std::string line = tpl_value_text(field, given) + " taken as " +
+                           number_text(std::round(100.0 * taken) / 100.0 + 0.0) +
+                           unit_text(field.unit);
+  return message_line(with_rule(line, why));
 }
 
 std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& call, int needed,
@@ -264,20 +273,33 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   const TplPar given_par = par;
   const TplGpar given_gpar = gpar;
   const TplIpar given_ipar = ipar;
-  routine(par, gpar, ipar, ierr);
+  const TemplateUndoCopy at_call;
+  std::string said_last;
+  {
+    const LastMessageScope said;
+    routine(par, gpar, ipar, ierr);
+    said_last = said.last();
+  }
   if (ierr == 0) return;
-  // A failed build, the model back as it was: named by the table it filled, or by the field
-  // whose value the outline could not hold; otherwise the template's own words stand.
+  // A failed build, named by the table it filled, or by the field whose value the template
+  // could not hold (tried on the model as it was at the call); otherwise the template's own
+  // words stand.
   if (t.copies_at_element_limit != refused_copies) {
     write_mess(message_line(
         tpl_element_limit_text(record, call, t.copy_elements_required, t.copy_element_limit)));
     return;
   }
   if (record == nullptr) return;
+  at_call.restore();
   const TplModelSides now = tpl_model_sides();
-  const std::string why = tpl_bounds_refusal(
-      *record, TplCall{given_par, given_gpar, given_ipar, now, routine}, true);
-  if (!why.empty()) write_mess(why);
+  const TplCall given{given_par, given_gpar, given_ipar, now, routine};
+  std::string detail;
+  const TplBound* b = broken_bound(*record, given, true, detail);
+  if (b == nullptr) return;
+  // The step that failed names no dimension: the field and its bound stand in its place.
+  const bool step_only = said_last.empty() || said_last.find("Error in Rotate") != std::string::npos;
+  write_mess(step_only ? message_line(with_rule(detail, b->rule))
+                       : tpl_own_text_with(said_last, detail));
 }
 
 double tpl_no_bound() { return std::numeric_limits<double>::quiet_NaN(); }
@@ -322,6 +344,8 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
         break;
       case TplArg::ipar:
         ipar.at(k) = static_cast<std::int32_t>(std::lround(v));
+        // The two counts stand as reals beside the integers (the menus pass both).
+        if (field.unit == TplUnit::count && k < 2) gpar.at(k) = static_cast<float>(v);
         break;
     }
     return passes(trial);
@@ -330,10 +354,30 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
   if (passes_at(given)) return none;
   const bool up = relation == TplRelation::at_least || relation == TplRelation::above;
   if (field.unit == TplUnit::count) {
-    for (int step = 1; step <= 24; ++step) {
-      const double n = up ? given + step : given - step;
-      if (n < 1.0) break;
-      if (passes_at(n)) return n;
+    if (!up) {
+      for (double n = given - 1.0; n >= 1.0; n -= 1.0)
+        if (passes_at(n)) return n;
+      return none;
+    }
+    // Upwards: the next few counts one by one, then in growing steps, and the least passing
+    // count between the last that failed and the first that passed.
+    constexpr int kSteps[] = {1, 2, 3, 4, 5, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
+    int failed = 0;
+    for (const int step : kSteps) {
+      if (!passes_at(given + step)) {
+        failed = step;
+        continue;
+      }
+      int lo = failed, hi = step;  // lo fails, hi passes
+      while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (passes_at(given + mid)) {
+          hi = mid;
+        } else {
+          lo = mid;
+        }
+      }
+      return given + hi;
     }
     return none;
   }
@@ -412,6 +456,24 @@ bool builds(const TplCall& call) {
 }
 
 }  // namespace
+
+double tpl_stator_edge_diam(const TplCall& call) { return 2.0 * tpl_stator_edge(call); }
+double tpl_rotor_edge_diam(const TplCall& call) { return 2.0 * tpl_rotor_edge(call); }
+
+double tpl_bore_fit(const TplCall& call, double airgap_radius, double yoke_radius) {
+  const TplModelSides& m = call.model;
+  if (!m.stator || m.bore_diameter <= 0.0 || m.airgap <= 0.0) return tpl_no_bound();
+  const double fit = airgap_radius > yoke_radius
+                         ? std::min(airgap_radius, m.bore_diameter / 2.0 - 1.5 * m.airgap)
+                         : std::max(airgap_radius, m.bore_diameter / 2.0 + 1.5 * m.airgap);
+  return std::fabs(fit - airgap_radius) > 1e-3 ? fit : tpl_no_bound();
+}
+
+double tpl_full_circle_taken(const TplCall& call, const TplField& total,
+                             const TplField& generated) {
+  const double n = call.value(total), k = call.value(generated);
+  return k > n && n > 0.0 ? n : tpl_no_bound();
+}
 
 double tpl_sound_bound(const TplCall& call, const TplField& field, TplRelation relation,
                        TplSoundFn sound) {

@@ -125,6 +125,11 @@ std::string tpl_own_text_with(std::string_view own_text, std::string_view detail
 // "m.slot_height = 29.5 mm, at most 29.2 mm": a field, its value and the bound it breaks.
 std::string tpl_bound_text(const TplField& field, double value, TplRelation relation,
                            double bound);
+// The note of a value taken otherwise than given: " m.magn_width = 25 mm taken as 21.92 mm:
+// the width its pocket holds " (the words only where the line holds them).
+std::string tpl_taken_text(const TplField& field, double given, double taken,
+                           std::string_view why);
+
 // "m.slot_height = 29.5 mm": a field and its value.
 std::string tpl_value_text(const TplField& field, double value);
 

@@ -3,7 +3,9 @@
 // the template's outline knows.
 #pragma once
 
+#include <cmath>
 #include <span>
+#include <string_view>
 
 #include "model/templates/template_bounds.h"
 
@@ -37,5 +39,53 @@ double tpl_trial_bound(const TplCall& call, const TplField& field, TplRelation r
 
 // No bound (the rule passes).
 double tpl_no_bound();
+
+// The same edges as diameters.
+double tpl_stator_edge_diam(const TplCall& call);
+double tpl_rotor_edge_diam(const TplCall& call);
+
+// The air-gap radius (mm) the template frame fits a part to beside a stator the model holds: a
+// part inside 1.5 model air gaps inside the registered bore, a part outside as far outside it;
+// NaN when the frame leaves the radius as given.
+double tpl_bore_fit(const TplCall& call, double airgap_radius, double yoke_radius);
+
+// The generated count a template takes in place of one above the total: the full circle.
+double tpl_full_circle_taken(const TplCall& call, const TplField& total,
+                             const TplField& generated);
+
+// A bound found by building the template again after a failure (see tpl_trial_bound).
+template <const TplField& F, TplRelation R>
+double tpl_trial(const TplCall& call) {
+  return tpl_trial_bound(call, F, R);
+}
+template <const TplField& F, TplRelation R = TplRelation::at_most>
+constexpr TplBound tpl_tried(std::string_view rule) {
+  return TplBound{F, R, tpl_trial<F, R>, rule, {}, true};
+}
+
+// The model's band edge for a part that lies inside (air-gap side `Gap` above its yoke side
+// `Yoke`) or outside; `Scale` 2 for fields that are diameters. NaN for the other side.
+template <const TplField& Gap, const TplField& Yoke, int Scale = 1>
+double tpl_inner_edge(const TplCall& call) {
+  if (!(std::fabs(call.value(Gap)) > std::fabs(call.value(Yoke)))) return tpl_no_bound();
+  return Scale * tpl_stator_edge(call);
+}
+template <const TplField& Gap, const TplField& Yoke, int Scale = 1>
+double tpl_outer_edge(const TplCall& call) {
+  if (!(std::fabs(call.value(Gap)) < std::fabs(call.value(Yoke)))) return tpl_no_bound();
+  return Scale * tpl_rotor_edge(call);
+}
+
+// The generated count taken as the total (see tpl_full_circle_taken).
+template <const TplField& Total, const TplField& Generated>
+double tpl_full_circle(const TplCall& call) {
+  return tpl_full_circle_taken(call, Total, Generated);
+}
+
+// A bound given as a constant.
+template <int N>
+double tpl_constant(const TplCall&) {
+  return N;
+}
 
 }  // namespace quelm::model

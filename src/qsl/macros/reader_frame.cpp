@@ -281,7 +281,7 @@ std::string refused_by_field(model::TemplateRoutine routine, std::string_view re
   if (record == nullptr) return std::string(refusal);
   const model::TplModelSides sides = model::tpl_model_sides();
   const std::string detail =
-      model::tpl_bounds_detail(*record, model::TplCall{call.par, call.gpar, call.ipar, sides});
+      model::tpl_bounds_detail(*record, model::TplCall{call.par, call.gpar, call.ipar, sides, routine});
   if (detail.empty()) return std::string(refusal);
   return model::tpl_own_text_with(refusal, detail);
 }

@@ -245,6 +245,8 @@ bool MakroAsynBuild::read() {
   std::string message;
   if (!read_makro_asyn_input(path_, in_, message)) return fail(message);
   for (const std::string& note : in_.notes) write_mess(note);
+  if (const std::string refusal = makro_asyn_value_refusal(path_, in_); !refusal.empty())
+    return fail(refusal);
   before_.emplace();
   return true;
 }

@@ -765,6 +765,8 @@ void run_file(const std::string& path, Run& r) {
   if (!read_makro_auto_input(path, r.in, text)) return r.fail(text);
   // A value without a decimal point is read in thousandths: said, not refused.
   for (const std::string& note : r.in.notes) write_mess(note);
+  if (const std::string refusal = makro_auto_value_refusal(path, r.in); !refusal.empty())
+    return r.fail(refusal);
   st.input_file = path;
   st.corner_x.fill(0.0f);
   st.corner_y.fill(0.0f);

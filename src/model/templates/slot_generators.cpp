@@ -478,6 +478,15 @@ bool s3_half_pitch_sound(const TplPar& par, const TplIpar& ipar, double model_st
   return true;
 }
 
+double s3_opening_taken(const TplPar& par, const TplIpar& ipar) {
+  S3Dims d;
+  if (s3_dims(par, ipar[0], ipar[1], 0.0f, d) != S3Stop::none) return std::nan("");
+  const float given = std::fabs(d.b0);
+  s3_limit_opening(d);
+  if (d.b0 >= given - 1e-7f) return std::nan("");
+  return 1000.0 * static_cast<double>(d.b0);
+}
+
 void s3_slot_geometry(const TplPar& par, const TplGpar& gpar, const TplIpar& counts, int& result) {
   result = 0;
   // The set as given (millimetres, degrees) goes with the model first.

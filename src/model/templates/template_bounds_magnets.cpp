@@ -30,8 +30,6 @@ using R = TplRelation;
 // round them into the words).
 constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
-constexpr TplField kIntPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
-constexpr TplField kIntPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
 constexpr TplField kTotal{"m.tot_num_sl", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kGenerated{"m.num_sl_gen", TplArg::ipar, 2, TplUnit::count};
 
@@ -40,8 +38,6 @@ constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the ge
 
 constexpr TplCorrection kAllPoles[] = {
     {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
-constexpr TplCorrection kAllIntPoles[] = {
-    {kIntPolesGenerated, tpl_full_circle<kIntPoles, kIntPolesGenerated>, "the full circle"}};
 
 // --- The embedded magnets: Magnet in Iron, Magnet Iron 2, 3, 4, 5, V and Magnet+Reluct ----------
 // The air-gap radius first, the yoke radius second (an air-gap radius below the yoke's builds
@@ -130,10 +126,10 @@ constexpr TplField kRoDrr{"m.ro_drr", TplArg::par, 10};
 constexpr TplField kRoDrrN{"m.ro_drr", TplArg::par, 9};
 
 constexpr TplBound kMagnet[] = {
-    {kIntPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kIntPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
     {kRoDrr, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band"},
-    tpl_tried<kIntPoles, R::at_least>("the poles the geometry holds"),
+    tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
     tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
     tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
 };
@@ -147,7 +143,7 @@ constexpr TplBound kMagnetN[] = {
     tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
 };
 
-constexpr TemplateBounds kMa{"MAGNET", nodechain_ma, kMagnet, kAllIntPoles, kMaNodeDist};
+constexpr TemplateBounds kMa{"MAGNET", nodechain_ma, kMagnet, kAllPoles, kMaNodeDist};
 constexpr TemplateBounds kMaN{"MAGNET_N", nodechain_ma_n, kMagnetN, kAllPoles, kMaNodeDist};
 
 }  // namespace surface
@@ -161,15 +157,15 @@ constexpr TplField kMagnB1{"m.magn_b1", TplArg::par, 7};
 constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
 
 constexpr TplBound kBounds[] = {
-    {kIntPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kIntPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
     {kMagnR1, R::above, tpl_rotor_edge, "outside the rotor"},
     tpl_tried<kMagnB1>("the magnet width the pole pitch holds"),
-    tpl_tried<kIntPoles, R::at_most>("the poles whose pitch holds the magnet"),
+    tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the magnet"),
     tpl_tried<kMagnH1>("the magnet height the part holds"),
 };
 
-constexpr TemplateBounds kRecord{"MAGNET_SHELL", nodechain_magnet_shell, kBounds, kAllIntPoles,
+constexpr TemplateBounds kRecord{"MAGNET_SHELL", nodechain_magnet_shell, kBounds, kAllPoles,
                                  {}};
 
 }  // namespace shell

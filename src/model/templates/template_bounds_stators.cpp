@@ -98,24 +98,27 @@ constexpr TplBound kBounds[] = {
        return (c.p(2) / 2.0 - edge) / 1.5;
      },
      "the band 1.5 m.airgap deep outside the rotor"},
-    // What the outline shows once laid, and what building the template again finds.
-    {kSlotHeight, R::at_most, outline<kSlotHeight, R::at_most>,
-     "a yoke behind the slot ends", {}, true},
-    kMoreSlots,
-    {kToothWidth, R::at_most, outline<kToothWidth, R::at_most>, "the tooth within the pitch", {},
-     true},
+    // What the outline shows once laid, and what building the template again finds: the
+    // dimensions the designer sets first, then the slots the pitch is divided into.
+    {kSlotHeight, R::at_most, outline<kSlotHeight, R::at_most>, "a yoke behind the slot ends",
+     {}, true},
     {kSlotWidth, R::at_most, outline<kSlotWidth, R::at_most>, "the opening within the pitch", {},
      true},
+    {kToothWidth, R::at_most, outline<kToothWidth, R::at_most>, "the tooth within the pitch", {},
+     true},
+    tpl_tried<kSlotHeight>("the slot height the part holds"),
+    tpl_tried<kSlotWidth>("the opening the pitch holds"),
+    tpl_tried<kToothWidth>("the tooth width the pitch holds"),
+    kMoreSlots,
     {kToothWidth, R::at_least, outline<kToothWidth, R::at_least>, "the slot within the pitch",
      {}, true},
-    tpl_tried<kSlotHeight>("the slot height the part holds"),
-    tpl_tried<kToothWidth>("the tooth width the pitch holds"),
-    tpl_tried<kSlotWidth>("the opening the pitch holds"),
 };
 
 constexpr TplCorrection kCorrections[] = {
     kFullCircle[0],
     {kInsideDiam, fitted_airgap_diam, "fitted to the bore, 1.5 air gaps off"},
+    {kSlotWidth, [](const TplCall& c) { return s3_opening_taken(c.par, c.ipar); },
+     "the opening the tooth tips leave"},
 };
 
 constexpr TemplateBounds kRecord{"STATOR_3", nodechain_s3, kBounds, kCorrections, kNodeDist};

@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/templates/template_bounds_records.h"
 #include "model/templates/template_state.h"
@@ -112,6 +113,7 @@ double TplCall::value(const TplField& f) const {
 
 TplModelSides tpl_model_sides() {
   TplModelSides s;
+  s.elements = get_numel();
   const TplGeomState& tpl = ndchn_state().tpl;
   s.stator = tpl.stator_rotor_present[0] > 0;
   s.rotor = tpl.stator_rotor_present[1] > 0;
@@ -188,10 +190,12 @@ std::string tpl_bounds_refusal(const TemplateBounds& record, const TplCall& call
 }
 
 std::string tpl_own_text_with(std::string_view own_text, std::string_view detail) {
-  std::string text = left_adjust(own_text);
+  // The template's words as it writes them (a leading blank kept), the detail after them.
+  std::string text(trimmed(own_text));
   text += ": ";
   text += detail;
-  return message_line(text);
+  text += ' ';
+  return text;
 }
 
 std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call) {
@@ -230,6 +234,16 @@ std::string tpl_element_limit_text(const TemplateBounds* record, const TplCall& 
   if (record != nullptr && !record->node_distance.name.empty())
     text += ": " + tpl_value_text(record->node_distance, call.value(record->node_distance));
   return text;
+}
+
+bool TemplateBounds::serves(std::string_view template_name) const {
+  if (template_name == name) return true;
+  for (std::size_t from = 0; from < also.size();) {
+    const std::size_t to = std::min(also.find(' ', from), also.size());
+    if (also.substr(from, to - from) == template_name) return true;
+    from = to + 1;
+  }
+  return false;
 }
 
 const TemplateBounds* template_bounds(TemplateRoutine routine) {
@@ -289,7 +303,10 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
         tpl_element_limit_text(record, call, t.copy_elements_required, t.copy_element_limit)));
     return;
   }
-  if (record == nullptr) return;
+  // A part refused for the parts of the model it would overlap is named by what it would remove.
+  if (record == nullptr || said_last.find("Overlaps the model") != std::string::npos ||
+      said_last.find("where the new one lies") != std::string::npos)
+    return;
   at_call.restore();
   const TplModelSides now = tpl_model_sides();
   const TplCall given{given_par, given_gpar, given_ipar, now, routine};
@@ -462,7 +479,9 @@ double tpl_rotor_edge_diam(const TplCall& call) { return 2.0 * tpl_rotor_edge(ca
 
 double tpl_bore_fit(const TplCall& call, double airgap_radius, double yoke_radius) {
   const TplModelSides& m = call.model;
-  if (!m.stator || m.bore_diameter <= 0.0 || m.airgap <= 0.0) return tpl_no_bound();
+  // A template that finds no part starts the model afresh and fits nothing.
+  if (m.elements <= 2 || !m.stator || m.bore_diameter <= 0.0 || m.airgap <= 0.0)
+    return tpl_no_bound();
   const double fit = airgap_radius > yoke_radius
                          ? std::min(airgap_radius, m.bore_diameter / 2.0 - 1.5 * m.airgap)
                          : std::max(airgap_radius, m.bore_diameter / 2.0 + 1.5 * m.airgap);

@@ -36,6 +36,7 @@ struct TplField {
 // The model a part joins, as far as the bounds look at it: which parts are built and where the
 // nodes of the model lie (radii, mm).
 struct TplModelSides {
+  int elements = 0;  // a template that finds no more than two starts a new model
   bool stator = false, rotor = false;
   double innermost = 0.0, outermost = 0.0;  // node radii of the model (0: no node)
   double airgap_step = 0.0;                  // the model's angular node step (rad; 0: none)
@@ -98,6 +99,10 @@ struct TemplateBounds {
   std::span<const TplCorrection> corrections;
   // The relative node distance: the field a copy over the element limit is refused by.
   TplField node_distance = {};
+  // Other names the template runs under (blank-separated).
+  std::string_view also = {};
+  // Whether the record is the one of the template name.
+  bool serves(std::string_view template_name) const;
 };
 
 // The record of a template routine; null for a routine without one.

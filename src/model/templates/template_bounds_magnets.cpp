@@ -30,8 +30,6 @@ using R = TplRelation;
 // round them into the words).
 constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
-constexpr TplField kTotal{"m.tot_num_sl", TplArg::ipar, 1, TplUnit::count};
-constexpr TplField kGenerated{"m.num_sl_gen", TplArg::ipar, 2, TplUnit::count};
 
 constexpr TplBound kOnePole{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"};
 constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
@@ -52,8 +50,8 @@ struct Embedded {
        LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
       kOnePole,
       {Gap, R::above, tpl_constant<0>, "the air-gap radius"},
-      {Gap, R::below, tpl_inner_edge<Gap, Yoke>, "inside the stator's air-gap band"},
-      {Gap, R::above, tpl_outer_edge<Gap, Yoke>, "a stator's bore outside the rotor"},
+      {Gap, R::below, tpl_inner_edge<Gap, Yoke>, "inside the stator's air-gap band", {}, true},
+      {Gap, R::above, tpl_outer_edge<Gap, Yoke>, "a stator's bore outside the rotor", {}, true},
       kMorePoles,
       tpl_tried<Height>("the magnet height the pole holds"),
       tpl_tried<Width>("the magnet width the pole holds"),
@@ -104,8 +102,8 @@ constexpr TplBound kBounds[] = {
     kOnePole,
     {kMagnRad, R::above, tpl_constant<0>, "", " Magnet Radius magn_rad = 0 "},
     {kMagnHeight, R::above, tpl_constant<0>, "", " Magnet height  = 0 "},
-    {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, "inside the stator's air-gap band"},
-    {kMagnRad, R::above, tpl_outer_edge<kMagnRad, kYokeRad>, "a stator's bore outside the rotor"},
+    {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, "inside the stator's air-gap band", {}, true},
+    {kMagnRad, R::above, tpl_outer_edge<kMagnRad, kYokeRad>, "a stator's bore outside the rotor", {}, true},
     kMorePoles,
     tpl_tried<kMagnHeight>("the magnet height the part holds"),
 };
@@ -128,7 +126,7 @@ constexpr TplField kRoDrrN{"m.ro_drr", TplArg::par, 9};
 constexpr TplBound kMagnet[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
-    {kRoDrr, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band"},
+    {kRoDrr, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band", {}, true},
     tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
     tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
     tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
@@ -137,7 +135,7 @@ constexpr TplBound kMagnet[] = {
 constexpr TplBound kMagnetN[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     kOnePole,
-    {kRoDrrN, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band"},
+    {kRoDrrN, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band", {}, true},
     kMorePoles,
     tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
     tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
@@ -159,7 +157,7 @@ constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
-    {kMagnR1, R::above, tpl_rotor_edge, "outside the rotor"},
+    {kMagnR1, R::above, tpl_rotor_edge, "outside the rotor", {}, true},
     tpl_tried<kMagnB1>("the magnet width the pole pitch holds"),
     tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the magnet"),
     tpl_tried<kMagnH1>("the magnet height the part holds"),
@@ -181,16 +179,16 @@ constexpr TplField kMagnHeightEmb{"m.magn_height", TplArg::par, 8};
 constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 10, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
-    {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
-    {kGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
-    {kRotorRadEmb, R::below, tpl_stator_edge, "inside the stator's air-gap band"},
-    tpl_tried<kTotal, R::at_least>("the poles the geometry holds"),
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
+    {kRotorRadEmb, R::below, tpl_stator_edge, "inside the stator's air-gap band", {}, true},
+    tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
     tpl_tried<kMagnHeightEmb>("the magnet height the rotor holds"),
     tpl_tried<kMagnWidthEmb>("the magnet width the pole holds"),
 };
 
 constexpr TplCorrection kCorrections[] = {
-    {kGenerated, tpl_full_circle<kTotal, kGenerated>, "the full circle"}};
+    {kPolesGenerated, tpl_full_circle<kPoles, kPolesGenerated>, "the full circle"}};
 
 constexpr TemplateBounds kRecord{"Magnets_EMB", nodechain_magnets_emb, kBounds, kCorrections,
                                  kNodeDist};
@@ -208,7 +206,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
 constexpr TplBound kBounds[] = {
     {kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
     kOnePole,
-    {kRotorRad, R::below, tpl_stator_edge, "inside the stator's air-gap band"},
+    {kRotorRad, R::below, tpl_stator_edge, "inside the stator's air-gap band", {}, true},
     kMorePoles,
     tpl_tried<kVacHeight>("the magnet height the pole holds"),
     tpl_tried<kVacWidth>("the magnet width the pole holds"),
@@ -250,7 +248,7 @@ constexpr TplField kBgWidth{"m.magn_width", TplArg::par, 9};
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     kOnePole,
-    {kIronDa, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band"},
+    {kIronDa, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band", {}, true},
     kMorePoles,
     tpl_tried<kBgWidth>("the magnet width the pole holds"),
     tpl_tried<kBgHeight, R::at_least>("the magnet height the V needs"),

@@ -69,9 +69,9 @@ double fitted_airgap_diam(const TplCall& c) {
 
 constexpr TplBound kBounds[] = {
     {kInsideDiam, R::above, tpl_constant<0>, "the bore (stator) or the rotor's outer diameter",
-     " RA = 0, RI = 0"},
+     "RA = 0, RI = 0"},
     {kYokeDiam, R::above, [](const TplCall& c) { return c.p(1) < 0.0 ? none() : 0.0; },
-     "the yoke's diameter; negative: the slot only", " RA = 0, RI = 0"},
+     "the yoke's diameter; negative: the slot only", "RA = 0, RI = 0"},
     {kSlotHeight, R::above, tpl_constant<0>, "", " H_HIGHT = 0 "},
     {kSlotHeight, R::below,
      [](const TplCall& c) { return stator(c) && c.p(1) > 0.0 ? room(c) : none(); },
@@ -85,30 +85,31 @@ constexpr TplBound kBounds[] = {
      [](const TplCall& c) {
        return stator(c) || !std::isnan(fitted_airgap_diam(c)) ? none() : tpl_stator_edge_diam(c);
      },
-     "inside the stator's air-gap band"},
+     "inside the stator's air-gap band", {}, true},
     // A stator round the model's rotor: its bore outside the rotor, and the band it lays (1.5
     // band heights deep) outside it too.
     {kInsideDiam, R::above,
      [](const TplCall& c) { return stator(c) ? tpl_rotor_edge_diam(c) : none(); },
-     "a stator's bore outside the rotor"},
+     "a stator's bore outside the rotor", {}, true},
     {kAirgap, R::below,
      [](const TplCall& c) {
        const double edge = tpl_rotor_edge(c);
        if (!stator(c) || std::isnan(edge) || c.model.band_built || c.p(15) <= 0.0) return none();
        return (c.p(2) / 2.0 - edge) / 1.5;
      },
-     "the band 1.5 m.airgap deep outside the rotor"},
+     "the band 1.5 m.airgap deep outside the rotor", {}, true},
     // What the outline shows once laid, and what building the template again finds: the
-    // dimensions the designer sets first, then the slots the pitch is divided into.
+    // widths within the pitch first, the slot height, then the slots the circle is divided
+    // into.
     {kSlotHeight, R::at_most, outline<kSlotHeight, R::at_most>, "a yoke behind the slot ends",
      {}, true},
     {kSlotWidth, R::at_most, outline<kSlotWidth, R::at_most>, "the opening within the pitch", {},
      true},
     {kToothWidth, R::at_most, outline<kToothWidth, R::at_most>, "the tooth within the pitch", {},
      true},
-    tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
+    tpl_tried<kSlotHeight>("the slot height the part holds"),
     kMoreSlots,
     {kToothWidth, R::at_least, outline<kToothWidth, R::at_least>, "the slot within the pitch",
      {}, true},
@@ -121,7 +122,8 @@ constexpr TplCorrection kCorrections[] = {
      "the opening the tooth tips leave"},
 };
 
-constexpr TemplateBounds kRecord{"STATOR_3", nodechain_s3, kBounds, kCorrections, kNodeDist};
+constexpr TemplateBounds kRecord{"STATOR_3", nodechain_s3, kBounds, kCorrections, kNodeDist,
+                                 "STA/ROT_3 Stator_HAOFN"};
 
 }  // namespace s3
 
@@ -151,7 +153,7 @@ constexpr TplBound kBounds[] = {
     {kSlotRf1, R::below, [](const TplCall& c) { return c.p(7); }, "inside m.yoke_rad"},
     {kTotal, R::at_least, tpl_constant<2>, "two slots at least"},
     kOneGenerated,
-    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor"},
+    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true},
     {kSlotRf1, R::at_most, outline<kSlotRf1, R::at_most>, "a yoke behind the slot ends", {},
      true},
     kMoreSlots,
@@ -179,7 +181,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
     {kInsideRad, R::above, tpl_constant<0>, "the bore radius"},
-    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor"},
+    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true},
     kOneGenerated,
     kMoreSlots,
     tpl_tried<kSlotDepth>("the slot depth the part holds"),
@@ -203,8 +205,8 @@ constexpr TplField kWedgeWidth3{"m.wedge_width3", TplArg::par, 12};
 constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
-    {kInsideDiam, R::above, tpl_constant<0>, "", " RA = 0, RI = 0"},
-    {kYokeDiam, R::above, tpl_constant<0>, "", " RA = 0, RI = 0"},
+    {kInsideDiam, R::above, tpl_constant<0>, "", "RA = 0, RI = 0"},
+    {kYokeDiam, R::above, tpl_constant<0>, "", "RA = 0, RI = 0"},
     {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
     {kSlotHeight, R::below,
      [](const TplCall& c) { return std::fabs(c.p(1) - c.p(7)) / 2.0; },
@@ -212,16 +214,17 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
-     "inside the stator's air-gap band"},
+     "inside the stator's air-gap band", {}, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
-     "a stator's bore outside the rotor"},
+     "a stator's bore outside the rotor", {}, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kSlotWidth>("the slot width the pitch holds"),
     tpl_tried<kWedgeWidth3>("the wedge width the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_4", nodechain_s4, kBounds, kFullCircle, kNodeDist};
+constexpr TemplateBounds kRecord{"STATOR_4", nodechain_s4, kBounds, kFullCircle, kNodeDist,
+                                 "STA/ROT_4 Stator_OFREN"};
 
 }  // namespace s4
 
@@ -238,7 +241,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
-    {kRinner, R::above, tpl_rotor_edge, "the bore outside the rotor"},
+    {kRinner, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true},
     tpl_tried<kWidthPol>("the pole shoe the pitch holds"),
     tpl_tried<kWidth>("the pole body the shoe holds"),
     tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the shoe"),
@@ -270,9 +273,9 @@ constexpr TplBound kBounds[] = {
     kOneGenerated,
     {kInsideRad, R::below,
      [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_inner_edge<kInsideRad, kYokeRad>(c) : none(); },
-     "inside the stator's air-gap band"},
+     "inside the stator's air-gap band", {}, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
-     "a stator's bore outside the rotor"},
+     "a stator's bore outside the rotor", {}, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kCornerWidth>("the corner width the pitch holds"),
@@ -302,14 +305,14 @@ struct Record {
   static constexpr TplField kSlotWidth{"m.slot_width", TplArg::par, SlotWidthPar};
   static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, NodeDistPar, TplUnit::none};
   static constexpr TplBound kBounds[] = {
-      {kInsideDiam, R::above, tpl_constant<0>, "", " yoke_diam = 0, inside_diam = 0"},
-      {kYokeDiam, R::above, tpl_constant<0>, "", " yoke_diam = 0, inside_diam = 0"},
+      {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+      {kYokeDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
       {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
       {kSlotHeight, R::below, [](const TplCall& c) { return std::fabs(c.p(1) - c.p(2)) / 2.0; },
        "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
       {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
       kOneGenerated,
-      {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor"},
+      {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true},
       kMoreSlots,
       tpl_tried<kSlotHeight>("the slot height the part holds"),
       tpl_tried<kTopWidth>("the slot width the pitch holds"),
@@ -344,9 +347,9 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
-     "inside the stator's air-gap band"},
+     "inside the stator's air-gap band", {}, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
-     "a stator's bore outside the rotor"},
+     "a stator's bore outside the rotor", {}, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
@@ -370,14 +373,14 @@ constexpr TplField kSlotBn{"m.slot_bn", TplArg::par, 10};
 constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 12, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
-    {kInsideDiam, R::above, tpl_constant<0>, "", " yoke_diam = 0, inside_diam = 0"},
-    {kYokeDiam, R::above, tpl_constant<0>, "", " yoke_diam = 0, inside_diam = 0"},
+    {kInsideDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
+    {kYokeDiam, R::above, tpl_constant<0>, "", "yoke_diam = 0, inside_diam = 0"},
     {kSlotHeight, R::above, tpl_constant<0>, "", " height slot  = 0 "},
     {kSlotHeight, R::below, [](const TplCall& c) { return std::fabs(c.p(1) - c.p(2)) / 2.0; },
      "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
-    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor"},
+    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kSlotBn>("the slot width the pitch holds"),
@@ -385,7 +388,7 @@ constexpr TplBound kBounds[] = {
 };
 
 constexpr TemplateBounds kRecord{"Stator_OFRUN", nodechain_stator_s41, kBounds, kFullCircle,
-                                 kNodeDist};
+                                 kNodeDist, "Stator_S41"};
 
 }  // namespace s41
 
@@ -408,9 +411,9 @@ constexpr TplBound kBounds[] = {
      "half of m.tot_num_sl (sectors of two slots)",
      " NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap "},
     {kGapDiam, R::below, tpl_inner_edge<kGapDiam, kYokeDiam, 2>,
-     "inside the stator's air-gap band"},
+     "inside the stator's air-gap band", {}, true},
     {kGapDiam, R::above, tpl_outer_edge<kGapDiam, kYokeDiam, 2>,
-     "a stator's bore outside the rotor"},
+     "a stator's bore outside the rotor", {}, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
@@ -418,7 +421,7 @@ constexpr TplBound kBounds[] = {
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
 };
 
-constexpr TemplateBounds kRecord{"STATOR_7", nodechain_r7, kBounds, {}, kNodeDist};
+constexpr TemplateBounds kRecord{"STATOR_7", nodechain_r7, kBounds, {}, kNodeDist, "STAT/ROT_7"};
 
 }  // namespace r7
 
@@ -460,7 +463,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 8, TplUnit::none};
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
     kOneGenerated,
-    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor"},
+    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true},
     {kSlotBottom, R::above, [](const TplCall& c) { return c.p(1); }, "outside m.inside_rad"},
     {kSlotBottom, R::below, [](const TplCall& c) { return c.p(3); }, "inside m.yoke_rad"},
     kMoreSlots,
@@ -492,7 +495,7 @@ constexpr TplBound kBounds[] = {
     {kSlotHcuu, R::above, tpl_constant<0>, "", " HCUU1 have to be .GT. 0!"},
     {kYokeDiam, R::above, tpl_constant<0>, "", " DA1 is to small"},
     {kInsideDiam, R::above, tpl_constant<0>, "", " DI1 is to small"},
-    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor"},
+    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true},
     kMoreSlots,
     tpl_tried<kSlotHcuu>("the slot height the part holds"),
     tpl_tried<kSlotBns>("the slot width the pitch holds"),
@@ -518,9 +521,9 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "segments on the circle"},
     kOneGenerated,
     {kInsideRad, R::below, tpl_inner_edge<kInsideRad, kYokeRad>,
-     "inside the stator's air-gap band"},
+     "inside the stator's air-gap band", {}, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
-     "a stator's bore outside the rotor"},
+     "a stator's bore outside the rotor", {}, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the segment holds"),
     tpl_tried<kMagnWidth>("the magnet width the segment holds"),
@@ -540,11 +543,11 @@ constexpr TplField kMagnB1{"m.magn_b1", TplArg::par, 7};
 constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
 
 constexpr TplBound kBounds[] = {
-    {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
-    kOneGenerated,
-    {kGenerated, R::at_most, [](const TplCall& c) { return c.value(kTotal); },
-     "m.tot_num_sl, the poles on the circle", " Poles to generate > poles on the circle"},
-    kMoreSlots,
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    TplBound{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
+    {kPolesGenerated, R::at_most, [](const TplCall& c) { return c.value(kPoles); },
+     "m.num_poles, the poles on the circle", " Poles to generate > poles on the circle"},
+    tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
     tpl_tried<kMagnB1>("the magnet width the pitch holds"),
     tpl_tried<kMagnH1>("the magnet height the part holds"),
 };

@@ -158,7 +158,7 @@ void lua_pre_models(std::string_view name_arg, int& status, std::string& message
   const auto& present = model::ndchn_state().tpl.stator_rotor_present;
   if (present[0] != 0 && present[1] != 0) {
     if (in_reset_list(name)) {
-      say_new_machine(name);
+      if (model::get_numel() > 0) say_new_machine(name);
       model::clear_model_mesh();
     } else {
       state().model.templates->new_machine_answer = kAnswerNo;

@@ -113,7 +113,7 @@ TEST_F(PreModels, AFailedMacroLeavesTheModelAsItWasAtItsCall) {
     const char* error;
   } cases[] = {
       {"a template that fails", std::string(kStator3Set) + " m.tooth_width = 12", "STATOR_3",
-       "Error in Rotate, delete all Nd-chains"},
+       "m.tooth_width = 12 mm, at most 10.49 mm"},
       {"a variable missing", std::string(kStator3Set) + " m.airgap = nil", "STATOR_3",
        "Parameter \"m.airgap\" undefined"},
       // ROTOR_7 is on the reset list but not in the name table.

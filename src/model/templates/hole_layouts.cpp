@@ -177,10 +177,8 @@ HoleFit hole_part_fit(const TplPar& par, float first, float last, const HolePart
                       bool halves) {
   HoleFit fit;
   const HoleDims d = dims_of(par);
-  if (!part.any) {
-    fit.refusal = " No part found: the model has no part for the holes ";
-    return fit;
-  }
+  // Holes laid into an empty model are the first chains of a part drawn round them.
+  if (!part.any) return fit;
   if (d.rc + d.d < part.r_min || d.rc > part.r_max) {
     fit.refusal = " Holes outside the part: m.hole_circle = " + mm_text(d.rc) +
                   " mm, the part from r " + mm_text(part.r_min) + " to " + mm_text(part.r_max) +
@@ -196,8 +194,9 @@ HoleFit hole_part_fit(const TplPar& par, float first, float last, const HolePart
   const auto turn = [](float a) {  // the angle from -pi to pi
     return std::remainder(a, 2.0f * static_cast<float>(kPiDouble));
   };
+  // Only a hole across an edge: one inside the part, or away from it, keeps to its place.
   const float into_first = turn(first - part.from), into_last = turn(part.to - last);
-  if (into_first < w) {
+  if (std::fabs(into_first) < w) {
     if (std::fabs(into_first) > kOnEdge || !halves) {
       fit.refusal = " m.zeroangl = " + degr_text(first) +
                     " degr: the first hole crosses the part's edge at " + degr_text(part.from) +
@@ -206,7 +205,7 @@ HoleFit hole_part_fit(const TplPar& par, float first, float last, const HolePart
     }
     fit.first_half = true;
   }
-  if (into_last < w) {
+  if (std::fabs(into_last) < w) {
     if (std::fabs(into_last) > kOnEdge || !halves) {
       fit.refusal = " The last hole at " + degr_text(last) +
                     " degr crosses the part's edge at " + degr_text(part.to) +

@@ -50,9 +50,9 @@ struct HolePart {
 };
 
 // How holes on the circle of `par` from the angle `first` to `last` (rad) fit the part: a
-// refusal (empty when they fit) and whether the first or the last hole, lying on the part's
-// edge, is to be laid as its half inside the part. `halves` tells whether the template can lay
-// half holes there; `first_field`, `last_field` name the switches of the halves.
+// refusal (empty when they fit: also in a model without a part, where they are the first
+// chains of one) and whether the first or the last hole, lying on the part's edge, is to be
+// laid as its half inside the part. `halves` tells whether the template can lay half holes.
 struct HoleFit {
   std::string refusal;
   bool first_half = false, last_half = false;

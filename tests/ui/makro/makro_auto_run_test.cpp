@@ -337,8 +337,8 @@ TEST_F(MakroAutoRun, AnUnattendedRunThatWouldDeleteTheModelNamesWhyAndKeepsIt) {
 // A design whose stator slot does not fit between bore and outer diameter (room 48.5 mm of
 // (234.182 - 137.156) / 2): a slot of 50 mm, or the slot of 24.8 mm in an outer diameter of
 // 180 mm (room 21.4 mm). The template refuses it as the script road does, with the slot height
-// and the room; the macro fails with that reason and builds nothing (no rotor without its
-// stator).
+// and the deepest slot that leaves the yoke its own area; the macro fails with that reason and
+// builds nothing (no rotor without its stator).
 TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
   struct Case {
     const char* what;
@@ -347,8 +347,8 @@ TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
     const char* reason;
   };
   const Case cases[] = {
-      {"slot of 50 mm", 104, "50.000000", "H (m.slot_height) = 50.000 mm, ABS(DA - DI)/2 = 48.513 mm"},
-      {"Da1 of 180 mm", 15, "180.000", "H (m.slot_height) = 24.787 mm, ABS(DA - DI)/2 = 21.422 mm"},
+      {"slot of 50 mm", 104, "50.000000", "m.slot_height = 50 mm, at most 46.37 mm"},
+      {"Da1 of 180 mm", 15, "180.000", "m.slot_height = 24.7869 mm, at most 19.88 mm"},
   };
   const std::vector<std::string> as_written = design;
   for (const Case& c : cases) {

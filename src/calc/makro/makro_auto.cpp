@@ -244,9 +244,11 @@ void mesh_region(float x, float y, bool subregion) {
 }
 
 void join_airgap(Run& r) {
-  std::string text(60, ' ');
+  // The join's text with the reason of the step that failed after it.
+  constexpr int kJoinText = 200;
+  std::string text(kJoinText, ' ');
   int status = 0;
-  model::join_airgap_models(text, status, 60, state().model.templates->airgap_order);
+  model::join_airgap_models(text, status, kJoinText, state().model.templates->airgap_order);
   r.joined = true;
   if (status != 0)
     r.fail(" MAKRO_AUTO: stator and rotor are not joined across the air gap: " +

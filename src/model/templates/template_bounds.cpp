@@ -155,9 +155,9 @@ bool upper(TplRelation r) { return r == TplRelation::at_most || r == TplRelation
 // broken before the build is told by the tighter bound the outline gives for the same field
 // where it has one (a slot deeper than the room is told the depth its yoke allows).
 const TplBound* broken_bound(const TemplateBounds& record, const TplCall& call, bool failed,
-                             std::string& detail) {
+                             std::string& detail, bool overlap = false) {
   for (const TplBound& b : record.bounds) {
-    if (b.after_failure != failed) continue;
+    if (b.after_failure != failed || (overlap && !b.against_model)) continue;
     const double bound = b.bound(call);
     if (std::isnan(bound)) continue;
     const double value = call.value(b.field);
@@ -303,18 +303,20 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
         tpl_element_limit_text(record, call, t.copy_elements_required, t.copy_element_limit)));
     return;
   }
-  // A part refused for the parts of the model it would overlap is named by what it would remove.
-  if (record == nullptr || said_last.find("Overlaps the model") != std::string::npos ||
-      said_last.find("where the new one lies") != std::string::npos)
-    return;
+  if (record == nullptr) return;
+  // A part refused for the parts of the model it would overlap is named by the bounds the other
+  // part sets (its air-gap band): no other value is tried.
+  const bool overlap = said_last.find("Overlaps the model") != std::string::npos ||
+                       said_last.find("where the new one lies") != std::string::npos;
   at_call.restore();
   const TplModelSides now = tpl_model_sides();
   const TplCall given{given_par, given_gpar, given_ipar, now, routine};
   std::string detail;
-  const TplBound* b = broken_bound(*record, given, true, detail);
+  const TplBound* b = broken_bound(*record, given, true, detail, overlap);
   if (b == nullptr) return;
   // The step that failed names no dimension: the field and its bound stand in its place.
-  const bool step_only = said_last.empty() || said_last.find("Error in Rotate") != std::string::npos;
+  const bool step_only =
+      said_last.empty() || said_last.find("Error in Rotate") != std::string::npos;
   write_mess(step_only ? message_line(with_rule(detail, b->rule))
                        : tpl_own_text_with(said_last, detail));
 }

@@ -80,6 +80,9 @@ struct TplBound {
   // failed (the model is back as it was), to name the field whose value the outline could not
   // hold instead of the step that failed.
   bool after_failure = false;
+  // A bound against the part the model holds (its air-gap band): looked at also when the part is
+  // refused as an overlap of that part, where no other bound is.
+  bool against_model = false;
 };
 
 // A value the template takes otherwise than given, without refusing: the value taken (NaN when

@@ -85,19 +85,21 @@ constexpr TplBound kBounds[] = {
      [](const TplCall& c) {
        return stator(c) || !std::isnan(fitted_airgap_diam(c)) ? none() : tpl_stator_edge_diam(c);
      },
-     "inside the stator's air-gap band", {}, true},
+     "inside the stator's air-gap band", {}, true, true},
     // A stator round the model's rotor: its bore outside the rotor, and the band it lays (1.5
     // band heights deep) outside it too.
     {kInsideDiam, R::above,
      [](const TplCall& c) { return stator(c) ? tpl_rotor_edge_diam(c) : none(); },
-     "a stator's bore outside the rotor", {}, true},
-    {kAirgap, R::below,
+     "a stator's bore outside the rotor", {}, true, true},
+    // The band the part lays from its air-gap side into the gap, clear of the part on the other
+    // side: the height it builds with, tried.
+    {kAirgap, R::at_most,
      [](const TplCall& c) {
-       const double edge = tpl_rotor_edge(c);
-       if (!stator(c) || std::isnan(edge) || c.model.band_built || c.p(15) <= 0.0) return none();
-       return (c.p(2) / 2.0 - edge) / 1.5;
+       if (c.model.band_built || c.p(15) <= 0.0) return none();
+       const double edge = stator(c) ? tpl_rotor_edge(c) : tpl_stator_edge(c);
+       return std::isnan(edge) ? none() : tpl_trial_bound(c, kAirgap, R::at_most);
      },
-     "the band 1.5 m.airgap deep outside the rotor", {}, true},
+     "its band clear of the other part", {}, true, true},
     // What the outline shows once laid, and what building the template again finds: the
     // widths within the pitch first, the slot height, then the slots the circle is divided
     // into.
@@ -153,7 +155,7 @@ constexpr TplBound kBounds[] = {
     {kSlotRf1, R::below, [](const TplCall& c) { return c.p(7); }, "inside m.yoke_rad"},
     {kTotal, R::at_least, tpl_constant<2>, "two slots at least"},
     kOneGenerated,
-    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true},
+    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true, true},
     {kSlotRf1, R::at_most, outline<kSlotRf1, R::at_most>, "a yoke behind the slot ends", {},
      true},
     kMoreSlots,
@@ -181,7 +183,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
     {kInsideRad, R::above, tpl_constant<0>, "the bore radius"},
-    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true},
+    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true, true},
     kOneGenerated,
     kMoreSlots,
     tpl_tried<kSlotDepth>("the slot depth the part holds"),
@@ -214,9 +216,9 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
-     "inside the stator's air-gap band", {}, true},
+     "inside the stator's air-gap band", {}, true, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
-     "a stator's bore outside the rotor", {}, true},
+     "a stator's bore outside the rotor", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kSlotWidth>("the slot width the pitch holds"),
@@ -241,7 +243,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
-    {kRinner, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true},
+    {kRinner, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true, true},
     tpl_tried<kWidthPol>("the pole shoe the pitch holds"),
     tpl_tried<kWidth>("the pole body the shoe holds"),
     tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the shoe"),
@@ -273,9 +275,9 @@ constexpr TplBound kBounds[] = {
     kOneGenerated,
     {kInsideRad, R::below,
      [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_inner_edge<kInsideRad, kYokeRad>(c) : none(); },
-     "inside the stator's air-gap band", {}, true},
+     "inside the stator's air-gap band", {}, true, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
-     "a stator's bore outside the rotor", {}, true},
+     "a stator's bore outside the rotor", {}, true, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kCornerWidth>("the corner width the pitch holds"),
@@ -312,7 +314,7 @@ struct Record {
        "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
       {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
       kOneGenerated,
-      {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true},
+      {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true, true},
       kMoreSlots,
       tpl_tried<kSlotHeight>("the slot height the part holds"),
       tpl_tried<kTopWidth>("the slot width the pitch holds"),
@@ -347,9 +349,9 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
-     "inside the stator's air-gap band", {}, true},
+     "inside the stator's air-gap band", {}, true, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
-     "a stator's bore outside the rotor", {}, true},
+     "a stator's bore outside the rotor", {}, true, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
@@ -380,7 +382,7 @@ constexpr TplBound kBounds[] = {
      "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
-    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true},
+    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kSlotBn>("the slot width the pitch holds"),
@@ -411,9 +413,9 @@ constexpr TplBound kBounds[] = {
      "half of m.tot_num_sl (sectors of two slots)",
      " NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap "},
     {kGapDiam, R::below, tpl_inner_edge<kGapDiam, kYokeDiam, 2>,
-     "inside the stator's air-gap band", {}, true},
+     "inside the stator's air-gap band", {}, true, true},
     {kGapDiam, R::above, tpl_outer_edge<kGapDiam, kYokeDiam, 2>,
-     "a stator's bore outside the rotor", {}, true},
+     "a stator's bore outside the rotor", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
@@ -463,7 +465,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 8, TplUnit::none};
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
     kOneGenerated,
-    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true},
+    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true, true},
     {kSlotBottom, R::above, [](const TplCall& c) { return c.p(1); }, "outside m.inside_rad"},
     {kSlotBottom, R::below, [](const TplCall& c) { return c.p(3); }, "inside m.yoke_rad"},
     kMoreSlots,
@@ -495,7 +497,7 @@ constexpr TplBound kBounds[] = {
     {kSlotHcuu, R::above, tpl_constant<0>, "", " HCUU1 have to be .GT. 0!"},
     {kYokeDiam, R::above, tpl_constant<0>, "", " DA1 is to small"},
     {kInsideDiam, R::above, tpl_constant<0>, "", " DI1 is to small"},
-    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true},
+    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHcuu>("the slot height the part holds"),
     tpl_tried<kSlotBns>("the slot width the pitch holds"),
@@ -521,9 +523,9 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "segments on the circle"},
     kOneGenerated,
     {kInsideRad, R::below, tpl_inner_edge<kInsideRad, kYokeRad>,
-     "inside the stator's air-gap band", {}, true},
+     "inside the stator's air-gap band", {}, true, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
-     "a stator's bore outside the rotor", {}, true},
+     "a stator's bore outside the rotor", {}, true, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the segment holds"),
     tpl_tried<kMagnWidth>("the magnet width the segment holds"),

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "base/last_message.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
@@ -28,29 +27,7 @@ bool part_built(int slot) { return state().model.cad_history->slot(slot).group >
 
 }  // namespace
 
-namespace {
-
-void join_parts(int& status, std::string& message, int len);
-
-}  // namespace
-
-// A join that fails names its reason: the text the join left, and the text the model's
-// routines wrote last (on the message line, else at its place on the screen) where the join
-// left none or a different one ("Overlapping node-chain red. Delete airgap N-Cs, make new !!").
 void join_stator_rotor(int& status, std::string& message, int len) {
-  const LastMessageScope said;
-  join_parts(status, message, len);
-  if (status <= 0) return;
-  const std::string own = left_adjust(message);
-  const std::string reason = left_adjust(said.last().empty() ? said.last_at() : said.last());
-  if (reason.empty() || reason == own) return;
-  const std::string text = own.empty() ? " " + reason + " " : " " + own + ": " + reason + " ";
-  message = blank_pad(text, static_cast<std::size_t>(std::max(len, 0)));
-}
-
-namespace {
-
-void join_parts(int& status, std::string& message, int len) {
   const auto say = [&](std::string_view text) {
     message = blank_pad(text, static_cast<std::size_t>(std::max(len, 0)));
   };
@@ -108,7 +85,5 @@ void join_parts(int& status, std::string& message, int len) {
     }
   }
 }
-
-}  // namespace
 
 }  // namespace quelm::qsl

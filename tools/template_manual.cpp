@@ -788,31 +788,33 @@ void bounds_table(std::ostream& out, std::string_view name) {
   for (const model::TemplateBounds* r : model::all_template_bounds())
     if (r->serves(name)) record = r;
   if (record == nullptr) return;
-  out << "Bounds: checked in this order before anything is built (those looked at after a failed "
-         "build name the nearest value with which the template builds, found from its outline "
-         "or by building it again on a copy of the model):\n\n"
-         "| field | bound | what it keeps | checked |\n|---|---|---|---|\n";
+  out << "Bounds, in the order they are looked at: before the build, or after a failed build "
+         "(with the model back as it was) to name the field it could not hold, by the edge of "
+         "the part the model holds or by the nearest value it builds with (found from its "
+         "outline or by building it again on a copy of the model):\n\n"
+         "| field | bound | refused as | checked |\n|---|---|---|---|\n";
   for (const model::TplBound& b : record->bounds) {
     std::string bound = relation_word(b.relation);
     const double c = b.after_failure ? std::nan("") : constant_bound(b);
-    if (b.after_failure) {
-      bound += " the value it builds with";
+    if (b.after_failure && !b.against_model) {
+      bound += " the value it builds with: " + std::string(b.rule);
     } else if (!std::isnan(c)) {
       char text[32];
       std::snprintf(text, sizeof text, " %g", c);
       bound += text;
+      if (!b.rule.empty()) bound += " (" + std::string(b.rule) + ")";
     } else {
-      bound += " (see what it keeps)";
+      bound += " " + std::string(b.rule);
     }
-    std::string keeps(b.rule);
-    if (keeps.empty()) keeps = std::string(b.relation == model::TplRelation::above ? "a value" : "the value");
-    if (!b.own_text.empty()) keeps += "; refused as \"" + left_adjust(b.own_text) + "\"";
-    out << "| `" << b.field.name << "` | " << bound << " | " << cell_text(keeps) << " | "
-        << (b.after_failure ? "after a failed build" : "before the build") << " |\n";
+    const std::string refused =
+        b.own_text.empty() ? std::string("the field, its value and the bound")
+                           : "\"" + left_adjust(b.own_text) + "\" with them";
+    out << "| `" << b.field.name << "` | " << cell_text(bound) << " | " << cell_text(refused)
+        << " | " << (b.after_failure ? "after a failed build" : "before the build") << " |\n";
   }
   for (const model::TplCorrection& c : record->corrections)
-    out << "| `" << c.field.name << "` | taken otherwise, and said | " << cell_text(c.rule)
-        << " | before the build |\n";
+    out << "| `" << c.field.name << "` | taken otherwise: " << cell_text(c.rule)
+        << " | not refused: said | before the build |\n";
   if (!record->node_distance.name.empty())
     out << "\nCopies the element table cannot hold are refused as \"Model limit reached: elements "
            "(70000 at most, N needed): `" << record->node_distance.name << "` = ...\".\n";

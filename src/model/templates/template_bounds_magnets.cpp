@@ -31,7 +31,7 @@ using R = TplRelation;
 constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
 
-constexpr TplBound kOnePole{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"};
+constexpr TplBound kOnePole{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"};
 constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
 
 constexpr TplCorrection kAllPoles[] = {
@@ -50,8 +50,8 @@ struct Embedded {
        LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
       kOnePole,
       {Gap, R::above, tpl_constant<0>, "the air-gap radius"},
-      {Gap, R::below, tpl_inner_edge<Gap, Yoke>, "inside the stator's air-gap band", {}, true, true},
-      {Gap, R::above, tpl_outer_edge<Gap, Yoke>, "a stator's bore outside the rotor", {}, true, true},
+      {Gap, R::below, tpl_inner_edge<Gap, Yoke>, "the stator's air-gap band (its innermost node)", {}, true, true},
+      {Gap, R::above, tpl_outer_edge<Gap, Yoke>, "the rotor's outermost node", {}, true, true},
       kMorePoles,
       tpl_tried<Height>("the magnet height the pole holds"),
       tpl_tried<Width>("the magnet width the pole holds"),
@@ -102,8 +102,8 @@ constexpr TplBound kBounds[] = {
     kOnePole,
     {kMagnRad, R::above, tpl_constant<0>, "", " Magnet Radius magn_rad = 0 "},
     {kMagnHeight, R::above, tpl_constant<0>, "", " Magnet height  = 0 "},
-    {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, "inside the stator's air-gap band", {}, true, true},
-    {kMagnRad, R::above, tpl_outer_edge<kMagnRad, kYokeRad>, "a stator's bore outside the rotor", {}, true, true},
+    {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, "the stator's air-gap band (its innermost node)", {}, true, true},
+    {kMagnRad, R::above, tpl_outer_edge<kMagnRad, kYokeRad>, "the rotor's outermost node", {}, true, true},
     kMorePoles,
     tpl_tried<kMagnHeight>("the magnet height the part holds"),
 };
@@ -125,8 +125,8 @@ constexpr TplField kRoDrrN{"m.ro_drr", TplArg::par, 9};
 
 constexpr TplBound kMagnet[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
-    {kRoDrr, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band", {}, true, true},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {kRoDrr, R::below, tpl_stator_edge_diam, "the stator's air-gap band (its innermost node)", {}, true, true},
     tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
     tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
     tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
@@ -135,7 +135,7 @@ constexpr TplBound kMagnet[] = {
 constexpr TplBound kMagnetN[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     kOnePole,
-    {kRoDrrN, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band", {}, true, true},
+    {kRoDrrN, R::below, tpl_stator_edge_diam, "the stator's air-gap band (its innermost node)", {}, true, true},
     kMorePoles,
     tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
     tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
@@ -156,8 +156,8 @@ constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
 
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
-    {kMagnR1, R::above, tpl_rotor_edge, "outside the rotor", {}, true, true},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {kMagnR1, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     tpl_tried<kMagnB1>("the magnet width the pole pitch holds"),
     tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the magnet"),
     tpl_tried<kMagnH1>("the magnet height the part holds"),
@@ -180,8 +180,8 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 10, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
-    {kRotorRadEmb, R::below, tpl_stator_edge, "inside the stator's air-gap band", {}, true, true},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {kRotorRadEmb, R::below, tpl_stator_edge, "the stator's air-gap band (its innermost node)", {}, true, true},
     tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
     tpl_tried<kMagnHeightEmb>("the magnet height the rotor holds"),
     tpl_tried<kMagnWidthEmb>("the magnet width the pole holds"),
@@ -206,7 +206,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
 constexpr TplBound kBounds[] = {
     {kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
     kOnePole,
-    {kRotorRad, R::below, tpl_stator_edge, "inside the stator's air-gap band", {}, true, true},
+    {kRotorRad, R::below, tpl_stator_edge, "the stator's air-gap band (its innermost node)", {}, true, true},
     kMorePoles,
     tpl_tried<kVacHeight>("the magnet height the pole holds"),
     tpl_tried<kVacWidth>("the magnet width the pole holds"),
@@ -248,7 +248,7 @@ constexpr TplField kBgWidth{"m.magn_width", TplArg::par, 9};
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     kOnePole,
-    {kIronDa, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band", {}, true, true},
+    {kIronDa, R::below, tpl_stator_edge_diam, "the stator's air-gap band (its innermost node)", {}, true, true},
     kMorePoles,
     tpl_tried<kBgWidth>("the magnet width the pole holds"),
     tpl_tried<kBgHeight, R::at_least>("the magnet height the V needs"),

@@ -27,7 +27,7 @@ constexpr TplField kGenerated{"m.num_sl_gen", TplArg::ipar, 2, TplUnit::count};
 constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
 
-constexpr TplBound kOneGenerated{kGenerated, R::at_least, tpl_constant<1>, "one pitch at least"};
+constexpr TplBound kOneGenerated{kGenerated, R::at_least, tpl_constant<1>, "one pitch"};
 constexpr TplBound kMoreSlots = tpl_tried<kTotal, R::at_least>("the slots the geometry holds");
 constexpr TplBound kMorePoles = tpl_tried<kPoles, R::at_least>("the poles the geometry holds");
 
@@ -57,7 +57,7 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
     at_most_total(" Wrong number of slots !!"),
-    {kRotorRad, R::below, tpl_stator_edge, "inside the stator's air-gap band", {}, true, true},
+    {kRotorRad, R::below, tpl_stator_edge, "the stator's air-gap band (its innermost node)", {}, true, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
@@ -79,7 +79,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
     {kRotorRad, R::above, tpl_constant<0>, "the rotor radius"},
-    {kRotorRad, R::below, tpl_stator_edge, "inside the stator's air-gap band", {}, true, true},
+    {kRotorRad, R::below, tpl_stator_edge, "the stator's air-gap band (its innermost node)", {}, true, true},
     kOneGenerated,
     kMoreSlots,
     tpl_tried<kSlotDepth>("the slot depth the part holds"),
@@ -119,11 +119,11 @@ constexpr TplBound kBounds[] = {
     {kInsideDiam, R::at_most, [](const TplCall& c) { return c.p(6); },
      "the rotor's outer diameter", " Inner Diameter .GT.  Diameter Rotor "},
     {kSlotHeight, R::above, tpl_constant<0>, "", " H_HIGHT = 0 "},
-    {kTotal, R::at_least, tpl_constant<2>, "two slots at least"},
+    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
     kOneGenerated,
     {kRotorDiam, R::below,
      [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_stator_edge_diam(c) : none(); },
-     "inside the stator's air-gap band", {}, true, true},
+     "the stator's air-gap band (its innermost node)", {}, true, true},
     {kSlotHeight, R::at_most, outline<kSlotHeight, R::at_most>, "a yoke inside the slot ends",
      {}, true},
     kMoreSlots,
@@ -155,7 +155,7 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     {kRotorDiam, R::below, tpl_inner_edge<kRotorDiam, kInsideDiam, 2>,
-     "inside the stator's air-gap band", {}, true, true},
+     "the stator's air-gap band (its innermost node)", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kSlotWidth>("the slot width the pitch holds"),
@@ -178,7 +178,7 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
     at_most_total(" Slots to generate > total slots"),
-    {kRotorRe, R::below, tpl_stator_edge, "inside the stator's air-gap band", {}, true, true},
+    {kRotorRe, R::below, tpl_stator_edge, "the stator's air-gap band (its innermost node)", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotBAng>("the slot the pitch holds"),
     tpl_tried<kRotorRi, R::at_least>("the slots' bottom inside the ring"),
@@ -202,7 +202,7 @@ constexpr TplBound kBounds[] = {
     {kRotorDiam, R::above, tpl_constant<0>, "the rotor's outer diameter"},
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
-    {kRotorDiam, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band", {}, true, true},
+    {kRotorDiam, R::below, tpl_stator_edge_diam, "the stator's air-gap band (its innermost node)", {}, true, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
@@ -264,7 +264,7 @@ constexpr TplBound kBounds[] = {
        const double edge = tpl_stator_edge(c);
        return std::isnan(edge) ? none() : c.p(15) / 2.0 - edge;
      },
-     "the pole surface inside the stator's band", {}, true, true},
+     "m.rotor_diam/2 less the stator's innermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kPoleWidth>("the pole shoe the pitch holds"),
     tpl_tried<kCoreWidth1>("the pole core the pitch holds"),
@@ -297,7 +297,7 @@ constexpr TplBound kBounds[] = {
        const double edge = tpl_stator_edge(c);
        return std::isnan(edge) ? none() : std::fabs(c.p(1)) / 2.0 - edge;
      },
-     "the rotor surface inside the stator's band", {}, true, true},
+     "m.stator_diam/2 less the stator's innermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotB32>("the bar width the pitch holds"),
     tpl_tried<kSlotB42>("the bar width the pitch holds"),
@@ -321,7 +321,7 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::at_least, [](const TplCall& c) { return c.p(11) > 0.0 ? none() : 3.0; }, "",
      " Number of poles < 3 "},
     kOneGenerated,
-    {kRotRadius, R::below, tpl_stator_edge, "inside the stator's bore", {}, true, true},
+    {kRotRadius, R::below, tpl_stator_edge, "the stator's innermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kRotPolarc>("the pole arc the pitch holds"),
     tpl_tried<kSlotRadius>("the slot bottom the rotor holds"),
@@ -343,7 +343,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "slots on the circle"},
     kOneGenerated,
-    {kOutsideDiam, R::below, tpl_stator_edge_diam, "inside the stator's air-gap band", {}, true, true},
+    {kOutsideDiam, R::below, tpl_stator_edge_diam, "the stator's air-gap band (its innermost node)", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotBns>("the slot width the pitch holds"),
     tpl_tried<kSlotHcuo>("the slot height the rotor holds"),
@@ -372,10 +372,10 @@ struct Record {
   static constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
   static constexpr TplBound kBounds[] = {
       {kPoles, R::above, tpl_constant<0>, "", " Number of poles not defined "},
-      {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
+      {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
       {kRotorRad, R::below,
        [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_stator_edge(c) : none(); },
-       "inside the stator's air-gap band", {}, true, true},
+       "the stator's air-gap band (its innermost node)", {}, true, true},
       kMorePoles,
       tpl_tried<kMagnWidth>("the magnet width the pitch holds"),
       tpl_tried<kIronB>("the pole piece the pitch holds"),

@@ -31,7 +31,7 @@ constexpr TplField kGenerated{"m.num_sl_gen", TplArg::ipar, 2, TplUnit::count};
 constexpr TplField kPoles{"m.num_poles", TplArg::ipar, 1, TplUnit::count};
 constexpr TplField kPolesGenerated{"m.npols_gen", TplArg::ipar, 2, TplUnit::count};
 
-constexpr TplBound kOneGenerated{kGenerated, R::at_least, tpl_constant<1>, "one pitch at least"};
+constexpr TplBound kOneGenerated{kGenerated, R::at_least, tpl_constant<1>, "one pitch"};
 constexpr TplBound kMoreSlots = tpl_tried<kTotal, R::at_least>("the slots the geometry holds");
 
 constexpr TplCorrection kFullCircle[] = {
@@ -77,7 +77,7 @@ constexpr TplBound kBounds[] = {
      [](const TplCall& c) { return stator(c) && c.p(1) > 0.0 ? room(c) : none(); },
      "(m.yoke_diam - m.inside_diam)/2 of a stator", " height slot greater ABS(RA - RI)/2"},
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
-    {kTotal, R::at_least, tpl_constant<2>, "two slots at least"},
+    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
     kOneGenerated,
     // A rotor inside the model's stator: its surface below the stator's air-gap band (where no
     // bore is registered to fit it to).
@@ -85,12 +85,12 @@ constexpr TplBound kBounds[] = {
      [](const TplCall& c) {
        return stator(c) || !std::isnan(fitted_airgap_diam(c)) ? none() : tpl_stator_edge_diam(c);
      },
-     "inside the stator's air-gap band", {}, true, true},
+     "the stator's air-gap band (its innermost node)", {}, true, true},
     // A stator round the model's rotor: its bore outside the rotor, and the band it lays (1.5
     // band heights deep) outside it too.
     {kInsideDiam, R::above,
      [](const TplCall& c) { return stator(c) ? tpl_rotor_edge_diam(c) : none(); },
-     "a stator's bore outside the rotor", {}, true, true},
+     "the rotor's outermost node", {}, true, true},
     // The band the part lays from its air-gap side into the gap, clear of the part on the other
     // side: the height it builds with, tried.
     {kAirgap, R::at_most,
@@ -153,9 +153,9 @@ constexpr TplBound kBounds[] = {
     {kYokeRad, R::above, [](const TplCall& c) { return c.p(1); }, "outside m.inside_rad"},
     {kSlotRf1, R::above, [](const TplCall& c) { return c.p(1); }, "outside m.inside_rad"},
     {kSlotRf1, R::below, [](const TplCall& c) { return c.p(7); }, "inside m.yoke_rad"},
-    {kTotal, R::at_least, tpl_constant<2>, "two slots at least"},
+    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
     kOneGenerated,
-    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true, true},
+    {kInsideRad, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     {kSlotRf1, R::at_most, outline<kSlotRf1, R::at_most>, "a yoke behind the slot ends", {},
      true},
     kMoreSlots,
@@ -183,7 +183,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 9, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
     {kInsideRad, R::above, tpl_constant<0>, "the bore radius"},
-    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true, true},
+    {kInsideRad, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     kOneGenerated,
     kMoreSlots,
     tpl_tried<kSlotDepth>("the slot depth the part holds"),
@@ -216,9 +216,9 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
-     "inside the stator's air-gap band", {}, true, true},
+     "the stator's air-gap band (its innermost node)", {}, true, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
-     "a stator's bore outside the rotor", {}, true, true},
+     "the rotor's outermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kSlotWidth>("the slot width the pitch holds"),
@@ -242,8 +242,8 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 13, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
-    {kRinner, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true, true},
+    {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
+    {kRinner, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     tpl_tried<kWidthPol>("the pole shoe the pitch holds"),
     tpl_tried<kWidth>("the pole body the shoe holds"),
     tpl_tried<kPoles, R::at_most>("the poles whose pitch holds the shoe"),
@@ -275,9 +275,9 @@ constexpr TplBound kBounds[] = {
     kOneGenerated,
     {kInsideRad, R::below,
      [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_inner_edge<kInsideRad, kYokeRad>(c) : none(); },
-     "inside the stator's air-gap band", {}, true, true},
+     "the stator's air-gap band (its innermost node)", {}, true, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
-     "a stator's bore outside the rotor", {}, true, true},
+     "the rotor's outermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kCornerWidth>("the corner width the pitch holds"),
@@ -314,7 +314,7 @@ struct Record {
        "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
       {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
       kOneGenerated,
-      {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true, true},
+      {kInsideDiam, R::above, tpl_rotor_edge_diam, "the rotor's outermost node", {}, true, true},
       kMoreSlots,
       tpl_tried<kSlotHeight>("the slot height the part holds"),
       tpl_tried<kTopWidth>("the slot width the pitch holds"),
@@ -349,9 +349,9 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
-     "inside the stator's air-gap band", {}, true, true},
+     "the stator's air-gap band (its innermost node)", {}, true, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
-     "a stator's bore outside the rotor", {}, true, true},
+     "the rotor's outermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
     tpl_tried<kSlotWidth>("the opening the pitch holds"),
@@ -382,7 +382,7 @@ constexpr TplBound kBounds[] = {
      "(m.yoke_diam - m.inside_diam)/2", " height slot greater ABS(yoke_diam - inside_diam)/2"},
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
-    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true, true},
+    {kInsideDiam, R::above, tpl_rotor_edge_diam, "the rotor's outermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kSlotBn>("the slot width the pitch holds"),
@@ -407,15 +407,15 @@ constexpr TplField kToothWidth2{"m.tooth_width2", TplArg::par, 12};
 constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 14, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
-    {kTotal, R::at_least, tpl_constant<2>, "two slots at least"},
+    {kTotal, R::at_least, tpl_constant<2>, "two slots"},
     kOneGenerated,
     {kGenerated, R::at_most, [](const TplCall& c) { return std::floor(c.value(kTotal) / 2.0); },
      "half of m.tot_num_sl (sectors of two slots)",
      " NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap "},
     {kGapDiam, R::below, tpl_inner_edge<kGapDiam, kYokeDiam, 2>,
-     "inside the stator's air-gap band", {}, true, true},
+     "the stator's air-gap band (its innermost node)", {}, true, true},
     {kGapDiam, R::above, tpl_outer_edge<kGapDiam, kYokeDiam, 2>,
-     "a stator's bore outside the rotor", {}, true, true},
+     "the rotor's outermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHeight>("the slot height the part holds"),
     tpl_tried<kToothWidth>("the tooth width the pitch holds"),
@@ -465,7 +465,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 8, TplUnit::none};
 constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "poles on the circle"},
     kOneGenerated,
-    {kInsideRad, R::above, tpl_rotor_edge, "the bore outside the rotor", {}, true, true},
+    {kInsideRad, R::above, tpl_rotor_edge, "the rotor's outermost node", {}, true, true},
     {kSlotBottom, R::above, [](const TplCall& c) { return c.p(1); }, "outside m.inside_rad"},
     {kSlotBottom, R::below, [](const TplCall& c) { return c.p(3); }, "inside m.yoke_rad"},
     kMoreSlots,
@@ -497,7 +497,7 @@ constexpr TplBound kBounds[] = {
     {kSlotHcuu, R::above, tpl_constant<0>, "", " HCUU1 have to be .GT. 0!"},
     {kYokeDiam, R::above, tpl_constant<0>, "", " DA1 is to small"},
     {kInsideDiam, R::above, tpl_constant<0>, "", " DI1 is to small"},
-    {kInsideDiam, R::above, tpl_rotor_edge_diam, "a stator's bore outside the rotor", {}, true, true},
+    {kInsideDiam, R::above, tpl_rotor_edge_diam, "the rotor's outermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kSlotHcuu>("the slot height the part holds"),
     tpl_tried<kSlotBns>("the slot width the pitch holds"),
@@ -523,9 +523,9 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "segments on the circle"},
     kOneGenerated,
     {kInsideRad, R::below, tpl_inner_edge<kInsideRad, kYokeRad>,
-     "inside the stator's air-gap band", {}, true, true},
+     "the stator's air-gap band (its innermost node)", {}, true, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
-     "a stator's bore outside the rotor", {}, true, true},
+     "the rotor's outermost node", {}, true, true},
     kMoreSlots,
     tpl_tried<kToothWidth>("the tooth width the segment holds"),
     tpl_tried<kMagnWidth>("the magnet width the segment holds"),
@@ -546,7 +546,7 @@ constexpr TplField kMagnH1{"m.magn_h1", TplArg::par, 8};
 
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
-    TplBound{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole at least"},
+    TplBound{kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
     {kPolesGenerated, R::at_most, [](const TplCall& c) { return c.value(kPoles); },
      "m.num_poles, the poles on the circle", " Poles to generate > poles on the circle"},
     tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),

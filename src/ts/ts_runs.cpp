@@ -15,9 +15,11 @@
 #include "base/text_helpers.h"
 #include "calc/eval/force_polyline.h"
 #include "calc/magstat/curve_loading.h"
+#include "calc/magstat/finite_field.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
 #include "calc/multi/move_paths.h"
+#include "calc/solver/field_status.h"
 #include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
 #include "io/units/fortran_io.h"
@@ -563,6 +565,25 @@ bool ts_speed_iteration(float w_old, float dt, float torque, float& w, float& ac
   return false;
 }
 
+namespace {
+
+// A step whose state is not all finite numbers (a source or material value beyond what the
+// solution holds) fails the run: the next step would start from it.
+void refuse_non_finite_step(int& status, std::string& msg) {
+  if (status != 0) return;
+  const std::vector<double>& x = ts_state().x;
+  const bool state_finite =
+      std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); });
+  const int node = calc::non_finite_node();
+  if (state_finite && node == 0) return;
+  status = calc::kStatusNotFinite;
+  msg = node != 0 ? calc::non_finite_field_text(node)
+                  : "the step's solution is not finite: a source or material value is beyond "
+                    "what the solution holds";
+}
+
+}  // namespace
+
 void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, float err_min,
                         float err_max, float dt_min, float dt_max, float angle, int& status) {
   TsState& s = ts_state();
@@ -574,6 +595,7 @@ void ts_run_step_direct(int step, float& new_dt, float& dt_used, int& repeat, fl
   new_dt = r.dt_new > 0.0f ? r.dt_new : new_dt;
   dt_used = r.dt_used > 0.0f ? r.dt_used : dt_used;
   repeat = r.repeat;
+  refuse_non_finite_step(status, msg);
   s.step_failure = status != 0 ? msg : std::string();
   if (status != 0 && !msg.empty()) write_mess(msg);
 }
@@ -594,6 +616,7 @@ void ts_run_step_iter(int step, float& new_dt, float& dt_used, int& repeat, floa
   dt_used = io.dt_used;
   repeat = io.flag == 10 ? 1 : 0;
   if (status == 0) s.not_init = 0;
+  refuse_non_finite_step(status, msg);
   s.step_failure = status != 0 ? msg : std::string();
   if (status != 0 && !msg.empty()) write_mess(msg);
 }
@@ -616,6 +639,7 @@ void ts_run_step_dcur(int& status, int step, float& dt_next, float& dt_used, int
   dt_next = io.dt_next;
   dt_used = io.dt_used;
   if (io.flag == 10) step_flag = 0;
+  refuse_non_finite_step(status, msg);
   s.step_failure = status != 0 ? msg : std::string();
   if (status != 0 && !msg.empty()) write_mess(msg);
 }

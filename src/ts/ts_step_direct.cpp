@@ -368,6 +368,14 @@ int calc_vp_ts_dvp(int step, std::vector<double>& x, std::vector<double>& xdot,
         result.repeat = 0;
       }
 
+      // Sources that are not finite (a source or material value beyond what the step holds) give
+      // no solution.
+      if (!std::all_of(sys.f.begin(), sys.f.begin() + n, [](double v) { return std::isfinite(v); })) {
+        message = "the sources of the step's system are not finite numbers: a source or material "
+                  "value is beyond what the solution holds";
+        return calc::kStatusNotFinite;
+      }
+
       // Solve.
       int fs = 0;
       if (lu) {

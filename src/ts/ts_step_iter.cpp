@@ -348,6 +348,14 @@ int it_solve(TsSysStore& st, std::vector<double>& x, bool cold, bool reuse, TsCg
              std::string& message) {
   ts_sys_prune(st);
   const int n = st.n;
+  // Sources that are not finite (a source or material value beyond what the step holds) give
+  // no solution: the solvers would hand back the start or no numbers.
+  if (!std::all_of(st.rhs.begin(), st.rhs.begin() + n, [](double v) { return std::isfinite(v); })) {
+    message = "the sources of the step's system are not finite numbers: a source or material "
+              "value is beyond what the solution holds";
+    write_mess(message);
+    return calc::kStatusNotFinite;
+  }
   double rr = 0.0, bb = 0.0;
   it_scaled_residual(st, x, cold, n, rr, bb);
   rep.u0 = static_cast<float>(rr);

@@ -1,5 +1,6 @@
 // The flux between two points from the potentials of the nodes nearest to them, on two
-// triangles of binary-exact coordinates.
+// triangles of binary-exact coordinates; a point just off the mesh on its border, and one
+// outside it.
 #include "calc/eval/flux_two_points.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,40 @@ TEST_F(TwoTriangles, PlaneModelsTakeTheDifferenceOfTheNearestNodes) {
     const Result r = between(c.points[0], c.points[1], c.points[2], c.points[3]);
     EXPECT_NEAR(r.flux, c.flux, 1e-6f);
     EXPECT_EQ(r.nodes, c.nodes);
+  }
+}
+
+// A point just off the mesh, within a quarter of the border side nearest to it (the bulge of a
+// curved border between its nodes), lies on the model's border: the node of that side's
+// element nearest to it.
+TEST_F(TwoTriangles, APointOnTheBorderJustOffTheMeshTakesTheBordersElement) {
+  struct Case {
+    const char* what;
+    std::array<float, 4> points;
+    bool inside;
+    float flux;
+    std::array<float, 2> node;  // of the second point
+  };
+  const Case cases[] = {
+      // Below the side a-b (0.25 long): 0.05 off it; a and b equally near, b first.
+      {"0.05 below the side a-b", {0.01f, 0.01f, 0.125f, -0.05f}, true, 0.1f, {0.25f, 0.0f}},
+      // 0.05 beyond the side b-d (0.28 long), near d.
+      {"0.05 beyond the side b-d", {0.01f, 0.01f, 0.39472f, 0.17764f}, true, 0.5f,
+       {0.375f, 0.25f}},
+      {"0.08 below the side a-b: outside", {0.01f, 0.01f, 0.125f, -0.08f}, false, 0.0f,
+       {-1.0f, -1.0f}},
+  };
+  control().coord_system = kCoordCartesian;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Result r;
+    const bool inside =
+        calc_flux_two_points({c.points[0], c.points[2]}, {c.points[1], c.points[3]}, r.flux,
+                             r.nodes[0], r.nodes[1], r.nodes[2], r.nodes[3]);
+    EXPECT_EQ(inside, c.inside);
+    EXPECT_NEAR(r.flux, c.flux, 1e-6f);
+    EXPECT_EQ(r.nodes[2], c.node[0]);
+    EXPECT_EQ(r.nodes[3], c.node[1]);
   }
 }
 

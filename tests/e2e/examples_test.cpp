@@ -395,6 +395,92 @@ TEST(PmCoggingLossesExample, EachRunGivesThePhysicsOfTheMotor) {
   EXPECT_GT(printed(run.log, "IKS"), i_inf);
 }
 
+// The tab-separated cells of the rows of a file that follow the line holding `header` and
+// the line after it (the units), up to the first line that does not begin with a number.
+std::vector<std::vector<std::string>> file_cells(const std::string& text,
+                                                 const std::string& header) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text.substr(std::min(text.size(), text.find(header))));
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (line.find_first_not_of(" \t") == std::string::npos) {
+      if (rows.empty()) continue;
+      break;
+    }
+    std::vector<std::string> cells;
+    std::istringstream split(line);
+    for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+    char* end = nullptr;
+    std::strtod(cells.front().c_str(), &end);
+    if (end == cells.front().c_str()) break;  // the next section
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The loss run of the example's machine at points that brake, generate or carry no current:
+// the losses do not depend on the sense of rotation, the torque of a row is the mean of its
+// positions with its sign, the power the speed times it, and a point that delivers nothing has
+// no efficiency.
+TEST(PmSymLossRun, RowsAtNegativeSpeedAndCurrentKeepTheirSignsAndLosses) {
+  const std::string example = read_file(std::string(QUELM_SOURCE_DIR) +
+                                        "/examples/pm_cogging_losses.qsl");
+  const std::size_t cut = example.find("-- 1. The cogging torque over one electrical period.");
+  ASSERT_NE(cut, std::string::npos);
+  const std::string script = example.substr(0, cut) + R"(
+fe_control(1, 10)
+local ntbi = assert(io.open('points.NTBI', 'w'))
+ntbi:write("Operating points\nSpeed Torque Current\n0 0 0 4\n" ..
+           "1000 0 10\n-1000 0 10\n1000 0 -10\n1000 0 0\n")
+ntbi:close()
+m.move_action = 0     m.arm_length = length m.num_pol_pair = pole_pairs m.npols_gen = 1
+m.speed = 1000        m.current = 10        m.num_par_wdgs = 1
+m.magn_temp = 20      m.winding_temp = 20   m.nu_move_steps = 7
+m.range_phi = period  m.phi_start = 0       m.pocfilename = 'cog.poc'
+m.ntibfilename = 'points.NTBI'
+assert(run_models('pm_sym_loss') >= 0, 'the loss run failed')
+)";
+  ScratchDir dir;
+  const ExampleRun run = run_script(dir, "loss_signs.qsl", script);
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  const auto eta = file_cells(read_file(dir.file("pm_cogging_losses_001.eta")),
+                              "Speed       Torque        Power");
+  const auto los = file_cells(read_file(dir.file("pm_cogging_losses_001.LOS")),
+                              "Speed       Torque       Current");
+  ASSERT_EQ(eta.size(), 4u);
+  ASSERT_EQ(los.size(), 4u);
+  // speed, torque, power [kW], current [A rms], beta, eta [%], losses; speed, torque, current,
+  // beta, stator, rotor, magnets, coil.
+  const auto num = [](const std::vector<std::string>& r, std::size_t k) {
+    return std::stod(r.at(k));
+  };
+  for (std::size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(eta[k].size(), 7u);
+    EXPECT_NEAR(num(eta[k], 2), num(eta[k], 0) * 2.0 * M_PI / 60.0 * num(eta[k], 1) / 1000.0, 6e-4);
+    EXPECT_NEAR(num(los[k], 1), num(eta[k], 1), 0.005);
+  }
+  const double t = num(eta[0], 1), stator = num(los[0], 4), losses = num(eta[0], 6);
+  ASSERT_GT(t, 1.0);
+  ASSERT_GT(stator, 1.0);
+  // Backwards: the same torque and losses; the power flows in, the machine generates.
+  EXPECT_NEAR(num(eta[1], 1), t, 0.005);
+  EXPECT_NEAR(num(los[1], 4), stator, 0.1);
+  EXPECT_NEAR(num(eta[1], 6), losses, 0.1);
+  const double p = num(eta[1], 2) * 1000.0;
+  EXPECT_NEAR(num(eta[1], 5), 100.0 * (-p - losses) / -p, 0.1);
+  // The current reversed: the torque reversed, the losses those of the current's magnitude.
+  EXPECT_NEAR(num(eta[2], 1), -t, 0.02 * t);
+  EXPECT_NEAR(num(los[2], 4), stator, 0.03 * stator);
+  EXPECT_NEAR(num(eta[2], 5), num(eta[1], 5), 0.5);
+  // No current: the cogging torque's mean, no efficiency.
+  EXPECT_LT(std::fabs(num(eta[3], 1)), 0.01);
+  EXPECT_EQ(eta[3][5], "    -");
+  EXPECT_GT(num(eta[3], 6), 0.0);
+}
+
 // The sections of the cogging and the torque run as the example prints them from the result
 // files: both rotors excited by their magnets of 1.2 T; at no load no current, torque, force
 // density or power, and the magnet flux of the no-load voltage; under load the RMS of the
@@ -447,8 +533,38 @@ TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
   const std::string result = read_file(dir.file("pm_motor_sim_001.BCH"));
   // Lines of the result file as the run writes them: two angles of the current-angle scan. A
   // change of the driver that moves a digit shows here.
-  for (const char* written : {" -81.00        \t        1.3720596", " -76.00        \t        2.1196897"})
+  for (const char* written :
+       {" -81.00        \t        1.3720596", " -76.00        \t        2.1218116"})
     EXPECT_NE(result.find(written), std::string::npos) << written;
+  // The scan as solved: every angle once, rising, with its own torque, which for surface
+  // magnets is the largest torque times cos(angle); the last angle seven steps of 2.5 degrees
+  // past the last one that raised the torque.
+  const std::size_t scan = result.find("Angle [Degr]\t Torque or Force");
+  ASSERT_NE(scan, std::string::npos);
+  std::vector<std::array<double, 2>> points;
+  std::istringstream lines(result.substr(result.find('\n', scan) + 1));
+  for (std::string row; std::getline(lines, row);) {
+    double angle = 0.0, value = 0.0;
+    if (std::sscanf(row.c_str(), "%lf %lf", &angle, &value) != 2) break;
+    points.push_back({angle, value});
+  }
+  ASSERT_GT(points.size(), 20u) << result.substr(scan, 2000);
+  EXPECT_EQ(points.front()[0], -86.0);
+  double top = 0.0;
+  std::size_t best = 0;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    if (k > 0) {
+      EXPECT_GT(points[k][0], points[k - 1][0]) << k;
+    }
+    if (points[k][1] > top) {
+      top = points[k][1];
+      best = k;
+    }
+  }
+  for (const auto& p : points)
+    EXPECT_NEAR(p[1], top * std::cos(p[0] * M_PI / 180.0), 0.01 * top) << p[0];
+  EXPECT_EQ(points.size() - 1 - best, 7u);
+  EXPECT_NEAR(points.back()[0] - points[best][0], 7 * 2.5, 1e-6);
   std::size_t at = 0;
   for (const char* section :
        {"***** Fast PM-Synchronous-Motor Simulation ***", "Machine excitation:",

@@ -72,7 +72,7 @@ void expect_speed_characteristic(const std::string& bch, double estimate) {
   const double id0 = torque[1][1], iq0 = torque[1][2];
   const double psi = std::hypot(psi_m + ld1 * id0, lq1 * iq0);
   EXPECT_NEAR(corner, 60.0 * kU / (2.0 * kPi * kPoles * psi), 0.01 * corner) << bch;
-  EXPECT_NEAR(psi, 0.127, 0.0005) << bch;  // the page's figure
+  EXPECT_NEAR(psi, 0.1276, 0.0003) << bch;  // the page's figure
   // The table of Ld, Lq and psi_m marks the first point of the field weakening there.
   EXPECT_NEAR(inductances[1][0], corner, 0.01 * corner) << bch;
   // The script's estimate takes the flux of the grid point at -30 degrees, less than that at

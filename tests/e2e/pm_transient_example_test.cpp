@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,34 @@ TEST(PmTransientExample, TheStaticTorqueInPartsIsThatOfOneRun) {
         << run.log;
   }
   EXPECT_NEAR(cogging[1], cogging[0], 1e-3 * cogging[0]);
+}
+
+// The example's own mesh (1 mm, 18,804 unknowns), its first 24 steps: every step's pattern is
+// analysed anew, and the factor of the 16th step had as many supernodes as the 15th's; its
+// solve took the subtrees of the 15th, wrote before the room of their sums and the run ended
+// with "munmap_chunk(): invalid pointer".
+TEST(PmTransientExample, TheStepsOnTheShippedMeshRun) {
+  std::string script = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/pm_transient.qsl");
+  const std::string count = "local count = math.max(math.ceil(periods * steps - 1e-6), steps)\n";
+  const std::size_t at = script.find(count);
+  ASSERT_NE(at, std::string::npos) << count;
+  script.replace(at, count.size(), "local count = 24\n");
+  const std::string run_in_time = "calc_field_ts(0, count * dt, dt * 0.999, dt, dt)\n";
+  const std::size_t run_at = script.find(run_in_time);
+  ASSERT_NE(run_at, std::string::npos) << run_in_time;
+  script.erase(run_at + run_in_time.size());
+  ScratchDir dir;
+  const ExampleRun run = run_script(dir, "pm_transient.qsl", script);
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  // The torque file: a record a step.
+  int records = 0;
+  std::istringstream lines(read_file(dir.file("pm_transient.stm")));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    double first = 0.0;
+    if (fields >> first) ++records;
+  }
+  EXPECT_EQ(records, 24) << run.log;
 }
 
 // Steps that fall between whole pitches of the sliding interface are refused before the first

@@ -40,6 +40,21 @@ TEST(PointInPolygon, ClassifiesTheUnitSquare) {
   }
 }
 
+// Every vertex lies on the boundary, also one above both its edges, which the half-open count
+// of the crossings passes over (the top node of a curved border, as a triangle's apex).
+TEST(PointInPolygon, EveryVertexIsOnTheBoundary) {
+  const std::vector<float> x{0, 2, 1.5f, 1, 0.5f}, y{0, 0, 0.5f, 1.25f, 0.5f};
+  const std::vector<double> dx(x.begin(), x.end()), dy(y.begin(), y.end());
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(model::pnt_in_poly_dbl(dx, dy, dx[i], dy[i]), 1);
+    int s = 0, e = 0;
+    EXPECT_EQ(model::pnt_in_poly_edge(x, y, x[i], y[i], s, e), 1);
+  }
+  // Just above the apex: outside.
+  EXPECT_EQ(model::pnt_in_poly_dbl(dx, dy, 1.0, 1.2500001), 2);
+}
+
 TEST(PointInPolygon, FewerThanThreeVerticesIsNoPolygon) {
   const std::vector<float> x{0, 1}, y{0, 0};
   int s, e;

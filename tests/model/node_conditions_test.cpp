@@ -306,10 +306,16 @@ TEST(ChainConditions, ScriptBackEndsRefuseWithTheirTexts) {
 TEST(ChainConditions, EqualPointsSetTheSingleNode) {
   const Square s = meshed_square();
   std::string message;
-  EXPECT_EQ(def_nccond(1.01f, 1.0f, 1.01f, 1.0f, 0, 0, 1, message), 0);
+  // Within the distance the chains are stored to (0.0048 in the view of -1 .. 1): the corner.
+  EXPECT_EQ(def_nccond(1.002f, 1.0f, 1.002f, 1.0f, 0, 0, 1, message), 0);
   EXPECT_EQ(bc(s.c), 1);
   EXPECT_EQ(bc(s.b), 0);
   EXPECT_EQ(bc(s.d), 0);
+  // Farther off every chain: on none, and nothing set.
+  set_bc(s.c, 0);
+  EXPECT_EQ(def_nccond(1.01f, 1.0f, 1.01f, 1.0f, 0, 0, 1, message), kPointOffChains);
+  EXPECT_EQ(message, "Point on no node chain");
+  EXPECT_EQ(bc(s.c), 0);
 }
 
 TEST(ChainConditions, PathFromPointToPointGetsTheGivenValue) {

@@ -16,10 +16,11 @@ namespace quelm::calc {
 
 namespace flux_two_points {
 
-// The node of the element at (x, y) nearest to the point; 0 when no element holds it.
+// The node of the element at (x, y) nearest to the point; 0 when the point lies outside the
+// model.
 int nearest_node(float x, float y) {
   int key = 0, status = 0;
-  model::find_ele_at_xy(x, y, key, status);
+  model::find_ele_on_model_xy(x, y, key, status);
   if (status != 0 || key <= 0) return 0;
   model::EleNodes nodes{};
   const int count =
@@ -42,13 +43,13 @@ int nearest_node(float x, float y) {
 
 }  // namespace flux_two_points
 
-void calc_flux_two_points(const std::array<float, 2>& x, const std::array<float, 2>& y,
+bool calc_flux_two_points(const std::array<float, 2>& x, const std::array<float, 2>& y,
                           float& flux, float& x1n, float& y1n, float& x2n, float& y2n) {
   flux = 0.0f;
   const int n1 = flux_two_points::nearest_node(x[0], y[0]);
-  if (n1 == 0) return;
+  if (n1 == 0) return false;
   const int n2 = flux_two_points::nearest_node(x[1], y[1]);
-  if (n2 == 0) return;
+  if (n2 == 0) return false;
   const model::NodTable& n = model::db().nod_table;
   const auto u1 = static_cast<std::size_t>(n1), u2 = static_cast<std::size_t>(n2);
   x1n = n.x[u1];
@@ -61,6 +62,7 @@ void calc_flux_two_points(const std::array<float, 2>& x, const std::array<float,
   } else {
     flux = a2 - a1;
   }
+  return true;
 }
 
 }  // namespace quelm::calc

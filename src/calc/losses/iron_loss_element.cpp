@@ -196,7 +196,9 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
   }
   const float b_dc = std::max(std::fabs(mean1), std::fabs(mean2));
   if (b_dc > 0.2f) khy = 1.0f + 0.65f * std::pow(b_dc, 2.1f);
-  if (dom >= 1 && std::hypot(A1(dom), A2(dom)) > 1.85f) khy = 1.1f;
+  // A saturated fundamental raises the hysteresis by a tenth on top of the factor of its
+  // shape: in place of it, a rotating field crossing 1.85 T would lose 29 % of its hysteresis.
+  if (dom >= 1 && std::hypot(A1(dom), A2(dom)) > 1.85f) khy *= 1.1f;
   out.khy = khy;
 
   float fill = fe.fillfact[set];

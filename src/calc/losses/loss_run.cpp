@@ -1,6 +1,7 @@
 #include "calc/losses/loss_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/control_state.h"
@@ -54,7 +55,9 @@ bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_
   return true;
 }
 
-float loss_frequency() { return state().model.fe_loss->loss_frequency; }
+// A machine turning backwards (a negative speed gives a negative frequency) loses as much as
+// one turning forwards: the losses take the frequency's magnitude.
+float loss_frequency() { return std::fabs(state().model.fe_loss->loss_frequency); }
 
 float loss_ffactor(int set) {
   return state().model.mc_key_curves->mck_fillf[static_cast<std::size_t>(std::clamp(set, 1, 2))];

@@ -47,7 +47,7 @@ bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_
                         int index, int i, int j, int m, float t, SampleRow& x, SampleRow& c1,
                         SampleRow& c2);
 
-// `frq`: the frequency of the loss evaluation (Hz).
+// `frq`: the frequency of the loss evaluation (Hz), its magnitude.
 float loss_frequency();
 // `ffactor` of loss set 1 or 2: the material factor of both loss parts.
 float loss_ffactor(int set);

@@ -9,6 +9,7 @@
 #include "calc/magstat/ac_solvers.h"
 #include "base/control_state.h"
 #include "calc/magstat/field_refine.h"
+#include "calc/magstat/finite_field.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
@@ -121,6 +122,13 @@ void calc_field_mag(int& status, NoSources no_sources) {
   } catch (const CloseRequest&) {
     kept.put_back();
     throw;
+  }
+  // Every road of the field calculation (static, time-harmonic, moving) ends in the node
+  // potentials: one that is not finite fails the solution, whatever its solver said.
+  if (const int node = non_finite_node(); node != 0 || status == kStatusNotFinite) {
+    write_mess(non_finite_field_text(node));
+    clear_non_finite_field();
+    status = kStatusNotFinite;
   }
 }
 

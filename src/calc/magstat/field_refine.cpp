@@ -69,7 +69,8 @@ void show_watch_element(int display_flag) {
 // The end of the passes' pass-status handling: true to end the calculation.
 bool pass_failure(int pass_status, int& status) {
   if (!report_pass_status(pass_status, status)) return false;
-  return pass_status == kStatusTooLarge || pass_status == kStatusNoSources || pass_status == kStatusSolver;
+  return pass_status == kStatusTooLarge || pass_status == kStatusNoSources ||
+         pass_status == kStatusSolver || pass_status == kStatusNotFinite;
 }
 
 void adjust_pass_tol(NonlinState& ns) {
@@ -174,6 +175,7 @@ bool report_pass_status(int code, int& status) {
     case kStatusTooLarge: text = "Problem too large!! Reduce mesh! "; break;
     case kStatusNoSources: break;
     case kStatusSolver: text = " Error in sover "; break;
+    case kStatusNotFinite: break;  // the field calculation names the node
     default: return false;
   }
   if (text != nullptr) write_mess(text);

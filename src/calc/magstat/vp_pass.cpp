@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
+#include "base/work_control.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_state.h"
 #include "calc/magstat/field_assembly.h"
 #include "calc/magstat/field_progress.h"
+#include "calc/magstat/finite_field.h"
 #include "calc/solver/field_status.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/solver/solve_sys_it.h"
@@ -420,14 +423,30 @@ void calc_vp_it(int& status, float pass_relax) {
     status = kStatusTooLarge;
     return;
   }
-  if (!assemble_pass(k, rows, rhs, status)) return;
+  {
+    const WorkStage stage("pass " + std::to_string(k) + ", setting up the equations");
+    if (!assemble_pass(k, rows, rhs, status)) return;
+  }
+  // Sources that are not finite give no solution on either solver.
+  if (!std::all_of(rhs.begin(), rhs.end(), [](double v) { return std::isfinite(v); })) {
+    status = kStatusNotFinite;
+    return;
+  }
 
   show_field_progress(kProgressRow, 1, "Solving system equations.....");
   float raw = 0.0f;
-  if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return;
+  {
+    const WorkStage stage("pass " + std::to_string(k) + ", solution of the equations");
+    if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return;
+  }
 
   get_wdg_currents(nn, rhs);
   upd_node_vp(rhs, choose_update_mode(ns, k), nn, pass_relax);
+  // A pass whose potentials are not finite ends the solution: no later pass makes them so.
+  if (non_finite_node() != 0) {
+    status = kStatusNotFinite;
+    return;
+  }
 
   status = kPassGoOn;
   if (ns.final_flag != 0) return;

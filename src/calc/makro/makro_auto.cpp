@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/ldlqide/gws/gwstator_auto.h"
+#include "io/files/checked_file.h"
 #include "io/files/file_units.h"
 #include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_delete.h"
@@ -267,10 +267,11 @@ bool write_block(Run& r, const std::array<std::string, kBlockLines>& block, std:
     r.fail(" MAKRO_AUTO: the template block names no file in its third line! ");
     return false;
   }
-  std::ofstream out(name, std::ios::trunc);
-  for (const std::string& line : block) out << blank_pad(first_chars(line, 90), 90) << '\n';
-  if (!out) {
-    r.fail(" MAKRO_AUTO: " + name + " cannot be written! ");
+  std::vector<std::string> lines;
+  for (const std::string& line : block) lines.push_back(blank_pad(first_chars(line, 90), 90));
+  if (const std::string failure = io::write_text_file(name, lines, io::CheckedFile::Failures::OwnerTells);
+      !failure.empty()) {
+    r.fail(" MAKRO_AUTO: " + failure + " ");
     return false;
   }
   return true;

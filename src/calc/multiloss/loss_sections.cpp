@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ float power(const OpTables& op, std::size_t i) {
 }
 
 int printed_speed(float speed) { return static_cast<int>(std::lround(speed)); }
+
+// The efficiency of a point of mechanical power p (signed) and losses l: motoring, the
+// mechanical power of the electrical one; generating, the electrical power delivered of the
+// mechanical one. A point that delivers no power (no speed or torque, or a generator whose
+// losses eat its power) has none: NaN.
+float point_efficiency(float p, float l) {
+  if (p > 0.0f) return p / (l + p);
+  if (p < 0.0f && -p > l) return (-p - l) / -p;
+  return std::numeric_limits<float>::quiet_NaN();
+}
 
 // The records shared by both sections: lengths and counts, the two file names, the resistance
 // and the temperatures.
@@ -121,12 +132,12 @@ void print_multi_loss_data(int unit, float ra, std::string_view op_file, float t
     if (r2) iron.push_back(op.op_fe_loss_r2[i]);
     float losses = op.op_magnet_loss[i] + coil;
     for (float v : iron) losses += v;
-    // Motoring: P / (P + L); generating: the mechanical power less the losses is delivered.
-    const float p = power(op, i);
     op.op_loss_sum[i] = losses;
-    op.op_eta[i] = p > 0.0f ? p / (losses + p) : p < 0.0f ? (-p - losses) / -p : 0.0f;
+    op.op_eta[i] = point_efficiency(power(op, i), losses);
     const int speed = printed_speed(op.op_speed[i]);
-    const float torque = std::fabs(op.op_torque[i]);
+    // The mean torque of the positions with its sign: a braking point shows it against its
+    // power, which is the speed times it.
+    const float torque = op.op_torque[i];
     if (iron.size() == 2) {
       io::write_fmt(unit, "(I7,A1,F9.2,A1,F8.2,A1,F7.1,A1,F8.1,A1,F8.1,A1, F8.2,A1,F8.1)", speed,
                     kTab, torque, kTab, irms, kTab, op.op_beta[i], kTab, iron[0], kTab, iron[1],
@@ -158,10 +169,14 @@ void print_multi_eta_data(int unit, float ra, std::string_view op_file, float tu
   io::write_fmt(unit, "(A)", "");
   for (int k = 0; k < op_points(op); ++k) {
     const auto i = static_cast<std::size_t>(k);
-    io::write_fmt(unit, "(I7,A1,F10.2,A1,F8.3,A1,F8.2,A1,F5.1,A1,F5.1,A1,F8.1)",
-                  printed_speed(op.op_speed[i]), kTab, std::fabs(op.op_torque[i]), kTab,
+    // A point without an efficiency (it delivers no power) shows "-" in its column.
+    const float eta = op.op_eta[i];
+    const std::string eta_cell =
+        std::isnan(eta) ? "    -" : io::fmt_string("(F5.1)", 100.0f * eta);
+    io::write_fmt(unit, "(I7,A1,F10.2,A1,F8.3,A1,F8.2,A1,F5.1,A1,A5,A1,F8.1)",
+                  printed_speed(op.op_speed[i]), kTab, op.op_torque[i], kTab,
                   power(op, i) / 1000.0f, kTab, op.op_current[i] / 1.4142135f, kTab,
-                  op.op_beta[i], kTab, 100.0f * op.op_eta[i], kTab, op.op_loss_sum[i]);
+                  op.op_beta[i], kTab, eta_cell, kTab, op.op_loss_sum[i]);
   }
 }
 

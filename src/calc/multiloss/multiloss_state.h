@@ -76,7 +76,7 @@ struct OpTables {
   std::array<float, kMaxOpPoints> op_fe_loss_s1{}, op_fe_loss_s2{};
   std::array<float, kMaxOpPoints> op_fe_loss_r1{}, op_fe_loss_r2{};
   std::array<float, kMaxOpPoints> op_magnet_loss{};  // W
-  std::array<float, kMaxOpPoints> op_eta{};          // efficiency, set by the loss section
+  std::array<float, kMaxOpPoints> op_eta{};          // efficiency (NaN: none), loss section
   std::array<float, kMaxOpPoints> op_loss_sum{};     // losses of the point, set there too
   float cond_temp = 0.0f;          // conductor temperature of the calculation, deg C
   float stator_resistance = 0.0f;  // phase resistance of the machine data, Ohm

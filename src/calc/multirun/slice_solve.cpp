@@ -177,6 +177,9 @@ void MultiRun::solve_slice(int p, int c, int k, int s, const CarriedStep* step) 
     args_.status = status;
     if (solve_ends_run(status)) {
       args_.message = " Field calculation failed, status " + std::to_string(status);
+      if (status == kStatusNotFinite)
+        args_.message += ": the field solution is not finite (a source or material value is "
+                         "beyond what it holds)";
       exit_ = LoopExit::ToEnd;
       return;
     }

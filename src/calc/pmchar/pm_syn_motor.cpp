@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -90,6 +92,20 @@ class PmSynRun {
                   std::vector<PmSynWorkPoint>& pts);
   bool curve_tables(int curve, std::vector<PmSynWorkPoint>& pts);
   void store_point(std::vector<PmSynWorkPoint>& pts, double n);
+  // The work point of the quantities evaluated last, at speed n; `before` the point before it
+  // in the table (the angle kept on its branch), null for the first.
+  PmSynWorkPoint work_point(double n, const PmSynWorkPoint* before) const;
+  // The operating points of the curve where the limits alone decide them (no power limit): the
+  // value that is maximised (the torque, negated for a generator) of current i at angle g and
+  // speed n, -inf where the voltage or its angle is beyond its limit; the largest current at
+  // angle g the limits allow (negative: none); the angle of the largest torque at the curve's
+  // current; the point of the largest torque the limits allow at speed n (false: none, the
+  // loop's point stands); the speed where the voltage of that torque reaches its limit.
+  double limited_value(double i, double g, double n, bool weakening);
+  double largest_current(double g, double n);
+  double mtpa_angle();
+  bool best_point(double n, const PmSynWorkPoint* before, PmSynWorkPoint& w);
+  double corner_speed();
   bool meet_voltage_limit(double& current, double& gamma, double n, bool by_angle);
   void output();
   double ld_t() const { return ld_ * lm_ + le_; }
@@ -122,6 +138,18 @@ class PmSynRun {
   double ld_mask_ = 0, lq_mask_ = 0, psi_mask_ = 0;
   bool power_active_ = false, snapped_ = false;
   double dg_ = kPmSynFwAngleStep;
+  // The curve in progress as its exact points need it: the current limit, the angle held (or
+  // the start angle), the voltage-angle limit (degrees) and the angle of the largest torque.
+  struct CurveLimits {
+    double current = 0.0;
+    bool held = false;
+    double gamma = 0.0;
+    bool exact = false;  // the limits alone decide the points: no power limit
+    bool angle_limited = false;
+    double a_max = 90.0;
+    bool mtpa_known = false;
+    double mtpa = 0.0;
+  } curve_;
   // What the result file gets.
   std::array<float, 16> file_par_{};
   std::array<float, 3> file_range_{};
@@ -402,7 +430,7 @@ bool PmSynRun::meet_voltage_limit(double& current, double& gamma, double n, bool
   return true;
 }
 
-void PmSynRun::store_point(std::vector<PmSynWorkPoint>& pts, double n) {
+PmSynWorkPoint PmSynRun::work_point(double n, const PmSynWorkPoint* before) const {
   PmSynWorkPoint w;
   w.id = id_;
   w.iq = iq_;
@@ -417,9 +445,137 @@ void PmSynRun::store_point(std::vector<PmSynWorkPoint>& pts, double n) {
   w.psi = psi_;
   double a = std::atan2(id_, iq_) * kRadToDeg;
   if (a < -90.0) a += 360.0;
-  if (!generator_ && pts.size() >= 2 && a > 180.0 && pts.back().gamma_deg < 0.0) a = 360.0 - a;
+  if (!generator_ && before != nullptr && a > 180.0 && before->gamma_deg < 0.0) a = 360.0 - a;
   w.gamma_deg = a;
-  pts.push_back(w);
+  return w;
+}
+
+void PmSynRun::store_point(std::vector<PmSynWorkPoint>& pts, double n) {
+  pts.push_back(work_point(n, pts.size() >= 2 ? &pts.back() : nullptr));
+}
+
+double PmSynRun::limited_value(double i, double g, double n, bool weakening) {
+  evaluate(i, g, n, weakening);
+  if (!(u_ <= u_lim_)) return -std::numeric_limits<double>::infinity();
+  if (curve_.angle_limited && up_ > 0.1 * u_lim_ &&
+      std::fabs(std::atan2(ud_, uq_) * kRadToDeg) > curve_.a_max)
+    return -std::numeric_limits<double>::infinity();
+  return generator_ ? -t_ : t_;
+}
+
+double PmSynRun::largest_current(double g, double n) {
+  const double top = curve_.current;
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
+  if (limited_value(top, g, n, false) > kNone) return top;
+  // At a fixed angle the voltage falls with the current that weakens the field and rises
+  // again: the currents the limit allows lie about its least value, the largest is sought
+  // between it and the limit.
+  constexpr double kGolden = 0.6180339887498949;
+  double a = 0.0, b = top;
+  for (int k = 0; k < 60 && b - a > 1e-9 * top; ++k) {
+    const double c = b - kGolden * (b - a), d = a + kGolden * (b - a);
+    evaluate(c, g, n, true);
+    const double uc = u_;
+    evaluate(d, g, n, true);
+    if (uc < u_) b = d; else a = c;
+  }
+  double good = 0.5 * (a + b), bad = top;
+  if (!(limited_value(good, g, n, true) > kNone)) return -1.0;
+  for (int k = 0; k < 60 && bad - good > 1e-10 * top; ++k) {
+    const double mid = 0.5 * (good + bad);
+    if (limited_value(mid, g, n, true) > kNone) good = mid; else bad = mid;
+  }
+  return good;
+}
+
+double PmSynRun::mtpa_angle() {
+  if (curve_.mtpa_known) return curve_.mtpa;
+  // The torque at the curve's current over the angles of the mode: unimodal on that half turn.
+  constexpr double kGolden = 0.6180339887498949;
+  double a = generator_ ? 0.5 * kPiDouble : -0.5 * kPiDouble, b = a + kPiDouble;
+  const auto value = [&](double g) {
+    evaluate(curve_.current, g, n_s_, false);
+    return generator_ ? -t_ : t_;
+  };
+  for (int k = 0; k < 80 && b - a > 1e-10; ++k) {
+    const double c = b - kGolden * (b - a), d = a + kGolden * (b - a);
+    if (value(c) > value(d)) b = d; else a = c;
+  }
+  curve_.mtpa = 0.5 * (a + b);
+  curve_.mtpa_known = true;
+  return curve_.mtpa;
+}
+
+bool PmSynRun::best_point(double n, const PmSynWorkPoint* before, PmSynWorkPoint& w) {
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
+  double best_g = 0.0, best_i = -1.0, best_v = kNone;
+  if (curve_.held) {
+    best_g = curve_.gamma;
+    best_i = largest_current(best_g, n);
+    if (best_i < 0.0) return false;
+    best_v = limited_value(best_i, best_g, n, best_i < curve_.current);
+  } else {
+    const double mtpa = mtpa_angle();
+    if (limited_value(curve_.current, mtpa, n, false) > kNone) {
+      best_g = mtpa;
+      best_i = curve_.current;
+    } else {
+      // Field weakening: between the pure weakening current (t = 0) and the angle of the
+      // largest torque (t = 1), the angle whose largest current gives the largest torque, on a
+      // scan and then by the golden section about its best. The limits allow the angles from
+      // the weakening side up to a boundary: beyond it the search turns back.
+      const double far = generator_ ? 1.5 * kPiDouble : -0.5 * kPiDouble;
+      const auto angle = [&](double t) { return far + t * (mtpa - far); };
+      const auto value = [&](double t) {
+        const double i = largest_current(angle(t), n);
+        return i < 0.0 ? kNone : limited_value(i, angle(t), n, true);
+      };
+      constexpr int kScan = 24;
+      int at = -1;
+      for (int k = 0; k <= kScan; ++k) {
+        const double v = value(static_cast<double>(k) / kScan);
+        if (v > best_v) {
+          best_v = v;
+          at = k;
+        }
+      }
+      if (at < 0) return false;
+      constexpr double kGolden = 0.6180339887498949;
+      double a = std::max(at - 1, 0) / static_cast<double>(kScan);
+      double b = std::min(at + 1, kScan) / static_cast<double>(kScan);
+      for (int k = 0; k < 60 && b - a > 1e-10; ++k) {
+        const double c = b - kGolden * (b - a), d = a + kGolden * (b - a);
+        const double vc = value(c), vd = value(d);
+        if (vd == kNone || vc > vd) b = d; else a = c;
+      }
+      double t = a;  // the end on the side the limits allow
+      if (!(value(t) >= best_v)) t = at / static_cast<double>(kScan);
+      best_g = angle(t);
+      best_i = largest_current(best_g, n);
+      if (best_i < 0.0) return false;
+    }
+    best_v = limited_value(best_i, best_g, n, best_g != mtpa);
+  }
+  if (!(best_v > 0.0)) return false;
+  w = work_point(n, before);
+  return true;
+}
+
+double PmSynRun::corner_speed() {
+  // The voltage of the point of the largest torque grows with the speed: where it reaches the
+  // limit the field weakening begins.
+  const double g = curve_.held ? curve_.gamma : mtpa_angle();
+  const auto over = [&](double n) {
+    evaluate(curve_.current, g, n, false);
+    return u_ > u_lim_;
+  };
+  double lo = n_s_, hi = n_max_;
+  if (over(lo) || !over(hi)) return -1.0;
+  for (int k = 0; k < 80 && hi - lo > 1e-9 * n_max_; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (over(mid) ? hi : lo) = mid;
+  }
+  return lo;
 }
 
 bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bool held,
@@ -436,6 +592,13 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
   if (s0 > 0.0 && pm_syn_round(span / s0) > 300) s0 = span / 280.0;
   const double a_max = ldt != 0.0 && lqt / ldt > 1.1 ? 120.0 : 90.0;
   const bool optimise = optimise_ && !held;
+  curve_ = CurveLimits{};
+  curve_.current = current_limit;
+  curve_.held = !optimise;
+  curve_.gamma = gamma;
+  curve_.exact = !power_active_ && current_limit > 0.0;
+  curve_.angle_limited = optimise;
+  curve_.a_max = a_max;
   dg_ = kPmSynFwAngleStep;
   snapped_ = false;
   bool small_step = false;
@@ -582,10 +745,20 @@ bool PmSynRun::speed_loop(double current, double gamma, double current_limit, bo
   return true;
 }
 
-// The curve's table: resampled at equal speed steps from the sixth point on and smoothed.
+// The curve's table: resampled at equal speed steps from the sixth point on. Where the limits
+// alone decide the points, each is the operating point of the largest torque they allow at its
+// speed (a point between two of the loop's, or the mean of neighbours, lies below both limits
+// where the curve bends), and the corner, where the voltage reaches its limit, is a point of
+// its own; under a power limit the loop's points are interpolated and smoothed.
 bool PmSynRun::curve_tables(int curve, std::vector<PmSynWorkPoint>& pts) {
   pts[0] = pts[1];
   pts[0].n = n_s_;
+  // The point of the largest torque at the speed of w, or w as it stands.
+  const auto exact = [&](PmSynWorkPoint& w, const PmSynWorkPoint* before) {
+    PmSynWorkPoint e;
+    if (curve_.exact && best_point(w.n, before, e)) w = e;
+  };
+  for (std::size_t k = 0; k < pts.size(); ++k) exact(pts[k], k >= 2 ? &pts[k - 1] : nullptr);
   for (PmSynWorkPoint& w : pts)
     if (std::fabs(w.id) < 0.001) w.id = 0.0;
   std::vector<PmSynWorkPoint> t;
@@ -614,6 +787,8 @@ bool PmSynRun::curve_tables(int curve, std::vector<PmSynWorkPoint>& pts) {
       w.up = lin(a.up, b.up);
       w.psi = lin(a.psi, b.psi);
       w.gamma_deg = lin(a.gamma_deg, b.gamma_deg);
+      exact(w, &t.back());
+      if (std::fabs(w.id) < 0.001) w.id = 0.0;
       t.push_back(w);
     }
     t.push_back(pts.back());
@@ -629,12 +804,36 @@ bool PmSynRun::curve_tables(int curve, std::vector<PmSynWorkPoint>& pts) {
       w.uq = 0.5 * (a.uq + b.uq);
       w.up = 0.5 * (a.up + b.up);
     };
-    if (t.size() >= 6) {
+    if (t.size() >= 6 && !curve_.exact) {
       mean(t[4], t[3], t[5]);
       for (std::size_t k = 5; k + 1 < t.size(); ++k) mean(t[k], t[k - 1], t[k + 1]);
     }
   } else {
     t = pts;
+  }
+  if (curve_.exact && t.size() >= 2) {
+    // The point of speed n inserted between the points about it (none at the ends, none where
+    // a point stands already, none beyond the table's room).
+    const auto insert = [&](double n) {
+      if (t.size() >= static_cast<std::size_t>(kPmCharPoints)) return;
+      const auto after = std::find_if(t.begin(), t.end(),
+                                      [n](const PmSynWorkPoint& w) { return w.n >= n; });
+      if (!(n > t.front().n) || after == t.end() || after->n - n <= 1e-6 * n_max_ ||
+          n - std::prev(after)->n <= 1e-6 * n_max_)
+        return;
+      PmSynWorkPoint w;
+      if (!best_point(n, &*std::prev(after), w)) return;
+      if (std::fabs(w.id) < 0.001) w.id = 0.0;
+      t.insert(after, w);
+    };
+    // The corner; and the round speeds of the result file's rows, which it reads off the table
+    // (between two points a row would lie on their chord, below the limits where the torque
+    // bends).
+    insert(corner_speed());
+    if (!linear_) {
+      const double h = pm_char_file_speed_step(static_cast<float>(t.back().n));
+      for (double n = h; n < t.back().n; n += h) insert(n);
+    }
   }
   const int n = static_cast<int>(t.size());
   out_.points[static_cast<std::size_t>(curve - 1)] = n;

@@ -41,7 +41,7 @@ constexpr int kScanPoints = 600;
 constexpr int kFirstLimit = 200;
 constexpr int kLastIndex = 598;
 constexpr float kStep = 5.0f;  // degrees
-constexpr int kAfterBest = 6;  // scan points after the last improvement
+constexpr int kAfterBest = 6;  // the index may pass the last improvement by this: 7 angles more
 constexpr int kNonlinearPasses = 100;
 constexpr const char* kTab = "\t";
 
@@ -308,9 +308,11 @@ void optimize_be(int unit, float beta_start, float beta_end, int rotation, int r
         limit = i + kAfterBest;
         z = yb;
       }
+      // The table lists the scan as solved: each angle once with its own torque (the parabola's
+      // estimate only chooses the best angle, and repeats it where two triples agree).
+      write_scan_point(unit, r, yi);
       r += step;
       if (r > 360.0f) r -= 360.0f;
-      write_scan_point(unit, xb, yb);
     } while (r <= beta_end && i <= limit && i <= kLastIndex);
   }
 

@@ -574,7 +574,14 @@ void FrozenLdLq::means() {
       }
     }
   }
+  // The table with the machine's length and speed, the runs' put back after it.
+  MachineParam& mp = *state().base.machine;
+  const float run_length = mp.arm_length, run_speed = mp.speed;
+  if (args_.table_length > 0.0f) mp.arm_length = args_.table_length;
+  if (args_.table_speed != 0.0f) mp.speed = args_.table_speed;
   write_ld_lq_results_t(n_cur_, static_cast<int>(args_.phase_keys.size()), unit_);
+  mp.arm_length = run_length;
+  mp.speed = run_speed;
 }
 
 // The nonlinear words back, the side files closed; the status of the determination.

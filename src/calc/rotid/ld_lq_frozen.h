@@ -32,6 +32,11 @@ struct LdLqFrozenArgs {
   int n_gap = 0;                         // air-gap elements round the full circumference
   int between_slot_tooth = 0;            // 1: with one position, the d axis between slot and tooth
   float range_pitches = 1.0f;            // width of the rotor-angle range in slot pitches
+  // The machine the result table states (its iron length in mm, its speed in 1/min): the field
+  // runs work per metre at 50 Hz, the table's voltages and torques are the machine's. 0: as the
+  // machine data stand.
+  float table_length = 0.0f;
+  float table_speed = 0.0f;
 };
 
 // What the set-up of the determination derives and reports on the result file.

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/ldlqide/ident_wdg_data.h"
+#include "calc/ldlqide/load_tables.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/rotid/rotid_l_definitions.h"
@@ -43,7 +44,12 @@ class VltRecords {
     return ok;
   }
   std::int32_t i4() { return check(reader_.i4()); }
-  float r4() { return check(reader_.r4()); }
+  // A real that is not finite is a damaged file, as a short record is.
+  float r4() {
+    const float v = check(reader_.r4());
+    if (!std::isfinite(v)) ok = false;
+    return v;
+  }
   bool ok = true;
 
  private:
@@ -57,19 +63,28 @@ class VltRecords {
   io::RecordReader reader_{std::span<const std::byte>()};
 };
 
-// value / from^2 * to^2 over the tables of one beta step and current, all order slots.
+// value / from^2 * to^2 over the inductance tables of one beta step and current, all order
+// slots: the leakage and cross inductances too, so that the table is that of one machine.
 void scale_inductances(RotidState& r, std::size_t x, int orders, int kb, int j, float from,
                        float to) {
   const float f = to * to / (from * from);
-  r.Ld[x] *= f;
-  r.Lq[x] *= f;
-  r.Lx[x] *= f;
+  for (ZeroedColumn<float>* t : {&r.Ld, &r.Lq, &r.Lx, &r.Lsd1, &r.Lsq1, &r.M}) (*t)[x] *= f;
   for (int h = 1; h <= orders; ++h) {
     const std::size_t y = RotidState::at(kb, j, h);
     r.Lhd[y] *= f;
     r.Lhq[y] *= f;
     r.Lhx[y] *= f;
+    r.Mh[y] *= f;
   }
+}
+
+// The line of the protocol that says how a count of the machine data differs from the model's
+// and what that does to the tables.
+void adaptation_line(int unit, const char* what, float model, float machine, float currents,
+                     float inductances) {
+  put_report_line(unit, io::fmt_string("(A,A,F8.2,A,F8.2,A,F8.4,A,F8.4)", what, ": Modell",
+                                       model, ", Maschine", machine, ": I x", currents,
+                                       ", L x", inductances));
 }
 
 void scale_excitation(RotidState& r, int orders, int kb, int j, float factor) {
@@ -218,16 +233,32 @@ void pm_calc_fast_analytic_t(int unit, RotidAnaParams& ana, std::int32_t timer) 
       }
     }
   }
-  if (m.arm_length != kModelLength) {
-    if (data.n_cog > 0) {
-      const float f = m.arm_length / kModelLength;
-      for (int k = 0; k < std::min(data.n_harm, kCogHarmonics); ++k) data.cn[static_cast<std::size_t>(k)] *= f;
-      for (int k = 0; k < data.n_rho; ++k) data.a_rho[static_cast<std::size_t>(k)] *= f;
-    }
-    write_ld_lq_results_t(data.n_cur, n_windings, unit);
-  } else if (own_file || new_branches || new_turns || definition != 1 || subtract != 0) {
-    write_ld_lq_results_t(data.n_cur, n_windings, unit);
+  if (m.arm_length != kModelLength && data.n_cog > 0) {
+    const float f = m.arm_length / kModelLength;
+    for (int k = 0; k < std::min(data.n_harm, kCogHarmonics); ++k) data.cn[static_cast<std::size_t>(k)] *= f;
+    for (int k = 0; k < data.n_rho; ++k) data.a_rho[static_cast<std::size_t>(k)] *= f;
   }
+  // The identification's table states the machine's length and speed already: the table comes
+  // again only where the tables were adapted, each adaptation named above it, so that a reader
+  // sees why its values differ from the identification's.
+  const bool adapted = new_branches || new_turns || definition != 1 || subtract != 0;
+  if (adapted) {
+    put_report_line(unit, "Umgerechnet auf die Maschinendaten:");
+    if (new_branches)
+      adaptation_line(unit, "  Parallele Zweige", data.branches, a, a / data.branches,
+                      c * c / (data.turns_factor * data.turns_factor));
+    if (new_turns) {
+      const float tn = static_cast<float>(t_now), tm = static_cast<float>(t_model);
+      adaptation_line(unit, "  Windungen je Spule", tm, tn, tm / tn, tn * tn / (tm * tm));
+    }
+    if (subtract == 1)
+      put_report_line(unit, "  Gegeninduktivitaeten M, Mh in Ld, Lq, Lhd, Lhq eingerechnet "
+                            "(Schluessel 102)");
+    if (definition != 1)
+      put_report_line(unit, io::fmt_string("(A,I2,A)", "  Ld nach Definition", definition,
+                                           " (Schluessel 101)"));
+  }
+  if (own_file || adapted) write_ld_lq_results_t(data.n_cur, n_windings, unit);
   if (data.n_cog < 1) {
     int cog = 0;
     io::file_open("cogtorq", io::kFormText, io::kModeNew, cog);

@@ -39,9 +39,11 @@ using RotidAnaParams = std::array<float, 20>;
 
 // `pm_calc_fast_analytic_t`: on the protocol `unit` (negative: a new file "VELTOR" of its
 // own) from the VLT file, with `ana` (words 5 iron length, 6 skew angle, 7 skew sections, 8
-// branches, 9 turns per coil, 14 speed, 16 definition of L, 17 mutual subtraction, 18 turns in
-// the model; 7 and 8 rounded and written back) and the timer started at `timer`. Writes the
-// machine data taken over into `machine_param`. The unit is closed at the end of a run; after
+// branches, 9 turns per coil, 14 speed (1/min), 16 definition of L, 17 mutual subtraction, 18
+// turns in the model; 7 and 8 rounded and written back) and the timer started at `timer`.
+// Writes the machine data taken over into `machine_param`. The result table comes again (own
+// file or not) only where branches, turns, definition or subtraction changed the tables, after
+// a line naming each change. The unit is closed at the end of a run; after
 // a refusal (its message on the line) it stays open.
 void pm_calc_fast_analytic_t(int unit, RotidAnaParams& ana, std::int32_t timer);
 

@@ -50,7 +50,8 @@ namespace {
 
 constexpr float kRidSqrt2 = 1.4142135f;
 constexpr float kRidPi = 3.1415927f;
-// The determination runs at 50 Hz electrical, per metre of iron, with one parallel branch.
+// The determination runs at 50 Hz electrical (the speed 60 x 50 / p 1/min: the machine data
+// hold the speed in 1/min), per metre of iron, with one parallel branch.
 constexpr float kRidIdentFrequency = 50.0f;
 
 int rid_nint(float v) { return static_cast<int>(std::lround(v)); }
@@ -211,7 +212,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
                static_cast<float>(m.nskew),
                m.num_par_wdgs,
                ana[8]};
-      v.gennut = m.speed * 60.0f;
+      v.gennut = m.speed;
       rid_ask_mask_values(v);
     } else {
       v.val = {operating.current,
@@ -245,7 +246,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
     ana[6] = v.val[11];
     ana[7] = v.val[12];
     ana[8] = v.val[13];
-    ana[13] = v.gennut / 60.0f;
+    ana[13] = v.gennut;
     calc_airgap_divisions(n_period, n_ag);
     n_period = -n_period;
   } else {
@@ -318,7 +319,7 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
   m.num_par_wdgs = 1.0f;
   const float kept_length = m.arm_length;
   m.arm_length = 1000.0f;
-  m.speed = kRidIdentFrequency / static_cast<float>(p);
+  m.speed = 60.0f * kRidIdentFrequency / static_cast<float>(p);
 
   store::save_wrkbuf_fast();
   rs.prog_total = std::max(sda.n_rho, 0) + rs.n_orders * (rs.prog_total + 4) + 3;
@@ -356,6 +357,9 @@ int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
     args.n_gap = n_ag;
     args.between_slot_tooth = sda.rho_nz;
     args.range_pitches = sda.k_slots;
+    // The table of the identification states the machine of the records: its length and speed.
+    args.table_length = ana[4] > 0.0f ? ana[4] : kept_length;
+    args.table_speed = ana[13];
     // The currents of the rotor's windings go back with the model after the step.
     for (const std::int32_t wb : rotor_windings) set_wdg_curr_rec(0.0f, wb);
     ld_status = calc_ld_lq_t(args);

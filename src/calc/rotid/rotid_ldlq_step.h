@@ -52,7 +52,8 @@ inline constexpr int kRotidLdLqFailed = 5;    // the d axis or the determination
 // the step ends for want of air-gap elements). phi_d (-1 until found) and
 // phi_q = phi_d - pi/2 electrical; t_start the timer started. The machine data taken over
 // stay; the model is restored from the fast work buffer after the d axis and after the
-// determination; `num_par_wdgs` is left 1 and the speed at 50 Hz, which the caller puts back.
+// determination; its runs take one branch and 50 Hz, its end the branches, length and speed
+// (1/min) of the records, which the caller puts back.
 // Returns kRotidLdLqDone, or the reason of an early end (its message shown; nothing undone).
 int ld_lq_ident_rot_id(float& phi_d, float& phi_q, std::int32_t& t_start,
                        const RotidMachineRec& machine, const RotidOperatingRec& operating,

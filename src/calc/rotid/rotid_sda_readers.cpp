@@ -80,7 +80,7 @@ bool read_standard_data_ana_t(RotidAnaParams& ana) {
       case 108: m.nskew = sda_nint(v); break;
       case 109: m.num_par_wdgs = static_cast<float>(sda_nint(v)); break;
       case 110: ana[8] = v; break;
-      case 114: m.speed = v / 60.0f; break;
+      case 114: m.speed = v; break;  // 1/min, as the machine data hold it
       case 116: m.arm_length = v; break;
       default: break;
     }

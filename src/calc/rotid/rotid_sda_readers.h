@@ -29,8 +29,8 @@ bool read_standard_data_t(RotidSdaValues& values);
 // `ana_param_rec` (rotid_fast_analytic.h): word 1 end-winding leakage inductance (H), word 9
 // turns per coil, word 16 definition of L, word 17 subtraction of the mutual inductances.
 // `read_standard_data_ana_t`: 101, 102, 104, 110 into `ana` (words 16, 17, 1, 9), the skew
-// (107 degrees, 108 sections), parallel branches (109), speed (114, 1/min to revolutions per
-// second) and iron length (116, mm) of `machine_param`. A missing file changes nothing.
+// (107 degrees, 108 sections), parallel branches (109), speed (114, 1/min, as the machine data
+// hold it) and iron length (116, mm) of `machine_param`. A missing file changes nothing.
 bool read_standard_data_ana_t(RotidAnaParams& ana);
 
 // `read_standard_data_ow_t`: key 201 the number of harmonic orders, 202..212 the orders

@@ -30,8 +30,21 @@ using RealLuSolver = Eigen::SparseLU<RealSparse, Eigen::COLAMDOrdering<int>>;
 // permuted matrix and, handed the upper triangle, makes it by a permuted transpose at every
 // factorisation; here the place of each value in that triangle is found once per analysis, and
 // a factorisation only moves the values there: the same triangle, so the same factor.
-class KeptSupernodal : public SupernodalSolver {
+//
+// What is found for an analysis (those places, the subtrees of the substitutions) belongs to
+// the pattern of its factor. The library's analysis is reached only through `analyzePattern`
+// here, which drops them: a new pattern of the same size, even one of as many supernodes (a
+// rotor a step on), never meets the subtrees of the one before.
+class KeptSupernodal : private SupernodalSolver {
  public:
+  using SupernodalSolver::cholmod;
+  using SupernodalSolver::factorize;
+  using SupernodalSolver::info;
+  using SupernodalSolver::solve;
+
+  // The library's ordering and symbolic factorisation of the pattern of `a` (as its settings
+  // in `cholmod()` ask); what was found for the analysis before is dropped.
+  void analyzePattern(const RealSparse& a);
   // Finds the places for the pattern of `a` just analysed (`analyzePattern`).
   void plan_lower(const RealSparse& a);
   // The numeric factorisation of `a`, of the planned pattern (`factorize` for another one).
@@ -44,8 +57,14 @@ class KeptSupernodal : public SupernodalSolver {
   // of b's size is held.
   bool solve_kept(const Eigen::Ref<const Eigen::VectorXd>& b, Eigen::VectorXd& x,
                   platform::BlockThreads* pool = nullptr, int threads = 1);
-  // Drops the subtrees found for the substitutions (a new analysis).
-  void forget_substitutions();
+  // One of the two halves of `solve_kept` on y in the factor's order (y[k] = b[Perm[k]]):
+  // L y = y (forward) or L^T y = y (backward), as `solve_kept` substitutes. false leaves y
+  // unchanged when no supernodal LL^T factor of y's size is held.
+  enum class Substitution { forward, backward };
+  bool substitute_kept(Substitution which, Eigen::VectorXd& y,
+                       platform::BlockThreads* pool = nullptr, int threads = 1);
+  // The library's factor (none before an analysis), for its permutation and its own solves.
+  const cholmod_factor* factor() const { return m_cholmodFactor; }
 
  private:
   // The subtrees of the supernodal tree that the substitutions take apart: each a run of
@@ -53,17 +72,22 @@ class KeptSupernodal : public SupernodalSolver {
   // `column_end[t]`; the other supernodes (`top`, ascending) are the subtrees' ancestors. The
   // forward substitution of a subtree sums what it takes from the columns of `top` in a room
   // of its own (`top_slot` gives a column's place there), added in subtree order after all.
+  // Made at the first solve after an analysis, for that analysis's factor.
   struct SubstitutionPlan {
     bool made = false;
-    int n = 0, nsuper = 0;  // of the factor it was made for
     int most_rows = 0;  // of a supernode below its triangle
     std::vector<int> first, last, column_end, top, top_columns, top_slot;
     std::vector<double> room;  // per subtree: the top's sums, then a supernode's updates
   };
+  // Whether a supernodal LL^T factor of n columns is held, of a good factorisation.
+  bool holds_factor(Eigen::Index n) const;
   void plan_substitutions();
   void substitute_forward(int first, int last, int column_end, double* y, double* t,
                           double* top_sums) const;
   void substitute_backward(int first, int last, double* y, double* t) const;
+  // The halves over the whole factor (a plan made), the subtrees on `threads` of `pool`.
+  void forward_all(double* y, platform::BlockThreads* pool, int threads);
+  void backward_all(double* y, platform::BlockThreads* pool, int threads);
 
   std::vector<int> lower_outer_, lower_inner_, from_;  // from_: the value of `a` at each place
   std::vector<double> lower_values_;

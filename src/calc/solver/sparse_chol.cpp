@@ -332,7 +332,6 @@ bool supernodal_pays(const cholmod_common& analysis) {
 }
 
 void KeptSupernodal::plan_lower(const RealSparse& a) {
-  forget_substitutions();
   lower_outer_.clear();
   lower_inner_.clear();
   from_.clear();

@@ -87,17 +87,40 @@ SuperBlock block_of(const SuperArrays& f, int s) {
 
 }  // namespace
 
+void KeptSupernodal::analyzePattern(const RealSparse& a) {
+  plan_ = SubstitutionPlan{};
+  lower_outer_.clear();
+  lower_inner_.clear();
+  from_.clear();
+  SupernodalSolver::analyzePattern(a);
+}
+
+bool KeptSupernodal::holds_factor(Eigen::Index n) const {
+  const cholmod_factor* f = m_cholmodFactor;
+  return f != nullptr && m_info == Eigen::Success && f->is_super && f->is_ll &&
+         f->itype == CHOLMOD_INT && f->xtype == CHOLMOD_REAL && f->dtype == CHOLMOD_DOUBLE &&
+         f->Perm != nullptr && f->minor == f->n && static_cast<Eigen::Index>(f->n) == n;
+}
+
 void KeptSupernodal::plan_substitutions() {
   SubstitutionPlan& p = plan_;
   p = SubstitutionPlan{};
   p.made = true;
   const SuperArrays f = arrays_of(m_cholmodFactor);
-  p.n = f.n;
-  p.nsuper = f.nsuper;
   const auto count = static_cast<std::size_t>(f.nsuper);
   for (int s = 0; s < f.nsuper; ++s) {
     p.most_rows = std::max(p.most_rows, f.pi[s + 1] - f.pi[s] - (f.super[s + 1] - f.super[s]));
   }
+  const auto whole_as_top = [&] {
+    p.first.clear();
+    p.last.clear();
+    p.column_end.clear();
+    p.top.clear();
+    p.top_columns.clear();
+    p.top_slot.clear();
+    for (int s = 0; s < f.nsuper; ++s) p.top.push_back(s);
+    p.room.assign(static_cast<std::size_t>(p.most_rows), 0.0);
+  };
   // The tree: a supernode's parent holds the first row below its triangle.
   std::vector<int> super_of(static_cast<std::size_t>(f.n));
   for (int s = 0; s < f.nsuper; ++s) {
@@ -128,9 +151,7 @@ void KeptSupernodal::plan_substitutions() {
     weight[uq] += weight[us];
   }
   if (!postordered || f.n < kSubstitutionApartFrom) {
-    // The whole factor as the top.
-    for (int s = 0; s < f.nsuper; ++s) p.top.push_back(s);
-    p.room.resize(static_cast<std::size_t>(p.most_rows));
+    whole_as_top();
     return;
   }
   // From the roots down, the heaviest subtree is split into its root (to the top) and its
@@ -174,12 +195,26 @@ void KeptSupernodal::plan_substitutions() {
       p.top_columns.push_back(c);
     }
   }
+  // The forward substitution of a subtree writes its own columns and the top's sums only: the
+  // rows below each of its triangles ascend, those before its column end in its own columns,
+  // the others in the top's. A factor whose rows say otherwise (not the tree found above) is
+  // substituted as one run.
+  for (std::size_t t = 0; t < p.first.size(); ++t) {
+    for (int s = p.first[t]; s <= p.last[t]; ++s) {
+      const SuperBlock blk = block_of(f, s);
+      for (int i = 0; i < blk.m; ++i) {
+        const int r = blk.rows[i];
+        const bool ascending = i == 0 || r > blk.rows[i - 1];
+        if (!ascending || (r >= p.column_end[t] && p.top_slot[static_cast<std::size_t>(r)] < 0)) {
+          whole_as_top();
+          return;
+        }
+      }
+    }
+  }
   // Each subtree's room, then the top's.
   p.room.resize((open.size() + 1) * (p.top_columns.size() + static_cast<std::size_t>(p.most_rows)));
 }
-
-
-void KeptSupernodal::forget_substitutions() { plan_ = SubstitutionPlan{}; }
 
 // L y = y over supernodes first .. last; rows from `column_end` on are summed into
 // `top_sums` (by their top slot) instead of being taken from y. `t`: room of most_rows.
@@ -234,24 +269,11 @@ void KeptSupernodal::substitute_backward(int first, int last, double* y, double*
   }
 }
 
-bool KeptSupernodal::solve_kept(const Eigen::Ref<const Eigen::VectorXd>& b, Eigen::VectorXd& x,
-                                platform::BlockThreads* pool, int threads) {
-  const cholmod_factor* f = m_cholmodFactor;
-  if (f == nullptr || m_info != Eigen::Success || !f->is_super || !f->is_ll ||
-      f->itype != CHOLMOD_INT || f->xtype != CHOLMOD_REAL || f->dtype != CHOLMOD_DOUBLE ||
-      f->Perm == nullptr || f->minor != f->n || static_cast<Eigen::Index>(f->n) != b.size()) {
-    return false;
-  }
-  if (!plan_.made || plan_.n != static_cast<int>(f->n) ||
-      plan_.nsuper != static_cast<int>(f->nsuper)) {
-    plan_substitutions();
-  }
+// Forward, the subtrees first (each summing what it takes from the top in its own room), their
+// sums added in subtree order, then the top; backward the top first, then the subtrees.
+void KeptSupernodal::forward_all(double* y, platform::BlockThreads* pool, int threads) {
+  if (!plan_.made) plan_substitutions();
   const SubstitutionPlan& p = plan_;
-  const int n = static_cast<int>(f->n);
-  const int* perm = static_cast<const int*>(f->Perm);
-  permuted_.resize(static_cast<std::size_t>(n));
-  double* y = permuted_.data();
-  for (int k = 0; k < n; ++k) y[k] = b[perm[k]];
   const int subtrees = static_cast<int>(p.first.size());
   const std::size_t top_count = p.top_columns.size();
   const std::size_t room_each = top_count + static_cast<std::size_t>(p.most_rows);
@@ -262,13 +284,7 @@ bool KeptSupernodal::solve_kept(const Eigen::Ref<const Eigen::VectorXd>& b, Eige
     const auto ut = static_cast<std::size_t>(t);
     substitute_forward(p.first[ut], p.last[ut], p.column_end[ut], y, sums + top_count, sums);
   };
-  const auto backward = [&](int t) {
-    double* scratch = room + static_cast<std::size_t>(t) * room_each + top_count;
-    const auto ut = static_cast<std::size_t>(t);
-    substitute_backward(p.first[ut], p.last[ut], y, scratch);
-  };
-  const bool apart = pool != nullptr && threads > 1 && subtrees > 1;
-  if (apart) {
+  if (pool != nullptr && threads > 1 && subtrees > 1) {
     pool->run(subtrees, threads, forward);
   } else {
     for (int t = 0; t < subtrees; ++t) forward(t);
@@ -277,16 +293,54 @@ bool KeptSupernodal::solve_kept(const Eigen::Ref<const Eigen::VectorXd>& b, Eige
     const double* sums = room + static_cast<std::size_t>(t) * room_each;
     for (std::size_t k = 0; k < top_count; ++k) y[p.top_columns[k]] -= sums[k];
   }
+  const int n = static_cast<int>(m_cholmodFactor->n);
   double* top_room = room + static_cast<std::size_t>(subtrees) * room_each;
   for (int s : p.top) substitute_forward(s, s, n, y, top_room, nullptr);
+}
+
+void KeptSupernodal::backward_all(double* y, platform::BlockThreads* pool, int threads) {
+  if (!plan_.made) plan_substitutions();
+  const SubstitutionPlan& p = plan_;
+  const int subtrees = static_cast<int>(p.first.size());
+  const std::size_t room_each = p.top_columns.size() + static_cast<std::size_t>(p.most_rows);
+  double* room = plan_.room.data();
+  double* top_room = room + static_cast<std::size_t>(subtrees) * room_each;
   for (auto it = p.top.rbegin(); it != p.top.rend(); ++it) substitute_backward(*it, *it, y, top_room);
-  if (apart) {
+  const auto backward = [&](int t) {
+    double* scratch = room + static_cast<std::size_t>(t) * room_each + p.top_columns.size();
+    const auto ut = static_cast<std::size_t>(t);
+    substitute_backward(p.first[ut], p.last[ut], y, scratch);
+  };
+  if (pool != nullptr && threads > 1 && subtrees > 1) {
     pool->run(subtrees, threads, backward);
   } else {
     for (int t = 0; t < subtrees; ++t) backward(t);
   }
+}
+
+bool KeptSupernodal::solve_kept(const Eigen::Ref<const Eigen::VectorXd>& b, Eigen::VectorXd& x,
+                                platform::BlockThreads* pool, int threads) {
+  if (!holds_factor(b.size())) return false;
+  const int n = static_cast<int>(b.size());
+  const int* perm = static_cast<const int*>(m_cholmodFactor->Perm);
+  permuted_.resize(static_cast<std::size_t>(n));
+  double* y = permuted_.data();
+  for (int k = 0; k < n; ++k) y[k] = b[perm[k]];
+  forward_all(y, pool, threads);
+  backward_all(y, pool, threads);
   x.resize(n);
   for (int k = 0; k < n; ++k) x[perm[k]] = y[k];
+  return true;
+}
+
+bool KeptSupernodal::substitute_kept(Substitution which, Eigen::VectorXd& y,
+                                     platform::BlockThreads* pool, int threads) {
+  if (!holds_factor(y.size())) return false;
+  if (which == Substitution::forward) {
+    forward_all(y.data(), pool, threads);
+  } else {
+    backward_all(y.data(), pool, threads);
+  }
   return true;
 }
 

@@ -402,7 +402,7 @@ StoreTolerances store_tolerances(std::span<float> xin, std::span<float> yin, int
   StoreTolerances tol;
   float pick, height;
   get_pick_tolerance(pick, width, height);
-  const float m = 0.25f * pick * std::min(width, height);
+  const float m = ndchn_store_distance();
   const float v = 0.001f * m * m;
   auto seg_len = [&](int i) {
     const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(i + 1);

@@ -472,6 +472,24 @@ void element_candidates(double x, double y, std::vector<std::int32_t>& keys) {
   std::sort(keys.begin(), keys.end());
 }
 
+void elements_near(double x, double y, double reach, std::vector<std::int32_t>& keys) {
+  const MeshIndex::ElementTree& part = element_index();
+  keys.clear();
+  const double reach2 = reach * reach;
+  for (const MeshIndex::ElementTree::Chunk& c : part.chunks) {
+    c.tree.visit_near(
+        x, y,
+        [&](int item) {
+          const auto u = static_cast<std::size_t>(item);
+          const std::int32_t key = c.keys[u];
+          if (home_of(part, key) == c.id && c.boxes[u].dist2(x, y) <= reach2) keys.push_back(key);
+        },
+        [&] { return reach2; });
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+}
+
 const MeshIndex::NodeTree& node_index() {
   MeshIndex::NodeTree& part = mesh_index().nodes;
   const ModelDb& d = db();

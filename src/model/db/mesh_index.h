@@ -128,6 +128,10 @@ void chains_near_box(double x0, double y0, double x1, double y1, std::vector<std
 // holds the point, on its boundary included, is among them.
 void element_candidates(double x, double y, std::vector<std::int32_t>& keys);
 
+// The keys of the elements whose box lies within `reach` of the point (bounds included), in
+// ascending order: every element with a node or a side that near is among them.
+void elements_near(double x, double y, double reach, std::vector<std::int32_t>& keys);
+
 // The first element in key order among the candidates at the point for which `test(key)` holds;
 // 0 when none.
 template <class Test>

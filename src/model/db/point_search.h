@@ -19,6 +19,13 @@ inline constexpr std::string_view kMeshDataError =
 // First element (in key order, of a superelement with positive link) whose outline contains
 // the point or has it on its boundary.
 void find_ele_at_xy(float x, float y, int& key, int& status);
+// The element at the point as find_ele_at_xy finds it, or, for a point just off the mesh on
+// the model's border, the element of the border side nearest to it: within a quarter of that
+// side's length (the bulge of a curved border between its nodes, a coordinate rounded onto
+// the border). Status 1 for a point outside the model.
+void find_ele_on_model_xy(float x, float y, int& key, int& status);
+// The share of its length that a border side may lie from a point on the model's border.
+inline constexpr double kBorderBulge = 0.25;
 // The same among the elements that belong to no superelement (link 0): a mesh left without its
 // superelement, which the meshing and subregion routines report as a data error.
 void find_orphan_ele_at_xy(float x, float y, int& key, int& status);
@@ -45,5 +52,20 @@ int find_nod_near_list(float& x, float& y, std::span<const std::int32_t> keys, f
 void find_ndchn_of_nod(float& x, float& y, int& key, int& status);
 // Node chain passing closest to the point (arcs about the origin followed as arcs).
 void find_ndchn_near(float x, float y, int& key, int& status);
+
+// The distance under which the node-chain store takes two points for one: a quarter of the
+// pick distance of the smaller side of the view (0.8 x its width, its height).
+float ndchn_store_distance();
+// The distance of the point from the nearest node chain: from the segment between its ends,
+// or, for ends at one radius, from the arc about the origin through them when nearer; a huge
+// value in a model without chains.
+float ndchn_distance(float x, float y);
+// Statuses of `find_ndchn_node_on_chain`.
+inline constexpr int kOnChainFound = 0;
+inline constexpr int kOnChainNone = 1;  // the model has no node chain
+inline constexpr int kOnChainFar = 2;   // farther than the store distance from every chain
+// As find_ndchn_of_nod for a point given on a node chain (the end of a boundary stretch): a
+// point farther than the store distance from every chain is on none, and nothing is snapped.
+int find_ndchn_node_on_chain(float& x, float& y, int& key);
 
 }  // namespace quelm::model

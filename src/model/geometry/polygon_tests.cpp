@@ -11,11 +11,21 @@ namespace quelm::model {
 namespace {
 // Crossing count of the horizontal through (px, py): 0 inside, 1 on the boundary (edge i,
 // 0-based, in `edge`), 2 outside. With `horizontal_edges` an edge lying on the horizontal
-// through the point counts as boundary when the point is on it.
+// through the point counts as boundary when the point is on it, and so does a vertex: the
+// half-open count passes over a vertex above both its edges (the top node of a mesh's border
+// would lie in no element).
 template <class T>
 int crossings(std::span<const T> xs, std::span<const T> ys, double px, double py,
               bool horizontal_edges, int& edge) {
   const std::size_t n = std::min(xs.size(), ys.size());
+  if (horizontal_edges) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (static_cast<double>(xs[i]) == px && static_cast<double>(ys[i]) == py) {
+        edge = static_cast<int>(i);
+        return 1;
+      }
+    }
+  }
   int left = 0, right = 0;
   for (std::size_t i = 0; i < n; ++i) {
     std::size_t j = (i + 1) % n;

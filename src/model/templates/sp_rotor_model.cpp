@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "base/messages.h"
 #include "base/numbers.h"
+#include "io/files/checked_file.h"
 #include "io/units/fortran_format.h"
 #include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_arc.h"
@@ -393,12 +393,12 @@ bool sp_rebuild_outer_ring(SpRotorCommon& sp, const SpPitchPoints& g, bool shaft
 
 void sp_write_progress(const SpRotorCommon& sp, bool script_run, std::string_view step) {
   if (!script_run) return;
-  std::ofstream out(sp_model::local_file(sp.sp_progress_file), std::ios::binary | std::ios::trunc);
-  if (!out) return;
+  std::vector<std::string> lines;
   for (std::string_view text : {std::string_view("20"), step}) {
     const io::OutValue items[] = {text};
-    for (const std::string& r : io::list_write(items).records) out << r << '\n';
+    for (const std::string& r : io::list_write(items).records) lines.push_back(r);
   }
+  io::write_text_file(sp_model::local_file(sp.sp_progress_file), lines);
 }
 
 float sp_reduced_axis(float axis) { return axis >= 3.14159f ? axis - 3.14159f : axis; }

@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/mag_voltage.h"
+#include "calc/eval/path_in_model.h"
 #include "calc/magstat/bh_curves_ready.h"
 #include "io/units/unit_table.h"
 #include "model/db/model_db.h"
@@ -315,12 +316,14 @@ void lua_get_nonlin_mat(int n) {
   qsl_setintarray("dat_nlmNum", count, write);
 }
 
-float lua_calc_mag_voltage(float x1, float y1, float x2, float y2) {
+bool lua_calc_mag_voltage(float x1, float y1, float x2, float y2, float& voltage) {
   constexpr int kVoltageUnit = 83;
   const int unit = state().io.units->is_open(kVoltageUnit) ? kVoltageUnit : 0;
   const std::array<float, 2> x = {x1, x2}, y = {y1, y2};
+  if (!calc::path_in_model(x, y)) return false;
   std::vector<std::int32_t> elements;
-  return calc::mag_voltage(unit, x, y, elements);
+  voltage = calc::mag_voltage(unit, x, y, elements);
+  return true;
 }
 
 }  // namespace quelm::qsl

@@ -53,7 +53,8 @@ void lua_get_mc_name(int& status, std::string& message);
 void lua_get_nonlin_mat(int n);
 
 // `lua_calc_mag_voltage`: the magnetic voltage (A) along the straight path from (x1, y1) to
-// (x2, y2) (metres); the line "Magnetic voltage [A] = " goes to unit 83 when it is open.
-float lua_calc_mag_voltage(float x1, float y1, float x2, float y2);
+// (x2, y2) (metres) into `voltage`; the line "Magnetic voltage [A] = " goes to unit 83 when it
+// is open. False for a path that leaves the model (calc::path_in_model): nothing computed.
+bool lua_calc_mag_voltage(float x1, float y1, float x2, float y2, float& voltage);
 
 }  // namespace quelm::qsl

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "model/windings/wdg_circuit_data.h"
 #include "qsl/backends/lua_excitation.h"
@@ -29,7 +30,7 @@ int winding_value_command(lua_State* L, const char* command, const char* count_e
                           WindingRoutine routine) {
   int args = lua_gettop(L);
   if (count_first && args != 2 && args != 3) qsl_error(L, count_error);
-  int key = qsl_int_arg(L, 1);
+  int key = qsl_key_arg(L, 1);
   double re = luaL_checknumber(L, 2);
   if (!count_first && args != 2 && args != 3) qsl_error(L, count_error);
   double im = args == 3 ? luaL_checknumber(L, 3) : 0.0;
@@ -41,7 +42,7 @@ int winding_value_command(lua_State* L, const char* command, const char* count_e
   int status = 0;
   std::string text;
   routine(key, static_cast<float>(re), static_cast<float>(im), status, text);
-  qsl_raise_on_status(L, command, status, text);
+  if (status != 0) qsl_error(L, std::string(command) + "(), " + std::string(trimmed(text)));
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -49,6 +50,11 @@ int winding_value_command(lua_State* L, const char* command, const char* count_e
 int density_command(lua_State* L, const char* command, const char* trace, DensityRoutine routine) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   double density = luaL_checknumber(L, 3);
+  // The density is given in A/mm2 and kept in A/m2 as a 4-byte real.
+  if (!fits_real4(density * 1e6))
+    qsl_error(L, std::string(command) + "(), the current density " + number_text(density) +
+                     " A/mm2 is " + number_text(density * 1e6) +
+                     " A/m2, beyond the largest 4-byte real (" + number_text(kLargestReal4) + ")");
   if (qsl_trace_on(L)) qsl_printf(trace, density);
   int status = 0;
   std::string text;

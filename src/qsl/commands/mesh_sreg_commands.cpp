@@ -251,7 +251,7 @@ int qsl_create_mesh(lua_State* L) {
   CallStatus call(200);
   std::string text;
   call.status = model::mesh_drawn_regions(text);
-  call.message = blank_pad(text, 200);
+  call.message = blank_fill(text, 200);
   con1.restore();
   if (call.status != 0) qsl_raise_status(L, "create_mesh", call, ErrorForm::B);
   return 0;

@@ -450,7 +450,7 @@ int qsl_def_wdg_material(lua_State* L) {
   double conductivity = qsl_nonnegative_arg(L, 2);
   double mu_r = luaL_checknumber(L, 3);
   double fill = fill_percent_arg(L, "def_wdg_material", 4);
-  double length = qsl_positive_arg(L, 5);
+  double length = qsl_length_percent_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, permeability=%g, "
                "fillfactor=%g, relativ lenght=%g\n",
@@ -468,7 +468,7 @@ int qsl_def_wdg_material_nl(lua_State* L) {
   double conductivity = qsl_nonnegative_arg(L, 2);
   std::string curve = qsl_text_arg(L, 3, kWindingFileNameLength);
   double fill = fill_percent_arg(L, "def_wdg_material_nl", 4);
-  double length = qsl_positive_arg(L, 5);
+  double length = qsl_length_percent_arg(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define winding material: key=%d, conductivity=%g, material=%s, fillfactor=%g, "
                "relativ lenght=%g\n",

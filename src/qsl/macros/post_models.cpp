@@ -17,6 +17,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/flux_two_points.h"
 #include "calc/eval/line_samples.h"
+#include "calc/eval/path_in_model.h"
 #include "calc/fe/element_flux.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/move_paths.h"
@@ -45,6 +46,8 @@ namespace post_models_steps {
 
 constexpr int kMessageLength = 60;
 constexpr const char* kExportError = "Error exporting data to script";
+// As induc_xy says it of a point outside the model.
+constexpr const char* kPointOutsideModel = "Element not found, coordinate outside model";
 // Field strength per tesla in air (A/m), as the single-precision constant of the program.
 constexpr float kHPerTesla = 795774.0f;
 // Radius tolerance (percent) within which a straight path in a polar model follows the arc.
@@ -165,8 +168,10 @@ void flux_between(PostCall& c) {
   coord = kCoordCartesian;
   float bx = 0.0f, by = 0.0f, flux = 0.0f, x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
   calc::ele_induc(key, bx, by);
-  calc::calc_flux_two_points(x, y, flux, x1, y1, x2, y2);
+  const bool inside = calc::calc_flux_two_points(x, y, flux, x1, y1, x2, y2);
   coord = saved;
+  // A point outside the model has no potential: a flux of 0 there would read as a result.
+  if (!inside) return c.fail(kPointOutsideModel);
   c.put({std::hypot(bx, by), flux});
 }
 
@@ -446,6 +451,9 @@ void calc_induct_path(const std::array<float, 2>& x, const std::array<float, 2>&
     return fail("Error in path definition.");
   }
   if (xs.empty()) return fail("No elements are crossed along the calculation path.");
+  // The flux density of the part of a line inside the model would stand for the whole line
+  // (the air-gap circle of a sector model runs on beyond the sector, as it should).
+  if (mode == kInductPathLine && !calc::path_in_model(xs, ys)) return fail(calc::kPathLeavesModel);
   // The flux density in the model's components: radial and tangential in a polar model.
   const bool polar = coord == kCoordPolar;
   calc::LineEval e;

@@ -530,8 +530,9 @@ bool force_along_path(int item) {
   return true;
 }
 
-// False when fewer than two points were picked or the midpoint lies outside the mesh (the
-// points are recorded then, but not the evaluation: its block would stop the script).
+// False when fewer than two points were picked or the midpoint or a point lies outside the
+// mesh (the points are recorded then, but not the evaluation: its block would stop the
+// script).
 bool flux_two_points() {
   blank_rows(20, 23);
   message(" Input 2 points ");
@@ -568,8 +569,12 @@ bool flux_two_points() {
   coord = kCoordCartesian;
   float bx = 0.0f, by = 0.0f, flux = 0.0f, x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
   calc::ele_induc(key, bx, by);
-  calc::calc_flux_two_points(x, y, flux, x1, y1, x2, y2);
+  const bool inside = calc::calc_flux_two_points(x, y, flux, x1, y1, x2, y2);
   coord = saved;
+  if (!inside) {
+    message(" Point outside the mesh");
+    return false;
+  }
   model::draw_symbol(x1, y1, 1, 3);
   model::draw_symbol(x2, y2, 4, 3);
   show_fields({{2, "Point coordinate x1 [mm]", x[0] * 1000.0f},

@@ -121,7 +121,7 @@ void export_3d(const std::string& model_name) {
   if (status != 0) return;
   std::string message;
   calc::write_quelm_data_4_3d(name, status, message);
-  if (status != 0) write_mess(blank_pad(message, 60));
+  if (status != 0) write_mess(trimmed(message));
 }
 
 void fast_functions() {

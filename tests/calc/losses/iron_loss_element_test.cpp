@@ -55,6 +55,8 @@ TEST_F(IronLossElement, SteinmetzTermsOfTheFundamental) {
   const Case cases[] = {
       {"1.5 T at 50 Hz", 50.0f, 7650.0f * (4.0f + 2.0f)},   // 45 900 W/m^3
       {"1.5 T at 100 Hz", 100.0f, 7650.0f * (8.0f + 8.0f)},  // 122 400 W/m^3
+      // A machine turning backwards: the frequency of a negative speed.
+      {"1.5 T at -50 Hz", -50.0f, 7650.0f * (4.0f + 2.0f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,7 +81,8 @@ TEST_F(IronLossElement, RotatingAndBiasedFieldsRaiseTheFundamentalsHysteresis) {
       {"rotating, equal amplitudes", rotating(1.0f), std::sqrt(2.0f), 1.55f},
       {"rotating with a 0.5 T mean", rotating(1.0f, 0.5f), std::sqrt(2.0f), biased},
       {"alternating with a 0.5 T mean", alternating(1.0f, 0.5f), 1.0f, biased},
-      {"rotating above 1.85 T", rotating(1.4f), 1.4f * std::sqrt(2.0f), 1.1f},
+      {"rotating above 1.85 T", rotating(1.4f), 1.4f * std::sqrt(2.0f), 1.55f * 1.1f},
+      {"alternating above 1.85 T", alternating(1.9f), 1.9f, 1.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,6 +90,35 @@ TEST_F(IronLossElement, RotatingAndBiasedFieldsRaiseTheFundamentalsHysteresis) {
     EXPECT_NEAR(out.khy, c.want_khy, 1e-5f);
     EXPECT_NEAR(out.ph[0], hyst(50.0f, c.b1, c.want_khy), 3e-3f * out.ph[0]);
     EXPECT_NEAR(out.pw[0], eddy(50.0f, c.b1), 3e-3f * out.pw[0]);
+  }
+}
+
+// The hysteresis loss of a field never falls as its flux density rises: across 1.85 T the
+// factor of saturation comes on top of that of the field's shape, in a rotating field as in an
+// alternating one.
+TEST_F(IronLossElement, HysteresisLossRisesWithTheFluxDensityAcross1p85Tesla) {
+  struct Case {
+    const char* what;
+    FieldOfAngle (*field)(float);
+    float per_amplitude;  // fundamental per amplitude of the components
+  };
+  const Case cases[] = {
+      {"rotating", [](float b) { return rotating(b); }, std::sqrt(2.0f)},
+      {"alternating", [](float b) { return alternating(b); }, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    float before = 0.0f;
+    for (const float b1 : {1.70f, 1.80f, 1.84f, 1.86f, 1.90f, 2.00f}) {
+      SCOPED_TRACE(b1);
+      const ElementIronLoss out = losses(element(c.field(b1 / c.per_amplitude)));
+      EXPECT_GT(out.ph[0], before);
+      // Beyond 1.85 T: 10 % more than the loss formula with the shape's factor.
+      const float shape = c.per_amplitude > 1.0f ? 1.55f : 1.0f;
+      const float khy = b1 > 1.85f ? 1.1f * shape : shape;
+      EXPECT_NEAR(out.ph[0], hyst(50.0f, b1, khy), 3e-3f * out.ph[0]);
+      before = out.ph[0];
+    }
   }
 }
 

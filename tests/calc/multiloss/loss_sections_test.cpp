@@ -1,11 +1,15 @@
-// The loss and efficiency sections against their gfortran reference (case A with the
-// resistance of the operating-point file at 120 degrees C, case D with the machine data's, a
-// generating point in each), the section cases B and C and the efficiencies left behind.
+// The loss and efficiency sections against their reference (case A with the resistance of
+// the operating-point file at 120 degrees C, case D with the machine data's, a generating
+// point in each, its torque with its sign), the section cases B and C, the efficiencies left
+// behind and the rows of points that brake, generate or deliver nothing.
 #include "calc/multiloss/loss_sections.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -106,6 +110,63 @@ TEST_F(LossSections, CasesBAndCHaveAnEmptyRecordBeforeTheirHeader) {
     const std::string text = written();
     EXPECT_NE(text.find(c.lines), std::string::npos) << text;
     EXPECT_NE(text.find(c.later_minus_one), std::string::npos);
+  }
+}
+
+// Each row of the efficiency section: the positions' mean torque with its sign, the power the
+// speed times it, and the efficiency of what the point delivers: motoring P / (P + L),
+// generating (|P| - L) / |P|, and "-" where nothing is delivered (no current, no speed, a
+// generator whose losses exceed its power).
+TEST_F(LossSections, EfficiencyRowsKeepTheTorquesSignAndShowNoneWithoutOutput) {
+  struct Case {
+    const char* what;
+    float speed, torque;
+    const char* eta;  // the efficiency cell
+  };
+  // Losses of every point: 50 + 5 + 2.5 + coil 100 (machine resistance) = 157.5 W.
+  const Case cases[] = {
+      {"motoring", 1000.0f, 8.37f, " 84.8"},
+      {"braking at a negative speed", -1000.0f, 8.37f, " 82.0"},
+      {"generating at a negative current", 1000.0f, -8.37f, " 82.0"},
+      {"no current: the cogging torque's mean", 1000.0f, -3e-5f, "    -"},
+      {"no speed", 0.0f, 8.37f, "    -"},
+      {"a generator that delivers less than its losses", 1000.0f, -1.0f, "    -"},
+  };
+  OpTables& op = multiloss_state().op;
+  op.op_count = static_cast<int>(std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    op.op_speed[i] = cases[i].speed;
+    op.op_torque[i] = cases[i].torque;
+    op.op_current[i] = 10.0f;
+    op.op_beta[i] = 0.0f;
+    op.op_fe_loss_s1[i] = 50.0f;
+    op.op_fe_loss_s2[i] = -1.0f;
+    op.op_fe_loss_r1[i] = 5.0f;
+    op.op_fe_loss_r2[i] = -1.0f;
+    op.op_magnet_loss[i] = 2.5f;
+    op.op_cu_loss[i] = 100.0f;
+  }
+  print_multi_loss_data(unit, 0.0f, "p", 1.0f);
+  print_multi_eta_data(unit, 0.0f, "p", 1.0f);
+  const std::string text = written();
+  const std::size_t table = text.find("[1/min]      [Nm]         [kW]");
+  ASSERT_NE(table, std::string::npos);
+  std::istringstream rows(text.substr(table));
+  std::string line;
+  std::getline(rows, line);  // the unit line
+  std::getline(rows, line);  // the empty record
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(std::getline(rows, line));
+    std::vector<std::string> cells;
+    std::istringstream split(line);
+    for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u) << line;
+    const double torque = std::stod(cells[1]), power = std::stod(cells[2]);
+    EXPECT_NEAR(torque, c.torque, 0.005);
+    EXPECT_NEAR(power, c.speed * 2.0 * M_PI / 60.0 * c.torque / 1000.0, 0.0006);
+    EXPECT_EQ(cells[5], c.eta);
+    EXPECT_NEAR(std::stod(cells[6]), 157.5, 0.05);
   }
 }
 

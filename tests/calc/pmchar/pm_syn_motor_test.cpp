@@ -1,7 +1,9 @@
 // The characteristics of the PM synchronous machine over speed: the field-weakening physics of
-// a machine of constant parameters against the closed form, the mask rules (speed range,
-// curves, power limit), the reluctance start, the messages that end a run or warn, the grid
-// with gaps and the result file closed on every way out.
+// a machine of constant parameters against the closed form, every point of an interior-magnet
+// machine's identification grid at the largest torque the limits allow and its corner where
+// the voltage reaches its limit, the mask rules (speed range, curves, power limit), the
+// reluctance start, the messages that end a run or warn, the grid with gaps and the result
+// file closed on every way out.
 #include "calc/pmchar/pm_syn_motor.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/ldlq_interp.h"
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
@@ -135,11 +138,127 @@ TEST_F(PmSynMotor, ConstantParametersFollowTheClosedFormOfFieldWeakening) {
   }
   EXPECT_GT(above, 5);
   EXPECT_GT(below, 5);
-  for (const auto& r : table_rows(text, "Speed[1/min]\tBeta"))
-    EXPECT_LE(r[3], 1.001 * u) << "speed " << r[0];
+  const auto voltage_rows = table_rows(text, "Speed[1/min]\t Beta");
+  EXPECT_EQ(voltage_rows.size(), rows.size());
+  for (const auto& r : voltage_rows) EXPECT_LE(r[3], 1.001 * u) << "speed " << r[0];
   // The file of the run is closed again and its unit free.
   EXPECT_EQ(state().io.file_units->result_unit, 0);
   EXPECT_FALSE(result_file("ntib").empty());
+}
+
+// The interior-magnet machine of examples/ipm_motor.qsl by its identification grid (Ld, Lq at
+// 0, 7.07 and 14.14 A RMS and 0, -30, -60, -90 degrees, the magnet flux per current), 115 V,
+// 14.14 A RMS, two pole pairs, 100 mm, 0 .. 9000 1/min, the angle optimised.
+struct IpmGrid {
+  IpmGrid() {
+    MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.ldlq_fixed_flag = 0;
+    mc.n_cur = 3;
+    mc.n_beta = 4;
+    IdentGrid& g = *state().calc.ident_grid;
+    g.currents = {0.0f, 7.071f, 14.14f};
+    g.angles = {0.0f, -30.0f, -60.0f, -90.0f};
+    const float ld[3][4] = {{3.725f, 3.720f, 3.712f, 3.710f},
+                            {3.672f, 3.683f, 3.701f, 3.706f},
+                            {3.555f, 3.604f, 3.678f, 3.699f}};
+    const float lq[3][4] = {{8.016f, 7.928f, 7.888f, 7.882f},
+                            {7.936f, 7.873f, 7.826f, 7.807f},
+                            {7.762f, 7.755f, 7.690f, 7.645f}};
+    const float psi[3] = {0.09750f, 0.09798f, 0.09872f};  // V s RMS of the 100 mm machine
+    for (std::size_t k = 0; k < 3; ++k) {
+      g.magnet_flux[k] = psi[k] * std::sqrt(2.0f) / 100.0f;
+      for (std::size_t j = 0; j < 4; ++j) {
+        g.ld[k][j] = ld[k][j] * 1e-5f;  // mH of the machine to H/mm
+        g.lq[k][j] = lq[k][j] * 1e-5f;
+      }
+    }
+    m.par[0] = 115.0f;
+    m.par[1] = 14.14f;
+    m.par[4] = 0.3531e-4f;
+    m.par[5] = 0.7761e-4f;
+    m.par[9] = 0.9872e-3f;
+    m.par[12] = 2.0f;
+    m.gpar[1] = 9000.0f;
+  }
+  // Voltage and torque of the grid's machine at current i (RMS), angle g (degrees), speed n.
+  static void at(double i, double g, double n, double& u, double& t) {
+    float ld = 0, lq = 0, psi = 0;
+    interp_ldlq_table(static_cast<float>(i), static_cast<float>(g), ld, lq, psi, 1.0f, 4);
+    const double w = M_PI * 2.0 * n / 30.0, l_d = ld * 100.0, l_q = lq * 100.0, p = psi * 100.0;
+    const double id = i * std::sin(g * M_PI / 180.0), iq = i * std::cos(g * M_PI / 180.0);
+    u = w * std::hypot(l_q * iq, l_d * id + p);
+    t = 6.0 * ((l_d - l_q) * id * iq + p * iq);
+  }
+  // The largest torque at the current limit and speed n within the voltage limit, on a scan of
+  // the angle in steps of 0.02 degrees (the torque at lower currents is lower on this grid).
+  static double best_torque(double n) {
+    double best = 0.0;
+    for (int k = 0; k <= 4500; ++k) {
+      double u = 0, t = 0;
+      at(14.14, -0.02 * k, n, u, t);
+      if (u <= 115.0 && t > best) best = t;
+    }
+    return best;
+  }
+  Machine m;
+};
+
+TEST_F(PmSynMotor, EveryPointHasTheLargestTorqueTheLimitsAllowAndTheCornerIsAPoint) {
+  IpmGrid ipm;
+  const PmCharCurves c = run(ipm.m);
+  ASSERT_EQ(c.curves, 1);
+  ASSERT_GT(c.points[0], 20);
+  // The corner: the voltage of the largest torque grows with the speed (R = 0) and reaches
+  // 115 V there.
+  double u1 = 0, t_top = 0;
+  double g_top = 0;
+  for (int k = 0; k <= 4500; ++k) {
+    double u = 0, t = 0;
+    IpmGrid::at(14.14, -0.02 * k, 1000.0, u, t);
+    if (t > t_top) {
+      t_top = t;
+      u1 = u;
+      g_top = -0.02 * k;
+    }
+  }
+  const double corner = 1000.0 * 115.0 / u1;
+  SCOPED_TRACE(testing::Message() << "corner " << corner << " angle " << g_top);
+  bool cornered = false;
+  for (int k = 1; k <= c.points[0]; ++k) {
+    const std::size_t at = PmCharCurves::at(1, k);
+    const double n = c.speed[at], t = c.torque[at];
+    const double u = std::hypot(c.ud[at], c.uq[at]), i = std::hypot(c.id[at], c.iq[at]);
+    SCOPED_TRACE(testing::Message() << "point " << k << " at " << n << " 1/min");
+    EXPECT_LE(u, 115.0 * (1.0 + 1e-5));
+    EXPECT_LE(i, 14.14 * (1.0 + 1e-5));
+    const double best = IpmGrid::best_torque(n);
+    EXPECT_GE(t, best * (1.0 - 1e-4));
+    EXPECT_LE(t, best * (1.0 + 1e-3));
+    if (n < corner * (1.0 - 1e-4)) {
+      EXPECT_NEAR(t, t_top, 1e-4 * t_top);
+      EXPECT_LT(u, 115.0);
+    } else if (n > corner * (1.0 + 1e-4)) {
+      EXPECT_NEAR(u, 115.0, 1e-3);
+    }
+    cornered = cornered || std::fabs(n - corner) < 1e-4 * corner;
+  }
+  EXPECT_TRUE(cornered);
+  // The rows of the result file at their round speeds: the same.
+  const std::string text = result_file("BCH");
+  const auto torques = table_rows(text, "Speed [1/min]");
+  const auto voltages = table_rows(text, "Speed[1/min]\t Beta");
+  ASSERT_GT(torques.size(), 40u);
+  ASSERT_EQ(voltages.size(), torques.size());
+  for (std::size_t k = 1; k < torques.size(); ++k) {
+    const double n = torques[k][0];
+    SCOPED_TRACE(testing::Message() << "row at " << n << " 1/min");
+    const double best = IpmGrid::best_torque(n);
+    EXPECT_GE(torques[k][3], best * (1.0 - 2e-4));
+    EXPECT_LE(voltages[k][3], 115.0 * (1.0 + 1e-4));
+    if (n > corner) {
+      EXPECT_NEAR(voltages[k][3], 115.0, 0.05);
+    }
+  }
 }
 
 TEST_F(PmSynMotor, MaskRulesOfSpeedRangeAndCurves) {

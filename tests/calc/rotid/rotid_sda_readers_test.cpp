@@ -49,13 +49,15 @@ TEST(RotidSdaReaders, MachineAndControlKeys) {
   EXPECT_FLOAT_EQ(mp.fc_radius, 0.0405f);
 }
 
-TEST(RotidSdaReaders, AnalyticKeysTakeSpeedInRevolutionsPerSecond) {
+// The machine data hold the speed in 1/min, as the file gives it: 1500 stays 1500 (read as
+// revolutions per second, 25, it stood in the protocol as 25 1/min).
+TEST(RotidSdaReaders, AnalyticKeysTakeTheSpeedInTheMachineDatasOwnUnit) {
   quelm::test::ScratchDir dir;
   dir.enter();
   write_sda(dir, "114\tDrehzahl [1/min]:\t1500\n116\tLaenge [mm]:\t120\n110\tWindungen:\t10\n");
   RotidAnaParams ana{};
   ASSERT_TRUE(read_standard_data_ana_t(ana));
-  EXPECT_FLOAT_EQ(state().base.machine->speed, 25.0f);
+  EXPECT_FLOAT_EQ(state().base.machine->speed, 1500.0f);
   EXPECT_FLOAT_EQ(state().base.machine->arm_length, 120.0f);
   EXPECT_FLOAT_EQ(ana[8], 10.0f);
 }

@@ -230,8 +230,9 @@ TEST_F(TemplateIronLosses, HalfAPeriodGivesTheLossesOfTheWholePeriod) {
 // A point picked after a run under load reads the fields of the run's load case (2; load case 1
 // is that of no load, which the run did not compute): the element's flux density over the
 // positions is that of the run, its loss density is the one the region engine gives the element
-// for the stator's losses, and near the two-term loss of the largest flux density (the stator
-// teeth carry an alternating field, nearly sinusoidal).
+// for the stator's losses, and near the two-term loss of the largest flux density with the
+// factor of the field's shape on its hysteresis part (the element of the largest loss lies
+// where the field rotates above 1.85 T: 1.55 x 1.1).
 TEST_F(TemplateIronLosses, APointAfterARunUnderLoadShowsTheLossesOfItsElement) {
   build_motor("dummy");
   const RunLosses r = losses(180, 7, 1000);
@@ -269,8 +270,13 @@ TEST_F(TemplateIronLosses, APointAfterARunUnderLoadShowsTheLossesOfItsElement) {
       calc::iron_loss_coeffs(1, d.se_table.mcv_typ[static_cast<std::size_t>(se)]);
   const model::FeLossCoeffs& fe = *state().model.fe_loss;
   const double ratio = calc::loss_frequency() / c.f0;
-  const double by_hand = (c.ch * std::pow(ratio, c.alpha_h) + c.cw * std::pow(ratio, c.alpha_w)) *
-                         1000.0 * fe.spweight[1] * c.kf * std::pow(view.bmax / c.b0, c.beta);
+  int set = 1;
+  calc::ElementIronLoss shape;
+  calc::calc_fe_loss_el_pos_l_com(element, set, 1, load_case, shape);
+  EXPECT_FLOAT_EQ(shape.khy, 1.55f * 1.1f);
+  const double by_hand =
+      (c.ch * shape.khy * std::pow(ratio, c.alpha_h) + c.cw * std::pow(ratio, c.alpha_w)) *
+      1000.0 * fe.spweight[1] * c.kf * std::pow(view.bmax / c.b0, c.beta);
   // Some 5 % above: the largest flux density is a little above the fundamental's amplitude.
   EXPECT_NEAR(point, by_hand, 0.1 * by_hand);
 }

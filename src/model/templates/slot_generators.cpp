@@ -450,7 +450,8 @@ bool s3_half_pitch_sound(const TplPar& par, const TplIpar& ipar, double model_st
   const int pole_pairs = std::max(state().base.machine->num_pol_pair, 1);
   const int lcm = std::min(calc_lcm_steps(d.q, pole_pairs), slot_generators::kMaxLcmSteps);
   float c_step = 0.0f;
-  slot_generators::s3_airgap_step(d, model_step, lcm, c_step);
+  slot_generators::s3_airgap_step(d, model_step, ndchn_state().tpl.airgap_step_asked, lcm,
+                                  c_step);
   S3Density dn;
   const S3Layout lay = slot_generators::s3_slot_outline(
       d, c_step, lcm, ndchn_state().tpl.airgap_height_ref, par[14], true, dn);

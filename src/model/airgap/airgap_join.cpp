@@ -369,10 +369,10 @@ void join_models(std::string& msg, int& status, int len, float airgap_order,
 
 }  // namespace
 
-// A join that fails names its reason: the text the join left, and the text the routines it ran
-// wrote last (on the message line, else at its place on the screen: the walk round the air gap
-// shows "Overlapping node-chain red. Delete airgap N-Cs, make new !!" there each time it meets
-// it) where the join left none or a different one.
+// A join that fails names its reason: where the join left no text, or only that it could not
+// connect the air-gap nodes, the text the routines it ran wrote last follows (on the message
+// line, else at its place on the screen: the walk round the air gap shows "Overlapping
+// node-chain red. Delete airgap N-Cs, make new !!" there each time it meets it).
 void join_airgap_models(std::string& msg, int& status, int len, float airgap_order,
                         std::string* turned) {
   const LastMessageScope said;
@@ -382,7 +382,8 @@ void join_airgap_models(std::string& msg, int& status, int len, float airgap_ord
   const std::string reason = left_adjust(said.last().empty() ? said.last_at() : said.last());
   // A step that failed without a word leaves the join's own: the nodes were not connected.
   if (own.empty() && reason.empty()) say(msg, len, kTextCannotConnect);
-  if (reason.empty() || reason == own) return;
+  // A join that said why keeps its words; the general one, or none, takes the step's.
+  if (reason.empty() || reason == own || !(own.empty() || own == kTextCannotConnect)) return;
   std::string text(1, ' ');
   if (!own.empty()) text += own + ": ";
   text += reason;

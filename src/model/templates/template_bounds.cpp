@@ -27,6 +27,9 @@ namespace {
 // follow the bound only where they fit.
 constexpr std::size_t kMessageRoom = 80;
 
+// The builds one search for the values of a failed call may try, over all its bounds.
+constexpr int kTrialBuilds = 48;
+
 bool breaks(double value, TplRelation relation, double bound) {
   switch (relation) {
     case TplRelation::at_most:
@@ -203,6 +206,7 @@ std::string tpl_bounds_detail(const TemplateBounds& record, const TplCall& call)
   if (broken_bound(record, call, false, detail) != nullptr) return detail;
   // A refusal the record does not foresee: tried on the model as it stands.
   const TemplateUndoCopy before;
+  state().model.templates->trial_builds_left = kTrialBuilds;
   broken_bound(record, call, true, detail);
   before.restore();
   return detail;
@@ -312,6 +316,7 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   const TplModelSides now = tpl_model_sides();
   const TplCall given{given_par, given_gpar, given_ipar, now, routine};
   std::string detail;
+  t.trial_builds_left = kTrialBuilds;
   const TplBound* b = broken_bound(*record, given, true, detail, overlap);
   if (b == nullptr) return;
   // The step that failed names no dimension: the field and its bound stand in its place.
@@ -380,7 +385,7 @@ double search_bound(const TplCall& call, const TplField& field, TplRelation rela
     }
     // Upwards: the next few counts one by one, then in growing steps, and the least passing
     // count between the last that failed and the first that passed.
-    constexpr int kSteps[] = {1, 2, 3, 4, 5, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
+    constexpr int kSteps[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
     int failed = 0;
     for (const int step : kSteps) {
       if (!passes_at(given + step)) {
@@ -459,8 +464,12 @@ class QuietMessages : public MessageSink {
   std::unique_ptr<MessageSink> inner_;
 };
 
-// Whether the template builds with the values of the call, the model put back afterwards.
+// Whether the template builds with the values of the call, the model put back afterwards;
+// false without trying once the search has used its builds.
 bool builds(const TplCall& call) {
+  int& left = state().model.templates->trial_builds_left;
+  if (left <= 0) return false;
+  --left;
   TplPar par = call.par;
   TplGpar gpar = call.gpar;
   TplIpar ipar = call.ipar;

@@ -144,6 +144,9 @@ struct TemplateState {
   std::int32_t copies_at_element_limit = 0;
   std::int32_t copy_elements_required = 0;
   std::int32_t copy_element_limit = 0;
+  // The builds left to the search for the value a failed template can hold (each try builds
+  // the template once on a copy of the model).
+  std::int32_t trial_builds_left = 0;
 
   // What the calculation readers keep for their drivers and the model script export: the
   // first file of the current list (`txt_file_name`), the operating-point file

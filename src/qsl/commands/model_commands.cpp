@@ -32,8 +32,7 @@ constexpr const char* kModelExtension = ".I7";
 constexpr const char* kMeshMarker = ".msh";
 constexpr std::size_t kTitleLength = 255;
 constexpr int kCurveTextLength = 60;
-// The join's text with the reason of the step that failed after it.
-constexpr int kJoinMessageLength = 200;
+constexpr int kJoinMessageLength = 60;
 
 std::string string_arg(lua_State* L, int arg) {
   std::size_t len = 0;

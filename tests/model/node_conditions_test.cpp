@@ -163,7 +163,7 @@ TEST(ConditionCheck, BrokenModelReportsOpenChainsAndMissingConditions) {
   test::square_chains(0.0f, 0.0f, 0.1f, 3);
   test::square_chains(0.1f, 0.0f, 0.1f, 3);
   int status = 0;
-  mesh_se_short(0.05f, 0.05f, status);
+  status = mesh_se_short(0.05f, 0.05f).code;
   ASSERT_EQ(status, 0);
   int ok, count;
   std::vector<std::int32_t> keys, codes;

@@ -29,7 +29,9 @@ namespace {
 void local_point(const EleData& e, float x, float y, float& xi, float& eta) {
   const EleNodeData& d = e.nodes;
   xi = eta = 0.0f;
-  calc::interp_ele_field(e.type, std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
+  // A point the element's map cannot place is read at the local origin, the first corner: the
+  // picked element is the one under the cursor, and its values are shown there.
+  (void)calc::interp_ele_field(e.type, std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
 }
 
 }  // namespace

@@ -179,11 +179,7 @@ class SweepRun {
   int counter_ = 1, total_ = 1;
 };
 
-int SweepRun::solve() {
-  int status = 0;
-  calc_field_mag(status);
-  return status;
-}
+int SweepRun::solve() { return calc_field_mag().code; }
 
 int SweepRun::linear_solve() {
   sc_.maxit = 1;

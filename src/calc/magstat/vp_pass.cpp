@@ -166,9 +166,10 @@ void reset_pass_state(NonlinState& ns, SolverControl& sc, int nn) {
 }
 
 // Assembly of pass k: the linear system of the first pass, or the nonlinear one of a later
-// pass (flux-fed windings coupled in `rows` extra rows make it a substitution pass). False
-// ends the pass: `status` holds its failure, or stays as it was on an unexpected status.
-bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
+// pass (flux-fed windings coupled in `rows` extra rows make it a substitution pass). The pass
+// goes on while the status is kPassGoOn; any other ends it: its failure, or 0 on an unexpected
+// status of the assembly (the pass ends with the status it began with).
+Status assemble_pass(int k, int rows, std::span<double> rhs) {
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;
   SparseState& sp = *state().calc.sparse;
@@ -176,7 +177,7 @@ bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
   int element_failure = kStatusNegDet;  // what status 1 of the assembly means
   if (k == 1) {
     calc::rewind_elemat(true);
-    ele_sys_it(sp.sys_store_it, rhs, st);
+    st = ele_sys_it(sp.sys_store_it, rhs).code;
   } else {
     if (rows > 0) {
       ns.subst_flag = 1;
@@ -186,34 +187,26 @@ bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
     if (k == 2 && sc.maxit == 2) sc.relax_fact = 0.0f;
     calc::rewind_elemat(false);
     float mu_max = 0.0f, mu_min = 0.0f;
-    ele_sys_nonlin(sp.sys_store_it, rhs, st, mu_max, mu_min);
+    st = ele_sys_nonlin(sp.sys_store_it, rhs, mu_max, mu_min).code;
     element_failure = kStatusMagnetCurve;
   }
-  if (st == 1) {
-    status = element_failure;
-    return false;
-  }
-  if (st == 2) {
-    status = kStatusTooLarge;
-    return false;
-  }
-  return k == 1 ? st <= 0 : st == 0;
+  if (st == 1) return element_failure;
+  if (st == 2) return kStatusTooLarge;
+  const bool assembled = k == 1 ? st <= 0 : st == 0;
+  return assembled ? kPassGoOn : 0;
 }
 
 // Solution of the assembled system of n equations (nn node equations) by the direct or the
-// own solver; `raw` receives the own solver's raw residual. False ends the pass with `status`.
-bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float& raw,
-                int& status) {
+// own solver; `raw` receives the own solver's raw residual. The pass goes on when the status is
+// kPassGoOn; any other ends it with that status.
+Status solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float& raw) {
   NonlinState& ns = *state().calc.nonlin;
   SparseState& sp = *state().calc.sparse;
   int st = 0;
   if (direct) {
     // A system without any source has the zero solution; it is refused as the own solver
     // refuses it, so that both solvers report a model without field sources alike.
-    if (k == 1 && all_zero(rhs)) {
-      status = kStatusNoSources;
-      return false;
-    }
+    if (k == 1 && all_zero(rhs)) return kStatusNoSources;
     // The passes after the first but the final one may solve on the factors of an earlier
     // pass, to the residual their single-precision potentials keep; the final pass, whose
     // solution is the field, factorises. The threads the solution keeps for its passes sum the
@@ -225,24 +218,16 @@ bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float&
     controls.tolerance = kPassSolveTolerance;
     controls.pool = pool;
     controls.threads = pool != nullptr ? pool->threads() : 1;
-    sparse_chol_solve(rhs, n, st, controls);
-    if (st == kStatusSolver) {
-      status = kStatusSolver;
-      return false;
-    }
+    st = sparse_chol_solve(rhs, n, controls).code;
+    if (st == kStatusSolver) return kStatusSolver;
     ns.solver_resid = 0.0f;
     ns.it_used = 1;
-    return true;
+    return kPassGoOn;
   }
   const float tol = kSolverTolShare * ns.pass_tol;
-  solve_sys_it(sp.sys_store_it, rhs, n, ns.it_used, ns.it_limit, ns.solver_resid, tol, st, raw,
-               nelo(), nn);
-  const int mapped = own_solver_status(st);
-  if (mapped != kPassGoOn) {
-    status = mapped;
-    return false;
-  }
-  return true;
+  st = solve_sys_it(sp.sys_store_it, rhs, n, ns.it_used, ns.it_limit, ns.solver_resid, tol, raw,
+               nelo(), nn).code;
+  return own_solver_status(st);
 }
 
 // How pass k's solution updates the potentials: the first pass of a sub-level and the final
@@ -381,7 +366,8 @@ void upd_node_vp(std::span<double> x, int mode, int nn, float pass_relax) {
   }
 }
 
-void calc_vp_it(int& status, float pass_relax) {
+Status calc_vp_it(float pass_relax) {
+  int status = 0;
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;
   SparseState& sp = *state().calc.sparse;
@@ -392,7 +378,6 @@ void calc_vp_it(int& status, float pass_relax) {
 
   if (ns.pass == 0) {
     reset_pass_state(ns, sc, nn);
-    status = 0;
   } else {
     ++ns.sub_pass;
   }
@@ -408,7 +393,7 @@ void calc_vp_it(int& status, float pass_relax) {
   const int n = nn + rows;
   if (n > kMaxEquations) {
     status = kStatusTooLarge;
-    return;
+    return status;
   }
   sp.rhs_it.assign(static_cast<std::size_t>(std::max(n, 1)), 0.0);
   std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(n));
@@ -421,23 +406,25 @@ void calc_vp_it(int& status, float pass_relax) {
   add_wdg_rows(nn, rhs, sp.sys_store_it, nelo(), flag);
   if (flag != 0) {
     status = kStatusTooLarge;
-    return;
+    return status;
   }
   {
     const WorkStage stage("pass " + std::to_string(k) + ", setting up the equations");
-    if (!assemble_pass(k, rows, rhs, status)) return;
+    if (const Status assembled = assemble_pass(k, rows, rhs); assembled.code != kPassGoOn)
+      return assembled;
   }
   // Sources that are not finite give no solution on either solver.
   if (!std::all_of(rhs.begin(), rhs.end(), [](double v) { return std::isfinite(v); })) {
     status = kStatusNotFinite;
-    return;
+    return status;
   }
 
   show_field_progress(kProgressRow, 1, "Solving system equations.....");
   float raw = 0.0f;
   {
     const WorkStage stage("pass " + std::to_string(k) + ", solution of the equations");
-    if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return;
+    if (const Status solved = solve_pass(direct, k, n, nn, rhs, raw); solved.code != kPassGoOn)
+      return solved;
   }
 
   get_wdg_currents(nn, rhs);
@@ -445,14 +432,14 @@ void calc_vp_it(int& status, float pass_relax) {
   // A pass whose potentials are not finite ends the solution: no later pass makes them so.
   if (non_finite_node() != 0) {
     status = kStatusNotFinite;
-    return;
+    return status;
   }
 
   status = kPassGoOn;
-  if (ns.final_flag != 0) return;
+  if (ns.final_flag != 0) return status;
   if (k == 1) {
     after_first_pass(ns, direct, n, raw);
-    return;
+    return status;
   }
   switch_form(ns, sc, k, direct, raw);
   if (k > kSubstOnlyAfter) {
@@ -461,11 +448,13 @@ void calc_vp_it(int& status, float pass_relax) {
     ns.final_flag = 0;
   }
   watch_oscillation(ns, k);
+  return status;
 }
 
 int solve_first_pass(float pass_tol) {
   int ele_count = 0, nn = 0;
-  if (set_bc_nodes(ele_count, nn) != 0) return kStatusTooLarge;
+  if (const int numbered = set_bc_nodes(ele_count, nn); numbered != 0)
+    return numbered == kTurnedElement ? kStatusNegDet : kStatusTooLarge;
   neqns() = nn;
   NonlinState& ns = *state().calc.nonlin;
   ns.pass = 0;
@@ -475,9 +464,7 @@ int solve_first_pass(float pass_tol) {
   ns.subst_flag = 0;
   ns.norm = 1.0f;
   ns.curve_change = 1.0f;
-  int status = 0;
-  calc_vp_it(status, kFirstPassNodeRelax);
-  return status;
+  return calc_vp_it(kFirstPassNodeRelax).code;
 }
 
 }  // namespace quelm::calc

@@ -236,8 +236,9 @@ void straight(float r1_mm, float r2_mm, float a, int n) {
 }
 
 void mesh_region(float x, float y, bool subregion) {
-  int status = 0;
-  model::mesh_se_at_point(x, y, status);
+  // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+  // line; the build goes on with its other regions (the solutions find no elements there).
+  (void)model::mesh_se_at_point(x, y);
   if (!subregion) return;
   int sr = 0;
   model::sel_se_subregion(x, y, 0, sr, std::string(17, ' '), 15);

@@ -248,7 +248,7 @@ float coil_pole_flux(const std::vector<SimWinding>& all, const std::vector<int>&
 bool prepare_field(int& status, std::string& message) {
   int curve_status = 0;
   std::string curve_text, check_text;
-  load_mc_for_calc(curve_status, curve_text, check_text);
+  curve_status = load_mc_for_calc(curve_text, check_text).code;
   if (curve_status != 0 && control().batch_mode == 0) write_mess(trimmed(curve_text));
   int error = 0;
   check_bcond(error);
@@ -262,7 +262,7 @@ bool prepare_field(int& status, std::string& message) {
 
 bool solve(int& status, std::string& message) {
   int s = 0;
-  calc_field_mag(s);
+  s = calc_field_mag().code;
   if (s == 0) return true;
   status = 1;
   message = blank_pad("error in field calculation", kMessageLength);

@@ -172,11 +172,7 @@ void MultiRun::cogging_or_why_not() {
 int MultiRun::final_solve() {
   solve_controls_.put_back(true);
   const NoSources no_sources = currents_fed() ? NoSources::ZeroField : NoSources::Fail;
-  const auto solve = [no_sources] {
-    int st = 0;
-    calc_field_mag(st, no_sources);
-    return st;
-  };
+  const auto solve = [no_sources] { return calc_field_mag(no_sources).code; };
   return farm_ ? farm_->solve({positions_ + 1, 0, 0, 0}, solve) : solve();
 }
 

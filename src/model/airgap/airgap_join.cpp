@@ -89,8 +89,8 @@ int snap_corner(AirgapCorners& ag, int k) {
 
 // A mesh failure of the band is reported through the meshing of all regions; the status stays.
 void mesh_band(float x, float y, std::string& msg, int& status) {
-  mesh_se_at_point(x, y, status);
-  if (status > 0) mesh_all_regions(msg);
+  status = mesh_se_at_point(x, y).code;
+  if (status > 0) (void)mesh_all_regions(msg);  // for its report: the band's status stays
   // A band left unmeshed is the join's failure: said where the meshing said nothing.
   if (status > 0 && trimmed(msg).empty())
     msg = blank_pad(kTextBandNotMeshed, std::max<std::size_t>(msg.size(), 1));

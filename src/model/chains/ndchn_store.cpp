@@ -563,8 +563,7 @@ bool write_segments(PolyList& p, int n, int mode, int arc, bool draw, int saved_
         model::draw_symbol(mx, my, 1, 2);
         return false;
       }
-      int st;
-      del_se_mesh(std::abs(se), st);
+      del_se_mesh(std::abs(se));
     }
     c.coord_system = saved_coord;
     if (p.key[i] == 0) p.key[i] = new_vertex(1, p.x[i], p.y[i]);

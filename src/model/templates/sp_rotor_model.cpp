@@ -50,8 +50,9 @@ SpPoint polar(float r, float phi) {
 SpPoint turned(const SpPoint& seed, float turn) { return polar(seed.r, seed.phi + turn); }
 
 void mesh_at(const SpPoint& p) {
-  int status = 0;
-  mesh_se_at_point(p.x, p.y, status);
+  // A region the mesher refuses stays unmeshed, and the mesher has said why on the message
+  // line; the build goes on with its other regions (the solutions find no elements there).
+  (void)mesh_se_at_point(p.x, p.y);
 }
 
 void progress(const SpRotorCommon& sp, const SpBuildServices& s, std::string_view step,
@@ -127,7 +128,9 @@ void mesh_rotor(Ctx& c) {
   if (c.shaft)
     for (const SpPoint& seed : sp.sp_inner_seeds) mesh_at(turned(seed, c.turn));
   std::string message;
-  mesh_all_regions(message);
+  // A failure has been shown on the graphics message line; the rotor's build goes on as the
+  // regions refused at their points do (see mesh_at).
+  (void)mesh_all_regions(message);
 }
 
 void rotor_iron(Ctx& c) {

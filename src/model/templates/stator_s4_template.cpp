@@ -233,7 +233,7 @@ struct S4Run {
         a.mesh_with = [](float x, float y) {
           control().mesh_order_setting = nint(state().model.templates->airgap_order);
           int status = 0;
-          mesh_se_at_point(x, y, status);
+          status = mesh_se_at_point(x, y).code;
           return status;
         };
       }

@@ -86,7 +86,7 @@ int def_volt_wdg_direct(int key, float re, float im, std::string& message) {
 int def_curr_wb_direct(int key, float re, float im, std::string& message) {
   int status = 0;
   std::string text;
-  ts::lua_def_curr_wb(key, re, im, status, text);
+  status = ts::lua_def_curr_wb(key, re, im, text).code;
   return qsl_direct_text(status, text, message);
 }
 
@@ -106,7 +106,7 @@ int def_currdens_direct(TPoint p, int kind, float density, std::string& message)
 int def_new_grp_direct(std::string_view name, int type, int value, int& key, std::string& message) {
   int status = 0;
   std::string text;
-  ts::lua_def_new_grp(name16(name), type, value, key, status, text);
+  status = ts::lua_def_new_grp(name16(name), type, value, key, text).code;
   return qsl_direct_text(status, text, message);
 }
 
@@ -125,7 +125,7 @@ int del_all_grp_direct() {
 int add_wdg_to_grp_direct(int group, int winding, std::string& message) {
   int status = 0;
   std::string text;
-  ts::lua_add_wdg_to_grp(group, winding, status, text);
+  status = ts::lua_add_wdg_to_grp(group, winding, text).code;
   return qsl_direct_text(status, text, message);
 }
 
@@ -147,7 +147,9 @@ int qsl_def_curr_wb(lua_State* L) {
   return winding_value_command(L, "def_curr_wb", "def_curr_wb(), wrong number of Arguments", true,
                                "Define current in winding: key=%d, curr=%g\n",
                                "Define current in winding: key=%d, curr_re=%g curr_re=%g\n",
-                               ts::lua_def_curr_wb);
+                               [](int key, float re, float im, int& status, std::string& text) {
+                                 status = ts::lua_def_curr_wb(key, re, im, text).code;
+                               });
 }
 
 int qsl_def_currdens_se(lua_State* L) {
@@ -175,7 +177,7 @@ int qsl_def_new_grp(lua_State* L) {
                  "cage (" + std::to_string(type) + ")");
   int key = 0, status = 0;
   std::string text;
-  ts::lua_def_new_grp(name16(std::string_view(name, len)), type, value, key, status, text);
+  status = ts::lua_def_new_grp(name16(std::string_view(name, len)), type, value, key, text).code;
   if (status != 0) {
     qsl_print("\n");
     qsl_raise_on_status(L, "def_new_grp", status, text);
@@ -210,7 +212,7 @@ int qsl_add_wdg_to_grp(lua_State* L) {
   qsl_printf("add_wdg_to_grp(), grpkey=%d, wbkey=%d\n", group, winding);
   int status = 0;
   std::string text;
-  ts::lua_add_wdg_to_grp(group, winding, status, text);
+  status = ts::lua_add_wdg_to_grp(group, winding, text).code;
   if (status != 0) {
     qsl_print("\n");
     qsl_raise_on_status(L, "add_wdg_to_grp", status, text);

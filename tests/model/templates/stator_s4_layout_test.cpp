@@ -383,7 +383,7 @@ int mesh(const S4Region& r) {
     if (ele > 0) return -1;
   }
   int se = 0, status = 0;
-  mesh_se_at_point_t(r.at.x, r.at.y, se, status);
+  status = mesh_se_at_point_t(r.at.x, r.at.y, se).code;
   return status;
 }
 

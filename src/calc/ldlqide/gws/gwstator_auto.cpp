@@ -138,7 +138,7 @@ void accumulate(bool first_pos, float& table_c, float& table_phi, float c, float
 
 // One solution with the present settings; false (with a message) when it failed.
 bool solve(int& status) {
-  calc_field_mag(status);
+  status = calc_field_mag().code;
   if (status == 0) return true;
   write_mess(" GWStator_auto: the field solution failed, status " + std::to_string(status));
   return false;
@@ -196,7 +196,7 @@ bool collect_position(GwsRun& run, int j, int n_el) {
     int error = 0, status = 0;
     check_bcond(error);
     std::string message, names;
-    load_bh_curves(status, message, 80, names);
+    status = load_bh_curves(message, 80, names).code;
     if (!solve(status)) break;
     const GapSeries load = gap_series(radius);
     if (first_pos && i == 1) run.n_h = static_cast<int>(std::min<std::size_t>(load.c.size(), kGwsMaxHarmonics));

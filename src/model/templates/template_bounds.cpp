@@ -303,8 +303,10 @@ void run_template(TemplateRoutine routine, TplPar& par, TplGpar& gpar, TplIpar& 
   // could not hold (tried on the model as it was at the call); otherwise the template's own
   // words stand.
   if (t.copies_at_element_limit != refused_copies) {
-    write_mess(message_line(
-        tpl_element_limit_text(record, call, t.copy_elements_required, t.copy_element_limit)));
+    // The node distance as the designer gave it (the routine may change its arguments).
+    const TplCall as_given{given_par, given_gpar, given_ipar, sides};
+    write_mess(message_line(tpl_element_limit_text(record, as_given, t.copy_elements_required,
+                                                   t.copy_element_limit)));
     return;
   }
   if (record == nullptr) return;

@@ -136,6 +136,24 @@ TEST_F(MakroAutoDesign, TheUntouchedFileBuildsWithItsWinding) {
   EXPECT_GT(area[0], 12 * 100e-6) << "a coil side fills most of its slot";
 }
 
+// An air gap of 0.3 mm: the magnet rotor's copies take the gap's fine step and pass the element
+// table. The refusal names the table as the mesh commands do and the rotor's node-chain
+// coefficient as the file gives it (3), not the value the template turned it into.
+TEST_F(MakroAutoDesign, ARotorBeyondTheElementTableNamesTheNodeDistanceAsGiven) {
+  set_value(14, "0.300");
+  save();
+  const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.message.find(" MAKRO_AUTO: the magnet rotor (template Magnet-Sector, from "
+                                 "pm_dimens_sector.SEC) was not built: Model limit reached: "
+                                 "elements (70000 at most, "),
+            std::string::npos)
+      << refused.message;
+  const std::string tail = " needed): m.nodedist = 3 ";
+  ASSERT_GE(refused.message.size(), tail.size());
+  EXPECT_EQ(refused.message.substr(refused.message.size() - tail.size()), tail) << refused.message;
+}
+
 // A smaller machine of the file's layout for the runs.
 class MakroAutoRun : public MakroAutoDesign {
  protected:

@@ -393,6 +393,24 @@ TEST_F(MakroAutoRun, AStatorSlotDeeperThanTheRoomIsRefusedByItsDimensions) {
   }
 }
 
+// The stator block's air-gap mesh height far above the 6 mm gap: the band the stator lays would
+// reach into the rotor. The refusal names the height and the greatest one that builds, not the
+// step of the build that failed; nothing is built.
+TEST_F(MakroAutoRun, AStatorBandDeeperThanTheGapIsRefusedByItsHeight) {
+  for (std::size_t k = 93; k < 116; ++k)
+    if (design[k].find("m.airgap") != std::string::npos)
+      design[k] = design[k].substr(0, 49) + "      20.00000";
+  save();
+  const MakroOutcome refused = makro_auto_run("MAKRO_AUTO.dat");
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.message.find(" MAKRO_AUTO: the stator (template STATOR_3"), std::string::npos)
+      << refused.message;
+  EXPECT_NE(refused.message.find("m.airgap = 20 mm, at most "), std::string::npos)
+      << refused.message;
+  EXPECT_EQ(refused.message.find("Error in"), std::string::npos) << refused.message;
+  EXPECT_EQ(elements(), 0);
+}
+
 // "12" for 12 stator slots reads as 0.012 under the file's "( F20.3 )": the run says so, naming
 // the line and its label, before the slot checks refuse the count.
 TEST_F(MakroAutoRun, AValueWithoutADecimalPointIsSaidBeforeTheChecks) {

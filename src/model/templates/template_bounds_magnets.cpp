@@ -50,7 +50,7 @@ struct Embedded {
        LeastPoles == 3 ? " Number of poles < 3 " : " Number of poles < 2 "},
       kOnePole,
       {Gap, R::above, tpl_constant<0>, "the air-gap radius"},
-      {Gap, R::below, tpl_inner_edge<Gap, Yoke>, "the stator's air-gap band (its innermost node)", {}, true, true},
+      {Gap, R::below, tpl_inner_edge<Gap, Yoke>, kStatorBandRule, {}, true, true},
       {Gap, R::above, tpl_outer_edge<Gap, Yoke>, "the rotor's outermost node", {}, true, true},
       kMorePoles,
       tpl_tried<Height>("the magnet height the pole holds"),
@@ -102,7 +102,7 @@ constexpr TplBound kBounds[] = {
     kOnePole,
     {kMagnRad, R::above, tpl_constant<0>, "", " Magnet Radius magn_rad = 0 "},
     {kMagnHeight, R::above, tpl_constant<0>, "", " Magnet height  = 0 "},
-    {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, "the stator's air-gap band (its innermost node)", {}, true, true},
+    {kMagnRad, R::below, tpl_inner_edge<kMagnRad, kYokeRad>, kStatorBandRule, {}, true, true},
     {kMagnRad, R::above, tpl_outer_edge<kMagnRad, kYokeRad>, "the rotor's outermost node", {}, true, true},
     kMorePoles,
     tpl_tried<kMagnHeight>("the magnet height the part holds"),
@@ -126,7 +126,7 @@ constexpr TplField kRoDrrN{"m.ro_drr", TplArg::par, 9};
 constexpr TplBound kMagnet[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
-    {kRoDrr, R::below, tpl_stator_edge_diam, "the stator's air-gap band (its innermost node)", {}, true, true},
+    {kRoDrr, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
     tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
     tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
     tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
@@ -135,7 +135,7 @@ constexpr TplBound kMagnet[] = {
 constexpr TplBound kMagnetN[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     kOnePole,
-    {kRoDrrN, R::below, tpl_stator_edge_diam, "the stator's air-gap band (its innermost node)", {}, true, true},
+    {kRoDrrN, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
     kMorePoles,
     tpl_tried<kRoMaWidth>("the magnet width the pole holds"),
     tpl_tried<kRoMaHeight>("the magnet height the rotor holds"),
@@ -179,9 +179,9 @@ constexpr TplField kMagnHeightEmb{"m.magn_height", TplArg::par, 8};
 constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 10, TplUnit::none};
 
 constexpr TplBound kBounds[] = {
-    {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
+    {kPoles, R::above, tpl_constant<0>, "poles on the circle", " TOT_TOOTH = 0 "},
     {kPolesGenerated, R::at_least, tpl_constant<1>, "one pole"},
-    {kRotorRadEmb, R::below, tpl_stator_edge, "the stator's air-gap band (its innermost node)", {}, true, true},
+    {kRotorRadEmb, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
     tpl_tried<kPoles, R::at_least>("the poles the geometry holds"),
     tpl_tried<kMagnHeightEmb>("the magnet height the rotor holds"),
     tpl_tried<kMagnWidthEmb>("the magnet width the pole holds"),
@@ -206,7 +206,7 @@ constexpr TplField kNodeDist{"m.nodedist", TplArg::par, 11, TplUnit::none};
 constexpr TplBound kBounds[] = {
     {kPoles, R::at_least, tpl_constant<4>, "", " Number of poles should be 4 or more "},
     kOnePole,
-    {kRotorRad, R::below, tpl_stator_edge, "the stator's air-gap band (its innermost node)", {}, true, true},
+    {kRotorRad, R::below, tpl_stator_edge, kStatorBandRule, {}, true, true},
     kMorePoles,
     tpl_tried<kVacHeight>("the magnet height the pole holds"),
     tpl_tried<kVacWidth>("the magnet width the pole holds"),
@@ -248,7 +248,7 @@ constexpr TplField kBgWidth{"m.magn_width", TplArg::par, 9};
 constexpr TplBound kBounds[] = {
     {kPoles, R::above, tpl_constant<0>, "poles on the circle"},
     kOnePole,
-    {kIronDa, R::below, tpl_stator_edge_diam, "the stator's air-gap band (its innermost node)", {}, true, true},
+    {kIronDa, R::below, tpl_stator_edge_diam, kStatorBandRule, {}, true, true},
     kMorePoles,
     tpl_tried<kBgWidth>("the magnet width the pole holds"),
     tpl_tried<kBgHeight, R::at_least>("the magnet height the V needs"),

@@ -19,6 +19,8 @@ std::span<const TemplateBounds* const> magnet_template_bounds();
 // stay: the innermost node of a model that holds a stator and no rotor (its air-gap band, or
 // its bore where another part lays the band); NaN otherwise.
 double tpl_stator_edge(const TplCall& call);
+// That edge in the words of a refusal (short enough to follow the bound on the message line).
+inline constexpr std::string_view kStatorBandRule = "the stator's air-gap band";
 // The radius (mm) above which the air-gap side of a part round the model's rotor has to stay:
 // the outermost node of a model that holds a rotor and no stator; NaN otherwise.
 double tpl_rotor_edge(const TplCall& call);

@@ -85,7 +85,7 @@ constexpr TplBound kBounds[] = {
      [](const TplCall& c) {
        return stator(c) || !std::isnan(fitted_airgap_diam(c)) ? none() : tpl_stator_edge_diam(c);
      },
-     "the stator's air-gap band (its innermost node)", {}, true, true},
+     kStatorBandRule, {}, true, true},
     // A stator round the model's rotor: its bore outside the rotor, and the band it lays (1.5
     // band heights deep) outside it too.
     {kInsideDiam, R::above,
@@ -216,7 +216,7 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
-     "the stator's air-gap band (its innermost node)", {}, true, true},
+     kStatorBandRule, {}, true, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
      "the rotor's outermost node", {}, true, true},
     kMoreSlots,
@@ -275,7 +275,7 @@ constexpr TplBound kBounds[] = {
     kOneGenerated,
     {kInsideRad, R::below,
      [](const TplCall& c) { return std::isnan(fitted(c)) ? tpl_inner_edge<kInsideRad, kYokeRad>(c) : none(); },
-     "the stator's air-gap band (its innermost node)", {}, true, true},
+     kStatorBandRule, {}, true, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
      "the rotor's outermost node", {}, true, true},
     kMoreSlots,
@@ -349,7 +349,7 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "", " TOT_TOOTH = 0 "},
     kOneGenerated,
     {kInsideDiam, R::below, tpl_inner_edge<kInsideDiam, kYokeDiam, 2>,
-     "the stator's air-gap band (its innermost node)", {}, true, true},
+     kStatorBandRule, {}, true, true},
     {kInsideDiam, R::above, tpl_outer_edge<kInsideDiam, kYokeDiam, 2>,
      "the rotor's outermost node", {}, true, true},
     kMoreSlots,
@@ -413,7 +413,7 @@ constexpr TplBound kBounds[] = {
      "half of m.tot_num_sl (sectors of two slots)",
      " NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap "},
     {kGapDiam, R::below, tpl_inner_edge<kGapDiam, kYokeDiam, 2>,
-     "the stator's air-gap band (its innermost node)", {}, true, true},
+     kStatorBandRule, {}, true, true},
     {kGapDiam, R::above, tpl_outer_edge<kGapDiam, kYokeDiam, 2>,
      "the rotor's outermost node", {}, true, true},
     kMoreSlots,
@@ -523,7 +523,7 @@ constexpr TplBound kBounds[] = {
     {kTotal, R::above, tpl_constant<0>, "segments on the circle"},
     kOneGenerated,
     {kInsideRad, R::below, tpl_inner_edge<kInsideRad, kYokeRad>,
-     "the stator's air-gap band (its innermost node)", {}, true, true},
+     kStatorBandRule, {}, true, true},
     {kInsideRad, R::above, tpl_outer_edge<kInsideRad, kYokeRad>,
      "the rotor's outermost node", {}, true, true},
     kMoreSlots,

@@ -176,7 +176,7 @@ TEST_F(TemplateBounds, ImpossibleDimensionsAreRefusedByFieldValueAndBound) {
       {"MAGNET", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
       {"MAGNET_N", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
       {"MAGNET_SHELL", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
-      {"Magnets_EMB", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},
+      {"Magnets_EMB", nullptr, "", "m.num_poles = 0", "TOT_TOOTH = 0: m.num_poles = 0, above 0"},
       {"Magnet-VAC", nullptr, "", "m.num_poles = 2",
        "Number of poles should be 4 or more: m.num_poles = 2, at least 4"},
       {"Magnet_BG", nullptr, "", "m.num_poles = 0", "m.num_poles = 0, above 0"},

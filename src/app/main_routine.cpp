@@ -28,6 +28,7 @@
 #include "store/modelfile/protocol_file.h"
 #include "io/files/run_scratch.h"
 #include "model/db/model_scans.h"
+#include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_window.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
@@ -398,7 +399,7 @@ int MainRoutine::stage_node_chains() {
 
 int MainRoutine::stage_mesh() {
   ui::fem_supel();
-  return ui::kItemSubregions;
+  return item_after_mesh_stage();
 }
 
 int MainRoutine::stage_nodes() {
@@ -554,6 +555,10 @@ void ask_clear_results(int open, int& answer) {
 }
 
 void remove_scratch_files() { io::remove_run_scratch(); }
+
+int item_after_mesh_stage() {
+  return model::ndchn_state().ndchn_check_flag == 0 ? ui::kItemNodeChains : ui::kItemSubregions;
+}
 
 int fem_main() { return MainRoutine().run(); }
 

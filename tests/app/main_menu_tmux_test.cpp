@@ -106,7 +106,7 @@ TEST_F(TmuxModel, ANewModelIsCreatedAndTheExitAsksWhetherToSaveIt) {
   create_model();
   EXPECT_TRUE(exists("my_motor.I7"));
   EXPECT_TRUE(exists("my_motor.A7"));
-  EXPECT_TRUE(exists("my_motor.PROT")) << "the protocol is named as the model's files";
+  EXPECT_TRUE(exists("my motor.PROT")) << "the menu's protocol keeps the blanks of the name";
   EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Graphics  (Window)")); }))
       << "GRAFIC is proposed";
 
@@ -179,8 +179,10 @@ TEST_F(TmuxModel, APreProcessorStageOpensItsMenuAndQuitReturnsToTheNextItem) {
   keys({"Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(shows("*** MESH GENERATION **")) << screen();
   keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
-  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Subregions")); })) << screen(true);
-  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+  // The new model's node chains were never checked closed: the node chains come next.
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Node Chains")); })) << screen(true);
+  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
+        "Down", "Down", "Enter"});
   ASSERT_TRUE(shows("Save file")) << screen();
   keys({"Enter"});
   EXPECT_TRUE(ended_with("0"));

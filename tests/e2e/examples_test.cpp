@@ -578,7 +578,7 @@ TEST(PmMotorSimExample, SurfaceMagnetsGiveTheAngleZeroAndATorqueOfCosBeta) {
 
 // The samples of a table of docs/results.md, the rows "| `name`, `name` | ... | sample |" under
 // the heading: each name with the number of the sample that stands in its place, and the unit of
-// that number's last printed digit.
+// that number's last printed digit (the value rounded to it is the sample).
 std::vector<std::pair<std::string, std::pair<double, double>>> results_table_samples(
     const std::string& heading) {
   const std::string page = read_file(std::string(QUELM_SOURCE_DIR) + "/docs/results.md");
@@ -631,8 +631,9 @@ TEST(PmResultSectionsExample, TheSectionsOfBothRunsGiveTheMotorsLoadingAndPower)
                       "pm_result_sections.qsl");
   for (const auto* samples : {&getval_samples, &sim_data_samples})
     for (const auto& [name, sample] : *samples)
-      EXPECT_NEAR(printed(run.log, "\n" + name + " = "), sample.first, sample.second * (1.0 + 1e-9))
-          << name << "\n" << run.log;
+      EXPECT_TRUE(rounds_to(printed(run.log, "\n" + name + " = "), sample.first, sample.second))
+          << name << " = " << printed(run.log, "\n" + name + " = ") << ", the page " << sample.first
+          << "\n" << run.log;
   for (const char* name : {"pm_result_sections.I7", "cog.poc", "pm_result_sections_001.BCH",
                            "pm_result_sections_002.BCH"})
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << "\n" << run.log;

@@ -320,7 +320,8 @@ int qsl_def_mat_fm_nlin(lua_State* L) {
   CallStatus call(kMessageLength);
   std::string text;
   set_mat_fm_nlin(x, y, colour, curve, static_cast<float>(length / 100.0), call.status, text);
-  call.message = blank_pad(text, kMessageLength);
+  // The name of a missing curve file is not cut to the message's length.
+  call.message = text.size() > kMessageLength ? text : blank_pad(text, kMessageLength);
   if (call.status != 0) qsl_raise_status(L, "def_mat_fm_nlin", call, ErrorForm::A);
   lua_pushinteger(L, 0);
   return 1;
